@@ -1,0 +1,51 @@
+# qv_add_tests(LABEL <label> DIR <folder> LIBS <libs...>)
+# Every <folder>/*_test.cpp becomes its own test program, registered with
+# CTest under the area's label. One program per file keeps a broken file
+# from stopping the rest of the area's tests from building.
+function(qv_add_tests)
+  cmake_parse_arguments(A "" "LABEL;DIR" "LIBS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
+  foreach(_src IN LISTS _tests)
+    get_filename_component(_name ${_src} NAME_WE)
+    set(_target ${A_LABEL}_${_name})
+    add_executable(${_target} ${_src})
+    target_link_libraries(${_target} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    gtest_discover_tests(${_target}
+      PROPERTIES LABELS ${A_LABEL}
+      DISCOVERY_TIMEOUT 60
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  endforeach()
+endfunction()
+
+# qv_add_benchmarks(DIR <folder> LIBS <libs...>)
+# Every <folder>/*_bench.cpp becomes a benchmark program, built by the
+# `benchmarks` target only; the tests never run them.
+function(qv_add_benchmarks)
+  if(NOT QV_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "DIR" "LIBS" ${ARGN})
+  file(GLOB _benches CONFIGURE_DEPENDS ${A_DIR}/*_bench.cpp)
+  foreach(_src IN LISTS _benches)
+    get_filename_component(_name ${_src} NAME_WE)
+    add_executable(${_name} EXCLUDE_FROM_ALL ${_src})
+    target_link_libraries(${_name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    add_dependencies(benchmarks ${_name})
+  endforeach()
+endfunction()
+
+# qv_add_fuzzer(NAME <name> SOURCES <srcs...> LIBS <libs...>)
+# A libFuzzer target, built only with -DQV_FUZZ=ON under clang; its program
+# lands in <build>/fuzz/<name>.
+function(qv_add_fuzzer)
+  if(NOT QV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzzers ${A_NAME})
+endfunction()
