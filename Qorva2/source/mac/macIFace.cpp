@@ -1,0 +1,535 @@
+// The POSIX platform interface.
+#include "sysIFace.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/eventfd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "macDisplay.h"
+#include "macKeys.h"
+#include "mApp.h"
+#include "mDisplay.h"
+#include "mEvent.h"
+#include "mFile.h"
+#include "mLaunch.h"
+#include "mModule.h"
+#include "mSoundMgr.h"
+#include "mStream.h"
+
+namespace Qor {
+
+macIFace::hooks macIFace::platformHooks;
+
+namespace {
+
+// Signals that ask the program to quit; counted so that each request
+// becomes one quit event.
+std::atomic<int> pendingQuits{0};
+std::atomic<int> quitSlot{-1};
+struct sigaction oldTerm, oldInt;
+bool handlersInstalled = false;
+
+void onQuitSignal(int)
+{
+    int saved = errno;
+    pendingQuits.fetch_add(1);
+    mApp::triggerSIRQ(quitSlot.load());
+    errno = saved;
+}
+
+void quitRoutine()
+{
+    int n = pendingQuits.exchange(0);
+    while (n-- > 0)
+        postQuitRequest();
+}
+
+void sysTimerRoutine()
+{
+    if (mApp::sys)
+        mApp::sys->sysTimerPop();
+}
+
+// English month names whatever the locale.
+char const* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+} // namespace
+
+macIFace::macIFace()
+{
+    initKeyTab();
+    sysTimerIRQ = mApp::allocSIRQ(&sysTimerRoutine);
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    try {
+        if (!mApp::display)
+            mApp::display = mDisplay::create();
+        if (!mApp::sound)
+            mApp::sound = mSoundMgr::create();
+
+        // Quit requests of the system (SIGTERM, SIGINT) become quit events.
+        quitIRQ = mApp::allocSIRQ(&quitRoutine);
+        quitSlot.store(quitIRQ);
+        if (!handlersInstalled && quitIRQ >= 0) {
+            struct sigaction sa;
+            std::memset(&sa, 0, sizeof sa);
+            sa.sa_handler = &onQuitSignal;
+            sigemptyset(&sa.sa_mask);
+            sa.sa_flags = SA_RESTART;
+            sigaction(SIGTERM, &sa, &oldTerm);
+            sigaction(SIGINT, &sa, &oldInt);
+            handlersInstalled = true;
+        }
+
+        if (testSmkAvail() && mApp::app)
+            mApp::app->setCapFlags(mApp::capVideoPlugin);
+    } catch (...) {
+        if (handlersInstalled) {
+            sigaction(SIGTERM, &oldTerm, nullptr);
+            sigaction(SIGINT, &oldInt, nullptr);
+            handlersInstalled = false;
+        }
+        if (quitIRQ >= 0)
+            mApp::freeSIRQ(quitIRQ);
+        if (sysTimerIRQ >= 0)
+            mApp::freeSIRQ(sysTimerIRQ);
+        if (wakeFd_ >= 0)
+            ::close(wakeFd_);
+        throw;
+    }
+}
+
+macIFace::~macIFace()
+{
+    sysTimerArmed = false;
+    if (handlersInstalled && quitSlot.load() == quitIRQ) {
+        sigaction(SIGTERM, &oldTerm, nullptr);
+        sigaction(SIGINT, &oldInt, nullptr);
+        handlersInstalled = false;
+        quitSlot.store(-1);
+    }
+    if (quitIRQ >= 0)
+        mApp::freeSIRQ(quitIRQ);
+    if (sysTimerIRQ >= 0)
+        mApp::freeSIRQ(sysTimerIRQ);
+    reapChildren();
+    delete logFile;
+    logFile = nullptr;
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
+    wakeFd_ = -1;
+}
+
+void macIFace::initKeyTab()
+{
+    fillVirtualKeyTable(keyTab);
+}
+
+// --- clipboard ------------------------------------------------------------------
+
+void macIFace::SetClipboard(std::string const& text)
+{
+    if (platformHooks.setClipboard) {
+        platformHooks.setClipboard(text);
+        return;
+    }
+    clipboard_ = text;
+    haveClipboard_ = true;
+}
+
+bool macIFace::GetClipboard(std::string& text)
+{
+    if (platformHooks.getClipboard) {
+        std::string got;
+        if (!platformHooks.getClipboard(got) || got.empty())
+            return false;
+        text = got;
+        return true;
+    }
+    if (!haveClipboard_ || clipboard_.empty())
+        return false;
+    text = clipboard_;
+    return true;
+}
+
+// --- clock, system timer, main-loop wait ------------------------------------
+
+uint32_t macIFace::now() const
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t us = static_cast<uint64_t>(ts.tv_sec) * 1000000u +
+                  static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+    return static_cast<uint32_t>(us / 1000u);
+}
+
+void macIFace::scheduleSysTimer(uint32_t due)
+{
+    sysTimerArmed = false;
+    if (due == kNoDue)
+        return;
+    sysTimerDue = due;
+    sysTimerArmed = true;
+    // A due time already reached raises the interrupt now; its service runs
+    // in the next main-loop step, never inside this call.
+    checkSysTimer();
+}
+
+void macIFace::checkSysTimer()
+{
+    if (!sysTimerArmed)
+        return;
+    if (static_cast<int32_t>(sysTimerDue - now()) <= 0) {
+        sysTimerArmed = false;
+        mApp::triggerSIRQ(sysTimerIRQ);
+    }
+}
+
+bool macIFace::nextEvent(eventWaitType wait)
+{
+    reapChildren();
+    checkSysTimer();
+    if (wait == waitIdle && !mApp::sirqPendingFlag.load()) {
+        int timeout = -1;
+        if (sysTimerArmed) {
+            int32_t d = static_cast<int32_t>(sysTimerDue - now());
+            timeout = d < 0 ? 0 : d;
+        }
+        if (platformHooks.wait) {
+            platformHooks.wait(timeout);
+        } else if (wakeFd_ >= 0) {
+            struct pollfd p = {wakeFd_, POLLIN, 0};
+            ::poll(&p, 1, timeout);
+        }
+        if (wakeFd_ >= 0) {
+            uint64_t v;
+            while (::read(wakeFd_, &v, sizeof v) > 0) {}
+        }
+        checkSysTimer();
+    }
+    return mEvent::internalDispatch();
+}
+
+void macIFace::wakeUp()
+{
+    // Safe in a signal handler: one write to the eventfd.
+    if (wakeFd_ >= 0) {
+        uint64_t one = 1;
+        ssize_t r = ::write(wakeFd_, &one, sizeof one);
+        (void)r;
+    }
+    if (platformHooks.wake)
+        platformHooks.wake();
+}
+
+// --- alerts, attention ------------------------------------------------------------
+
+std::string macIFace::fatalAlertText(char const* text)
+{
+    unsigned char p[256];
+    NewCStrToPStr(text ? text : "", p);
+    std::string s(reinterpret_cast<char const*>(p + 1), p[0]);
+    for (char& c : s)
+        if (c == '\n')
+            c = '\r';
+    return s;
+}
+
+void macIFace::fatalDialog(char const* text)
+{
+    std::string shown = fatalAlertText(text);
+    try {
+        mEvent::internalFlush();
+        mDisplay* d = mApp::display;
+        mApp::display = nullptr;
+        delete d;
+    } catch (...) {
+        mApp::display = nullptr;
+    }
+    showAlert("We're sorry...", shown.c_str());
+}
+
+void macIFace::showAlert(char const* title, char const* text)
+{
+    if (platformHooks.showAlert) {
+        platformHooks.showAlert(title, text);
+        return;
+    }
+    std::string s(text ? text : "");
+    for (char& c : s)
+        if (c == '\r')
+            c = '\n';
+    std::fprintf(stderr, "%s\n%s\n", title, s.c_str());
+    std::fflush(stderr);
+}
+
+void macIFace::activateApp()
+{
+    if (mApp::display)
+        mApp::display->activateApp();
+}
+
+bool macIFace::isAppActive()
+{
+    macDisplay* d = dynamic_cast<macDisplay*>(mApp::display);
+    return d ? !d->inBackground : false;
+}
+
+void macIFace::beep()
+{
+    if (platformHooks.beep)
+        platformHooks.beep();
+}
+
+// --- byte order -----------------------------------------------------------------------
+
+void macIFace::intelSwapWord(uint16_t* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        values[i] = static_cast<uint16_t>((values[i] >> 8) | (values[i] << 8));
+}
+
+void macIFace::intelSwapLong(uint32_t* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        values[i] = __builtin_bswap32(values[i]);
+}
+
+// --- launching ----------------------------------------------------------------------------
+
+bool macIFace::spawn(std::vector<std::string> const& argv)
+{
+    int pid = spawnProgram(argv);
+    if (pid <= 0)
+        return false;
+    children_.push_back(pid);
+    return true;
+}
+
+void macIFace::reapChildren()
+{
+    for (size_t i = 0; i < children_.size();) {
+        int status;
+        pid_t r = ::waitpid(children_[i], &status, WNOHANG);
+        if (r == children_[i] || (r < 0 && errno == ECHILD))
+            children_.erase(children_.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
+}
+
+bool macIFace::launchURL(char const* url)
+{
+    if (!url)
+        return false;
+    // A scheme first: the text can never pass for an option of the opener.
+    char const* p = url;
+    if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')))
+        return false;
+    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') ||
+           (*p >= '0' && *p <= '9') || *p == '+' || *p == '.' || *p == '-')
+        ++p;
+    if (*p != ':')
+        return false;
+    return spawn({"xdg-open", url});
+}
+
+bool macIFace::launchFile(mFile& file, char const* args)
+{
+    return launchFile(file.getPath(), args, false);
+}
+
+bool macIFace::launchPath(char const* path, char const* args)
+{
+    return launchFile(path, args, true);
+}
+
+bool macIFace::launchFile(char const* path, char const* args, bool searchSystem)
+{
+    if (!path || !*path)
+        return false;
+    std::string target;
+    struct stat st;
+    if (::stat(path, &st) == 0) {
+        char* real = ::realpath(path, nullptr);   // follow links, make absolute
+        if (!real)
+            return false;
+        target = real;
+        std::free(real);
+    } else if (searchSystem && !std::strchr(path, '/')) {
+        target = findInPath(path);
+        if (target.empty())
+            return false;
+    } else {
+        return false;
+    }
+    if (::stat(target.c_str(), &st) != 0)
+        return false;
+
+    std::vector<std::string> argv;
+    if (S_ISREG(st.st_mode) && ::access(target.c_str(), X_OK) == 0) {
+        // A program: its documents are named relative to its folder.
+        std::string folder = target.substr(0, target.rfind('/') + 1);
+        argv.push_back(target);
+        if (auto names = argsToNames(args)) {
+            for (std::string const& n : *names)
+                argv.push_back(n[0] == '/' ? n : folder + n);
+        }
+    } else {
+        // A document (or folder): opened with the program the user chose.
+        argv = {"xdg-open", target};
+    }
+    return spawn(argv);
+}
+
+// --- user, keys, double click -------------------------------------------------------
+
+std::string macIFace::getLocalUser()
+{
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(::geteuid(), &pw, buf, sizeof buf, &found) != 0 || !found || !pw.pw_name)
+        return std::string();
+    return std::string(pw.pw_name);
+}
+
+bool macIFace::isGlobalKeyDown(int key)
+{
+    if (key < 0 || key > 255)
+        return false;
+    unsigned code = keyTab[key];
+    if (code == 255 || code >= 128)
+        return false;
+    return (keyMap[code / 8] >> (code % 8)) & 1;
+}
+
+void macIFace::setKeyState(int macKeyCode, bool down)
+{
+    if (macKeyCode < 0 || macKeyCode >= 128)
+        return;
+    unsigned char bit = static_cast<unsigned char>(1u << (macKeyCode % 8));
+    if (down)
+        keyMap[macKeyCode / 8] |= bit;
+    else
+        keyMap[macKeyCode / 8] &= static_cast<unsigned char>(~bit);
+}
+
+unsigned int macIFace::ticksToMs(unsigned int ticks)
+{
+    return ticks * 1000u / 60u;
+}
+
+unsigned int macIFace::getDoubleClickTime()
+{
+    return ticksToMs(30);   // the usual half second
+}
+
+// --- log ------------------------------------------------------------------------------------
+
+void macIFace::createLogFile()
+{
+    std::string name;
+    if (mApp::app && mApp::app->getAppName())
+        name = mApp::app->getAppName();
+    name += ".log";
+    mOutputFile* f = nullptr;
+    try {
+        f = new mOutputFile(name.c_str(), true, mFile::outAppend);
+        if (!f->writeLine("------------------------------"))
+            throw 0;
+        f->flush();
+        logFile = f;
+    } catch (...) {
+        delete f;
+        logFile = nullptr;
+        logOff = true;
+    }
+}
+
+void macIFace::log(char const* line)
+{
+    if (logOff)
+        return;
+    if (!logFile) {
+        createLogFile();
+        if (logOff || !logFile)
+            return;
+    }
+    time_t t = ::time(nullptr);
+    struct tm lt;
+    localtime_r(&t, &lt);
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "%02d%s%04d %02d:%02d:%02d ", lt.tm_mday,
+                  kMonths[lt.tm_mon < 0 || lt.tm_mon > 11 ? 0 : lt.tm_mon], lt.tm_year + 1900,
+                  lt.tm_hour, lt.tm_min, lt.tm_sec);
+    std::string whole(prefix);
+    whole += line ? line : "";
+    logFile->writeLine(whole.c_str());
+    logFile->flush();
+}
+
+// --- video plug-in ----------------------------------------------------------------------
+
+bool macIFace::testSmkAvail()
+{
+    try {
+        smkModule = mModule::load("QorSmk");
+        if (!smkModule)
+            return false;
+        smkEntry = smkModule->getEntryPoint("createSmk");
+        if (smkEntry)
+            return true;
+        smkModule->release();
+        smkModule = nullptr;
+        return false;
+    } catch (...) {
+        smkEntry = nullptr;
+        return false;
+    }
+}
+
+// --- test double -------------------------------------------------------------------------
+
+testIFace::testIFace(uint32_t startClock) : clock_(startClock) {}
+
+void testIFace::setNow(uint32_t ms)
+{
+    clock_ = ms;
+    checkSysTimer();   // a reached system timer interrupts like the real one
+}
+
+void testIFace::advance(uint32_t ms)
+{
+    setNow(clock_ + ms);
+}
+
+bool testIFace::spawn(std::vector<std::string> const& argv)
+{
+    launches.push_back(argv);
+    return spawnResult;
+}
+
+void testIFace::showAlert(char const*, char const* text)
+{
+    alerts.emplace_back(text ? text : "");
+}
+
+bool testIFace::nextEvent(eventWaitType wait)
+{
+    waits.push_back(wait);
+    checkSysTimer();
+    return mEvent::internalDispatch();
+}
+
+} // namespace Qor
