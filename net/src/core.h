@@ -1,0 +1,200 @@
+// The transport core shared by both libraries: connection objects, the event
+// queue that turns everything into main-thread callbacks, in-process pairs,
+// the TCP transport with its name server, key proofs, routing ids and caps.
+// It knows nothing of the framework: the libraries plug in the clock, the
+// settings and the module loader through Core::Hooks.
+#ifndef VORSK_CORE_H
+#define VORSK_CORE_H
+
+#include "Connection3.h"
+#include "wire.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorsk {
+
+// The two operations of a program's codec object, in their slot order. The
+// library reaches every MessageFactory only through these.
+struct CodecView {
+    virtual std::string* encodeMessage(void* record, unsigned long id) = 0;
+    virtual void* decodeMessage(std::string* bytes, unsigned long* id) = 0;
+
+protected:
+    ~CodecView() = default;
+};
+
+enum class Mode { offline, online };
+
+struct Limits {
+    size_t maxFrame = 8u << 20;          // payload bytes of one frame
+    size_t maxQueuedOutput = 16u << 20;  // bytes waiting to be written on one connection
+    size_t maxSockets = 8192;            // accepted + outgoing sockets
+    uint32_t handshakeMs = 15000;        // connect, look-up and key proof
+    uint32_t stallMs = 30000;            // an unfinished frame with no progress
+    uint32_t outputStallMs = 60000;      // queued output with no progress
+    uint32_t closingMs = 5000;           // flushing after a disconnect
+    size_t readPerPump = 256u << 10;     // fairness between sockets
+};
+
+struct Stats {
+    size_t peakBufferedBytes = 0; // largest sum of socket buffers seen after a poll
+    size_t droppedBadFrame = 0;
+    size_t droppedOverflow = 0;
+    size_t droppedStalled = 0;
+    size_t clientsDisconnectedCalls = 0;
+};
+
+class Core;
+
+class Conn final : public Connection3 {
+public:
+    void release() override;
+    int listen(char const* service, ConnectionListener3* listener, int reserved, MessageFactory* factory,
+               MessageListener3* msgListener) override;
+    int connect(char const* service, ConnectionListener3* listener, MessageFactory* factory,
+                MessageListener3* msgListener, int reserved1, int reserved2) override;
+    void disconnect(unsigned long connId) override;
+    int sendMessage(std::string* text, unsigned long connId, bool ownText) override;
+    int sendMessage(unsigned long id, void* record) override;
+    int sendMessage(unsigned long id, void* record, unsigned long connId) override;
+    bool isTrusted() override;
+    void setName(char const* name) override;
+    void setKey(char const* key) override;
+
+private:
+    friend class Core;
+    explicit Conn(Core* core, uint64_t serial) : core_(core), serial_(serial) {}
+    ~Conn();
+
+    enum class State { idle, listening, connecting, connected, peerGone, closed };
+    Core* core_;
+    uint64_t serial_;
+    State state_ = State::idle;
+    std::string name_;
+    std::string key_;
+    std::string service_;
+    std::string info_;
+    ConnectionListener3* listener_ = nullptr;
+    CodecView* codec_ = nullptr;
+    MessageListener3* msgListener_ = nullptr;
+    bool accepted_ = false;  // made by the library for a client of a listening connection
+    bool trusted_ = false;
+    uint64_t parent_ = 0;    // listening connection of an accepted one
+    uint64_t peer_ = 0;      // the other end of an in-process pair
+    uint64_t sock_ = 0;      // TCP socket id
+    std::set<uint32_t> routes_; // routing ids a trusted proxy opened
+};
+
+class Core {
+public:
+    struct Hooks {
+        std::function<uint32_t()> clock;                       // milliseconds
+        std::function<std::string(const char*, const char*, const char*)> profileString; // section, key, default
+        // Offline: loads the server module that offers a service and calls its
+        // entry; true when it could be loaded.
+        std::function<bool(const std::string& module)> startServerModule;
+        // Lines for the log (never holding a key).
+        std::function<void(const std::string&)> log;
+    };
+
+    explicit Core(Mode mode);
+    ~Core();
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    Conn* newConnection();
+    // Waits up to timeoutMs for socket activity (0: do not wait), then runs
+    // the I/O, the time-outs and every callback that was due.
+    void pump(int timeoutMs);
+    // Disposes of every connection and socket; no callbacks.
+    void cleanup();
+    bool idle() const { return events_.empty(); }
+
+    Hooks hooks;
+    Limits limits;
+    Stats stats;
+    // Where online clients ask for services. Unset: "config.txt".
+    void setNameServer(const std::string& host, int port) { nsHost_ = host, nsPort_ = port; }
+    // Port of the listening socket (0: any free port), before the first listen.
+    void setListenPort(int port) { listenPort_ = port; }
+    int boundPort() const { return boundPort_; }
+    size_t connectionCount() const { return conns_.size(); }
+    size_t socketCount() const { return socks_.size(); }
+    void clientsDisconnected(const char* server);
+    // Descriptors to wait on beside the library's own (for a host's loop).
+    uint32_t now() const { return hooks.clock(); }
+
+private:
+    friend class Conn;
+    struct Sock;
+    struct Event {
+        enum Kind { succeeded, failed, dropped, record, text, localConnect, localPeerClosed } kind;
+        uint64_t conn;
+        uint32_t rid = 0;
+        int reason = 0;
+        std::string data;
+    };
+
+    Conn* find(uint64_t serial) const;
+    void post(Event::Kind k, uint64_t conn, uint32_t rid = 0, int reason = 0, std::string data = {});
+    void deliver(Event& ev);
+    void dispose(Conn* c);              // destroy now (listening children closed silently)
+    void closeQuietly(Conn* c);         // app-side close of rid 0
+    void peerGone(Conn* c, int reason); // the link died under an open connection
+    void log(const std::string& line);
+
+    // settings
+    std::vector<std::string> serverKeys() const;
+    std::string moduleForService(const std::string& service) const;
+
+    // in-process
+    void localConnect(Conn* c);
+    void sendLocal(Conn* c, Event::Kind k, std::string&& bytes);
+
+    // TCP
+    int sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payload);
+    bool openListener();
+    void startLookup(Conn* c);
+    bool openSocketTo(Sock& s, const std::string& host, int port);
+    void pollSockets(int timeoutMs);
+    void onReadable(Sock& s);
+    void onWritable(Sock& s);
+    void onFrame(Sock& s, uint8_t type, uint32_t rid, std::string& payload);
+    void serverFrame(Sock& s, uint8_t type, std::string& payload);
+    void clientFrame(Sock& s, uint8_t type, std::string& payload);
+    void establishedFrame(Sock& s, Conn* c, uint8_t type, uint32_t rid, std::string& payload);
+    void sockFailed(Sock& s, int reason);   // before the connection was made
+    void sockDropped(Sock& s, int reason);  // an open connection lost its link
+    void closeSock(uint64_t id);
+    void closeAfterFlush(Sock& s);
+    void checkTimeouts();
+    void readNameServer(std::string& host, int& port) const;
+
+    Mode mode_;
+    uint64_t nextSerial_ = 1;
+    std::unordered_map<uint64_t, Conn*> conns_;
+    std::vector<Conn*> doomed_;
+    std::deque<Event> events_;
+    std::map<std::string, uint64_t> services_;   // offered service -> listening connection
+    std::map<uint64_t, std::unique_ptr<Sock>> socks_;
+    uint64_t nextSock_ = 1;
+    int listenFd_ = -1;
+    int listenPort_ = 0;
+    int boundPort_ = 0;
+    std::string nsHost_;
+    int nsPort_ = 0;
+    uint64_t generation_ = 0; // bumped by cleanup, stops a delivery in progress
+    std::set<std::string> modulesTried_;
+};
+
+} // namespace vorsk
+
+#endif

@@ -1,0 +1,323 @@
+// A client and a server exchanging records and raw text, in one process and
+// over TCP: order, ownership, failures, trust and closing.
+#include "harness.h"
+
+namespace {
+
+using vorsk::Core;
+
+class Pair : public PairFixture {};
+
+TEST_P(Pair, RecordsAndTextBothWaysInOrder) {
+    Recorder srv, cli;
+    srv.echo = true;
+    Connection3* l = listen("svc", srv);
+    Connection3* c = connect("svc", cli);
+    EXPECT_TRUE(cli.events.empty()); // connect returns before any callback
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1; }));
+    ASSERT_EQ(srv.up.size(), 1u);
+    EXPECT_NE(srv.up[0], l); // each client has a connection object of its own
+
+    // Records of several ids and text lines, interleaved; the server echoes all.
+    std::vector<std::string> expect;
+    for (uint32_t i = 0; i < 30; ++i) {
+        if (i % 3 == 2) {
+            std::string t = "~!$line " + std::to_string(i);
+            std::string* owned = new std::string(t);
+            EXPECT_EQ(c->sendMessage(owned, 0, true), 1);
+            expect.push_back("text 0 " + t);
+        } else {
+            OwnedRec r(i, "payload" + std::to_string(i));
+            unsigned long id = 1000 + i % 7;
+            EXPECT_EQ(c->sendMessage(id, r.get()), 1);
+            r.get()->seq = 999999; // the record was encoded before the call returned
+            expect.push_back("rec 0 " + std::to_string(id) + " " + std::to_string(i) + " payload" + std::to_string(i));
+        }
+    }
+    std::string keep = "caller keeps this";
+    EXPECT_EQ(c->sendMessage(&keep, 0), 1);
+    EXPECT_EQ(keep, "caller keeps this");
+    expect.push_back("text 0 caller keeps this");
+
+    ASSERT_TRUE(until([&] { return cli.events.size() == expect.size() + 1; }));
+    std::vector<std::string> got(cli.events.begin() + 1, cli.events.end());
+    EXPECT_EQ(got, expect);
+    std::vector<std::string> atServer(srv.events.begin() + 1, srv.events.end());
+    EXPECT_EQ(atServer, expect);
+    c->disconnect(0);
+    c->release();
+    l->release();
+}
+
+TEST_P(Pair, UnknownIdsAreNotSentAndUnknownBytesNotDelivered) {
+    Recorder srv, cli;
+    Connection3* l = listen("svc", srv);
+    Connection3* c = connect("svc", cli);
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1 && srv.count("up") == 1; }));
+    OwnedRec r(1, "x");
+    EXPECT_EQ(c->sendMessage(12345, r.get()), 0); // the codec knows no such id
+    EXPECT_EQ(c->sendMessage(5, r.get()), 1);
+    ASSERT_TRUE(until([&] { return srv.count("rec") == 1; }));
+    EXPECT_EQ(srv.events.back(), "rec 0 5 1 x");
+    c->release();
+    l->release();
+}
+
+TEST_P(Pair, KeptRecordsBelongToTheHandler) {
+    Recorder srv, cli;
+    srv.keepRecords = 2;
+    Connection3* l = listen("svc", srv);
+    Connection3* c = connect("svc", cli);
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1; }));
+    for (uint32_t i = 0; i < 3; ++i) {
+        OwnedRec r(i, "k");
+        c->sendMessage(7, r.get());
+    }
+    ASSERT_TRUE(until([&] { return srv.count("rec") == 3; }));
+    ASSERT_EQ(srv.kept.size(), 2u); // freed by the recorder with one array delete
+    EXPECT_EQ(reinterpret_cast<TestRec*>(srv.kept[1])->seq, 1u);
+    c->release();
+    l->release();
+}
+
+TEST_P(Pair, ServiceNobodyOffersIsUnreachable) {
+    Recorder srv, cli;
+    Connection3* l = listen("svc", srv);
+    Connection3* c = connect("nobody", cli);
+    ASSERT_TRUE(until([&] { return cli.count("failed") == 1; }));
+    EXPECT_EQ(cli.events, std::vector<std::string>{"failed 1"});
+    EXPECT_TRUE(srv.events.empty());
+    c->release();
+    l->release();
+}
+
+struct KeyCase {
+    const char* name;
+    const char* key;
+    const char* outcome; // "failed 3", "failed 4", "trusted", "untrusted"
+};
+
+TEST_P(Pair, NamesKeysAndTrust) {
+    const KeyCase cases[] = {
+        {"#Lobby", "Qvantorp", "trusted"},        // built-in lobby key
+        {"#Lobby", "Marnivex", "trusted"},        // built-in slots key
+        {"#Lobby", "wrong", "failed 4"},          // a server name needs a server key
+        {"#Lobby", "", "failed 4"},
+        {"alice", "secret", "untrusted"},         // players are never trusted ...
+        {"alice", "Qvantorp", "untrusted"},       // ... not even with a server key as password
+        {"", "x", "failed 3"},                    // no name
+        {"bad\nname", "x", "failed 3"},           // control characters
+        {"0123456789012345678901234567890123456789012345678901234567890123", "x", "failed 3"}, // 64 bytes
+    };
+    Recorder srv;
+    Connection3* l = listen("svc", srv, "ListenKey");
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.name) + " / " + k.key);
+        Recorder cli;
+        size_t before = srv.up.size();
+        Connection3* c = connect("svc", cli, k.name, k.key);
+        ASSERT_TRUE(until([&] { return cli.count("failed") == 1 || (cli.count("up") == 1 && srv.up.size() > before); }));
+        std::string outcome = cli.events[0];
+        if (outcome == "up 0") outcome = srv.up.back()->isTrusted() ? "trusted" : "untrusted";
+        EXPECT_EQ(outcome, k.outcome);
+        EXPECT_FALSE(c->isTrusted()); // trust is about the peer the server sees
+        c->release();
+    }
+    // The key a listening connection was given counts as a server key.
+    Recorder cli;
+    Connection3* c = connect("svc", cli, "#Slots", "ListenKey");
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1 && srv.up.size() == 5; }));
+    EXPECT_TRUE(srv.up.back()->isTrusted());
+    c->release();
+    l->release();
+}
+
+TEST_P(Pair, ConfiguredServerKeysReplaceTheBuiltInOnes) {
+    server->hooks.profileString = [](const char* section, const char* key, const char* def) {
+        if (std::string(section) == "Vorsk" && std::string(key) == "serverKeys") return std::string("NewKey1,NewKey2");
+        return std::string(def);
+    };
+    Recorder srv;
+    Connection3* l = listen("svc", srv, "");
+    Recorder a, b;
+    Connection3* ca = connect("svc", a, "#Lobby", "Qvantorp");
+    ASSERT_TRUE(until([&] { return a.count("failed") == 1; }));
+    EXPECT_EQ(a.events[0], "failed 4");
+    Connection3* cb = connect("svc", b, "#Lobby", "NewKey2");
+    ASSERT_TRUE(until([&] { return b.count("up") == 1 && srv.up.size() == 1; }));
+    EXPECT_TRUE(srv.up[0]->isTrusted());
+    ca->release();
+    cb->release();
+    l->release();
+}
+
+TEST_P(Pair, DisconnectReportsTheDropToThePeerOnly) {
+    Recorder srv, cli;
+    Connection3* l = listen("svc", srv);
+    Connection3* c = connect("svc", cli);
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1 && srv.up.size() == 1; }));
+    // A last text before the disconnect still arrives, then the drop.
+    c->sendMessage(new std::string("bye"), 0, true);
+    c->disconnect(0);
+    EXPECT_EQ(c->sendMessage(new std::string("after"), 0, true), 0);
+    ASSERT_TRUE(until([&] { return srv.count("down") == 1; }));
+    EXPECT_EQ(srv.events[srv.events.size() - 2], "text 0 bye");
+    EXPECT_EQ(srv.events.back(), "down 1 0");
+    for (int i = 0; i < 5; ++i)
+        for (auto* k : cores) k->pump(0);
+    EXPECT_EQ(cli.count("down"), 0u); // the caller runs its own drop handling
+    c->release();
+
+    // The server side closes: the client hears of it; the server does not.
+    Recorder cli2;
+    Connection3* c2 = connect("svc", cli2);
+    ASSERT_TRUE(until([&] { return cli2.count("up") == 1 && srv.up.size() == 2; }));
+    srv.up[1]->sendMessage(new std::string("~!$go away"), 0, true);
+    srv.up[1]->disconnect(0);
+    ASSERT_TRUE(until([&] { return cli2.count("down") == 1; }));
+    EXPECT_EQ(cli2.events[1], "text 0 ~!$go away");
+    EXPECT_EQ(srv.count("down"), 1u);
+    c2->release();
+    l->release();
+}
+
+TEST_P(Pair, ReleaseInsideCallbacks) {
+    Recorder srv, cli;
+    srv.echo = true;
+    Connection3* l = listen("svc", srv);
+    Connection3* c = connect("svc", cli);
+    // The client releases its connection from inside the first record; the
+    // records behind it must not reach anybody.
+    cli.onRecord = [&](Connection3* conn) {
+        conn->disconnect(0);
+        conn->release();
+        c = nullptr;
+    };
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1; }));
+    for (uint32_t i = 0; i < 5; ++i) {
+        OwnedRec r(i, "r");
+        c->sendMessage(1, r.get());
+    }
+    ASSERT_TRUE(until([&] { return srv.count("down") == 1; }));
+    EXPECT_EQ(cli.count("rec"), 1u);
+    EXPECT_EQ(c, nullptr);
+    // The server releasing its listening connection closes its clients silently.
+    Recorder cli2;
+    Connection3* c2 = connect("svc", cli2);
+    ASSERT_TRUE(until([&] { return cli2.count("up") == 1 && srv.up.size() == 2; }));
+    size_t srvEvents = srv.events.size();
+    l->release();
+    ASSERT_TRUE(until([&] { return cli2.count("down") == 1; }));
+    EXPECT_EQ(srv.events.size(), srvEvents);
+    c2->release();
+}
+
+TEST_P(Pair, CleanupDisposesEverythingWithoutCallbacks) {
+    Recorder srv, cli;
+    listen("svc", srv);
+    connect("svc", cli);
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1 && srv.up.size() == 1; }));
+    size_t a = srv.events.size(), b = cli.events.size();
+    for (auto* k : cores) k->cleanup();
+    EXPECT_EQ(server->connectionCount(), 0u);
+    EXPECT_EQ(client->connectionCount(), 0u);
+    EXPECT_EQ(server->socketCount(), 0u);
+    for (auto* k : cores) k->pump(0);
+    EXPECT_EQ(srv.events.size(), a);
+    EXPECT_EQ(cli.events.size(), b);
+}
+
+TEST_P(Pair, SecondListenOnOneServiceIsRefused) {
+    Recorder srv;
+    Connection3* l = listen("svc", srv);
+    Connection3* l2 = server->newConnection();
+    EXPECT_EQ(l2->listen("svc", &srv, 0, &serverCodec, &srv), 0);
+    EXPECT_EQ(l2->listen("../evil", &srv, 0, &serverCodec, &srv), 0);
+    l2->release();
+    l->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, Pair, ::testing::Values(Setup::inProcess, Setup::tcp),
+                         [](const auto& info) { return info.param == Setup::inProcess ? "InProcess" : "Tcp"; });
+
+TEST(InProcess, ConnectStartsTheServerModuleOfTheService) {
+    Core core(vorsk::Mode::offline);
+    MessageFactory codec;
+    Recorder srv, cli;
+    srv.echo = true;
+    std::vector<std::string> started;
+    core.hooks.startServerModule = [&](const std::string& module) {
+        started.push_back(module);
+        if (module != "Hallmoot3") return false;
+        Connection3* l = core.newConnection();
+        l->setName("#Hallmoot3");
+        l->listen("Hallmoot3", &srv, 0, &codec, &srv);
+        return true;
+    };
+    Connection3* c = core.newConnection();
+    c->setName("guest");
+    c->connect("Hallmoot3", &cli, &codec, &cli, 0, 0);
+    EXPECT_TRUE(started.empty()); // not inside connect
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return cli.count("up") == 1; }));
+    EXPECT_EQ(started, std::vector<std::string>{"Hallmoot3"});
+    OwnedRec r(4, "hi");
+    c->sendMessage(1022, r.get());
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return cli.count("rec") == 1; }));
+    EXPECT_EQ(cli.events.back(), "rec 0 1022 4 hi");
+    EXPECT_EQ(codec.decoded, 2); // both sides decoded bytes through the codec
+
+    // A module that does not exist: unreachable, and tried again next time.
+    Connection3* d = core.newConnection();
+    d->setName("guest");
+    Recorder cli2;
+    d->connect("Nope", &cli2, &codec, &cli2, 0, 0);
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return cli2.count("failed") == 1; }));
+    EXPECT_EQ(cli2.events[0], "failed 1");
+    EXPECT_EQ(started.back(), "Nope");
+}
+
+TEST(Tcp, UnreachableNameServerFails) {
+    Core core(vorsk::Mode::online);
+    // A port nobody listens on: take a free one and close it again.
+    Core probe(vorsk::Mode::online);
+    probe.setListenPort(0);
+    Recorder dummy;
+    MessageFactory codec;
+    Connection3* l = probe.newConnection();
+    l->listen("x", &dummy, 0, &codec, &dummy);
+    int port = probe.boundPort();
+    probe.cleanup();
+    core.setNameServer("127.0.0.1", port);
+    Recorder cli;
+    Connection3* c = core.newConnection();
+    c->setName("p");
+    c->connect("lobbyServer", &cli, &codec, &cli, 0, 0);
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return cli.count("failed") == 1; }));
+    EXPECT_EQ(cli.events[0], "failed 1");
+}
+
+TEST(Tcp, HandshakeTimesOutOnTheClock) {
+    uint32_t fake = 1000;
+    Core srvCore(vorsk::Mode::online);
+    srvCore.setListenPort(0);
+    // A server that accepts sockets but whose pump never runs the handshake:
+    // only its listening socket exists.
+    Recorder dummy;
+    MessageFactory codec;
+    Connection3* l = srvCore.newConnection();
+    l->listen("svc", &dummy, 0, &codec, &dummy);
+    Core core(vorsk::Mode::online);
+    core.hooks.clock = [&] { return fake; };
+    core.setNameServer("127.0.0.1", srvCore.boundPort());
+    Recorder cli;
+    Connection3* c = core.newConnection();
+    c->setName("p");
+    c->connect("svc", &cli, &codec, &cli, 0, 0);
+    for (int i = 0; i < 20; ++i) core.pump(1);
+    EXPECT_TRUE(cli.events.empty());
+    fake += core.limits.handshakeMs + 1;
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return cli.count("failed") == 1; }));
+    EXPECT_EQ(cli.events[0], "failed 2");
+}
+
+} // namespace
