@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kBatch = 1024;
+constexpr int kBatch = 256;
 const size_t kSizes[] = {16, 48, 128, 512};
 
 template <class Alloc, class Free>
