@@ -1,0 +1,261 @@
+// Ini files: the reading rules, the exact saved bytes, the number
+// conversions, the one-second save that later changes do not postpone (on a
+// manual clock), the write at destruction, and a failed save that keeps the
+// changes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fileTestEnv.h"
+#include "mIniFile.h"
+
+using namespace Qor;
+using namespace qvtest;
+
+namespace {
+
+::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new FileEnv);
+
+// Runs main-loop steps after moving the manual clock on.
+void passTime(uint32_t ms)
+{
+    manualClock()->advance(ms);
+    mApp::app->handleEvent();
+    mApp::app->handleEvent();
+}
+
+std::string const kExampleLines =
+    "size=1\r\n"
+    "[Main]\r\n"
+    " size = 12 \r\n"
+    "name=a=b\n"
+    "empty=\r"
+    "=x\n\r"
+    "  # note=3\r\n"
+    "[Other\r\n"
+    "other=5\r\n"
+    "[]\r\n"
+    "lost=1\r\n"
+    "[main]\r\n"
+    "Size=13";
+
+std::string const kExampleSaved =
+    "\r[Main]\r# note=3\rname=a=b\rother=5\rsize=12\r"
+    "\r[main]\rSize=13\r";
+
+TEST(IniRead, ExampleLines)
+{
+    std::string p = prefs() + "/example.ini";
+    putFile(p, kExampleLines);
+    mIniFile ini(p.c_str());
+    struct Case {
+        char const* section;
+        char const* key;
+        char const* value; // null: missing
+    };
+    Case cases[] = {
+        {"Main", "size", "12"},   {"Main", "name", "a=b"},  {"Main", "# note", "3"}, {"Main", "other", "5"},
+        {"main", "Size", "13"},   {"Main", "empty", nullptr}, {"Main", "", nullptr},  {"Main", "lost", nullptr},
+        {"", "lost", nullptr},    {"main", "size", nullptr}, {"Other", "other", nullptr},
+    };
+    for (auto const& c : cases) {
+        char const* got = ini.getStr(c.section, c.key, nullptr);
+        if (c.value)
+            EXPECT_STREQ(got, c.value) << c.section << "/" << c.key;
+        else
+            EXPECT_EQ(got, nullptr) << c.section << "/" << c.key;
+    }
+    char const* def = "dflt";
+    EXPECT_EQ(ini.getStr("Main", "nothing", def), def) << "the default itself";
+}
+
+TEST(IniSave, ExactBytesAndNothingElse)
+{
+    std::string p = prefs() + "/example2.ini";
+    putFile(p, kExampleLines);
+    {
+        mIniFile ini(p.c_str());
+        ini.setStr("Main", "size", "12"); // same value: still dirty
+        EXPECT_TRUE(ini.isDirty());
+        EXPECT_TRUE(ini.saveData());
+        EXPECT_FALSE(ini.isDirty());
+    }
+    EXPECT_EQ(getFile(p), kExampleSaved);
+    EXPECT_FALSE(pathExists(p + ".tmp"));
+}
+
+TEST(IniSave, ByteOrderAndCaseSensitivity)
+{
+    std::string p = prefs() + "/order.ini";
+    {
+        mIniFile ini(p.c_str());
+        ini.setStr("b", "k", "1");
+        ini.setStr("\xE9t\xE9", "k", "2");
+        ini.setStr("B", "z", "3");
+        ini.setStr("B", "Z", "4");
+        ini.setStr("B", "a", "5");
+        ini.setStr("a", "k", "6");
+        ini.setStr("ab", "k", "7");
+    }
+    EXPECT_EQ(getFile(p), "\r[B]\rZ=4\ra=5\rz=3\r"
+                          "\r[a]\rk=6\r"
+                          "\r[ab]\rk=7\r"
+                          "\r[b]\rk=1\r"
+                          "\r[\xE9t\xE9]\rk=2\r");
+}
+
+TEST(IniRead, LaterEmptyValueKeepsEarlierAndRepeatedHeadersContinue)
+{
+    std::string p = prefs() + "/keep.ini";
+    putFile(p, "[s]\rkey=7\rkey=\r[t]\rx=1\r[s]\rmore=2\r");
+    mIniFile ini(p.c_str());
+    EXPECT_STREQ(ini.getStr("s", "key", nullptr), "7");
+    EXPECT_STREQ(ini.getStr("s", "more", nullptr), "2");
+    EXPECT_STREQ(ini.getStr("t", "x", nullptr), "1");
+}
+
+TEST(IniNumbers, GetIntAndGetNum)
+{
+    std::string p = prefs() + "/nums.ini";
+    putFile(p, "[n]\ra=12abc\rb=abc\rc=0x1F\rd=017\re=-1\rf=4294967295\rg=99999999999\rh=-0x10\ri=  +8\r");
+    mIniFile ini(p.c_str());
+    struct Case {
+        char const* key;
+        int asInt;
+        int asNum;
+    };
+    Case cases[] = {
+        {"a", 12, 12}, {"b", 0, 0},   {"c", 0, 31},       {"d", 17, 15},  {"e", -1, -1},
+        {"f", 2147483647, -1},        {"g", 2147483647, -1}, {"h", 0, -16}, {"i", 8, 8},
+        {"missing", 42, 42},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(ini.getInt("n", c.key, 42), c.asInt) << c.key;
+        EXPECT_EQ(ini.getNum("n", c.key, 42), c.asNum) << c.key;
+    }
+    ini.setInt("n", "neg", -5);
+    EXPECT_STREQ(ini.getStr("n", "neg", nullptr), "-5");
+    ini.saveData();
+}
+
+TEST(IniRead, MissingFileAndHeaderOnlyFile)
+{
+    mIniFile none((prefs() + "/does-not-exist.ini").c_str());
+    EXPECT_EQ(none.getInt("a", "b", 3), 3);
+    EXPECT_FALSE(none.isDirty());
+
+    std::string p = prefs() + "/header.ini";
+    putFile(p, "[Only]\r\n");
+    {
+        mIniFile ini(p.c_str());
+        EXPECT_EQ(ini.getStr("Only", "x", nullptr), nullptr);
+        ini.setStr("New", "k", "v");
+    }
+    EXPECT_EQ(getFile(p), "\r[New]\rk=v\r");
+}
+
+TEST(IniDelayedSave, OneWriteOneSecondAfterTheFirstChange)
+{
+    std::string p = prefs() + "/delay.ini";
+    mIniFile ini("delay.ini"); // relative: the preferences folder
+    passTime(10);
+    ini.setStr("s", "a", "1");
+    EXPECT_TRUE(ini.isSavePending());
+    passTime(500);
+    EXPECT_FALSE(pathExists(p));
+    ini.setStr("s", "b", "2"); // does not postpone the save
+    passTime(400);
+    EXPECT_FALSE(pathExists(p));
+    passTime(100); // 1000 ms after the first change
+    ASSERT_TRUE(pathExists(p));
+    EXPECT_EQ(getFile(p), "\r[s]\ra=1\rb=2\r");
+    EXPECT_FALSE(ini.isDirty());
+    EXPECT_FALSE(ini.isSavePending());
+
+    // No second write without a change.
+    ::unlink(p.c_str());
+    passTime(3000);
+    EXPECT_FALSE(pathExists(p));
+
+    // A direct save while a timer is pending leaves a harmless timer.
+    ini.setStr("s", "c", "3");
+    EXPECT_TRUE(ini.saveData());
+    ::unlink(p.c_str());
+    passTime(1500);
+    EXPECT_FALSE(pathExists(p)) << "the timer found the file clean";
+}
+
+TEST(IniDelayedSave, DestructionWritesAtOnceAndNothingFollows)
+{
+    std::string p = prefs() + "/destroy.ini";
+    {
+        mIniFile ini(p.c_str());
+        ini.setInt("s", "n", 7);
+        passTime(500);
+        EXPECT_FALSE(pathExists(p));
+    }
+    EXPECT_EQ(getFile(p), "\r[s]\rn=7\r");
+    ::unlink(p.c_str());
+    passTime(2000);
+    EXPECT_FALSE(pathExists(p));
+}
+
+TEST(IniSave, FailedWriteKeepsTheChangesDirty)
+{
+    // A file where the folder should be: the write cannot succeed.
+    std::string block = prefs() + "/blockdir";
+    putFile(block, "x");
+    std::string p = block + "/x.ini";
+    {
+        mIniFile ini(p.c_str());
+        ini.setStr("s", "k", "v");
+        passTime(1000);
+        EXPECT_TRUE(ini.isDirty()) << "a failed save loses nothing";
+        EXPECT_FALSE(ini.isSavePending());
+        EXPECT_FALSE(ini.saveData());
+        EXPECT_TRUE(ini.isDirty());
+        // The obstacle goes away; destruction writes the changes.
+        ::unlink(block.c_str());
+    }
+    EXPECT_EQ(getFile(p), "\r[s]\rk=v\r");
+    EXPECT_FALSE(pathExists(p + ".tmp"));
+}
+
+TEST(IniSave, ReplacesTheOldFileWhole)
+{
+    std::string p = prefs() + "/replace.ini";
+    putFile(p, "[s]\rk=" + std::string(5000, 'v') + "\r");
+    {
+        mIniFile ini(p.c_str());
+        ini.setStr("s", "k", "short");
+    }
+    EXPECT_EQ(getFile(p), "\r[s]\rk=short\r");
+    EXPECT_FALSE(pathExists(p + ".tmp"));
+}
+
+TEST(IniRead, ReloadKeepsDirtyStateAndReadsAgain)
+{
+    std::string p = prefs() + "/reload.ini";
+    putFile(p, "[s]\rk=1\r");
+    mIniFile ini(p.c_str());
+    ini.setStr("s", "k", "2");
+    putFile(p, "[s]\rk=3\r");
+    ini.reload();
+    EXPECT_STREQ(ini.getStr("s", "k", nullptr), "3");
+    EXPECT_TRUE(ini.isDirty());
+    EXPECT_TRUE(ini.isSavePending());
+    EXPECT_TRUE(ini.saveData());
+}
+
+TEST(IniProfile, ApplicationProfileSavesAfterOneSecond)
+{
+    std::string p = prefs() + "/.pref"; // no application name in the tests
+    mApp::app->setProfileString("Display", "mode", "2");
+    EXPECT_STREQ(mApp::app->getProfileString("Display", "mode", nullptr), "2");
+    EXPECT_EQ(mApp::app->getProfileInt("Display", "mode", 0), 2);
+    passTime(1000);
+    EXPECT_EQ(getFile(p), "\r[Display]\rmode=2\r");
+}
+
+} // namespace
