@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 namespace vorsk {
@@ -195,6 +196,9 @@ void Conn::setKey(char const* key) {
 Core::Core(Mode mode) : mode_(mode) {
     hooks.clock = monotonicMs;
     hooks.profileString = [](const char*, const char*, const char* def) { return std::string(def ? def : ""); };
+    hooks.configString = [](const char* file, const char* section, const char* key, const char* def) {
+        return readIniValue(file, section, key, def);
+    };
 }
 
 Core::~Core() { cleanup(); }
@@ -490,6 +494,7 @@ bool Core::openListener() {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     int port = listenPort_;
+    if (port < 0) port = std::atoi(hooks.profileString("Vorsk", "port", "7171").c_str());
     if (port < 0 || port > 65535) port = kDefaultPort;
     a.sin_port = htons(uint16_t(port));
     std::string bindHost = hooks.profileString("Vorsk", "listenAddress", "0.0.0.0");
@@ -514,9 +519,20 @@ void Core::readNameServer(std::string& host, int& port) const {
         port = nsPort_;
         return;
     }
-    // "config.txt": section "Server", keys "nameServerURL" and "nameServerPort".
-    std::ifstream f(hooks.profileString("Vorsk", "configFile", "config.txt"));
-    if (!f) return;
+    std::string url = hooks.configString("config.txt", "Server", "nameServerURL", "");
+    std::string portText = hooks.configString("config.txt", "Server", "nameServerPort", "");
+    if (size_t p = url.find("://"); p != std::string::npos) url.erase(0, p + 3);
+    if (size_t p = url.find('/'); p != std::string::npos) url.erase(p);
+    if (!url.empty() && url.size() < 256) host = url;
+    char* end = nullptr;
+    long p = std::strtol(portText.c_str(), &end, 10);
+    if (end != portText.c_str() && p > 0 && p < 65536) port = int(p);
+}
+
+std::string readIniValue(const std::string& file, const std::string& wantSection, const std::string& wantKey,
+                         const std::string& def) {
+    std::ifstream f(file);
+    if (!f) return def;
     std::string line, section;
     size_t lines = 0;
     while (std::getline(f, line) && ++lines < 10000) {
@@ -529,20 +545,13 @@ void Core::readNameServer(std::string& host, int& port) const {
             continue;
         }
         size_t eq = line.find('=');
-        if (eq == std::string::npos || section != "Server") continue;
+        if (eq == std::string::npos || section != wantSection) continue;
         std::string key = line.substr(0, eq), value = line.substr(eq + 1);
         while (!key.empty() && key.back() == ' ') key.pop_back();
         while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-        if (key == "nameServerURL") {
-            if (size_t p = value.find("://"); p != std::string::npos) value.erase(0, p + 3);
-            if (size_t p = value.find('/'); p != std::string::npos) value.erase(p);
-            if (!value.empty() && value.size() < 256) host = value;
-        } else if (key == "nameServerPort") {
-            char* end = nullptr;
-            long p = std::strtol(value.c_str(), &end, 10);
-            if (end != value.c_str() && p > 0 && p < 65536) port = int(p);
-        }
+        if (key == wantKey) return value;
     }
+    return def;
 }
 
 bool Core::openSocketTo(Sock& s, const std::string& host, int port) {

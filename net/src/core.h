@@ -33,6 +33,11 @@ protected:
 
 enum class Mode { offline, online };
 
+// A value from a small ini file ([section] key=value), bounded in line length
+// and count; def when the file, section or key is missing.
+std::string readIniValue(const std::string& file, const std::string& section, const std::string& key,
+                         const std::string& def);
+
 struct Limits {
     size_t maxFrame = 8u << 20;          // payload bytes of one frame
     size_t maxQueuedOutput = 16u << 20;  // bytes waiting to be written on one connection
@@ -101,6 +106,9 @@ public:
         // Offline: loads the server module that offers a service and calls its
         // entry; true when it could be loaded.
         std::function<bool(const std::string& module)> startServerModule;
+        // A value of an ini file (the name server's address lives in
+        // "config.txt"); file, section, key, default.
+        std::function<std::string(const char*, const char*, const char*, const char*)> configString;
         // Lines for the log (never holding a key).
         std::function<void(const std::string&)> log;
     };
@@ -124,6 +132,7 @@ public:
     // Where online clients ask for services. Unset: "config.txt".
     void setNameServer(const std::string& host, int port) { nsHost_ = host, nsPort_ = port; }
     // Port of the listening socket (0: any free port), before the first listen.
+    // Unset: the profile's section "Vorsk", key "port" (default 7171).
     void setListenPort(int port) { listenPort_ = port; }
     int boundPort() const { return boundPort_; }
     size_t connectionCount() const { return conns_.size(); }
@@ -187,7 +196,7 @@ private:
     std::map<uint64_t, std::unique_ptr<Sock>> socks_;
     uint64_t nextSock_ = 1;
     int listenFd_ = -1;
-    int listenPort_ = 0;
+    int listenPort_ = -1; // -1: the profile's "Vorsk" "port"
     int boundPort_ = 0;
     std::string nsHost_;
     int nsPort_ = 0;

@@ -2,6 +2,8 @@
 // over TCP: order, ownership, failures, trust and closing.
 #include "harness.h"
 
+#include <fstream>
+
 namespace {
 
 using vorsk::Core;
@@ -318,6 +320,51 @@ TEST(Tcp, HandshakeTimesOutOnTheClock) {
     fake += core.limits.handshakeMs + 1;
     ASSERT_TRUE(pumpUntil({&core}, [&] { return cli.count("failed") == 1; }));
     EXPECT_EQ(cli.events[0], "failed 2");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Tcp, NameServerComesFromConfigFile) {
+    Core srvCore(vorsk::Mode::online), core(vorsk::Mode::online);
+    srvCore.setListenPort(0);
+    MessageFactory codec;
+    Recorder srv, cli;
+    srv.echo = true;
+    Connection3* l = srvCore.newConnection();
+    ASSERT_EQ(l->listen("lobbyServer", &srv, 0, &codec, &srv), 1);
+    std::string path = ::testing::TempDir() + "/net_config.txt";
+    {
+        std::ofstream f(path);
+        f << "[Other]\r\nnameServerPort=1\r\n[Server]\r\nnameServerURL=http://127.0.0.1/ns\r\nnameServerPort="
+          << srvCore.boundPort() << "\r\n";
+    }
+    std::vector<std::string> asked;
+    core.hooks.configString = [&](const char* file, const char* section, const char* key, const char* def) {
+        asked.push_back(std::string(file) + ":" + section + ":" + key);
+        return vorsk::readIniValue(path, section, key, def);
+    };
+    Connection3* c = core.newConnection();
+    c->setName("p");
+    c->connect("lobbyServer", &cli, &codec, &cli, 0, 0);
+    ASSERT_TRUE(pumpUntil({&srvCore, &core}, [&] { return cli.count("up") == 1; }));
+    EXPECT_EQ(asked, (std::vector<std::string>{"config.txt:Server:nameServerURL", "config.txt:Server:nameServerPort"}));
+    c->sendMessage(new std::string("hello"), 0, true);
+    ASSERT_TRUE(pumpUntil({&srvCore, &core}, [&] { return cli.count("text") == 1; }));
+    EXPECT_EQ(cli.events.back(), "text 0 hello");
+}
+
+TEST(IniValue, BoundedReads) {
+    std::string path = ::testing::TempDir() + "/net_ini.txt";
+    {
+        std::ofstream f(path);
+        f << "[Server]\nnameServerURL = example.org\n" << std::string(10000, 'x') << "\nnameServerPort=99\n";
+    }
+    EXPECT_EQ(vorsk::readIniValue(path, "Server", "nameServerURL", "d"), "example.org");
+    EXPECT_EQ(vorsk::readIniValue(path, "Server", "nameServerPort", "d"), "99");
+    EXPECT_EQ(vorsk::readIniValue(path, "Server", "missing", "d"), "d");
+    EXPECT_EQ(vorsk::readIniValue(path + ".none", "Server", "nameServerURL", "d"), "d");
 }
 
 } // namespace

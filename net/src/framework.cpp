@@ -1,0 +1,163 @@
+// The library as the framework's programs load it: one transport core per
+// library, polled from the main loop as an idle procedure, with the
+// framework's clock, profile, log and module loader. Built twice: Vorsk3
+// (in-process, VORSK_ONLINE 0) and Vorsk3OL (TCP, VORSK_ONLINE 1).
+#include "core.h"
+
+#include "mApp.h"
+#include "mEvent.h"
+#include "mIniFile.h"
+#include "mModule.h"
+#include "mTimer.h"
+#include "sysIFace.h"
+
+#include <ctime>
+#include <vector>
+
+namespace {
+
+using namespace vorsk;
+
+#if VORSK_ONLINE
+constexpr Mode kMode = Mode::online;
+#else
+constexpr Mode kMode = Mode::offline;
+#endif
+
+// How long the idle procedure may wait for the network when the rest of the
+// program has nothing to do (the main loop spins while idle procedures exist).
+constexpr int kQuietWaitMs = 10;
+
+struct ServerModule {
+    Qor::mModule* module;
+    void (*cleanup)();
+};
+
+class Glue final : public Qor::mCycleKiller {
+public:
+    Glue() : core(kMode) {
+        core.hooks.clock = [] {
+            if (Qor::mApp::sys) return Qor::mApp::sys->now();
+            timespec ts{};
+            clock_gettime(CLOCK_MONOTONIC, &ts);
+            return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
+        };
+        core.hooks.profileString = [](const char* section, const char* key, const char* def) {
+            if (!Qor::mApp::app) return std::string(def ? def : "");
+            try {
+                const char* v = Qor::mApp::app->getProfileString(section, key, def);
+                return std::string(v ? v : "");
+            } catch (...) {
+                return std::string(def ? def : "");
+            }
+        };
+        // The file the lobby client writes with the framework's ini files,
+        // found the same way (along the search list).
+        core.hooks.configString = [](const char* file, const char* section, const char* key, const char* def) {
+            if (!Qor::mApp::app) return readIniValue(file, section, key, def);
+            try {
+                Qor::mIniFile ini(file);
+                const char* v = ini.getStr(section, key, def);
+                return std::string(v ? v : "");
+            } catch (...) {
+                return std::string(def ? def : "");
+            }
+        };
+        core.hooks.log = [](const std::string& line) {
+            if (Qor::mApp::app) Qor::mApp::app->writeLog("Vorsk: %s", line.c_str());
+        };
+        core.hooks.startServerModule = [this](const std::string& name) { return startServerModule(name); };
+    }
+
+    void onIdle() override {
+        bool quiet = (!Qor::mEvent::evQueue || Qor::mEvent::evQueue->empty()) &&
+                     !Qor::mApp::sirqPendingFlag.load() && (!Qor::mApp::sys || !Qor::mApp::sys->fineTimers);
+        core.pump(quiet ? kQuietWaitMs : 0);
+    }
+
+    void attach() {
+        if (!attached && Qor::mApp::app) {
+            Qor::mApp::app->addIdleProc(this);
+            attached = true;
+        }
+    }
+
+    void detach() {
+        if (attached && Qor::mApp::app) Qor::mApp::app->removeIdle(this);
+        attached = false;
+    }
+
+    // Offline: the server module of a service, loaded and entered as a host would.
+    bool startServerModule(const std::string& name) {
+        if (!Qor::mApp::app || !Qor::mModule::isModuleName(name.c_str())) return false;
+        Qor::mModule* m = Qor::mModule::load(name.c_str());
+        if (!m) return false;
+        auto entry = reinterpret_cast<void (*)(void*)>(m->getEntryPoint("serverEntryPoint"));
+        if (!entry) {
+            m->release();
+            return false;
+        }
+        modules.push_back({m, reinterpret_cast<void (*)()>(m->getEntryPoint("serverCleanupEntry"))});
+        entry(nullptr);
+        return true;
+    }
+
+    void cleanup() {
+        // The servers end first, while their connections still exist.
+        for (auto it = modules.rbegin(); it != modules.rend(); ++it)
+            if (it->cleanup) {
+                try {
+                    it->cleanup();
+                } catch (...) {
+                }
+            }
+        core.cleanup();
+        for (auto it = modules.rbegin(); it != modules.rend(); ++it) it->module->release();
+        modules.clear();
+        detach();
+    }
+
+    Core core;
+    std::vector<ServerModule> modules;
+    bool attached = false;
+};
+
+Glue* g_glue = nullptr;
+
+Glue& glue() {
+    if (!g_glue) g_glue = new Glue;
+    g_glue->attach();
+    return *g_glue;
+}
+
+// Unloading without "Cleanup" must not leave the idle procedure behind.
+struct Unload {
+    ~Unload() {
+        if (g_glue) g_glue->detach();
+    }
+} g_unload;
+
+} // namespace
+
+Connection3* Connection3::newConnection() { return glue().core.newConnection(); }
+
+void VorskUtils::clientsDisconnected(char const* serverName) { glue().core.clientsDisconnected(serverName); }
+
+extern "C" {
+
+VORSK_API Connection3* newConnection3() { return Connection3::newConnection(); }
+
+VORSK_API void Cleanup() {
+    if (!g_glue) return;
+    g_glue->cleanup();
+    delete g_glue;
+    g_glue = nullptr;
+}
+
+// For the server host: the port to listen on (before the first listen; 0:
+// any free port) and the port actually bound (0 before any listen).
+VORSK_API void VorskHostSetPort(int port) { glue().core.setListenPort(port); }
+VORSK_API int VorskHostBoundPort() { return g_glue ? g_glue->core.boundPort() : 0; }
+// One poll of the library, waiting at most timeoutMs for the network.
+VORSK_API void VorskHostPump(int timeoutMs) { glue().core.pump(timeoutMs); }
+}
