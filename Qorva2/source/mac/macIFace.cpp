@@ -37,7 +37,8 @@ namespace {
 std::atomic<int> pendingQuits{0};
 std::atomic<int> quitSlot{-1};
 struct sigaction oldTerm, oldInt;
-bool handlersInstalled = false;
+// The platform interface that installed the signal handlers (one at a time).
+macIFace* handlerOwner = nullptr;
 
 void onQuitSignal(int)
 {
@@ -78,9 +79,10 @@ macIFace::macIFace()
             mApp::sound = mSoundMgr::create();
 
         // Quit requests of the system (SIGTERM, SIGINT) become quit events.
-        quitIRQ = mApp::allocSIRQ(&quitRoutine);
-        quitSlot.store(quitIRQ);
-        if (!handlersInstalled && quitIRQ >= 0) {
+        if (!handlerOwner)
+            quitIRQ = mApp::allocSIRQ(&quitRoutine);
+        if (quitIRQ >= 0) {
+            quitSlot.store(quitIRQ);
             struct sigaction sa;
             std::memset(&sa, 0, sizeof sa);
             sa.sa_handler = &onQuitSignal;
@@ -88,16 +90,17 @@ macIFace::macIFace()
             sa.sa_flags = SA_RESTART;
             sigaction(SIGTERM, &sa, &oldTerm);
             sigaction(SIGINT, &sa, &oldInt);
-            handlersInstalled = true;
+            handlerOwner = this;
         }
 
         if (testSmkAvail() && mApp::app)
             mApp::app->setCapFlags(mApp::capVideoPlugin);
     } catch (...) {
-        if (handlersInstalled) {
+        if (handlerOwner == this) {
             sigaction(SIGTERM, &oldTerm, nullptr);
             sigaction(SIGINT, &oldInt, nullptr);
-            handlersInstalled = false;
+            handlerOwner = nullptr;
+            quitSlot.store(-1);
         }
         if (quitIRQ >= 0)
             mApp::freeSIRQ(quitIRQ);
@@ -112,10 +115,10 @@ macIFace::macIFace()
 macIFace::~macIFace()
 {
     sysTimerArmed = false;
-    if (handlersInstalled && quitSlot.load() == quitIRQ) {
+    if (handlerOwner == this) {
         sigaction(SIGTERM, &oldTerm, nullptr);
         sigaction(SIGINT, &oldInt, nullptr);
-        handlersInstalled = false;
+        handlerOwner = nullptr;
         quitSlot.store(-1);
     }
     if (quitIRQ >= 0)
