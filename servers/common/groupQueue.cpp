@@ -1,0 +1,328 @@
+#include "groupQueue.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "serverHelper.h"
+#include "srvEnv.h"
+#include "srvText.h"
+
+namespace QV_SERVER_NS {
+
+groupQueue* groupQueue::__head = nullptr;
+groupQueue* groupQueue::__tail = nullptr;
+bool groupQueue::gAllowIx = false;
+btree* groupQueue::gNameIx = nullptr;
+uint32_t groupQueue::abuseReportNum = 0;
+
+std::string srvOneLine(const char* text)
+{
+    std::string out;
+    if (!text)
+        return out;
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = (unsigned char)*p;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            char buf[8];
+            snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else
+            out += char(c);
+    }
+    return out;
+}
+
+namespace {
+
+// The server name as one harmless part of a file name.
+std::string fileNamePart(const std::string& name)
+{
+    std::string out;
+    for (char c : name) {
+        if (out.size() >= 64)
+            break;
+        bool ok = srvIsAlpha(c) || srvIsDigit(c) || c == '-' || c == '_';
+        out += ok ? c : '_';
+    }
+    return out.empty() ? std::string("UnknownServer") : out;
+}
+
+} // namespace
+
+groupQueue::groupQueue(const std::string& name, const std::string& lbl, const std::string* ext)
+    : next(nullptr), prev(nullptr), groupName(new std::string(name)), label(lbl),
+      extra(ext ? new std::string(*ext) : nullptr), spare0(0), memberCount(0), members(nullptr),
+      spare1(0), spare2(0), chatCount(0), chatNext(0), linked(true)
+{
+    if (!__head && gAllowIx && !gNameIx)
+        gNameIx = new btree(cmpNames);
+    prev = __tail;
+    if (__tail)
+        __tail->next = this;
+    else
+        __head = this;
+    __tail = this;
+    if (gNameIx && !groupName->empty())
+        gNameIx->insertItem(groupName, this, true);
+}
+
+groupQueue* groupQueue::append(const std::string& name, const std::string& lbl)
+{
+    return new groupQueue(name, lbl, nullptr);
+}
+
+void groupQueue::dropFromIndex()
+{
+    if (!gNameIx)
+        return;
+    int i = 0;
+    tag_node* node = gNameIx->findNode(groupName, &i);
+    if (!node)
+        return;
+    tag_dataChunk* pair = node->items[i];
+    groupQueue* owner = static_cast<groupQueue*>(pair->data);
+    if (owner == this)
+        gNameIx->deleteItem(groupName, nullptr);
+    else if (pair->key == groupName && owner)
+        pair->key = owner->groupName;  // another group took the entry over: it keeps its own key
+}
+
+void groupQueue::unlink()
+{
+    if (!linked)
+        return;
+    if (prev)
+        prev->next = next;
+    else
+        __head = next;
+    if (next)
+        next->prev = prev;
+    else
+        __tail = prev;
+    next = prev = nullptr;
+    linked = false;
+    if (!__head) {
+        __tail = nullptr;
+        delete gNameIx;
+        gNameIx = nullptr;
+    }
+}
+
+groupQueue::~groupQueue()
+{
+    if (linked) {
+        dropFromIndex();
+        unlink();
+    }
+    if (__tail == this)
+        __tail = prev;
+    while (members) {
+        memberNode* m = members;
+        members = m->nextMember;
+        delete m;
+    }
+    userQueue::removeGroup(this);
+    delete groupName;
+    groupName = nullptr;
+    delete extra;
+    extra = nullptr;
+}
+
+void groupQueue::freeAll()
+{
+    while (__head) {
+        groupQueue* g = __head;
+        g->dropFromIndex();
+        g->unlink();
+        delete g;
+    }
+    __tail = nullptr;
+    delete gNameIx;
+    gNameIx = nullptr;
+}
+
+groupQueue* groupQueue::find(const std::string& name)
+{
+    if (gNameIx)
+        return static_cast<groupQueue*>(gNameIx->findItem(&name));
+    for (groupQueue* g = __head; g; g = g->next)
+        if (srvIequal(*g->groupName, name))
+            return g;
+    return nullptr;
+}
+
+bool groupQueue::remove(groupQueue* g, bool /*fromIndex*/)
+{
+    if (!__head || !g)
+        return false;
+    // The name always leaves the index: an entry left behind would point
+    // into the deleted group.
+    g->dropFromIndex();
+    g->unlink();
+    delete g;
+    return true;
+}
+
+bool groupQueue::remove(const std::string& name)
+{
+    groupQueue* g = nullptr;
+    for (groupQueue* p = __head; p; p = p->next)
+        if (srvIequal(*p->groupName, name)) {
+            g = p;
+            break;
+        }
+    if (!g)
+        return false;
+    return remove(g, true);
+}
+
+bool groupQueue::addUser(userQueue* user)
+{
+    if (!user)
+        return false;
+    if (user->group)
+        user->group->removeUser(user);
+    memberNode* node = new memberNode{user, nullptr};
+    memberNode** tail = &members;
+    while (*tail)
+        tail = &(*tail)->nextMember;
+    *tail = node;
+    user->group = this;
+    ++memberCount;
+    return true;
+}
+
+bool groupQueue::removeUser(userQueue* user)
+{
+    for (memberNode** p = &members; *p; p = &(*p)->nextMember) {
+        if ((*p)->user != user)
+            continue;
+        memberNode* gone = *p;
+        *p = gone->nextMember;
+        delete gone;
+        --memberCount;
+        user->group = nullptr;
+        return true;
+    }
+    return false;
+}
+
+userQueue* groupQueue::getFirstUser() const { return members ? members->user : nullptr; }
+
+userQueue* groupQueue::getNextUser(userQueue* user) const
+{
+    for (memberNode* m = members; m; m = m->nextMember)
+        if (m->user == user)
+            return m->nextMember ? m->nextMember->user : nullptr;
+    return nullptr;
+}
+
+bool groupQueue::storeChat(const char* sender, const char* alias, const char* text)
+{
+    if (!text)
+        return false;
+    time_t now = srvEnv().wallTime();
+    struct tm t {};
+    localtime_r(&now, &t);
+    char stamp[80];
+    snprintf(stamp, sizeof stamp, "%d-%d-%d %d:%d:%d - ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+             t.tm_hour, t.tm_min, t.tm_sec);
+    std::string line = stamp;
+    bool hasSender = sender && *sender;
+    bool hasAlias = alias && *alias;
+    if (hasSender && hasAlias)
+        line += srvOneLine(sender) + " (" + srvOneLine(alias) + "): ";
+    else if (hasSender)
+        line += srvOneLine(sender) + ": ";
+    else if (hasAlias)
+        line += srvOneLine(alias) + ": ";
+    line += srvOneLine(text);
+
+    chatLines[chatNext] = std::move(line);
+    chatNext = (chatNext + 1) % kChatLines;
+    if (chatCount < kChatLines)
+        ++chatCount;
+    return true;
+}
+
+bool groupQueue::reportAbuse(const char* first, const char* reporter, const char* third,
+                             const char* comments, userQueue* reporterRecord)
+{
+    if (!reporter || !*reporter || !third || !*third)
+        return false;
+    userQueue* who = reporterRecord ? reporterRecord : userQueue::findAnyByGuidName(reporter);
+    if (!who)
+        return false;
+    if (who->abuseReports >= kMaxAbuseReports)
+        return false;
+    ++who->abuseReports;
+    if (chatCount == 0)
+        return false;
+
+    char numbers[64];
+    uint32_t serial = abuseReportNum++;
+    snprintf(numbers, sizeof numbers, "_%" PRIu32 "_%" PRIu32 ".txt", serial, srvEnv().random());
+    std::string fileName =
+        "abuse_report_" + fileNamePart(serverHelper::getThisServerName("UnknownServer")) + numbers;
+
+    std::vector<std::string> lines;
+    lines.push_back("Abuse reported by: " + srvOneLine(reporter) + ", " + srvOneLine(first) + "(" +
+                    srvOneLine(third) + ")");
+    time_t now = srvEnv().wallTime();
+    struct tm t {};
+    localtime_r(&now, &t);
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char when[64];
+    snprintf(when, sizeof when, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", days[t.tm_wday % 7],
+             months[t.tm_mon % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 1900 + t.tm_year);
+    lines.push_back(when);
+    if (comments && *comments)
+        lines.push_back("Comments: " + srvOneLine(comments));
+    lines.push_back("");
+    int start = chatCount < kChatLines ? 0 : chatNext;
+    for (int k = 0; k < chatCount; ++k)
+        lines.push_back(chatLines[(start + k) % kChatLines]);
+
+    srvEnv().writeTextFile(fileName, lines);
+    return true;
+}
+
+void groupQueue::setName(const std::string& name)
+{
+    dropFromIndex();
+    *groupName = name;
+    if (gNameIx && !groupName->empty())
+        gNameIx->insertItem(groupName, this, true);
+}
+
+void groupQueue::enableIndex(bool on)
+{
+    gAllowIx = on;
+    if (!on) {
+        delete gNameIx;
+        gNameIx = nullptr;
+    }
+}
+
+int groupQueue::validateIndex()
+{
+    if (!gNameIx)
+        return 0;
+    int length = 0;
+    for (groupQueue* g = __head; g; g = g->next)
+        ++length;
+    gNameIx->validateNode(gNameIx->getRoot());
+    if (gNameIx->getCheckCount() != gNameIx->getItemCount() || gNameIx->getCheckCount() != length)
+        return -1;
+    return gNameIx->getCheckCount();
+}
+
+} // namespace QV_SERVER_NS

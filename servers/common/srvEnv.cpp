@@ -1,0 +1,75 @@
+#include "srvEnv.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+#include <mApp.h>
+#include <mIniFile.h>
+#include <mRandom.h>
+#include <mStream.h>
+#include <mTimer.h>
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+uint32_t defCurTime() { return Qor::mTimer::getCurTime(); }
+
+void defLogLine(const char* text)
+{
+    if (Qor::mApp::app)
+        Qor::mApp::app->writeLog("%s", text);
+}
+
+std::string defProfileString(const char* section, const char* key, const char* def)
+{
+    if (!Qor::mApp::app)
+        return def ? def : "";
+    const char* v = Qor::mApp::app->getProfileString(section, key, def);
+    return v ? v : "";
+}
+
+int defIniInt(const char* fileName, const char* section, const char* key, int def)
+{
+    Qor::mIniFile ini(fileName);
+    return ini.getInt(section, key, def);
+}
+
+uint32_t defRandom() { return uint32_t(Qor::mRandom::nextValue(0)); }
+
+time_t defWallTime() { return time(nullptr); }
+
+void defWriteTextFile(const std::string& name, const std::vector<std::string>& lines)
+{
+    std::unique_ptr<Qor::mOutputFile> out(new Qor::mOutputFile(name.c_str(), false, Qor::mFile::outNone));
+    for (const std::string& line : lines)
+        out->writeLine(line.c_str());
+    out->flush();
+}
+
+serverEnv makeDefaults()
+{
+    return serverEnv{defCurTime, defLogLine, defProfileString, defIniInt, defRandom, defWallTime,
+                     defWriteTextFile};
+}
+
+serverEnv current = makeDefaults();
+
+} // namespace
+
+serverEnv& srvEnv() { return current; }
+
+void srvEnvReset() { current = makeDefaults(); }
+
+void srvLog(const char* format, ...)
+{
+    char buf[4096];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    current.logLine(buf);
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,155 @@
+// Test surroundings for the server framework: a controllable clock and wall
+// clock, a captured log, an in-memory profile and screen-name setting, a
+// scripted random generator and captured text files. Each test starts with
+// empty process-wide lists.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <Connection3.h>
+
+#include "genericQueue.h"
+#include "groupQueue.h"
+#include "serverHelper.h"
+#include "srvEnv.h"
+#include "userQueue.h"
+
+namespace srvtest {
+
+using namespace QV_SERVER_NS;
+
+struct World {
+    uint32_t now = 1000;
+    time_t wall = 1796000000;  // a fixed moment
+    std::vector<std::string> log;
+    std::map<std::string, std::string> profile;  // "section/key" -> value
+    int screenNames = 0;
+    bool iniThrows = false;
+    uint32_t nextRandom = 42;
+    std::map<std::string, std::vector<std::string>> files;
+};
+
+inline World& world()
+{
+    static World w;
+    return w;
+}
+
+inline void install()
+{
+    world() = World();
+    serverEnv& e = srvEnv();
+    e.curTime = [] { return world().now; };
+    e.logLine = [](const char* t) { world().log.push_back(t); };
+    e.profileString = [](const char* s, const char* k, const char* d) {
+        auto it = world().profile.find(std::string(s) + "/" + k);
+        return it == world().profile.end() ? std::string(d ? d : "") : it->second;
+    };
+    e.iniInt = [](const char* f, const char* s, const char* k, int d) {
+        if (world().iniThrows)
+            throw new std::string("no such file");
+        if (std::string(f) == "screennames.pref" && std::string(s) == "screennames" &&
+            std::string(k) == "screennames")
+            return world().screenNames;
+        return d;
+    };
+    e.random = [] { return world().nextRandom++; };
+    e.wallTime = [] { return world().wall; };
+    e.writeTextFile = [](const std::string& name, const std::vector<std::string>& lines) {
+        world().files[name] = lines;
+    };
+}
+
+inline void clearLists()
+{
+    groupQueue::freeAll();
+    userQueue::freeAll();
+    connectionQueue::freeAll();
+    userQueue::enableIndex(false);
+    groupQueue::enableIndex(false);
+    connectionQueue::enableIndex(false);
+    userQueue::resetScreenNameCheck();
+}
+
+class Fixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        install();
+        clearLists();
+        guestNumber = 1;
+        g_serverName.clear();
+        groupQueue::abuseReportNum = 0;
+    }
+    void TearDown() override
+    {
+        clearLists();
+        srvEnvReset();
+    }
+    static bool logHas(const std::string& text)
+    {
+        for (auto& l : world().log)
+            if (l == text)
+                return true;
+        return false;
+    }
+    static int logCount(const std::string& text)
+    {
+        int n = 0;
+        for (auto& l : world().log)
+            n += l == text;
+        return n;
+    }
+};
+
+// A connection that records what the framework does with it.
+class FakeConnection : public Connection3 {
+public:
+    int disconnects = 0;
+    unsigned long lastDisconnectId = 99;
+    int releases = 0;
+    std::vector<std::string> texts;
+    std::vector<unsigned long> textIds;
+    std::vector<unsigned long> records;
+    std::vector<unsigned long> recordIds;
+    int result = 1;
+    ~FakeConnection() = default;
+
+    void release() override { ++releases; }
+    int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 1; }
+    int connect(char const*, ConnectionListener3*, MessageFactory*, MessageListener3*, int, int) override { return 1; }
+    void disconnect(unsigned long id) override
+    {
+        ++disconnects;
+        lastDisconnectId = id;
+    }
+    int sendMessage(std::string* text, unsigned long id, bool own) override
+    {
+        texts.push_back(*text);
+        textIds.push_back(id);
+        if (own)
+            delete text;
+        return result;
+    }
+    int sendMessage(unsigned long id, void*) override
+    {
+        records.push_back(id);
+        recordIds.push_back(0);
+        return result;
+    }
+    int sendMessage(unsigned long id, void*, unsigned long connId) override
+    {
+        records.push_back(id);
+        recordIds.push_back(connId);
+        return result;
+    }
+    bool isTrusted() override { return false; }
+    void setName(char const*) override {}
+    void setKey(char const*) override {}
+};
+
+} // namespace srvtest

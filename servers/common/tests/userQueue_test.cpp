@@ -1,0 +1,375 @@
+// User and connection lists: linking, look-ups (with and without the
+// optional indexes), name normalisation, time-outs and connection entries.
+#include "srvTestEnv.h"
+
+#include <functional>
+
+using namespace srvtest;
+
+namespace {
+
+Connection3* conn(uintptr_t v) { return reinterpret_cast<Connection3*>(v); }
+
+std::vector<userQueue*> listed()
+{
+    std::vector<userQueue*> v;
+    for (userQueue* u = userQueue::getHead(); u; u = u->getNext())
+        v.push_back(u);
+    return v;
+}
+
+struct Listener : userMessageListener {
+    std::vector<userQueue*> timedOut;
+    std::vector<std::pair<userQueue*, groupQueue*>> lost;
+    std::function<void(userQueue*)> onTimeout;
+    void onGroupLost(userQueue* u, groupQueue* g) override { lost.push_back({u, g}); }
+    void onUserTimeout(userQueue* u) override
+    {
+        timedOut.push_back(u);
+        if (onTimeout)
+            onTimeout(u);
+    }
+};
+
+} // namespace
+
+class UserList : public Fixture {};
+
+TEST_F(UserList, NormalisationFollowsScreenNameSetting)
+{
+    struct Case {
+        int screenNames;
+        bool iniThrows;
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {1, false, "Big Al Jones", "bigaljones"},
+        {0, false, "Big Al Jones", "big al jones"},
+        {0, true, "Big Al", "big al"},  // an unreadable file leaves screen names off
+        {1, false, "MiXeD", "mixed"},
+    };
+    for (const Case& c : cases) {
+        userQueue::resetScreenNameCheck();
+        world().screenNames = c.screenNames;
+        world().iniThrows = c.iniThrows;
+        std::string out;
+        userQueue::normalizeName(c.in, out);
+        EXPECT_EQ(out, c.out) << c.in;
+    }
+    // The setting is read once per process.
+    userQueue::resetScreenNameCheck();
+    world().screenNames = 1;
+    world().iniThrows = false;
+    std::string out;
+    userQueue::normalizeName("a b", out);
+    world().screenNames = 0;
+    userQueue::normalizeName("a b", out);
+    EXPECT_EQ(out, "ab");
+}
+
+TEST_F(UserList, RecordFieldsAtCreation)
+{
+    FakeConnection c;
+    userQueue* u = userQueue::append("Bob Smith", "GUID-Bob", &c, 7, nullptr, 12u);
+    EXPECT_EQ(u->getUserName(), "Bob Smith");
+    EXPECT_EQ(u->getNormName(), "bob smith");
+    EXPECT_EQ(u->getNormGuidName(), "guid-bob");
+    EXPECT_EQ(u->getUniqueID(), "12");
+    EXPECT_EQ(u->getNameKey(), "bob smith\t12\t");
+    EXPECT_EQ(u->getGuidNameKey(), "guid-bob\t12\t");
+    EXPECT_EQ(*u->getRouteKey(), std::to_string(reinterpret_cast<uintptr_t>(&c)) + ":7");
+    EXPECT_EQ(u->dataBits, 0u);
+    EXPECT_EQ(u->timeoutAt, 0u);
+    EXPECT_EQ(u->abuseReports, 0);
+    EXPECT_EQ(u->confirmationCode, nullptr);
+    EXPECT_EQ(u->getGroup(), nullptr);
+}
+
+TEST_F(UserList, LinkingAndRemoval)
+{
+    userQueue* a = userQueue::append("a", "", conn(1), 0, nullptr, "");
+    userQueue* b = userQueue::append("b", "", conn(1), 0, nullptr, "");
+    userQueue* c = userQueue::append("c", "", conn(1), 0, nullptr, "");
+    EXPECT_EQ(listed(), (std::vector<userQueue*>{a, b, c}));
+    EXPECT_TRUE(userQueue::remove(b, true, true));
+    EXPECT_EQ(listed(), (std::vector<userQueue*>{a, c}));
+    EXPECT_TRUE(userQueue::remove(c, true, true));  // the tail
+    userQueue* d = userQueue::append("d", "", conn(1), 0, nullptr, "");
+    EXPECT_EQ(listed(), (std::vector<userQueue*>{a, d}));
+    EXPECT_TRUE(userQueue::remove(a, true, true));  // the head
+    EXPECT_EQ(listed(), (std::vector<userQueue*>{d}));
+    EXPECT_TRUE(userQueue::remove(d, true, true));
+    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_FALSE(userQueue::remove(d, true, true)) << "empty list";
+    // After emptying, a new record is head and tail.
+    userQueue* e = userQueue::append("e", "", conn(1), 0, nullptr, "");
+    userQueue* f = userQueue::append("f", "", conn(1), 0, nullptr, "");
+    EXPECT_EQ(listed(), (std::vector<userQueue*>{e, f}));
+    userQueue::freeAll();
+    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(userQueue::append("g", "", nullptr, 0, nullptr, "")->getNext(), nullptr);
+}
+
+TEST_F(UserList, DirectDeleteLeavesTheListSound)
+{
+    userQueue* a = userQueue::append("a", "", conn(1), 0, nullptr, "");
+    userQueue* b = userQueue::append("b", "", conn(1), 0, nullptr, "");
+    delete a;
+    EXPECT_EQ(listed(), (std::vector<userQueue*>{b}));
+    delete b;
+    EXPECT_EQ(userQueue::getHead(), nullptr);
+}
+
+// Look-ups behave the same whether the optional indexes are on or off.
+class UserLookup : public Fixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        userQueue::enableIndex(GetParam());
+    }
+    void checkIndex()
+    {
+        if (GetParam())
+            EXPECT_NE(userQueue::validateIndex(), -1);
+        else
+            EXPECT_EQ(userQueue::validateIndex(), 0);
+    }
+};
+
+TEST_P(UserLookup, ByConnectionAndRoutingId)
+{
+    userQueue* p1 = userQueue::append("p1", "", conn(0x10), 1, nullptr, "");
+    userQueue* p2 = userQueue::append("p2", "", conn(0x10), 2, nullptr, "");
+    userQueue* d = userQueue::append("d", "", conn(0x20), 0, nullptr, "");
+    EXPECT_EQ(userQueue::find(conn(0x10), 2), p2);
+    EXPECT_EQ(userQueue::find(conn(0x10), 1), p1);
+    EXPECT_EQ(userQueue::find(conn(0x20), 0), d);
+    EXPECT_EQ(userQueue::find(conn(0x20), 1), nullptr);
+    EXPECT_EQ(userQueue::find(nullptr, 0), nullptr);
+    d->setConnection(conn(0x30), 5);
+    EXPECT_EQ(userQueue::find(conn(0x20), 0), nullptr);
+    EXPECT_EQ(userQueue::find(conn(0x30), 5), d);
+    checkIndex();
+}
+
+TEST_P(UserLookup, FindFirstPrefersProxiedUsers)
+{
+    struct Case {
+        std::vector<uint32_t> ids;
+        int expected;  // index into ids, -1 = none
+    };
+    const Case cases[] = {{{0, 3}, 1}, {{3, 0}, 0}, {{0}, 0}, {{0, 0}, 1}, {{}, -1}};
+    for (const Case& c : cases) {
+        userQueue::freeAll();
+        userQueue::append("other", "", conn(0x99), 4, nullptr, "");
+        std::vector<userQueue*> made;
+        for (uint32_t id : c.ids)
+            made.push_back(userQueue::append("u", "", conn(0x50), id, nullptr, ""));
+        EXPECT_EQ(userQueue::findFirst(conn(0x50)), c.expected < 0 ? nullptr : made[c.expected]);
+    }
+}
+
+TEST_P(UserLookup, ByNameAndUniqueId)
+{
+    userQueue* a = userQueue::append("Alice", "GAlice", conn(1), 0, nullptr, 5u);
+    userQueue* b = userQueue::append("alice", "GAlice", conn(2), 0, nullptr, 6u);
+    userQueue* x = userQueue::append("Xavier", "GX", conn(3), 0, nullptr, "AbC");
+    EXPECT_EQ(userQueue::find("ALICE", 5u), a);
+    EXPECT_EQ(userQueue::find("aLiCe", "6"), b);
+    EXPECT_EQ(userQueue::find("alice", 7u), nullptr);
+    EXPECT_EQ(userQueue::find("xavier", "abc"), x) << "ids compare without case";
+    EXPECT_NE(userQueue::findPrivate("alice", nullptr), nullptr);
+    EXPECT_EQ(userQueue::findByGuidName("galice", 6u), b);
+    EXPECT_EQ(userQueue::findByGuidName("galice", 9u), nullptr);
+    EXPECT_NE(userQueue::findAnyByGuidName("GALICE"), nullptr);
+    EXPECT_EQ(userQueue::findAnyByGuidName("nobody"), nullptr);
+
+    a->setName("Alicia");
+    EXPECT_EQ(userQueue::find("alice", 5u), nullptr);
+    EXPECT_EQ(userQueue::find("ALICIA", 5u), a);
+    EXPECT_EQ(a->getNameKey(), "alicia\t5\t");
+    a->setUniqueID(77u);
+    EXPECT_EQ(userQueue::find("alicia", 5u), nullptr);
+    EXPECT_EQ(userQueue::find("alicia", 77u), a);
+    EXPECT_EQ(userQueue::findByGuidName("galice", 77u), a);
+    EXPECT_EQ(a->getGuidNameKey(), "galice\t77\t");
+    checkIndex();
+    EXPECT_TRUE(userQueue::remove(a, true, true));
+    EXPECT_EQ(userQueue::find("alicia", 77u), nullptr);
+    checkIndex();
+}
+
+TEST_P(UserLookup, SameKeyTwiceNeverLeavesADanglingEntry)
+{
+    // A second record with the same name, id and route takes the index entry
+    // over; removing the first (even without asking for the name index) must
+    // not leave the index pointing into it.
+    userQueue* first = userQueue::append("Dup", "GDup", conn(1), 0, nullptr, 1u);
+    userQueue* second = userQueue::append("dup", "gdup", conn(1), 0, nullptr, 1u);
+    EXPECT_TRUE(userQueue::remove(first, false, false));
+    EXPECT_EQ(userQueue::find("DUP", 1u), second);
+    EXPECT_EQ(userQueue::findByGuidName("GDUP", 1u), second);
+    EXPECT_EQ(userQueue::find(conn(1), 0), second);
+    checkIndex();
+    // Lookups compare against the surviving record's own strings.
+    second->setName("renamed");
+    EXPECT_EQ(userQueue::find("renamed", 1u), second);
+    checkIndex();
+}
+
+TEST_P(UserLookup, ManyUsersStayConsistent)
+{
+    std::vector<userQueue*> users;
+    for (int i = 0; i < 300; ++i)
+        users.push_back(userQueue::append("user" + std::to_string(i), "g" + std::to_string(i),
+                                          conn(0x1000 + i), uint32_t(i % 3), nullptr, uint32_t(i)));
+    for (int i = 0; i < 300; i += 2)
+        ASSERT_TRUE(userQueue::remove(users[i], true, true));
+    for (int i = 1; i < 300; i += 2) {
+        ASSERT_EQ(userQueue::find("USER" + std::to_string(i), uint32_t(i)), users[i]);
+        ASSERT_EQ(userQueue::find(conn(0x1000 + i), uint32_t(i % 3)), users[i]);
+    }
+    if (GetParam()) {
+        EXPECT_EQ(userQueue::validateIndex(), 450) << "150 keys in each of three indexes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Index, UserLookup, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Indexed" : "Walk"; });
+
+TEST_F(UserList, TimeOutsAtDeadlineAndWrapSafe)
+{
+    Listener l;
+    struct Case {
+        uint32_t deadline;
+        uint32_t now;
+        bool fires;
+    };
+    const Case cases[] = {
+        {5000, 5000, true},              // due exactly now
+        {5001, 5000, false},             // a millisecond later
+        {4000, 5000, true},              // past
+        {0, 5000, false},                // no deadline
+        {10, 0xFFFFFFF0u, false},        // wrapped past zero: still in the future
+        {0xFFFFFFF0u, 10, true},         // set before the wrap: overdue
+    };
+    for (const Case& c : cases) {
+        userQueue::freeAll();
+        l.timedOut.clear();
+        userQueue* u = userQueue::append("t", "", nullptr, 0, &l, "");
+        u->timeoutAt = c.deadline;
+        userQueue::checkTimeOuts(c.now);
+        EXPECT_EQ(l.timedOut.size(), c.fires ? 1u : 0u) << c.deadline << " at " << c.now;
+        if (c.fires) {
+            EXPECT_EQ(u->timeoutAt, 0u);
+        }
+    }
+}
+
+TEST_F(UserList, TimeOutWalkRestartsWhenNextRecordIsDeleted)
+{
+    Listener l;
+    userQueue* a = userQueue::append("a", "", nullptr, 0, &l, "");
+    userQueue* b = userQueue::append("b", "", nullptr, 0, &l, "");
+    userQueue* c = userQueue::append("c", "", nullptr, 0, &l, "");
+    userQueue* d = userQueue::append("d", "", nullptr, 0, &l, "");
+    a->timeoutAt = b->timeoutAt = c->timeoutAt = d->timeoutAt = 100;
+    // a's callback deletes b (the next record) and itself; c's deletes d.
+    l.onTimeout = [&](userQueue* u) {
+        if (u == a) {
+            userQueue::remove(b, true, true);
+            userQueue::remove(a, true, true);
+        } else if (u == c) {
+            userQueue::remove(d, true, true);
+        }
+    };
+    userQueue::checkTimeOuts(200);
+    EXPECT_EQ(l.timedOut, (std::vector<userQueue*>{a, c})) << "each listener call once, none on freed records";
+    EXPECT_EQ(listed(), (std::vector<userQueue*>{c}));
+}
+
+TEST_F(UserList, TimeOutWalkReachesRecordsAfterARestart)
+{
+    Listener l;
+    userQueue* a = userQueue::append("a", "", nullptr, 0, &l, "");
+    userQueue* b = userQueue::append("b", "", nullptr, 0, &l, "");
+    userQueue* c = userQueue::append("c", "", nullptr, 0, &l, "");
+    a->timeoutAt = 50;
+    c->timeoutAt = 50;
+    l.onTimeout = [&](userQueue* u) {
+        if (u == a)
+            userQueue::remove(b, true, true);
+    };
+    userQueue::checkTimeOuts(60);
+    EXPECT_EQ(l.timedOut, (std::vector<userQueue*>{a, c}));
+}
+
+TEST_F(UserList, SendMessageGoesToTheRoutingId)
+{
+    FakeConnection c;
+    userQueue* u = userQueue::append("u", "", &c, 4, nullptr, "");
+    userQueue* none = userQueue::append("v", "", nullptr, 0, nullptr, "");
+    EXPECT_TRUE(u->sendMessage(new std::string("~!$hello"), true));
+    std::string kept = "kept";
+    EXPECT_TRUE(u->sendMessage(&kept, false));
+    EXPECT_TRUE(u->sendMessage(1002, &kept));
+    EXPECT_EQ(c.texts, (std::vector<std::string>{"~!$hello", "kept"}));
+    EXPECT_EQ(c.textIds, (std::vector<unsigned long>{4, 4}));
+    EXPECT_EQ(c.records, (std::vector<unsigned long>{1002}));
+    EXPECT_EQ(c.recordIds, (std::vector<unsigned long>{4}));
+    c.result = 0;
+    EXPECT_FALSE(u->sendMessage(1002, &kept)) << "the library's result";
+    EXPECT_FALSE(none->sendMessage(&kept, false));
+    EXPECT_FALSE(none->sendMessage(1, &kept));
+}
+
+class ConnectionList : public Fixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        connectionQueue::enableIndex(GetParam());
+    }
+};
+
+TEST_P(ConnectionList, EntriesOwnTheirConnections)
+{
+    FakeConnection c1, c2, c3;
+    EXPECT_FALSE(connectionQueue::remove(&c1, true)) << "empty list";
+    connectionQueue* e1 = connectionQueue::append(&c1);
+    connectionQueue* e2 = connectionQueue::append(&c2);
+    connectionQueue* e3 = connectionQueue::append(&c3);
+    EXPECT_EQ(connectionQueue::getHead(), e1);
+    EXPECT_EQ(e1->getNext(), e2);
+    EXPECT_EQ(connectionQueue::find(&c3), e3);
+    EXPECT_EQ(connectionQueue::find(nullptr), nullptr);
+    FakeConnection stranger;
+    EXPECT_FALSE(connectionQueue::remove(&stranger, true));
+    EXPECT_EQ(stranger.releases, 0);
+
+    EXPECT_TRUE(connectionQueue::remove(&c2, false));
+    EXPECT_EQ(c2.disconnects, 1);
+    EXPECT_EQ(c2.lastDisconnectId, 0u);
+    EXPECT_EQ(c2.releases, 1);
+    EXPECT_EQ(connectionQueue::find(&c2), nullptr);
+    EXPECT_EQ(e1->getNext(), e3);
+
+    connectionQueue::freeAll();
+    EXPECT_EQ(connectionQueue::getHead(), nullptr);
+    EXPECT_EQ(c1.releases, 1);
+    EXPECT_EQ(c3.releases, 1);
+    EXPECT_EQ(c2.releases, 1) << "released once only";
+
+    connectionQueue* only = connectionQueue::append(&c1);
+    EXPECT_EQ(connectionQueue::getHead(), only);
+    EXPECT_TRUE(connectionQueue::remove(&c1, true));
+    EXPECT_EQ(connectionQueue::getHead(), nullptr);
+    connectionQueue* again = connectionQueue::append(&c2);
+    EXPECT_EQ(connectionQueue::getHead(), again);
+    EXPECT_EQ(again->getNext(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Index, ConnectionList, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Indexed" : "Walk"; });

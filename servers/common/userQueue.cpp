@@ -1,0 +1,575 @@
+#include "userQueue.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <utility>
+
+#include "groupQueue.h"
+#include "srvConnection.h"
+#include "srvEnv.h"
+#include "srvText.h"
+
+namespace QV_SERVER_NS {
+
+userQueue* userQueue::__head = nullptr;
+userQueue* userQueue::__tail = nullptr;
+userQueue* userQueue::__ctoNext = nullptr;
+bool userQueue::uAllowIx = false;
+btree* userQueue::uNameIx = nullptr;
+btree* userQueue::uConnRouteIx = nullptr;
+btree* userQueue::uGuidNameIx = nullptr;
+bool userQueue::usingScreenNames = false;
+bool userQueue::checkedScreenNames = false;
+
+connectionQueue* connectionQueue::__head = nullptr;
+connectionQueue* connectionQueue::__tail = nullptr;
+bool connectionQueue::cAllowIx = false;
+btree* connectionQueue::cConnIx = nullptr;
+
+void userMessageListener::onUserTimeout(userQueue*) {}
+
+namespace {
+
+std::string decimal(uint32_t v)
+{
+    char buf[16];
+    snprintf(buf, sizeof buf, "%" PRIu32, v);
+    return buf;
+}
+
+const std::string* nameKeyOf(userQueue* u) { return &u->getNameKey(); }
+const std::string* guidKeyOf(userQueue* u) { return &u->getGuidNameKey(); }
+const std::string* routeKeyOf(userQueue* u) { return u->getRouteKey(); }
+
+// Takes a record's key out of an index. Several records may share one key
+// (a later record takes the entry over while the stored key pointer stays
+// the first one's), so: an entry that points at this record goes; an entry
+// of another record that still borrows this record's key string is moved to
+// that record's own string, so the index never keeps a pointer into a
+// deleted record.
+void dropKey(btree* ix, const std::string* key, userQueue* self,
+             const std::string* (*keyOf)(userQueue*))
+{
+    if (!ix || !key)
+        return;
+    int i = 0;
+    tag_node* node = ix->findNode(key, &i);
+    if (!node)
+        return;
+    tag_dataChunk* pair = node->items[i];
+    userQueue* owner = static_cast<userQueue*>(pair->data);
+    if (owner == self) {
+        void* data = nullptr;
+        ix->deleteItem(key, &data);
+    } else if (pair->key == key && owner) {
+        pair->key = keyOf(owner);
+    }
+}
+
+} // namespace
+
+int cmpUserQueueItems(const void* a, const void* b)
+{
+    const std::string& x = *static_cast<const std::string*>(a);
+    const std::string& y = *static_cast<const std::string*>(b);
+    bool xt = !x.empty() && x.back() == '\t';
+    bool yt = !y.empty() && y.back() == '\t';
+    if (xt != yt) {
+        const std::string& full = xt ? x : y;
+        const std::string& bare = xt ? y : x;
+        if (full.size() >= 2 && full.size() <= 255) {
+            size_t cut = full.rfind('\t', full.size() - 2);
+            if (cut != std::string::npos && srvIequal(full.substr(0, cut), bare))
+                return 0;
+        }
+    }
+    return srvStricmp(x, y);
+}
+
+std::string userQueue::routeKeyFor(Connection3* conn, uint32_t rid)
+{
+    char buf[64];
+    snprintf(buf, sizeof buf, "%" PRIuPTR ":%" PRIu32, reinterpret_cast<uintptr_t>(conn), rid);
+    return buf;
+}
+
+userQueue::userQueue(const std::string& userName, const std::string& guidName, Connection3* conn,
+                     uint32_t rid, userMessageListener* l, uint32_t uniqueId)
+{
+    doInit(userName, guidName, conn, rid, l, decimal(uniqueId));
+}
+
+userQueue::userQueue(const std::string& userName, const std::string& guidName, Connection3* conn,
+                     uint32_t rid, userMessageListener* l, const std::string& uniqueId)
+{
+    doInit(userName, guidName, conn, rid, l, uniqueId);
+}
+
+userQueue* userQueue::append(const std::string& userName, const std::string& guidName,
+                             Connection3* conn, uint32_t rid, userMessageListener* l, uint32_t uniqueId)
+{
+    return new userQueue(userName, guidName, conn, rid, l, uniqueId);
+}
+
+userQueue* userQueue::append(const std::string& userName, const std::string& guidName,
+                             Connection3* conn, uint32_t rid, userMessageListener* l,
+                             const std::string& uniqueId)
+{
+    return new userQueue(userName, guidName, conn, rid, l, uniqueId);
+}
+
+void userQueue::doInit(const std::string& name, const std::string& guidName, Connection3* conn,
+                       uint32_t rid, userMessageListener* l, const std::string& idText)
+{
+    routeKey = new std::string(routeKeyFor(conn, rid));
+    userName = name;
+    normalizeName(name, normName);
+    normalizeName(guidName, normGuidName);
+    uniqueID = idText;
+    nameKey = normName + "\t" + uniqueID + "\t";
+    guidNameKey = normGuidName + "\t" + uniqueID + "\t";
+    spareWord = 0;
+    group = nullptr;
+    next = nullptr;
+    prev = nullptr;
+    connection = conn;
+    routingID = rid;
+    listener = l;
+    confirmationCode = nullptr;
+    dataBits = 0;
+    timeoutAt = 0;
+    abuseReports = 0;
+
+    if (!__head && uAllowIx && !uNameIx) {
+        uNameIx = new btree(cmpUserQueueItems);
+        uConnRouteIx = new btree(cmpNames);
+        uGuidNameIx = new btree(cmpUserQueueItems);
+    }
+    prev = __tail;
+    if (__tail)
+        __tail->next = this;
+    else
+        __head = this;
+    __tail = this;
+    linked = true;
+
+    indexName();
+    indexRoute();
+    indexGuid();
+}
+
+void userQueue::indexName()
+{
+    if (uNameIx && !normName.empty())
+        uNameIx->insertItem(&nameKey, this, true);
+}
+
+void userQueue::indexGuid()
+{
+    if (uGuidNameIx && !normGuidName.empty())
+        uGuidNameIx->insertItem(&guidNameKey, this, true);
+}
+
+void userQueue::indexRoute()
+{
+    if (uConnRouteIx && connection)
+        uConnRouteIx->insertItem(routeKey, this, true);
+}
+
+void userQueue::dropFromIndexes()
+{
+    dropKey(uNameIx, &nameKey, this, nameKeyOf);
+    dropKey(uConnRouteIx, routeKey, this, routeKeyOf);
+    dropKey(uGuidNameIx, &guidNameKey, this, guidKeyOf);
+}
+
+void userQueue::freeIndexes()
+{
+    delete uNameIx;
+    delete uConnRouteIx;
+    delete uGuidNameIx;
+    uNameIx = uConnRouteIx = uGuidNameIx = nullptr;
+}
+
+void userQueue::unlink()
+{
+    if (!linked)
+        return;
+    if (prev)
+        prev->next = next;
+    else
+        __head = next;
+    if (next)
+        next->prev = prev;
+    else
+        __tail = prev;
+    next = prev = nullptr;
+    linked = false;
+    if (!__head) {
+        __tail = nullptr;
+        freeIndexes();
+    }
+}
+
+userQueue::~userQueue()
+{
+    // Deleted without remove(): take it out of the list and the indexes too.
+    if (linked) {
+        dropFromIndexes();
+        unlink();
+    }
+    if (__tail == this)
+        __tail = prev;
+    if (__ctoNext == this)
+        __ctoNext = nullptr;
+    if (group) {
+        if (normName.empty())
+            srvLog("GenericSrv: deleted user with no userName");
+        group->removeUser(this);
+    }
+    delete routeKey;
+    routeKey = nullptr;
+}
+
+bool userQueue::remove(userQueue* user, bool /*fromNameIndex*/, bool /*fromGuidIndex*/)
+{
+    if (!__head || !user)
+        return false;
+    // Every key of the record leaves the indexes whatever the flags say: an
+    // entry left behind would point into the deleted record.
+    user->dropFromIndexes();
+    user->unlink();
+    if (user->group)
+        user->group->removeUser(user);
+    delete user;
+    return true;
+}
+
+void userQueue::freeAll()
+{
+    while (__head) {
+        userQueue* u = __head;
+        u->dropFromIndexes();
+        u->unlink();
+        delete u;
+    }
+    __tail = nullptr;
+    freeIndexes();
+}
+
+userQueue* userQueue::findFirst(Connection3* conn)
+{
+    userQueue* last = nullptr;
+    for (userQueue* u = __head; u; u = u->next) {
+        if (u->connection != conn)
+            continue;
+        if (u->routingID != 0)
+            return u;
+        last = u;
+    }
+    return last;
+}
+
+userQueue* userQueue::find(Connection3* conn, uint32_t rid)
+{
+    if (!conn)
+        return nullptr;
+    if (uConnRouteIx) {
+        std::string key = routeKeyFor(conn, rid);
+        return static_cast<userQueue*>(uConnRouteIx->findItem(&key));
+    }
+    for (userQueue* u = __head; u; u = u->next)
+        if (u->connection == conn && u->routingID == rid)
+            return u;
+    return nullptr;
+}
+
+userQueue* userQueue::find(const std::string& name, const std::string& uniqueId)
+{
+    return findPrivate(name, &uniqueId);
+}
+
+userQueue* userQueue::find(const std::string& name, uint32_t uniqueId)
+{
+    std::string id = decimal(uniqueId);
+    return findPrivate(name, &id);
+}
+
+userQueue* userQueue::findPrivate(const std::string& name, const std::string* id)
+{
+    std::string norm;
+    normalizeName(name, norm);
+    if (uNameIx) {
+        std::string key = id ? norm + "\t" + *id + "\t" : norm;
+        return static_cast<userQueue*>(uNameIx->findItem(&key));
+    }
+    for (userQueue* u = __head; u; u = u->next)
+        if (srvIequal(u->normName, norm) && (!id || srvIequal(u->uniqueID, *id)))
+            return u;
+    return nullptr;
+}
+
+userQueue* userQueue::findByGuidName(const std::string& name, uint32_t uniqueId)
+{
+    std::string id = decimal(uniqueId);
+    return findPrivateByGuidName(name, &id);
+}
+
+userQueue* userQueue::findAnyByGuidName(const std::string& name)
+{
+    return findPrivateByGuidName(name, nullptr);
+}
+
+userQueue* userQueue::findPrivateByGuidName(const std::string& name, const std::string* id)
+{
+    std::string norm;
+    normalizeName(name, norm);
+    if (uGuidNameIx) {
+        std::string key = id ? norm + "\t" + *id + "\t" : norm;
+        return static_cast<userQueue*>(uGuidNameIx->findItem(&key));
+    }
+    for (userQueue* u = __head; u; u = u->next)
+        if (srvIequal(u->normGuidName, norm) && (!id || srvIequal(u->uniqueID, *id)))
+            return u;
+    return nullptr;
+}
+
+void userQueue::setName(const std::string& name)
+{
+    dropKey(uNameIx, &nameKey, this, nameKeyOf);
+    userName = name;
+    normalizeName(name, normName);
+    nameKey = normName + "\t" + uniqueID + "\t";
+    indexName();
+}
+
+void userQueue::setUniqueID(uint32_t id) { setUniqueID(decimal(id)); }
+
+void userQueue::setUniqueID(const std::string& id)
+{
+    dropKey(uNameIx, &nameKey, this, nameKeyOf);
+    dropKey(uGuidNameIx, &guidNameKey, this, guidKeyOf);
+    uniqueID = id;
+    nameKey = normName + "\t" + uniqueID + "\t";
+    guidNameKey = normGuidName + "\t" + uniqueID + "\t";
+    indexName();
+    indexGuid();
+}
+
+void userQueue::setConnection(Connection3* conn, uint32_t rid)
+{
+    dropKey(uConnRouteIx, routeKey, this, routeKeyOf);
+    connection = conn;
+    routingID = rid;
+    delete routeKey;
+    routeKey = new std::string(routeKeyFor(conn, rid));
+    indexRoute();
+}
+
+void userQueue::resetScreenNameCheck()
+{
+    checkedScreenNames = false;
+    usingScreenNames = false;
+}
+
+void userQueue::normalizeName(const std::string& name, std::string& out)
+{
+    if (!checkedScreenNames) {
+        checkedScreenNames = true;
+        usingScreenNames = false;
+        try {
+            usingScreenNames = srvEnv().iniInt("screennames.pref", "screennames", "screennames", 0) != 0;
+        } catch (std::string* e) {
+            delete e;
+        } catch (...) {
+        }
+    }
+    std::string result;
+    result.reserve(name.size());
+    for (char c : name) {
+        if (usingScreenNames && c == ' ')
+            continue;
+        result += srvLower(c);
+    }
+    out.swap(result);
+}
+
+void userQueue::checkTimeOuts(uint32_t now)
+{
+    userQueue* u = __head;
+    while (u) {
+        userQueue* after = u->next;
+        __ctoNext = after;
+        if (u->timeoutAt != 0 && int32_t(u->timeoutAt - now) <= 0) {
+            u->timeoutAt = 0;
+            if (u->listener)
+                u->listener->onUserTimeout(u);  // may delete users, this one included
+        }
+        if (__ctoNext != after) {
+            u = __head;  // the next record went away: start again (handled ones have no deadline)
+            continue;
+        }
+        u = after;
+    }
+    __ctoNext = nullptr;
+}
+
+void userQueue::removeGroup(groupQueue* g)
+{
+    for (userQueue* u = __head; u; u = u->next) {
+        if (u->group != g)
+            continue;
+        if (u->listener)
+            u->listener->onGroupLost(u, g);
+        u->group = nullptr;
+    }
+}
+
+bool userQueue::sendMessage(std::string* text, bool flag)
+{
+    if (!connection)
+        return false;
+    return srvSendText(connection, text, routingID, flag);
+}
+
+bool userQueue::sendMessage(uint32_t messageId, void* record)
+{
+    if (!connection)
+        return false;
+    return srvSendRecord(connection, messageId, record, routingID);
+}
+
+void userQueue::enableIndex(bool on)
+{
+    uAllowIx = on;
+    if (!on)
+        freeIndexes();
+}
+
+int userQueue::validateIndex()
+{
+    // Each index is compared with the records it should hold: those with a
+    // name, with a connection, with a GUID name.
+    int named = 0, routed = 0, guided = 0;
+    for (userQueue* u = __head; u; u = u->next) {
+        named += !u->normName.empty();
+        routed += u->connection != nullptr;
+        guided += !u->normGuidName.empty();
+    }
+    int keys = 0;
+    const std::pair<btree*, int> indexes[] = {{uNameIx, named}, {uConnRouteIx, routed}, {uGuidNameIx, guided}};
+    for (const auto& [ix, expected] : indexes) {
+        if (!ix)
+            continue;
+        ix->validateNode(ix->getRoot());
+        if (ix->getCheckCount() != ix->getItemCount() || ix->getCheckCount() != expected)
+            return -1;
+        keys += ix->getCheckCount();
+    }
+    return keys;
+}
+
+// ---------------------------------------------------------------------------
+// Connection entries
+
+connectionQueue::connectionQueue(Connection3* conn)
+    : connection(conn), next(nullptr), prev(nullptr), spare1(0), spare2(0), releaseFlag(false), linked(true)
+{
+    if (!__head && cAllowIx && !cConnIx)
+        cConnIx = new btree(cmpConnections);
+    prev = __tail;
+    if (__tail)
+        __tail->next = this;
+    else
+        __head = this;
+    __tail = this;
+    if (cConnIx && connection)
+        cConnIx->insertItem(connection, this, true);
+}
+
+connectionQueue* connectionQueue::append(Connection3* conn) { return new connectionQueue(conn); }
+
+void connectionQueue::unlink()
+{
+    if (!linked)
+        return;
+    if (cConnIx && connection) {
+        int i = 0;
+        tag_node* n = cConnIx->findNode(connection, &i);
+        if (n && n->items[i]->data == this)
+            cConnIx->deleteItem(connection, nullptr);
+    }
+    if (prev)
+        prev->next = next;
+    else
+        __head = next;
+    if (next)
+        next->prev = prev;
+    else
+        __tail = prev;
+    next = prev = nullptr;
+    linked = false;
+    if (!__head) {
+        __tail = nullptr;
+        delete cConnIx;
+        cConnIx = nullptr;
+    }
+}
+
+connectionQueue::~connectionQueue()
+{
+    unlink();
+    if (__tail == this)
+        __tail = prev;
+    if (connection)
+        srvDisconnectAndRelease(connection);
+    connection = nullptr;
+}
+
+connectionQueue* connectionQueue::find(Connection3* conn)
+{
+    if (!conn)
+        return nullptr;
+    if (cConnIx)
+        return static_cast<connectionQueue*>(cConnIx->findItem(conn));
+    for (connectionQueue* c = __head; c; c = c->next)
+        if (c->connection == conn)
+            return c;
+    return nullptr;
+}
+
+bool connectionQueue::remove(Connection3* conn, bool flag)
+{
+    if (!__head)
+        return false;
+    connectionQueue* c = find(conn);
+    if (!c)
+        return false;
+    c->unlink();
+    c->releaseFlag = flag;
+    delete c;
+    return true;
+}
+
+void connectionQueue::freeAll()
+{
+    while (__head) {
+        connectionQueue* c = __head;
+        c->unlink();
+        delete c;
+    }
+    __tail = nullptr;
+    delete cConnIx;
+    cConnIx = nullptr;
+}
+
+void connectionQueue::enableIndex(bool on)
+{
+    cAllowIx = on;
+    if (!on) {
+        delete cConnIx;
+        cConnIx = nullptr;
+    }
+}
+
+} // namespace QV_SERVER_NS
