@@ -1,0 +1,30 @@
+// mColor.h - the colour value: one 32-bit 0xAARRGGBB, host order.
+#pragma once
+
+#include <cstdint>
+
+namespace Qor {
+
+class mColorSpec {
+public:
+    constexpr mColorSpec() : value(0) {}
+    constexpr mColorSpec(std::uint32_t argb) : value(argb) {}
+    constexpr operator std::uint32_t() const { return value; }
+
+    constexpr std::uint8_t alpha() const { return static_cast<std::uint8_t>(value >> 24); }
+    constexpr std::uint8_t red() const { return static_cast<std::uint8_t>(value >> 16); }
+    constexpr std::uint8_t green() const { return static_cast<std::uint8_t>(value >> 8); }
+    constexpr std::uint8_t blue() const { return static_cast<std::uint8_t>(value); }
+
+    // The 16-bit pixel word x-R5-G5-B5: bit 15 set when alpha is 0.
+    std::uint16_t getRGB555() const;
+    // Each 5-bit channel v becomes (v << 3) | (v >> 2); alpha 0 when bit 15
+    // of the word is set, else the given alpha.
+    static mColorSpec colorFromRGB555(std::uint16_t word, std::uint8_t alpha);
+    // (77 R + 151 G + 28 B) >> 8.
+    int grayScale() const;
+
+    std::uint32_t value;
+};
+
+} // namespace Qor

@@ -1,0 +1,90 @@
+// mFont.h - fonts (data side).
+//
+// mFont is the bitmap font: glyph i (character 32 + i) is the column range
+// offsets[i] .. offsets[i + 1] - 1 of an 8-bit alpha strip whose height is
+// the font's height. mFont2 is the TrueType font over a font file held in
+// memory. Both are reference counted (1 after construction).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "mThing.h"
+
+namespace Qor {
+
+class mAlphaMap;
+
+class mFont : public mThing {
+public:
+    // Number of a font of the standard fonts archive.
+    typedef int stdFont;
+
+    // Takes a reference on the strip and adopts the offsets (count + 1
+    // entries, new[]).
+    mFont(mAlphaMap* strip, std::uint16_t count, std::uint16_t baseline, std::uint16_t* offsets);
+    ~mFont() override;
+    void internalSaferDelete() override;
+
+    // Font n of the application's standard fonts archive, cached there;
+    // null when the archive cannot load it.
+    static mFont* create(stdFont n);
+
+    void addRef() { ++refCount; }
+    std::int32_t release();
+    std::int32_t getRefCount() const { return refCount; }
+
+    mAlphaMap* getStrip() const { return strip; }
+    std::uint16_t getGlyphCount() const { return count; }
+    std::uint16_t getBaseline() const { return baseline; }
+    std::uint16_t const* getOffsets() const { return offsets; }
+
+protected:
+    mFont();   // the TrueType font's base: no strip, no glyphs
+
+    mAlphaMap* strip;
+    std::uint16_t count;
+    std::uint16_t baseline;
+    std::uint16_t* offsets;
+    std::int32_t refCount;
+};
+
+class mFont2 : public mFont {
+public:
+    // FreeType load flags chosen from the rendering flags.
+    enum : std::uint32_t {
+        kLoadDefault = 0,
+        kLoadNoHinting = 2,
+        kLoadForceAutohint = 0x20,
+        kLoadTargetMono = 0x20000
+    };
+
+    // A TrueType font from a whole archive payload held in memory: a u32
+    // length prefix followed by the font file. Takes over the buffer (new[]).
+    // size: point size; scale: width in thousandths; heightFactor: line
+    // height in thousandths; face: face index in the file.
+    mFont2(short size, std::uint16_t scale, std::uint16_t heightFactor, int face,
+           unsigned char* buffer, std::size_t length, bool noHinting, bool ownHinting,
+           bool monochrome);
+    ~mFont2() override;
+
+    short getPointSize() const { return pointSize; }
+    std::uint16_t getScale() const { return scale; }
+    std::uint16_t getHeightFactor() const { return heightPerMille; }
+    int getFaceIndex() const { return face; }
+    std::uint32_t getLoadFlags() const { return loadFlags; }
+    // The font file (after the 4-byte prefix) and its length.
+    unsigned char const* getFontData() const;
+    std::size_t getFontLength() const;
+
+protected:
+    short pointSize;
+    std::uint16_t scale;
+    std::uint16_t heightPerMille;
+    int face;
+    unsigned char* buffer;     // owned (delete[])
+    std::size_t length;
+    std::uint32_t loadFlags;
+};
+
+} // namespace Qor

@@ -1,0 +1,76 @@
+// mSoundObj.h - sound objects (data side): PCM sound in memory, and the
+// parser of RIFF WAVE data.
+//
+// 8-bit samples are unsigned (128 = silence); 16-bit samples are signed.
+// Stereo data is interleaved frame by frame.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "mThing.h"
+
+namespace Qor {
+
+class mDataInput;
+
+class mSoundObj : public mThing {
+public:
+    ~mSoundObj() override;
+    void internalSaferDelete() override;
+
+    // Number of PCM bytes.
+    virtual std::size_t getDataLength() const = 0;
+    // Length in milliseconds.
+    std::int32_t getDuration() const;
+
+    void addRef() { ++refCount; }
+    std::int32_t release();
+    std::int32_t getRefCount() const { return refCount; }
+
+    int getRate() const { return rate; }
+    int getChannels() const { return channels; }
+    int getBits() const { return bits; }
+    bool isInMemory() const { return inMemory; }
+
+    // Walks the RIFF chunks from the stream's position ("RIFF"/"WAVE", a
+    // "fmt " chunk of format 1, other chunks skipped) up to the "data" chunk.
+    // Sets rate, channels and bits, leaves the stream at the first sample and
+    // returns the data chunk's length as stated. Throws QorvaError "Invalid
+    // wav data" on bad or missing chunks.
+    static std::uint32_t internalParseWav(mDataInput* input, int& rate, int& channels, int& bits);
+
+protected:
+    mSoundObj(int rate, int channels, int bits, bool inMemory);
+
+    std::int32_t rate;
+    std::int32_t channels;
+    std::int32_t bits;
+    bool inMemory;
+    std::int32_t refCount;
+};
+
+class mSoundEffect : public mSoundObj {
+public:
+    // Wraps a PCM buffer (new[]), which it takes over.
+    mSoundEffect(int rate, int channels, int bits, unsigned char* data, std::size_t length);
+    ~mSoundEffect() override;
+
+    std::size_t getDataLength() const override { return length; }
+    unsigned char const* getData() const { return data; }
+
+protected:
+    unsigned char* data;
+    std::size_t length;
+};
+
+} // namespace Qor
+
+// Decoders of compressed sound payloads: each takes a payload that starts
+// with its u32 length and returns a new buffer holding a u32 length L and an
+// L-byte RIFF WAVE image, or null when decoding fails. Free the result with
+// the matching free function (null is allowed).
+char* deCompressSpeex(char* payload);
+char* deCompressVorbis(char* payload);
+void freeSpeexMem(char* buffer);
+void freeVorbisMem(char* buffer);

@@ -1,0 +1,204 @@
+// mSuitCase.h - .SUI resource archives: the reader (mSuitCase) and the
+// writer (mSuitCasePacker).
+//
+// Layout (all numbers little-endian): "SuIt", u32 0x00010001, u16 entry
+// count N, N table-of-contents records of 12 bytes (u32 offset or alias
+// target, u16 raw type, u16 alpha index, u16 width, u16 height), the entry
+// envelopes (u32 raw length, u32 stored length, u32 method 0 raw / 1 LZSS,
+// the stored bytes), and an optional "VeRs" + u32 version in the last 8
+// bytes. Every payload starts with a u32 holding its length minus 4.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "mGeometry.h"
+#include "mThing.h"
+
+namespace Qor {
+
+class mAlphaMap;
+class mBitmap;
+class mCursor;
+class mDataInput;
+class mFont;
+class mFont2;
+class mIMemFile;
+class mOMemFile;
+class mOutputFile;
+class mPal8;
+class mSoundEffect;
+
+// One table-of-contents record, shared by reader and writer.
+struct tocEntry {
+    enum scObjType : std::uint16_t {
+        image8Bit = 0,      // 256 palette words, then width x height indices
+        image16Bit = 1,     // width x height u16 pixels
+        alpha = 2,          // width x height bytes
+        sound = 3,          // RIFF WAVE image
+        type4 = 4,          // opaque
+        palette = 5,        // 1024 bytes: 256 x (red, green, blue, 0)
+        html = 6,           // page text
+        font = 7,           // bitmap font: glyph table; strip = alpha entry
+        cursor = 8,         // hot spot, then width x height u16 pixels
+        rawData = 9,        // opaque
+        dialog = 10,        // dialog definition
+        menu = 11,          // menu definition
+        animCtl = 12,       // animation control data
+        jpeg = 13,          // a JPEG file
+        alias = 14,         // no payload: offset names the target entry
+        themeHeader = 15,   // theme header
+        ttDescriptor = 16,  // 44-byte TrueType descriptor; alpha index = font file
+        ttFontFile = 17,    // TrueType font file
+        type18 = 18,        // no kind
+        type19 = 19,        // opaque
+        colorXForm = 20,    // colour transform
+        type21 = 21,        // no kind
+        speex = 22,         // compressed speech
+        vorbis = 23,        // Ogg Vorbis stream
+        image32Bit = 24,    // width x height u32 pixels 0xAARRGGBB
+        image24Bit = 25     // width x height pixels of bytes blue, green, red
+    };
+
+    std::uint32_t offset = 0;    // envelope offset, or the alias's target index
+    std::uint16_t type = 0;      // scObjType
+    std::uint16_t alphaIndex = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    mThing* object = nullptr;    // reader: cached object; writer: source
+};
+
+// The picture that the JPEG conversion fills. The caller owns both buffers
+// (new[]).
+struct tag_imgData {
+    std::uint16_t reserved = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bitsPerPixel = 0;   // 8 or 32
+    unsigned char* pixels = nullptr;
+    std::uint32_t* palette = nullptr; // 256 colours 0xAARRGGBB, or null
+};
+
+// Decodes a JPEG held in memory into image: 8 bits per pixel with a grey
+// palette for a grey picture or when grey is asked for, else 32-bit pixels
+// 0xFFRRGGBB. False when the picture cannot be decoded.
+bool convertJPEG(unsigned char const* data, std::size_t length, tag_imgData* image, bool grey);
+// The scan-line callback of convertJPEG.
+void handleScanline(void* row, void* context, int width, int height, int components);
+
+class mSuitCase : public mThing {
+public:
+    // Alpha-plane caching option: 1 on (the default), any other value off.
+    enum alphaCache : std::uint8_t { alphaCacheOn = 1, alphaCacheOff = 2 };
+
+    // Opens the path as a data file (relative paths along the search list)
+    // and reads header and table of contents.
+    explicit mSuitCase(char const* path);
+    // Reads the archive from a stream standing at its start; takes ownership.
+    explicit mSuitCase(mDataInput* input);
+    ~mSuitCase() override;
+
+    // Kind number of an entry (0 outside 0 .. count - 1).
+    unsigned getType(int index) const;
+    int getCountType(tocEntry::scObjType type) const;
+    std::uint32_t getVersion();
+    bool isTrueTypeFont(int index) const;
+    void setAlphaCaching(alphaCache mode);
+
+    mBitmap* loadBitmap(int index, bool cache);
+    mAlphaMap* loadAlpha(int index, bool cache);
+    mPal8* loadPal(int index, bool unused);
+    mFont* loadFont(int index, bool cache);
+    mFont2* loadFont(int index, short size, std::uint16_t scale, std::uint16_t heightFactor);
+    mCursor* loadCursor(int index, bool cache);
+    mSoundEffect* loadSound(int index, bool cache);
+    // The whole payload, length prefix at position 0; the caller deletes it.
+    mIMemFile* loadBlob(int index, bool unused);
+
+    // Reads one envelope at the stream's position; the raw payload as a
+    // stream that owns its buffer, or null.
+    static mIMemFile* internalLoadASWObject(mDataInput* input);
+    static mIMemFile* internalDecompressSpeex(mIMemFile* payload, unsigned char*& decoded);
+    static mIMemFile* internalDecompressVorbis(mIMemFile* payload, unsigned char*& decoded);
+
+    void flush(int index);
+    void flushAll();
+
+    int getCount() const { return count; }
+    tocEntry const* getEntry(int index) const;
+
+    // The entry count (users read it directly).
+    std::int32_t count;
+
+protected:
+    void init();
+    bool validIndex(int index) const { return index >= 0 && index < count; }
+    bool alphaCachingOn() const;
+    // The payload of an entry, resolving one level of alias; the raw type
+    // that the payload has is stored in type.
+    mIMemFile* loadPayload(int index, std::uint16_t& type, char const* notPictureError);
+    mFont2* loadTrueType(int index, short size, std::uint16_t scale, std::uint16_t heightFactor);
+    void slotObject(int index, mThing* object);
+
+    tocEntry* toc;
+    mDataInput* input;   // owned
+};
+
+class mSuitCasePacker : public mThing {
+public:
+    // Opens the path for writing (relative paths go to the preferences
+    // folder). The archive is built in a temporary file beside it and renamed
+    // over the path by finish() or the destructor.
+    explicit mSuitCasePacker(char const* path);
+    // Writes the archive when finish() was not called; a failure is lost
+    // there (the temporary file is removed, the old file kept).
+    ~mSuitCasePacker() override;
+
+    void setVersion(std::uint32_t version);
+    std::uint32_t getVersion() const;
+
+    // Each add returns the entry's index in the finished archive; more than
+    // 65,535 entries throw QorvaError "Too many Suitcase entries".
+    // A raw entry of any type but those written from objects (0, 1, 2, 7, 8,
+    // 24, 25) and the alias (14); other types throw "Invalid Suitcase entry
+    // type". link is the record's alpha index field: for a TrueType
+    // descriptor the index of the entry that holds its font file, else 0.
+    int add(void const* data, std::size_t length, tocEntry::scObjType type,
+            std::uint16_t link = 0);
+    int add(mPal8* palette);
+    int add(mBitmap* bitmap);
+    int add(mFont* font);
+    int add(mCursor* cursor);
+    // Alpha planes are stored after all other entries.
+    void add(mAlphaMap* alpha);
+
+    // Lays out and writes the archive, then renames it over the path.
+    // Throws QorvaError "Suitcase write failed" when any write fails (the
+    // old file is left as it was). Further calls do nothing.
+    void finish();
+
+protected:
+    std::uint32_t writeBitmap(tocEntry* entry);
+    std::uint32_t writeAlpha(tocEntry* entry);
+    std::uint32_t writeFont(tocEntry* entry);
+    std::uint32_t writeCursor(tocEntry* entry);
+    std::uint32_t writeBlob(tocEntry* entry);
+    void compressAndWrite(mOMemFile* payload);
+    void checkRoom();
+    void releaseAll();
+    void writeChecked(void const* data, std::size_t length);
+
+    mOutputFile* output;         // the temporary file
+    std::vector<tocEntry> entries;
+    std::int32_t indexed;        // entries added by every add but the alpha one
+    char* finalPath;             // framework path the archive is renamed to
+    char* tempPath;
+    bool finished;               // finish() was attempted
+    bool succeeded;              // ... and the archive is in place
+};
+
+// Writes count 16-bit values little-endian.
+void IntelMacWriteWords(mOMemFile* stream, void const* words, int count);
+
+} // namespace Qor

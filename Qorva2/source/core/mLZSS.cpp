@@ -1,0 +1,293 @@
+// mLZSS.cpp - LZSS coding with a 4096-byte ring and binary search trees for
+// the longest match.
+//
+// Stream: groups of one flag byte and up to eight items; flag bit set = one
+// literal byte, bit clear = a two-byte match reference (12-bit ring position,
+// 4-bit length - 3). The encoder's choices are fixed (see InsertNode) so that
+// one input always gives the same stream on every machine.
+
+#include "mLZSS.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "mError.h"
+#include "mStream.h"
+
+namespace {
+
+constexpr int N = 4096;       // ring size
+constexpr int F = 18;         // longest match
+constexpr int THRESHOLD = 2;  // matches up to this length are sent as literals
+constexpr int NIL = N;        // "no node" in the trees
+
+[[noreturn]] void hitEOF()
+{
+    throw Qor::QorvaError("Hit EOF on decompression", 0, __FILE__, __LINE__, false);
+}
+
+} // namespace
+
+// The encoder's working object: made for one compress call.
+class lzssCompressor {
+public:
+    lzssCompressor(unsigned char const* in, size_t inLen, Qor::mDataOutput& out)
+        : input(in), left(inLen), output(out) {}
+
+    size_t go();
+
+private:
+    void Encode();
+    void InsertNode(short r);
+    void DeleteNode(short p);
+    void writeGroup(unsigned char const* group, int length);
+
+    unsigned char const* input;
+    size_t left;
+    Qor::mDataOutput& output;
+    size_t written = 0;
+    size_t taken = 0;
+
+    // Ring plus a mirror of its first F-1 bytes, so that comparisons need not
+    // wrap. Everything starts as zero: the bytes past the initial spaces are
+    // read by the match finder before they are filled.
+    unsigned char text[N + F - 1] = {};
+    short matchPosition = 0;
+    short matchLength = 0;
+    short lson[N + 1] = {};
+    short rson[N + 257] = {};  // the 256 extra are the roots, one per first byte
+    short dad[N + 1] = {};
+};
+
+size_t lzssCompressor::go()
+{
+    Encode();
+    return written;
+}
+
+void lzssCompressor::writeGroup(unsigned char const* group, int length)
+{
+    int n = output.writeBytes(group, length);
+    if (n != length) {
+        throw Qor::QorvaError("Write error on compression", static_cast<long>(written), __FILE__,
+                              __LINE__, false);
+    }
+    written += static_cast<size_t>(length);
+}
+
+void lzssCompressor::InsertNode(short r)
+{
+    int cmp = 1;
+    unsigned char const* key = &text[r];
+    short p = static_cast<short>(N + 1 + key[0]);
+    rson[r] = lson[r] = NIL;
+    matchLength = 0;
+    for (;;) {
+        if (cmp >= 0) {
+            if (rson[p] != NIL) {
+                p = rson[p];
+            } else {
+                rson[p] = r;
+                dad[r] = p;
+                return;
+            }
+        } else {
+            if (lson[p] != NIL) {
+                p = lson[p];
+            } else {
+                lson[p] = r;
+                dad[r] = p;
+                return;
+            }
+        }
+        int i;
+        for (i = 1; i < F; i++) {
+            cmp = static_cast<int>(key[i]) - static_cast<int>(text[p + i]);
+            if (cmp != 0)
+                break;
+        }
+        if (i == F)
+            cmp = 0;
+        // A longer match wins; an equal one found later does not replace it.
+        if (i > matchLength) {
+            matchPosition = p;
+            matchLength = static_cast<short>(i);
+            if (i >= F)
+                break;
+        }
+    }
+    // Full-length match: r takes p's place, so that a full match always
+    // refers to the most recent occurrence.
+    dad[r] = dad[p];
+    lson[r] = lson[p];
+    rson[r] = rson[p];
+    dad[lson[p]] = r;
+    dad[rson[p]] = r;
+    if (rson[dad[p]] == p)
+        rson[dad[p]] = r;
+    else
+        lson[dad[p]] = r;
+    dad[p] = NIL;
+}
+
+void lzssCompressor::DeleteNode(short p)
+{
+    if (dad[p] == NIL)
+        return;
+    short q;
+    if (rson[p] == NIL) {
+        q = lson[p];
+    } else if (lson[p] == NIL) {
+        q = rson[p];
+    } else {
+        q = lson[p];
+        if (rson[q] != NIL) {
+            do {
+                q = rson[q];
+            } while (rson[q] != NIL);
+            rson[dad[q]] = lson[q];
+            dad[lson[q]] = dad[q];
+            lson[q] = lson[p];
+            dad[lson[p]] = q;
+        }
+        rson[q] = rson[p];
+        dad[rson[p]] = q;
+    }
+    dad[q] = dad[p];
+    if (rson[dad[p]] == p)
+        rson[dad[p]] = q;
+    else
+        lson[dad[p]] = q;
+    dad[p] = NIL;
+}
+
+void lzssCompressor::Encode()
+{
+    for (int i = N + 1; i <= N + 256; i++)
+        rson[i] = NIL;
+    for (int i = 0; i < N; i++)
+        dad[i] = NIL;
+
+    unsigned char group[17];
+    group[0] = 0;
+    int groupLen = 1;
+    unsigned char mask = 1;
+
+    short s = 0;
+    short r = N - F;
+    std::memset(text, ' ', static_cast<size_t>(r));
+
+    int len = 0;
+    while (len < F && left > 0) {
+        text[r + len] = input[taken++];
+        left--;
+        len++;
+    }
+    if (len == 0)
+        return;
+
+    for (int i = 1; i <= F; i++)
+        InsertNode(static_cast<short>(r - i));
+    InsertNode(r);
+
+    do {
+        if (matchLength > len)
+            matchLength = static_cast<short>(len);
+        if (matchLength <= THRESHOLD) {
+            matchLength = 1;
+            group[0] |= mask;
+            group[groupLen++] = text[r];
+        } else {
+            group[groupLen++] = static_cast<unsigned char>(matchPosition & 0xFF);
+            group[groupLen++] = static_cast<unsigned char>(((matchPosition >> 4) & 0xF0) |
+                                                           (matchLength - (THRESHOLD + 1)));
+        }
+        mask = static_cast<unsigned char>(mask << 1);
+        if (mask == 0) {
+            writeGroup(group, groupLen);
+            group[0] = 0;
+            groupLen = 1;
+            mask = 1;
+        }
+        int lastMatchLength = matchLength;
+        int i;
+        for (i = 0; i < lastMatchLength && left > 0; i++) {
+            unsigned char c = input[taken++];
+            left--;
+            DeleteNode(s);
+            text[s] = c;
+            if (s < F - 1)
+                text[s + N] = c;
+            s = static_cast<short>((s + 1) & (N - 1));
+            r = static_cast<short>((r + 1) & (N - 1));
+            InsertNode(r);
+        }
+        while (i++ < lastMatchLength) {
+            DeleteNode(s);
+            s = static_cast<short>((s + 1) & (N - 1));
+            r = static_cast<short>((r + 1) & (N - 1));
+            if (--len)
+                InsertNode(r);
+        }
+    } while (len > 0);
+
+    if (groupLen > 1)
+        writeGroup(group, groupLen);
+}
+
+namespace Qor {
+
+size_t mLzss::compress(unsigned char const* input, mDataOutput& output, size_t inputLength)
+{
+    if (inputLength == 0)
+        return 0;
+    // About 29 KB of trees and ring: on the heap, not the stack.
+    auto coder = std::make_unique<lzssCompressor>(input, inputLength, output);
+    return coder->go();
+}
+
+void mLzss::uncompress(unsigned char const* input, unsigned char* output, size_t inputLength,
+                       size_t outputLength)
+{
+    unsigned char ring[N];
+    std::memset(ring, ' ', sizeof ring);
+    unsigned r = N - F;
+    unsigned flags = 0;
+    size_t in = 0;
+    size_t out = 0;
+
+    while (in < inputLength) {
+        flags >>= 1;
+        if ((flags & 0x100) == 0)
+            flags = input[in++] | 0xFF00u;
+        if (flags & 1) {
+            if (in >= inputLength || out >= outputLength)
+                hitEOF();
+            unsigned char c = input[in++];
+            output[out++] = c;
+            ring[r] = c;
+            r = (r + 1) & (N - 1);
+        } else {
+            if (inputLength - in < 2)
+                hitEOF();
+            unsigned pos = input[in];
+            unsigned b1 = input[in + 1];
+            in += 2;
+            pos |= (b1 & 0xF0u) << 4;
+            unsigned length = (b1 & 0x0Fu) + THRESHOLD + 1;
+            if (outputLength - out < length)
+                hitEOF();
+            for (unsigned k = 0; k < length; k++) {
+                unsigned char c = ring[(pos + k) & (N - 1)];
+                output[out++] = c;
+                ring[r] = c;
+                r = (r + 1) & (N - 1);
+            }
+        }
+    }
+    if (out != outputLength)
+        hitEOF();
+}
+
+} // namespace Qor

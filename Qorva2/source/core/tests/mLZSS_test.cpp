@@ -1,0 +1,222 @@
+// LZSS codec: fixed encodings, round trips around the ring size, and damaged
+// streams that must be refused without writing past the output.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mError.h"
+#include "mLZSS.h"
+#include "mStream.h"
+
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+Bytes encode(Bytes const& in)
+{
+    Qor::mOMemFile out;
+    size_t n = Qor::mLzss::compress(in.data(), out, in.size());
+    EXPECT_EQ(static_cast<size_t>(out.getDataLength()), n);
+    return Bytes(out.getData(), out.getData() + n);
+}
+
+Bytes decode(Bytes const& in, size_t rawLength)
+{
+    Bytes out(rawLength + 1, 0xAB);   // one guard byte past the end
+    Qor::mLzss::uncompress(in.data(), out.data(), in.size(), rawLength);
+    EXPECT_EQ(out[rawLength], 0xAB) << "decoder wrote past its output";
+    out.resize(rawLength);
+    return out;
+}
+
+Bytes text(std::string const& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+std::string messageOf(Bytes const& stream, size_t rawLength)
+{
+    Bytes out(rawLength + 1, 0);
+    try {
+        Qor::mLzss::uncompress(stream.data(), out.data(), stream.size(), rawLength);
+    } catch (Qor::mError const& e) {
+        return e.getMessage();
+    }
+    return "";
+}
+
+Bytes repeat(std::string const& s, int n)
+{
+    std::string r;
+    for (int i = 0; i < n; i++)
+        r += s;
+    return text(r);
+}
+
+} // namespace
+
+TEST(Lzss, GoldenEncodings)
+{
+    struct Case {
+        char const* name;
+        Bytes input;
+        Bytes stream;
+    };
+    std::vector<Case> cases = {
+        {"a", text("a"), {0x01, 0x61}},
+        {"abc", text("abc"), {0x07, 0x61, 0x62, 0x63}},
+        {"abcd", text("abcd"), {0x0F, 0x61, 0x62, 0x63, 0x64}},
+        {"18 spaces", Bytes(18, ' '), {0x00, 0xDC, 0xFF}},
+        {"19 spaces", Bytes(19, ' '), {0x02, 0xDC, 0xFF, 0x20}},
+        {"abc x4", repeat("abc", 4), {0x07, 0x61, 0x62, 0x63, 0xEE, 0xF6}},
+        {"30 a", Bytes(30, 'a'), {0x01, 0x61, 0xEE, 0xFF, 0xFA, 0xF8}},
+        // Depends on the ring bytes past the initial spaces starting as zero.
+        {"3 spaces", Bytes(3, ' '), {0x00, 0xED, 0xF0}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes stream = encode(c.input);
+        EXPECT_EQ(stream, c.stream);
+        EXPECT_EQ(decode(c.stream, c.input.size()), c.input);
+    }
+}
+
+TEST(Lzss, EmptyInput)
+{
+    Qor::mOMemFile out;
+    EXPECT_EQ(Qor::mLzss::compress(nullptr, out, 0), 0u);
+    EXPECT_EQ(out.getDataLength(), 0);
+    EXPECT_NO_THROW(Qor::mLzss::uncompress(nullptr, nullptr, 0, 0));
+}
+
+TEST(Lzss, RoundTripsAroundRingSize)
+{
+    std::mt19937 rng(12345);
+    std::vector<size_t> sizes = {1, 2, 3, 17, 18, 19};
+    for (size_t n = 4095; n <= 4115; n++)
+        sizes.push_back(n);
+    for (size_t n : sizes) {
+        for (int kind = 0; kind < 3; kind++) {
+            Bytes in(n);
+            for (size_t i = 0; i < n; i++) {
+                if (kind == 0)
+                    in[i] = static_cast<unsigned char>(rng());
+                else if (kind == 1)
+                    in[i] = static_cast<unsigned char>("abcabd "[i % 7]);
+                else
+                    in[i] = (rng() % 5) ? ' ' : static_cast<unsigned char>(rng());
+            }
+            SCOPED_TRACE(::testing::Message() << "size " << n << " kind " << kind);
+            Bytes stream = encode(in);
+            ASSERT_EQ(decode(stream, n), in);
+        }
+    }
+}
+
+TEST(Lzss, RoundTrips100KB)
+{
+    std::mt19937 rng(7);
+    Bytes noise(100 * 1024), runs(100 * 1024), mixed(100 * 1024);
+    for (auto& b : noise)
+        b = static_cast<unsigned char>(rng());
+    for (size_t i = 0; i < runs.size(); i++)
+        runs[i] = static_cast<unsigned char>((i / 300) & 0xFF);
+    for (size_t i = 0; i < mixed.size(); i++)
+        mixed[i] = (i % 4096 < 2048) ? static_cast<unsigned char>(rng() % 4 + 'a')
+                                     : static_cast<unsigned char>(i * 7);
+    for (Bytes const* in : {&noise, &runs, &mixed}) {
+        Bytes stream = encode(*in);
+        ASSERT_EQ(decode(stream, in->size()), *in);
+    }
+    // Noise grows by one flag byte per eight bytes; runs shrink a lot.
+    EXPECT_LE(encode(noise).size(), noise.size() + noise.size() / 8);
+    EXPECT_GT(encode(noise).size(), noise.size());
+    EXPECT_LT(encode(runs).size(), runs.size() / 8);
+}
+
+TEST(Lzss, DeterministicAcrossCalls)
+{
+    Bytes in = repeat("the quick brown fox  ", 500);
+    EXPECT_EQ(encode(in), encode(in));
+}
+
+TEST(Lzss, MalformedStreamsAreRefused)
+{
+    struct Case {
+        char const* name;
+        Bytes stream;
+        size_t raw;
+    };
+    std::vector<Case> cases = {
+        {"flag byte alone (literal next)", {0x01}, 1},
+        {"flag byte alone (match next)", {0x00}, 18},
+        {"flag byte last after items", {0x03, 0x61, 0x62, 0xFF}, 2},
+        {"match cut after first byte", {0x00, 0xDC}, 18},
+        {"decodes to more than raw length", {0x00, 0xDC, 0xFF}, 10},
+        {"literal beyond raw length", {0x03, 0x61, 0x62}, 1},
+        {"decodes to fewer than raw length", {0x01, 0x61}, 5},
+        {"empty stream for non-empty output", {}, 3},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(messageOf(c.stream, c.raw), "Hit EOF on decompression");
+    }
+}
+
+TEST(Lzss, HostileStreamNeverWritesPastOutput)
+{
+    // Every byte value as a stream: the bound holds whatever the stream says.
+    std::mt19937 rng(99);
+    for (int round = 0; round < 2000; round++) {
+        Bytes stream(1 + rng() % 64);
+        for (auto& b : stream)
+            b = static_cast<unsigned char>(rng());
+        size_t raw = rng() % 200;
+        Bytes out(raw + 16, 0xCD);
+        try {
+            Qor::mLzss::uncompress(stream.data(), out.data(), stream.size(), raw);
+        } catch (Qor::mError const&) {
+        }
+        for (size_t i = raw; i < out.size(); i++)
+            ASSERT_EQ(out[i], 0xCD);
+    }
+}
+
+namespace {
+// An output stream that takes only so many bytes.
+class shortOutput : public Qor::mDataOutput {
+public:
+    explicit shortOutput(int room) : room(room) {}
+    int writeBytes(void const*, int n) override
+    {
+        int k = n < room ? n : room;
+        room -= k;
+        return k;
+    }
+    int writeWords(uint16_t const*, int) override { return 0; }
+    int writeLongs(uint32_t const*, int) override { return 0; }
+    bool writeLine(char const*) override { return false; }
+    int32_t getCurrentPosition() override { return 0; }
+    bool seek(int32_t, Qor::mFile::mSeekPos) override { return false; }
+    bool hadError() override { return false; }
+    Qor::mDir* getBasePath() override { return nullptr; }
+    int room;
+};
+} // namespace
+
+TEST(Lzss, ShortWriteIsReported)
+{
+    Bytes in(1000, 'x');
+    for (size_t i = 0; i < in.size(); i += 3)
+        in[i] = static_cast<unsigned char>(i);
+    shortOutput out(20);
+    try {
+        Qor::mLzss::compress(in.data(), out, in.size());
+        FAIL() << "a short write went unnoticed";
+    } catch (Qor::mError const& e) {
+        EXPECT_STREQ(e.getMessage(), "Write error on compression");
+    }
+}
