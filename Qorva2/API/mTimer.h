@@ -49,7 +49,6 @@ public:
     bool isRepeat() const { return repeat; }
     bool isActive() const { return active; }
     bool isFiring() const { return firing; }
-    bool isFine() const { return fine; }
 
     static std::uint32_t nextTID;
 
@@ -63,7 +62,6 @@ public:
     bool repeat;
     bool active;
     bool firing;
-    bool fine;     // which list holds it (fixed at construction)
 
 private:
     void init(std::uint32_t interval, bool repeat, void* data, trez resolution);

@@ -65,7 +65,6 @@ void mTimer::init(std::uint32_t iv, bool rep, void* d, trez resolution) {
     // Until the display has a mode the system timer is not relied upon.
     if (!mApp::display || mApp::display->getMode() == mDisplay::modeNone)
         useFine = true;
-    fine = useFine;
     s->addTimer(this, useFine);
 }
 
