@@ -1,0 +1,65 @@
+// Declares one program's message records and their codecs from the
+// catalogue lists. Include it (once per translation unit) after defining:
+//   QV_CODEC_NS_OPEN / QV_CODEC_NS_CLOSE  opening and closing of the namespace
+//                                         of the record types (empty: global)
+//   QV_CODEC_NSQ                          its qualifier, e.g. lobbyServerNS::
+//                                         (or :: for the global namespace)
+//   QV_CODEC_RECORDS(R)                   the record lists the program uses
+// The codecs are free functions outside the namespace, overloaded on the
+// record type: encodeX(stringBuilder&, NS::tag_X*) and
+// decodeX(stringBuilder&, structBuilder&, NS::tag_X*). The program's id table
+// comes from codecInstance.inc.
+#include "codecBase.h"
+#include "codecRecords.h"
+
+#include <cstddef>
+#include <cstdint>
+
+QV_CODEC_NS_OPEN
+
+#define QV_F(t, n) t n;
+#define QV_A(t, n, k) t n[k];
+#define QV_R(rec, n) tag_##rec n;
+#define QV_RA(rec, n, k) tag_##rec n[k];
+#define QV_V(ct, t, cn, n) ct cn; t* n;
+#define QV_VR(ct, rec, cn, n) ct cn; tag_##rec* n;
+#define QV_DECLARE_RECORD(name) struct tag_##name { QV_REC_##name };
+QV_CODEC_RECORDS(QV_DECLARE_RECORD)
+#undef QV_DECLARE_RECORD
+#undef QV_F
+#undef QV_A
+#undef QV_R
+#undef QV_RA
+#undef QV_V
+#undef QV_VR
+
+// This program's message table, sorted by id.
+qvCodecEntry const* qvCodecTable(size_t* count);
+// Encode and decode through this program's table (the frame of codecBase.h).
+std::string* qvEncodeMessage(void* record, unsigned long id);
+void* qvDecodeMessage(std::string* data, unsigned long* id);
+
+QV_CODEC_NS_CLOSE
+
+// Smallest wire size of each record: its strings empty, its arrays empty.
+#define QV_F(t, n) +QV_WIRE_##t
+#define QV_A(t, n, k) +(k) * QV_WIRE_##t
+#define QV_R(rec, n) +qvMinWireOf(static_cast<QV_CODEC_NSQ tag_##rec const*>(nullptr))
+#define QV_RA(rec, n, k) +(k) * qvMinWireOf(static_cast<QV_CODEC_NSQ tag_##rec const*>(nullptr))
+#define QV_V(ct, t, cn, n) +QV_WIRE_##ct
+#define QV_VR(ct, rec, cn, n) +QV_WIRE_##ct
+#define QV_DECLARE_CODECS(name)                                                    \
+    constexpr uint32_t qvMinWireOf(QV_CODEC_NSQ tag_##name const*)                 \
+    {                                                                              \
+        return 0 QV_REC_##name;                                                    \
+    }                                                                              \
+    bool encode##name(stringBuilder& sb, QV_CODEC_NSQ tag_##name* r);              \
+    bool decode##name(stringBuilder& sb, structBuilder& bb, QV_CODEC_NSQ tag_##name* r);
+QV_CODEC_RECORDS(QV_DECLARE_CODECS)
+#undef QV_DECLARE_CODECS
+#undef QV_F
+#undef QV_A
+#undef QV_R
+#undef QV_RA
+#undef QV_V
+#undef QV_VR
