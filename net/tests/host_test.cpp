@@ -2,6 +2,7 @@
 // serves clients over TCP (its port answers the name-server look-up too), and
 // stops cleanly on SIGTERM after running the module's cleanup.
 #include "harness.h"
+#include "hostproc.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -16,91 +17,6 @@ extern char** environ;
 namespace {
 
 using namespace vorsk;
-
-std::string exeDir() {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    std::string p(buf, size_t(n));
-    return p.substr(0, p.rfind('/'));
-}
-
-class Host : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "/nethostXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        mark = dir + "/mark";
-    }
-    void TearDown() override {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0) close(out);
-    }
-    // Starts the host; returns the port it prints.
-    int start(std::vector<std::string> args) {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
-        std::string exe = exeDir() + "/serverhost";
-        args.insert(args.begin(), exe);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"TAVREL_HOME=" + dir, "NET_ECHO_MARK=" + mark, "SDL_VIDEODRIVER=dummy",
-                                        "SDL_AUDIODRIVER=dummy"};
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        close(fds[1]);
-        out = fds[0];
-        fcntl(out, F_SETFL, O_NONBLOCK);
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end) {
-            pollfd p{out, POLLIN, 0};
-            poll(&p, 1, 100);
-            char buf[512];
-            ssize_t n = read(out, buf, sizeof buf);
-            if (n > 0) printed.append(buf, size_t(n));
-            if (n == 0) break;
-            size_t at = printed.find("listening on port ");
-            if (at != std::string::npos && printed.find("log ", at) != std::string::npos)
-                return std::atoi(printed.c_str() + at + 18);
-        }
-        return 0;
-    }
-    // Waits for the host to end; its exit status, or -1.
-    int waitExit() {
-        for (int i = 0; i < 200; ++i) {
-            int st = 0;
-            pid_t r = waitpid(pid, &st, WNOHANG);
-            if (r == pid) {
-                pid = -1;
-                return WIFEXITED(st) ? WEXITSTATUS(st) : 1000 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
-            }
-            usleep(50000);
-        }
-        return -1;
-    }
-    std::string readMark() {
-        std::ifstream f(mark);
-        std::string s;
-        std::getline(f, s);
-        return s;
-    }
-
-    std::string dir, mark, printed;
-    pid_t pid = -1;
-    int out = -1;
-};
 
 TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
     int port = start({"--port", "0", "NetEcho"});
@@ -163,6 +79,12 @@ TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(waitExit(), 0);
     EXPECT_EQ(readMark(), "cleanup");
+    // The host logged its run, and no key is in its log.
+    std::ifstream logFile(dir + "/config/Tavrel/serverhost.log");
+    std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("serverhost stopped"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Marnivex"), std::string::npos);
+    EXPECT_EQ(log.find("Qvantorp"), std::string::npos);
     // The clients see the host go.
     EXPECT_TRUE(pumpUntil({&core}, [&] {
         for (auto& c : clients)

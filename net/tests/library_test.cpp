@@ -1,0 +1,156 @@
+// The libraries as a program of the framework uses them: loaded by plain name
+// through the module loader, polled by the main loop. Offline, a connect
+// loads the server module of the service; online, the client finds the
+// server host through "config.txt".
+#include "hostproc.h"
+#include "testcodec.h"
+
+#include "mApp.h"
+#include "mFile.h"
+#include "mIniFile.h"
+#include "mModule.h"
+
+#include <functional>
+
+namespace {
+
+struct Rec : MessageListener3, ConnectionListener3 {
+    std::vector<std::string> events;
+    void onMessageReceived(std::string* text, Connection3*, unsigned long rid) override {
+        events.push_back("text " + std::to_string(rid) + " " + *text);
+    }
+    int onMessageReceived(unsigned long id, void* rec, Connection3*, unsigned long rid) override {
+        auto* r = static_cast<TestRec*>(rec);
+        events.push_back("rec " + std::to_string(rid) + " " + std::to_string(id) + " " + std::to_string(r->seq));
+        return 1;
+    }
+    void onConnectionSucceeded(Connection3*, unsigned long rid, std::string const*) override {
+        events.push_back("up " + std::to_string(rid));
+    }
+    void onConnectionFailed(int reason) override { events.push_back("failed " + std::to_string(reason)); }
+    void onConnectionDropped(int reason, Connection3*, unsigned long rid) override {
+        events.push_back("down " + std::to_string(reason) + " " + std::to_string(rid));
+    }
+};
+
+// The framework application of this test program, made once.
+class App : public Host {
+public:
+    static void SetUpTestSuite() {
+        home = ::testing::TempDir() + "/netlibXXXXXX";
+        ASSERT_NE(mkdtemp(home.data()), nullptr);
+        setenv("TAVREL_HOME", home.c_str(), 1);
+        setenv("NET_ECHO_MARK", (home + "/mark").c_str(), 1);
+        Qor::mApp::internalInitQorva();
+        self = new Qor::macModule(nullptr, nullptr, nullptr);
+        Qor::mApp::app->internalSetAppModule(self, true);
+    }
+    static void TearDownTestSuite() {
+        Qor::mApp::app->internalTerminate();
+        self->release();
+        Qor::mApp::internalTermQorva();
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    // Runs main-loop steps until pred holds (bounded).
+    static bool loopUntil(const std::function<bool()>& pred) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            Qor::mApp::app->handleEvent();
+        }
+        return true;
+    }
+    static std::string homeMark() {
+        std::ifstream f(home + "/mark");
+        std::string s;
+        std::getline(f, s);
+        return s;
+    }
+    static inline std::string home;
+    static inline Qor::mModule* self = nullptr;
+};
+
+using NewConnection = Connection3* (*)();
+using CleanupFn = void (*)();
+
+TEST_F(App, OfflineConnectLoadsTheServerModule) {
+    Qor::mModule* net = Qor::mModule::load("Vorsk3");
+    ASSERT_NE(net, nullptr);
+    auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));
+    auto cleanup = reinterpret_cast<CleanupFn>(net->getEntryPoint("Cleanup"));
+    ASSERT_TRUE(make && cleanup);
+    EXPECT_FALSE(Qor::mModule::findModule("NetEcho"));
+
+    MessageFactory codec;
+    Rec player, server;
+    Connection3* c = make();
+    c->setName("guest");
+    c->setKey("password");
+    c->connect("NetEcho", &player, &codec, &player, 0, 0);
+    ASSERT_TRUE(loopUntil([&] { return !player.events.empty(); }));
+    ASSERT_EQ(player.events[0], "up 0");
+    EXPECT_TRUE(Qor::mModule::findModule("NetEcho"));
+    Connection3* s = make();
+    s->setName("#Lobby");
+    s->setKey("Qvantorp");
+    s->connect("NetEcho", &server, &codec, &server, 0, 0);
+    ASSERT_TRUE(loopUntil([&] { return !server.events.empty(); }));
+    ASSERT_EQ(server.events[0], "up 0");
+
+    OwnedRec r(7, "offline");
+    c->sendMessage(1055, r.get());
+    c->sendMessage(new std::string("trusted?"), 0, true);
+    s->sendMessage(new std::string("trusted?"), 0, true);
+    ASSERT_TRUE(loopUntil([&] { return player.events.size() == 3 && server.events.size() == 2; }));
+    EXPECT_EQ(player.events, (std::vector<std::string>{"up 0", "rec 0 1055 7", "text 0 no"}));
+    EXPECT_EQ(server.events[1], "text 0 yes");
+
+    // "Cleanup" ends the server module it started and every connection.
+    EXPECT_EQ(homeMark(), "");
+    cleanup();
+    EXPECT_EQ(homeMark(), "cleanup");
+    EXPECT_FALSE(Qor::mModule::findModule("NetEcho"));
+    while (net->release() > 0) {
+    }
+}
+
+TEST_F(App, OnlineClientFindsTheHostThroughConfigFile) {
+    int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    {
+        Qor::mIniFile ini("config.txt");
+        ini.setStr("Server", "nameServerURL", "127.0.0.1");
+        ini.setStr("Server", "nameServerPort", std::to_string(port).c_str());
+        ASSERT_TRUE(ini.saveData());
+    }
+    Qor::mModule* net = Qor::mModule::load("Vorsk3OL");
+    ASSERT_NE(net, nullptr);
+    auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));
+    auto cleanup = reinterpret_cast<CleanupFn>(net->getEntryPoint("Cleanup"));
+    ASSERT_TRUE(make && cleanup);
+    MessageFactory codec;
+    Rec player;
+    Connection3* c = make();
+    c->setName("guest");
+    c->setKey("password");
+    c->connect("NetEcho", &player, &codec, &player, 0, 0);
+    EXPECT_TRUE(player.events.empty());
+    ASSERT_TRUE(loopUntil([&] { return !player.events.empty(); }));
+    ASSERT_EQ(player.events[0], "up 0");
+    OwnedRec r(9, "online");
+    c->sendMessage(8002, r.get());
+    c->sendMessage(new std::string("trusted?"), 0, true);
+    ASSERT_TRUE(loopUntil([&] { return player.events.size() == 3; }));
+    EXPECT_EQ(player.events, (std::vector<std::string>{"up 0", "rec 0 8002 9", "text 0 no"}));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+    ASSERT_TRUE(loopUntil([&] { return player.events.size() == 4; }));
+    EXPECT_EQ(player.events[3], "down 1 0");
+    c->disconnect(0);
+    cleanup();
+    while (net->release() > 0) {
+    }
+}
+
+} // namespace
