@@ -11,6 +11,7 @@
 #include "mError.h"
 #include "mEvent.h"
 #include "mFile.h"
+#include "mLaunch.h"
 #include "mModule.h"
 #include "mTimer.h"
 
@@ -23,6 +24,15 @@ constexpr std::uint32_t kQuitTimer = 0x51554954;   // user data of the last time
 // Logs every timer event; the last timer ends the program.
 class demoHandler : public mEvHandler {
 public:
+    bool onSysEvent(mSysEvent const& e) override {
+        if (e.type == mSysEvent::seStarted)
+            mApp::app->writeLog("start-up done");
+        else if (e.type == mSysEvent::seOpenDoc && e.data)
+            mApp::app->writeLog("asked to open %s", static_cast<std::string*>(e.data)->c_str());
+        else if (e.type == mSysEvent::seQuit)
+            mApp::app->shutdown(0);
+        return false;
+    }
     bool onTimerEvent(mTimerEvent const& e) override {
         ++fired;
         mApp::app->writeLog("timer %u fired at %u ms", static_cast<unsigned>(e.id),
@@ -61,8 +71,6 @@ int main(int argc, char** argv) {
         mApp::internalInitQorva();
         self = new macModule(nullptr, "qvdemo", nullptr);
         mApp::app->internalSetAppModule(self, true);
-        for (int i = 1; i < argc; ++i)
-            mApp::app->addArgString(argv[i]);
         mApp::app->enableLogging(true);
 
         std::string prefs = mApp::app->getPrefsDir()->getPath();
@@ -82,6 +90,11 @@ int main(int argc, char** argv) {
         new mTimer(250, false, nullptr);
         new tickTimer;
         new mTimer(1500, false, const_cast<std::uint32_t*>(&kQuitTimer));
+
+        // Start-up is done: tell the handlers, then hand over the command line
+        // (each argument becomes a queued open-document event).
+        mEvent::internalDispatch(mSysEvent(mSysEvent::seStarted, nullptr));
+        queueCommandLine(argc, argv);
 
         while (mApp::app->handleEvent()) {
         }

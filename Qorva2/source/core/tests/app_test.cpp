@@ -14,6 +14,7 @@
 #include "mError.h"
 #include "mEvent.h"
 #include "mFile.h"
+#include "mModule.h"
 #include "mTimer.h"
 
 using namespace Qor;
@@ -374,4 +375,22 @@ TEST_F(AppTest, SecondApplicationObjectIsRefused) {
         EXPECT_EQ(1, e.getOrigin());
     }
     EXPECT_NE(nullptr, mApp::app);
+}
+
+TEST_F(AppTest, FrameworkModuleAndStandardFonts) {
+    ASSERT_NE(nullptr, mApp::app->getQorva());
+    EXPECT_STRCASEEQ("Qorva21", mApp::app->getQorva()->getPlainName());
+    // Without archive resource 31 the standard fonts cannot be had; nothing
+    // is stored and a later call tries again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            mSuitCase* fonts = mApp::app->getStdFonts();
+            ASSERT_NE(nullptr, fonts);
+            EXPECT_EQ(fonts, mApp::app->getStdFonts());
+        } catch (mError const& e) {
+            EXPECT_STREQ("Qorva Resource missing!", e.getMessage());
+            EXPECT_TRUE(e.isFatal());
+            EXPECT_EQ(nullptr, mApp::app->stdFonts);
+        }
+    }
 }
