@@ -1,0 +1,602 @@
+// suitool - lists, extracts and builds .SUI resource archives.
+//
+//   suitool list ARCHIVE
+//   suitool extract ARCHIVE DIR
+//   suitool pack MANIFEST ARCHIVE
+//
+// The manifest format is described in README.md beside this file.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mAlphaMap.h"
+#include "mBitmap.h"
+#include "mColor.h"
+#include "mCursor.h"
+#include "mError.h"
+#include "mFont.h"
+#include "mPal8.h"
+#include "mSoundObj.h"
+#include "mStream.h"
+#include "mSuitCase.h"
+#include "pngio.h"
+
+using Qor::tocEntry;
+
+namespace {
+
+char const* const kTypeNames[26] = {
+    "image8Bit", "image16Bit", "alpha",   "sound",        "type4",      "palette",    "html",
+    "font",      "cursor",     "rawData", "dialog",       "menu",       "animCtl",    "jpeg",
+    "alias",     "themeHeader", "ttDescriptor", "ttFontFile", "type18", "type19",     "colorXForm",
+    "type21",    "speex",      "vorbis",  "image32Bit",   "image24Bit"};
+
+std::string typeName(unsigned type)
+{
+    return type < 26 ? kTypeNames[type] : "type" + std::to_string(type);
+}
+
+// A tool error: reported on stderr, exit status 1.
+struct toolError {
+    std::string text;
+};
+
+[[noreturn]] void fail(std::string const& text)
+{
+    throw toolError{text};
+}
+
+// Framework paths are absolute POSIX paths; relative command-line paths are
+// taken from the current folder.
+std::string absolute(std::string const& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd))
+        fail("cannot read the current folder");
+    return std::string(cwd) + "/" + path;
+}
+
+std::string folderOf(std::string const& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::vector<unsigned char> readFile(std::string const& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f)
+        fail(path + ": cannot open");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string s = ss.str();
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
+
+void writeFile(std::string const& path, unsigned char const* data, size_t length)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<char const*>(data), static_cast<std::streamsize>(length));
+    if (!f)
+        fail(path + ": cannot write");
+}
+
+// Releases a counted framework object at the end of a scope.
+template <class T>
+struct ref {
+    T* p;
+    explicit ref(T* o = nullptr) : p(o) {}
+    ~ref()
+    {
+        if (p)
+            p->release();
+    }
+    ref(ref const&) = delete;
+    ref& operator=(ref const&) = delete;
+    T* operator->() const { return p; }
+    T* get() const { return p; }
+};
+
+// ---- list ----------------------------------------------------------------------------
+
+int list(std::string const& archivePath)
+{
+    std::unique_ptr<Qor::mSuitCase> a(new Qor::mSuitCase(absolute(archivePath).c_str()));
+    std::printf("%-6s %-4s %-13s %-4s %-9s %-6s %s\n", "index", "type", "name", "kind", "bytes",
+                "alpha", "width x height");
+    for (int i = 0; i < a->count; i++) {
+        tocEntry const* e = a->getEntry(i);
+        std::string size = "-";
+        try {
+            std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(i, false));
+            size = blob ? std::to_string(blob->getLength()) : "unreadable";
+        } catch (Qor::mError const& err) {
+            size = "unreadable";
+        }
+        std::string extra;
+        if (e->type == tocEntry::alias)
+            extra = "  -> " + std::to_string(e->offset);
+        else if (e->type == tocEntry::ttDescriptor)
+            extra = "  font file " + std::to_string(e->alphaIndex);
+        std::printf("%-6d %-4u %-13s %-4u %-9s %-6u %ux%u%s\n", i, e->type, typeName(e->type).c_str(),
+                    a->getType(i), size.c_str(),
+                    e->type == tocEntry::ttDescriptor ? 0u : static_cast<unsigned>(e->alphaIndex),
+                    e->width, e->height, extra.c_str());
+    }
+    std::printf("entries %d, version %u\n", a->count, a->getVersion());
+    return 0;
+}
+
+// ---- extract ---------------------------------------------------------------------------
+
+// The bitmap as RGBA samples: alpha from its plane, its pixels (32-bit) or
+// its transparent bit (16-bit).
+std::vector<unsigned char> toRGBA(Qor::mBitmap* b)
+{
+    int w = b->getSize().width;
+    int h = b->getSize().height;
+    std::vector<unsigned char> out(static_cast<size_t>(w) * h * 4);
+    auto const* data = static_cast<unsigned char const*>(b->getData());
+    unsigned char const* plane = b->getPixelFormat() == Qor::mBitmap::pf32Bit ? nullptr : b->getAlphaData();
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            size_t i = static_cast<size_t>(y) * w + x;
+            uint32_t c = 0;
+            switch (b->getPixelFormat()) {
+            case Qor::mBitmap::pf8Bit: {
+                unsigned char ix = data[static_cast<size_t>(y) * b->getStride() + x];
+                c = b->getPalette() ? static_cast<uint32_t>(b->getPalette()->getEntry(ix))
+                                    : 0xFF000000u | ix * 0x010101u;
+                break;
+            }
+            case Qor::mBitmap::pf16Bit: {
+                uint16_t v;
+                std::memcpy(&v, data + static_cast<size_t>(y) * b->getStride() + 2 * x, 2);
+                c = Qor::mColorSpec::colorFromRGB555(v, 255);
+                break;
+            }
+            default:
+                std::memcpy(&c, data + static_cast<size_t>(y) * b->getStride() + 4 * x, 4);
+                break;
+            }
+            unsigned char a = static_cast<unsigned char>(c >> 24);
+            if (plane && a != 0)
+                a = plane[i];
+            out[4 * i] = static_cast<unsigned char>(c >> 16);
+            out[4 * i + 1] = static_cast<unsigned char>(c >> 8);
+            out[4 * i + 2] = static_cast<unsigned char>(c);
+            out[4 * i + 3] = a;
+        }
+    }
+    return out;
+}
+
+char const* extensionOf(unsigned type)
+{
+    switch (type) {
+    case tocEntry::sound:
+        return "wav";
+    case tocEntry::palette:
+        return "pal";
+    case tocEntry::html:
+        return "html";
+    case tocEntry::font:
+        return "font";
+    case tocEntry::ttDescriptor:
+        return "ttd";
+    case tocEntry::ttFontFile:
+        return "ttf";
+    case tocEntry::speex:
+        return "spx";
+    case tocEntry::vorbis:
+        return "ogg";
+    default:
+        return "bin";
+    }
+}
+
+int extract(std::string const& archivePath, std::string const& dir)
+{
+    std::unique_ptr<Qor::mSuitCase> a(new Qor::mSuitCase(absolute(archivePath).c_str()));
+    a->setAlphaCaching(Qor::mSuitCase::alphaCacheOff);
+    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
+        fail(dir + ": cannot create the folder");
+    int problems = 0;
+    for (int i = 0; i < a->count; i++) {
+        tocEntry const* e = a->getEntry(i);
+        char stem[64];
+        std::snprintf(stem, sizeof stem, "%05d-%s", i, typeName(e->type).c_str());
+        std::string base = dir + "/" + stem;
+        std::string error;
+        try {
+            bool ok = true;
+            if (e->type == tocEntry::alpha) {
+                ref<Qor::mAlphaMap> plane(a->loadAlpha(i, false));
+                ok = plane.get() && pngio::writeGrey(base + ".png", plane->getSize().width,
+                                                     plane->getSize().height, plane->getData(), error);
+            } else if (a->getType(i) == 1) {   // every picture kind, aliases and JPEG included
+                ref<Qor::mBitmap> b(a->loadBitmap(i, false));
+                ok = b.get() && pngio::writeRGBA(base + ".png", b->getSize().width, b->getSize().height,
+                                                 toRGBA(b.get()).data(), error);
+            } else if (e->type == tocEntry::cursor) {
+                ref<Qor::mCursor> c(a->loadCursor(i, false));
+                ok = c.get();
+                if (ok) {
+                    Qor::mBitmap* b = c->getBitmap();
+                    ok = pngio::writeRGBA(base + ".png", b->getSize().width, b->getSize().height,
+                                          toRGBA(b).data(), error);
+                }
+            } else {
+                std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(i, false));
+                ok = blob && blob->getLength() >= 4;
+                if (ok)
+                    writeFile(base + "." + extensionOf(e->type), blob->getData() + 4, blob->getLength() - 4);
+            }
+            if (!ok) {
+                std::fprintf(stderr, "entry %d: %s\n", i, error.empty() ? "unreadable" : error.c_str());
+                problems++;
+            }
+        } catch (Qor::mError const& err) {
+            std::fprintf(stderr, "entry %d: %s\n", i, err.getMessage());
+            problems++;
+        }
+    }
+    return problems ? 1 : 0;
+}
+
+// ---- pack ------------------------------------------------------------------------------
+
+struct manifestLine {
+    int number;
+    std::vector<std::string> words;
+};
+
+long number(manifestLine const& l, std::string const& text, long low, long high)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 0);
+    if (text.empty() || *end != '\0' || errno != 0 || v < low || v > high)
+        fail("line " + std::to_string(l.number) + ": '" + text + "' is not a number from " +
+             std::to_string(low) + " to " + std::to_string(high));
+    return v;
+}
+
+// Sets the bits of a size list such as "9-12,14" in an 8-byte table.
+void sizeBits(manifestLine const& l, std::string const& list, unsigned char* table)
+{
+    std::stringstream ss(list);
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        size_t dash = part.find('-');
+        long from = number(l, part.substr(0, dash), 1, 64);
+        long to = dash == std::string::npos ? from : number(l, part.substr(dash + 1), 1, 64);
+        for (long s = from; s <= to; s++)
+            table[(s - 1) / 8] |= static_cast<unsigned char>(1 << ((s - 1) % 8));
+    }
+}
+
+tocEntry::scObjType rawType(manifestLine const& l, std::string const& word)
+{
+    static struct {
+        char const* name;
+        tocEntry::scObjType type;
+    } const names[] = {{"data", tocEntry::rawData},      {"html", tocEntry::html},
+                       {"dialog", tocEntry::dialog},     {"menu", tocEntry::menu},
+                       {"anim", tocEntry::animCtl},      {"theme", tocEntry::themeHeader},
+                       {"xform", tocEntry::colorXForm},  {"type4", tocEntry::type4},
+                       {"type19", tocEntry::type19}};
+    for (auto const& n : names)
+        if (word == n.name)
+            return n.type;
+    return static_cast<tocEntry::scObjType>(number(l, word, 0, 65535));
+}
+
+// The alpha plane of a PNG: its alpha channel when it has one, else the grey
+// level of its colours.
+Qor::mAlphaMap* planeOf(pngio::rgba const& img)
+{
+    std::vector<unsigned char> bytes(static_cast<size_t>(img.width) * img.height);
+    for (size_t i = 0; i < bytes.size(); i++) {
+        unsigned char const* p = &img.px[4 * i];
+        bytes[i] = img.hasAlpha ? p[3]
+                                : static_cast<unsigned char>((77 * p[0] + 151 * p[1] + 28 * p[2]) >> 8);
+    }
+    return new Qor::mAlphaMap(Qor::mSize<short>(static_cast<short>(img.width),
+                                                static_cast<short>(img.height)),
+                              bytes.data());
+}
+
+bool anyTransparency(pngio::rgba const& img)
+{
+    for (size_t i = 3; i < img.px.size(); i += 4)
+        if (img.px[i] != 255)
+            return true;
+    return false;
+}
+
+uint16_t rgb555(unsigned char const* p)
+{
+    return static_cast<uint16_t>(((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3));
+}
+
+pngio::rgba readPicture(manifestLine const& l, std::string const& path)
+{
+    pngio::rgba img;
+    std::string error;
+    if (!pngio::readRGBA(path, img, error))
+        fail("line " + std::to_string(l.number) + ": " + error);
+    return img;
+}
+
+Qor::mBitmap* picture16(pngio::rgba const& img, bool mask, Qor::mAlphaMap* plane)
+{
+    size_t n = static_cast<size_t>(img.width) * img.height;
+    auto* px = new uint16_t[n];
+    for (size_t i = 0; i < n; i++) {
+        px[i] = rgb555(&img.px[4 * i]);
+        if (mask && img.px[4 * i + 3] < 128)
+            px[i] |= 0x8000;
+    }
+    return Qor::mBitmap::create(Qor::mSize<short>(static_cast<short>(img.width),
+                                                  static_cast<short>(img.height)),
+                                Qor::mBitmap::pf16Bit, nullptr, px, plane);
+}
+
+void needArgs(manifestLine const& l, size_t least, size_t most)
+{
+    size_t n = l.words.size() - 1;
+    if (n < least || n > most)
+        fail("line " + std::to_string(l.number) + ": wrong number of arguments for '" + l.words[0] + "'");
+}
+
+template <class Source>
+void packLines(std::vector<manifestLine> const& lines, Source const& source, std::string const& path);
+
+int pack(std::string const& manifestPath, std::string const& archivePath)
+{
+    std::ifstream in(manifestPath);
+    if (!in)
+        fail(manifestPath + ": cannot open");
+    std::string base = folderOf(absolute(manifestPath));
+    std::vector<manifestLine> lines;
+    std::string text;
+    for (int number = 1; std::getline(in, text); number++) {
+        size_t hash = text.find('#');
+        if (hash != std::string::npos)
+            text.resize(hash);
+        std::stringstream ss(text);
+        manifestLine l{number, {}};
+        std::string w;
+        while (ss >> w)
+            l.words.push_back(w);
+        if (!l.words.empty())
+            lines.push_back(l);
+    }
+
+    auto source = [&](std::string const& name) { return name[0] == '/' ? name : base + "/" + name; };
+
+    // The archive is built under a second name and put in place only when
+    // the whole manifest went in: a bad line leaves no archive behind.
+    std::string target = absolute(archivePath);
+    std::string partial = target + ".new";
+    try {
+        packLines(lines, source, partial);
+    } catch (...) {
+        std::remove(partial.c_str());
+        throw;
+    }
+    if (std::rename(partial.c_str(), target.c_str()) != 0) {
+        std::remove(partial.c_str());
+        fail(target + ": cannot write");
+    }
+    return 0;
+}
+
+template <class Source>
+void packLines(std::vector<manifestLine> const& lines, Source const& source, std::string const& path)
+{
+    Qor::mSuitCasePacker packer(path.c_str());
+    bool versionSet = false;
+    for (manifestLine const& l : lines) {
+        std::string const& key = l.words[0];
+        std::string const where = "line " + std::to_string(l.number) + ": ";
+        if (key == "version") {
+            needArgs(l, 1, 1);
+            if (versionSet)
+                fail(where + "version given twice");
+            packer.setVersion(static_cast<uint32_t>(number(l, l.words[1], 0, 0xFFFFFFFFL)));
+            versionSet = true;
+        } else if (key == "picture16") {
+            needArgs(l, 1, 2);
+            pngio::rgba img = readPicture(l, source(l.words[1]));
+            std::string mode = l.words.size() > 2 ? l.words[2] : (anyTransparency(img) ? "alpha" : "noalpha");
+            if (mode != "alpha" && mode != "noalpha" && mode != "mask")
+                fail(where + "picture16 takes alpha, noalpha or mask");
+            ref<Qor::mAlphaMap> plane(mode == "alpha" ? planeOf(img) : nullptr);
+            ref<Qor::mBitmap> b(picture16(img, mode == "mask", plane.get()));
+            packer.add(b.get());
+        } else if (key == "picture32") {
+            needArgs(l, 1, 1);
+            pngio::rgba img = readPicture(l, source(l.words[1]));
+            if (img.width > 0xFFFF / 4)
+                fail(where + "too wide for a 32-bit picture");
+            size_t n = static_cast<size_t>(img.width) * img.height;
+            auto* px = new uint32_t[n];
+            for (size_t i = 0; i < n; i++) {
+                unsigned char const* p = &img.px[4 * i];
+                px[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+            }
+            ref<Qor::mBitmap> b(Qor::mBitmap::create(
+                Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
+                Qor::mBitmap::pf32Bit, nullptr, px, nullptr));
+            packer.add(b.get());
+        } else if (key == "picture8" || key == "palette") {
+            needArgs(l, 1, 2);
+            pngio::indexed img;
+            std::string error;
+            if (!pngio::readIndexed(source(l.words[1]), img, error))
+                fail(where + error);
+            uint32_t colours[256] = {};
+            for (size_t i = 0; i < img.palette.size() && i < 256; i++)
+                colours[i] = img.palette[i] | 0xFF000000u;
+            if (key == "palette") {
+                bool reserved = l.words.size() > 2;
+                if (reserved && l.words[2] != "reserved")
+                    fail(where + "palette takes only the word reserved");
+                std::unique_ptr<Qor::mPal8> pal(Qor::mPal8::create(colours, reserved));
+                packer.add(pal.get());
+            } else {
+                if (l.words.size() > 2)
+                    fail(where + "picture8 takes one file");
+                auto* px = new unsigned char[img.index.size()];
+                std::memcpy(px, img.index.data(), img.index.size());
+                ref<Qor::mBitmap> b(Qor::mBitmap::create(
+                    Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
+                    Qor::mBitmap::pf8Bit, Qor::mPal8::create(colours, false), px, nullptr));
+                packer.add(b.get());
+            }
+        } else if (key == "alpha") {
+            needArgs(l, 1, 1);
+            ref<Qor::mAlphaMap> plane(planeOf(readPicture(l, source(l.words[1]))));
+            packer.add(plane.get());
+        } else if (key == "font") {
+            if (l.words.size() < 5)
+                fail(where + "font needs a strip, a baseline and at least two offsets");
+            pngio::rgba img = readPicture(l, source(l.words[1]));
+            long baseline = number(l, l.words[2], 0, img.height - 1);
+            size_t count = l.words.size() - 4;   // glyphs; offsets are count + 1
+            if (count > 0xFFFF)
+                fail(where + "too many glyphs");
+            auto* offsets = new uint16_t[count + 1];
+            for (size_t i = 0; i <= count; i++) {
+                long lowest = i ? offsets[i - 1] : 0;
+                offsets[i] = static_cast<uint16_t>(number(l, l.words[3 + i], lowest, img.width));
+            }
+            ref<Qor::mAlphaMap> plane(planeOf(img));
+            ref<Qor::mFont> font(new Qor::mFont(plane.get(), static_cast<uint16_t>(count),
+                                                static_cast<uint16_t>(baseline), offsets));
+            packer.add(font.get());
+        } else if (key == "cursor") {
+            needArgs(l, 3, 3);
+            pngio::rgba img = readPicture(l, source(l.words[1]));
+            long hx = number(l, l.words[2], 0, img.width - 1);
+            long hy = number(l, l.words[3], 0, img.height - 1);
+            ref<Qor::mAlphaMap> plane(planeOf(img));
+            ref<Qor::mBitmap> b(picture16(img, false, plane.get()));
+            ref<Qor::mCursor> c(Qor::mCursor::create(
+                b.get(), Qor::mPoint<short>(static_cast<short>(hx), static_cast<short>(hy))));
+            packer.add(c.get());
+        } else if (key == "sound" || key == "speex" || key == "vorbis") {
+            needArgs(l, 1, 1);
+            std::vector<unsigned char> bytes = readFile(source(l.words[1]));
+            if (key == "sound") {
+                // The WAV data must parse as the reader will parse it.
+                Qor::mIMemFile check(bytes.data(), bytes.size(), false);
+                int rate, channels, bits;
+                try {
+                    Qor::mSoundObj::internalParseWav(&check, rate, channels, bits);
+                } catch (Qor::mError const& e) {
+                    fail(where + l.words[1] + ": " + e.getMessage());
+                }
+            }
+            tocEntry::scObjType t = key == "sound"   ? tocEntry::sound
+                                    : key == "speex" ? tocEntry::speex
+                                                     : tocEntry::vorbis;
+            packer.add(bytes.data(), bytes.size(), t);
+        } else if (key == "raw") {
+            needArgs(l, 1, 2);
+            std::vector<unsigned char> bytes = readFile(source(l.words[1]));
+            tocEntry::scObjType t = l.words.size() > 2 ? rawType(l, l.words[2]) : tocEntry::rawData;
+            packer.add(bytes.data(), bytes.size(), t);
+        } else if (key == "truetype") {
+            if (l.words.size() < 2)
+                fail(where + "truetype needs a font file");
+            std::vector<unsigned char> bytes = readFile(source(l.words[1]));
+            unsigned char desc[44] = {};
+            long size = 12, face = 0, scale = 1000, height = 1000;
+            for (size_t i = 2; i < l.words.size(); i++) {
+                std::string const& w = l.words[i];
+                size_t eq = w.find('=');
+                if (eq == std::string::npos)
+                    fail(where + "'" + w + "' is not name=value");
+                std::string name = w.substr(0, eq), value = w.substr(eq + 1);
+                if (name == "size")
+                    size = number(l, value, 1, 32767);
+                else if (name == "face")
+                    face = number(l, value, 0, 65535);
+                else if (name == "scale")
+                    scale = number(l, value, 1, 65535);
+                else if (name == "height")
+                    height = number(l, value, 1, 65535);
+                else if (name == "nohint")
+                    sizeBits(l, value, desc + 20);
+                else if (name == "ownhint")
+                    sizeBits(l, value, desc + 28);
+                else if (name == "mono")
+                    sizeBits(l, value, desc + 36);
+                else
+                    fail(where + "unknown truetype setting '" + name + "'");
+            }
+            auto put16 = [&](int at, long v) {
+                desc[at] = static_cast<unsigned char>(v);
+                desc[at + 1] = static_cast<unsigned char>(v >> 8);
+            };
+            put16(12, size);
+            put16(14, face);
+            put16(16, scale);
+            put16(18, height);
+            int file = packer.add(bytes.data(), bytes.size(), tocEntry::ttFontFile);
+            packer.add(desc, sizeof desc, tocEntry::ttDescriptor, static_cast<uint16_t>(file));
+        } else {
+            fail(where + "unknown entry kind '" + key + "'");
+        }
+    }
+    packer.finish();
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: suitool list ARCHIVE\n"
+                 "       suitool extract ARCHIVE DIR\n"
+                 "       suitool pack MANIFEST ARCHIVE\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    std::string command = argv[1];
+    try {
+        if (command == "list" && argc == 3)
+            return list(argv[2]);
+        if (command == "extract" && argc == 4)
+            return extract(argv[2], argv[3]);
+        if (command == "pack" && argc == 4)
+            return pack(argv[2], argv[3]);
+    } catch (toolError const& e) {
+        std::fprintf(stderr, "suitool: %s\n", e.text.c_str());
+        return 1;
+    } catch (Qor::mError const& e) {
+        std::fprintf(stderr, "suitool: %s\n", e.errorText().c_str());
+        return 1;
+    }
+    return usage();
+}

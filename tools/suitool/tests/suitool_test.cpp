@@ -1,0 +1,243 @@
+// suitool: a manifest of every entry kind is packed, listed and extracted by
+// the built tool, and the results are checked against the sources.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mAlphaMap.h"
+#include "mBitmap.h"
+#include "mFont.h"
+#include "mPal8.h"
+#include "mSoundObj.h"
+#include "mStream.h"
+#include "mSuitCase.h"
+#include "pngio.h"
+
+namespace {
+
+struct result {
+    int status;
+    std::string out;
+};
+
+result run(std::string const& args)
+{
+    std::string command = std::string(SUITOOL_PATH) + " " + args + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    result r{-1, ""};
+    if (!p)
+        return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+void putFile(std::string const& path, std::string const& bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+std::string getFile(std::string const& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool exists(std::string const& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string le32(uint32_t v)
+{
+    std::string s;
+    for (int i = 0; i < 4; i++)
+        s.push_back(static_cast<char>(v >> (8 * i)));
+    return s;
+}
+
+std::string le16(uint16_t v)
+{
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+}
+
+std::string wave()
+{
+    std::string samples = std::string("\x10\x00\xF0\xFF", 4);
+    return "RIFF" + le32(36 + 4) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(22050) +
+           le32(44100) + le16(2) + le16(16) + "data" + le32(4) + samples;
+}
+
+class Suitool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/qvsuitoolXXXXXX";
+        dir = ::mkdtemp(tmpl);
+    }
+    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+    std::string dir;
+};
+
+} // namespace
+
+TEST_F(Suitool, PackListExtractRoundTrip)
+{
+    std::string e;
+    // A 4 x 3 picture with alpha, a 2 x 2 cursor, a grey font strip, an
+    // indexed picture, an opaque picture for 32 bits.
+    std::vector<unsigned char> pic(4 * 3 * 4);
+    for (size_t i = 0; i < 12; i++) {
+        pic[4 * i] = static_cast<unsigned char>(i * 20);
+        pic[4 * i + 1] = static_cast<unsigned char>(255 - i * 20);
+        pic[4 * i + 2] = static_cast<unsigned char>(i * 8);
+        pic[4 * i + 3] = static_cast<unsigned char>(i == 0 ? 0 : 40 + i * 10);
+    }
+    ASSERT_TRUE(pngio::writeRGBA(dir + "/pic.png", 4, 3, pic.data(), e)) << e;
+    std::vector<unsigned char> cur = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 255, 255, 255, 255};
+    ASSERT_TRUE(pngio::writeRGBA(dir + "/cursor.png", 2, 2, cur.data(), e)) << e;
+    std::vector<unsigned char> strip(10 * 4);
+    for (size_t i = 0; i < strip.size(); i++)
+        strip[i] = static_cast<unsigned char>(i * 6);
+    ASSERT_TRUE(pngio::writeGrey(dir + "/strip.png", 10, 4, strip.data(), e)) << e;
+    uint32_t pal[5] = {0xFF000000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    std::vector<unsigned char> idx = {0, 1, 2, 3, 4, 3, 2, 1};
+    ASSERT_TRUE(pngio::writeIndexed(dir + "/indexed.png", 4, 2, idx.data(), pal, 5, e)) << e;
+    putFile(dir + "/hello.wav", wave());
+    putFile(dir + "/page.html", "<p>help</p>");
+    putFile(dir + "/face.ttf", std::string(200, 'T'));
+    putFile(dir + "/manifest.txt",
+            "# every kind of entry\n"
+            "version 5\n"
+            "picture16 pic.png          # 0, alpha plane from the PNG\n"
+            "picture16 pic.png mask     # 1\n"
+            "picture32 pic.png          # 2\n"
+            "picture8  indexed.png      # 3\n"
+            "palette   indexed.png reserved  # 4\n"
+            "font      strip.png 2 0 3 7 10  # 5\n"
+            "cursor    cursor.png 1 0   # 6\n"
+            "sound     hello.wav        # 7\n"
+            "raw       page.html html   # 8\n"
+            "raw       page.html        # 9\n"
+            "truetype  face.ttf size=20 mono=20 # 10 file, 11 descriptor\n"
+            "alpha     strip.png        # after the indexed entries\n");
+
+    result packed = run("pack " + dir + "/manifest.txt " + dir + "/out.sui");
+    ASSERT_EQ(packed.status, 0) << packed.out;
+
+    // Read it back through the framework.
+    std::unique_ptr<Qor::mSuitCase> a(new Qor::mSuitCase((dir + "/out.sui").c_str()));
+    EXPECT_EQ(a->getVersion(), 5u);
+    // 12 indexed entries, then planes: the explicit strip plane, pic's plane,
+    // the cursor's plane (the font's strip equals the explicit one).
+    ASSERT_EQ(a->count, 15);
+    std::vector<uint16_t> types;
+    for (int i = 0; i < a->count; i++)
+        types.push_back(a->getEntry(i)->type);
+    EXPECT_EQ(types, (std::vector<uint16_t>{1, 1, 24, 0, 5, 7, 8, 3, 6, 9, 17, 16, 2, 2, 2}));
+    EXPECT_EQ(a->getEntry(0)->alphaIndex, 13);
+    EXPECT_EQ(a->getEntry(1)->alphaIndex, 0);
+    EXPECT_EQ(a->getEntry(5)->alphaIndex, 12);
+    EXPECT_EQ(a->getEntry(6)->alphaIndex, 14);
+    EXPECT_EQ(a->getEntry(11)->alphaIndex, 10);
+
+    Qor::mBitmap* masked = a->loadBitmap(1, false);
+    auto const* px = static_cast<uint16_t const*>(masked->getData());
+    EXPECT_EQ(px[0] & 0x8000, 0x8000);   // alpha 0 below 128: transparent bit
+    EXPECT_EQ(px[11] & 0x8000, 0);
+    masked->release();
+    Qor::mFont2* tt = a->loadFont(11, 0, 0, 0);
+    EXPECT_EQ(tt->getPointSize(), 20);
+    EXPECT_EQ(tt->getLoadFlags() & Qor::mFont2::kLoadTargetMono, Qor::mFont2::kLoadTargetMono);
+    EXPECT_EQ(std::string(reinterpret_cast<char const*>(tt->getFontData()), tt->getFontLength()),
+              std::string(200, 'T'));
+    delete tt;
+    Qor::mFont* font = a->loadFont(5, false);
+    EXPECT_EQ(font->getGlyphCount(), 3);
+    EXPECT_EQ(font->getBaseline(), 2);
+    font->release();
+
+    // list
+    result listed = run("list " + dir + "/out.sui");
+    ASSERT_EQ(listed.status, 0) << listed.out;
+    EXPECT_NE(listed.out.find("image16Bit"), std::string::npos);
+    EXPECT_NE(listed.out.find("ttDescriptor"), std::string::npos);
+    EXPECT_NE(listed.out.find("entries 15, version 5"), std::string::npos);
+    EXPECT_NE(listed.out.find("4x3"), std::string::npos);
+
+    // extract
+    result extracted = run("extract " + dir + "/out.sui " + dir + "/x");
+    ASSERT_EQ(extracted.status, 0) << extracted.out;
+    pngio::rgba back;
+    ASSERT_TRUE(pngio::readRGBA(dir + "/x/00000-image16Bit.png", back, e)) << e;
+    ASSERT_EQ(back.width, 4);
+    ASSERT_EQ(back.height, 3);
+    for (size_t i = 1; i < 12; i++) {
+        for (int c = 0; c < 3; c++)
+            EXPECT_EQ(back.px[4 * i + c] >> 3, pic[4 * i + c] >> 3) << i;
+        EXPECT_EQ(back.px[4 * i + 3], pic[4 * i + 3]) << i;
+    }
+    ASSERT_TRUE(pngio::readRGBA(dir + "/x/00002-image32Bit.png", back, e)) << e;
+    EXPECT_EQ(back.px, pic);
+    ASSERT_TRUE(pngio::readRGBA(dir + "/x/00003-image8Bit.png", back, e)) << e;
+    EXPECT_EQ(back.px[4 * 1], 255);   // index 1 is red
+    EXPECT_EQ(back.px[4 * 1 + 1], 0);
+    ASSERT_TRUE(pngio::readRGBA(dir + "/x/00012-alpha.png", back, e)) << e;
+    EXPECT_EQ(back.width, 10);
+    EXPECT_EQ(back.px[4 * 5], strip[5]);
+    EXPECT_TRUE(exists(dir + "/x/00006-cursor.png"));
+    EXPECT_EQ(getFile(dir + "/x/00007-sound.wav"), wave());
+    EXPECT_EQ(getFile(dir + "/x/00008-html.html"), "<p>help</p>");
+    EXPECT_EQ(getFile(dir + "/x/00010-ttFontFile.ttf"), std::string(200, 'T'));
+    std::string palette = getFile(dir + "/x/00004-palette.pal");
+    ASSERT_EQ(palette.size(), 1024u);
+    EXPECT_EQ(palette.substr(0, 40), std::string(40, '\0'));   // reserved entries stay zero
+}
+
+TEST_F(Suitool, BadManifestLeavesNoArchive)
+{
+    std::string e;
+    std::vector<unsigned char> px(4, 255);
+    ASSERT_TRUE(pngio::writeRGBA(dir + "/one.png", 1, 1, px.data(), e)) << e;
+    struct Case {
+        char const* manifest;
+        char const* message;
+    };
+    std::vector<Case> cases = {
+        {"picture16 one.png\nbogus one.png\n", "line 2: unknown entry kind 'bogus'"},
+        {"picture16 missing.png\n", "line 1:"},
+        {"cursor one.png 5 0\n", "line 1: '5' is not a number from 0 to 0"},
+        {"picture8 one.png\n", "not an indexed"},
+        {"raw one.png 2\n", "Invalid Suitcase entry type"},
+        {"sound one.png\n", "Invalid wav data"},
+        {"version 1\nversion 2\n", "line 2: version given twice"},
+    };
+    for (auto const& c : cases) {
+        putFile(dir + "/m.txt", c.manifest);
+        result r = run("pack " + dir + "/m.txt " + dir + "/bad.sui");
+        EXPECT_EQ(r.status, 1) << c.manifest;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_FALSE(exists(dir + "/bad.sui")) << c.manifest;
+        EXPECT_FALSE(exists(dir + "/bad.sui.new")) << c.manifest;
+    }
+    EXPECT_EQ(run("list " + dir + "/nothing.sui").status, 1);
+    EXPECT_EQ(run("frobnicate").status, 2);
+}
