@@ -1,0 +1,148 @@
+// Encode and decode throughput of a small record (1059, the head alone), a
+// typical one (1005 with 40 users) and a large one (510 with 20,000 server
+// loads), through the codec object. Each reports records and bytes per
+// second and "x_memcpy": its time per record divided by the time memcpy
+// takes to copy the same frame bytes.
+#include "codecTestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+using namespace lobbyServerNS;
+
+namespace {
+
+struct Sample {
+    qvFiller f{42};
+    unsigned long id = 0;
+    void* record = nullptr;
+    std::string frame;
+    double memcpyNs = 0;  // measured once
+};
+
+Sample& keepAlive()
+{
+    static Sample s;
+    if (s.frame.empty()) {
+        s.id = 1059;
+        MessageFactory m;
+        std::unique_ptr<std::string> w(m.encodeMessage(nullptr, 1059));
+        s.frame = *w;
+    }
+    return s;
+}
+
+Sample& userList()
+{
+    static Sample s;
+    if (s.frame.empty()) {
+        s.id = 1005;
+        auto* users = s.f.alloc<tag_lobbyUser>(40);
+        for (int i = 0; i < 40; ++i) {
+            std::string name = "Player" + std::to_string(i * 37);
+            users[i] = {0, s.f.string(name.c_str()), false, 0x03020109};
+        }
+        auto* list = s.f.alloc<tag_lobbyUserList>(1);
+        *list = {40, users};
+        s.record = list;
+        MessageFactory m;
+        std::unique_ptr<std::string> w(m.encodeMessage(list, 1005));
+        s.frame = *w;
+    }
+    return s;
+}
+
+Sample& systemLoad()
+{
+    static Sample s;
+    if (s.frame.empty()) {
+        s.id = 510;
+        uint32_t const n = 20000;
+        auto* servers = s.f.alloc<tag_olUserDBServerLoad>(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            std::string name = "gameServer-" + std::to_string(i);
+            servers[i] = {s.f.string(name.c_str()), i * 3};
+        }
+        auto* load = s.f.alloc<tag_olUserDBSystemLoad>(1);
+        *load = {{1, 2, 3, 4}, n, servers};
+        s.record = load;
+        MessageFactory m;
+        std::unique_ptr<std::string> w(m.encodeMessage(load, 510));
+        s.frame = *w;
+    }
+    return s;
+}
+
+// Nanoseconds memcpy takes for the frame's bytes (best of a few runs).
+double memcpyNs(std::string const& frame)
+{
+    std::vector<char> dst(frame.size() + 1);
+    int const reps = frame.size() > 100000 ? 200 : 200000;
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < reps; ++i) {
+            std::memcpy(dst.data(), frame.data(), frame.size());
+            benchmark::DoNotOptimize(dst.data());
+            benchmark::ClobberMemory();
+        }
+        double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / reps;
+        best = std::min(best, ns);
+    }
+    return best;
+}
+
+void report(benchmark::State& state, Sample& s, double totalNs)
+{
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(s.frame.size()));
+    state.counters["frame_bytes"] = static_cast<double>(s.frame.size());
+    if (s.memcpyNs == 0)
+        s.memcpyNs = memcpyNs(s.frame);
+    double perOp = totalNs / static_cast<double>(state.iterations());
+    state.counters["x_memcpy"] = perOp / s.memcpyNs;
+}
+
+void encode(benchmark::State& state, Sample& s)
+{
+    MessageFactory m;
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        std::string* w = m.encodeMessage(s.record, s.id);
+        benchmark::DoNotOptimize(w);
+        delete w;
+    }
+    report(state, s, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
+}
+
+void decode(benchmark::State& state, Sample& s)
+{
+    MessageFactory m;
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        unsigned long id;
+        void* b = m.decodeMessage(&s.frame, &id);
+        benchmark::DoNotOptimize(b);
+        delete[] static_cast<char*>(b);
+    }
+    report(state, s, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
+}
+
+void BM_Encode_KeepAlive1059(benchmark::State& st) { encode(st, keepAlive()); }
+void BM_Decode_KeepAlive1059(benchmark::State& st) { decode(st, keepAlive()); }
+void BM_Encode_UserList1005_40(benchmark::State& st) { encode(st, userList()); }
+void BM_Decode_UserList1005_40(benchmark::State& st) { decode(st, userList()); }
+void BM_Encode_SystemLoad510_20000(benchmark::State& st) { encode(st, systemLoad()); }
+void BM_Decode_SystemLoad510_20000(benchmark::State& st) { decode(st, systemLoad()); }
+
+BENCHMARK(BM_Encode_KeepAlive1059);
+BENCHMARK(BM_Decode_KeepAlive1059);
+BENCHMARK(BM_Encode_UserList1005_40);
+BENCHMARK(BM_Decode_UserList1005_40);
+BENCHMARK(BM_Encode_SystemLoad510_20000);
+BENCHMARK(BM_Decode_SystemLoad510_20000);
+
+}  // namespace
