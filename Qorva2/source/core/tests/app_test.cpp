@@ -394,3 +394,49 @@ TEST_F(AppTest, FrameworkModuleAndStandardFonts) {
         }
     }
 }
+
+namespace {
+std::vector<std::string> stepTrace;
+void postingRoutine() {
+    stepTrace.push_back("interrupt");
+    mEvent::post(new mAppEvent(3, nullptr));
+}
+} // namespace
+
+TEST_F(AppTest, StepOrderInterruptsEventsIdleThenDisplay) {
+    struct RecDisplay : mDisplay {
+        void update() override {
+            stepTrace.push_back("update");
+            mDisplay::update();
+        }
+    };
+    struct Handler : mEvHandler {
+        bool onAppEvent(mAppEvent const&) override {
+            stepTrace.push_back("event");
+            return true;
+        }
+    } handler;
+    struct Idle : mCycleKiller {
+        void onIdle() override {
+            stepTrace.push_back("idle");
+            mApp::display->setDirty();
+        }
+    } idle;
+    mDisplay* saved = mApp::display;
+    RecDisplay rec;
+    mApp::display = &rec;
+    mEvent::addHandler(handler);
+    mApp::app->addIdleProc(&idle);
+    int slot = mApp::allocSIRQ(&postingRoutine);
+    ASSERT_GE(slot, 0);
+    stepTrace.clear();
+    mApp::triggerSIRQ(slot);
+    mApp::app->handleEvent();
+    EXPECT_EQ((std::vector<std::string>{"interrupt", "event", "idle", "update"}), stepTrace);
+    ASSERT_FALSE(iface()->waits.empty());
+    EXPECT_EQ(sysIFace::waitBusy, iface()->waits.back());
+    mApp::freeSIRQ(slot);
+    mApp::app->removeIdle(&idle);
+    mEvent::remHandler(handler);
+    mApp::display = saved;
+}
