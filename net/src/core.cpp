@@ -680,15 +680,7 @@ void Core::pollSockets(int timeoutMs) {
                 int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&a), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
                 if (fd < 0) break;
                 setSockOpts(fd);
-                auto s = std::make_unique<Sock>(limits.maxFrame);
-                s->id = nextSock_++;
-                s->fd = fd;
-                s->phase = Sock::waitHello;
-                s->hasDeadline = true;
-                s->deadline = now() + limits.handshakeMs;
-                s->peerAddr = addrText(a);
-                s->lastRecv = now();
-                socks_[s->id] = std::move(s);
+                acceptSocket(fd, addrText(a));
             }
             continue;
         }
@@ -703,6 +695,18 @@ void Core::pollSockets(int timeoutMs) {
     size_t buffered = 0;
     for (auto& [id, s] : socks_) buffered += s->in.buffered() + s->out.capacity();
     stats.peakBufferedBytes = std::max(stats.peakBufferedBytes, buffered);
+}
+
+void Core::acceptSocket(int fd, const std::string& peer) {
+    auto s = std::make_unique<Sock>(limits.maxFrame);
+    s->id = nextSock_++;
+    s->fd = fd;
+    s->phase = Sock::waitHello;
+    s->hasDeadline = true;
+    s->deadline = now() + limits.handshakeMs;
+    s->peerAddr = peer;
+    s->lastRecv = now();
+    socks_[s->id] = std::move(s);
 }
 
 void Core::onWritable(Sock& s) {
@@ -928,7 +932,9 @@ void Core::clientFrame(Sock& s, uint8_t type, std::string& payload) {
     }
     if (s.phase == Sock::waitChallenge && type == fChallenge) {
         if (payload.size() != kNonceSize) return sockFailed(s, vorskUnreachable);
-        std::string proof = makeProof(s.key, payload, s.name, s.service);
+        // Only a server name proves a key. A player's key is not checked by
+        // the library, so nothing derived from it leaves this process.
+        std::string proof = makeProof(s.name[0] == '#' ? s.key : std::string(), payload, s.name, s.service);
         wipe(s.key);
         appendFrame(s.out, fProof, 0, proof);
         s.phase = Sock::waitWelcome;

@@ -138,6 +138,9 @@ public:
     size_t connectionCount() const { return conns_.size(); }
     size_t socketCount() const { return socks_.size(); }
     void clientsDisconnected(const char* server);
+    // Takes on a connected non-blocking stream socket as if the listening
+    // socket had accepted it (the accept loop, and tests).
+    void acceptSocket(int fd, const std::string& peer);
     // Descriptors to wait on beside the library's own (for a host's loop).
     uint32_t now() const { return hooks.clock(); }
 

@@ -368,3 +368,100 @@ TEST(IniValue, BoundedReads) {
 }
 
 } // namespace
+
+#include "auth.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A fake server that records what a connecting client sends: a player's
+// password must not reach it in any form, a server name's key only as a proof.
+TEST(Tcp, PlayerKeyNeverLeavesTheProcess) {
+    int lfd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(lfd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    listen(lfd, 8);
+    socklen_t len = sizeof a;
+    getsockname(lfd, reinterpret_cast<sockaddr*>(&a), &len);
+    int port = ntohs(a.sin_port);
+    const struct {
+        const char* name;
+        const char* key;
+        const char* proofKey;
+    } cases[] = {{"alice", "hunter2", ""}, {"#Lobby", "Qvantorp", "Qvantorp"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Core core(vorsk::Mode::online);
+        core.setNameServer("127.0.0.1", port);
+        MessageFactory codec;
+        Recorder cli;
+        Connection3* c = core.newConnection();
+        c->setName(k.name);
+        c->setKey(k.key);
+        c->connect("svc", &cli, &codec, &cli, 0, 0);
+        std::string seen; // every byte the client sent, over both sockets
+        auto serve = [&](const std::function<void(int, vorsk::FrameReader&)>& talk) {
+            int fd = -1;
+            ASSERT_TRUE(pumpUntil({&core}, [&] {
+                fd = accept4(lfd, nullptr, nullptr, SOCK_NONBLOCK);
+                return fd >= 0;
+            }));
+            vorsk::FrameReader in(4096);
+            talk(fd, in);
+            close(fd);
+        };
+        auto next = [&](int fd, vorsk::FrameReader& in, uint8_t& type, std::string& payload) {
+            uint32_t rid;
+            return pumpUntil({&core}, [&] {
+                char buf[512];
+                ssize_t n = recv(fd, buf, sizeof buf, 0);
+                if (n > 0) {
+                    seen.append(buf, size_t(n));
+                    in.append(buf, size_t(n));
+                }
+                return in.next(type, rid, payload) == vorsk::FrameReader::gotFrame;
+            });
+        };
+        auto reply = [](int fd, uint8_t type, const std::string& payload) {
+            std::string f;
+            vorsk::appendFrame(f, type, 0, payload);
+            ASSERT_EQ(send(fd, f.data(), f.size(), MSG_NOSIGNAL), ssize_t(f.size()));
+        };
+        serve([&](int fd, vorsk::FrameReader& in) { // the name server
+            uint8_t type;
+            std::string p;
+            ASSERT_TRUE(next(fd, in, type, p));
+            ASSERT_EQ(type, vorsk::fLookup);
+            std::string r(1, '\1');
+            vorsk::putStr(r, "127.0.0.1");
+            vorsk::putBE16(r, uint16_t(port));
+            reply(fd, vorsk::fLookupReply, r);
+        });
+        serve([&](int fd, vorsk::FrameReader& in) { // the service
+            uint8_t type;
+            std::string p;
+            ASSERT_TRUE(next(fd, in, type, p));
+            ASSERT_EQ(type, vorsk::fHello);
+            std::string nonce = vorsk::makeNonce();
+            reply(fd, vorsk::fChallenge, nonce);
+            ASSERT_TRUE(next(fd, in, type, p));
+            ASSERT_EQ(type, vorsk::fProof);
+            EXPECT_EQ(p, vorsk::makeProof(k.proofKey, nonce, k.name, "svc"));
+            std::string w(1, '\0');
+            vorsk::putStr(w, "svc@fake");
+            reply(fd, vorsk::fWelcome, w);
+            ASSERT_TRUE(pumpUntil({&core}, [&] { return cli.count("up") == 1; }));
+        });
+        EXPECT_EQ(seen.find(k.key), std::string::npos);
+        c->release();
+    }
+    close(lfd);
+}
+
+} // namespace
