@@ -207,6 +207,7 @@ TEST(IniSave, FailedWriteKeepsTheChangesDirty)
     std::string block = prefs() + "/blockdir";
     putFile(block, "x");
     std::string p = block + "/x.ini";
+    mApp::app->enableLogging(true);
     {
         mIniFile ini(p.c_str());
         ini.setStr("s", "k", "v");
@@ -215,11 +216,22 @@ TEST(IniSave, FailedWriteKeepsTheChangesDirty)
         EXPECT_FALSE(ini.isSavePending());
         EXPECT_FALSE(ini.saveData());
         EXPECT_TRUE(ini.isDirty());
+        // The next change arms the next timer, which tries again.
+        ini.setStr("s", "k2", "w");
+        EXPECT_TRUE(ini.isSavePending());
+        passTime(1000);
+        EXPECT_TRUE(ini.isDirty());
         // The obstacle goes away; destruction writes the changes.
         ::unlink(block.c_str());
     }
-    EXPECT_EQ(getFile(p), "\r[s]\rk=v\r");
+    mApp::app->enableLogging(false);
+    EXPECT_EQ(getFile(p), "\r[s]\rk=v\rk2=w\r");
     EXPECT_FALSE(pathExists(p + ".tmp"));
+    // Three failed attempts, one log line.
+    std::string log = getFile(prefs() + "/.log");
+    size_t first = log.find("could not save settings file " + p);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("could not save settings file", first + 1), std::string::npos) << log;
 }
 
 TEST(IniSave, ReplacesTheOldFileWhole)
