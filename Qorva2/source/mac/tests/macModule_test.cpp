@@ -125,12 +125,13 @@ TEST(Module, SameNameInAnyCaseSharesOneModule)
 
 TEST(Module, ExistsFindsFilesWithoutLoadingThem)
 {
+    InitQorvaLib();   // the framework's own module is made on first need
     size_t before = mModule::myModules ? mModule::myModules->size() : 0;
     EXPECT_TRUE(mModule::exists("qvtestlib"));
     EXPECT_TRUE(mModule::exists("qvtestbundle"));
     EXPECT_FALSE(mModule::exists("QVTESTBUNDLE")) << "file names are case-sensitive until the module is live";
     EXPECT_FALSE(mModule::exists("qv_no_such_module"));
-    EXPECT_EQ(mModule::myModules ? mModule::myModules->size() : 0, before + 0);
+    EXPECT_EQ(mModule::myModules ? mModule::myModules->size() : 0, before);
     EXPECT_FALSE(isLoaded(libPath()));
 }
 
