@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the lobby server's decoder, as the body of every
 // known id in turn (or, now and then, as a whole message). Whatever decodes
-// must encode again and decode again. Any single allocation above 16 MB is
+// must encode again and decode again. Any single allocation above 6 MB is
 // reported: a decode block never passes 5,242,880 bytes.
 #include "lobbyServerCodec.h"
 
@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static std::vector<char*> args;
-    static char limit[] = "-malloc_limit_mb=16";
+    static char limit[] = "-malloc_limit_mb=6";
     bool given = false;
     for (int i = 0; i < *argc; ++i) {
         args.push_back((*argv)[i]);

@@ -246,6 +246,29 @@ TEST(StructBuilder, ReservationsFollowEachOther)
     EXPECT_EQ(bb.used(), 16u);
 }
 
+// A message of many small strings near the block limit must not restart
+// thousands of times (each restart decodes the whole message again): the
+// block grows at least geometrically.
+TEST(StructBuilder, RestartsStayFewForLargeMessages)
+{
+    structBuilder bb;
+    int restarts = 0;
+    unsigned long const piece = 100, pieces = (kCodecBlockLimit - 1024) / piece;
+    for (;;) {
+        try {
+            bb.addStruct(64, 0, 8);  // the record
+            for (unsigned long i = 0; i < pieces; ++i)
+                bb.addStruct(piece, 0);
+            break;
+        } catch (tag_codecError const&) {
+            ++restarts;
+            ASSERT_LT(restarts, 40);
+        }
+    }
+    EXPECT_GE(bb.capacity(), 64 + pieces * piece);
+    delete[] static_cast<char*>(bb.getData());
+}
+
 TEST(StructBuilder, LimitOfOneRequest)
 {
     structBuilder ok;
