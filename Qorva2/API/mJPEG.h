@@ -10,4 +10,10 @@ typedef void (*jpegScanlineProc)(void* row, void* context, int width, int height
 // when the whole picture was decoded. A decoding error throws the library's
 // message as a char const* (an empty block throws "Empty input file"); a
 // picture cut short is finished with what was decoded.
+// Pictures wider or taller than 32767 pixels, or of more than 64M pixels,
+// are refused before anything is decoded.
 int decompressMemoryJPEG(void* data, long length, jpegScanlineProc callback, void* context);
+
+// Reads only the picture's header: its output width and height. False when
+// the data is no JPEG picture.
+bool jpegPictureSize(void const* data, long length, int& width, int& height);

@@ -82,7 +82,9 @@ struct tag_imgData {
 
 // Decodes a JPEG held in memory into image: 8 bits per pixel with a grey
 // palette for a grey picture or when grey is asked for, else 32-bit pixels
-// 0xFFRRGGBB. False when the picture cannot be decoded.
+// 0xFFRRGGBB. A non-zero width or height in image on entry is the size the
+// picture must have (checked before decoding). False when the picture cannot
+// be decoded.
 bool convertJPEG(unsigned char const* data, std::size_t length, tag_imgData* image, bool grey);
 // The scan-line callback of convertJPEG.
 void handleScanline(void* row, void* context, int width, int height, int components);

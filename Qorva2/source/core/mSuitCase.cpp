@@ -253,6 +253,15 @@ void handleScanline(void* row, void* ctx, int width, int height, int components)
 
 bool convertJPEG(unsigned char const* data, std::size_t length, tag_imgData* image, bool grey)
 {
+    // A size given on entry is the size the picture must have: checked from
+    // its header before anything is decoded.
+    if (image->width != 0 || image->height != 0) {
+        int w = 0, h = 0;
+        if (length > 0x7FFFFFFF ||
+            !jpegPictureSize(data, static_cast<long>(length), w, h) || w != image->width ||
+            h != image->height)
+            return false;
+    }
     jpegContext context;
     context.grey = grey;
     context.image = image;
@@ -577,6 +586,8 @@ mBitmap* mSuitCase::loadBitmap(int index, bool cache)
     }
     case tocEntry::jpeg: {
         tag_imgData image;
+        image.width = width;     // the record's size is the size it must have
+        image.height = height;
         if (!convertJPEG(p.here(), p.left(), &image, false))
             return nullptr;
         pixels.reset(image.pixels);
@@ -732,6 +743,8 @@ mAlphaMap* mSuitCase::loadAlpha(int index, bool cache)
         break;
     case tocEntry::jpeg: {
         tag_imgData image;
+        image.width = width;
+        image.height = height;
         if (!convertJPEG(in, p.left(), &image, true))
             fail("Invalid Alpha entry!", index);
         bytes.reset(image.pixels);

@@ -17,6 +17,8 @@ extern "C" {
 namespace {
 
 constexpr std::size_t kReadBuffer = 4096;
+constexpr JDIMENSION kMaxSide = 0x7FFF;
+constexpr unsigned long long kMaxPixels = 64ull << 20;
 
 struct memSource {
     jpeg_source_mgr pub;
@@ -196,6 +198,13 @@ bool decode(jpeg_decompress_struct* cinfo, errorMgr* err, void* data, long lengt
     cinfo->src = &src->pub;
 
     jpeg_read_header(cinfo, TRUE);
+    if (cinfo->image_width > kMaxSide || cinfo->image_height > kMaxSide ||
+        static_cast<unsigned long long>(cinfo->image_width) * cinfo->image_height > kMaxPixels)
+        ERREXIT1(cinfo, JERR_IMAGE_TOO_BIG, kMaxSide);
+    if (!callback) {
+        jpeg_calc_output_dimensions(cinfo);
+        return true;
+    }
     jpeg_start_decompress(cinfo);
     JDIMENSION rowBytes = cinfo->output_width * static_cast<JDIMENSION>(cinfo->output_components);
     JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
@@ -222,6 +231,8 @@ int decompressMemoryJPEG(void* data, long length, jpegScanlineProc callback, voi
     std::memset(&cinfo, 0, sizeof cinfo);
     setErrorHandler(&err.pub);
     cinfo.err = &err.pub;
+    if (!callback)
+        throw "No scan-line callback";
     std::exception_ptr failure;
     if (!decode(&cinfo, &err, data, length, callback, context, &failure)) {
         if (failure)
@@ -229,4 +240,21 @@ int decompressMemoryJPEG(void* data, long length, jpegScanlineProc callback, voi
         throw static_cast<char const*>(errorText);
     }
     return 1;
+}
+
+bool jpegPictureSize(void const* data, long length, int& width, int& height)
+{
+    jpeg_decompress_struct cinfo;
+    errorMgr err;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    setErrorHandler(&err.pub);
+    cinfo.err = &err.pub;
+    std::exception_ptr failure;
+    // Without a callback decode() stops after the header.
+    if (!decode(&cinfo, &err, const_cast<void*>(data), length, nullptr, nullptr, &failure))
+        return false;
+    width = static_cast<int>(cinfo.output_width);
+    height = static_cast<int>(cinfo.output_height);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
 }

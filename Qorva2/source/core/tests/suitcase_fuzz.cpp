@@ -1,0 +1,54 @@
+// Archive reader on arbitrary bytes: opening and every loader of every entry
+// either works or fails with a framework error; never a crash or overread.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "mAlphaMap.h"
+#include "mBitmap.h"
+#include "mCursor.h"
+#include "mError.h"
+#include "mFont.h"
+#include "mPal8.h"
+#include "mSoundObj.h"
+#include "mStream.h"
+#include "mSuitCase.h"
+
+namespace {
+template <class T>
+void drop(T* object)
+{
+    if (object)
+        object->release();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::unique_ptr<Qor::mSuitCase> archive;
+    try {
+        auto* copy = new unsigned char[size ? size : 1];
+        if (size)
+            std::memcpy(copy, data, size);
+        archive.reset(new Qor::mSuitCase(new Qor::mIMemFile(copy, size, true)));
+    } catch (Qor::mError const&) {
+        return 0;
+    }
+    archive->getVersion();
+    int count = archive->count < 64 ? archive->count : 64;
+    for (int i = -1; i <= count; i++) {
+        for (int cache = 0; cache < 2; cache++) {
+            try { drop(archive->loadBitmap(i, cache)); } catch (Qor::mError const&) {}
+            try { drop(archive->loadAlpha(i, cache)); } catch (Qor::mError const&) {}
+            try { delete archive->loadPal(i, false); } catch (Qor::mError const&) {}
+            try { drop(archive->loadFont(i, cache)); } catch (Qor::mError const&) {}
+            try { delete archive->loadFont(i, 0, 0, 0); } catch (Qor::mError const&) {}
+            try { drop(archive->loadCursor(i, cache)); } catch (Qor::mError const&) {}
+            try { drop(archive->loadSound(i, cache)); } catch (Qor::mError const&) {}
+            try { delete archive->loadBlob(i, false); } catch (Qor::mError const&) {}
+        }
+        archive->flush(i);
+    }
+    archive->flushAll();
+    return 0;
+}
