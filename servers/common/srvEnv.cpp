@@ -5,6 +5,8 @@
 #include <memory>
 
 #include <mApp.h>
+#include <mError.h>
+#include <mFile.h>
 #include <mIniFile.h>
 #include <mRandom.h>
 #include <mStream.h>
@@ -40,12 +42,24 @@ uint32_t defRandom() { return uint32_t(Qor::mRandom::nextValue(0)); }
 
 time_t defWallTime() { return time(nullptr); }
 
+// Written to a temporary file first and renamed into place, so a report is
+// either complete or absent.
 void defWriteTextFile(const std::string& name, const std::vector<std::string>& lines)
 {
-    std::unique_ptr<Qor::mOutputFile> out(new Qor::mOutputFile(name.c_str(), false, Qor::mFile::outNone));
-    for (const std::string& line : lines)
-        out->writeLine(line.c_str());
-    out->flush();
+    std::string temp = name + ".tmp";
+    bool ok = true;
+    {
+        std::unique_ptr<Qor::mOutputFile> out(new Qor::mOutputFile(temp.c_str(), false, Qor::mFile::outNone));
+        for (const std::string& line : lines)
+            ok = out->writeLine(line.c_str()) && ok;
+        ok = out->flush() && ok;
+    }
+    Qor::mFile written(temp.c_str());
+    if (!ok || !written.rename(name.c_str())) {
+        written.remove();
+        std::string message = "File Access Error for file: " + name;
+        throw Qor::QorvaError(message.c_str(), 0, __FILE__, __LINE__, false);
+    }
 }
 
 serverEnv makeDefaults()
