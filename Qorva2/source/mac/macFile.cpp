@@ -142,6 +142,7 @@ ssize_t macFile::readFully(void* buf, size_t n)
         if (r == 0)
             break;
         got += static_cast<size_t>(r);
+        forkPos += r;
     }
     return static_cast<ssize_t>(got);
 }
@@ -251,6 +252,7 @@ int macFile::writeBytes(void const* buf, int n)
             break;
         }
         done += static_cast<size_t>(r);
+        forkPos += r;
     }
     return static_cast<int>(done);
 }
@@ -271,12 +273,16 @@ int macFile::writeLongs(void const* buf, int n)
 
 int32_t macFile::forkPosition()
 {
-    off_t pos = lseek(fd, 0, SEEK_CUR);
-    if (pos < 0) {
-        lastError = macResultCode(errno);
-        return 0;
-    }
-    return static_cast<int32_t>(pos);
+    return static_cast<int32_t>(forkPos);
+}
+
+bool macFile::moveTo(int64_t pos)
+{
+    off_t r = lseek(fd, static_cast<off_t>(pos), SEEK_SET);
+    if (r < 0)
+        return false;
+    forkPos = r;
+    return true;
 }
 
 int32_t macFile::tell()
@@ -337,31 +343,31 @@ bool macFile::seek(int32_t offset, int origin)
     struct stat st;
     if (fstat(fd, &st) != 0) {
         lastError = macResultCode(errno);
-        lseek(fd, before, SEEK_SET);
+        moveTo(before);
         return false;
     }
     if (target < 0) {
         lastError = kErrPosition;
-        lseek(fd, before, SEEK_SET);
+        moveTo(before);
         return false;
     }
     if (target > st.st_size) {
         lastError = kErrEOF;
         if (!writable || origin == mFile::fromEnd || target > INT32_MAX) {
-            lseek(fd, before, SEEK_SET);
+            moveTo(before);
             return false;
         }
         if (ftruncate(fd, static_cast<off_t>(target)) != 0) {
             lastError = macResultCode(errno);
-            lseek(fd, before, SEEK_SET);
+            moveTo(before);
             return false;
         }
         lastError = 0;
         atEnd = true;
     }
-    if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) {
+    if (!moveTo(target)) {
         lastError = macResultCode(errno);
-        lseek(fd, before, SEEK_SET);
+        moveTo(before);
         return false;
     }
     lastError = 0;
@@ -401,7 +407,12 @@ std::string macFile::readLine()
             if (readBytes(&next, 1) == 1 && next == other)
                 eol = 2;
         }
-        seek(lineStart + i + eol, mFile::fromStart);
+        // Continue right after the line end. A relative move stays inside the
+        // read buffer when it can, so that a file of many short lines is not
+        // read again for every line; like a move from the start, it leaves
+        // the end-of-file flag clear.
+        int32_t target = lineStart + i + eol;
+        seek(target - tell(), mFile::fromCurrent);
         return line;
     }
 }
@@ -436,7 +447,7 @@ int32_t macFile::fileSize()
     else
         lastError = macResultCode(errno);
     filled = taken = 0;
-    lseek(fd, pos, SEEK_SET);
+    moveTo(pos);
     atEnd = false;
     return size;
 }

@@ -47,11 +47,13 @@ public:
 private:
     ssize_t readFully(void* buf, size_t n);
     int32_t forkPosition();
+    bool moveTo(int64_t pos);
 
     bool writable = false;
     bool atEnd = false;
     int32_t lastError = 0;
     int fd = -1;
+    int64_t forkPos = 0; // the descriptor's offset, kept here to spare a call per tell()
     int filled = 0;
     int taken = 0;
     char buffer[kBufferSize];
