@@ -93,23 +93,14 @@ char stringBuilder::get()
     return 0;
 }
 
-void stringBuilder::getBytes(void* out, size_t n)
+// The data ends inside the n bytes: what is there, then zeros.
+void stringBuilder::getBytesShort(void* out, size_t n, size_t have)
 {
-    size_t have = remaining();
-    size_t take = n < have ? n : have;
-    if (take) {
-        std::memcpy(out, borrowed_ + pos_, take);
-        pos_ += static_cast<int32_t>(take);
+    if (have) {
+        std::memcpy(out, borrowed_ + pos_, have);
+        pos_ += static_cast<int32_t>(have);
     }
-    if (take < n)
-        std::memset(static_cast<char*>(out) + take, 0, n - take);
-}
-
-uint32_t stringBuilder::remaining() const
-{
-    if (!borrowed_ || size_ <= pos_)
-        return 0;
-    return static_cast<uint32_t>(size_ - pos_);
+    std::memset(static_cast<char*>(out) + have, 0, n - have);
 }
 
 std::string* stringBuilder::getString() const

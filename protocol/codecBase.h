@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // Field types of the message records. mLong and mULong are 32 bits wide on
@@ -63,10 +64,24 @@ public:
 
     // Copies up to n bytes into out, bytes past the end as 0; the position
     // moves over the bytes that were there.
-    void getBytes(void* out, size_t n);
+    void getBytes(void* out, size_t n)
+    {
+        size_t have = remaining();
+        if (n <= have) {
+            std::memcpy(out, borrowed_ + pos_, n);
+            pos_ += static_cast<int32_t>(n);
+            return;
+        }
+        getBytesShort(out, n, have);
+    }
 
     // Bytes not read yet (reading); 0 while writing.
-    uint32_t remaining() const;
+    uint32_t remaining() const
+    {
+        if (!borrowed_ || size_ <= pos_)
+            return 0;
+        return static_cast<uint32_t>(size_ - pos_);
+    }
 
     // A new string with the bytes written (writing) or borrowed (reading);
     // null when the builder holds neither or no memory is left.
@@ -78,6 +93,7 @@ public:
 private:
     bool grow(size_t need);
     void release();
+    void getBytesShort(void* out, size_t n, size_t have);
 
     char* own_ = nullptr;            // own buffer while writing
     char const* borrowed_ = nullptr; // received bytes while reading

@@ -83,13 +83,12 @@ std::string encStr(char const* s)
     return written(sb);
 }
 
-TEST(BaseCodecs, GoldenBytes)
+// The protocol's own examples (258, -2, "abc", "") are rows of the golden
+// table of the catalogue test; these are the other widths and signs.
+TEST(BaseCodecs, EveryWidthAndSign)
 {
     BaseVector const rows[] = {
-        {"mULong 258", [] { return enc<mULong, encodemULong>(258); }, bytes({0, 0, 1, 2})},
-        {"int -2", [] { return enc<int, encodeint>(-2); }, bytes({0xFF, 0xFF, 0xFF, 0xFE})},
         {"mLong -2", [] { return enc<mLong, encodemLong>(-2); }, bytes({0xFF, 0xFF, 0xFF, 0xFE})},
-        {"mUShort 1", [] { return enc<mUShort, encodemUShort>(1); }, bytes({0, 1})},
         {"mShort -1", [] { return enc<mShort, encodemShort>(-1); }, bytes({0xFF, 0xFF})},
         {"mByte -1", [] { return enc<mByte, encodemByte>(-1); }, bytes({0xFF})},
         {"mUByte 0x80", [] { return enc<mUByte, encodemUByte>(0x80); }, bytes({0x80})},
@@ -99,8 +98,6 @@ TEST(BaseCodecs, GoldenBytes)
          bytes({1, 2, 3, 4, 5, 6, 7, 8})},
         {"mLongLong -2", [] { return enc<mLongLong, encodemLongLong>(-2); },
          bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE})},
-        {"str abc", [] { return encStr("abc"); }, bytes({0, 3, 0x61, 0x62, 0x63, 0})},
-        {"str empty", [] { return encStr(""); }, bytes({0, 0, 0})},
         {"str null", [] { return encStr(nullptr); }, bytes({0, 0, 0})},
     };
     for (auto const& row : rows)

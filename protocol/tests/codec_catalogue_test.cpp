@@ -168,10 +168,19 @@ TEST(Catalogue, FrameHead)
 
 struct Golden {
     char const* what;
-    uint32_t id;
+    uint32_t id;  // 0: a base value alone, no frame
     std::function<std::string()> encoded;
-    std::string expected;  // the whole frame
+    std::string expected;  // the whole frame, or the value's bytes
 };
+
+template <typename T>
+std::string base(bool (*enc)(stringBuilder&, T*), T v)
+{
+    stringBuilder sb;
+    EXPECT_TRUE(enc(sb, &v));
+    std::unique_ptr<std::string> s(sb.getString());
+    return s ? *s : std::string("<null>");
+}
 
 std::string enc(void* record, uint32_t id)
 {
@@ -199,6 +208,13 @@ std::vector<Golden> goldenRows()
 {
     static qvFiller f(1);
     std::vector<Golden> rows;
+    rows.push_back({"mULong 258", 0, [] { return base<mULong>(encodemULong, 258); }, bytes({0, 0, 1, 2})});
+    rows.push_back({"int -2", 0, [] { return base<int>(encodeint, -2); }, bytes({0xFF, 0xFF, 0xFF, 0xFE})});
+    rows.push_back({"mUShort 1", 0, [] { return base<mUShort>(encodemUShort, 1); }, bytes({0, 1})});
+    rows.push_back({"str abc", 0, [] { return base<cString>(encodecString, f.string("abc")); },
+                    bytes({0, 3, 0x61, 0x62, 0x63, 0})});
+    rows.push_back({"str empty", 0, [] { return base<cString>(encodecString, f.string("")); },
+                    bytes({0, 0, 0})});
     rows.push_back({"1059 keep-alive, head alone", 1059, [] { return enc(nullptr, 1059); },
                     bytes({'w', 'K', 'z', 'R', 0x00, 0x00, 0x04, 0x23})});
     rows.push_back({"428 keep-alive, head alone", 428, [] { return enc(nullptr, 428); },
@@ -436,6 +452,8 @@ TEST(Catalogue, GoldenBytes)
     for (Golden const& g : goldenRows()) {
         std::string got = g.encoded();
         EXPECT_EQ(got, g.expected) << g.what;
+        if (g.id == 0)
+            continue;
         // Every golden frame decodes and encodes back to itself.
         unsigned long id = 0;
         qvBlock b = decode(g.expected, &id);
