@@ -168,7 +168,7 @@ int Conn::sendMessage(unsigned long id, void* record, unsigned long connId) {
     if (state_ != State::connected || !codec_ || (rid != 0 && !routes_.count(rid))) return 0;
     std::string* enc = nullptr;
     try {
-        enc = codec_->encodeMessage(record, (unsigned long)uint32_t(id));
+        enc = codecEncode(codec_, record, (unsigned long)uint32_t(id));
     } catch (...) {
         enc = nullptr;
     }
@@ -379,7 +379,7 @@ void Core::deliver(Event& ev) {
         unsigned long id = 0;
         void* rec = nullptr;
         try {
-            rec = c->codec_->decodeMessage(&ev.data, &id);
+            rec = codecDecode(c->codec_, &ev.data, &id);
         } catch (...) {
             rec = nullptr;
         }

@@ -31,6 +31,21 @@ protected:
     ~CodecView() = default;
 };
 
+// The codec object is the program's own class, which the library never sees:
+// it calls the two slots through CodecView, so the sanitizer's dynamic type
+// check (which would compare the class names) is turned off for these calls.
+#if defined(__clang__) || defined(__GNUC__)
+#define VORSK_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
+#else
+#define VORSK_NO_VPTR_CHECK
+#endif
+VORSK_NO_VPTR_CHECK inline std::string* codecEncode(CodecView* c, void* record, unsigned long id) {
+    return c->encodeMessage(record, id);
+}
+VORSK_NO_VPTR_CHECK inline void* codecDecode(CodecView* c, std::string* bytes, unsigned long* id) {
+    return c->decodeMessage(bytes, id);
+}
+
 enum class Mode { offline, online };
 
 // A value from a small ini file ([section] key=value), bounded in line length

@@ -101,3 +101,37 @@ TEST_F(Host, RefusesUnknownModulesAndBadNames) {
 }
 
 } // namespace
+
+namespace {
+
+// One host holding two servers: both are found through its one port, and a
+// server reaches the other inside the host, trusted by its server key.
+TEST_F(Host, TwoModulesInOneHost) {
+    int port = start({"--port", "0", "NetEcho", "NetEcho2"});
+    ASSERT_GT(port, 0) << printed;
+    vorsk::Core core(vorsk::Mode::online);
+    core.setNameServer("127.0.0.1", port);
+    MessageFactory codec;
+    Recorder one, two;
+    Connection3* a = core.newConnection();
+    a->setName("carol");
+    a->connect("NetEcho", &one, &codec, &one, 0, 0);
+    Connection3* b = core.newConnection();
+    b->setName("carol");
+    b->connect("NetEcho2", &two, &codec, &two, 0, 0);
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return one.count("up") == 1 && two.count("up") == 1; }, 10000));
+    a->sendMessage(new std::string("to one"), 0, true);
+    b->sendMessage(new std::string("peer?"), 0, true);
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return one.count("text") == 1 && two.count("text") == 1; }, 10000));
+    EXPECT_EQ(one.events.back(), "text 0 to one");
+    EXPECT_EQ(two.events.back(), "text 0 peer yes");
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+    EXPECT_EQ(readMark(), "cleanup");
+    std::ifstream f(mark + "2");
+    std::string s;
+    std::getline(f, s);
+    EXPECT_EQ(s, "cleanup");
+}
+
+} // namespace

@@ -55,7 +55,7 @@ public:
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::vector<std::string> env = {"TAVREL_HOME=" + dir, "NET_ECHO_MARK=" + mark, "SDL_VIDEODRIVER=dummy",
+        std::vector<std::string> env = {"TAVREL_HOME=" + dir, "NET_ECHO_MARK=" + mark, "NET_ECHO2_MARK=" + mark + "2", "SDL_VIDEODRIVER=dummy",
                                         "SDL_AUDIODRIVER=dummy"};
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());

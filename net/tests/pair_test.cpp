@@ -465,3 +465,31 @@ TEST(Tcp, PlayerKeyNeverLeavesTheProcess) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(InProcess, ProfileMapsServicesToModules) {
+    Core core(vorsk::Mode::offline);
+    core.hooks.profileString = [](const char* section, const char* key, const char* def) {
+        if (std::string(section) == "Vorsk Services" && std::string(key) == "lobby") return std::string("Hallmoot3");
+        if (std::string(section) == "Vorsk Services" && std::string(key) == "evil") return std::string("../x");
+        return std::string(def);
+    };
+    std::vector<std::string> started;
+    core.hooks.startServerModule = [&](const std::string& module) {
+        started.push_back(module);
+        return false;
+    };
+    MessageFactory codec;
+    for (const char* service : {"lobby", "evil", "plain"}) {
+        Recorder cli;
+        Connection3* c = core.newConnection();
+        c->setName("p");
+        c->connect(service, &cli, &codec, &cli, 0, 0);
+        ASSERT_TRUE(pumpUntil({&core}, [&] { return cli.count("failed") == 1; }));
+        c->release();
+    }
+    EXPECT_EQ(started, (std::vector<std::string>{"Hallmoot3", "evil", "plain"}));
+}
+
+} // namespace
