@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/xattr.h>
+
 #include "fileTestEnv.h"
 #include "mError.h"
 #include "mFile.h"
@@ -182,6 +184,34 @@ TEST(PathParse, DefaultFileTypeAndUnixPath)
     UnixCase unixes[] = {{"/Vol/Users/x", "/Users/x"}, {"/Vol", ""}, {"", ""}, {"/", ""}};
     for (auto const& c : unixes)
         EXPECT_EQ(mFileSystem::QorvaToUnixPath(c.path), c.unix) << c.path;
+}
+
+TEST(Files, TypeOfCreatedAndCopiedFiles)
+{
+    // Files the layer creates carry 'DATA' or 'TEXT' (kept in an extended
+    // attribute); where the file system keeps none, the extension stands in.
+    std::string probe = prefs() + "/xattr-probe";
+    putFile(probe, "");
+    bool attrs = ::setxattr(probe.c_str(), "user.qvprobe", "x", 1, 0) == 0;
+    std::string d = prefs() + "/typed.bin";
+    std::string t = prefs() + "/typed.txt";
+    {
+        mFile fd(d.c_str());
+        ASSERT_TRUE(fd.open(mFile::accWrite, true, mFile::outNone));
+        mFile ft(t.c_str());
+        ASSERT_TRUE(ft.open(mFile::accWrite, false, mFile::outNone));
+    }
+    if (!attrs)
+        GTEST_SKIP() << "no user extended attributes here";
+    EXPECT_EQ(mFile::getFileType(d.c_str()), "DATA");
+    EXPECT_EQ(mFile::getFileType(t.c_str()), "TEXT");
+    mFile from(d.c_str());
+    mFile to((prefs() + "/typed-copy.x").c_str());
+    ASSERT_TRUE(mApp::fileSystem->CopyAFile(from, to));
+    EXPECT_EQ(mFile::getFileType(to.getPath()), "DATA");
+    putFile(prefs() + "/plain.gz", "x");
+    EXPECT_EQ(mFile::getFileType((prefs() + "/plain.gz").c_str()), "gz");
+    EXPECT_EQ(mFile::getFileType((prefs() + "/absent.gz").c_str()), "") << "no file, no type";
 }
 
 TEST(Folders, ExistsTellsKindsApart)
