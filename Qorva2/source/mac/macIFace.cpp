@@ -268,12 +268,18 @@ void macIFace::showAlert(char const* title, char const* text)
         platformHooks.showAlert(title, text);
         return;
     }
+    // No window system: the alert goes to stderr and to the log.
     std::string s(text ? text : "");
+    std::string oneLine(s);
     for (char& c : s)
         if (c == '\r')
             c = '\n';
+    for (char& c : oneLine)
+        if (c == '\r' || c == '\n')
+            c = ' ';
     std::fprintf(stderr, "%s\n%s\n", title, s.c_str());
     std::fflush(stderr);
+    log((std::string(title) + " " + oneLine).c_str());
 }
 
 void macIFace::activateApp()

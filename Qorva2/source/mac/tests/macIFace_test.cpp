@@ -71,6 +71,25 @@ TEST(Platform, FatalDialogFlushesEventsDropsDisplayAndShowsText)
     mApp::display = Qor::mDisplay::create();
 }
 
+TEST(Platform, HeadlessAlertGoesToStderrAndTheLog)
+{
+    fs::path file = fs::path(mApp::app->getPrefsDir()->getPath()) / (std::string(mApp::app->getAppName()) + ".log");
+    fs::remove(file);
+    {
+        macIFace real;
+        real.logOff = false;
+        ::testing::internal::CaptureStderr();
+        real.fatalDialog("Disk full.\nGiving up.");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "We're sorry...\nDisk full.\nGiving up.\n");
+        EXPECT_EQ(mApp::display, nullptr);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_NE(ss.str().find(" We're sorry... Disk full. Giving up.\r"), std::string::npos) << ss.str();
+    mApp::display = Qor::mDisplay::create();
+}
+
 TEST(Platform, KeyTableAndItsInverse)
 {
     macIFace& sys = *headlessApp::iface;
