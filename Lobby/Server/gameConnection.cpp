@@ -1,0 +1,254 @@
+#include "gameConnection.h"
+
+#include "lobbyRecords.h"
+#include "lobbyTexts.h"
+#include "srvEnv.h"
+
+namespace lobbyServerNS {
+
+gameConnection* gameConnection::head = nullptr;
+
+namespace {
+
+uint32_t now() { return srvEnv().curTime(); }
+
+const char* const kLobbyConnName = "#Lobby";
+const char* const kLobbyKey = "Qvantorp";
+
+} // namespace
+
+gameConnection::gameConnection(MessageFactory* f, const char* service, const char* module, const char* t,
+                               int index, tag_lobbyUserInfo3* record)
+    : factory(f), serviceName(service ? service : ""), moduleName(module ? module : ""), title(t ? t : ""),
+      gameIndex(index)
+{
+    gameConnection** link = &head;
+    while (*link)
+        link = &(*link)->next;
+    *link = this;
+    makeConnection();
+    if (record)
+        enqueueMsg(record, false);
+    initiateConnection();
+}
+
+gameConnection::~gameConnection()
+{
+    for (gameConnection** link = &head; *link; link = &(*link)->next) {
+        if (*link == this) {
+            *link = next;
+            break;
+        }
+    }
+    if (connection) {
+        Connection3* c = connection;
+        connection = nullptr;
+        c->disconnect(0);
+        c->release();
+    }
+    connected = connecting = false;
+    notifyAllUsersOfFailure();
+}
+
+void gameConnection::makeConnection()
+{
+    if (connection)
+        return;
+    connection = Connection3::newConnection();
+    if (!connection)
+        return;
+    connection->setName(kLobbyConnName);
+    connection->setKey(kLobbyKey);
+}
+
+gameConnection* gameConnection::find(const char* service)
+{
+    if (!service)
+        return nullptr;
+    for (gameConnection* g = head; g; g = g->next)
+        if (g->serviceName == service)
+            return g;
+    return nullptr;
+}
+
+void gameConnection::initiateConnection()
+{
+    if (connecting || connected)
+        return;
+    connecting = true;
+    makeConnection();
+    if (!connection || !connection->connect(serviceName.c_str(), this, factory, this, 0, 0)) {
+        // Nothing will call back: fail the waiting hand-overs now.
+        lost();
+    }
+}
+
+void gameConnection::enqueueMsg(tag_lobbyUserInfo3* record, bool sent)
+{
+    tag_lobbyUserInfo3* copy = nullptr;
+    if (factory && record) {
+        std::string* bytes = factory->encodeMessage(record, 422);
+        if (bytes) {
+            unsigned long id = 0;
+            void* block = factory->decodeMessage(bytes, &id);
+            delete bytes;
+            if (block && id == 422)
+                copy = static_cast<tag_lobbyUserInfo3*>(block);
+            else
+                delete[] static_cast<char*>(block);
+        }
+    }
+    if (!copy) {
+        // The hand-over cannot be kept: its players hear of it now rather
+        // than never.
+        srvLog("ERROR: hand-over to %s could not be copied; its players are told at once.", serviceName.c_str());
+        if (record)
+            notifyUsers(record, false);
+        return;
+    }
+    messageStore* m = new messageStore{copy, sent, nullptr, now() + kHandOverTimeoutMs};
+    messageStore** link = &pending;
+    while (*link)
+        link = &(*link)->next;
+    *link = m;
+}
+
+void gameConnection::sendGameUserInfo(tag_lobbyUserInfo3* record)
+{
+    if (connection && connected) {
+        enqueueMsg(record, true);
+        connection->sendMessage(422, record, 0);
+    } else {
+        enqueueMsg(record, false);
+        initiateConnection();
+    }
+}
+
+void gameConnection::sendPending()
+{
+    for (messageStore* m = pending; m; m = m->next) {
+        if (m->sent)
+            continue;
+        m->sent = true;
+        if (connection)
+            connection->sendMessage(422, m->record, 0);
+    }
+}
+
+void gameConnection::onConnectionSucceeded(Connection3* conn, unsigned long, std::string const*)
+{
+    connection = conn;
+    connected = true;
+    connecting = false;
+    sendPending();
+}
+
+int gameConnection::onMessageReceived(unsigned long id, void* record, Connection3*, unsigned long)
+{
+    if (id == 401 && record)
+        sendAllUsers(static_cast<tag_lobbyUsersOK*>(record)->refNumber);
+    return 1;
+}
+
+void gameConnection::sendAllUsers(unsigned long refnum)
+{
+    for (messageStore** link = &pending; *link; link = &(*link)->next) {
+        messageStore* m = *link;
+        if (m->record->refNumber != uint32_t(refnum))
+            continue;
+        *link = m->next;
+        notifyUsers(m->record, true);
+        delete[] reinterpret_cast<char*>(m->record);
+        delete m;
+        return;
+    }
+}
+
+void gameConnection::lost()
+{
+    if (connection) {
+        Connection3* c = connection;
+        connection = nullptr;
+        c->release();
+    }
+    connected = false;
+    connecting = false;
+    notifyAllUsersOfFailure();
+}
+
+void gameConnection::onConnectionFailed(int) { lost(); }
+
+void gameConnection::onConnectionDropped(int, Connection3*, unsigned long) { lost(); }
+
+void gameConnection::notifyAllUsersOfFailure()
+{
+    while (pending) {
+        messageStore* m = pending;
+        pending = m->next;
+        notifyUsers(m->record, false);
+        delete[] reinterpret_cast<char*>(m->record);
+        delete m;
+    }
+}
+
+void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
+{
+    if (!record)
+        return;
+    for (uint32_t i = 0; i < record->playerCount && record->players; ++i) {
+        const char* name = record->players[i].userName;
+        if (!name || !*name)
+            continue;  // never a nameless record that stands for a connection
+        userQueue* u = userQueue::find(std::string(name ? name : ""), std::string());
+        if (!u)
+            continue;
+        if (ok) {
+            tag_lobbyGoToGameIx2 go;
+            go.serviceName = const_cast<char*>(serviceName.c_str());
+            go.moduleName = const_cast<char*>(moduleName.c_str());
+            const char* opt = record->options;
+            if (opt && opt[0] && (unsigned char)opt[0] < 128)
+                go.gameIndex = mLong(record->gameIndex + 100000);
+            else
+                go.gameIndex = gameIndex;
+            serverProxy::sendMessage(u, 1042, &go);
+        } else {
+            serverProxy::sendMessage(u, new std::string(notInstalledLine(title)), true);
+        }
+    }
+}
+
+void gameConnection::checkTimeOuts()
+{
+    uint32_t t = now();
+    for (gameConnection* g = head; g; g = g->next) {
+        messageStore** link = &g->pending;
+        while (*link) {
+            messageStore* m = *link;
+            if (int32_t(m->deadline - t) <= 0) {
+                *link = m->next;
+                g->notifyUsers(m->record, false);
+                delete[] reinterpret_cast<char*>(m->record);
+                delete m;
+            } else {
+                link = &m->next;
+            }
+        }
+    }
+}
+
+void gameConnection::freeAll()
+{
+    while (head)
+        delete head;
+}
+
+size_t gameConnection::pendingCount() const
+{
+    size_t n = 0;
+    for (messageStore* m = pending; m; m = m->next)
+        ++n;
+    return n;
+}
+
+} // namespace lobbyServerNS

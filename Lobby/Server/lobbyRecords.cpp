@@ -1,0 +1,95 @@
+#include "lobbyRecords.h"
+
+#include <Connection3.h>
+
+#include "srvEnv.h"
+#include "srvText.h"
+
+namespace lobbyServerNS {
+
+userDataQueue::userDataQueue(const char* name, const char* accountName, Connection3* connection,
+                             unsigned long routingId, const std::string* hostText, userMessageListener* listener,
+                             std::string& uniqueId)
+    : userQueue(name ? name : "", accountName ? accountName : "", connection, uint32_t(routingId), listener,
+                uniqueId),
+      hostAddress(hostText ? *hostText : std::string())
+{
+}
+
+userDataQueue::~userDataQueue()
+{
+    if (!getUserName().empty())
+        srvLog("PINGSTAT: user \"%s\" - Count=%u TotalTime=%u Bad=%u MaxTimes=%u %u %u %u %u %u %u %u %u %u.\n",
+               getUserName().c_str(), pingCount, pingTotal, slowPings, maxPingTimes[0], maxPingTimes[1],
+               maxPingTimes[2], maxPingTimes[3], maxPingTimes[4], maxPingTimes[5], maxPingTimes[6],
+               maxPingTimes[7], maxPingTimes[8], maxPingTimes[9]);
+    delete[] confirmationCode;
+    confirmationCode = nullptr;
+}
+
+void userDataQueue::addPingTime(unsigned long msLong)
+{
+    uint32_t ms = uint32_t(msLong);
+    if (ms > 14999)
+        ++slowPings;
+    else
+        slowPings = 0;
+    pingTotal += ms;
+    ++pingCount;
+    for (int i = 0; i < 10; ++i) {
+        if (ms > maxPingTimes[i]) {
+            for (int j = 9; j > i; --j)
+                maxPingTimes[j] = maxPingTimes[j - 1];
+            maxPingTimes[i] = ms;
+            break;
+        }
+    }
+}
+
+groupDataQueue::groupDataQueue(const std::string& name, const std::string& text2, const std::string* text3)
+    : groupQueue(name, text2, text3)
+{
+}
+
+groupDataQueue::~groupDataQueue() = default;
+
+groupDataQueue* groupDataQueue::append(const char* name, const char* text2, const char* text3)
+{
+    std::string extra = text3 ? text3 : "";
+    return new groupDataQueue(name ? name : "", text2 ? text2 : "", text3 ? &extra : nullptr);
+}
+
+void groupDataQueue::addQuestion(const std::string& userName)
+{
+    questions.push_back(userName);
+}
+
+bool groupDataQueue::takeQuestion(const std::string& userName)
+{
+    for (auto it = questions.begin(); it != questions.end(); ++it) {
+        if (srvIequal(*it, userName)) {
+            questions.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool serverProxy::sendMessage(userQueue* user, std::string* text, bool flag)
+{
+    if (!user || !user->getConnection()) {
+        if (flag)
+            delete text;
+        return false;
+    }
+    return user->getConnection()->sendMessage(text, user->getRoutingID(), flag) != 0;
+}
+
+bool serverProxy::sendMessage(userQueue* user, unsigned long id, void* record)
+{
+    if (!user || !user->getConnection())
+        return false;
+    return user->getConnection()->sendMessage(id, record, user->getRoutingID()) != 0;
+}
+
+} // namespace lobbyServerNS

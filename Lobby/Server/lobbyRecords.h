@@ -1,0 +1,104 @@
+// The lobby server's user and group records, and the one way every message
+// reaches a user (its connection and routing id).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "groupQueue.h"
+#include "userQueue.h"
+
+class Connection3;
+
+namespace lobbyServerNS {
+
+// Bits of a lobby user record's state word (dataBits).
+enum : uint32_t {
+    ubPingPending = 1u << 0,   // a ping went out and is not answered yet
+    ubDropAtDeadline = 1u << 2,
+    ubWaitConfirm = 1u << 3,
+    ubTimedOut = 1u << 7,
+    ubProxy = 1u << 30,
+    ubReady = 1u << 31,
+    ubWaitingMask = 0x7Eu,     // bits 1-6
+};
+
+class userDataQueue : public userQueue {
+public:
+    userDataQueue(const char* name, const char* accountName, Connection3* connection, unsigned long routingId,
+                  const std::string* hostText, userMessageListener* listener, std::string& uniqueId);
+    ~userDataQueue() override;
+
+    // One ping answer of `ms` milliseconds enters the statistics.
+    void addPingTime(unsigned long ms);
+
+    bool isWaiting() const { return (dataBits & ubWaitingMask) != 0; }
+    bool isProxy() const { return (dataBits & ubProxy) != 0; }
+    bool isReady() const { return (dataBits & ubReady) != 0; }
+
+    uint32_t pingTotal = 0;
+    uint32_t pingCount = 0;
+    uint32_t slowPings = 0;
+    uint32_t maxPingTimes[10] = {};
+    std::string hostAddress;
+    uint32_t lastGameRequest = 0;
+    bool isHost = false;
+    bool isSquelched = false;
+    bool squelchNotified = false;
+    uint16_t chatLevel = 1;
+    uint32_t dbFlags = 0;
+    uint16_t platform = 0;
+    uint32_t missedPings = 0;
+    // Set by a successful login: only a logged-in record may chat, form
+    // groups or ask for games.
+    bool loggedIn = false;
+    // A game request was accepted since login (lastGameRequest is valid).
+    bool madeGameRequest = false;
+};
+
+class groupDataQueue : public groupQueue {
+public:
+    groupDataQueue(const std::string& name, const std::string& text2, const std::string* text3);
+    ~groupDataQueue() override;
+
+    // Creates a lobby group (linked into the group list); find it by name.
+    static groupDataQueue* append(const char* name, const char* text2, const char* text3);
+
+    void setMaxMembers(int n) { maxMembers = n; }
+    void addPendingJoin() { ++pendingJoins; }
+    void removePendingJoin()
+    {
+        if (pendingJoins > 0)
+            --pendingJoins;
+    }
+    int getFullCount() const { return getMemberCount() + pendingJoins; }
+
+    // The join questions sent to the leader and not yet answered, by the
+    // asking user's name: only an answer to a question that was asked counts.
+    void addQuestion(const std::string& userName);
+    bool takeQuestion(const std::string& userName);
+
+    int pendingJoins = 0;
+    int maxMembers = 100;
+    bool privateGroup = false;
+
+private:
+    std::vector<std::string> questions;
+};
+
+// The lobby user record of a framework record (every user of this server is one).
+inline userDataQueue* asLobbyUser(userQueue* u) { return dynamic_cast<userDataQueue*>(u); }
+inline groupDataQueue* asLobbyGroup(groupQueue* g) { return dynamic_cast<groupDataQueue*>(g); }
+
+class serverProxy {
+public:
+    // A raw text line to the user. With `flag` true the text (made with new)
+    // is handed over and is deleted here when it cannot be sent; with false
+    // the caller keeps and destroys it.
+    static bool sendMessage(userQueue* user, std::string* text, bool flag);
+    // A record to the user.
+    static bool sendMessage(userQueue* user, unsigned long id, void* record);
+};
+
+} // namespace lobbyServerNS

@@ -1,0 +1,119 @@
+// The lobby server object: listens for lobby clients, logs them in, keeps
+// users and groups, relays chat, hands users over to game servers and pings
+// them from a one-second heartbeat.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <Connection3.h>
+#include <mTimer.h>
+
+#include "gameList.h"
+#include "lobbyRecords.h"
+#include "lobbyServerCodec.h"
+#include "versionCheck.h"
+
+namespace lobbyServerNS {
+
+class Server;
+
+// The line a trusted proxy sends to declare that it carries many users.
+extern const char* const kProxyMarker;
+
+// Module state (one copy per loaded module).
+extern Server* server;
+extern int32_t usecount;
+extern std::string ModuleName;
+extern const char* const defServerName;
+extern std::string myServerName;
+extern const char* const hostOfficeName;
+extern clientLimits clientMax;
+extern uint32_t globalMsgRefNum;
+
+// The next hand-over reference number (never 0).
+uint32_t nextRefNum();
+
+class heartbeatTimer : public Qor::mTimer {
+public:
+    heartbeatTimer() : Qor::mTimer(1000, true, nullptr) {}
+    void timerPopped(uint32_t now) override;
+};
+
+class Server final : public MessageListener3, public ConnectionListener3, public userMessageListener {
+public:
+    Server();
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // MessageListener3
+    void onMessageReceived(std::string* text, Connection3* conn, unsigned long routingId) override;
+    int onMessageReceived(unsigned long id, void* record, Connection3* conn, unsigned long routingId) override;
+    // ConnectionListener3
+    void onConnectionSucceeded(Connection3* conn, unsigned long routingId, std::string const* info) override;
+    void onConnectionFailed(int) override {}
+    void onConnectionDropped(int reason, Connection3* conn, unsigned long routingId) override;
+    // userMessageListener
+    void onGroupLost(userQueue*, groupQueue*) override {}
+    void onUserTimeout(userQueue* user) override;
+
+    // Login (and the records that stand for a connection before it).
+    bool isUserReady(userDataQueue* user, bool announce);
+    void userConnects(userDataQueue* user);
+    void connectionError(Connection3* conn, unsigned long routingId, const char* text);
+    void getDBData(userDataQueue*) {}
+
+    // Lobby messages.
+    bool handleMessage(userDataQueue* sender, unsigned long id, void* record);
+    void forwardChat(userDataQueue* sender, const char* text, const std::string* filtered);
+    void forwardGroupChat(userDataQueue* sender, const char* text, const std::string* filtered);
+    void forwardGroupJoin(userQueue* user, groupQueue* group);
+    void forwardGroupLeave(userQueue* user, groupQueue* group);
+    void forwardGroupLeader(userQueue* leader, groupQueue* group);
+    void leaveGroup(userDataQueue* user);
+    void onUserDropped(int reason, userDataQueue* user, bool isProxy);
+    void dropConnection(userDataQueue* user);
+    void dropConnection(Connection3* conn, unsigned long routingId);
+
+    // Heartbeat.
+    void heartBeat(uint32_t now);
+    // Logs one heartbeat failure, once for each distinct text.
+    void heartbeatError(const std::string& text);
+
+    Connection3* connection = nullptr;
+    MessageFactory* factory = nullptr;
+    int32_t userCount = 0;
+    int32_t groupCount = 0;
+    heartbeatTimer* heartbeat = nullptr;
+    uint32_t pingCheckTime = 0;
+    uint32_t lastPingSweep = 0;
+    std::string messageOfTheDay;
+    int32_t dayOfMonth = 0;
+    uint32_t lastDayCheck = 0;
+    std::unique_ptr<gameListData> gameListOwner;
+    tag_lobbyGameList2* gameList = nullptr;
+    bool casino = false;
+    uint32_t pingNumber = 1;
+
+private:
+    void handleLogin(userDataQueue* placeholder, Connection3* conn, unsigned long routingId, unsigned long id,
+                     void* record);
+    userDataQueue* refusalRecord(Connection3* conn, unsigned long routingId, uint32_t ms);
+    void chat(userDataQueue* sender, unsigned long id, const char* text);
+    void hostCommand(userDataQueue* sender, const char* text);
+    void createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r);
+    void joinGroup(userDataQueue* sender, const char* name);
+    void replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r);
+    void listGroup(userDataQueue* sender, const char* name);
+    void confirmation(userDataQueue* sender, tag_lobbyAuthentication* r);
+    void requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r);
+    void sendLine(userQueue* user, const std::string& text);
+    static int dayOfMonthNow();
+
+    std::set<std::string> heartbeatErrors;
+};
+
+} // namespace lobbyServerNS

@@ -1,0 +1,69 @@
+#include "lobbyTexts.h"
+
+namespace lobbyServerNS {
+
+namespace {
+
+const char* const kTexts[txtCount] = {
+    // txtAlreadyLoggedIn
+    "You appear to be already logged into the lobby. If this is incorrect, please try back in a couple of "
+    "minutes. This connection will be dropped in five seconds.",
+    "Fatal Server Error: Unable to add guest user.",
+    "Fatal Server Error: Unable to add user to the user queue.",
+    // chat
+    "~!$Unable to send chat because you are logged in as a guest.",
+    "~!$You have been squelched and may not chat in the lobby. If you think this is a mistake, please "
+    "write to Tavrel support at support@tavrel.invalid.",
+    "~!$HOST command result: \"",
+    "\".",
+    // create
+    "~!$Error: I can't create a group for you because you're a member of another group.",
+    "~!$Error: That group name is invalid. Group names may not begin with \"QX\".",
+    "~!$Error: That group name is invalid. It is too short.",
+    "~!$Error: That group name is invalid. It appears to contain one or more offensive words.",
+    "~!$Sorry, but you can't create that group because it already exists.",
+    "~!$Error: System error creating the group.",
+    // join
+    "~!$Sorry, but you can't join group ",
+    " because you're already a member of a group.\n",
+    " because it's currently full.\n",
+    " because I couldn't find the leader.\n",
+    " because it no longer exists.\n",
+    " because the group leader said no.\n",
+    " because the group no longer exists.\n",
+    "~!$Error: system error creating the group ",
+    ".\n",
+    // leave, list
+    "~!$Error: Can't leave a group because you aren't a member of a group.",
+    "~!$Sorry, but you can't list that group because it doesn't exist.",
+    // confirmation
+    "Invalid userDataRecord. Please try again. If this error persists, please contact Tavrel.",
+    "I'm sorry, that confirmation code is incorrect. Please try again.",
+    // games
+    "~!$Error: can't go to a game because you haven't set any options.",
+    "~!$Error: Invalid option for this game.",
+    "~!$Error: Group user count and list of found users didn't match up.",
+    "~!@The game \"",
+    "\" is not correctly installed.",
+};
+
+} // namespace
+
+const char* lobbyText(lobbyTextId id)
+{
+    if (id < 0 || id >= txtCount)
+        return "";
+    return kTexts[id];
+}
+
+std::string joinRefusal(const std::string& groupName, lobbyTextId reason)
+{
+    return std::string(lobbyText(txtJoinRefusedHead)) + groupName + lobbyText(reason);
+}
+
+std::string notInstalledLine(const std::string& title)
+{
+    return std::string(lobbyText(txtNotInstalledHead)) + title + lobbyText(txtNotInstalledTail);
+}
+
+} // namespace lobbyServerNS
