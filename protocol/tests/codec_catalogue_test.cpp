@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 using namespace lobbyServerNS;
 
@@ -494,6 +496,34 @@ TEST(Catalogue, EveryIdRoundTrips)
             EXPECT_EQ(encode(back.get(), id), wire) << e.name;
         }
     }
+}
+
+// The codec keeps no shared state: one codec object serves several threads
+// encoding and decoding at once.
+TEST(Catalogue, OneCodecObjectServesManyThreads)
+{
+    MessageFactory shared;
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (uint32_t t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                for (qvTestEntry const& e : qvTestTable()) {
+                    qvFiller f(t * 7919 + e.id + round, 5, 40);
+                    void* rec = f.alloc<char>(e.size);
+                    e.fill(rec, f);
+                    std::unique_ptr<std::string> wire(shared.encodeMessage(rec, e.id));
+                    unsigned long id = 0;
+                    qvBlock back(wire ? shared.decodeMessage(wire.get(), &id) : nullptr);
+                    if (!back || id != e.id || !e.diff(rec, back.get()).empty())
+                        ++mismatches;
+                }
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST(Catalogue, UserListLargerThanItsFirstBlockDecodesThroughARestart)
