@@ -593,6 +593,34 @@ TEST(Catalogue, LongStringKeepsTheMessageInStep)
     EXPECT_TRUE(back->closing);
 }
 
+// Records that carry secrets pass through the codec without a trace on the
+// program's output streams.
+TEST(Catalogue, SecretsLeaveNoTrace)
+{
+    qvFiller f(9);
+    char* secret = f.string("S3cr3t-T0ken-Value");
+    tag_userDBSetAuthToken token216{0, 0, f.string("g"), secret, secret};
+    tag_lobbyAuthentication code1022{secret, 0, nullptr};
+    tag_lobbySetRSAAuthToken token1053{secret};
+    tag_lobbyUser4 ticket1055{0, f.string("u"), false, 1, 2, secret, secret, secret, secret};
+    std::pair<void*, unsigned long> const records[] = {
+        {&token216, 216}, {&code1022, 1022}, {&token1053, 1053}, {&ticket1055, 1055}};
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (auto const& [rec, id] : records) {
+        std::string wire = encode(rec, id);
+        unsigned long got = 0;
+        qvBlock b = decode(wire, &got);
+        EXPECT_NE(b, nullptr);
+        decode(wire.substr(0, wire.size() / 2), &got);  // and cut short
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.find("S3cr3t"), std::string::npos);
+    EXPECT_EQ(err.find("S3cr3t"), std::string::npos);
+}
+
 // ------------------------------------------------------------ limits
 
 TEST(Limits, BadCountsFailTheMessage)
