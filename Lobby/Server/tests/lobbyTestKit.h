@@ -1,0 +1,346 @@
+// The lobby server's test bench: the framework application with a manual
+// clock, the server entered in-process, and lobby clients that connect to it
+// through the real in-process networking library. Everything a client
+// receives is kept as one line of text per record or raw line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <Connection3.h>
+#include <mApp.h>
+#include <mModule.h>
+#include <sysIFace.h>
+
+#include "lobbyServer.h"
+#include "lobbyServerCodec.h"
+#include "lobbyTexts.h"
+#include "moduleEntry.h"
+#include "serverHelper.h"
+#include "srvEnv.h"
+
+namespace lobbytest {
+
+using namespace lobbyServerNS;
+
+inline std::string& home()
+{
+    static std::string h;
+    return h;
+}
+inline Qor::mModule*& programModule()
+{
+    static Qor::mModule* m = nullptr;
+    return m;
+}
+inline Qor::testIFace* clock() { return static_cast<Qor::testIFace*>(Qor::mApp::sys); }
+
+// Captured log lines and the profile the server reads.
+inline std::vector<std::string>& logLines()
+{
+    static std::vector<std::string> v;
+    return v;
+}
+inline std::map<std::string, std::string>& profile()
+{
+    static std::map<std::string, std::string> p;
+    return p;
+}
+inline size_t countLog(const std::string& prefix)
+{
+    size_t n = 0;
+    for (auto& l : logLines())
+        n += l.rfind(prefix, 0) == 0;
+    return n;
+}
+
+inline void installHooks()
+{
+    srvEnv().logLine = [](const char* text) { logLines().push_back(text ? text : ""); };
+    srvEnv().profileString = [](const char* section, const char* key, const char* def) {
+        auto it = profile().find(std::string(section) + "/" + key);
+        return it == profile().end() ? std::string(def ? def : "") : it->second;
+    };
+}
+
+struct AppEnvironment : ::testing::Environment {
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/qvlobbyXXXXXX";
+        char* dir = ::mkdtemp(tmpl);
+        ASSERT_NE(nullptr, dir);
+        home() = dir;
+        ::setenv("TAVREL_HOME", dir, 1);
+        Qor::mApp::internalInitQorva();
+        Qor::mApp::sys = new Qor::testIFace(1000);
+        programModule() = new Qor::macModule(nullptr, "lobbytest", nullptr);
+        Qor::mApp::app->internalSetAppModule(programModule(), true);
+        installHooks();
+    }
+    void TearDown() override
+    {
+        Cleanup();
+        Qor::mApp::app->internalTerminate();
+        programModule()->release();
+        Qor::mApp::internalTermQorva();
+        std::error_code ec;
+        std::filesystem::remove_all(home(), ec);
+    }
+};
+
+inline std::string prefsPath(const std::string& rel) { return home() + "/config/Tavrel/" + rel; }
+inline std::string appSupportPath(const std::string& rel) { return home() + "/data/Tavrel/" + rel; }
+
+inline void writeFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A few main-loop steps: the library delivers what callbacks posted on the
+// next pump, so a request and its answers need several.
+inline void pump(int steps = 12)
+{
+    for (int i = 0; i < steps; ++i)
+        Qor::mApp::app->handleEvent();
+}
+
+// Moves the clock on in steps of at most one second, letting every timer
+// and the heartbeat run as they would.
+inline void advance(uint32_t ms)
+{
+    while (ms > 0) {
+        uint32_t step = ms > 1000 ? 1000 : ms;
+        clock()->advance(step);
+        ms -= step;
+        pump(4);
+    }
+}
+
+inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return a << 24 | b << 16 | c << 8 | d; }
+
+inline char* cs(const std::string& s) { return const_cast<char*>(s.c_str()); }
+
+// One lobby client on its own connection.
+class Client : public MessageListener3, public ConnectionListener3 {
+public:
+    explicit Client(const char* connName = "player", const char* key = "pw", const char* service = "Hallmoot3")
+    {
+        conn = Connection3::newConnection();
+        conn->setName(connName);
+        conn->setKey(key);
+        conn->connect(service, this, &codec, this, 0, 0);
+        pump();
+    }
+    ~Client()
+    {
+        if (conn) {
+            conn->disconnect(0);
+            conn->release();
+        }
+        pump();
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    void onMessageReceived(std::string* text, Connection3*, unsigned long) override { got.push_back("text " + *text); }
+    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override
+    {
+        got.push_back(describe(id, rec));
+        ids.push_back(uint32_t(id));
+        if (id == 1000 && answerPings) {
+            auto* p = static_cast<tag_lobbyPing*>(rec);
+            tag_lobbyPing back{p->pingNumber, p->sendTime};
+            c->sendMessage(1000, &back, rid);
+        }
+        if (id == 1057)
+            games = static_cast<tag_lobbyGameList2*>(rec)->gameCount;
+        return 1;
+    }
+    void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override { up = true; }
+    void onConnectionFailed(int reason) override { got.push_back("failed " + std::to_string(reason)); }
+    void onConnectionDropped(int, Connection3*, unsigned long) override
+    {
+        dropped = true;
+        got.push_back("dropped");
+    }
+
+    static std::string describe(unsigned long id, void* rec)
+    {
+        std::string s = std::to_string(id);
+        auto t = [](const char* p) { return std::string(p ? p : ""); };
+        switch (id) {
+        case 1000: return s;
+        case 1002: { auto* r = static_cast<tag_lobbyChat*>(rec); return s + " " + t(r->userName) + ": " + t(r->text); }
+        case 1003: { auto* r = static_cast<tag_lobbyGroupChat*>(rec); return s + " " + t(r->userName) + ": " + t(r->text); }
+        case 1007: return s + " " + t(static_cast<tag_lobbyJoinGroup*>(rec)->groupName);
+        case 1008: return s + " " + t(static_cast<tag_lobbyLeaveGroup*>(rec)->groupName);
+        case 1010: {
+            auto* r = static_cast<tag_lobbyGroupList*>(rec);
+            s += " " + t(r->groupName) + " " + std::to_string(r->userCount);
+            for (unsigned i = 0; i < r->userCount; ++i) s += (i ? "," : ":") + t(r->users[i].userName);
+            return s;
+        }
+        case 1014: { auto* r = static_cast<tag_lobbyAskJoinGroup*>(rec); return s + " " + t(r->groupName) + " " + t(r->userName); }
+        case 1019: return s + " " + std::to_string(static_cast<tag_lobbyReady*>(rec)->ready);
+        case 1020: { auto* r = static_cast<tag_lobbyError*>(rec); return s + " " + t(r->text) + " " + std::to_string(r->closing); }
+        case 1021: { auto* r = static_cast<tag_lobbyConfirmation*>(rec); return s + " " + t(r->prompt) + " " + std::to_string(r->challengeCount) + " " + std::to_string(r->askCode); }
+        case 1027: { auto* r = static_cast<tag_lobbyNeedUpgrade*>(rec); return s + " " + t(r->fileName) + " " + std::to_string(r->version); }
+        case 1029: { auto* r = static_cast<tag_lobbyGroupLeader*>(rec); return s + " " + t(r->groupName) + " " + std::to_string(r->leader); }
+        case 1030: { auto* r = static_cast<tag_lobbyDownloadServer*>(rec); return s + " " + t(r->serviceName) + " " + std::to_string(r->value); }
+        case 1033: return s + " " + std::to_string(static_cast<tag_lobbyChatLevel*>(rec)->chatLevel);
+        case 1042: { auto* r = static_cast<tag_lobbyGoToGameIx2*>(rec); return s + " " + t(r->serviceName) + " " + t(r->moduleName) + " " + std::to_string(r->gameIndex); }
+        case 1045: { auto* r = static_cast<tag_lobbyGroupChange*>(rec); return s + " " + t(r->userName) + " " + std::to_string(r->joined); }
+        case 1057: {
+            auto* r = static_cast<tag_lobbyGameList2*>(rec);
+            s += " " + std::to_string(r->gameCount);
+            for (unsigned i = 0; i < r->gameCount; ++i) s += (i ? "," : ":") + t(r->games[i].title);
+            return s;
+        }
+        case 1062: return s + " " + t(static_cast<tag_lobbyNameUpdated*>(rec)->userName);
+        default: return s;
+        }
+    }
+
+    template <typename R>
+    void send(unsigned long id, R& rec)
+    {
+        conn->sendMessage(id, &rec, 0);
+        pump();
+    }
+    void sendText(const std::string& text)
+    {
+        conn->sendMessage(new std::string(text), 0, true);
+        pump();
+    }
+    // A 1034 login (platform 2 by default).
+    void login(const std::string& name, uint32_t version = packVersion(3, 2, 1, 9), uint16_t platform = 2)
+    {
+        tag_lobbyUser2 u{};
+        u.userName = cs(name);
+        u.version = version;
+        u.platform = platform;
+        send(1034, u);
+    }
+    void login5(const std::string& name, const std::string& account, uint32_t version = packVersion(3, 2, 1, 9))
+    {
+        static char e[1] = {0};
+        tag_lobbyUser5 u{};
+        u.userName = cs(name);
+        u.version = version;
+        u.platform = 3;
+        u.text1 = u.text2 = u.text3 = u.text4 = e;
+        u.guidName = cs(account);
+        send(1061, u);
+    }
+    void chat(const std::string& text, unsigned long id = 1002)
+    {
+        tag_lobbyChat c{0, cs(""), cs(text)};
+        send(id, c);
+    }
+    void createGroup(const std::string& name, uint16_t max = 100, uint16_t priv = 0)
+    {
+        tag_lobbyCreateGroup g{cs(name), priv, 0, max};
+        send(1006, g);
+    }
+    void join(const std::string& name)
+    {
+        tag_lobbyJoinGroup g{cs(name)};
+        send(1007, g);
+    }
+    void reply(const std::string& group, const std::string& user, bool admit)
+    {
+        tag_lobbyReplyJoinGroup r{cs(group), cs(user), admit};
+        send(1015, r);
+    }
+    void leave(const std::string& name)
+    {
+        tag_lobbyLeaveGroup g{cs(name)};
+        send(1008, g);
+    }
+    void list(const std::string& name)
+    {
+        tag_lobbyListGroup g{cs(name)};
+        send(1009, g);
+    }
+    void requestGame(uint32_t index, const std::string& options)
+    {
+        tag_lobbyRequestGame2 r{index, cs(options), 0};
+        send(1058, r);
+    }
+
+    // Lines received since the last take().
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> v;
+        v.swap(got);
+        ids.clear();
+        return v;
+    }
+
+    MessageFactory codec;
+    Connection3* conn = nullptr;
+    std::vector<std::string> got;
+    std::vector<uint32_t> ids;
+    bool up = false;
+    bool dropped = false;
+    bool answerPings = true;
+    int games = -1;
+};
+
+inline std::string text(lobbyTextId id) { return std::string("text ") + lobbyText(id); }
+
+// A running server for one test; ended (and every list emptied) after it.
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        logLines().clear();
+        profile().clear();
+        installHooks();
+        beforeEntry();
+        serverEntryPoint(nullptr);
+        ASSERT_NE(server, nullptr);
+        pump();
+    }
+    void TearDown() override
+    {
+        clients.clear();
+        while (server)
+            serverCleanupEntry();
+        pump();
+        std::error_code ec;
+        std::filesystem::remove_all(prefsPath("Lobby"), ec);
+        std::filesystem::remove_all(appSupportPath("Lobby"), ec);
+    }
+    virtual void beforeEntry() {}
+    // A new client connected to the lobby.
+    Client& connect()
+    {
+        clients.push_back(std::make_unique<Client>());
+        return *clients.back();
+    }
+    // A connected, logged-in client whose login lines are taken.
+    Client& loggedIn(const std::string& name)
+    {
+        Client& c = connect();
+        c.login(name);
+        c.take();
+        return c;
+    }
+    userDataQueue* user(const std::string& name)
+    {
+        return asLobbyUser(userQueue::find(name, std::string()));
+    }
+    std::vector<std::unique_ptr<Client>> clients;
+};
+
+} // namespace lobbytest

@@ -1,0 +1,181 @@
+// Logins through the in-process networking library: the notices each kind
+// of login gets, guest names, refused second logins, the version check and
+// the deadlines of records that never become users.
+#include "lobbyTestKit.h"
+
+using namespace lobbytest;
+
+namespace {
+
+::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+using LoginTest = ServerFixture;
+
+const std::vector<std::string> kReady = {"1019 1", "1033 1", "1057 0"};
+
+TEST_F(LoginTest, NamedLoginGetsReadyChatLevelAndGameList)
+{
+    Client& c = connect();
+    ASSERT_TRUE(c.up);
+    EXPECT_EQ(server->userCount, 1);  // the placeholder counts
+    c.login("Bob");
+    EXPECT_EQ(c.take(), kReady);
+    userDataQueue* u = user("bob");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->getUserName(), "Bob");
+    EXPECT_EQ(u->hostAddress, "localhost");
+    EXPECT_EQ(u->platform, 2);
+    EXPECT_TRUE(u->isReady());
+    EXPECT_EQ(u->timeoutAt, 0u);
+    EXPECT_EQ(server->userCount, 1);  // placeholder replaced by the user
+}
+
+TEST_F(LoginTest, DownloadServerIsAnnouncedBeforeTheReadyNotices)
+{
+    profile()["Servers/downloadServer"] = "dl.tavrel";
+    Client& c = connect();
+    c.login("carol");
+    std::vector<std::string> want = {"1030 dl.tavrel 0"};
+    want.insert(want.end(), kReady.begin(), kReady.end());
+    EXPECT_EQ(c.take(), want);
+}
+
+TEST_F(LoginTest, GuestRenameComesFirstThenTheRestOfTheLogin)
+{
+    profile()["Servers/downloadServer"] = "dl.tavrel";
+    // A one-letter account name makes a guest; "bob" is not a guest name.
+    Client& c = connect();
+    c.login5("bob", "b");
+    std::vector<std::string> got = c.take();
+    ASSERT_EQ(got.size(), 5u) << ::testing::PrintToString(got);
+    EXPECT_EQ(got[0].rfind("1062 Guest~", 0), 0u) << got[0];
+    EXPECT_EQ(got[1], "1030 dl.tavrel 0");
+    EXPECT_EQ(std::vector<std::string>(got.begin() + 2, got.end()), kReady);
+    std::string guest = got[0].substr(5);
+    userDataQueue* u = user(guest);
+    ASSERT_NE(u, nullptr);
+    // The one-character account name is kept: such a guest may chat.
+    EXPECT_EQ(u->getNormGuidName(), "b");
+}
+
+TEST_F(LoginTest, AcceptableGuestNameIsKeptWithoutRename)
+{
+    Client& c = connect();
+    c.login5("guest42", "");
+    EXPECT_EQ(c.take(), kReady);
+    ASSERT_NE(user("guest42"), nullptr);
+    // A second guest asking for the same name gets a generated one.
+    Client& d = connect();
+    d.login5("guest42", "");
+    std::vector<std::string> got = d.take();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].rfind("1062 Guest~", 0), 0u);
+}
+
+TEST_F(LoginTest, SecondLoginOfANameInUseIsRefusedAndDroppedAfterFiveSeconds)
+{
+    Client& first = loggedIn("dave");
+    Client& second = connect();
+    second.login("DAVE");
+    EXPECT_EQ(second.take(), std::vector<std::string>{text(txtAlreadyLoggedIn)});
+    EXPECT_EQ(server->userCount, 2);
+    advance(4000);
+    EXPECT_FALSE(second.dropped);
+    advance(1000);
+    EXPECT_TRUE(second.dropped);
+    EXPECT_FALSE(first.dropped);
+    EXPECT_EQ(server->userCount, 1);
+    EXPECT_NE(user("dave"), nullptr);
+}
+
+TEST_F(LoginTest, SecondLoginOnTheSameConnectionDropsItAndLeavesNoRecordBehind)
+{
+    Client& c = loggedIn("erin");
+    c.login("erin");
+    EXPECT_EQ(c.take(), std::vector<std::string>{text(txtAlreadyLoggedIn)});
+    advance(5000);
+    EXPECT_TRUE(c.dropped);
+    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(server->userCount, 0);
+}
+
+TEST_F(LoginTest, PlaceholderThatNeverLogsInIsDroppedAtTwentyFiveSeconds)
+{
+    Client& c = connect();
+    advance(24000);
+    EXPECT_FALSE(c.dropped);
+    advance(1000);
+    EXPECT_TRUE(c.dropped);
+    EXPECT_EQ(server->userCount, 0);
+    EXPECT_EQ(userQueue::getHead(), nullptr);
+}
+
+TEST_F(LoginTest, KeepAliveIsAnsweredEvenBeforeLogin)
+{
+    Client& c = connect();
+    tag_lobbyKeepAlive k;
+    c.send(1059, k);
+    EXPECT_EQ(c.take(), std::vector<std::string>{"1059"});
+}
+
+// The version table, each row through a real login.
+struct VersionCase {
+    uint32_t version;
+    int kind;          // login record: 1001, 1034 or 1061
+    uint16_t platform;
+    const char* package;  // empty: accepted
+};
+
+class VersionTable : public ServerFixture, public ::testing::WithParamInterface<VersionCase> {
+};
+
+TEST_P(VersionTable, LoginIsAcceptedOrToldThePackage)
+{
+    const VersionCase& vc = GetParam();
+    Client& c = connect();
+    if (vc.kind == 1001) {
+        tag_lobbyUser u{0, cs("frank"), false, vc.version};
+        c.send(1001, u);
+    } else if (vc.kind == 1061) {
+        c.login5("frank", "frank", vc.version);
+    } else {
+        c.login("frank", vc.version, vc.platform);
+    }
+    std::vector<std::string> got = c.take();
+    if (!*vc.package) {
+        EXPECT_EQ(got, kReady);
+        return;
+    }
+    EXPECT_EQ(got, std::vector<std::string>{std::string("1027 ") + vc.package + " " +
+                                            std::to_string(packVersion(3, 2, 1, 9))});
+    EXPECT_EQ(user("frank"), nullptr);
+    // Nothing the client sends now is honoured ...
+    c.chat("hello?");
+    c.createGroup("room");
+    EXPECT_TRUE(c.take().empty());
+    EXPECT_EQ(groupQueue::getHead(), nullptr);
+    // ... and the connection does not linger: it is dropped after 30 s.
+    advance(29000);
+    EXPECT_FALSE(c.dropped);
+    advance(1000);
+    EXPECT_TRUE(c.dropped);
+    EXPECT_EQ(server->userCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, VersionTable,
+    ::testing::Values(VersionCase{packVersion(3, 2, 1, 9), 1034, 2, ""},
+                      VersionCase{packVersion(3, 2, 1, 8), 1034, 2, "LobbyClient32183219.Mac.SUI"},
+                      VersionCase{packVersion(3, 2, 0, 9), 1034, 2, "LobbyClient32093219.Mac.SUI"},
+                      VersionCase{packVersion(3, 1, 0, 0), 1061, 3, "LobbyClient31003219.Lnx.SUI"},
+                      VersionCase{packVersion(3, 2, 1, 10), 1034, 2, "LobbyClientNew.Mac.SUI"},
+                      VersionCase{packVersion(3, 2, 2, 0), 1034, 2, "LobbyClientNew.Mac.SUI"},
+                      VersionCase{packVersion(4, 0, 0, 0), 1034, 3, "LobbyClientNew.Lnx.SUI"},
+                      VersionCase{packVersion(2, 9, 9, 9), 1034, 2, "LobbyClientNew.Mac.SUI"},
+                      VersionCase{packVersion(1, 0, 5, 0), 1034, 2, "LobbyClientNew.Mac.SUI"},
+                      VersionCase{packVersion(1, 0, 5, 0), 1034, 3, "LobbyClientNew2.Lnx.SUI"},
+                      VersionCase{packVersion(1, 0, 6, 0), 1034, 3, "LobbyClientNew.Lnx.SUI"},
+                      VersionCase{packVersion(1, 0, 5, 0), 1001, 1, "LobbyClientNew2.SUI"},
+                      VersionCase{packVersion(0, 1, 0, 0), 1034, 7, "LobbyClientNew2.SUI"}));
+
+} // namespace
