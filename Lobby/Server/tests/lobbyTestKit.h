@@ -83,6 +83,7 @@ struct AppEnvironment : ::testing::Environment {
         Qor::mApp::sys = new Qor::testIFace(1000);
         programModule() = new Qor::macModule(nullptr, "lobbytest", nullptr);
         Qor::mApp::app->internalSetAppModule(programModule(), true);
+        Qor::mApp::app->enableLogging(true);
         installHooks();
     }
     void TearDown() override
@@ -98,6 +99,23 @@ struct AppEnvironment : ::testing::Environment {
 
 inline std::string prefsPath(const std::string& rel) { return home() + "/config/Tavrel/" + rel; }
 inline std::string appSupportPath(const std::string& rel) { return home() + "/data/Tavrel/" + rel; }
+
+// Lines of the framework's own log (the networking library writes there).
+inline size_t countFrameworkLog(const std::string& part)
+{
+    std::string all;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(prefsPath(""), ec)) {
+        if (e.path().extension() != ".log")
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        all.append((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    size_t n = 0;
+    for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
+        ++n;
+    return n;
+}
 
 inline void writeFile(const std::string& path, const std::string& text)
 {

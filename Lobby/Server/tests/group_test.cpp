@@ -1,0 +1,367 @@
+// Groups and chat through the in-process networking library: creating,
+// joining through the leader, leaving, listing, leader changes, and chat
+// relayed by each recipient's chat level.
+#include "lobbyTestKit.h"
+
+using namespace lobbytest;
+
+namespace {
+
+::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+using GroupTest = ServerFixture;
+using Lines = std::vector<std::string>;
+
+std::string refusal(const std::string& group, lobbyTextId reason) { return "text " + joinRefusal(group, reason); }
+
+TEST_F(GroupTest, CreateMakesTheCreatorLeader)
+{
+    Client& a = loggedIn("ann");
+    a.createGroup("Poker Night");
+    EXPECT_EQ(a.take(), (Lines{"1007 Poker Night", "1029 Poker Night 1"}));
+    EXPECT_EQ(server->groupCount, 1);
+    auto* g = asLobbyGroup(groupQueue::find("poker night"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->getFirstUser(), user("ann"));
+    EXPECT_FALSE(g->privateGroup);
+}
+
+struct CreateCase {
+    const char* name;
+    lobbyTextId answer;
+};
+
+class CreateRefused : public ServerFixture, public ::testing::WithParamInterface<CreateCase> {
+};
+
+TEST_P(CreateRefused, AnsweredByItsText)
+{
+    Client& a = loggedIn("ann");
+    a.createGroup("Existing");
+    a.leave("Existing");  // the group goes with its last member ...
+    Client& b = loggedIn("bea");
+    b.createGroup("Existing");  // ... so this one is new, and b stays in it
+    a.take();
+    a.createGroup(GetParam().name);
+    EXPECT_EQ(a.take(), Lines{text(GetParam().answer)});
+    EXPECT_EQ(server->groupCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CreateRefused,
+                         ::testing::Values(CreateCase{"qxRoom", txtCreateReserved}, CreateCase{"QX", txtCreateReserved},
+                                           CreateCase{"A", txtCreateTooShort}, CreateCase{"", txtCreateTooShort},
+                                           CreateCase{"EXISTING", txtCreateExists}));
+
+TEST_F(GroupTest, CreateWhileInAGroupIsRefused)
+{
+    Client& a = loggedIn("ann");
+    a.createGroup("One");
+    a.take();
+    a.createGroup("Two");
+    EXPECT_EQ(a.take(), Lines{text(txtCreateInGroup)});
+}
+
+TEST_F(GroupTest, JoinAsksTheLeaderWhoseAnswerDecides)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    Client& c = loggedIn("cid");
+    a.createGroup("Room");
+    a.take();
+    b.join("room");
+    EXPECT_TRUE(b.take().empty());
+    EXPECT_EQ(a.take(), Lines{"1014 Room bea"});
+    a.reply("Room", "bea", true);
+    EXPECT_EQ(b.take(), Lines{"1007 Room"});
+    EXPECT_EQ(a.take(), Lines{"1045 bea 1"});
+
+    c.join("Room");
+    a.take();
+    a.reply("Room", "cid", false);
+    EXPECT_EQ(c.take(), (Lines{refusal("Room", txtJoinLeaderSaidNo), "1008 "}));
+    EXPECT_EQ(user("cid")->getGroup(), nullptr);
+    EXPECT_EQ(asLobbyGroup(groupQueue::find("Room"))->pendingJoins, 0);
+}
+
+TEST_F(GroupTest, AnswersFromNonLeadersOrForUsersWhoNeverAskedChangeNothing)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    Client& c = loggedIn("cid");
+    a.createGroup("Room");
+    b.join("Room");
+    a.reply("Room", "bea", true);
+    c.join("Room");
+    a.take(), b.take(), c.take();
+    // bea is a member but not the leader.
+    b.reply("Room", "cid", true);
+    EXPECT_EQ(user("cid")->getGroup(), nullptr);
+    EXPECT_EQ(asLobbyGroup(groupQueue::find("Room"))->pendingJoins, 1);
+    // A leader cannot pull in someone who never asked.
+    Client& d = loggedIn("dan");
+    a.reply("Room", "dan", true);
+    EXPECT_EQ(user("dan")->getGroup(), nullptr);
+    EXPECT_TRUE(d.take().empty());
+    EXPECT_EQ(asLobbyGroup(groupQueue::find("Room"))->pendingJoins, 1);
+}
+
+TEST_F(GroupTest, PendingQuestionCountsTowardsTheMaximum)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    Client& c = loggedIn("cid");
+    a.createGroup("Pair", 2);
+    a.take();
+    b.join("Pair");
+    EXPECT_EQ(a.take(), Lines{"1014 Pair bea"});
+    c.join("Pair");
+    EXPECT_EQ(c.take(), (Lines{refusal("Pair", txtJoinFull), "1008 "}));
+    EXPECT_TRUE(a.take().empty());
+}
+
+TEST_F(GroupTest, GroupOfMaximumZeroIsFullForEveryJoiner)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    a.createGroup("Solo", 0);
+    a.take();
+    b.join("SOLO");
+    EXPECT_EQ(b.take(), (Lines{refusal("SOLO", txtJoinFull), "1008 "}));
+}
+
+TEST_F(GroupTest, JoinRefusals)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    a.createGroup("Room");
+    b.createGroup("Other");
+    a.take(), b.take();
+    b.join("Room");
+    EXPECT_EQ(b.take(), Lines{refusal("Room", txtJoinInGroup)});
+    b.join("Nowhere");
+    EXPECT_EQ(b.take(), (Lines{refusal("Nowhere", txtJoinNoLongerExists), "1008 "}));
+    // A non-host asking for the office group gets the same answer.
+    b.join("QX Office");
+    EXPECT_EQ(b.take(), (Lines{refusal("QX Office", txtJoinNoLongerExists), "1008 "}));
+    EXPECT_EQ(groupQueue::find("QX Office"), nullptr);
+}
+
+TEST_F(GroupTest, AnswerAfterTheGroupIsGoneTellsTheAskingUser)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    a.createGroup("Brief");
+    b.join("Brief");
+    a.leave("Brief");
+    EXPECT_EQ(groupQueue::find("Brief"), nullptr);
+    b.take();
+    a.reply("Brief", "bea", true);
+    EXPECT_EQ(b.take(), (Lines{refusal("Brief", txtJoinGroupGone), "1008 "}));
+}
+
+TEST_F(GroupTest, LeaderLeavingAGroupOfThreeHandsTheLeadOn)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    Client& c = loggedIn("cid");
+    a.createGroup("Trio");
+    b.join("Trio");
+    a.reply("Trio", "bea", true);
+    c.join("Trio");
+    a.reply("Trio", "cid", true);
+    a.take(), b.take(), c.take();
+    a.leave("trio");
+    EXPECT_EQ(a.take(), Lines{"1008 trio"});
+    EXPECT_EQ(b.take(), (Lines{"1045 ann 0", "1029 Trio 1"}));
+    EXPECT_EQ(c.take(), Lines{"1045 ann 0"});
+    EXPECT_EQ(server->groupCount, 1);
+    b.leave("Trio");
+    c.leave("Trio");
+    EXPECT_EQ(server->groupCount, 0);
+    EXPECT_EQ(groupQueue::getHead(), nullptr);
+    a.leave("Trio");
+    EXPECT_EQ(a.take(), Lines{text(txtLeaveNotMember)});
+}
+
+TEST_F(GroupTest, DroppedMemberLeavesItsGroup)
+{
+    Client& a = loggedIn("ann");
+    a.createGroup("Room");
+    clients.push_back(std::make_unique<Client>());
+    Client& b = *clients.back();
+    b.login("bea");
+    b.join("Room");
+    a.reply("Room", "bea", true);
+    a.take();
+    clients.pop_back();  // bea's client goes away
+    EXPECT_EQ(a.take(), Lines{"1045 bea 0"});
+    EXPECT_EQ(groupQueue::find("Room")->getMemberCount(), 1);
+    EXPECT_EQ(server->userCount, 1);
+}
+
+TEST_F(GroupTest, ListSendsMembersFortyPerRecord)
+{
+    Client& a = loggedIn("ann");
+    a.createGroup("Big");
+    auto* g = groupQueue::find("Big");
+    // 84 more members, joined directly: the list does not care how.
+    std::vector<userDataQueue*> extra;
+    std::string uid;
+    for (int i = 0; i < 84; ++i) {
+        std::string name = "m" + std::to_string(i);
+        extra.push_back(new userDataQueue(name.c_str(), name.c_str(), nullptr, 0, nullptr, server, uid));
+        g->addUser(extra.back());
+    }
+    a.take();
+    a.list("big");
+    Lines got = a.take();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].substr(0, 16), "1010 big 40:ann,");
+    EXPECT_EQ(got[1].substr(0, 15), "1010 big 40:m39");
+    EXPECT_EQ(got[2], "1010 big 5:m79,m80,m81,m82,m83");
+    for (auto* u : extra)
+        userQueue::remove(u, true, true);
+    a.list("nothing");
+    EXPECT_EQ(a.take(), Lines{text(txtListNoGroup)});
+}
+
+TEST_F(GroupTest, ChatReachesEveryReadyUserByChatLevelSenderIncluded)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    Client& c = loggedIn("cid");
+    Client& waiting = connect();  // a placeholder gets nothing
+    user("bea")->chatLevel = 0;
+    user("cid")->chatLevel = 2;
+    // One filtered word, so that levels 1 and 2 see different texts.
+    serverHelper::filterList['d' - 'a'] = new chatFilterList("darn");
+    serverHelper::chatFilteringEnabled = true;
+    a.chat("darn it");
+    serverHelper::cleanupChatFiltering();
+    serverHelper::chatFilteringEnabled = false;
+    Lines mine = a.take();
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].substr(0, 10), "1002 ann: ");
+    EXPECT_NE(mine[0], "1002 ann: darn it");
+    EXPECT_EQ(mine[0].substr(14), " it");
+    EXPECT_TRUE(b.take().empty());
+    EXPECT_EQ(c.take(), Lines{"1002 ann: darn it"});
+    EXPECT_TRUE(waiting.take().empty());
+}
+
+TEST_F(GroupTest, GroupChatStaysInTheGroup)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    Client& c = loggedIn("cid");
+    a.createGroup("Room");
+    b.join("Room");
+    a.reply("Room", "bea", true);
+    a.take(), b.take();
+    b.chat("psst", 1003);
+    EXPECT_EQ(a.take(), Lines{"1003 bea: psst"});
+    EXPECT_EQ(b.take(), Lines{"1003 bea: psst"});
+    EXPECT_TRUE(c.take().empty());
+    c.chat("anyone?", 1003);  // no group: nothing relayed
+    EXPECT_TRUE(c.take().empty());
+    EXPECT_TRUE(a.take().empty());
+}
+
+TEST_F(GroupTest, GuestsMayNotChatAndCommandsFromNonHostsVanish)
+{
+    Client& g = connect();
+    g.login5("guest7", "");
+    Client& a = loggedIn("ann");
+    g.take();
+    g.chat("hi");
+    EXPECT_EQ(g.take(), Lines{text(txtGuestChat)});
+    g.chat("hi", 1003);
+    EXPECT_EQ(g.take(), Lines{text(txtGuestChat)});
+    EXPECT_TRUE(a.take().empty());
+    a.chat("/who");
+    EXPECT_TRUE(a.take().empty());
+    EXPECT_EQ(countLog("BAD SYSOP"), 0u);
+}
+
+TEST_F(GroupTest, HostCommandIsLoggedAndAnswered)
+{
+    Client& a = loggedIn("ann");
+    user("ann")->isHost = true;
+    a.chat("/kick bob");
+    EXPECT_EQ(a.take(), Lines{std::string("text ") + lobbyText(txtHostResultHead) + lobbyText(txtHostResultTail)});
+    ASSERT_EQ(countLog("BAD SYSOP COMMAND"), 1u);
+    EXPECT_EQ(logLines().back(), "BAD SYSOP COMMAND received from user \"ann\", command \"/kick bob\", error \"Syntax error\"\n");
+}
+
+TEST_F(GroupTest, SquelchedUserIsToldOnceAndNotRelayed)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    user("ann")->isSquelched = true;
+    a.chat("one");
+    a.chat("two");
+    EXPECT_EQ(a.take(), Lines{text(txtSquelched)});
+    EXPECT_TRUE(b.take().empty());
+}
+
+TEST_F(GroupTest, HostCreatesTheOfficeGroupByJoiningIt)
+{
+    Client& a = loggedIn("ann");
+    user("ann")->isHost = true;
+    a.join("qx office");
+    EXPECT_EQ(a.take(), (Lines{"1007 qx office", "1029 qx office 1"}));
+    auto* g = asLobbyGroup(groupQueue::find("QX Office"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->privateGroup);
+    // Another host joins at once, without asking.
+    Client& b = loggedIn("bea");
+    user("bea")->isHost = true;
+    b.join("QX Office");
+    EXPECT_EQ(b.take(), Lines{"1007 QX Office"});
+    EXPECT_EQ(a.take(), Lines{"1045 bea 1"});
+}
+
+TEST_F(GroupTest, ConfirmationAnswerWithoutACodeGetsTheInvalidRecordText)
+{
+    Client& a = loggedIn("ann");
+    tag_lobbyAuthentication auth{cs("1234"), 0, nullptr};
+    a.send(1022, auth);
+    EXPECT_EQ(a.take(), Lines{std::string("1021 ") + lobbyText(txtConfirmInvalidRecord) + " 0 1"});
+}
+
+TEST_F(GroupTest, BeforeLoginOnlyKeepAlivesAndPingAnswersAreHonoured)
+{
+    Client& a = loggedIn("ann");
+    Client& p = connect();
+    p.chat("hello");
+    p.createGroup("Sneaky");
+    p.join("Whatever");
+    p.requestGame(0, "x");
+    EXPECT_TRUE(p.take().empty());
+    EXPECT_TRUE(a.take().empty());
+    EXPECT_EQ(groupQueue::getHead(), nullptr);
+}
+
+TEST_F(GroupTest, LastUserLeavingTellsTheLibraryEachTime)
+{
+    const std::string told = "no users left on Hallmoot3";
+    size_t before = countFrameworkLog(told);
+    {
+        Client a;
+        a.login("ann");
+    }
+    EXPECT_EQ(server->userCount, 0);
+    EXPECT_EQ(countFrameworkLog(told), before + 1);
+    {
+        Client b;
+        b.login("bea");
+        Client c;
+        c.login("cid");
+    }
+    EXPECT_EQ(server->userCount, 0);
+    EXPECT_EQ(countFrameworkLog(told), before + 2);
+    // No user record is left behind by either.
+    EXPECT_EQ(userQueue::getHead(), nullptr);
+}
+
+} // namespace
