@@ -161,6 +161,7 @@ TEST(FileRead, ReadLineAcrossTheChunkBoundary)
         {l256 + "\r\nnext", {l256, "next"}},
         {l600 + "\nz", {l600, "z"}},
         {l255 + "\r", {l255}},
+        {pattern(40000) + "\r\nz", {pattern(40000), "z"}}, // across buffer refills
     };
     for (auto const& c : cases) {
         std::string p = fixture("chunk", c.text);
@@ -335,6 +336,34 @@ TEST(SearchList, WritingCreatesMissingFolders)
         out.writeLine("x");
     }
     EXPECT_EQ(getFile(prefs() + "/sub/dir/new.txt"), "x\r");
+}
+
+TEST(FileStreams, EntriesBuiltOnABaseNeitherCopyNorCreate)
+{
+    mDir base(prefs().c_str());
+    putFile(appFolder() + "/based.txt", "app");
+    EXPECT_THROW(mInputFile(base, "based.txt", false), mError) << "no search along the list";
+    EXPECT_THROW(mOutputFile(base, "nosuchdir/x.txt", false, mFile::outNone), mError)
+        << "no folder creation";
+    {
+        mOutputFile out(base, "based.txt", false, mFile::outAppend);
+        out.writeBytes("own", 3);
+    }
+    EXPECT_EQ(getFile(prefs() + "/based.txt"), "own") << "no copy from the application folder";
+    mFile entry((prefs() + "/based.txt").c_str());
+    mInputFile second(entry, false);
+    EXPECT_EQ(second.readLine(), "own");
+    EXPECT_FALSE(entry.isOpen()) << "the second entry opens on its own";
+
+    // Memory streams resolve names against the preferences folder.
+    mIMemFile mi;
+    mOMemFile mo;
+    ASSERT_NE(mi.getBasePath(), nullptr);
+    EXPECT_EQ(std::string(mi.getBasePath()->getPath()), prefs());
+    EXPECT_EQ(std::string(mo.getBasePath()->getPath()), prefs());
+    // With the platform interface the memory line end is CR LF (files: CR).
+    EXPECT_TRUE(mo.writeLine("x"));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(mo.getData()), static_cast<size_t>(mo.getDataLength())), "x\r\n");
 }
 
 TEST(FileStreams, WithoutAnOpenFileNothingHappens)
