@@ -1,0 +1,268 @@
+// Hand-over of users to a game server, through the in-process networking
+// library: the lobby's 422 to a test game service, the 401 that confirms it,
+// the 1042 each player receives, and the failures each player is told of.
+#include "lobbyTestKit.h"
+
+#include "gameConnection.h"
+
+using namespace lobbytest;
+
+namespace {
+
+::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+using Lines = std::vector<std::string>;
+
+bool mentions(const Lines& lines, const std::string& part)
+{
+    for (auto& l : lines)
+        if (l.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A game server: listens as "TestGame", keeps every 422 it gets.
+class GameService : public MessageListener3, public ConnectionListener3 {
+public:
+    GameService()
+    {
+        listener = Connection3::newConnection();
+        listener->setName("#TestGame");
+        listener->setKey("Qvantorp");
+        EXPECT_EQ(listener->listen("TestGame", this, 0, &codec, this), 1);
+    }
+    ~GameService() { listener->release(); }
+    void onMessageReceived(std::string*, Connection3*, unsigned long) override {}
+    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long) override
+    {
+        if (id != 422)
+            return 1;
+        auto* r = static_cast<tag_lobbyUserInfo3*>(rec);
+        std::string s = std::to_string(r->refNumber) + " " + r->lobbyGroupName + " " + r->options + " " +
+                        std::to_string(r->privateGame) + " " + std::to_string(r->gameIndex) + " " + r->lobbyName + ":";
+        for (unsigned i = 0; i < r->playerCount; ++i)
+            s += std::string(i ? "," : "") + r->players[i].userName + "@" + r->players[i].hostName;
+        got.push_back(s);
+        refs.push_back(r->refNumber);
+        peer = c;
+        trusted = c->isTrusted();
+        return 1;
+    }
+    void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override {}
+    void onConnectionFailed(int) override {}
+    void onConnectionDropped(int, Connection3*, unsigned long) override {}
+    void confirm(uint32_t ref)
+    {
+        tag_lobbyUsersOK ok{ref};
+        peer->sendMessage(401, &ok, 0);
+        pump();
+    }
+
+    MessageFactory codec;
+    Connection3* listener = nullptr;
+    Connection3* peer = nullptr;
+    bool trusted = false;
+    Lines got;
+    std::vector<uint32_t> refs;
+};
+
+const char* const kAddon =
+    "; games of the test package\n"
+    "2\n"
+    "300\n"
+    "TestGame\nslots_client\nTest Slots\n0x0302\n7\nslots\nart\n12\nopts\n1\n"
+    "Missing\nmissing_client\nNowhere Poker\n0\n0\n\n\n0\n\n0\n";
+
+class HandOver : public ServerFixture {
+protected:
+    void beforeEntry() override { writeFile(prefsPath("Lobby/addon3Test.txt"), kAddon); }
+
+    // ann leads a group of three.
+    void groupOfThree(Client*& a, Client*& b, Client*& c)
+    {
+        a = &loggedIn("ann");
+        b = &loggedIn("bea");
+        c = &loggedIn("cid");
+        a->createGroup("Table");
+        b->join("Table");
+        a->reply("Table", "bea", true);
+        c->join("Table");
+        a->reply("Table", "cid", true);
+        a->take(), b->take(), c->take();
+    }
+};
+
+TEST_F(HandOver, GameListFromTheAddonFile)
+{
+    Client& a = connect();
+    a.login("ann");
+    EXPECT_EQ(a.take(), (Lines{"1019 1", "1033 1", "1057 2:Test Slots,Nowhere Poker"}));
+    ASSERT_EQ(server->gameList->gameCount, 2);
+    const tag_lobbyGameRecord2& g = server->gameList->games[0];
+    EXPECT_STREQ(g.serviceName, "TestGame");
+    EXPECT_STREQ(g.moduleName, "slots_client");
+    EXPECT_EQ(g.minVersion, 0x302u);
+    EXPECT_EQ(g.version, 7u);
+    EXPECT_EQ(g.buttonResId, 12u);
+    EXPECT_STREQ(g.options, "opts");
+    EXPECT_TRUE(g.disabled);
+}
+
+TEST_F(HandOver, LeaderOfThreeIsHandedOverAndEachPlayerToldToGo)
+{
+    GameService game;
+    Client *a, *b, *c;
+    groupOfThree(a, b, c);
+    globalMsgRefNum = 41;
+    a->requestGame(0, "Reels=5");
+    pump();
+    ASSERT_EQ(game.got.size(), 1u);
+    EXPECT_EQ(game.got[0], "41 Table Reels=5 0 0 Hallmoot3:ann@localhost,bea@localhost,cid@localhost");
+    EXPECT_TRUE(game.trusted);  // the lobby proved the server key
+    EXPECT_TRUE(a->take().empty());
+    game.confirm(41);
+    for (Client* cl : {a, b, c})
+        EXPECT_EQ(cl->take(), Lines{"1042 TestGame slots_client 100000"});
+    // Nothing is left waiting.
+    advance(11000);
+    EXPECT_FALSE(mentions(a->take(), "not correctly installed"));
+    EXPECT_EQ(gameConnection::find("TestGame")->pendingCount(), 0u);
+}
+
+TEST_F(HandOver, NoConfirmationTellsEveryPlayerAtTheFirstHeartbeatPastTenSeconds)
+{
+    GameService game;
+    Client *a, *b, *c;
+    groupOfThree(a, b, c);
+    a->requestGame(0, "x");
+    pump();
+    ASSERT_EQ(game.got.size(), 1u);
+    advance(9000);
+    for (Client* cl : {a, b, c}) {
+        EXPECT_FALSE(mentions(cl->take(), "not correctly installed"));
+    }
+    advance(1000);
+    std::string line = "text " + notInstalledLine("Test Slots");
+    EXPECT_EQ(line, "text ~!@The game \"Test Slots\" is not correctly installed.");
+    for (Client* cl : {a, b, c}) {
+        Lines got = cl->take();
+        EXPECT_EQ(std::count(got.begin(), got.end(), line), 1) << ::testing::PrintToString(got);
+    }
+    // A late confirmation finds nothing and changes nothing.
+    game.confirm(game.refs[0]);
+    EXPECT_FALSE(mentions(a->take(), "1042"));
+}
+
+TEST_F(HandOver, UnreachableGameServerTellsThePlayerAtOnce)
+{
+    Client& a = loggedIn("ann");
+    a.requestGame(1, "x");  // "Missing": nobody offers that service
+    pump();
+    EXPECT_EQ(a.take(), Lines{"text " + notInstalledLine("Nowhere Poker")});
+    // It may be asked again after 5,000 ms, and fails the same way.
+    advance(5001);
+    a.take();
+    a.requestGame(1, "x");
+    pump();
+    EXPECT_EQ(a.take(), Lines{"text " + notInstalledLine("Nowhere Poker")});
+}
+
+TEST_F(HandOver, RequestsFiveSecondsApartOnlyCountOnce)
+{
+    GameService game;
+    Client& a = loggedIn("ann");
+    a.requestGame(0, "x");
+    pump();
+    advance(4000);
+    a.requestGame(0, "x");
+    pump();
+    EXPECT_EQ(game.got.size(), 1u);
+    advance(1001);
+    a.requestGame(0, "x");
+    pump();
+    EXPECT_EQ(game.got.size(), 2u);
+}
+
+TEST_F(HandOver, NonLeaderLeavesItsGroupAndGoesAlone)
+{
+    GameService game;
+    Client *a, *b, *c;
+    groupOfThree(a, b, c);
+    b->requestGame(0, "x");
+    pump();
+    EXPECT_EQ(a->take(), Lines{"1045 bea 0"});
+    EXPECT_EQ(c->take(), Lines{"1045 bea 0"});
+    EXPECT_EQ(user("bea")->getGroup(), nullptr);
+    ASSERT_EQ(game.got.size(), 1u);
+    EXPECT_NE(game.got[0].find("  x 0 0 Hallmoot3:bea@localhost"), std::string::npos) << game.got[0];
+}
+
+TEST_F(HandOver, RequestErrors)
+{
+    Client& a = loggedIn("ann");
+    a.requestGame(0, "");
+    EXPECT_EQ(a.take(), Lines{text(txtGameNoOptions)});
+    a.requestGame(2, "x");
+    EXPECT_EQ(a.take(), Lines{text(txtGameInvalidOption)});
+    a.requestGame(0xFFFFFFFF, "x");
+    EXPECT_EQ(a.take(), Lines{text(txtGameInvalidOption)});
+}
+
+TEST_F(HandOver, ConfirmationReleasesOnlyItsOwnHandOver)
+{
+    GameService game;
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    globalMsgRefNum = 7;
+    a.requestGame(0, "x");
+    b.requestGame(0, "\xC3x");  // first byte above 127: the 1042 carries the list index
+    pump();
+    ASSERT_EQ(game.refs, (std::vector<uint32_t>{7, 8}));
+    game.confirm(8);
+    EXPECT_TRUE(a.take().empty());
+    EXPECT_EQ(b.take(), Lines{"1042 TestGame slots_client 0"});
+    gameConnection* gc = gameConnection::find("TestGame");
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(gc->pendingCount(), 1u);
+    game.confirm(99);  // matches nothing
+    EXPECT_EQ(gc->pendingCount(), 1u);
+    game.confirm(7);
+    EXPECT_EQ(a.take(), Lines{"1042 TestGame slots_client 100000"});
+}
+
+TEST_F(HandOver, PrivateGroupOrCasinoMarksTheHandOverPrivate)
+{
+    GameService game;
+    Client& a = loggedIn("ann");
+    a.createGroup("Secret", 100, 1);
+    a.requestGame(0, "x");
+    pump();
+    ASSERT_EQ(game.got.size(), 1u);
+    EXPECT_NE(game.got[0].find(" Secret x 1 "), std::string::npos) << game.got[0];
+
+    // A player's client cannot turn casino mode on ...
+    Client& b = loggedIn("bea");
+    tag_lobbyIsCasino casinoOn{true};
+    b.send(1041, casinoOn);
+    EXPECT_FALSE(server->casino);
+    // ... a trusted peer (a server of ours) can.
+    clients.push_back(std::make_unique<Client>("#Tool", "Qvantorp"));
+    Client& tool = *clients.back();
+    tool.login("tool");
+    tool.send(1041, casinoOn);
+    EXPECT_TRUE(server->casino);
+    b.requestGame(0, "x");
+    pump();
+    ASSERT_EQ(game.got.size(), 2u);
+    EXPECT_NE(game.got[1].find("  x 1 "), std::string::npos) << game.got[1];
+}
+
+TEST(RefNumbers, ContinueFromTheLargestToOne)
+{
+    globalMsgRefNum = 4294967295u;
+    EXPECT_EQ(nextRefNum(), 4294967295u);
+    EXPECT_EQ(nextRefNum(), 1u);
+    EXPECT_EQ(nextRefNum(), 2u);
+}
+
+} // namespace
