@@ -184,6 +184,14 @@ TEST(PathParse, DefaultFileTypeAndUnixPath)
     UnixCase unixes[] = {{"/Vol/Users/x", "/Users/x"}, {"/Vol", ""}, {"", ""}, {"/", ""}};
     for (auto const& c : unixes)
         EXPECT_EQ(mFileSystem::QorvaToUnixPath(c.path), c.unix) << c.path;
+
+    // Native paths are the framework paths themselves.
+    for (char const* p : {"log.txt", "/Vol/a/b", "a/b", "/"}) {
+        EXPECT_EQ(mApp::fileSystem->nativePath(p), p);
+        EXPECT_EQ(mApp::fileSystem->nativeToQorva(p), p);
+    }
+    EXPECT_TRUE(mApp::fileSystem->isTopLevel("/"));
+    EXPECT_FALSE(mApp::fileSystem->isTopLevel("/home"));
 }
 
 TEST(Files, TypeOfCreatedAndCopiedFiles)
