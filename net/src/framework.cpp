@@ -148,10 +148,10 @@ extern "C" {
 VORSK_API Connection3* newConnection3() { return Connection3::newConnection(); }
 
 VORSK_API void Cleanup() {
-    if (!g_glue) return;
-    g_glue->cleanup();
-    delete g_glue;
-    g_glue = nullptr;
+    // The object stays: "Cleanup" may come from inside one of our own
+    // callbacks (a session that migrates on a record), whose poll step then
+    // returns through it. The library is linked not to be unmapped either.
+    if (g_glue) g_glue->cleanup();
 }
 
 // For the server host: the port to listen on (before the first listen; 0:

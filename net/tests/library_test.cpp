@@ -115,6 +115,49 @@ TEST_F(App, OfflineConnectLoadsTheServerModule) {
     }
 }
 
+// A session that migrates on a record calls "Cleanup" and releases the
+// library from inside the record handler; the poll step must survive it.
+TEST_F(App, CleanupAndReleaseInsideACallback) {
+    Qor::mModule* net = Qor::mModule::load("Vorsk3");
+    ASSERT_NE(net, nullptr);
+    auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));
+    auto cleanup = reinterpret_cast<CleanupFn>(net->getEntryPoint("Cleanup"));
+    struct Migrating : Rec {
+        std::function<void()> onFirst;
+        int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override {
+            int r = Rec::onMessageReceived(id, rec, c, rid);
+            if (onFirst) {
+                auto f = std::move(onFirst);
+                onFirst = nullptr;
+                f();
+            }
+            return r;
+        }
+        using Rec::onMessageReceived;
+    } player;
+    MessageFactory codec;
+    Connection3* c = make();
+    c->setName("guest");
+    c->connect("NetEcho", &player, &codec, &player, 0, 0);
+    ASSERT_TRUE(loopUntil([&] { return !player.events.empty(); }));
+    bool migrated = false;
+    player.onFirst = [&] {
+        c->disconnect(0);
+        c->release();
+        cleanup();
+        while (net->release() > 0) {
+        }
+        migrated = true;
+    };
+    for (uint32_t i = 0; i < 3; ++i) {
+        OwnedRec r(i, "m");
+        c->sendMessage(1, r.get());
+    }
+    ASSERT_TRUE(loopUntil([&] { return migrated; }));
+    EXPECT_EQ(player.events.size(), 2u); // the records behind it went with the library
+    EXPECT_EQ(homeMark(), "cleanup");
+}
+
 TEST_F(App, OnlineClientFindsTheHostThroughConfigFile) {
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
