@@ -362,3 +362,56 @@ protected:
 };
 
 } // namespace lobbytest
+
+namespace lobbytest {
+
+// A connection of our own making, for callbacks the in-process library
+// cannot produce (proxies and their routing ids, trusted peers): every
+// record sent is encoded and decoded again, and kept as a line with its
+// routing id.
+class FakeConn : public Connection3 {
+public:
+    void release() override { ++released; }
+    int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 0; }
+    int connect(char const*, ConnectionListener3*, MessageFactory*, MessageListener3*, int, int) override { return 0; }
+    void disconnect(unsigned long rid) override { disconnects.push_back(rid); }
+    int sendMessage(std::string* text, unsigned long rid, bool own) override
+    {
+        sent.push_back(std::to_string(rid) + " text " + *text);
+        if (own)
+            delete text;
+        return 1;
+    }
+    int sendMessage(unsigned long id, void* rec) override { return sendMessage(id, rec, 0); }
+    int sendMessage(unsigned long id, void* rec, unsigned long rid) override
+    {
+        std::unique_ptr<std::string> bytes(codec.encodeMessage(rec, id));
+        if (!bytes)
+            return 0;
+        unsigned long got = 0;
+        void* block = codec.decodeMessage(bytes.get(), &got);
+        if (!block)
+            return 0;
+        sent.push_back(std::to_string(rid) + " " + Client::describe(got, block));
+        delete[] static_cast<char*>(block);
+        return 1;
+    }
+    bool isTrusted() override { return trusted; }
+    void setName(char const*) override {}
+    void setKey(char const*) override {}
+
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> v;
+        v.swap(sent);
+        return v;
+    }
+
+    MessageFactory codec;
+    bool trusted = false;
+    int released = 0;
+    std::vector<unsigned long> disconnects;
+    std::vector<std::string> sent;
+};
+
+} // namespace lobbytest
