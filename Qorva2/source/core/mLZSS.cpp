@@ -250,9 +250,11 @@ size_t mLzss::compress(unsigned char const* input, mDataOutput& output, size_t i
 void mLzss::uncompress(unsigned char const* input, unsigned char* output, size_t inputLength,
                        size_t outputLength)
 {
-    unsigned char ring[N];
-    std::memset(ring, ' ', sizeof ring);
-    unsigned r = N - F;
+    // The ring is never built: output byte j went to ring position
+    // (4078 + j) mod 4096, so a ring position holds the latest output byte
+    // written there, or a space when none was. A match at ring position pos
+    // while the write position is r therefore copies from distance
+    // d = (r - pos) mod 4096 (4096 for 0) back in the output.
     unsigned flags = 0;
     size_t in = 0;
     size_t out = 0;
@@ -264,26 +266,31 @@ void mLzss::uncompress(unsigned char const* input, unsigned char* output, size_t
         if (flags & 1) {
             if (in >= inputLength || out >= outputLength)
                 hitEOF();
-            unsigned char c = input[in++];
-            output[out++] = c;
-            ring[r] = c;
-            r = (r + 1) & (N - 1);
+            output[out++] = input[in++];
         } else {
             if (inputLength - in < 2)
                 hitEOF();
-            unsigned pos = input[in];
-            unsigned b1 = input[in + 1];
+            unsigned pos = input[in] | ((input[in + 1] & 0xF0u) << 4);
+            size_t length = (input[in + 1] & 0x0Fu) + THRESHOLD + 1;
             in += 2;
-            pos |= (b1 & 0xF0u) << 4;
-            unsigned length = (b1 & 0x0Fu) + THRESHOLD + 1;
             if (outputLength - out < length)
                 hitEOF();
-            for (unsigned k = 0; k < length; k++) {
-                unsigned char c = ring[(pos + k) & (N - 1)];
-                output[out++] = c;
-                ring[r] = c;
-                r = (r + 1) & (N - 1);
+            unsigned r = static_cast<unsigned>((N - F + out) & (N - 1));
+            size_t d = ((r - pos - 1) & (N - 1)) + 1;
+            unsigned char* dst = output + out;
+            if (d <= out) {
+                unsigned char const* src = dst - d;
+                if (d >= length) {
+                    std::memcpy(dst, src, length);
+                } else {
+                    for (size_t k = 0; k < length; k++)
+                        dst[k] = src[k];   // overlaps its own output
+                }
+            } else {
+                for (size_t k = 0; k < length; k++)
+                    dst[k] = (out + k >= d) ? output[out + k - d] : ' ';
             }
+            out += length;
         }
     }
     if (out != outputLength)

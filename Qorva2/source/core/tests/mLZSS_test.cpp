@@ -2,6 +2,7 @@
 // streams that must be refused without writing past the output.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -183,6 +184,76 @@ TEST(Lzss, HostileStreamNeverWritesPastOutput)
         for (size_t i = raw; i < out.size(); i++)
             ASSERT_EQ(out[i], 0xCD);
     }
+}
+
+namespace {
+// The plain ring-buffer decoder, for comparison: a 4096-byte ring of spaces
+// written at 4078 onward; returns false where the stream is malformed.
+bool ringDecode(Bytes const& in, Bytes& out, size_t raw)
+{
+    unsigned char ring[4096];
+    std::memset(ring, ' ', sizeof ring);
+    unsigned r = 4078, flags = 0;
+    size_t i = 0;
+    out.clear();
+    while (i < in.size()) {
+        flags >>= 1;
+        if (!(flags & 0x100))
+            flags = in[i++] | 0xFF00;
+        if (flags & 1) {
+            if (i >= in.size())
+                return false;
+            out.push_back(in[i]);
+            ring[r++ & 4095] = in[i++];
+        } else {
+            if (in.size() - i < 2)
+                return false;
+            unsigned pos = in[i] | ((in[i + 1] & 0xF0) << 4), len = (in[i + 1] & 15) + 3;
+            i += 2;
+            for (unsigned k = 0; k < len; k++) {
+                unsigned char c = ring[(pos + k) & 4095];
+                out.push_back(c);
+                ring[r++ & 4095] = c;
+            }
+        }
+        if (out.size() > raw)
+            return false;
+    }
+    return raw == SIZE_MAX || out.size() == raw;
+}
+} // namespace
+
+TEST(Lzss, AgreesWithThePlainRingDecoder)
+{
+    // Random streams whose matches reach the initial spaces, the ring's end
+    // and their own output; their decoded length is taken as the raw length.
+    std::mt19937 rng(4242);
+    int compared = 0;
+    for (int round = 0; round < 3000; round++) {
+        Bytes stream;
+        size_t groups = 1 + rng() % 700;
+        for (size_t g = 0; g < groups; g++) {
+            unsigned char flag = static_cast<unsigned char>(rng());
+            stream.push_back(flag);
+            for (int b = 0; b < 8; b++) {
+                if (flag & (1 << b)) {
+                    stream.push_back(static_cast<unsigned char>("ab \0"[rng() % 4]));
+                } else {
+                    stream.push_back(static_cast<unsigned char>(rng()));
+                    stream.push_back(static_cast<unsigned char>(rng()));
+                }
+            }
+        }
+        Bytes expected;
+        if (!ringDecode(stream, expected, SIZE_MAX))
+            continue;
+        Bytes got(expected.size() + 1, 0x5A);
+        Qor::mLzss::uncompress(stream.data(), got.data(), stream.size(), expected.size());
+        got.pop_back();
+        ASSERT_EQ(got, expected) << "round " << round;
+        compared++;
+    }
+    EXPECT_GT(compared, 2000);
 }
 
 namespace {

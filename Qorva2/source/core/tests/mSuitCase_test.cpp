@@ -320,6 +320,48 @@ TEST_F(SuitCase, RoundTripOfEveryEntryKind)
     }
 }
 
+TEST_F(SuitCase, RawEntryKindsRoundTrip)
+{
+    struct Case {
+        tocEntry::scObjType type;
+        unsigned kind;
+    };
+    std::vector<Case> cases = {{tocEntry::type4, 3},       {tocEntry::html, 6},
+                               {tocEntry::rawData, 9},     {tocEntry::dialog, 10},
+                               {tocEntry::menu, 11},       {tocEntry::animCtl, 12},
+                               {tocEntry::jpeg, 1},        {tocEntry::themeHeader, 13},
+                               {tocEntry::type18, 0},      {tocEntry::type19, 14},
+                               {tocEntry::colorXForm, 15}, {tocEntry::type21, 0},
+                               {tocEntry::speex, 16},      {tocEntry::vorbis, 17},
+                               {static_cast<tocEntry::scObjType>(300), 0}};
+    std::vector<Bytes> bodies;
+    {
+        mSuitCasePacker p(path("raw.sui").c_str());
+        for (size_t i = 0; i < cases.size(); i++) {
+            Bytes body(i * 37, static_cast<unsigned char>('a' + i));
+            if (i == 6)
+                body.assign(kGreyJpeg, kGreyJpeg + sizeof kGreyJpeg);
+            bodies.push_back(body);
+            EXPECT_EQ(p.add(body.data(), body.size(), cases[i].type), static_cast<int>(i));
+        }
+    }
+    std::unique_ptr<mSuitCase> a(new mSuitCase(path("raw.sui").c_str()));
+    ASSERT_EQ(a->count, static_cast<int>(cases.size()));
+    for (size_t i = 0; i < cases.size(); i++) {
+        int index = static_cast<int>(i);
+        EXPECT_EQ(a->getType(index), cases[i].kind) << i;
+        std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(index, false));
+        ASSERT_EQ(blob->getLength(), bodies[i].size() + 4) << i;
+        EXPECT_EQ(Bytes(blob->getData() + 4, blob->getData() + blob->getLength()), bodies[i]) << i;
+    }
+    // A JPEG written as raw data has no size in its record: it loads at the
+    // picture's own size.
+    ref<mBitmap> jpeg(a->loadBitmap(6, false));
+    ASSERT_TRUE(jpeg.get());
+    EXPECT_EQ(jpeg->getSize().width, 16);
+    EXPECT_EQ(jpeg->getSize().height, 8);
+}
+
 TEST_F(SuitCase, AlphaPlanesAreStoredOnceAndLast)
 {
     ref<mAlphaMap> pa(plane(4, 4, 1));
@@ -564,7 +606,9 @@ TEST_F(SuitCase, JpegPictures)
     entry c{tocEntry::jpeg, 0, 16, 16, payload(colour)};
     entry g{tocEntry::jpeg, 0, 16, 8, payload(grey)};
     entry bad{tocEntry::jpeg, 0, 16, 16, payload(Bytes(100, 0x55))};
-    std::unique_ptr<mSuitCase> a(open(build({c, g, bad})));
+    // A record whose size is not the picture's: refused before decoding.
+    entry wrongSize{tocEntry::jpeg, 0, 8, 8, payload(colour)};
+    std::unique_ptr<mSuitCase> a(open(build({c, g, bad, wrongSize})));
     ref<mBitmap> cb(a->loadBitmap(0, false));
     ASSERT_TRUE(cb.get());
     EXPECT_EQ(cb->getPixelFormat(), mBitmap::pf32Bit);
@@ -587,6 +631,8 @@ TEST_F(SuitCase, JpegPictures)
     EXPECT_GT(ga->getData()[0], 200);   // yellow is light
     EXPECT_EQ(a->loadBitmap(2, false), nullptr);
     EXPECT_EQ(errorOf([&] { a->loadAlpha(2, false); }), "Invalid Alpha entry!");
+    EXPECT_EQ(a->loadBitmap(3, false), nullptr);
+    EXPECT_EQ(errorOf([&] { a->loadAlpha(3, false); }), "Invalid Alpha entry!");
 }
 
 TEST_F(SuitCase, AliasesResolveOneLevel)
