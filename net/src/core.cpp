@@ -566,14 +566,19 @@ bool Core::openSocketTo(Sock& s, const std::string& host, int port) {
         hints.ai_flags &= ~AI_NUMERICHOST;
         if (getaddrinfo(host.c_str(), portText.c_str(), &hints, &res) != 0) return false;
     }
+    // IPv4 first: listening sockets are IPv4, and a name such as "localhost"
+    // often resolves to ::1 before 127.0.0.1.
     int fd = -1;
-    for (addrinfo* ai = res; ai; ai = ai->ai_next) {
-        fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
-        if (fd < 0) continue;
-        setSockOpts(fd);
-        if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0 || errno == EINPROGRESS) break;
-        ::close(fd);
-        fd = -1;
+    for (int pass = 0; pass < 2 && fd < 0; ++pass) {
+        for (addrinfo* ai = res; ai; ai = ai->ai_next) {
+            if ((ai->ai_family == AF_INET) != (pass == 0)) continue;
+            fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+            if (fd < 0) continue;
+            setSockOpts(fd);
+            if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0 || errno == EINPROGRESS) break;
+            ::close(fd);
+            fd = -1;
+        }
     }
     freeaddrinfo(res);
     if (fd < 0) return false;

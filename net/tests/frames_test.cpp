@@ -257,3 +257,25 @@ TEST_F(Frames, PeerThatDoesNotReadIsDroppedAtTheOutputCap) {
 }
 
 } // namespace
+
+namespace {
+
+// A peer that stops reading is dropped once its output makes no progress for
+// the output time-out, even below the size cap.
+TEST_F(Frames, PeerThatStopsReadingIsDroppedOnTheClock) {
+    server.limits.maxFrame = 64 << 10;
+    RawPeer sink(server, server.boundPort());
+    ASSERT_EQ(sink.handshake("sink", "", "svc"), 0);
+    ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == 2; }));
+    Connection3* c = srv.up.back();
+    OwnedRec big(1, std::string(60000, 'b'));
+    for (int i = 0; i < 150; ++i) ASSERT_EQ(c->sendMessage(5, big.get()), 1); // 9 MB, under the 16 MB cap
+    for (int i = 0; i < 20; ++i) server.pump(1);
+    EXPECT_EQ(srv.count("down"), 0u);
+    clock += server.limits.outputStallMs + 1;
+    ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
+    EXPECT_EQ(srv.events.back(), "down 3 0");
+    exchange(2);
+}
+
+} // namespace

@@ -493,3 +493,22 @@ TEST(InProcess, ProfileMapsServicesToModules) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Tcp, HostNamesResolveToTheIPv4Listener) {
+    Core srvCore(vorsk::Mode::online), core(vorsk::Mode::online);
+    srvCore.setListenPort(0);
+    MessageFactory codec;
+    Recorder srv, cli;
+    Connection3* l = srvCore.newConnection();
+    ASSERT_EQ(l->listen("svc", &srv, 0, &codec, &srv), 1);
+    core.setNameServer("localhost", srvCore.boundPort());
+    Connection3* c = core.newConnection();
+    c->setName("p");
+    c->connect("svc", &cli, &codec, &cli, 0, 0);
+    ASSERT_TRUE(pumpUntil({&srvCore, &core}, [&] { return cli.count("up") + cli.count("failed") == 1; }));
+    EXPECT_EQ(cli.events[0], "up 0");
+}
+
+} // namespace
