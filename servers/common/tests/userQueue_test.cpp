@@ -369,6 +369,9 @@ TEST_P(ConnectionList, EntriesOwnTheirConnections)
     connectionQueue* again = connectionQueue::append(&c2);
     EXPECT_EQ(connectionQueue::getHead(), again);
     EXPECT_EQ(again->getNext(), nullptr);
+    // The entry releases c2 when it goes: do it while c2 still exists.
+    connectionQueue::freeAll();
+    EXPECT_EQ(c2.releases, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Index, ConnectionList, ::testing::Values(false, true),
