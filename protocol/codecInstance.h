@@ -18,6 +18,8 @@
 QV_CODEC_NS_OPEN
 
 #define QV_F(t, n) t n;
+#undef QV_FA
+#define QV_FA(t, n, alias) union { t n; t alias; };
 #define QV_A(t, n, k) t n[k];
 #define QV_R(rec, n) tag_##rec n;
 #define QV_RA(rec, n, k) tag_##rec n[k];
@@ -26,6 +28,8 @@ QV_CODEC_NS_OPEN
 #define QV_DECLARE_RECORD(name) struct tag_##name { QV_REC_##name };
 QV_CODEC_RECORDS(QV_DECLARE_RECORD)
 #undef QV_DECLARE_RECORD
+#undef QV_FA
+#define QV_FA(t, n, alias) QV_F(t, n)
 #undef QV_F
 #undef QV_A
 #undef QV_R

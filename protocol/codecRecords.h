@@ -11,6 +11,8 @@
 //   QV_RA(record, name, n)                 n nested records held as an array
 //   QV_V(countType, type, countName, name) count, then count base-type values
 //   QV_VR(countType, record, countName, name) count, then count records
+//   QV_FA(type, name, alias)               one base-type field that code may
+//                                          also reach by an older name
 // Base types: bool int mLong mULong mShort mUShort mByte mUByte mI64
 // mLongLong cString. A record named X is the type tag_X.
 //
@@ -21,6 +23,9 @@
 // (ticket) carry secrets: no code may log or dump them.
 #ifndef QV_PROTOCOL_CODECRECORDS_H
 #define QV_PROTOCOL_CODECRECORDS_H
+
+// Everywhere but in the record declaration an aliased field is a plain one.
+#define QV_FA(t, n, alias) QV_F(t, n)
 
 // ======================================================================
 // Records nested by the lobby, game server and user-database families.
@@ -138,15 +143,20 @@
 #define QV_REC_lobbyUser \
     QV_F(mULong, number) QV_F(cString, userName) QV_F(bool, flag) QV_F(mULong, version)
 #define QV_REC_lobbyGameRecord                                                    \
-    QV_F(mULong, gameIndex) QV_F(cString, serviceName) QV_F(cString, moduleName)    \
-    QV_F(mULong, minVersion) QV_F(mULong, version) QV_F(cString, packageName)       \
-    QV_F(cString, title) QV_F(cString, archiveName) QV_F(mULong, resourceId)        \
-    QV_F(mShort, value) QV_A(mULong, values, 4) QV_F(bool, disabled)
+    QV_F(mULong, gameId) QV_F(cString, gameServer) QV_F(cString, moduleName)        \
+    QV_F(mULong, minVersion) QV_F(mULong, maxVersion) QV_F(cString, packageName)    \
+    QV_F(cString, title) QV_F(cString, buttonArchive) QV_F(mULong, buttonImage)     \
+    QV_F(mShort, value) QV_A(mULong, values, 4) QV_F(bool, isGroup)
+// One game of the game list: index, its server's service name, module name,
+// lowest and current package version, package name, title, archive and
+// picture id of its buttons, option string, and whether it cannot be
+// requested from the list. The older names stay usable as aliases.
 #define QV_REC_lobbyGameRecord2                                                   \
-    QV_F(mULong, gameIndex) QV_F(cString, serviceName) QV_F(cString, moduleName)    \
-    QV_F(mULong, minVersion) QV_F(mULong, version) QV_F(cString, packageName)       \
-    QV_F(cString, title) QV_F(cString, archiveName) QV_F(mULong, buttonResId)       \
-    QV_F(cString, options) QV_F(bool, disabled)
+    QV_FA(mULong, gameId, gameIndex) QV_FA(cString, gameServer, serviceName)        \
+    QV_F(cString, moduleName) QV_F(mULong, minVersion)                              \
+    QV_FA(mULong, maxVersion, version) QV_F(cString, packageName) QV_F(cString, title) \
+    QV_FA(cString, buttonArchive, archiveName) QV_FA(mULong, buttonImage, buttonResId) \
+    QV_FA(cString, gameName, options) QV_FA(bool, isGroup, disabled)
 #define QV_REC_lobbyTablePlayer \
     QV_F(cString, playerName) QV_F(mUShort, change) QV_F(mUShort, value)
 // The players' count is the second of the two i32 fields.
