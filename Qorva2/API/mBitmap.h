@@ -11,13 +11,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 
+#include "mColor.h"
 #include "mGeometry.h"
 #include "mThing.h"
 
 namespace Qor {
 
 class mAlphaMap;
+class mFont;
+class mLnStyle;
 class mPal8;
 
 class mBitmap : public mThing {
@@ -37,6 +41,23 @@ public:
     // row stride does not fit 16 bits.
     static mBitmap* create(mSize<short> const& size, pixelFormat format, mPal8* palette,
                            void* data, mAlphaMap* alpha);
+    // A bitmap filled with the colour (alpha in use; a 32-bit bitmap takes
+    // the colour's alpha). The palette is adopted.
+    static mBitmap* create(mSize<short> const& size, mColorSpec colour, pixelFormat format,
+                           mPal8* palette);
+    // A copy: pixels, own palette copy (none when the source shows the
+    // application palette), the source's alpha plane shared, or with
+    // copyAlpha a copy of it.
+    static mBitmap* create(mBitmap const& source);
+    static mBitmap* create(mBitmap const& source, bool copyAlpha);
+
+    // Frame looks of frame3D.
+    enum frameType : std::int32_t { sunken = 0, raised = 1, etched = 2, ridged = 3 };
+    // Text justification in a rectangle.
+    enum TJustify : std::int32_t { tjLeft = 0, tjCentre = 1, tjRight = 2 };
+    // Text flags: '~' escapes (underline the next glyph, "~~" is one '~')
+    // and the halo in the back colour.
+    enum : std::uint32_t { textTilde = 1, textHalo = 2 };
 
     ~mBitmap() override;
     void internalSaferDelete() override;
@@ -75,8 +96,112 @@ public:
     // Bytes per pixel of a format (0 for an unknown one).
     static int bytesPerPixel(pixelFormat format);
 
+    // Scales the alpha plane by the factor (rounded, at most 255); without
+    // a plane attaches one of 255 x factor. A negative factor does nothing.
+    void adjustAlpha(double factor);
+
+    // ---- state: clip, font, line style, colours, pen --------------------------
+    mRect<short> const& getClip() const { return clip; }
+    // Sets the clip rectangle (empty = the whole bitmap).
+    void setClip(mRect<short> const& r) { clip = r; }
+    void pushClip(mRect<short> const& r);
+    void popClip();
+    mFont* getFont() const { return font; }
+    void setFont(mFont* f);
+    void pushFont(mFont* f);
+    void popFont();
+    mLnStyle* getLnStyle() const { return lnStyle; }
+    void setLnStyle(mLnStyle* s);
+    void pushLnStyle(mLnStyle* s);
+    void popLnStyle();
+    mColorSpec getTextColor() const { return textColor; }
+    void setTextColor(mColorSpec c) { textColor = c; }
+    mColorSpec getBackColor() const { return backColor; }
+    void setBackColor(mColorSpec c) { backColor = c; }
+    mPoint<short> const& getPenPos() const { return penPos; }
+    void setPenPos(mPoint<short> const& p);
+    std::int32_t getFinePenX() const { return finePenX; }
+    std::int32_t getFinePenY() const { return finePenY; }
+    void setFinePen(std::int32_t x, std::int32_t y)
+    {
+        finePenX = x;
+        finePenY = y;
+    }
+    bool getExactColor() const { return exactColor; }
+    std::uint8_t getLockCount() const { return lockCount; }
+    // The palette that shows this bitmap's indexes: its own, else the
+    // application palette (may be null).
+    mPal8* getEffectivePalette() const;
+
+    // ---- pixel kernels ---------------------------------------------------------
+    // Copies the source rectangle (sourcePoint, size) to destPoint, honouring
+    // transparency, alpha planes and 32-bit alpha, converting formats.
+    virtual void copyFrom(mBitmap const& source, mPoint<short> const& sourcePoint,
+                          mPoint<short> const& destPoint, mSize<short> const& size);
+    virtual void tileCopy(mBitmap const& tile, mRect<short> const& rect, mPoint<short> const& offset);
+    // Raw copy of pixel values between bitmaps of one format; a format
+    // mismatch is a fatal framework error.
+    virtual void copyPixels(mBitmap const& source, mPoint<short> const& sourcePoint,
+                            mPoint<short> const& destPoint, mSize<short> const& size);
+    virtual void fill(mColorSpec colour, mRect<short> const& rect);
+    virtual void fill(mColorSpec colour, mAlphaMap& mask, mPoint<short> const& maskPoint,
+                      mPoint<short> const& point, mSize<short> const& size);
+
+    // ---- drawing ---------------------------------------------------------------
+    // The point must lie inside the bitmap.
+    virtual mColorSpec getPixel(mPoint<short> const& p);
+    virtual void setPixel(mPoint<short> const& p, mColorSpec colour);
+    virtual void drawLine(mPoint<short> const& from, mPoint<short> const& to);
+    virtual void lineTo(mPoint<short> const& to);
+    // From x0 toward x1 (y0 toward y1), the end itself not drawn.
+    virtual void hLine(int y, int x0, int x1, mColorSpec colour, int width, bool const* pattern);
+    virtual void vLine(int x, int y0, int y1, mColorSpec colour, int width, bool const* pattern);
+    virtual void drawRect(mRect<short> const& rect, mColorSpec const* fillColour);
+    virtual void ellipse(mRect<short> const& rect, mColorSpec const* fillColour);
+    virtual void drawPoly(int count, mPoint<short> const* points, mColorSpec const* fillColour);
+    virtual mPoint<short> textOut(char const* text, std::uint32_t flags);
+    virtual void textOut(char const* text, mRect<short>& rect, TJustify justify, bool measure,
+                         std::uint32_t flags);
+
+    // One anti-aliased pen dot of a general line.
+    struct AApixel {
+        mRect<short> clip;
+        pixelFormat format;
+        unsigned char* data;
+        std::size_t stride;
+        unsigned char* plane;
+        std::size_t planeStride;
+        double x, y;
+        mColorSpec colour;
+        int width;
+        mPal8* palette;
+    };
+    void plotAAPixel(AApixel& px);
+    // One pen dot of width x height (circles). A value whose top byte is 0
+    // is a ready pixel value of this bitmap's format.
+    void plotPixel(int x, int y, std::uint32_t value, int width, int height, bool const* pattern,
+                   int step);
+    void frame3D(mRect<short> const& rect, mColorSpec base, frameType type, mColorSpec fillColour);
+    static mInset<short> frame3DInset(frameType type);
+
+    // ---- glyph blits -------------------------------------------------------------
+    int text8(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags);
+    int text16(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags);
+    int text32(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags);
+
 protected:
     mBitmap();
+    // Alpha in use and a buffer of stride x height bytes (not cleared) for
+    // formats 1, 2, 4 with both sides above 0.
+    mBitmap(mSize<short> const& size, pixelFormat format, mPal8* palette);
+
+    // The bitmap's clip rectangle within its bounds (bounds when no clip).
+    mRect<short> clipBounds() const;
+    bool hasAlpha() const;
+    void straightLine(bool vertical, int at, int p0, int p1, mColorSpec colour, int width,
+                      bool const* pattern);
+    template <class Pixel>
+    int textBlit(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags);
 
     pixelFormat format;
     mSize<short> size;
@@ -88,6 +213,16 @@ protected:
     mPal8* palette;            // owned outright
     bool locked;
     bool exactColor;
+    mRect<short> clip;
+    mFont* font;                         // counted reference or null
+    mLnStyle* lnStyle;                   // counted reference or null
+    mColorSpec textColor;
+    mColorSpec backColor;
+    mPoint<short> penPos;
+    std::int32_t finePenX, finePenY;     // 16.16
+    std::deque<mFont*>* fontStack;
+    std::deque<mLnStyle*>* lnStyleStack;
+    std::deque<mRect<short>>* clipStack;
     std::uint8_t lockCount;
 };
 

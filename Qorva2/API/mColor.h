@@ -21,8 +21,17 @@ public:
     // Each 5-bit channel v becomes (v << 3) | (v >> 2); alpha 0 when bit 15
     // of the word is set, else the given alpha.
     static mColorSpec colorFromRGB555(std::uint16_t word, std::uint8_t alpha);
+    // Red and blue 5 bits widened as above, the 6-bit green g (bits 10-5)
+    // as (g << 2) | (g >> 4); the given alpha.
+    static mColorSpec colorFromRGB565(std::uint16_t word, std::uint8_t alpha);
     // (77 R + 151 G + 28 B) >> 8.
     int grayScale() const;
+    // Shades toward white (n > 0: v + (255 - v) * n / 100) or black
+    // (n <= 0: v - v * -n / 100), each channel clamped to 0-255; alpha kept.
+    mColorSpec percent(int n) const;
+    // Hue 0-239, lightness and saturation 0-240.
+    void getHLS(int& hue, int& lightness, int& saturation) const;
+    static mColorSpec colorFromHLS(int hue, int lightness, int saturation, std::uint8_t alpha);
 
     std::uint32_t value;
 };

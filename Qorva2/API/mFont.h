@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "mThing.h"
 
@@ -23,6 +25,9 @@ public:
     // Takes a reference on the strip and adopts the offsets (count + 1
     // entries, new[]).
     mFont(mAlphaMap* strip, std::uint16_t count, std::uint16_t baseline, std::uint16_t* offsets);
+    // A copy of a bitmap font sharing its strip; a TrueType font throws
+    // "Invalid attempt to clone an extended font!".
+    mFont(mFont const& other);
     ~mFont() override;
     void internalSaferDelete() override;
 
@@ -38,6 +43,22 @@ public:
     std::uint16_t getGlyphCount() const { return count; }
     std::uint16_t getBaseline() const { return baseline; }
     std::uint16_t const* getOffsets() const { return offsets; }
+
+    // Text flags (as mBitmap's): bit 0 '~' escapes, bit 1 halo (+2 width).
+    // Line height: the strip's height.
+    virtual int getHeight() const;
+    int getAscent() const { return baseline + 1; }
+    int getDescent() const { return getHeight() - baseline - 1; }
+    // Width of the first n characters; characters without a glyph add 0.
+    virtual int getWidth(char const* text, int n, std::uint32_t flags) const;
+    // Characters of the text's first line that fit the width, including
+    // what is consumed after it (blanks, the line end).
+    int getLineBreak(std::string& text, int width, bool breakWords, std::uint32_t flags) const;
+    // The same measured word by word.
+    int FastGetLineBreak(std::string& text, int width, bool breakWords, std::uint32_t flags) const;
+    // Start offsets of the lines of the text laid out into the width; the
+    // caller deletes the vector.
+    std::vector<int>* layoutText(char const* text, int width, std::uint32_t flags) const;
 
 protected:
     mFont();   // the TrueType font's base: no strip, no glyphs

@@ -21,6 +21,8 @@ public:
     enum { kEntries = 256, kFirstFree = 10, kLastFree = 245 };
 
     // Factories: each returns a new platform palette owned by the caller.
+    // All entries 0 (the platform has no palette of its own to offer).
+    static mPal8* create(bool reserved);
     // 256 16-bit x-R5-G5-B5 words (copied; they become the 16-bit table).
     static mPal8* create(std::uint16_t const* words, bool reserved);
     // 256 colours 0xAARRGGBB (copied; they become the 32-bit table).
@@ -47,6 +49,13 @@ public:
     std::uint32_t const* getIx2rgb32();
 
     bool isReserved() const { return reserved; }
+
+    // The colour-to-index lookup, built on first use.
+    mPalLookup* internalGetRgb2ix();
+    // The nearest entry for a colour, without dithering.
+    unsigned char getClosest(mColorSpec colour);
+    // Discards the lookup after entries changed; the next use rebuilds it.
+    void palChanged();
 
 protected:
     explicit mPal8(bool reserved);

@@ -8,6 +8,10 @@ namespace Qor {
 
 class macPal : public mPal8 {
 public:
+    explicit macPal(bool reserved);
+    // A palette file of exactly 1026 bytes: 2 bytes not read, then 256
+    // entries red, green, blue, one byte not read.
+    macPal(char const* path, bool reserved);
     macPal(std::uint16_t const* words, bool reserved);
     macPal(std::uint32_t const* colours, bool reserved);
     macPal(mDataInput* input, bool reserved);

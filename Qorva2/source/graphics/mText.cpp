@@ -1,0 +1,453 @@
+// mText.cpp - bitmap-font metrics, line breaking and layout, glyph blits and
+// text output.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfxPixel.h"
+#include "mAlphaMap.h"
+#include "mApp.h"
+#include "mBitmap.h"
+#include "mError.h"
+#include "mFont.h"
+#include "mPal8.h"
+#include "mPalLookup.h"
+
+namespace Qor {
+
+using namespace gfx;
+
+// ---- font metrics -------------------------------------------------------------
+
+mFont::mFont(mFont const& other)
+    : mThing(), strip(nullptr), count(0), baseline(0), offsets(nullptr), refCount(1)
+{
+    thingType = 7;
+    if (other.getThingType() != 7)
+        QORVA_THROW("Invalid attempt to clone an extended font!", 0, false);
+    strip = other.strip;
+    if (strip)
+        strip->addRef();
+    count = other.count;
+    baseline = other.baseline;
+    if (other.offsets) {
+        offsets = new std::uint16_t[std::size_t(count) + 1];
+        std::memcpy(offsets, other.offsets, (std::size_t(count) + 1) * sizeof(std::uint16_t));
+    }
+}
+
+int mFont::getHeight() const
+{
+    return strip ? strip->getSize().height : 0;
+}
+
+int mFont::getWidth(char const* text, int n, std::uint32_t flags) const
+{
+    if (!text || n <= 0 || !offsets)
+        return 0;
+    auto glyphWidth = [this](unsigned ch) {
+        if (ch < 32 || ch >= 32u + count)
+            return 0;
+        return int(offsets[ch - 31]) - int(offsets[ch - 32]);
+    };
+    int tilde = count > 94 ? glyphWidth('~') : 0;
+    int w = 0;
+    for (int i = 0; i < n; i++) {
+        unsigned ch = static_cast<unsigned char>(text[i]);
+        if ((flags & mBitmap::textTilde) && ch == '~') {
+            if (i + 1 == n) {
+                w += tilde;
+            } else if (text[i + 1] == '~') {
+                w += tilde;
+                i++;
+            }
+            continue;
+        }
+        w += glyphWidth(ch);
+    }
+    if (flags & mBitmap::textHalo)
+        w += 2;
+    return w;
+}
+
+int mFont::getLineBreak(std::string& text, int width, bool breakWords, std::uint32_t flags) const
+{
+    std::size_t p = text.find_first_of("\r\n");
+    if (p == 0)
+        return text.compare(0, 2, "\r\n") == 0 ? 2 : 1;
+    std::size_t len = p == std::string::npos ? text.size() : p;
+    std::size_t keep = len;
+    bool cut = false;
+    for (;;) {
+        if (getWidth(text.data(), static_cast<int>(keep), flags) <= width)
+            break;
+        if (keep == 1)
+            break;
+        std::size_t blank = text.find_last_of(" \t", keep - 1);
+        if (blank != std::string::npos) {
+            keep = blank;
+            cut = true;
+        } else if (breakWords) {
+            keep--;
+            cut = true;
+        } else {
+            break;
+        }
+        if (keep == 0)
+            break;
+    }
+    if (!cut && keep == len) {
+        if (p == std::string::npos)
+            return static_cast<int>(len);
+        return static_cast<int>(len + (text.compare(p, 2, "\r\n") == 0 ? 2 : 1));
+    }
+    std::size_t n = keep;
+    while (n < text.size() && (text[n] == ' ' || text[n] == '\t'))
+        n++;
+    return static_cast<int>(n);
+}
+
+int mFont::FastGetLineBreak(std::string& text, int width, bool breakWords, std::uint32_t flags) const
+{
+    if (text.empty())
+        return 0;
+    if (text[0] == '\r' || text[0] == '\n')
+        return text.compare(0, 2, "\r\n") == 0 ? 2 : 1;
+    std::size_t len = std::min(text.find_first_of("\r\n"), text.size());
+    int spaceW = getWidth(" ", 1, 0), tabW = getWidth("\t", 1, 0);
+    auto isBlank = [&text](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
+    int total = 0;
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < len) {
+        std::size_t wordEnd = pos;
+        while (wordEnd < len && !isBlank(wordEnd))
+            wordEnd++;
+        int ww = getWidth(text.data() + pos, static_cast<int>(wordEnd - pos), flags);
+        if (total + ww > width) {
+            if (!first)
+                return static_cast<int>(pos);
+            if (breakWords) {
+                int n = 0, sum = 0;
+                while (pos + n < wordEnd) {
+                    int cw = getWidth(text.data() + pos + n, 1, flags);
+                    if (n > 0 && sum + cw > width)
+                        break;
+                    sum += cw;
+                    n++;
+                }
+                return std::max(n, 1);
+            }
+            std::size_t e = wordEnd;
+            while (e < len && isBlank(e))
+                e++;
+            return static_cast<int>(e);
+        }
+        total += ww;
+        std::size_t e = wordEnd;
+        while (e < len && isBlank(e)) {
+            total += text[e] == ' ' ? spaceW : tabW;
+            e++;
+        }
+        pos = e;
+        first = false;
+    }
+    return static_cast<int>(len);
+}
+
+std::vector<int>* mFont::layoutText(char const* text, int width, std::uint32_t flags) const
+{
+    auto* lines = new std::vector<int>;
+    if (!text)
+        return lines;
+    std::string rest(text);
+    int offset = 0;
+    while (!rest.empty()) {
+        lines->push_back(offset);
+        int n = getLineBreak(rest, width, true, flags);
+        n = std::clamp(n, 1, static_cast<int>(rest.size()));
+        offset += n;
+        rest.erase(0, static_cast<std::size_t>(n));
+    }
+    return lines;
+}
+
+// ---- glyph blits -----------------------------------------------------------------
+
+namespace {
+
+// Per-format pixel writes of the glyph blit.
+struct Glyph8 {
+    using T = unsigned char;
+    mPalLookup* lk;
+    std::uint32_t const* pal32;
+    unsigned char full;
+    std::uint32_t colour;
+    void set(T& d) const { d = full; }
+    void blend(T& d, unsigned char* ap, int h) const
+    {
+        std::uint32_t cur = pal32[d];
+        std::uint32_t b;
+        if (!ap || *ap == 255) {
+            b = colourW(cur, colour, h, 255);
+        } else {
+            b = colourQ(cur, colour, h, *ap, 255);
+            *ap = static_cast<unsigned char>(alphaQ(h, *ap));
+        }
+        d = lk->getIx32(b, false);
+    }
+};
+struct Glyph16 {
+    using T = std::uint16_t;
+    std::uint16_t word;
+    void set(T& d) const { d = word; }
+    void blend(T& d, unsigned char* ap, int h) const
+    {
+        std::uint16_t s = static_cast<std::uint16_t>(word & 0x7FFF);
+        if (!ap || *ap == 255) {
+            d = wordW(d, s, h);
+        } else {
+            d = wordQ(d, s, h, *ap);
+            *ap = static_cast<unsigned char>(alphaQ(h, *ap));
+        }
+    }
+};
+struct Glyph32 {
+    using T = std::uint32_t;
+    std::uint32_t colour;
+    void set(T& d) const { d = colour; }
+    void blend(T& d, unsigned char*, int h) const { d = colourW(d, colour, h, 255); }
+};
+
+} // namespace
+
+template <class Writer>
+static int glyphBlit(mBitmap& bmp, mFont* font, Box clip, unsigned char* base, std::size_t stride,
+                     unsigned char* plane, std::size_t planeStride, Writer const& wr,
+                     mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags,
+                     bool underlineEndsOnAnyChar)
+{
+    using T = typename Writer::T;
+    mAlphaMap* strip = font->getStrip();
+    std::uint16_t const* offs = font->getOffsets();
+    if (!strip || !offs || !strip->getData())
+        return 0;
+    int fh = strip->getSize().height;
+    std::size_t sw = static_cast<std::size_t>(strip->getSize().width);
+    unsigned char const* sdata = strip->getData();
+    int count = font->getGlyphCount();
+    int rowEnd = std::min(point.y + fh, clip.b);
+    int ulRow = point.y + fh - 1;
+    bool ulVisible = point.y + fh <= clip.b;
+    int rowStart = std::max(int(point.y), clip.t);
+    bool pending = false;
+    int advance = 0;
+    (void)bmp;
+    for (int i = 0; i < n; i++) {
+        unsigned ch = text[i];
+        if ((flags & mBitmap::textTilde) && !pending && ch == '~') {
+            pending = true;
+            continue;
+        }
+        if (ch < 32 || ch >= 32u + unsigned(count)) {
+            if (underlineEndsOnAnyChar)
+                pending = false;
+            continue;
+        }
+        int g = static_cast<int>(ch) - 32;
+        int x = point.x + advance;
+        int w = int(offs[g + 1]) - int(offs[g]);
+        if (w < 0 || std::size_t(offs[g + 1]) > sw)
+            w = 0;   // an offset table that does not fit the strip draws nothing
+        if (x + w > clip.r)
+            w = std::max(0, clip.r - x);
+        for (int y = rowStart; y < rowEnd; y++) {
+            T* rowp = reinterpret_cast<T*>(base + stride * y);
+            unsigned char* arow = plane ? plane + planeStride * y : nullptr;
+            unsigned char const* srow = sdata + sw * static_cast<std::size_t>(y - point.y) + offs[g];
+            bool ul = pending && y == ulRow && ulVisible;
+            for (int c = std::max(x, clip.l); c < x + w; c++) {
+                unsigned char* ap = arow ? arow + c : nullptr;
+                if (ul) {
+                    wr.set(rowp[c]);
+                    if (ap)
+                        *ap = 255;
+                }
+                int h = srow[c - x];
+                if (h == 0)
+                    continue;
+                if (h == 255) {
+                    wr.set(rowp[c]);
+                    if (ap)
+                        *ap = 255;
+                } else {
+                    wr.blend(rowp[c], ap, h);
+                }
+            }
+        }
+        advance += w;
+        pending = false;
+    }
+    return advance;
+}
+
+int mBitmap::text8(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags)
+{
+    if (format != pf8Bit || !font || !text || !getData())
+        return 0;
+    mPal8* pal = getEffectivePalette();
+    if (!pal)
+        return 0;
+    Glyph8 wr{pal->internalGetRgb2ix(), pal->getIx2rgb32(), 0, textColor};
+    wr.full = wr.lk->getIx32(textColor, false);
+    Box clip = Box{0, 0, size.width, size.height};
+    mRect<short> c = clipBounds();
+    clip = Box{c.x, c.y, c.x + c.width, c.y + c.height};
+    auto* base = static_cast<unsigned char*>(lockData());
+    unsigned char* plane = alpha ? alpha->getData() : nullptr;
+    int adv = glyphBlit(*this, font, clip, base, stride, plane, std::size_t(size.width), wr, point, text, n,
+                        flags, plane == nullptr);
+    unlockData();
+    return adv;
+}
+
+int mBitmap::text16(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags)
+{
+    if (format != pf16Bit || !font || !text || !getData())
+        return 0;
+    Glyph16 wr{textColor.getRGB555()};
+    mRect<short> c = clipBounds();
+    Box clip{c.x, c.y, c.x + c.width, c.y + c.height};
+    auto* base = static_cast<unsigned char*>(lockData());
+    unsigned char* plane = alpha ? alpha->getData() : nullptr;
+    int adv = glyphBlit(*this, font, clip, base, stride, plane, std::size_t(size.width), wr, point, text, n,
+                        flags, false);
+    unlockData();
+    return adv;
+}
+
+int mBitmap::text32(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags)
+{
+    if (format != pf32Bit || !font || !text || !getData())
+        return 0;
+    Glyph32 wr{textColor};
+    mRect<short> c = clipBounds();
+    Box clip{c.x, c.y, c.x + c.width, c.y + c.height};
+    auto* base = static_cast<unsigned char*>(lockData());
+    int adv = glyphBlit(*this, font, clip, base, stride, nullptr, 0, wr, point, text, n, flags, false);
+    unlockData();
+    return adv;
+}
+
+// ---- text output ---------------------------------------------------------------------
+
+namespace {
+int blitFormat(mBitmap& b, mPoint<short> p, char const* text, int n, std::uint32_t flags)
+{
+    auto const* t = reinterpret_cast<unsigned char const*>(text);
+    switch (b.getPixelFormat()) {
+    case mBitmap::pf8Bit:
+        return b.text8(p, t, n, flags);
+    case mBitmap::pf16Bit:
+        return b.text16(p, t, n, flags);
+    case mBitmap::pf32Bit:
+        return b.text32(p, t, n, flags);
+    }
+    return 0;
+}
+} // namespace
+
+mPoint<short> mBitmap::textOut(char const* text, std::uint32_t flags)
+{
+    if (!font && mApp::app && mApp::app->getDefaultFont())
+        setFont(mApp::app->getDefaultFont());
+    if (!font || !text)
+        return penPos;
+    // TrueType fonts draw through their own renderer; only bitmap fonts
+    // are drawn here.
+    bool bitmapFont = font->getThingType() == 7;
+    int n = static_cast<int>(std::strlen(text));
+    if ((flags & textHalo) && backColor.alpha() != 0) {
+        mColorSpec savedText = textColor, savedBack = backColor;
+        backColor = mColorSpec(0);
+        static int const offs[9][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1},
+                                       {0, 1},   {-1, 1}, {-1, 0}, {0, 0}};
+        int w = 0;
+        for (int i = 0; i < 9; i++) {
+            textColor = i < 8 ? savedBack : savedText;
+            mPoint<short> p(static_cast<short>(penPos.x + 1 + offs[i][0]),
+                            static_cast<short>(penPos.y + 1 + offs[i][1]));
+            w = bitmapFont ? blitFormat(*this, p, text, n, flags) : 0;
+        }
+        textColor = savedText;
+        backColor = savedBack;
+        penPos.x = static_cast<short>(penPos.x + w + 2);
+        finePenX += (w + 2) * 65536;
+        return penPos;
+    }
+    if (backColor.alpha() != 0)
+        fill(backColor, mRect<short>(penPos.x, penPos.y, static_cast<short>(font->getWidth(text, n, flags)),
+                                     static_cast<short>(font->getHeight())));
+    if (bitmapFont) {
+        int w = blitFormat(*this, penPos, text, n, flags);
+        penPos.x = static_cast<short>(penPos.x + w);
+        finePenX += w * 65536;
+    }
+    return penPos;
+}
+
+void mBitmap::textOut(char const* text, mRect<short>& rect, TJustify justify, bool measure,
+                      std::uint32_t flags)
+{
+    if (!font && mApp::app && mApp::app->getDefaultFont())
+        setFont(mApp::app->getDefaultFont());
+    if (!font || !text)
+        return;
+    mFont* f = font;
+    f->addRef();   // drawing may not change the font, but keep it alive regardless
+    std::vector<int>* lines = f->layoutText(text, rect.width, flags);
+    int y = rect.y, widest = 0;
+    mPoint<short> savedPen = penPos;
+    std::int32_t fx = finePenX, fy = finePenY;
+    std::size_t total = std::strlen(text);
+    for (std::size_t i = 0; i < lines->size(); i++) {
+        std::size_t from = static_cast<std::size_t>((*lines)[i]);
+        std::size_t to = i + 1 < lines->size() ? static_cast<std::size_t>((*lines)[i + 1]) : total;
+        std::string line;
+        for (std::size_t k = from; k < to; k++)
+            if (text[k] != '\r' && text[k] != '\n')
+                line += text[k];
+        if (lines->size() > 1 && i + 1 < lines->size())
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+                line.pop_back();
+        if (!line.empty()) {
+            int w = f->getWidth(line.c_str(), static_cast<int>(line.size()), flags);
+            widest = std::max(widest, w);
+            if (!measure) {
+                int x = justify == tjCentre ? rect.x + (rect.width - w) / 2
+                      : justify == tjRight  ? rect.x + rect.width - w
+                                            : rect.x;
+                setPenPos(mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
+                textOut(line.c_str(), flags);
+            }
+        }
+        y += f->getHeight();
+    }
+    delete lines;
+    if (measure) {
+        rect.height = static_cast<short>(y - rect.y + ((flags & textHalo) ? 2 : 0));
+        if (justify == tjCentre)
+            rect.x = static_cast<short>(rect.x + (rect.width - widest) / 2);
+        else if (justify == tjRight)
+            rect.x = static_cast<short>(rect.x + rect.width - widest);
+        rect.width = static_cast<short>(widest);
+    } else {
+        penPos = savedPen;
+        finePenX = fx;
+        finePenY = fy;
+    }
+    f->release();
+}
+
+} // namespace Qor
