@@ -94,6 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int i = 0; i < 4; ++i) k->pump(0);
     close(sv[1]);
-    for (int i = 0; i < 4 && k->socketCount() > 0; ++i) k->pump(0);
+    for (int i = 0; i < 50 && k->socketCount() > 0; ++i) k->pump(0);
+    // Every socket and every connection of a closed peer is gone again (the
+    // listening connection stays).
+    if (k->socketCount() != 0 || k->connectionCount() != 1) __builtin_trap();
     return 0;
 }

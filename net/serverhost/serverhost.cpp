@@ -105,11 +105,17 @@ int main(int argc, char** argv) {
         if (status == 0) {
             std::string logPath = std::string(Qor::mApp::app->getPrefsDir()->getPath()) + "/serverhost.log";
             int bound = VorskHostBoundPort();
-            if (bound) std::printf("serverhost: listening on port %d\n", bound);
-            else std::printf("serverhost: no module listens\n");
-            std::printf("serverhost: log %s\n", logPath.c_str());
-            std::fflush(stdout);
-            while (Qor::mApp::app->handleEvent()) {
+            if (bound) {
+                std::printf("serverhost: listening on port %d\n", bound);
+                std::printf("serverhost: log %s\n", logPath.c_str());
+                std::fflush(stdout);
+                while (Qor::mApp::app->handleEvent()) {
+                }
+            } else {
+                // A host nobody can reach is of no use: say so and stop.
+                std::fprintf(stderr, "serverhost: not listening (port in use?); log %s\n", logPath.c_str());
+                Qor::mApp::app->writeLog("ERROR: no server module could listen");
+                status = 1;
             }
         }
 

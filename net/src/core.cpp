@@ -92,6 +92,7 @@ struct Core::Sock {
     std::string service;
     std::string key;            // client side only, wiped as soon as the proof is sent
     uint64_t listening = 0;     // server side: the listening connection asked for
+    bool peerEof = false;       // closing: the peer closed its side too
 
     size_t pendingOut() const { return out.size() - outPos; }
 };
@@ -627,11 +628,13 @@ void Core::closeSock(uint64_t id) {
 }
 
 void Core::closeAfterFlush(Sock& s) {
+    // What was queued still goes out; input is read and dropped meanwhile, so
+    // that the close is a plain FIN and not a reset that could cost the peer
+    // the last bytes.
     s.conn = 0;
     s.phase = Sock::closing;
     wipe(s.key);
     if (s.pendingOut() == 0) return closeSock(s.id);
-    ::shutdown(s.fd, SHUT_RD);
     s.hasDeadline = true;
     s.deadline = now() + limits.closingMs;
 }
@@ -667,7 +670,7 @@ void Core::pollSockets(int timeoutMs) {
         ids.push_back(0);
     }
     for (auto& [id, s] : socks_) {
-        short ev = POLLIN;
+        short ev = s->peerEof ? 0 : POLLIN;
         if (s->pendingOut() > 0 || s->phase == Sock::nsConnecting || s->phase == Sock::svcConnecting)
             ev |= POLLOUT;
         fds.push_back({s->fd, ev, 0});
@@ -750,7 +753,10 @@ void Core::onWritable(Sock& s) {
         s.out.clear();
         s.outPos = 0;
         if (s.out.capacity() > (1u << 20)) s.out.shrink_to_fit();
-        if (s.phase == Sock::closing) closeSock(s.id);
+        if (s.phase == Sock::closing) {
+            ::shutdown(s.fd, SHUT_WR);
+            closeSock(s.id);
+        }
     } else if (s.outPos > (1u << 20) && s.outPos * 2 > s.out.size()) {
         s.out.erase(0, s.outPos);
         s.outPos = 0;
@@ -807,6 +813,11 @@ void Core::onReadable(Sock& s) {
     switch (s.phase) {
     case Sock::established: return sockDropped(s, s.in.partial() ? vorskStalled : vorskPeerClosed);
     case Sock::closing:
+        if (s.pendingOut() > 0) {
+            s.peerEof = true; // keep flushing until the deadline
+            return;
+        }
+        return closeSock(id);
     case Sock::waitHello:
     case Sock::waitProof: return closeSock(id);
     default: return sockFailed(s, vorskUnreachable);

@@ -93,6 +93,19 @@ TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
     }, 10000));
 }
 
+TEST_F(Host, SecondHostOnABusyPortStops) {
+    int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    HostProcess second;
+    second.init();
+    EXPECT_EQ(second.start({"--port", std::to_string(port), "NetEcho"}), 0);
+    EXPECT_EQ(second.waitExit(), 1);
+    EXPECT_EQ(second.readMark(), "cleanup"); // its module was still cleaned up
+    second.finish();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+}
+
 TEST_F(Host, RefusesUnknownModulesAndBadNames) {
     EXPECT_EQ(start({"--port", "0", "NoSuchModule"}), 0);
     EXPECT_EQ(waitExit(), 1);

@@ -25,15 +25,18 @@ inline std::string exeDir() {
     return p.substr(0, p.rfind('/'));
 }
 
-class Host : public ::testing::Test {
+class HostProcess {
 public:
-    void SetUp() override {
+    HostProcess() = default;
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+    void init() {
         std::string tmpl = ::testing::TempDir() + "/nethostXXXXXX";
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         mark = dir + "/mark";
     }
-    void TearDown() override {
+    void finish() {
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -102,6 +105,12 @@ public:
     std::string dir, mark, printed;
     pid_t pid = -1;
     int out = -1;
+};
+
+class Host : public ::testing::Test, public HostProcess {
+protected:
+    void SetUp() override { init(); }
+    void TearDown() override { finish(); }
 };
 
 #endif

@@ -183,6 +183,27 @@ TEST_P(Pair, DisconnectReportsTheDropToThePeerOnly) {
     l->release();
 }
 
+TEST_P(Pair, EverythingSentBeforeADisconnectArrives) {
+    Recorder srv, cli;
+    Connection3* l = listen("svc", srv);
+    Connection3* c = connect("svc", cli);
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1 && srv.up.size() == 1; }));
+    // Far more than the socket buffers hold; the client keeps talking meanwhile.
+    OwnedRec big(0, std::string(60000, 'z'));
+    for (uint32_t i = 0; i < 100; ++i) {
+        big.get()->seq = i;
+        ASSERT_EQ(srv.up[0]->sendMessage(77, big.get()), 1);
+    }
+    srv.up[0]->disconnect(0);
+    for (int i = 0; i < 50; ++i) c->sendMessage(new std::string("still here"), 0, true);
+    ASSERT_TRUE(until([&] { return cli.count("down") == 1; }));
+    ASSERT_EQ(cli.count("rec"), 100u);
+    EXPECT_EQ(cli.events[100].substr(0, 12), "rec 0 77 99 ");
+    EXPECT_EQ(cli.events.back(), "down 1 0");
+    c->release();
+    l->release();
+}
+
 TEST_P(Pair, ReleaseInsideCallbacks) {
     Recorder srv, cli;
     srv.echo = true;
