@@ -116,6 +116,9 @@ public:
     };
     static hooks platformHooks;
 
+    // Longest sleep of an idle main-loop step.
+    static constexpr int kMaxWaitMs = 50;
+
     macIFace();
     ~macIFace() override;
 

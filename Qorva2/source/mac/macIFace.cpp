@@ -202,12 +202,28 @@ bool macIFace::nextEvent(eventWaitType wait)
 {
     reapChildren();
     checkSysTimer();
-    if (wait == waitIdle && !mApp::sirqPendingFlag.load()) {
-        int timeout = -1;
-        if (sysTimerArmed) {
-            int32_t d = static_cast<int32_t>(sysTimerDue - now());
-            timeout = d < 0 ? 0 : d;
-        }
+    // Sleep when nothing can happen before the next due time: an idle step,
+    // or a step whose only idle procedure is this one (fine timers alone).
+    bool mayWait = wait == waitIdle;
+    if (wait == waitBusy && mApp::app && (!mEvent::evQueue || mEvent::evQueue->empty())) {
+        auto const* idle = mApp::app->getIdleList();
+        mayWait = idle && idle->size() == 1 && idle->front() == this && nextFineDue != kNoDue;
+    }
+    if (mayWait && !mApp::sirqPendingFlag.load()) {
+        // Like the repeating timer that drives the main loop on other
+        // platforms, a step comes at least every kMaxWaitMs even when idle.
+        uint32_t t = now();
+        int timeout = kMaxWaitMs;
+        auto limit = [&](uint32_t due) {
+            int32_t d = static_cast<int32_t>(due - t);
+            int ms = d < 0 ? 0 : d;
+            if (ms < timeout)
+                timeout = ms;
+        };
+        if (sysTimerArmed)
+            limit(sysTimerDue);
+        if (wait == waitBusy)
+            limit(nextFineDue);
         if (platformHooks.wait) {
             platformHooks.wait(timeout);
         } else if (wakeFd_ >= 0) {

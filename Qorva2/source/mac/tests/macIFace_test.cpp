@@ -258,8 +258,45 @@ TEST(PlatformClock, RealSystemTimerAndWakeUp)
     real.wakeUp();
     alarm(20);
     real.nextEvent(Qor::sysIFace::waitIdle);
+
+    // With nothing armed and nobody waking it, an idle step still ends soon.
+    uint32_t start = real.now();
+    real.nextEvent(Qor::sysIFace::waitIdle);
     alarm(0);
-    SUCCEED();
+    EXPECT_LE(static_cast<int32_t>(real.now() - start), 10 * macIFace::kMaxWaitMs);
+}
+
+TEST(PlatformClock, StepWithOnlyFineTimersSleepsUntilTheirDueTime)
+{
+    // The one test that waits on the real clock: it is the real wait that is
+    // under test. Fine timers alone do not keep the loop spinning.
+    macIFace real;
+    auto const* idle = mApp::app->getIdleList();
+    ASSERT_TRUE(idle && idle->empty());
+    mApp::app->addIdleProc(&real);
+    real.nextFineDue = real.now() + 20;
+    uint32_t start = real.now();
+    real.nextEvent(Qor::sysIFace::waitBusy);
+    EXPECT_GE(static_cast<int32_t>(real.now() - start), 15);
+
+    // Another idle procedure, a queued event or a pending interrupt: no wait.
+    struct other : Qor::mCycleKiller {
+        void onIdle() override {}
+    } busy;
+    mApp::app->addIdleProc(&busy);
+    real.nextFineDue = real.now() + 5000;
+    start = real.now();
+    real.nextEvent(Qor::sysIFace::waitBusy);
+    EXPECT_LT(static_cast<int32_t>(real.now() - start), 2500);
+    mApp::app->removeIdle(&busy);
+
+    Qor::mEvent::post(new Qor::mAppEvent(1, nullptr));
+    start = real.now();
+    real.nextEvent(Qor::sysIFace::waitBusy);   // dispatches the event
+    EXPECT_LT(static_cast<int32_t>(real.now() - start), 2500);
+
+    mApp::app->removeIdle(&real);
+    real.nextFineDue = Qor::sysIFace::kNoDue;
 }
 
 TEST(Platform, TestDoubleRecordsWaitTypes)
