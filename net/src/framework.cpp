@@ -158,6 +158,4 @@ VORSK_API void Cleanup() {
 // any free port) and the port actually bound (0 before any listen).
 VORSK_API void VorskHostSetPort(int port) { glue().core.setListenPort(port); }
 VORSK_API int VorskHostBoundPort() { return g_glue ? g_glue->core.boundPort() : 0; }
-// One poll of the library, waiting at most timeoutMs for the network.
-VORSK_API void VorskHostPump(int timeoutMs) { glue().core.pump(timeoutMs); }
 }
