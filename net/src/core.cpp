@@ -325,6 +325,7 @@ void Core::cleanup() {
 void Core::pump(int timeoutMs) {
     if (!events_.empty()) timeoutMs = 0;
     if (!socks_.empty() || listenFd_ >= 0) pollSockets(timeoutMs);
+    else if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs); // nothing to watch: just do not spin
     checkTimeouts();
     // Deliver what is due now; callbacks that post more wait for the next pump,
     // so two in-process peers cannot keep one pump busy forever.

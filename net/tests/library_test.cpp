@@ -115,6 +115,25 @@ TEST_F(App, OfflineConnectLoadsTheServerModule) {
     }
 }
 
+// A program whose connections are idle does not spin: the library's idle
+// procedure waits briefly for the network when nothing else is due.
+TEST_F(App, IdleMainLoopDoesNotSpin) {
+    Qor::mModule* net = Qor::mModule::load("Vorsk3");
+    ASSERT_NE(net, nullptr);
+    auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));
+    auto cleanup = reinterpret_cast<CleanupFn>(net->getEntryPoint("Cleanup"));
+    Connection3* c = make();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) Qor::mApp::app->handleEvent();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 25);
+    EXPECT_LT(ms, 2000);
+    c->release();
+    cleanup();
+    while (net->release() > 0) {
+    }
+}
+
 // A session that migrates on a record calls "Cleanup" and releases the
 // library from inside the record handler; the poll step must survive it.
 TEST_F(App, CleanupAndReleaseInsideACallback) {
