@@ -53,7 +53,7 @@ mBitmap::mBitmap(mSize<short> const& sz, pixelFormat fmt, mPal8* pal) : mBitmap(
     palette = pal;
     alphaInUse = true;
     if (bpp > 0 && sz.width > 0 && sz.height > 0)
-        data = new unsigned char[rowBytes * static_cast<std::size_t>(sz.height)];
+        data = new unsigned char[rowBytes * static_cast<std::size_t>(sz.height)]();
 }
 
 mBitmap::~mBitmap()
