@@ -246,6 +246,14 @@ std::vector<std::string> Core::serverKeys() const {
     return keys;
 }
 
+std::string Core::offeredName(const std::string& service) const {
+    // A service asked for under another name: the same table that maps
+    // services to modules names the service of this process that answers.
+    if (services_.count(service) || !validServiceName(service)) return service;
+    std::string m = hooks.profileString("Vorsk Services", service.c_str(), "");
+    return services_.count(m) ? m : service;
+}
+
 std::string Core::moduleForService(const std::string& service) const {
     std::string m = hooks.profileString("Vorsk Services", service.c_str(), service.c_str());
     return validServiceName(m) ? m : service;
@@ -858,7 +866,7 @@ void Core::serverFrame(Sock& s, uint8_t type, std::string& payload) {
         std::string service;
         if (!r.str(service, kMaxNameLength) || !r.atEnd()) return closeSock(s.id);
         std::string p;
-        auto it = services_.find(service);
+        auto it = services_.find(offeredName(service));
         if (it != services_.end() && find(it->second)) {
             sockaddr_storage a{};
             socklen_t len = sizeof a;
@@ -882,7 +890,7 @@ void Core::serverFrame(Sock& s, uint8_t type, std::string& payload) {
         uint8_t version;
         if (!r.u8(version) || !r.str(s.name, 65535) || !r.str(s.service, 65535) || !r.atEnd())
             return closeSock(s.id);
-        auto it = services_.find(s.service);
+        auto it = services_.find(offeredName(s.service));
         Conn* l = it == services_.end() ? nullptr : find(it->second);
         if (version != kProtocolVersion || !l || l->state_ != Conn::State::listening)
             return refuse(vorskUnreachable);

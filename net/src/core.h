@@ -181,6 +181,7 @@ private:
     // settings
     std::vector<std::string> serverKeys() const;
     std::string moduleForService(const std::string& service) const;
+    std::string offeredName(const std::string& service) const;
 
     // in-process
     void localConnect(Conn* c);

@@ -533,3 +533,31 @@ TEST(Tcp, HostNamesResolveToTheIPv4Listener) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Tcp, HostTableAnswersOtherServiceNames) {
+    Core srvCore(vorsk::Mode::online), core(vorsk::Mode::online);
+    srvCore.setListenPort(0);
+    srvCore.hooks.profileString = [](const char* section, const char* key, const char* def) {
+        if (std::string(section) == "Vorsk Services" && std::string(key) == "lobbyServer") return std::string("Hallmoot3");
+        return std::string(def);
+    };
+    MessageFactory codec;
+    Recorder srv, cli, other;
+    Connection3* l = srvCore.newConnection();
+    ASSERT_EQ(l->listen("Hallmoot3", &srv, 0, &codec, &srv), 1);
+    core.setNameServer("127.0.0.1", srvCore.boundPort());
+    Connection3* c = core.newConnection();
+    c->setName("#Lobby");
+    c->setKey("Qvantorp");
+    c->connect("lobbyServer", &cli, &codec, &cli, 0, 0);
+    Connection3* d = core.newConnection();
+    d->setName("p");
+    d->connect("downloadServer", &other, &codec, &other, 0, 0);
+    ASSERT_TRUE(pumpUntil({&srvCore, &core}, [&] { return cli.count("up") == 1 && srv.up.size() == 1 && other.events.size() == 1; }));
+    EXPECT_TRUE(srv.up[0]->isTrusted()); // the proof was made for the name the client asked for
+    EXPECT_EQ(other.events[0], "failed 1");
+}
+
+} // namespace
