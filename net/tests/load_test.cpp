@@ -81,8 +81,9 @@ TEST(Load, FiveHundredClientsTwoHundredRecordsEach) {
     EXPECT_EQ(cl.faults, 0u);
     EXPECT_EQ(echo.records, size_t(kClients) * kRecords);
     for (auto& [c, n] : cl.next) EXPECT_EQ(n, kRecords);
-    // One echo buffer per socket at most, far below one megabyte per client.
-    EXPECT_LT(server.stats.peakBufferedBytes, size_t(kClients) * (128u << 10));
+    // Buffers stay small: a few kilobytes per client at the peak.
+    RecordProperty("peakBufferedBytes", std::to_string(server.stats.peakBufferedBytes));
+    EXPECT_LT(server.stats.peakBufferedBytes, size_t(kClients) * (16u << 10));
     EXPECT_EQ(server.stats.droppedBadFrame + server.stats.droppedOverflow + server.stats.droppedStalled, 0u);
 
     // Everybody leaves; the server ends with its listening connection only.
