@@ -931,7 +931,7 @@ void Core::serverFrame(Sock& s, uint8_t type, std::string& payload) {
         s.hasDeadline = false;
         std::string p;
         p.push_back(0);
-        putStr(p, s.service + "@" + s.peerAddr);
+        putStr(p, "");
         appendFrame(s.out, fWelcome, 0, p);
         post(Event::succeeded, a->serial_);
         onWritable(s);
@@ -978,7 +978,7 @@ void Core::clientFrame(Sock& s, uint8_t type, std::string& payload) {
         s.phase = Sock::established;
         s.hasDeadline = false;
         c->state_ = Conn::State::connected;
-        c->info_ = info;
+        c->info_ = s.service + "@" + s.peerAddr; // the service and where it was reached
         post(Event::succeeded, c->serial_);
         return;
     }

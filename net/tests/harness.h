@@ -17,6 +17,7 @@
 
 struct Recorder : MessageListener3, ConnectionListener3 {
     std::vector<std::string> events;
+    std::vector<std::string> infos;    // info texts of the succeeded callbacks
     std::vector<Connection3*> up;      // connections reported as succeeded (rid 0)
     Connection3* last = nullptr;
     bool echo = false;
@@ -48,6 +49,7 @@ struct Recorder : MessageListener3, ConnectionListener3 {
     void onConnectionSucceeded(Connection3* c, unsigned long rid, std::string const* info) override {
         events.push_back("up " + std::to_string(rid));
         EXPECT_NE(info, nullptr);
+        if (info) infos.push_back(*info);
         if (rid == 0) up.push_back(c);
         last = c;
         if (onUp) onUp(c, rid);

@@ -19,6 +19,9 @@ TEST_P(Pair, RecordsAndTextBothWaysInOrder) {
     ASSERT_TRUE(until([&] { return cli.count("up") == 1; }));
     ASSERT_EQ(srv.up.size(), 1u);
     EXPECT_NE(srv.up[0], l); // each client has a connection object of its own
+    // The info texts describe the peer: who connected, and where the service is.
+    EXPECT_EQ(srv.infos[0].rfind("player@", 0), 0u) << srv.infos[0];
+    EXPECT_EQ(cli.infos[0].rfind("svc@", 0), 0u) << cli.infos[0];
 
     // Records of several ids and text lines, interleaved; the server echoes all.
     std::vector<std::string> expect;
