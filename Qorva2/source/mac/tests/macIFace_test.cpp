@@ -430,7 +430,10 @@ TEST(VideoPlugin, AbsentOrWithoutEntryLeavesTheFlagClear)
     fs::path fake = dir / "QorSmk.so";
     if (fs::exists(fake))
         GTEST_SKIP() << "another QorSmk is present";
-    fs::copy_file(dir / "qvtestlib.so", fake);
+    // Put in place whole, so that other test programs never see half a file.
+    fs::path part = dir / ("QorSmk.part" + std::to_string(getpid()));
+    fs::copy_file(dir / "qvtestlib.so", part);
+    fs::rename(part, fake);
     {
         macIFace probe;
         EXPECT_EQ(probe.smkModule, nullptr);
