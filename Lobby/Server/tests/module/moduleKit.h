@@ -1,0 +1,101 @@
+// Tests of the built module bin/Hallmoot3.so as others load it: a lobby
+// client of the test program connects through the networking library, which
+// loads the module (offline) or reaches it in the server host (TCP).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <Connection3.h>
+#include <mApp.h>
+#include <mModule.h>
+#include <sysIFace.h>
+
+#include "lobbyServerCodec.h"
+
+namespace lobbymod {
+
+using namespace lobbyServerNS;
+
+inline std::string& home()
+{
+    static std::string h;
+    return h;
+}
+
+inline std::string prefsPath(const std::string& rel) { return home() + "/config/Tavrel/" + rel; }
+
+inline void writeFile(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string makeHome(const char* tag)
+{
+    std::string tmpl = std::string("/tmp/") + tag + "XXXXXX";
+    char* dir = ::mkdtemp(tmpl.data());
+    return dir ? std::string(dir) : std::string();
+}
+
+inline char* cs(const std::string& s) { return const_cast<char*>(s.c_str()); }
+
+inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return a << 24 | b << 16 | c << 8 | d; }
+
+// One add-on file with one game.
+inline const char* kAddon = "1\n500\nSlotsService\nslots_client\nModule Slots\n1\n2\n\n\n0\n\n0\n";
+
+// A lobby client; every record or raw line received becomes one line.
+class Client : public MessageListener3, public ConnectionListener3 {
+public:
+    explicit Client(Connection3* c) : conn(c) {}
+    void start(const char* service = "Hallmoot3")
+    {
+        conn->setName("player");
+        conn->setKey("pw");
+        conn->connect(service, this, &codec, this, 0, 0);
+    }
+    void onMessageReceived(std::string* text, Connection3*, unsigned long) override { got.push_back("text " + *text); }
+    int onMessageReceived(unsigned long id, void* rec, Connection3*, unsigned long) override
+    {
+        std::string s = std::to_string(id);
+        if (id == 1019)
+            s += " " + std::to_string(static_cast<tag_lobbyReady*>(rec)->ready);
+        else if (id == 1033)
+            s += " " + std::to_string(static_cast<tag_lobbyChatLevel*>(rec)->chatLevel);
+        else if (id == 1057) {
+            auto* r = static_cast<tag_lobbyGameList2*>(rec);
+            s += " " + std::to_string(r->gameCount);
+            for (unsigned i = 0; i < r->gameCount; ++i)
+                s += std::string(i ? "," : ":") + r->games[i].title + "/" + r->games[i].serviceName;
+        }
+        got.push_back(s);
+        return 1;
+    }
+    void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override { up = true; }
+    void onConnectionFailed(int r) override { got.push_back("failed " + std::to_string(r)); }
+    void onConnectionDropped(int, Connection3*, unsigned long) override { dropped = true; }
+
+    void login(const std::string& name)
+    {
+        tag_lobbyUser2 u{0, cs(name), false, packVersion(3, 2, 1, 9), 3};
+        conn->sendMessage(1034, &u);
+    }
+
+    MessageFactory codec;
+    Connection3* conn;
+    std::vector<std::string> got;
+    bool up = false;
+    bool dropped = false;
+};
+
+inline const std::vector<std::string> kLoginLines = {"1019 1", "1033 1", "1057 1:Module Slots/SlotsService"};
+
+} // namespace lobbymod
