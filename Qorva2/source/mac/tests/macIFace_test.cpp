@@ -9,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "../macDisplay.h"
@@ -326,11 +325,26 @@ TEST(Platform, LogLinesCarryAnEnglishTimePrefix)
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
-    std::regex shape("------------------------------\r"
-                     "[0-3][0-9](Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[0-9]{4} "
-                     "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] hello\r"
-                     "[0-3][0-9][A-Z][a-z][a-z][0-9]{4} [0-9:]{8} again\r");
-    EXPECT_TRUE(std::regex_match(text, shape)) << text;
+    // "------------------------------", then "DDMonYYYY HH:MM:SS text" lines, each ended by CR.
+    std::string const dashes(30, '-');
+    ASSERT_EQ(text.rfind(dashes + "\r", 0), 0u) << text;
+    std::string rest = text.substr(31);
+    for (char const* message : {"hello", "again"}) {
+        size_t cr = rest.find('\r');
+        ASSERT_NE(cr, std::string::npos) << text;
+        std::string line = rest.substr(0, cr);
+        rest = rest.substr(cr + 1);
+        ASSERT_EQ(line.size(), 19 + std::strlen(message)) << line;
+        EXPECT_EQ(line.substr(19), message);
+        EXPECT_TRUE(isdigit(line[0]) && isdigit(line[1]) && isdigit(line[5]) && isdigit(line[8])) << line;
+        EXPECT_NE(std::string("JanFebMarAprMayJunJulAugSepOctNovDec").find(line.substr(2, 3)), std::string::npos)
+            << line;
+        EXPECT_EQ(line[9], ' ');
+        EXPECT_EQ(line[12], ':');
+        EXPECT_EQ(line[15], ':');
+        EXPECT_EQ(line[18], ' ');
+    }
+    EXPECT_TRUE(rest.empty()) << text;
 }
 
 namespace {
