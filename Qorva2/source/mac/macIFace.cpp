@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -353,6 +354,24 @@ void macIFace::reapChildren()
     }
 }
 
+// A path the file system could hold: no part longer than a file name may be,
+// the whole shorter than the longest path.
+static bool isPossiblePath(std::string const& path)
+{
+    if (path.size() >= PATH_MAX)
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end - start > NAME_MAX)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool macIFace::launchURL(char const* url)
 {
     if (!url)
@@ -407,8 +426,11 @@ bool macIFace::launchFile(char const* path, char const* args, bool searchSystem)
         std::string folder = target.substr(0, target.rfind('/') + 1);
         argv.push_back(target);
         if (auto names = argsToNames(args)) {
-            for (std::string const& n : *names)
-                argv.push_back(n[0] == '/' ? n : folder + n);
+            for (std::string const& n : *names) {
+                std::string doc = !n.empty() && n[0] == '/' ? n : folder + n;
+                if (isPossiblePath(doc))   // others cannot name a file: left out
+                    argv.push_back(doc);
+            }
         }
     } else {
         // A document (or folder): opened with the program the user chose.

@@ -143,11 +143,12 @@ TEST_F(launchTest, TargetsWithShellSyntaxRunNothing)
 TEST_F(launchTest, ProgramGetsItsDocumentsAsSeparateArguments)
 {
     Qor::macIFace real;
-    std::string args = "doc1 '$(touch " + pwned.string() + ")' ; /switch \"a b\"";
+    std::string args = "doc1 '$(touch " + pwned.string() + ")' ; /switch \"a b\" " + std::string(300, 'n');
     ASSERT_TRUE(real.launchPath("qvfakeprog", args.c_str()));
     std::string folder = dir.string() + "/";
     EXPECT_EQ(received(), (names{folder + "doc1", folder + "$(touch " + pwned.string() + ")", folder + ";",
-                                 folder + "a b"}));
+                                 folder + "a b"}))
+        << "a name too long for a file is left out";
 
     // Also by its full path, and found by file.
     Qor::mFile prog((dir / "qvfakeprog").c_str());
