@@ -78,6 +78,7 @@ public:
     // asking user's name: only an answer to a question that was asked counts.
     void addQuestion(const std::string& userName);
     bool takeQuestion(const std::string& userName);
+    const std::vector<std::string>& openQuestions() const { return questions; }
 
     int pendingJoins = 0;
     int maxMembers = 100;

@@ -607,6 +607,13 @@ void Server::leaveGroup(userDataQueue* user)
     forwardGroupLeave(user, g);
     g->removeUser(user);
     if (g->getMemberCount() <= 0) {
+        if (groupDataQueue* lg = asLobbyGroup(g)) {
+            for (const std::string& asker : lg->openQuestions()) {
+                if (orphanQuestions.size() >= kMaxJoinQuestions)
+                    orphanQuestions.pop_front();
+                orphanQuestions.emplace_back(g->getName(), asker);
+            }
+        }
         groupQueue::remove(g, true);
         if (groupCount > 0)
             --groupCount;
@@ -756,6 +763,19 @@ void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
         }
         return;
     }
+    // The group is gone: only an open question of that user to that group
+    // may be answered, so nobody can send a refusal line naming any text to
+    // any user.
+    bool asked = false;
+    for (auto it = orphanQuestions.begin(); it != orphanQuestions.end(); ++it) {
+        if (srvIequal(it->first, groupName) && srvIequal(it->second, requesterName)) {
+            orphanQuestions.erase(it);
+            asked = true;
+            break;
+        }
+    }
+    if (!asked)
+        return;
     auto* req = asLobbyUser(userQueue::find(requesterName, std::string()));
     if (req && req->loggedIn) {
         sendLine(req, joinRefusal(groupName, txtJoinGroupGone));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -114,6 +115,10 @@ private:
     static int dayOfMonthNow();
 
     std::set<std::string> heartbeatErrors;
+    // Join questions still open when their group went away (group name,
+    // asking user), oldest first: an answer for a group that is gone counts
+    // only for one of these.
+    std::deque<std::pair<std::string, std::string>> orphanQuestions;
 };
 
 } // namespace lobbyServerNS

@@ -157,6 +157,16 @@ TEST_F(GroupTest, AnswerAfterTheGroupIsGoneTellsTheAskingUser)
     b.take();
     a.reply("Brief", "bea", true);
     EXPECT_EQ(b.take(), (Lines{refusal("Brief", txtJoinGroupGone), "1008 "}));
+    a.reply("Brief", "bea", true);  // answered once only
+    EXPECT_TRUE(b.take().empty());
+}
+
+TEST_F(GroupTest, NobodyCanSendAGoneGroupRefusalToAUserWhoNeverAsked)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    a.reply("Nowhere because\n~!$Fake notice", "bea", false);
+    EXPECT_TRUE(b.take().empty());
 }
 
 TEST_F(GroupTest, LeaderLeavingAGroupOfThreeHandsTheLeadOn)
