@@ -78,19 +78,28 @@ void k16_16_plain(Rows const& r)
 
 // Source with a plane over a destination without one: skip, copy or P.
 // Written without branches so that the loop vectorises.
-inline void blend16Row(std::uint16_t* __restrict dp, std::uint16_t const* __restrict sp,
-                       unsigned char const* __restrict ap, int w)
+// On x86-64 the loader picks an AVX2 build of the row where the processor
+// has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void blend16Row(std::uint16_t* __restrict dp, std::uint16_t const* __restrict sp,
+                unsigned char const* __restrict ap, int w)
 {
+    // a (s - d) stays within 16 bits (255 x 31), so the arithmetic runs on
+    // 16-bit lanes; >> on a negative value rounds toward minus infinity.
     for (int x = 0; x < w; x++) {
-        int a = ap[x];
-        std::uint32_t s = sp[x], d = dp[x];
-        int r = blendP(r5(d), r5(s), a);
-        int g = blendP(g5(d), g5(s), a);
-        int b = blendP(b5(d), b5(s), a);
-        std::uint32_t out = static_cast<std::uint32_t>((r << 10) | (g << 5) | b);
+        std::int16_t a = ap[x];
+        std::uint16_t s = sp[x], d = dp[x];
+        std::int16_t sr = (s >> 10) & 31, sg = (s >> 5) & 31, sb = s & 31;
+        std::int16_t dr = (d >> 10) & 31, dg = (d >> 5) & 31, db = d & 31;
+        std::int16_t r = static_cast<std::int16_t>(dr + (static_cast<std::int16_t>(a * (sr - dr)) >> 8));
+        std::int16_t g = static_cast<std::int16_t>(dg + (static_cast<std::int16_t>(a * (sg - dg)) >> 8));
+        std::int16_t b = static_cast<std::int16_t>(db + (static_cast<std::int16_t>(a * (sb - db)) >> 8));
+        std::uint16_t out = static_cast<std::uint16_t>((r << 10) | (g << 5) | b);
         out = a == 255 ? s : out;
         out = a == 0 ? d : out;
-        dp[x] = static_cast<std::uint16_t>(out);
+        dp[x] = out;
     }
 }
 
