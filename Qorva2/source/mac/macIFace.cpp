@@ -522,8 +522,10 @@ void macIFace::log(char const* line)
                   lt.tm_hour, lt.tm_min, lt.tm_sec);
     std::string whole(prefix);
     whole += line ? line : "";
+    // Each write goes straight to the file descriptor, so the line is with
+    // the system once writeLine returns; forcing it to disk on every line
+    // would make every log line cost a disk round trip.
     logFile->writeLine(whole.c_str());
-    logFile->flush();
 }
 
 // --- video plug-in ----------------------------------------------------------------------
