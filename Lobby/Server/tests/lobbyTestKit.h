@@ -146,6 +146,8 @@ inline void advance(uint32_t ms)
 inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return a << 24 | b << 16 | c << 8 | d; }
 
 inline char* cs(const std::string& s) { return const_cast<char*>(s.c_str()); }
+// Literals stay where they are (no temporary string to outlive).
+inline char* cs(const char* s) { return const_cast<char*>(s); }
 
 // One lobby client on its own connection.
 class Client : public MessageListener3, public ConnectionListener3 {

@@ -46,6 +46,8 @@ inline std::string makeHome(const char* tag)
 }
 
 inline char* cs(const std::string& s) { return const_cast<char*>(s.c_str()); }
+// Literals stay where they are (no temporary string to outlive).
+inline char* cs(const char* s) { return const_cast<char*>(s); }
 
 inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return a << 24 | b << 16 | c << 8 | d; }
 
