@@ -35,8 +35,9 @@ public:
     // A bitmap of the size and format. The palette (may be null) is adopted.
     // A non-null data buffer (new[], stride x height bytes) is adopted as the
     // pixels; otherwise a zero-filled buffer is made when both sides are
-    // above 0. A non-null alpha plane is referenced and marks alpha in use,
-    // except for format 4, which ignores it. Reference count 1.
+    // above 0. A non-null alpha plane of the bitmap's size is referenced and
+    // marks alpha in use, except for format 4, which ignores it; a plane of
+    // another size is not attached. Reference count 1.
     // Throws QorvaError "Invalid bitmap size" when a side is negative or the
     // row stride does not fit 16 bits.
     static mBitmap* create(mSize<short> const& size, pixelFormat format, mPal8* palette,

@@ -337,7 +337,9 @@ macbMap::macbMap(mSize<short> const& sz, pixelFormat fmt, mPal8* pal, void* pixe
         std::size_t n = rowBytes * static_cast<std::size_t>(sz.height);
         data = new unsigned char[n]();
     }
-    if (plane && fmt != pf32Bit) {
+    // The kernels read the plane with the bitmap's own width and height: a
+    // plane of another size is not attached (as setAlphaMap refuses it).
+    if (plane && fmt != pf32Bit && plane->getSize() == sz) {
         plane->addRef();
         alpha = plane;
         alphaInUse = true;

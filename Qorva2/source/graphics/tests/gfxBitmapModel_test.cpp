@@ -198,3 +198,35 @@ TEST(GfxBitmapModel, PaletteFile)
         EXPECT_STREQ(e.getMessage(), "Invalid or missing palette file!");
     }
 }
+
+TEST(GfxBitmapModel, PlaneOfAnotherSizeIsNotAttached)
+{
+    // The kernels would read past a smaller plane.
+    auto* small = new mAlphaMap(mSize<short>(2, 2), nullptr);
+    Hold b(mBitmap::create(mSize<short>(4, 4), F16, nullptr, nullptr, small));
+    EXPECT_EQ(b->getAlphaMap(), nullptr);
+    EXPECT_FALSE(b->isAlphaInUse());
+    EXPECT_EQ(small->getRefCount(), 1);
+    small->release();
+    Hold src(filled(F16, 4, 4, 0x1234));
+    b->copyFrom(*src, mPoint<short>(0, 0), mPoint<short>(0, 0), mSize<short>(4, 4));
+    EXPECT_EQ(px(b, 3, 3), 0x1234u);
+}
+
+TEST(GfxBitmapModel, EmptyTileAndNegativeOffsets)
+{
+    // A tile without pixels would never advance: nothing is drawn.
+    Hold dst(filled(F32, 8, 8, 0x11111111u));
+    Hold none(mBitmap::create(mSize<short>(0, 4), F32, nullptr, nullptr, nullptr));
+    dst->tileCopy(*none, mRect<short>(0, 0, 8, 8), mPoint<short>(0, 0));
+    EXPECT_EQ(px(dst, 0, 0), 0x11111111u);
+    EXPECT_TRUE(dst->getClip().isEmpty());
+
+    // A negative offset wraps into the tile from the other side.
+    Hold tile(filled(F32, 4, 4, 0));
+    for (int x = 0; x < 4; x++)
+        static_cast<std::uint32_t*>(tile->getData())[x] = 0xFF000000u | x;
+    dst->tileCopy(*tile, mRect<short>(0, 0, 8, 1), mPoint<short>(-1, 0));
+    for (int x = 0; x < 8; x++)
+        EXPECT_EQ(px(dst, x, 0), 0xFF000000u | ((x + 3) % 4)) << x;
+}

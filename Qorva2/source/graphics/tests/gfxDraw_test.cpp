@@ -136,6 +136,14 @@ TEST(GfxLines, GeneralLinesAreAntiAliasedWithoutTheEndPoint)
         EXPECT_EQ(b->getLockCount(), 0);
     }
 
+    // A line through negative coordinates keeps its coverages within 0-255:
+    // x = -0.5 covers column 0 by half.
+    Hold n(filled(F32, 4, 4, K));
+    useStyle(n, mLnStyle::solid, 1, W);
+    n->drawLine(mPoint<short>(-1, 0), mPoint<short>(1, 4));
+    EXPECT_EQ(px(n, 0, 1), 0xFF7E7E7Eu);
+    EXPECT_EQ(px(n, 0, 2), W);
+
     // Without a line style: opaque black, width 1, solid.
     Hold w(filled(F16, 4, 4, 0x7FFF));
     w->drawLine(mPoint<short>(0, 0), mPoint<short>(3, 3));
