@@ -54,7 +54,31 @@ inline unsigned char const* prow(unsigned char const* p, std::size_t stride, int
 
 // ---- 16-bit destination ------------------------------------------------------
 
-// Opaque copy: transparent source words are skipped.
+// On x86-64 the loader picks an AVX2 build of the hot rows where the
+// processor has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QV_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define QV_ROW_CLONES
+#endif
+
+// Opaque copy of one row: transparent source words are skipped.
+QV_ROW_CLONES
+void copyRow16(std::uint16_t* __restrict dp, std::uint16_t const* __restrict sp, int w)
+{
+    for (int x = 0; x < w; x++) {
+        std::uint16_t s = sp[x];
+        dp[x] = (s & 0x8000) ? dp[x] : s;
+    }
+}
+
+QV_ROW_CLONES
+void fillRow16(std::uint16_t* __restrict dp, std::uint16_t word, int w)
+{
+    for (int x = 0; x < w; x++)
+        dp[x] = word;
+}
+
 void k16_16_plain(Rows const& r)
 {
     for (int y = 0; y < r.h; y++) {
@@ -68,21 +92,14 @@ void k16_16_plain(Rows const& r)
                 da[x] = skip ? da[x] : 255;
             }
         } else {
-            for (int x = 0; x < r.w; x++) {
-                std::uint16_t s = sp[x];
-                dp[x] = (s & 0x8000) ? dp[x] : s;
-            }
+            copyRow16(dp, sp, r.w);
         }
     }
 }
 
 // Source with a plane over a destination without one: skip, copy or P.
 // Written without branches so that the loop vectorises.
-// On x86-64 the loader picks an AVX2 build of the row where the processor
-// has it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+QV_ROW_CLONES
 void blend16Row(std::uint16_t* __restrict dp, std::uint16_t const* __restrict sp,
                 unsigned char const* __restrict ap, int w)
 {
@@ -605,7 +622,7 @@ void mBitmap::fill(mColorSpec colour, mRect<short> const& rect)
             auto* __restrict dp = reinterpret_cast<std::uint16_t*>(rowp);
             std::uint16_t word = colour.getRGB555();
             if (!partial) {
-                std::fill(dp, dp + w, word);
+                fillRow16(dp, word, w);
                 if (ap)
                     std::memset(ap, g, w);
             } else if (ap) {
