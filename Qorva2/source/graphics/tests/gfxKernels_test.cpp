@@ -254,6 +254,8 @@ TEST(GfxCopyPixels, RawCopyAndMismatch)
         FAIL() << "no error";
     } catch (Qor::mError const& e) {
         EXPECT_STREQ(e.getMessage(), "Bitmap copy error -- mismatched bitmaps!");
+        EXPECT_TRUE(e.isFatal());
+        EXPECT_EQ(e.getValue(), 2);   // the source's format
     }
     EXPECT_EQ(px(wide, 0, 0), 0x55555555u);
     EXPECT_EQ(wide->getLockCount(), 0);
