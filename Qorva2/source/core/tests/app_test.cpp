@@ -3,11 +3,13 @@
 // the profile, launching and the platform forwards.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "coreTestApp.h"
@@ -36,7 +38,21 @@ struct LaunchIFace : testIFace {
         chosen.push_back(std::string("path ") + path + " " + (a ? a : ""));
         return false;
     }
+    // What a woken main loop would find: the pending flag and every slot's
+    // state at the moment of the wake-up.
+    void wakeUp() override {
+        testIFace::wakeUp();
+        std::vector<std::int32_t> states;
+        for (auto const& st : mApp::sirqState)
+            states.push_back(st.load());
+        wakes.push_back({mApp::sirqPendingFlag.load(), states});
+    }
     std::vector<std::string> chosen;
+    struct wakeSnapshot {
+        bool flag;
+        std::vector<std::int32_t> states;
+    };
+    std::vector<wakeSnapshot> wakes;
 };
 
 testIFace* makeLaunchIFace() { return new LaunchIFace; }
@@ -249,6 +265,47 @@ TEST_F(AppTest, SoftwareInterruptsMarkRaiseWakeThenRunOncePerTrigger) {
     mApp::freeSIRQ(slotHigh);
     mApp::freeSIRQ(16);
     mApp::freeSIRQ(-1);
+}
+
+namespace {
+int selfSlot = -1;
+int selfCalls = 0;
+std::vector<std::pair<bool, std::int32_t>> seenInRoutine;   // flag, own state
+void selfRoutine() {
+    seenInRoutine.push_back({mApp::sirqPendingFlag.load(), mApp::sirqState[selfSlot].load()});
+    if (++selfCalls == 1)
+        mApp::triggerSIRQ(selfSlot);   // raised again while the step serves it
+}
+} // namespace
+
+TEST_F(AppTest, SoftwareInterruptIsMarkedBeforeTheWakeAndServedAfterTheFlagIsLowered) {
+    selfSlot = mApp::allocSIRQ(&selfRoutine);
+    ASSERT_GE(selfSlot, 0);
+    selfCalls = 0;
+    seenInRoutine.clear();
+    iface()->wakes.clear();
+
+    mApp::triggerSIRQ(selfSlot);
+    // The wake-up comes last: the slot is pending and the flag is up by then.
+    ASSERT_EQ(1u, iface()->wakes.size());
+    EXPECT_TRUE(iface()->wakes[0].flag);
+    EXPECT_EQ(mApp::sirqPending, iface()->wakes[0].states[static_cast<std::size_t>(selfSlot)]);
+
+    mApp::app->handleEvent();
+    // The step lowers the flag and sets the slot back to allocated before it
+    // calls the routine; the trigger from inside the routine is served by a
+    // second round of the same step.
+    ASSERT_EQ(2u, seenInRoutine.size());
+    EXPECT_FALSE(seenInRoutine[0].first);
+    EXPECT_EQ(mApp::sirqAllocated, seenInRoutine[0].second);
+    EXPECT_FALSE(seenInRoutine[1].first);
+    EXPECT_EQ(mApp::sirqAllocated, seenInRoutine[1].second);
+    ASSERT_EQ(2u, iface()->wakes.size());
+    EXPECT_TRUE(iface()->wakes[1].flag);
+    EXPECT_EQ(mApp::sirqPending, iface()->wakes[1].states[static_cast<std::size_t>(selfSlot)]);
+    EXPECT_FALSE(mApp::sirqPendingFlag.load());
+    EXPECT_EQ(mApp::sirqAllocated, mApp::sirqState[selfSlot].load());
+    mApp::freeSIRQ(selfSlot);
 }
 
 TEST_F(AppTest, SoftwareInterruptSlotsRunOut) {

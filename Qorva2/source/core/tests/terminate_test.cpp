@@ -27,8 +27,14 @@ struct RecDisplay : mDisplay {
     ~RecDisplay() override { order.push_back("display"); }
 };
 
+// Owner tag of the application palette: the palette goes before the sound
+// manager.
+int paletteTag = 0;
+
 struct RecSound : mSoundMgr {
-    ~RecSound() override { order.push_back("sound"); }
+    ~RecSound() override {
+        order.push_back(mThing::findFirst(&paletteTag) ? "sound (palette still there)" : "sound");
+    }
 };
 
 struct RecIni : mIniFile {
@@ -59,7 +65,6 @@ TEST(Terminate, TakesEverythingDownInOrderAndOnlyOnce) {
     delete mApp::display;
     mApp::display = new RecDisplay;
     app->profile = new RecIni;
-    int paletteTag = 0;
     std::uint16_t words[256] = {};
     mPal8* pal = mPal8::create(words, false);
     ASSERT_NE(nullptr, pal);
