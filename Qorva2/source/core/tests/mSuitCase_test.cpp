@@ -441,6 +441,32 @@ TEST_F(SuitCase, CompressedOnlyWhenStrictlyShorter)
     }
 }
 
+// A compressed form exactly as long as the payload is no gain: the payload
+// is stored as it is.
+TEST_F(SuitCase, CompressedFormOfEqualLengthIsStoredRaw)
+{
+    std::string const data = "baabababcb";
+    Bytes payload = {static_cast<unsigned char>(data.size()), 0, 0, 0};
+    payload.insert(payload.end(), data.begin(), data.end());
+    Qor::mOMemFile packed;
+    ASSERT_EQ(Qor::mLzss::compress(payload.data(), packed, payload.size()), payload.size())
+        << "the sample must compress to exactly its own length";
+    {
+        mSuitCasePacker p(path("eq.sui").c_str());
+        p.add(data.data(), data.size(), tocEntry::rawData);
+    }
+    Bytes file = readFile(path("eq.sui"));
+    envelope e = envelopeOf(file, 0);
+    EXPECT_EQ(e.method, 0u);
+    EXPECT_EQ(e.raw, payload.size());
+    EXPECT_EQ(e.stored, payload.size());
+    EXPECT_EQ(file.size(), 10u + 12 + 12 + payload.size());
+    std::unique_ptr<mSuitCase> a(open(file));
+    std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(0, false));
+    ASSERT_TRUE(blob);
+    EXPECT_EQ(Bytes(blob->getData(), blob->getData() + blob->getLength()), payload);
+}
+
 TEST_F(SuitCase, RewritingAShorterArchiveLeavesNoStaleTail)
 {
     Bytes big(5000, 'q');
