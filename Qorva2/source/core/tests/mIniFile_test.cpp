@@ -4,8 +4,11 @@
 // changes.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "fileTestEnv.h"
 #include "mIniFile.h"
@@ -244,6 +247,38 @@ TEST(IniSave, ReplacesTheOldFileWhole)
     }
     EXPECT_EQ(getFile(p), "\r[s]\rk=short\r");
     EXPECT_FALSE(pathExists(p + ".tmp"));
+}
+
+TEST(IniSave, WriteThatFailsHalfwayLeavesTheOldFileWhole)
+{
+    // The old file is small; the new contents do not fit under a file-size
+    // limit, so the write breaks off after some bytes. Rewriting the file in
+    // place would leave it cut short; the old file must stay as it was.
+    std::string p = prefs() + "/halfway.ini";
+    std::string const old = "[s]\rk=old\r";
+    putFile(p, old);
+    std::string const big(300, 'v');
+    {
+        mIniFile ini(p.c_str());
+        ini.setStr("s", "k", big.c_str());
+
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 64;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool saved1 = ini.saveData();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(saved1);
+        EXPECT_TRUE(ini.isDirty());
+        EXPECT_EQ(getFile(p), old);
+        EXPECT_FALSE(pathExists(p + ".tmp")) << "the broken temporary file is removed";
+    }
+    // Destruction tries again, now without the limit.
+    EXPECT_EQ(getFile(p), "\r[s]\rk=" + big + "\r");
 }
 
 TEST(IniRead, ReloadKeepsDirtyStateAndReadsAgain)
