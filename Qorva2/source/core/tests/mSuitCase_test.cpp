@@ -144,6 +144,31 @@ TEST_F(SuitCase, EmptyArchiveAndVersionTrailer)
     EXPECT_EQ(b->getVersion(), 0u);
 }
 
+// Reader and writer are things of types 54 and 55; each keeps its option in
+// an extension block under its own type: the alpha-caching byte (1 = on) and
+// the archive version.
+TEST_F(SuitCase, ThingTypesAndOptionBlocks)
+{
+    std::unique_ptr<mSuitCase> a(open(build({})));
+    EXPECT_EQ(a->getThingType(), 54);
+    auto const* caching = static_cast<uint8_t const*>(a->getExtension(54));
+    ASSERT_NE(caching, nullptr);
+    EXPECT_EQ(*caching, 1);
+    a->setAlphaCaching(mSuitCase::alphaCacheOff);
+    EXPECT_EQ(*caching, 2);
+    a->setAlphaCaching(mSuitCase::alphaCacheOn);
+    EXPECT_EQ(*caching, 1);
+
+    mSuitCasePacker p(path("t.sui").c_str());
+    EXPECT_EQ(p.getThingType(), 55);
+    auto const* version = static_cast<uint32_t const*>(p.getExtension(55));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(*version, 0u);
+    p.setVersion(7);
+    EXPECT_EQ(*version, 7u);
+    p.finish();
+}
+
 TEST_F(SuitCase, VersionOnlyFromTheLastEightBytes)
 {
     Bytes trailer = {'V', 'e', 'R', 's', 7, 0, 0, 0};
