@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/xattr.h>
 
 #include "fileTestEnv.h"
@@ -435,6 +437,33 @@ TEST(Files, CopyAFileFailsLoudly)
     putFile(prefs() + "/copyblock", "x");
     mFile under((prefs() + "/copyblock/y").c_str());
     EXPECT_FALSE(fs->CopyAFile(from, under));
+}
+
+TEST(Files, CopyThatBreaksOffIsAFailureAndLeavesNoTarget)
+{
+    // A write error in the middle of the copy (here: a file-size limit) is a
+    // failure, and no cut-short target is left behind.
+    std::string src = prefs() + "/cutsrc";
+    putFile(src, std::string(70000, 'c'));
+    mFile from(src.c_str());
+    std::string dst = prefs() + "/cutdst";
+    mFile to(dst.c_str());
+
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool copied = mApp::fileSystem->CopyAFile(from, to);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(pathExists(dst));
+    EXPECT_FALSE(pathExists(dst + ".tmp"));
+    EXPECT_TRUE(mApp::fileSystem->CopyAFile(from, to)) << "without the limit the copy works";
+    EXPECT_EQ(getFile(dst), std::string(70000, 'c'));
 }
 
 TEST(Names, PlainNames)
