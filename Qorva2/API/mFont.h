@@ -89,6 +89,10 @@ public:
            bool monochrome);
     ~mFont2() override;
 
+    // Resets the process-wide TrueType engine at framework shutdown. Safe to
+    // call any number of times, also when no engine was ever started.
+    static void internalTerminate();
+
     short getPointSize() const { return pointSize; }
     std::uint16_t getScale() const { return scale; }
     std::uint16_t getHeightFactor() const { return heightPerMille; }

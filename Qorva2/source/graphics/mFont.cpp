@@ -76,6 +76,13 @@ mFont2::~mFont2()
     delete[] buffer;
 }
 
+void mFont2::internalTerminate()
+{
+    // The engine comes into being with the first TrueType rendering. No
+    // renderer creates it yet, so there is no engine state to reset; the
+    // call stays cheap and repeatable for the application's shutdown.
+}
+
 unsigned char const* mFont2::getFontData() const
 {
     return (buffer && length >= 4) ? buffer + 4 : nullptr;

@@ -167,3 +167,31 @@ TEST(GfxPalette, DitherTo16IsTheWordConversion)
     EXPECT_EQ(Qor::mDitherTo16::dither(0xFF1080F0u), 0x0A1E);
     EXPECT_EQ(Qor::mDitherTo16::dither(0x001080F0u), 0x8A1E);
 }
+
+TEST(GfxPalette, DitheredWordsUseChannelsTimesEight)
+{
+    // getIx16 runs the dithered look-up on each 5-bit channel times 8 (31
+    // gives 248, not 255), bit 15 ignored: the same indexes and the same
+    // error state as getIx32 on those channels.
+    mPal8* p = palette({0xFF000000u, 0xFFFFFFFFu, 0xFF808080u, 0xFFF80000u});
+    mPalLookup* lk = p->internalGetRgb2ix();
+    std::vector<std::uint16_t> words = {0x7FFF, 0xFC00, 0x4210, 0x0421, 0x7C1F, 0x8000};
+    Qor::mRandom::setSeed(99);
+    lk->startOfScan();
+    std::vector<int> got16;
+    for (std::uint16_t w : words)
+        got16.push_back(lk->getIx16(w));
+    std::vector<int> err16(lk->getErrors(), lk->getErrors() + 6);
+
+    Qor::mRandom::setSeed(99);
+    lk->startOfScan();
+    std::vector<int> got32;
+    for (std::uint16_t w : words)
+        got32.push_back(lk->getIx32(0xFF000000u | (((w >> 10) & 31u) * 8) << 16 | (((w >> 5) & 31u) * 8) << 8 |
+                                    (w & 31u) * 8));
+    EXPECT_EQ(got16, got32);
+    EXPECT_EQ(err16, std::vector<int>(lk->getErrors(), lk->getErrors() + 6));
+    // 31 x 8 = 248 against white's 255: the carried error is negative.
+    EXPECT_EQ(got16[0], 1);
+    delete p;
+}

@@ -235,6 +235,89 @@ TEST(GfxShapes, EllipsesFillInsideTheirRectangle)
     }
 }
 
+TEST(GfxShapes, WideAndTallEllipsesByTheirRadii)
+{
+    // Radii w / 2 - 1 and h / 2 - 1. A wide ellipse takes the floor of each
+    // column's half height, a tall one rounds each row's half width; the
+    // fill spans exclude their far end and the outline joins the previous
+    // column's (row's) end to this one's without its end point.
+    struct Case {
+        mRect<short> rect;
+        short w, h;
+        std::vector<std::string> expect;
+    };
+    std::vector<Case> cases = {
+        {mRect<short>(1, 2, 14, 6), 16, 10,
+         {
+             "................",
+             "................",
+             "................",
+             "........#.......",
+             "...#####g#####..",
+             "..#ggggggggggg..",
+             "...#####g#####..",
+             "........#.......",
+             "................",
+             "................",
+         }},
+        {mRect<short>(3, 1, 6, 14), 10, 16,
+         {
+             "..........",
+             "..........",
+             "......#...",
+             ".....#g#..",
+             "......g#..",
+             "....#ggg#.",
+             "....#ggg#.",
+             "....#ggg#.",
+             "....#ggg#.",
+             "....#ggg#.",
+             "....#ggg#.",
+             "....#gggg.",
+             ".....#g#..",
+             ".....#gg..",
+             "......#...",
+             "..........",
+         }},
+    };
+    for (Case const& c : cases) {
+        Hold b(filled(F32, c.w, c.h, K));
+        useStyle(b, mLnStyle::solid, 1, W);
+        mColorSpec fillColour(0xFF00FF00u);
+        b->ellipse(c.rect, &fillColour);
+        EXPECT_EQ(picture(b, K, {{W, '#'}, {0xFF00FF00u, 'g'}}), c.expect) << c.rect.width << "x" << c.rect.height;
+        EXPECT_EQ(b->getLockCount(), 0);
+    }
+}
+
+TEST(GfxShapes, BevelRingsOfEveryType)
+{
+    // Shades of grey 128: 0-2 lighter by 25, 50, 75 %, 3-5 darker.
+    std::map<std::uint32_t, char> shades = {{0xFF9F9F9Fu, '0'}, {0xFFBFBFBFu, '1'}, {0xFFDFDFDFu, '2'},
+                                            {0xFF606060u, '3'}, {0xFF404040u, '4'}, {0xFF202020u, '5'},
+                                            {0xFF00FF00u, 'f'}};
+    struct Case {
+        mBitmap::frameType type;
+        std::vector<std::string> expect;
+    };
+    std::vector<Case> cases = {
+        {mBitmap::sunken,
+         {"33333333", "34444442", "34555512", "345ff012", "345ff012", "34500012", "34111112", "32222222"}},
+        {mBitmap::raised,
+         {"00000000", "01111115", "01222245", "012ff345", "012ff345", "01233345", "01444445", "05555555"}},
+        {mBitmap::etched,
+         {"44444444", "41111111", "41ffff41", "41ffff41", "41ffff41", "41ffff41", "41444441", "41111111"}},
+        {mBitmap::ridged,
+         {"11111111", "14444444", "14ffff14", "14ffff14", "14ffff14", "14ffff14", "14111114", "14444444"}},
+    };
+    for (Case const& c : cases) {
+        Hold b(filled(F32, 8, 8, K));
+        b->frame3D(mRect<short>(0, 0, 8, 8), mColorSpec(0xFF808080u), c.type, mColorSpec(0xFF00FF00u));
+        EXPECT_EQ(picture(b, K, shades), c.expect) << c.type;
+        EXPECT_EQ(b->getLnStyle(), nullptr);
+    }
+}
+
 TEST(GfxShapes, TriangleFillRowsAndClosingEdge)
 {
     mPoint<short> tri[3] = {{1, 1}, {7, 1}, {4, 7}};

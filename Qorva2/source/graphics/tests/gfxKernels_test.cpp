@@ -109,6 +109,11 @@ TEST(GfxCopyFrom, EveryKernelOnOnePixel)
         {F32, F8, alpha, alpha, 0, 200, 0xC8C86428u, -1},
         {F32, F8, alpha, none, 255, 0x33, 0xFF1080F0u, -1},
         {F32, F8, alpha, none, 100, 0x33, 0x00806E76u, -1},
+        {F32, F8, alpha, none, 0, 0x33, 0x33C86428u, -1},
+        // index 6 is the source colour with alpha 0: without a plane it is
+        // drawn opaque; with a plane at 255 it keeps its own alpha
+        {F32, F8, none, none, 0, 0x33, 0xFF1080F0u, -1, 6},
+        {F32, F8, alpha, none, 255, 0x33, 0x001080F0u, -1, 6},
         // 16 <- 16
         {F16, F16, none, alpha, 0, 200, 0x0A1E, 255},
         {F16, F16, none, alpha, 0, 200, 0x6585, 200, 0x8A1E},
@@ -127,6 +132,12 @@ TEST(GfxCopyFrom, EveryKernelOnOnePixel)
         {F16, F8, alpha, alpha, 100, 200, 0x316E, 222},
         {F16, F8, alpha, alpha, 100, 255, 0x41AE, 255},
         {F16, F8, alpha, none, 100, 0, 0x41AE, -1},
+        {F16, F8, alpha, alpha, 0, 200, 0x6585, 200},
+        {F16, F8, alpha, alpha, 255, 200, 0x0A1E, 255},
+        {F16, F8, alpha, alpha, 100, 0, 0x0A1E, 100},
+        {F16, F8, alpha, none, 255, 0, 0x0A1E, -1},
+        {F16, F8, alpha, none, 0, 0, 0x6585, -1},
+        {F16, F8, none, none, 0, 0, 0x6585, -1, 6},
         // 16 <- 32: blends on 8-bit channels, the destination word widened
         {F16, F32, none, alpha, 0, 200, 0x8A1E, 255},
         {F16, F32, none, alpha, 100, 200, 0x0A1E, 255},
@@ -137,6 +148,8 @@ TEST(GfxCopyFrom, EveryKernelOnOnePixel)
         {F16, F32, alpha, alpha, 100, 200, 0x358E, 222},
         {F16, F32, alpha, none, 100, 0, 0x41AE, -1},
         {F16, F32, alpha, none, 255, 0, 0x0A1E, -1},
+        {F16, F32, alpha, none, 0, 0, 0x6585, -1},
+        {F16, F32, none, none, 100, 0, 0x0A1E, -1},
         // 8 <- 32
         {F8, F32, none, alpha, 0, 200, 2, 255},
         {F8, F32, alpha, none, 100, 0, 4, -1},
@@ -144,17 +157,35 @@ TEST(GfxCopyFrom, EveryKernelOnOnePixel)
         {F8, F32, alpha, alpha, 100, 255, 4, 255},
         {F8, F32, alpha, alpha, 100, 0, 2, 100},
         {F8, F32, alpha, alpha, 0, 200, 3, 200},
+        {F8, F32, alpha, none, 255, 0, 2, -1},
+        {F8, F32, alpha, none, 0, 0, 3, -1},
+        // a source without alpha is looked up whatever its A byte
+        {F8, F32, none, none, 0, 0, 2, -1},
         // 8 <- 16
         {F8, F16, none, none, 0, 0, 2, -1},
         {F8, F16, none, none, 0, 0, 3, -1, 0x8A1E},
         {F8, F16, alpha, none, 100, 0, 4, -1},
         {F8, F16, alpha, alpha, 100, 200, 5, 222},
         {F8, F16, alpha, alpha, 255, 200, 2, 255},
+        {F8, F16, none, alpha, 0, 200, 2, 255},
+        {F8, F16, alpha, alpha, 0, 200, 3, 200},
+        {F8, F16, alpha, alpha, 100, 255, 4, 255},
+        {F8, F16, alpha, alpha, 100, 0, 2, 100},
+        {F8, F16, alpha, none, 255, 0, 2, -1},
         // 8 <- 8
         {F8, F8, none, alpha, 0, 200, 2, 255},
         {F8, F8, alpha, alpha, 100, 200, 5, 222},
         {F8, F8, alpha, none, 100, 0, 4, -1},
         {F8, F8, alpha, alpha, 0, 200, 3, 200},
+        {F8, F8, alpha, alpha, 255, 200, 2, 255},
+        {F8, F8, alpha, alpha, 100, 255, 4, 255},
+        {F8, F8, alpha, alpha, 100, 0, 2, 100},
+        {F8, F8, alpha, none, 255, 0, 2, -1},
+        {F8, F8, alpha, none, 0, 0, 3, -1},
+        // a transparent palette word is looked up without a source plane
+        // (bit 15 ignored) and skipped with one
+        {F8, F8, none, none, 0, 0, 2, -1, 6},
+        {F8, F8, alpha, alpha, 100, 200, 3, 200, 6},
     };
     for (Case const& c : cases) {
         Hold src(makeSource(c));
@@ -381,4 +412,54 @@ TEST(GfxFill, ClipAndEmptyBitmaps)
     empty->drawLine(mPoint<short>(0, 0), mPoint<short>(5, 3));
     empty->ellipse(mRect<short>(0, 0, 8, 8), nullptr);
     EXPECT_EQ(empty->getData(), nullptr);
+}
+
+TEST(GfxDither, WhichBlendsIntoEightBitAreDithered)
+{
+    // A grey blended over black maps to black without dithering (its key is
+    // below the middle of a black-and-white palette); dithered, the error
+    // carried along the 16-pixel line turns some pixels white. Kernels and
+    // fills dither faint blends (below 64), straight lines strong ones.
+    struct Case {
+        char const* what;
+        int weight;
+        bool dithered;
+    };
+    auto whites = [](mBitmap* b) {
+        int n = 0;
+        for (int x = 0; x < 16; x++)
+            n += px(b, x, 0) == 1;
+        return n;
+    };
+    auto blackLine = [] { return filled(F8, 16, 1, 0, -1, palette({0xFF000000u, 0xFFFFFFFFu})); };
+    std::uint32_t grey = 0x808080;
+    for (int weight : {32, 63, 64, 128}) {
+        bool faint = weight < 64;
+        Qor::mRandom::setSeed(4242);
+        {
+            Hold src(filled(F16, 16, 1, 0x4210, weight));
+            Hold dst(blackLine());
+            dst->copyFrom(*src, mPoint<short>(0, 0), mPoint<short>(0, 0), mSize<short>(16, 1));
+            EXPECT_EQ(whites(dst) > 0, faint) << "copyFrom, coverage " << weight;
+        }
+        {
+            Hold dst(blackLine());
+            dst->fill(mColorSpec((std::uint32_t(weight) << 24) | grey), mRect<short>(0, 0, 16, 1));
+            EXPECT_EQ(whites(dst) > 0, faint) << "fill, alpha " << weight;
+        }
+        {
+            // m = floor(255 x g / 256): g = weight + 1 gives m = weight.
+            Qor::mAlphaMap mask(mSize<short>(16, 1), nullptr);
+            std::memset(mask.getData(), 255, 16);
+            Hold dst(blackLine());
+            dst->fill(mColorSpec((std::uint32_t(weight + 1) << 24) | grey), mask, mPoint<short>(0, 0),
+                      mPoint<short>(0, 0), mSize<short>(16, 1));
+            EXPECT_EQ(whites(dst) > 0, weight <= 63) << "mask fill, weight " << weight;
+        }
+        {
+            Hold dst(blackLine());
+            dst->hLine(0, 0, 16, mColorSpec((std::uint32_t(weight) << 24) | grey), 1, nullptr);
+            EXPECT_EQ(whites(dst) > 0, !faint) << "hLine, alpha " << weight;
+        }
+    }
 }

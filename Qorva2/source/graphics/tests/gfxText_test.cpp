@@ -75,6 +75,7 @@ TEST(GfxFont, WidthsAndTildes)
                    Case{"~~", 2, 3, 6}, Case{"A~", 2, 1, 7}, Case{"~~~A", 4, 1, 7}, Case{"\x01" "A", 2, 0, 3},
                    Case{"A\x7F\xC8", 3, 0, 3}, Case{"AAAA", 2, 0, 6}, Case{"", 0, 2, 0}, Case{"F F", 3, 2, 8}})
         EXPECT_EQ(f->getWidth(c.text, c.n, c.flags), c.width) << c.text << " flags " << c.flags;
+    EXPECT_EQ(f->getWidth("F~", 2, 1), 6);
     EXPECT_EQ(f->getHeight(), 4);
     EXPECT_EQ(f->getAscent(), 3);
     EXPECT_EQ(f->getDescent(), 1);
@@ -154,6 +155,10 @@ TEST(GfxText, GlyphsUnderlinesAndClipping)
              Case{"~F", 0, none, 5, {"......", ".#####", ".#####", ".#####", "......", "......"}},
              Case{"F\x01" "F", 0, none, 4, {"......", ".####.", ".####.", ".####.", "......", "......"}},
              Case{"FFFF", 0, mRect<short>(0, 0, 4, 6), 3, {"......", ".###..", ".###..", ".###..", "......", "......"}},
+             // A '~' at the end is measured as one '~' glyph but drawn as nothing.
+             Case{"F~", 1, none, 2, {"......", ".##...", ".##...", ".##...", "......", "......"}},
+             // The second of two tildes is drawn as the glyph, underlined.
+             Case{"~~", 1, none, 4, {"......", ".####.", ".####.", ".####.", ".####.", "......"}},
          }) {
         Hold b(filled(F16, 6, 6, 0));
         b->setFont(f);
@@ -303,4 +308,16 @@ TEST(GfxText, NoFontDrawsNothing)
     b->setPenPos(mPoint<short>(1, 1));
     EXPECT_EQ(b->textOut("abc", 0), mPoint<short>(1, 1));
     EXPECT_EQ(px(b, 1, 1), 0u);
+}
+
+TEST(GfxFont, TrueTypeEngineResetIsRepeatable)
+{
+    // Nothing has started the engine: resetting it (twice) is harmless and
+    // TrueType fonts can still be made afterwards.
+    Qor::mFont2::internalTerminate();
+    Qor::mFont2::internalTerminate();
+    auto* data = new unsigned char[8]();
+    Qor::mFont2 tt(12, 1000, 1000, 0, data, 8, false, false, false);
+    EXPECT_EQ(tt.getThingType(), 64);
+    Qor::mFont2::internalTerminate();
 }
