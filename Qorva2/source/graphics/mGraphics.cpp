@@ -439,6 +439,11 @@ void mBitmap::plotPixel(int x, int y, std::uint32_t value, int width, int height
         opaque = format == pf16Bit ? mColorSpec(value).getRGB555()
                : format == pf32Bit ? value
                                    : pal->getClosest(mColorSpec(value));
+    // A ready 32-bit value has no alpha of its own (a top byte of 0 marks it
+    // as ready). In a bitmap with alpha the dot is made opaque, as the plane
+    // of the other formats is set to 255; left at A = 0 it would vanish.
+    if (ready && format == pf32Bit && alphaInUse)
+        opaque |= 0xFF000000u;
     for (int yy = y0; yy <= y1; yy++) {
         unsigned char* rowp = base + std::size_t(stride) * yy;
         for (int xx = x0; xx <= x1; xx++) {

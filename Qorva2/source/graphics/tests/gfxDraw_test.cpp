@@ -235,6 +235,49 @@ TEST(GfxShapes, EllipsesFillInsideTheirRectangle)
     }
 }
 
+TEST(GfxShapes, CircleDotsInThirtyTwoBitBitmaps)
+{
+    // The outline is written as a ready value. Without alpha it keeps the
+    // value's A of 0; with alpha the dots are opaque, or the circle would be
+    // invisible wherever the bitmap is copied with its alpha.
+    for (int withAlpha : {0, 1}) {
+        Hold b(filled(F32, 8, 8, 0x00000000u, withAlpha));
+        useStyle(b, mLnStyle::solid, 1, 0xFF123456u);
+        b->ellipse(mRect<short>(0, 0, 8, 8), nullptr);
+        EXPECT_EQ(px(b, 4, 1), withAlpha ? 0xFF123456u : 0x00123456u);
+        EXPECT_EQ(px(b, 4, 4), 0u);
+
+        // Pen dots given a colour blend it: W over an opaque pixel.
+        Hold d(filled(F32, 3, 3, 0xFF000000u, withAlpha));
+        d->plotPixel(1, 1, 0x80FFFFFFu, 1, 1, nullptr, 0);
+        EXPECT_EQ(px(d, 1, 1), 0xFF7F7F7Fu);
+        EXPECT_EQ(px(d, 0, 1), 0xFF000000u);
+    }
+}
+
+TEST(GfxLines, AntiAliasedEdgesOverAThirtyTwoBitBitmapWithoutAlpha)
+{
+    // A bitmap without alpha counts as opaque whatever its A bytes hold (the
+    // copy kernels leave 0 there): partial dots blend with W against the
+    // pixel's colour, not Q against a transparent pixel.
+    Hold b(filled(F32, 6, 6, 0x00404040u, 0));
+    useStyle(b, mLnStyle::solid, 1, W);
+    b->drawLine(mPoint<short>(0, 0), mPoint<short>(4, 2));
+    // y = 0.5 on column 1: rows 0 and 1 each covered 127.
+    // W: (64 x 128 + 255 x 127) / 256 = 158.
+    EXPECT_EQ(px(b, 1, 0), 0xFF9E9E9Eu);
+    EXPECT_EQ(px(b, 1, 1), 0xFF9E9E9Eu);
+    EXPECT_EQ(px(b, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(px(b, 5, 5), 0x00404040u);
+
+    // With alpha, a pixel of A = 0 takes Q: the colour weighted by the
+    // coverage, A = the coverage.
+    Hold c(filled(F32, 6, 6, 0x00404040u, 1));
+    useStyle(c, mLnStyle::solid, 1, W);
+    c->drawLine(mPoint<short>(0, 0), mPoint<short>(4, 2));
+    EXPECT_EQ(px(c, 1, 0), 0x7F7E7E7Eu);
+}
+
 TEST(GfxShapes, WideAndTallEllipsesByTheirRadii)
 {
     // Radii w / 2 - 1 and h / 2 - 1. A wide ellipse takes the floor of each
