@@ -343,6 +343,7 @@ TEST(GfxFill, EveryFormatCoverageAndPlane)
         {F32, -1, 255, 0xFF1080F0u, -1},
         {F32, -1, 0, 0x001080F0u, -1},
         {F8, -1, 255, 2, -1},
+        {F8, -1, 0, 2, -1},
         {F8, 200, 255, 2, 255},
         {F8, 200, 0, 2, 0},
         {F8, -1, 100, 4, -1},
@@ -390,6 +391,46 @@ TEST(GfxFill, ThroughAMask)
     EXPECT_NE(px(wide, 0, 0), 0xFF000000u);
     EXPECT_EQ(px(wide, 1, 0), 0xFF000000u);
     EXPECT_EQ(px(wide, 0, 1), 0xFF000000u);
+}
+
+TEST(GfxFill, ThroughAMaskPerFormatAndPlane)
+{
+    // Mask 255 under a colour of alpha 101 weighs m = floor(255 x 101 / 256)
+    // = 100, so the blends equal the rectangle fill's with alpha 100: P
+    // without alpha, W over opaque, Q (with the new alpha) elsewhere.
+    struct Case {
+        mBitmap::pixelFormat f;
+        int planeOrAlpha;   // 8/16: plane value or -1; 32: destination A (alpha in use when >= 0)
+        std::uint32_t expect;
+        int expectPlane;
+    };
+    std::vector<Case> cases = {
+        {F16, -1, 0x41AE, -1},        {F16, 255, 0x3DAE, 255},     {F16, 200, 0x316E, 222},
+        {F32, -1, 0x00806E76u, -1},   {F32, 255, 0xFF7F6E75u, -1}, {F32, 200, 0xDE656170u, -1},
+        {F8, -1, 4, -1},              {F8, 255, 5, 255},           {F8, 200, 5, 222},
+    };
+    Qor::mAlphaMap mask(mSize<short>(2, 1), nullptr);
+    mask.getData()[0] = 0;
+    mask.getData()[1] = 255;
+    for (Case const& c : cases) {
+        mBitmap* b;
+        std::uint32_t before;
+        if (c.f == F32) {
+            before = (std::uint32_t(c.planeOrAlpha < 0 ? 0x44 : c.planeOrAlpha) << 24) | kDstRGB;
+            b = filled(F32, 2, 1, before, c.planeOrAlpha >= 0 ? 1 : 0);
+        } else {
+            before = c.f == F16 ? 0x6585u : 3u;
+            b = filled(c.f, 2, 1, before, c.planeOrAlpha, c.f == F8 ? dstPalette() : nullptr);
+        }
+        Hold h(b);
+        b->fill(mColorSpec(0x65000000u | kSrcRGB), mask, mPoint<short>(0, 0), mPoint<short>(0, 0),
+                mSize<short>(2, 1));
+        std::string n = std::to_string(c.f) + " plane " + std::to_string(c.planeOrAlpha);
+        EXPECT_EQ(px(b, 0, 0), before) << n;   // mask 0 leaves the pixel
+        EXPECT_EQ(px(b, 1, 0), c.expect) << n << std::hex << " got " << px(b, 1, 0);
+        EXPECT_EQ(plane(b, 1, 0), c.expectPlane) << n;
+        EXPECT_EQ(b->getLockCount(), 0) << n;
+    }
 }
 
 TEST(GfxFill, ClipAndEmptyBitmaps)
