@@ -69,7 +69,7 @@ struct Core::Sock {
         established,
         closing,        // flushing the last output, then closed
     };
-    explicit Sock(size_t maxFrame) : in(maxFrame) {}
+    Sock() : in(kMaxHandshakeFrame) {}
     ~Sock() {
         if (fd >= 0) ::close(fd);
         wipe(key);
@@ -594,7 +594,7 @@ bool Core::openSocketTo(Sock& s, const std::string& host, int port) {
     if (fd < 0) return false;
     if (s.fd >= 0) ::close(s.fd);
     s.fd = fd;
-    s.in = FrameReader(limits.maxFrame);
+    s.in = FrameReader(kMaxHandshakeFrame);
     s.out.clear();
     s.outPos = 0;
     s.peerAddr = host + ":" + portText;
@@ -607,7 +607,7 @@ void Core::startLookup(Conn* c) {
         post(Event::failed, c->serial_, 0, vorskUnreachable);
         return;
     }
-    auto s = std::make_unique<Sock>(limits.maxFrame);
+    auto s = std::make_unique<Sock>();
     s->id = nextSock_++;
     s->conn = c->serial_;
     s->name = c->name_;
@@ -715,7 +715,7 @@ void Core::pollSockets(int timeoutMs) {
 }
 
 void Core::acceptSocket(int fd, const std::string& peer) {
-    auto s = std::make_unique<Sock>(limits.maxFrame);
+    auto s = std::make_unique<Sock>();
     s->id = nextSock_++;
     s->fd = fd;
     s->phase = Sock::waitHello;
@@ -929,6 +929,7 @@ void Core::serverFrame(Sock& s, uint8_t type, std::string& payload) {
         s.conn = a->serial_;
         s.phase = Sock::established;
         s.hasDeadline = false;
+        s.in.setMaxFrame(limits.maxFrame);
         std::string p;
         p.push_back(0);
         putStr(p, "");
@@ -977,6 +978,7 @@ void Core::clientFrame(Sock& s, uint8_t type, std::string& payload) {
         if (s.phase != Sock::waitWelcome) return sockFailed(s, vorskUnreachable);
         s.phase = Sock::established;
         s.hasDeadline = false;
+        s.in.setMaxFrame(limits.maxFrame);
         c->state_ = Conn::State::connected;
         c->info_ = s.service + "@" + s.peerAddr; // the service and where it was reached
         post(Event::succeeded, c->serial_);

@@ -31,6 +31,10 @@ constexpr size_t kFrameHead = 4 + 1 + 4;
 constexpr size_t kNonceSize = 32;
 constexpr size_t kMacSize = 32;
 constexpr size_t kMaxNameLength = 63;
+// Frames before the handshake is done (hello, challenge, proof, welcome,
+// look-up and its reply) are small: a peer that has not proved anything may
+// not make us buffer a record-sized frame.
+constexpr size_t kMaxHandshakeFrame = 1024;
 
 inline void putBE16(std::string& s, uint16_t v) {
     s.push_back(char(v >> 8));
@@ -76,6 +80,8 @@ public:
     explicit FrameReader(size_t maxFrame) : maxFrame_(maxFrame) {}
     enum Result { needMore, gotFrame, badFrame };
     void append(const char* data, size_t n) { buf_.append(data, n); }
+    // The cap applies to the frames cut from here on.
+    void setMaxFrame(size_t maxFrame) { maxFrame_ = maxFrame; }
     // Takes the next whole frame out of the buffer when there is one.
     Result next(uint8_t& type, uint32_t& routingId, std::string& payload);
     // Bytes of an unfinished frame are waiting.

@@ -194,6 +194,36 @@ TEST_F(Frames, GarbageBeforeTheHandshakeClosesTheSocketSilently) {
     EXPECT_EQ(srv.count("down"), 0u);
 }
 
+// Before the handshake only small frames are accepted, whatever the record
+// cap: a peer that proved nothing is closed at the length, not buffered up to
+// a record-sized frame.
+TEST_F(Frames, LargeFrameBeforeTheHandshakeIsRefusedAtItsLength) {
+    server.limits.maxFrame = 8u << 20;
+    const std::string heads[] = {
+        head(5 + kMaxHandshakeFrame + 1) + std::string(100, 'h'),   // a hello too big to be one
+        head(5 + (1u << 20)) + std::string(100, 'h'),              // a record-sized frame
+    };
+    for (const auto& h : heads) {
+        RawPeer peer(server, server.boundPort());
+        peer.sendRaw(h);
+        EXPECT_TRUE(peer.closedByPeer()); // at once, without the handshake clock
+    }
+    // A frame up to the record cap still passes once the handshake is done.
+    Recorder big;
+    Core client{Mode::online};
+    client.limits.maxFrame = 8u << 20;
+    client.setNameServer("127.0.0.1", server.boundPort());
+    Connection3* c = client.newConnection();
+    c->setName("bulky");
+    c->connect("svc", &big, &codec, &big, 0, 0);
+    ASSERT_TRUE(pumpUntil({&server, &client, &good}, [&] { return big.count("up") == 1; }));
+    ASSERT_EQ(c->sendMessage(new std::string(200000, 't'), 0, true), 1);
+    ASSERT_TRUE(pumpUntil({&server, &client, &good}, [&] { return big.count("text") == 1; }));
+    EXPECT_EQ(srv.count("down"), 0u);
+    c->release();
+    exchange(1);
+}
+
 TEST_F(Frames, SilentHandshakeIsClosedOnTheClock) {
     RawPeer peer(server, server.boundPort());
     pumpUntil({&server}, [&] { return server.socketCount() == 2; });
