@@ -174,6 +174,9 @@ std::vector<std::string> moduleFolders();
 // Looks for the item `fileName` (a plain file name) in the module folders:
 // 0 and `out` = its absolute path when found, else -43.
 int GetModuleFSRef(std::string const& fileName, std::string& out);
+// The file name of a module: `name` followed by `ext` (".so", ".rsrc",
+// ".bundle") unless it already ends in it or carries it before a further '.'.
+std::string withExtension(char const* name, char const* ext);
 // A bundle when "<name>.bundle" is found, else a shared library. Throws
 // QorvaError when it cannot be made.
 mModule* NewModule(char const* name);

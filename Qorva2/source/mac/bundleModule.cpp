@@ -33,9 +33,7 @@ bundleModule::bundleModule(char const* modName)
 {
     if (!isModuleName(modName))
         throw QorvaError("Module not found - ", -43, kBundleSource, __LINE__, false);
-    std::string file(modName);
-    if (file.find(".bundle") == std::string::npos)
-        file += ".bundle";
+    std::string file = withExtension(modName, ".bundle");
     SetModName(file.c_str());
 
     std::string path;
@@ -83,9 +81,7 @@ bool bundleModule::exists(char const* modName)
 {
     if (!isModuleName(modName))
         return false;
-    std::string file(modName);
-    if (file.find(".bundle") == std::string::npos)
-        file += ".bundle";
+    std::string file = withExtension(modName, ".bundle");
     std::string found;
     return GetModuleFSRef(file, found) == 0;
 }

@@ -67,19 +67,25 @@ bool isFolder(char const* path)
     return path && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// `name` followed by `ext` unless it already holds `ext` somewhere.
-std::string withExtension(char const* name, char const* ext)
-{
-    std::string s(name);
-    if (s.find(ext) == std::string::npos)
-        s += ext;
-    return s;
-}
-
 mModule* dllModule = nullptr;
 bool initializingLib = false;
 
 } // namespace
+
+// `name` followed by `ext` unless it already carries `ext`: at its end or
+// before a further '.' ("x.so", "x.so.1"). A plain name that merely holds the
+// letters ("pay.solo") still gets its extension: its file is "pay.solo.so".
+std::string withExtension(char const* name, char const* ext)
+{
+    std::string s(name);
+    size_t n = std::strlen(ext);
+    for (size_t at = s.find(ext); at != std::string::npos; at = s.find(ext, at + 1)) {
+        size_t end = at + n;
+        if (end == s.size() || s[end] == '.')
+            return s;
+    }
+    return s + ext;
+}
 
 // --- module folders ---------------------------------------------------------------
 

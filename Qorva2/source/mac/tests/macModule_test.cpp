@@ -223,6 +223,54 @@ TEST(Module, BundleIsPreferredAndNeverFallsBack)
     EXPECT_FALSE(isLoaded(exeDir() / (broken + ".so")));
 }
 
+// A plain name may hold dots, and even the letters of an extension
+// (".so", ".bundle", ".rsrc") inside a longer part: its files are still the
+// name followed by the extension, and it is found under that whole name.
+TEST(Module, DottedNamesKeepTheirExtensions)
+{
+    struct row { char const* stem; bool bundle; } const rows[] = {
+        {"qv.solo", false},
+        {"qv.sounds.v2", false},
+        {"qv.rsrcx", false},
+        {"qv.bundled", true},
+        {"qv.solo", true},
+    };
+    int i = 0;
+    for (row const& r : rows) {
+        std::string name = std::string(r.stem) + "_" + std::to_string(i++) + "_" + std::to_string(getpid());
+        SCOPED_TRACE(name + (r.bundle ? " (bundle)" : ""));
+        scratch files;
+        fs::path code;
+        if (r.bundle) {
+            fs::path bdir = files.add(exeDir() / "PlugIns" / (name + ".bundle"));
+            fs::create_directories(bdir / (name + ".rsrc") / "STR#");
+            code = bdir / (name + ".so");
+            fs::copy_file(bundleSo(), code);
+            std::ofstream(bdir / (name + ".rsrc") / "STR#" / "0", std::ios::binary)
+                << std::string("\x00\x01\x02ok", 5);
+        } else {
+            fs::create_directories(exeDir() / "PlugIns");
+            code = files.add(exeDir() / "PlugIns" / (name + ".so"));
+            fs::copy_file(libPath(), code);
+            fs::path rs = files.add(exeDir() / "PlugIns" / (name + ".rsrc"));
+            fs::create_directories(rs / "STR#");
+            std::ofstream(rs / "STR#" / "0", std::ios::binary) << std::string("\x00\x01\x02ok", 5);
+        }
+        EXPECT_TRUE(mModule::exists(name.c_str()));
+        mModule* m = mModule::load(name.c_str());
+        if (!m) {
+            ADD_FAILURE() << "not loaded";
+            continue;
+        }
+        EXPECT_EQ(r.bundle, dynamic_cast<Qor::bundleModule*>(m) != nullptr);
+        EXPECT_STREQ(m->getPlainName(), name.c_str());
+        EXPECT_EQ(mModule::findModule(name.c_str()), m);
+        EXPECT_EQ(codeFile(m), fs::weakly_canonical(code).string());
+        EXPECT_EQ(m->loadString(0), "ok");
+        EXPECT_EQ(m->release(), 0);
+    }
+}
+
 TEST(Module, ErrorsCarryTheirTextsAndValues)
 {
     scratch files;
