@@ -127,6 +127,7 @@ void mApp::internalTerminate() {
     profile = nullptr;
     delete stdFonts;
     stdFonts = nullptr;
+    mFont2::internalTerminate();    // the TrueType engine goes after every font
     if (searchList) {
         while (!searchList->empty()) {
             delete searchList->back();
