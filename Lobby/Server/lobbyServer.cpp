@@ -225,7 +225,10 @@ void Server::onConnectionSucceeded(Connection3* conn, unsigned long routingId, s
     if (!conn)
         return;
     if (routingId == 0) {
-        connectionQueue::append(conn);
+        // One entry per connection: a second report of the same connection
+        // must not leave an entry that outlives its drop.
+        if (!connectionQueue::find(conn))
+            connectionQueue::append(conn);
     } else {
         auto* proxy = asLobbyUser(userQueue::find(conn, 0));
         if (!proxy || !proxy->isProxy()) {
