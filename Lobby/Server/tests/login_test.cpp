@@ -1,6 +1,8 @@
 // Logins through the in-process networking library: the notices each kind
 // of login gets, guest names, refused second logins, the version check and
 // the deadlines of records that never become users.
+#include <cstdio>
+#include <ostream>
 #include "lobbyTestKit.h"
 
 using namespace lobbytest;
@@ -126,6 +128,12 @@ struct VersionCase {
     const char* package;  // empty: accepted
 };
 
+void PrintTo(const VersionCase& v, std::ostream* os)
+{
+    *os << "version " << std::hex << v.version << std::dec << ", login " << v.kind << ", platform " << v.platform
+        << ", package \"" << v.package << "\"";
+}
+
 class VersionTable : public ServerFixture, public ::testing::WithParamInterface<VersionCase> {
 };
 
@@ -176,6 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{packVersion(1, 0, 5, 0), 1034, 3, "LobbyClientNew2.Lnx.SUI"},
                       VersionCase{packVersion(1, 0, 6, 0), 1034, 3, "LobbyClientNew.Lnx.SUI"},
                       VersionCase{packVersion(1, 0, 5, 0), 1001, 1, "LobbyClientNew2.SUI"},
-                      VersionCase{packVersion(0, 1, 0, 0), 1034, 7, "LobbyClientNew2.SUI"}));
+                      VersionCase{packVersion(0, 1, 0, 0), 1034, 7, "LobbyClientNew2.SUI"}),
+    [](const ::testing::TestParamInfo<VersionCase>& info) {
+        char name[64];
+        std::snprintf(name, sizeof name, "row%zu_version%08X_login%d_platform%u", info.index,
+                      info.param.version, info.param.kind, unsigned(info.param.platform));
+        return std::string(name);
+    });
 
 } // namespace
