@@ -11,6 +11,7 @@ function(qv_add_tests)
     add_executable(${_target} ${_src})
     target_link_libraries(${_target} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     gtest_discover_tests(${_target}
+      NO_PRETTY_VALUES
       PROPERTIES LABELS ${A_LABEL}
       DISCOVERY_TIMEOUT 60
       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
