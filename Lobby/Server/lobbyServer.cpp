@@ -62,52 +62,44 @@ struct loginData {
     const char* account = "";
 };
 
+// The fields every login kind from 1034 on carries in the same places.
+template <class R>
+loginData readLoginFields(void* record)
+{
+    auto* r = static_cast<R*>(record);
+    loginData d;
+    d.name = str(r->userName);
+    d.version = r->version;
+    d.platform = r->platform;
+    d.account = d.name;
+    return d;
+}
+
 loginData readLogin(unsigned long id, void* record)
 {
-    loginData d;
     switch (id) {
     case 1001: {
         auto* r = static_cast<tag_lobbyUser*>(record);
+        loginData d;
         d.name = str(r->userName);
         d.version = r->version;
         d.platform = 1;
         d.account = d.name;
-        break;
+        return d;
     }
-    case 1034: {
-        auto* r = static_cast<tag_lobbyUser2*>(record);
-        d.name = str(r->userName);
-        d.version = r->version;
-        d.platform = r->platform;
-        d.account = d.name;
-        break;
-    }
-    case 1043: {
-        auto* r = static_cast<tag_lobbyUser3*>(record);
-        d.name = str(r->userName);
-        d.version = r->version;
-        d.platform = r->platform;
-        d.account = d.name;
-        break;
-    }
-    case 1055: {
-        auto* r = static_cast<tag_lobbyUser4*>(record);
-        d.name = str(r->userName);
-        d.version = r->version;
-        d.platform = r->platform;
-        d.account = d.name;
-        break;
-    }
+    case 1034:
+        return readLoginFields<tag_lobbyUser2>(record);
+    case 1043:
+        return readLoginFields<tag_lobbyUser3>(record);
+    case 1055:
+        return readLoginFields<tag_lobbyUser4>(record);
     case 1061: {
-        auto* r = static_cast<tag_lobbyUser5*>(record);
-        d.name = str(r->userName);
-        d.version = r->version;
-        d.platform = r->platform;
-        d.account = str(r->guidName);
-        break;
+        loginData d = readLoginFields<tag_lobbyUser5>(record);
+        d.account = str(static_cast<tag_lobbyUser5*>(record)->guidName);
+        return d;
     }
     }
-    return d;
+    return loginData();
 }
 
 char* cstr(const std::string& s) { return const_cast<char*>(s.c_str()); }
