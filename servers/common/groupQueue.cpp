@@ -1,4 +1,5 @@
 #include "groupQueue.h"
+#include "queueLinks.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -97,18 +98,9 @@ void groupQueue::unlink()
 {
     if (!linked)
         return;
-    if (prev)
-        prev->next = next;
-    else
-        __head = next;
-    if (next)
-        next->prev = prev;
-    else
-        __tail = prev;
-    next = prev = nullptr;
+    bool emptied = detail::unlinkFromList(this, &groupQueue::prev, &groupQueue::next, __head, __tail);
     linked = false;
-    if (!__head) {
-        __tail = nullptr;
+    if (emptied) {
         delete gNameIx;
         gNameIx = nullptr;
     }

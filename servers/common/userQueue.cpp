@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "groupQueue.h"
+#include "queueLinks.h"
 #include "srvConnection.h"
 #include "srvEnv.h"
 #include "srvText.h"
@@ -195,20 +196,10 @@ void userQueue::unlink()
 {
     if (!linked)
         return;
-    if (prev)
-        prev->next = next;
-    else
-        __head = next;
-    if (next)
-        next->prev = prev;
-    else
-        __tail = prev;
-    next = prev = nullptr;
+    bool emptied = detail::unlinkFromList(this, &userQueue::prev, &userQueue::next, __head, __tail);
     linked = false;
-    if (!__head) {
-        __tail = nullptr;
+    if (emptied)
         freeIndexes();
-    }
 }
 
 userQueue::~userQueue()
@@ -499,18 +490,9 @@ void connectionQueue::unlink()
         if (n && n->items[i]->data == this)
             cConnIx->deleteItem(connection, nullptr);
     }
-    if (prev)
-        prev->next = next;
-    else
-        __head = next;
-    if (next)
-        next->prev = prev;
-    else
-        __tail = prev;
-    next = prev = nullptr;
+    bool emptied = detail::unlinkFromList(this, &connectionQueue::prev, &connectionQueue::next, __head, __tail);
     linked = false;
-    if (!__head) {
-        __tail = nullptr;
+    if (emptied) {
         delete cConnIx;
         cConnIx = nullptr;
     }
