@@ -73,6 +73,14 @@ bool isPictureType(std::uint16_t t)
     }
 }
 
+// Hands out one more reference to a shared object.
+template <class T>
+T* withRef(T* object)
+{
+    object->addRef();
+    return object;
+}
+
 // Drops the reference an object slot holds, whatever kind of object it is.
 void releaseThing(mThing* object)
 {
@@ -517,9 +525,7 @@ mBitmap* mSuitCase::loadBitmap(int index, bool cache)
         if (e.object->getThingType() == 1) {
             flush(index);
         } else {
-            auto* bitmap = static_cast<mBitmap*>(e.object);
-            bitmap->addRef();
-            return bitmap;
+            return withRef(static_cast<mBitmap*>(e.object));
         }
     }
 
@@ -657,10 +663,8 @@ mBitmap* mSuitCase::loadBitmap(int index, bool cache)
     mBitmap* bitmap = mBitmap::create(bsize, format, palette.release(), pixels.release(), plane.get());
     if (alphaInUse)
         bitmap->setAlphaInUse(true);
-    if (cache) {
-        bitmap->addRef();
-        slotObject(index, bitmap);
-    }
+    if (cache)
+        slotObject(index, withRef(bitmap));
     return bitmap;
 }
 
@@ -671,11 +675,8 @@ mAlphaMap* mSuitCase::loadAlpha(int index, bool cache)
     tocEntry& e = toc[index];
     if (e.object && e.object->getThingType() != 1)
         flush(index);
-    if (e.object) {
-        auto* plane = static_cast<mAlphaMap*>(e.object);
-        plane->addRef();
-        return plane;
-    }
+    if (e.object)
+        return withRef(static_cast<mAlphaMap*>(e.object));
 
     std::uint16_t type;
     payload p;
@@ -763,10 +764,8 @@ mAlphaMap* mSuitCase::loadAlpha(int index, bool cache)
 
     auto* plane = new mAlphaMap(mSize<short>(static_cast<short>(width), static_cast<short>(height)),
                                 source);
-    if (cache || alphaCachingOn()) {
-        plane->addRef();
-        slotObject(index, plane);
-    }
+    if (cache || alphaCachingOn())
+        slotObject(index, withRef(plane));
     return plane;
 }
 
@@ -795,11 +794,8 @@ mFont* mSuitCase::loadFont(int index, bool cache)
     tocEntry& e = toc[index];
     if (e.type != tocEntry::font)
         return loadFont(index, 0, 0, 0);
-    if (e.object) {
-        auto* font = static_cast<mFont*>(e.object);
-        font->addRef();
-        return font;
-    }
+    if (e.object)
+        return withRef(static_cast<mFont*>(e.object));
 
     std::uint16_t type;
     payload p;
@@ -827,10 +823,8 @@ mFont* mSuitCase::loadFont(int index, bool cache)
         fail("Bad Font data", index);
 
     auto* font = new mFont(strip.get(), n, baseline, offsets.release());
-    if (cache) {
-        font->addRef();
-        slotObject(index, font);
-    }
+    if (cache)
+        slotObject(index, withRef(font));
     return font;
 }
 
@@ -907,11 +901,8 @@ mCursor* mSuitCase::loadCursor(int index, bool cache)
     if (!validIndex(index) || toc[index].type != tocEntry::cursor)
         fail("SuitCase item not a cursor!", index);
     tocEntry& e = toc[index];
-    if (e.object) {
-        auto* cursor = static_cast<mCursor*>(e.object);
-        cursor->addRef();
-        return cursor;
-    }
+    if (e.object)
+        return withRef(static_cast<mCursor*>(e.object));
 
     std::uint16_t type;
     payload p;
@@ -946,10 +937,8 @@ mCursor* mSuitCase::loadCursor(int index, bool cache)
                                             mBitmap::pf16Bit, nullptr, pixels.release(), plane.get()));
     mCursor* cursor = mCursor::create(bitmap.get(), mPoint<short>(static_cast<short>(hx),
                                                                   static_cast<short>(hy)));
-    if (cache) {
-        cursor->addRef();
-        slotObject(index, cursor);
-    }
+    if (cache)
+        slotObject(index, withRef(cursor));
     return cursor;
 }
 
@@ -996,11 +985,8 @@ mSoundEffect* mSuitCase::loadSound(int index, bool cache)
                                toc[index].type != tocEntry::vorbis))
         fail("Suitcase Item not sound", index);
     tocEntry& e = toc[index];
-    if (e.object) {
-        auto* sound = static_cast<mSoundEffect*>(e.object);
-        sound->addRef();
-        return sound;
-    }
+    if (e.object)
+        return withRef(static_cast<mSoundEffect*>(e.object));
 
     std::uint16_t type;
     mIMemFile* stream = loadPayload(index, type, "Suitcase Item not sound");
@@ -1049,10 +1035,8 @@ mSoundEffect* mSuitCase::loadSound(int index, bool cache)
         stream->readLE16s(reinterpret_cast<std::uint16_t*>(samples.get()), static_cast<int>(length / 2));
     }
     auto* sound = new mSoundEffect(rate, channels, bits, samples.release(), length);
-    if (cache) {
-        sound->addRef();
-        slotObject(index, sound);
-    }
+    if (cache)
+        slotObject(index, withRef(sound));
     return sound;
 }
 
