@@ -62,6 +62,23 @@ void sysTimerRoutine()
         mApp::sys->sysTimerPop();
 }
 
+// Gives back what a platform interface took for quit requests and its
+// system timer: the signal handlers, when it was the one that installed
+// them, and its two software interrupts.
+void releaseQuitAndTimer(macIFace const* owner, int quitIRQ, int sysTimerIRQ)
+{
+    if (handlerOwner == owner) {
+        sigaction(SIGTERM, &oldTerm, nullptr);
+        sigaction(SIGINT, &oldInt, nullptr);
+        handlerOwner = nullptr;
+        quitSlot.store(-1);
+    }
+    if (quitIRQ >= 0)
+        mApp::freeSIRQ(quitIRQ);
+    if (sysTimerIRQ >= 0)
+        mApp::freeSIRQ(sysTimerIRQ);
+}
+
 // English month names whatever the locale.
 char const* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -97,16 +114,7 @@ macIFace::macIFace()
         if (testSmkAvail() && mApp::app)
             mApp::app->setCapFlags(mApp::capVideoPlugin);
     } catch (...) {
-        if (handlerOwner == this) {
-            sigaction(SIGTERM, &oldTerm, nullptr);
-            sigaction(SIGINT, &oldInt, nullptr);
-            handlerOwner = nullptr;
-            quitSlot.store(-1);
-        }
-        if (quitIRQ >= 0)
-            mApp::freeSIRQ(quitIRQ);
-        if (sysTimerIRQ >= 0)
-            mApp::freeSIRQ(sysTimerIRQ);
+        releaseQuitAndTimer(this, quitIRQ, sysTimerIRQ);
         if (wakeFd_ >= 0)
             ::close(wakeFd_);
         throw;
@@ -116,16 +124,7 @@ macIFace::macIFace()
 macIFace::~macIFace()
 {
     sysTimerArmed = false;
-    if (handlerOwner == this) {
-        sigaction(SIGTERM, &oldTerm, nullptr);
-        sigaction(SIGINT, &oldInt, nullptr);
-        handlerOwner = nullptr;
-        quitSlot.store(-1);
-    }
-    if (quitIRQ >= 0)
-        mApp::freeSIRQ(quitIRQ);
-    if (sysTimerIRQ >= 0)
-        mApp::freeSIRQ(sysTimerIRQ);
+    releaseQuitAndTimer(this, quitIRQ, sysTimerIRQ);
     reapChildren();
     delete logFile;
     logFile = nullptr;
