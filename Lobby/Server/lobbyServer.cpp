@@ -104,6 +104,19 @@ loginData readLogin(unsigned long id, void* record)
 
 char* cstr(const std::string& s) { return const_cast<char*>(s.c_str()); }
 
+// Tells every other member of the group that `user` joined or left it.
+void sendGroupChange(userQueue* user, groupQueue* group, bool joined)
+{
+    for (userQueue* m = group->getFirstUser(); m; m = group->getNextUser(m)) {
+        if (m == user)
+            continue;
+        tag_lobbyGroupChange gc;
+        gc.userName = cstr(user->getUserName());
+        gc.joined = joined;
+        serverProxy::sendMessage(m, 1045, &gc);
+    }
+}
+
 } // namespace
 
 uint32_t nextRefNum()
@@ -561,26 +574,12 @@ void Server::forwardGroupChat(userDataQueue* sender, const char* text, const std
 
 void Server::forwardGroupJoin(userQueue* user, groupQueue* group)
 {
-    for (userQueue* m = group->getFirstUser(); m; m = group->getNextUser(m)) {
-        if (m == user)
-            continue;
-        tag_lobbyGroupChange gc;
-        gc.userName = cstr(user->getUserName());
-        gc.joined = true;
-        serverProxy::sendMessage(m, 1045, &gc);
-    }
+    sendGroupChange(user, group, true);
 }
 
 void Server::forwardGroupLeave(userQueue* user, groupQueue* group)
 {
-    for (userQueue* m = group->getFirstUser(); m; m = group->getNextUser(m)) {
-        if (m == user)
-            continue;
-        tag_lobbyGroupChange gc;
-        gc.userName = cstr(user->getUserName());
-        gc.joined = false;
-        serverProxy::sendMessage(m, 1045, &gc);
-    }
+    sendGroupChange(user, group, false);
 }
 
 void Server::forwardGroupLeader(userQueue* leader, groupQueue* group)
