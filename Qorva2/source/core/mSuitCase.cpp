@@ -6,6 +6,7 @@
 // bytes the payload holds before anything is allocated or copied.
 
 #include "mSuitCase.h"
+#include "mSuitCaseInternal.h"
 
 #include <cstring>
 #include <memory>
@@ -81,8 +82,9 @@ T* withRef(T* object)
     return object;
 }
 
-// Drops the reference an object slot holds, whatever kind of object it is.
-void releaseThing(mThing* object)
+} // namespace
+
+void releaseArchiveObject(mThing* object)
 {
     switch (object->getThingType()) {
     case 1:
@@ -108,6 +110,8 @@ void releaseThing(mThing* object)
         break;
     }
 }
+
+namespace {
 
 // Bytes left in a stream from its current position, or SIZE_MAX when the
 // stream cannot tell.
@@ -411,7 +415,7 @@ void mSuitCase::slotObject(int index, mThing* object)
     if (slot == object)
         return;
     if (slot)
-        releaseThing(slot);
+        releaseArchiveObject(slot);
     slot = object;
 }
 
@@ -422,7 +426,7 @@ void mSuitCase::flush(int index)
     if (toc[index].object) {
         mThing* object = toc[index].object;
         toc[index].object = nullptr;
-        releaseThing(object);
+        releaseArchiveObject(object);
     }
 }
 

@@ -7,6 +7,7 @@
 // LZSS-compressed when that is strictly shorter, else as it is.
 
 #include "mSuitCase.h"
+#include "mSuitCaseInternal.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,27 +38,6 @@ constexpr std::size_t kMaxBody = 0x7FFFFFFF - 16;
 [[noreturn]] void writeFailed()
 {
     QORVA_THROW("Suitcase write failed", 0, false);
-}
-
-void releaseSource(mThing* object)
-{
-    switch (object->getThingType()) {
-    case 1:
-        static_cast<mAlphaMap*>(object)->release();
-        break;
-    case 3:
-        static_cast<mBitmap*>(object)->release();
-        break;
-    case 4:
-        static_cast<mCursor*>(object)->release();
-        break;
-    case 7:
-        static_cast<mFont*>(object)->release();
-        break;
-    default:
-        delete object;   // a raw payload's memory stream
-        break;
-    }
 }
 
 mAlphaMap* alphaOf(tocEntry const& e)
@@ -544,7 +524,7 @@ void mSuitCasePacker::releaseAll()
 {
     for (tocEntry& e : entries) {
         if (e.object)
-            releaseSource(e.object);
+            releaseArchiveObject(e.object);
         e.object = nullptr;
     }
     entries.clear();
