@@ -97,6 +97,30 @@ void IntelMacWriteWords(mOMemFile* stream, void const* words, int count)
     stream->writeLE16s(static_cast<std::uint16_t const*>(words), count);
 }
 
+namespace {
+
+// The pixels of a bitmap about to be written; one with an area but no
+// pixels cannot be written.
+unsigned char const* pixelsToWrite(mBitmap* bitmap)
+{
+    auto const* pixels = static_cast<unsigned char const*>(bitmap->getData());
+    if (!pixels && bitmap->getSize().width > 0 && bitmap->getSize().height > 0)
+        writeFailed();
+    return pixels;
+}
+
+// The rows of a 16-bit bitmap, little-endian words without the row padding.
+void write16BitRows(mOMemFile* payload, mBitmap* bitmap, unsigned char const* pixels)
+{
+    int width = bitmap->getSize().width;
+    int height = bitmap->getSize().height;
+    std::size_t stride = bitmap->getStride() & ~1u;
+    for (int y = 0; y < height; y++)
+        IntelMacWriteWords(payload, pixels + y * stride, width);
+}
+
+} // namespace
+
 // ---- building ---------------------------------------------------------------------
 
 mSuitCasePacker::mSuitCasePacker(char const* path)
@@ -318,18 +342,13 @@ std::uint32_t mSuitCasePacker::writeBitmap(tocEntry* e)
     auto* bitmap = static_cast<mBitmap*>(e->object);
     int width = bitmap->getSize().width;
     int height = bitmap->getSize().height;
-    auto const* pixels = static_cast<unsigned char const*>(bitmap->getData());
-    if (!pixels && width > 0 && height > 0)
-        writeFailed();
+    auto const* pixels = pixelsToWrite(bitmap);
     mOMemFile payload;
     payload.writeLE32(0);
     switch (bitmap->getPixelFormat()) {
-    case mBitmap::pf16Bit: {
-        std::size_t stride = bitmap->getStride() & ~1u;
-        for (int y = 0; y < height; y++)
-            IntelMacWriteWords(&payload, pixels + y * stride, width);
+    case mBitmap::pf16Bit:
+        write16BitRows(&payload, bitmap, pixels);
         break;
-    }
     case mBitmap::pf32Bit: {
         std::size_t stride = bitmap->getStride() & ~3u;
         for (int y = 0; y < height; y++)
@@ -385,18 +404,12 @@ std::uint32_t mSuitCasePacker::writeCursor(tocEntry* e)
 {
     auto* cursor = static_cast<mCursor*>(e->object);
     mBitmap* bitmap = cursor->getBitmap();
-    int width = bitmap->getSize().width;
-    int height = bitmap->getSize().height;
-    auto const* pixels = static_cast<unsigned char const*>(bitmap->getData());
-    if (!pixels && width > 0 && height > 0)
-        writeFailed();
+    auto const* pixels = pixelsToWrite(bitmap);
     mOMemFile payload;
     payload.writeLE32(0);
     payload.writeLE16(static_cast<std::uint16_t>(cursor->getHotSpot().x));
     payload.writeLE16(static_cast<std::uint16_t>(cursor->getHotSpot().y));
-    std::size_t stride = bitmap->getStride() & ~1u;
-    for (int y = 0; y < height; y++)
-        IntelMacWriteWords(&payload, pixels + y * stride, width);
+    write16BitRows(&payload, bitmap, pixels);
     closePayload(&payload);
     compressAndWrite(&payload);
     return static_cast<std::uint32_t>(output->getCurrentPosition());
