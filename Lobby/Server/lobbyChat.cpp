@@ -1,0 +1,110 @@
+// Chat: lobby-wide and group lines, filtered per recipient, and host commands.
+#include "lobbyServer.h"
+
+#include <memory>
+
+#include "lobbyServerParts.h"
+#include "lobbyTexts.h"
+#include "serverHelper.h"
+#include "srvText.h"
+
+namespace lobbyServerNS {
+
+void Server::chat(userDataQueue* sender, unsigned long id, const char* text)
+{
+    text = str(text);
+    if (sender->getNormGuidName().empty()) {
+        sendLine(sender, lobbyText(txtGuestChat));
+        return;
+    }
+    bool isCommand = false, log = false;
+    std::unique_ptr<std::string> filtered(serverHelper::processChatMsg(text, isCommand, log));
+    if (isCommand) {
+        if (sender->isHost)
+            hostCommand(sender, text);
+        return;
+    }
+    if (id == 1002)
+        forwardChat(sender, text, filtered.get());
+    else
+        forwardGroupChat(sender, text, filtered.get());
+}
+
+void Server::hostCommand(userDataQueue* sender, const char* text)
+{
+    srvLog("BAD SYSOP COMMAND received from user \"%s\", command \"%s\", error \"%s\"\n",
+           sender->getUserName().c_str(), text, "Syntax error");
+    std::string line = std::string(lobbyText(txtHostResultHead)) + "" + lobbyText(txtHostResultTail);
+    serverProxy::sendMessage(sender, &line, false);
+}
+
+namespace {
+
+// Whether the sender may chat now; answers a squelched sender once.
+bool mayRelay(userDataQueue* sender)
+{
+    if (sender->isSquelched) {
+        if (!sender->squelchNotified) {
+            sender->squelchNotified = true;
+            std::string line = lobbyText(txtSquelched);
+            serverProxy::sendMessage(sender, &line, false);
+        }
+        return false;
+    }
+    return !sender->isWaiting() && !sender->isProxy();
+}
+
+// The text a recipient sees: level 0 none, 2 unfiltered, else filtered.
+const char* chatFor(userDataQueue* u, const char* text, const std::string* filtered)
+{
+    if (u->chatLevel == 0)
+        return nullptr;
+    if (u->chatLevel == 2 || !filtered)
+        return text;
+    return filtered->c_str();
+}
+
+} // namespace
+
+void Server::forwardChat(userDataQueue* sender, const char* text, const std::string* filtered)
+{
+    if (!mayRelay(sender))
+        return;
+    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
+        auto* u = asLobbyUser(q);
+        if (!u || u->isWaiting() || u->isProxy() || !u->loggedIn)
+            continue;
+        const char* t = chatFor(u, text, filtered);
+        if (!t)
+            continue;
+        tag_lobbyChat c;
+        c.number = 0;
+        c.userName = cstr(sender->getUserName());
+        c.text = const_cast<char*>(t);
+        serverProxy::sendMessage(u, 1002, &c);
+    }
+}
+
+void Server::forwardGroupChat(userDataQueue* sender, const char* text, const std::string* filtered)
+{
+    if (!mayRelay(sender))
+        return;
+    groupQueue* g = sender->getGroup();
+    if (!g)
+        return;
+    for (userQueue* q = g->getFirstUser(); q; q = g->getNextUser(q)) {
+        auto* u = asLobbyUser(q);
+        if (!u)
+            continue;
+        const char* t = chatFor(u, text, filtered);
+        if (!t)
+            continue;
+        tag_lobbyGroupChat c;
+        c.number = 0;
+        c.userName = cstr(sender->getUserName());
+        c.text = const_cast<char*>(t);
+        serverProxy::sendMessage(u, 1003, &c);
+    }
+}
+
+} // namespace lobbyServerNS

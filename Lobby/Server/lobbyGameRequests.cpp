@@ -1,0 +1,97 @@
+// Game requests: a user (or a group leader for the whole group) asks for a
+// game, and the lobby hands the players over to that game's server.
+#include "lobbyServer.h"
+
+#include <vector>
+
+#include "gameConnection.h"
+#include "lobbyServerParts.h"
+#include "lobbyTexts.h"
+#include "serverHelper.h"
+
+namespace lobbyServerNS {
+
+namespace {
+
+const uint32_t kGameRequestGapMs = 5000;
+
+} // namespace
+
+void Server::requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r)
+{
+    std::string options = str(r->options);
+    if (options.empty()) {
+        sendLine(sender, lobbyText(txtGameNoOptions));
+        return;
+    }
+    if (!gameList || r->gameIndex >= gameList->gameCount) {
+        sendLine(sender, lobbyText(txtGameInvalidOption));
+        return;
+    }
+    const tag_lobbyGameRecord2& game = gameList->games[r->gameIndex];
+    std::string service = str(game.serviceName), module = str(game.moduleName), title = str(game.title);
+
+    tag_lobbyUserInfo3 rec{};
+    rec.refNumber = nextRefNum();
+
+    std::vector<userDataQueue*> players;
+    std::string groupName;
+    bool fromPrivateGroup = false;
+    groupQueue* g = sender->getGroup();
+    if (g && g->getFirstUser() == sender) {
+        for (userQueue* m = g->getFirstUser(); m && players.size() < 0xFFFF; m = g->getNextUser(m))
+            if (auto* lu = asLobbyUser(m))
+                players.push_back(lu);
+        groupName = g->getName();
+        if (groupDataQueue* lg = asLobbyGroup(g))
+            fromPrivateGroup = lg->privateGroup;
+        if (int(players.size()) < g->getMemberCount())
+            sendLine(sender, lobbyText(txtGameGroupMismatch));
+    } else {
+        if (g)
+            leaveGroup(sender);
+        players.push_back(sender);
+    }
+
+    uint32_t t = now();
+    if (sender->madeGameRequest && uint32_t(t - sender->lastGameRequest) <= kGameRequestGapMs)
+        return;
+    sender->lastGameRequest = t;
+    sender->madeGameRequest = true;
+
+    std::vector<tag_seatPlayer> seats(players.size());
+    for (size_t i = 0; i < players.size(); ++i) {
+        userDataQueue* p = players[i];
+        tag_seatPlayer& s = seats[i];
+        s.number = 0;
+        s.userName = cstr(p->getUserName());
+        s.sysop = p->isHost;
+        s.flag2 = false;
+        s.squelched = p->isSquelched;
+        s.chatLevel = p->chatLevel;
+        s.dbFlags = p->dbFlags;
+        s.hostName = cstr(p->hostAddress);
+    }
+    static char empty[1] = {0};
+    std::string lobbyName = serverHelper::getThisServerName(defServerName);
+    rec.playerCount = mUShort(seats.size());
+    rec.players = seats.data();
+    rec.reservationId = rec.seatWithUser = rec.seatWithGroup = empty;
+    rec.lobbyGroupName = cstr(groupName);
+    rec.options = cstr(options);
+    rec.privateGame = fromPrivateGroup ? true : casino;
+    rec.gameIndex = r->gameIndex;
+    rec.text10 = empty;
+    rec.joiner = false;
+    rec.practice = false;
+    rec.text13 = rec.owner = empty;
+    rec.lobbyName = cstr(lobbyName);
+    rec.flag16 = false;
+
+    if (gameConnection* gc = gameConnection::find(service.c_str()))
+        gc->sendGameUserInfo(&rec);
+    else
+        new gameConnection(factory, service.c_str(), module.c_str(), title.c_str(), int(r->gameIndex), &rec);
+}
+
+} // namespace lobbyServerNS

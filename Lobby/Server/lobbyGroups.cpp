@@ -1,0 +1,271 @@
+// Groups: creating, joining (the leader is asked), leaving, listing, and
+// the notices members get of each other.
+#include "lobbyServer.h"
+
+#include <vector>
+
+#include "lobbyServerParts.h"
+#include "lobbyTexts.h"
+#include "serverHelper.h"
+#include "srvText.h"
+
+namespace lobbyServerNS {
+
+namespace {
+
+const uint32_t kGroupListChunk = 40;
+const size_t kMaxJoinQuestions = 4096;
+
+// Tells every other member of the group that `user` joined or left it.
+void sendGroupChange(userQueue* user, groupQueue* group, bool joined)
+{
+    for (userQueue* m = group->getFirstUser(); m; m = group->getNextUser(m)) {
+        if (m == user)
+            continue;
+        tag_lobbyGroupChange gc;
+        gc.userName = cstr(user->getUserName());
+        gc.joined = joined;
+        serverProxy::sendMessage(m, 1045, &gc);
+    }
+}
+
+} // namespace
+
+void Server::forwardGroupJoin(userQueue* user, groupQueue* group)
+{
+    sendGroupChange(user, group, true);
+}
+
+void Server::forwardGroupLeave(userQueue* user, groupQueue* group)
+{
+    sendGroupChange(user, group, false);
+}
+
+void Server::forwardGroupLeader(userQueue* leader, groupQueue* group)
+{
+    if (!leader)
+        return;
+    tag_lobbyGroupLeader gl;
+    gl.groupName = cstr(group->getName());
+    gl.leader = true;
+    serverProxy::sendMessage(leader, 1029, &gl);
+}
+
+void Server::leaveGroup(userDataQueue* user)
+{
+    groupQueue* g = user->getGroup();
+    if (!g)
+        return;
+    userQueue* oldLeader = g->getFirstUser();
+    forwardGroupLeave(user, g);
+    g->removeUser(user);
+    if (g->getMemberCount() <= 0) {
+        if (groupDataQueue* lg = asLobbyGroup(g)) {
+            for (const std::string& asker : lg->openQuestions()) {
+                if (orphanQuestions.size() >= kMaxJoinQuestions)
+                    orphanQuestions.pop_front();
+                orphanQuestions.emplace_back(g->getName(), asker);
+            }
+        }
+        groupQueue::remove(g, true);
+        if (groupCount > 0)
+            --groupCount;
+    } else if (oldLeader == user) {
+        forwardGroupLeader(g->getFirstUser(), g);
+    }
+}
+
+void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
+{
+    std::string name = str(r->groupName);
+    if (sender->getGroup()) {
+        sendLine(sender, lobbyText(txtCreateInGroup));
+        return;
+    }
+    if (name.size() >= 2 && srvLower(name[0]) == 'q' && srvLower(name[1]) == 'x') {
+        sendLine(sender, lobbyText(txtCreateReserved));
+        return;
+    }
+    if (name.size() < 2) {
+        sendLine(sender, lobbyText(txtCreateTooShort));
+        return;
+    }
+    if (!serverHelper::validateName(name.c_str())) {
+        sendLine(sender, lobbyText(txtCreateOffensive));
+        return;
+    }
+    if (groupQueue::find(name)) {
+        sendLine(sender, lobbyText(txtCreateExists));
+        return;
+    }
+    groupDataQueue::append(name.c_str(), "", nullptr);
+    groupDataQueue* g = asLobbyGroup(groupQueue::find(name));
+    if (!g) {
+        sendLine(sender, lobbyText(txtCreateSystemError));
+        return;
+    }
+    g->setMaxMembers(r->maxMembers);
+    g->privateGroup = r->privateGroup != 0;
+    g->addUser(sender);
+    ++groupCount;
+    tag_lobbyJoinGroup jg;
+    jg.groupName = cstr(name);
+    serverProxy::sendMessage(sender, 1007, &jg);
+    tag_lobbyGroupLeader gl;
+    gl.groupName = cstr(name);
+    gl.leader = true;
+    serverProxy::sendMessage(sender, 1029, &gl);
+}
+
+namespace {
+
+void sendEmptyLeave(userQueue* u)
+{
+    static char empty[1] = {0};
+    tag_lobbyLeaveGroup lg;
+    lg.groupName = empty;
+    serverProxy::sendMessage(u, 1008, &lg);
+}
+
+} // namespace
+
+void Server::joinGroup(userDataQueue* sender, const char* cname)
+{
+    std::string name = cname;
+    groupDataQueue* g = asLobbyGroup(groupQueue::find(name));
+    if (g) {
+        if (sender->getGroup()) {
+            sendLine(sender, joinRefusal(name, txtJoinInGroup));
+            return;
+        }
+        if (sender->isHost) {
+            g->addUser(sender);
+            tag_lobbyJoinGroup jg;
+            jg.groupName = cstr(name);
+            serverProxy::sendMessage(sender, 1007, &jg);
+            forwardGroupJoin(sender, g);
+            return;
+        }
+        if (g->getFullCount() >= g->maxMembers) {
+            sendLine(sender, joinRefusal(name, txtJoinFull));
+            sendEmptyLeave(sender);
+            return;
+        }
+        if (userQueue* leader = g->getFirstUser()) {
+            g->addPendingJoin();
+            g->addQuestion(sender->getUserName());
+            tag_lobbyAskJoinGroup ask;
+            ask.groupName = cstr(g->getName());
+            ask.userName = cstr(sender->getUserName());
+            serverProxy::sendMessage(leader, 1014, &ask);
+            return;
+        }
+        sendLine(sender, joinRefusal(name, txtJoinNoLeader));
+        sendEmptyLeave(sender);
+        return;
+    }
+    if (sender->isHost && srvIequal(name, hostOfficeName)) {
+        groupDataQueue::append(name.c_str(), "", nullptr);
+        groupDataQueue* office = asLobbyGroup(groupQueue::find(name));
+        if (!office) {
+            sendLine(sender, std::string(lobbyText(txtOfficeErrorHead)) + name + lobbyText(txtOfficeErrorTail));
+            return;
+        }
+        office->privateGroup = true;
+        office->addUser(sender);
+        ++groupCount;
+        tag_lobbyJoinGroup jg;
+        jg.groupName = cstr(name);
+        serverProxy::sendMessage(sender, 1007, &jg);
+        tag_lobbyGroupLeader gl;
+        gl.groupName = cstr(name);
+        gl.leader = true;
+        serverProxy::sendMessage(sender, 1029, &gl);
+        return;
+    }
+    sendLine(sender, joinRefusal(name, txtJoinNoLongerExists));
+    sendEmptyLeave(sender);
+}
+
+void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
+{
+    std::string groupName = str(r->groupName), requesterName = str(r->userName);
+    if (requesterName.empty())
+        return;
+    groupDataQueue* g = asLobbyGroup(groupQueue::find(groupName));
+    if (g) {
+        if (g->getFirstUser() != sender)
+            return;
+        // Only a question that was asked can be answered: a leader cannot
+        // pull in a user who never asked to join.
+        if (!g->takeQuestion(requesterName))
+            return;
+        g->removePendingJoin();
+        auto* req = asLobbyUser(userQueue::find(requesterName, std::string()));
+        if (!req || req->getGroup() || !req->loggedIn)
+            return;
+        if (r->admit) {
+            g->addUser(req);
+            tag_lobbyJoinGroup jg;
+            jg.groupName = cstr(groupName);
+            serverProxy::sendMessage(req, 1007, &jg);
+            forwardGroupJoin(req, g);
+        } else {
+            sendLine(req, joinRefusal(groupName, txtJoinLeaderSaidNo));
+            sendEmptyLeave(req);
+        }
+        return;
+    }
+    // The group is gone: only an open question of that user to that group
+    // may be answered, so nobody can send a refusal line naming any text to
+    // any user.
+    bool asked = false;
+    for (auto it = orphanQuestions.begin(); it != orphanQuestions.end(); ++it) {
+        if (srvIequal(it->first, groupName) && srvIequal(it->second, requesterName)) {
+            orphanQuestions.erase(it);
+            asked = true;
+            break;
+        }
+    }
+    if (!asked)
+        return;
+    auto* req = asLobbyUser(userQueue::find(requesterName, std::string()));
+    if (req && req->loggedIn) {
+        sendLine(req, joinRefusal(groupName, txtJoinGroupGone));
+        sendEmptyLeave(req);
+    }
+}
+
+void Server::listGroup(userDataQueue* sender, const char* cname)
+{
+    std::string name = cname;
+    groupQueue* g = groupQueue::find(name);
+    if (!g) {
+        sendLine(sender, lobbyText(txtListNoGroup));
+        return;
+    }
+    std::vector<tag_lobbyUser> chunk;
+    auto flush = [&] {
+        if (chunk.empty())
+            return;
+        tag_lobbyGroupList gl;
+        gl.groupName = cstr(name);
+        gl.userCount = mUShort(chunk.size());
+        gl.users = chunk.data();
+        serverProxy::sendMessage(sender, 1010, &gl);
+        chunk.clear();
+    };
+    for (userQueue* m = g->getFirstUser(); m; m = g->getNextUser(m)) {
+        tag_lobbyUser u;
+        u.number = 0;
+        u.userName = cstr(m->getUserName());
+        u.flag = false;
+        u.version = 0;
+        chunk.push_back(u);
+        if (chunk.size() == kGroupListChunk)
+            flush();
+    }
+    flush();
+}
+
+} // namespace lobbyServerNS

@@ -1,0 +1,208 @@
+// Logging in: the five login kinds, the checks before a user is admitted,
+// and the confirmation code.
+#include "lobbyServer.h"
+
+#include <cstring>
+
+#include "lobbyServerParts.h"
+#include "lobbyTexts.h"
+#include "serverHelper.h"
+#include "srvText.h"
+
+namespace lobbyServerNS {
+
+namespace {
+
+const uint32_t kRefusalDropMs = 5000;
+const uint32_t kUpgradeDropMs = 30000;
+
+// A login of any of the five kinds, in the shape of 1061.
+struct loginData {
+    const char* name = "";
+    uint32_t version = 0;
+    uint16_t platform = 1;
+    const char* account = "";
+};
+
+// The fields every login kind from 1034 on carries in the same places.
+template <class R>
+loginData readLoginFields(void* record)
+{
+    auto* r = static_cast<R*>(record);
+    loginData d;
+    d.name = str(r->userName);
+    d.version = r->version;
+    d.platform = r->platform;
+    d.account = d.name;
+    return d;
+}
+
+loginData readLogin(unsigned long id, void* record)
+{
+    switch (id) {
+    case 1001: {
+        auto* r = static_cast<tag_lobbyUser*>(record);
+        loginData d;
+        d.name = str(r->userName);
+        d.version = r->version;
+        d.platform = 1;
+        d.account = d.name;
+        return d;
+    }
+    case 1034:
+        return readLoginFields<tag_lobbyUser2>(record);
+    case 1043:
+        return readLoginFields<tag_lobbyUser3>(record);
+    case 1055:
+        return readLoginFields<tag_lobbyUser4>(record);
+    case 1061: {
+        loginData d = readLoginFields<tag_lobbyUser5>(record);
+        d.account = str(static_cast<tag_lobbyUser5*>(record)->guidName);
+        return d;
+    }
+    }
+    return loginData();
+}
+
+} // namespace
+
+userDataQueue* Server::refusalRecord(Connection3* conn, unsigned long routingId, uint32_t ms)
+{
+    std::string empty, uid;
+    auto* r = new userDataQueue("", "", conn, routingId, &empty, this, uid);
+    ++userCount;
+    r->dataBits = ubDropAtDeadline;
+    r->timeoutAt = deadlineIn(ms);
+    return r;
+}
+
+void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long routingId, unsigned long id,
+                         void* record)
+{
+    loginData login = readLogin(id, record);
+
+    if (user->getConnection() && user->getUserName().empty()) {
+        userQueue::remove(user, true, true);
+        user = nullptr;
+        if (userCount > 0)
+            --userCount;
+    }
+
+    std::string userName = login.name;
+    if (std::strlen(login.account) < 2) {
+        std::string guest, uid;
+        if (!serverHelper::validateGuestName(login.name, guest, &uid)) {
+            connectionError(conn, routingId, lobbyText(txtGuestAddFailed));
+            return;
+        }
+        if (srvStricmp(guest, userName) != 0) {
+            tag_lobbyNameUpdated nu;
+            nu.userName = cstr(guest);
+            conn->sendMessage(1062, &nu, routingId);
+        }
+        userName = guest;
+    }
+
+    if (userQueue::find(userName, std::string())) {
+        std::string line = lobbyText(txtAlreadyLoggedIn);
+        conn->sendMessage(&line, routingId, false);
+        refusalRecord(conn, routingId, kRefusalDropMs);
+        return;
+    }
+
+    std::string download = srvEnv().profileString("Servers", "downloadServer", "");
+    if (!download.empty()) {
+        tag_lobbyDownloadServer ds;
+        ds.serviceName = cstr(download);
+        ds.value = 0;
+        conn->sendMessage(1030, &ds, routingId);
+    }
+
+    upgradeKind kind = checkClientVersion(login.version, clientMax);
+    if (kind != upgradeKind::none) {
+        std::string package = packageName(kind, login.version, login.platform, clientMax);
+        tag_lobbyNeedUpgrade nu;
+        nu.fileName = cstr(package);
+        nu.version = clientMax.packed();
+        conn->sendMessage(1027, &nu, routingId);
+        // The client is not admitted, but its connection must not linger
+        // unwatched: it is dropped unless it goes by itself first.
+        refusalRecord(conn, routingId, kUpgradeDropMs);
+        return;
+    }
+
+    std::string host = "localhost", uid;
+    auto* u = new userDataQueue(userName.c_str(), login.account, conn, routingId, &host, this, uid);
+    if (!userQueue::find(conn, routingId)) {
+        userQueue::remove(u, true, true);
+        connectionError(conn, routingId, lobbyText(txtUserAddFailed));
+        return;
+    }
+    u->platform = login.platform;
+    u->loggedIn = true;
+    ++userCount;
+    if (!u->getNormGuidName().empty())
+        getDBData(u);
+    userConnects(u);
+}
+
+void Server::userConnects(userDataQueue* user)
+{
+    if (!(user->dataBits & ubDropAtDeadline))
+        isUserReady(user, true);
+}
+
+bool Server::isUserReady(userDataQueue* user, bool announce)
+{
+    if (!user || user->isWaiting() || user->isProxy())
+        return false;
+    if (announce && !user->isReady()) {
+        user->dataBits |= ubReady;
+        tag_lobbyReady ready;
+        ready.ready = true;
+        serverProxy::sendMessage(user, 1019, &ready);
+        tag_lobbyChatLevel level;
+        level.chatLevel = user->chatLevel;
+        serverProxy::sendMessage(user, 1033, &level);
+        delete[] user->confirmationCode;
+        user->confirmationCode = nullptr;
+        serverProxy::sendMessage(user, 1057, gameList);
+    }
+    return true;
+}
+
+void Server::connectionError(Connection3* conn, unsigned long routingId, const char* text)
+{
+    if (!conn)
+        return;
+    tag_lobbyError e;
+    e.text = const_cast<char*>(text ? text : "");
+    e.closing = true;
+    conn->sendMessage(1020, &e, routingId);
+    // A nameless record: it can never be mistaken for a user by name.
+    refusalRecord(conn, routingId, kRefusalDropMs);
+}
+
+void Server::confirmation(userDataQueue* sender, tag_lobbyAuthentication* r)
+{
+    static char none[1] = {0};
+    tag_lobbyConfirmation c;
+    c.challengeCount = 0;
+    c.challenge = nullptr;
+    c.askCode = true;
+    if (!sender->confirmationCode) {
+        c.prompt = const_cast<char*>(lobbyText(txtConfirmInvalidRecord));
+        serverProxy::sendMessage(sender, 1021, &c);
+        return;
+    }
+    const char* answer = r->code ? r->code : none;
+    if (sender->confirmationCode[0] && srvStricmp(sender->confirmationCode, answer) != 0) {
+        c.prompt = const_cast<char*>(lobbyText(txtConfirmWrongCode));
+        serverProxy::sendMessage(sender, 1021, &c);
+        return;
+    }
+    sender->dataBits &= ~ubWaitConfirm;
+    isUserReady(sender, true);
+}
+
+} // namespace lobbyServerNS
