@@ -32,6 +32,9 @@ public:
     std::size_t getDataLength() const;
 
 protected:
+    // The sprite transform resizes its result's plane in place.
+    friend class mTransform;
+
     mSize<short> size;
     unsigned char* data;
     std::int32_t refCount;

@@ -191,6 +191,9 @@ public:
     int text32(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags);
 
 protected:
+    // The sprite transform resizes its result in place over a larger buffer.
+    friend class mTransform;
+
     mBitmap();
     // Alpha in use and a buffer of stride x height bytes (not cleared) for
     // formats 1, 2, 4 with both sides above 0.
