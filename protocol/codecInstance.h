@@ -7,8 +7,11 @@
 //   QV_CODEC_RECORDS(R)                   the record lists the program uses
 // The codecs are free functions outside the namespace, overloaded on the
 // record type: encodeX(stringBuilder&, NS::tag_X*) and
-// decodeX(stringBuilder&, structBuilder&, NS::tag_X*). The program's id table
-// comes from codecInstance.inc.
+// decodeX(stringBuilder&, structBuilder&, NS::tag_X*). Each record's id is
+// qvIdOf<NS::tag_X>; NS::qvEncode(record) encodes a record under its id and
+// NS::qvDispatch(id, block, handler) hands a decoded block to the handler's
+// overload for its record. The program's id table comes from
+// codecInstance.inc.
 #include "codecBase.h"
 #include "codecRecords.h"
 
@@ -67,3 +70,45 @@ QV_CODEC_RECORDS(QV_DECLARE_CODECS)
 #undef QV_RA
 #undef QV_V
 #undef QV_VR
+
+// Each record's id. A record listed for two ids is a second definition of
+// its qvRecordInfo here and does not build: give the second id a record of
+// its own.
+#define QV_RECORD_ID(id_, name_, cap_)                                             \
+    template <>                                                                    \
+    struct qvRecordInfo<QV_CODEC_NSQ tag_##name_> {                                \
+        static constexpr uint32_t id = id_;                                        \
+    };
+QV_CODEC_IDS(QV_RECORD_ID)
+#undef QV_RECORD_ID
+
+QV_CODEC_NS_OPEN
+
+// A new string with the whole frame of the record under its id, or null.
+template <typename Record>
+std::string* qvEncode(Record& record)
+{
+    return qvEncodeMessage(&record, qvIdOf<Record>.wire);
+}
+
+// Hands a decoded block to handler(tag_X&) for the record of its id. An id
+// the handler has no overload for, an id this program does not know and a
+// null block go to handler(qvUnhandled). Every overload returns one type.
+template <typename Handler>
+decltype(auto) qvDispatch(unsigned long id, void* record, Handler&& handler)
+{
+    if (record) {
+        switch (id) {
+#define QV_DISPATCH_CASE(id_, name_, cap_) \
+    case id_:                              \
+        return qvDeliver<QV_CODEC_NSQ tag_##name_>(handler, id, record);
+            QV_CODEC_IDS(QV_DISPATCH_CASE)
+#undef QV_DISPATCH_CASE
+        default:
+            break;
+        }
+    }
+    return handler(qvUnhandled{id, record});
+}
+
+QV_CODEC_NS_CLOSE

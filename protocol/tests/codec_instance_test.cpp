@@ -5,6 +5,12 @@
 // lobby server's instance that the library carries.
 #include "MessageFactory.h"
 #include "codecBase.h"
+#include "lobbyServerCodec.h"
+#undef QV_CODEC_NS_OPEN
+#undef QV_CODEC_NS_CLOSE
+#undef QV_CODEC_NSQ
+#undef QV_CODEC_RECORDS
+#undef QV_CODEC_IDS
 
 #include <gtest/gtest.h>
 
@@ -12,7 +18,7 @@
 #include <memory>
 #include <string>
 
-// ---- the lobby client's instance
+// ---- the lobby client's instance, beside the server's
 #define QV_CODEC_NS_OPEN namespace lobbyClientNS {
 #define QV_CODEC_NS_CLOSE }
 #define QV_CODEC_NSQ lobbyClientNS::
@@ -72,6 +78,23 @@ TEST(ClientInstance, KnowsOnlyTheLobbyFamily)
     unsigned long id = 0;
     EXPECT_EQ(lobbyClientNS::qvDecodeMessage(&head422, &id), nullptr);
     EXPECT_EQ(id, 422u);
+}
+
+TEST(ClientInstance, DispatchesOnlyItsOwnRecords)
+{
+    // The client's records are types of their own with the same ids; an id of
+    // a family the client does not speak goes to its fallback even when the
+    // handler has an overload for the server's record of that id.
+    static_assert(qvIdOf<lobbyClientNS::tag_lobbyUser>.wire == qvIdOf<lobbyServerNS::tag_lobbyUser>.wire);
+    auto handler = qvOverload{[](lobbyClientNS::tag_lobbyUser& r) { return std::string("client ") + r.userName; },
+                              [](lobbyServerNS::tag_lobbyUserInfo3&) { return std::string("server 422"); },
+                              [](qvUnhandled m) { return "fallback " + std::to_string(m.id); }};
+    char name[] = "ab";
+    lobbyClientNS::tag_lobbyUser login{0, name, false, 1};
+    lobbyServerNS::tag_lobbyUserInfo3 info{};
+    EXPECT_EQ(lobbyClientNS::qvDispatch(lobbyMsg::lobbyUser.wire, &login, handler), "client ab");
+    EXPECT_EQ(lobbyClientNS::qvDispatch(gameServerMsg::lobbyUserInfo3.wire, &info, handler), "fallback 422");
+    EXPECT_EQ(lobbyServerNS::qvDispatch(gameServerMsg::lobbyUserInfo3.wire, &info, handler), "server 422");
 }
 
 TEST(ClientInstance, SpeaksTheSameBytesAsTheServer)
