@@ -1,0 +1,59 @@
+#include "machineFactory.h"
+
+#include <array>
+#include <map>
+
+#include "srvEnv.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+std::map<uint32_t, machineMaker>& table()
+{
+    static std::map<uint32_t, machineMaker> makers;
+    return makers;
+}
+
+// Each machine family adds its registration function here.
+constexpr std::array<void (*)(), 0> kFamilies = {};
+
+} // namespace
+
+void machineFactory::add(uint32_t id, machineMaker make)
+{
+    if (make)
+        table()[id] = make;
+}
+
+void machineFactory::remove(uint32_t id) { table().erase(id); }
+
+void machineFactory::clear() { table().clear(); }
+
+machineMaker machineFactory::find(uint32_t id)
+{
+    auto it = table().find(id);
+    return it == table().end() ? nullptr : it->second;
+}
+
+size_t machineFactory::size() { return table().size(); }
+
+std::unique_ptr<SlotsMachine> machineFactory::create(uint32_t id)
+{
+    machineMaker make = find(id);
+    if (!make)
+        make = find(kFallbackMachine);
+    if (!make) {
+        srvLog("WARNING: no machine for id %u and no stand-in machine %u", id, kFallbackMachine);
+        return nullptr;
+    }
+    return make();
+}
+
+void registerAllMachines()
+{
+    for (auto family : kFamilies)
+        family();
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,196 @@
+#include "playerFile.h"
+
+#include <string_view>
+
+#include "slotsFiles.h"
+#include "srvEnv.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+const char* const kPlayerFile = "druvslots.db";
+
+int32_t readBE32(const char* p)
+{
+    return int32_t(uint32_t(uint8_t(p[0])) << 24 | uint32_t(uint8_t(p[1])) << 16 |
+                   uint32_t(uint8_t(p[2])) << 8 | uint32_t(uint8_t(p[3])));
+}
+
+void appendBE32(std::string& b, int32_t value)
+{
+    uint32_t v = uint32_t(value);
+    char w[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    b.append(w, 4);
+}
+
+// Walks the records of an image; visit(name, wordBytes) returns false to
+// stop. The name ends at exactly one CR or LF byte, so words that begin
+// with 0x0A or 0x0D are read as words.
+template <class Visit>
+playerFileState scanPlayerFile(const std::string& bytes, int& version, Visit visit)
+{
+    if (bytes.size() < 5 || bytes[0] != 0 || bytes.compare(2, 3, "JTX") != 0 || int8_t(bytes[1]) < 1)
+        return playerFileState::badHeader;
+    version = int8_t(bytes[1]);
+    const size_t recordBytes = (version == 1 ? kPlayerWords - 1 : kPlayerWords) * 4;
+    const char* data = bytes.data();
+    const size_t size = bytes.size();
+    size_t pos = 5;
+    while (pos < size) {
+        size_t end = pos;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        if (end == size || size - (end + 1) < recordBytes)
+            return playerFileState::shortRecord;
+        std::string_view name(data + pos, end - pos);
+        const char* wordBytes = data + end + 1;
+        pos = end + 1 + recordBytes;
+        if (!visit(name, wordBytes))
+            break;
+    }
+    return playerFileState::ok;
+}
+
+void readWords(const char* wordBytes, int version, int32_t* words)
+{
+    for (int i = 0; i < (version == 1 ? kPlayerWords - 1 : kPlayerWords); ++i)
+        words[i] = readBE32(wordBytes + 4 * i);
+}
+
+void toStoredForm(PlayerRecord& rec, int version)
+{
+    for (int w : {pwHighPay, pwHighPayWarning, pwNavCollapsed})
+        rec.words[w] = rec.words[w] != 0;
+    if (version < 2)
+        rec.words[pwMagnifyHint] = 1;
+}
+
+// The file's image, or false (logged; a damaged file moved aside) when it
+// is absent, unreadable or damaged.
+bool readPlayerFile(const std::string& key, std::string& bytes, int& version, bool scanWhole,
+                    const std::string& path)
+{
+    std::string why;
+    fileRead r = readWholeFile(path, bytes, why);
+    if (r == fileRead::missing)
+        return false;
+    if (r == fileRead::failed) {
+        srvLog("ERROR: could not read player \"%s\" from %s: %s", key.c_str(), path.c_str(), why.c_str());
+        return false;
+    }
+    if (!scanWhole)
+        return true;
+    playerFileState s = scanPlayerFile(bytes, version, [](std::string_view, const char*) { return true; });
+    if (s == playerFileState::ok)
+        return true;
+    std::string aside = moveAside(path);
+    srvLog("ERROR: player file %s is damaged (%s) while handling player \"%s\"; moved to %s", path.c_str(),
+           s == playerFileState::badHeader ? "bad header" : "last record cut short", key.c_str(),
+           aside.empty() ? "(could not move it)" : aside.c_str());
+    return false;
+}
+
+} // namespace
+
+playerFileState parsePlayerFile(const std::string& bytes, int& version, std::vector<PlayerRecord>& records,
+                                int& emptyNames)
+{
+    emptyNames = 0;
+    int ver = 0;
+    playerFileState s = scanPlayerFile(bytes, ver, [&](std::string_view name, const char* wordBytes) {
+        if (name.empty()) {
+            ++emptyNames;
+            return true;
+        }
+        PlayerRecord rec;
+        rec.name.assign(name);
+        readWords(wordBytes, ver, rec.words);
+        toStoredForm(rec, ver);
+        records.push_back(std::move(rec));
+        return true;
+    });
+    version = ver;
+    return s;
+}
+
+std::string serializePlayerFile(const std::vector<PlayerRecord>& records)
+{
+    std::string out("\x00\x02JTX", 5);
+    out.reserve(5 + records.size() * 80);
+    for (const PlayerRecord& rec : records) {
+        out += rec.name;
+        out += '\r';
+        for (int32_t w : rec.words)
+            appendBE32(out, w);
+    }
+    return out;
+}
+
+bool isStorableKey(const std::string& key)
+{
+    if (key.empty())
+        return false;
+    for (char c : key)
+        if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F)
+            return false;
+    return true;
+}
+
+bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version)
+{
+    if (!isStorableKey(key))
+        return false;
+    std::string path = slotsDataPath(kPlayerFile), bytes;
+    if (!readPlayerFile(key, bytes, version, false, path))
+        return false;
+    bool found = false;
+    int ver = 0;
+    playerFileState s = scanPlayerFile(bytes, ver, [&](std::string_view name, const char* wordBytes) {
+        if (name != key)
+            return true;
+        out.name = key;
+        readWords(wordBytes, ver, out.words);
+        found = true;
+        return false;
+    });
+    if (!found && s != playerFileState::ok) {
+        // Only a damage before the record is noticed here; moves it aside.
+        readPlayerFile(key, bytes, version, true, path);
+        return false;
+    }
+    version = ver;
+    return found;
+}
+
+bool savePlayerRecord(const PlayerRecord& own)
+{
+    if (!isStorableKey(own.name)) {
+        if (!own.name.empty())
+            srvLog("WARNING: player name \"%s\" cannot be stored; not saved", own.name.c_str());
+        return false;
+    }
+    std::string path = slotsDataPath(kPlayerFile), bytes;
+    std::vector<PlayerRecord> records;
+    int version = 2, emptyNames = 0;
+    if (readPlayerFile(own.name, bytes, version, true, path)) {
+        parsePlayerFile(bytes, version, records, emptyNames);
+        if (emptyNames)
+            srvLog("WARNING: player file %s held %d record(s) without a name; dropped", path.c_str(),
+                   emptyNames);
+    }
+    std::vector<PlayerRecord> out;
+    out.reserve(records.size() + 1);
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+        if (it->name != own.name)
+            out.push_back(std::move(*it));
+    out.push_back(own);
+    std::string why;
+    if (!replaceFile(path, serializePlayerFile(out), why)) {
+        srvLog("ERROR: could not save player \"%s\" to %s: %s", own.name.c_str(), path.c_str(), why.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace QV_SERVER_NS

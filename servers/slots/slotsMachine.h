@@ -1,0 +1,108 @@
+// The base of every slot machine: the machine's identity, its weighted reel
+// strips and steering data (static tables of the machine's class, which an
+// object only points at), the reading of symbols off the strips, the
+// weighted stop draw, the placing of wanted symbols on wanted rows, and the
+// making of results with outcome steering. A machine object belongs to one
+// player; the factory makes it when the player picks the machine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "slotsResult.h"
+#include "srvNamespace.h"
+
+namespace QV_SERVER_NS {
+
+struct tag_SLOTS_MACHINEINFO;
+
+// Symbols are single bits of a 32-bit mask; bit 28 is the blank on every
+// machine. Bits 29-31 are never symbols: in steering words they say where the
+// symbol goes.
+constexpr uint32_t kBlankSymbol = 0x10000000;
+constexpr uint32_t kPlaceFlags = 0xE0000000;
+constexpr uint32_t kPlaceAnyRow = 0x20000000;   // on, above or below the line at random
+constexpr uint32_t kPlaceAbove = 0x40000000;    // one row above the line
+constexpr uint32_t kPlaceBelow = 0x80000000;    // one row below the line
+constexpr uint32_t kPlaceStacked = 0xC0000000;  // on the line, wanted symbols above and below too
+
+struct ReelNode {
+    uint32_t symbol;
+    uint16_t weight;
+    int16_t cumWeight;  // this node's weight plus all before it on the reel
+};
+
+struct PayEntry {
+    int32_t masks[5];  // per reel the symbols the entry accepts (-1: anything)
+    int32_t kind;      // 1: the symbols may stand off the line; 0: on it
+    int32_t group;
+    double payout;
+};
+
+class SlotsMachine {
+public:
+    SlotsMachine() = default;
+    virtual ~SlotsMachine() = default;
+    SlotsMachine(const SlotsMachine&) = delete;
+    SlotsMachine& operator=(const SlotsMachine&) = delete;
+
+    // The layout record for the client; the caller frees it with
+    // DeleteMachineInfo.
+    virtual tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long layoutArg) = 0;
+    // A new result: twenty pre-drawn words, then a weighted stop per reel;
+    // steered to a chosen outcome when steer is set. The references are the
+    // player's bonus counters and spin count, which the base leaves alone.
+    virtual std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(bool steer, int& counter1, int& counter2,
+                                                             int& counter3, int& spins);
+    // Evaluates a result's stops into the spin globals.
+    virtual void CalcResult(tag_SLOTS_RESULT*) {}
+    virtual void resetJPStartingTime() {}
+    virtual uint32_t getJPStartingTime() const;
+    virtual uint32_t getJPStartingValue() const { return 0; }
+    virtual void ReloadReelStrip(int) {}
+
+    uint32_t getReelSymbol(int reel, int pos) const;
+    int randomPosition(int reel) const;
+    int getPositionRand(int reel, const int32_t* wanted, int32_t& used) const;
+    int32_t selectSymbol(int32_t mask, int32_t used) const;
+    bool matchPayEntry(const int32_t* masks, const int32_t* symbols) const;
+    int matchPayLine(const int32_t* symbols) const;
+
+    // Steering hooks of the script sub-commands; machines that support them
+    // replace these.
+    virtual void showCheatOffset(int) {}
+    virtual void offsetCheat(int) {}
+    virtual void setCheat(int) {}
+
+    static int getCheatLevel(double payout);
+
+    uint32_t machineId = 0;
+    const ReelNode* reelStrips = nullptr;
+    uint16_t reelCount = 0;
+    const int32_t* reelNodeCounts = nullptr;
+    int32_t reelCapacity = 0;
+    uint16_t maxCoins = 0;
+    uint16_t payLines = 0;
+    const int32_t* steerTable = nullptr;
+    int32_t steerRows = 0;
+    const PayEntry* payTable = nullptr;
+    int32_t payEntries = 0;
+    int32_t tierCounts[4] = {0, 0, 0, 0};
+    double topPayout = 0.0;
+    int32_t symbolMask = -1;
+    int32_t bonusCounter = 0;
+
+protected:
+    // Every machine constructor ends with this: counts the pay-table
+    // entries per outcome tier and finds the top payout.
+    void initCheatInfo();
+    void selectCheatFromTable(int tier, tag_SLOTS_RESULT* result) const;
+    void selectCheatEntry(int index, tag_SLOTS_RESULT* result) const;
+
+private:
+    int nodeCount(int reel) const;
+    const ReelNode& node(int reel, int index) const;
+    void steerResult(tag_SLOTS_RESULT* result) const;
+};
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,213 @@
+#include "slotsPlayer.h"
+
+#include <limits>
+
+#include "machineFactory.h"
+#include "playerFile.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+std::optional<std::string> ownedCopy(const char* text)
+{
+    return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+bool fits32(int64_t v)
+{
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+} // namespace
+
+SlotsPlayer::SlotsPlayer(const char* name, const char* guidName, Connection3* conn, uint32_t routingId,
+                         userMessageListener* userListener, const char* requestedGroupName,
+                         const char* requestedReservationId, bool, const char* owner, int uniqueId)
+    : userQueue(name ? name : "", guidName ? guidName : "", conn, routingId, userListener, uint32_t(uniqueId)),
+      resultCounter(0),
+      chatLevel(0),
+      ownerName(ownedCopy(owner)),
+      requestedGroup(ownedCopy(requestedGroupName)),
+      requestedReservation(ownedCopy(requestedReservationId))
+{
+    forceDefaultInfo();
+    getInfofromDB();
+}
+
+SlotsPlayer::~SlotsPlayer()
+{
+    saveInfotoDB();
+}
+
+void SlotsPlayer::forceDefaultInfo()
+{
+    bankroll = 2500000;
+    nBillioncents = 0;
+    credit = 400;
+    denomination = 100;
+    bonusCounters[0] = bonusCounters[1] = bonusCounters[2] = 0;
+    spinCount = 1;
+    machineChoice = 0;
+    artLetter = 0;
+    soundFlags = 15;
+    spinSpeed = 1;
+    bHighPay = 0;
+    bMagnifyHint = 1;
+    bHighPayWarning = 1;
+    bNavCollapsed = 0;
+    lastLines = 1;
+    lastBetPerLine = 1;
+    displayOffset = 0;
+    machineDisplayOffset = 0;
+}
+
+bool SlotsPlayer::isValidDenomination(int32_t d)
+{
+    if (d >= 1 && d <= 10)
+        return true;
+    for (int32_t v : {25, 50, 100, 500, 1000, 2000, 5000, 10000})
+        if (d == v)
+            return true;
+    return false;
+}
+
+void SlotsPlayer::applyRecord(const PlayerRecord& rec, int version)
+{
+    const int32_t* w = rec.words;
+    if (w[pwBankroll] > 0)
+        bankroll = w[pwBankroll];
+    if (w[pwBillions] > 0)
+        nBillioncents = w[pwBillions];
+    if (w[pwCredits] >= 1 && w[pwCredits] <= 99999)
+        credit = w[pwCredits];
+    if (isValidDenomination(w[pwDenomination]))
+        denomination = w[pwDenomination];
+    if (int64_t(credit) * denomination > bankroll && nBillioncents == 0)
+        credit = 0;
+    bHighPay = w[pwHighPay] != 0;
+    if (w[pwMachine] > 0)
+        machineChoice = w[pwMachine];
+    if (w[pwArtLetter] == 0 || w[pwArtLetter] == 0x31 || w[pwArtLetter] == 0x36 || w[pwArtLetter] == 0x38)
+        artLetter = w[pwArtLetter];
+    spinCount = w[pwSpins];
+    if (uint32_t(w[pwSoundFlags]) <= 15)
+        soundFlags = uint16_t(w[pwSoundFlags]);
+    if (uint32_t(w[pwSpinSpeed]) <= 2)
+        spinSpeed = uint16_t(w[pwSpinSpeed]);
+    bHighPayWarning = w[pwHighPayWarning] != 0;
+    bNavCollapsed = w[pwNavCollapsed] != 0;
+    if (w[pwLines] > 0)
+        lastLines = w[pwLines];
+    if (w[pwBetPerLine] > 0)
+        lastBetPerLine = w[pwBetPerLine];
+    if (w[pwDisplayOffset] != 0)
+        displayOffset = w[pwDisplayOffset];
+    if (w[pwMachineDisplayOffset] != 0)
+        machineDisplayOffset = w[pwMachineDisplayOffset];
+    if (version >= 2)
+        bMagnifyHint = w[pwMagnifyHint] != 0;
+}
+
+PlayerRecord SlotsPlayer::toRecord() const
+{
+    PlayerRecord rec;
+    rec.name = getNormGuidName();
+    int32_t* w = rec.words;
+    w[pwBankroll] = bankroll;
+    w[pwBillions] = nBillioncents;
+    w[pwCredits] = credit;
+    w[pwDenomination] = denomination;
+    w[pwHighPay] = bHighPay != 0;
+    w[pwMachine] = machine ? int32_t(machine->machineId) : 0;
+    w[pwArtLetter] = artLetter;
+    w[pwSpins] = spinCount;
+    w[pwSoundFlags] = int16_t(soundFlags);
+    w[pwSpinSpeed] = int16_t(spinSpeed);
+    w[pwHighPayWarning] = bHighPayWarning != 0;
+    w[pwNavCollapsed] = bNavCollapsed != 0;
+    w[pwLines] = lastLines;
+    w[pwBetPerLine] = lastBetPerLine;
+    w[pwDisplayOffset] = displayOffset;
+    w[pwMachineDisplayOffset] = machineDisplayOffset;
+    w[pwMagnifyHint] = bMagnifyHint != 0;
+    return rec;
+}
+
+bool SlotsPlayer::getInfofromDB()
+{
+    if (getNormGuidName().empty())
+        return false;
+    PlayerRecord rec;
+    int version = 0;
+    if (!loadPlayerRecord(getNormGuidName(), rec, version))
+        return false;
+    applyRecord(rec, version);
+    return true;
+}
+
+bool SlotsPlayer::saveInfotoDB()
+{
+    if (getNormGuidName().empty())
+        return false;
+    return savePlayerRecord(toRecord());
+}
+
+bool SlotsPlayer::setCredit(int32_t n)
+{
+    if (n < 0)
+        return false;
+    credit = n;
+    return true;
+}
+
+bool SlotsPlayer::storeBankroll(int64_t cents)
+{
+    int64_t billions = cents / 1000000000;
+    if (!fits32(billions))
+        return false;
+    bankroll = int32_t(cents % 1000000000);
+    nBillioncents = int32_t(billions);
+    return true;
+}
+
+bool SlotsPlayer::incCredit(int32_t n)
+{
+    int64_t newCredit = int64_t(credit) + n;
+    int64_t newAmount = bankrollCents() + int64_t(n) * denomination;
+    if (!fits32(newCredit) || !fits32(newAmount / 1000000000))
+        return false;
+    credit = int32_t(newCredit);
+    return storeBankroll(newAmount);
+}
+
+bool SlotsPlayer::incBankroll(int64_t n)
+{
+    // Both parts are 32-bit, so the amount and any n a caller checked stay
+    // far inside 64 bits.
+    if (n > (int64_t(1) << 62) || n < -(int64_t(1) << 62))
+        return false;
+    return storeBankroll(bankrollCents() + n);
+}
+
+void SlotsPlayer::setMachine(uint32_t machineIdWanted)
+{
+    machine.reset();
+    machine = machineFactory::create(machineIdWanted);
+}
+
+std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
+{
+    if (!machine)
+        return nullptr;
+    std::unique_ptr<tag_SLOTS_RESULT> result =
+        machine->MakeResultItem(bHighPay != 0, bonusCounters[0], bonusCounters[1], bonusCounters[2], spinCount);
+    if (!result)
+        return nullptr;
+    result->number = resultCounter;
+    resultCounter = int32_t(uint32_t(resultCounter) + 1);
+    resultQueue.push_back(*result);
+    return result;
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,91 @@
+// A user of the slots server: an entry of the server framework's user list
+// that also carries the player's money (credits, bankroll, denomination),
+// the settings the slots client keeps on the server, the player's machine
+// and the queue of results made in advance. A player reads its record from
+// the per-player file when it is made and writes it back when it goes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "slotsMachine.h"
+#include "slotsResult.h"
+#include "userQueue.h"
+
+namespace QV_SERVER_NS {
+
+struct PlayerRecord;
+
+class SlotsPlayer : public userQueue {
+public:
+    SlotsPlayer(const char* name, const char* guidName, Connection3* connection, uint32_t routingId,
+                userMessageListener* listener, const char* requestedGroup, const char* requestedReservation,
+                bool unused, const char* ownerName, int uniqueId);
+    ~SlotsPlayer() override;
+
+    void forceDefaultInfo();
+    bool getInfofromDB();
+    bool saveInfotoDB();
+
+    // The record as the file stores it (word 5: the current machine's id).
+    PlayerRecord toRecord() const;
+    // Takes a record's words, each only when it passes its test.
+    void applyRecord(const PlayerRecord& rec, int version);
+
+    // Money. The bankroll is billions x 10^9 + units cents; the credits are
+    // part of it, counted in credits of denomination cents.
+    int64_t bankrollCents() const { return int64_t(nBillioncents) * 1000000000 + bankroll; }
+    // Refuses (false, nothing changed) a negative count.
+    bool setCredit(int32_t n);
+    // Credits += n and the bankroll by n x denomination cents; refused
+    // (false, nothing changed) when a part would leave its 32-bit range.
+    bool incCredit(int32_t n);
+    // The bankroll += n cents; refused like incCredit.
+    bool incBankroll(int64_t n);
+    void setBankroll(int32_t n) { bankroll = n; }
+    void setnBillioncents(int32_t n) { nBillioncents = n; }
+    // A denomination the player's file accepts.
+    static bool isValidDenomination(int32_t d);
+
+    // Replaces the machine with a fresh one of the id (the factory's).
+    void setMachine(uint32_t machineIdWanted);
+    // A new result of the machine, numbered, and a copy queued; the caller
+    // sends it. Null without a machine.
+    std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem();
+
+    int32_t bankroll;
+    int32_t nBillioncents;
+    int32_t credit;
+    int32_t denomination;
+    int bonusCounters[3];
+    int spinCount;
+    int32_t machineChoice;
+    int32_t artLetter;
+    uint16_t soundFlags;
+    uint16_t spinSpeed;
+    int32_t bHighPay;
+    int32_t bMagnifyHint;
+    int32_t bHighPayWarning;
+    int32_t bNavCollapsed;
+    int32_t lastLines;
+    int32_t lastBetPerLine;
+    int32_t displayOffset;
+    int32_t machineDisplayOffset;
+    std::unique_ptr<SlotsMachine> machine;
+    int32_t resultCounter;
+    std::deque<tag_SLOTS_RESULT> resultQueue;
+    uint16_t chatLevel;
+    std::string reservationId;
+    std::optional<std::string> ownerName;
+    std::optional<std::string> requestedGroup;
+    std::optional<std::string> requestedReservation;
+    std::string lobbyToken;
+
+private:
+    bool storeBankroll(int64_t cents);
+};
+
+} // namespace QV_SERVER_NS
