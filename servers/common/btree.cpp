@@ -30,7 +30,7 @@ const char* const kBadParent = "Parent of a node was incorrect.\n";
 const char* const kOutOfOrder = "validateNode failed - out of order items.\n";
 const char* const kBadCount = "a node had an incorrect number of items.\n";
 
-[[noreturn]] void fail(const char* text) { throw new std::string(text); }
+[[noreturn]] void fail(const char* text) { throw btreeError(text); }
 
 } // namespace
 

@@ -5,12 +5,21 @@
 // never the keys or the data: a key pointer must stay valid, with its sort
 // position unchanged, while its pair is stored.
 //
-// Errors are thrown as a newly allocated std::string* (catch and delete).
+// Errors are thrown as btreeError, never caught inside the index.
 #pragma once
+
+#include <stdexcept>
 
 #include "srvNamespace.h"
 
 namespace QV_SERVER_NS {
+
+// An equal key stored without allowUpdate, or a tree that the consistency
+// walk finds broken; what() is the index's own diagnostic line.
+class btreeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 typedef int (*btreeCompare)(const void* key, const void* storedKey);
 

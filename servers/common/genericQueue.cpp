@@ -66,9 +66,8 @@ bool genericQueue::append(void* data)
             return false;
         new genericQueueItem(this, data);
         return true;
-    } catch (std::string* e) {
-        delete e;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // an index that refuses the data, or no memory for the item
     }
     return false;
 }

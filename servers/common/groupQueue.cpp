@@ -12,32 +12,11 @@
 
 namespace QV_SERVER_NS {
 
-groupQueue* groupQueue::__head = nullptr;
-groupQueue* groupQueue::__tail = nullptr;
+groupQueue* groupQueue::listHead = nullptr;
+groupQueue* groupQueue::listTail = nullptr;
 bool groupQueue::gAllowIx = false;
 btree* groupQueue::gNameIx = nullptr;
 uint32_t groupQueue::abuseReportNum = 0;
-
-std::string srvOneLine(const char* text)
-{
-    std::string out;
-    if (!text)
-        return out;
-    for (const char* p = text; *p; ++p) {
-        unsigned char c = (unsigned char)*p;
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if ((c < 0x20 && c != '\t') || c == 0x7F) {
-            char buf[8];
-            snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        } else
-            out += char(c);
-    }
-    return out;
-}
 
 namespace {
 
@@ -58,17 +37,12 @@ std::string fileNamePart(const std::string& name)
 
 groupQueue::groupQueue(const std::string& name, const std::string& lbl, const std::string* ext)
     : next(nullptr), prev(nullptr), groupName(new std::string(name)), label(lbl),
-      extra(ext ? new std::string(*ext) : nullptr), spare0(0), memberCount(0), members(nullptr),
-      spare1(0), spare2(0), chatCount(0), chatNext(0), linked(true)
+      extra(ext ? new std::string(*ext) : nullptr), memberCount(0), members(nullptr),
+      chatCount(0), chatNext(0), linked(true)
 {
-    if (!__head && gAllowIx && !gNameIx)
+    if (!listHead && gAllowIx && !gNameIx)
         gNameIx = new btree(cmpNames);
-    prev = __tail;
-    if (__tail)
-        __tail->next = this;
-    else
-        __head = this;
-    __tail = this;
+    detail::linkAtTail(this, &groupQueue::prev, &groupQueue::next, listHead, listTail);
     if (gNameIx && !groupName->empty())
         gNameIx->insertItem(groupName, this, true);
 }
@@ -98,7 +72,7 @@ void groupQueue::unlink()
 {
     if (!linked)
         return;
-    bool emptied = detail::unlinkFromList(this, &groupQueue::prev, &groupQueue::next, __head, __tail);
+    bool emptied = detail::unlinkFromList(this, &groupQueue::prev, &groupQueue::next, listHead, listTail);
     linked = false;
     if (emptied) {
         delete gNameIx;
@@ -112,8 +86,8 @@ groupQueue::~groupQueue()
         dropFromIndex();
         unlink();
     }
-    if (__tail == this)
-        __tail = prev;
+    if (listTail == this)
+        listTail = prev;
     while (members) {
         memberNode* m = members;
         members = m->nextMember;
@@ -128,13 +102,13 @@ groupQueue::~groupQueue()
 
 void groupQueue::freeAll()
 {
-    while (__head) {
-        groupQueue* g = __head;
+    while (listHead) {
+        groupQueue* g = listHead;
         g->dropFromIndex();
         g->unlink();
         delete g;
     }
-    __tail = nullptr;
+    listTail = nullptr;
     delete gNameIx;
     gNameIx = nullptr;
 }
@@ -143,7 +117,7 @@ groupQueue* groupQueue::find(const std::string& name)
 {
     if (gNameIx)
         return static_cast<groupQueue*>(gNameIx->findItem(&name));
-    for (groupQueue* g = __head; g; g = g->next)
+    for (groupQueue* g = listHead; g; g = g->next)
         if (srvIequal(*g->groupName, name))
             return g;
     return nullptr;
@@ -151,7 +125,7 @@ groupQueue* groupQueue::find(const std::string& name)
 
 bool groupQueue::remove(groupQueue* g, bool /*fromIndex*/)
 {
-    if (!__head || !g)
+    if (!listHead || !g)
         return false;
     // The name always leaves the index: an entry left behind would point
     // into the deleted group.
@@ -164,7 +138,7 @@ bool groupQueue::remove(groupQueue* g, bool /*fromIndex*/)
 bool groupQueue::remove(const std::string& name)
 {
     groupQueue* g = nullptr;
-    for (groupQueue* p = __head; p; p = p->next)
+    for (groupQueue* p = listHead; p; p = p->next)
         if (srvIequal(*p->groupName, name)) {
             g = p;
             break;
@@ -309,7 +283,7 @@ int groupQueue::validateIndex()
     if (!gNameIx)
         return 0;
     int length = 0;
-    for (groupQueue* g = __head; g; g = g->next)
+    for (groupQueue* g = listHead; g; g = g->next)
         ++length;
     gNameIx->validateNode(gNameIx->getRoot());
     if (gNameIx->getCheckCount() != gNameIx->getItemCount() || gNameIx->getCheckCount() != length)

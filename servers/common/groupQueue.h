@@ -23,7 +23,7 @@ public:
     groupQueue& operator=(const groupQueue&) = delete;
 
     static groupQueue* append(const std::string& groupName, const std::string& label);
-    static groupQueue* getHead() { return __head; }
+    static groupQueue* getHead() { return listHead; }
     groupQueue* getNext() const { return next; }
     static void freeAll();
 
@@ -67,28 +67,20 @@ private:
     std::string* groupName;
     std::string label;
     std::string* extra;
-    uint32_t spare0;
     int memberCount;
     memberNode* members;
-    uint32_t spare1;
-    uint32_t spare2;
     int chatCount;
     int chatNext;
     std::string chatLines[kChatLines];
     bool linked;
 
-    static groupQueue* __head;
-    static groupQueue* __tail;
+    static groupQueue* listHead;
+    static groupQueue* listTail;
     static bool gAllowIx;
     static btree* gNameIx;
 
     void unlink();
     void dropFromIndex();
 };
-
-// Makes a player-chosen text safe for one line of a text file: CR, LF and
-// the other control characters become visible escapes (\r, \n, \xNN), so a
-// text can never end a line or start a new record.
-std::string srvOneLine(const char* text);
 
 } // namespace QV_SERVER_NS

@@ -1,8 +1,8 @@
 #pragma once
 // The record lists (users, groups, connections) are doubly linked through
-// private next/prev members with one head and tail per class; this takes a
-// record out of such a list. The member pointers let the owning class name its
-// own private links.
+// private next/prev members with one head and tail per class; these link a
+// record in at the tail and take it out again. The member pointers let the
+// owning class name its own private links.
 
 namespace detail {
 
@@ -26,6 +26,19 @@ bool unlinkFromList(T* self, T* T::*prev, T* T::*next, T*& head, T*& tail)
         return false;
     tail = nullptr;
     return true;
+}
+
+// Links `self` at the tail of the list.
+template <class T>
+void linkAtTail(T* self, T* T::*prev, T* T::*next, T*& head, T*& tail)
+{
+    self->*prev = tail;
+    self->*next = nullptr;
+    if (tail)
+        tail->*next = self;
+    else
+        head = self;
+    tail = self;
 }
 
 } // namespace detail

@@ -1,5 +1,6 @@
 // Small text helpers of the server framework: ASCII case folding and
-// case-insensitive comparison, independent of the C locale.
+// case-insensitive comparison, independent of the C locale, and the escape
+// that keeps outside text on one line of a file or log.
 #pragma once
 
 #include <string>
@@ -51,5 +52,11 @@ inline bool srvIequal(const std::string& a, const std::string& b)
             return false;
     return true;
 }
+
+// Makes an outside text safe for one line of a text file or the log: CR, LF
+// and the other control characters become visible escapes (\r, \n, \xNN),
+// so a text can never end a line or start a new record.
+std::string srvOneLine(const char* text);
+inline std::string srvOneLine(const std::string& text) { return srvOneLine(text.c_str()); }
 
 } // namespace QV_SERVER_NS

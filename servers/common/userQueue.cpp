@@ -12,9 +12,9 @@
 
 namespace QV_SERVER_NS {
 
-userQueue* userQueue::__head = nullptr;
-userQueue* userQueue::__tail = nullptr;
-userQueue* userQueue::__ctoNext = nullptr;
+userQueue* userQueue::listHead = nullptr;
+userQueue* userQueue::listTail = nullptr;
+userQueue* userQueue::timeOutNext = nullptr;
 bool userQueue::uAllowIx = false;
 btree* userQueue::uNameIx = nullptr;
 btree* userQueue::uConnRouteIx = nullptr;
@@ -22,8 +22,8 @@ btree* userQueue::uGuidNameIx = nullptr;
 bool userQueue::usingScreenNames = false;
 bool userQueue::checkedScreenNames = false;
 
-connectionQueue* connectionQueue::__head = nullptr;
-connectionQueue* connectionQueue::__tail = nullptr;
+connectionQueue* connectionQueue::listHead = nullptr;
+connectionQueue* connectionQueue::listTail = nullptr;
 bool connectionQueue::cAllowIx = false;
 btree* connectionQueue::cConnIx = nullptr;
 
@@ -129,7 +129,6 @@ void userQueue::doInit(const std::string& name, const std::string& guidName, Con
     uniqueID = idText;
     nameKey = normName + "\t" + uniqueID + "\t";
     guidNameKey = normGuidName + "\t" + uniqueID + "\t";
-    spareWord = 0;
     group = nullptr;
     next = nullptr;
     prev = nullptr;
@@ -141,17 +140,12 @@ void userQueue::doInit(const std::string& name, const std::string& guidName, Con
     timeoutAt = 0;
     abuseReports = 0;
 
-    if (!__head && uAllowIx && !uNameIx) {
+    if (!listHead && uAllowIx && !uNameIx) {
         uNameIx = new btree(cmpUserQueueItems);
         uConnRouteIx = new btree(cmpNames);
         uGuidNameIx = new btree(cmpUserQueueItems);
     }
-    prev = __tail;
-    if (__tail)
-        __tail->next = this;
-    else
-        __head = this;
-    __tail = this;
+    detail::linkAtTail(this, &userQueue::prev, &userQueue::next, listHead, listTail);
     linked = true;
 
     indexName();
@@ -196,7 +190,7 @@ void userQueue::unlink()
 {
     if (!linked)
         return;
-    bool emptied = detail::unlinkFromList(this, &userQueue::prev, &userQueue::next, __head, __tail);
+    bool emptied = detail::unlinkFromList(this, &userQueue::prev, &userQueue::next, listHead, listTail);
     linked = false;
     if (emptied)
         freeIndexes();
@@ -209,10 +203,10 @@ userQueue::~userQueue()
         dropFromIndexes();
         unlink();
     }
-    if (__tail == this)
-        __tail = prev;
-    if (__ctoNext == this)
-        __ctoNext = nullptr;
+    if (listTail == this)
+        listTail = prev;
+    if (timeOutNext == this)
+        timeOutNext = nullptr;
     if (group) {
         if (normName.empty())
             srvLog("GenericSrv: deleted user with no userName");
@@ -224,7 +218,7 @@ userQueue::~userQueue()
 
 bool userQueue::remove(userQueue* user, bool /*fromNameIndex*/, bool /*fromGuidIndex*/)
 {
-    if (!__head || !user)
+    if (!listHead || !user)
         return false;
     // Every key of the record leaves the indexes whatever the flags say: an
     // entry left behind would point into the deleted record.
@@ -238,20 +232,20 @@ bool userQueue::remove(userQueue* user, bool /*fromNameIndex*/, bool /*fromGuidI
 
 void userQueue::freeAll()
 {
-    while (__head) {
-        userQueue* u = __head;
+    while (listHead) {
+        userQueue* u = listHead;
         u->dropFromIndexes();
         u->unlink();
         delete u;
     }
-    __tail = nullptr;
+    listTail = nullptr;
     freeIndexes();
 }
 
 userQueue* userQueue::findFirst(Connection3* conn)
 {
     userQueue* last = nullptr;
-    for (userQueue* u = __head; u; u = u->next) {
+    for (userQueue* u = listHead; u; u = u->next) {
         if (u->connection != conn)
             continue;
         if (u->routingID != 0)
@@ -269,7 +263,7 @@ userQueue* userQueue::find(Connection3* conn, uint32_t rid)
         std::string key = routeKeyFor(conn, rid);
         return static_cast<userQueue*>(uConnRouteIx->findItem(&key));
     }
-    for (userQueue* u = __head; u; u = u->next)
+    for (userQueue* u = listHead; u; u = u->next)
         if (u->connection == conn && u->routingID == rid)
             return u;
     return nullptr;
@@ -288,16 +282,7 @@ userQueue* userQueue::find(const std::string& name, uint32_t uniqueId)
 
 userQueue* userQueue::findPrivate(const std::string& name, const std::string* id)
 {
-    std::string norm;
-    normalizeName(name, norm);
-    if (uNameIx) {
-        std::string key = id ? norm + "\t" + *id + "\t" : norm;
-        return static_cast<userQueue*>(uNameIx->findItem(&key));
-    }
-    for (userQueue* u = __head; u; u = u->next)
-        if (srvIequal(u->normName, norm) && (!id || srvIequal(u->uniqueID, *id)))
-            return u;
-    return nullptr;
+    return findByNorm(uNameIx, &userQueue::normName, name, id);
 }
 
 userQueue* userQueue::findByGuidName(const std::string& name, uint32_t uniqueId)
@@ -313,14 +298,20 @@ userQueue* userQueue::findAnyByGuidName(const std::string& name)
 
 userQueue* userQueue::findPrivateByGuidName(const std::string& name, const std::string* id)
 {
+    return findByNorm(uGuidNameIx, &userQueue::normGuidName, name, id);
+}
+
+userQueue* userQueue::findByNorm(btree* ix, std::string userQueue::*normField, const std::string& name,
+                                 const std::string* id)
+{
     std::string norm;
     normalizeName(name, norm);
-    if (uGuidNameIx) {
+    if (ix) {
         std::string key = id ? norm + "\t" + *id + "\t" : norm;
-        return static_cast<userQueue*>(uGuidNameIx->findItem(&key));
+        return static_cast<userQueue*>(ix->findItem(&key));
     }
-    for (userQueue* u = __head; u; u = u->next)
-        if (srvIequal(u->normGuidName, norm) && (!id || srvIequal(u->uniqueID, *id)))
+    for (userQueue* u = listHead; u; u = u->next)
+        if (srvIequal(u->*normField, norm) && (!id || srvIequal(u->uniqueID, *id)))
             return u;
     return nullptr;
 }
@@ -370,8 +361,6 @@ void userQueue::normalizeName(const std::string& name, std::string& out)
         usingScreenNames = false;
         try {
             usingScreenNames = srvEnv().iniInt("screennames.pref", "screennames", "screennames", 0) != 0;
-        } catch (std::string* e) {
-            delete e;
         } catch (...) {
         }
     }
@@ -387,27 +376,27 @@ void userQueue::normalizeName(const std::string& name, std::string& out)
 
 void userQueue::checkTimeOuts(uint32_t now)
 {
-    userQueue* u = __head;
+    userQueue* u = listHead;
     while (u) {
         userQueue* after = u->next;
-        __ctoNext = after;
+        timeOutNext = after;
         if (u->timeoutAt != 0 && int32_t(u->timeoutAt - now) <= 0) {
             u->timeoutAt = 0;
             if (u->listener)
                 u->listener->onUserTimeout(u);  // may delete users, this one included
         }
-        if (__ctoNext != after) {
-            u = __head;  // the next record went away: start again (handled ones have no deadline)
+        if (timeOutNext != after) {
+            u = listHead;  // the next record went away: start again (handled ones have no deadline)
             continue;
         }
         u = after;
     }
-    __ctoNext = nullptr;
+    timeOutNext = nullptr;
 }
 
 void userQueue::removeGroup(groupQueue* g)
 {
-    for (userQueue* u = __head; u; u = u->next) {
+    for (userQueue* u = listHead; u; u = u->next) {
         if (u->group != g)
             continue;
         if (u->listener)
@@ -442,7 +431,7 @@ int userQueue::validateIndex()
     // Each index is compared with the records it should hold: those with a
     // name, with a connection, with a GUID name.
     int named = 0, routed = 0, guided = 0;
-    for (userQueue* u = __head; u; u = u->next) {
+    for (userQueue* u = listHead; u; u = u->next) {
         named += !u->normName.empty();
         routed += u->connection != nullptr;
         guided += !u->normGuidName.empty();
@@ -464,16 +453,11 @@ int userQueue::validateIndex()
 // Connection entries
 
 connectionQueue::connectionQueue(Connection3* conn)
-    : connection(conn), next(nullptr), prev(nullptr), spare1(0), spare2(0), releaseFlag(false), linked(true)
+    : connection(conn), next(nullptr), prev(nullptr), releaseFlag(false), linked(true)
 {
-    if (!__head && cAllowIx && !cConnIx)
+    if (!listHead && cAllowIx && !cConnIx)
         cConnIx = new btree(cmpConnections);
-    prev = __tail;
-    if (__tail)
-        __tail->next = this;
-    else
-        __head = this;
-    __tail = this;
+    detail::linkAtTail(this, &connectionQueue::prev, &connectionQueue::next, listHead, listTail);
     if (cConnIx && connection)
         cConnIx->insertItem(connection, this, true);
 }
@@ -490,7 +474,7 @@ void connectionQueue::unlink()
         if (n && n->items[i]->data == this)
             cConnIx->deleteItem(connection, nullptr);
     }
-    bool emptied = detail::unlinkFromList(this, &connectionQueue::prev, &connectionQueue::next, __head, __tail);
+    bool emptied = detail::unlinkFromList(this, &connectionQueue::prev, &connectionQueue::next, listHead, listTail);
     linked = false;
     if (emptied) {
         delete cConnIx;
@@ -501,8 +485,8 @@ void connectionQueue::unlink()
 connectionQueue::~connectionQueue()
 {
     unlink();
-    if (__tail == this)
-        __tail = prev;
+    if (listTail == this)
+        listTail = prev;
     if (connection)
         srvDisconnectAndRelease(connection);
     connection = nullptr;
@@ -514,7 +498,7 @@ connectionQueue* connectionQueue::find(Connection3* conn)
         return nullptr;
     if (cConnIx)
         return static_cast<connectionQueue*>(cConnIx->findItem(conn));
-    for (connectionQueue* c = __head; c; c = c->next)
+    for (connectionQueue* c = listHead; c; c = c->next)
         if (c->connection == conn)
             return c;
     return nullptr;
@@ -522,7 +506,7 @@ connectionQueue* connectionQueue::find(Connection3* conn)
 
 bool connectionQueue::remove(Connection3* conn, bool flag)
 {
-    if (!__head)
+    if (!listHead)
         return false;
     connectionQueue* c = find(conn);
     if (!c)
@@ -535,12 +519,12 @@ bool connectionQueue::remove(Connection3* conn, bool flag)
 
 void connectionQueue::freeAll()
 {
-    while (__head) {
-        connectionQueue* c = __head;
+    while (listHead) {
+        connectionQueue* c = listHead;
         c->unlink();
         delete c;
     }
-    __tail = nullptr;
+    listTail = nullptr;
     delete cConnIx;
     cConnIx = nullptr;
 }

@@ -49,7 +49,7 @@ public:
                              Connection3* connection, uint32_t routingID,
                              userMessageListener* listener, const std::string& uniqueId);
 
-    static userQueue* getHead() { return __head; }
+    static userQueue* getHead() { return listHead; }
     userQueue* getNext() const { return next; }
 
     static void freeAll();
@@ -123,13 +123,11 @@ private:
     std::string nameKey;
     std::string uniqueID;
     std::string guidNameKey;
-    std::string spareText;
-    uint32_t spareWord;
     bool linked;
 
-    static userQueue* __head;
-    static userQueue* __tail;
-    static userQueue* __ctoNext;
+    static userQueue* listHead;
+    static userQueue* listTail;
+    static userQueue* timeOutNext;
     static bool uAllowIx;
     static btree* uNameIx;
     static btree* uConnRouteIx;
@@ -145,6 +143,10 @@ private:
     void indexGuid();
     void indexRoute();
     static void freeIndexes();
+    // The name and GUID-name look-ups: through `ix` when it is built, else
+    // by walking the list comparing `normField`; a null id matches any id.
+    static userQueue* findByNorm(btree* ix, std::string userQueue::*normField, const std::string& name,
+                                 const std::string* id);
     static std::string routeKeyFor(Connection3* connection, uint32_t routingID);
 };
 
@@ -163,7 +165,7 @@ public:
     connectionQueue& operator=(const connectionQueue&) = delete;
 
     static connectionQueue* append(Connection3* connection);
-    static connectionQueue* getHead() { return __head; }
+    static connectionQueue* getHead() { return listHead; }
     connectionQueue* getNext() const { return next; }
     Connection3* getConnection() const { return connection; }
 
@@ -176,13 +178,11 @@ private:
     Connection3* connection;
     connectionQueue* next;
     connectionQueue* prev;
-    uint32_t spare1;
-    uint32_t spare2;
     bool releaseFlag;
     bool linked;
 
-    static connectionQueue* __head;
-    static connectionQueue* __tail;
+    static connectionQueue* listHead;
+    static connectionQueue* listTail;
     static bool cAllowIx;
     static btree* cConnIx;
 

@@ -22,7 +22,7 @@ bool mentions(const Lines& lines, const std::string& part)
 }
 
 // A game server: listens as "TestGame", keeps every 422 it gets.
-class GameService : public MessageListener3, public ConnectionListener3 {
+class GameService final : public MessageListener3, public ConnectionListener3 {
 public:
     GameService()
     {

@@ -150,7 +150,7 @@ inline char* cs(const std::string& s) { return const_cast<char*>(s.c_str()); }
 inline char* cs(const char* s) { return const_cast<char*>(s); }
 
 // One lobby client on its own connection.
-class Client : public MessageListener3, public ConnectionListener3 {
+class Client final : public MessageListener3, public ConnectionListener3 {
 public:
     explicit Client(const char* connName = "player", const char* key = "pw", const char* service = "Hallmoot3")
     {
@@ -371,7 +371,7 @@ namespace lobbytest {
 // cannot produce (proxies and their routing ids, trusted peers): every
 // record sent is encoded and decoded again, and kept as a line with its
 // routing id.
-class FakeConn : public Connection3 {
+class FakeConn final : public Connection3 {
 public:
     void release() override { ++released; }
     int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 0; }

@@ -17,7 +17,7 @@ namespace lobbydrive {
 
 using namespace lobbyServerNS;
 
-class NullConn : public Connection3 {
+class NullConn final : public Connection3 {
 public:
     void release() override {}
     int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 0; }

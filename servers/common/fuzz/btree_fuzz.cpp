@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (present)
                     abort();
                 ref[k] = d;
-            } catch (std::string* e) {
-                delete e;
+            } catch (const btreeError&) {
                 if (!present)
                     abort();
             }

@@ -62,10 +62,8 @@ void walkShape(tag_node* n, tag_node* parent, bool isRoot, int depth, Shape& s)
 {
     try {
         t.validateNode(t.getRoot());
-    } catch (std::string* e) {
-        std::string m = *e;
-        delete e;
-        return ::testing::AssertionFailure() << "validateNode: " << m;
+    } catch (const btreeError& e) {
+        return ::testing::AssertionFailure() << "validateNode: " << e.what();
     }
     if (t.getCheckCount() != t.getItemCount())
         return ::testing::AssertionFailure() << "walk counted " << t.getCheckCount();
@@ -159,10 +157,9 @@ TEST(BTree, DuplicateKeyUpdatesOrThrows)
     try {
         t.insertItem(pool[3], dataFor(99), false);
         FAIL() << "no throw";
-    } catch (std::string* e) {
-        EXPECT_EQ(*e, "btree::insertItem() - inserting with a key that already exists in the index "
-                      "where 'allowUpdate' is set to false.\n");
-        delete e;
+    } catch (const btreeError& e) {
+        EXPECT_STREQ(e.what(), "btree::insertItem() - inserting with a key that already exists in the index "
+                               "where 'allowUpdate' is set to false.\n");
     }
     EXPECT_EQ(picture(t), before);
     EXPECT_EQ(t.getNodeCount(), nodes);
@@ -273,8 +270,7 @@ TEST(BTree, DifferentialAgainstStdMap)
                     t.insertItem(pool[k], dataFor(k), false);
                     ASSERT_FALSE(present) << "op " << op;
                     ref[k] = dataFor(k);
-                } catch (std::string* e) {
-                    delete e;
+                } catch (const btreeError&) {
                     ASSERT_TRUE(present) << "op " << op;
                 }
             } else if (kind < 7) {  // find
@@ -318,9 +314,8 @@ TEST(BTree, ValidateCatchesOutOfOrderKeys)
     try {
         t.validateNode(t.getRoot());
         FAIL();
-    } catch (std::string* e) {
-        EXPECT_EQ(*e, "validateNode failed - out of order items.\n");
-        delete e;
+    } catch (const btreeError& e) {
+        EXPECT_STREQ(e.what(), "validateNode failed - out of order items.\n");
     }
     leaf->items[0]->key = pool[4];
     tag_node* saved = leaf->parent;
@@ -328,9 +323,8 @@ TEST(BTree, ValidateCatchesOutOfOrderKeys)
     try {
         t.validateNode(t.getRoot());
         FAIL();
-    } catch (std::string* e) {
-        EXPECT_EQ(*e, "Parent of a node was incorrect.\n");
-        delete e;
+    } catch (const btreeError& e) {
+        EXPECT_STREQ(e.what(), "Parent of a node was incorrect.\n");
     }
     leaf->parent = saved;
     EXPECT_TRUE(sound(t));

@@ -9,7 +9,7 @@ using namespace srvtest;
 
 namespace {
 
-struct Listener : userMessageListener {
+struct Listener final : userMessageListener {
     std::vector<std::pair<userQueue*, groupQueue*>> lost;
     void onGroupLost(userQueue* u, groupQueue* g) override { lost.push_back({u, g}); }
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <Connection3.h>
+#include <mError.h>
 
 #include "genericQueue.h"
 #include "groupQueue.h"
@@ -51,7 +52,7 @@ inline void install()
     };
     e.iniInt = [](const char* f, const char* s, const char* k, int d) {
         if (world().iniThrows)
-            throw new std::string("no such file");
+            QORVA_THROW("no such file", 0, false);
         if (std::string(f) == "screennames.pref" && std::string(s) == "screennames" &&
             std::string(k) == "screennames")
             return world().screenNames;
@@ -107,7 +108,7 @@ protected:
 };
 
 // A connection that records what the framework does with it.
-class FakeConnection : public Connection3 {
+class FakeConnection final : public Connection3 {
 public:
     int disconnects = 0;
     unsigned long lastDisconnectId = 99;

@@ -18,7 +18,7 @@ std::vector<userQueue*> listed()
     return v;
 }
 
-struct Listener : userMessageListener {
+struct Listener final : userMessageListener {
     std::vector<userQueue*> timedOut;
     std::vector<std::pair<userQueue*, groupQueue*>> lost;
     std::function<void(userQueue*)> onTimeout;

@@ -55,7 +55,7 @@ inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { re
 inline const char* kAddon = "1\n500\nSlotsService\nslots_client\nModule Slots\n1\n2\n\n\n0\n\n0\n";
 
 // A lobby client; every record or raw line received becomes one line.
-class Client : public MessageListener3, public ConnectionListener3 {
+class Client final : public MessageListener3, public ConnectionListener3 {
 public:
     explicit Client(Connection3* c) : conn(c) {}
     void start(const char* service = "Hallmoot3")
