@@ -16,10 +16,12 @@
 #include "mColor.h"
 #include "mGeometry.h"
 #include "mThing.h"
+#include "mTrap.h"
 
 namespace Qor {
 
 class mAlphaMap;
+class mBmXForm;
 class mFont;
 class mLnStyle;
 class mPal8;
@@ -51,6 +53,31 @@ public:
     // copyAlpha a copy of it.
     static mBitmap* create(mBitmap const& source);
     static mBitmap* create(mBitmap const& source, bool copyAlpha);
+
+    // ---- image transforms (new bitmaps, one reference for the caller) --------
+    // The whole source mapped onto a trapezoid: a 16-bit bitmap with an alpha
+    // plane of the trapezoid's bounding size. Quality 0 averages (edges
+    // anti-aliased), 1 takes the nearest pixel; a rectangle with quality 2
+    // or more is rescaled instead. No area (or no top edge, or no source
+    // pixels) gives a 1 x 1 transparent bitmap; a size past 16 bits throws
+    // "Invalid bitmap size".
+    static mBitmap* create(mBitmap const& source, mTrap const& trap, std::uint32_t quality);
+    // The whole source rescaled to the rectangle's size: qualities 0 and 1
+    // as the trapezoid mapping, 2 and above filtered (box, triangle, bell,
+    // B-spline, Lanczos3, Mitchell, Hermite). 16-bit, with an alpha plane
+    // when the source has alpha.
+    static mBitmap* create(mBitmap const& source, mRect<short> const& rect, std::uint32_t quality);
+    // A turned (and optionally scaled) copy; angle in degrees. With the top
+    // bit of type set: quarter turns and three anti-aliased shears, positive
+    // angles counter-clockwise, a 16-bit result with an alpha plane (the low
+    // 16 bits: 1 scale before turning, 2 after). Otherwise the sprite picture
+    // transform (clockwise; type 1 scales first). Null when nothing renders.
+    static mBitmap* create(mBitmap const& source, mPoint<double> scale, double angle,
+                           std::uint32_t type);
+    // Recolours the bitmap in place (an indexed bitmap through its palette,
+    // or the application palette); returns it, or null when either argument
+    // is null or the record is not a colour transform.
+    static mBitmap* doXForm(mBitmap* bitmap, mBmXForm* transform);
 
     // Frame looks of frame3D.
     enum frameType : std::int32_t { sunken = 0, raised = 1, etched = 2, ridged = 3 };
@@ -139,6 +166,10 @@ public:
     // transparency, alpha planes and 32-bit alpha, converting formats.
     virtual void copyFrom(mBitmap const& source, mPoint<short> const& sourcePoint,
                           mPoint<short> const& destPoint, mSize<short> const& size);
+    // Maps the whole source onto the trapezoid within this bitmap (fast when
+    // flags = 1); only a 16-bit bitmap with an alpha plane takes it. Rows and
+    // columns outside this bitmap are left alone.
+    virtual void copyTrap(mBitmap const& source, mTrap const& trap, std::uint32_t flags);
     virtual void tileCopy(mBitmap const& tile, mRect<short> const& rect, mPoint<short> const& offset);
     // Raw copy of pixel values between bitmaps of one format; a format
     // mismatch is a fatal framework error.
