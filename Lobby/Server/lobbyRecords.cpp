@@ -7,10 +7,10 @@
 
 namespace lobbyServerNS {
 
-userDataQueue::userDataQueue(const char* name, const char* accountName, Connection3* connection,
-                             unsigned long routingId, const std::string* hostText, userMessageListener* listener,
+userDataQueue::userDataQueue(const char* name, const char* accountName, Connection3* conn,
+                             unsigned long routingId, const std::string* hostText, userMessageListener* l,
                              std::string& uniqueId)
-    : userQueue(name ? name : "", accountName ? accountName : "", connection, uint32_t(routingId), listener,
+    : userQueue(name ? name : "", accountName ? accountName : "", conn, uint32_t(routingId), l,
                 uniqueId),
       hostAddress(hostText ? *hostText : std::string())
 {

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-class MessageFactory {
+class MessageFactory final {
 public:
     virtual std::string* encodeMessage(void*, unsigned long) { return nullptr; }
     virtual void* decodeMessage(std::string* bytes, unsigned long* id) {
@@ -24,7 +24,7 @@ public:
 
 namespace {
 
-struct Quiet : MessageListener3, ConnectionListener3 {
+struct Quiet final : MessageListener3, ConnectionListener3 {
     void onMessageReceived(std::string*, Connection3*, unsigned long) override {}
     int onMessageReceived(unsigned long, void*, Connection3*, unsigned long) override { return 1; }
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override {}

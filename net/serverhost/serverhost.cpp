@@ -25,6 +25,11 @@ void VorskHostSetPort(int port);
 int VorskHostBoundPort();
 }
 
+// A server module's entry takes its optional start record; it must be
+// called through exactly that type.
+struct serverStartRecord;
+using serverEntryFn = void (*)(serverStartRecord*);
+
 namespace {
 
 struct Loaded {
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
 
         for (auto& n : names) {
             Qor::mModule* m = Qor::mModule::load(n.c_str());
-            auto entry = m ? reinterpret_cast<void (*)(void*)>(m->getEntryPoint("serverEntryPoint")) : nullptr;
+            auto entry = m ? reinterpret_cast<serverEntryFn>(m->getEntryPoint("serverEntryPoint")) : nullptr;
             if (!entry) {
                 std::fprintf(stderr, "serverhost: cannot load server module %s\n", n.c_str());
                 Qor::mApp::app->writeLog("ERROR: cannot load server module %s", n.c_str());

@@ -14,6 +14,11 @@
 #include <ctime>
 #include <vector>
 
+// A server module's entry takes its optional start record; it must be
+// called through exactly that type.
+struct serverStartRecord;
+using serverEntryFn = void (*)(serverStartRecord*);
+
 namespace {
 
 using namespace vorsk;
@@ -92,7 +97,7 @@ public:
         if (!Qor::mApp::app || !Qor::mModule::isModuleName(name.c_str())) return false;
         Qor::mModule* m = Qor::mModule::load(name.c_str());
         if (!m) return false;
-        auto entry = reinterpret_cast<void (*)(void*)>(m->getEntryPoint("serverEntryPoint"));
+        auto entry = reinterpret_cast<serverEntryFn>(m->getEntryPoint("serverEntryPoint"));
         if (!entry) {
             m->release();
             return false;

@@ -22,7 +22,7 @@ namespace {
 using namespace vorsk;
 using Clock = std::chrono::steady_clock;
 
-struct Echo : MessageListener3, ConnectionListener3 {
+struct Echo final : MessageListener3, ConnectionListener3 {
     void onMessageReceived(std::string* t, Connection3* c, unsigned long rid) override { c->sendMessage(t, rid); }
     int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override {
         c->sendMessage(id, rec, rid);
@@ -33,7 +33,7 @@ struct Echo : MessageListener3, ConnectionListener3 {
     void onConnectionDropped(int, Connection3*, unsigned long) override {}
 };
 
-struct Sink : MessageListener3, ConnectionListener3 {
+struct Sink final : MessageListener3, ConnectionListener3 {
     size_t up = 0, got = 0;
     Clock::time_point roundStart;
     double rttSum = 0;

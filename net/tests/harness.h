@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-struct Recorder : MessageListener3, ConnectionListener3 {
+struct Recorder final : MessageListener3, ConnectionListener3 {
     std::vector<std::string> events;
     std::vector<std::string> infos;    // info texts of the succeeded callbacks
     std::vector<Connection3*> up;      // connections reported as succeeded (rid 0)

@@ -15,6 +15,7 @@
 namespace {
 
 struct Rec : MessageListener3, ConnectionListener3 {
+    virtual ~Rec() = default;
     std::vector<std::string> events;
     void onMessageReceived(std::string* text, Connection3*, unsigned long rid) override {
         events.push_back("text " + std::to_string(rid) + " " + *text);
@@ -141,7 +142,7 @@ TEST_F(App, CleanupAndReleaseInsideACallback) {
     ASSERT_NE(net, nullptr);
     auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));
     auto cleanup = reinterpret_cast<CleanupFn>(net->getEntryPoint("Cleanup"));
-    struct Migrating : Rec {
+    struct Migrating final : Rec {
         std::function<void()> onFirst;
         int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override {
             int r = Rec::onMessageReceived(id, rec, c, rid);

@@ -8,7 +8,7 @@ namespace {
 
 using namespace vorsk;
 
-struct EchoServer : MessageListener3, ConnectionListener3 {
+struct EchoServer final : MessageListener3, ConnectionListener3 {
     size_t clients = 0, drops = 0, records = 0;
     void onMessageReceived(std::string* text, Connection3* c, unsigned long rid) override {
         c->sendMessage(text, rid);
@@ -23,7 +23,7 @@ struct EchoServer : MessageListener3, ConnectionListener3 {
     void onConnectionDropped(int, Connection3*, unsigned long) override { ++drops; }
 };
 
-struct Clients : MessageListener3, ConnectionListener3 {
+struct Clients final : MessageListener3, ConnectionListener3 {
     std::unordered_map<Connection3*, uint32_t> next; // next expected echo
     size_t up = 0, failed = 0, dropped = 0, faults = 0, done = 0;
     uint32_t perClient = 0;

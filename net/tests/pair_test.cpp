@@ -264,7 +264,7 @@ TEST_P(Pair, SecondListenOnOneServiceIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, Pair, ::testing::Values(Setup::inProcess, Setup::tcp),
-                         [](const auto& info) { return info.param == Setup::inProcess ? "InProcess" : "Tcp"; });
+                         [](const auto& row) { return row.param == Setup::inProcess ? "InProcess" : "Tcp"; });
 
 TEST(InProcess, ConnectStartsTheServerModuleOfTheService) {
     Core core(vorsk::Mode::offline);

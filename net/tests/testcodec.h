@@ -17,7 +17,7 @@ struct TestRec {
     char text[1]; // length bytes follow
 };
 
-class MessageFactory {
+class MessageFactory final {
 public:
     virtual std::string* encodeMessage(void* record, unsigned long id) {
         if (id < 1 || id > 9999) return nullptr; // unknown to this "program"

@@ -94,16 +94,16 @@ std::string userQueue::routeKeyFor(Connection3* conn, uint32_t rid)
     return buf;
 }
 
-userQueue::userQueue(const std::string& userName, const std::string& guidName, Connection3* conn,
+userQueue::userQueue(const std::string& name, const std::string& guidName, Connection3* conn,
                      uint32_t rid, userMessageListener* l, uint32_t uniqueId)
 {
-    doInit(userName, guidName, conn, rid, l, decimal(uniqueId));
+    doInit(name, guidName, conn, rid, l, decimal(uniqueId));
 }
 
-userQueue::userQueue(const std::string& userName, const std::string& guidName, Connection3* conn,
+userQueue::userQueue(const std::string& name, const std::string& guidName, Connection3* conn,
                      uint32_t rid, userMessageListener* l, const std::string& uniqueId)
 {
-    doInit(userName, guidName, conn, rid, l, uniqueId);
+    doInit(name, guidName, conn, rid, l, uniqueId);
 }
 
 userQueue* userQueue::append(const std::string& userName, const std::string& guidName,

@@ -185,10 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{packVersion(1, 0, 6, 0), 1034, 3, "LobbyClientNew.Lnx.SUI"},
                       VersionCase{packVersion(1, 0, 5, 0), 1001, 1, "LobbyClientNew2.SUI"},
                       VersionCase{packVersion(0, 1, 0, 0), 1034, 7, "LobbyClientNew2.SUI"}),
-    [](const ::testing::TestParamInfo<VersionCase>& info) {
+    [](const ::testing::TestParamInfo<VersionCase>& row) {
         char name[64];
-        std::snprintf(name, sizeof name, "row%zu_version%08X_login%d_platform%u", info.index,
-                      info.param.version, info.param.kind, unsigned(info.param.platform));
+        std::snprintf(name, sizeof name, "row%zu_version%08X_login%d_platform%u", row.index,
+                      row.param.version, row.param.kind, unsigned(row.param.platform));
         return std::string(name);
     });
 

@@ -198,8 +198,8 @@ void mBitmap::straightLine(bool vertical, int at, int p0, int p1, mColorSpec col
         return;
     if (!pattern)
         pattern = kSolidPattern;
-    Box clip = boxOf(clipBounds());
-    int lo = vertical ? clip.t : clip.l, hi = vertical ? clip.b : clip.r;
+    Box box = boxOf(clipBounds());
+    int lo = vertical ? box.t : box.l, hi = vertical ? box.b : box.r;
     int start, end, step, phase = 0;
     if (p0 < p1) {
         if (p0 >= hi || p1 < lo)
@@ -223,8 +223,8 @@ void mBitmap::straightLine(bool vertical, int at, int p0, int p1, mColorSpec col
         end = std::max(p1, lo - 1);
         step = -1;
     }
-    int across0 = std::max(at - width / 2, vertical ? clip.l : clip.t);
-    int across1 = std::min(at + (width + 1) / 2, vertical ? clip.r : clip.b);
+    int across0 = std::max(at - width / 2, vertical ? box.l : box.t);
+    int across1 = std::min(at + (width + 1) / 2, vertical ? box.r : box.b);
     if (across0 >= across1 || start == end)
         return;
 
@@ -347,7 +347,7 @@ void mBitmap::plotAAPixel(AApixel& px)
     double ex = px.x - fx, ey = px.y - fy;
     int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     int ca = px.colour.alpha();
-    Box clip = boxOf(px.clip);
+    Box box = boxOf(px.clip);
     mPalLookup* lk = px.format == pf8Bit ? px.palette->internalGetRgb2ix() : nullptr;
     std::uint32_t const* pal32 = px.format == pf8Bit ? px.palette->getIx2rgb32() : nullptr;
     for (int k = 0; k <= w; k++) {
@@ -355,7 +355,7 @@ void mBitmap::plotAAPixel(AApixel& px)
         if (rowCov == 0)
             continue;
         int y = iy + k;
-        if (y < clip.t || y >= clip.b)
+        if (y < box.t || y >= box.b)
             continue;
         unsigned char* rowp = px.data + px.stride * y;
         for (int j = 0; j <= w; j++) {
@@ -363,7 +363,7 @@ void mBitmap::plotAAPixel(AApixel& px)
             if (colCov == 0)
                 continue;
             int x = ix + j;
-            if (x < clip.l || x >= clip.r)
+            if (x < box.l || x >= box.r)
                 continue;
             int o = static_cast<int>((std::int64_t(ca) * colCov * rowCov) / (255 * 255));
             if (o == 0)
@@ -419,16 +419,16 @@ void mBitmap::plotAAPixel(AApixel& px)
 void mBitmap::plotPixel(int x, int y, std::uint32_t value, int width, int height, bool const* pattern,
                         int step)
 {
-    Box clip = boxOf(clipBounds());
-    if (x < clip.l || x >= clip.r || y < clip.t || y >= clip.b)
+    Box box = boxOf(clipBounds());
+    if (x < box.l || x >= box.r || y < box.t || y >= box.b)
         return;
     if (pattern && !pattern[step & 7])
         return;
     auto* base = static_cast<unsigned char*>(getData());
     if (!base || bytesPerPixel(format) == 0)
         return;
-    int x0 = std::max(clip.l, x - (width - 1) / 2), x1 = std::min(clip.r - 1, x + width / 2);
-    int y0 = std::max(clip.t, y - (height - 1) / 2), y1 = std::min(clip.b - 1, y + height / 2);
+    int x0 = std::max(box.l, x - (width - 1) / 2), x1 = std::min(box.r - 1, x + width / 2);
+    int y0 = std::max(box.t, y - (height - 1) / 2), y1 = std::min(box.b - 1, y + height / 2);
     mPal8* pal = format == pf8Bit ? getEffectivePalette() : nullptr;
     if (format == pf8Bit && !pal)
         return;

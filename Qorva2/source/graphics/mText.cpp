@@ -301,12 +301,12 @@ int mBitmap::text8(mPoint<short> point, unsigned char const* text, int n, std::u
         return 0;
     Glyph8 wr{pal->internalGetRgb2ix(), pal->getIx2rgb32(), 0, textColor};
     wr.full = wr.lk->getIx32(textColor, false);
-    Box clip = Box{0, 0, size.width, size.height};
+    Box box = Box{0, 0, size.width, size.height};
     mRect<short> c = clipBounds();
-    clip = Box{c.x, c.y, c.x + c.width, c.y + c.height};
+    box = Box{c.x, c.y, c.x + c.width, c.y + c.height};
     auto* base = static_cast<unsigned char*>(lockData());
     unsigned char* plane = alpha ? alpha->getData() : nullptr;
-    int adv = glyphBlit(*this, font, clip, base, stride, plane, std::size_t(size.width), wr, point, text, n,
+    int adv = glyphBlit(*this, font, box, base, stride, plane, std::size_t(size.width), wr, point, text, n,
                         flags, plane == nullptr);
     unlockData();
     return adv;
@@ -318,10 +318,10 @@ int mBitmap::text16(mPoint<short> point, unsigned char const* text, int n, std::
         return 0;
     Glyph16 wr{textColor.getRGB555()};
     mRect<short> c = clipBounds();
-    Box clip{c.x, c.y, c.x + c.width, c.y + c.height};
+    Box box{c.x, c.y, c.x + c.width, c.y + c.height};
     auto* base = static_cast<unsigned char*>(lockData());
     unsigned char* plane = alpha ? alpha->getData() : nullptr;
-    int adv = glyphBlit(*this, font, clip, base, stride, plane, std::size_t(size.width), wr, point, text, n,
+    int adv = glyphBlit(*this, font, box, base, stride, plane, std::size_t(size.width), wr, point, text, n,
                         flags, false);
     unlockData();
     return adv;
@@ -333,9 +333,9 @@ int mBitmap::text32(mPoint<short> point, unsigned char const* text, int n, std::
         return 0;
     Glyph32 wr{textColor};
     mRect<short> c = clipBounds();
-    Box clip{c.x, c.y, c.x + c.width, c.y + c.height};
+    Box box{c.x, c.y, c.x + c.width, c.y + c.height};
     auto* base = static_cast<unsigned char*>(lockData());
-    int adv = glyphBlit(*this, font, clip, base, stride, nullptr, 0, wr, point, text, n, flags, false);
+    int adv = glyphBlit(*this, font, box, base, stride, nullptr, 0, wr, point, text, n, flags, false);
     unlockData();
     return adv;
 }

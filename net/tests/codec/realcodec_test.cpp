@@ -15,7 +15,7 @@ namespace {
 using namespace vorsk;
 using namespace lobbyServerNS;
 
-struct Side : MessageListener3, ConnectionListener3 {
+struct Side final : MessageListener3, ConnectionListener3 {
     std::vector<std::string> seen;
     std::vector<Connection3*> up;
     bool echo = false;
@@ -132,6 +132,6 @@ TEST_P(RealCodec, LobbyRecordsAndTextBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RealCodec, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Tcp" : "InProcess"; });
+                         [](const auto& row) { return row.param ? "Tcp" : "InProcess"; });
 
 } // namespace

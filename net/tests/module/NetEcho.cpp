@@ -80,7 +80,10 @@ int usecount = 0;
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) void serverEntryPoint(void*) {
+// The host calls the entry through this exact type.
+struct serverStartRecord;
+
+extern "C" __attribute__((visibility("default"))) void serverEntryPoint(serverStartRecord*) {
     if (usecount++ == 0) server = new EchoServer;
 }
 

@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[30,60,80] / [0,10,20] [40,50] [70,75] [90,100]"},
         // Single-pair root merged away: the sibling becomes the root.
         RebalanceCase{"RootCollapses", {1, 2, 3, 4, 5}, "[3] / [1,2] [4,5]", 2, "[1,3,4,5]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BTree, InternalDeleteUsesSuccessor)
 {

@@ -149,7 +149,7 @@ TEST_P(GroupList, FindRemoveAndRename)
 }
 
 INSTANTIATE_TEST_SUITE_P(Index, GroupList, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Indexed" : "Walk"; });
+                         [](const auto& row) { return row.param ? "Indexed" : "Walk"; });
 
 TEST_F(Groups, ChatLineForms)
 {

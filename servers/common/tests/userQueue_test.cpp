@@ -237,7 +237,7 @@ TEST_P(UserLookup, ManyUsersStayConsistent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Index, UserLookup, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Indexed" : "Walk"; });
+                         [](const auto& row) { return row.param ? "Indexed" : "Walk"; });
 
 TEST_F(UserList, TimeOutsAtDeadlineAndWrapSafe)
 {
@@ -375,4 +375,4 @@ TEST_P(ConnectionList, EntriesOwnTheirConnections)
 }
 
 INSTANTIATE_TEST_SUITE_P(Index, ConnectionList, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Indexed" : "Walk"; });
+                         [](const auto& row) { return row.param ? "Indexed" : "Walk"; });

@@ -64,7 +64,7 @@ LaunchIFace* iface() { return static_cast<LaunchIFace*>(mApp::sys); }
 
 std::vector<std::string> trace;
 
-struct Proc : mCycleKiller {
+struct Proc final : mCycleKiller {
     explicit Proc(std::string n) : name(std::move(n)) {}
     void onIdle() override {
         trace.push_back(name);
@@ -473,7 +473,7 @@ TEST_F(AppTest, StepOrderInterruptsEventsIdleThenDisplay) {
             return true;
         }
     } handler;
-    struct Idle : mCycleKiller {
+    struct Idle final : mCycleKiller {
         void onIdle() override {
             stepTrace.push_back("idle");
             mApp::display->setDirty();

@@ -43,7 +43,7 @@ struct Rec : mEvHandler {
 
 int eventsDeleted = 0;
 struct CountedEvent : mAppEvent {
-    explicit CountedEvent(std::uint32_t id) : mAppEvent(id, nullptr) {}
+    explicit CountedEvent(std::uint32_t eventId) : mAppEvent(eventId, nullptr) {}
     ~CountedEvent() override { ++eventsDeleted; }
 };
 

@@ -260,7 +260,7 @@ namespace {
 // An output stream that takes only so many bytes.
 class shortOutput : public Qor::mDataOutput {
 public:
-    explicit shortOutput(int room) : room(room) {}
+    explicit shortOutput(int limit) : room(limit) {}
     int writeBytes(void const*, int n) override
     {
         int k = n < room ? n : room;

@@ -57,7 +57,7 @@ BENCHMARK(BM_EmptyMainLoopStep);
 // one event posted per step, for comparison.
 void BM_MainLoopStepWithEventAndIdle(benchmark::State& state) {
     needApp();
-    struct idle : mCycleKiller {
+    struct idle final : mCycleKiller {
         void onIdle() override { ++runs; }
         long runs = 0;
     } proc;

@@ -281,7 +281,7 @@ TEST_F(TimerTest, ExceptionFromACallbackLeavesNoTimerStuck) {
 }
 
 TEST_F(TimerTest, PlatformInterfaceIsAnIdleProcedureWhileFineTimersExist) {
-    struct After : mCycleKiller {
+    struct After final : mCycleKiller {
         void onIdle() override { ++runs; }
         int runs = 0;
     } after;

@@ -279,7 +279,7 @@ TEST(PlatformClock, StepWithOnlyFineTimersSleepsUntilTheirDueTime)
     EXPECT_GE(static_cast<int32_t>(real.now() - start), 15);
 
     // Another idle procedure, a queued event or a pending interrupt: no wait.
-    struct other : Qor::mCycleKiller {
+    struct other final : Qor::mCycleKiller {
         void onIdle() override {}
     } busy;
     mApp::app->addIdleProc(&busy);
