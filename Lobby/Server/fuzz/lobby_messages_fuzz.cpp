@@ -7,7 +7,7 @@
 
 #include <mApp.h>
 #include <mModule.h>
-#include <sysIFace.h>
+#include <macIFace.h>
 
 #include "messageDriver.h"
 #include "moduleEntry.h"

@@ -18,7 +18,7 @@
 #include <Connection3.h>
 #include <mApp.h>
 #include <mModule.h>
-#include <sysIFace.h>
+#include <macIFace.h>
 
 #include "lobbyServer.h"
 #include "lobbyServerCodec.h"

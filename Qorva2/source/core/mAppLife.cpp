@@ -1,6 +1,7 @@
 // The application object's life: construction, binding to the program's
 // module, termination and deletion; the profile, the standard fonts and the
-// application palette.
+// application palette. What the program shows and plays through (display,
+// sound manager, palette, fonts) the platform interface makes and ends.
 #include <cstring>
 #include <memory>
 
@@ -9,10 +10,8 @@
 #include "mError.h"
 #include "mEvent.h"
 #include "mFile.h"
-#include "mFont.h"
 #include "mIniFile.h"
 #include "mModule.h"
-#include "mPal8.h"
 #include "mRandom.h"
 #include "mSoundMgr.h"
 #include "mSuitCase.h"
@@ -50,10 +49,6 @@ mApp::~mApp() {
     internalTerminate();
     delete[] appName;
     appName = nullptr;
-    if (defaultFont) {
-        defaultFont->release();
-        defaultFont = nullptr;
-    }
     delete appDir;
     delete prefsDir;
     delete appSupportDir;
@@ -108,8 +103,7 @@ void mApp::internalSetAppModule(mModule* module, bool so) {
 
     mRandom::nextValue(0);          // seeds the process-wide generator from the clock
 
-    if (!defaultFont)
-        defaultFont = mFont::create(12);
+    sys->openAppServices(*this);    // the default font
 
     calcSysSpeed();
 }
@@ -117,8 +111,8 @@ void mApp::internalSetAppModule(mModule* module, bool so) {
 void mApp::internalTerminate() {
     if (display)
         display->internalPreShutdown();
-    delete appPalette;
-    appPalette = nullptr;
+    if (sys)
+        sys->closeAppServices(*this, sysIFace::palette);
     delete sound;
     sound = nullptr;
     delete display;
@@ -127,7 +121,8 @@ void mApp::internalTerminate() {
     profile = nullptr;
     delete stdFonts;
     stdFonts = nullptr;
-    mFont2::internalTerminate();    // the TrueType engine goes after every font
+    if (sys)
+        sys->closeAppServices(*this, sysIFace::fonts);
     if (searchList) {
         while (!searchList->empty()) {
             delete searchList->back();

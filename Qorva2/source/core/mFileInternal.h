@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "mFile.h"
+#include "mUtil.h"   // swapWords, swapLongs
 
 namespace Qor {
-
-// Byte reversal of 16- and 32-bit values in place.
-void swapWords(void* values, int count);
-void swapLongs(void* values, int count);
 
 // The application's file system; a private POSIX one while no application
 // object exists (tests of the path layer, tools).

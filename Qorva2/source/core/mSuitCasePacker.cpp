@@ -1,7 +1,8 @@
 // mSuitCasePacker.cpp - the .SUI resource archive writer.
 //
 // Entries accumulate in memory; finish() (or the destructor) lays the
-// archive out - alpha planes last, identical planes stored once - and writes
+// archive out - through the arranger the graphics area registers: alpha
+// planes last, identical planes stored once - and writes
 // it in one pass into a temporary file beside the target, which is renamed
 // over the target only when every write succeeded. Each payload is stored
 // LZSS-compressed when that is strictly shorter, else as it is.
@@ -14,14 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "mAlphaMap.h"
-#include "mApp.h"
-#include "mBitmap.h"
-#include "mCursor.h"
 #include "mError.h"
-#include "mFont.h"
 #include "mLZSS.h"
-#include "mPal8.h"
 #include "mStream.h"
 
 namespace Qor {
@@ -38,35 +33,6 @@ constexpr std::size_t kMaxBody = 0x7FFFFFFF - 16;
 [[noreturn]] void writeFailed()
 {
     QORVA_THROW("Suitcase write failed", 0, false);
-}
-
-mAlphaMap* alphaOf(tocEntry const& e)
-{
-    if (!e.object)
-        return nullptr;
-    switch (e.type) {
-    case tocEntry::image8Bit:
-    case tocEntry::image16Bit:
-        return static_cast<mBitmap*>(e.object)->getAlphaMap();
-    case tocEntry::font:
-        return static_cast<mFont*>(e.object)->getStrip();
-    case tocEntry::cursor: {
-        mBitmap* b = static_cast<mCursor*>(e.object)->getBitmap();
-        return b ? b->getAlphaMap() : nullptr;
-    }
-    default:
-        return nullptr;
-    }
-}
-
-bool samePlane(mAlphaMap* a, mAlphaMap* b)
-{
-    if (a == b)
-        return true;
-    if (a->getSize().width != b->getSize().width || a->getSize().height != b->getSize().height)
-        return false;
-    std::size_t n = a->getDataLength();
-    return n == 0 || std::memcmp(a->getData(), b->getData(), n) == 0;
 }
 
 void putLE16(unsigned char* p, std::uint16_t v)
@@ -96,30 +62,6 @@ void IntelMacWriteWords(mOMemFile* stream, void const* words, int count)
 {
     stream->writeLE16s(static_cast<std::uint16_t const*>(words), count);
 }
-
-namespace {
-
-// The pixels of a bitmap about to be written; one with an area but no
-// pixels cannot be written.
-unsigned char const* pixelsToWrite(mBitmap* bitmap)
-{
-    auto const* pixels = static_cast<unsigned char const*>(bitmap->getData());
-    if (!pixels && bitmap->getSize().width > 0 && bitmap->getSize().height > 0)
-        writeFailed();
-    return pixels;
-}
-
-// The rows of a 16-bit bitmap, little-endian words without the row padding.
-void write16BitRows(mOMemFile* payload, mBitmap* bitmap, unsigned char const* pixels)
-{
-    int width = bitmap->getSize().width;
-    int height = bitmap->getSize().height;
-    std::size_t stride = bitmap->getStride() & ~1u;
-    for (int y = 0; y < height; y++)
-        IntelMacWriteWords(payload, pixels + y * stride, width);
-}
-
-} // namespace
 
 // ---- building ---------------------------------------------------------------------
 
@@ -218,87 +160,6 @@ int mSuitCasePacker::add(void const* data, std::size_t length, tocEntry::scObjTy
     return indexed++;
 }
 
-int mSuitCasePacker::add(mPal8* palette)
-{
-    unsigned char block[1024] = {};
-    std::uint32_t const* colours = palette->getIx2rgb32();
-    int first = palette->isReserved() ? mPal8::kFirstFree : 0;
-    int last = palette->isReserved() ? mPal8::kLastFree : mPal8::kEntries - 1;
-    for (int i = first; i <= last; i++) {
-        mColorSpec c(colours[i]);
-        block[4 * i] = c.red();
-        block[4 * i + 1] = c.green();
-        block[4 * i + 2] = c.blue();
-    }
-    return add(block, sizeof block, tocEntry::palette);
-}
-
-int mSuitCasePacker::add(mBitmap* bitmap)
-{
-    tocEntry e;
-    switch (bitmap->getPixelFormat()) {
-    case mBitmap::pf8Bit:
-        e.type = tocEntry::image8Bit;
-        break;
-    case mBitmap::pf16Bit:
-        e.type = tocEntry::image16Bit;
-        break;
-    case mBitmap::pf32Bit:
-        e.type = tocEntry::image32Bit;
-        break;
-    default:
-        QORVA_THROW("Invalid Suitcase entry type", bitmap->getPixelFormat(), false);
-    }
-    checkRoom();
-    e.width = static_cast<std::uint16_t>(bitmap->getSize().width);
-    e.height = static_cast<std::uint16_t>(bitmap->getSize().height);
-    bitmap->addRef();
-    e.object = bitmap;
-    entries.push_back(e);
-    return indexed++;
-}
-
-int mSuitCasePacker::add(mFont* font)
-{
-    if (font->getThingType() != 7)
-        QORVA_THROW("Invalid Suitcase entry type", font->getThingType(), false);
-    checkRoom();
-    tocEntry e;
-    e.type = tocEntry::font;
-    font->addRef();
-    e.object = font;
-    entries.push_back(e);
-    return indexed++;
-}
-
-int mSuitCasePacker::add(mCursor* cursor)
-{
-    mBitmap* b = cursor->getBitmap();
-    if (!b || b->getPixelFormat() != mBitmap::pf16Bit)
-        QORVA_THROW("Invalid Suitcase entry type", tocEntry::cursor, false);
-    checkRoom();
-    tocEntry e;
-    e.type = tocEntry::cursor;
-    e.width = static_cast<std::uint16_t>(b->getSize().width);
-    e.height = static_cast<std::uint16_t>(b->getSize().height);
-    cursor->addRef();
-    e.object = cursor;
-    entries.push_back(e);
-    return indexed++;
-}
-
-void mSuitCasePacker::add(mAlphaMap* alpha)
-{
-    checkRoom();
-    tocEntry e;
-    e.type = tocEntry::alpha;
-    e.width = static_cast<std::uint16_t>(alpha->getSize().width);
-    e.height = static_cast<std::uint16_t>(alpha->getSize().height);
-    alpha->addRef();
-    e.object = alpha;
-    entries.push_back(e);
-}
-
 // ---- writing ------------------------------------------------------------------------
 
 void mSuitCasePacker::writeChecked(void const* data, std::size_t length)
@@ -337,88 +198,20 @@ void mSuitCasePacker::compressAndWrite(mOMemFile* payload)
     }
 }
 
-std::uint32_t mSuitCasePacker::writeBitmap(tocEntry* e)
+// An object entry's payload is written by its kind; anything else is a
+// raw payload kept as it was added.
+void mSuitCasePacker::writeEntry(tocEntry& e)
 {
-    auto* bitmap = static_cast<mBitmap*>(e->object);
-    int width = bitmap->getSize().width;
-    int height = bitmap->getSize().height;
-    auto const* pixels = pixelsToWrite(bitmap);
-    mOMemFile payload;
-    payload.writeLE32(0);
-    switch (bitmap->getPixelFormat()) {
-    case mBitmap::pf16Bit:
-        write16BitRows(&payload, bitmap, pixels);
-        break;
-    case mBitmap::pf32Bit: {
-        std::size_t stride = bitmap->getStride() & ~3u;
-        for (int y = 0; y < height; y++)
-            payload.writeLE32s(reinterpret_cast<std::uint32_t const*>(pixels + y * stride), width);
-        break;
+    archiveObjectKind const* kind = e.object ? findArchiveKind(e.object->getThingType()) : nullptr;
+    if (!kind || !kind->writeBody) {
+        compressAndWrite(static_cast<mOMemFile*>(e.object));
+        return;
     }
-    default: {
-        mPal8* palette = bitmap->getPalette();
-        if (!palette && mApp::app)
-            palette = mApp::app->getAppPalette();
-        if (!palette)
-            QORVA_THROW("Invalid Palette!", 0, false);
-        IntelMacWriteWords(&payload, palette->getIx2rgb16(), 256);
-        std::size_t stride = bitmap->getStride();
-        for (int y = 0; y < height; y++)
-            payload.writeBytes(pixels + y * stride, width);
-        break;
-    }
-    }
-    closePayload(&payload);
-    compressAndWrite(&payload);
-    return static_cast<std::uint32_t>(output->getCurrentPosition());
-}
-
-std::uint32_t mSuitCasePacker::writeAlpha(tocEntry* e)
-{
-    auto* plane = static_cast<mAlphaMap*>(e->object);
     mOMemFile payload;
     payload.writeLE32(0);
-    std::size_t n = plane->getDataLength();
-    if (n)
-        payload.writeBytes(plane->getData(), static_cast<int>(n));
+    kind->writeBody(e.object, payload);
     closePayload(&payload);
     compressAndWrite(&payload);
-    return static_cast<std::uint32_t>(output->getCurrentPosition());
-}
-
-std::uint32_t mSuitCasePacker::writeFont(tocEntry* e)
-{
-    auto* font = static_cast<mFont*>(e->object);
-    mOMemFile payload;
-    payload.writeLE32(0);
-    payload.writeLE16(font->getGlyphCount());
-    payload.writeLE16(font->getBaseline());
-    if (font->getOffsets())
-        IntelMacWriteWords(&payload, font->getOffsets(), font->getGlyphCount() + 1);
-    closePayload(&payload);
-    compressAndWrite(&payload);
-    return static_cast<std::uint32_t>(output->getCurrentPosition());
-}
-
-std::uint32_t mSuitCasePacker::writeCursor(tocEntry* e)
-{
-    auto* cursor = static_cast<mCursor*>(e->object);
-    mBitmap* bitmap = cursor->getBitmap();
-    auto const* pixels = pixelsToWrite(bitmap);
-    mOMemFile payload;
-    payload.writeLE32(0);
-    payload.writeLE16(static_cast<std::uint16_t>(cursor->getHotSpot().x));
-    payload.writeLE16(static_cast<std::uint16_t>(cursor->getHotSpot().y));
-    write16BitRows(&payload, bitmap, pixels);
-    closePayload(&payload);
-    compressAndWrite(&payload);
-    return static_cast<std::uint32_t>(output->getCurrentPosition());
-}
-
-std::uint32_t mSuitCasePacker::writeBlob(tocEntry* e)
-{
-    compressAndWrite(static_cast<mOMemFile*>(e->object));
-    return static_cast<std::uint32_t>(output->getCurrentPosition());
 }
 
 void mSuitCasePacker::finish()
@@ -426,37 +219,9 @@ void mSuitCasePacker::finish()
     if (finished)
         return;
     finished = true;
-    // 1-3: alpha planes go last; each distinct plane is stored once.
-    std::vector<tocEntry> main;
-    std::vector<tocEntry> planes;
-    for (tocEntry& e : entries)
-        (e.type == tocEntry::alpha ? planes : main).push_back(e);
-    std::size_t m = main.size();
-    for (tocEntry& e : main) {
-        mAlphaMap* plane = alphaOf(e);
-        if (!plane)
-            continue;
-        std::size_t i = 0;
-        while (i < planes.size() && !samePlane(static_cast<mAlphaMap*>(planes[i].object), plane))
-            i++;
-        if (i == planes.size()) {
-            tocEntry a;
-            a.type = tocEntry::alpha;
-            a.width = static_cast<std::uint16_t>(plane->getSize().width);
-            a.height = static_cast<std::uint16_t>(plane->getSize().height);
-            plane->addRef();
-            a.object = plane;
-            planes.push_back(a);
-        }
-        if (m + i > kMaxEntries - 1) {
-            entries = main;
-            entries.insert(entries.end(), planes.begin(), planes.end());
-            QORVA_THROW("Too many Suitcase entries", static_cast<std::int32_t>(m + i), false);
-        }
-        e.alphaIndex = static_cast<std::uint16_t>(m + i);
-    }
-    entries = main;
-    entries.insert(entries.end(), planes.begin(), planes.end());
+    // 1-3: entries that refer to others are linked (alpha planes last,
+    // each distinct plane stored once).
+    arrangeArchiveEntries(entries);
     if (entries.size() > kMaxEntries)
         QORVA_THROW("Too many Suitcase entries", static_cast<std::int32_t>(entries.size()), false);
 
@@ -477,26 +242,7 @@ void mSuitCasePacker::finish()
         if (here < 0)
             writeFailed();
         e.offset = static_cast<std::uint32_t>(here);
-        switch (e.type) {
-        case tocEntry::image8Bit:
-        case tocEntry::image16Bit:
-        case tocEntry::image32Bit:
-        case tocEntry::image24Bit:
-            writeBitmap(&e);
-            break;
-        case tocEntry::alpha:
-            writeAlpha(&e);
-            break;
-        case tocEntry::font:
-            writeFont(&e);
-            break;
-        case tocEntry::cursor:
-            writeCursor(&e);
-            break;
-        default:
-            writeBlob(&e);
-            break;
-        }
+        writeEntry(e);
     }
 
     // 6: the version trailer.

@@ -325,3 +325,30 @@ int localtime_s(struct tm* tm, const time_t* time)
 }
 
 }  // extern "C"
+
+namespace Qor {
+
+void swapWords(void* values, int count)
+{
+    unsigned char* p = static_cast<unsigned char*>(values);
+    for (int i = 0; i < count; ++i, p += 2) {
+        unsigned char t = p[0];
+        p[0] = p[1];
+        p[1] = t;
+    }
+}
+
+void swapLongs(void* values, int count)
+{
+    unsigned char* p = static_cast<unsigned char*>(values);
+    for (int i = 0; i < count; ++i, p += 4) {
+        unsigned char t = p[0];
+        p[0] = p[3];
+        p[3] = t;
+        t = p[1];
+        p[1] = p[2];
+        p[2] = t;
+    }
+}
+
+} // namespace Qor

@@ -258,3 +258,116 @@ bool jpegPictureSize(void const* data, long length, int& width, int& height)
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
+
+namespace Qor {
+
+namespace {
+
+int greyOf(int r, int g, int b)
+{
+    return (77 * r + 151 * g + 28 * b) >> 8;
+}
+
+// The JPEG conversion's context.
+struct jpegContext {
+    int rowsDone = 0;
+    std::size_t writePos = 0;
+    std::size_t bytesPerRow = 0;
+    bool grey = false;
+    tag_imgData* image = nullptr;
+};
+
+} // namespace
+
+// ---- conversion into a picture ---------------------------------------------------
+
+void handleScanline(void* row, void* ctx, int width, int height, int components)
+{
+    auto* c = static_cast<jpegContext*>(ctx);
+    tag_imgData* img = c->image;
+    if (c->rowsDone == 0) {
+        if (width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF)
+            throw "Couldn't allocate memory for the destination DIB.";
+        img->width = width;
+        img->height = height;
+        if (components == 1 || c->grey) {
+            img->bitsPerPixel = 8;
+            img->palette = new (std::nothrow) std::uint32_t[256];
+            if (!img->palette)
+                throw "Couldn't allocate memory for the destination DIB.";
+            for (std::uint32_t k = 0; k < 256; k++)
+                img->palette[k] = 0xFF000000u + k * 0x010101u;
+            c->bytesPerRow = static_cast<std::size_t>(width);
+        } else {
+            img->bitsPerPixel = 32;
+            c->bytesPerRow = static_cast<std::size_t>(width) * 4;
+        }
+        std::size_t total = c->bytesPerRow * static_cast<std::size_t>(height);
+        img->pixels = new (std::nothrow) unsigned char[total]();
+        if (!img->pixels)
+            throw "Couldn't allocate memory for the destination DIB.";
+        c->writePos = 0;
+    }
+    if (c->rowsDone < img->height && width == img->width) {
+        auto const* in = static_cast<unsigned char const*>(row);
+        unsigned char* out = img->pixels + c->writePos;
+        if (components == 1) {
+            for (int x = 0; x < width; x++)
+                out[x] = in[x] <= 7 ? 0 : in[x];
+        } else if (components == 3 && c->grey) {
+            for (int x = 0; x < width; x++) {
+                int g = greyOf(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
+                out[x] = static_cast<unsigned char>(g <= 7 ? 0 : g);
+            }
+        } else if (components == 3) {
+            for (int x = 0; x < width; x++) {
+                std::uint32_t v = 0xFF000000u | (std::uint32_t(in[3 * x]) << 16) |
+                                  (std::uint32_t(in[3 * x + 1]) << 8) | in[3 * x + 2];
+                std::memcpy(out + 4 * x, &v, 4);
+            }
+        }
+        // Lines of another component count stay as allocated (zero).
+    }
+    c->writePos += c->bytesPerRow;
+    c->rowsDone++;
+    if (c->rowsDone >= height) {
+        c->rowsDone = 0;
+        c->writePos = 0;
+    }
+}
+
+bool convertJPEG(unsigned char const* data, std::size_t length, tag_imgData* image, bool grey)
+{
+    // A size given on entry is the size the picture must have: checked from
+    // its header before anything is decoded.
+    if (image->width != 0 || image->height != 0) {
+        int w = 0, h = 0;
+        if (length > 0x7FFFFFFF ||
+            !jpegPictureSize(data, static_cast<long>(length), w, h) || w != image->width ||
+            h != image->height)
+            return false;
+    }
+    jpegContext context;
+    context.grey = grey;
+    context.image = image;
+    bool ok = false;
+    try {
+        if (length > 0x7FFFFFFF)
+            return false;
+        ok = decompressMemoryJPEG(const_cast<unsigned char*>(data), static_cast<long>(length),
+                                  handleScanline, &context) == 1;
+    } catch (...) {
+        ok = false;
+    }
+    if (ok && !image->pixels)
+        ok = false;
+    if (!ok) {
+        delete[] image->pixels;
+        delete[] image->palette;
+        image->pixels = nullptr;
+        image->palette = nullptr;
+    }
+    return ok;
+}
+
+} // namespace Qor

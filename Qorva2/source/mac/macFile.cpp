@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "mError.h"
-#include "mFileInternal.h"
+#include "mUtil.h"
 
 namespace Qor {
 
@@ -55,7 +55,7 @@ namespace {
     // part, so a long path keeps its end.
     if (msg.size() > 127)
         msg = msg.substr(0, 28) + "..." + msg.substr(msg.size() - (127 - 31));
-    QV_FILE_THROW(msg.c_str(), code);
+    QORVA_THROW(msg.c_str(), code, false);
 }
 
 } // namespace

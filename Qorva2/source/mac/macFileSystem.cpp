@@ -16,7 +16,7 @@
 
 #include "macFile.h"
 #include "mError.h"
-#include "mFileInternal.h"
+#include "mUtil.h"
 
 namespace Qor {
 
@@ -77,7 +77,7 @@ bool catInfo(char const* native, struct stat& st)
         return true;
     if (errno == ENOENT || errno == ENOTDIR)
         return false;
-    QV_FILE_THROW("File error", macResultCode(errno));
+    QORVA_THROW("File error", macResultCode(errno), false);
 }
 
 bool itemMissing(char const* native)

@@ -1,5 +1,5 @@
 // The POSIX platform interface.
-#include "sysIFace.h"
+#include "macIFace.h"
 
 #include <atomic>
 #include <cerrno>

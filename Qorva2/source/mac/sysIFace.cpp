@@ -1,7 +1,7 @@
 // The portable part of the platform interface: its life cycle, the factory
 // and the free helpers of the platform layer. The timer service and the hex
 // dump of the log live beside the timers and the log.
-#include "sysIFace.h"
+#include "macIFace.h"
 
 #include <cstring>
 #include <sys/ioctl.h>

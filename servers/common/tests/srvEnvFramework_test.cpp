@@ -12,7 +12,7 @@
 
 #include "mApp.h"
 #include "mFile.h"
-#include "sysIFace.h"
+#include "macIFace.h"
 
 #include "groupQueue.h"
 #include "serverHelper.h"

@@ -16,7 +16,7 @@
 #include <Connection3.h>
 #include <mApp.h>
 #include <mModule.h>
-#include <sysIFace.h>
+#include <macIFace.h>
 
 #include "lobbyServerCodec.h"
 

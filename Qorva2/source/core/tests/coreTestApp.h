@@ -13,7 +13,7 @@
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mModule.h"
-#include "sysIFace.h"
+#include "macIFace.h"
 
 namespace coretest {
 

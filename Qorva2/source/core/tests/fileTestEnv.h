@@ -15,7 +15,7 @@
 
 #include "mApp.h"
 #include "mFile.h"
-#include "sysIFace.h"
+#include "macIFace.h"
 
 namespace qvtest {
 

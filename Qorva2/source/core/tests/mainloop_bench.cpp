@@ -10,7 +10,7 @@
 
 #include "mApp.h"
 #include "mEvent.h"
-#include "sysIFace.h"
+#include "macIFace.h"
 
 using namespace Qor;
 

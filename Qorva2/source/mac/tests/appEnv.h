@@ -12,7 +12,7 @@
 #include "mApp.h"
 #include "mEvent.h"
 #include "mModule.h"
-#include "sysIFace.h"
+#include "macIFace.h"
 
 class headlessApp : public ::testing::Environment {
 public:

@@ -1,10 +1,7 @@
-// The platform interface: the framework's one door to the operating system.
-//
-// Exactly one object exists per process; `sysIFace::create()` makes the
-// platform's implementation (`Qor::macIFace`, the POSIX layer) and the
-// application object keeps it in `Qor::mApp::sys`. Tests that need a clock
-// under their own control store a `Qor::testIFace` there instead (before the
-// application binds its module) and move the clock with `advance`.
+// The POSIX platform interface (`Qor::macIFace`) and its headless test
+// double (`Qor::testIFace`). Tests that need a clock under their own control
+// store a `Qor::testIFace` in `Qor::mApp::sys` (before the application binds
+// its module) and move the clock with `advance`.
 #pragma once
 
 #include <cstddef>
@@ -12,89 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "mApp.h"   // Qor::mCycleKiller, the idle-procedure interface
+#include "sysIFace.h"
 
 namespace Qor {
-
-class mTimer;
-class mFile;
-class mOutputFile;
-
-class sysIFace : public mCycleKiller {
-public:
-    // How idle the main-loop step is when it asks for events.
-    enum eventWaitType : int {
-        waitNested = 0, // handleEvent was re-entered: never wait
-        waitBusy = 1,   // idle procedures or queued events exist: do not wait
-        waitIdle = 2    // nothing to do: may sleep until the next due time or a wake-up
-    };
-
-    static constexpr uint32_t kNoDue = 0xFFFFFFFFu;
-
-    // Makes the platform interface of this process (with its display and
-    // sound manager). The caller owns it.
-    static sysIFace* create();
-
-    sysIFace();
-    virtual ~sysIFace(); // takes the object off the application's idle list
-
-    // --- idle procedure: services due fine timers --------------------------
-    void onIdle() override;
-
-    // --- clipboard (bytes as they stand) ----------------------------------
-    virtual void SetClipboard(std::string const& text) = 0;
-    virtual bool GetClipboard(std::string& text) = 0;
-
-    // --- clock and timers ----------------------------------------------------
-    // Milliseconds of a monotonic clock; wraps at 2^32. Compare by the signed
-    // 32-bit difference.
-    virtual uint32_t now() const = 0;
-    // Arms the system timer for `due` (kNoDue: nothing to wait for). When the
-    // due time is reached the system-timer software interrupt is triggered.
-    virtual void scheduleSysTimer(uint32_t due) = 0;
-    virtual void addTimer(mTimer* timer, bool fine);
-    virtual void remTimer(mTimer* timer);
-
-    virtual char const* stdEOL() const = 0;
-
-    // Dispatches the framework's queued events; see eventWaitType.
-    virtual bool nextEvent(eventWaitType wait) = 0;
-    // Makes the main loop run its next step soon. Async-signal-safe.
-    virtual void wakeUp() = 0;
-    // Modal stop alert; returns after it was dismissed.
-    virtual void fatalDialog(char const* text) = 0;
-    virtual void activateApp() = 0;
-    virtual bool isAppActive() = 0;
-    virtual void intelSwapWord(uint16_t* values, int count) = 0;
-    virtual void intelSwapLong(uint32_t* values, int count) = 0;
-    virtual void beep() = 0;
-    virtual bool launchURL(char const* url) = 0;
-    virtual bool launchFile(mFile& file, char const* args) = 0;
-    virtual bool launchPath(char const* path, char const* args) = 0;
-    virtual std::string getLocalUser() = 0;
-    // `key` is a virtual key number (mKbdEvent::mVirtkey).
-    virtual bool isGlobalKeyDown(int key) = 0;
-    // Appends one time-prefixed line to the program's log.
-    virtual void log(char const* line) = 0;
-    virtual unsigned int getDoubleClickTime() = 0;
-    virtual bool checkPriorInstance(bool) = 0;
-
-    // --- log helpers ------------------------------------------------------------
-    // Hexadecimal dump of `length` bytes through log(); nothing when length < 1.
-    void logHex(unsigned char const* data, int length);
-
-    // --- timer service (main thread only) ----------------------------------
-    uint32_t calcNextTimer(mTimer*& head);
-    void serviceTQ(mTimer*& head);
-    void sysTimerPop();
-    void hrTimerPop();
-
-    // --- state ------------------------------------------------------------------
-    bool logOff = true;            // logging switched off (enableLogging stores !on)
-    mTimer* sysTimers = nullptr;   // system-timer list, newest first
-    mTimer* fineTimers = nullptr;  // fine-timer list, newest first
-    uint32_t nextFineDue = kNoDue; // earliest due time on the fine list
-};
 
 // The POSIX platform interface. Headless by itself: it creates the display
 // and sound manager through their factories; a real display may plug its
@@ -143,6 +60,8 @@ public:
     void log(char const* line) override;
     unsigned int getDoubleClickTime() override;
     bool checkPriorInstance(bool) override { return false; }
+    void openAppServices(mApp& app) override;
+    void closeAppServices(mApp& app, appServices step) override;
 
     void initKeyTab();
     void createLogFile();

@@ -88,3 +88,11 @@ int gmtime_s(struct tm* tm, const time_t* time);
 int localtime_s(struct tm* tm, const time_t* time);
 
 }  // extern "C"
+
+namespace Qor {
+
+// Byte reversal of 16- and 32-bit values in place.
+void swapWords(void* values, int count);
+void swapLongs(void* values, int count);
+
+} // namespace Qor

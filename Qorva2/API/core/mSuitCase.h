@@ -7,6 +7,11 @@
 // envelopes (u32 raw length, u32 stored length, u32 method 0 raw / 1 LZSS,
 // the stored bytes), and an optional "VeRs" + u32 version in the last 8
 // bytes. Every payload starts with a u32 holding its length minus 4.
+//
+// The archive is part of the framework's core and knows payloads only; the
+// graphics and sound areas register the loaders and writers of their
+// objects (pictures, planes, palettes, fonts, cursors, sounds) and define
+// the adds that take those objects.
 #pragma once
 
 #include <cstddef>
@@ -69,25 +74,43 @@ struct tocEntry {
     mThing* object = nullptr;    // reader: cached object; writer: source
 };
 
-// The picture that the JPEG conversion fills. The caller owns both buffers
-// (new[]).
-struct tag_imgData {
-    std::uint16_t reserved = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t bitsPerPixel = 0;   // 8 or 32
-    unsigned char* pixels = nullptr;
-    std::uint32_t* palette = nullptr; // 256 colours 0xAARRGGBB, or null
+class mSuitCase;
+
+// The loaders that turn an entry's payload into an object live with the
+// object's class (graphics, sound) and register here; the archive itself
+// knows envelopes and payloads only. A call whose loader is not registered
+// throws QorvaError "Suitcase Item kind not supported".
+struct archiveLoaders {
+    mBitmap* (*bitmap)(mSuitCase& archive, int index, bool cache) = nullptr;
+    mAlphaMap* (*alpha)(mSuitCase& archive, int index, bool cache) = nullptr;
+    mPal8* (*palette)(mSuitCase& archive, int index) = nullptr;
+    mFont* (*font)(mSuitCase& archive, int index, bool cache) = nullptr;
+    mFont2* (*trueType)(mSuitCase& archive, int index, short size, std::uint16_t scale,
+                        std::uint16_t heightFactor) = nullptr;
+    mCursor* (*cursor)(mSuitCase& archive, int index, bool cache) = nullptr;
+    mSoundEffect* (*sound)(mSuitCase& archive, int index, bool cache) = nullptr;
 };
 
-// Decodes a JPEG held in memory into image: 8 bits per pixel with a grey
-// palette for a grey picture or when grey is asked for, else 32-bit pixels
-// 0xFFRRGGBB. A non-zero width or height in image on entry is the size the
-// picture must have (checked before decoding). False when the picture cannot
-// be decoded.
-bool convertJPEG(unsigned char const* data, std::size_t length, tag_imgData* image, bool grey);
-// The scan-line callback of convertJPEG.
-void handleScanline(void* row, void* context, int width, int height, int components);
+// What the archive must know of an object it holds without knowing its
+// class: how to drop the reference it holds and, for the writer, how to
+// write the object's payload. Registered by the area that owns the class.
+struct archiveObjectKind {
+    std::uint16_t thingType = 0;                      // mThing::getThingType()
+    void (*release)(mThing* object) = nullptr;
+    // The payload after its length prefix (null: never written).
+    void (*writeBody)(mThing* object, mOMemFile& payload) = nullptr;
+};
+
+// Orders a writer's entries before they are laid out and links the entries
+// that refer to others (pictures to their alpha planes); throws QorvaError
+// "Too many Suitcase entries" when the links need more than 65,535.
+using archiveArrangeProc = void (*)(std::vector<tocEntry>& entries);
+
+// Registration, done once per area while the library loads.
+archiveLoaders& registeredArchiveLoaders();
+void registerArchiveKind(archiveObjectKind const& kind);
+archiveObjectKind const* findArchiveKind(std::uint16_t thingType);
+void registerArchiveArranger(archiveArrangeProc arrange);
 
 class mSuitCase : public mThing {
 public:
@@ -121,6 +144,8 @@ public:
     // Reads one envelope at the stream's position; the raw payload as a
     // stream that owns its buffer, or null.
     static mIMemFile* internalLoadASWObject(mDataInput* input);
+    // Compressed sound payloads to a RIFF WAVE image (defined by the sound
+    // area, beside the decoders).
     static mIMemFile* internalDecompressSpeex(mIMemFile* payload, unsigned char*& decoded);
     static mIMemFile* internalDecompressVorbis(mIMemFile* payload, unsigned char*& decoded);
 
@@ -130,18 +155,26 @@ public:
     int getCount() const { return count; }
     tocEntry const* getEntry(int index) const;
 
+    // --- for the object loaders ---------------------------------------------------
+    bool validIndex(int index) const { return index >= 0 && index < count; }
+    bool alphaCachingOn() const;
+    // The payload of an entry, resolving one level of alias (the target
+    // must be a picture, else QorvaError notPictureError); the raw type that
+    // the payload has is stored in type. Null when it cannot be read.
+    mIMemFile* loadPayload(int index, std::uint16_t& type, char const* notPictureError);
+    // The object cached for an entry, or null.
+    mThing* cachedObject(int index) const { return validIndex(index) ? toc[index].object : nullptr; }
+    // Caches an object for an entry (the archive takes over one reference),
+    // releasing what was cached before.
+    void cacheObject(int index, mThing* object);
+    // Raw types that hold pictures (the kinds an alias may name).
+    static bool isPictureType(std::uint16_t type);
+
     // The entry count (users read it directly).
     std::int32_t count;
 
 protected:
     void init();
-    bool validIndex(int index) const { return index >= 0 && index < count; }
-    bool alphaCachingOn() const;
-    // The payload of an entry, resolving one level of alias; the raw type
-    // that the payload has is stored in type.
-    mIMemFile* loadPayload(int index, std::uint16_t& type, char const* notPictureError);
-    mFont2* loadTrueType(int index, short size, std::uint16_t scale, std::uint16_t heightFactor);
-    void slotObject(int index, mThing* object);
 
     tocEntry* toc;
     mDataInput* input;   // owned
@@ -168,6 +201,7 @@ public:
     // descriptor the index of the entry that holds its font file, else 0.
     int add(void const* data, std::size_t length, tocEntry::scObjType type,
             std::uint16_t link = 0);
+    // Objects: defined by the graphics area, beside their classes.
     int add(mPal8* palette);
     int add(mBitmap* bitmap);
     int add(mFont* font);
@@ -181,11 +215,7 @@ public:
     void finish();
 
 protected:
-    std::uint32_t writeBitmap(tocEntry* entry);
-    std::uint32_t writeAlpha(tocEntry* entry);
-    std::uint32_t writeFont(tocEntry* entry);
-    std::uint32_t writeCursor(tocEntry* entry);
-    std::uint32_t writeBlob(tocEntry* entry);
+    void writeEntry(tocEntry& entry);
     void compressAndWrite(mOMemFile* payload);
     void checkRoom();
     void releaseAll();
