@@ -13,7 +13,7 @@
 
 namespace Qor {
 
-static char const kBundleSource[] = "Qorva2/source/mac/bundleModule";
+static char const kBundleSource[] = "Qorva2/source/platform/bundleModule";
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 namespace Qor {
 
-static char const kModSource[] = "Qorva2/source/mac/macModule";
+static char const kModSource[] = "Qorva2/source/platform/macModule";
 static int const fnfErr = -43;
 
 namespace {
