@@ -45,5 +45,8 @@
 #include "records/report.h"
 #include "records/userDb.h"
 #include "records/olUserDb.h"
+#include "records/slotsDb.h"
+#include "records/slotsTournament.h"
+#include "records/slotsGame.h"
 
 #endif

@@ -70,7 +70,9 @@
     R(lobbyUserInfo3) R(lobbyUserInfo3_Proxy) R(lobbyRegisterGroupListener)         \
     R(lobbyGameGroupUpdate) R(lobbyLostServer) R(lobbyOpenConn) R(lobbyGameKeepAlive)
 
-#define QV_IDS_GAMESERVER(M)                                                      \
+// The slots client knows 400-428 only.
+#define QV_IDS_GAMESERVER(M) QV_IDS_GAMESERVER_HANDOVER(M) M(429, DBPlayerRating, 0)
+#define QV_IDS_GAMESERVER_HANDOVER(M)                                             \
     M(400, DONTUSE_lobbyUserInfo, 1024) M(401, lobbyUsersOK, 16)                    \
     M(402, lobbySquelchUser, 0) M(403, lobbyKickUser, 0)                            \
     M(404, lobbySysOpCommand, 0) M(405, lobbyBroadcastMsg, 0)                       \
@@ -85,7 +87,7 @@
     M(422, lobbyUserInfo3, 1024) M(423, lobbyUserInfo3_Proxy, 1024)                 \
     M(424, lobbyRegisterGroupListener, 0) M(425, lobbyGameGroupUpdate, 0)           \
     M(426, lobbyLostServer, 0) M(427, lobbyOpenConn, 0)                             \
-    M(428, lobbyGameKeepAlive, 0) M(429, DBPlayerRating, 0)
+    M(428, lobbyGameKeepAlive, 0)
 
 QV_MESSAGE_FAMILY(gameServerMsg, QV_IDS_GAMESERVER)
 

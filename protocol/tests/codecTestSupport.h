@@ -1,10 +1,13 @@
 // Test helpers generated from the catalogue lists: a deterministic
 // pattern-fill of any record, a field-wise comparison, and a table of both by
-// message id, for the lobby server's instance.
+// message id, for the lobby server's instance or for the instance whose
+// codec header the test includes first.
 #ifndef QV_PROTOCOL_TESTS_CODECTESTSUPPORT_H
 #define QV_PROTOCOL_TESTS_CODECTESTSUPPORT_H
 
+#ifndef QV_CODEC_NSQ
 #include "lobbyServerCodec.h"
+#endif
 
 #include <cstring>
 #include <memory>
@@ -100,11 +103,11 @@ inline bool qvSame(T const& a, T const& b)
     {                                                                              \
         uint32_t c_ = f.count();                                                   \
         r->cn = static_cast<ct>(c_);                                               \
-        r->n = f.alloc<lobbyServerNS::tag_##rec>(c_);                              \
+        r->n = f.alloc<QV_CODEC_NSQ tag_##rec>(c_);                              \
         for (uint32_t i_ = 0; i_ < c_; ++i_) qvFill(&r->n[i_], f);                 \
     }
 #define QV_GEN_FILL(name)                                                          \
-    inline void qvFill(lobbyServerNS::tag_##name* r, qvFiller& f)                  \
+    inline void qvFill(QV_CODEC_NSQ tag_##name* r, qvFiller& f)                  \
     {                                                                              \
         (void)r;                                                                   \
         (void)f;                                                                   \
@@ -140,8 +143,8 @@ QV_CODEC_RECORDS(QV_GEN_FILL)
         if (std::string d_ = qvDiff(&a->n[i_], &b->n[i_]); !d_.empty())            \
             return "." #n "[" + std::to_string(i_) + "]" + d_;
 #define QV_GEN_DIFF(name)                                                          \
-    inline std::string qvDiff(lobbyServerNS::tag_##name const* a,                  \
-                              lobbyServerNS::tag_##name const* b)                  \
+    inline std::string qvDiff(QV_CODEC_NSQ tag_##name const* a,                  \
+                              QV_CODEC_NSQ tag_##name const* b)                  \
     {                                                                              \
         (void)a;                                                                   \
         (void)b;                                                                   \
@@ -159,12 +162,12 @@ QV_CODEC_RECORDS(QV_GEN_DIFF)
 
 #define QV_F(t, n)
 #define QV_A(t, n, k)
-#define QV_R(rec, n) || qvHasArrays(static_cast<lobbyServerNS::tag_##rec const*>(nullptr))
+#define QV_R(rec, n) || qvHasArrays(static_cast<QV_CODEC_NSQ tag_##rec const*>(nullptr))
 #define QV_RA(rec, n, k) QV_R(rec, n)
 #define QV_V(ct, t, cn, n) || true
 #define QV_VR(ct, rec, cn, n) || true
 #define QV_GEN_HAS(name) \
-    constexpr bool qvHasArrays(lobbyServerNS::tag_##name const*) { return false QV_REC_##name; }
+    constexpr bool qvHasArrays(QV_CODEC_NSQ tag_##name const*) { return false QV_REC_##name; }
 QV_CODEC_RECORDS(QV_GEN_HAS)
 #undef QV_GEN_HAS
 #undef QV_F
@@ -184,12 +187,12 @@ struct qvTestEntry {
 };
 
 #define QV_GEN_TEST_ENTRY(id, name, cap)                                           \
-    qvTestEntry{id, "tag_" #name, sizeof(lobbyServerNS::tag_##name),               \
-                qvHasArrays(static_cast<lobbyServerNS::tag_##name const*>(nullptr)), \
-                [](void* r, qvFiller& f) { qvFill(static_cast<lobbyServerNS::tag_##name*>(r), f); }, \
+    qvTestEntry{id, "tag_" #name, sizeof(QV_CODEC_NSQ tag_##name),               \
+                qvHasArrays(static_cast<QV_CODEC_NSQ tag_##name const*>(nullptr)), \
+                [](void* r, qvFiller& f) { qvFill(static_cast<QV_CODEC_NSQ tag_##name*>(r), f); }, \
                 [](void const* a, void const* b) {                                 \
-                    return qvDiff(static_cast<lobbyServerNS::tag_##name const*>(a), \
-                                  static_cast<lobbyServerNS::tag_##name const*>(b)); \
+                    return qvDiff(static_cast<QV_CODEC_NSQ tag_##name const*>(a), \
+                                  static_cast<QV_CODEC_NSQ tag_##name const*>(b)); \
                 }},
 inline std::vector<qvTestEntry> const& qvTestTable()
 {

@@ -126,4 +126,17 @@ int SlotsMachine::matchPayLine(const int32_t* symbols) const
 
 uint32_t SlotsMachine::getJPStartingTime() const { return getCurTime(); }
 
+void SlotsMachine::DeleteMachineInfo(tag_SLOTS_MACHINEINFO* info)
+{
+    if (!info)
+        return;
+    if (info->nReels > 0 && info->reels) {
+        for (mLong i = 0; i < info->nReels; ++i)
+            if (info->reels[i].nStops != 0 && info->reels[i].stops)
+                delete[] info->reels[i].stops;
+        delete[] info->reels;
+    }
+    delete info;
+}
+
 } // namespace QV_SERVER_NS

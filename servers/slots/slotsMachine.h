@@ -14,8 +14,6 @@
 
 namespace QV_SERVER_NS {
 
-struct tag_SLOTS_MACHINEINFO;
-
 // Symbols are single bits of a 32-bit mask; bit 28 is the blank on every
 // machine. Bits 29-31 are never symbols: in steering words they say where the
 // symbol goes.
@@ -75,6 +73,11 @@ public:
     virtual void setCheat(int) {}
 
     static int getCheatLevel(double payout);
+
+    // Frees a layout record getMachineInfo made: each reel's stop array,
+    // the reel array and the record. The sprite, button, text, number and
+    // meter arrays point into the machine's static tables and stay.
+    static void DeleteMachineInfo(tag_SLOTS_MACHINEINFO* info);
 
     uint32_t machineId = 0;
     const ReelNode* reelStrips = nullptr;

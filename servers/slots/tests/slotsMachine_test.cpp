@@ -146,4 +146,25 @@ TEST_F(Reels, PayLineMatchesFirstFittingEntry)
         EXPECT_EQ(m.matchPayLine(c.s), c.entry);
 }
 
+TEST_F(Reels, LayoutRecordsAreFreedWithTheirReels)
+{
+    // Run under the address sanitizer: every array made here must be freed once.
+    auto* bare = new tag_SLOTS_MACHINEINFO{};
+    SlotsMachine::DeleteMachineInfo(bare);
+    SlotsMachine::DeleteMachineInfo(nullptr);
+
+    tag_SLOTS_SPRITEINFO staticSprites[2] = {};
+    auto* info = new tag_SLOTS_MACHINEINFO{};
+    info->nSprites = 2;
+    info->sprites = staticSprites;
+    info->nReels = 3;
+    info->reels = new tag_SLOTS_REELINFO[3]{};
+    info->reels[0].nStops = 22;
+    info->reels[0].stops = new tag_SLOTS_REELSYM[22]{};
+    info->reels[2].nStops = 1;
+    info->reels[2].stops = new tag_SLOTS_REELSYM[1]{};
+    SlotsMachine::DeleteMachineInfo(info);
+    EXPECT_EQ(staticSprites[1].spriteId, 0);
+}
+
 } // namespace

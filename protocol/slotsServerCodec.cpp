@@ -1,0 +1,4 @@
+// The slots game server's codecs and message table.
+#include "slotsServerCodec.h"
+
+#include "codecInstance.inc"
