@@ -176,7 +176,7 @@ bool mApp::handleEvent() {
 
     weAreIdle();
 
-    if (display && display->isDirty() && !display->areUpdatesHeld())
+    if (display && display->isUpdateNeeded() && !display->areUpdatesHeld())
         display->update();
     return !quitRequested;
 }

@@ -7,44 +7,12 @@
 
 namespace Qor {
 
-// --- mDisplay ---------------------------------------------------------------
-
-mDisplay::mDisplay()
-{
-    thingType = 18;
-}
-
-mDisplay::~mDisplay() = default;
+// --- the platform's display -------------------------------------------------
 
 mDisplay* mDisplay::create()
 {
     return new macDisplay();
 }
-
-void mDisplay::update()
-{
-    if (updatesHeld)
-        return;
-    if (updating_) {
-        updateWanted_ = true;   // run again once the running update ends
-        return;
-    }
-    updating_ = true;
-    do {
-        updateWanted_ = false;
-        dirty = false;
-        if (mode != modeNone)
-            redraw();
-    } while (updateWanted_ && !updatesHeld);
-    updating_ = false;
-}
-
-void mDisplay::internalPreShutdown()
-{
-    shuttingDown = true;
-}
-
-void mDisplay::activateApp() {}
 
 // --- macDisplay -------------------------------------------------------------
 

@@ -325,13 +325,13 @@ TEST_F(AppTest, SoftwareInterruptSlotsRunOut) {
 
 TEST_F(AppTest, DisplayIsUpdatedOnlyWhenDirtyAndNotHeld) {
     ASSERT_NE(nullptr, mApp::display);
-    mApp::display->dirty = true;
+    mApp::display->raiseNeedsUpdate();
     mApp::display->holdUpdates(true);
     mApp::app->handleEvent();
-    EXPECT_TRUE(mApp::display->isDirty());
+    EXPECT_TRUE(mApp::display->isUpdateNeeded());
     mApp::display->holdUpdates(false);
     mApp::app->handleEvent();
-    EXPECT_FALSE(mApp::display->isDirty());
+    EXPECT_FALSE(mApp::display->isUpdateNeeded());
 }
 
 TEST_F(AppTest, ProfileIsWrittenOneSecondAfterTheFirstChange) {
@@ -410,12 +410,12 @@ TEST_F(AppTest, ShutdownInsideAHandlerFinishesTheStep) {
     mEvent::addHandler(quitter);
     Proc idle("idle");
     mApp::app->addIdleProc(&idle);
-    mApp::display->dirty = true;
+    mApp::display->raiseNeedsUpdate();
     mEvent::post(new mAppEvent(1, nullptr));
     EXPECT_FALSE(mApp::app->handleEvent());
     EXPECT_EQ(7, mApp::exValue);
     EXPECT_EQ((std::vector<std::string>{"idle"}), trace);   // the idle pass ran
-    EXPECT_FALSE(mApp::display->isDirty());                 // and the update
+    EXPECT_FALSE(mApp::display->isUpdateNeeded());                 // and the update
     mApp::app->removeIdle(&idle);
     mEvent::remHandler(quitter);
     EXPECT_FALSE(mApp::app->handleEvent());

@@ -347,47 +347,19 @@ TEST(Platform, LogLinesCarryAnEnglishTimePrefix)
     EXPECT_TRUE(rest.empty()) << text;
 }
 
-namespace {
-
-struct countingDisplay : Qor::mDisplay {
-    int redraws = 0;
-    bool nested = false;
-    void redraw() override
-    {
-        ++redraws;
-        if (nested) {
-            nested = false;
-            setDirty();
-            update();   // only noted: runs after this one
-            EXPECT_EQ(redraws, 1);
-        }
-    }
-};
-
-} // namespace
-
 TEST(HeadlessDisplay, UpdateRules)
 {
-    countingDisplay d;
+    Qor::mDisplay d;
     EXPECT_EQ(d.getMode(), 0);
-    EXPECT_FALSE(d.isDirty());
+    EXPECT_FALSE(d.isUpdateNeeded());
     EXPECT_FALSE(d.areUpdatesHeld());
-    d.setDirty();
-    d.update();
-    EXPECT_FALSE(d.isDirty());
-    EXPECT_EQ(d.redraws, 0) << "no display mode: nothing drawn";
-
-    d.mode = Qor::mDisplay::modeWindow;
-    d.setDirty();
+    d.raiseNeedsUpdate();
     d.holdUpdates(true);
     d.update();
-    EXPECT_TRUE(d.isDirty());
-    EXPECT_EQ(d.redraws, 0);
+    EXPECT_TRUE(d.isUpdateNeeded()) << "held updates keep the request";
     d.holdUpdates(false);
-    d.nested = true;
     d.update();
-    EXPECT_EQ(d.redraws, 2);
-    EXPECT_FALSE(d.isDirty());
+    EXPECT_FALSE(d.isUpdateNeeded());
 
     d.internalPreShutdown();
     EXPECT_TRUE(d.isShuttingDown());

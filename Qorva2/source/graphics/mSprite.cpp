@@ -1,0 +1,295 @@
+// Sprites: a bitmap (or a rectangle of it) drawn at the sprite's position,
+// optionally through a transform, hit-tested pixel by pixel.
+#include "mSprite.h"
+
+#include <cmath>
+
+#include "mAlphaMap.h"
+#include "mPal8.h"
+#include "spriteXform.h"
+
+namespace Qor {
+
+namespace {
+bool near(double a, double b)
+{
+    return std::fabs(a - b) < 1e-8;
+}
+} // namespace
+
+mSprite::mSprite(std::uint32_t layerId, mBitmap* b, mRect<short> const* rect)
+    : mLayer(layerId, mSize<short>(), mPoint<short>(), 0), bitmap(b)
+{
+    thingType = 41;
+    if (!b)
+        return;
+    b->addRef();
+    if (rect) {
+        srcRect = *rect;
+        setSize(rect->size());
+    } else {
+        srcRect = mRect<short>(b->getSize());
+        size = b->getSize();
+    }
+}
+
+mSprite::~mSprite()
+{
+    setParent(nullptr);
+    if (bitmap) {
+        bitmap->release();
+        bitmap = nullptr;
+    }
+    if (transform) {
+        spriteXform::destroy(transform);
+        transform = nullptr;
+    }
+}
+
+std::int32_t mSprite::getType() const
+{
+    return ltSprite;
+}
+
+mBitmap* mSprite::getBitmap()
+{
+    return bitmap;
+}
+
+mPoint<short> mSprite::getPosition()
+{
+    if (!transform)
+        return position;
+    mPoint<short> p = position;
+    p += spriteXform::originOffset(transform);
+    return p;
+}
+
+mSize<short> mSprite::getSize()
+{
+    return transform ? spriteXform::resultSize(transform) : size;
+}
+
+void mSprite::setVisible(bool show)
+{
+    if (show && !getBitmap()) {
+        showPending = true;
+        return;
+    }
+    showPending = false;
+    mLayer::setVisible(show);
+}
+
+void mSprite::setPosition(mPoint<short> p)
+{
+    mPoint<short> stored = p;
+    if (transform)
+        stored -= spriteXform::originOffset(transform);
+    if (visible && stored != position)
+        setDirty();
+    position = stored;
+}
+
+void mSprite::setSize(mSize<short> s)
+{
+    if (!bitmap) {
+        size = s;
+        return;
+    }
+    mSize<short> b = bitmap->getSize();
+    int w = s.width, h = s.height;
+    if (w > b.width - srcRect.x)
+        w = b.width - srcRect.x;
+    if (h > b.height - srcRect.y)
+        h = b.height - srcRect.y;
+    srcRect.width = static_cast<short>(w < 0 ? 0 : w);
+    srcRect.height = static_cast<short>(h < 0 ? 0 : h);
+    if (transform)
+        spriteXform::setSource(transform, bitmap, srcRect);
+    size = srcRect.size();
+    if (visible)
+        setDirty();
+}
+
+void mSprite::setBounds(mRect<short> const& r)
+{
+    setSize(r.size());
+    setPosition(r.origin());
+}
+
+void mSprite::setBitmap(mBitmap* b, mRect<short> const* rect)
+{
+    mRect<short> wanted = rect ? *rect : (b ? mRect<short>(b->getSize()) : mRect<short>());
+    if (b == bitmap && wanted == srcRect)
+        return;
+    bool hadBitmap = bitmap != nullptr;
+    if (b != bitmap) {
+        if (b)
+            b->addRef();
+        if (bitmap)
+            bitmap->release();
+        bitmap = b;
+    }
+    if (b) {
+        srcRect = wanted;
+        setSize(wanted.size());
+        if (transform)
+            spriteXform::setSource(transform, b, srcRect);
+        if (!hadBitmap) {
+            visible = showPending;
+            showPending = false;
+        }
+    } else {
+        if (transform) {
+            spriteXform::destroy(transform);
+            transform = nullptr;
+        }
+        showPending = visible;
+        visible = false;
+    }
+    setDirty();
+}
+
+void mSprite::bitMapChanged()
+{
+    if (transform)
+        spriteXform::recalc(transform);
+    if (visible)
+        setDirty();
+}
+
+// --- scale and rotation ---------------------------------------------------------------------
+
+mPoint<double> mSprite::getScale()
+{
+    return transform ? spriteXform::scale(transform) : mPoint<double>(1, 1);
+}
+
+double mSprite::getRotation()
+{
+    return transform ? spriteXform::angle(transform) : 0;
+}
+
+void mSprite::applyTransform(mPoint<double> s, double angle, transformType type)
+{
+    angle = std::fmod(angle, 360.0);
+    if (angle < 0)
+        angle += 360.0;
+    if (visible)
+        setDirty();
+    bool identity = (near(angle, 0) || near(angle, 360)) && near(s.x, 1) && near(s.y, 1);
+    if (identity) {
+        if (transform) {
+            spriteXform::destroy(transform);
+            transform = nullptr;
+        }
+        return;
+    }
+    if (transform) {
+        spriteXform::setScaleRotation(transform, s, angle, type);
+        return;
+    }
+    // The stored position stays: the picture is centred on the untransformed
+    // rectangle.
+    transform = spriteXform::make(bitmap, srcRect, s, angle, type ? type : 1);
+}
+
+void mSprite::setScaleRotation(mPoint<double> s, double angle, transformType type)
+{
+    applyTransform(s, angle, type);
+}
+
+void mSprite::scaleRotate(mPoint<double> s, double angle, transformType type)
+{
+    mPoint<double> now = getScale();
+    applyTransform(mPoint<double>(now.x * s.x, now.y * s.y), getRotation() + angle, type);
+}
+
+void mSprite::setScale(mPoint<double> s, transformType type)
+{
+    applyTransform(s, getRotation(), type);
+}
+
+void mSprite::scale(mPoint<double> factor, transformType type)
+{
+    mPoint<double> now = getScale();
+    applyTransform(mPoint<double>(now.x * factor.x, now.y * factor.y), getRotation(), type);
+}
+
+void mSprite::setRotation(double angle, transformType type)
+{
+    applyTransform(getScale(), angle, type);
+}
+
+void mSprite::rotate(double angle, transformType type)
+{
+    applyTransform(getScale(), getRotation() + angle, type);
+}
+
+// --- drawing and hit testing ------------------------------------------------------------------
+
+bool mSprite::picture(mBitmap*& source, mRect<short>& rect)
+{
+    if (transform) {
+        source = spriteXform::result(transform);
+        rect = mRect<short>(spriteXform::resultSize(transform));
+    } else {
+        source = getBitmap();
+        rect = srcRect;
+    }
+    return source != nullptr;
+}
+
+void mSprite::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const&)
+{
+    mBitmap* source;
+    mRect<short> rect;
+    if (!visible || !picture(source, rect))
+        return;
+    mPoint<short> at = getPosition();
+    at += origin;
+    target.copyFrom(*source, rect.origin(), at, getSize());
+}
+
+mLayer* mSprite::findLayer(mPoint<short> const& p)
+{
+    if (!hitTestable || !visible)
+        return nullptr;
+    mPoint<short> at = getPosition();
+    if (!mRect<short>(at, getSize()).hasPoint(p))
+        return nullptr;
+    mBitmap* source;
+    mRect<short> rect;
+    if (!picture(source, rect))
+        return nullptr;
+    int x = p.x - at.x + rect.x;
+    int y = p.y - at.y + rect.y;
+    mSize<short> bs = source->getSize();
+    if (x < 0 || y < 0 || x >= bs.width || y >= bs.height || !source->getData())
+        return nullptr;
+    mAlphaMap* plane = source->getAlphaMap();
+    int alpha = plane ? plane->getData()[x + y * bs.width] : 255;
+    auto const* row = static_cast<unsigned char const*>(source->getData()) + y * source->getStride();
+    switch (source->getPixelFormat()) {
+    case mBitmap::pf16Bit:
+        if (alpha == 0)
+            return nullptr;
+        return (reinterpret_cast<std::uint16_t const*>(row)[x] & 0x8000) ? nullptr : this;
+    case mBitmap::pf32Bit:
+        if (!source->isAlphaInUse())
+            return this;
+        return (reinterpret_cast<std::uint32_t const*>(row)[x] >> 24) ? this : nullptr;
+    case mBitmap::pf8Bit: {
+        if (alpha == 0)
+            return nullptr;
+        mPal8* pal = source->getEffectivePalette();
+        if (!pal)
+            return this;
+        return (pal->getIx2rgb16()[row[x]] & 0x8000) ? nullptr : this;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Qor
