@@ -6,7 +6,7 @@
 
 #include "mAlphaMap.h"
 #include "mPal8.h"
-#include "spriteXform.h"
+#include "mTransform.h"
 
 namespace Qor {
 
@@ -41,7 +41,7 @@ mSprite::~mSprite()
         bitmap = nullptr;
     }
     if (transform) {
-        spriteXform::destroy(transform);
+        delete transform;
         transform = nullptr;
     }
 }
@@ -61,13 +61,13 @@ mPoint<short> mSprite::getPosition()
     if (!transform)
         return position;
     mPoint<short> p = position;
-    p += spriteXform::originOffset(transform);
+    p += transform->getOriginOffset();
     return p;
 }
 
 mSize<short> mSprite::getSize()
 {
-    return transform ? spriteXform::resultSize(transform) : size;
+    return transform ? transform->getResultSize() : size;
 }
 
 void mSprite::setVisible(bool show)
@@ -84,7 +84,7 @@ void mSprite::setPosition(mPoint<short> p)
 {
     mPoint<short> stored = p;
     if (transform)
-        stored -= spriteXform::originOffset(transform);
+        stored -= transform->getOriginOffset();
     if (visible && stored != position)
         setDirty();
     position = stored;
@@ -105,7 +105,7 @@ void mSprite::setSize(mSize<short> s)
     srcRect.width = static_cast<short>(w < 0 ? 0 : w);
     srcRect.height = static_cast<short>(h < 0 ? 0 : h);
     if (transform)
-        spriteXform::setSource(transform, bitmap, srcRect);
+        transform->setSource(bitmap, srcRect);
     size = srcRect.size();
     if (visible)
         setDirty();
@@ -134,14 +134,14 @@ void mSprite::setBitmap(mBitmap* b, mRect<short> const* rect)
         srcRect = wanted;
         setSize(wanted.size());
         if (transform)
-            spriteXform::setSource(transform, b, srcRect);
+            transform->setSource(b, srcRect);
         if (!hadBitmap) {
             visible = showPending;
             showPending = false;
         }
     } else {
         if (transform) {
-            spriteXform::destroy(transform);
+            delete transform;
             transform = nullptr;
         }
         showPending = visible;
@@ -153,7 +153,7 @@ void mSprite::setBitmap(mBitmap* b, mRect<short> const* rect)
 void mSprite::bitMapChanged()
 {
     if (transform)
-        spriteXform::recalc(transform);
+        transform->recalc();
     if (visible)
         setDirty();
 }
@@ -162,12 +162,12 @@ void mSprite::bitMapChanged()
 
 mPoint<double> mSprite::getScale()
 {
-    return transform ? spriteXform::scale(transform) : mPoint<double>(1, 1);
+    return transform ? transform->getScale() : mPoint<double>(1, 1);
 }
 
 double mSprite::getRotation()
 {
-    return transform ? spriteXform::angle(transform) : 0;
+    return transform ? transform->getAngle() : 0;
 }
 
 void mSprite::applyTransform(mPoint<double> s, double angle, transformType type)
@@ -180,18 +180,18 @@ void mSprite::applyTransform(mPoint<double> s, double angle, transformType type)
     bool identity = (near(angle, 0) || near(angle, 360)) && near(s.x, 1) && near(s.y, 1);
     if (identity) {
         if (transform) {
-            spriteXform::destroy(transform);
+            delete transform;
             transform = nullptr;
         }
         return;
     }
     if (transform) {
-        spriteXform::setScaleRotation(transform, s, angle, type);
+        transform->setScaleRotation(s, angle, type);
         return;
     }
     // The stored position stays: the picture is centred on the untransformed
     // rectangle.
-    transform = spriteXform::make(bitmap, srcRect, s, angle, type ? type : 1);
+    transform = new mTransform(bitmap, srcRect, s, angle, type ? type : 1);
 }
 
 void mSprite::setScaleRotation(mPoint<double> s, double angle, transformType type)
@@ -231,8 +231,8 @@ void mSprite::rotate(double angle, transformType type)
 bool mSprite::picture(mBitmap*& source, mRect<short>& rect)
 {
     if (transform) {
-        source = spriteXform::result(transform);
-        rect = mRect<short>(spriteXform::resultSize(transform));
+        source = transform->getResult();
+        rect = mRect<short>(transform->getResultSize());
     } else {
         source = getBitmap();
         rect = srcRect;

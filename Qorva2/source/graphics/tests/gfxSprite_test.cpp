@@ -113,8 +113,12 @@ TEST_F(Sprites, PositionStaysWhatWasSetWhileTransformed)
     s->rotate(45);
     s->setPosition(mPoint<short>(30, 20));
     EXPECT_EQ(s->getPosition(), mPoint<short>(30, 20));
+    // The 13 x 14 picture's offset was (-1, -2): unturned, the sprite keeps
+    // its centre.
     s->rotate(-45);
-    EXPECT_EQ(s->getPosition(), mPoint<short>(30, 20)) << "no transform: the stored position";
+    EXPECT_EQ(s->getPosition(), mPoint<short>(31, 22));
+    s->rotate(45);
+    EXPECT_EQ(s->getPosition(), mPoint<short>(30, 20));
 }
 
 TEST_F(Sprites, ClicksOnTransparentPixelsPassToTheLayerBelow)
@@ -264,4 +268,28 @@ TEST_F(Sprites, MaskLayerChecksItsMarkerAndItsSize)
             EXPECT_STREQ(e.getMessage(), "Mask Layer bad data marker!") << c.entry;
         }
     }
+}
+
+TEST_F(Sprites, ATurnedSpriteDrawsAndHitsItsRenderedPicture)
+{
+    Hold b(filled(mBitmap::pf16Bit, 10, 10, 0x7C00));
+    auto* below = add(new paintLayer(1, R(0, 0, 60, 60), 0xFFFFFFFFu));
+    auto* s = add(new mSprite(2, b, nullptr));
+    s->rotate(45);
+    s->setPosition(mPoint<short>(20, 20));
+    EXPECT_EQ(s->getSize(), mSize<short>(13, 14));
+    EXPECT_EQ(s->getPosition(), mPoint<short>(20, 20));
+    mPoint<short> at = s->getPosition();
+    mSize<short> sz = s->getSize();
+    EXPECT_EQ(disp.findLayer(mPoint<short>(at.x, at.y)), below) << "the corner is transparent";
+    EXPECT_EQ(disp.findLayer(mPoint<short>(static_cast<short>(at.x + sz.width / 2),
+                                           static_cast<short>(at.y + sz.height / 2))),
+              s);
+    disp.redraw();
+    EXPECT_EQ(disp.pixel(at.x + sz.width / 2, at.y + sz.height / 2), 0xFFFF0000u);
+
+    s->setScale(mPoint<double>(0, 1));
+    EXPECT_NE(s->getTransform(), nullptr);
+    EXPECT_EQ(disp.findLayer(mPoint<short>(25, 25)), below) << "a zero scale renders nothing";
+    disp.redraw();
 }
