@@ -263,19 +263,19 @@ void mDisplay::followMouse(mMouseEvent const& e, mLayer* target)
 {
     if (!target || !mRect<short>(getSize()).hasPoint(e.position))
         return;
-    mCursor* next = target->getCursor();
+    mCursor* wanted = target->getCursor();
     if (cursorCount > 0) {
         if (needsUpdate && !updatesHeld) {
-            if (activeCursor || next)
+            if (activeCursor || wanted)
                 forceMouseDraw = true;
-            if (next)
-                next->setPosition(e.position);
+            if (wanted)
+                wanted->setPosition(e.position);
         } else {
             internalRestoreCursor(activeCursor, true);
-            internalDrawCursor(next, e.position);
+            internalDrawCursor(wanted, e.position);
         }
     }
-    setActCurs(next);
+    setActCurs(wanted);
     mouseLayer = target;
 }
 

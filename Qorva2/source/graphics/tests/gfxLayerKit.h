@@ -35,8 +35,8 @@ inline std::vector<std::string>& journal()
 
 // A leaf that fills its rectangle with its colour and may consume input.
 struct paintLayer : mLayer {
-    paintLayer(std::uint32_t id, mRect<short> r, mColorSpec c, short prio = 0)
-        : mLayer(id, r.size(), r.origin(), prio), colour(c)
+    paintLayer(std::uint32_t layerId, mRect<short> r, mColorSpec c, short prio = 0)
+        : mLayer(layerId, r.size(), r.origin(), prio), colour(c)
     {
     }
     void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const&) override
@@ -69,7 +69,7 @@ struct paintLayer : mLayer {
 // records the input it gets.
 struct kindLayer : mCompLayer {
     // With a background, so that the whole rectangle is hit.
-    kindLayer(std::uint32_t id, mRect<short> r, std::int32_t t) : mCompLayer(id, r), kind(t)
+    kindLayer(std::uint32_t layerId, mRect<short> r, std::int32_t t) : mCompLayer(layerId, r), kind(t)
     {
         setBgColor(0xFF202020u);
     }
