@@ -9,7 +9,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "mDisplay.h"
+#include "mDisplayLink.h"
 #include "mError.h"
 #include "mEvent.h"
 #include "mFile.h"
@@ -176,8 +176,8 @@ bool mApp::handleEvent() {
 
     weAreIdle();
 
-    if (display && display->isUpdateNeeded() && !display->areUpdatesHeld())
-        display->update();
+    if (display && displayWantsUpdate(display))
+        displayUpdate(display);
     return !quitRequested;
 }
 

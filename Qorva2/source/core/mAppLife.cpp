@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "mApp.h"
-#include "mDisplay.h"
+#include "mDisplayLink.h"
 #include "mError.h"
 #include "mEvent.h"
 #include "mFile.h"
@@ -110,12 +110,12 @@ void mApp::internalSetAppModule(mModule* module, bool so) {
 
 void mApp::internalTerminate() {
     if (display)
-        display->internalPreShutdown();
+        displayPreShutdown(display);
     if (sys)
         sys->closeAppServices(*this, sysIFace::palette);
     delete sound;
     sound = nullptr;
-    delete display;
+    displayDelete(display);
     display = nullptr;
     delete profile;                 // writes pending changes
     profile = nullptr;

@@ -2,7 +2,7 @@
 #include "mTimer.h"
 
 #include "mApp.h"
-#include "mDisplay.h"
+#include "mDisplayLink.h"
 #include "mError.h"
 #include "mEvent.h"
 #include "sysIFace.h"
@@ -63,7 +63,7 @@ void mTimer::init(std::uint32_t iv, bool rep, void* d, trez resolution) {
     else
         useFine = iv < 1000;
     // Until the display has a mode the system timer is not relied upon.
-    if (!mApp::display || mApp::display->getMode() == mDisplay::modeNone)
+    if (!mApp::display || displayCurrentMode(mApp::display) == 0)
         useFine = true;
     s->addTimer(this, useFine);
 }
