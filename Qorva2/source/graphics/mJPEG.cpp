@@ -2,6 +2,7 @@
 // with libjpeg: a source manager over the memory block and an error manager
 // that turns a fatal library error into a thrown message.
 #include "mJPEG.h"
+#include "jpegMemSource.h"
 
 #include <csetjmp>
 #include <cstddef>
@@ -141,7 +142,9 @@ void my_reset_error_mgr(j_common_ptr cinfo)
     cinfo->err->msg_code = 0;
 }
 
-void setErrorHandler(jpeg_error_mgr* err)
+} // namespace
+
+jpeg_error_mgr* jpegDecoder::set_error_handler(jpeg_error_mgr* err)
 {
     jpeg_std_error(err);
     err->error_exit = my_error_exit;
@@ -152,7 +155,35 @@ void setErrorHandler(jpeg_error_mgr* err)
     err->trace_level = 0;
     err->num_warnings = 0;
     err->msg_code = 0;
+    return err;
 }
+
+void jpegDecoder::useMemorySource(jpeg_decompress_struct* cinfo, void const* data,
+                                  std::size_t length)
+{
+    auto* src = reinterpret_cast<memSource*>(cinfo->src);
+    if (!src) {
+        // Made once per decompressor, from the pool that lives as long as it.
+        src = static_cast<memSource*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(memSource)));
+        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(
+            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kReadBuffer));
+        cinfo->src = &src->pub;
+    }
+    src->pub.init_source = init_source;
+    src->pub.fill_input_buffer = fill_input_buffer;
+    src->pub.skip_input_data = skip_input_data;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = term_source;
+    src->pub.next_input_byte = nullptr;
+    src->pub.bytes_in_buffer = 0;
+    src->picture = static_cast<JOCTET const*>(data);
+    src->length = length;
+    src->position = 0;
+    src->startOfFile = true;
+}
+
+namespace {
 
 // Calls the caller's callback; an exception it throws is kept for the
 // caller of decompressMemoryJPEG, after the decompressor is gone.
@@ -178,24 +209,7 @@ bool decode(jpeg_decompress_struct* cinfo, errorMgr* err, void* data, long lengt
         return false;
     }
     jpeg_create_decompress(cinfo);
-    auto* src = static_cast<memSource*>(
-        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT,
-                                   sizeof(memSource)));
-    src->buffer = static_cast<JOCTET*>(
-        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT,
-                                   kReadBuffer));
-    src->pub.init_source = init_source;
-    src->pub.fill_input_buffer = fill_input_buffer;
-    src->pub.skip_input_data = skip_input_data;
-    src->pub.resync_to_restart = jpeg_resync_to_restart;
-    src->pub.term_source = term_source;
-    src->pub.next_input_byte = nullptr;
-    src->pub.bytes_in_buffer = 0;
-    src->picture = static_cast<JOCTET const*>(data);
-    src->length = length > 0 ? static_cast<std::size_t>(length) : 0;
-    src->position = 0;
-    src->startOfFile = true;
-    cinfo->src = &src->pub;
+    jpegDecoder::useMemorySource(cinfo, data, length > 0 ? static_cast<std::size_t>(length) : 0);
 
     jpeg_read_header(cinfo, TRUE);
     if (cinfo->image_width > kMaxSide || cinfo->image_height > kMaxSide ||
@@ -229,7 +243,7 @@ int decompressMemoryJPEG(void* data, long length, jpegScanlineProc callback, voi
     jpeg_decompress_struct cinfo;
     errorMgr err;
     std::memset(&cinfo, 0, sizeof cinfo);
-    setErrorHandler(&err.pub);
+    jpegDecoder::set_error_handler(&err.pub);
     cinfo.err = &err.pub;
     if (!callback)
         throw "No scan-line callback";
@@ -247,7 +261,7 @@ bool jpegPictureSize(void const* data, long length, int& width, int& height)
     jpeg_decompress_struct cinfo;
     errorMgr err;
     std::memset(&cinfo, 0, sizeof cinfo);
-    setErrorHandler(&err.pub);
+    jpegDecoder::set_error_handler(&err.pub);
     cinfo.err = &err.pub;
     std::exception_ptr failure;
     // Without a callback decode() stops after the header.
