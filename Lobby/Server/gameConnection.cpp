@@ -3,6 +3,7 @@
 #include "lobbyRecords.h"
 #include "lobbyTexts.h"
 #include "srvEnv.h"
+#include "srvText.h"
 
 namespace lobbyServerNS {
 
@@ -13,14 +14,13 @@ namespace {
 uint32_t now() { return srvEnv().curTime(); }
 
 const char* const kLobbyConnName = "#Lobby";
-const char* const kLobbyKey = "Qvantorp";
 
 } // namespace
 
-gameConnection::gameConnection(MessageFactory* f, const char* service, const char* module, const char* t,
-                               int index, tag_lobbyUserInfo3* record)
+gameConnection::gameConnection(MessageFactory* f, const std::string& lobbyKey, const char* service,
+                               const char* module, const char* t, int index, tag_lobbyUserInfo3* record)
     : factory(f), serviceName(service ? service : ""), moduleName(module ? module : ""), title(t ? t : ""),
-      gameIndex(index)
+      gameIndex(index), key(lobbyKey)
 {
     gameConnection** link = &head;
     while (*link)
@@ -58,7 +58,7 @@ void gameConnection::makeConnection()
     if (!connection)
         return;
     connection->setName(kLobbyConnName);
-    connection->setKey(kLobbyKey);
+    connection->setKey(key.c_str());
 }
 
 gameConnection* gameConnection::find(const char* service)
@@ -101,7 +101,8 @@ void gameConnection::enqueueMsg(tag_lobbyUserInfo3* record, bool sent)
     if (!copy) {
         // The hand-over cannot be kept: its players hear of it now rather
         // than never.
-        srvLog("ERROR: hand-over to %s could not be copied; its players are told at once.", serviceName.c_str());
+        srvLog("ERROR: hand-over to %s could not be copied; its players are told at once.",
+               srvOneLine(serviceName).c_str());
         if (record)
             notifyUsers(record, false);
         return;

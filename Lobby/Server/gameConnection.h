@@ -26,7 +26,7 @@ struct messageStore {
 
 class gameConnection final : public MessageListener3, public ConnectionListener3 {
 public:
-    gameConnection(MessageFactory* factory, const char* serviceName, const char* moduleName, const char* title,
+    gameConnection(MessageFactory* factory, const std::string& key, const char* serviceName, const char* moduleName, const char* title,
                    int gameIndex, tag_lobbyUserInfo3* record);
     ~gameConnection();
     gameConnection(const gameConnection&) = delete;
@@ -69,6 +69,7 @@ private:
     void lost();
     void sendPending();
 
+    std::string key;  // what "#Lobby" proves to the game server
     gameConnection* next = nullptr;
     messageStore* pending = nullptr;
 

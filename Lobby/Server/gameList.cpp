@@ -164,7 +164,7 @@ void iterateAddons()
             lobby.iterate(it, nullptr);
         } catch (Qor::mError& e) {
             srvLog("ERROR: add-on files not collected from the %s folder - %s", kFolderNames[which],
-                   e.getMessage());
+                   srvOneLine(e.getMessage()).c_str());
         } catch (...) {
             srvLog("ERROR: add-on files not collected from the %s folder.", kFolderNames[which]);
         }

@@ -13,6 +13,14 @@ namespace lobbyServerNS {
 void Server::chat(userDataQueue* sender, unsigned long id, const char* text)
 {
     text = str(text);
+    // Every line counts against the rate, whatever becomes of it: one
+    // sender must not make the lobby relay (or answer) without bound.
+    if (!sender->chatLimit.admit(now())) {
+        chatFloodDrops.note(now());
+        if (sender->chatLimit.dropped(now()))
+            sendLine(sender, lobbyText(txtChatTooFast));
+        return;
+    }
     if (sender->getNormGuidName().empty()) {
         sendLine(sender, lobbyText(txtGuestChat));
         return;
@@ -33,7 +41,7 @@ void Server::chat(userDataQueue* sender, unsigned long id, const char* text)
 void Server::hostCommand(userDataQueue* sender, const char* text)
 {
     srvLog("BAD SYSOP COMMAND received from user \"%s\", command \"%s\", error \"%s\"\n",
-           sender->getUserName().c_str(), text, "Syntax error");
+           srvOneLine(sender->getUserName()).c_str(), srvOneLine(text).c_str(), "Syntax error");
     std::string line = std::string(lobbyText(txtHostResultHead)) + "" + lobbyText(txtHostResultTail);
     serverProxy::sendMessage(sender, &line, false);
 }

@@ -91,7 +91,7 @@ void Server::requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r)
     if (gameConnection* gc = gameConnection::find(service.c_str()))
         gc->sendGameUserInfo(&rec);
     else
-        new gameConnection(factory, service.c_str(), module.c_str(), title.c_str(), int(r->gameIndex), &rec);
+        new gameConnection(factory, serverKey, service.c_str(), module.c_str(), title.c_str(), int(r->gameIndex), &rec);
 }
 
 } // namespace lobbyServerNS

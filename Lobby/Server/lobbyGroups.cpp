@@ -146,6 +146,12 @@ void Server::joinGroup(userDataQueue* sender, const char* cname)
             forwardGroupJoin(sender, g);
             return;
         }
+        // One open question per user and group: asking again changes
+        // nothing, so a user cannot take a group's places by asking.
+        if (g->hasQuestion(sender->getUserName())) {
+            repeatedQuestions.note(now());
+            return;
+        }
         if (g->getFullCount() >= g->maxMembers) {
             sendLine(sender, joinRefusal(name, txtJoinFull));
             sendEmptyLeave(sender);
@@ -234,6 +240,19 @@ void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
         sendLine(req, joinRefusal(groupName, txtJoinGroupGone));
         sendEmptyLeave(req);
     }
+}
+
+void Server::withdrawQuestions(userDataQueue* user)
+{
+    const std::string& name = user->getUserName();
+    if (name.empty())
+        return;
+    for (groupQueue* q = groupQueue::getHead(); q; q = q->getNext()) {
+        groupDataQueue* g = asLobbyGroup(q);
+        if (g && g->takeQuestion(name))
+            g->removePendingJoin();
+    }
+    std::erase_if(orphanQuestions, [&](const auto& q) { return srvIequal(q.second, name); });
 }
 
 void Server::listGroup(userDataQueue* sender, const char* cname)

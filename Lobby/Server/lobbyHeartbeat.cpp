@@ -8,6 +8,7 @@
 
 #include "gameConnection.h"
 #include "lobbyServerParts.h"
+#include "srvText.h"
 
 namespace lobbyServerNS {
 
@@ -38,7 +39,7 @@ void Server::heartbeatError(const std::string& text)
 {
     if (heartbeatErrors.size() >= 64 || !heartbeatErrors.insert(text).second)
         return;
-    srvLog("ERROR: heartbeat failed - %s", text.c_str());
+    srvLog("ERROR: heartbeat failed - %s", srvOneLine(text).c_str());
 }
 
 void Server::heartBeat(uint32_t)
@@ -70,7 +71,7 @@ void Server::heartBeat(uint32_t)
                 if (u->dataBits & ubPingPending) {
                     u->dataBits &= ~ubPingPending;
                     if (++u->missedPings >= 4) {
-                        srvLog("PINGDEATH: User %s - %d pings missed.\n", u->getUserName().c_str(),
+                        srvLog("PINGDEATH: User %s - %d pings missed.\n", srvOneLine(u->getUserName()).c_str(),
                                int(u->missedPings));
                         dead.emplace_back(u->getConnection(), u->getRoutingID());
                         continue;
@@ -104,6 +105,13 @@ void Server::heartBeat(uint32_t)
 
     gameConnection::checkTimeOuts();
     userQueue::checkTimeOuts(t);
+    flushDropLogs(t);
+}
+
+void Server::flushDropLogs(uint32_t t)
+{
+    for (srvDropLog* d : {&chatFloodDrops, &secondLogins, &refusedLogins, &refusedNames, &repeatedQuestions})
+        d->flush(t);
 }
 
 void Server::onUserTimeout(userQueue* q)

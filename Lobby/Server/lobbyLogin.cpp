@@ -64,6 +64,43 @@ loginData readLogin(unsigned long id, void* record)
     return loginData();
 }
 
+// A text a user may be known by: displayable in the records' room and
+// without control bytes, which would break log lines and clients' lines.
+bool plainName(const char* s)
+{
+    size_t n = 0;
+    for (; s[n]; ++n) {
+        unsigned char c = (unsigned char)s[n];
+        if (c < 0x20 || c == 0x7F || n >= kMaxUserNameLength)
+            return false;
+    }
+    return true;
+}
+
+bool startsWithNoCase(const char* s, const char* prefix)
+{
+    for (; *prefix; ++s, ++prefix)
+        if (srvLower(*s) != srvLower(*prefix))
+            return false;
+    return true;
+}
+
+// Whether a login may use the name it asks for. "#" names belong to the
+// servers of the system (trusted connections), and "Guest~" names to the
+// guests this server names itself.
+bool usableName(const loginData& login, bool guest, bool trusted)
+{
+    if (!plainName(login.account))
+        return false;
+    if (guest)
+        return true;  // the guest rule gives a guest a clean name of its own
+    if (!login.name[0] || !plainName(login.name))
+        return false;
+    if (login.name[0] == '#' && !trusted)
+        return false;
+    return !startsWithNoCase(login.name, "Guest~");
+}
+
 } // namespace
 
 userDataQueue* Server::refusalRecord(Connection3* conn, unsigned long routingId, uint32_t ms)
@@ -73,13 +110,37 @@ userDataQueue* Server::refusalRecord(Connection3* conn, unsigned long routingId,
     ++userCount;
     r->dataBits = ubDropAtDeadline;
     r->timeoutAt = deadlineIn(ms);
+    r->refused = true;
     return r;
+}
+
+void Server::refuseSecondLogin(userDataQueue* user)
+{
+    if (user->refused) {
+        refusedLogins.note(now());
+        return;
+    }
+    // The user already on this connection is the name in use: the
+    // connection goes, as for any login of a name in use, and nothing it
+    // sends before then makes another user.
+    secondLogins.note(now());
+    std::string line = lobbyText(txtAlreadyLoggedIn);
+    serverProxy::sendMessage(user, &line, false);
+    user->refused = true;
+    user->dataBits |= ubDropAtDeadline;
+    user->timeoutAt = deadlineIn(kRefusalDropMs);
 }
 
 void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long routingId, unsigned long id,
                          void* record)
 {
     loginData login = readLogin(id, record);
+
+    // One connection (or routed id) carries one user.
+    if (user->loggedIn || user->refused) {
+        refuseSecondLogin(user);
+        return;
+    }
 
     if (user->getConnection() && user->getUserName().empty()) {
         userQueue::remove(user, true, true);
@@ -88,19 +149,26 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
             --userCount;
     }
 
+    bool guest = std::strlen(login.account) < 2;
+    if (!usableName(login, guest, routingId == 0 && conn->isTrusted())) {
+        refusedNames.note(now());
+        connectionError(conn, routingId, lobbyText(txtNameRefused));
+        return;
+    }
+
     std::string userName = login.name;
-    if (std::strlen(login.account) < 2) {
-        std::string guest, uid;
-        if (!serverHelper::validateGuestName(login.name, guest, &uid)) {
+    if (guest) {
+        std::string guestName, uid;
+        if (!serverHelper::validateGuestName(login.name, guestName, &uid)) {
             connectionError(conn, routingId, lobbyText(txtGuestAddFailed));
             return;
         }
-        if (srvStricmp(guest, userName) != 0) {
+        if (srvStricmp(guestName, userName) != 0) {
             tag_lobbyNameUpdated nu;
-            nu.userName = cstr(guest);
+            nu.userName = cstr(guestName);
             conn->sendMessage(1062, &nu, routingId);
         }
-        userName = guest;
+        userName = guestName;
     }
 
     if (userQueue::find(userName, std::string())) {

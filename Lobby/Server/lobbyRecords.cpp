@@ -20,7 +20,7 @@ userDataQueue::~userDataQueue()
 {
     if (!getUserName().empty())
         srvLog("PINGSTAT: user \"%s\" - Count=%u TotalTime=%u Bad=%u MaxTimes=%u %u %u %u %u %u %u %u %u %u.\n",
-               getUserName().c_str(), pingCount, pingTotal, slowPings, maxPingTimes[0], maxPingTimes[1],
+               srvOneLine(getUserName()).c_str(), pingCount, pingTotal, slowPings, maxPingTimes[0], maxPingTimes[1],
                maxPingTimes[2], maxPingTimes[3], maxPingTimes[4], maxPingTimes[5], maxPingTimes[6],
                maxPingTimes[7], maxPingTimes[8], maxPingTimes[9]);
     delete[] confirmationCode;
@@ -72,6 +72,14 @@ bool groupDataQueue::takeQuestion(const std::string& userName)
             return true;
         }
     }
+    return false;
+}
+
+bool groupDataQueue::hasQuestion(const std::string& userName) const
+{
+    for (const std::string& q : questions)
+        if (srvIequal(q, userName))
+            return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 // reaches a user (its connection and routing id).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,44 @@ enum : uint32_t {
     ubProxy = 1u << 30,
     ubReady = 1u << 31,
     ubWaitingMask = 0x7Eu,     // bits 1-6
+};
+
+// The longest user name: the clients and the game servers keep a name for
+// display in 255 characters.
+constexpr size_t kMaxUserNameLength = 255;
+
+// How fast one user may chat: at most kLines lines in any kWindowMs; the
+// lines over it are dropped, and the sender is told once for each run of
+// drops (a run ends with a window without one).
+struct chatRate {
+    enum : uint32_t { kLines = 20, kWindowMs = 10000 };
+
+    // Whether a line at `now` is within the rate; a line that is, counts.
+    bool admit(uint32_t now)
+    {
+        // times[next] is the oldest of the last kLines lines once there are that many.
+        if (count == kLines && uint32_t(now - times[next]) < kWindowMs)
+            return false;
+        times[next] = now;
+        next = (next + 1) % kLines;
+        if (count < kLines)
+            ++count;
+        return true;
+    }
+    // A line at `now` was dropped; true when the sender is to be told.
+    bool dropped(uint32_t now)
+    {
+        bool tell = !dropping || uint32_t(now - lastDrop) >= kWindowMs;
+        dropping = true;
+        lastDrop = now;
+        return tell;
+    }
+
+    uint32_t times[kLines] = {};
+    uint32_t next = 0;
+    uint32_t count = 0;
+    bool dropping = false;
+    uint32_t lastDrop = 0;
 };
 
 class userDataQueue : public userQueue {
@@ -55,6 +94,10 @@ public:
     bool loggedIn = false;
     // A game request was accepted since login (lastGameRequest is valid).
     bool madeGameRequest = false;
+    // The connection (or routed id) of this record was refused and is
+    // dropped at the record's deadline: no login on it goes further.
+    bool refused = false;
+    chatRate chatLimit;
 };
 
 class groupDataQueue : public groupQueue {
@@ -78,6 +121,7 @@ public:
     // asking user's name: only an answer to a question that was asked counts.
     void addQuestion(const std::string& userName);
     bool takeQuestion(const std::string& userName);
+    bool hasQuestion(const std::string& userName) const;
     const std::vector<std::string>& openQuestions() const { return questions; }
 
     int pendingJoins = 0;

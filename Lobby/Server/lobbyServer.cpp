@@ -12,6 +12,7 @@
 #include "lobbyTexts.h"
 #include "serverHelper.h"
 #include "srvEnv.h"
+#include "srvText.h"
 
 namespace lobbyServerNS {
 
@@ -28,10 +29,29 @@ uint32_t globalMsgRefNum = 1;
 
 namespace {
 
-const char* const kServerKey = "Qvantorp";
 const uint32_t kLoginDeadlineMs = 25000;
 
 bool isLoginId(unsigned long id) { return id == 1001 || id == 1034 || id == 1043 || id == 1055 || id == 1061; }
+
+// The key this lobby proves to game servers: the operator's own setting,
+// else the first of the host's server keys, so that replacing those is
+// enough for the servers of one host to go on trusting each other.
+std::string ownServerKey()
+{
+    std::string key = srvEnv().profileString("LobbyServer", "serverKey", "");
+    if (!key.empty())
+        return key;
+    std::string list = srvEnv().profileString("Vorsk", "serverKeys", "Qvantorp,Marnivex");
+    for (size_t start = 0; start <= list.size();) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos)
+            comma = list.size();
+        if (comma > start)
+            return list.substr(start, comma - start);
+        start = comma + 1;
+    }
+    return key;
+}
 
 } // namespace
 
@@ -65,7 +85,8 @@ Server::Server()
     if (!connection)
         QORVA_THROW("The networking library gave no connection.", 0, false);
     connection->setName(("#" + myServerName).c_str());
-    connection->setKey(kServerKey);
+    serverKey = ownServerKey();
+    connection->setKey(serverKey.c_str());
     connectionQueue::append(connection);
 
     factory = new MessageFactory;
@@ -90,7 +111,7 @@ Server::Server()
         std::string text = srvEnv().profileString("LobbyServer", k.key, "");
         if (!applyLimitSetting(text, builtIn.*(k.field), clientMax.*(k.field)))
             srvLog("WARNING: LobbyServer %s = \"%s\" ignored (not a number from the default up to 255).", k.key,
-                   text.c_str());
+                   srvOneLine(text).c_str());
     }
 
     heartbeat = new heartbeatTimer;
@@ -293,6 +314,8 @@ void Server::onUserDropped(int, userDataQueue* user, bool isProxy)
 {
     if (!isProxy && user->getGroup())
         leaveGroup(user);
+    if (!isProxy && user->loggedIn)
+        withdrawQuestions(user);
     delete[] user->confirmationCode;
     user->confirmationCode = nullptr;
     userQueue::remove(user, true, true);

@@ -15,6 +15,7 @@
 #include "gameList.h"
 #include "lobbyRecords.h"
 #include "lobbyServerCodec.h"
+#include "srvDropLog.h"
 #include "versionCheck.h"
 
 namespace lobbyServerNS {
@@ -98,11 +99,24 @@ public:
     tag_lobbyGameList2* gameList = nullptr;
     bool casino = false;
     uint32_t pingNumber = 1;
+    // Read once at start; never logged.
+    std::string serverKey;
+
+    // Outside input dropped or refused in bulk; each kind is logged at most
+    // once a minute (the heartbeat writes what is held back).
+    srvDropLog chatFloodDrops{"chat lines over their sender's rate dropped"};
+    srvDropLog secondLogins{"second logins refused on a connection that carries a user"};
+    srvDropLog refusedLogins{"logins ignored on a connection already refused"};
+    srvDropLog refusedNames{"logins refused for an unusable user name"};
+    srvDropLog repeatedQuestions{"join questions repeated to the same group ignored"};
+    void flushDropLogs(uint32_t now);
 
 private:
     void handleLogin(userDataQueue* placeholder, Connection3* conn, unsigned long routingId, unsigned long id,
                      void* record);
     userDataQueue* refusalRecord(Connection3* conn, unsigned long routingId, uint32_t ms);
+    void refuseSecondLogin(userDataQueue* user);
+    void withdrawQuestions(userDataQueue* user);
     void chat(userDataQueue* sender, unsigned long id, const char* text);
     void hostCommand(userDataQueue* sender, const char* text);
     void createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r);

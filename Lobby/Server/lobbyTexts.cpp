@@ -10,10 +10,16 @@ const char* const kTexts[txtCount] = {
     "minutes. This connection will be dropped in five seconds.",
     "Fatal Server Error: Unable to add guest user.",
     "Fatal Server Error: Unable to add user to the user queue.",
+    // txtNameRefused
+    "Error: That user name cannot be used. A name has 1 to 255 characters, no control characters, and does "
+    "not begin with \"#\" or \"Guest~\".",
     // chat
     "~!$Unable to send chat because you are logged in as a guest.",
     "~!$You have been squelched and may not chat in the lobby. If you think this is a mistake, please "
     "write to Tavrel support at support@tavrel.invalid.",
+    // txtChatTooFast
+    "~!$Error: You are sending chat too quickly, so some of your lines were not sent. Please wait a few "
+    "seconds.",
     "~!$HOST command result: \"",
     "\".",
     // create

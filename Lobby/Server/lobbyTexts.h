@@ -13,9 +13,11 @@ enum lobbyTextId {
     txtAlreadyLoggedIn,
     txtGuestAddFailed,
     txtUserAddFailed,
+    txtNameRefused,
     // Chat.
     txtGuestChat,
     txtSquelched,
+    txtChatTooFast,
     txtHostResultHead,   // followed by the result text and txtHostResultTail
     txtHostResultTail,
     // Creating a group.

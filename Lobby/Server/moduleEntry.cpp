@@ -32,7 +32,7 @@ extern "C" void serverEntryPoint(serverStartRecord* record)
             server = new Server;
             usecount = 1;
         } catch (Qor::mError& e) {
-            srvLog("Failed to create a server object - %s", e.getMessage() ? e.getMessage() : "");
+            srvLog("Failed to create a server object - %s", srvOneLine(e.getMessage()).c_str());
             server = nullptr;
             connectionQueue::freeAll();
         } catch (...) {

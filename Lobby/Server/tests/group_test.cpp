@@ -3,6 +3,8 @@
 // relayed by each recipient's chat level.
 #include "lobbyTestKit.h"
 
+#include <algorithm>
+
 using namespace lobbytest;
 
 namespace {
@@ -11,6 +13,16 @@ namespace {
 
 using GroupTest = ServerFixture;
 using Lines = std::vector<std::string>;
+
+// What a client got apart from the heartbeat's pings.
+Lines withoutPings(Client& c)
+{
+    Lines all = c.take(), out;
+    for (std::string& l : all)
+        if (l != "1000")
+            out.push_back(std::move(l));
+    return out;
+}
 
 std::string refusal(const std::string& group, lobbyTextId reason) { return "text " + joinRefusal(group, reason); }
 
@@ -117,6 +129,52 @@ TEST_F(GroupTest, PendingQuestionCountsTowardsTheMaximum)
     c.join("Pair");
     EXPECT_EQ(c.take(), (Lines{refusal("Pair", txtJoinFull), "1008 "}));
     EXPECT_TRUE(a.take().empty());
+}
+
+TEST_F(GroupTest, RepeatedQuestionsHoldOnePlaceThatGoesWithTheAsker)
+{
+    Client& a = loggedIn("ann");
+    Client& c = loggedIn("cid");
+    a.createGroup("Pair", 2);
+    a.take();
+    clients.push_back(std::make_unique<Client>());
+    Client& b = *clients.back();
+    b.login("bea");
+    b.take();
+    for (int i = 0; i < 300; ++i)
+        b.join("PAIR");
+    EXPECT_EQ(a.take(), Lines{"1014 Pair bea"});
+    EXPECT_EQ(b.take(), Lines{}) << "asking again is not answered";
+    auto* g = asLobbyGroup(groupQueue::find("Pair"));
+    EXPECT_EQ(g->pendingJoins, 1);
+    EXPECT_EQ(countLog("WARNING: join questions repeated to the same group ignored: 1 "), 1u);
+    clients.pop_back();  // bea goes, and her question with her
+    EXPECT_EQ(g->pendingJoins, 0);
+    c.join("Pair");
+    EXPECT_EQ(a.take(), Lines{"1014 Pair cid"});
+    // A late answer to the question of the user who left changes nothing.
+    a.reply("Pair", "bea", true);
+    EXPECT_EQ(g->getMemberCount(), 1);
+    EXPECT_EQ(g->pendingJoins, 1);
+    // A new user of the old name did not ask, so cannot be pulled in either.
+    Client& b2 = loggedIn("bea");
+    a.reply("Pair", "bea", true);
+    EXPECT_EQ(user("bea")->getGroup(), nullptr);
+    EXPECT_TRUE(b2.take().empty());
+}
+
+TEST_F(GroupTest, QuestionsToAGoneGroupGoWithTheAsker)
+{
+    Client& a = loggedIn("ann");
+    a.createGroup("Brief");
+    clients.push_back(std::make_unique<Client>());
+    clients.back()->login("bea");
+    clients.back()->join("Brief");
+    a.leave("Brief");
+    clients.pop_back();
+    Client& b2 = loggedIn("bea");
+    a.reply("Brief", "bea", true);
+    EXPECT_TRUE(b2.take().empty());
 }
 
 TEST_F(GroupTest, GroupOfMaximumZeroIsFullForEveryJoiner)
@@ -257,6 +315,44 @@ TEST_F(GroupTest, ChatReachesEveryReadyUserByChatLevelSenderIncluded)
     EXPECT_TRUE(b.take().empty());
     EXPECT_EQ(c.take(), Lines{"1002 ann: darn it"});
     EXPECT_TRUE(waiting.take().empty());
+}
+
+TEST_F(GroupTest, ChatOverTheRateIsDroppedAndTheSenderToldOnce)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    a.createGroup("Room");
+    withoutPings(a);
+    // 25 lines at once, lobby and group chat alike: the first 20 go out.
+    for (int i = 0; i < 25; ++i)
+        a.chat("line " + std::to_string(i), i % 2 ? 1003 : 1002);
+    Lines seen = withoutPings(b);
+    EXPECT_EQ(seen.size(), 10u);  // the ten lobby lines among the first twenty
+    EXPECT_EQ(seen.back(), "1002 ann: line 18");
+    Lines mine = withoutPings(a);
+    ASSERT_EQ(mine.size(), 21u);
+    EXPECT_EQ(std::count(mine.begin(), mine.end(), text(txtChatTooFast)), 1);
+    EXPECT_EQ(mine[20], text(txtChatTooFast));
+    EXPECT_EQ(countLog("WARNING: chat lines over their sender's rate dropped: 1 "), 1u);
+    // Lines go on being dropped while the window is full, without a word.
+    advance(5000);
+    a.chat("still too soon");
+    EXPECT_TRUE(withoutPings(a).empty());
+    // Once ten seconds have passed since the first lines, chat flows again.
+    advance(5000);
+    a.chat("back");
+    EXPECT_EQ(withoutPings(b), Lines{"1002 ann: back"});
+    EXPECT_EQ(withoutPings(a), Lines{"1002 ann: back"});
+    // Another user's rate is their own.
+    b.chat("hi");
+    EXPECT_EQ(withoutPings(a), Lines{"1002 bea: hi"});
+    // A later run of drops is told again.
+    advance(20000);
+    for (int i = 0; i < 22; ++i)
+        a.chat("again");
+    EXPECT_EQ(withoutPings(a).back(), text(txtChatTooFast));
+    advance(60000);
+    EXPECT_EQ(countLog("WARNING: chat lines over their sender's rate dropped: 7 "), 1u);
 }
 
 TEST_F(GroupTest, GroupChatStaysInTheGroup)

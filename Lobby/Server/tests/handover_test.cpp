@@ -257,6 +257,43 @@ TEST_F(HandOver, PrivateGroupOrCasinoMarksTheHandOverPrivate)
     EXPECT_NE(game.got[1].find("  x 1 "), std::string::npos) << game.got[1];
 }
 
+// The key the lobby proves to a game server is the operator's: its own
+// setting, else the first of the server keys; never a built-in one.
+TEST_F(HandOver, LobbyProvesTheKeyOfItsSettings)
+{
+    const struct {
+        const char* setting;
+        const char* value;
+        const char* proved;
+        bool trusted;
+    } cases[] = {
+        {nullptr, nullptr, "Qvantorp", true},                            // the first default server key
+        {"LobbyServer/serverKey", "Marnivex", "Marnivex", true},         // another key the game server trusts
+        {"LobbyServer/serverKey", "Forgotten", "Forgotten", false},      // a key the game server does not know
+        {"Vorsk/serverKeys", ",Forgotten,Qvantorp", "Forgotten", false},  // the first key given
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proved);
+        clients.clear();
+        while (server)
+            serverCleanupEntry();
+        pump();
+        profile().clear();
+        if (c.setting)
+            profile()[c.setting] = c.value;
+        serverEntryPoint(nullptr);
+        ASSERT_NE(server, nullptr);
+        GameService game;
+        Client& a = loggedIn("ann");
+        a.requestGame(0, "Reels=5");
+        pump();
+        EXPECT_EQ(game.trusted, c.trusted);
+        EXPECT_EQ(countFrameworkLog(c.proved), 0u);
+        for (const std::string& line : logLines())
+            EXPECT_EQ(line.find(c.proved), std::string::npos) << line;
+    }
+}
+
 TEST(RefNumbers, ContinueFromTheLargestToOne)
 {
     globalMsgRefNum = 4294967295u;

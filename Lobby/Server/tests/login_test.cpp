@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 #include "lobbyTestKit.h"
+#include "srvText.h"
 
 using namespace lobbytest;
 
@@ -99,6 +100,104 @@ TEST_F(LoginTest, SecondLoginOnTheSameConnectionDropsItAndLeavesNoRecordBehind)
     EXPECT_TRUE(c.dropped);
     EXPECT_EQ(userQueue::getHead(), nullptr);
     EXPECT_EQ(server->userCount, 0);
+}
+
+TEST_F(LoginTest, OneConnectionCarriesOneUserHoweverManyLoginsItSends)
+{
+    Client& c = loggedIn("erin");
+    Client& other = loggedIn("otto");
+    for (int i = 0; i < 200; ++i)
+        c.login("name" + std::to_string(i));
+    // One refusal, then silence; no second user and no extra record.
+    EXPECT_EQ(c.take(), std::vector<std::string>{text(txtAlreadyLoggedIn)});
+    EXPECT_EQ(user("name0"), nullptr);
+    EXPECT_EQ(user("name199"), nullptr);
+    EXPECT_EQ(server->userCount, 2);
+    // The refused connection hears no chat while it waits for its drop.
+    other.chat("hello");
+    EXPECT_TRUE(c.take().empty());
+    EXPECT_EQ(countLog("WARNING: second logins refused on a connection that carries a user: 1 "), 1u);
+    EXPECT_EQ(countLog("WARNING: logins ignored on a connection already refused: 1 "), 1u);
+    advance(5000);
+    EXPECT_TRUE(c.dropped);
+    EXPECT_EQ(server->userCount, 1);
+    EXPECT_EQ(user("erin"), nullptr);
+    // The 198 logins held back are reported once their minute is up.
+    advance(60000);
+    EXPECT_EQ(countLog("WARNING: logins ignored on a connection already refused: 198 "), 1u);
+}
+
+TEST_F(LoginTest, LoginsAfterARefusalDoNotPutTheDropOff)
+{
+    loggedIn("dave");
+    Client& second = connect();
+    second.login("dave");
+    advance(4000);
+    second.login("dave");
+    second.login("someone");
+    EXPECT_EQ(second.take(), std::vector<std::string>{text(txtAlreadyLoggedIn)});
+    advance(1000);
+    EXPECT_TRUE(second.dropped);
+    EXPECT_EQ(user("someone"), nullptr);
+}
+
+// Names a user may not log in with: each is told why in a closing error and
+// dropped five seconds later, and no user of that name appears.
+TEST_F(LoginTest, UnusableNamesAreRefused)
+{
+    const struct {
+        std::string name;
+        std::string account;  // 1061 account name; empty: a 1034 login (account = name)
+    } cases[] = {
+        {"ann\r\n27Nov2026 10:00:00 serverhost stopped", ""},  // a forged log line
+        {"bell\a", ""},
+        {"esc\x1b[31mred", ""},
+        {"del\x7f", ""},
+        {"tab\tname", ""},
+        {std::string(256, 'n'), ""},
+        {"#Hallmoot3", ""},  // server names are for trusted connections
+        {"Guest~5", ""},     // guest names only as the server hands them out
+        {"guest~12", ""},
+        {"", "account"},          // nothing to display
+        {"bob", "acc\nount"},     // the account name follows the same rule
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(srvOneLine(c.name) + " / " + srvOneLine(c.account));
+        Client& cl = connect();
+        if (c.account.empty())
+            cl.login(c.name);
+        else
+            cl.login5(c.name, c.account);
+        EXPECT_EQ(cl.take(), std::vector<std::string>{std::string("1020 ") + lobbyText(txtNameRefused) + " 1"});
+        if (!c.name.empty()) {
+            EXPECT_EQ(user(c.name), nullptr);
+        }
+        advance(5000);
+        EXPECT_TRUE(cl.dropped);
+    }
+    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(server->userCount, 0);
+}
+
+TEST_F(LoginTest, NamesAtTheEdgeOfTheRulesAreAccepted)
+{
+    const std::string names[] = {std::string(255, 'n'), "Guests", "hash#tag", "\xC9mile \xFC" "ber"};
+    for (const std::string& n : names) {
+        Client& c = connect();
+        c.login(n);
+        EXPECT_EQ(c.take(), kReady) << srvOneLine(n);
+        EXPECT_NE(user(n), nullptr);
+    }
+    // A server of ours, proving a server key, may use a "#" name.
+    clients.push_back(std::make_unique<Client>("#Tool", "Qvantorp"));
+    clients.back()->login("#Tool");
+    EXPECT_EQ(clients.back()->take(), kReady);
+    // A guest asking for a name it may not have is simply named by the server.
+    Client& g = connect();
+    g.login5("Guest~1\r\n", "");
+    std::vector<std::string> got = g.take();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got[0].rfind("1062 Guest~", 0), 0u) << got[0];
 }
 
 TEST_F(LoginTest, PlaceholderThatNeverLogsInIsDroppedAtTwentyFiveSeconds)

@@ -167,7 +167,7 @@ TEST_F(Proxy, HandOverThatCannotBeCopiedTellsItsPlayersAtOnce)
     rec.players = seats.data();
     rec.reservationId = rec.seatWithUser = rec.seatWithGroup = rec.lobbyGroupName = rec.options = cs("");
     rec.text10 = rec.text13 = rec.owner = rec.lobbyName = cs("");
-    auto* gc = new gameConnection(server->factory, "Elsewhere", "mod", "Big Game", 0, nullptr);
+    auto* gc = new gameConnection(server->factory, server->serverKey, "Elsewhere", "mod", "Big Game", 0, nullptr);
     logLines().clear();
     gc->enqueueMsg(&rec, false);
     EXPECT_EQ(gc->pendingCount(), 0u);

@@ -18,7 +18,7 @@ TEST(Texts, EveryEntryHasItsShape)
     const std::set<lobbyTextId> pieces = {txtHostResultTail, txtJoinInGroup, txtJoinFull, txtJoinNoLeader,
                                           txtJoinNoLongerExists, txtJoinLeaderSaidNo, txtJoinGroupGone,
                                           txtOfficeErrorTail, txtNotInstalledTail};
-    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed, txtUserAddFailed,
+    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed, txtUserAddFailed, txtNameRefused,
                                          txtConfirmInvalidRecord, txtConfirmWrongCode};
     for (int i = 0; i < txtCount; ++i) {
         auto id = lobbyTextId(i);

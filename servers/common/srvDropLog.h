@@ -1,0 +1,36 @@
+// A kind of outside input that a server drops or refuses in bulk (a flood,
+// a peer breaking the rules): every one is counted, but the log hears of the
+// kind at most once a minute, with the number since its last line, so a
+// flood of input cannot become a flood of log lines.
+#pragma once
+
+#include <cstdint>
+
+#include "srvNamespace.h"
+
+namespace QV_SERVER_NS {
+
+class srvDropLog {
+public:
+    enum : uint32_t { kQuietMs = 60000 };
+
+    // `kind` names what was dropped, for the log; a literal.
+    explicit srvDropLog(const char* kind) : kind(kind) {}
+
+    // One more at `now`: logged at once when the kind has had no line for a
+    // minute, else counted for the next line.
+    void note(uint32_t now);
+    // Writes the line of what was counted once its minute is up (called
+    // from a regular timer, so that a count is never held back for long).
+    void flush(uint32_t now);
+
+    uint32_t unreported() const { return count; }
+
+private:
+    const char* kind;
+    uint32_t count = 0;
+    uint32_t lastLine = 0;
+    bool logged = false;
+};
+
+} // namespace QV_SERVER_NS
