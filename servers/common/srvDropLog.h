@@ -15,7 +15,7 @@ public:
     enum : uint32_t { kQuietMs = 60000 };
 
     // `kind` names what was dropped, for the log; a literal.
-    explicit srvDropLog(const char* kind) : kind(kind) {}
+    explicit srvDropLog(const char* what) : kind(what) {}
 
     // One more at `now`: logged at once when the kind has had no line for a
     // minute, else counted for the next line.
