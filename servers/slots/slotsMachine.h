@@ -59,6 +59,15 @@ public:
     virtual uint32_t getJPStartingValue() const { return 0; }
     virtual void ReloadReelStrip(int) {}
 
+    // Feature operations of the machines that have them (the spin driver
+    // and the script sub-commands reach them only on those machines).
+    // A respin or free game of the result; held: per-reel words.
+    virtual void CalcRespinResult(tag_SLOTS_RESULT*, int* /*held*/) {}
+    // Client-state updates of a few bonus machines.
+    virtual void UpdateSomeValues(int, int, int, int, int) {}
+    // A prepared result showing a preset layout n; null when there is none.
+    virtual std::unique_ptr<tag_SLOTS_RESULT> ChangeConfiguration(int) { return nullptr; }
+
     uint32_t getReelSymbol(int reel, int pos) const;
     int randomPosition(int reel) const;
     int getPositionRand(int reel, const int32_t* wanted, int32_t& used) const;

@@ -193,6 +193,7 @@ bool SlotsPlayer::incBankroll(int64_t n)
 void SlotsPlayer::setMachine(uint32_t machineIdWanted)
 {
     machine.reset();
+    ledger = featureLedger();
     machine = machineFactory::create(machineIdWanted);
 }
 

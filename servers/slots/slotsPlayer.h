@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "slotsMachine.h"
 #include "slotsResult.h"
@@ -18,6 +19,17 @@
 namespace QV_SERVER_NS {
 
 struct PlayerRecord;
+
+// What the server's own evaluation has granted a player on the current
+// machine and the client may claim later: nothing a client claims is
+// honoured beyond it.
+struct featureLedger {
+    int32_t freeSpins = 0;          // spins with no charge (coins with free spin)
+    int32_t respins = 0;            // respins with no charge (video with respin)
+    int32_t multiplier = 0;         // the multiplier the next spin may claim
+    std::vector<int32_t> picks;     // pick amounts dealt and not credited yet
+    int64_t award = 0;              // credits the client may add by itself
+};
 
 class SlotsPlayer : public userQueue {
 public:
@@ -56,6 +68,20 @@ public:
     // sends it. Null without a machine.
     std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem();
 
+    // The spin driver: one spin request (the script message's words). False
+    // when the request is ignored (no machine, or fewer words than the
+    // machine's request carries).
+    bool CalcResult(const int32_t* words, int count);
+    // Empties the queue and makes, queues and sends n results.
+    void refillResults(int n);
+    // Sends the player's money as the server holds it (flags 0x4000000E),
+    // the answer to every refused money change.
+    void sendMoneyResync();
+    // At most ten discards of queued results a minute.
+    bool allowDiscard();
+    // Whether the player is one of the operators.
+    bool isSysop() const;
+
     int32_t bankroll;
     int32_t nBillioncents;
     int32_t credit;
@@ -84,8 +110,17 @@ public:
     std::optional<std::string> requestedReservation;
     std::string lobbyToken;
 
+    featureLedger ledger;
+
 private:
     bool storeBankroll(int64_t cents);
+    void sendResult(tag_SLOTS_RESULT& result);
+    tag_SLOTS_RESULT renewAndTake();
+    bool featureRounds(const tag_SLOTS_RESULT& current);
+    friend struct featurePlay;
+    void settle(bool featurePlayed);
+    void announceJackpot();
+    std::deque<uint32_t> discardTimes;
 };
 
 } // namespace QV_SERVER_NS

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -80,7 +81,38 @@ public:
 
     uint32_t lineSymbol(const tag_SLOTS_RESULT& r, int reel) const { return getReelSymbol(reel, r.stops[reel]); }
 
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    // A tiny layout: the machine's id, limits and three reels of its strips.
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override
+    {
+        auto* info = new tag_SLOTS_MACHINEINFO{};
+        info->reelOverlayId = 2000;
+        info->MachineID = int16_t(machineId);
+        info->maxCoinsPerLine = maxCoins;
+        info->nLines = payLines;
+        info->nReels = reelCount;
+        info->reels = new tag_SLOTS_REELINFO[reelCount]{};
+        for (int r = 0; r < reelCount; ++r) {
+            tag_SLOTS_REELINFO& reel = info->reels[r];
+            reel.nStops = int16_t(counts[r]);
+            reel.stops = new tag_SLOTS_REELSYM[counts[r]]{};
+            for (int i = 0; i < counts[r]; ++i) {
+                reel.stops[i].mask = int32_t(strips[r * kCapacity + i].symbol);
+                reel.stops[i].weight = int16_t(strips[r * kCapacity + i].weight);
+            }
+        }
+        return info;
+    }
+    // Feature hooks a test can script.
+    std::function<void(testMachine&, const tag_SLOTS_RESULT&, int*)> respinEvaluate;
+    int respinCalls = 0;
+    std::vector<std::vector<int>> updates;
+    void CalcRespinResult(tag_SLOTS_RESULT* r, int* held) override
+    {
+        ++respinCalls;
+        if (respinEvaluate)
+            respinEvaluate(*this, *r, held);
+    }
+    void UpdateSomeValues(int a, int b, int c, int d, int e) override { updates.push_back({a, b, c, d, e}); }
     uint32_t getJPStartingValue() const override { return jackpotValue; }
 
     void CalcResult(tag_SLOTS_RESULT* r) override

@@ -1,0 +1,93 @@
+#include "gameManager.h"
+
+#include <Connection3.h>
+
+#include <new>
+#include <vector>
+
+#include "machineList.h"
+#include "srvEnv.h"
+#include "userQueue.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+SlotsPlayer* playerOn(Connection3* conn, unsigned long connId)
+{
+    return dynamic_cast<SlotsPlayer*>(userQueue::find(conn, uint32_t(connId)));
+}
+
+} // namespace
+
+int GameManager::refillCount(uint32_t machineId)
+{
+    return machineId == 2014 ? 20 : machineId == 7002 ? 60 : 10;
+}
+
+int GameManager::onMessage(unsigned long id, void* record, Connection3* conn, unsigned long connId)
+{
+    try {
+        slotsServerNS::qvDispatch(id, record,
+                                  qvOverload{
+                                      [&](tag_SLOTS_REQMCHLIST&) { SendMachineList(conn, connId); },
+                                      [&](tag_SLOTS_REQMCHARTWORK& r) {
+                                          if (SlotsPlayer* p = playerOn(conn, connId))
+                                              chooseMachine(*p, r, conn, connId);
+                                      },
+                                      [&](tag_SLOTS_SCRIPTMSG& r) {
+                                          if (SlotsPlayer* p = playerOn(conn, connId))
+                                              onScript(*p, r.words, r.count);
+                                      },
+                                      [&](tag_SLOTS_USERINFO& r) {
+                                          if (SlotsPlayer* p = playerOn(conn, connId))
+                                              userInfo(*p, r, conn, connId);
+                                      },
+                                      [&](qvUnhandled) {},
+                                  });
+    } catch (const std::bad_alloc&) {
+        srvLog("ERROR: out of memory while handling message %lu; the message was dropped", id);
+    } catch (const std::exception& e) {
+        srvLog("ERROR: message %lu failed: %s", id, e.what());
+    }
+    return 1;
+}
+
+void GameManager::SendMachineList(Connection3* conn, unsigned long connId)
+{
+    if (!conn)
+        return;
+    size_t n = 0;
+    const machineListEntry* list = allMachines(n);
+    std::vector<tag_SLOTS_SCINFO> classes(n);
+    std::vector<tag_SLOTS_MCHLISTNODE> nodes(n);
+    for (size_t i = 0; i < n; ++i) {
+        const machineClassInfo* c = findMachineClass(list[i].id);
+        classes[i] = tag_SLOTS_SCINFO{const_cast<char*>(c ? c->classCode : list[i].code),
+                                      const_cast<char*>(c ? c->pack : ""), {0, 0}};
+        nodes[i] = tag_SLOTS_MCHLISTNODE{list[i].id, const_cast<char*>(list[i].code),
+                                         const_cast<char*>(list[i].title), list[i].flags, 1, &classes[i]};
+    }
+    tag_SLOTS_MCHLIST msg{mUShort(n), nodes.data()};
+    conn->sendMessage(slotsMsg::SLOTS_MCHLIST.wire, &msg, connId);
+}
+
+void GameManager::chooseMachine(SlotsPlayer& p, const tag_SLOTS_REQMCHARTWORK& req, Connection3* conn,
+                                unsigned long connId)
+{
+    // A new machine discards the queued results, so it counts as a discard.
+    if (!p.allowDiscard())
+        return;
+    p.setMachine(req.machineId);
+    if (!p.machine)
+        return;
+    tag_SLOTS_MACHINEINFO* info = p.machine->getMachineInfo(req.layoutArg);
+    if (!info)
+        return;
+    if (conn)
+        conn->sendMessage(slotsMsg::SLOTS_MACHINEINFO.wire, info, connId);
+    SlotsMachine::DeleteMachineInfo(info);
+    p.refillResults(refillCount(req.machineId));
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,185 @@
+// The script sub-commands a machine's client script sends (message 8031,
+// word 0 the sub-command) and the player's settings record (8032). Money a
+// client asks to move is checked against what the server holds; a refusal
+// is answered with the server's own values.
+#include <Connection3.h>
+
+#include "gameManager.h"
+#include "srvEnv.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+bool creditsFit(int64_t credits, int32_t denomination, int64_t bankroll)
+{
+    return SlotsPlayer::isValidDenomination(denomination) && credits >= 0 &&
+           credits * denomination <= bankroll;
+}
+
+} // namespace
+
+void GameManager::onScript(SlotsPlayer& p, const int32_t* w, int count)
+{
+    if (!w || count < 1)
+        return;
+    const int32_t sub = w[0];
+    if (sub == 101 && count >= 2) {
+        if (creditsFit(w[1], p.denomination, p.bankrollCents()))
+            p.setCredit(w[1]);
+        else
+            p.sendMoneyResync();
+    } else if (sub == 102 && count >= 2) {
+        if (w[1] >= 1 && w[1] <= p.ledger.award && p.incCredit(w[1]))
+            p.ledger.award -= w[1];
+        else
+            p.sendMoneyResync();
+    } else if (!p.machine) {
+        return;
+    } else if (sub == 110) {
+        p.CalcResult(w, count);
+    } else if (sub == 103 && count >= 2) {
+        // Only the machine with two strip sets needs its results made anew.
+        if (p.machine->machineId == 7003 && p.allowDiscard()) {
+            p.resultQueue.clear();
+            p.machine->ReloadReelStrip(w[1]);
+            p.refillResults(10);
+        }
+    } else if (sub == 120 && count >= 2) {
+        if (p.machine->machineId == 7001 && w[1] > 2 && steeringAllowed(p) && p.allowDiscard())
+            presetResult(p, w[1]);
+    } else if (sub == 140 && count >= 2) {
+        if (steeringAllowed(p))
+            steer(p, w);
+    } else {
+        machineUpdate(p, w, count);
+    }
+}
+
+bool GameManager::machineUpdate(SlotsPlayer& p, const int32_t* w, int count)
+{
+    struct update {
+        int32_t sub;
+        uint32_t machine;
+        int words;  // words the sub-command reads
+    };
+    static const update kUpdates[] = {
+        {130, 8019, 1}, {131, 8019, 1}, {132, 8019, 1}, {133, 8025, 1}, {134, 8025, 3},
+        {135, 8022, 1}, {136, 8022, 3}, {137, 8026, 1}, {138, 8026, 3}, {139, 8027, 2},
+    };
+    for (const update& u : kUpdates) {
+        if (u.sub != w[0] || u.machine != p.machine->machineId || count < u.words)
+            continue;
+        p.machine->UpdateSomeValues(w[0], u.words >= 2 ? w[1] : 0, u.words >= 3 ? w[2] : 0, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+void GameManager::steer(SlotsPlayer& p, const int32_t* w)
+{
+    if (w[1] == 0) {
+        if (p.bHighPay)
+            p.machine->showCheatOffset(10);
+        return;
+    }
+    if (p.bHighPay) {
+        if (w[1] > 10)
+            p.machine->setCheat(w[1] - 1);
+        else
+            p.machine->offsetCheat(w[1] - 10);
+    }
+    if (p.allowDiscard())
+        p.refillResults(10);
+}
+
+void GameManager::presetResult(SlotsPlayer& p, int32_t n)
+{
+    std::unique_ptr<tag_SLOTS_RESULT> preset = p.machine->ChangeConfiguration(n);
+    if (!preset) {
+        p.refillResults(10);
+        return;
+    }
+    p.resultQueue.clear();
+    preset->number = p.resultCounter;
+    p.resultCounter = int32_t(uint32_t(p.resultCounter) + 1);
+    p.resultQueue.push_back(*preset);
+    if (Connection3* conn = p.getConnection())
+        conn->sendMessage(slotsMsg::SLOTS_RESULT.wire, preset.get(), p.getRoutingID());
+    for (int i = 0; i < 9; ++i)
+        if (std::unique_ptr<tag_SLOTS_RESULT> r = p.MakeResultItem())
+            if (Connection3* conn = p.getConnection())
+                conn->sendMessage(slotsMsg::SLOTS_RESULT.wire, r.get(), p.getRoutingID());
+}
+
+void GameManager::userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connection3* conn, unsigned long connId)
+{
+    if (rec.flags & 0x80000000u) {
+        tag_SLOTS_USERINFO r = rec;
+        const uint32_t f = rec.flags;
+        r.flags = (f & ~0x80000000u) | 0x40000000u;
+        if (f & 0x4000) r.magnifyHint = int16_t(p.bMagnifyHint != 0);
+        if (f & 0x1) r.highPay = int16_t(p.bHighPay != 0);
+        if (f & 0x1000) r.displayOffset = int16_t(p.displayOffset);
+        if (f & 0x2000) r.machineDisplayOffset = int16_t(p.machineDisplayOffset);
+        if (f & 0x2) r.denomination = p.denomination;
+        if (f & 0x4) r.credit = p.credit;
+        if (f & 0x8) {
+            r.bankroll = p.bankroll;
+            r.billions = p.nBillioncents;
+        }
+        if (f & 0x10) r.machineId = int16_t(p.machineChoice);
+        if (f & 0x20) r.artLetter = int16_t(p.artLetter);
+        if (f & 0x40) r.soundFlags = int16_t(p.soundFlags);
+        if (f & 0x80) r.spinSpeed = int16_t(p.spinSpeed);
+        if (f & 0x100) r.highPayWarning = int16_t(p.bHighPayWarning != 0);
+        if (f & 0x200) r.navCollapsed = p.bNavCollapsed != 0;
+        if (f & 0x400) r.lines = p.lastLines;
+        if (f & 0x800) r.betPerLine = p.lastBetPerLine;
+        r.bankroll2 = r.bankroll;
+        r.billions2 = r.billions;
+        char empty[] = "";
+        r.text1 = r.text2 = empty;
+        if (conn)
+            conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &r, connId);
+    } else if (rec.flags & 0x40000000u) {
+        setUserInfo(p, rec);
+    }
+}
+
+void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
+{
+    const uint32_t f = r.flags;
+    bool refused = (f & 0x8) != 0;  // the bankroll is never the client's to set
+    bool highPaySet = false;
+    if ((f & 0x1) && steeringAllowed(p)) {
+        p.bHighPay = r.highPay != 0;
+        highPaySet = true;
+    }
+    if (f & (0x2 | 0x4)) {
+        int64_t credits = (f & 0x4) ? r.credit : p.credit;
+        int32_t denom = (f & 0x2) ? r.denomination : p.denomination;
+        if (creditsFit(credits, denom, p.bankrollCents())) {
+            p.credit = int32_t(credits);
+            p.denomination = denom;
+        } else {
+            refused = true;
+        }
+    }
+    if (f & 0x10) p.machineChoice = r.machineId;
+    if (f & 0x20) p.artLetter = r.artLetter;
+    if (f & 0x40) p.soundFlags = uint16_t(r.soundFlags);
+    if (f & 0x80) p.spinSpeed = uint16_t(r.spinSpeed);
+    if (f & 0x100) p.bHighPayWarning = r.highPayWarning != 0;
+    if (f & 0x200) p.bNavCollapsed = r.navCollapsed;
+    if (f & 0x1000) p.displayOffset = r.displayOffset;
+    if (f & 0x2000) p.machineDisplayOffset = r.machineDisplayOffset;
+    if (f & 0x4000) p.bMagnifyHint = r.magnifyHint != 0;
+    if (refused)
+        p.sendMoneyResync();
+    // The queued results follow the new high-pay choice.
+    if (highPaySet && p.machine && r.machineId == int32_t(p.machine->machineId) && p.allowDiscard())
+        p.refillResults(p.machine->machineId == 2014 ? 20 : 10);
+}
+
+} // namespace QV_SERVER_NS

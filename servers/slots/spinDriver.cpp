@@ -1,0 +1,240 @@
+// The spin driver: a spin consumes the oldest result made in advance (a new
+// one is made and sent first, so the client's queue stays the server's),
+// takes the bet, lets the machine evaluate, plays the machine's feature
+// rounds on further results and settles the win. The bet is checked against
+// the machine and the credits, and everything a client claims (free spins,
+// respins, multipliers, picks) is honoured only when the server's own
+// evaluation granted it.
+#include <Connection3.h>
+
+#include "slotsDataBits.h"
+#include "slotsPlayer.h"
+#include "spinGlobals.h"
+#include "spinGroups.h"
+#include "srvEnv.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+struct spinBet {
+    spinGroup group = spinGroup::none;
+    int32_t coins = 0, lineCount = 0, perLine = 0;
+    int64_t charge = 0;
+    int32_t multiplier = 0;  // coins with multiplier: m as granted
+    int32_t bonus = 0;       // meters: word 4
+    int32_t pick = 0;        // video with pick: the amount claimed
+};
+
+bool inRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
+
+bool removeOne(std::vector<int32_t>& v, int32_t value)
+{
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        if (*it == value) {
+            v.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void SlotsPlayer::sendResult(tag_SLOTS_RESULT& result)
+{
+    if (Connection3* conn = getConnection())
+        conn->sendMessage(slotsMsg::SLOTS_RESULT.wire, &result, getRoutingID());
+}
+
+tag_SLOTS_RESULT SlotsPlayer::renewAndTake()
+{
+    if (std::unique_ptr<tag_SLOTS_RESULT> fresh = MakeResultItem())
+        sendResult(*fresh);
+    tag_SLOTS_RESULT taken{};
+    if (!resultQueue.empty()) {
+        taken = resultQueue.front();
+        resultQueue.pop_front();
+    }
+    return taken;
+}
+
+void SlotsPlayer::refillResults(int n)
+{
+    resultQueue.clear();
+    for (int i = 0; i < n; ++i)
+        if (std::unique_ptr<tag_SLOTS_RESULT> r = MakeResultItem())
+            sendResult(*r);
+}
+
+void SlotsPlayer::sendMoneyResync()
+{
+    Connection3* conn = getConnection();
+    if (!conn)
+        return;
+    tag_SLOTS_USERINFO info{};
+    info.flags = 0x4000000E;
+    info.denomination = denomination;
+    info.credit = credit;
+    info.bankroll = info.bankroll2 = bankroll;
+    info.billions = info.billions2 = nBillioncents;
+    char empty[] = "";
+    info.text1 = info.text2 = empty;
+    conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info, getRoutingID());
+}
+
+bool SlotsPlayer::isSysop() const { return (dataBits & sysopBit) != 0; }
+
+bool SlotsPlayer::allowDiscard()
+{
+    uint32_t now = srvEnv().curTime();
+    while (!discardTimes.empty() && int32_t(now - discardTimes.front()) >= 60000)
+        discardTimes.pop_front();
+    if (discardTimes.size() >= 10) {
+        srvLog("WARNING: player \"%s\" asked for more than ten result discards a minute; ignored",
+               getUserName().c_str());
+        return false;
+    }
+    discardTimes.push_back(now);
+    return true;
+}
+
+namespace {
+
+// The bet a request asks for, with every claim checked against the ledger.
+// False when the bet is outside the machine's limits or above the credits.
+bool readBet(const int32_t* w, const SlotsMachine& m, featureLedger& ledger, int32_t credits, spinBet& b)
+{
+    b.group = spinGroupOf(m.machineId);
+    const int32_t maxBet = m.maxCoins, maxLines = m.payLines;
+    switch (b.group) {
+    case spinGroup::coins:
+    case spinGroup::coinsMult:
+    case spinGroup::coinsFree:
+        b.coins = w[2];
+        b.charge = w[2];
+        if (!inRange(w[2], 1, maxBet))
+            return false;
+        if (b.group == spinGroup::coinsMult && w[3] != 0 && w[3] == ledger.multiplier)
+            b.multiplier = w[3];
+        if (b.group == spinGroup::coinsFree && w[3] != 0 && ledger.freeSpins > 0)
+            b.charge = 0;
+        break;
+    case spinGroup::multiLine:
+        b.lineCount = b.coins = w[2];
+        b.charge = w[2];
+        if (!inRange(w[2], 1, maxLines))
+            return false;
+        break;
+    case spinGroup::betPerLine:
+        b.perLine = w[2];
+        b.charge = w[2];
+        if (!inRange(w[2], 1, maxBet))
+            return false;
+        break;
+    default:
+        b.perLine = w[2];
+        b.lineCount = w[3];
+        b.charge = int64_t(w[2]) * w[3];
+        if (!inRange(w[2], 1, maxBet) || !inRange(w[3], 1, maxLines))
+            return false;
+        if (b.group == spinGroup::videoRespin && w[4] != 0 && ledger.respins > 0)
+            b.charge = 0;
+        if (b.group == spinGroup::videoPick)
+            b.pick = w[4];
+        if (b.group == spinGroup::meters)
+            b.bonus = w[4];
+        break;
+    }
+    return b.charge <= credits;
+}
+
+void useClaims(const spinBet& b, const int32_t* w, featureLedger& ledger)
+{
+    if (b.group == spinGroup::coinsFree && w[3] != 0 && b.charge == 0)
+        --ledger.freeSpins;
+    if (b.group == spinGroup::videoRespin && w[4] != 0 && b.charge == 0)
+        --ledger.respins;
+    if (b.group == spinGroup::coinsMult)
+        ledger.multiplier = 0;
+}
+
+// What this spin's evaluation grants for later requests.
+void fillLedger(const spinBet& b, uint32_t id, featureLedger& ledger)
+{
+    if (b.group == spinGroup::coinsFree && nRespin > 0)
+        ledger.freeSpins += nRespin;
+    if (b.group == spinGroup::videoRespin && b.charge != 0 && nRespin > 0)
+        ledger.respins += nRespin;
+    if (b.group == spinGroup::coinsMult && nFeature1 > 0)
+        ledger.multiplier = nFeature1;
+    if (id == 4004 && nFeature1 > 0)
+        ledger.picks.assign(1, nFeature1);
+    if (id == 4012 && (onScrItem[0] > 0 || onScrItem[1] > 0 || onScrItem[2] > 0)) {
+        ledger.picks.clear();
+        for (int i = 0; i < 3; ++i)
+            if (onScrItem[i] > 0)
+                ledger.picks.push_back(int32_t(int64_t(onScrItem[i]) * b.perLine * b.lineCount));
+    }
+}
+
+} // namespace
+
+bool SlotsPlayer::CalcResult(const int32_t* words, int count)
+{
+    if (!machine || !words)
+        return false;
+    spinGroup kind = spinGroupOf(machine->machineId);
+    if (kind == spinGroup::none || count < spinWordsNeeded(kind))
+        return false;
+    spinBet bet;
+    bool allowed = readBet(words, *machine, ledger, credit, bet);
+    tag_SLOTS_RESULT current = renewAndTake();
+    if (!allowed) {
+        sendMoneyResync();
+        return true;
+    }
+    useClaims(bet, words, ledger);
+    played = bet.coins;
+    lines = bet.lineCount;
+    betpl = bet.perLine;
+    respin = bet.group == spinGroup::videoRespin && words[4] != 0 && bet.charge == 0;
+    if (bet.group == spinGroup::video || bet.group >= spinGroup::videoSpin) {
+        lastBetPerLine = bet.perLine;
+        lastLines = bet.lineCount;
+    }
+    if (bet.group == spinGroup::videoSpin)
+        spinbtn = words[4];
+    if (bet.group == spinGroup::meters)
+        machine->UpdateSomeValues(words[5], words[6], words[7], words[8], words[9]);
+    incCredit(int32_t(-bet.charge));
+    if (bet.group == spinGroup::videoPick)
+        selectedP = words[4];
+    nPay = bHighestPay = bJackpotHit = 0;
+    if (machine->machineId == 8004 && respin) {
+        int held[6] = {0, 0, 0, 0, 0, 0};
+        machine->CalcRespinResult(&current, held);
+    } else {
+        machine->CalcResult(&current);
+    }
+    spinCount = int(uint32_t(spinCount) + 1);
+    bool featurePlayed = featureRounds(current);
+    uint32_t id = machine->machineId;
+    if (bet.group == spinGroup::meters) {
+        bool hit = false;
+        for (int32_t v : bnsSpecial)
+            hit |= v == -1;
+        nPay += hit ? bet.bonus : 0;
+    }
+    if (bet.group == spinGroup::videoPick && (id == 4004 || id == 4012))
+        nPay += removeOne(ledger.picks, bet.pick) ? bet.pick : 0;
+    if (machine->machineId == 7003 && current.words[18] == 2 && current.words[19] == 2)
+        incCredit(int32_t(bet.charge));
+    if (bet.multiplier != 0)
+        nPay = int32_t(int64_t(nPay) * (bet.multiplier + 1));
+    fillLedger(bet, id, ledger);
+    settle(featurePlayed);
+    return true;
+}
+
+} // namespace QV_SERVER_NS

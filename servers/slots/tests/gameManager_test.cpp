@@ -1,0 +1,277 @@
+// The game messages through the game manager, as a client sends them: the
+// machine list, machine choice with its layout and results, the script
+// sub-commands and the settings record, with the checks on money, discards
+// and steering.
+#include "gameManager.h"
+#include "slotsDataBits.h"
+#include "spinGlobals.h"
+#include "spinKit.h"
+
+namespace {
+
+using namespace slotstest;
+
+class Game : public SpinFixture {
+protected:
+    slotsSettings settings;
+    GameManager gm{settings};
+
+    void send(unsigned long id, void* record) { gm.onMessage(id, record, &conn, 0); }
+    void choose(uint32_t id)
+    {
+        tag_SLOTS_REQMCHARTWORK r{id, 0};
+        send(8022, &r);
+    }
+    void script(std::vector<int32_t> words)
+    {
+        tag_SLOTS_SCRIPTMSG m{int16_t(words.size()), words.data()};
+        send(8031, &m);
+    }
+    tag_SLOTS_USERINFO info(uint32_t flags)
+    {
+        tag_SLOTS_USERINFO r{};
+        r.flags = flags;
+        r.text1 = r.text2 = empty;
+        return r;
+    }
+    char empty[1] = {0};
+};
+
+TEST_F(Game, MachineListHasEveryOfferedMachineOnce)
+{
+    tag_SLOTS_REQMCHLIST req{0};
+    send(8020, &req);
+    auto* list = conn.get<tag_SLOTS_MCHLIST>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 239);
+    EXPECT_EQ(list->machines[0].machineId, 8101u);
+    EXPECT_EQ(list->machines[238].machineId, 2027u);
+    EXPECT_STREQ(list->machines[238].classes[0].pack, "pemlix");
+    for (int i = 0; i < 239; ++i) {
+        EXPECT_EQ(list->machines[i].classCount, 1);
+        EXPECT_EQ(list->machines[i].classes[0].values[0], 0u);
+        uint32_t id = list->machines[i].machineId;
+        EXPECT_FALSE(id >= 2051 && id <= 2054) << id;  // made on request, never offered
+    }
+    EXPECT_STREQ(list->machines[0].classes[0].classCode, "DRUV08_MELPO");
+}
+
+TEST_F(Game, MachineChoiceSendsLayoutThenNumberedResults)
+{
+    struct Case {
+        uint32_t asked, machine;
+        size_t results;
+    } cases[] = {{2014, 2014, 20}, {7002, 7002, 60}, {3001, 3001, 10}, {12345, 1001, 10}, {0, 1001, 10}};
+    int32_t next = 0;
+    for (const Case& c : cases) {
+        conn.clear();
+        choose(c.asked);
+        ASSERT_FALSE(conn.sent.empty());
+        EXPECT_EQ(conn.sent[0].id, 8030u);
+        EXPECT_EQ(conn.get<tag_SLOTS_MACHINEINFO>()->MachineID, int16_t(c.machine));
+        ASSERT_EQ(conn.count(8023), c.results) << c.asked;
+        for (size_t i = 0; i < c.results; ++i)
+            EXPECT_EQ(conn.get<tag_SLOTS_RESULT>(i)->number, next++);
+        EXPECT_EQ(p->resultQueue.size(), c.results);
+    }
+}
+
+TEST_F(Game, DiscardsAreLimitedToTenAMinute)
+{
+    for (int i = 0; i < 10; ++i)
+        choose(1001);
+    conn.clear();
+    choose(3001);
+    EXPECT_TRUE(conn.sent.empty());
+    EXPECT_EQ(p->machine->machineId, 1001u);
+    EXPECT_TRUE(logHas("WARNING: player \"Ann\" asked for more than ten result discards")) << logText();
+    world().now += 60000;
+    choose(3001);
+    EXPECT_EQ(p->machine->machineId, 3001u);
+}
+
+std::unique_ptr<SlotsMachine> failingMaker() { throw std::bad_alloc(); }
+
+TEST_F(Game, MachineThatCannotBeMadeIsLogged)
+{
+    machineFactory::add(4242, failingMaker);
+    choose(4242);
+    EXPECT_EQ(p->machine, nullptr);
+    EXPECT_TRUE(conn.sent.empty());
+    EXPECT_TRUE(logHas("ERROR: out of memory while handling message 8022")) << logText();
+    script({110, 0, 1});
+    EXPECT_TRUE(conn.sent.empty());
+}
+
+TEST_F(Game, CreditsAreLoadedOnlyWithinTheBankroll)
+{
+    choose(1001);
+    conn.clear();
+    script({101, 25000});  // 25,000 x 100 = the whole bankroll
+    EXPECT_EQ(p->credit, 25000);
+    EXPECT_EQ(conn.count(8032), 0u);
+    script({101, 25001});
+    script({101, -1});
+    EXPECT_EQ(p->credit, 25000);
+    EXPECT_EQ(conn.count(8032), 2u);
+    EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>(1)->credit, 25000);
+    script({102, 500});  // no award held
+    EXPECT_EQ(p->credit, 25000);
+    p->ledger.award = 30;
+    script({102, 20});
+    script({102, 20});
+    EXPECT_EQ(p->credit, 25020);
+    EXPECT_EQ(p->ledger.award, 10);
+    script({101});  // too short: ignored
+    EXPECT_EQ(conn.count(8032), 4u);
+}
+
+TEST_F(Game, ResultDiscardingCommandsNeedTheirMachineOrPermission)
+{
+    struct Case {
+        const char* what;
+        uint32_t machine;
+        std::vector<int32_t> words;
+        bool sysop;
+        size_t results;
+    } cases[] = {
+        {"reload on the two-strip machine", 7003, {103, 1}, false, 10},
+        {"reload elsewhere", 1001, {103, 1}, false, 0},
+        {"steering without permission", 1001, {140, 5}, false, 0},
+        {"steering as sysop", 1001, {140, 5}, true, 10},
+        {"steering 0 sends nothing", 1001, {140, 0}, true, 0},
+        {"preset layout below 3", 7001, {120, 2}, true, 0},
+        {"preset layout without permission", 7001, {120, 3}, false, 0},
+        {"preset layout (none prepared: ten fresh)", 7001, {120, 3}, true, 10},
+        {"update for another machine", 1001, {130}, false, 0},
+    };
+    for (const Case& c : cases) {
+        world().now += 60000;
+        choose(c.machine);
+        p->dataBits = c.sysop ? sysopBit : 0;
+        conn.clear();
+        script(c.words);
+        EXPECT_EQ(conn.count(8023), c.results) << c.what;
+        EXPECT_EQ(p->resultQueue.size(), 10u) << c.what;
+    }
+    settings.allowSteering = true;
+    p->dataBits = 0;
+    conn.clear();
+    script({140, 12});
+    EXPECT_EQ(conn.count(8023), 10u);
+}
+
+TEST_F(Game, SettingsAnswerHoldsThePlayersValues)
+{
+    tag_SLOTS_USERINFO ask = info(0x8000FFFF);
+    ask.credit = 77;
+    ask.text1 = const_cast<char*>("ignored");
+    send(8032, &ask);
+    auto* r = conn.get<tag_SLOTS_USERINFO>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->flags, 0x4000FFFFu);
+    EXPECT_EQ(r->credit, 400);
+    EXPECT_EQ(r->denomination, 100);
+    EXPECT_EQ(r->bankroll, 2500000);
+    EXPECT_EQ(r->bankroll2, 2500000);
+    EXPECT_EQ(r->billions, 0);
+    EXPECT_EQ(r->soundFlags, 15);
+    EXPECT_EQ(r->spinSpeed, 1);
+    EXPECT_EQ(r->lines, 1);
+    EXPECT_EQ(r->betPerLine, 1);
+    EXPECT_EQ(r->magnifyHint, 1);
+    EXPECT_EQ(r->highPayWarning, 1);
+    EXPECT_EQ(r->highPay, 0);
+    EXPECT_STREQ(r->text1, "");
+    EXPECT_STREQ(r->text2, "");
+
+    conn.clear();
+    tag_SLOTS_USERINFO partial = info(0x80000004);
+    partial.denomination = 9;
+    send(8032, &partial);
+    EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->denomination, 9);  // not asked for: as sent
+}
+
+TEST_F(Game, SettingsChangesAreCheckedAgainstTheServersMoney)
+{
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        int32_t denomination, credit;
+        bool refused;
+        int32_t denomAfter, creditAfter;
+    } cases[] = {
+        {"credit and denomination", 0x40000006, 25, 1000, false, 25, 1000},
+        {"denomination not offered", 0x40000002, 20, 0, true, 100, 400},
+        {"credits beyond the bankroll", 0x40000004, 0, 25001, true, 100, 400},
+        {"negative credits", 0x40000004, 0, -1, true, 100, 400},
+        {"the bankroll bit", 0x40000008, 0, 0, true, 100, 400},
+        {"lines and bet per line are read only", 0x40000C00, 0, 0, false, 100, 400},
+    };
+    for (const Case& c : cases) {
+        p->denomination = 100;
+        p->credit = 400;
+        conn.clear();
+        tag_SLOTS_USERINFO set = info(c.flags);
+        set.denomination = c.denomination;
+        set.credit = c.credit;
+        set.bankroll = 999999999;
+        set.billions = 99;
+        set.lines = 40;
+        send(8032, &set);
+        EXPECT_EQ(p->denomination, c.denomAfter) << c.what;
+        EXPECT_EQ(p->credit, c.creditAfter) << c.what;
+        EXPECT_EQ(p->bankrollCents(), 2500000) << c.what;
+        EXPECT_EQ(p->lastLines, 1) << c.what;
+        EXPECT_EQ(conn.count(8032), c.refused ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(Game, HighPayChoiceRefillsOnlyForItsMachineAndPermittedPlayers)
+{
+    choose(2014);
+    tag_SLOTS_USERINFO set = info(0x40000001);
+    set.highPay = 1;
+    set.machineId = 2014;
+    conn.clear();
+    send(8032, &set);
+    EXPECT_EQ(p->bHighPay, 0);  // not an operator
+    EXPECT_EQ(conn.count(8023), 0u);
+    p->dataBits = sysopBit;
+    send(8032, &set);
+    EXPECT_EQ(p->bHighPay, 1);
+    EXPECT_EQ(conn.count(8023), 20u);
+    conn.clear();
+    set.machineId = 2013;
+    send(8032, &set);
+    EXPECT_EQ(conn.count(8023), 0u);
+}
+
+TEST_F(Game, MachineBoundUpdatesReachOnlyTheirMachine)
+{
+    machineFactory::add(8025, makeTestMachine<8025>);
+    choose(8025);
+    auto& m = *static_cast<testMachine*>(p->machine.get());
+    script({134, 3, 9});
+    script({133});
+    script({134, 3});  // too short
+    script({136, 1, 2});  // another machine's
+    ASSERT_EQ(m.updates.size(), 2u);
+    EXPECT_EQ(m.updates[0], (std::vector<int>{134, 3, 9, 0, 0}));
+    EXPECT_EQ(m.updates[1], (std::vector<int>{133, 0, 0, 0, 0}));
+}
+
+TEST_F(Game, MessagesFromConnectionsWithoutAPlayerAreIgnored)
+{
+    recordingConnection stranger;
+    std::vector<int32_t> words = {110, 0, 1};
+    tag_SLOTS_SCRIPTMSG m{3, words.data()};
+    EXPECT_EQ(gm.onMessage(8031, &m, &stranger, 0), 1);
+    tag_SLOTS_REQMCHARTWORK r{1001, 0};
+    EXPECT_EQ(gm.onMessage(8022, &r, &stranger, 0), 1);
+    EXPECT_EQ(gm.onMessage(8019, &r, &conn, 0), 1);
+    EXPECT_TRUE(stranger.sent.empty());
+    EXPECT_TRUE(conn.sent.empty());
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The spin driver on the test machine: renewal before evaluation, bets and
+// their refusals, claims honoured only when granted, feature rounds, the
+// settling of wins and jackpots, and the money invariant over a random run.
+#include "spinGlobals.h"
+#include "spinGroups.h"
+#include "machineList.h"
+#include "spinKit.h"
+
+namespace {
+
+using namespace slotstest;
+
+class Spin : public SpinFixture {};
+
+TEST_F(Spin, ResultIsRenewedBeforeTheOldestIsEvaluated)
+{
+    testMachine& m = pick(1001);
+    int seenNumber = -1;
+    size_t sentBefore = 99;
+    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT& r) {
+        seenNumber = r.number;
+        sentBefore = conn.count(8023);
+    };
+    ASSERT_TRUE(spin({110, 0, 2}));
+    EXPECT_EQ(played, 2);
+    EXPECT_EQ(p->credit, 398);
+    EXPECT_EQ(p->bankroll, 2500000 - 200);
+    EXPECT_EQ(seenNumber, 0);
+    EXPECT_EQ(sentBefore, 1u);
+    EXPECT_EQ(conn.get<tag_SLOTS_RESULT>()->number, 10);
+    EXPECT_EQ(p->resultQueue.size(), 10u);
+    EXPECT_EQ(p->spinCount, 2);
+}
+
+TEST_F(Spin, BetsOutsideTheMachineOrAboveTheCreditsAreRefused)
+{
+    struct Case {
+        const char* what;
+        uint32_t machine;
+        std::vector<int32_t> words;
+        int32_t credits;
+    } cases[] = {
+        {"no coins", 1001, {110, 0, 0}, 400},
+        {"more coins than the machine takes", 1001, {110, 0, 6}, 400},
+        {"negative coins", 1001, {110, 0, -3}, 400},
+        {"more lines than the machine has", 2018, {110, 0, 10}, 400},
+        {"no lines", 3001, {110, 0, 1, 0}, 400},
+        {"bet per line too high", 3001, {110, 0, 6, 1}, 400},
+        {"lines beyond the pay lines", 3001, {110, 0, 1, 10}, 400},
+        {"charge above the credits", 1001, {110, 0, 4}, 3},
+        {"video charge above the credits", 3001, {110, 0, 5, 9}, 44},
+    };
+    for (const Case& c : cases) {
+        testMachine& m = pick(c.machine);
+        int evaluations = 0;
+        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { ++evaluations; };
+        p->credit = c.credits;
+        int64_t bankroll = p->bankrollCents();
+        ASSERT_TRUE(spin(c.words)) << c.what;
+        EXPECT_EQ(evaluations, 0) << c.what;
+        EXPECT_EQ(p->credit, c.credits) << c.what;
+        EXPECT_EQ(p->bankrollCents(), bankroll) << c.what;
+        EXPECT_EQ(conn.count(8023), 1u) << c.what;
+        EXPECT_EQ(p->resultQueue.size(), 10u) << c.what;
+        auto* resync = conn.get<tag_SLOTS_USERINFO>();
+        ASSERT_NE(resync, nullptr) << c.what;
+        EXPECT_EQ(resync->flags, 0x4000000Eu);
+        EXPECT_EQ(resync->credit, c.credits);
+        EXPECT_EQ(resync->bankroll, p->bankroll);
+        EXPECT_EQ(resync->bankroll2, p->bankroll);
+        EXPECT_EQ(resync->denomination, 100);
+    }
+}
+
+TEST_F(Spin, ShortRequestsAreIgnored)
+{
+    pick(3001);
+    EXPECT_FALSE(spin({110, 0, 1}));
+    pick(7001);
+    EXPECT_FALSE(spin({110, 0, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(conn.sent.empty());
+    EXPECT_EQ(p->credit, 400);
+    p->machine.reset();
+    EXPECT_FALSE(spin({110, 0, 1}));
+}
+
+TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
+{
+    testMachine& m = pick(1017);
+    int grant = 0;
+    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { nRespin = grant; };
+    spin({110, 0, 1, 1});  // claimed, none granted: charged
+    EXPECT_EQ(p->credit, 399);
+    grant = 1;
+    spin({110, 0, 1, 0});  // grants one
+    grant = 0;
+    EXPECT_EQ(p->credit, 398);
+    spin({110, 0, 1, 1});  // the granted free spin
+    EXPECT_EQ(p->credit, 398);
+    spin({110, 0, 1, 1});  // used up
+    EXPECT_EQ(p->credit, 397);
+
+    testMachine& r = pick(8004);
+    int respins = 0;
+    r.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { nRespin = respins; };
+    spin({110, 0, 1, 3, 1});
+    EXPECT_EQ(p->credit, 394);
+    EXPECT_EQ(respin, 0);
+    EXPECT_EQ(r.respinCalls, 0);
+    respins = 1;
+    spin({110, 0, 1, 3, 0});
+    respins = 0;
+    EXPECT_EQ(p->credit, 391);
+    spin({110, 0, 1, 3, 1});
+    EXPECT_EQ(p->credit, 391);
+    EXPECT_EQ(respin, 1);
+    EXPECT_EQ(r.respinCalls, 1);  // machine 8004 evaluates a respin on its own
+}
+
+TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
+{
+    testMachine& m = pick(1019);
+    int offer = 0;
+    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+        nPay = 5;
+        nFeature1 = offer;
+    };
+    spin({110, 0, 1, 2});  // claims x3 with nothing dealt
+    EXPECT_EQ(p->credit, 404);
+    offer = 2;
+    spin({110, 0, 1, 0});
+    offer = 0;
+    spin({110, 0, 1, 2});  // the dealt multiplier: pay x (2 + 1)
+    EXPECT_EQ(p->credit, 408 - 1 + 15);
+    spin({110, 0, 1, 2});
+    EXPECT_EQ(p->credit, 422 - 1 + 5);
+
+    testMachine& g = pick(4004);
+    int deal = 0;
+    g.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { nFeature1 = deal; };
+    spin({110, 0, 1, 1, 40});  // nothing dealt yet
+    EXPECT_EQ(p->credit, 425);
+    deal = 40;
+    spin({110, 0, 1, 1, 0});
+    deal = 0;
+    spin({110, 0, 1, 1, 41});  // not the amount dealt
+    EXPECT_EQ(p->credit, 423);
+    spin({110, 0, 1, 1, 40});
+    EXPECT_EQ(p->credit, 422 + 40);
+    spin({110, 0, 1, 1, 40});  // credited once only
+    EXPECT_EQ(p->credit, 461);
+}
+
+TEST_F(Spin, MeterMachineTakesMetersFirstAndItsBonusOnlyOnAHit)
+{
+    testMachine& m = pick(7001);
+    bool hit = false;
+    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { bnsSpecial[2] = hit ? -1 : 0; };
+    spin({110, 0, 1, 2, 300, 5, 6, 7, 8, 9});
+    ASSERT_EQ(m.updates.size(), 1u);
+    EXPECT_EQ(m.updates[0], (std::vector<int>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(p->credit, 398);
+    hit = true;
+    spin({110, 0, 1, 2, 300, 0, 0, 0, 0, 0});
+    EXPECT_EQ(p->credit, 396 + 300);
+}
+
+TEST_F(Spin, LargeWinsGoToTheBankroll)
+{
+    struct Case {
+        int32_t pay, highest;
+        int32_t credits;
+        int64_t bankroll;
+    } cases[] = {
+        {2499, 0, 400 - 1 + 2499, 2500000 - 100 + 249900},
+        {2500, 0, 399, 2500000 - 100 + 250000},
+        {10, 1, 399, 2500000 - 100 + 1000},
+        {0, 0, 399, 2500000 - 100},
+    };
+    for (const Case& c : cases) {
+        testMachine& m = pick(1001);
+        p->credit = 400;
+        p->bankroll = 2500000;
+        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+            nPay = c.pay;
+            bHighestPay = c.highest;
+        };
+        spin({110, 0, 1});
+        EXPECT_EQ(p->credit, c.credits) << c.pay;
+        EXPECT_EQ(p->bankrollCents(), c.bankroll) << c.pay;
+    }
+}
+
+TEST_F(Spin, FeatureRoundsTakeFurtherResults)
+{
+    testMachine& m = pick(3012);
+    int calls = 0;
+    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+        nPay = calls++ == 0 ? 2600 : 5;
+        nRespin = calls == 1 ? 3 : 0;
+    };
+    spin({110, 0, 1, 1});
+    EXPECT_EQ(nPay, 2600 + 3 * 15);
+    EXPECT_EQ(p->credit, 400 - 1 + 2645);  // a feature pays to the credits
+    EXPECT_EQ(conn.count(8023), 4u);
+    EXPECT_EQ(p->resultQueue.size(), 10u);
+
+    testMachine& t = pick(2014);
+    calls = 0;
+    t.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+        nPay = calls++ == 0 ? 50 : 2;
+        nRespin = calls == 1 ? 10 : 0;
+    };
+    p->credit = 400;
+    spin({110, 0, 1});
+    EXPECT_EQ(conn.count(8023), 11u);
+    EXPECT_EQ(nPay, 60);  // three times the free spins' pays; the trigger's own pay replaced
+    EXPECT_EQ(played, 3);
+    EXPECT_EQ(p->credit, 459);
+
+    testMachine& q = pick(7002);
+    q.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+        nPay = 10;
+        nFeature2 = 2;
+    };
+    int games = 0;
+    q.respinEvaluate = [&](testMachine&, const tag_SLOTS_RESULT&, int*) {
+        nPay = 4;
+        nFeature2 = games++ == 0 ? 1 : 0;  // the first free game wins one more
+        bnsSpecial[1] = 1;
+    };
+    p->credit = 400;
+    spin({110, 0, 1, 1});
+    EXPECT_EQ(games, 3);
+    EXPECT_EQ(nPay, 22);
+    EXPECT_EQ(conn.count(8023), 4u);
+    EXPECT_EQ(p->credit, 421);
+}
+
+TEST_F(Spin, JackpotIsAnnouncedToTheWinnerAndTheMachinesOtherPlayers)
+{
+    recordingConnection c2, c3, c4;
+    SlotsPlayer* b = newPlayer("Bo", &c2, 0);
+    SlotsPlayer* c = newPlayer("Cy", &c3, 0);
+    SlotsPlayer* d = newPlayer("Di", &c4, 0);
+    pick(2044, b);
+    pick(2044, c);
+    pick(2043, d);
+    testMachine& m = pick(2044);
+    m.jackpotValue = 150000;
+    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+        nPay = 20;
+        bJackpotHit = 1;
+        nJackpot = 987654;
+    };
+    spin({110, 0, 1});
+    EXPECT_EQ(p->bankrollCents(), 2500000 - 100 + 2000 + 987654);
+    EXPECT_EQ(p->credit, 399);
+    ASSERT_EQ(conn.sent.size(), 3u);
+    EXPECT_EQ(conn.sent[1].id, 8032u);
+    EXPECT_TRUE(conn.sent[1].toConnection);
+    auto* money = conn.get<tag_SLOTS_USERINFO>();
+    EXPECT_EQ(money->flags, 0x40000008u);
+    EXPECT_EQ(money->bankroll, p->bankroll);
+    EXPECT_EQ(money->bankroll2, p->bankroll);
+    EXPECT_EQ(money->credit, 0);
+    auto* reset = conn.get<tag_SLOTS_JPSTARTTIME>();
+    ASSERT_NE(reset, nullptr);
+    EXPECT_TRUE(conn.sent[2].toConnection);
+    EXPECT_EQ(reset->machineId, 2044);
+    EXPECT_EQ(reset->baseAmount, 150000);
+    EXPECT_EQ(reset->shownAmount, 987654);
+    for (recordingConnection* other : {&c2, &c3}) {
+        auto* note = other->get<tag_SLOTS_SOME1ELSEJP>();
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->machineId, 2044);
+        EXPECT_EQ(note->amount, 150000);
+        EXPECT_STREQ(note->winner, "Ann");
+    }
+    EXPECT_EQ(c4.count(8025), 0u);
+    (void)d;
+}
+
+TEST_F(Spin, RandomRunKeepsTheBooks)
+{
+    testMachine& m = pick(3001);
+    m.maxCoins = 5;
+    int64_t pays = 0, charges = 0;
+    uint32_t state = 99;
+    auto next = [&](uint32_t n) {
+        state = state * 1103515245 + 12345;
+        return (state >> 8) % n;
+    };
+    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+        nPay = next(10) == 0 ? int32_t(next(4000)) : int32_t(next(20));
+        bJackpotHit = next(500) == 0;
+        nJackpot = bJackpotHit ? int32_t(next(1000000)) : 0;
+    };
+    const int64_t start = p->bankrollCents();
+    for (int i = 0; i < 3000; ++i) {
+        int32_t perLine = int32_t(next(7)), lineCount = int32_t(next(11));
+        int32_t creditsBefore = p->credit;
+        conn.clear();
+        spin({110, 0, perLine, lineCount});
+        bool refused = conn.count(8032) == 1 && conn.get<tag_SLOTS_USERINFO>()->flags == 0x4000000E;
+        if (!refused) {
+            charges += int64_t(perLine) * lineCount * p->denomination;
+            pays += int64_t(nPay) * p->denomination + (bJackpotHit ? nJackpot : 0);
+        } else {
+            EXPECT_EQ(p->credit, creditsBefore);
+        }
+        ASSERT_GE(p->credit, 0);
+        ASSERT_LE(int64_t(p->credit) * p->denomination, p->bankrollCents());
+    }
+    EXPECT_EQ(p->bankrollCents() - start, pays - charges);
+}
+
+TEST(SpinGroups, EveryMachineTheFactoryKnowsHasOneRequestForm)
+{
+    int coins = 0, video = 0, none = 0;
+    for (uint32_t id = 1000; id < 9100; ++id) {
+        if (!findMachineClass(id))
+            continue;
+        spinGroup g = spinGroupOf(id);
+        none += g == spinGroup::none;
+        coins += g == spinGroup::coins;
+        video += g == spinGroup::video;
+    }
+    EXPECT_EQ(none, 0);
+    EXPECT_EQ(coins, 130);
+    EXPECT_EQ(video, 77);
+    EXPECT_EQ(spinGroupOf(9007), spinGroup::none);
+    EXPECT_EQ(spinGroupOf(7001), spinGroup::meters);
+}
+
+} // namespace
