@@ -2,6 +2,7 @@
 
 #include "lobbyRecords.h"
 #include "lobbyTexts.h"
+#include "srvConnection.h"
 #include "srvEnv.h"
 #include "srvText.h"
 
@@ -87,14 +88,14 @@ void gameConnection::enqueueMsg(tag_lobbyUserInfo3* record, bool sent)
 {
     tag_lobbyUserInfo3* copy = nullptr;
     if (factory && record) {
-        std::string* bytes = factory->encodeMessage(record, 422);
+        std::string* bytes = factory->encodeMessage(record, qvIdOf<tag_lobbyUserInfo3>.wire);
         if (bytes) {
             unsigned long id = 0;
             void* block = factory->decodeMessage(bytes, &id);
             delete bytes;
-            if (block && id == 422)
-                copy = static_cast<tag_lobbyUserInfo3*>(block);
-            else
+            copy = qvDispatch(id, block, qvOverload{[](tag_lobbyUserInfo3& r) { return &r; },
+                                                    [](qvUnhandled) -> tag_lobbyUserInfo3* { return nullptr; }});
+            if (!copy)
                 delete[] static_cast<char*>(block);
         }
     }
@@ -118,7 +119,7 @@ void gameConnection::sendGameUserInfo(tag_lobbyUserInfo3* record)
 {
     if (connection && connected) {
         enqueueMsg(record, true);
-        connection->sendMessage(422, record, 0);
+        srvSendRecord(connection, record, 0);
     } else {
         enqueueMsg(record, false);
         initiateConnection();
@@ -132,7 +133,7 @@ void gameConnection::sendPending()
             continue;
         m->sent = true;
         if (connection)
-            connection->sendMessage(422, m->record, 0);
+            srvSendRecord(connection, m->record, 0);
     }
 }
 
@@ -146,8 +147,8 @@ void gameConnection::onConnectionSucceeded(Connection3* conn, unsigned long, std
 
 int gameConnection::onMessageReceived(unsigned long id, void* record, Connection3*, unsigned long)
 {
-    if (id == 401 && record)
-        sendAllUsers(static_cast<tag_lobbyUsersOK*>(record)->refNumber);
+    qvDispatch(id, record, qvOverload{[this](tag_lobbyUsersOK& r) { sendAllUsers(r.refNumber); },
+                                      [](qvUnhandled) {}});
     return 1;
 }
 
@@ -212,7 +213,7 @@ void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
                 go.gameIndex = mLong(record->gameIndex + 100000);
             else
                 go.gameIndex = gameIndex;
-            serverProxy::sendMessage(u, 1042, &go);
+            serverProxy::sendMessage(u, &go);
         } else {
             serverProxy::sendMessage(u, new std::string(notInstalledLine(title)), true);
         }

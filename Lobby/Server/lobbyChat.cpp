@@ -32,7 +32,7 @@ void Server::chat(userDataQueue* sender, unsigned long id, const char* text)
             hostCommand(sender, text);
         return;
     }
-    if (id == 1002)
+    if (id == lobbyMsg::lobbyChat)
         forwardChat(sender, text, filtered.get());
     else
         forwardGroupChat(sender, text, filtered.get());
@@ -89,7 +89,7 @@ void Server::forwardChat(userDataQueue* sender, const char* text, const std::str
         c.number = 0;
         c.userName = cstr(sender->getUserName());
         c.text = const_cast<char*>(t);
-        serverProxy::sendMessage(u, 1002, &c);
+        serverProxy::sendMessage(u, &c);
     }
 }
 
@@ -111,7 +111,7 @@ void Server::forwardGroupChat(userDataQueue* sender, const char* text, const std
         c.number = 0;
         c.userName = cstr(sender->getUserName());
         c.text = const_cast<char*>(t);
-        serverProxy::sendMessage(u, 1003, &c);
+        serverProxy::sendMessage(u, &c);
     }
 }
 

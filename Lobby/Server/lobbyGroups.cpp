@@ -25,7 +25,7 @@ void sendGroupChange(userQueue* user, groupQueue* group, bool joined)
         tag_lobbyGroupChange gc;
         gc.userName = cstr(user->getUserName());
         gc.joined = joined;
-        serverProxy::sendMessage(m, 1045, &gc);
+        serverProxy::sendMessage(m, &gc);
     }
 }
 
@@ -48,7 +48,7 @@ void Server::forwardGroupLeader(userQueue* leader, groupQueue* group)
     tag_lobbyGroupLeader gl;
     gl.groupName = cstr(group->getName());
     gl.leader = true;
-    serverProxy::sendMessage(leader, 1029, &gl);
+    serverProxy::sendMessage(leader, &gl);
 }
 
 void Server::leaveGroup(userDataQueue* user)
@@ -110,11 +110,11 @@ void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
     ++groupCount;
     tag_lobbyJoinGroup jg;
     jg.groupName = cstr(name);
-    serverProxy::sendMessage(sender, 1007, &jg);
+    serverProxy::sendMessage(sender, &jg);
     tag_lobbyGroupLeader gl;
     gl.groupName = cstr(name);
     gl.leader = true;
-    serverProxy::sendMessage(sender, 1029, &gl);
+    serverProxy::sendMessage(sender, &gl);
 }
 
 namespace {
@@ -124,7 +124,7 @@ void sendEmptyLeave(userQueue* u)
     static char empty[1] = {0};
     tag_lobbyLeaveGroup lg;
     lg.groupName = empty;
-    serverProxy::sendMessage(u, 1008, &lg);
+    serverProxy::sendMessage(u, &lg);
 }
 
 } // namespace
@@ -142,7 +142,7 @@ void Server::joinGroup(userDataQueue* sender, const char* cname)
             g->addUser(sender);
             tag_lobbyJoinGroup jg;
             jg.groupName = cstr(name);
-            serverProxy::sendMessage(sender, 1007, &jg);
+            serverProxy::sendMessage(sender, &jg);
             forwardGroupJoin(sender, g);
             return;
         }
@@ -163,7 +163,7 @@ void Server::joinGroup(userDataQueue* sender, const char* cname)
             tag_lobbyAskJoinGroup ask;
             ask.groupName = cstr(g->getName());
             ask.userName = cstr(sender->getUserName());
-            serverProxy::sendMessage(leader, 1014, &ask);
+            serverProxy::sendMessage(leader, &ask);
             return;
         }
         sendLine(sender, joinRefusal(name, txtJoinNoLeader));
@@ -182,11 +182,11 @@ void Server::joinGroup(userDataQueue* sender, const char* cname)
         ++groupCount;
         tag_lobbyJoinGroup jg;
         jg.groupName = cstr(name);
-        serverProxy::sendMessage(sender, 1007, &jg);
+        serverProxy::sendMessage(sender, &jg);
         tag_lobbyGroupLeader gl;
         gl.groupName = cstr(name);
         gl.leader = true;
-        serverProxy::sendMessage(sender, 1029, &gl);
+        serverProxy::sendMessage(sender, &gl);
         return;
     }
     sendLine(sender, joinRefusal(name, txtJoinNoLongerExists));
@@ -214,7 +214,7 @@ void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
             g->addUser(req);
             tag_lobbyJoinGroup jg;
             jg.groupName = cstr(groupName);
-            serverProxy::sendMessage(req, 1007, &jg);
+            serverProxy::sendMessage(req, &jg);
             forwardGroupJoin(req, g);
         } else {
             sendLine(req, joinRefusal(groupName, txtJoinLeaderSaidNo));
@@ -271,7 +271,7 @@ void Server::listGroup(userDataQueue* sender, const char* cname)
         gl.groupName = cstr(name);
         gl.userCount = mUShort(chunk.size());
         gl.users = chunk.data();
-        serverProxy::sendMessage(sender, 1010, &gl);
+        serverProxy::sendMessage(sender, &gl);
         chunk.clear();
     };
     for (userQueue* m = g->getFirstUser(); m; m = g->getNextUser(m)) {

@@ -85,7 +85,7 @@ void Server::heartBeat(uint32_t)
                 tag_lobbyPing p;
                 p.pingNumber = pingNumber++;
                 p.sendTime = t;
-                serverProxy::sendMessage(u, 1000, &p);
+                serverProxy::sendMessage(u, &p);
                 pinged = true;
             }
         }

@@ -7,6 +7,7 @@
 #include "lobbyServerParts.h"
 #include "lobbyTexts.h"
 #include "serverHelper.h"
+#include "srvConnection.h"
 #include "srvText.h"
 
 namespace lobbyServerNS {
@@ -26,42 +27,36 @@ struct loginData {
 
 // The fields every login kind from 1034 on carries in the same places.
 template <class R>
-loginData readLoginFields(void* record)
+loginData readLoginFields(const R& r)
 {
-    auto* r = static_cast<R*>(record);
     loginData d;
-    d.name = str(r->userName);
-    d.version = r->version;
-    d.platform = r->platform;
+    d.name = str(r.userName);
+    d.version = r.version;
+    d.platform = r.platform;
     d.account = d.name;
     return d;
 }
 
 loginData readLogin(unsigned long id, void* record)
 {
-    switch (id) {
-    case 1001: {
-        auto* r = static_cast<tag_lobbyUser*>(record);
-        loginData d;
-        d.name = str(r->userName);
-        d.version = r->version;
-        d.platform = 1;
-        d.account = d.name;
-        return d;
-    }
-    case 1034:
-        return readLoginFields<tag_lobbyUser2>(record);
-    case 1043:
-        return readLoginFields<tag_lobbyUser3>(record);
-    case 1055:
-        return readLoginFields<tag_lobbyUser4>(record);
-    case 1061: {
-        loginData d = readLoginFields<tag_lobbyUser5>(record);
-        d.account = str(static_cast<tag_lobbyUser5*>(record)->guidName);
-        return d;
-    }
-    }
-    return loginData();
+    return qvDispatch(id, record, qvOverload{
+        [](tag_lobbyUser& r) {
+            loginData d;
+            d.name = str(r.userName);
+            d.version = r.version;
+            d.platform = 1;
+            d.account = d.name;
+            return d;
+        },
+        [](tag_lobbyUser2& r) { return readLoginFields(r); },
+        [](tag_lobbyUser3& r) { return readLoginFields(r); },
+        [](tag_lobbyUser4& r) { return readLoginFields(r); },
+        [](tag_lobbyUser5& r) {
+            loginData d = readLoginFields(r);
+            d.account = str(r.guidName);
+            return d;
+        },
+        [](qvUnhandled) { return loginData(); }});
 }
 
 // A text a user may be known by: displayable in the records' room and
@@ -166,7 +161,7 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
         if (srvStricmp(guestName, userName) != 0) {
             tag_lobbyNameUpdated nu;
             nu.userName = cstr(guestName);
-            conn->sendMessage(1062, &nu, routingId);
+            srvSendRecord(conn, &nu, routingId);
         }
         userName = guestName;
     }
@@ -183,7 +178,7 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
         tag_lobbyDownloadServer ds;
         ds.serviceName = cstr(download);
         ds.value = 0;
-        conn->sendMessage(1030, &ds, routingId);
+        srvSendRecord(conn, &ds, routingId);
     }
 
     upgradeKind kind = checkClientVersion(login.version, clientMax);
@@ -192,7 +187,7 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
         tag_lobbyNeedUpgrade nu;
         nu.fileName = cstr(package);
         nu.version = clientMax.packed();
-        conn->sendMessage(1027, &nu, routingId);
+        srvSendRecord(conn, &nu, routingId);
         // The client is not admitted, but its connection must not linger
         // unwatched: it is dropped unless it goes by itself first.
         refusalRecord(conn, routingId, kUpgradeDropMs);
@@ -228,13 +223,13 @@ bool Server::isUserReady(userDataQueue* user, bool announce)
         user->dataBits |= ubReady;
         tag_lobbyReady ready;
         ready.ready = true;
-        serverProxy::sendMessage(user, 1019, &ready);
+        serverProxy::sendMessage(user, &ready);
         tag_lobbyChatLevel level;
         level.chatLevel = user->chatLevel;
-        serverProxy::sendMessage(user, 1033, &level);
+        serverProxy::sendMessage(user, &level);
         delete[] user->confirmationCode;
         user->confirmationCode = nullptr;
-        serverProxy::sendMessage(user, 1057, gameList);
+        serverProxy::sendMessage(user, gameList);
     }
     return true;
 }
@@ -246,7 +241,7 @@ void Server::connectionError(Connection3* conn, unsigned long routingId, const c
     tag_lobbyError e;
     e.text = const_cast<char*>(text ? text : "");
     e.closing = true;
-    conn->sendMessage(1020, &e, routingId);
+    srvSendRecord(conn, &e, routingId);
     // A nameless record: it can never be mistaken for a user by name.
     refusalRecord(conn, routingId, kRefusalDropMs);
 }
@@ -260,13 +255,13 @@ void Server::confirmation(userDataQueue* sender, tag_lobbyAuthentication* r)
     c.askCode = true;
     if (!sender->confirmationCode) {
         c.prompt = const_cast<char*>(lobbyText(txtConfirmInvalidRecord));
-        serverProxy::sendMessage(sender, 1021, &c);
+        serverProxy::sendMessage(sender, &c);
         return;
     }
     const char* answer = r->code ? r->code : none;
     if (sender->confirmationCode[0] && srvStricmp(sender->confirmationCode, answer) != 0) {
         c.prompt = const_cast<char*>(lobbyText(txtConfirmWrongCode));
-        serverProxy::sendMessage(sender, 1021, &c);
+        serverProxy::sendMessage(sender, &c);
         return;
     }
     sender->dataBits &= ~ubWaitConfirm;

@@ -93,7 +93,7 @@ bool serverProxy::sendMessage(userQueue* user, std::string* text, bool flag)
     return user->getConnection()->sendMessage(text, user->getRoutingID(), flag) != 0;
 }
 
-bool serverProxy::sendMessage(userQueue* user, unsigned long id, void* record)
+bool serverProxy::sendRecord(userQueue* user, unsigned long id, void* record)
 {
     if (!user || !user->getConnection())
         return false;

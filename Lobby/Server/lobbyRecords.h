@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "groupQueue.h"
+#include "messageIds.h"
 #include "userQueue.h"
 
 class Connection3;
@@ -142,8 +143,15 @@ public:
     // is handed over and is deleted here when it cannot be sent; with false
     // the caller keeps and destroys it.
     static bool sendMessage(userQueue* user, std::string* text, bool flag);
-    // A record to the user.
-    static bool sendMessage(userQueue* user, unsigned long id, void* record);
+    // A record to the user, under the record's own id.
+    template <typename Record>
+    static bool sendMessage(userQueue* user, Record* record)
+    {
+        return sendRecord(user, qvIdOf<Record>.wire, record);
+    }
+
+private:
+    static bool sendRecord(userQueue* user, unsigned long id, void* record);
 };
 
 } // namespace lobbyServerNS

@@ -11,6 +11,7 @@
 #include "lobbyServerParts.h"
 #include "lobbyTexts.h"
 #include "serverHelper.h"
+#include "srvConnection.h"
 #include "srvEnv.h"
 #include "srvText.h"
 
@@ -31,7 +32,11 @@ namespace {
 
 const uint32_t kLoginDeadlineMs = 25000;
 
-bool isLoginId(unsigned long id) { return id == 1001 || id == 1034 || id == 1043 || id == 1055 || id == 1061; }
+bool isLoginId(unsigned long id)
+{
+    return id == lobbyMsg::lobbyUser || id == lobbyMsg::lobbyUser2 || id == lobbyMsg::lobbyUser3 ||
+           id == lobbyMsg::lobbyUser4 || id == lobbyMsg::lobbyUser5;
+}
 
 // The key this lobby proves to game servers: the operator's own setting,
 // else the first of the host's server keys, so that replacing those is
@@ -195,9 +200,9 @@ int Server::onMessageReceived(unsigned long id, void* record, Connection3* conn,
     auto* user = asLobbyUser(userQueue::find(conn, routingId));
     if (!user)
         return 1;
-    if (id == 1059) {
+    if (id == lobbyMsg::lobbyKeepAlive) {
         tag_lobbyKeepAlive k;
-        conn->sendMessage(1059, &k, routingId);
+        srvSendRecord(conn, &k, routingId);
         return 1;
     }
     if (isLoginId(id)) {
@@ -206,7 +211,7 @@ int Server::onMessageReceived(unsigned long id, void* record, Connection3* conn,
         return 1;
     }
     // A record that has not logged in may only answer pings.
-    if (!user->loggedIn && id != 1000)
+    if (!user->loggedIn && id != lobbyMsg::lobbyPing)
         return 1;
     handleMessage(user, id, record);
     return 1;
@@ -221,60 +226,38 @@ void Server::sendLine(userQueue* user, const std::string& text)
 
 bool Server::handleMessage(userDataQueue* sender, unsigned long id, void* record)
 {
-    switch (id) {
-    case 1000: {
-        auto* r = static_cast<tag_lobbyPing*>(record);
-        sender->dataBits &= ~ubPingPending;
-        sender->addPingTime(now() - r->sendTime);
-        break;
-    }
-    case 1002:
-        chat(sender, id, static_cast<tag_lobbyChat*>(record)->text);
-        break;
-    case 1003:
-        chat(sender, id, static_cast<tag_lobbyGroupChat*>(record)->text);
-        break;
-    case 1006:
-        createGroup(sender, static_cast<tag_lobbyCreateGroup*>(record));
-        break;
-    case 1007:
-        joinGroup(sender, str(static_cast<tag_lobbyJoinGroup*>(record)->groupName));
-        break;
-    case 1008: {
-        const char* name = str(static_cast<tag_lobbyLeaveGroup*>(record)->groupName);
-        if (!sender->getGroup()) {
-            sendLine(sender, lobbyText(txtLeaveNotMember));
-            break;
-        }
-        leaveGroup(sender);
-        tag_lobbyLeaveGroup lg;
-        lg.groupName = const_cast<char*>(name);
-        serverProxy::sendMessage(sender, 1008, &lg);
-        break;
-    }
-    case 1009:
-        listGroup(sender, str(static_cast<tag_lobbyListGroup*>(record)->groupName));
-        break;
-    case 1015:
-        replyJoinGroup(sender, static_cast<tag_lobbyReplyJoinGroup*>(record));
-        break;
-    case 1022:
-        confirmation(sender, static_cast<tag_lobbyAuthentication*>(record));
-        break;
-    case 1025:
-        break;
-    case 1041:
-        // Casino mode changes every later game: only a trusted peer (a
-        // server of ours, not a player's client) may set it.
-        if (sender->getRoutingID() == 0 && sender->getConnection() && sender->getConnection()->isTrusted())
-            casino = true;
-        break;
-    case 1058:
-        requestGame(sender, static_cast<tag_lobbyRequestGame2*>(record));
-        break;
-    default:
-        break;
-    }
+    qvDispatch(id, record, qvOverload{
+        [&](tag_lobbyPing& r) {
+            sender->dataBits &= ~ubPingPending;
+            sender->addPingTime(now() - r.sendTime);
+        },
+        [&](tag_lobbyChat& r) { chat(sender, id, r.text); },
+        [&](tag_lobbyGroupChat& r) { chat(sender, id, r.text); },
+        [&](tag_lobbyCreateGroup& r) { createGroup(sender, &r); },
+        [&](tag_lobbyJoinGroup& r) { joinGroup(sender, str(r.groupName)); },
+        [&](tag_lobbyLeaveGroup& r) {
+            const char* name = str(r.groupName);
+            if (!sender->getGroup()) {
+                sendLine(sender, lobbyText(txtLeaveNotMember));
+                return;
+            }
+            leaveGroup(sender);
+            tag_lobbyLeaveGroup lg;
+            lg.groupName = const_cast<char*>(name);
+            serverProxy::sendMessage(sender, &lg);
+        },
+        [&](tag_lobbyListGroup& r) { listGroup(sender, str(r.groupName)); },
+        [&](tag_lobbyReplyJoinGroup& r) { replyJoinGroup(sender, &r); },
+        [&](tag_lobbyAuthentication& r) { confirmation(sender, &r); },
+        [&](tag_lobbyIsCasino&) {
+            // Casino mode changes every later game: only a trusted peer (a
+            // server of ours, not a player's client) may set it.
+            if (sender->getRoutingID() == 0 && sender->getConnection() && sender->getConnection()->isTrusted())
+                casino = true;
+        },
+        [&](tag_lobbyRequestGame2& r) { requestGame(sender, &r); },
+        // Everything else, the player list request among it, is ignored.
+        [](qvUnhandled) {}});
     return true;
 }
 

@@ -96,7 +96,7 @@ TEST(OutOfMemory, EncodingGivesTheWholeFrameOrNothing)
 {
     UserList sample;
     MessageFactory factory;
-    std::unique_ptr<std::string> full(factory.encodeMessage(&sample.list, 1005));
+    std::unique_ptr<std::string> full(factory.encodeMessage(&sample.list, qvIdOf<tag_lobbyUserList>.wire));
     ASSERT_NE(full, nullptr);
     ASSERT_GT(full->size(), 2048u);  // the buffer has to grow on the way
 
@@ -105,7 +105,7 @@ TEST(OutOfMemory, EncodingGivesTheWholeFrameOrNothing)
         std::string* got = nullptr;
         {
             FailAfter fail(k);
-            EXPECT_NO_THROW(got = factory.encodeMessage(&sample.list, 1005));
+            EXPECT_NO_THROW(got = factory.encodeMessage(&sample.list, qvIdOf<tag_lobbyUserList>.wire));
         }
         std::unique_ptr<std::string> owned(got);
         if (!gFailed) {
@@ -126,7 +126,7 @@ TEST(OutOfMemory, DecodingGivesTheWholeRecordOrNothing)
 {
     UserList sample;
     MessageFactory factory;
-    std::unique_ptr<std::string> wire(factory.encodeMessage(&sample.list, 1005));
+    std::unique_ptr<std::string> wire(factory.encodeMessage(&sample.list, qvIdOf<tag_lobbyUserList>.wire));
     ASSERT_NE(wire, nullptr);
 
     int nulls = 0;
@@ -138,7 +138,7 @@ TEST(OutOfMemory, DecodingGivesTheWholeRecordOrNothing)
             EXPECT_NO_THROW(got = factory.decodeMessage(wire.get(), &id));
         }
         qvBlock block(got);
-        EXPECT_EQ(id, 1005u);
+        EXPECT_EQ(id, qvIdOf<tag_lobbyUserList>.wire);
         if (!gFailed) {
             ASSERT_NE(block, nullptr);
             EXPECT_EQ(qvDiff(&sample.list, static_cast<tag_lobbyUserList*>(block.get())), "");

@@ -1,6 +1,6 @@
-// Encode and decode throughput of a small record (1059, the head alone), a
-// typical one (1005 with 40 users) and a large one (510 with 20,000 server
-// loads), through the codec object. Each reports records and bytes per
+// Encode and decode throughput of a small record (the lobby keep-alive, the
+// head alone), a typical one (the lobby user list with 40 users) and a large
+// one (the system load with 20,000 server loads), through the codec object. Each reports records and bytes per
 // second and "x_memcpy": its time per record divided by the time memcpy
 // takes to copy the same frame bytes.
 #include "codecTestSupport.h"
@@ -27,9 +27,9 @@ Sample& keepAlive()
 {
     static Sample s;
     if (s.frame.empty()) {
-        s.id = 1059;
+        s.id = qvIdOf<tag_lobbyKeepAlive>.wire;
         MessageFactory m;
-        std::unique_ptr<std::string> w(m.encodeMessage(nullptr, 1059));
+        std::unique_ptr<std::string> w(m.encodeMessage(nullptr, s.id));
         s.frame = *w;
     }
     return s;
@@ -39,7 +39,7 @@ Sample& userList()
 {
     static Sample s;
     if (s.frame.empty()) {
-        s.id = 1005;
+        s.id = qvIdOf<tag_lobbyUserList>.wire;
         auto* users = s.f.alloc<tag_lobbyUser>(40);
         for (int i = 0; i < 40; ++i) {
             std::string name = "Player" + std::to_string(i * 37);
@@ -49,7 +49,7 @@ Sample& userList()
         *list = {40, users};
         s.record = list;
         MessageFactory m;
-        std::unique_ptr<std::string> w(m.encodeMessage(list, 1005));
+        std::unique_ptr<std::string> w(m.encodeMessage(list, s.id));
         s.frame = *w;
     }
     return s;
@@ -59,7 +59,7 @@ Sample& systemLoad()
 {
     static Sample s;
     if (s.frame.empty()) {
-        s.id = 510;
+        s.id = qvIdOf<tag_olUserDBSystemLoad>.wire;
         uint32_t const n = 20000;
         auto* servers = s.f.alloc<tag_olUserDBServerLoad>(n);
         for (uint32_t i = 0; i < n; ++i) {
@@ -70,7 +70,7 @@ Sample& systemLoad()
         *load = {{1, 2, 3, 4}, n, servers};
         s.record = load;
         MessageFactory m;
-        std::unique_ptr<std::string> w(m.encodeMessage(load, 510));
+        std::unique_ptr<std::string> w(m.encodeMessage(load, s.id));
         s.frame = *w;
     }
     return s;
@@ -131,18 +131,18 @@ void decode(benchmark::State& state, Sample& s)
     report(state, s, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
 }
 
-void BM_Encode_KeepAlive1059(benchmark::State& st) { encode(st, keepAlive()); }
-void BM_Decode_KeepAlive1059(benchmark::State& st) { decode(st, keepAlive()); }
-void BM_Encode_UserList1005_40(benchmark::State& st) { encode(st, userList()); }
-void BM_Decode_UserList1005_40(benchmark::State& st) { decode(st, userList()); }
-void BM_Encode_SystemLoad510_20000(benchmark::State& st) { encode(st, systemLoad()); }
-void BM_Decode_SystemLoad510_20000(benchmark::State& st) { decode(st, systemLoad()); }
+void BM_Encode_KeepAlive(benchmark::State& st) { encode(st, keepAlive()); }
+void BM_Decode_KeepAlive(benchmark::State& st) { decode(st, keepAlive()); }
+void BM_Encode_UserList_40(benchmark::State& st) { encode(st, userList()); }
+void BM_Decode_UserList_40(benchmark::State& st) { decode(st, userList()); }
+void BM_Encode_SystemLoad_20000(benchmark::State& st) { encode(st, systemLoad()); }
+void BM_Decode_SystemLoad_20000(benchmark::State& st) { decode(st, systemLoad()); }
 
-BENCHMARK(BM_Encode_KeepAlive1059);
-BENCHMARK(BM_Decode_KeepAlive1059);
-BENCHMARK(BM_Encode_UserList1005_40);
-BENCHMARK(BM_Decode_UserList1005_40);
-BENCHMARK(BM_Encode_SystemLoad510_20000);
-BENCHMARK(BM_Decode_SystemLoad510_20000);
+BENCHMARK(BM_Encode_KeepAlive);
+BENCHMARK(BM_Decode_KeepAlive);
+BENCHMARK(BM_Encode_UserList_40);
+BENCHMARK(BM_Decode_UserList_40);
+BENCHMARK(BM_Encode_SystemLoad_20000);
+BENCHMARK(BM_Decode_SystemLoad_20000);
 
 }  // namespace

@@ -324,8 +324,12 @@ TEST_F(GroupTest, ChatOverTheRateIsDroppedAndTheSenderToldOnce)
     a.createGroup("Room");
     withoutPings(a);
     // 25 lines at once, lobby and group chat alike: the first 20 go out.
-    for (int i = 0; i < 25; ++i)
-        a.chat("line " + std::to_string(i), i % 2 ? 1003 : 1002);
+    for (int i = 0; i < 25; ++i) {
+        if (i % 2)
+            a.chat("line " + std::to_string(i), lobbyMsg::lobbyGroupChat);
+        else
+            a.chat("line " + std::to_string(i));
+    }
     Lines seen = withoutPings(b);
     EXPECT_EQ(seen.size(), 10u);  // the ten lobby lines among the first twenty
     EXPECT_EQ(seen.back(), "1002 ann: line 18");
@@ -364,11 +368,11 @@ TEST_F(GroupTest, GroupChatStaysInTheGroup)
     b.join("Room");
     a.reply("Room", "bea", true);
     a.take(), b.take();
-    b.chat("psst", 1003);
+    b.chat("psst", lobbyMsg::lobbyGroupChat);
     EXPECT_EQ(a.take(), Lines{"1003 bea: psst"});
     EXPECT_EQ(b.take(), Lines{"1003 bea: psst"});
     EXPECT_TRUE(c.take().empty());
-    c.chat("anyone?", 1003);  // no group: nothing relayed
+    c.chat("anyone?", lobbyMsg::lobbyGroupChat);  // no group: nothing relayed
     EXPECT_TRUE(c.take().empty());
     EXPECT_TRUE(a.take().empty());
 }
@@ -381,7 +385,7 @@ TEST_F(GroupTest, GuestsMayNotChatAndCommandsFromNonHostsVanish)
     g.take();
     g.chat("hi");
     EXPECT_EQ(g.take(), Lines{text(txtGuestChat)});
-    g.chat("hi", 1003);
+    g.chat("hi", lobbyMsg::lobbyGroupChat);
     EXPECT_EQ(g.take(), Lines{text(txtGuestChat)});
     EXPECT_TRUE(a.take().empty());
     a.chat("/who");
@@ -431,7 +435,7 @@ TEST_F(GroupTest, ConfirmationAnswerWithoutACodeGetsTheInvalidRecordText)
 {
     Client& a = loggedIn("ann");
     tag_lobbyAuthentication auth{cs("1234"), 0, nullptr};
-    a.send(1022, auth);
+    a.send(lobbyMsg::lobbyAuthentication, auth);
     EXPECT_EQ(a.take(), Lines{std::string("1021 ") + lobbyText(txtConfirmInvalidRecord) + " 0 1"});
 }
 

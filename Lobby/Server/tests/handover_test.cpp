@@ -35,18 +35,19 @@ public:
     void onMessageReceived(std::string*, Connection3*, unsigned long) override {}
     int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long) override
     {
-        if (id != 422)
-            return 1;
-        auto* r = static_cast<tag_lobbyUserInfo3*>(rec);
-        std::string s = std::to_string(r->refNumber) + " " + r->lobbyGroupName + " " + r->options + " " +
-                        std::to_string(r->privateGame) + " " + std::to_string(r->gameIndex) + " " + r->lobbyName + ":";
-        for (unsigned i = 0; i < r->playerCount; ++i)
-            s += std::string(i ? "," : "") + r->players[i].userName + "@" + r->players[i].hostName;
+        qvDispatch(id, rec, qvOverload{[&](tag_lobbyUserInfo3& r) { keep(r, c); }, [](qvUnhandled) {}});
+        return 1;
+    }
+    void keep(const tag_lobbyUserInfo3& r, Connection3* c)
+    {
+        std::string s = std::to_string(r.refNumber) + " " + r.lobbyGroupName + " " + r.options + " " +
+                        std::to_string(r.privateGame) + " " + std::to_string(r.gameIndex) + " " + r.lobbyName + ":";
+        for (unsigned i = 0; i < r.playerCount; ++i)
+            s += std::string(i ? "," : "") + r.players[i].userName + "@" + r.players[i].hostName;
         got.push_back(s);
-        refs.push_back(r->refNumber);
+        refs.push_back(r.refNumber);
         peer = c;
         trusted = c->isTrusted();
-        return 1;
     }
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override {}
     void onConnectionFailed(int) override {}
@@ -54,7 +55,7 @@ public:
     void confirm(uint32_t ref)
     {
         tag_lobbyUsersOK ok{ref};
-        peer->sendMessage(401, &ok, 0);
+        peer->sendMessage(qvIdOf<tag_lobbyUsersOK>.wire, &ok, 0);
         pump();
     }
 
@@ -243,13 +244,13 @@ TEST_F(HandOver, PrivateGroupOrCasinoMarksTheHandOverPrivate)
     // A player's client cannot turn casino mode on ...
     Client& b = loggedIn("bea");
     tag_lobbyIsCasino casinoOn{true};
-    b.send(1041, casinoOn);
+    b.send(lobbyMsg::lobbyIsCasino, casinoOn);
     EXPECT_FALSE(server->casino);
     // ... a trusted peer (a server of ours) can.
     clients.push_back(std::make_unique<Client>("#Tool", "Qvantorp"));
     Client& tool = *clients.back();
     tool.login("tool");
-    tool.send(1041, casinoOn);
+    tool.send(lobbyMsg::lobbyIsCasino, casinoOn);
     EXPECT_TRUE(server->casino);
     b.requestGame(0, "x");
     pump();

@@ -56,7 +56,7 @@ TEST_F(Heartbeat, OneLateAnswerResetsTheMissedCount)
     advance(15000);
     ASSERT_TRUE(user("late")->dataBits & ubPingPending);
     tag_lobbyPing late{0, lobbytest::clock()->now() - 14000};
-    c.send(1000, late);
+    c.send(lobbyMsg::lobbyPing, late);
     EXPECT_EQ(user("late")->pingCount, 2u);
     EXPECT_EQ(user("late")->maxPingTimes[0], 14000u);
     advance(15000);

@@ -176,13 +176,14 @@ public:
     {
         got.push_back(describe(id, rec));
         ids.push_back(uint32_t(id));
-        if (id == 1000 && answerPings) {
-            auto* p = static_cast<tag_lobbyPing*>(rec);
-            tag_lobbyPing back{p->pingNumber, p->sendTime};
-            c->sendMessage(1000, &back, rid);
-        }
-        if (id == 1057)
-            games = static_cast<tag_lobbyGameList2*>(rec)->gameCount;
+        qvDispatch(id, rec, qvOverload{[&](tag_lobbyPing& p) {
+                                           if (!answerPings)
+                                               return;
+                                           tag_lobbyPing back{p.pingNumber, p.sendTime};
+                                           c->sendMessage(qvIdOf<tag_lobbyPing>.wire, &back, rid);
+                                       },
+                                       [&](tag_lobbyGameList2& r) { games = r.gameCount; },
+                                       [](qvUnhandled) {}});
         return 1;
     }
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override { up = true; }
@@ -197,43 +198,41 @@ public:
     {
         std::string s = std::to_string(id);
         auto t = [](const char* p) { return std::string(p ? p : ""); };
-        switch (id) {
-        case 1000: return s;
-        case 1002: { auto* r = static_cast<tag_lobbyChat*>(rec); return s + " " + t(r->userName) + ": " + t(r->text); }
-        case 1003: { auto* r = static_cast<tag_lobbyGroupChat*>(rec); return s + " " + t(r->userName) + ": " + t(r->text); }
-        case 1007: return s + " " + t(static_cast<tag_lobbyJoinGroup*>(rec)->groupName);
-        case 1008: return s + " " + t(static_cast<tag_lobbyLeaveGroup*>(rec)->groupName);
-        case 1010: {
-            auto* r = static_cast<tag_lobbyGroupList*>(rec);
-            s += " " + t(r->groupName) + " " + std::to_string(r->userCount);
-            for (unsigned i = 0; i < r->userCount; ++i) s += (i ? "," : ":") + t(r->users[i].userName);
-            return s;
-        }
-        case 1014: { auto* r = static_cast<tag_lobbyAskJoinGroup*>(rec); return s + " " + t(r->groupName) + " " + t(r->userName); }
-        case 1019: return s + " " + std::to_string(static_cast<tag_lobbyReady*>(rec)->ready);
-        case 1020: { auto* r = static_cast<tag_lobbyError*>(rec); return s + " " + t(r->text) + " " + std::to_string(r->closing); }
-        case 1021: { auto* r = static_cast<tag_lobbyConfirmation*>(rec); return s + " " + t(r->prompt) + " " + std::to_string(r->challengeCount) + " " + std::to_string(r->askCode); }
-        case 1027: { auto* r = static_cast<tag_lobbyNeedUpgrade*>(rec); return s + " " + t(r->fileName) + " " + std::to_string(r->version); }
-        case 1029: { auto* r = static_cast<tag_lobbyGroupLeader*>(rec); return s + " " + t(r->groupName) + " " + std::to_string(r->leader); }
-        case 1030: { auto* r = static_cast<tag_lobbyDownloadServer*>(rec); return s + " " + t(r->serviceName) + " " + std::to_string(r->value); }
-        case 1033: return s + " " + std::to_string(static_cast<tag_lobbyChatLevel*>(rec)->chatLevel);
-        case 1042: { auto* r = static_cast<tag_lobbyGoToGameIx2*>(rec); return s + " " + t(r->serviceName) + " " + t(r->moduleName) + " " + std::to_string(r->gameIndex); }
-        case 1045: { auto* r = static_cast<tag_lobbyGroupChange*>(rec); return s + " " + t(r->userName) + " " + std::to_string(r->joined); }
-        case 1057: {
-            auto* r = static_cast<tag_lobbyGameList2*>(rec);
-            s += " " + std::to_string(r->gameCount);
-            for (unsigned i = 0; i < r->gameCount; ++i) s += (i ? "," : ":") + t(r->games[i].title);
-            return s;
-        }
-        case 1062: return s + " " + t(static_cast<tag_lobbyNameUpdated*>(rec)->userName);
-        default: return s;
-        }
+        return qvDispatch(id, rec, qvOverload{
+            [&](tag_lobbyChat& r) { return s + " " + t(r.userName) + ": " + t(r.text); },
+            [&](tag_lobbyGroupChat& r) { return s + " " + t(r.userName) + ": " + t(r.text); },
+            [&](tag_lobbyJoinGroup& r) { return s + " " + t(r.groupName); },
+            [&](tag_lobbyLeaveGroup& r) { return s + " " + t(r.groupName); },
+            [&](tag_lobbyGroupList& r) {
+                std::string d = s + " " + t(r.groupName) + " " + std::to_string(r.userCount);
+                for (unsigned i = 0; i < r.userCount; ++i) d += (i ? "," : ":") + t(r.users[i].userName);
+                return d;
+            },
+            [&](tag_lobbyAskJoinGroup& r) { return s + " " + t(r.groupName) + " " + t(r.userName); },
+            [&](tag_lobbyReady& r) { return s + " " + std::to_string(r.ready); },
+            [&](tag_lobbyError& r) { return s + " " + t(r.text) + " " + std::to_string(r.closing); },
+            [&](tag_lobbyConfirmation& r) { return s + " " + t(r.prompt) + " " + std::to_string(r.challengeCount) + " " + std::to_string(r.askCode); },
+            [&](tag_lobbyNeedUpgrade& r) { return s + " " + t(r.fileName) + " " + std::to_string(r.version); },
+            [&](tag_lobbyGroupLeader& r) { return s + " " + t(r.groupName) + " " + std::to_string(r.leader); },
+            [&](tag_lobbyDownloadServer& r) { return s + " " + t(r.serviceName) + " " + std::to_string(r.value); },
+            [&](tag_lobbyChatLevel& r) { return s + " " + std::to_string(r.chatLevel); },
+            [&](tag_lobbyGoToGameIx2& r) { return s + " " + t(r.serviceName) + " " + t(r.moduleName) + " " + std::to_string(r.gameIndex); },
+            [&](tag_lobbyGroupChange& r) { return s + " " + t(r.userName) + " " + std::to_string(r.joined); },
+            [&](tag_lobbyGameList2& r) {
+                std::string d = s + " " + std::to_string(r.gameCount);
+                for (unsigned i = 0; i < r.gameCount; ++i) d += (i ? "," : ":") + t(r.games[i].title);
+                return d;
+            },
+            [&](tag_lobbyNameUpdated& r) { return s + " " + t(r.userName); },
+            [&](qvUnhandled) { return s; }});
     }
 
-    template <typename R>
-    void send(unsigned long id, R& rec)
+    // A record under its id (the name must be the record's own).
+    template <uint32_t N, typename R>
+    void send(qvMsgId<N> id, R& rec)
     {
-        conn->sendMessage(id, &rec, 0);
+        static_assert(qvIdOf<R>.wire == N, "the id of another record");
+        conn->sendMessage(id.wire, &rec, 0);
         pump();
     }
     void sendText(const std::string& text)
@@ -248,7 +247,7 @@ public:
         u.userName = cs(name);
         u.version = version;
         u.platform = platform;
-        send(1034, u);
+        send(lobbyMsg::lobbyUser2, u);
     }
     void login5(const std::string& name, const std::string& account, uint32_t version = packVersion(3, 2, 1, 9))
     {
@@ -259,42 +258,47 @@ public:
         u.platform = 3;
         u.text1 = u.text2 = u.text3 = u.text4 = e;
         u.guidName = cs(account);
-        send(1061, u);
+        send(lobbyMsg::lobbyUser5, u);
     }
-    void chat(const std::string& text, unsigned long id = 1002)
+    void chat(const std::string& text)
     {
         tag_lobbyChat c{0, cs(""), cs(text)};
+        send(lobbyMsg::lobbyChat, c);
+    }
+    void chat(const std::string& text, decltype(lobbyMsg::lobbyGroupChat) id)
+    {
+        tag_lobbyGroupChat c{0, cs(""), cs(text)};
         send(id, c);
     }
     void createGroup(const std::string& name, uint16_t max = 100, uint16_t priv = 0)
     {
         tag_lobbyCreateGroup g{cs(name), priv, 0, max};
-        send(1006, g);
+        send(lobbyMsg::lobbyCreateGroup, g);
     }
     void join(const std::string& name)
     {
         tag_lobbyJoinGroup g{cs(name)};
-        send(1007, g);
+        send(lobbyMsg::lobbyJoinGroup, g);
     }
     void reply(const std::string& group, const std::string& user, bool admit)
     {
         tag_lobbyReplyJoinGroup r{cs(group), cs(user), admit};
-        send(1015, r);
+        send(lobbyMsg::lobbyReplyJoinGroup, r);
     }
     void leave(const std::string& name)
     {
         tag_lobbyLeaveGroup g{cs(name)};
-        send(1008, g);
+        send(lobbyMsg::lobbyLeaveGroup, g);
     }
     void list(const std::string& name)
     {
         tag_lobbyListGroup g{cs(name)};
-        send(1009, g);
+        send(lobbyMsg::lobbyListGroup, g);
     }
     void requestGame(uint32_t index, const std::string& options)
     {
         tag_lobbyRequestGame2 r{index, cs(options), 0};
-        send(1058, r);
+        send(lobbyMsg::lobbyRequestGame2, r);
     }
 
     // Lines received since the last take().

@@ -215,14 +215,14 @@ TEST_F(LoginTest, KeepAliveIsAnsweredEvenBeforeLogin)
 {
     Client& c = connect();
     tag_lobbyKeepAlive k;
-    c.send(1059, k);
+    c.send(lobbyMsg::lobbyKeepAlive, k);
     EXPECT_EQ(c.take(), std::vector<std::string>{"1059"});
 }
 
 // The version table, each row through a real login.
 struct VersionCase {
     uint32_t version;
-    int kind;          // login record: 1001, 1034 or 1061
+    int kind;  // login record: lobbyUser, lobbyUser2 or lobbyUser5
     uint16_t platform;
     const char* package;  // empty: accepted
 };
@@ -240,10 +240,10 @@ TEST_P(VersionTable, LoginIsAcceptedOrToldThePackage)
 {
     const VersionCase& vc = GetParam();
     Client& c = connect();
-    if (vc.kind == 1001) {
+    if (vc.kind == lobbyMsg::lobbyUser) {
         tag_lobbyUser u{0, cs("frank"), false, vc.version};
-        c.send(1001, u);
-    } else if (vc.kind == 1061) {
+        c.send(lobbyMsg::lobbyUser, u);
+    } else if (vc.kind == lobbyMsg::lobbyUser5) {
         c.login5("frank", "frank", vc.version);
     } else {
         c.login("frank", vc.version, vc.platform);
@@ -271,19 +271,19 @@ TEST_P(VersionTable, LoginIsAcceptedOrToldThePackage)
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, VersionTable,
-    ::testing::Values(VersionCase{packVersion(3, 2, 1, 9), 1034, 2, ""},
-                      VersionCase{packVersion(3, 2, 1, 8), 1034, 2, "LobbyClient32183219.Mac.SUI"},
-                      VersionCase{packVersion(3, 2, 0, 9), 1034, 2, "LobbyClient32093219.Mac.SUI"},
-                      VersionCase{packVersion(3, 1, 0, 0), 1061, 3, "LobbyClient31003219.Lnx.SUI"},
-                      VersionCase{packVersion(3, 2, 1, 10), 1034, 2, "LobbyClientNew.Mac.SUI"},
-                      VersionCase{packVersion(3, 2, 2, 0), 1034, 2, "LobbyClientNew.Mac.SUI"},
-                      VersionCase{packVersion(4, 0, 0, 0), 1034, 3, "LobbyClientNew.Lnx.SUI"},
-                      VersionCase{packVersion(2, 9, 9, 9), 1034, 2, "LobbyClientNew.Mac.SUI"},
-                      VersionCase{packVersion(1, 0, 5, 0), 1034, 2, "LobbyClientNew.Mac.SUI"},
-                      VersionCase{packVersion(1, 0, 5, 0), 1034, 3, "LobbyClientNew2.Lnx.SUI"},
-                      VersionCase{packVersion(1, 0, 6, 0), 1034, 3, "LobbyClientNew.Lnx.SUI"},
-                      VersionCase{packVersion(1, 0, 5, 0), 1001, 1, "LobbyClientNew2.SUI"},
-                      VersionCase{packVersion(0, 1, 0, 0), 1034, 7, "LobbyClientNew2.SUI"}),
+    ::testing::Values(VersionCase{packVersion(3, 2, 1, 9), lobbyMsg::lobbyUser2.wire, 2, ""},
+                      VersionCase{packVersion(3, 2, 1, 8), lobbyMsg::lobbyUser2.wire, 2, "LobbyClient32183219.Mac.SUI"},
+                      VersionCase{packVersion(3, 2, 0, 9), lobbyMsg::lobbyUser2.wire, 2, "LobbyClient32093219.Mac.SUI"},
+                      VersionCase{packVersion(3, 1, 0, 0), lobbyMsg::lobbyUser5.wire, 3, "LobbyClient31003219.Lnx.SUI"},
+                      VersionCase{packVersion(3, 2, 1, 10), lobbyMsg::lobbyUser2.wire, 2, "LobbyClientNew.Mac.SUI"},
+                      VersionCase{packVersion(3, 2, 2, 0), lobbyMsg::lobbyUser2.wire, 2, "LobbyClientNew.Mac.SUI"},
+                      VersionCase{packVersion(4, 0, 0, 0), lobbyMsg::lobbyUser2.wire, 3, "LobbyClientNew.Lnx.SUI"},
+                      VersionCase{packVersion(2, 9, 9, 9), lobbyMsg::lobbyUser2.wire, 2, "LobbyClientNew.Mac.SUI"},
+                      VersionCase{packVersion(1, 0, 5, 0), lobbyMsg::lobbyUser2.wire, 2, "LobbyClientNew.Mac.SUI"},
+                      VersionCase{packVersion(1, 0, 5, 0), lobbyMsg::lobbyUser2.wire, 3, "LobbyClientNew2.Lnx.SUI"},
+                      VersionCase{packVersion(1, 0, 6, 0), lobbyMsg::lobbyUser2.wire, 3, "LobbyClientNew.Lnx.SUI"},
+                      VersionCase{packVersion(1, 0, 5, 0), lobbyMsg::lobbyUser.wire, 1, "LobbyClientNew2.SUI"},
+                      VersionCase{packVersion(0, 1, 0, 0), lobbyMsg::lobbyUser2.wire, 7, "LobbyClientNew2.SUI"}),
     [](const ::testing::TestParamInfo<VersionCase>& row) {
         char name[64];
         std::snprintf(name, sizeof name, "row%zu_version%08X_login%d_platform%u", row.index,

@@ -47,8 +47,14 @@ public:
     bool trusted = false;
 };
 
-constexpr uint32_t kIds[] = {1000, 1001, 1002, 1003, 1006, 1007, 1008, 1009, 1015, 1022,
-                             1025, 1034, 1041, 1043, 1055, 1058, 1059, 1061, 422, 401};
+constexpr unsigned long kIds[] = {
+    lobbyMsg::lobbyPing.wire,         lobbyMsg::lobbyUser.wire,           lobbyMsg::lobbyChat.wire,
+    lobbyMsg::lobbyGroupChat.wire,    lobbyMsg::lobbyCreateGroup.wire,    lobbyMsg::lobbyJoinGroup.wire,
+    lobbyMsg::lobbyLeaveGroup.wire,   lobbyMsg::lobbyListGroup.wire,      lobbyMsg::lobbyReplyJoinGroup.wire,
+    lobbyMsg::lobbyAuthentication.wire, lobbyMsg::lobbyListPlayers.wire,  lobbyMsg::lobbyUser2.wire,
+    lobbyMsg::lobbyIsCasino.wire,     lobbyMsg::lobbyUser3.wire,          lobbyMsg::lobbyUser4.wire,
+    lobbyMsg::lobbyRequestGame2.wire, lobbyMsg::lobbyKeepAlive.wire,      lobbyMsg::lobbyUser5.wire,
+    gameServerMsg::lobbyUserInfo3.wire, gameServerMsg::lobbyUsersOK.wire};
 
 // Runs one sequence against the running server; `advanceClock(ms)` moves the
 // clock. Returns false when a record or a count outlived the connections.
@@ -78,7 +84,7 @@ bool drive(const uint8_t* data, size_t size, Advance advanceClock)
         }
         case 2: {
             // Raw bytes behind a frame head: whatever the codec makes of them.
-            uint32_t id = kIds[next() % (sizeof kIds / sizeof kIds[0])];
+            unsigned long id = kIds[next() % (sizeof kIds / sizeof kIds[0])];
             size_t len = next();
             std::string frame = "wKzR";
             for (int s = 24; s >= 0; s -= 8)
@@ -108,22 +114,22 @@ bool drive(const uint8_t* data, size_t size, Advance advanceClock)
             uint32_t goodVersion = 3u << 24 | 2u << 16 | 1u << 8 | 9u;
             uint32_t version = next() % 4 ? goodVersion : word() << 24 | word() << 16 | word() << 8 | word();
             switch (kind) {
-            case 0: { tag_lobbyUser r{word(), name(), false, version}; enc(1001, &r); break; }
-            case 1: { tag_lobbyUser2 r{word(), name(), false, version, mUShort(next() % 4)}; enc(1034, &r); break; }
-            case 2: { tag_lobbyUser5 r{word(), name(), false, version, 3, name(), name(), name(), name(), name()}; enc(1061, &r); break; }
-            case 3: { tag_lobbyChat r{0, name(), name()}; enc(next() & 1 ? 1002 : 1003, &r); break; }
-            case 4: { tag_lobbyCreateGroup r{name(), mUShort(next() % 2), 0, mUShort(next() % 4)}; enc(1006, &r); break; }
-            case 5: { tag_lobbyJoinGroup r{name()}; enc(1007, &r); break; }
-            case 6: { tag_lobbyLeaveGroup r{name()}; enc(1008, &r); break; }
-            case 7: { tag_lobbyListGroup r{name()}; enc(1009, &r); break; }
-            case 8: { tag_lobbyReplyJoinGroup r{name(), name(), bool(next() & 1)}; enc(1015, &r); break; }
-            case 9: { tag_lobbyAuthentication r{name(), 0, nullptr}; enc(1022, &r); break; }
-            case 10: { tag_lobbyIsCasino r{true}; enc(1041, &r); break; }
-            case 11: { tag_lobbyRequestGame2 r{uint32_t(next() % 3), name(), 0}; enc(1058, &r); break; }
-            case 12: { tag_lobbyKeepAlive r; enc(1059, &r); break; }
-            case 13: { tag_lobbyPing r{1, word()}; enc(1000, &r); break; }
-            case 14: { tag_lobbyUsersOK r{word()}; enc(401, &r); break; }
-            default: { tag_lobbyListPlayers r{word()}; enc(1025, &r); break; }
+            case 0: { tag_lobbyUser r{word(), name(), false, version}; enc(lobbyMsg::lobbyUser.wire, &r); break; }
+            case 1: { tag_lobbyUser2 r{word(), name(), false, version, mUShort(next() % 4)}; enc(lobbyMsg::lobbyUser2.wire, &r); break; }
+            case 2: { tag_lobbyUser5 r{word(), name(), false, version, 3, name(), name(), name(), name(), name()}; enc(lobbyMsg::lobbyUser5.wire, &r); break; }
+            case 3: { tag_lobbyChat r{0, name(), name()}; enc(next() & 1 ? lobbyMsg::lobbyChat.wire : lobbyMsg::lobbyGroupChat.wire, &r); break; }
+            case 4: { tag_lobbyCreateGroup r{name(), mUShort(next() % 2), 0, mUShort(next() % 4)}; enc(lobbyMsg::lobbyCreateGroup.wire, &r); break; }
+            case 5: { tag_lobbyJoinGroup r{name()}; enc(lobbyMsg::lobbyJoinGroup.wire, &r); break; }
+            case 6: { tag_lobbyLeaveGroup r{name()}; enc(lobbyMsg::lobbyLeaveGroup.wire, &r); break; }
+            case 7: { tag_lobbyListGroup r{name()}; enc(lobbyMsg::lobbyListGroup.wire, &r); break; }
+            case 8: { tag_lobbyReplyJoinGroup r{name(), name(), bool(next() & 1)}; enc(lobbyMsg::lobbyReplyJoinGroup.wire, &r); break; }
+            case 9: { tag_lobbyAuthentication r{name(), 0, nullptr}; enc(lobbyMsg::lobbyAuthentication.wire, &r); break; }
+            case 10: { tag_lobbyIsCasino r{true}; enc(lobbyMsg::lobbyIsCasino.wire, &r); break; }
+            case 11: { tag_lobbyRequestGame2 r{uint32_t(next() % 3), name(), 0}; enc(lobbyMsg::lobbyRequestGame2.wire, &r); break; }
+            case 12: { tag_lobbyKeepAlive r; enc(lobbyMsg::lobbyKeepAlive.wire, &r); break; }
+            case 13: { tag_lobbyPing r{1, word()}; enc(lobbyMsg::lobbyPing.wire, &r); break; }
+            case 14: { tag_lobbyUsersOK r{word()}; enc(gameServerMsg::lobbyUsersOK.wire, &r); break; }
+            default: { tag_lobbyListPlayers r{word()}; enc(lobbyMsg::lobbyListPlayers.wire, &r); break; }
             }
             unsigned long got = 0;
             void* rec = bytes ? codec.decodeMessage(bytes.get(), &got) : nullptr;

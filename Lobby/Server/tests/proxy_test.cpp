@@ -34,7 +34,7 @@ protected:
     void login(FakeConn& c, unsigned long rid, const std::string& name)
     {
         tag_lobbyUser2 u{0, cs(name), false, packVersion(3, 2, 1, 9), 3};
-        server->onMessageReceived(1034, &u, &c, rid);
+        server->onMessageReceived(lobbyMsg::lobbyUser2.wire, &u, &c, rid);
     }
 };
 
@@ -129,7 +129,7 @@ TEST_F(Proxy, FailedGuestNameLeavesANamelessRecordDroppedAfterFiveSeconds)
     u.version = packVersion(3, 2, 1, 9);
     u.platform = 3;
     u.text1 = u.text2 = u.text3 = u.text4 = u.guidName = cs("");
-    server->onMessageReceived(1061, &u, &c, 0);
+    server->onMessageReceived(lobbyMsg::lobbyUser5.wire, &u, &c, 0);
     EXPECT_EQ(c.take(), Lines{std::string("0 1020 ") + lobbyText(txtGuestAddFailed) + " 1"});
     auto* rec = asLobbyUser(userQueue::find(&c, 0));
     ASSERT_NE(rec, nullptr);

@@ -85,10 +85,10 @@ TEST(Records, SendingToARecordWithoutConnectionReportsFalse)
     std::string kept = "kept";
     EXPECT_FALSE(serverProxy::sendMessage(&u, &kept, false));
     tag_lobbyReady r{true};
-    EXPECT_FALSE(serverProxy::sendMessage(&u, 1019, &r));
+    EXPECT_FALSE(serverProxy::sendMessage(&u, &r));
     FakeConn c;
     userDataQueue v("routed", "routed", &c, 12, nullptr, nullptr, uid);
-    EXPECT_TRUE(serverProxy::sendMessage(&v, 1019, &r));
+    EXPECT_TRUE(serverProxy::sendMessage(&v, &r));
     EXPECT_TRUE(serverProxy::sendMessage(&v, new std::string("hi"), true));
     EXPECT_EQ(c.take(), (std::vector<std::string>{"12 1019 1", "12 text hi"}));
 }

@@ -24,20 +24,15 @@ struct Side final : MessageListener3, ConnectionListener3 {
         if (echo) c->sendMessage(text, rid);
     }
     int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override {
-        switch (id) {
-        case 1000: {
-            auto* p = static_cast<tag_lobbyPing*>(rec);
-            seen.push_back("ping " + std::to_string(p->pingNumber) + " " + std::to_string(p->sendTime));
-            break;
-        }
-        case 1002: {
-            auto* p = static_cast<tag_lobbyChat*>(rec);
-            seen.push_back("chat " + std::to_string(p->number) + " " + p->userName + ": " + p->text);
-            break;
-        }
-        case 1059: seen.push_back("keepalive"); break;
-        default: seen.push_back("id " + std::to_string(id)); break;
-        }
+        seen.push_back(qvDispatch(id, rec, qvOverload{
+            [](tag_lobbyPing& p) {
+                return "ping " + std::to_string(p.pingNumber) + " " + std::to_string(p.sendTime);
+            },
+            [](tag_lobbyChat& p) {
+                return "chat " + std::to_string(p.number) + " " + p.userName + ": " + p.text;
+            },
+            [](tag_lobbyKeepAlive&) { return std::string("keepalive"); },
+            [](qvUnhandled m) { return "id " + std::to_string(m.id); }}));
         if (echo) c->sendMessage(id, rec, rid);
         return 1;
     }
@@ -93,7 +88,7 @@ TEST_P(RealCodec, LobbyRecordsAndTextBothWays) {
             tag_lobbyPing p{};
             p.pingNumber = i;
             p.sendTime = 0xFEDCBA98u - i;
-            EXPECT_EQ(c->sendMessage(1000, &p), 1);
+            EXPECT_EQ(c->sendMessage(qvIdOf<tag_lobbyPing>.wire, &p), 1);
             expect.push_back("ping " + std::to_string(i) + " " + std::to_string(0xFEDCBA98u - i));
             break;
         }
@@ -103,13 +98,13 @@ TEST_P(RealCodec, LobbyRecordsAndTextBothWays) {
             m.number = i;
             m.userName = name.data();
             m.text = text.data();
-            EXPECT_EQ(c->sendMessage(1002, &m), 1);
+            EXPECT_EQ(c->sendMessage(qvIdOf<tag_lobbyChat>.wire, &m), 1);
             expect.push_back("chat " + std::to_string(i) + " alice: " + text);
             break;
         }
         case 2: {
             tag_lobbyKeepAlive k{};
-            EXPECT_EQ(c->sendMessage(1059, &k), 1);
+            EXPECT_EQ(c->sendMessage(qvIdOf<tag_lobbyKeepAlive>.wire, &k), 1);
             expect.push_back("keepalive");
             break;
         }

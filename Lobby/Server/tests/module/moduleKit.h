@@ -68,16 +68,15 @@ public:
     int onMessageReceived(unsigned long id, void* rec, Connection3*, unsigned long) override
     {
         std::string s = std::to_string(id);
-        if (id == 1019)
-            s += " " + std::to_string(static_cast<tag_lobbyReady*>(rec)->ready);
-        else if (id == 1033)
-            s += " " + std::to_string(static_cast<tag_lobbyChatLevel*>(rec)->chatLevel);
-        else if (id == 1057) {
-            auto* r = static_cast<tag_lobbyGameList2*>(rec);
-            s += " " + std::to_string(r->gameCount);
-            for (unsigned i = 0; i < r->gameCount; ++i)
-                s += std::string(i ? "," : ":") + r->games[i].title + "/" + r->games[i].serviceName;
-        }
+        qvDispatch(id, rec, qvOverload{
+            [&](tag_lobbyReady& r) { s += " " + std::to_string(r.ready); },
+            [&](tag_lobbyChatLevel& r) { s += " " + std::to_string(r.chatLevel); },
+            [&](tag_lobbyGameList2& r) {
+                s += " " + std::to_string(r.gameCount);
+                for (unsigned i = 0; i < r.gameCount; ++i)
+                    s += std::string(i ? "," : ":") + r.games[i].title + "/" + r.games[i].serviceName;
+            },
+            [](qvUnhandled) {}});
         got.push_back(s);
         return 1;
     }
@@ -88,7 +87,7 @@ public:
     void login(const std::string& name)
     {
         tag_lobbyUser2 u{0, cs(name), false, packVersion(3, 2, 1, 9), 3};
-        conn->sendMessage(1034, &u);
+        conn->sendMessage(qvIdOf<tag_lobbyUser2>.wire, &u);
     }
 
     MessageFactory codec;
