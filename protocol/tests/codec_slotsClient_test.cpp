@@ -57,7 +57,7 @@ TEST(SlotsClientCodec, EveryIdRoundTripsAndMatchesTheServer)
         unsigned long id = 0;
         qvBlock back(qvDecodeMessage(&wire, &id));
         ASSERT_NE(back, nullptr) << e.name;
-        if (e.id != 428) {
+        if (e.id != gameServerMsg::lobbyGameKeepAlive) {
             EXPECT_EQ(e.diff(rec.data(), back.get()), "") << e.name;
         }
         qvBlock server(slotsServerNS::qvDecodeMessage(&wire, &id));

@@ -133,7 +133,7 @@ TEST(SlotsServerCodec, GoldenBytes)
     size_t n = 0;
     qvCodecEntry const* table = qvCodecTable(&n);
     for (size_t i = 0; i < n; ++i) {
-        if (table[i].id == 428) {
+        if (table[i].id == gameServerMsg::lobbyGameKeepAlive) {
             EXPECT_EQ(table[i].recordSize, 0u);  // decoding takes a one-byte block
         }
     }
@@ -207,7 +207,7 @@ TEST(SlotsServerCodec, EveryIdRoundTrips)
             qvBlock back = decode(wire, &id);
             ASSERT_NE(back, nullptr) << e.name;
             EXPECT_EQ(id, e.id);
-            if (e.id != 428) {
+            if (e.id != gameServerMsg::lobbyGameKeepAlive) {
                 EXPECT_EQ(e.diff(rec.data(), back.get()), "") << e.name;
             }
         }
