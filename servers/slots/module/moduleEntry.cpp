@@ -1,0 +1,146 @@
+// Starts and ends the one server object of the module: the settings, the
+// data folder, the random generator, the machines, the progressive start
+// times, the listening connection and the heartbeat.
+#include "moduleEntry.h"
+
+#include <MessageFactory.h>
+#include <mApp.h>
+#include <mError.h>
+#include <mFile.h>
+#include <mTimer.h>
+
+#include <set>
+#include <sys/stat.h>
+
+#include "machineFactory.h"
+#include "slotsFiles.h"
+#include "slotsRandom.h"
+#include "slotsServer.h"
+#include "spinGlobals.h"
+#include "srvEnv.h"
+#include "startTimes.h"
+
+using namespace slotsServerNS;
+
+namespace {
+
+Server* server = nullptr;
+uint32_t usecount = 0;
+MessageFactory* factory = nullptr;
+slotsSettings settings;
+
+// Each distinct failure of the heartbeat is logged once.
+void heartbeatError(const std::string& text)
+{
+    static std::set<std::string> seen;
+    if (seen.insert(text).second)
+        srvLog("ERROR: the heartbeat failed: %s", text.c_str());
+}
+
+class heartbeatTimer final : public Qor::mTimer {
+public:
+    heartbeatTimer() : Qor::mTimer(1000, true, nullptr) {}
+    void timerPopped(uint32_t now) override
+    {
+        if (!server)
+            return;
+        try {
+            server->heartBeat(now);
+        } catch (Qor::mError& e) {
+            heartbeatError(e.getMessage() ? e.getMessage() : "framework error");
+        } catch (std::exception& e) {
+            heartbeatError(e.what());
+        } catch (...) {
+            heartbeatError("unknown exception");
+        }
+    }
+};
+
+heartbeatTimer* heartbeat = nullptr;
+
+slotsSettings readSettings()
+{
+    slotsSettings s;
+    s.allowSteering = srvEnv().profileString("SlotsServ", "allowSteering", "0") == "1";
+    s.supportAddress = srvEnv().profileString("SlotsServ", "supportAddress", s.supportAddress.c_str());
+    s.serverKey = srvEnv().profileString("SlotsServ", "serverKey", s.serverKey.c_str());
+    return s;
+}
+
+// "wubrikol" in the preferences folder holds the server's own files.
+std::string dataFolder()
+{
+    std::string base = ".";
+    if (Qor::mApp::app && Qor::mApp::app->prefsDir && Qor::mApp::app->prefsDir->getPath())
+        base = Qor::mApp::app->prefsDir->getPath();
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    std::string dir = base + "/wubrikol";
+    ::mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+void startServer()
+{
+    settings = readSettings();
+    setSlotsDataDir(dataFolder());
+    resetSpinGlobals();
+    delete g_random;
+    g_random = new frameworkRandom(Qor::mTimer::getCurTime());
+    machineFactory::clear();
+    registerAllMachines();
+    loadJackpotStartTimes();
+    serverLinks links;
+    links.newConnection = &Connection3::newConnection;
+    links.clientsDisconnected = &VorskUtils::clientsDisconnected;
+    server = new Server(settings, links);
+    factory = new MessageFactory;
+    if (!server->startListening(factory))
+        QORVA_THROW("The slots service cannot be offered.", 0, false);
+    heartbeat = new heartbeatTimer;
+}
+
+void stopServer()
+{
+    if (heartbeat) {
+        heartbeat->cancel();
+        heartbeat = nullptr;
+    }
+    delete server;
+    server = nullptr;
+    delete factory;
+    factory = nullptr;
+    delete g_random;
+    g_random = nullptr;
+}
+
+} // namespace
+
+extern "C" void serverEntryPoint()
+{
+    if (server) {
+        ++usecount;
+        return;
+    }
+    usecount = 0;
+    try {
+        startServer();
+        usecount = 1;
+    } catch (Qor::mError& e) {
+        srvLog("Failed to create a server object - %s", e.getMessage() ? e.getMessage() : "");
+        stopServer();
+        connectionQueue::freeAll();
+    } catch (...) {
+        srvLog("Failed to create a Server object.");
+        stopServer();
+        connectionQueue::freeAll();
+    }
+}
+
+extern "C" void serverCleanupEntry()
+{
+    if (usecount > 0)
+        --usecount;
+    if (usecount == 0 && server)
+        stopServer();
+}

@@ -1,0 +1,11 @@
+// The slots server module's two entry points, called by the server host (or,
+// offline, by the networking library) once for every use of the module and
+// once when a use ends.
+#pragma once
+
+#define SPINDREL_API __attribute__((visibility("default")))
+
+extern "C" {
+SPINDREL_API void serverEntryPoint();
+SPINDREL_API void serverCleanupEntry();
+}

@@ -1,0 +1,198 @@
+// Table reservations from the lobby, seating, table groups with their
+// member notices and owners, and the booting of a player by the owner.
+#include <mRandom.h>
+
+#include "serverHelper.h"
+#include "slotsDataBits.h"
+#include "slotsServer.h"
+#include "srvEnv.h"
+#include "srvText.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+// A reservation not claimed in this time (from the lobby's reservation or
+// its last renewal) is removed.
+constexpr uint32_t kReservationLife = 90000;
+
+std::string textOf(const char* t) { return t ? t : ""; }
+
+bool plainName(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F)
+            return false;
+    return true;
+}
+
+} // namespace
+
+slotsGroupQueue::slotsGroupQueue(const char* name, const char* description, const char* reservation, bool owned,
+                                 const char* ownerName)
+    : groupQueue(name, description, nullptr), ownedGroup(owned), owner(textOf(ownerName)),
+      reservationId(textOf(reservation))
+{
+}
+
+void slotsGroupQueue::append(const char* name, const char* description, const char* reservation, bool owned,
+                             const char* ownerName)
+{
+    new slotsGroupQueue(name, description, reservation, owned, ownerName);
+}
+
+slotsGroupQueue* slotsGroupQueue::findByReservation(const std::string& reservation)
+{
+    if (reservation.empty())
+        return nullptr;
+    for (groupQueue* g = groupQueue::getHead(); g; g = g->getNext()) {
+        auto* sg = dynamic_cast<slotsGroupQueue*>(g);
+        if (sg && srvIequal(sg->reservationId, reservation))
+            return sg;
+    }
+    return nullptr;
+}
+
+void Server::reserveTable(Connection3* conn, unsigned long rid, const tag_lobbyUserInfo3& info)
+{
+    if (!conn || !conn->isTrusted()) {
+        dropConnection(conn, rid);
+        return;
+    }
+    lobbyConnection = conn;
+    srvLog("onLobbyUserInfo()");
+    srvLog("    playerCount:%d", int(info.playerCount));
+    if (info.playerCount == 0 || !info.players)
+        return;
+    for (mUShort i = 0; i < info.playerCount; ++i)
+        reserveSeat(info.players[i], rid);
+    tag_lobbyUsersOK ok{info.refNumber};
+    conn->sendMessage(gameServerMsg::lobbyUsersOK.wire, &ok, rid);
+}
+
+void Server::reserveSeat(const tag_seatPlayer& seat, unsigned long rid)
+{
+    const std::string name = textOf(seat.userName), reservation = textOf(seat.hostName);
+    srvLog("        playername:'%s'", name.c_str());
+    if (!plainName(name)) {
+        srvLog("WARNING: reservation for an unusable name skipped");
+        return;
+    }
+    userQueue* found = userQueue::find(name, 0u);
+    if (found && !found->getConnection()) {
+        srvLog("Warning - LUI name collision half connected");
+        removeRecord(found);
+        if (userCount)
+            --userCount;
+        found = nullptr;
+    }
+    if (found) {
+        auto* p = dynamic_cast<SlotsPlayer*>(found);
+        if (found->dataBits & disconnectPending) {
+            srvLog("Warning - LUI name collision disconnecting");
+        } else if (p && p->reservationId == reservation) {
+            found->dataBits |= seat.sysop ? sysopBit : (seat.squelched ? squelched : 0);
+            found->dataBits &= ~awaitingLobbyInfo;
+        }
+        return;
+    }
+    SlotsPlayer* p = makePlayer(name, name, nullptr, rid, nullptr, nullptr);
+    if (!p)
+        return;
+    ++userCount;
+    p->dataBits = reservedBit | (seat.sysop ? sysopBit : (seat.squelched ? squelched : 0));
+    p->reservationId = reservation;
+    p->timeoutAt = srvEnv().curTime() + kReservationLife;
+}
+
+void Server::userIsDelayed(const tag_lobbyUserDelayed& r)
+{
+    userQueue* u = userQueue::find(textOf(r.userName), 0u);
+    if (u && (u->dataBits & reservedBit))
+        u->timeoutAt = srvEnv().curTime() + kReservationLife;
+}
+
+int Server::seatUser(SlotsPlayer* p)
+{
+    p->timeoutAt = 0;
+    if (p->dataBits & notReadyBits)
+        return 1;
+    if (!(p->dataBits & seatedBit) && p->getGroup()) {
+        p->dataBits |= seatedBit;
+    } else if (!(p->dataBits & seatedBit)) {
+        groupQueue* g = p->requestedReservation ? slotsGroupQueue::findByReservation(*p->requestedReservation) : nullptr;
+        if (!g && p->requestedGroup && !p->requestedGroup->empty())
+            g = groupQueue::find(*p->requestedGroup);
+        if (!g) {
+            if (!groupQueue::find(defGroupName)) {
+                std::string reservation = p->requestedReservation && !p->requestedReservation->empty()
+                                              ? *p->requestedReservation
+                                              : getTmpReservationID(p->getUserName());
+                createAGroup(defGroupName, reservation, false, p->getUserName());
+            }
+            g = groupQueue::find(defGroupName);
+        }
+        if (auto* sg = dynamic_cast<slotsGroupQueue*>(g)) {
+            addToGroup(p, sg, p->getConnection(), p->getRoutingID());
+            sendSetOwner(p, sg, srvIequal(sg->owner, p->getUserName()), true);
+        }
+        p->requestedGroup.reset();
+        p->requestedReservation.reset();
+        p->ownerName.reset();
+        p->dataBits |= seatedBit;
+    }
+    std::string name = p->getUserName();
+    tag_SLOTS_USER user{0, name.data()};
+    forwardUser(user, p->getConnection(), p);
+    return 1;
+}
+
+void Server::sendSetOwner(userQueue* member, slotsGroupQueue* g, bool isOwner, bool withRoutingId)
+{
+    Connection3* c = member->getConnection();
+    if (!c)
+        return;
+    std::string owner = g->owner;
+    tag_SLOTS_SETOWNER rec{owner.data(), false, g->ownedGroup, isOwner};
+    if (withRoutingId)
+        c->sendMessage(slotsMsg::SLOTS_SETOWNER.wire, &rec, member->getRoutingID());
+    else
+        c->sendMessage(slotsMsg::SLOTS_SETOWNER.wire, &rec);
+}
+
+void Server::createAGroup(const std::string& name, const std::string& reservation, bool owned, const std::string& owner)
+{
+    if (!slotsGroupQueue::findByReservation(reservation)) {
+        std::string description =
+            "Anonymous Group on Server " + std::to_string(serverHelper::getThisServerInstanceNumber());
+        slotsGroupQueue::append(name.c_str(), description.c_str(), reservation.c_str(), owned, owner.c_str());
+    }
+    if (groupQueue::find(name))
+        ++groupCount;
+}
+
+std::string Server::getTmpReservationID(const std::string& name)
+{
+    std::string id;
+    for (int i = 0; i < 101; ++i) {
+        serverHelper::createReservationString(&id, name.c_str(), "Online Slots", true, nullptr);
+        if (!slotsGroupQueue::findByReservation(id))
+            break;
+    }
+    return id;
+}
+
+groupQueue* Server::createGroupForUser(const std::string& name)
+{
+    std::string reservation = getTmpReservationID(name);
+    std::string groupName = name + "'s New Group";
+    for (int i = 0; i < 20 && groupQueue::find(groupName); ++i)
+        groupName = name + "'s Group " + std::to_string(Qor::mRandom::nextValue(10000));
+    if (!groupQueue::find(groupName))
+        createAGroup(groupName, reservation, true, name);
+    return groupQueue::find(groupName);
+}
+
+} // namespace QV_SERVER_NS

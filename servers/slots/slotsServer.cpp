@@ -1,0 +1,242 @@
+#include "slotsServer.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "serverHelper.h"
+#include "slotsDataBits.h"
+#include "srvEnv.h"
+
+namespace QV_SERVER_NS {
+
+const char* const kProxyMarker = "PROXYMARK";
+const char* const defServerName = "Spindrel";
+const char* const defGroupName = "Slots Players Main Group";
+
+namespace {
+
+void stdoutConsole(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void (*slotsConsole)(const char* line) = stdoutConsole;
+
+void consoleLine(const char* format, ...)
+{
+    char buf[2048];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    if (slotsConsole)
+        slotsConsole(buf);
+}
+
+Server::Server(const slotsSettings& s, const serverLinks& l) : settings(s), links(l)
+{
+    serverName = serverHelper::getThisServerName(defServerName);
+    gameManager = std::make_unique<GameManager>(settings);
+    dbLink = std::make_unique<dbListener>(links.newConnection);
+    if (links.newConnection)
+        listenConnection = links.newConnection();
+    if (listenConnection) {
+        std::string listenName = "#" + serverName;
+        listenConnection->setName(listenName.c_str());
+        listenConnection->setKey(settings.serverKey.c_str());
+        connectionQueue::append(listenConnection);
+    }
+}
+
+bool Server::startListening(MessageFactory* factory)
+{
+    return listenConnection && listenConnection->listen(serverName.c_str(), this, 0, factory, this) != 0;
+}
+
+Server::~Server()
+{
+    versionChecks.clear();
+    connectionQueue::freeAll();
+    userQueue::freeAll();
+    groupQueue::freeAll();
+}
+
+bool Server::isReady(userQueue* u) const { return u && !(u->dataBits & notReadyBits); }
+
+void Server::removeRecord(userQueue* u)
+{
+    userQueue::remove(u, true, true);
+}
+
+SlotsPlayer* Server::makePlayer(const std::string& name, const std::string& guid, Connection3* conn,
+                                unsigned long rid, const char* group, const char* reservation)
+{
+    try {
+        return new SlotsPlayer(name.c_str(), guid.c_str(), conn, uint32_t(rid), this, group, reservation, false,
+                               nullptr, 0);
+    } catch (const std::bad_alloc&) {
+        srvLog("ERROR: out of memory making the record of \"%s\"", name.c_str());
+        return nullptr;
+    }
+}
+
+void Server::onConnectionSucceeded(Connection3* conn, unsigned long rid, std::string const*)
+{
+    if (rid == 0) {
+        connectionQueue::append(conn);
+    } else {
+        userQueue* head = userQueue::find(conn, 0);
+        if (!head || !(head->dataBits & proxyRecord)) {
+            srvLog("Dropping malicious user - masquerading as proxy...");
+            dropConnection(conn, 0);
+            return;
+        }
+    }
+    SlotsPlayer* placeholder = makePlayer("", "", conn, rid, nullptr, nullptr);
+    if (!placeholder)
+        return;
+    ++userCount;
+    placeholder->dataBits = disconnectPending;
+    placeholder->timeoutAt = srvEnv().curTime() + 10000;
+    protocolMismatch[conn] = true;
+    protocolMessages[conn] = 0;
+}
+
+void Server::dropConnection(Connection3* conn, unsigned long rid)
+{
+    if (conn)
+        conn->disconnect(rid);
+    onConnectionDropped(0, conn, rid);
+}
+
+void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
+{
+    if (conn == lobbyConnection)
+        lobbyConnection = nullptr;
+    consoleLine("** Spindrel: Connection was dropped!\n");
+    int removed = 0, behindProxy = 0;
+    bool proxyWent = false;
+    if (userQueue* u = userQueue::find(conn, uint32_t(rid))) {
+        if (u->dataBits & proxyRecord) {
+            proxyWent = true;
+        } else {
+            removeFromGroup(u, nullptr, 0, false);
+            if (userCount)
+                --userCount;
+        }
+        removeRecord(u);
+        ++removed;
+    } else {
+        srvLog("WARNING: no user record found for connection %p (%lu)", static_cast<void*>(conn), rid);
+    }
+    if (rid != 0)
+        return;
+    // No record outlives its connection.
+    while (userQueue* u = userQueue::findFirst(conn)) {
+        removeFromGroup(u, nullptr, 0, false);
+        if (userCount)
+            --userCount;
+        removeRecord(u);
+        ++removed;
+        ++behindProxy;
+    }
+    if (proxyWent && behindProxy)
+        srvLog("WARNING: dropped %i users due to failed proxy server", behindProxy);
+    protocolMismatch.erase(conn);
+    protocolMessages.erase(conn);
+    for (auto it = versionChecks.begin(); it != versionChecks.end();)
+        it = it->conn == conn ? versionChecks.erase(it) : it + 1;
+    connectionQueue::remove(conn, false);
+    if (removed && userCount == 0 && links.clientsDisconnected)
+        links.clientsDisconnected(serverName.c_str());
+}
+
+void Server::connectionError(Connection3* conn, unsigned long rid, const char* text, bool fatal)
+{
+    if (!conn)
+        return;
+    std::string copy = text;
+    tag_SLOTS_ERROR err{copy.data(), fatal};
+    conn->sendMessage(slotsMsg::SLOTS_ERROR.wire, &err, rid);
+    // A record with no name and no key holds the connection until it is
+    // closed; it can never be taken for a player or written to the file.
+    SlotsPlayer* holder = makePlayer("", "", conn, rid, nullptr, nullptr);
+    if (!holder)
+        return;
+    ++userCount;
+    holder->dataBits = disconnectPending;
+    holder->timeoutAt = srvEnv().curTime() + 5000;
+}
+
+void Server::onUserTimeout(userQueue* u)
+{
+    consoleLine("** Spindrel: Timed out \"%s\" databit=%X routingID=%u\n", u->getUserName().c_str(), u->dataBits,
+                u->getRoutingID());
+    if (u->dataBits & proxyRecord)
+        return;
+    if (u->dataBits & disconnectPending) {
+        consoleLine("** Spindrel: Disconnect Pending timed out - %s databit=%X\n", u->getUserName().c_str(),
+                    u->dataBits);
+        if (u->getConnection()) {
+            dropConnection(u->getConnection(), u->getRoutingID());
+        } else {
+            removeRecord(u);
+            if (userCount)
+                --userCount;
+        }
+    } else if (u->dataBits & awaitingLobbyInfo) {
+        consoleLine("** Spindrel: Timed out waiting for lobby info - %s databit=%X\n", u->getUserName().c_str(),
+                    u->dataBits);
+        u->dataBits &= ~awaitingLobbyInfo;
+        userConnects(dynamic_cast<SlotsPlayer*>(u));
+    } else if (u->dataBits & reservedBit) {
+        // An unclaimed reservation goes rather than hold the name forever.
+        consoleLine("** Spindrel: Reservation of \"%s\" was never claimed; removed\n", u->getUserName().c_str());
+        removeRecord(u);
+        if (userCount)
+            --userCount;
+    }
+}
+
+void Server::heartBeat(uint32_t now)
+{
+    checkVersions(now);
+    bool due = nextPingTime == 0 || int32_t(now - nextPingTime) >= 0;
+    bool deadlinePassed = pingDeadline != 0 && int32_t(now - pingDeadline) >= 0;
+    if (due || deadlinePassed) {
+        bool pinged = false;
+        // Dropping a connection removes every record on it, so the drops
+        // wait until the walk is over.
+        std::vector<std::pair<Connection3*, unsigned long>> drops;
+        for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
+            if (u->dataBits & notReadyBits)
+                continue;
+            if (deadlinePassed) {
+                if ((u->dataBits & pingPending) && u->getConnection()) {
+                    consoleLine("** Spindrel: Ping never received - %s\n", u->getUserName().c_str());
+                    drops.emplace_back(u->getConnection(), u->getRoutingID());
+                }
+            } else if (u->getConnection()) {
+                u->dataBits |= pingPending;
+                tag_SLOTS_PING ping{pingReference++, now};
+                u->getConnection()->sendMessage(slotsMsg::SLOTS_PING.wire, &ping, u->getRoutingID());
+                pinged = true;
+            }
+        }
+        for (auto& d : drops)
+            if (userQueue::find(d.first, uint32_t(d.second)))
+                dropConnection(d.first, d.second);
+        if (pinged) {
+            pingDeadline = now + 20000;
+            nextPingTime = now + 300000;
+        } else if (deadlinePassed) {
+            pingDeadline = 0;
+        }
+    }
+    userQueue::checkTimeOuts(now);
+}
+
+} // namespace QV_SERVER_NS
