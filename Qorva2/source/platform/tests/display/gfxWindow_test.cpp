@@ -1,0 +1,293 @@
+// The SDL display window under the dummy video driver: pushed SDL events
+// arrive as framework events, updates present what changed and nothing
+// more, and a re-entrant update becomes one full repaint.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../../core/tests/coreTestApp.h"
+#include "../../macDisplay.h"
+#include "mBitmap.h"
+#include "mCursor.h"
+#include "mEvent.h"
+
+using Qor::macDisplay;
+using Qor::mApp;
+using Qor::mBitmap;
+using Qor::mCursor;
+using Qor::mDisplay;
+using Qor::mEvent;
+using Qor::mKbdEvent;
+using Qor::mLayer;
+using Qor::mMouseEvent;
+using Qor::mPoint;
+using Qor::mRect;
+using Qor::mSize;
+using Qor::mSysEvent;
+
+namespace {
+::testing::Environment* const appEnv =
+    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_window"));
+
+std::vector<std::string> seen;
+
+// Covers the display and writes down every event it gets.
+struct recorder : mLayer {
+    recorder() : mLayer(1, mSize<short>(2000, 2000), mPoint<short>(), 0) {}
+    bool handleMouse(mMouseEvent const& e) override
+    {
+        if (e.type != mMouseEvent::meMove && e.type != mMouseEvent::meNone)
+            seen.push_back("mouse " + std::to_string(e.type) + " at " + std::to_string(e.position.x) + "," +
+                           std::to_string(e.position.y) + " buttons " + std::to_string(e.buttons));
+        return true;
+    }
+    bool handleKbd(mKbdEvent const& e) override
+    {
+        if (e.action == mKbdEvent::kaNone)
+            return true;
+        std::string s = std::string(e.down ? "down " : "up ") + std::to_string(e.key) + " q" +
+                        std::to_string(e.qualifiers);
+        if (e.count > 0)
+            s += " char " + std::to_string(static_cast<unsigned char>(e.chars[0]));
+        seen.push_back(s);
+        return true;
+    }
+    void internalUpdate(mBitmap& t, mPoint<short> const& o, mRect<short> const&) override
+    {
+        t.fill(0xFF336699u, mRect<short>(static_cast<short>(o.x + position.x),
+                                         static_cast<short>(o.y + position.y), size.width, size.height));
+        if (nested) {
+            nested = false;
+            mApp::display->update();   // only noted: a full repaint follows
+        }
+    }
+    bool nested = false;
+};
+
+struct systemSpy : Qor::mEvHandler {
+    systemSpy() { mEvent::addHandler(*this, false); }
+    ~systemSpy() override { mEvent::remHandler(*this, false); }
+    bool onSysEvent(mSysEvent const& e) override
+    {
+        seen.push_back("system " + std::to_string(e.type));
+        return true;
+    }
+};
+
+struct Window : ::testing::Test {
+    void SetUp() override
+    {
+        saved = mApp::display;
+        disp = new macDisplay;
+        mApp::display = disp;
+        Qor::mBitmap* pic = mBitmap::create(mSize<short>(3, 3), 0xFFFFFFFFu, mBitmap::pf32Bit, nullptr);
+        mCursor* arrow = mCursor::create(pic, mPoint<short>(1, 1));
+        pic->release();
+        disp->setCursor(arrow);
+        arrow->release();
+        disp->displayCaps = 1 | 2 | 4;
+        disp->reqMode = mDisplay::modeWindow;
+        disp->reqRez = 2;
+        disp->internalInitialize();
+        rec = new recorder;
+        rec->setParent(disp);
+        rec->setVisible(true);
+        disp->setKbdFocus(rec);
+        SDL_SetModState(KMOD_NONE);
+        drain();
+        seen.clear();
+    }
+    void TearDown() override
+    {
+        mApp::display = saved;
+        delete disp;
+        mEvent::internalFlush();
+    }
+    // Pumps SDL and then the framework's queue.
+    void drain()
+    {
+        macDisplay::pumpEvents(0);
+        while (mEvent::internalDispatch()) {
+        }
+    }
+    mDisplay* saved = nullptr;
+    macDisplay* disp = nullptr;
+    recorder* rec = nullptr;
+};
+
+SDL_Event button(Uint32 type, Uint8 which, int x, int y)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.button.button = which;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Scancode s, Uint16 mod)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.key.keysym.scancode = s;
+    e.key.keysym.mod = mod;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event text(char const* utf8)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what, int a = 0, int b = 0)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    return e;
+}
+} // namespace
+
+TEST_F(Window, OpensTheRequestedWindowWithItsBackBuffer)
+{
+    EXPECT_EQ(disp->getMode(), mDisplay::modeWindow);
+    EXPECT_EQ(disp->rez, 2);
+    EXPECT_EQ(disp->getSize(), mSize<short>(800, 600));
+    ASSERT_NE(disp->getBuf(), nullptr);
+    EXPECT_EQ(disp->getBuf()->getSize(), mSize<short>(800, 600));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST_F(Window, PushedEventsArriveAsFrameworkEvents)
+{
+    systemSpy spy;
+    struct Case {
+        char const* name;
+        std::vector<SDL_Event> events;
+        Uint16 mod;
+        std::vector<std::string> want;
+    } const cases[] = {
+        {"left press and release", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 6)}, KMOD_NONE,
+         {"mouse 1 at 5,6 buttons 0", "mouse 4 at 5,6 buttons 0"}},
+        {"right", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 7, 8), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7, 8)}, KMOD_NONE,
+         {"mouse 2 at 7,8 buttons 0", "mouse 5 at 7,8 buttons 0"}},
+        {"middle", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 1)}, KMOD_NONE,
+         {"mouse 3 at 1,1 buttons 0", "mouse 6 at 1,1 buttons 0"}},
+        {"super-click is the right button", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 2)}, KMOD_LGUI,
+         {"mouse 2 at 2,2 buttons 0"}},
+        {"a letter with its text", {key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE), text("a"), key(SDL_KEYUP, SDL_SCANCODE_A, KMOD_NONE)}, KMOD_NONE,
+         {"down 62 q0 char 97", "up 62 q0"}},
+        {"text becomes one byte per character", {key(SDL_KEYDOWN, SDL_SCANCODE_E, KMOD_RALT), text("\xC3\xA9")}, KMOD_NONE,
+         {"down 66 q2 char 233"}},
+        {"ctrl is the command key and carries no character", {key(SDL_KEYDOWN, SDL_SCANCODE_C, KMOD_LCTRL), text("c")}, KMOD_NONE,
+         {"down 64 q40"}},
+        {"ctrl-q quits without a key event", {key(SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_LCTRL)}, KMOD_NONE,
+         {"system 2"}},
+        {"keys without text carry their control character",
+         {key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, KMOD_NONE), key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LSHIFT), key(SDL_KEYDOWN, SDL_SCANCODE_DELETE, KMOD_NONE)}, KMOD_NONE,
+         {"down 15 q0 char 28", "down 3 q4 char 13", "down 20 q0 char 127"}},
+        {"the close box quits", {windowEvent(SDL_WINDOWEVENT_CLOSE)}, KMOD_NONE, {"system 2"}},
+        {"losing and regaining the front", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, KMOD_NONE,
+         {"system 11", "system 10"}},
+    };
+    for (Case const& c : cases) {
+        disp->setKbdFocus(rec);
+        seen.clear();
+        SDL_SetModState(static_cast<SDL_Keymod>(c.mod));
+        for (SDL_Event e : c.events)
+            SDL_PushEvent(&e);
+        drain();
+        SDL_SetModState(KMOD_NONE);
+        EXPECT_EQ(seen, c.want) << c.name;
+    }
+}
+
+TEST_F(Window, WheelNotchesAreArrowKeysAndResizesAnnounceThemselves)
+{
+    systemSpy spy;
+    SDL_Event wheel;
+    std::memset(&wheel, 0, sizeof wheel);
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 3;
+    SDL_PushEvent(&wheel);
+    wheel.wheel.y = -1;
+    SDL_PushEvent(&wheel);
+    drain();
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 16 q0", "up 16 q0", "down 18 q0", "up 18 q0"}))
+        << "one notch per event, never a page";
+
+    seen.clear();
+    SDL_Event resized = windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 700, 500);
+    SDL_PushEvent(&resized);
+    drain();
+    EXPECT_EQ(seen, (std::vector<std::string>{"system 12", "system 1"}));
+    EXPECT_EQ(disp->getSize(), mSize<short>(700, 500));
+}
+
+TEST_F(Window, UpdatesPresentEachChangedPixelOnce)
+{
+    while (disp->getCursorCount() > 0)
+        disp->showCursor(false);
+    auto* spot = new recorder;
+    spot->setSize(mSize<short>(10, 10));
+    spot->setPosition(mPoint<short>(40, 30));
+    spot->setParent(disp);
+    spot->setVisible(true);
+    disp->setDirty();
+    disp->presentedPixels = 0;
+    disp->update();
+    EXPECT_EQ(disp->presentedPixels, 800u * 600u) << "a full update copies the display once";
+
+    disp->presentedPixels = 0;
+    spot->setDirty();
+    disp->update();
+    EXPECT_EQ(disp->presentedPixels, 100u);
+
+    disp->presentedPixels = 0;
+    rec->nested = true;
+    spot->setDirty();
+    disp->update();
+    EXPECT_EQ(disp->presentedPixels, 100u + 800u * 600u) << "the nested request became a full repaint";
+    EXPECT_FALSE(disp->isUpdateNeeded());
+
+    SDL_Surface* screen = SDL_GetWindowSurface(disp->window);
+    ASSERT_NE(screen, nullptr);
+    SDL_LockSurface(screen);
+    std::uint32_t const* row = reinterpret_cast<std::uint32_t const*>(static_cast<unsigned char*>(screen->pixels) +
+                                                                    35 * screen->pitch);
+    EXPECT_EQ(row[45] & 0xFFFFFFu, 0x336699u) << "the window shows the back buffer";
+    SDL_UnlockSurface(screen);
+}
+
+TEST_F(Window, TheSoftwareCursorIsDrawnIntoTheBackBufferAndRemovedAgain)
+{
+    while (disp->getCursorCount() > 0)
+        disp->showCursor(false);
+    disp->setDirty();
+    disp->update();
+    auto pixel = [&](int x, int y) {
+        auto const* row = static_cast<unsigned char const*>(disp->getBuf()->getData()) + y * disp->getBuf()->getStride();
+        return reinterpret_cast<std::uint32_t const*>(row)[x];
+    };
+    EXPECT_EQ(pixel(100, 100), 0xFF336699u);
+    disp->internalDrawCursor(disp->getCursor(), mPoint<short>(101, 101));
+    EXPECT_EQ(pixel(100, 100), 0xFFFFFFFFu) << "drawn at the point less the hot spot";
+    EXPECT_EQ(pixel(103, 103), 0xFF336699u);
+    disp->internalRestoreCursor(disp->getCursor(), false);
+    EXPECT_EQ(pixel(100, 100), 0xFF336699u);
+}
