@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ using Qor::mSize;
 using Qor::mSysEvent;
 
 namespace {
+// The tests run headless whatever the caller's environment says.
+int const dummyVideo = ::setenv("SDL_VIDEODRIVER", "dummy", 1);
 ::testing::Environment* const appEnv =
     ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_window"));
 
