@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,8 +16,9 @@
 
 #include <Connection3.h>
 #include <mApp.h>
-#include <mModule.h>
 #include <macIFace.h>
+
+#include "testApp.h"
 
 #include "lobbyServer.h"
 #include "lobbyServerCodec.h"
@@ -30,16 +30,14 @@
 namespace lobbytest {
 
 using namespace lobbyServerNS;
+using testkit::advance;
+using testkit::pump;
+using testkit::writeFile;
 
-inline std::string& home()
+inline testkit::TestApp& app()
 {
-    static std::string h;
-    return h;
-}
-inline Qor::mModule*& programModule()
-{
-    static Qor::mModule* m = nullptr;
-    return m;
+    static testkit::TestApp a;
+    return a;
 }
 inline Qor::testIFace* clock() { return static_cast<Qor::testIFace*>(Qor::mApp::sys); }
 
@@ -74,31 +72,19 @@ inline void installHooks()
 struct AppEnvironment : ::testing::Environment {
     void SetUp() override
     {
-        char tmpl[] = "/tmp/qvlobbyXXXXXX";
-        char* dir = ::mkdtemp(tmpl);
-        ASSERT_NE(nullptr, dir);
-        home() = dir;
-        ::setenv("TAVREL_HOME", dir, 1);
-        Qor::mApp::internalInitQorva();
-        Qor::mApp::sys = new Qor::testIFace(1000);
-        programModule() = new Qor::macModule(nullptr, "lobbytest", nullptr);
-        Qor::mApp::app->internalSetAppModule(programModule(), true);
+        app().start("qvlobby", "lobbytest", true);
         Qor::mApp::app->enableLogging(true);
         installHooks();
     }
     void TearDown() override
     {
         Cleanup();
-        Qor::mApp::app->internalTerminate();
-        programModule()->release();
-        Qor::mApp::internalTermQorva();
-        std::error_code ec;
-        std::filesystem::remove_all(home(), ec);
+        app().stop();
     }
 };
 
-inline std::string prefsPath(const std::string& rel) { return home() + "/config/Tavrel/" + rel; }
-inline std::string appSupportPath(const std::string& rel) { return home() + "/data/Tavrel/" + rel; }
+inline std::string prefsPath(const std::string& rel) { return app().prefsPath(rel); }
+inline std::string appSupportPath(const std::string& rel) { return app().appSupportPath(rel); }
 
 // Lines of the framework's own log (the networking library writes there).
 inline size_t countFrameworkLog(const std::string& part)
@@ -115,32 +101,6 @@ inline size_t countFrameworkLog(const std::string& part)
     for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
         ++n;
     return n;
-}
-
-inline void writeFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// A few main-loop steps: the library delivers what callbacks posted on the
-// next pump, so a request and its answers need several.
-inline void pump(int steps = 12)
-{
-    for (int i = 0; i < steps; ++i)
-        Qor::mApp::app->handleEvent();
-}
-
-// Moves the clock on in steps of at most one second, letting every timer
-// and the heartbeat run as they would.
-inline void advance(uint32_t ms)
-{
-    while (ms > 0) {
-        uint32_t step = ms > 1000 ? 1000 : ms;
-        clock()->advance(step);
-        ms -= step;
-        pump(4);
-    }
 }
 
 inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return a << 24 | b << 16 | c << 8 | d; }

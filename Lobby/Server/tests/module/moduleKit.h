@@ -5,45 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <Connection3.h>
-#include <mApp.h>
-#include <mModule.h>
-#include <macIFace.h>
 
 #include "lobbyServerCodec.h"
+#include "testApp.h"
 
 namespace lobbymod {
 
 using namespace lobbyServerNS;
-
-inline std::string& home()
-{
-    static std::string h;
-    return h;
-}
-
-inline std::string prefsPath(const std::string& rel) { return home() + "/config/Tavrel/" + rel; }
-
-inline void writeFile(const std::string& path, const std::string& text)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string makeHome(const char* tag)
-{
-    std::string tmpl = std::string("/tmp/") + tag + "XXXXXX";
-    char* dir = ::mkdtemp(tmpl.data());
-    return dir ? std::string(dir) : std::string();
-}
+using testkit::writeFile;
 
 inline char* cs(const std::string& s) { return const_cast<char*>(s.c_str()); }
 // Literals stay where they are (no temporary string to outlive).

@@ -10,48 +10,23 @@ class Offline : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        home() = makeHome("qvlobbymod");
-        ASSERT_FALSE(home().empty());
-        ::setenv("TAVREL_HOME", home().c_str(), 1);
-        Qor::mApp::internalInitQorva();
-        Qor::mApp::sys = new Qor::testIFace(1000);
-        self = new Qor::macModule(nullptr, "lobbymodtest", nullptr);
-        Qor::mApp::app->internalSetAppModule(self, true);
-        writeFile(prefsPath("Lobby/addon3Module.txt"), kAddon);
-        net = Qor::mModule::load("Vorsk3");
-        ASSERT_NE(net, nullptr);
-        make = reinterpret_cast<Connection3* (*)()>(net->getEntryPoint("newConnection3"));
-        cleanup = reinterpret_cast<void (*)()>(net->getEntryPoint("Cleanup"));
-        ASSERT_TRUE(make && cleanup);
+        app.start("qvlobbymod", "lobbymodtest", true);
+        writeFile(app.prefsPath("Lobby/addon3Module.txt"), kAddon);
+        ASSERT_TRUE(net.load("Vorsk3"));
     }
     static void TearDownTestSuite()
     {
-        cleanup();
-        while (net->release() > 0) {
-        }
-        Qor::mApp::app->internalTerminate();
-        self->release();
-        Qor::mApp::internalTermQorva();
-        std::error_code ec;
-        std::filesystem::remove_all(home(), ec);
+        net.unload();
+        app.stop();
     }
-    static void pump(int n = 12)
-    {
-        for (int i = 0; i < n; ++i)
-            Qor::mApp::app->handleEvent();
-    }
-    static void advance(uint32_t ms)
-    {
-        for (; ms >= 1000; ms -= 1000) {
-            static_cast<Qor::testIFace*>(Qor::mApp::sys)->advance(1000);
-            pump(4);
-        }
-    }
-    static inline Qor::mModule* self = nullptr;
-    static inline Qor::mModule* net = nullptr;
-    static inline Connection3* (*make)() = nullptr;
-    static inline void (*cleanup)() = nullptr;
+    static Connection3* make() { return net.newConnection(); }
+
+    static inline testkit::TestApp app;
+    static inline testkit::NetLibrary net;
 };
+
+using testkit::advance;
+using testkit::pump;
 
 TEST_F(Offline, ConnectLoadsTheModuleWhichLogsUsersIn)
 {

@@ -1,6 +1,8 @@
-// Starts the server host as a child process for the tests.
-#ifndef NET_HOSTPROC_H
-#define NET_HOSTPROC_H
+// Starts the server host as a child process for the tests, in a folder of
+// its own that serves as its TAVREL_HOME (its profile, log and add-on files
+// go under dir + "/config/Tavrel").
+#ifndef QV_TESTKITS_HOSTPROC_H
+#define QV_TESTKITS_HOSTPROC_H
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ public:
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
     void init() {
-        std::string tmpl = ::testing::TempDir() + "/nethostXXXXXX";
+        std::string tmpl = ::testing::TempDir() + "/qvhostXXXXXX";
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         mark = dir + "/mark";
@@ -45,7 +47,8 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    // Starts the host; returns the port it prints.
+    // Starts the host; returns the port it prints, or 0. The test modules
+    // of the networking library write their marks where `mark` says.
     int start(std::vector<std::string> args) {
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
