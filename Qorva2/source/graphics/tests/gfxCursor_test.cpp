@@ -156,3 +156,26 @@ TEST_F(Cursors, TheCursorFollowsTheLayerUnderTheMouse)
     EXPECT_EQ(disp.getMouseLayer(), &disp);
     disp.setCursor(nullptr);
 }
+
+TEST(BuiltInCursors, TheLibraryCarriesNineStandardCursors)
+{
+    mCursor::cleanUp();
+    struct Case {
+        mCursor::sysCursor n;
+        mPoint<short> hot;
+    } const cases[] = {{mCursor::scArrow, {0, 0}}, {mCursor::scIBeam, {3, 7}}, {mCursor::scSizeWE, {7, 3}},
+                       {mCursor::scHand, {5, 0}}};
+    for (Case const& c : cases) {
+        mCursor* cur = mCursor::stdCursor(c.n);
+        ASSERT_NE(cur, nullptr) << c.n;
+        EXPECT_EQ(cur->getHotSpot(), c.hot) << c.n;
+        ASSERT_NE(cur->getBitmap(), nullptr);
+        EXPECT_TRUE(cur->getRect().hasPoint(mPoint<short>()))
+            << "the hot spot lies on the picture";
+    }
+    for (int n = 0; n < mCursor::scCount; ++n)
+        for (int m = n + 1; m < mCursor::scCount; ++m)
+            EXPECT_NE(mCursor::stdCursor(static_cast<mCursor::sysCursor>(n)),
+                      mCursor::stdCursor(static_cast<mCursor::sysCursor>(m)));
+    mCursor::cleanUp();
+}
