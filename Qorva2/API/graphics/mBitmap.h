@@ -157,6 +157,10 @@ public:
     }
     bool getExactColor() const { return exactColor; }
     std::uint8_t getLockCount() const { return lockCount; }
+    // The last TrueType glyph drawn, so that kerning carries across calls;
+    // 0 = none. Setting, pushing or popping the font clears it.
+    std::uint32_t getLastGlyph() const { return lastGlyph; }
+    void setLastGlyph(std::uint32_t glyph) { lastGlyph = glyph; }
     // The palette that shows this bitmap's indexes: its own, else the
     // application palette (may be null).
     mPal8* getEffectivePalette() const;
@@ -259,6 +263,7 @@ protected:
     std::deque<mLnStyle*>* lnStyleStack;
     std::deque<mRect<short>>* clipStack;
     std::uint8_t lockCount;
+    std::uint32_t lastGlyph = 0;
 };
 
 } // namespace Qor

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "mGeometry.h"
 #include "mThing.h"
 
 namespace Qor {
@@ -70,6 +71,14 @@ protected:
     std::int32_t refCount;
 };
 
+class mBitmap;
+class mFTentry;
+
+// The TrueType font (thing type 64): glyphs from FreeType's caches, one
+// byte per character read as ISO 8859-1, except 128 (check mark), 129 (the
+// command-key symbol) and 130 (the word "Ctrl"). Faces are shared by every
+// font made from the same file or image and stay open until the engine is
+// reset.
 class mFont2 : public mFont {
 public:
     // FreeType load flags chosen from the rendering flags.
@@ -79,37 +88,73 @@ public:
         kLoadForceAutohint = 0x20,
         kLoadTargetMono = 0x20000
     };
+    // The standard TrueType fonts: 0 built in, 1-9 from "ttFonts2.sui".
+    typedef int stdTTFont;
 
-    // A TrueType font from a whole archive payload held in memory: a u32
-    // length prefix followed by the font file. Takes over the buffer (new[]).
-    // size: point size; scale: width in thousandths; heightFactor: line
-    // height in thousandths; face: face index in the file.
-    mFont2(short size, std::uint16_t scale, std::uint16_t heightFactor, int face,
-           unsigned char* buffer, std::size_t length, bool noHinting, bool ownHinting,
-           bool monochrome);
+    // A standard font, or null (a number outside 0-9, a missing archive or
+    // entry, or any other failure).
+    static mFont2* create(stdTTFont font, short size, std::uint16_t scale, std::uint16_t heightPct);
+    // A font from a font file found like an input file; null on failure.
+    static mFont2* create(short size, std::uint16_t scale, std::uint16_t heightPct,
+                          char const* fileName, int faceIndex);
+
+    // A font from an archive payload held in memory: a 4-byte prefix, then
+    // the font file. The image (new[]) passes to the engine's face list in
+    // every case. size: pixel height; scale: width in thousandths;
+    // heightPct: line height in thousandths. Throws QorvaError when the
+    // engine cannot start or the face cannot be sized.
+    mFont2(short size, std::uint16_t scale, std::uint16_t heightPct, int faceIndex,
+           unsigned char* image, std::size_t length, bool noHinting, bool ownHinting, bool mono);
+    // A font from a font file (always the face's own hinting). Throws
+    // "Bad file name passed to mFont2 constructor" when it cannot be found.
+    mFont2(short size, std::uint16_t scale, std::uint16_t heightPct, int faceIndex,
+           char const* fileName);
     ~mFont2() override;
 
     // Resets the process-wide TrueType engine at framework shutdown. Safe to
     // call any number of times, also when no engine was ever started.
     static void internalTerminate();
 
+    int getHeight() const override;
+    void setHeightPct(std::uint16_t pct);
+    int getWidth(char const* text, int n, std::uint32_t flags) const override;
+    // Draws at a whole-pixel point (the top of the line); returns the advance.
+    int render(mBitmap* target, mPoint<short> const& at, char const* text, int count,
+               std::uint32_t flags);
+    // The same at a 16.16 point, returning the 16.16 advance.
+    std::int32_t renderHP(mBitmap* target, mPoint<std::int32_t> const& at, char const* text,
+                          int count, std::uint32_t flags);
+
     short getPointSize() const { return pointSize; }
     std::uint16_t getScale() const { return scale; }
     std::uint16_t getHeightFactor() const { return heightPerMille; }
     int getFaceIndex() const { return face; }
     std::uint32_t getLoadFlags() const { return loadFlags; }
-    // The font file (after the 4-byte prefix) and its length.
+    // The font file (after the 4-byte prefix) and its length; null and 0
+    // for a font made from a file name.
     unsigned char const* getFontData() const;
     std::size_t getFontLength() const;
 
-protected:
+private:
+    void checkSize() const;
+    void sizeUp(bool newEntry);
+    // False once the engine was reset under the font: it then does nothing.
+    bool live() const;
+    bool lookup(void* fontLookup) const;
+    void drawUnderline(mBitmap* target, std::int32_t y, std::int64_t penX, std::int64_t advance,
+                       void const* sizeObject);
+    static void drawSymbol(mBitmap* target, mBitmap* symbol, mPoint<short> at, int width,
+                           int height);
+
+    std::uint16_t scaledHeight;
+    std::uint16_t fullHeight;
+    std::uint16_t heightPerMille;
     short pointSize;
     std::uint16_t scale;
-    std::uint16_t heightPerMille;
     int face;
-    unsigned char* buffer;     // owned (delete[])
-    std::size_t length;
     std::uint32_t loadFlags;
+    mFTentry* entry;   // the shared face, owned by the engine
+    unsigned generation = 0;
 };
 
 } // namespace Qor

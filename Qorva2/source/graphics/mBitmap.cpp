@@ -223,6 +223,7 @@ void mBitmap::popClip()
 
 void mBitmap::setFont(mFont* f)
 {
+    lastGlyph = 0;
     if (f)
         f->addRef();
     if (font)
@@ -232,6 +233,7 @@ void mBitmap::setFont(mFont* f)
 
 void mBitmap::pushFont(mFont* f)
 {
+    lastGlyph = 0;
     if (fontStack || font) {
         if (!fontStack)
             fontStack = new std::deque<mFont*>;
@@ -244,6 +246,7 @@ void mBitmap::pushFont(mFont* f)
 
 void mBitmap::popFont()
 {
+    lastGlyph = 0;
     if (font)
         font->release();
     font = nullptr;

@@ -56,41 +56,4 @@ mFont* mFont::create(stdFont n)
     }
 }
 
-mFont2::mFont2(short size, std::uint16_t sc, std::uint16_t heightFactor, int faceIndex,
-               unsigned char* buf, std::size_t len, bool noHinting, bool ownHinting,
-               bool monochrome)
-    : mFont(), pointSize(size), scale(sc), heightPerMille(heightFactor), face(faceIndex),
-      buffer(buf), length(len), loadFlags(kLoadDefault)
-{
-    thingType = 64;
-    if (noHinting)
-        loadFlags = kLoadNoHinting;
-    else if (!ownHinting || scale != 1000)
-        loadFlags = kLoadForceAutohint;
-    if (monochrome)
-        loadFlags |= kLoadTargetMono;
-}
-
-mFont2::~mFont2()
-{
-    delete[] buffer;
-}
-
-void mFont2::internalTerminate()
-{
-    // The engine comes into being with the first TrueType rendering. No
-    // renderer creates it yet, so there is no engine state to reset; the
-    // call stays cheap and repeatable for the application's shutdown.
-}
-
-unsigned char const* mFont2::getFontData() const
-{
-    return (buffer && length >= 4) ? buffer + 4 : nullptr;
-}
-
-std::size_t mFont2::getFontLength() const
-{
-    return length >= 4 ? length - 4 : 0;
-}
-
 } // namespace Qor

@@ -364,9 +364,9 @@ mPoint<short> mBitmap::textOut(char const* text, std::uint32_t flags)
         setFont(mApp::app->getDefaultFont());
     if (!font || !text)
         return penPos;
-    // TrueType fonts draw through their own renderer; only bitmap fonts
-    // are drawn here.
+    // TrueType fonts draw through their own renderer, bitmap fonts here.
     bool bitmapFont = font->getThingType() == 7;
+    auto* trueType = font->getThingType() == 64 ? static_cast<mFont2*>(font) : nullptr;
     int n = static_cast<int>(std::strlen(text));
     if ((flags & textHalo) && backColor.alpha() != 0) {
         mColorSpec savedText = textColor, savedBack = backColor;
@@ -378,7 +378,9 @@ mPoint<short> mBitmap::textOut(char const* text, std::uint32_t flags)
             textColor = i < 8 ? savedBack : savedText;
             mPoint<short> p(static_cast<short>(penPos.x + 1 + offs[i][0]),
                             static_cast<short>(penPos.y + 1 + offs[i][1]));
-            w = bitmapFont ? blitFormat(*this, p, text, n, flags) : 0;
+            w = bitmapFont ? blitFormat(*this, p, text, n, flags)
+              : trueType   ? trueType->render(this, p, text, n, flags)
+                           : 0;
         }
         textColor = savedText;
         backColor = savedBack;
@@ -393,6 +395,15 @@ mPoint<short> mBitmap::textOut(char const* text, std::uint32_t flags)
         int w = blitFormat(*this, penPos, text, n, flags);
         penPos.x = static_cast<short>(penPos.x + w);
         finePenX += w * 65536;
+    } else if (trueType) {
+        // Sub-pixel advance: the fine pen carries the fractions from one
+        // call to the next unless the pen was moved in between.
+        if (((finePenX + 32768) >> 16) != penPos.x)
+            finePenX = penPos.x * 65536;
+        if (((finePenY + 32768) >> 16) != penPos.y)
+            finePenY = penPos.y * 65536;
+        finePenX += trueType->renderHP(this, mPoint<std::int32_t>(finePenX, finePenY), text, n, flags);
+        penPos.x = static_cast<short>((finePenX + 32768) >> 16);
     }
     return penPos;
 }

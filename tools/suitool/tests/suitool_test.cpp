@@ -22,8 +22,16 @@
 #include "mStream.h"
 #include "mSuitCase.h"
 #include "pngio.h"
+#include "../../../Qorva2/source/graphics/tests/ttfTestKit.h"
 
 namespace {
+
+// A TrueType file the engine can open (fonts are opened when made).
+std::string tinyFace()
+{
+    ttftest::Bytes b = ttftest::tinyFace();
+    return std::string(b.begin(), b.end());
+}
 
 struct result {
     int status;
@@ -123,7 +131,7 @@ TEST_F(Suitool, PackListExtractRoundTrip)
     ASSERT_TRUE(pngio::writeIndexed(dir + "/indexed.png", 4, 2, idx.data(), pal, 5, e)) << e;
     putFile(dir + "/hello.wav", wave());
     putFile(dir + "/page.html", "<p>help</p>");
-    putFile(dir + "/face.ttf", std::string(200, 'T'));
+    putFile(dir + "/face.ttf", tinyFace());
     putFile(dir + "/manifest.txt",
             "# every kind of entry\n"
             "version 5\n"
@@ -168,7 +176,7 @@ TEST_F(Suitool, PackListExtractRoundTrip)
     EXPECT_EQ(tt->getPointSize(), 20);
     EXPECT_EQ(tt->getLoadFlags() & Qor::mFont2::kLoadTargetMono, Qor::mFont2::kLoadTargetMono);
     EXPECT_EQ(std::string(reinterpret_cast<char const*>(tt->getFontData()), tt->getFontLength()),
-              std::string(200, 'T'));
+              tinyFace());
     delete tt;
     Qor::mFont* font = a->loadFont(5, false);
     EXPECT_EQ(font->getGlyphCount(), 3);
@@ -206,7 +214,7 @@ TEST_F(Suitool, PackListExtractRoundTrip)
     EXPECT_TRUE(exists(dir + "/x/00006-cursor.png"));
     EXPECT_EQ(getFile(dir + "/x/00007-sound.wav"), wave());
     EXPECT_EQ(getFile(dir + "/x/00008-html.html"), "<p>help</p>");
-    EXPECT_EQ(getFile(dir + "/x/00010-ttFontFile.ttf"), std::string(200, 'T'));
+    EXPECT_EQ(getFile(dir + "/x/00010-ttFontFile.ttf"), tinyFace());
     std::string palette = getFile(dir + "/x/00004-palette.pal");
     ASSERT_EQ(palette.size(), 1024u);
     EXPECT_EQ(palette.substr(0, 40), std::string(40, '\0'));   // reserved entries stay zero

@@ -27,6 +27,7 @@
 #include "mStream.h"
 #include "mSuitCase.h"
 #include "suiTestKit.h"
+#include "../../graphics/tests/ttfTestKit.h"
 
 using namespace suikit;
 using Qor::mAlphaMap;
@@ -209,9 +210,7 @@ TEST_F(SuitCase, RoundTripOfEveryEntryKind)
     ref<Qor::mCursor> cursor(Qor::mCursor::create(cbits.get(), Qor::mPoint<short>(1, 2)));
     Bytes wav = wave(1, 11025, 16, {0x01, 0x02, 0xFE, 0xFF});
     std::string html = "<html>hello</html>";
-    Bytes ttfile(300);
-    for (size_t i = 0; i < ttfile.size(); i++)
-        ttfile[i] = static_cast<unsigned char>(i);
+    Bytes ttfile = ttftest::tinyFace();   // fonts are opened when made
 
     int i8, i16, i32, ipal, ifont, icur, isnd, ihtml, ittf, idesc;
     {

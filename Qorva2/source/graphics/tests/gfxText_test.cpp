@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfxTestKit.h"
+#include "ttfTestKit.h"
 #include "mColor.h"
 #include "mError.h"
 #include "mFont.h"
@@ -95,8 +96,10 @@ TEST(GfxFont, CopiesShareTheStrip)
     EXPECT_NE(copy.getOffsets(), f->getOffsets());
     EXPECT_EQ(copy.getWidth("AA", 2, 0), 6);
 
-    auto* data = new unsigned char[8]();
-    Qor::mFont2 tt(12, 1000, 1000, 0, data, 8, false, false, false);
+    ttftest::Bytes face = ttftest::image(ttftest::tinyFace());
+    auto* data = new unsigned char[face.size()];
+    std::memcpy(data, face.data(), face.size());
+    Qor::mFont2 tt(12, 1000, 1000, 0, data, face.size(), false, false, false);
     try {
         mFont clone(tt);
         FAIL() << "cloned a TrueType font";
@@ -316,8 +319,10 @@ TEST(GfxFont, TrueTypeEngineResetIsRepeatable)
     // TrueType fonts can still be made afterwards.
     Qor::mFont2::internalTerminate();
     Qor::mFont2::internalTerminate();
-    auto* data = new unsigned char[8]();
-    Qor::mFont2 tt(12, 1000, 1000, 0, data, 8, false, false, false);
+    ttftest::Bytes face = ttftest::image(ttftest::tinyFace());
+    auto* data = new unsigned char[face.size()];
+    std::memcpy(data, face.data(), face.size());
+    Qor::mFont2 tt(12, 1000, 1000, 0, data, face.size(), false, false, false);
     EXPECT_EQ(tt.getThingType(), 64);
     Qor::mFont2::internalTerminate();
 }

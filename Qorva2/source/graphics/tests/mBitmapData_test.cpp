@@ -15,6 +15,7 @@
 #include "mError.h"
 #include "mFont.h"
 #include "mJPEG.h"
+#include "ttfTestKit.h"
 #include "mPal8.h"
 #include "mStream.h"
 
@@ -222,13 +223,16 @@ TEST(BitmapData, TrueTypeLoadFlags)
         {true, false, true, 1000, 2 | 0x20000},
         {false, true, true, 1000, 0x20000},
     };
+    ttftest::Bytes file = ttftest::tinyFace();
+    ttftest::Bytes face = ttftest::image(file);
     for (auto const& c : cases) {
-        auto* buffer = new unsigned char[10]{6, 0, 0, 0, 'f', 'o', 'n', 't', '!', '!'};
-        Qor::mFont2 f(12, c.scale, 1000, 0, buffer, 10, c.noHint, c.ownHint, c.mono);
+        auto* buffer = new unsigned char[face.size()];
+        std::memcpy(buffer, face.data(), face.size());
+        Qor::mFont2 f(12, c.scale, 1000, 0, buffer, face.size(), c.noHint, c.ownHint, c.mono);
         EXPECT_EQ(f.getLoadFlags(), c.flags);
         EXPECT_EQ(f.getThingType(), 64);
-        EXPECT_EQ(f.getFontLength(), 6u);
-        EXPECT_EQ(std::memcmp(f.getFontData(), "font!!", 6), 0);
+        EXPECT_EQ(f.getFontLength(), file.size());
+        EXPECT_EQ(std::memcmp(f.getFontData(), file.data(), file.size()), 0);
     }
 }
 
