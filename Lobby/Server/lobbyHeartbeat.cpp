@@ -110,7 +110,8 @@ void Server::heartBeat(uint32_t)
 
 void Server::flushDropLogs(uint32_t t)
 {
-    for (srvDropLog* d : {&chatFloodDrops, &secondLogins, &refusedLogins, &refusedNames, &repeatedQuestions})
+    for (srvDropLog* d : {&chatFloodDrops, &secondLogins, &refusedLogins, &refusedNames, &repeatedQuestions,
+                          &untrustedMarkers})
         d->flush(t);
 }
 

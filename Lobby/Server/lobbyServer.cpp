@@ -180,8 +180,10 @@ void Server::onMessageReceived(std::string* text, Connection3* conn, unsigned lo
         return;
     auto* rec = asLobbyUser(userQueue::find(conn, 0));
     if (!conn->isTrusted()) {
-        if (rec)
+        if (rec) {
+            untrustedMarkers.note(now());
             dropConnection(conn, 0);
+        }
         return;
     }
     // Only a connection that has not logged in becomes a proxy, and only once.

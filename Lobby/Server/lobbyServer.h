@@ -109,6 +109,7 @@ public:
     srvDropLog refusedLogins{"logins ignored on a connection already refused"};
     srvDropLog refusedNames{"logins refused for an unusable user name"};
     srvDropLog repeatedQuestions{"join questions repeated to the same group ignored"};
+    srvDropLog untrustedMarkers{"connections dropped for a proxy marker without a server key"};
     void flushDropLogs(uint32_t now);
 
 private:

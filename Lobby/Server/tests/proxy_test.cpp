@@ -93,6 +93,18 @@ TEST_F(Proxy, UntrustedMarkerDropsTheConnection)
     marker(c, 0);
     EXPECT_TRUE(droppedWhole(c));
     EXPECT_EQ(userQueue::getHead(), nullptr);
+    // Logged, but a stream of such connections makes one line a minute.
+    const std::string line = "WARNING: connections dropped for a proxy marker without a server key: ";
+    EXPECT_EQ(countLog(line + "1 "), 1u);
+    for (int i = 0; i < 5; ++i) {
+        FakeConn more;
+        connectFake(more, 0);
+        marker(more, 0);
+        EXPECT_TRUE(droppedWhole(more));
+    }
+    EXPECT_EQ(countLog(line), 1u);
+    advance(60000);
+    EXPECT_EQ(countLog(line + "5 "), 1u);
 }
 
 TEST_F(Proxy, MarkerElsewhereOrWithMoreTextIsIgnored)
