@@ -208,6 +208,8 @@ void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
             tag_lobbyGoToGameIx2 go;
             go.serviceName = const_cast<char*>(serviceName.c_str());
             go.moduleName = const_cast<char*>(moduleName.c_str());
+            static char none[1] = {0};
+            go.reservationId = record->players[i].hostName ? record->players[i].hostName : none;
             const char* opt = record->options;
             if (opt && opt[0] && (unsigned char)opt[0] < 128)
                 go.gameIndex = mLong(record->gameIndex + 100000);

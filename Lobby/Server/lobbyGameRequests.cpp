@@ -2,6 +2,9 @@
 // game, and the lobby hands the players over to that game's server.
 #include "lobbyServer.h"
 
+#include <stdexcept>
+#include <string>
+#include <sys/random.h>
 #include <vector>
 
 #include "gameConnection.h"
@@ -14,6 +17,29 @@ namespace lobbyServerNS {
 namespace {
 
 const uint32_t kGameRequestGapMs = 5000;
+
+// A seat's reservation at the game server: 128 random bits as 32 hex digits.
+// The game server seats a player only when its login brings this back.
+std::string newReservation()
+{
+    unsigned char bits[16] = {};
+    size_t got = 0;
+    while (got < sizeof bits) {
+        ssize_t n = getrandom(bits + got, sizeof bits - got, 0);
+        if (n <= 0)
+            break;
+        got += size_t(n);
+    }
+    if (got < sizeof bits)
+        throw std::runtime_error("no random bits for a seat reservation");
+    static const char hexDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bits) {
+        out.push_back(hexDigits[b >> 4]);
+        out.push_back(hexDigits[b & 15]);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -60,6 +86,7 @@ void Server::requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r)
     sender->madeGameRequest = true;
 
     std::vector<tag_seatPlayer> seats(players.size());
+    std::vector<std::string> reservations(players.size());
     for (size_t i = 0; i < players.size(); ++i) {
         userDataQueue* p = players[i];
         tag_seatPlayer& s = seats[i];
@@ -70,7 +97,8 @@ void Server::requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r)
         s.squelched = p->isSquelched;
         s.chatLevel = p->chatLevel;
         s.dbFlags = p->dbFlags;
-        s.hostName = cstr(p->hostAddress);
+        reservations[i] = newReservation();
+        s.hostName = cstr(reservations[i]);
     }
     static char empty[1] = {0};
     std::string lobbyName = serverHelper::getThisServerName(defServerName);

@@ -75,7 +75,10 @@
 #define QV_REC_lobbyAskRejoin QV_A(cString, texts, 3)
 #define QV_REC_lobbyResign QV_F(cString, text)
 #define QV_REC_lobbyIsCasino QV_F(bool, casino)
-#define QV_REC_lobbyGoToGameIx2 QV_REC_lobbyGoToGameIx
+// The player's seat reservation at the game server follows the index: an
+// older reader stops before it, and one that meets an older sender reads it
+// empty.
+#define QV_REC_lobbyGoToGameIx2 QV_REC_lobbyGoToGameIx QV_F(cString, reservationId)
 #define QV_REC_lobbyUser3 QV_REC_lobbyUser2 QV_F(cString, text1) QV_F(cString, text2)
 #define QV_REC_lobbyReconnect2 \
     QV_F(cString, text) QV_F(cString, nameServerURL) QV_F(cString, nameServerPort)

@@ -142,7 +142,8 @@ std::map<uint32_t, std::string> expectedLayouts()
     m[1025] = m[1028] = m[1038] = m[1050] = "u32";
     m[1027] = "str u32";
     m[1030] = m[1032] = "str i32";
-    m[1031] = m[1042] = "str str i32";
+    m[1031] = "str str i32";
+    m[1042] = "str str i32 str";
     m[1033] = "i32";
     m[1034] = login;
     m[1039] = m[1044] = m[1049] = s3;

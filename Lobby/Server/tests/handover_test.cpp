@@ -3,6 +3,9 @@
 // the 1042 each player receives, and the failures each player is told of.
 #include "lobbyTestKit.h"
 
+#include <map>
+#include <set>
+
 #include "gameConnection.h"
 
 using namespace lobbytest;
@@ -42,13 +45,22 @@ public:
     {
         std::string s = std::to_string(r.refNumber) + " " + r.lobbyGroupName + " " + r.options + " " +
                         std::to_string(r.privateGame) + " " + std::to_string(r.gameIndex) + " " + r.lobbyName + ":";
-        for (unsigned i = 0; i < r.playerCount; ++i)
-            s += std::string(i ? "," : "") + r.players[i].userName + "@" + r.players[i].hostName;
+        for (unsigned i = 0; i < r.playerCount; ++i) {
+            std::string reservation = r.players[i].hostName;
+            bool fresh = reservation.size() == 32 && reservation.find_first_not_of("0123456789abcdef") == std::string::npos &&
+                         !seen.count(reservation);
+            seen.insert(reservation);
+            reservations[r.players[i].userName] = reservation;
+            s += std::string(i ? "," : "") + r.players[i].userName + "@" + (fresh ? "new reservation" : reservation);
+        }
         got.push_back(s);
         refs.push_back(r.refNumber);
         peer = c;
         trusted = c->isTrusted();
     }
+    // Each seat's reservation, by player; a new one is 32 hex digits never seen before.
+    std::map<std::string, std::string> reservations;
+    std::set<std::string> seen;
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override {}
     void onConnectionFailed(int) override {}
     void onConnectionDropped(int, Connection3*, unsigned long) override {}
@@ -118,12 +130,13 @@ TEST_F(HandOver, LeaderOfThreeIsHandedOverAndEachPlayerToldToGo)
     a->requestGame(0, "Reels=5");
     pump();
     ASSERT_EQ(game.got.size(), 1u);
-    EXPECT_EQ(game.got[0], "41 Table Reels=5 0 0 Hallmoot3:ann@localhost,bea@localhost,cid@localhost");
+    EXPECT_EQ(game.got[0], "41 Table Reels=5 0 0 Hallmoot3:ann@new reservation,bea@new reservation,cid@new reservation");
     EXPECT_TRUE(game.trusted);  // the lobby proved the server key
     EXPECT_TRUE(a->take().empty());
     game.confirm(41);
-    for (Client* cl : {a, b, c})
-        EXPECT_EQ(cl->take(), Lines{"1042 TestGame slots_client 100000"});
+    // Each player is told its own seat's reservation.
+    for (auto [cl, name] : {std::pair{a, "ann"}, {b, "bea"}, {c, "cid"}})
+        EXPECT_EQ(cl->take(), Lines{"1042 TestGame slots_client 100000 " + game.reservations[name]});
     // Nothing is left waiting.
     advance(11000);
     EXPECT_FALSE(mentions(a->take(), "not correctly installed"));
@@ -195,7 +208,7 @@ TEST_F(HandOver, NonLeaderLeavesItsGroupAndGoesAlone)
     EXPECT_EQ(c->take(), Lines{"1045 bea 0"});
     EXPECT_EQ(user("bea")->getGroup(), nullptr);
     ASSERT_EQ(game.got.size(), 1u);
-    EXPECT_NE(game.got[0].find("  x 0 0 Hallmoot3:bea@localhost"), std::string::npos) << game.got[0];
+    EXPECT_NE(game.got[0].find("  x 0 0 Hallmoot3:bea@new reservation"), std::string::npos) << game.got[0];
 }
 
 TEST_F(HandOver, RequestErrors)
@@ -221,14 +234,14 @@ TEST_F(HandOver, ConfirmationReleasesOnlyItsOwnHandOver)
     ASSERT_EQ(game.refs, (std::vector<uint32_t>{7, 8}));
     game.confirm(8);
     EXPECT_TRUE(a.take().empty());
-    EXPECT_EQ(b.take(), Lines{"1042 TestGame slots_client 0"});
+    EXPECT_EQ(b.take(), Lines{"1042 TestGame slots_client 0 " + game.reservations["bea"]});
     gameConnection* gc = gameConnection::find("TestGame");
     ASSERT_NE(gc, nullptr);
     EXPECT_EQ(gc->pendingCount(), 1u);
     game.confirm(99);  // matches nothing
     EXPECT_EQ(gc->pendingCount(), 1u);
     game.confirm(7);
-    EXPECT_EQ(a.take(), Lines{"1042 TestGame slots_client 100000"});
+    EXPECT_EQ(a.take(), Lines{"1042 TestGame slots_client 100000 " + game.reservations["ann"]});
 }
 
 TEST_F(HandOver, PrivateGroupOrCasinoMarksTheHandOverPrivate)

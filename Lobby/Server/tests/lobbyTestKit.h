@@ -176,7 +176,7 @@ public:
             [&](tag_lobbyGroupLeader& r) { return s + " " + t(r.groupName) + " " + std::to_string(r.leader); },
             [&](tag_lobbyDownloadServer& r) { return s + " " + t(r.serviceName) + " " + std::to_string(r.value); },
             [&](tag_lobbyChatLevel& r) { return s + " " + std::to_string(r.chatLevel); },
-            [&](tag_lobbyGoToGameIx2& r) { return s + " " + t(r.serviceName) + " " + t(r.moduleName) + " " + std::to_string(r.gameIndex); },
+            [&](tag_lobbyGoToGameIx2& r) { return s + " " + t(r.serviceName) + " " + t(r.moduleName) + " " + std::to_string(r.gameIndex) + " " + t(r.reservationId); },
             [&](tag_lobbyGroupChange& r) { return s + " " + t(r.userName) + " " + std::to_string(r.joined); },
             [&](tag_lobbyGameList2& r) {
                 std::string d = s + " " + std::to_string(r.gameCount);
