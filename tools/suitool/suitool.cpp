@@ -522,6 +522,12 @@ void packLines(std::vector<manifestLine> const& lines, Source const& source, std
             std::vector<unsigned char> bytes = readFile(source(l.words[1]));
             tocEntry::scObjType t = l.words.size() > 2 ? rawType(l, l.words[2]) : tocEntry::rawData;
             packer.add(bytes.data(), bytes.size(), t);
+        } else if (key == "fontfile") {
+            // A font file on its own, for archives whose every entry is one
+            // font (a "truetype" line adds the file and its descriptor).
+            needArgs(l, 1, 1);
+            std::vector<unsigned char> bytes = readFile(source(l.words[1]));
+            packer.add(bytes.data(), bytes.size(), tocEntry::ttFontFile);
         } else if (key == "truetype") {
             if (l.words.size() < 2)
                 fail(where + "truetype needs a font file");
