@@ -116,7 +116,7 @@ void stopServer()
 
 } // namespace
 
-extern "C" void serverEntryPoint()
+extern "C" void serverEntryPoint(serverStartRecord*)
 {
     if (server) {
         ++usecount;

@@ -5,7 +5,11 @@
 
 #define SPINDREL_API __attribute__((visibility("default")))
 
+// The host's optional start record, the same type every server module's
+// entry takes; this module reads nothing from it.
+struct serverStartRecord;
+
 extern "C" {
-SPINDREL_API void serverEntryPoint();
+SPINDREL_API void serverEntryPoint(serverStartRecord* startRecord);
 SPINDREL_API void serverCleanupEntry();
 }
