@@ -124,6 +124,8 @@ public:
     void setModalDialog(mLayer* ctl);
     void killModalDialog(mLayer* ctl);
     void DeactivateModals();
+    // Takes a layer that goes away off the modal stack, without side effects.
+    void forgetModal(mLayer* l);
     mLayer* getCapture() const { return capture; }
     mLayer* getKbdFocus() const { return focus; }
     std::list<mLayer*> const& getModals() const { return *modals; }

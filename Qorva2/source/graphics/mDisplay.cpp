@@ -438,6 +438,12 @@ void mDisplay::killModalDialog(mLayer* ctl)
     }
 }
 
+void mDisplay::forgetModal(mLayer* l)
+{
+    if (modals)
+        modals->remove(l);
+}
+
 void mDisplay::DeactivateModals()
 {
     std::vector<mLayer*> popups;

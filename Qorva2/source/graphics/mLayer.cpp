@@ -49,6 +49,7 @@ mLayer::~mLayer()
             d->releaseMouse();
         if (d->getKbdFocus() == this)
             d->releaseKbd();
+        d->forgetModal(this);   // the stack must never hold a deleted layer
     }
 }
 

@@ -347,3 +347,19 @@ TEST(DisplayState, ConsoleWritePrintsOnlyWithoutADisplayMode)
     EXPECT_EQ(n, 7);
     EXPECT_EQ(m, mDisplay::modeWindow);
 }
+
+TEST_F(Routing, ModalLayersLeaveTheStackWhenDeletedAndShutdownDeletesEachOnce)
+{
+    auto* shown = add(new kindLayer(3, R(0, 0, 10, 10), mLayer::ltControl));
+    auto* loose = new kindLayer(4, R(0, 0, 10, 10), mLayer::ltControl);
+    auto* gone = add(new kindLayer(5, R(0, 0, 10, 10), mLayer::ltControl));
+    disp.setModalDialog(shown);
+    disp.setModalDialog(loose);
+    disp.setModalDialog(gone);
+    delete gone;
+    EXPECT_EQ(disp.getModals().size(), 2u);
+    EXPECT_EQ(disp.getModals().front(), loose);
+    disp.internalPreShutdown();
+    EXPECT_EQ(disp.getFirstChild(), nullptr);
+    EXPECT_TRUE(disp.getModals().empty());
+}

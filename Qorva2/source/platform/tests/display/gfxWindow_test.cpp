@@ -14,6 +14,7 @@
 #include "../../macDisplay.h"
 #include "mBitmap.h"
 #include "mCursor.h"
+#include "mError.h"
 #include "mEvent.h"
 
 using Qor::macDisplay;
@@ -293,4 +294,37 @@ TEST_F(Window, TheSoftwareCursorIsDrawnIntoTheBackBufferAndRemovedAgain)
     EXPECT_EQ(pixel(103, 103), 0xFF336699u);
     disp->internalRestoreCursor(disp->getCursor(), false);
     EXPECT_EQ(pixel(100, 100), 0xFF336699u);
+}
+
+TEST_F(Window, FullScreenCoversTheScreenAndRefusesUnknownResolutions)
+{
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    disp->switchDisplay(mDisplay::modeFullScreen, 2, false);
+    EXPECT_TRUE(disp->isFullScreen());
+    EXPECT_EQ(disp->rez, 2) << "the request is only recorded";
+    EXPECT_EQ(disp->getSize(), mSize<short>(static_cast<short>(screen.w), static_cast<short>(screen.h)));
+    EXPECT_EQ(disp->getPosition(), mPoint<short>(0, 0));
+    disp->switchDisplay(mDisplay::modeWindow, 1, false);
+    EXPECT_EQ(disp->getSize(), mSize<short>(640, 480));
+    ASSERT_NE(disp->getBuf(), nullptr);
+
+    struct Case {
+        std::int32_t rez;
+        std::uint16_t caps;
+        char const* error;
+    } const cases[] = {{3, 1 | 2 | 4, "Invalid display resolution requested"},
+                       {2, 0, "Unset Application Display Caps!"}};
+    for (Case const& c : cases) {
+        disp->displayCaps = c.caps;
+        disp->reqRez = c.rez;
+        try {
+            disp->internalInitialize();
+            ADD_FAILURE() << c.error;
+        } catch (Qor::mError const& e) {
+            EXPECT_STREQ(e.getMessage(), c.error);
+        }
+    }
+    disp->update();   // a failed switch leaves a display that draws nothing
+    EXPECT_EQ(disp->getMode(), mDisplay::modeNone);
 }
