@@ -22,6 +22,10 @@
 
 using namespace slotsServerNS;
 
+#ifdef SPINDREL_TEST_MACHINES
+void registerTestMachines();
+#endif
+
 namespace {
 
 Server* server = nullptr;
@@ -89,6 +93,9 @@ void startServer()
     g_random = new frameworkRandom(Qor::mTimer::getCurTime());
     machineFactory::clear();
     registerAllMachines();
+#ifdef SPINDREL_TEST_MACHINES
+    registerTestMachines();
+#endif
     loadJackpotStartTimes();
     serverLinks links;
     links.newConnection = &Connection3::newConnection;

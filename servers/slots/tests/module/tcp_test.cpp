@@ -1,0 +1,228 @@
+// The test build of the slots module beside the lobby module in the server
+// host, over TCP on loopback: a lobby client asks for the slots game and
+// gets its seat reservation; a slots client brings it to the slots server,
+// is seated, picks the test machine, spins and reads its money; the host
+// stops with the player on and the server keeps its money in the per-player
+// file. The slots client speaks raw bytes, written here from the wire layout.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include <Connection3.h>
+#include <mApp.h>
+#include <mIniFile.h>
+
+#include "hostproc.h"
+#include "lobbyServerCodec.h"
+#include "testApp.h"
+
+using namespace lobbyServerNS;
+
+namespace {
+
+std::string be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+std::string be16(uint16_t v) { return {char(v >> 8), char(v)}; }
+std::string str(const std::string& s) { return be16(uint16_t(s.size())) + s + std::string(1, '\0'); }
+uint32_t read32(const std::string& b, size_t at)
+{
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint8_t(b[at + 3]);
+}
+
+// The library reaches a codec object only through its two virtual
+// operations, so this one (with exactly those two) stands in for the
+// module's. A codec object that hands message bodies through as they are: the record
+// given to a send is the body's bytes; a received message arrives as its
+// length and body in one block.
+class rawCodec final {
+public:
+
+    virtual std::string* encodeMessage(void* record, unsigned long id)
+    {
+        return new std::string("wKzR" + be32(uint32_t(id)) + *static_cast<std::string*>(record));
+    }
+    virtual void* decodeMessage(std::string* data, unsigned long* id)
+    {
+        if (data->size() < 8 || data->compare(0, 4, "wKzR") != 0)
+            return nullptr;
+        *id = read32(*data, 4);
+        uint32_t n = uint32_t(data->size() - 8);
+        char* block = new char[n + 4];
+        std::memcpy(block, &n, 4);
+        std::memcpy(block + 4, data->data() + 8, n);
+        return block;
+    }
+};
+
+struct received {
+    unsigned long id;
+    std::string body;
+};
+
+class Peer final : public MessageListener3, public ConnectionListener3 {
+public:
+    explicit Peer(Connection3* c) : conn(c) {}
+    void onMessageReceived(std::string* text, Connection3*, unsigned long) override { texts.push_back(*text); }
+    int onMessageReceived(unsigned long id, void* rec, Connection3*, unsigned long) override
+    {
+        if (raw) {
+            uint32_t n;
+            std::memcpy(&n, rec, 4);
+            got.push_back({id, std::string(static_cast<char*>(rec) + 4, n)});
+        } else if (id == qvIdOf<tag_lobbyGoToGameIx2>.wire) {
+            reservation = static_cast<tag_lobbyGoToGameIx2*>(rec)->reservationId;
+        }
+        ids.push_back(id);
+        return 1;
+    }
+    void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override { up = true; }
+    void onConnectionFailed(int) override { failed = true; }
+    void onConnectionDropped(int, Connection3*, unsigned long) override { dropped = true; }
+    void sendRaw(unsigned long id, std::string body) { conn->sendMessage(id, &body); }
+    size_t count(unsigned long id) const
+    {
+        size_t n = 0;
+        for (unsigned long i : ids)
+            n += i == id;
+        return n;
+    }
+    const received* last(unsigned long id) const
+    {
+        for (auto it = got.rbegin(); it != got.rend(); ++it)
+            if (it->id == id)
+                return &*it;
+        return nullptr;
+    }
+
+    Connection3* conn;
+    bool raw = false, up = false, failed = false, dropped = false;
+    std::vector<unsigned long> ids;
+    std::vector<received> got;
+    std::vector<std::string> texts;
+    std::string reservation;
+};
+
+std::string user3(const std::string& name, const std::string& reservation)
+{
+    return be32(0) + str(name) + str("") + str(name) + str(reservation) + str("") + str("") + std::string(1, '\0') +
+           str("");
+}
+
+class SlotsOverTcp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.init();
+        testkit::writeFile(host.dir + "/config/Tavrel/Lobby/addon3slots.txt",
+                           "1\n100\nSpindrel\nslots_client\nTavrel Slots\n0\n1\nslots\nslots\n0\ndefault\n0\n");
+        app.start("qvslotstcp", "slotstcptest", false);
+    }
+    void TearDown() override
+    {
+        host.finish();
+        app.stop();
+    }
+    bool loopUntil(const std::function<bool()>& pred)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            Qor::mApp::app->handleEvent();
+        }
+        return true;
+    }
+
+    HostProcess host;
+    testkit::TestApp app;
+};
+
+TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
+{
+    int port = host.start({"--port", "0", "Hallmoot3", "SpindrelTest"});
+    ASSERT_GT(port, 0) << host.printed;
+    {
+        Qor::mIniFile ini("config.txt");
+        ini.setStr("Server", "nameServerURL", "127.0.0.1");
+        ini.setStr("Server", "nameServerPort", std::to_string(port).c_str());
+        ASSERT_TRUE(ini.saveData());
+    }
+    testkit::NetLibrary net;
+    ASSERT_TRUE(net.load("Vorsk3OL"));
+    uint32_t credit = 0, bankroll = 0;
+    {
+        MessageFactory lobbyCodec;
+        Peer lobby(net.newConnection());
+        lobby.conn->setName("player");
+        lobby.conn->setKey("pw");
+        lobby.conn->connect("Hallmoot3", &lobby, &lobbyCodec, &lobby, 0, 0);
+        ASSERT_TRUE(loopUntil([&] { return lobby.up || lobby.failed; })) << host.printed;
+        tag_lobbyUser2 login{0, const_cast<char*>("tcpuser"), false, 3u << 24 | 2u << 16 | 1u << 8 | 9u, 3};
+        lobby.conn->sendMessage(qvIdOf<tag_lobbyUser2>.wire, &login);
+        ASSERT_TRUE(loopUntil([&] { return lobby.count(qvIdOf<tag_lobbyGameList2>.wire) > 0; }));
+        tag_lobbyRequestGame2 ask{0, const_cast<char*>("x"), 0};
+        lobby.conn->sendMessage(qvIdOf<tag_lobbyRequestGame2>.wire, &ask);
+        ASSERT_TRUE(loopUntil([&] { return !lobby.reservation.empty(); })) << host.printed;
+        ASSERT_EQ(lobby.reservation.size(), 32u);
+
+        rawCodec codec;
+        Peer intruder(net.newConnection());
+        intruder.raw = true;
+        intruder.conn->setName("player");
+        intruder.conn->setKey("pw");
+        intruder.conn->connect("Spindrel", &intruder, reinterpret_cast<MessageFactory*>(&codec), &intruder, 0, 0);
+        ASSERT_TRUE(loopUntil([&] { return intruder.up || intruder.failed; }));
+        ASSERT_TRUE(intruder.up) << host.printed;
+        intruder.sendRaw(8003, user3("tcpuser", std::string(32, '0')));
+        intruder.sendRaw(8002, be32(0) + str("tcpuser"));
+        ASSERT_TRUE(loopUntil([&] { return intruder.count(8018) >= 1; }));
+
+        Peer slots(net.newConnection());
+        slots.raw = true;
+        slots.conn->setName("player");
+        slots.conn->setKey("pw");
+        slots.conn->connect("Spindrel", &slots, reinterpret_cast<MessageFactory*>(&codec), &slots, 0, 0);
+        ASSERT_TRUE(loopUntil([&] { return slots.up; }));
+        slots.sendRaw(8003, user3("tcpuser", lobby.reservation));
+        ASSERT_TRUE(loopUntil([&] { return slots.count(8010) > 0; })) << host.printed;
+        slots.sendRaw(8022, be32(1001) + be32(0));
+        ASSERT_TRUE(loopUntil([&] { return slots.count(8023) >= 10; }));
+        EXPECT_EQ(slots.count(8030), 1u);
+        for (int i = 0; i < 3; ++i)
+            slots.sendRaw(8031, be16(3) + be32(110) + be32(0) + be32(1));
+        ASSERT_TRUE(loopUntil([&] { return slots.count(8023) >= 13; }));
+        slots.sendRaw(8032, be32(0x8000FFFF) + std::string(54, '\0') + str("") + str(""));
+        ASSERT_TRUE(loopUntil([&] { return slots.count(8032) > 0; }));
+        const received* info = slots.last(8032);
+        ASSERT_NE(info, nullptr);
+        ASSERT_GE(info->body.size(), 24u);
+        EXPECT_EQ(read32(info->body, 0), 0x4000FFFFu);
+        credit = read32(info->body, 16);
+        bankroll = read32(info->body, 20);
+        EXPECT_LE(credit, 400u - 3u + 3000u);
+        intruder.conn->disconnect(0);
+        intruder.conn->release();
+        lobby.conn->disconnect(0);
+        lobby.conn->release();
+        // The host stops with the player still at the machine: the player is saved.
+        ASSERT_EQ(kill(host.pid, SIGTERM), 0);
+        EXPECT_TRUE(loopUntil([&] { return slots.dropped; }));
+        slots.conn->release();
+    }
+    EXPECT_EQ(host.waitExit(), 0);
+    net.unload();
+    std::string file = testkit::readFile(host.dir + "/config/Tavrel/wubrikol/druvslots.db");
+    size_t at = file.find(std::string("tcpuser\r"));
+    ASSERT_NE(at, std::string::npos) << file.size();
+    size_t words = at + 8;
+    ASSERT_GE(file.size(), words + 68);
+    EXPECT_EQ(read32(file, words + 8), credit);
+    EXPECT_EQ(read32(file, words), bankroll);
+    EXPECT_EQ(read32(file, words + 20), 1001u);  // the machine in use
+}
+
+} // namespace

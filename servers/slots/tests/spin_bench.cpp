@@ -1,0 +1,94 @@
+// Spins end to end (decode the spin request, renew and evaluate, encode the
+// new result) against the codec round trip of the same two records alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "gameManager.h"
+#include "machineFactory.h"
+#include "recordingConnection.h"
+#include "slotsFiles.h"
+#include "slotsRandom.h"
+#include "srvEnv.h"
+#include "testMachine.h"
+
+namespace {
+
+using namespace slotstest;
+
+// Sends nothing on: only the encoding a real connection does.
+class encodingConnection final : public Connection3 {
+public:
+    size_t bytes = 0;
+    void release() override {}
+    int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 1; }
+    int connect(char const*, ConnectionListener3*, MessageFactory*, MessageListener3*, int, int) override { return 1; }
+    void disconnect(unsigned long) override {}
+    int sendMessage(std::string*, unsigned long, bool) override { return 1; }
+    int sendMessage(unsigned long id, void* record) override { return sendMessage(id, record, 0); }
+    int sendMessage(unsigned long id, void* record, unsigned long) override
+    {
+        std::unique_ptr<std::string> s(qvEncodeMessage(record, id));
+        bytes += s ? s->size() : 0;
+        return 1;
+    }
+    bool isTrusted() override { return false; }
+    void setName(char const*) override {}
+    void setKey(char const*) override {}
+};
+
+std::unique_ptr<SlotsMachine> benchMachine() { return std::make_unique<testMachine>(1001); }
+
+std::string spinRequest()
+{
+    int32_t words[3] = {110, 0, 1};
+    tag_SLOTS_SCRIPTMSG m{3, words};
+    std::unique_ptr<std::string> s(qvEncode(m));
+    return *s;
+}
+
+void BM_SpinEndToEnd(benchmark::State& state)
+{
+    char tmpl[] = "/tmp/slotsSpinBenchXXXXXX";
+    std::filesystem::path dir = mkdtemp(tmpl);
+    setSlotsDataDir(dir.string());
+    srvEnv().logLine = [](const char*) {};
+    g_random = new frameworkRandom(3);
+    machineFactory::add(1001, benchMachine);
+    slotsSettings settings;
+    GameManager gm(settings);
+    encodingConnection conn;
+    {
+        SlotsPlayer player("", "", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        player.setMachine(1001);
+        player.refillResults(10);
+        std::string request = spinRequest();
+        for (auto _ : state) {
+            player.credit = 400;
+            unsigned long id = 0;
+            std::unique_ptr<char[]> rec(static_cast<char*>(qvDecodeMessage(&request, &id)));
+            gm.onMessage(id, rec.get(), &conn, 0);
+        }
+    }
+    benchmark::DoNotOptimize(conn.bytes);
+    delete g_random;
+    g_random = nullptr;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SpinEndToEnd);
+
+void BM_CodecRoundTripOfASpin(benchmark::State& state)
+{
+    std::string request = spinRequest();
+    tag_SLOTS_RESULT result{};
+    for (auto _ : state) {
+        unsigned long id = 0;
+        std::unique_ptr<char[]> rec(static_cast<char*>(qvDecodeMessage(&request, &id)));
+        std::unique_ptr<std::string> out(qvEncode(result));
+        benchmark::DoNotOptimize(out->size());
+    }
+}
+BENCHMARK(BM_CodecRoundTripOfASpin);
+
+} // namespace
