@@ -1,6 +1,8 @@
 // The spin driver on the test machine: renewal before evaluation, bets and
 // their refusals, claims honoured only when granted, feature rounds, the
 // settling of wins and jackpots, and the money invariant over a random run.
+#include <functional>
+
 #include "spinGlobals.h"
 #include "spinGroups.h"
 #include "machineList.h"
@@ -235,6 +237,75 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
     EXPECT_EQ(nPay, 22);
     EXPECT_EQ(conn.count(8023), 4u);
     EXPECT_EQ(p->credit, 421);
+}
+
+TEST_F(Spin, RespinSeriesOfTheFeatureMachines)
+{
+    struct Case {
+        const char* what;
+        uint32_t machine;
+        std::function<void()> base;          // the triggering spin's results
+        std::function<void(int, int*)> round;  // round n (from 0), held words
+        int32_t pay;
+        size_t results;
+    } cases[] = {
+        {"doubled respins", 3015, [] { nPay = 10; nRespin = 2; nFeature1 = 2; }, [](int, int*) { nPay = 5; nRespin = 0; },
+         10 + 2 * 2 * 5, 3},
+        {"plain respins", 3015, [] { nPay = 10; nRespin = 2; nFeature1 = 1; }, [](int, int*) { nPay = 5; nRespin = 0; },
+         10 + 2 * 5, 3},
+        {"held reels, more held restarts the count", 3017,
+         [] { nPay = 10; nRespin = 2; bnsSpecial[0] = 1; },
+         [](int n, int* held) {
+             EXPECT_EQ(held[0], 1);
+             nPay = 4;
+             nRespin = 1;
+             selectedP = n == 0 ? 1 : (n == 1 ? 5 : 5);
+         },
+         10 + 4 + 12 + 12, 4},
+        {"multiplied respins", 4002, [] { nPay = 10; nRespin = 2; nFeature1 = 3; },
+         [](int, int*) { nPay = 2; nRespin = 0; }, 10 + 3 * 2 * 2, 3},
+        {"respins on the trigger's reels", 8119, [] { nPay = 10; nRespin = 2; nFeature2 = 3; },
+         [](int, int* held) {
+             EXPECT_EQ(held[5], 3);
+             nPay = 7;
+         },
+         10 + 2 * 7, 3},
+    };
+    for (const Case& c : cases) {
+        testMachine& m = pick(c.machine);
+        resetSpinGlobals();
+        int rounds = 0;
+        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+            if (rounds++ == 0)
+                c.base();
+            else
+                c.round(rounds - 2, nullptr);  // rounds played through the ordinary evaluation
+        };
+        int respinRound = 0;
+        m.respinEvaluate = [&](testMachine&, const tag_SLOTS_RESULT&, int* held) { c.round(respinRound++, held); };
+        p->credit = 400;
+        spin({110, 0, 1, 1});
+        EXPECT_EQ(nPay, c.pay) << c.what;
+        EXPECT_EQ(conn.count(8023), c.results) << c.what;
+        EXPECT_EQ(p->credit, 400 - 1 + c.pay) << c.what;
+    }
+}
+
+TEST_F(Spin, BetIsGivenBackOnTheTwoStripMachineAndTheSpinControlIsPassed)
+{
+    testMachine& m = pick(7003);
+    m.evaluate = [](testMachine&, const tag_SLOTS_RESULT&) { nPay = 0; };
+    p->resultQueue.front().words[18] = 2;
+    p->resultQueue.front().words[19] = 2;
+    spin({110, 0, 2, 3});
+    EXPECT_EQ(p->credit, 400);
+    spin({110, 0, 2, 3});
+    EXPECT_EQ(p->credit, 394);
+
+    pick(2045);
+    spin({110, 0, 1, 1, 7});
+    EXPECT_EQ(spinbtn, 7);
+    EXPECT_EQ(p->lastLines, 1);
 }
 
 TEST_F(Spin, JackpotIsAnnouncedToTheWinnerAndTheMachinesOtherPlayers)

@@ -40,6 +40,11 @@ protected:
         machineFactory::add(7003, makeTestMachine<7003>);
         machineFactory::add(8004, makeTestMachine<8004>);
         machineFactory::add(8005, makeTestMachine<8005>);
+        machineFactory::add(2045, makeTestMachine<2045>);
+        machineFactory::add(3015, makeTestMachine<3015>);
+        machineFactory::add(3017, makeTestMachine<3017>);
+        machineFactory::add(4002, makeTestMachine<4002>);
+        machineFactory::add(8119, makeTestMachine<8119>);
         p = newPlayer("Ann", &conn, 0);
     }
     void TearDown() override
