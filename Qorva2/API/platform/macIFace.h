@@ -65,6 +65,11 @@ public:
 
     void initKeyTab();
     void createLogFile();
+    // Writes one line (prefix and text) to the log file; a line the file
+    // does not take is counted. The count goes into the log, with the
+    // prefix, before the next line that goes in, and meanwhile to stderr at
+    // most once a minute.
+    void writeLogLine(char const* prefix, char const* text);
     bool testSmkAvail();
     // Opens a file or program; `searchSystem` also looks for a plain program
     // name along $PATH.
@@ -91,6 +96,11 @@ public:
     unsigned char keyTab[256];         // virtual key -> platform key code, 255 none
     unsigned char keyMap[16] = {};     // bit per platform key code held down
     mOutputFile* logFile = nullptr;
+    // Log lines the file did not take (a full disk) since the last notice in
+    // the log, and when stderr was last told about them.
+    uint32_t logLinesLost = 0;
+    uint32_t logLossToldAt = 0;
+    bool logLossTold = false;
     bool sysTimerArmed = false;
     uint32_t sysTimerDue = kNoDue;
     void* smkEntry = nullptr;          // "createSmk" of the video plug-in

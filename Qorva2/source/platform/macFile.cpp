@@ -417,6 +417,8 @@ std::string macFile::readLine()
     }
 }
 
+// Files hold text for people (logs, profiles, reports): lines end with LF
+// as every tool on the system expects. Readers take CR, LF and CRLF.
 bool macFile::writeLine(char const* text)
 {
     if (!text)
@@ -425,7 +427,7 @@ bool macFile::writeLine(char const* text)
     bool ok = len == 0 || writeBytes(text, len) == len;
     if (fd < 0)
         return false;
-    return writeBytes("\r", 1) == 1 && ok;
+    return writeBytes("\n", 1) == 1 && ok;
 }
 
 bool macFile::isAtEof()

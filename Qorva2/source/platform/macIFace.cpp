@@ -492,10 +492,8 @@ void macIFace::createLogFile()
     mOutputFile* f = nullptr;
     try {
         f = new mOutputFile(name.c_str(), true, mFile::outAppend);
-        if (!f->writeLine("------------------------------"))
-            throw 0;
-        f->flush();
         logFile = f;
+        writeLogLine("", "------------------------------");
     } catch (...) {
         delete f;
         logFile = nullptr;
@@ -519,12 +517,33 @@ void macIFace::log(char const* line)
     std::snprintf(prefix, sizeof prefix, "%02d%s%04d %02d:%02d:%02d ", lt.tm_mday,
                   kMonths[lt.tm_mon < 0 || lt.tm_mon > 11 ? 0 : lt.tm_mon], lt.tm_year + 1900,
                   lt.tm_hour, lt.tm_min, lt.tm_sec);
-    std::string whole(prefix);
-    whole += line ? line : "";
-    // Each write goes straight to the file descriptor, so the line is with
-    // the system once writeLine returns; forcing it to disk on every line
-    // would make every log line cost a disk round trip.
-    logFile->writeLine(whole.c_str());
+    writeLogLine(prefix, line ? line : "");
+}
+
+// Each write goes straight to the file descriptor, so the line is with the
+// system once writeLine returns; forcing it to disk on every line would make
+// every log line cost a disk round trip.
+void macIFace::writeLogLine(char const* prefix, char const* text)
+{
+    if (logLinesLost > 0) {
+        char notice[160];
+        std::snprintf(notice, sizeof notice, "%s%u log lines lost: the log file could not be written",
+                      prefix, static_cast<unsigned>(logLinesLost));
+        if (logFile->writeLine(notice))
+            logLinesLost = 0;
+    }
+    if (logLinesLost == 0 && logFile->writeLine((std::string(prefix) + text).c_str()))
+        return;
+    ++logLinesLost;
+    uint32_t t = now();
+    if (logLossTold && static_cast<int32_t>(t - logLossToldAt) < 60000)
+        return;
+    logLossTold = true;
+    logLossToldAt = t;
+    std::fprintf(stderr, "%s: %u log lines lost: the log file could not be written\n",
+                 mApp::app && mApp::app->getAppName() ? mApp::app->getAppName() : "log",
+                 static_cast<unsigned>(logLinesLost));
+    std::fflush(stderr);
 }
 
 // --- video plug-in ----------------------------------------------------------------------

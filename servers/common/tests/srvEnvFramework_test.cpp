@@ -3,6 +3,8 @@
 // written into the preferences folder.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +90,7 @@ TEST(FrameworkDefaults, ScreenNamesFromThePreferencesFolder)
     userQueue::resetScreenNameCheck();
 }
 
-TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithCarriageReturns)
+TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithLineFeeds)
 {
     g_serverName = "Hallmoot3";
     groupQueue* g = groupQueue::append("Room", "");
@@ -104,13 +106,12 @@ TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithCarriageReturns)
             continue;
         ++found;
         std::string text = slurp(entry.path());
-        EXPECT_EQ(text.rfind("Abuse reported by: Rep, Acc(Room)\r", 0), 0u) << text;
-        EXPECT_NE(text.find("\rComments: note\r\r"), std::string::npos) << text;
-        EXPECT_NE(text.find(" - bob: hello\\nthere\r"), std::string::npos) << text;
-        size_t lfs = 0;
-        for (char c : text)
-            lfs += c == '\n';
-        EXPECT_EQ(lfs, 1u) << "only the calendar time's own line end";
+        EXPECT_EQ(text.rfind("Abuse reported by: Rep, Acc(Room)\n", 0), 0u) << text;
+        // The calendar time keeps its own line end, then the comments follow.
+        EXPECT_TRUE(std::regex_search(text, std::regex("\n[A-Z][a-z]{2} [A-Z][a-z]{2}[ 0-9]{3} [0-9:]{8} [0-9]{4}\n\nComments: note\n\n")))
+            << text;
+        EXPECT_NE(text.find(" - bob: hello\\nthere\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\r'), std::string::npos) << "no CR: lines end with LF only";
     }
     EXPECT_EQ(found, 1);
     g_serverName.clear();

@@ -351,7 +351,7 @@ TEST_F(AppTest, ProfileIsWrittenOneSecondAfterTheFirstChange) {
     coretest::clock()->advance(1);
     mApp::app->handleEvent();
     ASSERT_TRUE(fileExists(path));
-    EXPECT_EQ("\r[Demo]\rName=0x10\rRuns=3\r", readFile(path));
+    EXPECT_EQ("\n[Demo]\nName=0x10\nRuns=3\n", readFile(path));
     EXPECT_EQ(mApp::app->getAppPrefsX(), mApp::app->getAppPrefsX());
     mApp::app->handleEvent();   // the platform interface leaves the idle list
 }

@@ -23,7 +23,7 @@ namespace {
 
 std::string logPath() { return coretest::prefsPath((std::string(mApp::app->getAppName()) + ".log").c_str()); }
 
-// The log's lines, split at CR (the line end of files the framework writes).
+// The log's lines, split at LF (the line end of files the framework writes).
 std::vector<std::string> logLines() {
     std::ifstream in(logPath(), std::ios::binary);
     std::stringstream ss;
@@ -31,11 +31,11 @@ std::vector<std::string> logLines() {
     std::string all = ss.str();
     std::vector<std::string> lines;
     std::size_t start = 0, cr;
-    while ((cr = all.find('\r', start)) != std::string::npos) {
+    while ((cr = all.find('\n', start)) != std::string::npos) {
         lines.push_back(all.substr(start, cr - start));
         start = cr + 1;
     }
-    EXPECT_EQ(all.size(), start) << "text after the last CR";
+    EXPECT_EQ(all.size(), start) << "text after the last LF";
     return lines;
 }
 

@@ -177,7 +177,7 @@ TEST(FileRead, ReadLineAcrossTheChunkBoundary)
     }
 }
 
-TEST(FileWrite, WriteLineEndsWithCrOnly)
+TEST(FileWrite, WriteLineEndsWithLf)
 {
     std::string p = prefs() + "/wl";
     {
@@ -185,7 +185,7 @@ TEST(FileWrite, WriteLineEndsWithCrOnly)
         EXPECT_TRUE(out.writeLine("x"));
         EXPECT_TRUE(out.writeLine(""));
     }
-    EXPECT_EQ(getFile(p), std::string("x\r\r"));
+    EXPECT_EQ(getFile(p), std::string("x\n\n"));
 }
 
 TEST(FileWrite, OpenFlags)
@@ -335,7 +335,7 @@ TEST(SearchList, WritingCreatesMissingFolders)
         mOutputFile out("sub/dir/new.txt", false, mFile::outNone);
         out.writeLine("x");
     }
-    EXPECT_EQ(getFile(prefs() + "/sub/dir/new.txt"), "x\r");
+    EXPECT_EQ(getFile(prefs() + "/sub/dir/new.txt"), "x\n");
 }
 
 TEST(FileStreams, EntriesBuiltOnABaseNeitherCopyNorCreate)

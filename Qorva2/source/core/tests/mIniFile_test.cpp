@@ -44,8 +44,8 @@ std::string const kExampleLines =
     "Size=13";
 
 std::string const kExampleSaved =
-    "\r[Main]\r# note=3\rname=a=b\rother=5\rsize=12\r"
-    "\r[main]\rSize=13\r";
+    "\n[Main]\n# note=3\nname=a=b\nother=5\nsize=12\n"
+    "\n[main]\nSize=13\n";
 
 TEST(IniRead, ExampleLines)
 {
@@ -101,11 +101,37 @@ TEST(IniSave, ByteOrderAndCaseSensitivity)
         ini.setStr("a", "k", "6");
         ini.setStr("ab", "k", "7");
     }
-    EXPECT_EQ(getFile(p), "\r[B]\rZ=4\ra=5\rz=3\r"
-                          "\r[a]\rk=6\r"
-                          "\r[ab]\rk=7\r"
-                          "\r[b]\rk=1\r"
-                          "\r[\xE9t\xE9]\rk=2\r");
+    EXPECT_EQ(getFile(p), "\n[B]\nZ=4\na=5\nz=3\n"
+                          "\n[a]\nk=6\n"
+                          "\n[ab]\nk=7\n"
+                          "\n[b]\nk=1\n"
+                          "\n[\xE9t\xE9]\nk=2\n");
+}
+
+// Profiles come from editors of every kind; a profile saved by one program
+// version (CR lines) must read the same as one written by hand (LF, CRLF).
+TEST(IniRead, EveryLineEndReadsTheSame)
+{
+    struct Case {
+        char const* name;
+        char const* eol;
+    } const cases[] = {{"cr", "\r"}, {"lf", "\n"}, {"crlf", "\r\n"}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string const e = c.eol;
+        std::string p = prefs() + "/eol-" + c.name + ".ini";
+        putFile(p, "[Vorsk]" + e + "port=7171" + e + e + "listenAddress=127.0.0.1" + e +
+                       "[Vorsk Services]" + e + "lobbyServer=Hallmoot3");
+        mIniFile ini(p.c_str());
+        EXPECT_EQ(ini.getInt("Vorsk", "port", 0), 7171);
+        EXPECT_STREQ(ini.getStr("Vorsk", "listenAddress", ""), "127.0.0.1");
+        EXPECT_STREQ(ini.getStr("Vorsk Services", "lobbyServer", ""), "Hallmoot3");
+        // Saving writes LF lines only, whatever the file had.
+        ini.setInt("Vorsk", "port", 7172);
+        ASSERT_TRUE(ini.saveData());
+        EXPECT_EQ(getFile(p), "\n[Vorsk]\nlistenAddress=127.0.0.1\nport=7172\n"
+                              "\n[Vorsk Services]\nlobbyServer=Hallmoot3\n");
+    }
 }
 
 TEST(IniRead, LaterEmptyValueKeepsEarlierAndRepeatedHeadersContinue)
@@ -155,7 +181,7 @@ TEST(IniRead, MissingFileAndHeaderOnlyFile)
         EXPECT_EQ(ini.getStr("Only", "x", nullptr), nullptr);
         ini.setStr("New", "k", "v");
     }
-    EXPECT_EQ(getFile(p), "\r[New]\rk=v\r");
+    EXPECT_EQ(getFile(p), "\n[New]\nk=v\n");
 }
 
 TEST(IniDelayedSave, OneWriteOneSecondAfterTheFirstChange)
@@ -172,7 +198,7 @@ TEST(IniDelayedSave, OneWriteOneSecondAfterTheFirstChange)
     EXPECT_FALSE(pathExists(p));
     passTime(100); // 1000 ms after the first change
     ASSERT_TRUE(pathExists(p));
-    EXPECT_EQ(getFile(p), "\r[s]\ra=1\rb=2\r");
+    EXPECT_EQ(getFile(p), "\n[s]\na=1\nb=2\n");
     EXPECT_FALSE(ini.isDirty());
     EXPECT_FALSE(ini.isSavePending());
 
@@ -198,7 +224,7 @@ TEST(IniDelayedSave, DestructionWritesAtOnceAndNothingFollows)
         passTime(500);
         EXPECT_FALSE(pathExists(p));
     }
-    EXPECT_EQ(getFile(p), "\r[s]\rn=7\r");
+    EXPECT_EQ(getFile(p), "\n[s]\nn=7\n");
     ::unlink(p.c_str());
     passTime(2000);
     EXPECT_FALSE(pathExists(p));
@@ -228,7 +254,7 @@ TEST(IniSave, FailedWriteKeepsTheChangesDirty)
         ::unlink(block.c_str());
     }
     mApp::app->enableLogging(false);
-    EXPECT_EQ(getFile(p), "\r[s]\rk=v\rk2=w\r");
+    EXPECT_EQ(getFile(p), "\n[s]\nk=v\nk2=w\n");
     EXPECT_FALSE(pathExists(p + ".tmp"));
     // Three failed attempts, one log line.
     std::string log = getFile(prefs() + "/.log");
@@ -245,7 +271,7 @@ TEST(IniSave, ReplacesTheOldFileWhole)
         mIniFile ini(p.c_str());
         ini.setStr("s", "k", "short");
     }
-    EXPECT_EQ(getFile(p), "\r[s]\rk=short\r");
+    EXPECT_EQ(getFile(p), "\n[s]\nk=short\n");
     EXPECT_FALSE(pathExists(p + ".tmp"));
 }
 
@@ -278,7 +304,7 @@ TEST(IniSave, WriteThatFailsHalfwayLeavesTheOldFileWhole)
         EXPECT_FALSE(pathExists(p + ".tmp")) << "the broken temporary file is removed";
     }
     // Destruction tries again, now without the limit.
-    EXPECT_EQ(getFile(p), "\r[s]\rk=" + big + "\r");
+    EXPECT_EQ(getFile(p), "\n[s]\nk=" + big + "\n");
 }
 
 TEST(IniRead, ReloadKeepsDirtyStateAndReadsAgain)
@@ -302,7 +328,7 @@ TEST(IniProfile, ApplicationProfileSavesAfterOneSecond)
     EXPECT_STREQ(mApp::app->getProfileString("Display", "mode", nullptr), "2");
     EXPECT_EQ(mApp::app->getProfileInt("Display", "mode", 0), 2);
     passTime(1000);
-    EXPECT_EQ(getFile(p), "\r[Display]\rmode=2\r");
+    EXPECT_EQ(getFile(p), "\n[Display]\nmode=2\n");
 }
 
 } // namespace

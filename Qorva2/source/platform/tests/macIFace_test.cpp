@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "../macDisplay.h"
@@ -85,7 +86,7 @@ TEST(Platform, HeadlessAlertGoesToStderrAndTheLog)
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_NE(ss.str().find(" We're sorry... Disk full. Giving up.\r"), std::string::npos) << ss.str();
+    EXPECT_NE(ss.str().find(" We're sorry... Disk full. Giving up.\n"), std::string::npos) << ss.str();
     mApp::display = Qor::mDisplay::create();
 }
 
@@ -309,6 +310,50 @@ TEST(Platform, TestDoubleRecordsWaitTypes)
     EXPECT_EQ(sys->waits[1], Qor::sysIFace::waitBusy);
 }
 
+// A full disk (here /dev/full): lines the log file does not take are
+// counted, stderr hears of them at most once a minute, and the log itself
+// gets the count, time-prefixed, before the first line that goes in again.
+TEST(Platform, LogLinesLostOnAFullDiskAreCountedAndToldOnceSpaceReturns)
+{
+    auto* sys = headlessApp::iface;
+    std::string const app = mApp::app->getAppName();
+    auto notice = [&](int n) { return app + ": " + std::to_string(n) + " log lines lost: the log file could not be written\n"; };
+    delete sys->logFile;
+    sys->logFile = new Qor::mOutputFile("/dev/full", false, Qor::mFile::outAppend);
+    sys->logOff = false;
+
+    ::testing::internal::CaptureStderr();
+    sys->log("one");
+    sys->log("two");
+    sys->advance(59999);
+    sys->log("three");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), notice(1)) << "once a minute at most";
+    ::testing::internal::CaptureStderr();
+    sys->advance(1);
+    sys->log("four");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), notice(4));
+
+    fs::path file = fs::path(mApp::app->getPrefsDir()->getPath()) / "space-again.log";
+    fs::remove(file);
+    delete sys->logFile;
+    sys->logFile = new Qor::mOutputFile(file.c_str(), false, Qor::mFile::outNone);
+    ::testing::internal::CaptureStderr();
+    sys->log("back");
+    sys->log("and on");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    sys->logOff = true;
+    delete sys->logFile;
+    sys->logFile = nullptr;
+
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::regex const expected("[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} 4 log lines lost: the log file could not be written\n"
+                              "[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} back\n"
+                              "[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} and on\n");
+    EXPECT_TRUE(std::regex_match(ss.str(), expected)) << ss.str();
+}
+
 TEST(Platform, LogLinesCarryAnEnglishTimePrefix)
 {
     auto* sys = headlessApp::iface;
@@ -325,12 +370,12 @@ TEST(Platform, LogLinesCarryAnEnglishTimePrefix)
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
-    // "------------------------------", then "DDMonYYYY HH:MM:SS text" lines, each ended by CR.
+    // "------------------------------", then "DDMonYYYY HH:MM:SS text" lines, each ended by LF.
     std::string const dashes(30, '-');
-    ASSERT_EQ(text.rfind(dashes + "\r", 0), 0u) << text;
+    ASSERT_EQ(text.rfind(dashes + "\n", 0), 0u) << text;
     std::string rest = text.substr(31);
     for (char const* message : {"hello", "again"}) {
-        size_t cr = rest.find('\r');
+        size_t cr = rest.find('\n');
         ASSERT_NE(cr, std::string::npos) << text;
         std::string line = rest.substr(0, cr);
         rest = rest.substr(cr + 1);
