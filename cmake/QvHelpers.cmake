@@ -35,18 +35,27 @@ function(qv_add_benchmarks)
   endforeach()
 endfunction()
 
-# qv_add_fuzzer(NAME <name> SOURCES <srcs...> LIBS <libs...>)
-# A libFuzzer target, built only with -DQV_FUZZ=ON under clang; its program
-# lands in <build>/fuzz/<name>.
+# qv_add_fuzzer(NAME <name> SOURCES <srcs...> LIBS <libs...> [SEEDS <folder>])
+# A libFuzzer target, built only with -DQV_FUZZ=ON under clang (inside the
+# sanitizer build); its program lands in <build>/fuzz/<name>. Its committed
+# seed corpus is <folder>, by default <name>_corpus beside the target's first
+# source; scripts/fuzz finds it through <build>/fuzz/<name>.seeds.
 function(qv_add_fuzzer)
   if(NOT QV_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;SEEDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_SEEDS)
+    list(GET A_SOURCES 0 _first)
+    get_filename_component(_first ${_first} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(_dir ${_first} DIRECTORY)
+    set(A_SEEDS ${_dir}/${A_NAME}_corpus)
+  endif()
   add_executable(${A_NAME} ${A_SOURCES})
-  target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${A_NAME}.seeds "${A_SEEDS}\n")
   add_dependencies(fuzzers ${A_NAME})
 endfunction()
