@@ -41,15 +41,27 @@ endfunction()
 # seed corpus is <folder>, by default <name>_corpus beside the target's first
 # source; scripts/fuzz finds it through <build>/fuzz/<name>.seeds.
 function(qv_add_fuzzer)
+  cmake_parse_arguments(A "" "NAME;SEEDS" "SOURCES;LIBS" ${ARGN})
+  list(GET A_SOURCES 0 _first)
+  get_filename_component(_first ${_first} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  get_filename_component(_dir ${_first} DIRECTORY)
+  if(NOT A_SEEDS)
+    set(A_SEEDS ${_dir}/${A_NAME}_corpus)
+  endif()
+  # The seed writer <name>_seeds.cpp beside the target, when there is one, is
+  # built in every build (so that it keeps compiling) and run by fuzz_seeds.
+  if(EXISTS ${_dir}/${A_NAME}_seeds.cpp)
+    add_executable(${A_NAME}_seeds ${_dir}/${A_NAME}_seeds.cpp)
+    target_include_directories(${A_NAME}_seeds PRIVATE ${CMAKE_SOURCE_DIR}/cmake/include)
+    target_link_libraries(${A_NAME}_seeds PRIVATE ${A_LIBS})
+    add_custom_target(${A_NAME}_seeds_write
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${A_SEEDS}
+      COMMAND ${A_NAME}_seeds ${A_SEEDS}
+      VERBATIM)
+    add_dependencies(fuzz_seeds ${A_NAME}_seeds_write)
+  endif()
   if(NOT QV_FUZZ)
     return()
-  endif()
-  cmake_parse_arguments(A "" "NAME;SEEDS" "SOURCES;LIBS" ${ARGN})
-  if(NOT A_SEEDS)
-    list(GET A_SOURCES 0 _first)
-    get_filename_component(_first ${_first} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    get_filename_component(_dir ${_first} DIRECTORY)
-    set(A_SEEDS ${_dir}/${A_NAME}_corpus)
   endif()
   add_executable(${A_NAME} ${A_SOURCES})
   target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
