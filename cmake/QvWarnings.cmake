@@ -2,8 +2,10 @@
 # INTERFACE target, qv_warnings, which qv_apply_warnings() links into every
 # target the tree defines (called once, after all folders are added), so a
 # new target picks it up without a line of its own. QV_WERROR turns the
-# warnings into errors; the CI script builds that way with both compilers.
-option(QV_WERROR "Treat compiler warnings as errors" OFF)
+# warnings into errors. It is on by default: the test script builds that way
+# with both compilers, and a developer's build with the same flags is what
+# lets a fresh clone reuse the compiler cache.
+option(QV_WERROR "Treat compiler warnings as errors" ON)
 
 add_library(qv_warnings INTERFACE)
 target_compile_options(qv_warnings INTERFACE
