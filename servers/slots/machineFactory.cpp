@@ -6,6 +6,11 @@
 #include "srvEnv.h"
 
 namespace QV_SERVER_NS {
+// Registration functions of the machine library.
+void registerClassicMachines();
+} // namespace QV_SERVER_NS
+
+namespace QV_SERVER_NS {
 
 namespace {
 
@@ -16,7 +21,7 @@ std::map<uint32_t, machineMaker>& table()
 }
 
 // Each machine family adds its registration function here.
-constexpr std::array<void (*)(), 0> kFamilies = {};
+constexpr std::array<void (*)(), 1> kFamilies = {registerClassicMachines};
 
 } // namespace
 

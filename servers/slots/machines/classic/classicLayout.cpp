@@ -1,0 +1,261 @@
+// The layout a classic machine sends when a player picks it: sprites,
+// buttons, text and number fields from the pack's static tables, and three
+// reel records built from the machine's strips with a start position that
+// keeps the first picture clean.
+#include <vector>
+
+#include "classicMachine.h"
+#include "machineHelpers.h"
+#include "slotsRandom.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+using sprite = tag_SLOTS_SPRITEINFO;
+
+constexpr sprite sp(int16_t suitcase, int16_t entry, int16_t id, int16_t prio, std::initializer_list<int16_t> o,
+                    uint16_t flags)
+{
+    sprite s{};
+    s.suitcase = suitcase;
+    s.entry = entry;
+    s.spriteId = id;
+    s.priority = prio;
+    int i = 0;
+    for (int16_t v : o)
+        s.origin[i++] = v;
+    s.flags = flags;
+    return s;
+}
+
+// The one-line picture of the first pack; multi-line machines add a line
+// marker per line (sprites 171 onward).
+const sprite kWubrikSprites[] = {
+    sp(3, 0, 100, 0, {0, 0, 0, 0, 0, 0}, 0x1),
+    sp(3, 3, 101, 30, {140, 180, 175, 225, 220, 290}, 0x1),
+    sp(1, 1, 102, 10, {60, 191, 75, 240, 82, 305}, 0x2001),
+    sp(1, 2, 103, 10, {559, 191, 699, 240, 884, 305}, 0x4001),
+    sp(3, 4, 104, 10, {150, 20, 188, 25, 236, 32}, 0x1),
+    sp(3, 1, 105, 40, {580, 213, 725, 266, 918, 339}, 0x1),
+    sp(3, 5, 106, 40, {493, 380, 617, 475, 776, 600}, 0x1),
+    sp(3, 6, 107, 40, {40, 380, 50, 475, 63, 600}, 0x1),
+    sp(26, 0, 108, 10, {284, -297, 355, -371, 442, -481}, 0x101),
+    sp(3, 59, 109, 40, {493, 283, 617, 354, 776, 450}, 0x1),
+    sp(3, 7, 120, 40, {250, 400, 313, 500, 394, 633}, 0x1),
+    sp(3, 8, 121, 40, {380, 400, 475, 500, 599, 633}, 0x1),
+};
+
+// The second pack's one-line picture: frame, meters, lamps and labels.
+std::vector<sprite> druvBase()
+{
+    std::vector<sprite> v;
+    for (int16_t i = 0; i < 22; ++i) {
+        int16_t x = int16_t(20 + 28 * i), y = int16_t(i < 11 ? 20 : 420);
+        v.push_back(sp(73, int16_t(i), int16_t(100 + i), int16_t(i < 2 ? 0 : 40),
+                       {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)}, 0x1));
+    }
+    return v;
+}
+
+const std::vector<sprite>& spritesFor(classicPack pack, int lines)
+{
+    static std::vector<sprite> tables[2][10];
+    std::vector<sprite>& t = tables[pack == classicPack::druv][lines];
+    if (t.empty()) {
+        t = pack == classicPack::druv ? druvBase() : std::vector<sprite>(std::begin(kWubrikSprites), std::end(kWubrikSprites));
+        for (int16_t k = 0; lines > 1 && k < lines; ++k) {
+            int16_t y = int16_t(180 + 24 * k);
+            t.push_back(sp(26, int16_t(1 + k), int16_t(171 + k), 40,
+                           {120, y, 150, int16_t(y * 5 / 4), 190, int16_t(y * 8 / 5)}, 0x1));
+        }
+    }
+    return t;
+}
+
+tag_SLOTS_BTNINFO button(int16_t entry, int16_t id, int16_t x, int16_t pressed, int16_t disabled)
+{
+    tag_SLOTS_BTNINFO b{};
+    b.sprite = sp(3, entry, id, 40, {x, 440, int16_t(x * 5 / 4), 550, int16_t(x * 8 / 5), 704}, 0x1);
+    b.pressedEntry = pressed;
+    b.disabledEntry = disabled;
+    return b;
+}
+
+// Shared by the fifty machines of the first pack; its first entry is the
+// bet button of the machine that built a layout last.
+tag_SLOTS_BTNINFO g_wubrik1btninfo[20] = {
+    button(15, 140, 20, 16, 23),  button(24, 141, 80, 25, 26),  button(27, 142, 140, 28, 29),
+    button(30, 143, 200, 31, 32), button(33, 144, 260, 34, 35), button(36, 145, 320, 37, 38),
+    button(39, 146, 380, 40, 41), button(42, 147, 440, 43, 44), button(45, 148, 500, 46, 47),
+    button(48, 149, 560, 49, 50),
+};
+
+tag_SLOTS_BTNINFO g_druvbtninfo[9] = {
+    button(30, 140, 20, 31, 32),  button(33, 141, 90, 34, 35),  button(36, 142, 160, 37, 38),
+    button(39, 143, 230, 40, 41), button(42, 144, 300, 43, 44), button(45, 145, 370, 46, 47),
+    button(48, 146, 440, 49, 50), button(51, 147, 510, 52, 53), button(54, 148, 580, 55, 56),
+};
+
+char g_attendantText[] = "";
+char g_messageText[] =
+    "Waiting for Attendant\x1A"
+    "Winner paid $%i.%02i.\r\nAdded to player bankroll.\x1A"
+    "Press one of the \"Spin\" buttons to select a diver\r\n(who will stand once selected) and start the game.\x1A"
+    "Press one of the \"Spin\" buttons to select a platypus\r\n(who will stand once selected) and start the game.\x1A"
+    "Press one of the \"Spin\" buttons to select a alien\r\n(who will stand once selected) and start the game.\x1A"
+    "Press one of the \"Spin\" buttons to select a burglar\r\n(who will stand once selected) and start the game.";
+
+tag_SLOTS_TEXTSPRITEINFO textField(sprite s, std::initializer_list<int16_t> layout, uint32_t c0, uint32_t c1,
+                                   uint32_t c2, uint16_t options, char* text)
+{
+    tag_SLOTS_TEXTSPRITEINFO t{};
+    t.sprite = s;
+    int i = 0;
+    for (int16_t v : layout)
+        t.layout[i++] = v;
+    t.colors[0] = c0;
+    t.colors[1] = c1;
+    t.colors[2] = c2;
+    t.options = options;
+    t.format = text;
+    return t;
+}
+
+tag_SLOTS_TEXTSPRITEINFO g_TextInfo[2] = {
+    textField(sp(0, -1, 159, 100, {282, 197, 345, 244, 434, 308}, 0x402), {180, 240, 300, 14, 14, 14}, 0xFFFFFFFF,
+              0xFFFF, 0x404040, 0, g_attendantText),
+    textField(sp(0, -1, 158, 10100, {0, 0, 0, 0, 0, 0}, 0x2), {0, 0, 0, 16, 20, 24}, 0x262626, 0xFFFFFF, 0x3F7A18,
+              0x1C00, g_messageText),
+};
+
+int16_t g_digitEntries[12] = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
+
+tag_SLOTS_NUMSPRITEINFO numberField(int16_t id, int16_t x, int16_t y)
+{
+    tag_SLOTS_NUMSPRITEINFO n{};
+    n.sprite = sp(3, 9, id, 50, {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)},
+                  0x1);
+    const int16_t layout[8] = {9, 14, 11, 18, 14, 23, 1, 2};
+    for (int i = 0; i < 8; ++i)
+        n.layout[i] = layout[i];
+    n.color = 0xFFFF00;
+    n.nChars = 12;
+    n.chars = g_digitEntries;
+    return n;
+}
+
+tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[3] = {numberField(135, 60, 400), numberField(131, 260, 400),
+                                              numberField(136, 460, 400)};
+
+// Reel origins: for art size a and reel r, x then y at 6a + 2r.
+constexpr int16_t kReelBoxPositions[18] = {154, 232, 271, 232, 388, 232, 193, 290, 339, 290,
+                                           485, 290, 234, 369, 421, 369, 608, 369};
+
+// The bet button's picture and its pressed picture by the most coins.
+void setBetButton(int coins)
+{
+    int16_t entry = coins == 1 ? 15 : coins == 2 ? 17 : coins == 3 ? 13 : coins == 5 ? 19 : 21;
+    g_wubrik1btninfo[0].sprite.entry = entry;
+    g_wubrik1btninfo[0].pressedEntry = int16_t(entry + 1);
+}
+
+void symbolHeights(uint32_t id, int16_t* h)
+{
+    int16_t mid = id >= 9001 ? 112 : id == 8103 ? 54 : 53;
+    h[0] = id < 8000 ? 39 : 112;
+    h[1] = id < 8000 ? 47 : mid;
+    h[2] = id < 8000 ? 62 : 112;
+}
+
+} // namespace
+
+// Picture index of each symbol: the blank first, then the symbol bits from
+// 0x1 upward with consecutive pictures; a bit past the map has none (-1).
+int classicPictureIndex(const classicDesign& d, uint32_t symbol)
+{
+    int32_t map[16][2];
+    int pairs = d.mapPairs > 16 ? 16 : d.mapPairs;
+    int base = d.pack == classicPack::druv ? 2 : 5;
+    map[0][0] = int32_t(kBlankSymbol);
+    map[0][1] = -1;
+    for (int k = 1; k < pairs; ++k) {
+        map[k][0] = int32_t(1u << (k - 1));
+        map[k][1] = base + k - 1;
+    }
+    return GetReelSymbolIndex(int32_t(symbol), map, pairs);
+}
+
+tag_SLOTS_MACHINEINFO* classicMachine::getMachineInfo(unsigned long)
+{
+    auto* info = new tag_SLOTS_MACHINEINFO{};
+    bool wubrik = d.pack == classicPack::wubrik1;
+    const std::vector<sprite>& sprites = spritesFor(d.pack, d.payLines);
+    info->reelOverlayEntry = 0;
+    info->reelOverlayId = 2000;
+    info->stopSoundSuitcase = 9;
+    info->nSprites = mShort(sprites.size());
+    info->sprites = const_cast<sprite*>(sprites.data());
+    info->MachineID = mShort(d.id);
+    if (wubrik)
+        setBetButton(d.payLines > 1 ? d.payLines : d.maxCoins);
+    info->nButtons = wubrik ? 20 : 9;
+    info->buttons = wubrik ? g_wubrik1btninfo : g_druvbtninfo;
+    info->stopSoundEntry = 3;
+    info->nTexts = 2;
+    info->texts = g_TextInfo;
+    info->mismatchOffsetY[0] = 84;
+    info->mismatchOffsetY[1] = 144;
+    info->mismatchOffsetY[2] = 60;
+    info->nNumbers = 3;
+    info->numbers = g_numspriteinfo;
+    info->spinSoundSuitcase = 9;
+    info->maxCoinsPerLine = d.payLines > 1 ? 1 : d.maxCoins;
+    info->nLines = d.payLines;
+
+    int16_t heights[3];
+    symbolHeights(d.id, heights);
+    static const int16_t wubrikWindow[6] = {98, 130, 122, 164, 158, 208};
+    static const int16_t druvWindow[6] = {98, 130, 140, 189, 158, 208};
+    info->nReels = kClassicReels;
+    info->reels = new tag_SLOTS_REELINFO[kClassicReels]{};
+    for (int r = 0; r < kClassicReels; ++r) {
+        tag_SLOTS_REELINFO& reel = info->reels[r];
+        int16_t o[6];
+        for (int a = 0; a < 3; ++a) {
+            o[2 * a] = kReelBoxPositions[6 * a + 2 * r];
+            o[2 * a + 1] = kReelBoxPositions[6 * a + 2 * r + 1];
+        }
+        reel.sprite = sp(wubrik ? 3 : 73, wubrik ? 2 : 44, int16_t(110 + r), 20, {o[0], o[1], o[2], o[3], o[4], o[5]},
+                         0x80);
+        reel.startStop = mShort(slotsRand(kClassicNodes));
+        for (int k = 0; k < 6; ++k)
+            reel.window[k] = wubrik ? wubrikWindow[k] : druvWindow[k];
+        reel.nStops = kClassicNodes;
+        reel.stops = new tag_SLOTS_REELSYM[kClassicNodes]{};
+        for (int i = 0; i < kClassicNodes; ++i) {
+            tag_SLOTS_REELSYM& s = reel.stops[i];
+            const ReelNode& n = d.strips[r * kClassicNodes + i];
+            for (int k = 0; k < 3; ++k)
+                s.height[k] = heights[k];
+            s.image = mShort(classicPictureIndex(d, n.symbol));
+            s.mask = mLong(n.symbol);
+            s.weight = mShort(n.weight);
+        }
+    }
+    // Redraw a reel's start while its first picture shows what the machine
+    // keeps off the opening screen; strips always have clean positions, the
+    // bound only guards against a strip that has none.
+    for (int r = 0; d.redraw && r < kClassicReels; ++r) {
+        tag_SLOTS_REELINFO& reel = info->reels[r];
+        for (int tries = 0; tries < 10000; ++tries) {
+            int s = reel.startStop;
+            if (!d.redraw(r, getReelSymbol(r, s - 1), getReelSymbol(r, s), getReelSymbol(r, s + 1)))
+                break;
+            reel.startStop = mShort(slotsRand(kClassicNodes));
+        }
+    }
+    return info;
+}
+
+} // namespace QV_SERVER_NS

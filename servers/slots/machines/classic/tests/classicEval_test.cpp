@@ -1,0 +1,202 @@
+// Pays of the classic machines on chosen windows: each case puts a window
+// (rows above, on and below the line) on strips of its own, keeps the
+// machine's real rule and bet limits, and checks nPay and bHighestPay as
+// CalcResult writes them.
+#include <gtest/gtest.h>
+
+#include "classicMachine.h"
+#include "spinGlobals.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+constexpr uint32_t B = kBlankSymbol;
+
+struct window {
+    uint32_t above[3];
+    uint32_t mid[3];
+    uint32_t below[3];
+};
+
+window line(uint32_t a, uint32_t b, uint32_t c) { return {{B, B, B}, {a, b, c}, {B, B, B}}; }
+
+struct evalCase {
+    uint32_t id;
+    window w;
+    int32_t played;
+    int32_t pay;
+    bool top;
+    const char* why;
+};
+
+// Pays the machine's rule on the window, through CalcResult: the window
+// stands at stop 5 of strips filled with blanks elsewhere.
+void evaluate(const evalCase& c, int32_t& pay, int32_t& top)
+{
+    const classicDesign* real = findClassicDesign(c.id);
+    ASSERT_NE(real, nullptr) << c.id;
+    ReelNode strips[kClassicReels * kClassicNodes];
+    for (int r = 0; r < kClassicReels; ++r) {
+        for (int i = 0; i < kClassicNodes; ++i)
+            strips[r * kClassicNodes + i] = {B, 1, int16_t(i + 1)};
+        strips[r * kClassicNodes + 4].symbol = c.w.above[r];
+        strips[r * kClassicNodes + 5].symbol = c.w.mid[r];
+        strips[r * kClassicNodes + 6].symbol = c.w.below[r];
+    }
+    classicDesign d = *real;
+    d.strips = strips;
+    classicMachine m(d);
+    tag_SLOTS_RESULT result{};
+    result.stops[0] = result.stops[1] = result.stops[2] = 5;
+    nPay = -7;
+    bHighestPay = 9;
+    played = c.played;
+    m.CalcResult(&result);
+    pay = nPay;
+    top = bHighestPay;
+    EXPECT_EQ(played, c.played) << "the bet is not the machine's to change";
+}
+
+void runTable(const std::vector<evalCase>& cases)
+{
+    for (const evalCase& c : cases) {
+        int32_t pay = 0, top = 0;
+        evaluate(c, pay, top);
+        EXPECT_EQ(pay, c.pay) << c.id << " at " << c.played << ": " << c.why;
+        EXPECT_EQ(top, c.top ? 1 : 0) << c.id << " at " << c.played << ": " << c.why;
+    }
+}
+
+TEST(ClassicRowBelow, PaysByTheRuleList)
+{
+    window twoHalvesBelow{{B, B, B}, {B, B, B}, {0x10, 0x10, B}};
+    runTable({
+        {1001, line(0x20, 0x20, 0x20), 1, 2000, true, "top award at 1 coin"},
+        {1001, line(0x20, 0x20, 0x20), 2, 5000, true, "top award at 2 coins"},
+        {1026, line(0x20, 0x20, 0x20), 2, 5000, true, "twin pays the same"},
+        {1003, line(0x20, 0x20, 0x20), 5, 12000, true, "five coins"},
+        {1003, line(0x20, 0x20, 0x20), 4, 4000, true, "below five coins"},
+        {9001, line(0x20, 0x20, 0x20), 5, 12000, true, "second pack twin"},
+        {1002, line(0x20, 0x20, 0x20), 3, 10000, true, "three coins"},
+        {1002, line(0x20, 0x20, 0x20), 2, 1000, true, "two coins"},
+        {1027, line(0x20, 0x20, 0x20), 1, 500, true, "fixed top at 1"},
+        {1027, line(0x20, 0x20, 0x20), 2, 1000, true, "fixed top at 2"},
+        {1027, line(0x20, 0x20, 0x20), 3, 10000, true, "fixed top at 3"},
+        {1027, line(0x1, 0x20, 0x1), 2, 400, false, "fixed second at 2"},
+        {1001, line(0x1, 0x20, 0x1), 1, 200, false, "second award, not rule 3"},
+        {1001, line(0x1, 0x20, 0x1), 2, 500, false, "second award at 2"},
+        {1002, line(0x1, 0x1, 0x1), 3, 1000, false, "second award at 3"},
+        {1002, line(0x1, 0x1, 0x1), 1, 200, false, "second award at 1"},
+        {1003, line(0x1, 0x1, 0x20), 5, 1000, false, "second award x 200"},
+        {1001, twoHalvesBelow, 2, 10, false, "halves below count: two of 0x30"},
+        {1001, line(0x8, 0x8, 0x4), 2, 10, false, "any three of the set"},
+        {1001, line(0x8, 0x2, B), 2, 0, false, "a blank breaks it"},
+        {1001, line(0x10, 0x10, 0x10), 1, 25, false, "three doubles"},
+        {1001, line(0x8, 0x8, 0x20), 1, 40, false, "wild completes 0x8"},
+        {1001, line(0x10, 0x20, B), 2, 10, false, "two of 0x30 anywhere"},
+        {1001, line(B, 0x10, B), 2, 4, false, "one of 0x30"},
+        {1001, line(B, B, B), 2, 0, false, "nothing"},
+    });
+}
+
+TEST(ClassicPaired, SkellidorpNormalisesDoubleHeights)
+{
+    window lowerHalfBelow{{B, B, B}, {B, 0x10, 0x10}, {0x40, B, B}};
+    window bothHalves{{0x20, B, B}, {B, 0x80, 0x80}, {0x200, B, B}};
+    window upperHalvesAbove{{0x800, 0x800, 0x800}, {B, B, B}, {B, B, B}};
+    window halfOnTheLine{{B, B, B}, {0x20, 0x100, 0x1000}, {B, B, B}};
+    runTable({
+        {1017, line(0x4, 0x8, 0x2), 2, 5000, true, "top at 2 coins"},
+        {1017, line(0x4, 0x8, 0x2), 1, 500, true, "top at 1 coin"},
+        {1017, line(0x4, 0x4, 0x4), 2, 500, false, "three 0x4"},
+        {1017, lowerHalfBelow, 1, 10, false, "lower half below counts as 0x10"},
+        {1017, bothHalves, 2, 50, false, "row below wins over the row above"},
+        {1017, halfOnTheLine, 1, 50, false, "a half on the line is its family"},
+        {1017, line(B, B, B), 2, 0, false, "three blanks"},
+        {1018, line(0x4, 0x8, 0x2), 3, 10000, true, "three coins"},
+        {1018, line(0x4, 0x8, 0x2), 2, 1000, true, "two coins"},
+        {1018, line(0x4, 0x8, 0x2), 1, 500, true, "one coin"},
+        {1018, line(0x4, 0x4, 0x4), 3, 1000, false, "second rule at 3"},
+        {1018, upperHalvesAbove, 3, 120, false, "three upper halves above"},
+        {1017, line(0x4, 0x8, 0x8), 1, 80, false, "any three of 0xE"},
+        {1017, line(0x10, 0x8, 0x2), 2, 40, false, "mixed set 0x14/0x88/0x402"},
+        {1017, line(0x1, 0x1, 0x1), 2, 0, false, "0x1 only pays on the top line-up"},
+    });
+}
+
+TEST(ClassicPaired, TrimbolaskAndSnorvel)
+{
+    runTable({
+        {1009, line(0x40, 0x40, 0x40), 2, 5000, true, "top at 2"},
+        {1009, line(0x40, 0x40, 0x40), 1, 1000, true, "top at 1"},
+        {1009, line(0x40, 0x1, 0x40), 2, 500, false, "second award"},
+        {1009, line(0x40, 0x40, 0x20), 1, 100, false, "wilds with 0x20"},
+        {1010, line(0x40, 0x40, 0x40), 3, 10000, true, "top at 3"},
+        {1010, line(0x10, 0x40, B), 3, 15, false, "X = 2"},
+        {1010, line(0x40, B, B), 2, 4, false, "X = 1"},
+        {1010, line(0x10, 0x10, 0x10), 1, 10, false, "X = 3"},
+        {1029, line(0x20, 0x20, B), 2, 0, false, "two wilds alone"},
+        {1029, line(0x20, 0x20, 0x1), 1, 320, false, "two wilds and 0x1"},
+        {1029, line(0x20, 0x1, 0x1), 1, 160, false, "a wild is no 0x1"},
+        {1029, line(0x20, 0x2, 0x4), 2, 20, false, "W = 1, N = 2"},
+        {1029, line(0x2, 0x4, 0x8), 1, 5, false, "N = 3"},
+        {1029, line(0x8, 0x8, 0x8), 1, 40, false, "three 0x8"},
+        {1029, line(0x20, 0x20, 0x20), 2, 1600, true, "x 800"},
+        {1030, line(0x20, 0x20, 0x20), 3, 2500, true, "top at 3"},
+        {1030, line(0x20, 0x20, 0x20), 2, 1600, true, "top at 2"},
+    });
+}
+
+TEST(ClassicSingle, OwnRules)
+{
+    window wildsBelow{{B, B, B}, {B, B, B}, {0x20, 0x20, 0x20}};
+    window wildsAbove{{0x20, 0x20, 0x20}, {B, B, B}, {B, B, B}};
+    runTable({
+        {1004, line(0x2, 0x4, 0x1), 1, 239, false, "the 239 line-up"},
+        {1004, line(0x40, 0x4, 0x1), 1, 239, false, "with a wild"},
+        {1004, line(0x40, 0x40, B), 1, 5, false, "two wilds"},
+        {1004, line(0x40, B, B), 1, 2, false, "one wild"},
+        {1004, line(B, B, B), 1, 1, false, "three blanks"},
+        {1004, line(0x40, 0x40, 0x40), 1, 5000, true, "top"},
+        {1011, line(0x80, 0x80, 0x80), 2, 5000, true, "top at 2"},
+        {1011, line(0x80, 0x80, 0x80), 1, 500, true, "top at 1"},
+        {1011, line(0x40, 0x80, 0x40), 2, 800, false, "mixed wilds"},
+        {1011, line(0x40, 0x2, 0x2), 1, 200, false, "wild as 0x2"},
+        {1011, line(0x8, 0x4, 0x20), 1, 20, false, "pairs line-up"},
+        {1011, line(0x8, 0x10, 0x40), 1, 50, false, "high line-up"},
+        {1012, line(0x40, 0x40, 0x40), 3, 15000, true, "top at 3"},
+        {1012, line(0x40, 0x40, 0x40), 2, 5000, true, "top at 2"},
+        {1012, line(0x40, 0x40, 0x40), 1, 2000, true, "top at 1"},
+        {1012, line(0x40, 0x40, 0x1), 1, 1500, false, "two wilds and 0x1"},
+        {1012, line(0x40, 0x40, B), 2, 50, false, "two wilds alone"},
+        {1012, line(0x1, 0x10, 0x1), 1, 40, false, "R = 3"},
+        {1012, line(0x40, 0x20, B), 1, 25, false, "wild and 0x20"},
+        {1012, line(0x20, B, B), 3, 6, false, "one 0x20"},
+        {9002, line(0x40, 0x40, 0x40), 3, 15000, true, "twin"},
+        {1028, line(0x40, 0x40, 0x40), 3, 4000, true, "top at 3"},
+        {1028, line(0x40, 0x40, B), 2, 10, false, "two wilds alone"},
+        {1028, line(0x40, 0x2, 0x4), 1, 100, false, "W = 1, L = 2"},
+        {1028, line(B, B, B), 3, 3, false, "three blanks"},
+        {1044, wildsBelow, 3, 10000, true, "line 3 top"},
+        {1044, wildsBelow, 1, 0, false, "only line 1 played"},
+        {1044, wildsAbove, 2, 2000, true, "line 2 top"},
+        {1044, wildsAbove, 0, 0, false, "nothing played"},
+        {1044, line(0x20, 0x20, 0x20), 3, 1000, true, "line 1 top, other lines blank"},
+        {1044, line(0x10, 0x10, B), 1, 5, false, "X = 2"},
+        {1044, line(0x10, B, B), 1, 2, false, "X = 1"},
+        {1044, line(0x1, 0x20, 0x1), 1, 200, false, "wild stands for 0x1"},
+    });
+}
+
+TEST(ClassicEngine, NoBetPaysNothing)
+{
+    for (uint32_t id : {1001u, 1017u, 1027u, 1044u}) {
+        int32_t pay = 0, top = 0;
+        evaluate({id, line(0x20, 0x20, 0x20), 0, 0, false, ""}, pay, top);
+        EXPECT_EQ(pay, 0) << id;
+        EXPECT_EQ(top, 0) << id;
+    }
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// slotmath: the return of the classic machines.
+//   slotmath rtp MACHINE_ID [--played N] [--json]
+//   slotmath rtp --all [--json]
+//   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "machineFactory.h"
+#include "slotmathCore.h"
+
+namespace {
+
+using namespace slotmath;
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: slotmath rtp MACHINE_ID [--played N] [--json]\n"
+                 "       slotmath rtp --all [--json]\n"
+                 "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n");
+    return 2;
+}
+
+bool number(const char* text, long long lo, long long hi, long long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (!*text || *end || errno || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+struct options {
+    std::string command;
+    long long id = 0, played = 0, spins = 0, seed = 1;
+    bool all = false, json = false, haveId = false;
+};
+
+bool parse(int argc, char** argv, options& o)
+{
+    if (argc < 2)
+        return false;
+    o.command = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const char* a = argv[i];
+        bool more = i + 1 < argc;
+        if (!std::strcmp(a, "--json"))
+            o.json = true;
+        else if (!std::strcmp(a, "--all"))
+            o.all = true;
+        else if (!std::strcmp(a, "--played") && more) {
+            if (!number(argv[++i], 1, 1000, o.played))
+                return false;
+        } else if (!std::strcmp(a, "--spins") && more) {
+            if (!number(argv[++i], 1, 1000000000000LL, o.spins))
+                return false;
+        } else if (!std::strcmp(a, "--seed") && more) {
+            if (!number(argv[++i], 1, 2147483646, o.seed))
+                return false;
+        } else if (!o.haveId && number(a, 1, 0xFFFFFFFFLL, o.id))
+            o.haveId = true;
+        else
+            return false;
+    }
+    return true;
+}
+
+void printRtp(const classicDesign& d, const std::vector<playedFigures>& rows)
+{
+    std::printf("machine %u (max played %d)\n%-7s %-16s %-16s %-16s %-16s\n", d.id, maxPlayed(d), "played", "rtp",
+                "hit", "rtp_steered", "hit_steered");
+    for (const playedFigures& f : rows)
+        std::printf("%-7d %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf\n", f.played, f.rtp, f.hit, f.rtpSteered,
+                    f.hitSteered);
+}
+
+int runRtp(const options& o)
+{
+    if (o.all == o.haveId)
+        return usage();
+    size_t count = 0;
+    const classicDesign* const* all = QV_SERVER_NS::classicDesigns(count);
+    if (o.all) {
+        if (o.json)
+            std::printf("[");
+        for (size_t i = 0; i < count; ++i) {
+            auto rows = exactFigures(*all[i]);
+            if (o.json)
+                std::printf("%s%s", i ? ",\n" : "", figuresJson(*all[i], rows).c_str());
+            else
+                printRtp(*all[i], rows);
+        }
+        if (o.json)
+            std::printf("]\n");
+        return 0;
+    }
+    const classicDesign* d = QV_SERVER_NS::findClassicDesign(uint32_t(o.id));
+    if (!d) {
+        std::fprintf(stderr, "slotmath: no machine %lld\n", o.id);
+        return 1;
+    }
+    if (o.played > maxPlayed(*d)) {
+        std::fprintf(stderr, "slotmath: machine %lld takes at most %d\n", o.id, maxPlayed(*d));
+        return 1;
+    }
+    auto rows = exactFigures(*d, int(o.played));
+    if (o.json)
+        std::printf("%s\n", figuresJson(*d, rows).c_str());
+    else
+        printRtp(*d, rows);
+    return 0;
+}
+
+int runSim(const options& o)
+{
+    if (!o.haveId || o.all || o.spins < 1)
+        return usage();
+    const classicDesign* d = QV_SERVER_NS::findClassicDesign(uint32_t(o.id));
+    if (!d) {
+        std::fprintf(stderr, "slotmath: no machine %lld\n", o.id);
+        return 1;
+    }
+    if (o.played > maxPlayed(*d)) {
+        std::fprintf(stderr, "slotmath: machine %lld takes at most %d\n", o.id, maxPlayed(*d));
+        return 1;
+    }
+    simFigures f = simulate(uint32_t(o.id), uint64_t(o.spins), uint32_t(o.seed), int(o.played));
+    if (o.json)
+        std::printf("{\"machine\": %u, \"played\": %d, \"spins\": %llu, \"rtp\": %.12g, \"rtp_se\": %.12g, "
+                    "\"hit\": %.12g, \"rtp_steered\": %.12g, \"rtp_steered_se\": %.12g, \"hit_steered\": %.12g}\n",
+                    d->id, f.played, (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered,
+                    f.rtpSteeredError, f.hitSteered);
+    else
+        std::printf("machine %u played %d, %llu spins each\nrtp %.6f +- %.6f, hit %.6f\n"
+                    "rtp_steered %.6f +- %.6f, hit_steered %.6f\n",
+                    d->id, f.played, (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered,
+                    f.rtpSteeredError, f.hitSteered);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    options o;
+    if (!parse(argc, argv, o))
+        return usage();
+    QV_SERVER_NS::registerAllMachines();
+    if (o.command == "rtp")
+        return runRtp(o);
+    if (o.command == "sim")
+        return runSim(o);
+    return usage();
+}

@@ -1,0 +1,206 @@
+#include "slotmathCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "machineFactory.h"
+#include "slotsRandom.h"
+#include "spinGlobals.h"
+
+namespace slotmath {
+
+using namespace QV_SERVER_NS;
+
+namespace {
+
+constexpr int kN = kClassicNodes;
+constexpr int kCombos = kN * kN * kN;
+
+// Walks every path of draws a placement can take: each draw returns the
+// value its path fixes, new draws start at 0, and next() moves to the
+// following path in depth-first order. The path's chance is the product of
+// 1/n over its draws.
+class pathRandom final : public slotsRandom {
+public:
+    std::vector<unsigned> choice, limit;
+    size_t depth = 0;
+
+    unsigned int rand(unsigned int n) override
+    {
+        if (n == 0)
+            return 1;  // placements never ask for the raw state
+        if (depth == choice.size()) {
+            choice.push_back(0);
+            limit.push_back(n);
+        }
+        limit[depth] = n;
+        return choice[depth++] % n;
+    }
+    long double chance() const
+    {
+        long double p = 1;
+        for (size_t i = 0; i < depth; ++i)
+            p /= limit[i];
+        return p;
+    }
+    bool next()
+    {
+        choice.resize(depth);
+        limit.resize(depth);
+        depth = 0;
+        while (!choice.empty()) {
+            if (++choice.back() < limit.back())
+                return true;
+            choice.pop_back();
+            limit.pop_back();
+        }
+        return false;
+    }
+};
+
+// The chance that the steering draw picks `row` (rows past the table keep
+// their random stops, so their share stays with the plain draw).
+long double rowChance(int row)
+{
+    const long double steered = 5.0L / 6.0L;
+    if (row == 0)
+        return (1.0L / 15000) * steered;
+    if (row <= 33)
+        return (14999.0L / 15000) * (1.0L / 1500) * steered / 33;
+    if (row <= 66)
+        return (14999.0L / 15000) * (1499.0L / 1500) * (1.0L / 45) * steered / 33;
+    return (1.0L / 6) / 33;
+}
+
+std::vector<long double> plainStopChances(const classicDesign& d)
+{
+    long double p[kClassicReels][kN];
+    for (int r = 0; r < kClassicReels; ++r) {
+        const ReelNode* reel = d.strips + r * kN;
+        long double total = reel[kN - 1].cumWeight;
+        for (int i = 0; i < kN; ++i)
+            p[r][i] = reel[i].weight / total;
+    }
+    std::vector<long double> out(kCombos);
+    for (int a = 0; a < kN; ++a)
+        for (int b = 0; b < kN; ++b)
+            for (int c = 0; c < kN; ++c)
+                out[(a * kN + b) * kN + c] = p[0][a] * p[1][b] * p[2][c];
+    return out;
+}
+
+struct randomSwap {
+    slotsRandom* saved = g_random;
+    explicit randomSwap(slotsRandom* r) { g_random = r; }
+    ~randomSwap() { g_random = saved; }
+};
+
+} // namespace
+
+int maxPlayed(const classicDesign& d) { return d.payLines > 1 ? d.payLines : d.maxCoins; }
+
+std::vector<long double> steeredStopChances(const classicDesign& d)
+{
+    classicMachine m(d);
+    std::vector<long double> out = plainStopChances(d);
+    long double plainShare = 1;
+    for (int row = 0; row < 100 && row < d.steerRows; ++row)
+        plainShare -= rowChance(row);
+    for (long double& p : out)
+        p *= plainShare;
+    pathRandom paths;
+    randomSwap swap(&paths);
+    for (int row = 0; row < 100 && row < d.steerRows; ++row) {
+        const int32_t* words = d.steer + row * kClassicReels;
+        long double w = rowChance(row);
+        do {
+            int32_t used = 0;
+            int s[kClassicReels];
+            for (int r = 0; r < kClassicReels; ++r)
+                s[r] = m.getPositionRand(r, words, used);
+            out[(s[0] * kN + s[1]) * kN + s[2]] += w * paths.chance();
+        } while (paths.next());
+    }
+    return out;
+}
+
+std::vector<playedFigures> exactFigures(const classicDesign& d, int onlyPlayed)
+{
+    std::vector<long double> plain = plainStopChances(d);
+    std::vector<long double> steered = steeredStopChances(d);
+    std::vector<playedFigures> rows;
+    int first = onlyPlayed > 0 ? onlyPlayed : 1, last = onlyPlayed > 0 ? onlyPlayed : maxPlayed(d);
+    for (int p = first; p <= last; ++p) {
+        playedFigures f;
+        f.played = p;
+        for (int k = 0; k < kCombos; ++k) {
+            int stops[kClassicReels] = {k / (kN * kN), (k / kN) % kN, k % kN};
+            int32_t pay = classicEvaluate(d, stops, p).pay;
+            if (pay <= 0)
+                continue;
+            f.rtp += plain[k] * pay;
+            f.hit += plain[k];
+            f.rtpSteered += steered[k] * pay;
+            f.hitSteered += steered[k];
+        }
+        f.rtp /= p;
+        f.rtpSteered /= p;
+        rows.push_back(f);
+    }
+    return rows;
+}
+
+simFigures simulate(uint32_t machineId, uint64_t spins, uint32_t seed, int bet)
+{
+    simFigures f;
+    registerAllMachines();
+    const classicDesign* d = findClassicDesign(machineId);
+    if (!d || spins == 0)
+        return f;
+    std::unique_ptr<SlotsMachine> m = machineFactory::create(machineId);
+    frameworkRandom gen(seed);
+    randomSwap swap(&gen);
+    f.played = bet > 0 ? bet : maxPlayed(*d);
+    f.spins = spins;
+    int c1 = 0, c2 = 0, c3 = 0, n = 0;
+    for (int steer = 0; steer < 2; ++steer) {
+        long double sum = 0, sumSq = 0;
+        uint64_t hits = 0;
+        for (uint64_t i = 0; i < spins; ++i) {
+            auto result = m->MakeResultItem(steer == 1, c1, c2, c3, n);
+            played = f.played;
+            m->CalcResult(result.get());
+            long double x = static_cast<long double>(nPay) / f.played;
+            sum += x;
+            sumSq += x * x;
+            hits += nPay > 0;
+            if (steer && bHighestPay)
+                ++f.topSteered;
+        }
+        long double mean = sum / spins, var = sumSq / spins - mean * mean;
+        double err = double(std::sqrt(std::max<long double>(var, 0) / spins));
+        (steer ? f.rtpSteered : f.rtp) = double(mean);
+        (steer ? f.rtpSteeredError : f.rtpError) = err;
+        (steer ? f.hitSteered : f.hit) = double(hits) / double(spins);
+    }
+    return f;
+}
+
+std::string figuresJson(const classicDesign& d, const std::vector<playedFigures>& rows)
+{
+    std::string s = "{\"machine\": " + std::to_string(d.id) + ", \"max_played\": " + std::to_string(maxPlayed(d)) +
+                    ", \"by_played\": [";
+    char buf[256];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const playedFigures& f = rows[i];
+        std::snprintf(buf, sizeof buf,
+                      "%s{\"played\": %d, \"rtp\": %.15Lg, \"hit\": %.15Lg, \"rtp_steered\": %.15Lg, "
+                      "\"hit_steered\": %.15Lg}",
+                      i ? ", " : "", f.played, f.rtp, f.hit, f.rtpSteered, f.hitSteered);
+        s += buf;
+    }
+    return s + "]}";
+}
+
+} // namespace slotmath
