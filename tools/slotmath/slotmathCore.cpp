@@ -134,18 +134,22 @@ std::vector<playedFigures> exactFigures(const classicDesign& d, int onlyPlayed)
     for (int p = first; p <= last; ++p) {
         playedFigures f;
         f.played = p;
+        long double square = 0, squareSteered = 0;
         for (int k = 0; k < kCombos; ++k) {
             int stops[kClassicReels] = {k / (kN * kN), (k / kN) % kN, k % kN};
             int32_t pay = classicEvaluate(d, stops, p).pay;
             if (pay <= 0)
                 continue;
-            f.rtp += plain[k] * pay;
+            long double x = static_cast<long double>(pay) / p;
+            f.rtp += plain[k] * x;
             f.hit += plain[k];
-            f.rtpSteered += steered[k] * pay;
+            square += plain[k] * x * x;
+            f.rtpSteered += steered[k] * x;
             f.hitSteered += steered[k];
+            squareSteered += steered[k] * x * x;
         }
-        f.rtp /= p;
-        f.rtpSteered /= p;
+        f.spread = std::sqrt(std::max<long double>(square - f.rtp * f.rtp, 0));
+        f.spreadSteered = std::sqrt(std::max<long double>(squareSteered - f.rtpSteered * f.rtpSteered, 0));
         rows.push_back(f);
     }
     return rows;

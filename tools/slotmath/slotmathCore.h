@@ -17,6 +17,7 @@ struct playedFigures {
     int played = 0;
     long double rtp = 0, hit = 0;                // per coin bet; chance that something pays
     long double rtpSteered = 0, hitSteered = 0;  // the same with high pay on
+    long double spread = 0, spreadSteered = 0;   // standard deviation of one spin's pay per coin
 };
 
 // Exact figures at every bet from 1 to the machine's most (or only at

@@ -212,6 +212,7 @@ tag_SLOTS_MACHINEINFO* classicMachine::getMachineInfo(unsigned long)
     info->spinSoundSuitcase = 9;
     info->maxCoinsPerLine = d.payLines > 1 ? 1 : d.maxCoins;
     info->nLines = d.payLines;
+    info->spinSoundEntry = 6;
 
     int16_t heights[3];
     symbolHeights(d.id, heights);
