@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -112,9 +113,19 @@ struct ref {
 
 // ---- list ----------------------------------------------------------------------------
 
+// The archive, opened; an archive that cannot be read is named in the error.
+std::unique_ptr<Qor::mSuitCase> openArchive(std::string const& archivePath)
+{
+    try {
+        return std::unique_ptr<Qor::mSuitCase>(new Qor::mSuitCase(absolute(archivePath).c_str()));
+    } catch (Qor::mError const& e) {
+        fail(archivePath + ": " + e.getMessage());
+    }
+}
+
 int list(std::string const& archivePath)
 {
-    std::unique_ptr<Qor::mSuitCase> a(new Qor::mSuitCase(absolute(archivePath).c_str()));
+    std::unique_ptr<Qor::mSuitCase> a = openArchive(archivePath);
     std::printf("%-6s %-4s %-13s %-4s %-9s %-6s %s\n", "index", "type", "name", "kind", "bytes",
                 "alpha", "width x height");
     for (int i = 0; i < a->count; i++) {
@@ -210,7 +221,7 @@ char const* extensionOf(unsigned type)
 
 int extract(std::string const& archivePath, std::string const& dir)
 {
-    std::unique_ptr<Qor::mSuitCase> a(new Qor::mSuitCase(absolute(archivePath).c_str()));
+    std::unique_ptr<Qor::mSuitCase> a = openArchive(archivePath);
     a->setAlphaCaching(Qor::mSuitCase::alphaCacheOff);
     if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST)
         fail(dir + ": cannot create the folder");
@@ -246,11 +257,12 @@ int extract(std::string const& archivePath, std::string const& dir)
                     writeFile(base + "." + extensionOf(e->type), blob->getData() + 4, blob->getLength() - 4);
             }
             if (!ok) {
-                std::fprintf(stderr, "entry %d: %s\n", i, error.empty() ? "unreadable" : error.c_str());
+                std::fprintf(stderr, "%s entry %d: %s\n", archivePath.c_str(), i,
+                             error.empty() ? "unreadable" : error.c_str());
                 problems++;
             }
         } catch (Qor::mError const& err) {
-            std::fprintf(stderr, "entry %d: %s\n", i, err.getMessage());
+            std::fprintf(stderr, "%s entry %d: %s\n", archivePath.c_str(), i, err.getMessage());
             problems++;
         }
     }
@@ -259,8 +271,25 @@ int extract(std::string const& archivePath, std::string const& dir)
 
 // ---- pack ------------------------------------------------------------------------------
 
+// Manifest text as it may be shown in a message: bytes that are not
+// printable ASCII (a binary file given as the manifest) as \xNN.
+std::string shown(std::string const& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 struct manifestLine {
-    int number;
+    std::string where;   // "MANIFEST line N: ", the start of its messages
     std::vector<std::string> words;
 };
 
@@ -270,8 +299,8 @@ long number(manifestLine const& l, std::string const& text, long low, long high)
     errno = 0;
     long v = std::strtol(text.c_str(), &end, 0);
     if (text.empty() || *end != '\0' || errno != 0 || v < low || v > high)
-        fail("line " + std::to_string(l.number) + ": '" + text + "' is not a number from " +
-             std::to_string(low) + " to " + std::to_string(high));
+        fail(l.where + "'" + shown(text) + "' is not a number from " + std::to_string(low) + " to " +
+             std::to_string(high));
     return v;
 }
 
@@ -333,15 +362,6 @@ uint16_t rgb555(unsigned char const* p)
     return static_cast<uint16_t>(((p[0] >> 3) << 10) | ((p[1] >> 3) << 5) | (p[2] >> 3));
 }
 
-pngio::rgba readPicture(manifestLine const& l, std::string const& path)
-{
-    pngio::rgba img;
-    std::string error;
-    if (!pngio::readRGBA(path, img, error))
-        fail("line " + std::to_string(l.number) + ": " + error);
-    return img;
-}
-
 Qor::mBitmap* picture16(pngio::rgba const& img, bool mask, Qor::mAlphaMap* plane)
 {
     size_t n = static_cast<size_t>(img.width) * img.height;
@@ -360,41 +380,323 @@ void needArgs(manifestLine const& l, size_t least, size_t most)
 {
     size_t n = l.words.size() - 1;
     if (n < least || n > most)
-        fail("line " + std::to_string(l.number) + ": wrong number of arguments for '" + l.words[0] + "'");
+        fail(l.where + "wrong number of arguments for '" + l.words[0] + "'");
 }
 
-template <class Source>
-void packLines(std::vector<manifestLine> const& lines, Source const& source, std::string const& path);
+// What the lines of one manifest share while they go into the archive.
+struct packState {
+    Qor::mSuitCasePacker& packer;
+    std::string base;          // the manifest's folder: file names are relative to it
+    bool versionSet = false;
 
-int pack(std::string const& manifestPath, std::string const& archivePath)
+    std::string source(std::string const& name) const { return name[0] == '/' ? name : base + "/" + name; }
+    pngio::rgba picture(manifestLine const& l, std::string const& name) const
+    {
+        pngio::rgba img;
+        std::string error;
+        if (!pngio::readRGBA(source(name), img, error))
+            fail(l.where + error);
+        return img;
+    }
+};
+
+void packVersion(packState& s, manifestLine const& l)
 {
-    std::ifstream in(manifestPath);
+    needArgs(l, 1, 1);
+    if (s.versionSet)
+        fail(l.where + "version given twice");
+    s.packer.setVersion(static_cast<uint32_t>(number(l, l.words[1], 0, 0xFFFFFFFFL)));
+    s.versionSet = true;
+}
+
+void packPicture16(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 2);
+    pngio::rgba img = s.picture(l, l.words[1]);
+    std::string mode = l.words.size() > 2 ? l.words[2] : (anyTransparency(img) ? "alpha" : "noalpha");
+    if (mode != "alpha" && mode != "noalpha" && mode != "mask")
+        fail(l.where + "picture16 takes alpha, noalpha or mask");
+    ref<Qor::mAlphaMap> plane(mode == "alpha" ? planeOf(img) : nullptr);
+    ref<Qor::mBitmap> b(picture16(img, mode == "mask", plane.get()));
+    s.packer.add(b.get());
+}
+
+void packPicture32(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 1);
+    pngio::rgba img = s.picture(l, l.words[1]);
+    if (img.width > 0xFFFF / 4)
+        fail(l.where + "too wide for a 32-bit picture");
+    size_t n = static_cast<size_t>(img.width) * img.height;
+    auto* px = new uint32_t[n];
+    for (size_t i = 0; i < n; i++) {
+        unsigned char const* p = &img.px[4 * i];
+        px[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    ref<Qor::mBitmap> b(Qor::mBitmap::create(
+        Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
+        Qor::mBitmap::pf32Bit, nullptr, px, nullptr));
+    s.packer.add(b.get());
+}
+
+// An indexed PNG's picture and colours (unused entries black).
+pngio::indexed indexedPicture(packState const& s, manifestLine const& l, uint32_t (&colours)[256])
+{
+    pngio::indexed img;
+    std::string error;
+    if (!pngio::readIndexed(s.source(l.words[1]), img, error))
+        fail(l.where + error);
+    std::fill(std::begin(colours), std::end(colours), 0u);
+    for (size_t i = 0; i < img.palette.size() && i < 256; i++)
+        colours[i] = img.palette[i] | 0xFF000000u;
+    return img;
+}
+
+void packPicture8(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 1);
+    uint32_t colours[256];
+    pngio::indexed img = indexedPicture(s, l, colours);
+    auto* px = new unsigned char[img.index.size()];
+    std::memcpy(px, img.index.data(), img.index.size());
+    ref<Qor::mBitmap> b(Qor::mBitmap::create(
+        Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
+        Qor::mBitmap::pf8Bit, Qor::mPal8::create(colours, false), px, nullptr));
+    s.packer.add(b.get());
+}
+
+void packPalette(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 2);
+    bool reserved = l.words.size() > 2;
+    if (reserved && l.words[2] != "reserved")
+        fail(l.where + "palette takes only the word reserved");
+    uint32_t colours[256];
+    indexedPicture(s, l, colours);
+    std::unique_ptr<Qor::mPal8> pal(Qor::mPal8::create(colours, reserved));
+    s.packer.add(pal.get());
+}
+
+void packAlpha(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 1);
+    ref<Qor::mAlphaMap> plane(planeOf(s.picture(l, l.words[1])));
+    s.packer.add(plane.get());
+}
+
+void packFont(packState& s, manifestLine const& l)
+{
+    if (l.words.size() < 5)
+        fail(l.where + "font needs a strip, a baseline and at least two offsets");
+    pngio::rgba img = s.picture(l, l.words[1]);
+    long baseline = number(l, l.words[2], 0, img.height - 1);
+    size_t count = l.words.size() - 4;   // glyphs; offsets are count + 1
+    if (count > 0xFFFF)
+        fail(l.where + "too many glyphs");
+    std::unique_ptr<uint16_t[]> offsets(new uint16_t[count + 1]);
+    for (size_t i = 0; i <= count; i++) {
+        long lowest = i ? offsets[i - 1] : 0;
+        offsets[i] = static_cast<uint16_t>(number(l, l.words[3 + i], lowest, img.width));
+    }
+    ref<Qor::mAlphaMap> plane(planeOf(img));
+    ref<Qor::mFont> font(new Qor::mFont(plane.get(), static_cast<uint16_t>(count),
+                                        static_cast<uint16_t>(baseline), offsets.release()));
+    s.packer.add(font.get());
+}
+
+void packCursor(packState& s, manifestLine const& l)
+{
+    needArgs(l, 3, 3);
+    pngio::rgba img = s.picture(l, l.words[1]);
+    long hx = number(l, l.words[2], 0, img.width - 1);
+    long hy = number(l, l.words[3], 0, img.height - 1);
+    ref<Qor::mAlphaMap> plane(planeOf(img));
+    ref<Qor::mBitmap> b(picture16(img, false, plane.get()));
+    ref<Qor::mCursor> c(Qor::mCursor::create(
+        b.get(), Qor::mPoint<short>(static_cast<short>(hx), static_cast<short>(hy))));
+    s.packer.add(c.get());
+}
+
+void packSound(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 1);
+    std::vector<unsigned char> bytes = readFile(s.source(l.words[1]));
+    // The WAV data must parse as the reader will parse it.
+    Qor::mIMemFile check(bytes.data(), bytes.size(), false);
+    int rate, channels, bits;
+    try {
+        Qor::mSoundObj::internalParseWav(&check, rate, channels, bits);
+    } catch (Qor::mError const& e) {
+        fail(l.where + s.source(l.words[1]) + ": " + e.getMessage());
+    }
+    s.packer.add(bytes.data(), bytes.size(), tocEntry::sound);
+}
+
+// Files stored as they are, under the type the keyword names.
+template <tocEntry::scObjType type>
+void packFileAs(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 1);
+    std::vector<unsigned char> bytes = readFile(s.source(l.words[1]));
+    s.packer.add(bytes.data(), bytes.size(), type);
+}
+
+void packRaw(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 2);
+    std::vector<unsigned char> bytes = readFile(s.source(l.words[1]));
+    tocEntry::scObjType t = l.words.size() > 2 ? rawType(l, l.words[2]) : tocEntry::rawData;
+    s.packer.add(bytes.data(), bytes.size(), t);
+}
+
+// The font file, then its 44-byte descriptor naming it.
+void packTrueType(packState& s, manifestLine const& l)
+{
+    if (l.words.size() < 2)
+        fail(l.where + "truetype needs a font file");
+    std::vector<unsigned char> bytes = readFile(s.source(l.words[1]));
+    unsigned char desc[44] = {};
+    long size = 12, face = 0, scale = 1000, height = 1000;
+    for (size_t i = 2; i < l.words.size(); i++) {
+        std::string const& w = l.words[i];
+        size_t eq = w.find('=');
+        if (eq == std::string::npos)
+            fail(l.where + "'" + shown(w) + "' is not name=value");
+        std::string name = w.substr(0, eq), value = w.substr(eq + 1);
+        if (name == "size")
+            size = number(l, value, 1, 32767);
+        else if (name == "face")
+            face = number(l, value, 0, 65535);
+        else if (name == "scale")
+            scale = number(l, value, 1, 65535);
+        else if (name == "height")
+            height = number(l, value, 1, 65535);
+        else if (name == "nohint")
+            sizeBits(l, value, desc + 20);
+        else if (name == "ownhint")
+            sizeBits(l, value, desc + 28);
+        else if (name == "mono")
+            sizeBits(l, value, desc + 36);
+        else
+            fail(l.where + "unknown truetype setting '" + shown(name) + "'");
+    }
+    auto put16 = [&](int at, long v) {
+        desc[at] = static_cast<unsigned char>(v);
+        desc[at + 1] = static_cast<unsigned char>(v >> 8);
+    };
+    put16(12, size);
+    put16(14, face);
+    put16(16, scale);
+    put16(18, height);
+    int file = s.packer.add(bytes.data(), bytes.size(), tocEntry::ttFontFile);
+    s.packer.add(desc, sizeof desc, tocEntry::ttDescriptor, static_cast<uint16_t>(file));
+}
+
+struct keyword {
+    char const* name;
+    void (*handle)(packState& s, manifestLine const& l);
+    bool addsEntry;
+};
+
+// The manifest's keywords; README.md describes each line.
+keyword const kKeywords[] = {
+    {"version", packVersion, false},
+    {"picture16", packPicture16, true},
+    {"picture32", packPicture32, true},
+    {"picture8", packPicture8, true},
+    {"palette", packPalette, true},
+    {"alpha", packAlpha, true},
+    {"font", packFont, true},
+    {"cursor", packCursor, true},
+    {"sound", packSound, true},
+    {"speex", packFileAs<tocEntry::speex>, true},
+    {"vorbis", packFileAs<tocEntry::vorbis>, true},
+    {"raw", packRaw, true},
+    // A font file on its own, for archives whose every entry is one font
+    // (a "truetype" line adds the file and its descriptor).
+    {"fontfile", packFileAs<tocEntry::ttFontFile>, true},
+    {"truetype", packTrueType, true},
+};
+
+keyword const& keywordOf(manifestLine const& l)
+{
+    for (keyword const& k : kKeywords)
+        if (l.words[0] == k.name)
+            return k;
+    fail(l.where + "unknown entry kind '" + shown(l.words[0]) + "'");
+}
+
+// The manifest's lines that say something, comments cut off.
+std::vector<manifestLine> readManifest(std::string const& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        fail(path + ": cannot open the manifest: " + std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        fail(path + ": is a folder; a manifest is a text file naming the entries");
+    std::ifstream in(path, std::ios::binary);
     if (!in)
-        fail(manifestPath + ": cannot open");
-    std::string base = folderOf(absolute(manifestPath));
+        fail(path + ": cannot open the manifest");
     std::vector<manifestLine> lines;
     std::string text;
-    for (int number = 1; std::getline(in, text); number++) {
+    for (int n = 1; std::getline(in, text); n++) {
         size_t hash = text.find('#');
         if (hash != std::string::npos)
             text.resize(hash);
         std::stringstream ss(text);
-        manifestLine l{number, {}};
+        manifestLine l{path + " line " + std::to_string(n) + ": ", {}};
         std::string w;
         while (ss >> w)
             l.words.push_back(w);
         if (!l.words.empty())
             lines.push_back(l);
     }
+    if (in.bad())
+        fail(path + ": cannot read the manifest");
+    return lines;
+}
 
-    auto source = [&](std::string const& name) { return name[0] == '/' ? name : base + "/" + name; };
+void packLines(std::vector<manifestLine> const& lines, std::string const& manifestPath,
+               std::string const& path)
+{
+    Qor::mSuitCasePacker packer(path.c_str());
+    packState state{packer, folderOf(absolute(manifestPath))};
+    bool anyEntry = false;
+    for (manifestLine const& l : lines) {
+        keyword const& k = keywordOf(l);
+        try {
+            k.handle(state, l);
+        } catch (Qor::mError const& e) {
+            fail(l.where + e.getMessage());
+        }
+        anyEntry = anyEntry || k.addsEntry;
+    }
+    // A manifest that adds nothing is a mistake, not an empty archive.
+    if (!anyEntry)
+        fail(manifestPath + ": no entries");
+    packer.finish();
+}
+
+int pack(std::string const& manifestPath, std::string const& archivePath)
+{
+    std::vector<manifestLine> lines = readManifest(manifestPath);
+
+    // The archive goes into a folder that is there: a mistyped path is an
+    // error, not a new folder tree.
+    std::string target = absolute(archivePath);
+    std::string folder = folderOf(target);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        fail(target + ": the folder " + folder + " does not exist");
 
     // The archive is built under a second name and put in place only when
     // the whole manifest went in: a bad line leaves no archive behind.
-    std::string target = absolute(archivePath);
     std::string partial = target + ".new";
     try {
-        packLines(lines, source, partial);
+        packLines(lines, manifestPath, partial);
+    } catch (Qor::mError const& e) {
+        std::remove(partial.c_str());
+        fail(target + ": " + e.getMessage());
     } catch (...) {
         std::remove(partial.c_str());
         throw;
@@ -404,174 +706,6 @@ int pack(std::string const& manifestPath, std::string const& archivePath)
         fail(target + ": cannot write");
     }
     return 0;
-}
-
-template <class Source>
-void packLines(std::vector<manifestLine> const& lines, Source const& source, std::string const& path)
-{
-    Qor::mSuitCasePacker packer(path.c_str());
-    bool versionSet = false;
-    for (manifestLine const& l : lines) {
-        std::string const& key = l.words[0];
-        std::string const where = "line " + std::to_string(l.number) + ": ";
-        if (key == "version") {
-            needArgs(l, 1, 1);
-            if (versionSet)
-                fail(where + "version given twice");
-            packer.setVersion(static_cast<uint32_t>(number(l, l.words[1], 0, 0xFFFFFFFFL)));
-            versionSet = true;
-        } else if (key == "picture16") {
-            needArgs(l, 1, 2);
-            pngio::rgba img = readPicture(l, source(l.words[1]));
-            std::string mode = l.words.size() > 2 ? l.words[2] : (anyTransparency(img) ? "alpha" : "noalpha");
-            if (mode != "alpha" && mode != "noalpha" && mode != "mask")
-                fail(where + "picture16 takes alpha, noalpha or mask");
-            ref<Qor::mAlphaMap> plane(mode == "alpha" ? planeOf(img) : nullptr);
-            ref<Qor::mBitmap> b(picture16(img, mode == "mask", plane.get()));
-            packer.add(b.get());
-        } else if (key == "picture32") {
-            needArgs(l, 1, 1);
-            pngio::rgba img = readPicture(l, source(l.words[1]));
-            if (img.width > 0xFFFF / 4)
-                fail(where + "too wide for a 32-bit picture");
-            size_t n = static_cast<size_t>(img.width) * img.height;
-            auto* px = new uint32_t[n];
-            for (size_t i = 0; i < n; i++) {
-                unsigned char const* p = &img.px[4 * i];
-                px[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-            }
-            ref<Qor::mBitmap> b(Qor::mBitmap::create(
-                Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
-                Qor::mBitmap::pf32Bit, nullptr, px, nullptr));
-            packer.add(b.get());
-        } else if (key == "picture8" || key == "palette") {
-            needArgs(l, 1, 2);
-            pngio::indexed img;
-            std::string error;
-            if (!pngio::readIndexed(source(l.words[1]), img, error))
-                fail(where + error);
-            uint32_t colours[256] = {};
-            for (size_t i = 0; i < img.palette.size() && i < 256; i++)
-                colours[i] = img.palette[i] | 0xFF000000u;
-            if (key == "palette") {
-                bool reserved = l.words.size() > 2;
-                if (reserved && l.words[2] != "reserved")
-                    fail(where + "palette takes only the word reserved");
-                std::unique_ptr<Qor::mPal8> pal(Qor::mPal8::create(colours, reserved));
-                packer.add(pal.get());
-            } else {
-                if (l.words.size() > 2)
-                    fail(where + "picture8 takes one file");
-                auto* px = new unsigned char[img.index.size()];
-                std::memcpy(px, img.index.data(), img.index.size());
-                ref<Qor::mBitmap> b(Qor::mBitmap::create(
-                    Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
-                    Qor::mBitmap::pf8Bit, Qor::mPal8::create(colours, false), px, nullptr));
-                packer.add(b.get());
-            }
-        } else if (key == "alpha") {
-            needArgs(l, 1, 1);
-            ref<Qor::mAlphaMap> plane(planeOf(readPicture(l, source(l.words[1]))));
-            packer.add(plane.get());
-        } else if (key == "font") {
-            if (l.words.size() < 5)
-                fail(where + "font needs a strip, a baseline and at least two offsets");
-            pngio::rgba img = readPicture(l, source(l.words[1]));
-            long baseline = number(l, l.words[2], 0, img.height - 1);
-            size_t count = l.words.size() - 4;   // glyphs; offsets are count + 1
-            if (count > 0xFFFF)
-                fail(where + "too many glyphs");
-            auto* offsets = new uint16_t[count + 1];
-            for (size_t i = 0; i <= count; i++) {
-                long lowest = i ? offsets[i - 1] : 0;
-                offsets[i] = static_cast<uint16_t>(number(l, l.words[3 + i], lowest, img.width));
-            }
-            ref<Qor::mAlphaMap> plane(planeOf(img));
-            ref<Qor::mFont> font(new Qor::mFont(plane.get(), static_cast<uint16_t>(count),
-                                                static_cast<uint16_t>(baseline), offsets));
-            packer.add(font.get());
-        } else if (key == "cursor") {
-            needArgs(l, 3, 3);
-            pngio::rgba img = readPicture(l, source(l.words[1]));
-            long hx = number(l, l.words[2], 0, img.width - 1);
-            long hy = number(l, l.words[3], 0, img.height - 1);
-            ref<Qor::mAlphaMap> plane(planeOf(img));
-            ref<Qor::mBitmap> b(picture16(img, false, plane.get()));
-            ref<Qor::mCursor> c(Qor::mCursor::create(
-                b.get(), Qor::mPoint<short>(static_cast<short>(hx), static_cast<short>(hy))));
-            packer.add(c.get());
-        } else if (key == "sound" || key == "speex" || key == "vorbis") {
-            needArgs(l, 1, 1);
-            std::vector<unsigned char> bytes = readFile(source(l.words[1]));
-            if (key == "sound") {
-                // The WAV data must parse as the reader will parse it.
-                Qor::mIMemFile check(bytes.data(), bytes.size(), false);
-                int rate, channels, bits;
-                try {
-                    Qor::mSoundObj::internalParseWav(&check, rate, channels, bits);
-                } catch (Qor::mError const& e) {
-                    fail(where + l.words[1] + ": " + e.getMessage());
-                }
-            }
-            tocEntry::scObjType t = key == "sound"   ? tocEntry::sound
-                                    : key == "speex" ? tocEntry::speex
-                                                     : tocEntry::vorbis;
-            packer.add(bytes.data(), bytes.size(), t);
-        } else if (key == "raw") {
-            needArgs(l, 1, 2);
-            std::vector<unsigned char> bytes = readFile(source(l.words[1]));
-            tocEntry::scObjType t = l.words.size() > 2 ? rawType(l, l.words[2]) : tocEntry::rawData;
-            packer.add(bytes.data(), bytes.size(), t);
-        } else if (key == "fontfile") {
-            // A font file on its own, for archives whose every entry is one
-            // font (a "truetype" line adds the file and its descriptor).
-            needArgs(l, 1, 1);
-            std::vector<unsigned char> bytes = readFile(source(l.words[1]));
-            packer.add(bytes.data(), bytes.size(), tocEntry::ttFontFile);
-        } else if (key == "truetype") {
-            if (l.words.size() < 2)
-                fail(where + "truetype needs a font file");
-            std::vector<unsigned char> bytes = readFile(source(l.words[1]));
-            unsigned char desc[44] = {};
-            long size = 12, face = 0, scale = 1000, height = 1000;
-            for (size_t i = 2; i < l.words.size(); i++) {
-                std::string const& w = l.words[i];
-                size_t eq = w.find('=');
-                if (eq == std::string::npos)
-                    fail(where + "'" + w + "' is not name=value");
-                std::string name = w.substr(0, eq), value = w.substr(eq + 1);
-                if (name == "size")
-                    size = number(l, value, 1, 32767);
-                else if (name == "face")
-                    face = number(l, value, 0, 65535);
-                else if (name == "scale")
-                    scale = number(l, value, 1, 65535);
-                else if (name == "height")
-                    height = number(l, value, 1, 65535);
-                else if (name == "nohint")
-                    sizeBits(l, value, desc + 20);
-                else if (name == "ownhint")
-                    sizeBits(l, value, desc + 28);
-                else if (name == "mono")
-                    sizeBits(l, value, desc + 36);
-                else
-                    fail(where + "unknown truetype setting '" + name + "'");
-            }
-            auto put16 = [&](int at, long v) {
-                desc[at] = static_cast<unsigned char>(v);
-                desc[at + 1] = static_cast<unsigned char>(v >> 8);
-            };
-            put16(12, size);
-            put16(14, face);
-            put16(16, scale);
-            put16(18, height);
-            int file = packer.add(bytes.data(), bytes.size(), tocEntry::ttFontFile);
-            packer.add(desc, sizeof desc, tocEntry::ttDescriptor, static_cast<uint16_t>(file));
-        } else {
-            fail(where + "unknown entry kind '" + key + "'");
-        }
-    }
-    packer.finish();
 }
 
 int usage()

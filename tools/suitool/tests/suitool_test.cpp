@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -101,7 +102,7 @@ protected:
         char tmpl[] = "/tmp/qvsuitoolXXXXXX";
         dir = ::mkdtemp(tmpl);
     }
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string dir;
 };
 
@@ -229,23 +230,70 @@ TEST_F(Suitool, BadManifestLeavesNoArchive)
         char const* manifest;
         char const* message;
     };
+    // Every message names the file it is about.
+    std::string const m = dir + "/m.txt";
     std::vector<Case> cases = {
-        {"picture16 one.png\nbogus one.png\n", "line 2: unknown entry kind 'bogus'"},
-        {"picture16 missing.png\n", "line 1:"},
-        {"cursor one.png 5 0\n", "line 1: '5' is not a number from 0 to 0"},
-        {"picture8 one.png\n", "not an indexed"},
-        {"raw one.png 2\n", "Invalid Suitcase entry type"},
-        {"sound one.png\n", "Invalid wav data"},
-        {"version 1\nversion 2\n", "line 2: version given twice"},
+        {"picture16 one.png\nbogus one.png\n", "m.txt line 2: unknown entry kind 'bogus'"},
+        {"picture16 missing.png\n", "m.txt line 1: "},
+        {"cursor one.png 5 0\n", "m.txt line 1: '5' is not a number from 0 to 0"},
+        {"picture8 one.png\n", "one.png: not an indexed"},
+        {"raw one.png 2\n", "m.txt line 1: Invalid Suitcase entry type"},
+        {"sound one.png\n", "m.txt line 1: " },
+        {"version 1\nversion 2\n", "m.txt line 2: version given twice"},
+        // Bytes of a binary file taken for a manifest come out escaped.
+        {"\x01\x1b[2Jbogus\xff one.png\n", "m.txt line 1: unknown entry kind '\\x01\\x1B[2Jbogus\\xFF'"},
+        {"cursor one.png \x07 0\n", "m.txt line 1: '\\x07' is not a number"},
+        // A manifest that adds nothing is a mistake, not an empty archive.
+        {"", "m.txt: no entries"},
+        {"# only a comment\n\n   \n", "m.txt: no entries"},
+        {"version 3\n", "m.txt: no entries"},
     };
     for (auto const& c : cases) {
-        putFile(dir + "/m.txt", c.manifest);
-        result r = run("pack " + dir + "/m.txt " + dir + "/bad.sui");
+        putFile(m, c.manifest);
+        result r = run("pack " + m + " " + dir + "/bad.sui");
         EXPECT_EQ(r.status, 1) << c.manifest;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.manifest << ": " << r.out;
+        EXPECT_EQ(r.out.find_first_of("\x01\x07\x1b\xff"), std::string::npos) << r.out;
         EXPECT_FALSE(exists(dir + "/bad.sui")) << c.manifest;
         EXPECT_FALSE(exists(dir + "/bad.sui.new")) << c.manifest;
     }
-    EXPECT_EQ(run("list " + dir + "/nothing.sui").status, 1);
+    result missing = run("list " + dir + "/nothing.sui");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("nothing.sui"), std::string::npos) << missing.out;
+    putFile(dir + "/garbage.sui", "not an archive");
+    result garbage = run("list " + dir + "/garbage.sui");
+    EXPECT_EQ(garbage.status, 1);
+    EXPECT_NE(garbage.out.find("garbage.sui: Invalid Suitcase File"), std::string::npos) << garbage.out;
     EXPECT_EQ(run("frobnicate").status, 2);
+}
+
+// Where the archive cannot go, pack says so and writes nothing: a folder
+// given as the manifest, an output folder that does not exist (not made).
+TEST_F(Suitool, PackRefusesAFolderManifestAndAMissingOutputFolder)
+{
+    std::string e;
+    std::vector<unsigned char> px(4, 255);
+    ASSERT_TRUE(pngio::writeRGBA(dir + "/one.png", 1, 1, px.data(), e)) << e;
+    putFile(dir + "/m.txt", "picture16 one.png\n");
+    struct Case {
+        std::string args;
+        std::string message;
+        std::string mustNotExist;
+    } const cases[] = {
+        {dir + " " + dir + "/out.sui", dir + ": is a folder", dir + "/out.sui"},
+        {dir + "/m.txt " + dir + "/missing/sub/out.sui",
+         dir + "/missing/sub/out.sui: the folder " + dir + "/missing/sub does not exist", dir + "/missing"},
+        {dir + "/m.txt " + dir + "/one.png/out.sui", "does not exist", dir + "/one.png/out.sui"},
+    };
+    for (Case const& c : cases) {
+        result r = run("pack " + c.args);
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_FALSE(exists(c.mustNotExist)) << c.args;
+    }
+    // The same manifest into a folder that is there works.
+    result ok = run("pack " + dir + "/m.txt " + dir + "/out.sui");
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_EQ(ok.out, "");
+    EXPECT_TRUE(exists(dir + "/out.sui"));
 }
