@@ -199,3 +199,33 @@ TEST_F(LayerTree, LayerImageHoldsTheDrawnSubtree)
     EXPECT_EQ(image->getAlphaMap()->getData()[0], 0) << "undrawn pixels stay transparent";
     image->release();
 }
+
+TEST_F(LayerTree, IterationVisitsChildrenInOrderAndStopsWhenAsked)
+{
+    auto* group = add(new mCompLayer(1, R(0, 0, 50, 50)));
+    for (std::uint32_t i = 2; i <= 5; ++i)
+        add(new paintLayer(i, R(0, 0, 5, 5), 0, static_cast<short>(10 - i)), group);
+    auto* inner = add(new mCompLayer(6, R(0, 0, 5, 5)), group);
+    auto* deep = add(new paintLayer(7, R(0, 0, 1, 1), 0), inner);
+    struct collect : Qor::mLayerIterator {
+        std::vector<std::uint32_t> ids;
+        std::uint32_t stopAt = 0;
+        bool childLayer(mLayer* l, void*) override
+        {
+            ids.push_back(l->getId());
+            return l->getId() != stopAt;
+        }
+    };
+    collect low;
+    EXPECT_TRUE(group->iterateChildren(low, nullptr, false));
+    EXPECT_EQ(low.ids, (std::vector<std::uint32_t>{6, 5, 4, 3, 2})) << "priority 0 first";
+    collect high;
+    high.stopAt = 3;
+    EXPECT_FALSE(group->iterateChildren(high, nullptr, true));
+    EXPECT_EQ(high.ids, (std::vector<std::uint32_t>{2, 3}));
+
+    EXPECT_TRUE(disp.containsLayer(deep));
+    EXPECT_TRUE(group->containsLayer(deep));
+    EXPECT_FALSE(inner->containsLayer(inner)) << "a layer is not inside itself";
+    EXPECT_FALSE(inner->containsLayer(group));
+}
