@@ -4,6 +4,7 @@
 
 #include "../../core/tests/coreTestApp.h"
 #include "gfxLayerKit.h"
+#include "mError.h"
 
 using namespace layertest;
 using Qor::mEvent;
@@ -362,4 +363,21 @@ TEST_F(Routing, ModalLayersLeaveTheStackWhenDeletedAndShutdownDeletesEachOnce)
     disp.internalPreShutdown();
     EXPECT_EQ(disp.getFirstChild(), nullptr);
     EXPECT_TRUE(disp.getModals().empty());
+}
+
+TEST(DisplayState, TheFrameworkConfirmerNeedsItsDialogArchive)
+{
+    // Without the framework's module there is no dialog archive (30).
+    Qor::mModule* qorva = Qor::mApp::app->qorvaModule;
+    Qor::mApp::app->qorvaModule = nullptr;
+    try {
+        Qor::defaultConfirm.confirmRezChange(4, mDisplay::modeWindow, 2);
+        ADD_FAILURE() << "no error";
+    } catch (Qor::mError const& e) {
+        EXPECT_STREQ(e.getMessage(), "Qorva Resource missing!");
+        EXPECT_FALSE(e.isFatal());
+    }
+    Qor::mApp::app->qorvaModule = qorva;
+    mDisplay d;
+    EXPECT_EQ(d.confirmer, &Qor::defaultConfirm);
 }
