@@ -12,19 +12,16 @@
 #include <cstdint>
 #include <cstring>
 
-class MessageFactory final {
-public:
-    virtual std::string* encodeMessage(void*, unsigned long) { return nullptr; }
-    virtual void* decodeMessage(std::string* bytes, unsigned long* id) {
-        if (bytes->size() < 8) return nullptr;
-        *id = 1;
-        return new char[bytes->size()];
-    }
-};
+std::string* MessageFactory::encodeMessage(void*, unsigned long) { return nullptr; }
+void* MessageFactory::decodeMessage(std::string* bytes, unsigned long* id) {
+    if (bytes->size() < 8) return nullptr;
+    *id = 1;
+    return new char[bytes->size()];
+}
 
 namespace {
 
-struct Quiet final : MessageListener3, ConnectionListener3 {
+struct Quiet : MessageListener3, ConnectionListener3 {
     void onMessageReceived(std::string*, Connection3*, unsigned long) override {}
     int onMessageReceived(unsigned long, void*, Connection3*, unsigned long) override { return 1; }
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override {}

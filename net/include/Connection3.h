@@ -17,10 +17,9 @@
 
 #include <string>
 
-// The codec object of the program that owns the connection. The library calls
-// it only through its two virtual operations, in this slot order:
-//   std::string* encodeMessage(void* record, unsigned long id);
-//   void* decodeMessage(std::string* bytes, unsigned long* id);
+// The codec object of the program that owns the connection, declared once in
+// the protocol's "MessageFactory.h", which the library includes too: it calls
+// the object's two operations through that declaration.
 class MessageFactory;
 
 class Connection3;
@@ -44,6 +43,9 @@ enum VorskReason : int {
     vorskOverflow = 3,     // the peer did not read its output in time
     vorskStalled = 4,      // the peer stopped in the middle of a frame
 };
+
+// The frame cap of a network client that has not logged in yet.
+constexpr unsigned long vorskLoginFrameLimit = 4096;
 
 class VORSK_API MessageListener3 {
 public:
@@ -96,6 +98,15 @@ public:
     virtual bool isTrusted() = 0;
     virtual void setName(char const* name) = 0;
     virtual void setKey(char const* key) = 0;
+    // The largest frame (record or text line, in bytes) the peer may send on
+    // this connection; 0 means the library's own maximum (8 MiB), and larger
+    // values are cut to it. A client accepted over the network that did not
+    // prove a server key starts with vorskLoginFrameLimit, enough for a
+    // login, so that an unknown peer cannot make the server hold large
+    // frames; the server raises the cap (usually with 0) once the peer has
+    // logged in. Connections inside one process have no cap. A frame over
+    // the cap drops the connection (vorskBadFrame).
+    virtual void setFrameLimit(unsigned long bytes) { (void)bytes; }
 
 protected:
     ~Connection3() = default;

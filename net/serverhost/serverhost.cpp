@@ -55,6 +55,34 @@ int usage() {
     return 2;
 }
 
+// A port number: decimal digits only, 0..65535.
+bool parsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5) return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > 65535) return false;
+    port = v;
+    return true;
+}
+
+// Outside text for a message: bytes that are not printable as \xNN.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 64)) {
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out.push_back(char(c));
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return text.size() > 64 ? out + "..." : out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -62,10 +90,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            long p = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || p < 0 || p > 65535) return usage();
-            port = int(p);
+            if (!parsePort(argv[++i], port)) {
+                std::fprintf(stderr, "serverhost: --port takes a port number (0-65535), not \"%s\"\n",
+                             shown(argv[i]).c_str());
+                return 1;
+            }
         } else if (argv[i][0] == '-') {
             return usage();
         } else {
@@ -87,12 +116,27 @@ int main(int argc, char** argv) {
         Qor::mApp::app->internalSetAppModule(self, true);
         Qor::mApp::app->enableLogging(true);
         Qor::mApp::app->writeLog("serverhost starting");
-        if (port >= 0) VorskHostSetPort(port);
+        if (port < 0) {
+            // The profile's port, checked here so that a wrong value stops the
+            // host instead of binding some other port.
+            std::string text = Qor::mApp::app->getProfileString("Vorsk", "port", "7171");
+            if (!parsePort(text, port)) {
+                std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
+                std::fprintf(stderr,
+                             "serverhost: the port setting in %s/serverhost.pref ([Vorsk] port=%s) is not a port "
+                             "number (0-65535)\n",
+                             dir.c_str(), shown(text).c_str());
+                Qor::mApp::app->writeLog("ERROR: the profile's port setting is not a port number");
+                status = 1;
+            }
+        }
+        if (status == 0) VorskHostSetPort(port);
 
         QuitHandler quit;
         Qor::mEvent::addHandler(quit);
 
         for (auto& n : names) {
+            if (status != 0) break;
             Qor::mModule* m = Qor::mModule::load(n.c_str());
             auto entry = m ? reinterpret_cast<serverEntryFn>(m->getEntryPoint("serverEntryPoint")) : nullptr;
             if (!entry) {

@@ -1,12 +1,16 @@
-// The transport core shared by both libraries: connection objects, the event
-// queue that turns everything into main-thread callbacks, in-process pairs,
-// the TCP transport with its name server, key proofs, routing ids and caps.
-// It knows nothing of the framework: the libraries plug in the clock, the
-// settings and the module loader through Core::Hooks.
+// The transport core shared by both libraries: connection objects (conn.cpp),
+// the event queue that turns everything into main-thread callbacks
+// (core.cpp), in-process pairs (local.cpp), and the TCP transport (tcp.cpp)
+// with its handshake (handshake.cpp). It knows nothing of the framework: the
+// libraries hand it its settings and plug in the clock, the log and the
+// module loader through Core::Hooks.
 #ifndef VORSK_CORE_H
 #define VORSK_CORE_H
 
 #include "Connection3.h"
+#include "MessageFactory.h"
+#include "droplog.h"
+#include "settings.h"
 #include "wire.h"
 
 #include <cstdint>
@@ -21,44 +25,16 @@
 
 namespace vorsk {
 
-// The two operations of a program's codec object, in their slot order. The
-// library reaches every MessageFactory only through these.
-struct CodecView {
-    virtual std::string* encodeMessage(void* record, unsigned long id) = 0;
-    virtual void* decodeMessage(std::string* bytes, unsigned long* id) = 0;
-
-protected:
-    ~CodecView() = default;
-};
-
-// The codec object is the program's own class, which the library never sees:
-// it calls the two slots through CodecView, so the sanitizer's dynamic type
-// check (which would compare the class names) is turned off for these calls.
-#if defined(__clang__) || defined(__GNUC__)
-#define VORSK_NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
-#else
-#define VORSK_NO_VPTR_CHECK
-#endif
-VORSK_NO_VPTR_CHECK inline std::string* codecEncode(CodecView* c, void* record, unsigned long id) {
-    return c->encodeMessage(record, id);
-}
-VORSK_NO_VPTR_CHECK inline void* codecDecode(CodecView* c, std::string* bytes, unsigned long* id) {
-    return c->decodeMessage(bytes, id);
-}
-
 enum class Mode { offline, online };
-
-// A value from a small ini file ([section] key=value), bounded in line length
-// and count; def when the file, section or key is missing.
-std::string readIniValue(const std::string& file, const std::string& section, const std::string& key,
-                         const std::string& def);
 
 struct Limits {
     size_t maxFrame = 8u << 20;          // payload bytes of one frame
+    size_t loginFrame = vorskLoginFrameLimit; // frame cap of an unproved client until the server raises it
     size_t maxQueuedOutput = 16u << 20;  // bytes waiting to be written on one connection
+    size_t maxBufferedInput = 64u << 20; // bytes of unfinished frames across all connections
     size_t maxSockets = 8192;            // accepted + outgoing sockets
     uint32_t handshakeMs = 15000;        // connect, look-up and key proof
-    uint32_t stallMs = 30000;            // an unfinished frame with no progress
+    uint32_t stallMs = 30000;            // a frame unfinished this long after its first byte
     uint32_t outputStallMs = 60000;      // queued output with no progress
     uint32_t closingMs = 5000;           // flushing after a disconnect
     size_t readPerPump = 256u << 10;     // fairness between sockets
@@ -69,6 +45,7 @@ struct Stats {
     size_t droppedBadFrame = 0;
     size_t droppedOverflow = 0;
     size_t droppedStalled = 0;
+    size_t droppedMemoryBound = 0;
     size_t clientsDisconnectedCalls = 0;
 };
 
@@ -88,6 +65,7 @@ public:
     bool isTrusted() override;
     void setName(char const* name) override;
     void setKey(char const* key) override;
+    void setFrameLimit(unsigned long bytes) override;
 
 private:
     friend class Core;
@@ -103,7 +81,7 @@ private:
     std::string service_;
     std::string info_;
     ConnectionListener3* listener_ = nullptr;
-    CodecView* codec_ = nullptr;
+    MessageFactory* codec_ = nullptr;
     MessageListener3* msgListener_ = nullptr;
     bool accepted_ = false;  // made by the library for a client of a listening connection
     bool trusted_ = false;
@@ -116,27 +94,32 @@ private:
 class Core {
 public:
     struct Hooks {
-        std::function<uint32_t()> clock;                       // milliseconds
-        std::function<std::string(const char*, const char*, const char*)> profileString; // section, key, default
+        std::function<uint32_t()> clock; // milliseconds
         // Offline: loads the server module that offers a service and calls its
         // entry; true when it could be loaded.
         std::function<bool(const std::string& module)> startServerModule;
-        // A value of an ini file (the name server's address lives in
-        // "config.txt"); file, section, key, default.
+        // The profile's table "Vorsk Services": the module (and service of
+        // this process) that answers for another service name; "" for none.
+        std::function<std::string(const std::string& service)> serviceTable;
+        // A value of an ini file (the name server's address lives in the
+        // client's "config.txt", which it may write while running); file,
+        // section, key, default.
         std::function<std::string(const char*, const char*, const char*, const char*)> configString;
         // Lines for the log (never holding a key).
         std::function<void(const std::string&)> log;
     };
 
-    explicit Core(Mode mode);
+    explicit Core(Mode mode, Settings settings = {});
     ~Core();
     Core(const Core&) = delete;
     Core& operator=(const Core&) = delete;
 
     Conn* newConnection();
-    // Waits up to timeoutMs for socket activity (0: do not wait), then runs
-    // the I/O, the time-outs and every callback that was due.
-    void pump(int timeoutMs);
+    // Waits up to timeoutMs for socket activity, or for wakeFd to become
+    // readable (-1: none), but never past the core's own next deadline (0:
+    // do not wait); then runs the I/O, the time-outs and every callback that
+    // was due. wakeFd is only watched, never read.
+    void pump(int timeoutMs, int wakeFd = -1);
     // Disposes of every connection and socket; no callbacks.
     void cleanup();
     bool idle() const { return events_.empty(); }
@@ -144,11 +127,14 @@ public:
     Hooks hooks;
     Limits limits;
     Stats stats;
+    DropLog drops;
+    // Read once when the library starts; the listening port may still change
+    // before the first listen.
+    Settings settings;
     // Where online clients ask for services. Unset: "config.txt".
     void setNameServer(const std::string& host, int port) { nsHost_ = host, nsPort_ = port; }
     // Port of the listening socket (0: any free port), before the first listen.
-    // Unset: the profile's section "Vorsk", key "port" (default 7171).
-    void setListenPort(int port) { listenPort_ = port; }
+    void setListenPort(int port) { settings.port = port, settings.portValid = true; }
     int boundPort() const { return boundPort_; }
     size_t connectionCount() const { return conns_.size(); }
     size_t socketCount() const { return socks_.size(); }
@@ -156,8 +142,9 @@ public:
     // Takes on a connected non-blocking stream socket as if the listening
     // socket had accepted it (the accept loop, and tests).
     void acceptSocket(int fd, const std::string& peer);
-    // Descriptors to wait on beside the library's own (for a host's loop).
     uint32_t now() const { return hooks.clock(); }
+    // Milliseconds until the next time-out the core must act on; -1: none.
+    int32_t msUntilDeadline() const;
 
 private:
     friend class Conn;
@@ -170,41 +157,59 @@ private:
         std::string data;
     };
 
+    // connections and events (core.cpp)
     Conn* find(uint64_t serial) const;
     void post(Event::Kind k, uint64_t conn, uint32_t rid = 0, int reason = 0, std::string data = {});
     void deliver(Event& ev);
+    void deliverRecord(Conn* c, Event& ev);
     void dispose(Conn* c);              // destroy now (listening children closed silently)
     void closeQuietly(Conn* c);         // app-side close of rid 0
+    void closeChildren(Conn* listening);
     void peerGone(Conn* c, int reason); // the link died under an open connection
+    // A connection for a client of a listening connection, open at once.
+    Conn* acceptClient(Conn* listening, const std::string& name, const std::string& service, bool trusted);
     void log(const std::string& line);
-
-    // settings
-    std::vector<std::string> serverKeys() const;
+    void logDrop(DropLog::Kind kind, const std::string& detail);
     std::string moduleForService(const std::string& service) const;
     std::string offeredName(const std::string& service) const;
 
-    // in-process
+    // in-process (local.cpp)
     void localConnect(Conn* c);
+    bool startModuleFor(const std::string& service);
     void sendLocal(Conn* c, Event::Kind k, std::string&& bytes);
 
-    // TCP
+    // TCP sockets (tcp.cpp)
     int sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payload);
+    void setFrameLimit(Conn* c, size_t bytes);
     bool openListener();
     void startLookup(Conn* c);
     bool openSocketTo(Sock& s, const std::string& host, int port);
-    void pollSockets(int timeoutMs);
+    void pollSockets(int timeoutMs, int wakeFd);
+    void acceptPending();
     void onReadable(Sock& s);
+    bool cutFrames(Sock& s);
     void onWritable(Sock& s);
-    void onFrame(Sock& s, uint8_t type, uint32_t rid, std::string& payload);
-    void serverFrame(Sock& s, uint8_t type, std::string& payload);
-    void clientFrame(Sock& s, uint8_t type, std::string& payload);
-    void establishedFrame(Sock& s, Conn* c, uint8_t type, uint32_t rid, std::string& payload);
     void sockFailed(Sock& s, int reason);   // before the connection was made
     void sockDropped(Sock& s, int reason);  // an open connection lost its link
     void closeSock(uint64_t id);
     void closeAfterFlush(Sock& s);
     void checkTimeouts();
+    void boundInputMemory();
     void readNameServer(std::string& host, int& port) const;
+
+    // handshake and established frames (handshake.cpp)
+    void onFrame(Sock& s, uint8_t type, uint32_t rid, std::string& payload);
+    void garbageBeforeHandshake(Sock& s);
+    void serverFrame(Sock& s, uint8_t type, std::string& payload);
+    void answerLookup(Sock& s, std::string& payload);
+    void acceptHello(Sock& s, std::string& payload);
+    void acceptProof(Sock& s, std::string& payload);
+    void refuse(Sock& s, int status);
+    void clientFrame(Sock& s, uint8_t type, std::string& payload);
+    void onLookupReply(Sock& s, std::string& payload);
+    void onChallenge(Sock& s, std::string& payload);
+    void onWelcome(Sock& s, Conn* c, std::string& payload);
+    void establishedFrame(Sock& s, Conn* c, uint8_t type, uint32_t rid, std::string& payload);
 
     Mode mode_;
     uint64_t nextSerial_ = 1;
@@ -215,7 +220,9 @@ private:
     std::map<uint64_t, std::unique_ptr<Sock>> socks_;
     uint64_t nextSock_ = 1;
     int listenFd_ = -1;
-    int listenPort_ = -1; // -1: the profile's "Vorsk" "port"
+    int spareFd_ = -1;    // held back so that a connection can be refused at the open-file limit
+    bool acceptPaused_ = false; // no descriptor to refuse with: the listener rests until acceptPauseEnd_
+    uint32_t acceptPauseEnd_ = 0;
     int boundPort_ = 0;
     std::string nsHost_;
     int nsPort_ = 0;

@@ -2,6 +2,7 @@
 // library, polled from the main loop as an idle procedure, with the
 // framework's clock, profile, log and module loader. Built twice: Vorsk3
 // (in-process, VORSK_ONLINE 0) and Vorsk3OL (TCP, VORSK_ONLINE 1).
+#include "auth.h"
 #include "core.h"
 
 #include "mApp.h"
@@ -30,8 +31,39 @@ constexpr Mode kMode = Mode::offline;
 #endif
 
 // How long the idle procedure may wait for the network when the rest of the
-// program has nothing to do (the main loop spins while idle procedures exist).
+// program has nothing to do (the main loop does not sleep while idle
+// procedures exist, so this wait is the program's sleep). Other idle
+// procedures, or a window system whose events do not wake our poll, allow
+// only a short wait; alone and headless it sleeps until a socket, the next
+// due timer or a wake-up (a signal) needs it.
 constexpr int kQuietWaitMs = 10;
+constexpr int kLongestSleepMs = 1000;
+
+// The settings the library runs with, read once from the program's profile.
+Settings readSettings() {
+    Settings s;
+    Qor::mApp* app = Qor::mApp::app;
+    if (!app) return s;
+    auto get = [app](const char* key, const char* def) {
+        try {
+            const char* v = app->getProfileString("Vorsk", key, def);
+            return std::string(v ? v : "");
+        } catch (...) {
+            return std::string(def);
+        }
+    };
+    std::string port = get("port", "7171");
+    if (!parsePort(port, s.port)) {
+        s.portValid = false;
+        app->writeLog("Vorsk: the profile's port setting is not a port number (0-65535); nothing will listen");
+    }
+    s.listenAddress = get("listenAddress", "0.0.0.0");
+    std::string keys = get("serverKeys", "Qvantorp,Marnivex");
+    s.serverKeys = splitKeys(keys);
+    wipe(keys);
+    s.advertiseHost = get("advertiseHost", "");
+    return s;
+}
 
 struct ServerModule {
     Qor::mModule* module;
@@ -40,20 +72,20 @@ struct ServerModule {
 
 class Glue final : public Qor::mCycleKiller {
 public:
-    Glue() : core(kMode) {
+    Glue() : core(kMode, readSettings()) {
         core.hooks.clock = [] {
             if (Qor::mApp::sys) return Qor::mApp::sys->now();
             timespec ts{};
             clock_gettime(CLOCK_MONOTONIC, &ts);
             return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
         };
-        core.hooks.profileString = [](const char* section, const char* key, const char* def) {
-            if (!Qor::mApp::app) return std::string(def ? def : "");
+        core.hooks.serviceTable = [](const std::string& service) {
+            if (!Qor::mApp::app) return std::string();
             try {
-                const char* v = Qor::mApp::app->getProfileString(section, key, def);
+                const char* v = Qor::mApp::app->getProfileString("Vorsk Services", service.c_str(), "");
                 return std::string(v ? v : "");
             } catch (...) {
-                return std::string(def ? def : "");
+                return std::string();
             }
         };
         // The file the lobby client writes with the framework's ini files,
@@ -75,9 +107,25 @@ public:
     }
 
     void onIdle() override {
-        bool quiet = (!Qor::mEvent::evQueue || Qor::mEvent::evQueue->empty()) &&
-                     !Qor::mApp::sirqPendingFlag.load() && (!Qor::mApp::sys || !Qor::mApp::sys->fineTimers);
-        core.pump(quiet ? kQuietWaitMs : 0);
+        Qor::sysIFace* sys = Qor::mApp::sys;
+        bool quiet = (!Qor::mEvent::evQueue || Qor::mEvent::evQueue->empty()) && !Qor::mApp::sirqPendingFlag.load();
+        if (!quiet) return core.pump(0);
+        if (!sys) return core.pump(kQuietWaitMs);
+        int wakeFd = sys->wakeDescriptor();
+        int timeout = wakeFd >= 0 && aloneButTimers() ? kLongestSleepMs : kQuietWaitMs;
+        int32_t due = sys->msUntilNextDue();
+        if (due >= 0 && due < timeout) timeout = int(due);
+        core.pump(timeout, wakeFd);
+        if (wakeFd >= 0) sys->clearWakeUps();
+    }
+
+    // Whether the only other idle procedure is the platform's timer service.
+    bool aloneButTimers() const {
+        auto const* idle = Qor::mApp::app ? Qor::mApp::app->getIdleList() : nullptr;
+        if (!idle) return false;
+        for (Qor::mCycleKiller* p : *idle)
+            if (p && p != this && p != Qor::mApp::sys) return false;
+        return true;
     }
 
     void attach() {

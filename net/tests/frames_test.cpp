@@ -208,7 +208,8 @@ TEST_F(Frames, LargeFrameBeforeTheHandshakeIsRefusedAtItsLength) {
         peer.sendRaw(h);
         EXPECT_TRUE(peer.closedByPeer()); // at once, without the handshake clock
     }
-    // A frame up to the record cap still passes once the handshake is done.
+    // A frame up to the record cap still passes once the handshake is done
+    // and the server raised the client's cap.
     Recorder big;
     Core client{Mode::online};
     client.limits.maxFrame = 8u << 20;
@@ -216,7 +217,9 @@ TEST_F(Frames, LargeFrameBeforeTheHandshakeIsRefusedAtItsLength) {
     Connection3* c = client.newConnection();
     c->setName("bulky");
     c->connect("svc", &big, &codec, &big, 0, 0);
-    ASSERT_TRUE(pumpUntil({&server, &client, &good}, [&] { return big.count("up") == 1; }));
+    size_t before = srv.up.size();
+    ASSERT_TRUE(pumpUntil({&server, &client, &good}, [&] { return big.count("up") == 1 && srv.up.size() > before; }));
+    srv.up.back()->setFrameLimit(0);
     ASSERT_EQ(c->sendMessage(new std::string(200000, 't'), 0, true), 1);
     ASSERT_TRUE(pumpUntil({&server, &client, &good}, [&] { return big.count("text") == 1; }));
     EXPECT_EQ(srv.count("down"), 0u);
@@ -241,9 +244,9 @@ TEST_F(Frames, TrustedProxyCarriesRoutedUsers) {
     EXPECT_TRUE(pc->isTrusted());
     proxy.sendFrame(fRouteOpen, 17, "");
     std::string rec = "wKzR";
-    MessageFactory::put32(rec, 3);
-    MessageFactory::put32(rec, 1);
-    MessageFactory::put32(rec, 2);
+    testcodec::put32(rec, 3);
+    testcodec::put32(rec, 1);
+    testcodec::put32(rec, 2);
     rec += "hi";
     proxy.sendFrame(fRecord, 17, rec);
     proxy.sendFrame(fRecord, 18, rec); // a route never opened: ignored

@@ -9,6 +9,10 @@
 #include "mFile.h"
 #include "mIniFile.h"
 #include "mModule.h"
+#include "mTimer.h"
+#include "sysIFace.h"
+
+#include <sys/resource.h>
 
 #include <functional>
 
@@ -116,19 +120,52 @@ TEST_F(App, OfflineConnectLoadsTheServerModule) {
     }
 }
 
-// A program whose connections are idle does not spin: the library's idle
-// procedure waits briefly for the network when nothing else is due.
-TEST_F(App, IdleMainLoopDoesNotSpin) {
+// A program whose connections are idle sleeps in the library's poll: until
+// the next due timer, or until a wake-up (what a signal sends), and spends
+// next to no processor time meanwhile.
+TEST_F(App, IdleMainLoopSleepsUntilATimerOrAWakeUp) {
     Qor::mModule* net = Qor::mModule::load("Vorsk3");
     ASSERT_NE(net, nullptr);
     auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));
     auto cleanup = reinterpret_cast<CleanupFn>(net->getEntryPoint("Cleanup"));
     Connection3* c = make();
+    struct Due : Qor::mTimer {
+        explicit Due(bool* flag) : mTimer(300, false, nullptr, trezFine), fired(flag) {}
+        void timerPopped(std::uint32_t) override { *fired = true; }
+        bool* fired;
+    };
+    auto cpuMs = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    };
+    for (int i = 0; i < 3; ++i) Qor::mApp::app->handleEvent(); // settle what the load queued
+    bool fired = false;
+    new Due(&fired);
+    double cpu0 = cpuMs();
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 5; ++i) Qor::mApp::app->handleEvent();
+    int steps = 0;
+    while (!fired && steps < 10000) {
+        Qor::mApp::app->handleEvent();
+        ++steps;
+    }
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(ms, 25);
-    EXPECT_LT(ms, 2000);
+    EXPECT_TRUE(fired);
+    EXPECT_GE(ms, 290);
+    EXPECT_LT(ms, 900);        // on time, not at the end of a long sleep
+    EXPECT_LT(steps, 50);      // slept, did not spin
+    EXPECT_LT(cpuMs() - cpu0, 100.0);
+    // A wake-up ends a sleep at once; with nothing due the step then sleeps
+    // its longest.
+    Qor::mApp::sys->wakeUp();
+    start = std::chrono::steady_clock::now();
+    Qor::mApp::app->handleEvent();
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 200);
+    start = std::chrono::steady_clock::now();
+    Qor::mApp::app->handleEvent();
+    ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 500);
     c->release();
     cleanup();
     while (net->release() > 0) {

@@ -128,22 +128,22 @@ TEST_P(Pair, NamesKeysAndTrust) {
         EXPECT_FALSE(c->isTrusted()); // trust is about the peer the server sees
         c->release();
     }
-    // The key a listening connection was given counts as a server key.
+    // The key a listening connection was given is no trust anchor: only the
+    // configured server keys are.
     Recorder cli;
     Connection3* c = connect("svc", cli, "#Slots", "ListenKey");
-    ASSERT_TRUE(until([&] { return cli.count("up") == 1 && srv.up.size() == 5; }));
-    EXPECT_TRUE(srv.up.back()->isTrusted());
+    ASSERT_TRUE(until([&] { return cli.count("failed") == 1; }));
+    EXPECT_EQ(cli.events[0], "failed 4");
+    EXPECT_EQ(srv.up.size(), 4u);
     c->release();
     l->release();
 }
 
 TEST_P(Pair, ConfiguredServerKeysReplaceTheBuiltInOnes) {
-    server->hooks.profileString = [](const char* section, const char* key, const char* def) {
-        if (std::string(section) == "Vorsk" && std::string(key) == "serverKeys") return std::string("NewKey1,NewKey2");
-        return std::string(def);
-    };
+    server->settings.serverKeys = vorsk::splitKeys("NewKey1,NewKey2");
     Recorder srv;
-    Connection3* l = listen("svc", srv, "");
+    // Listening under a built-in key does not make that key trusted again.
+    Connection3* l = listen("svc", srv, "Qvantorp");
     Recorder a, b;
     Connection3* ca = connect("svc", a, "#Lobby", "Qvantorp");
     ASSERT_TRUE(until([&] { return a.count("failed") == 1; }));
@@ -269,6 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Transports, Pair, ::testing::Values(Setup::inProcess, S
 TEST(InProcess, ConnectStartsTheServerModuleOfTheService) {
     Core core(vorsk::Mode::offline);
     MessageFactory codec;
+    const int decodedBefore = testcodec::decodedCount;
     Recorder srv, cli;
     srv.echo = true;
     std::vector<std::string> started;
@@ -290,7 +291,7 @@ TEST(InProcess, ConnectStartsTheServerModuleOfTheService) {
     c->sendMessage(1022, r.get());
     ASSERT_TRUE(pumpUntil({&core}, [&] { return cli.count("rec") == 1; }));
     EXPECT_EQ(cli.events.back(), "rec 0 1022 4 hi");
-    EXPECT_EQ(codec.decoded, 2); // both sides decoded bytes through the codec
+    EXPECT_EQ(testcodec::decodedCount - decodedBefore, 2); // both sides decoded bytes through the codec
 
     // A module that does not exist: unreachable, and tried again next time.
     Connection3* d = core.newConnection();
@@ -494,10 +495,10 @@ namespace {
 
 TEST(InProcess, ProfileMapsServicesToModules) {
     Core core(vorsk::Mode::offline);
-    core.hooks.profileString = [](const char* section, const char* key, const char* def) {
-        if (std::string(section) == "Vorsk Services" && std::string(key) == "lobby") return std::string("Hallmoot3");
-        if (std::string(section) == "Vorsk Services" && std::string(key) == "evil") return std::string("../x");
-        return std::string(def);
+    core.hooks.serviceTable = [](const std::string& service) {
+        if (service == "lobby") return std::string("Hallmoot3");
+        if (service == "evil") return std::string("../x");
+        return std::string();
     };
     std::vector<std::string> started;
     core.hooks.startServerModule = [&](const std::string& module) {
@@ -542,9 +543,8 @@ namespace {
 TEST(Tcp, HostTableAnswersOtherServiceNames) {
     Core srvCore(vorsk::Mode::online), core(vorsk::Mode::online);
     srvCore.setListenPort(0);
-    srvCore.hooks.profileString = [](const char* section, const char* key, const char* def) {
-        if (std::string(section) == "Vorsk Services" && std::string(key) == "lobbyServer") return std::string("Hallmoot3");
-        return std::string(def);
+    srvCore.hooks.serviceTable = [](const std::string& service) {
+        return service == "lobbyServer" ? std::string("Hallmoot3") : std::string();
     };
     MessageFactory codec;
     Recorder srv, cli, other;

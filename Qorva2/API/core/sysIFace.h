@@ -60,6 +60,20 @@ public:
     virtual bool nextEvent(eventWaitType wait) = 0;
     // Makes the main loop run its next step soon. Async-signal-safe.
     virtual void wakeUp() = 0;
+
+    // --- sleeping in an idle procedure ---------------------------------------
+    // The main-loop step never sleeps while idle procedures exist; one that
+    // waits in its own poll (the networking library) sleeps for the program
+    // with these. Milliseconds until the earliest due timer (0: one is due
+    // now; -1: none is armed).
+    virtual int32_t msUntilNextDue();
+    // A descriptor that becomes readable on wakeUp(), to be polled beside
+    // the caller's own; -1 when there is none or when a window system waits
+    // for its events elsewhere (then only short waits are safe).
+    virtual int wakeDescriptor() const { return -1; }
+    // Consumes the wake-ups that made the descriptor readable.
+    virtual void clearWakeUps() {}
+
     // Modal stop alert; returns after it was dismissed.
     virtual void fatalDialog(char const* text) = 0;
     virtual void activateApp() = 0;

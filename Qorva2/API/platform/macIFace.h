@@ -46,6 +46,9 @@ public:
     char const* stdEOL() const override { return "\r\n"; }
     bool nextEvent(eventWaitType wait) override;
     void wakeUp() override;
+    int32_t msUntilNextDue() override;
+    int wakeDescriptor() const override;
+    void clearWakeUps() override;
     void fatalDialog(char const* text) override;
     void activateApp() override;
     bool isAppActive() override;
@@ -128,6 +131,10 @@ public:
     void setNow(uint32_t ms);      // set the clock; a due system timer fires
     void advance(uint32_t ms);     // move the clock on by `ms`
     void wakeUp() override { ++wakeUps; }
+    // Its clock moves only when told: waiting real time for a due timer is
+    // pointless, so an armed timer always counts as due now.
+    int32_t msUntilNextDue() override { return macIFace::msUntilNextDue() < 0 ? -1 : 0; }
+    int wakeDescriptor() const override { return -1; }
     void beep() override { ++beeps; }
     bool spawn(std::vector<std::string> const& argv) override;
     void showAlert(char const* title, char const* text) override;

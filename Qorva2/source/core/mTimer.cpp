@@ -186,6 +186,13 @@ void sysIFace::serviceTQ(mTimer*& head) {
     }
 }
 
+std::int32_t sysIFace::msUntilNextDue() {
+    if (nextFineDue == kNoDue)
+        return -1;
+    std::int32_t d = static_cast<std::int32_t>(nextFineDue - now());
+    return d < 0 ? 0 : d;
+}
+
 void sysIFace::sysTimerPop() {
     serviceTQ(sysTimers);
     scheduleSysTimer(calcNextTimer(sysTimers));

@@ -251,6 +251,33 @@ void macIFace::wakeUp()
         platformHooks.wake();
 }
 
+int32_t macIFace::msUntilNextDue()
+{
+    int32_t best = sysIFace::msUntilNextDue();
+    if (sysTimerArmed) {
+        int32_t d = static_cast<int32_t>(sysTimerDue - now());
+        if (d < 0)
+            d = 0;
+        if (best < 0 || d < best)
+            best = d;
+    }
+    return best;
+}
+
+int macIFace::wakeDescriptor() const
+{
+    // A window system's events arrive through its own wait, not this one.
+    return platformHooks.wait ? -1 : wakeFd_;
+}
+
+void macIFace::clearWakeUps()
+{
+    if (wakeFd_ < 0)
+        return;
+    uint64_t v;
+    while (::read(wakeFd_, &v, sizeof v) > 0) {}
+}
+
 // --- alerts, attention ------------------------------------------------------------
 
 std::string macIFace::fatalAlertText(char const* text)

@@ -1,0 +1,62 @@
+#include "droplog.h"
+
+namespace vorsk {
+
+namespace {
+bool reached(uint32_t now, uint32_t t) { return int32_t(now - t) >= 0; }
+} // namespace
+
+const char* DropLog::what(Kind kind) {
+    switch (kind) {
+    case garbage: return "dropped a peer that sent no valid handshake";
+    case badFrame: return "dropped a peer that broke the framing rules";
+    case overflow: return "dropped a peer that did not read its output";
+    case stalled: return "dropped a peer that did not finish a frame in time";
+    case outputStalled: return "dropped a peer whose output made no progress";
+    case untrustedProxy: return "dropped an untrusted peer that acted as a proxy";
+    case acceptRefused: return "refused a connection at the open-file or socket limit";
+    case memoryBound: return "dropped a peer to keep buffered input within its bound";
+    case kindCount: break;
+    }
+    return "dropped a peer";
+}
+
+void DropLog::note(Kind kind, uint32_t now, const std::string& detail, const Sink& sink) {
+    State& s = kinds_[kind];
+    ++s.total;
+    if (s.reported && !reached(now, s.lastReport + kIntervalMs)) {
+        ++s.pending;
+        return;
+    }
+    std::string line = what(kind);
+    if (!detail.empty()) line += " (" + detail + ")";
+    if (s.pending) line += "; " + std::to_string(s.pending) + " more in the last minute";
+    s.pending = 0;
+    s.reported = true;
+    s.lastReport = now;
+    if (sink) sink(line);
+}
+
+void DropLog::flush(uint32_t now, const Sink& sink) {
+    for (int k = 0; k < kindCount; ++k) {
+        State& s = kinds_[k];
+        if (!s.pending || !reached(now, s.lastReport + kIntervalMs)) continue;
+        std::string line = std::string(what(Kind(k))) + ": " + std::to_string(s.pending) + " times in the last minute";
+        s.pending = 0;
+        s.lastReport = now;
+        if (sink) sink(line);
+    }
+}
+
+int32_t DropLog::msUntilReport(uint32_t now) const {
+    int32_t best = -1;
+    for (const State& s : kinds_) {
+        if (!s.pending) continue;
+        int32_t d = int32_t(s.lastReport + kIntervalMs - now);
+        if (d < 0) d = 0;
+        if (best < 0 || d < best) best = d;
+    }
+    return best;
+}
+
+} // namespace vorsk

@@ -1,0 +1,39 @@
+// The library's settings: read once where the library starts (from the
+// program's profile) and handed to the transport core, which never looks
+// them up itself.
+#ifndef VORSK_SETTINGS_H
+#define VORSK_SETTINGS_H
+
+#include <string>
+#include <vector>
+
+namespace vorsk {
+
+constexpr int kDefaultPort = 7171;
+
+struct Settings {
+    int port = kDefaultPort;              // listening port; 0: any free port
+    bool portValid = true;                // false: the configured port was no port; nothing listens
+    std::string listenAddress = "0.0.0.0";
+    std::vector<std::string> serverKeys = {"Qvantorp", "Marnivex"};
+    std::string advertiseHost;            // the host look-ups name instead of the local address
+
+    Settings() = default;
+    Settings(const Settings&) = default;
+    Settings& operator=(const Settings&) = default;
+    ~Settings();                          // wipes the keys
+};
+
+// A port number: decimal digits only, 0..65535. False for anything else.
+bool parsePort(const std::string& text, int& port);
+// A comma list of keys; empty entries are skipped.
+std::vector<std::string> splitKeys(const std::string& list);
+
+// A value from a small ini file ([section] key=value), bounded in line length
+// and count; def when the file, section or key is missing.
+std::string readIniValue(const std::string& file, const std::string& section, const std::string& key,
+                         const std::string& def);
+
+} // namespace vorsk
+
+#endif

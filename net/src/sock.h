@@ -1,0 +1,66 @@
+// One TCP socket of the core and the state of its handshake. Shared by the
+// socket I/O (tcp.cpp) and the handshake (handshake.cpp).
+#ifndef VORSK_SOCK_H
+#define VORSK_SOCK_H
+
+#include "auth.h"
+#include "core.h"
+
+#include <unistd.h>
+
+namespace vorsk {
+
+// Whether the time t has come (32-bit clock, compared by signed difference).
+inline bool reached(uint32_t now, uint32_t t) { return int32_t(now - t) >= 0; }
+
+// The local address a socket was reached on, without the port ("?" if unknown).
+std::string localHostOf(int fd);
+
+struct Core::Sock {
+    enum Phase {
+        nsConnecting,   // client: TCP connect to the name server
+        nsWaitReply,    // client: look-up sent
+        svcConnecting,  // client: TCP connect to the service's host
+        waitChallenge,  // client: hello sent
+        waitWelcome,    // client: proof sent
+        waitHello,      // server: accepted, nothing received yet
+        waitProof,      // server: challenge sent
+        established,
+        closing,        // flushing the last output, then closed
+    };
+    Sock() : in(kMaxHandshakeFrame) {}
+    ~Sock() {
+        if (fd >= 0) ::close(fd);
+        wipe(key);
+    }
+    Sock(const Sock&) = delete;
+    Sock& operator=(const Sock&) = delete;
+
+    uint64_t id = 0;
+    int fd = -1;
+    Phase phase = waitHello;
+    FrameReader in;
+    std::string out;
+    size_t outPos = 0;
+    uint64_t conn = 0;          // connection served (client side from the start)
+    uint32_t deadline = 0;      // handshake or closing deadline
+    bool hasDeadline = false;
+    bool inFrame = false;       // an unfinished frame is buffered, begun at frameStart
+    uint32_t frameStart = 0;
+    uint32_t lastSend = 0;
+    std::string peerAddr;
+    // handshake state
+    std::string nonce;
+    std::string name;
+    std::string service;
+    std::string key;            // client side only, wiped as soon as the proof is sent
+    uint64_t listening = 0;     // server side: the listening connection asked for
+    bool peerEof = false;       // closing: the peer closed its side too
+
+    size_t pendingOut() const { return out.size() - outPos; }
+    bool serverSide() const { return phase == waitHello || phase == waitProof; }
+};
+
+} // namespace vorsk
+
+#endif

@@ -1,0 +1,555 @@
+// The TCP transport: non-blocking sockets polled on the main thread, the
+// listening socket, the name-server look-up on the client side, time-outs,
+// and the bounds that keep a hostile peer from holding memory.
+#include "sock.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+
+namespace vorsk {
+
+namespace {
+
+// How long the listener rests when a connection could not even be refused.
+constexpr uint32_t kAcceptPauseMs = 100;
+
+void setSockOpts(int fd) {
+    int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+std::string addrText(const sockaddr_storage& a) {
+    char host[INET6_ADDRSTRLEN] = "?";
+    int port = 0;
+    if (a.ss_family == AF_INET) {
+        auto* s = reinterpret_cast<const sockaddr_in*>(&a);
+        inet_ntop(AF_INET, &s->sin_addr, host, sizeof host);
+        port = ntohs(s->sin_port);
+    } else if (a.ss_family == AF_INET6) {
+        auto* s = reinterpret_cast<const sockaddr_in6*>(&a);
+        inet_ntop(AF_INET6, &s->sin6_addr, host, sizeof host);
+        port = ntohs(s->sin6_port);
+    }
+    return std::string(host) + ":" + std::to_string(port);
+}
+
+int openSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+} // namespace
+
+std::string localHostOf(int fd) {
+    sockaddr_storage a{};
+    socklen_t len = sizeof a;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return "?";
+    std::string host = addrText(a);
+    host.erase(host.rfind(':'));
+    return host;
+}
+
+// ---------------------------------------------------------------- output
+
+int Core::sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payload) {
+    auto it = socks_.find(c->sock_);
+    if (it == socks_.end()) return 0;
+    Sock& s = *it->second;
+    if (payload.size() > limits.maxFrame) {
+        log("record too large to send on " + c->info_);
+        return 0;
+    }
+    if (s.pendingOut() + payload.size() + kFrameHead > limits.maxQueuedOutput) {
+        // The peer does not read: drop it rather than grow without bound.
+        ++stats.droppedOverflow;
+        logDrop(DropLog::overflow, s.peerAddr);
+        sockDropped(s, vorskOverflow);
+        return 0;
+    }
+    bool wasEmpty = s.pendingOut() == 0;
+    if (s.outPos > 0 && s.outPos == s.out.size()) {
+        s.out.clear();
+        s.outPos = 0;
+    }
+    appendFrame(s.out, type, rid, payload);
+    if (wasEmpty) {
+        s.lastSend = now();
+        onWritable(s); // write at once; the rest waits for the poll
+    }
+    return 1;
+}
+
+void Core::setFrameLimit(Conn* c, size_t bytes) {
+    auto it = socks_.find(c->sock_);
+    if (it == socks_.end() || it->second->phase != Sock::established) return;
+    it->second->in.setMaxFrame(bytes == 0 || bytes > limits.maxFrame ? limits.maxFrame : bytes);
+}
+
+void Core::onWritable(Sock& s) {
+    if (s.phase == Sock::nsConnecting || s.phase == Sock::svcConnecting) {
+        int err = 0;
+        socklen_t len = sizeof err;
+        if (getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+        if (err == EINPROGRESS || err == EALREADY) return;
+        if (err != 0) return sockFailed(s, vorskUnreachable);
+        if (s.phase == Sock::nsConnecting) {
+            s.phase = Sock::nsWaitReply;
+        } else {
+            s.phase = Sock::waitChallenge;
+            std::string p;
+            p.push_back(char(kProtocolVersion));
+            putStr(p, s.name);
+            putStr(p, s.service);
+            appendFrame(s.out, fHello, 0, p);
+        }
+    }
+    while (s.pendingOut() > 0) {
+        ssize_t w = ::send(s.fd, s.out.data() + s.outPos, s.pendingOut(), MSG_NOSIGNAL);
+        if (w > 0) {
+            s.outPos += size_t(w);
+            s.lastSend = now();
+            continue;
+        }
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (w < 0 && errno == EINTR) continue;
+        // The link broke.
+        if (s.phase == Sock::closing) return closeSock(s.id);
+        if (s.phase == Sock::established) return sockDropped(s, vorskPeerClosed);
+        return sockFailed(s, vorskUnreachable);
+    }
+    if (s.pendingOut() == 0) {
+        s.out.clear();
+        s.outPos = 0;
+        if (s.out.capacity() > (1u << 20)) s.out.shrink_to_fit();
+        if (s.phase == Sock::closing) {
+            ::shutdown(s.fd, SHUT_WR);
+            closeSock(s.id);
+        }
+    } else if (s.outPos > (1u << 20) && s.outPos * 2 > s.out.size()) {
+        s.out.erase(0, s.outPos);
+        s.outPos = 0;
+    }
+}
+
+// ---------------------------------------------------------------- input
+
+// Cuts the frames that are complete and hands each on; false when the socket
+// is gone or no longer takes frames.
+bool Core::cutFrames(Sock& s) {
+    uint64_t id = s.id;
+    uint8_t type;
+    uint32_t rid;
+    std::string payload;
+    bool cut = false;
+    for (;;) {
+        auto res = s.in.next(type, rid, payload);
+        if (res == FrameReader::needMore) break;
+        if (res == FrameReader::badFrame) {
+            ++stats.droppedBadFrame;
+            if (s.phase == Sock::established) {
+                logDrop(DropLog::badFrame, s.peerAddr);
+                sockDropped(s, vorskBadFrame);
+            } else if (s.serverSide()) {
+                garbageBeforeHandshake(s);
+            } else {
+                sockFailed(s, vorskUnreachable);
+            }
+            return false;
+        }
+        cut = true;
+        onFrame(s, type, rid, payload);
+        auto it = socks_.find(id);
+        if (it == socks_.end() || it->second.get() != &s) return false;
+        if (s.phase == Sock::closing || s.phase == Sock::svcConnecting) return false;
+    }
+    // A frame's time runs from its first byte, not from the latest one.
+    if (!s.in.partial()) {
+        s.inFrame = false;
+    } else if (!s.inFrame || cut) {
+        s.inFrame = true;
+        s.frameStart = now();
+    }
+    return true;
+}
+
+void Core::onReadable(Sock& s) {
+    if (s.phase == Sock::nsConnecting || s.phase == Sock::svcConnecting) {
+        onWritable(s); // a failed connect shows as readable
+        return;
+    }
+    uint64_t id = s.id;
+    char buf[65536];
+    size_t total = 0;
+    bool eof = false;
+    while (total < limits.readPerPump) {
+        ssize_t r = ::recv(s.fd, buf, sizeof buf, 0);
+        if (r > 0) {
+            total += size_t(r);
+            if (s.phase == Sock::closing) continue; // ignored
+            // Cut frames as they come, so that one read holds at most one
+            // unfinished frame plus what just arrived.
+            s.in.append(buf, size_t(r));
+            if (!cutFrames(s)) return;
+            continue;
+        }
+        if (r == 0) {
+            eof = true;
+            break;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        eof = true;
+        break;
+    }
+    if (!eof) return;
+    switch (s.phase) {
+    case Sock::established: return sockDropped(s, s.in.partial() ? vorskStalled : vorskPeerClosed);
+    case Sock::closing:
+        if (s.pendingOut() > 0) {
+            s.peerEof = true; // keep flushing until the deadline
+            return;
+        }
+        return closeSock(id);
+    case Sock::waitHello:
+    case Sock::waitProof: return closeSock(id);
+    default: return sockFailed(s, vorskUnreachable);
+    }
+}
+
+// ---------------------------------------------------------------- sockets
+
+bool Core::openListener() {
+    if (listenFd_ >= 0) return true;
+    if (!settings.portValid) {
+        log("not listening: the configured port is no port number");
+        return false;
+    }
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    int port = settings.port;
+    a.sin_port = htons(uint16_t(port));
+    if (inet_pton(AF_INET, settings.listenAddress.c_str(), &a.sin_addr) != 1) {
+        log("listen address " + settings.listenAddress + " is no IPv4 address; listening on every address");
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+    }
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 1024) != 0) {
+        log("cannot listen on port " + std::to_string(port) + ": " + std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    boundPort_ = ntohs(a.sin_port);
+    listenFd_ = fd;
+    if (spareFd_ < 0) spareFd_ = openSpare();
+    return true;
+}
+
+void Core::readNameServer(std::string& host, int& port) const {
+    host = "127.0.0.1";
+    port = kDefaultPort;
+    if (!nsHost_.empty()) {
+        host = nsHost_;
+        port = nsPort_;
+        return;
+    }
+    std::string url = hooks.configString("config.txt", "Server", "nameServerURL", "");
+    std::string portText = hooks.configString("config.txt", "Server", "nameServerPort", "");
+    if (size_t p = url.find("://"); p != std::string::npos) url.erase(0, p + 3);
+    if (size_t p = url.find('/'); p != std::string::npos) url.erase(p);
+    if (!url.empty() && url.size() < 256) host = url;
+    int p = 0;
+    if (parsePort(portText, p) && p > 0) port = p;
+}
+
+bool Core::openSocketTo(Sock& s, const std::string& host, int port) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+    addrinfo* res = nullptr;
+    std::string portText = std::to_string(port);
+    if (getaddrinfo(host.c_str(), portText.c_str(), &hints, &res) != 0) {
+        // A host name: the resolver may block briefly.
+        hints.ai_flags &= ~AI_NUMERICHOST;
+        if (getaddrinfo(host.c_str(), portText.c_str(), &hints, &res) != 0) return false;
+    }
+    // IPv4 first: listening sockets are IPv4, and a name such as "localhost"
+    // often resolves to ::1 before 127.0.0.1.
+    int fd = -1;
+    for (int pass = 0; pass < 2 && fd < 0; ++pass) {
+        for (addrinfo* ai = res; ai; ai = ai->ai_next) {
+            if ((ai->ai_family == AF_INET) != (pass == 0)) continue;
+            fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+            if (fd < 0) continue;
+            setSockOpts(fd);
+            if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0 || errno == EINPROGRESS) break;
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(res);
+    if (fd < 0) return false;
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = fd;
+    s.in = FrameReader(kMaxHandshakeFrame);
+    s.out.clear();
+    s.outPos = 0;
+    s.peerAddr = host + ":" + portText;
+    return true;
+}
+
+void Core::startLookup(Conn* c) {
+    if (socks_.size() >= limits.maxSockets) {
+        c->state_ = Conn::State::closed;
+        post(Event::failed, c->serial_, 0, vorskUnreachable);
+        return;
+    }
+    auto s = std::make_unique<Sock>();
+    s->id = nextSock_++;
+    s->conn = c->serial_;
+    s->name = c->name_;
+    s->service = c->service_;
+    s->key = c->key_;
+    s->phase = Sock::nsConnecting;
+    s->hasDeadline = true;
+    s->deadline = now() + limits.handshakeMs;
+    std::string host;
+    int port;
+    readNameServer(host, port);
+    bool ok = openSocketTo(*s, host, port);
+    c->sock_ = s->id;
+    Sock& ref = *s;
+    socks_[s->id] = std::move(s);
+    if (!ok) return sockFailed(ref, vorskUnreachable);
+    std::string p;
+    putStr(p, ref.service);
+    appendFrame(ref.out, fLookup, 0, p);
+}
+
+void Core::closeSock(uint64_t id) {
+    auto it = socks_.find(id);
+    if (it == socks_.end()) return;
+    if (Conn* c = find(it->second->conn); c && c->sock_ == id) c->sock_ = 0;
+    socks_.erase(it);
+}
+
+void Core::closeAfterFlush(Sock& s) {
+    // What was queued still goes out; input is read and dropped meanwhile, so
+    // that the close is a plain FIN and not a reset that could cost the peer
+    // the last bytes.
+    s.conn = 0;
+    s.phase = Sock::closing;
+    s.inFrame = false;
+    wipe(s.key);
+    if (s.pendingOut() == 0) return closeSock(s.id);
+    s.hasDeadline = true;
+    s.deadline = now() + limits.closingMs;
+}
+
+void Core::sockFailed(Sock& s, int reason) {
+    Conn* c = find(s.conn);
+    uint64_t id = s.id;
+    if (c && c->state_ == Conn::State::connecting) {
+        c->state_ = Conn::State::closed;
+        c->sock_ = 0;
+        post(Event::failed, c->serial_, 0, reason);
+    }
+    closeSock(id);
+}
+
+void Core::sockDropped(Sock& s, int reason) {
+    Conn* c = find(s.conn);
+    uint64_t id = s.id;
+    if (c) {
+        c->sock_ = 0;
+        peerGone(c, reason);
+    }
+    closeSock(id);
+}
+
+// ---------------------------------------------------------------- polling
+
+void Core::pollSockets(int timeoutMs, int wakeFd) {
+    std::vector<pollfd> fds;
+    std::vector<uint64_t> ids;
+    fds.reserve(socks_.size() + 2);
+    ids.reserve(socks_.size() + 2);
+    if (acceptPaused_ && reached(now(), acceptPauseEnd_)) acceptPaused_ = false;
+    if (listenFd_ >= 0 && !acceptPaused_ && socks_.size() < limits.maxSockets) {
+        fds.push_back({listenFd_, POLLIN, 0});
+        ids.push_back(0);
+    }
+    for (auto& [id, s] : socks_) {
+        short ev = s->peerEof ? 0 : POLLIN;
+        if (s->pendingOut() > 0 || s->phase == Sock::nsConnecting || s->phase == Sock::svcConnecting)
+            ev |= POLLOUT;
+        fds.push_back({s->fd, ev, 0});
+        ids.push_back(id);
+    }
+    if (wakeFd >= 0) {
+        fds.push_back({wakeFd, POLLIN, 0});
+        ids.push_back(0);
+    }
+    if (fds.empty()) {
+        if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs); // nothing to watch: just do not spin
+        return;
+    }
+    int n = ::poll(fds.data(), fds.size(), timeoutMs);
+    if (n <= 0) return;
+    for (size_t i = 0; i < fds.size(); ++i) {
+        if (!fds[i].revents || fds[i].fd == wakeFd) continue;
+        if (ids[i] == 0) {
+            acceptPending();
+            continue;
+        }
+        auto it = socks_.find(ids[i]);
+        if (it == socks_.end() || it->second->fd != fds[i].fd) continue;
+        Sock& s = *it->second;
+        uint64_t id = s.id;
+        if (fds[i].revents & POLLOUT) onWritable(s);
+        if (!socks_.count(id)) continue;
+        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) onReadable(s);
+    }
+    boundInputMemory();
+}
+
+void Core::acceptPending() {
+    for (int k = 0; k < 256 && socks_.size() < limits.maxSockets; ++k) {
+        sockaddr_storage a{};
+        socklen_t len = sizeof a;
+        int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&a), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            setSockOpts(fd);
+            acceptSocket(fd, addrText(a));
+            continue;
+        }
+        if (errno != EMFILE && errno != ENFILE) return;
+        // Out of descriptors: the waiting client would keep the listener
+        // readable forever. Give up the spare to take it and close it.
+        if (spareFd_ >= 0) {
+            ::close(spareFd_);
+            int refused = ::accept(listenFd_, nullptr, nullptr);
+            if (refused >= 0) ::close(refused);
+            spareFd_ = openSpare();
+        }
+        if (spareFd_ < 0) {
+            acceptPaused_ = true;
+            acceptPauseEnd_ = now() + kAcceptPauseMs;
+        }
+        logDrop(DropLog::acceptRefused, std::strerror(errno == ENFILE ? ENFILE : EMFILE));
+        return;
+    }
+}
+
+void Core::acceptSocket(int fd, const std::string& peer) {
+    auto s = std::make_unique<Sock>();
+    s->id = nextSock_++;
+    s->fd = fd;
+    s->phase = Sock::waitHello;
+    s->hasDeadline = true;
+    s->deadline = now() + limits.handshakeMs;
+    s->peerAddr = peer;
+    socks_[s->id] = std::move(s);
+}
+
+void Core::boundInputMemory() {
+    size_t buffered = 0, input = 0;
+    for (auto& [id, s] : socks_) {
+        input += s->in.buffered();
+        buffered += s->in.buffered() + s->out.capacity();
+    }
+    stats.peakBufferedBytes = std::max(stats.peakBufferedBytes, buffered);
+    if (input <= limits.maxBufferedInput) return;
+    // Past the bound the largest unfinished frames go first: they hold the
+    // most, and a peer that sends whole frames in time never has one.
+    std::vector<std::pair<size_t, uint64_t>> partial;
+    for (auto& [id, s] : socks_)
+        if (s->in.partial()) partial.push_back({s->in.buffered(), id});
+    std::sort(partial.begin(), partial.end(), std::greater<>());
+    for (auto [size, id] : partial) {
+        if (input <= limits.maxBufferedInput) break;
+        auto it = socks_.find(id);
+        if (it == socks_.end()) continue;
+        Sock& s = *it->second;
+        input -= size;
+        ++stats.droppedMemoryBound;
+        logDrop(DropLog::memoryBound, s.peerAddr + ", " + std::to_string(size) + " bytes");
+        if (s.phase == Sock::established) sockDropped(s, vorskOverflow);
+        else if (s.serverSide()) closeSock(id);
+        else sockFailed(s, vorskUnreachable);
+    }
+}
+
+// ---------------------------------------------------------------- time-outs
+
+int32_t Core::msUntilDeadline() const {
+    int32_t best = drops.msUntilReport(now());
+    if (socks_.empty() && !acceptPaused_) return best;
+    uint32_t t = now();
+    auto consider = [&](uint32_t due) {
+        int32_t d = int32_t(due - t);
+        if (d < 0) d = 0;
+        if (best < 0 || d < best) best = d;
+    };
+    if (acceptPaused_) consider(acceptPauseEnd_);
+    for (auto& [id, s] : socks_) {
+        if (s->hasDeadline) consider(s->deadline);
+        if (s->phase != Sock::established) continue;
+        if (s->inFrame) consider(s->frameStart + limits.stallMs);
+        if (s->pendingOut() > 0) consider(s->lastSend + limits.outputStallMs);
+    }
+    return best;
+}
+
+void Core::checkTimeouts() {
+    uint32_t t = now();
+    drops.flush(t, hooks.log);
+    if (socks_.empty()) return;
+    std::vector<std::pair<uint64_t, int>> expired;
+    for (auto& [id, s] : socks_) {
+        if (s->hasDeadline && reached(t, s->deadline)) {
+            expired.push_back({id, vorskTimedOut});
+        } else if (s->phase == Sock::established) {
+            if (s->inFrame && reached(t, s->frameStart + limits.stallMs))
+                expired.push_back({id, vorskStalled});
+            else if (s->pendingOut() > 0 && reached(t, s->lastSend + limits.outputStallMs))
+                expired.push_back({id, vorskOverflow});
+        }
+    }
+    for (auto [id, reason] : expired) {
+        auto it = socks_.find(id);
+        if (it == socks_.end()) continue;
+        Sock& s = *it->second;
+        switch (s.phase) {
+        case Sock::established:
+            if (reason == vorskStalled) {
+                ++stats.droppedStalled;
+                logDrop(DropLog::stalled, s.peerAddr);
+            } else if (reason == vorskOverflow) {
+                ++stats.droppedOverflow;
+                logDrop(DropLog::outputStalled, s.peerAddr);
+            }
+            sockDropped(s, reason);
+            break;
+        case Sock::waitHello:
+        case Sock::waitProof:
+            logDrop(DropLog::stalled, s.peerAddr + ", handshake not finished in time");
+            closeSock(id);
+            break;
+        case Sock::closing: closeSock(id); break;
+        default: sockFailed(s, vorskTimedOut); break;
+        }
+    }
+}
+
+} // namespace vorsk
