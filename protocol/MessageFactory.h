@@ -1,7 +1,7 @@
-// The codec object handed to every connection, and the program's two
-// dispatchers behind it. This one declaration is shared by the programs and
-// the networking library: the library calls the object through it, so both
-// sides agree on the type they pass around. Each program defines the two
+// The codec object handed to every connection, the interface through which
+// the networking library calls it, and the program's two dispatchers behind
+// it. The programs and the library include this one header, so both sides
+// agree on the types they pass around. Each program defines the two
 // operations once, through the codec instance it compiles (see
 // codecInstance.inc); a test program may define them itself.
 #ifndef QV_PROTOCOL_MESSAGEFACTORY_H
@@ -9,18 +9,27 @@
 
 #include <string>
 
-// No state and no base. encodeMessage gives a new string with the whole frame
-// (the caller deletes it) or null; decodeMessage gives the decoded block
-// (released with one array delete) or null and stores the message id once
-// the magic matched. Neither lets an exception out. The class is not final,
-// so that the library's calls stay virtual and reach the program's own
-// definitions; the destructor comes last and keeps the two operations in
-// the first two slots.
-class MessageFactory {
+// What the networking library sees of a codec object: the two operations,
+// in this slot order. It calls them through this interface and nothing else.
+// encodeMessage gives a new string with the whole frame (the caller deletes
+// it) or null; decodeMessage gives the decoded block (released with one array
+// delete) or null and stores the message id once the magic matched. Neither
+// lets an exception out.
+class MessageCodec {
 public:
-    virtual std::string* encodeMessage(void* record, unsigned long id);
-    virtual void* decodeMessage(std::string* data, unsigned long* id);
-    virtual ~MessageFactory() = default;
+    virtual std::string* encodeMessage(void* record, unsigned long id) = 0;
+    virtual void* decodeMessage(std::string* data, unsigned long* id) = 0;
+
+protected:
+    ~MessageCodec() = default; // owners delete the MessageFactory they made
+};
+
+// The codec object a program hands to its connections: no state, and the
+// two operations in the interface's slots. Each program defines them once.
+class MessageFactory final : public MessageCodec {
+public:
+    std::string* encodeMessage(void* record, unsigned long id) override;
+    void* decodeMessage(std::string* data, unsigned long* id) override;
 };
 
 // The dispatchers: null for an unknown id. They let tag_codecFailure and

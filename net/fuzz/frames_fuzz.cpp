@@ -21,7 +21,7 @@ void* MessageFactory::decodeMessage(std::string* bytes, unsigned long* id) {
 
 namespace {
 
-struct Quiet : MessageListener3, ConnectionListener3 {
+struct Quiet final : MessageListener3, ConnectionListener3 {
     void onMessageReceived(std::string*, Connection3*, unsigned long) override {}
     int onMessageReceived(unsigned long, void*, Connection3*, unsigned long) override { return 1; }
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override {}

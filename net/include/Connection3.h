@@ -17,9 +17,9 @@
 
 #include <string>
 
-// The codec object of the program that owns the connection, declared once in
-// the protocol's "MessageFactory.h", which the library includes too: it calls
-// the object's two operations through that declaration.
+// The codec object of the program that owns the connection, declared in the
+// protocol's "MessageFactory.h", which the library includes too: it calls the
+// object's two operations through the MessageCodec interface declared there.
 class MessageFactory;
 
 class Connection3;

@@ -81,7 +81,7 @@ private:
     std::string service_;
     std::string info_;
     ConnectionListener3* listener_ = nullptr;
-    MessageFactory* codec_ = nullptr;
+    MessageCodec* codec_ = nullptr;
     MessageListener3* msgListener_ = nullptr;
     bool accepted_ = false;  // made by the library for a client of a listening connection
     bool trusted_ = false;

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -309,6 +310,179 @@ TEST_F(Frames, PeerThatStopsReadingIsDroppedOnTheClock) {
     ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
     EXPECT_EQ(srv.events.back(), "down 3 0");
     exchange(2);
+}
+
+} // namespace
+
+namespace {
+
+// A client that proved no server key may send only what a login needs until
+// the server raises its cap; a proved server may send full frames at once.
+TEST_F(Frames, UnprovedClientsHaveALoginSizedCapUntilTheServerRaisesIt) {
+    server.limits.maxFrame = 64 << 10;
+    const struct {
+        const char* what;
+        const char* name;
+        const char* key;
+        unsigned long raiseTo; // setFrameLimit after the handshake; ~0: not called
+        size_t size;
+        bool dropped;
+    } cases[] = {
+        {"login-sized text", "mallory", "", ~0ul, vorskLoginFrameLimit, false},
+        {"one byte over the login cap", "mallory", "", ~0ul, vorskLoginFrameLimit + 1, true},
+        {"raised to the full cap", "mallory", "", 0, 60000, false},
+        {"raised to a chosen cap", "mallory", "", 8000, 8000, false},
+        {"over a chosen cap", "mallory", "", 8000, 8001, true},
+        {"a proved server", "#Proxy", "Qvantorp", ~0ul, 60000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawPeer peer(server, server.boundPort());
+        size_t ups = srv.up.size();
+        ASSERT_EQ(peer.handshake(c.name, c.key, "svc"), 0);
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == ups + 1; }));
+        Connection3* conn = srv.up.back();
+        if (c.raiseTo != ~0ul) conn->setFrameLimit(c.raiseTo);
+        size_t texts = srv.count("text"), downs = srv.count("down");
+        peer.sendFrame(fText, 0, std::string(c.size, 't'));
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.count("text") > texts || srv.count("down") > downs; }));
+        EXPECT_EQ(srv.count("down") - downs, c.dropped ? 1u : 0u);
+        if (c.dropped) {
+            EXPECT_EQ(srv.events.back(), "down 2 0");
+        }
+        if (!c.dropped) conn->disconnect(0);
+        exchange(1);
+    }
+}
+
+// A frame's time runs from its first byte: trickling bytes does not keep an
+// unfinished frame alive, but each new frame gets its own time.
+TEST_F(Frames, AFrameMustFinishInTimeHoweverSlowlyItTrickles) {
+    const uint32_t quarter = server.limits.stallMs / 4;
+    RawPeer peer(server, server.boundPort());
+    ASSERT_EQ(peer.handshake("slow", "", "svc"), 0);
+    ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == 2; }));
+    // A whole frame at 0.9 of the time, and the next one begun with it.
+    std::string first;
+    appendFrame(first, fText, 0, std::string(100, 'a'));
+    peer.sendRaw(first.substr(0, 20));
+    exchange(1);
+    clock += quarter * 3 + quarter / 2;
+    peer.sendRaw(first.substr(20) + head(5 + 100) + "b");
+    ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.count("text") == 1; }));
+    for (int i = 0; i < 3; ++i) { // one byte every quarter: still within the second frame's time
+        clock += quarter;
+        peer.sendRaw("c");
+        exchange(1);
+        EXPECT_EQ(srv.count("down"), 0u) << i;
+    }
+    clock += quarter + 1;
+    peer.sendRaw("d");
+    ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
+    EXPECT_EQ(srv.events.back(), "down 4 0");
+    exchange(1);
+}
+
+// Unfinished frames across all connections share one bound; past it the
+// largest is dropped first, and the drop is logged.
+TEST_F(Frames, BufferedInputAcrossConnectionsIsBounded) {
+    std::vector<std::string> logged;
+    server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
+    server.limits.maxFrame = 64 << 10;
+    server.limits.maxBufferedInput = 100 << 10;
+    const size_t parts[] = {10000, 60000, 50000}; // of 64000-byte frames
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    std::vector<Connection3*> conns;
+    for (size_t part : parts) {
+        peers.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
+        size_t ups = srv.up.size();
+        ASSERT_EQ(peers.back()->handshake("bulk", "", "svc"), 0);
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == ups + 1; }));
+        conns.push_back(srv.up.back());
+        conns.back()->setFrameLimit(0);
+        std::string frame;
+        appendFrame(frame, fText, 0, std::string(64000 - 5, 'p'));
+        peers.back()->sendRaw(frame.substr(0, part));
+        exchange(1);
+    }
+    ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
+    EXPECT_EQ(srv.events.back(), "down 3 0");
+    EXPECT_EQ(server.stats.droppedMemoryBound, 1u);
+    // The others finish their frames.
+    for (size_t i : {size_t(0), size_t(2)}) {
+        std::string frame;
+        appendFrame(frame, fText, 0, std::string(64000 - 5, 'p'));
+        peers[i]->sendRaw(frame.substr(parts[i]));
+    }
+    ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.count("text") == 2; }));
+    EXPECT_EQ(srv.count("down"), 1u);
+    size_t lines = 0;
+    for (auto& l : logged) lines += l.find("buffered input") != std::string::npos;
+    EXPECT_EQ(lines, 1u);
+    exchange(1);
+}
+
+size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
+    size_t n = 0;
+    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+}
+
+// Every kind of drop is logged, but at most once a minute per kind; what came
+// in between is reported with its count.
+TEST_F(Frames, DropsAreLoggedOnceAMinutePerKindWithACount) {
+    std::vector<std::string> logged;
+    server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
+    for (int i = 0; i < 3; ++i) {
+        RawPeer peer(server, server.boundPort());
+        peer.sendRaw("GET / HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(peer.closedByPeer());
+    }
+    const std::string garbage = "no valid handshake";
+    EXPECT_EQ(countContaining(logged, garbage), 1u);
+    {
+        RawPeer peer(server, server.boundPort());
+        ASSERT_EQ(peer.handshake("mallory", "x", "svc"), 0);
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == 2; }));
+        peer.sendFrame(fRouteOpen, 7, "");
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.count("down") == 1; }));
+    }
+    EXPECT_EQ(countContaining(logged, "untrusted peer that acted as a proxy"), 1u); // a kind of its own
+    EXPECT_EQ(countContaining(logged, garbage), 1u);
+    clock += DropLog::kIntervalMs;
+    server.pump(0);
+    EXPECT_EQ(countContaining(logged, garbage), 2u);
+    EXPECT_EQ(countContaining(logged, garbage + ": 2 times in the last minute"), 1u);
+    clock += DropLog::kIntervalMs; // nothing new: nothing more to say
+    server.pump(0);
+    EXPECT_EQ(countContaining(logged, garbage), 2u);
+    exchange(1);
+}
+
+// At the open-file limit a waiting client is refused (closed) and logged,
+// instead of leaving the listener readable for a poll loop to spin on.
+TEST_F(Frames, ConnectionsAtTheOpenFileLimitAreRefusedAndLogged) {
+    std::vector<std::string> logged;
+    server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
+    RawPeer peer(server, server.boundPort()); // waits in the listener's queue
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    int lowest = dup(0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit tight = old;
+    tight.rlim_cur = rlim_t(lowest); // no new descriptor can be made
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    bool closed = peer.closedByPeer();
+    size_t sockets = server.socketCount();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(sockets, 1u); // only the good client's
+    EXPECT_EQ(countContaining(logged, "open-file"), 1u);
+    // Once descriptors are free again, clients are served as before.
+    RawPeer next(server, server.boundPort());
+    EXPECT_EQ(next.handshake("later", "", "svc"), 0);
+    exchange(1);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -145,6 +147,131 @@ TEST_F(Host, TwoModulesInOneHost) {
     std::string s;
     std::getline(f, s);
     EXPECT_EQ(s, "cleanup");
+}
+
+} // namespace
+
+namespace {
+
+void writePref(const std::string& home, const std::string& text) {
+    std::filesystem::create_directories(home + "/config/Tavrel");
+    std::ofstream(home + "/config/Tavrel/serverhost.pref") << text;
+}
+
+// Processor time (user and system) a process has used so far, in seconds.
+double cpuSeconds(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(stat.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) { // fields 14 and 15: utime, stime
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// An idle host sleeps until a socket, a timer or a signal needs it; a client
+// that sends one record a second costs it next to nothing.
+TEST_F(Host, IdleHostSleeps) {
+    int port = start({"--port", "0", "Hallmoot3"});
+    ASSERT_GT(port, 0) << printed;
+    usleep(300000); // start-up work done
+    double c0 = cpuSeconds(pid);
+    sleep(3);
+    double idle = cpuSeconds(pid) - c0;
+    EXPECT_LT(idle, 0.1);
+
+    Core core(Mode::online);
+    core.setNameServer("127.0.0.1", port);
+    MessageFactory codec;
+    Recorder rec;
+    Connection3* c = core.newConnection();
+    c->setName("idler");
+    c->connect("Hallmoot3", &rec, &codec, &rec, 0, 0);
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return rec.count("up") == 1; }, 10000));
+    c0 = cpuSeconds(pid);
+    for (uint32_t i = 0; i < 3; ++i) {
+        OwnedRec r(i, "tick");
+        ASSERT_EQ(c->sendMessage(42, r.get()), 1);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < end) core.pump(50);
+    }
+    double busy = cpuSeconds(pid) - c0;
+    EXPECT_LT(busy, 0.2);
+    EXPECT_EQ(rec.count("down"), 0u);
+    std::printf("host processor time over 3 s: idle %.3f s, one record a second %.3f s\n", idle, busy);
+    RecordProperty("idleCpuSeconds", std::to_string(idle));
+    RecordProperty("oneRecordASecondCpuSeconds", std::to_string(busy));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+}
+
+// Only the keys of the host's settings make a "#" peer trusted: not the
+// lobby's own listening key, which is public.
+TEST_F(Host, OnlyConfiguredServerKeysAreTrusted) {
+    writePref(dir, "[Vorsk]\nserverKeys=K1\n");
+    int port = start({"--port", "0", "Hallmoot3"});
+    ASSERT_GT(port, 0) << printed;
+    Core core(Mode::online);
+    core.setNameServer("127.0.0.1", port);
+    MessageFactory codec;
+    auto open = [&](Recorder& r, const char* name, const char* key) {
+        Connection3* c = core.newConnection();
+        c->setName(name);
+        c->setKey(key);
+        c->connect("Hallmoot3", &r, &codec, &r, 0, 0);
+        EXPECT_TRUE(pumpUntil({&core}, [&] { return r.count("up") + r.count("failed") == 1; }, 10000));
+        return c;
+    };
+    Recorder withDefault, withK1, player;
+    open(withDefault, "#X", "Qvantorp");
+    EXPECT_EQ(withDefault.events, std::vector<std::string>{"failed 4"});
+    Connection3* proxy = open(withK1, "#X", "K1");
+    ASSERT_EQ(withK1.events, std::vector<std::string>{"up 0"});
+    proxy->sendMessage(new std::string("PROXYMARK"), 0, true);
+    // The same marker from a peer that proved nothing ends its connection.
+    Connection3* bob = open(player, "bob", "");
+    ASSERT_EQ(player.events, std::vector<std::string>{"up 0"});
+    bob->sendMessage(new std::string("PROXYMARK"), 0, true);
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return player.count("down") == 1; }, 10000));
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end) core.pump(20);
+    EXPECT_EQ(withK1.count("down"), 0u);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+}
+
+// A port that is no port number stops the host with status 1, whether it
+// comes from the command line or from the profile; it never binds some
+// other port.
+TEST_F(Host, RefusesAPortThatIsNoPortNumber) {
+    const char* bad[] = {"abc", "70000", "-1", "7171x", "71 71", "0x1F"};
+    auto reap = [&] { // a host that wrongly went on running
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    };
+    for (const char* p : bad) {
+        SCOPED_TRACE(p);
+        writePref(dir, std::string("[Vorsk]\nport=") + p + "\n");
+        if (out >= 0) close(out);
+        printed.clear();
+        EXPECT_EQ(start({"NetEcho"}), 0) << printed;
+        EXPECT_EQ(waitExit(), 1);
+        reap();
+        EXPECT_EQ(printed.find("listening"), std::string::npos);
+        if (out >= 0) close(out);
+        printed.clear();
+        EXPECT_EQ(start({"--port", p, "NetEcho"}), 0) << printed;
+        EXPECT_EQ(waitExit(), 1);
+        reap();
+    }
 }
 
 } // namespace
