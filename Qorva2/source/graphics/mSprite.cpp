@@ -132,9 +132,7 @@ void mSprite::setBitmap(mBitmap* b, mRect<short> const* rect)
     }
     if (b) {
         srcRect = wanted;
-        setSize(wanted.size());
-        if (transform)
-            transform->setSource(b, srcRect);
+        setSize(wanted.size());   // also gives a transform its new source
         if (!hadBitmap) {
             visible = showPending;
             showPending = false;
