@@ -522,7 +522,10 @@ std::int32_t mFont2::renderHP(mBitmap* target, mPoint<std::int32_t> const& at, c
     auto* data = static_cast<unsigned char*>(target->lockData());
     std::int64_t penX = at.x;
     std::int32_t penY = round16(at.y);
+    // A request waits for the next glyph actually drawn.
+    bool pending = false;
     walk(text, n, flags, [&](unsigned char c, bool underline) {
+        pending = pending || underline;
         FT_UInt g = c == 130 ? 0 : l.glyph(codePoint(c));
         if ((c == 128 || c == 129) && !g) {
             drawSymbol(target, c == 128 ? ftCtl.imageB : ftCtl.imageA,
@@ -558,8 +561,9 @@ std::int32_t mFont2::renderHP(mBitmap* target, mPoint<std::int32_t> const& at, c
                              static_cast<int>(bg->bitmap.rows), bg->bitmap.pitch,
                              bg->bitmap.pixel_mode == FT_PIXEL_MODE_MONO};
         ttglyph::blend(*target, data, round16(penX) + bg->left, penY + baseline - bg->top, glyph);
-        if (underline)
+        if (pending)
             drawUnderline(target, penY, penX, image->advance.x, l.size);
+        pending = false;
         penX += image->advance.x;
         target->setLastGlyph(g);
         if (copy)

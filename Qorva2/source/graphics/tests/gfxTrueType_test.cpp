@@ -102,6 +102,16 @@ TEST_F(TrueType, TildeUnderlinesOnlyTheNextCharacter)
     EXPECT_EQ(darkIn(page, 19, ab + 1, 120), 0);
     EXPECT_EQ(darkIn(page, 20, 0, 120), 0);
 
+    // A character the face lacks passes the request on to the next glyph.
+    FontHold tiny(ttftest::font(ttftest::image(ttftest::tinyFace()), 20));
+    Hold skip(whitePage(60, 30));
+    skip->setTextColor(Qor::mColorSpec(0xFF000000u));
+    tiny->render(skip, mPoint<short>(0, 0), "~zA", 3, 1);
+    int underlined = 0;
+    for (int y = 16; y < 30; y++)
+        underlined += darkIn(skip, y, 0, 60);
+    EXPECT_GE(underlined, 10);
+
     Hold plain(whitePage(120, 30));
     plain->setTextColor(Qor::mColorSpec(0xFF000000u));
     f->render(plain, mPoint<short>(0, 0), "A~BC", 4, 0);
