@@ -50,7 +50,7 @@ void Server::forwardChat(const tag_SlotsChat& r, userQueue* sender)
     std::string name = sender ? sender->getUserName() : textOf(r.sender), text = textOf(r.text);
     tag_SlotsChat out{mUByte(sender ? 0 : r.kind), 0, name.data(), text.data()};
     if (sender) {
-        srvLog("CHAT: user %s: %s", name.c_str(), text.c_str());
+        srvLog("CHAT: user %s: %s", srvOneLine(name).c_str(), srvOneLine(text).c_str());
         groupQueue* g = sender->getGroup();
         if (!g)
             return;

@@ -5,6 +5,7 @@
 #include "slotsDataBits.h"
 #include "slotsServer.h"
 #include "srvEnv.h"
+#include "srvText.h"
 
 namespace QV_SERVER_NS {
 
@@ -76,7 +77,7 @@ void Server::onPing(const tag_SLOTS_PING& r, Connection3* conn, unsigned long ri
 void Server::onLogin3(const tag_SLOTS_USER3& r, Connection3* conn, unsigned long rid)
 {
     const std::string name = textOf(r.userName), guid = textOf(r.guidName);
-    srvLog("Got a USER3 message from \"%s\".", name.c_str());
+    srvLog("Got a USER3 message from \"%s\".", srvOneLine(name).c_str());
     removePlaceholder(conn, rid);
     if (!plainName(name) || !plainName(guid)) {
         connectionError(conn, rid, "Your name cannot be used on this server.", true);
@@ -132,13 +133,14 @@ void Server::loginGuest(const tag_SLOTS_USER3& r, Connection3* conn, unsigned lo
         connectionError(conn, rid, "Fatal Server Error: Unable to add guest user.", true);
         return;
     }
-    srvLog("Creating new user for %s group %s", name.c_str(), textOf(r.groupName).c_str());
+    srvLog("Creating new user for %s group %s", name.c_str(), srvOneLine(textOf(r.groupName)).c_str());
     SlotsPlayer* p = makePlayer(name, "", conn, rid, r.groupName, r.reservationId);
     if (!p) {
         connectionError(conn, rid, "Fatal Server Error: Unable to add user to the user queue.", true);
         return;
     }
-    srvLog("Found new user %s (%s), group %s", name.c_str(), "", r.groupName && *r.groupName ? r.groupName : "(none)");
+    srvLog("Found new user %s (%s), group %s", name.c_str(), "",
+           r.groupName && *r.groupName ? srvOneLine(r.groupName).c_str() : "(none)");
     ++userCount;
     userConnects(p);
 }

@@ -63,9 +63,26 @@ void Server::reserveTable(Connection3* conn, unsigned long rid, const tag_lobbyU
     }
     lobbyConnection = conn;
     srvLog("onLobbyUserInfo()");
+    srvLog("    seatWithUserName:'%s'", srvOneLine(textOf(info.seatWithUser)).c_str());
+    srvLog("    seatWithGroupName:'%s'", srvOneLine(textOf(info.seatWithGroup)).c_str());
+    srvLog("    lobbyGroupName:'%s'", srvOneLine(textOf(info.lobbyGroupName)).c_str());
     srvLog("    playerCount:%d", int(info.playerCount));
     if (info.playerCount == 0 || !info.players)
         return;
+    for (mUShort i = 0; i < info.playerCount; ++i)
+        srvLog("        playername:'%s'", srvOneLine(textOf(info.players[i].userName)).c_str());
+    // The table's id is logged; the seats' own ids are secrets of their players.
+    if (info.reservationId && *info.reservationId)
+        srvLog("    reservationID:'%s'", srvOneLine(info.reservationId).c_str());
+    else
+        srvLog("    NO reservationID");
+    srvLog("    privateGame:%d", int(info.privateGame));
+    if (info.owner && *info.owner)
+        srvLog("    owner:'%s'", srvOneLine(info.owner).c_str());
+    else
+        srvLog("    no owner");
+    srvLog("    joiner:%d", int(info.joiner));
+    srvLog("    practice:%d", int(info.practice));
     for (mUShort i = 0; i < info.playerCount; ++i)
         reserveSeat(info.players[i], rid);
     tag_lobbyUsersOK ok{info.refNumber};
@@ -75,7 +92,6 @@ void Server::reserveTable(Connection3* conn, unsigned long rid, const tag_lobbyU
 void Server::reserveSeat(const tag_seatPlayer& seat, unsigned long rid)
 {
     const std::string name = textOf(seat.userName), reservation = textOf(seat.hostName);
-    srvLog("        playername:'%s'", name.c_str());
     if (!plainName(name)) {
         srvLog("WARNING: reservation for an unusable name skipped");
         return;

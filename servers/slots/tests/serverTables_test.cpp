@@ -81,24 +81,29 @@ TEST_F(Tables, ChatGoesToTheGroupUnderTheSendersOwnName)
         EXPECT_STREQ(line->text, "hello");
     }
     EXPECT_TRUE(logHas("CHAT: user Ann: hello"));
+    chat(ann, "one\nERROR: forged");  // a client's text never starts a log line
+    EXPECT_TRUE(logHas("CHAT: user Ann: one\\nERROR: forged")) << logText();
+    EXPECT_FALSE(logHas("ERROR: forged"));
+    ann->clear();
+    bo->clear();
 
     recordingConnection* fake = connect(false);
     std::string guid = "bo";
     tag_lobbySquelchUser squelch{guid.data(), true};
     send(fake, squelch);
     chat(bo, "still here");
-    EXPECT_EQ(ann->count(8005), 2u);
+    EXPECT_EQ(ann->count(8005), 1u);
     send(lobby, squelch);
     chat(bo, "muted");
     tag_SlotsGroupChat g{0, const_cast<char*>("x"), const_cast<char*>("muted too")};
     send(bo, g);
-    EXPECT_EQ(ann->count(8005), 2u);
+    EXPECT_EQ(ann->count(8005), 1u);
     EXPECT_EQ(ann->count(8006), 0u);
     EXPECT_EQ(bo->texts.size(), 1u);
     squelch.squelch = false;
     send(lobby, squelch);
     chat(bo, "back");
-    EXPECT_EQ(ann->count(8005), 3u);
+    EXPECT_EQ(ann->count(8005), 2u);
 }
 
 TEST_F(Tables, OperatorCommandsGoToTheLobbyOnlyForSysops)
