@@ -83,11 +83,9 @@ std::string shown(const std::string& text) {
     return text.size() > 64 ? out + "..." : out;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    int port = -1;
-    std::vector<std::string> names;
+// The command line: the port (-1: the profile's) and the module names.
+// Returns -1 when it is usable, else the exit status.
+int parseArgs(int argc, char** argv, int& port, std::vector<std::string>& names) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             if (!parsePort(argv[++i], port)) {
@@ -105,76 +103,94 @@ int main(int argc, char** argv) {
             names.push_back(argv[i]);
         }
     }
-    if (names.empty()) return usage();
+    return names.empty() ? usage() : -1;
+}
+
+// The profile's port, checked here so that a wrong value stops the host
+// instead of binding some other port.
+bool profilePort(int& port) {
+    std::string text = Qor::mApp::app->getProfileString("Vorsk", "port", "7171");
+    if (parsePort(text, port)) return true;
+    std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
+    std::fprintf(stderr,
+                 "serverhost: the port setting in %s/serverhost.pref ([Vorsk] port=%s) is not a port number "
+                 "(0-65535)\n",
+                 dir.c_str(), shown(text).c_str());
+    Qor::mApp::app->writeLog("ERROR: the profile's port setting is not a port number");
+    return false;
+}
+
+// Loads and enters each module in order; false at the first that fails.
+bool loadModules(const std::vector<std::string>& names, std::vector<Loaded>& loaded) {
+    for (auto& n : names) {
+        Qor::mModule* m = Qor::mModule::load(n.c_str());
+        auto entry = m ? reinterpret_cast<serverEntryFn>(m->getEntryPoint("serverEntryPoint")) : nullptr;
+        if (!entry) {
+            std::fprintf(stderr, "serverhost: cannot load server module %s\n", n.c_str());
+            Qor::mApp::app->writeLog("ERROR: cannot load server module %s", n.c_str());
+            if (m) m->release();
+            return false;
+        }
+        loaded.push_back({n, m, reinterpret_cast<void (*)()>(m->getEntryPoint("serverCleanupEntry"))});
+        entry(nullptr);
+        Qor::mApp::app->writeLog("server module %s entered", n.c_str());
+    }
+    return true;
+}
+
+// Runs the event loop until a quit request; 1 when nothing listens.
+int serve() {
+    std::string logPath = std::string(Qor::mApp::app->getPrefsDir()->getPath()) + "/serverhost.log";
+    int bound = VorskHostBoundPort();
+    if (!bound) {
+        // A host nobody can reach is of no use: say so and stop.
+        std::fprintf(stderr, "serverhost: not listening (port in use?); log %s\n", logPath.c_str());
+        Qor::mApp::app->writeLog("ERROR: no server module could listen");
+        return 1;
+    }
+    std::printf("serverhost: listening on port %d\n", bound);
+    std::printf("serverhost: log %s\n", logPath.c_str());
+    std::fflush(stdout);
+    while (Qor::mApp::app->handleEvent()) {
+    }
+    return 0;
+}
+
+// Every module's cleanup (last entered first), the library's, then unloading.
+void unloadModules(std::vector<Loaded>& loaded) {
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+        if (it->cleanup) it->cleanup();
+        Qor::mApp::app->writeLog("server module %s cleaned up", it->name.c_str());
+    }
+    Cleanup();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) it->module->release();
+    loaded.clear();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int port = -1;
+    std::vector<std::string> names;
+    if (int st = parseArgs(argc, argv, port, names); st >= 0) return st;
 
     std::vector<Loaded> loaded;
-    Qor::mModule* self = nullptr;
     int status = 0;
     try {
         Qor::mApp::internalInitQorva();
-        self = new Qor::macModule(nullptr, nullptr, nullptr);
+        Qor::mModule* self = new Qor::macModule(nullptr, nullptr, nullptr);
         Qor::mApp::app->internalSetAppModule(self, true);
         Qor::mApp::app->enableLogging(true);
         Qor::mApp::app->writeLog("serverhost starting");
-        if (port < 0) {
-            // The profile's port, checked here so that a wrong value stops the
-            // host instead of binding some other port.
-            std::string text = Qor::mApp::app->getProfileString("Vorsk", "port", "7171");
-            if (!parsePort(text, port)) {
-                std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
-                std::fprintf(stderr,
-                             "serverhost: the port setting in %s/serverhost.pref ([Vorsk] port=%s) is not a port "
-                             "number (0-65535)\n",
-                             dir.c_str(), shown(text).c_str());
-                Qor::mApp::app->writeLog("ERROR: the profile's port setting is not a port number");
-                status = 1;
-            }
-        }
-        if (status == 0) VorskHostSetPort(port);
-
         QuitHandler quit;
         Qor::mEvent::addHandler(quit);
-
-        for (auto& n : names) {
-            if (status != 0) break;
-            Qor::mModule* m = Qor::mModule::load(n.c_str());
-            auto entry = m ? reinterpret_cast<serverEntryFn>(m->getEntryPoint("serverEntryPoint")) : nullptr;
-            if (!entry) {
-                std::fprintf(stderr, "serverhost: cannot load server module %s\n", n.c_str());
-                Qor::mApp::app->writeLog("ERROR: cannot load server module %s", n.c_str());
-                if (m) m->release();
-                status = 1;
-                break;
-            }
-            loaded.push_back({n, m, reinterpret_cast<void (*)()>(m->getEntryPoint("serverCleanupEntry"))});
-            entry(nullptr);
-            Qor::mApp::app->writeLog("server module %s entered", n.c_str());
+        if (port < 0 && !profilePort(port)) {
+            status = 1;
+        } else {
+            VorskHostSetPort(port);
+            status = loadModules(names, loaded) ? serve() : 1;
         }
-
-        if (status == 0) {
-            std::string logPath = std::string(Qor::mApp::app->getPrefsDir()->getPath()) + "/serverhost.log";
-            int bound = VorskHostBoundPort();
-            if (bound) {
-                std::printf("serverhost: listening on port %d\n", bound);
-                std::printf("serverhost: log %s\n", logPath.c_str());
-                std::fflush(stdout);
-                while (Qor::mApp::app->handleEvent()) {
-                }
-            } else {
-                // A host nobody can reach is of no use: say so and stop.
-                std::fprintf(stderr, "serverhost: not listening (port in use?); log %s\n", logPath.c_str());
-                Qor::mApp::app->writeLog("ERROR: no server module could listen");
-                status = 1;
-            }
-        }
-
-        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
-            if (it->cleanup) it->cleanup();
-            Qor::mApp::app->writeLog("server module %s cleaned up", it->name.c_str());
-        }
-        Cleanup();
-        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) it->module->release();
-        loaded.clear();
+        unloadModules(loaded);
         Qor::mEvent::remHandler(quit);
         Qor::mApp::app->writeLog("serverhost stopped");
         Qor::mApp::app->internalTerminate();
