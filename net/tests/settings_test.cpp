@@ -1,0 +1,63 @@
+// The library's settings: port numbers, key lists, and the small ini reader
+// for the client's "config.txt", whose lines may end in LF, CRLF or CR.
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+using namespace vorsk;
+
+TEST(Settings, PortNumbers) {
+    const struct {
+        const char* text;
+        bool ok;
+        int port;
+    } cases[] = {
+        {"7171", true, 7171}, {"0", true, 0},       {"65535", true, 65535}, {"00080", true, 80},
+        {"65536", false, 0},  {"abc", false, 0},    {"", false, 0},         {"-1", false, 0},
+        {"+80", false, 0},    {" 80", false, 0},    {"80 ", false, 0},      {"8o", false, 0},
+        {"0x50", false, 0},   {"999999", false, 0}, {"4294967376", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int port = -7;
+        EXPECT_EQ(parsePort(c.text, port), c.ok);
+        EXPECT_EQ(port, c.ok ? c.port : -7); // untouched on failure
+    }
+}
+
+TEST(Settings, KeyListsSkipEmptyEntries) {
+    EXPECT_EQ(splitKeys("K1"), std::vector<std::string>{"K1"});
+    EXPECT_EQ(splitKeys("K1,,K2,"), (std::vector<std::string>{"K1", "K2"}));
+    EXPECT_TRUE(splitKeys("").empty());
+    EXPECT_TRUE(splitKeys(",,").empty());
+}
+
+TEST(Settings, IniValuesWhateverTheLineEnds) {
+    char path[] = "/tmp/vorskiniXXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string overlong(5000, 'x');
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(eol[0] == '\r' ? (eol[1] ? "CRLF" : "CR") : "LF");
+        std::string e = eol;
+        std::ofstream(path, std::ios::binary)
+            << "; comment" << e << "[Other]" << e << "nameServerURL=wrong" << e << "[Server]" << e << "junk=" << overlong
+            << e << "nameServerURL = host.example" << e << "nameServerPort=7272"; // no end of line at the end
+        EXPECT_EQ(readIniValue(path, "Server", "nameServerURL", "def"), "host.example");
+        EXPECT_EQ(readIniValue(path, "Server", "nameServerPort", "def"), "7272");
+        EXPECT_EQ(readIniValue(path, "Server", "junk", "def"), "def"); // overlong lines are skipped
+        EXPECT_EQ(readIniValue(path, "Server", "missing", "def"), "def");
+        EXPECT_EQ(readIniValue(path, "Nowhere", "nameServerURL", "def"), "def");
+    }
+    std::remove(path);
+    EXPECT_EQ(readIniValue(path, "Server", "nameServerURL", "def"), "def"); // no file
+}
+
+} // namespace
