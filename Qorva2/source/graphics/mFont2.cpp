@@ -427,6 +427,23 @@ struct FontLookup {
     }
 };
 
+// The glyph as a bitmap: cached glyphs already are one; any other is
+// rendered into a copy the caller frees. Null when that fails.
+FT_Glyph asBitmap(FT_Glyph image, bool mono, FT_Glyph& copy)
+{
+    copy = nullptr;
+    if (image->format == FT_GLYPH_FORMAT_BITMAP)
+        return image;
+    FT_Render_Mode mode = mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+    if (FT_Glyph_Copy(image, &copy) || FT_Glyph_To_Bitmap(&copy, mode, nullptr, 1)) {
+        if (copy)
+            FT_Done_Glyph(copy);
+        copy = nullptr;
+        return nullptr;
+    }
+    return copy;
+}
+
 FT_UInt32 codePoint(unsigned char c)
 {
     return c == 128 ? 0x221A : c == 129 ? 0x2318 : c;
@@ -546,16 +563,9 @@ std::int32_t mFont2::renderHP(mBitmap* target, mPoint<std::int32_t> const& at, c
             return;
         penX += l.kerning(target->getLastGlyph(), g);
         FT_Glyph copy = nullptr;
-        if (image->format != FT_GLYPH_FORMAT_BITMAP) {
-            FT_Render_Mode mode = (loadFlags & kLoadTargetMono) ? FT_RENDER_MODE_MONO
-                                                                : FT_RENDER_MODE_NORMAL;
-            if (FT_Glyph_Copy(image, &copy) || FT_Glyph_To_Bitmap(&copy, mode, nullptr, 1)) {
-                if (copy)
-                    FT_Done_Glyph(copy);
-                return;
-            }
-            image = copy;
-        }
+        image = asBitmap(image, (loadFlags & kLoadTargetMono) != 0, copy);
+        if (!image)
+            return;
         auto* bg = reinterpret_cast<FT_BitmapGlyph>(image);
         ttglyph::Glyph glyph{bg->bitmap.buffer,        static_cast<int>(bg->bitmap.width),
                              static_cast<int>(bg->bitmap.rows), bg->bitmap.pitch,

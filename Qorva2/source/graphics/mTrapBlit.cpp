@@ -173,10 +173,10 @@ void average(double from, double to, int count, double alphaScale, double out[4]
     }
 }
 
-void filteredRow(Dest const& d, TrapSource const& s, int row, Stepping const& st,
-                 std::vector<double>& line)
+// Vertical: every source column averaged over the source rows this
+// destination row covers (counted from the bottom).
+void gatherRows(TrapSource const& s, Stepping const& st, std::vector<double>& line)
 {
-    // Vertical: the source rows this destination row covers, from the bottom.
     double e = st.u + st.h + 0.00001;
     if (e > s.height)
         e = s.height;
@@ -190,6 +190,12 @@ void filteredRow(Dest const& d, TrapSource const& s, int row, Stepping const& st
         };
         average(st.u, e, s.height, 0, &line[static_cast<std::size_t>(x) * 4], fetch);
     }
+}
+
+void filteredRow(Dest const& d, TrapSource const& s, int row, Stepping const& st,
+                 std::vector<double>& line)
+{
+    gatherRows(s, st, line);
     // Horizontal: the buffer resampled into the row's width.
     double a = s.width / st.w;
     double right = st.left + st.w;
