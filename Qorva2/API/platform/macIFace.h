@@ -26,7 +26,8 @@ public:
         bool (*getClipboard)(std::string& text) = nullptr;
         void (*setClipboard)(std::string const& text) = nullptr;
         void (*showAlert)(char const* title, char const* text) = nullptr;
-        // Waits at most timeoutMs (-1: no limit) for input or a wake-up.
+        // Waits at most timeoutMs (-1: no limit) for input or a wake-up;
+        // 0 takes what is there without waiting (the busy steps).
         void (*wait)(int timeoutMs) = nullptr;
         void (*wake)() = nullptr;
         void (*beep)() = nullptr;

@@ -235,6 +235,8 @@ bool macIFace::nextEvent(eventWaitType wait)
             while (::read(wakeFd_, &v, sizeof v) > 0) {}
         }
         checkSysTimer();
+    } else if (platformHooks.wait) {
+        platformHooks.wait(0);   // a busy step still takes the window's input
     }
     return mEvent::internalDispatch();
 }

@@ -16,6 +16,7 @@
 #include "mCursor.h"
 #include "mError.h"
 #include "mEvent.h"
+#include "macIFace.h"
 
 using Qor::macDisplay;
 using Qor::mApp;
@@ -327,4 +328,13 @@ TEST_F(Window, FullScreenCoversTheScreenAndRefusesUnknownResolutions)
     }
     disp->update();   // a failed switch leaves a display that draws nothing
     EXPECT_EQ(disp->getMode(), mDisplay::modeNone);
+}
+
+TEST_F(Window, BusyMainLoopStepsStillTakeTheWindowsInput)
+{
+    Qor::macIFace platform;   // the real platform interface, beside the test's clock
+    SDL_Event e = key(SDL_KEYDOWN, SDL_SCANCODE_B, KMOD_NONE);
+    SDL_PushEvent(&e);
+    platform.nextEvent(Qor::sysIFace::waitNested);
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 63 q0"}));
 }
