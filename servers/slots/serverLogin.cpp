@@ -150,6 +150,9 @@ void Server::userConnects(SlotsPlayer* p)
     if (!p || (p->dataBits & disconnectPending))
         return;
     p->dataBits &= ~reservedBit;
+    // A player's own connection carries login-sized frames until now.
+    if (Connection3* conn = p->getConnection(); conn && p->getRoutingID() == 0)
+        conn->setFrameLimit(0);
     if (!(p->dataBits & notReadyBits))
         seatUser(p);
 }

@@ -28,6 +28,8 @@ public:
     std::vector<std::string> texts;
     int disconnects = 0, releases = 0;
     bool trusted = false;
+    static constexpr unsigned long kLoginFrameCap = 4096;
+    unsigned long frameLimit = kLoginFrameCap;  // 0 once the server lifted the cap
 
     void release() override { ++releases; }
     int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 1; }
@@ -48,6 +50,7 @@ public:
     bool isTrusted() override { return trusted; }
     void setName(char const*) override {}
     void setKey(char const*) override {}
+    void setFrameLimit(unsigned long bytes) override { frameLimit = bytes; }
 
     size_t count(unsigned long id) const
     {

@@ -24,6 +24,7 @@ TEST_F(Login, ReservedPlayerIsSeatedInTheMainGroup)
     EXPECT_EQ(find("Ann"), ann);
     EXPECT_EQ(ann->getConnection(), c);
     EXPECT_EQ(ann->dataBits, seatedBit);
+    EXPECT_EQ(c->frameLimit, 0u);  // a logged-in player may send full-sized frames
     EXPECT_STREQ(c->get<tag_SlotsJoinGroup>()->groupName, "Slots Players Main Group");
     auto* owner = c->get<tag_SLOTS_SETOWNER>();
     ASSERT_NE(owner, nullptr);
@@ -66,6 +67,7 @@ TEST_F(Login, LoginsWithoutTheirReservationAreRefused)
         EXPECT_TRUE(err->fatal) << c.what;
         EXPECT_EQ(find("Ann")->getConnection(), nullptr) << c.what;
         EXPECT_EQ(conn->count(8010), 0u) << c.what;
+        EXPECT_EQ(conn->frameLimit, recordingConnection::kLoginFrameCap) << c.what;
         tick(5000);
         EXPECT_EQ(conn->releases, 1) << c.what;
         EXPECT_EQ(userQueue::find(conn, 0), nullptr) << c.what;
@@ -95,6 +97,7 @@ TEST_F(Login, GuestsGetFreeNumberedNames)
     ASSERT_NE(find("Guest~2"), nullptr);
     EXPECT_EQ(find("Guest~2")->getConnection(), a);
     EXPECT_EQ(a->count(8010), 1u);
+    EXPECT_EQ(a->frameLimit, 0u);
 
     for (int n = 3; n <= 12; ++n)
         new SlotsPlayer(("Guest~" + std::to_string(n)).c_str(), "", nullptr, 0, nullptr, nullptr, nullptr, false,
@@ -103,6 +106,7 @@ TEST_F(Login, GuestsGetFreeNumberedNames)
     login(b, "x", "", "");
     EXPECT_TRUE(b->get<tag_SLOTS_ERROR>()->fatal);
     EXPECT_STREQ(b->get<tag_SLOTS_ERROR>()->text, "Fatal Server Error: Unable to add guest user.");
+    EXPECT_EQ(b->frameLimit, recordingConnection::kLoginFrameCap);
     EXPECT_EQ(guestNumber, 13u);
     EXPECT_TRUE(logHas("WARNING: Guest name creation failed once."));
     guestNumber = 4294967295u;
