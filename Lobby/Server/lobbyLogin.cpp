@@ -203,6 +203,9 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
     }
     u->platform = login.platform;
     u->loggedIn = true;
+    // The library holds a network client to login-sized frames until now.
+    if (routingId == 0)
+        conn->setFrameLimit(0);
     ++userCount;
     if (!u->getNormGuidName().empty())
         getDBData(u);

@@ -283,6 +283,8 @@ TEST_F(HandOver, LobbyProvesTheKeyOfItsSettings)
     } cases[] = {
         {nullptr, nullptr, "Qvantorp", true},                            // the first default server key
         {"LobbyServer/serverKey", "Marnivex", "Marnivex", true},         // another key the game server trusts
+        {"LobbyServer/serverKey", "Forgotten", "Forgotten", false},      // a key the game server does not know
+        {"Vorsk/serverKeys", ",Forgotten,Qvantorp", "Forgotten", false},  // the first key given
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.proved);

@@ -365,6 +365,7 @@ public:
     bool isTrusted() override { return trusted; }
     void setName(char const*) override {}
     void setKey(char const*) override {}
+    void setFrameLimit(unsigned long bytes) override { frameLimits.push_back(bytes); }
 
     std::vector<std::string> take()
     {
@@ -377,6 +378,7 @@ public:
     bool trusted = false;
     int released = 0;
     std::vector<unsigned long> disconnects;
+    std::vector<unsigned long> frameLimits;
     std::vector<std::string> sent;
 };
 

@@ -75,6 +75,45 @@ TEST_F(Proxy, TrustedMarkerMakesAProxyThatCarriesUsers)
     EXPECT_EQ(p.released, 1);
 }
 
+// The library holds a network client to login-sized frames; the lobby lifts
+// the cap of a connection once its user has logged in, and only then.
+TEST_F(Proxy, LoginLiftsTheFrameCapOfItsOwnConnectionOnly)
+{
+    FakeConn c;
+    connectFake(c, 0);
+    tag_lobbyKeepAlive k;
+    server->onMessageReceived(lobbyMsg::lobbyKeepAlive.wire, &k, &c, 0);
+    EXPECT_TRUE(c.frameLimits.empty());
+    login(c, 0, "ann");
+    EXPECT_EQ(c.frameLimits, std::vector<unsigned long>{0});
+
+    const struct {
+        const char* name;
+        const char* why;
+    } refused[] = {{"ann", "name in use"}, {"bad\nname", "unusable name"}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.why);
+        FakeConn other;
+        connectFake(other, 0);
+        login(other, 0, r.name);
+        EXPECT_TRUE(other.frameLimits.empty());
+        server->onConnectionDropped(1, &other, 0);
+    }
+
+    // A proxy's users log in on their routing ids; the proxy's own
+    // connection is a trusted server's and keeps what the library gave it.
+    FakeConn p;
+    p.trusted = true;
+    connectFake(p, 0);
+    marker(p, 0);
+    connectFake(p, 5);
+    login(p, 5, "ron");
+    EXPECT_NE(user("ron"), nullptr);
+    EXPECT_TRUE(p.frameLimits.empty());
+    server->onConnectionDropped(1, &p, 0);
+    server->onConnectionDropped(1, &c, 0);
+}
+
 TEST_F(Proxy, RoutedUserOnAConnectionThatIsNoProxyIsDropped)
 {
     FakeConn c;

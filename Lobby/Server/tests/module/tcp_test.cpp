@@ -62,6 +62,14 @@ TEST_F(OverTcp, LoginThroughTheServerHost)
         a.login("tcpuser");
         ASSERT_TRUE(loopUntil([&] { return a.got.size() >= 3; }));
         EXPECT_EQ(a.got, kLoginLines);
+        // Logged in, the client is no longer held to login-sized frames.
+        std::string longLine(10000, 'x');
+        tag_lobbyChat chat{0, cs(""), cs(longLine)};
+        a.conn->sendMessage(qvIdOf<tag_lobbyChat>.wire, &chat);
+        ASSERT_TRUE(loopUntil([&] { return a.got.size() >= 4 || a.dropped; }));
+        EXPECT_FALSE(a.dropped);
+        EXPECT_EQ(a.got.back(), "1002");
+        a.got.clear();
 
         Client b(net.newConnection());
         b.start();
