@@ -20,12 +20,12 @@ protected:
     void choose(uint32_t id)
     {
         tag_SLOTS_REQMCHARTWORK r{id, 0};
-        send(8022, &r);
+        send(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r);
     }
     void script(std::vector<int32_t> words)
     {
         tag_SLOTS_SCRIPTMSG m{int16_t(words.size()), words.data()};
-        send(8031, &m);
+        send(slotsMsg::SLOTS_SCRIPTMSG.wire, &m);
     }
     tag_SLOTS_USERINFO info(uint32_t flags)
     {
@@ -40,7 +40,7 @@ protected:
 TEST_F(Game, MachineListHasEveryOfferedMachineOnce)
 {
     tag_SLOTS_REQMCHLIST req{0};
-    send(8020, &req);
+    send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
     auto* list = conn.get<tag_SLOTS_MCHLIST>();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count, 239);
@@ -69,7 +69,7 @@ TEST_F(Game, MachineChoiceSendsLayoutThenNumberedResults)
         ASSERT_FALSE(conn.sent.empty());
         EXPECT_EQ(conn.sent[0].id, 8030u);
         EXPECT_EQ(conn.get<tag_SLOTS_MACHINEINFO>()->MachineID, int16_t(c.machine));
-        ASSERT_EQ(conn.count(8023), c.results) << c.asked;
+        ASSERT_EQ(conn.count(slotsMsg::SLOTS_RESULT), c.results) << c.asked;
         for (size_t i = 0; i < c.results; ++i)
             EXPECT_EQ(conn.get<tag_SLOTS_RESULT>(i)->number, next++);
         EXPECT_EQ(p->resultQueue.size(), c.results);
@@ -109,11 +109,11 @@ TEST_F(Game, CreditsAreLoadedOnlyWithinTheBankroll)
     conn.clear();
     script({101, 25000});  // 25,000 x 100 = the whole bankroll
     EXPECT_EQ(p->credit, 25000);
-    EXPECT_EQ(conn.count(8032), 0u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 0u);
     script({101, 25001});
     script({101, -1});
     EXPECT_EQ(p->credit, 25000);
-    EXPECT_EQ(conn.count(8032), 2u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 2u);
     EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>(1)->credit, 25000);
     script({102, 500});  // no award held
     EXPECT_EQ(p->credit, 25000);
@@ -123,7 +123,7 @@ TEST_F(Game, CreditsAreLoadedOnlyWithinTheBankroll)
     EXPECT_EQ(p->credit, 25020);
     EXPECT_EQ(p->ledger.award, 10);
     script({101});  // too short: ignored
-    EXPECT_EQ(conn.count(8032), 4u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 4u);
 }
 
 TEST_F(Game, ResultDiscardingCommandsNeedTheirMachineOrPermission)
@@ -151,14 +151,14 @@ TEST_F(Game, ResultDiscardingCommandsNeedTheirMachineOrPermission)
         p->dataBits = c.sysop ? sysopBit : 0;
         conn.clear();
         script(c.words);
-        EXPECT_EQ(conn.count(8023), c.results) << c.what;
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), c.results) << c.what;
         EXPECT_EQ(p->resultQueue.size(), 10u) << c.what;
     }
     settings.allowSteering = true;
     p->dataBits = 0;
     conn.clear();
     script({140, 12});
-    EXPECT_EQ(conn.count(8023), 10u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 10u);
 }
 
 TEST_F(Game, SettingsAnswerHoldsThePlayersValues)
@@ -166,7 +166,7 @@ TEST_F(Game, SettingsAnswerHoldsThePlayersValues)
     tag_SLOTS_USERINFO ask = info(0x8000FFFF);
     ask.credit = 77;
     ask.text1 = const_cast<char*>("ignored");
-    send(8032, &ask);
+    send(slotsMsg::SLOTS_USERINFO.wire, &ask);
     auto* r = conn.get<tag_SLOTS_USERINFO>();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->flags, 0x4000FFFFu);
@@ -188,7 +188,7 @@ TEST_F(Game, SettingsAnswerHoldsThePlayersValues)
     conn.clear();
     tag_SLOTS_USERINFO partial = info(0x80000004);
     partial.denomination = 9;
-    send(8032, &partial);
+    send(slotsMsg::SLOTS_USERINFO.wire, &partial);
     EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->denomination, 9);  // not asked for: as sent
 }
 
@@ -218,12 +218,12 @@ TEST_F(Game, SettingsChangesAreCheckedAgainstTheServersMoney)
         set.bankroll = 999999999;
         set.billions = 99;
         set.lines = 40;
-        send(8032, &set);
+        send(slotsMsg::SLOTS_USERINFO.wire, &set);
         EXPECT_EQ(p->denomination, c.denomAfter) << c.what;
         EXPECT_EQ(p->credit, c.creditAfter) << c.what;
         EXPECT_EQ(p->bankrollCents(), 2500000) << c.what;
         EXPECT_EQ(p->lastLines, 1) << c.what;
-        EXPECT_EQ(conn.count(8032), c.refused ? 1u : 0u) << c.what;
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.refused ? 1u : 0u) << c.what;
     }
 }
 
@@ -234,17 +234,17 @@ TEST_F(Game, HighPayChoiceRefillsOnlyForItsMachineAndPermittedPlayers)
     set.highPay = 1;
     set.machineId = 2014;
     conn.clear();
-    send(8032, &set);
+    send(slotsMsg::SLOTS_USERINFO.wire, &set);
     EXPECT_EQ(p->bHighPay, 0);  // not an operator
-    EXPECT_EQ(conn.count(8023), 0u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 0u);
     p->dataBits = sysopBit;
-    send(8032, &set);
+    send(slotsMsg::SLOTS_USERINFO.wire, &set);
     EXPECT_EQ(p->bHighPay, 1);
-    EXPECT_EQ(conn.count(8023), 20u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 20u);
     conn.clear();
     set.machineId = 2013;
-    send(8032, &set);
-    EXPECT_EQ(conn.count(8023), 0u);
+    send(slotsMsg::SLOTS_USERINFO.wire, &set);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 0u);
 }
 
 TEST_F(Game, MachineBoundUpdatesReachOnlyTheirMachine)
@@ -266,10 +266,10 @@ TEST_F(Game, MessagesFromConnectionsWithoutAPlayerAreIgnored)
     recordingConnection stranger;
     std::vector<int32_t> words = {110, 0, 1};
     tag_SLOTS_SCRIPTMSG m{3, words.data()};
-    EXPECT_EQ(gm.onMessage(8031, &m, &stranger, 0), 1);
+    EXPECT_EQ(gm.onMessage(slotsMsg::SLOTS_SCRIPTMSG.wire, &m, &stranger, 0), 1);
     tag_SLOTS_REQMCHARTWORK r{1001, 0};
-    EXPECT_EQ(gm.onMessage(8022, &r, &stranger, 0), 1);
-    EXPECT_EQ(gm.onMessage(8019, &r, &conn, 0), 1);
+    EXPECT_EQ(gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r, &stranger, 0), 1);
+    EXPECT_EQ(gm.onMessage(slotsMsg::SLOTS_SETCREDIT.wire, &r, &conn, 0), 1);
     EXPECT_TRUE(stranger.sent.empty());
     EXPECT_TRUE(conn.sent.empty());
 }

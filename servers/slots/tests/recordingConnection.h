@@ -52,6 +52,11 @@ public:
     void setKey(char const*) override {}
     void setFrameLimit(unsigned long bytes) override { frameLimit = bytes; }
 
+    template <uint32_t N>
+    size_t count(qvMsgId<N> id) const
+    {
+        return count(id.wire);
+    }
     size_t count(unsigned long id) const
     {
         size_t n = 0;

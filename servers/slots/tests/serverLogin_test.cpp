@@ -13,7 +13,7 @@ TEST_F(Login, ReservedPlayerIsSeatedInTheMainGroup)
 {
     recordingConnection* lobby = connect(true);
     reserve(lobby, {"Ann"}, 4242);
-    ASSERT_EQ(lobby->count(401), 1u);
+    ASSERT_EQ(lobby->count(gameServerMsg::lobbyUsersOK), 1u);
     EXPECT_EQ(lobby->get<tag_lobbyUsersOK>()->refNumber, 4242u);
     SlotsPlayer* ann = find("Ann");
     ASSERT_NE(ann, nullptr);
@@ -31,9 +31,9 @@ TEST_F(Login, ReservedPlayerIsSeatedInTheMainGroup)
     EXPECT_STREQ(owner->owner, "Ann");
     EXPECT_TRUE(owner->isOwner);
     EXPECT_FALSE(owner->ownedGroup);
-    EXPECT_EQ(c->count(8037), 1u);
-    EXPECT_EQ(c->count(8002), 2u);  // the member notice comes twice on seating
-    EXPECT_EQ(c->count(8008), 2u);
+    EXPECT_EQ(c->count(slotsMsg::SLOTS_RESERVATIONSTRING), 1u);
+    EXPECT_EQ(c->count(slotsMsg::SLOTS_USER), 2u);  // the member notice comes twice on seating
+    EXPECT_EQ(c->count(slotsMsg::SlotsUserList), 2u);
     EXPECT_EQ(server->userCount, 2u);  // the player and the lobby's connection
 }
 
@@ -66,7 +66,7 @@ TEST_F(Login, LoginsWithoutTheirReservationAreRefused)
         ASSERT_NE(err, nullptr) << c.what;
         EXPECT_TRUE(err->fatal) << c.what;
         EXPECT_EQ(find("Ann")->getConnection(), nullptr) << c.what;
-        EXPECT_EQ(conn->count(8010), 0u) << c.what;
+        EXPECT_EQ(conn->count(slotsMsg::SlotsJoinGroup), 0u) << c.what;
         EXPECT_EQ(conn->frameLimit, recordingConnection::kLoginFrameCap) << c.what;
         tick(5000);
         EXPECT_EQ(conn->releases, 1) << c.what;
@@ -79,15 +79,15 @@ TEST_F(Login, LobbyRequestsFromAnUntrustedConnectionAreIgnored)
 {
     recordingConnection* fake = connect(false);
     reserve(fake, {"Ann"});
-    EXPECT_EQ(fake->count(401), 0u);
+    EXPECT_EQ(fake->count(gameServerMsg::lobbyUsersOK), 0u);
     EXPECT_EQ(find("Ann"), nullptr);
     recordingConnection* lobby = connect(true);
     reserve(lobby, {"Ann", "Bad\x7fName"});
     EXPECT_NE(find("Ann"), nullptr);
     EXPECT_EQ(find("Bad\x7fName"), nullptr);
-    EXPECT_EQ(lobby->count(401), 1u);
+    EXPECT_EQ(lobby->count(gameServerMsg::lobbyUsersOK), 1u);
     reserve(lobby, {});
-    EXPECT_EQ(lobby->count(401), 1u);  // no seats, no answer
+    EXPECT_EQ(lobby->count(gameServerMsg::lobbyUsersOK), 1u);  // no seats, no answer
 }
 
 TEST_F(Login, GuestsGetFreeNumberedNames)
@@ -96,7 +96,7 @@ TEST_F(Login, GuestsGetFreeNumberedNames)
     login(a, "whatever", "", "");
     ASSERT_NE(find("Guest~2"), nullptr);
     EXPECT_EQ(find("Guest~2")->getConnection(), a);
-    EXPECT_EQ(a->count(8010), 1u);
+    EXPECT_EQ(a->count(slotsMsg::SlotsJoinGroup), 1u);
     EXPECT_EQ(a->frameLimit, 0u);
 
     for (int n = 3; n <= 12; ++n)
@@ -143,7 +143,7 @@ TEST_F(Login, UnansweredPingsDropTheClient)
     recordingConnection* ann = player(lobby, "Ann");
     recordingConnection* bo = player(lobby, "Bo");
     tick(1000);
-    ASSERT_EQ(ann->count(8000), 1u);
+    ASSERT_EQ(ann->count(slotsMsg::SLOTS_PING), 1u);
     tag_SLOTS_PING echo = *ann->get<tag_SLOTS_PING>();
     tick(19999);
     send(ann, echo);
@@ -154,9 +154,9 @@ TEST_F(Login, UnansweredPingsDropTheClient)
     EXPECT_TRUE(consoleHas("** Spindrel: Ping never received - Bo"));
     EXPECT_EQ(server->pingDeadline, 0u);
     tick(200000);
-    EXPECT_EQ(ann->count(8000), 1u);
+    EXPECT_EQ(ann->count(slotsMsg::SLOTS_PING), 1u);
     tick(100000);
-    EXPECT_EQ(ann->count(8000), 2u);
+    EXPECT_EQ(ann->count(slotsMsg::SLOTS_PING), 2u);
 }
 
 TEST_F(Login, ProtocolVersionsAreChecked)
@@ -180,7 +180,7 @@ TEST_F(Login, ProtocolVersionsAreChecked)
         }
         world().now += c.after;
         server->heartBeat(world().now);
-        EXPECT_EQ(conn->count(8018), c.error ? 1u : 0u) << c.what;
+        EXPECT_EQ(conn->count(slotsMsg::SLOTS_ERROR), c.error ? 1u : 0u) << c.what;
     }
 }
 

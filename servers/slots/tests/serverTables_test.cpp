@@ -28,7 +28,7 @@ TEST_F(Tables, JoiningPlayerGetsTheMembersInListsOfFifty)
         connect(), login(&conns.back(), "g", "", "");
     recordingConnection* last = connect();
     login(last, "g", "", "");
-    ASSERT_EQ(last->count(8008), 6u);  // the member list twice: 50, 50, 20 each time
+    ASSERT_EQ(last->count(slotsMsg::SlotsUserList), 6u);  // the member list twice: 50, 50, 20 each time
     EXPECT_EQ(last->get<tag_SlotsUserList>(0)->count, 50);
     EXPECT_EQ(last->get<tag_SlotsUserList>(1)->count, 50);
     EXPECT_EQ(last->get<tag_SlotsUserList>(2)->count, 20);
@@ -44,7 +44,7 @@ TEST_F(Tables, OwnershipPassesToTheNextMemberAndTheLastLeavingRemovesTheGroup)
     cy->clear();
     server->onConnectionDropped(1, ann, 0);
     EXPECT_STREQ(bo->get<tag_SlotsUserLeft>()->userName, "Ann");
-    ASSERT_EQ(bo->count(8035), 1u);
+    ASSERT_EQ(bo->count(slotsMsg::SLOTS_SETOWNER), 1u);
     EXPECT_STREQ(bo->get<tag_SLOTS_SETOWNER>()->owner, "Bo");
     EXPECT_TRUE(bo->get<tag_SLOTS_SETOWNER>()->isOwner);
     EXPECT_FALSE(cy->get<tag_SLOTS_SETOWNER>()->isOwner);
@@ -54,11 +54,11 @@ TEST_F(Tables, OwnershipPassesToTheNextMemberAndTheLastLeavingRemovesTheGroup)
     std::string dyName = "Dy", text = "bye";
     tag_SLOTS_BOOTUSER boot{dyName.data(), text.data()};
     send(cy, boot);  // not the owner: nothing
-    EXPECT_EQ(dy->count(8036), 0u);
+    EXPECT_EQ(dy->count(slotsMsg::SLOTS_BOOTED), 0u);
     send(bo, boot);
     EXPECT_STREQ(dy->get<tag_SLOTS_BOOTED>()->text, "bye");
     EXPECT_STREQ(dy->get<tag_SlotsJoinGroup>(1)->groupName, "Dy's New Group");
-    EXPECT_EQ(dy->count(8011), 1u);
+    EXPECT_EQ(dy->count(slotsMsg::SlotsLeaveGroup), 1u);
 
     bo->clear();
     dy->clear();
@@ -92,29 +92,29 @@ TEST_F(Tables, ChatGoesToTheGroupUnderTheSendersOwnName)
     tag_lobbySquelchUser squelch{guid.data(), true};
     send(fake, squelch);
     chat(bo, "still here");
-    EXPECT_EQ(ann->count(8005), 1u);
+    EXPECT_EQ(ann->count(slotsMsg::SlotsChat), 1u);
     send(lobby, squelch);
     chat(bo, "muted");
     tag_SlotsGroupChat g{0, const_cast<char*>("x"), const_cast<char*>("muted too")};
     send(bo, g);
-    EXPECT_EQ(ann->count(8005), 1u);
-    EXPECT_EQ(ann->count(8006), 0u);
+    EXPECT_EQ(ann->count(slotsMsg::SlotsChat), 1u);
+    EXPECT_EQ(ann->count(slotsMsg::SlotsGroupChat), 0u);
     EXPECT_EQ(bo->texts.size(), 1u);
     squelch.squelch = false;
     send(lobby, squelch);
     chat(bo, "back");
-    EXPECT_EQ(ann->count(8005), 2u);
+    EXPECT_EQ(ann->count(slotsMsg::SlotsChat), 2u);
 }
 
 TEST_F(Tables, OperatorCommandsGoToTheLobbyOnlyForSysops)
 {
     recordingConnection* ann = player(lobby, "Ann");
     chat(ann, "/kick someone");
-    EXPECT_EQ(lobby->count(404), 0u);
-    EXPECT_EQ(ann->count(8005), 0u);
+    EXPECT_EQ(lobby->count(gameServerMsg::lobbySysOpCommand), 0u);
+    EXPECT_EQ(ann->count(slotsMsg::SlotsChat), 0u);
     find("Ann")->dataBits |= sysopBit;
     chat(ann, "/kick someone");
-    ASSERT_EQ(lobby->count(404), 1u);
+    ASSERT_EQ(lobby->count(gameServerMsg::lobbySysOpCommand), 1u);
     EXPECT_STREQ(lobby->get<tag_lobbySysOpCommand>()->command, "/kick someone");
     server->onConnectionDropped(1, lobby, 0);
     chat(ann, "/kick again");

@@ -21,7 +21,7 @@ TEST_F(Spin, ResultIsRenewedBeforeTheOldestIsEvaluated)
     size_t sentBefore = 99;
     m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT& r) {
         seenNumber = r.number;
-        sentBefore = conn.count(8023);
+        sentBefore = conn.count(slotsMsg::SLOTS_RESULT);
     };
     ASSERT_TRUE(spin({110, 0, 2}));
     EXPECT_EQ(played, 2);
@@ -62,7 +62,7 @@ TEST_F(Spin, BetsOutsideTheMachineOrAboveTheCreditsAreRefused)
         EXPECT_EQ(evaluations, 0) << c.what;
         EXPECT_EQ(p->credit, c.credits) << c.what;
         EXPECT_EQ(p->bankrollCents(), bankroll) << c.what;
-        EXPECT_EQ(conn.count(8023), 1u) << c.what;
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 1u) << c.what;
         EXPECT_EQ(p->resultQueue.size(), 10u) << c.what;
         auto* resync = conn.get<tag_SLOTS_USERINFO>();
         ASSERT_NE(resync, nullptr) << c.what;
@@ -204,7 +204,7 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
     spin({110, 0, 1, 1});
     EXPECT_EQ(nPay, 2600 + 3 * 15);
     EXPECT_EQ(p->credit, 400 - 1 + 2645);  // a feature pays to the credits
-    EXPECT_EQ(conn.count(8023), 4u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 4u);
     EXPECT_EQ(p->resultQueue.size(), 10u);
 
     testMachine& t = pick(2014);
@@ -215,7 +215,7 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
     };
     p->credit = 400;
     spin({110, 0, 1});
-    EXPECT_EQ(conn.count(8023), 11u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 11u);
     EXPECT_EQ(nPay, 60);  // three times the free spins' pays; the trigger's own pay replaced
     EXPECT_EQ(played, 3);
     EXPECT_EQ(p->credit, 459);
@@ -235,7 +235,7 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
     spin({110, 0, 1, 1});
     EXPECT_EQ(games, 3);
     EXPECT_EQ(nPay, 22);
-    EXPECT_EQ(conn.count(8023), 4u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 4u);
     EXPECT_EQ(p->credit, 421);
 }
 
@@ -286,7 +286,7 @@ TEST_F(Spin, RespinSeriesOfTheFeatureMachines)
         p->credit = 400;
         spin({110, 0, 1, 1});
         EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(conn.count(8023), c.results) << c.what;
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), c.results) << c.what;
         EXPECT_EQ(p->credit, 400 - 1 + c.pay) << c.what;
     }
 }
@@ -348,7 +348,7 @@ TEST_F(Spin, JackpotIsAnnouncedToTheWinnerAndTheMachinesOtherPlayers)
         EXPECT_EQ(note->amount, 150000);
         EXPECT_STREQ(note->winner, "Ann");
     }
-    EXPECT_EQ(c4.count(8025), 0u);
+    EXPECT_EQ(c4.count(slotsMsg::SLOTS_SOME1ELSEJP), 0u);
     (void)d;
 }
 
@@ -373,7 +373,7 @@ TEST_F(Spin, RandomRunKeepsTheBooks)
         int32_t creditsBefore = p->credit;
         conn.clear();
         spin({110, 0, perLine, lineCount});
-        bool refused = conn.count(8032) == 1 && conn.get<tag_SLOTS_USERINFO>()->flags == 0x4000000E;
+        bool refused = conn.count(slotsMsg::SLOTS_USERINFO) == 1 && conn.get<tag_SLOTS_USERINFO>()->flags == 0x4000000E;
         if (!refused) {
             charges += int64_t(perLine) * lineCount * p->denomination;
             pays += int64_t(nPay) * p->denomination + (bJackpotHit ? nJackpot : 0);
