@@ -100,5 +100,6 @@ inline linePay topAward(int32_t n) { return {n, true}; }
 const classicDesign* const* rowBelowDesigns(size_t& count);
 const classicDesign* const* pairedDesigns(size_t& count);
 const classicDesign* const* singleDesigns(size_t& count);
+const classicDesign* const* doublingBarDesigns(size_t& count);
 
 } // namespace QV_SERVER_NS

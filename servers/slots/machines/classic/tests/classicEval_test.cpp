@@ -189,6 +189,33 @@ TEST(ClassicSingle, OwnRules)
     });
 }
 
+TEST(ClassicDoublingBars, MelpoCountsBarsAndWilds)
+{
+    window lowHalfBelow{{B, B, B}, {B, 0x2, 0x2}, {0x8, B, B}};
+    window lowHalfAbove{{0x4, B, B}, {B, 0x2, 0x2}, {0x1, B, B}};
+    window highHalves{{B, 0x100, B}, {0x200, B, 0x100}, {B, B, B}};
+    runTable({
+        {1005, lowHalfBelow, 2, 20, false, "covered blank is a low bar"},
+        {1006, lowHalfAbove, 1, 10, false, "row above counts too"},
+        {1006, highHalves, 3, 120, false, "halves on and above the line read high bars"},
+        {1006, line(0x400, 0x400, 0x400), 1, 800, true, "top at 1"},
+        {1006, line(0x400, 0x400, 0x400), 2, 1600, true, "top at 2"},
+        {1006, line(0x400, 0x400, 0x400), 3, 2500, true, "top at 3"},
+        {8101, line(0x400, 0x400, 0x400), 3, 2500, true, "twin"},
+        {1005, line(0x400, 0x400, 0x400), 1, 800, true, "two-coin top at 1"},
+        {1005, line(0x400, 0x400, 0x400), 2, 1600, true, "two-coin top at 2"},
+        {1005, line(0x400, 0x400, 0x1), 2, 640, false, "two wilds and the top symbol"},
+        {1005, line(0x400, 0x400, B), 2, 0, false, "two wilds and a blank"},
+        {1006, line(0x400, 0x800, 0x800), 3, 60, false, "wild and two low symbols"},
+        {1006, line(0x400, 0x800, B), 3, 30, false, "wild and one low symbol"},
+        {1006, line(0x800, B, B), 3, 6, false, "one low symbol"},
+        {1006, line(0x2, 0x10, 0x100), 2, 10, false, "three mixed bars"},
+        {1006, line(0x1, 0x1, 0x800), 1, 2, false, "the single low symbol"},
+        {1006, line(0x1, 0x1, 0x1), 1, 80, false, "three top symbols"},
+        {1006, line(0x400, 0x10, 0x40), 1, 50, false, "wild doubles middle bars"},
+    });
+}
+
 TEST(ClassicEngine, NoBetPaysNothing)
 {
     for (uint32_t id : {1001u, 1017u, 1027u, 1044u}) {

@@ -31,6 +31,7 @@ const machineFacts kFacts[] = {
     {1010, 3, 1, 64, 100, 12, 8}, {1029, 2, 1, 72, 100, 12, 7}, {1030, 3, 1, 72, 100, 12, 7},
     {1004, 1, 1, 64, 100, 12, 8}, {1011, 2, 1, 64, 100, 12, 9}, {1012, 3, 1, 90, 100, 12, 8},
     {9002, 3, 1, 90, 100, 22, 8}, {1028, 3, 1, 72, 100, 12, 8}, {1044, 3, 3, 64, 100, 15, 7},
+    {1005, 2, 1, 72, 100, 12, 13}, {1006, 3, 1, 72, 100, 12, 13}, {8101, 3, 1, 72, 100, 22, 13},
 };
 
 // Hands the three placement draws the starts a test sets.
@@ -96,7 +97,7 @@ TEST_F(ClassicLayout, EachIdMakesItsMachine)
         EXPECT_EQ(info->nSprites, f.sprites) << f.id;
         EXPECT_EQ(info->maxCoinsPerLine, f.lines > 1 ? 1 : f.coins);
         EXPECT_EQ(info->nLines, f.lines);
-        EXPECT_EQ(info->nButtons, f.id > 9000 ? 9 : 20);
+        EXPECT_EQ(info->nButtons, f.id > 8000 ? 9 : 20);
         ASSERT_EQ(info->nReels, 3);
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(info->reels[r].nStops, 22);
@@ -181,6 +182,59 @@ TEST_F(ClassicLayout, BetButtonFollowsTheLastMachine)
     }
 }
 
+// The authored strips keep what the machine description fixes: alternating
+// blanks, the opening nodes of 1005, the per-symbol sums and wild nodes.
+TEST_F(ClassicLayout, MelpoStripsKeepTheirFixedParts)
+{
+    const uint32_t opening[10][2] = {{B, 3}, {0x1, 1}, {B, 5}, {0x4, 3}, {B, 7},
+                                     {0x800, 2}, {B, 5}, {0x400, 1}, {B, 5}, {0x2, 3}};
+    const ReelNode* m2 = findClassicDesign(1005)->strips;
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(m2[i].symbol, opening[i][0]) << i;
+        EXPECT_EQ(m2[i].weight, opening[i][1]) << i;
+    }
+    // Sums per symbol on reels 0 / 1 / 2: 1005, then 1006 (8101 shares its strips).
+    struct sums {
+        uint32_t symbol;
+        int m2[3], m3[3];
+    } table[] = {
+        {0x1, {2, 2, 2}, {2, 2, 2}},       {0x2, {5, 2, 4}, {6, 2, 4}},    {0x4, {3, 0, 2}, {3, 0, 2}},
+        {0x8, {3, 1, 2}, {3, 2, 2}},       {0x10, {0, 4, 0}, {0, 4, 0}},   {0x20, {0, 2, 0}, {0, 2, 0}},
+        {0x40, {2, 2, 2}, {2, 2, 2}},      {0x100, {2, 2, 1}, {1, 1, 1}},  {0x200, {0, 1, 0}, {0, 1, 0}},
+        {0x400, {2, 2, 2}, {2, 2, 2}},     {0x800, {2, 1, 1}, {2, 1, 1}},  {B, {51, 53, 56}, {51, 53, 56}},
+    };
+    const ReelNode* m3 = findClassicDesign(1006)->strips;
+    EXPECT_EQ(findClassicDesign(8101)->strips, m3);
+    for (const sums& t : table)
+        for (int r = 0; r < 3; ++r) {
+            int a = 0, b = 0;
+            for (int i = 0; i < 22; ++i) {
+                a += m2[r * 22 + i].symbol == t.symbol ? m2[r * 22 + i].weight : 0;
+                b += m3[r * 22 + i].symbol == t.symbol ? m3[r * 22 + i].weight : 0;
+                EXPECT_EQ(m2[r * 22 + i].symbol == B, i % 2 == 0);
+                EXPECT_EQ(m3[r * 22 + i].symbol == B, i % 2 == 0);
+                EXPECT_EQ(m2[r * 22 + i].symbol, m3[r * 22 + i].symbol) << "one order of symbols";
+            }
+            EXPECT_EQ(a, t.m2[r]) << std::hex << t.symbol << " reel " << r;
+            EXPECT_EQ(b, t.m3[r]) << std::hex << t.symbol << " reel " << r;
+        }
+    // The wild: two nodes of weight 1 on reels 0 and 2, one of weight 2 on reel 1.
+    for (int r = 0; r < 3; ++r) {
+        int nodes = 0;
+        for (int i = 0; i < 22; ++i)
+            nodes += m2[r * 22 + i].symbol == 0x400;
+        EXPECT_EQ(nodes, r == 1 ? 1 : 2) << r;
+    }
+    const int32_t* rows = findClassicDesign(1005)->steer;
+    const uint32_t quoted[][4] = {{0, 0x400, 0x400, 0x400},  {1, 0x400, 0x400, 0x1},
+                                  {10, 0x80000200, 0x400, 0x400}, {34, 0x380, 0x380, 0x380},
+                                  {58, 0x800, 0x800, 0x800}, {59, 0x400, 0x400, 0x800},
+                                  {69, 0x40000004, 0x40000120, 0x40000024}, {85, 0x800, 0x800, 0xFFFFF3FF}};
+    for (const auto& q : quoted)
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(uint32_t(rows[q[0] * 3 + r]), q[r + 1]) << "row " << q[0];
+}
+
 TEST_F(ClassicLayout, SymbolsOutsideTheMapHaveNoPicture)
 {
     EXPECT_EQ(classicPictureIndex(*findClassicDesign(1001), 0x40), -1);
@@ -199,6 +253,8 @@ TEST_F(ClassicLayout, StartPositionsKeepTheirRule)
         bool (*bad)(uint32_t above, uint32_t on, uint32_t below);
     } rules[] = {
         {1001, [](uint32_t, uint32_t, uint32_t below) { return below == 0x10; }},
+        {1005, [](uint32_t above, uint32_t, uint32_t below) { return (below & 0x248) || (above & 0x124); }},
+        {8101, [](uint32_t above, uint32_t, uint32_t below) { return (below & 0x248) || (above & 0x124); }},
         {9001, [](uint32_t, uint32_t, uint32_t below) { return below == 0x10; }},
         {1027, [](uint32_t, uint32_t, uint32_t below) { return below == 0x10; }},
         {1017,
