@@ -216,6 +216,38 @@ TEST(ClassicDoublingBars, MelpoCountsBarsAndWilds)
     });
 }
 
+TEST(ClassicDoublingBars, GrundelMachines)
+{
+    window lowHalfBelow{{B, B, B}, {B, 0x2, 0x2}, {0x4, B, B}};
+    window highHalfAbove{{0x200, B, B}, {B, 0x100, 0x200}, {B, B, B}};
+    runTable({
+        {1014, line(0x20, 0x20, 0x20), 2, 1600, true, "top at 2"},
+        {1014, line(0x20, 0x20, 0x20), 3, 2500, true, "top at 3"},
+        {8102, line(0x20, 0x20, 0x20), 1, 800, true, "twin top at 1"},
+        {1014, line(0x20, 0x20, 0x1), 2, 640, false, "two wilds and the top symbol"},
+        {1014, line(0x10, 0x10, 0x10), 2, 20, false, "three low symbols"},
+        {1014, line(0x2, 0x4, 0x8), 2, 10, false, "three bars of mixed kinds"},
+        {1014, line(0x20, 0x20, B), 3, 0, false, "two wilds and a blank"},
+        {1015, line(0x800, 0x800, 0x800), 1, 800, true, "top at 1"},
+        {1015, line(0x800, 0x800, 0x800), 4, 3200, true, "top at 4"},
+        {1015, line(0x800, 0x800, 0x800), 5, 5000, true, "top at 5"},
+        {1015, lowHalfBelow, 1, 10, false, "half below reads a low bar"},
+        {1015, highHalfAbove, 2, 80, false, "half above reads a high bar"},
+        {1015, line(0x800, 0x400, 0x400), 1, 20, false, "wild and two low symbols"},
+        {1015, line(B, B, B), 5, 0, false, "blank line"},
+        {1013, line(0x10, 0x10, 0x10), 3, 4000, true, "top at 3"},
+        {1013, line(0x10, 0x10, 0x10), 2, 2500, true, "top at 2"},
+        {1013, line(0x10, 0x10, 0x10), 1, 1000, true, "top at 1"},
+        {1013, line(0x10, 0x1, 0x8), 2, 80, false, "group 0x1/0x2/0x8 with a wild"},
+        {1013, line(0x10, 0x4, 0x8), 1, 10, false, "group 0x4/0x8 with a wild"},
+        {1013, line(0x10, 0x1, 0x4), 3, 12, false, "any two symbols with a wild"},
+        {1013, line(0x10, 0x10, 0x4), 1, 40, false, "two wilds and 0x4"},
+        {1013, line(0x1, 0x2, 0x4), 1, 2, false, "three symbols"},
+        {1013, line(0x10, 0x10, B), 3, 0, false, "two wilds and a blank"},
+        {1013, line(0x1, 0x1, 0x1), 1, 200, false, "three top symbols"},
+    });
+}
+
 TEST(ClassicEngine, NoBetPaysNothing)
 {
     for (uint32_t id : {1001u, 1017u, 1027u, 1044u}) {

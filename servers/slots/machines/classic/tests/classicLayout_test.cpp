@@ -32,6 +32,8 @@ const machineFacts kFacts[] = {
     {1004, 1, 1, 64, 100, 12, 8}, {1011, 2, 1, 64, 100, 12, 9}, {1012, 3, 1, 90, 100, 12, 8},
     {9002, 3, 1, 90, 100, 22, 8}, {1028, 3, 1, 72, 100, 12, 8}, {1044, 3, 3, 64, 100, 15, 7},
     {1005, 2, 1, 72, 100, 12, 13}, {1006, 3, 1, 72, 100, 12, 13}, {8101, 3, 1, 72, 100, 22, 13},
+    {1014, 3, 1, 72, 100, 12, 7},  {8102, 3, 1, 72, 100, 22, 7},  {1015, 5, 1, 72, 100, 12, 13},
+    {1013, 3, 1, 64, 100, 12, 6},
 };
 
 // Hands the three placement draws the starts a test sets.
@@ -255,6 +257,7 @@ TEST_F(ClassicLayout, StartPositionsKeepTheirRule)
         {1001, [](uint32_t, uint32_t, uint32_t below) { return below == 0x10; }},
         {1005, [](uint32_t above, uint32_t, uint32_t below) { return (below & 0x248) || (above & 0x124); }},
         {8101, [](uint32_t above, uint32_t, uint32_t below) { return (below & 0x248) || (above & 0x124); }},
+        {1015, [](uint32_t above, uint32_t, uint32_t below) { return (below & 0x124) || (above & 0x248); }},
         {9001, [](uint32_t, uint32_t, uint32_t below) { return below == 0x10; }},
         {1027, [](uint32_t, uint32_t, uint32_t below) { return below == 0x10; }},
         {1017,
