@@ -43,7 +43,7 @@ classicLine readLine(const classicDesign& d, const int* stops, const int* rows)
 std::vector<const classicDesign*> collectDesigns()
 {
     std::vector<const classicDesign*> all;
-    for (auto list : {rowBelowDesigns, pairedDesigns, singleDesigns, doublingBarDesigns}) {
+    for (auto list : {rowBelowDesigns, pairedDesigns, singleDesigns, doublingBarDesigns, multiLineDesigns}) {
         size_t n = 0;
         const classicDesign* const* part = list(n);
         all.insert(all.end(), part, part + n);
@@ -84,17 +84,17 @@ linePay classicEvaluate(const classicDesign& d, const int* stops, int32_t bet)
         return total;
     if (d.payLines <= 1)
         return d.rule(d, readLine(d, stops, kLineRows[0]), 1, bet);
-    // Lines past the ninth read the line itself; a direct call may ask for
-    // them, the spin driver never does. They all pay as line 1.
-    int32_t shown = std::min<int32_t>(bet, 9);
-    for (int line = shown; line >= 1; --line) {
+    // Lines past the machine's own read the pay line and pay as line 1; a
+    // direct call may ask for them, the spin driver never does.
+    int32_t own = std::min<int32_t>(bet, d.payLines);
+    for (int line = own; line >= 1; --line) {
         linePay p = d.rule(d, readLine(d, stops, kLineRows[line - 1]), line, 1);
         total.pay += p.pay;
         total.top = total.top || p.top;
     }
-    if (bet > 9) {
+    if (bet > own) {
         linePay p = d.rule(d, readLine(d, stops, kLineRows[0]), 1, 1);
-        int64_t sum = int64_t(total.pay) + int64_t(p.pay) * (bet - 9);
+        int64_t sum = int64_t(total.pay) + int64_t(p.pay) * (bet - own);
         total.pay = int32_t(std::min<int64_t>(sum, INT32_MAX));
         total.top = total.top || p.top;
     }

@@ -101,5 +101,6 @@ const classicDesign* const* rowBelowDesigns(size_t& count);
 const classicDesign* const* pairedDesigns(size_t& count);
 const classicDesign* const* singleDesigns(size_t& count);
 const classicDesign* const* doublingBarDesigns(size_t& count);
+const classicDesign* const* multiLineDesigns(size_t& count);
 
 } // namespace QV_SERVER_NS

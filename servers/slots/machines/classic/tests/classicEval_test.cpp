@@ -248,6 +248,32 @@ TEST(ClassicDoublingBars, GrundelMachines)
     });
 }
 
+TEST(ClassicMultiLine, EveryPlayedLineCounts)
+{
+    constexpr uint32_t W = 0x20;
+    window wildsBelow{{B, B, B}, {B, B, B}, {W, W, W}};
+    window lineFive{{B, B, W}, {B, W, B}, {W, B, B}};
+    window lineFour{{W, B, B}, {B, 0x1, B}, {B, B, W}};
+    window pairAbove{{W, W, 0x10}, {B, B, B}, {B, B, B}};
+    window wildsAbove{{W, W, W}, {B, B, B}, {B, B, B}};
+    runTable({
+        {1047, wildsBelow, 5, 2400, true, "line 3 award"},
+        {1047, lineFive, 5, 5000, true, "line 5 award"},
+        {9003, lineFive, 5, 5000, true, "twin"},
+        {1047, lineFive, 4, 0, false, "line 5 not played"},
+        {1047, line(W, W, W), 1, 800, true, "line 1 at one line"},
+        {1047, line(W, W, W), 5, 800, true, "line 1 among five"},
+        {1047, lineFour, 5, 320, false, "lines 4 and 5 share the middle reel"},
+        {1047, line(W, W, W), 0, 0, false, "no lines"},
+        {1043, line(W, 0x1, 0x1), 1, 240, false, "one wild multiplies by four"},
+        {1043, pairAbove, 2, 160, false, "two wilds and a low symbol on line 2"},
+        {1043, line(0x10, B, B), 3, 2, false, "one low symbol"},
+        {1043, wildsAbove, 2, 2000, true, "line 2 award"},
+        {1043, wildsBelow, 3, 5000, true, "line 3 award"},
+        {1043, line(W, W, W), 5, 3000, true, "lines past the third read the pay line as line 1"},
+    });
+}
+
 TEST(ClassicEngine, NoBetPaysNothing)
 {
     for (uint32_t id : {1001u, 1017u, 1027u, 1044u}) {
