@@ -43,7 +43,8 @@ classicLine readLine(const classicDesign& d, const int* stops, const int* rows)
 std::vector<const classicDesign*> collectDesigns()
 {
     std::vector<const classicDesign*> all;
-    for (auto list : {rowBelowDesigns, pairedDesigns, singleDesigns, doublingBarDesigns, multiLineDesigns}) {
+    for (auto list : {rowBelowDesigns, pairedDesigns, singleDesigns, doublingBarDesigns, multiLineDesigns,
+                       kwaspDesigns}) {
         size_t n = 0;
         const classicDesign* const* part = list(n);
         all.insert(all.end(), part, part + n);

@@ -102,5 +102,6 @@ const classicDesign* const* pairedDesigns(size_t& count);
 const classicDesign* const* singleDesigns(size_t& count);
 const classicDesign* const* doublingBarDesigns(size_t& count);
 const classicDesign* const* multiLineDesigns(size_t& count);
+const classicDesign* const* kwaspDesigns(size_t& count);
 
 } // namespace QV_SERVER_NS

@@ -274,6 +274,37 @@ TEST(ClassicMultiLine, EveryPlayedLineCounts)
     });
 }
 
+TEST(ClassicKwasp, FiveAndTenFoldWilds)
+{
+    window lineFive{{B, B, 0x1}, {B, 0x1, B}, {0x1, B, B}};
+    window twoWildsBelow{{B, B, B}, {B, B, B}, {0x1, 0x1, B}};
+    runTable({
+        {1016, line(0x1, 0x1, 0x1), 1, 2000, true, "top at 1"},
+        {1016, line(0x1, 0x1, 0x1), 4, 8000, true, "top at 4"},
+        {1016, line(0x1, 0x1, 0x1), 5, 20000, true, "top at 5"},
+        {1016, line(0x1, 0x1, B), 3, 75, false, "two wilds and a blank"},
+        {1016, line(0x1, 0x2, 0x20), 2, 400, false, "wild with the top group"},
+        {1016, line(0x2, 0x20, 0x4), 5, 0, false, "no group holds all three"},
+        {1016, line(0x20, 0x10, 0x8), 1, 5, false, "0x20 is in the any group"},
+        {1016, line(0x2, 0x10, 0x8), 1, 0, false, "0x2 is not"},
+        {1016, line(0x1, 0x1, 0x2), 1, 1500, false, "two wilds and 0x2"},
+        {1048, lineFive, 5, 10000, true, "line 5 award"},
+        {8103, lineFive, 5, 10000, true, "twin"},
+        {1048, lineFive, 4, 0, false, "line 5 not played"},
+        {1048, twoWildsBelow, 3, 25, false, "two wilds and a blank on line 3"},
+        {1048, line(0x1, 0x1, 0x1), 2, 2000, true, "line 1 award"},
+        {1037, line(0x1, 0x1, 0x1), 1, 5000, true, "top at 1"},
+        {1037, line(0x1, 0x1, 0x1), 2, 10000, true, "top at 2"},
+        {1037, line(0x1, 0x1, 0x1), 3, 25000, true, "top at 3"},
+        {1037, line(0x1, 0x1, 0x2), 3, 15000, false, "two wilds and the top symbol"},
+        {1037, line(0x1, 0x20, B), 2, 100, false, "wild and a low symbol"},
+        {1037, line(0x1, 0x1, B), 3, 0, false, "two wilds and a blank"},
+        {1038, line(0x1, 0x1, 0x1), 5, 25000, true, "top at 5"},
+        {1038, line(0x1, 0x1, 0x1), 4, 20000, true, "top at 4"},
+        {1038, line(0x1, 0x10, 0x10), 1, 300, false, "wild and two high bars"},
+    });
+}
+
 TEST(ClassicEngine, NoBetPaysNothing)
 {
     for (uint32_t id : {1001u, 1017u, 1027u, 1044u}) {
