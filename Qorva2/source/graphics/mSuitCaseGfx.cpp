@@ -124,23 +124,41 @@ struct counted {
 };
 
 mAlphaMap* loadAlpha(mSuitCase& sc, int index, bool cache);
-mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale, std::uint16_t heightFactor);
-mFont2* loadTrueTypeFont(mSuitCase& sc, int index, short size, std::uint16_t scale, std::uint16_t heightFactor);
+mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale,
+                     std::uint16_t heightFactor);
+mFont2* loadTrueTypeFont(mSuitCase& sc, int index, short size, std::uint16_t scale,
+                         std::uint16_t heightFactor);
 
 // ---- pictures -------------------------------------------------------------------
 
+// The record of a picture entry (any stored form, or an alias of one).
+tocEntry const& pictureEntry(mSuitCase& sc, int index, char const* notPicture)
+{
+    tocEntry const* e = sc.getEntry(index);
+    if (!e || (!mSuitCase::isPictureType(e->type) && e->type != tocEntry::alias))
+        fail(notPicture, index);
+    return *e;
+}
+
+// One entry caches either its bitmap or its alpha plane: what is cached
+// for it, when it is the wanted kind (thing type 1: a plane), else null
+// with the other kind dropped.
+template <class T>
+T* cachedPicture(mSuitCase& sc, int index, bool plane)
+{
+    mThing* cached = sc.cachedObject(index);
+    if (cached && (cached->getThingType() == 1) != plane) {
+        sc.flush(index);
+        cached = nullptr;
+    }
+    return cached ? withRef(static_cast<T*>(cached)) : nullptr;
+}
+
 mBitmap* loadBitmap(mSuitCase& sc, int index, bool cache)
 {
-    if (!sc.validIndex(index) || (!mSuitCase::isPictureType(sc.getEntry(index)->type) && sc.getEntry(index)->type != tocEntry::alias))
-        fail(kNotBitmap, index);
-    tocEntry const& e = *sc.getEntry(index);
-    if (sc.cachedObject(index)) {
-        if (sc.cachedObject(index)->getThingType() == 1) {
-            sc.flush(index);
-        } else {
-            return withRef(static_cast<mBitmap*>(sc.cachedObject(index)));
-        }
-    }
+    tocEntry const& e = pictureEntry(sc, index, kNotBitmap);
+    if (mBitmap* cached = cachedPicture<mBitmap>(sc, index, false))
+        return cached;
 
     std::uint16_t type;
     payload p;
@@ -283,13 +301,9 @@ mBitmap* loadBitmap(mSuitCase& sc, int index, bool cache)
 
 mAlphaMap* loadAlpha(mSuitCase& sc, int index, bool cache)
 {
-    if (!sc.validIndex(index) || (!mSuitCase::isPictureType(sc.getEntry(index)->type) && sc.getEntry(index)->type != tocEntry::alias))
-        fail(kNotAlpha, index);
-    tocEntry const& e = *sc.getEntry(index);
-    if (sc.cachedObject(index) && sc.cachedObject(index)->getThingType() != 1)
-        sc.flush(index);
-    if (sc.cachedObject(index))
-        return withRef(static_cast<mAlphaMap*>(sc.cachedObject(index)));
+    tocEntry const& e = pictureEntry(sc, index, kNotAlpha);
+    if (mAlphaMap* cached = cachedPicture<mAlphaMap>(sc, index, true))
+        return cached;
 
     std::uint16_t type;
     payload p;
@@ -441,7 +455,8 @@ mFont* loadFont(mSuitCase& sc, int index, bool cache)
     return font;
 }
 
-mFont2* loadTrueTypeFont(mSuitCase& sc, int index, short size, std::uint16_t scale, std::uint16_t heightFactor)
+mFont2* loadTrueTypeFont(mSuitCase& sc, int index, short size, std::uint16_t scale,
+                         std::uint16_t heightFactor)
 {
     if (!sc.validIndex(index) || (sc.getEntry(index)->type != tocEntry::ttDescriptor &&
                                sc.getEntry(index)->type != tocEntry::ttFontFile))
@@ -449,7 +464,8 @@ mFont2* loadTrueTypeFont(mSuitCase& sc, int index, short size, std::uint16_t sca
     return loadTrueType(sc, index, size, scale, heightFactor);
 }
 
-mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale, std::uint16_t heightFactor)
+mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale,
+                     std::uint16_t heightFactor)
 {
     tocEntry const& e = *sc.getEntry(index);
     int fileIndex = index;
