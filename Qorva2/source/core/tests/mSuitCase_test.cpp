@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,7 +47,7 @@ protected:
         char tmpl[] = "/tmp/qvsuiXXXXXX";
         dir = ::mkdtemp(tmpl);
     }
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string path(char const* name) const { return dir + "/" + name; }
 
