@@ -9,12 +9,12 @@ function(qv_add_tests)
     get_filename_component(_name ${_src} NAME_WE)
     set(_target ${A_LABEL}_${_name})
     add_executable(${_target} ${_src})
-    target_link_libraries(${_target} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_link_libraries(${_target} PRIVATE ${A_LIBS} qv_testenv GTest::gtest GTest::gmock GTest::gtest_main
+                                             Threads::Threads)
     gtest_discover_tests(${_target}
       NO_PRETTY_VALUES
       PROPERTIES LABELS ${A_LABEL}
-      DISCOVERY_TIMEOUT 60
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+      DISCOVERY_TIMEOUT 60)
   endforeach()
 endfunction()
 
