@@ -66,8 +66,7 @@ struct entry {
 // Lays out an archive: header, records, envelopes (method 0) in order.
 inline Bytes build(std::vector<entry> const& entries, Bytes const& tail = {})
 {
-    Bytes out;
-    out.insert(out.end(), {'S', 'u', 'I', 't'});
+    Bytes out{'S', 'u', 'I', 't'};
     le32(out, 0x00010001);
     le16(out, static_cast<uint16_t>(entries.size()));
     size_t tableAt = out.size();
