@@ -247,7 +247,7 @@ bool groupQueue::reportAbuse(const char* first, const char* reporter, const char
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char when[64];
-    snprintf(when, sizeof when, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", days[t.tm_wday % 7],
+    snprintf(when, sizeof when, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", days[t.tm_wday % 7],
              months[t.tm_mon % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 1900 + t.tm_year);
     lines.push_back(when);
     if (comments && *comments)

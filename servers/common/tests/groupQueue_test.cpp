@@ -204,7 +204,7 @@ TEST_F(Groups, AbuseReportFileAndLimits)
     EXPECT_TRUE(g->reportAbuse("Accused", "RepGuid", "Room", "rude words", nullptr));
     ASSERT_EQ(world().files.count("abuse_report_Hallmoot3_0_42.txt"), 1u);
     EXPECT_EQ(world().files["abuse_report_Hallmoot3_0_42.txt"],
-              (std::vector<std::string>{"Abuse reported by: RepGuid, Accused(Room)", "Mon Nov 30 00:53:20 2026",
+              (std::vector<std::string>{"Abuse reported by: RepGuid, Accused(Room)", "Mon Nov 30 00:53:20 2026\n",
                                         "Comments: rude words", "", "2026-11-30 0:53:20 - bob: first line",
                                         "2026-11-30 0:53:20 - ann: second line"}));
 
