@@ -1,0 +1,333 @@
+// The video engine on synthetic strips and windows: the window's wrap, the
+// line loop's bounds, first-match and two-table scans, the scatter scans and
+// run rules, and the prize draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "spinGlobals.h"
+#include "videoEngine.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+constexpr uint32_t B = kBlankSymbol;
+constexpr uint32_t CHERRY = 0x1, BELL = 0x2, SEVEN = 0x4, WILD = 0x8, STAR = 0x10;
+constexpr uint32_t ANY = 0xFFFFFFFF;
+
+constexpr int kStride = 8;
+constexpr int kNodes = 6;
+
+// A machine whose payout is a plain first-match over set A.
+class lineMachine final : public videoMachine {
+public:
+    lineMachine(const videoClass& cls, const ReelNode* strips, const lineTable& t)
+        : videoMachine(cls, strips, nullptr), table(t)
+    {
+    }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+
+protected:
+    void payout(const tag_SLOTS_RESULT&) override
+    {
+        payVideoLines(kLineSetA, videoInfo().lines,
+                      [this](int, const uint32_t* s) { return firstMatchPay(table, s, betpl); });
+    }
+
+private:
+    lineTable table;
+};
+
+constexpr videoClass kFive{"test5", 1, 5, 9, 45, kStride, {kNodes, kNodes, kNodes, kNodes, kNodes}, videoLines::setA,
+                           false};
+constexpr videoClass kFour{"test4", 2, 4, 9, 45, kStride, {kNodes, kNodes, kNodes, kNodes, 0}, videoLines::own, false};
+
+// Node i of reel r shows symbol (r + 1) * 100 + i, unless set otherwise.
+struct strips {
+    ReelNode n[kVideoReels * kStride]{};
+    strips()
+    {
+        for (int r = 0; r < kVideoReels; ++r)
+            for (int i = 0; i < kStride; ++i)
+                n[r * kStride + i] = {uint32_t((r + 1) * 100 + i), 1, int16_t(i + 1)};
+    }
+};
+
+class videoEngine : public ::testing::Test {
+protected:
+    void SetUp() override { resetSpinGlobals(); }
+};
+
+TEST_F(videoEngine, windowWrapsAtBothEndsOfTheStrip)
+{
+    strips s;
+    const lineTable none{nullptr, 0, 0};
+    lineMachine m(kFive, s.n, none);
+    tag_SLOTS_RESULT r{};
+    int16_t stops[5] = {0, kNodes - 1, 2, 0, kNodes - 1};
+    std::copy(stops, stops + 5, r.stops);
+    m.CalcResult(&r);
+    for (int reel = 0; reel < 5; ++reel) {
+        int base = (reel + 1) * 100, st = stops[reel];
+        EXPECT_EQ(RR[reel], base + st) << reel;
+        EXPECT_EQ(RR[5 + reel], base + (st == 0 ? kNodes - 1 : st - 1)) << "row 1 of reel " << reel;
+        EXPECT_EQ(RR[10 + reel], base + (st == kNodes - 1 ? 0 : st + 1)) << "row 2 of reel " << reel;
+    }
+}
+
+TEST_F(videoEngine, fourReelMachineLeavesReelFiveAlone)
+{
+    strips s;
+    class four final : public videoMachine {
+    public:
+        using videoMachine::videoMachine;
+        tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+
+    protected:
+        void payout(const tag_SLOTS_RESULT&) override {}
+    } m(kFour, s.n, nullptr);
+    RR[4] = 77;
+    RR[9] = 78;
+    RR[14] = 79;
+    tag_SLOTS_RESULT r{};
+    r.stops[4] = 3;
+    m.CalcResult(&r);
+    EXPECT_EQ(RR[3], 400);
+    EXPECT_EQ(RR[4], 77);
+    EXPECT_EQ(RR[9], 78);
+    EXPECT_EQ(RR[14], 79);
+}
+
+// Rows in the order their rules need: natural sevens, sevens with wilds, a
+// three-of-a-kind with anything after it, and two rows sharing the top pay.
+const payRow kRows[] = {
+    {{SEVEN, SEVEN, SEVEN, SEVEN, SEVEN}, 500},
+    {{SEVEN | WILD, SEVEN | WILD, SEVEN | WILD, SEVEN | WILD, SEVEN | WILD}, 1000},
+    {{WILD, WILD, WILD, WILD, WILD}, 5000},
+    {{BELL, BELL, BELL, ANY, ANY}, 10},
+    {{STAR, STAR, STAR, STAR, STAR}, 5000},
+};
+const lineTable kTable{kRows, int(std::size(kRows)), 5000};
+
+struct lineCase {
+    uint32_t sym[5];
+    int32_t bet;
+    int32_t topBefore;
+    int32_t pay;
+    int32_t topAfter;
+    const char* why;
+};
+
+TEST_F(videoEngine, firstMatchPaysTheFirstRowThatFits)
+{
+    const lineCase cases[] = {
+        {{CHERRY, BELL, SEVEN, WILD, STAR}, 3, 0, 0, 0, "no row matches: nothing"},
+        {{CHERRY, BELL, SEVEN, WILD, STAR}, 3, 1, 0, 1, "no match leaves an earlier top mark"},
+        {{SEVEN, SEVEN, SEVEN, SEVEN, SEVEN}, 2, 0, 1000, 0, "natural row first"},
+        {{SEVEN, WILD, SEVEN, SEVEN, WILD}, 2, 0, 2000, 0, "wild row pays double"},
+        {{WILD, WILD, WILD, WILD, WILD}, 1, 0, 1000, 0, "five wilds: the first row taking wilds, not the richer"},
+        {{BELL, BELL, BELL, CHERRY, B}, 4, 0, 40, 0, "any on reels 4 and 5"},
+        {{BELL, BELL, CHERRY, BELL, BELL}, 4, 0, 0, 0, "reel 3 must match"},
+        {{STAR, STAR, STAR, STAR, STAR}, 1, 0, 5000, 1, "a second row with the top pay marks it too"},
+    };
+    for (const lineCase& c : cases) {
+        bHighestPay = c.topBefore;
+        EXPECT_EQ(firstMatchPay(kTable, c.sym, c.bet), c.pay) << c.why;
+        EXPECT_EQ(bHighestPay, c.topAfter) << c.why;
+    }
+}
+
+TEST_F(videoEngine, twoTablesAddAndOnlyTheFirstMarksTheTop)
+{
+    const payRow second[] = {{{STAR, STAR, ANY, ANY, ANY}, 5000}, {{ANY, ANY, ANY, ANY, ANY}, 1}};
+    const lineTable t2{second, 2, 5000};
+    const uint32_t stars[5] = {STAR, STAR, CHERRY, B, B};
+    bHighestPay = 0;
+    EXPECT_EQ(twoTablePay(kTable, t2, stars, 2), 10000);
+    EXPECT_EQ(bHighestPay, 0) << "the second table's marker counts for nothing";
+    const uint32_t allStars[5] = {STAR, STAR, STAR, STAR, STAR};
+    EXPECT_EQ(twoTablePay(kTable, t2, allStars, 1), 10000);
+    EXPECT_EQ(bHighestPay, 1);
+}
+
+// A window of blanks with three bells on the line of the stops, and a row
+// of sevens above it (line 2).
+void bellWindow(strips& s)
+{
+    for (int r = 0; r < 5; ++r) {
+        for (int i = 0; i < kStride; ++i)
+            s.n[r * kStride + i].symbol = B;
+        s.n[r * kStride + 2].symbol = SEVEN;
+        s.n[r * kStride + 3].symbol = r < 3 ? BELL : CHERRY;
+    }
+}
+
+struct loopCase {
+    int32_t lines;
+    int32_t pay;
+    int32_t linewon[3];
+    const char* why;
+};
+
+TEST_F(videoEngine, lineLoopPaysOnlyPlayedLinesWithinTheMachine)
+{
+    strips s;
+    bellWindow(s);
+    lineMachine m(kFive, s.n, kTable);
+    const loopCase cases[] = {
+        {1, 20, {20, 0, 0}, "one line: only the stops"},
+        {2, 1020, {20, 1000, 0}, "two lines"},
+        {9, 1020, {20, 1000, 0}, "all lines"},
+        {400, 1020, {20, 1000, 0}, "far past the machine's lines: clamped"},
+        {0, 0, {0, 0, 0}, "no lines"},
+        {-5, 0, {0, 0, 0}, "negative count"},
+    };
+    for (const loopCase& c : cases) {
+        for (int32_t& w : g_linewon)
+            w = 999;
+        nPay = -1;
+        betpl = 2;
+        lines = c.lines;
+        tag_SLOTS_RESULT r{};
+        std::fill(r.stops, r.stops + 5, int16_t(3));
+        m.CalcResult(&r);
+        EXPECT_EQ(nPay, c.pay) << c.why;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(g_linewon[i], c.linewon[i]) << c.why << " line " << i;
+        for (int i = 3; i < 15; ++i)
+            EXPECT_EQ(g_linewon[i], 0) << c.why << " unplayed line " << i;
+    }
+}
+
+TEST_F(videoEngine, lineShapesReadTheirRows)
+{
+    // Each reel's rows hold distinct values so a wrong row shows.
+    for (int i = 0; i < kVideoWindow; ++i)
+        RR[i] = 1 << i;
+    uint32_t sym[5];
+    lineSymbols(kLineSetA[3], sym);  // 1 0 2 0 1
+    EXPECT_EQ(std::vector<uint32_t>(sym, sym + 5), (std::vector<uint32_t>{1u << 5, 1u << 1, 1u << 12, 1u << 3, 1u << 9}));
+    lineSymbols(kLineSetB[5], sym);  // B departs from A from line 6: 1 1 0 2 2
+    EXPECT_EQ(std::vector<uint32_t>(sym, sym + 5), (std::vector<uint32_t>{1u << 5, 1u << 6, 1u << 2, 1u << 13, 1u << 14}));
+    EXPECT_EQ(videoLineShapes(videoLines::own), nullptr);
+    EXPECT_EQ(videoLineShapes(videoLines::firstFiveA), kLineSetA);
+}
+
+void place(int reel, int row, uint32_t sym) { RR[row * kVideoReels + reel] = int32_t(sym); }
+
+TEST_F(videoEngine, scatterRecordsTheFirstRowInStopAboveBelowOrder)
+{
+    std::fill(RR, RR + kVideoWindow, int32_t(B));
+    place(0, 2, STAR);
+    place(0, 0, STAR);
+    place(1, 2, STAR);
+    place(1, 1, STAR);
+    place(3, 2, STAR | BELL);
+    int32_t pos[5] = {9, 9, 9, 9, 9};
+    int shown = scanScatter(STAR, pos);
+    EXPECT_EQ(shown, 0b01011);
+    EXPECT_EQ(std::vector<int32_t>(pos, pos + 5), (std::vector<int32_t>{0, 1, -1, 2, -1}));
+    EXPECT_EQ(scatterCount(shown), 3);
+
+    shown = scanScatter(STAR, pos, kAllReels, scatterMatch::equal);
+    EXPECT_EQ(shown, 0b00011) << "equality ignores a symbol that only shares the bit";
+    shown = scanScatter(STAR, pos, 0b10101);
+    EXPECT_EQ(shown, 0b00001) << "reels outside the set are not looked at";
+    EXPECT_EQ(pos[1], -1);
+}
+
+TEST_F(videoEngine, adjacentRunsAndFixedReels)
+{
+    struct {
+        int shown;
+        int run;
+        int runPairs;
+    } cases[] = {
+        {0b11111, 5, 5}, {0b01111, 4, 4}, {0b11110, 4, 4}, {0b10111, 3, 3}, {0b11100, 3, 3}, {0b01110, 3, 3},
+        {0b11011, 0, 2}, {0b10101, 0, 0}, {0b11000, 0, 2}, {0b00001, 0, 0}, {0, 0, 0},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(adjacentRun(c.shown, false), c.run) << c.shown;
+        EXPECT_EQ(adjacentRun(c.shown, true), c.runPairs) << c.shown;
+    }
+    EXPECT_TRUE(fixedReels(0b10101, 0b10101));
+    EXPECT_TRUE(fixedReels(0b11111, 0b01110));
+    EXPECT_FALSE(fixedReels(0b00111, 0b01110));
+    betpl = 3;
+    lines = 9;
+    EXPECT_EQ(totalBet(), 27);
+}
+
+TEST_F(videoEngine, weightedDrawReducesTheWordAndAnEqualKeyTakesTheNextRow)
+{
+    // (cumulative key, prize) over a total of 100.
+    const int16_t table[] = {10, 1, 50, 2, 90, 3, 100, 4};
+    struct {
+        int32_t word;
+        int16_t prize;
+    } cases[] = {
+        {0, 1}, {9, 1}, {10, 2}, {49, 2}, {50, 3}, {89, 3}, {90, 4}, {99, 4}, {100, 1}, {2147483549, 2}, {-1, 4},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(weightedDraw(c.word, table, 4, 2, 100)[1], c.prize) << c.word;
+    // A total above 32767: reduced values read as signed shorts fall below
+    // every key and draw the first row.
+    const int16_t wide[] = {100, 7, 30000, 8};
+    EXPECT_EQ(weightedDraw(40000, wide, 2, 2, 50000)[1], 7);
+    EXPECT_EQ(reduceWord(17, 0), 0);
+    EXPECT_EQ(reduceWord(-7, 5), 3);
+}
+
+TEST_F(videoEngine, picksWithoutReplacementTakeEachValueOnce)
+{
+    const int32_t values[] = {5, 10, 20, 40, 80};
+    int32_t words[5] = {7, 7, 7, 7, 7};
+    int32_t sum = pickWithoutReplacement(values, 5, words, 5);
+    EXPECT_EQ(sum, 155);
+    std::multiset<int32_t> shown(words, words + 5), all(values, values + 5);
+    EXPECT_EQ(shown, all) << "every value shown once whatever the words";
+
+    // 7 mod 5 = 2 picks 20, whose slot takes 80; 7 mod 4 = 3 picks 40.
+    int32_t two[3] = {7, 7, 123};
+    EXPECT_EQ(pickWithoutReplacement(values, 5, two, 2), 60);
+    EXPECT_EQ(two[0], 20);
+    EXPECT_EQ(two[1], 40);
+    EXPECT_EQ(two[2], 123) << "words past the picks stay";
+
+    int32_t more[4] = {1, 2, 3, 4};
+    EXPECT_EQ(pickWithoutReplacement(values, 2, more, 4), 15) << "no more picks than values";
+    EXPECT_EQ(more[2], 3);
+}
+
+TEST(videoClasses, tableKeepsWhatTheEngineReliesOn)
+{
+    size_t n = 0;
+    const videoClass* all = videoClasses(n);
+    ASSERT_EQ(n, 27u);
+    std::set<uint32_t> ids;
+    for (size_t i = 0; i < n; ++i) {
+        const videoClass& c = all[i];
+        SCOPED_TRACE(c.name);
+        if (i) {
+            EXPECT_LT(all[i - 1].id, c.id) << "ascending ids for the lookup";
+        }
+        EXPECT_EQ(findVideoClass(c.id), &c);
+        EXPECT_TRUE(c.reels == 4 || c.reels == 5);
+        for (int r = 0; r < kVideoReels; ++r) {
+            EXPECT_LE(c.nodes[r], c.stride);
+            EXPECT_EQ(c.nodes[r] > 0, r < c.reels);
+        }
+        const lineShape* shapes = videoLineShapes(c.shape);
+        if (shapes) {
+            EXPECT_LE(c.lines, c.shape == videoLines::firstFiveA ? 5 : 9);
+        }
+        EXPECT_EQ(c.maxBet % c.lines, 0) << "max bet is whole coins a line";
+    }
+    EXPECT_EQ(findVideoClass(3010), nullptr);
+    EXPECT_EQ(findVideoClass(9999), nullptr);
+}
+
+} // namespace

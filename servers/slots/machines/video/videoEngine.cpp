@@ -1,0 +1,168 @@
+// The video engine's window, line scans, scatter scans and prize draws.
+#include "videoEngine.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "machineHelpers.h"
+#include "spinGlobals.h"
+
+namespace QV_SERVER_NS {
+
+videoMachine::videoMachine(const videoClass& cls, const ReelNode* strips, const int32_t* steer) : c(cls)
+{
+    machineId = cls.id;
+    reelStrips = strips;
+    reelCount = cls.reels;
+    reelNodeCounts = cls.nodes;
+    reelCapacity = cls.stride;
+    maxCoins = cls.maxBet;
+    payLines = cls.lines;
+    steerTable = steer;
+    steerRows = steer ? kVideoSteerRows : 0;
+    payTable = nullptr;
+    payEntries = 0;
+    symbolMask = -1;
+    initCheatInfo();
+}
+
+void videoMachine::CalcResult(tag_SLOTS_RESULT* result)
+{
+    if (!result)
+        return;
+    fillVideoWindow(*this, *result);
+    payout(*result);
+    if (c.progressive && bJackpotHit) {
+        // The jackpot grows 5 cents a second from its start; held in 64 bits
+        // so a clock far from the start cannot wrap it negative.
+        int64_t grown = int64_t(getJPStartingValue()) +
+                        (int64_t(getCurTime()) - int64_t(getJPStartingTime())) * 5;
+        grown = std::clamp<int64_t>(grown, 0, std::numeric_limits<int32_t>::max());
+        nJackpot = int32_t(grown);
+        resetJPStartingTime();
+    }
+}
+
+void fillVideoWindow(const SlotsMachine& m, const tag_SLOTS_RESULT& result)
+{
+    int reels = std::min<int>(m.reelCount, kVideoReels);
+    for (int r = 0; r < reels; ++r) {
+        int stop = result.stops[r];
+        RR[r] = int32_t(m.getReelSymbol(r, stop));
+        RR[kVideoReels + r] = int32_t(m.getReelSymbol(r, stop - 1));
+        RR[2 * kVideoReels + r] = int32_t(m.getReelSymbol(r, stop + 1));
+    }
+}
+
+int videoLinesToPlay(int machineLines)
+{
+    // The request's count is the client's: never past the machine's lines
+    // nor past the per-line pay slots.
+    return std::clamp(int(lines), 0, std::clamp(machineLines, 0, kVideoLineSlots));
+}
+
+void lineSymbols(const lineShape& shape, uint32_t* sym)
+{
+    for (int r = 0; r < kVideoReels; ++r) {
+        int row = shape[r];
+        if (row < 0 || row >= kVideoRows)
+            row = 0;
+        sym[r] = uint32_t(RR[row * kVideoReels + r]);
+    }
+}
+
+int32_t firstMatchPay(const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop)
+{
+    for (int i = 0; i < t.count; ++i) {
+        const payRow& row = t.rows[i];
+        bool match = true;
+        for (int r = 0; r < kVideoReels && match; ++r)
+            match = (sym[r] & row.mask[r]) != 0;
+        if (!match)
+            continue;
+        if (marksTop && row.pay == t.top)
+            bHighestPay = 1;
+        return row.pay * bet;
+    }
+    return 0;
+}
+
+int32_t twoTablePay(const lineTable& first, const lineTable& second, const uint32_t* sym, int32_t bet)
+{
+    return firstMatchPay(first, sym, bet, true) + firstMatchPay(second, sym, bet, false);
+}
+
+int scanScatter(uint32_t mask, int32_t* pos, int reelSet, scatterMatch how)
+{
+    // Rows in the order the client replays them: stop, above, below.
+    static constexpr int kRowOrder[kVideoRows] = {0, 1, 2};
+    int shown = 0;
+    for (int r = 0; r < kVideoReels; ++r) {
+        pos[r] = -1;
+        if (!(reelSet & (1 << r)))
+            continue;
+        for (int row : kRowOrder) {
+            uint32_t s = uint32_t(RR[row * kVideoReels + r]);
+            bool hit = how == scatterMatch::equal ? s == mask : (s & mask) != 0;
+            if (hit) {
+                pos[r] = row;
+                shown |= 1 << r;
+                break;
+            }
+        }
+    }
+    return shown;
+}
+
+int scatterCount(int shown) { return countbits(shown & kAllReels); }
+
+int adjacentRun(int shown, bool pairs)
+{
+    shown &= kAllReels;
+    if (shown == kAllReels)
+        return 5;
+    for (int need : {0x0F, 0x1E})
+        if (fixedReels(shown, need))
+            return 4;
+    for (int need : {0x07, 0x0E, 0x1C})
+        if (fixedReels(shown, need))
+            return 3;
+    if (pairs)
+        for (int need : {0x03, 0x06, 0x0C, 0x18})
+            if (fixedReels(shown, need))
+                return 2;
+    return 0;
+}
+
+int32_t totalBet() { return betpl * lines; }
+
+int32_t reduceWord(int32_t word, int32_t n)
+{
+    if (n < 1)
+        return 0;
+    int32_t v = word % n;
+    return v < 0 ? v + n : v;
+}
+
+const int16_t* weightedDraw(int32_t word, const int16_t* table, int rows, int width, int32_t total)
+{
+    auto key = int16_t(uint16_t(uint32_t(reduceWord(word, total)) & 0xFFFF));
+    return blooktable(key, table, rows, width);
+}
+
+int32_t pickWithoutReplacement(const int32_t* values, int n, int32_t* words, int picks)
+{
+    int32_t left[kMaxPickValues];
+    n = std::clamp(n, 0, kMaxPickValues);
+    std::copy(values, values + n, left);
+    int32_t sum = 0;
+    for (int i = 0; i < picks && n > 0; ++i) {
+        int j = reduceWord(words[i], n);
+        sum += left[j];
+        words[i] = left[j];
+        left[j] = left[--n];
+    }
+    return sum;
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,146 @@
+// The video machine engine: the class table (every video machine's shape as
+// data), the symbol window of a result, the pay-line loop, the first-match
+// and two-table line scans, the scatter scans and their pay rules, and the
+// building blocks from which features draw prizes out of a result's
+// pre-drawn words. A video machine is its tables plus its own feature code
+// on top of these; nothing here allocates.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "slotsMachine.h"
+#include "spinGlobals.h"
+
+namespace QV_SERVER_NS {
+
+constexpr int kVideoReels = 5;
+constexpr int kVideoRows = 3;
+constexpr int kVideoWindow = kVideoReels * kVideoRows;
+constexpr int kVideoLineSlots = 15;  // entries of g_linewon
+constexpr int kVideoSteerRows = 100;
+
+// Where a machine's pay lines come from: set A or B, the first five of A,
+// or the machine's own code.
+enum class videoLines : uint8_t { own, setA, firstFiveA, setB };
+
+struct videoClass {
+    const char* name;
+    uint32_t id;
+    uint16_t reels;
+    uint16_t lines;
+    uint16_t maxBet;  // coins
+    int32_t stride;   // node slots per reel in the strip table
+    int32_t nodes[kVideoReels];
+    videoLines shape;
+    bool progressive;
+};
+
+// Every video class, in ascending id order; null for an unknown id.
+const videoClass* videoClasses(size_t& count);
+const videoClass* findVideoClass(uint32_t id);
+
+// Line shapes: per reel the row of the line (0 stop, 1 above, 2 below).
+using lineShape = int8_t[kVideoReels];
+extern const lineShape kLineSetA[9];
+extern const lineShape kLineSetB[9];
+// The shapes of a class's lines; null when the machine places its own.
+const lineShape* videoLineShapes(videoLines shape);
+
+// One pay row: per reel the symbols that satisfy it, and the pay in coins
+// per coin bet.
+struct payRow {
+    uint32_t mask[kVideoReels];
+    int32_t pay;
+};
+
+struct lineTable {
+    const payRow* rows;
+    int count;
+    int32_t top;  // a row paying exactly this is the top award
+};
+
+class videoMachine : public SlotsMachine {
+public:
+    videoMachine(const videoClass& cls, const ReelNode* strips, const int32_t* steer);
+
+    // Window, the machine's payout, then the progressive amount of a hit.
+    void CalcResult(tag_SLOTS_RESULT* result) override;
+
+    const videoClass& videoInfo() const { return c; }
+
+protected:
+    // Pays the lines played and runs the scatters and features.
+    virtual void payout(const tag_SLOTS_RESULT& result) = 0;
+
+private:
+    const videoClass& c;
+};
+
+// Fills RR from the stops: row 0 the stop, row 1 one before, row 2 one
+// after, wrapping on the strip. Reels the machine lacks keep their entries.
+void fillVideoWindow(const SlotsMachine& m, const tag_SLOTS_RESULT& result);
+
+// The lines a spin pays: `lines` bounded by the machine's lines and by the
+// entries of g_linewon; none for a count below one.
+int videoLinesToPlay(int machineLines);
+
+// The five symbols of a line out of RR.
+void lineSymbols(const lineShape& shape, uint32_t* sym);
+
+// The pay of a line by the first row whose masks all meet its symbols;
+// sets bHighestPay when that row pays the table's top (never clears it).
+int32_t firstMatchPay(const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop = true);
+// First match in each of two tables, summed; only the first marks the top.
+int32_t twoTablePay(const lineTable& first, const lineTable& second, const uint32_t* sym, int32_t bet);
+
+// The common line loop: clears nPay, bHighestPay and all of g_linewon,
+// then pays each played line through rule(lineIndex, symbols) and adds it.
+template <class Rule>
+void payVideoLines(const lineShape* shapes, int machineLines, Rule&& rule)
+{
+    nPay = 0;
+    bHighestPay = 0;
+    for (int32_t& w : g_linewon)
+        w = 0;
+    if (!shapes)
+        return;
+    int n = videoLinesToPlay(machineLines);
+    for (int line = 0; line < n; ++line) {
+        uint32_t sym[kVideoReels];
+        lineSymbols(shapes[line], sym);
+        g_linewon[line] = rule(line, static_cast<const uint32_t*>(sym));
+        nPay += g_linewon[line];
+    }
+}
+
+// Scatter scans. A reel shows the scatter when one of its visible symbols
+// meets the mask (anyBit) or is exactly the mask (equal); rows are looked at
+// stop, above, below, and the first found is recorded in pos (-1: not
+// shown). reelSet: bit r for reel r. Returns the bits of the reels showing.
+enum class scatterMatch : uint8_t { anyBit, equal };
+constexpr int kAllReels = 0x1F;
+int scanScatter(uint32_t mask, int32_t* pos, int reelSet = kAllReels, scatterMatch how = scatterMatch::anyBit);
+// The number of reels showing.
+int scatterCount(int shown);
+// The longest adjacent run the rule knows: 5, 4 (1-4, 2-5), 3 (1-3, 2-4,
+// 3-5), 2 with pairs (1-2 ... 4-5); 0 otherwise.
+int adjacentRun(int shown, bool pairs);
+// True when every reel of `need` shows it.
+inline bool fixedReels(int shown, int need) { return (shown & need) == need; }
+// betpl x lines, the stake scatter pays multiply.
+int32_t totalBet();
+
+// Feature draws from pre-drawn words.
+// The word reduced by the table total, read as a signed short, looked up
+// with blooktable.
+const int16_t* weightedDraw(int32_t word, const int16_t* table, int rows, int width, int32_t total);
+// word mod n (0 for n below one), never negative.
+int32_t reduceWord(int32_t word, int32_t n);
+// Picks without replacement: for each pick, index word mod entries left;
+// the value is added to the sum and written over the word; the slot is
+// filled by the last remaining entry. At most kMaxPickValues values.
+constexpr int kMaxPickValues = 64;
+int32_t pickWithoutReplacement(const int32_t* values, int n, int32_t* words, int picks);
+
+} // namespace QV_SERVER_NS
