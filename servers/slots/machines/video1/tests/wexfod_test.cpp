@@ -1,0 +1,223 @@
+// The ninth-line progressive machine on chosen windows: the jackpot line,
+// the one-feature-a-spin rule, the shopping spot draws, sandwich, crash and
+// the coin scatter runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "spinGlobals.h"
+#include "video1Machines.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+constexpr uint32_t B = kBlankSymbol;
+constexpr uint32_t J = 0x1, BAG = 0x8000, SAND = 0x4000, COIN = 0x10000;
+constexpr int kStride = 107;
+
+// Rows as the window shows them: above (row 1), stop (row 0), below (row 2).
+struct window {
+    uint32_t above[5] = {B, B, B, B, B};
+    uint32_t stop[5] = {B, B, B, B, B};
+    uint32_t below[5] = {B, B, B, B, B};
+};
+
+class wexfod : public ::testing::Test {
+protected:
+    void SetUp() override { resetSpinGlobals(); }
+
+    // Puts the window at stop 5 of blank strips and evaluates it.
+    void spin(const window& w, int32_t bet, int32_t lineCount, std::vector<int32_t> words = {})
+    {
+        std::fill(std::begin(strips), std::end(strips), ReelNode{B, 1, 1});
+        for (int r = 0; r < 5; ++r) {
+            strips[r * kStride + 4].symbol = w.above[r];
+            strips[r * kStride + 5].symbol = w.stop[r];
+            strips[r * kStride + 6].symbol = w.below[r];
+        }
+        mchWEXFOD m(strips, nullptr);
+        tag_SLOTS_RESULT r{};
+        std::fill(r.stops, r.stops + 5, int16_t(5));
+        std::copy(words.begin(), words.end(), r.words);
+        betpl = bet;
+        lines = lineCount;
+        nPay = 0;
+        bHighestPay = 0;
+        nJackpot = 0;
+        m.CalcResult(&r);
+    }
+
+    ReelNode strips[5 * kStride];
+};
+
+// Line 9 runs below, below, stop, above, above.
+window jackpotOnLineNine()
+{
+    window w;
+    w.below[0] = w.below[1] = w.stop[2] = w.above[3] = w.above[4] = J;
+    return w;
+}
+
+TEST_F(wexfod, fiveJackpotSymbolsOnLineNineWinTheProgressive)
+{
+    spin(jackpotOnLineNine(), 5, 9);
+    EXPECT_EQ(bJackpotHit, 1);
+    EXPECT_EQ(linewithJP, 8);
+    EXPECT_EQ(g_linewon[8], 0);
+    EXPECT_EQ(nPay, 0);
+    EXPECT_GE(nJackpot, int32_t(mchWEXFOD::kStartValue));
+    EXPECT_LT(nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 60) << "a fresh start grows 5 cents a second";
+
+    spin(jackpotOnLineNine(), 5, 8);
+    EXPECT_EQ(bJackpotHit, 0) << "line 9 not bet";
+    EXPECT_EQ(linewithJP, -1);
+    EXPECT_EQ(nPay, 0);
+}
+
+TEST_F(wexfod, fiveJackpotSymbolsOnAnotherLinePayTheTopAward)
+{
+    window w;
+    std::fill(w.stop, w.stop + 5, J);
+    spin(w, 2, 9);
+    EXPECT_EQ(g_linewon[0], 20000);
+    EXPECT_EQ(nPay, 20000);
+    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(bJackpotHit, 0);
+    EXPECT_EQ(linewithJP, -1);
+    EXPECT_EQ(nJackpot, 0);
+}
+
+TEST_F(wexfod, shoppingBeatsSandwichAndCrashAndOneSpotPaysOne)
+{
+    window w;
+    w.stop[0] = w.stop[1] = w.stop[2] = BAG;
+    w.above[1] = w.above[2] = w.above[3] = SAND;
+    w.below[0] = 0x800;
+    w.below[2] = 0x1000;
+    w.below[4] = 0x2000;
+    // Spot word below 2000 draws one spot; multiplier word 3 gives 5.
+    spin(w, 3, 9, {1, 1999, 1, 3});
+    EXPECT_EQ(nFeature2, 15);
+    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(nFeature3, 0);
+    EXPECT_EQ(nPay, 15);
+    EXPECT_EQ(onScrItem[0], 1);
+    EXPECT_EQ(onScrItem[1], 5);
+    EXPECT_EQ(specialLine2, 0);
+    EXPECT_EQ(std::vector<int32_t>(posSpecial2, posSpecial2 + 5), (std::vector<int32_t>{0, 0, 0, -1, -1}));
+}
+
+int32_t sum(const std::vector<int32_t>& v)
+{
+    int32_t s = 0;
+    for (int32_t x : v)
+        s += x;
+    return s;
+}
+
+TEST_F(wexfod, shoppingValueTableFollowsTheBagsOnReelsFourAndFive)
+{
+    const std::vector<int32_t> v1{2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 10, 15, 20, 25, 40, 50};
+    const std::vector<int32_t> v2{2, 3, 4, 5, 6, 9, 10, 10, 15, 15, 20, 25, 30, 40, 45, 50};
+    const std::vector<int32_t> v3{2, 3, 4, 5, 10, 10, 15, 15, 20, 25, 30, 35, 40, 45, 50, 50};
+    struct {
+        uint32_t s4, s5;
+        const std::vector<int32_t>* values;
+        int32_t pos3, pos4;
+    } cases[] = {
+        {BAG, BAG, &v3, 0, 0},
+        {BAG, B, &v2, 0, -1},
+        {B, BAG, &v1, -1, -1},
+        {B, B, &v1, -1, -1},
+    };
+    for (const auto& c : cases) {
+        window w;
+        w.stop[0] = w.stop[1] = w.stop[2] = BAG;
+        w.stop[3] = c.s4;
+        w.stop[4] = c.s5;
+        // 17 spots (word 9999): every value picked once; multiplier 2.
+        std::vector<int32_t> words{1, 9999, 1, 1};
+        for (int i = 0; i < 16; ++i)
+            words.push_back(1000003 * (i + 7));
+        spin(w, 1, 9, words);
+        EXPECT_EQ(onScrItem[0], 17);
+        EXPECT_EQ(onScrItem[1], 2);
+        EXPECT_EQ(nFeature2, 2 * sum(*c.values));
+        std::multiset<int32_t> shown(onScrItem + 2, onScrItem + 18), table(c.values->begin(), c.values->end());
+        EXPECT_EQ(shown, table);
+        EXPECT_EQ(posSpecial2[3], c.pos3);
+        EXPECT_EQ(posSpecial2[4], c.pos4);
+    }
+}
+
+TEST_F(wexfod, sandwichPaysTheTotalBetAndStopsTheCrash)
+{
+    window w;
+    w.above[1] = SAND;
+    w.stop[3] = SAND;
+    w.below[0] = 0x800;
+    w.below[2] = SAND | 0x1000;
+    w.below[4] = 0x2000;
+    // One spot, multiplier 2 % 3 + 1 = 3, total bet 9.
+    spin(w, 1, 9, {1, 1, 0, 2});
+    EXPECT_EQ(nFeature3, 27);
+    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(nPay, 27);
+    EXPECT_EQ(posSpecial2[1], 1);
+    EXPECT_EQ(posSpecial2[2], 2);
+    EXPECT_EQ(posSpecial2[3], 0);
+}
+
+TEST_F(wexfod, crashPaysOnReelsOneThreeAndFive)
+{
+    window w;
+    w.below[0] = 0x800;
+    w.above[2] = 0x1000;
+    w.stop[4] = 0x2000;
+    struct {
+        int32_t word;
+        int32_t multiple;
+    } cases[] = {{1, 2}, {10001, 2}, {1202, 4}, {9999, 100}};
+    for (auto c : cases) {
+        spin(w, 2, 9, {c.word});
+        EXPECT_EQ(nFeature1, c.multiple * 18) << c.word;
+        EXPECT_EQ(nPay, c.multiple * 18) << c.word;
+        EXPECT_EQ(std::vector<int32_t>(posSpecial, posSpecial + 5), (std::vector<int32_t>{2, -1, 1, -1, 0}));
+    }
+    w.stop[4] = B;
+    spin(w, 2, 9, {1});
+    EXPECT_EQ(nFeature1, 0) << "reel 5 missing";
+}
+
+TEST_F(wexfod, coinScatterPaysAdjacentRuns)
+{
+    struct {
+        int reels;
+        int32_t multiple;
+    } cases[] = {{0b11111, 200}, {0b11110, 25}, {0b00111, 5}, {0b11011, 2}, {0b00011, 2}, {0b10101, 0}};
+    for (auto c : cases) {
+        window w;
+        for (int r = 0; r < 5; ++r)
+            if (c.reels & (1 << r))
+                w.above[r] = COIN;
+        spin(w, 3, 5);
+        EXPECT_EQ(nPay, c.multiple * 15) << c.reels;
+    }
+}
+
+TEST(wexfodTable, payRowsAsListed)
+{
+    const lineTable& t = mchWEXFOD::lines();
+    EXPECT_EQ(t.count, 73);
+    EXPECT_EQ(t.top, 10000);
+    EXPECT_EQ(t.rows[0].pay, 10000);
+    EXPECT_EQ(t.rows[0].mask[4], 0x1u);
+    EXPECT_EQ(t.rows[72].pay, 4);
+    EXPECT_EQ(t.rows[72].mask[1], 0x402u);
+    EXPECT_EQ(t.rows[72].mask[2], 0xFFFFFFFFu);
+}
+
+} // namespace
