@@ -1,0 +1,115 @@
+// A recording display, a theme with fixed dialog parts, a dialog that passes
+// its events on and a spy on the handler chain, for the control tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../graphics/tests/gfxLayerKit.h"
+#include "mCtl.h"
+#include "mDialog.h"
+#include "mEvent.h"
+
+namespace ctltest {
+
+using namespace layertest;
+using Qor::mCtl;
+using Qor::mDialog;
+using Qor::mEvent;
+using Qor::mTheme;
+
+// Dialog parts, in dialog coordinates: 3-pixel resize borders, the close box
+// at (w-15, 3, 10, 10), the title band above y = 15, the content below it.
+struct partsTheme : mTheme {
+    void render(mCtl*, mBitmap&, mPoint<short> const&, mRect<short> const&) override {}
+    void internalCalcLayout(mCtl* c) override
+    {
+        c->setInsets(Qor::mInset<short>(0, c->getKind() == mCtl::ctDialog ? 15 : 0, 0, 0));
+    }
+    int internalHitTest(mCtl* c, mPoint<short> const& p) override
+    {
+        mRect<short> b = c->getBounds();
+        if (!b.hasPoint(p))
+            return 0;
+        if (c->getKind() != mCtl::ctDialog)
+            return 1;
+        int x = p.x - b.x, y = p.y - b.y, w = b.width, h = b.height;
+        bool l = x < 3, r = x >= w - 3, t = y < 3, bo = y >= h - 3;
+        if (t)
+            return l ? 7 : r ? 9 : 8;
+        if (bo)
+            return l ? 13 : r ? 11 : 12;
+        if (l)
+            return 14;
+        if (r)
+            return 10;
+        if (x >= w - 15 && x < w - 5 && y < 13)
+            return 15;
+        return y < 15 ? 6 : 1;
+    }
+    void renderListItem(Qor::mListCtl*, mBitmap&, mRect<short>&, Qor::mLItem*, bool) override {}
+    void renderPopupItem(Qor::mPopup*, mBitmap&, mRect<short>&, Qor::mLItem*, bool) override {}
+    short calcListItemHeight(Qor::mList*, Qor::mLItem*) override { return 0; }
+};
+
+inline partsTheme& parts()
+{
+    static partsTheme* t = new partsTheme;   // shared for the whole program
+    return *t;
+}
+
+struct testDlg : mDialog {
+    testDlg(std::uint32_t dlgId, mRect<short> r, std::uint32_t attr = 0)
+        : mDialog(dlgId, 0, r, "dialog", attr, &parts(), nullptr, mColorSpec(0xFFC0C0C0u), nullptr,
+                  false)
+    {
+    }
+    bool handleCtlEvent(mLayer* ctl, int code) override
+    {
+        return mLayer::handleCtlEvent(ctl, code);
+    }
+    bool validateResize(mSize<short> const& s) override { return s.width != refuseWidth; }
+    short refuseWidth = -1;
+};
+
+// A control of a kind, inside a parent, with a tab stop unless told otherwise.
+inline mCtl* ctl(mCompLayer* parent, std::uint32_t ctlId, mRect<short> r,
+                 std::uint32_t attr = mCtl::caTabStop, mCtl::ctlType k = mCtl::ctPushButton,
+                 short prio = 0)
+{
+    return new mCtl(k, 0, ctlId, parent, prio, r, "c", attr, &parts(), nullptr,
+                    mColorSpec(0xFF808080u), nullptr);
+}
+
+// What reaches the handler chain as control events: "id code".
+struct ctlSpy : Qor::mEvHandler {
+    ctlSpy() { mEvent::addHandler(*this, true); }
+    ~ctlSpy() override { mEvent::remHandler(*this, false); }
+    bool onCtlEvent(Qor::mCtlEvent const& e) override
+    {
+        events.push_back(std::to_string(e.id) + " " + std::to_string(e.code));
+        return true;
+    }
+    std::vector<std::string> events;
+};
+
+// Synthetic input entering where the platform display hands it to routing.
+inline void key(mDisplay& d, Qor::mKbdEvent::mVirtkey k, bool down,
+                Qor::mEvent::keyQualState q = Qor::mEvent::kqNone)
+{
+    Qor::mKbdEvent e(down, false, k, q, 0, nullptr);
+    d.handleKbd(e);
+}
+
+
+inline void mouse(mDisplay& d, int type, int x, int y)
+{
+    mPoint<short> p(static_cast<short>(x), static_cast<short>(y));
+    Qor::mMouseEvent e(static_cast<Qor::mMouseEvent::mouseEvType>(type), Qor::mEvent::mbLeft,
+                       Qor::mEvent::kqNone, x, y, false, d.findLayer(p));
+    d.handleMouse(e);
+}
+
+} // namespace ctltest
