@@ -54,7 +54,14 @@ class mSoundEffect : public mSoundObj {
 public:
     // Wraps a PCM buffer (new[]), which it takes over.
     mSoundEffect(int rate, int channels, int bits, unsigned char* data, std::size_t length);
+    // A copy of `source` converted to the given format. Throws QorvaError
+    // "Unsupported sound conversion!" for bit counts other than 8 and 16.
+    mSoundEffect(int rate, int channels, int bits, mSoundEffect& source);
     ~mSoundEffect() override;
+
+    // Appends other's samples, converted to this effect's format; false and
+    // nothing changed while the effect has other holders.
+    bool append(mSoundEffect& other);
 
     std::size_t getDataLength() const override { return length; }
     unsigned char const* getData() const { return data; }
