@@ -4,13 +4,6 @@
 
 namespace Qor {
 
-mSoundMgr::mSoundMgr()
-{
-    thingType = 50;
-}
-
-mSoundMgr::~mSoundMgr() = default;
-
 mSoundMgr* mSoundMgr::create()
 {
     return new macSndMgr();
