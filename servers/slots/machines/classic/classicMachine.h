@@ -103,5 +103,6 @@ const classicDesign* const* singleDesigns(size_t& count);
 const classicDesign* const* doublingBarDesigns(size_t& count);
 const classicDesign* const* multiLineDesigns(size_t& count);
 const classicDesign* const* kwaspDesigns(size_t& count);
+const classicDesign* const* neighbourWildDesigns(size_t& count);
 
 } // namespace QV_SERVER_NS

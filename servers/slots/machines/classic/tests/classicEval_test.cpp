@@ -305,6 +305,32 @@ TEST(ClassicKwasp, FiveAndTenFoldWilds)
     });
 }
 
+TEST(ClassicNeighbourWild, WildsCountFromBesideTheLine)
+{
+    constexpr uint32_t W = 0x10;
+    window wildAboveReel0{{W, B, B}, {B, 0x8, 0x8}, {B, B, B}};
+    window thirdWildAbove{{B, B, W}, {W, W, B}, {B, B, B}};
+    window lonelyBelow{{B, B, B}, {B, B, B}, {B, W, B}};
+    runTable({
+        {1042, line(W, W, 0x1), 2, 200, false, "wilds substitute without multiplying"},
+        {1042, line(W, W, B), 3, 15, false, "two wilds"},
+        {1042, wildAboveReel0, 4, 200, false, "a wild above the line makes three 0x8"},
+        {1041, thirdWildAbove, 3, 1000, false, "neighbour award at 3"},
+        {1042, thirdWildAbove, 3, 600, false, "neighbour award x 200"},
+        {1041, line(W, W, W), 1, 1000, true, "top at 1"},
+        {1041, line(W, W, W), 2, 2500, true, "top at 2"},
+        {1007, line(W, W, W), 3, 10000, true, "top at 3"},
+        {1008, line(W, W, W), 1, 500, true, "fixed top at 1"},
+        {1008, line(W, W, W), 4, 2000, true, "fixed top at 4"},
+        {8110, line(W, W, W), 5, 5000, true, "fixed top at 5"},
+        {1042, line(W, W, W), 5, 5000, true, "top x 1000"},
+        {9006, line(W, W, W), 2, 2000, true, "twin"},
+        {1042, line(0x1, 0x1, 0x2), 5, 0, false, "0x1 is not in the any count"},
+        {1042, line(0x2, 0x4, 0x8), 2, 10, false, "any three"},
+        {1042, lonelyBelow, 3, 6, false, "one wild beside the line"},
+    });
+}
+
 TEST(ClassicEngine, NoBetPaysNothing)
 {
     for (uint32_t id : {1001u, 1017u, 1027u, 1044u}) {

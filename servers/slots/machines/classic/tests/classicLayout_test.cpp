@@ -36,6 +36,8 @@ const machineFacts kFacts[] = {
     {1013, 3, 1, 64, 100, 12, 6},  {1047, 5, 5, 72, 100, 17, 7},  {9003, 5, 5, 72, 100, 27, 7},
     {1043, 3, 3, 62, 100, 15, 7},  {1016, 5, 1, 90, 100, 12, 8},  {1048, 5, 5, 89, 100, 17, 8},
     {8103, 5, 5, 89, 100, 27, 8},  {1037, 3, 1, 120, 100, 12, 7}, {1038, 5, 1, 120, 100, 12, 7},
+    {1007, 3, 1, 72, 99, 12, 6},   {1008, 5, 1, 72, 99, 12, 6},   {8110, 5, 1, 72, 99, 22, 6},
+    {1041, 3, 1, 72, 99, 12, 6},   {1042, 5, 1, 72, 99, 12, 6},   {9006, 5, 1, 72, 99, 22, 6},
 };
 
 // Hands the three placement draws the starts a test sets.
@@ -237,6 +239,42 @@ TEST_F(ClassicLayout, MelpoStripsKeepTheirFixedParts)
     for (const auto& q : quoted)
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(uint32_t(rows[q[0] * 3 + r]), q[r + 1]) << "row " << q[0];
+}
+
+// The 99-row tables: a tier-4 draw of row 99 keeps the random stops and
+// draws nothing more; row 98 is placed as usual.
+TEST_F(ClassicLayout, RowPastA99RowTableKeepsTheRandomStops)
+{
+    struct queued final : slotsRandom {
+        std::vector<unsigned> values;
+        size_t next = 0, asked = 0;
+        unsigned int rand(unsigned int n) override
+        {
+            ++asked;
+            if (n == 0)
+                return 7;
+            return next < values.size() ? values[next++] % n : 0;
+        }
+    };
+    auto m = machineFactory::create(1007);
+    ASSERT_EQ(m->steerRows, 99);
+    for (unsigned row : {32u, 31u}) {
+        queued q;
+        // Three stops (weights 1 of 72 at the strip's start), then the tier
+        // draws: no tier 1-3, tier 4, row 67 + row.
+        q.values = {0, 0, 0, 1, 1, 1, 0, row, 11, 11, 11};
+        g_random = &q;
+        int c1 = 0, c2 = 0, c3 = 0, n = 0;
+        auto res = m->MakeResultItem(true, c1, c2, c3, n);
+        g_random = &gen;
+        if (row == 32) {
+            EXPECT_EQ(q.asked, 20u + 3 + 5) << "row 99 draws no placement";
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(res->stops[r], 0) << r;
+        } else {
+            EXPECT_EQ(q.asked, 20u + 3 + 5 + 3) << "row 98 places three reels";
+        }
+    }
 }
 
 TEST_F(ClassicLayout, SymbolsOutsideTheMapHaveNoPicture)
