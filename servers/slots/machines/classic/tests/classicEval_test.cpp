@@ -331,6 +331,24 @@ TEST(ClassicNeighbourWild, WildsCountFromBesideTheLine)
     });
 }
 
+TEST(ClassicThirdReel, VorpantekoSpecials)
+{
+    runTable({
+        {1035, line(0x1, 0x1, 0x10), 2, 1000, true, "top at 2"},
+        {1036, line(0x1, 0x1, 0x10), 3, 2500, true, "top at 3"},
+        {1036, line(0x1, 0x1, 0x10), 1, 500, true, "top at 1"},
+        {1036, line(0x1, 0x1, 0x20), 2, 500, false, "substitute pair of tops"},
+        {1035, line(0x1, 0x1, 0x1), 2, 500, false, "three tops"},
+        {1035, line(0x8, 0x4, 0x10), 2, 20, false, "mixed bar pair with the doubler"},
+        {1035, line(0x8, 0x4, 0x20), 2, 10, false, "mixed bar pair with the substitute"},
+        {1035, line(B, B, 0x10), 1, 4, false, "lone doubler"},
+        {1036, line(B, 0x1, 0x40), 3, 6, false, "lone low symbol"},
+        {1035, line(0x1, 0x1, B), 2, 0, false, "a pair alone"},
+        {1035, line(0x1, 0x8, 0x2), 2, 0, false, "0x1 is no bar"},
+        {1035, line(0x8, 0x8, 0x10), 1, 80, false, "doubled high bars"},
+    });
+}
+
 TEST(ClassicEngine, NoBetPaysNothing)
 {
     for (uint32_t id : {1001u, 1017u, 1027u, 1044u}) {

@@ -38,6 +38,7 @@ const machineFacts kFacts[] = {
     {8103, 5, 5, 89, 100, 27, 8},  {1037, 3, 1, 120, 100, 12, 7}, {1038, 5, 1, 120, 100, 12, 7},
     {1007, 3, 1, 72, 99, 12, 6},   {1008, 5, 1, 72, 99, 12, 6},   {8110, 5, 1, 72, 99, 22, 6},
     {1041, 3, 1, 72, 99, 12, 6},   {1042, 5, 1, 72, 99, 12, 6},   {9006, 5, 1, 72, 99, 22, 6},
+    {1035, 2, 1, 64, 100, 12, 8},  {1036, 3, 1, 64, 100, 12, 8},
 };
 
 // Hands the three placement draws the starts a test sets.
@@ -315,6 +316,21 @@ TEST_F(ClassicLayout, StartPositionsKeepTheirRule)
                     << rule.id << " reel " << r << " start " << s;
             }
         }
+    }
+}
+
+// Vorpanteko keeps only its third reel's lone low symbol off the line.
+TEST_F(ClassicLayout, ThirdReelStartAvoidsTheLowSymbol)
+{
+    for (uint32_t id : {1035u, 1036u}) {
+        auto m = machineFactory::create(id);
+        int seenOnReel0 = 0;
+        for (int k = 0; k < 1000; ++k) {
+            auto info = layoutOf(*m);
+            ASSERT_FALSE(m->getReelSymbol(2, info->reels[2].startStop) & 0x40) << id;
+            seenOnReel0 += info->reels[0].startStop == 0;
+        }
+        EXPECT_GT(seenOnReel0, 0) << "the other reels keep their first draw";
     }
 }
 
