@@ -183,6 +183,11 @@ int classicPictureIndex(const classicDesign& d, uint32_t symbol)
         map[k][0] = int32_t(1u << (k - 1));
         map[k][1] = base + k - 1;
     }
+    // The paired-bit machines draw 0x40 to 0x400 with the pictures of 0x1
+    // to 0x10; their second blank 0x20 has none.
+    if (pairs == 12)
+        for (int k = 6; k < pairs; ++k)
+            map[k][1] = k == 6 ? -1 : base + k - 7;
     return GetReelSymbolIndex(int32_t(symbol), map, pairs);
 }
 

@@ -44,7 +44,8 @@ std::vector<const classicDesign*> collectDesigns()
 {
     std::vector<const classicDesign*> all;
     for (auto list : {rowBelowDesigns, pairedDesigns, singleDesigns, doublingBarDesigns, multiLineDesigns,
-                       kwaspDesigns, neighbourWildDesigns, thirdReelDesigns}) {
+                       kwaspDesigns, neighbourWildDesigns, thirdReelDesigns,
+                       pairedBitDesigns}) {
         size_t n = 0;
         const classicDesign* const* part = list(n);
         all.insert(all.end(), part, part + n);

@@ -349,6 +349,29 @@ TEST(ClassicThirdReel, VorpantekoSpecials)
     });
 }
 
+TEST(ClassicPairedBits, QuendixVariants)
+{
+    runTable({
+        {1019, line(0x10, 0x400, 0x10), 2, 1600, true, "top at 2"},
+        {1019, line(0x10, 0x400, 0x10), 1, 500, true, "top at 1"},
+        {1020, line(0x10, 0x400, 0x10), 3, 2500, true, "top at 3"},
+        {1020, line(0x400, 0x1, 0x40), 1, 100, false, "top pictures at 1"},
+        {1020, line(0x400, 0x1, 0x40), 2, 200, false, "top pictures at 2"},
+        {8104, line(0x400, 0x1, 0x40), 3, 300, false, "top pictures at 3"},
+        {1019, line(0x400, 0x1, 0x40), 2, 200, false, "two-coin top pictures"},
+        {1019, line(0x8, 0x10, 0x200), 2, 100, false, "second pictures"},
+        {1019, line(0x2, 0x100, 0x200), 1, 5, false, "mixed bar pictures"},
+        {1020, line(0x20, 0x400, 0x400), 3, 6, false, "the second blank before two high wilds"},
+        {1020, line(0x400, 0x20, 0x400), 3, 15, false, "two wilds otherwise"},
+        {1020, line(0x10, 0x2, 0x20), 1, 5, false, "first-pack three-coin quirk"},
+        {8104, line(0x10, 0x2, 0x20), 1, 2, false, "its twin pays one wild"},
+        {1019, line(0x10, 0x2, 0x20), 1, 2, false, "so does the two-coin machine"},
+        {1019, line(0x1, 0x10, 0x2), 2, 4, false, "one wild"},
+        {1019, line(B, 0x20, 0x1), 2, 0, false, "blanks and a top picture"},
+        {1020, line(0x20, B, 0x20), 3, 0, false, "blanks of both kinds"},
+    });
+}
+
 TEST(ClassicEngine, NoBetPaysNothing)
 {
     for (uint32_t id : {1001u, 1017u, 1027u, 1044u}) {

@@ -38,7 +38,8 @@ const machineFacts kFacts[] = {
     {8103, 5, 5, 89, 100, 27, 8},  {1037, 3, 1, 120, 100, 12, 7}, {1038, 5, 1, 120, 100, 12, 7},
     {1007, 3, 1, 72, 99, 12, 6},   {1008, 5, 1, 72, 99, 12, 6},   {8110, 5, 1, 72, 99, 22, 6},
     {1041, 3, 1, 72, 99, 12, 6},   {1042, 5, 1, 72, 99, 12, 6},   {9006, 5, 1, 72, 99, 22, 6},
-    {1035, 2, 1, 64, 100, 12, 8},  {1036, 3, 1, 64, 100, 12, 8},
+    {1035, 2, 1, 64, 100, 12, 8},  {1036, 3, 1, 64, 100, 12, 8},  {1019, 2, 1, 64, 100, 12, 12},
+    {1020, 3, 1, 64, 100, 12, 12}, {8104, 3, 1, 64, 100, 22, 12},
 };
 
 // Hands the three placement draws the starts a test sets.
@@ -285,6 +286,12 @@ TEST_F(ClassicLayout, SymbolsOutsideTheMapHaveNoPicture)
     EXPECT_EQ(classicPictureIndex(*findClassicDesign(1017), 0x1000), 17);
     EXPECT_EQ(classicPictureIndex(*findClassicDesign(9001), 0x1), 2);
     EXPECT_EQ(classicPictureIndex(*findClassicDesign(1044), B), -1);
+    // Paired bits share pictures; the second blank has none.
+    const classicDesign& q = *findClassicDesign(1019);
+    const int pictures[11] = {5, 6, 7, 8, 9, -1, 5, 6, 7, 8, 9};
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(classicPictureIndex(q, 1u << k), pictures[k]) << k;
+    EXPECT_EQ(classicPictureIndex(*findClassicDesign(8104), 0x400), 6);
 }
 
 // A thousand layouts of each machine with a start rule: the first picture
