@@ -372,6 +372,29 @@ TEST(ClassicPairedBits, QuendixVariants)
     });
 }
 
+TEST(ClassicUnlocked, KromblixPaysUnmultiplied)
+{
+    runTable({
+        {1033, line(0x10, 0x10, 0x10), 2, 1000, true, "top at 2"},
+        {1033, line(0x10, 0x10, 0x10), 1, 0, false, "top symbols locked at 1"},
+        {1033, line(0x1, 0x10, 0x1), 2, 50, false, "mixed top symbols"},
+        {1033, line(0x1, 0x1, 0x1), 2, 100, false, "second top symbols"},
+        {1033, line(0x8, 0x8, 0x8), 1, 100, false, "high bars at 1"},
+        {1033, line(0x8, 0x8, 0x8), 2, 100, false, "high bars at 2"},
+        {1033, line(B, B, B), 1, 1, false, "three blanks"},
+        {1033, line(B, B, B), 2, 1, false, "three blanks at 2"},
+        {1034, line(0x10, 0x10, 0x10), 3, 1000, true, "top at 3"},
+        {1034, line(0x10, 0x10, 0x10), 2, 500, false, "no top award at 2"},
+        {8108, line(0x10, 0x10, 0x10), 1, 0, false, "locked at 1"},
+        {1034, line(0x2, 0x4, 0x8), 1, 10, false, "any bars"},
+        {1034, line(0x2, 0x4, 0x8), 3, 10, false, "any bars at 3"},
+        {1034, line(0x2, 0x2, 0x2), 2, 20, false, "low bars"},
+        {1034, line(B, B, B), 3, 2, false, "three blanks"},
+        {1034, line(0x1, 0x1, 0x1), 1, 0, false, "second top locked at 1"},
+        {1034, line(0x1, 0x10, 0x10), 3, 200, false, "mixed tops at 3"},
+    });
+}
+
 TEST(ClassicEngine, NoBetPaysNothing)
 {
     for (uint32_t id : {1001u, 1017u, 1027u, 1044u}) {
