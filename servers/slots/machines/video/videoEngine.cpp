@@ -71,6 +71,31 @@ void lineSymbols(const lineShape& shape, uint32_t* sym)
     }
 }
 
+int firstLineWith(const lineShape* shapes, int machineLines, uint32_t mask, uint32_t* sym)
+{
+    if (!shapes)
+        return -1;
+    int n = videoLinesToPlay(machineLines);
+    for (int line = 0; line < n; ++line) {
+        lineSymbols(shapes[line], sym);
+        if ((sym[0] & mask) && (sym[1] & mask) && (sym[2] & mask))
+            return line;
+    }
+    return -1;
+}
+
+void recordTriggerRows(const lineShape& shape, const uint32_t* sym, uint32_t mask, int32_t* pos)
+{
+    for (int r = 0; r < 3; ++r)
+        pos[r] = shape[r];
+    pos[3] = pos[4] = -1;
+    if (sym[3] & mask) {
+        pos[3] = shape[3];
+        if (sym[4] & mask)
+            pos[4] = shape[4];
+    }
+}
+
 int32_t firstMatchPay(const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop)
 {
     for (int i = 0; i < t.count; ++i) {

@@ -114,6 +114,14 @@ void payVideoLines(const lineShape* shapes, int machineLines, Rule&& rule)
     }
 }
 
+// The first played line whose symbols on reels 1-3 all carry `mask`, its
+// symbols in sym; -1 when none.
+int firstLineWith(const lineShape* shapes, int machineLines, uint32_t mask, uint32_t* sym);
+// Records a three-reel trigger line for the client: its rows on reels 1-3,
+// then reel 4's row if reel 4 carries the mask, and reel 5's if both do;
+// -1 elsewhere.
+void recordTriggerRows(const lineShape& shape, const uint32_t* sym, uint32_t mask, int32_t* pos);
+
 // Scatter scans. A reel shows the scatter when one of its visible symbols
 // meets the mask (anyBit) or is exactly the mask (equal); rows are looked at
 // stop, above, below, and the first found is recorded in pos (-1: not

@@ -8,22 +8,60 @@
 
 namespace QV_SERVER_NS {
 
-// The shopping, sandwich and crash machine with the ninth-line progressive.
-class mchWEXFOD final : public videoMachine {
+// A machine whose jackpot grows from a start value at 5 cents a second
+// since its class's start time (shared by every object of the class).
+class videoProgressive : public videoMachine {
 public:
-    mchWEXFOD(const ReelNode* strips, const int32_t* steer);
+    videoProgressive(uint32_t id, const ReelNode* strips, const int32_t* steer, uint32_t& classStart,
+                     uint32_t startValue);
 
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
     void resetJPStartingTime() override;
     uint32_t getJPStartingTime() const override;
-    uint32_t getJPStartingValue() const override { return kStartValue; }
+    uint32_t getJPStartingValue() const override { return value; }
 
+private:
+    uint32_t& start;  // 0: not started yet
+    uint32_t value;
+};
+
+// Shopping, sandwich and crash features.
+class mchWEXFOD final : public videoProgressive {
+public:
+    mchWEXFOD(const ReelNode* strips, const int32_t* steer);
     static constexpr uint32_t kStartValue = 50000000;  // cents
-
     static const lineTable& lines();
 
 protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
+
+// Cannon feature, a three-way bonus game chosen in advance, count scatter.
+class mchZKFLANT final : public videoProgressive {
+public:
+    mchZKFLANT(const ReelNode* strips, const int32_t* steer);
+    static constexpr uint32_t kStartValue = 10000000;
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// Burger and boat-battle line features, exact-symbol scatter.
+class mchGRUMDO final : public videoProgressive {
+public:
+    mchGRUMDO(const ReelNode* strips, const int32_t* steer);
+    static constexpr uint32_t kStartValue = 10000000;
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// Whether all five symbols carry the bit.
+inline bool allCarry(const uint32_t* s, uint32_t bit)
+{
+    return (s[0] & bit) && (s[1] & bit) && (s[2] & bit) && (s[3] & bit) && (s[4] & bit);
+}
 
 } // namespace QV_SERVER_NS

@@ -128,46 +128,16 @@ void scatterWT()
     nPay += kRunPay[adjacentRun(scanScatter(kCoin, bnsSpecial), true)] * totalBet();
 }
 
-// Whether a line's first three symbols are bags; the bag line's rows go to
-// posSpecial2 for the client.
-bool shoppingLine(int line)
-{
-    const lineShape& shape = kLineSetA[line];
-    uint32_t sym[kVideoReels];
-    lineSymbols(shape, sym);
-    if (!(sym[0] & kBag) || !(sym[1] & kBag) || !(sym[2] & kBag))
-        return false;
-    ShoppingSpreeFeature(sym[3], sym[4]);
-    specialLine2 = line;
-    for (int r = 0; r < 3; ++r)
-        posSpecial2[r] = shape[r];
-    posSpecial2[3] = posSpecial2[4] = -1;
-    if (sym[3] & kBag) {
-        posSpecial2[3] = shape[3];
-        if (sym[4] & kBag)
-            posSpecial2[4] = shape[4];
-    }
-    return true;
-}
-
 } // namespace
 
-mchWEXFOD::mchWEXFOD(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3001), strips, steer) {}
+static uint32_t wexfodStart = 0;
+
+mchWEXFOD::mchWEXFOD(const ReelNode* strips, const int32_t* steer)
+    : videoProgressive(3001, strips, steer, wexfodStart, kStartValue)
+{
+}
 
 const lineTable& mchWEXFOD::lines() { return kTable; }
-
-namespace {
-uint32_t wexfodStart = 0;  // 0: not yet started
-}
-
-void mchWEXFOD::resetJPStartingTime() { wexfodStart = getCurTime(); }
-
-uint32_t mchWEXFOD::getJPStartingTime() const
-{
-    if (wexfodStart == 0)
-        wexfodStart = getCurTime();
-    return wexfodStart;
-}
 
 void mchWEXFOD::payout(const tag_SLOTS_RESULT& result)
 {
@@ -182,22 +152,22 @@ void mchWEXFOD::payout(const tag_SLOTS_RESULT& result)
     bJackpotHit = 0;
     payVideoLines(kLineSetA, videoInfo().lines, [](int line, const uint32_t* s) {
         int32_t pay = firstMatchPay(kTable, s, betpl);
-        bool allJackpot = true;
-        for (int r = 0; r < kVideoReels; ++r)
-            allJackpot = allJackpot && (s[r] & kJackpotSym);
-        if (line == kJackpotLine && allJackpot) {
+        if (line == kJackpotLine && allCarry(s, kJackpotSym)) {
             bJackpotHit = 1;
             linewithJP = kJackpotLine;
             pay = 0;
         }
         return pay;
     });
-    bool shopped = false;
-    int count = videoLinesToPlay(videoInfo().lines);
-    for (int line = 0; line < count && !shopped; ++line)
-        shopped = shoppingLine(line);
-    if (!shopped)
+    uint32_t sym[kVideoReels];
+    int line = firstLineWith(kLineSetA, videoInfo().lines, kBag, sym);
+    if (line >= 0) {
+        ShoppingSpreeFeature(sym[3], sym[4]);
+        specialLine2 = line;
+        recordTriggerRows(kLineSetA[line], sym, kBag, posSpecial2);
+    } else {
         nFeature2 = 0;
+    }
 
     scatterWT();
     if (nFeature2 != 0) {

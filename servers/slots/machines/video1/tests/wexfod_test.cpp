@@ -9,57 +9,26 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 
-constexpr uint32_t B = kBlankSymbol;
-constexpr uint32_t J = 0x1, BAG = 0x8000, SAND = 0x4000, COIN = 0x10000;
-constexpr int kStride = 107;
+using namespace QV_SERVER_NS::videotest;
 
-// Rows as the window shows them: above (row 1), stop (row 0), below (row 2).
-struct window {
-    uint32_t above[5] = {B, B, B, B, B};
-    uint32_t stop[5] = {B, B, B, B, B};
-    uint32_t below[5] = {B, B, B, B, B};
-};
+constexpr uint32_t J = 0x1, BAG = 0x8000, SAND = 0x4000, COIN = 0x10000;
 
 class wexfod : public ::testing::Test {
 protected:
     void SetUp() override { resetSpinGlobals(); }
-
-    // Puts the window at stop 5 of blank strips and evaluates it.
-    void spin(const window& w, int32_t bet, int32_t lineCount, std::vector<int32_t> words = {})
+    void spin(const window& w, int32_t bet, int32_t n, std::initializer_list<int32_t> words = {})
     {
-        std::fill(std::begin(strips), std::end(strips), ReelNode{B, 1, 1});
-        for (int r = 0; r < 5; ++r) {
-            strips[r * kStride + 4].symbol = w.above[r];
-            strips[r * kStride + 5].symbol = w.stop[r];
-            strips[r * kStride + 6].symbol = w.below[r];
-        }
-        mchWEXFOD m(strips, nullptr);
-        tag_SLOTS_RESULT r{};
-        std::fill(r.stops, r.stops + 5, int16_t(5));
-        std::copy(words.begin(), words.end(), r.words);
-        betpl = bet;
-        lines = lineCount;
-        nPay = 0;
-        bHighestPay = 0;
-        nJackpot = 0;
-        m.CalcResult(&r);
+        videotest::spin<mchWEXFOD>(3001, w, bet, n, words);
     }
-
-    ReelNode strips[5 * kStride];
 };
 
-// Line 9 runs below, below, stop, above, above.
-window jackpotOnLineNine()
-{
-    window w;
-    w.below[0] = w.below[1] = w.stop[2] = w.above[3] = w.above[4] = J;
-    return w;
-}
+window jackpotOnLineNine() { return onLineNine(J); }
 
 TEST_F(wexfod, fiveJackpotSymbolsOnLineNineWinTheProgressive)
 {
@@ -139,10 +108,10 @@ TEST_F(wexfod, shoppingValueTableFollowsTheBagsOnReelsFourAndFive)
         w.stop[3] = c.s4;
         w.stop[4] = c.s5;
         // 17 spots (word 9999): every value picked once; multiplier 2.
-        std::vector<int32_t> words{1, 9999, 1, 1};
-        for (int i = 0; i < 16; ++i)
-            words.push_back(1000003 * (i + 7));
-        spin(w, 1, 9, words);
+        // Any words pick every value once.
+        spin(w, 1, 9,
+             {1, 9999, 1, 1, 7000021, 8000024, 9000027, 10000030, 11000033, 12000036, 13000039, 14000042, 15000045,
+              16000048, 17000051, 18000054, 19000057, 20000060, 21000063, 22000066});
         EXPECT_EQ(onScrItem[0], 17);
         EXPECT_EQ(onScrItem[1], 2);
         EXPECT_EQ(nFeature2, 2 * sum(*c.values));

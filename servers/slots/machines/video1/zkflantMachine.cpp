@@ -1,0 +1,157 @@
+// Ninth-line progressive on five wilds, a cannon on reels 1 and 5, a count
+// scatter, and a bonus game the player picks before the spin: a wheel, a
+// five-way pick or a four-stage climb.
+#include <iterator>
+
+#include "spinGlobals.h"
+#include "video1Machines.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+constexpr uint32_t ANY = 0xFFFFFFFF;
+constexpr uint32_t kTrigger = 0x400;
+constexpr uint32_t kCannonLeft = 0x200;
+constexpr uint32_t kCannonRight = 0x100;
+constexpr uint32_t kScatter = 0x40;
+constexpr int kJackpotLine = 8;
+constexpr int32_t kJackpotPay = 5000;
+
+constexpr payRow X(uint32_t m, int k, int32_t pay)
+{
+    payRow r{{ANY, ANY, ANY, ANY, ANY}, pay};
+    for (int i = 0; i < k; ++i)
+        r.mask[i] = m;
+    return r;
+}
+
+constexpr payRow kRows[] = {
+    X(0x1, 5, 5000), X(0x1, 4, 1000), X(0x3, 5, 500), X(0x5, 5, 400),  X(0x9, 5, 200),
+    X(0x1, 3, 100),  X(0x3, 4, 100),  X(0x5, 4, 100), X(0x11, 5, 75),  X(0x21, 5, 75),
+    X(0x81, 5, 75),  X(0x9, 4, 25),   X(0x21, 4, 25), X(0x81, 4, 25),  X(0x11, 4, 20),
+    X(0x1, 2, 10),   X(0x3, 3, 10),   X(0x3, 2, 5),   X(0x5, 3, 5),    X(0x5, 2, 2),
+    X(0x9, 3, 5),    X(0x11, 3, 5),   X(0x21, 3, 5),  X(0x21, 2, 2),   X(0x81, 3, 5),
+};
+constexpr lineTable kTable{kRows, int(std::size(kRows)), 5000};
+
+constexpr int16_t cannonprob[] = {10, 2,  20, 3,  30, 4,  40, 5,  50, 6,  60, 7,  70, 8, 80,
+                                  9,  90, 10, 95, 15, 96, 20, 97, 25, 98, 45, 99, 75, 100, 100};
+constexpr int32_t kStages[4][5] = {{5, 10, 15, 20, 25}, {0, 20, 30, 40, 50}, {0, 0, 40, 65, 90}, {0, 0, 0, 100, 210}};
+
+uint32_t zkflantStart = 0;
+uint32_t triggerS4 = 0, triggerS5 = 0;  // the trigger line's reels 4 and 5, for the bonus game
+
+void ZokkaCanonFeature()
+{
+    int32_t left[kVideoReels], right[kVideoReels];
+    bool l = scanScatter(kCannonLeft, left, 0b00001) != 0;
+    bool r = scanScatter(kCannonRight, right, 0b10000) != 0;
+    posSpecial[0] = left[0];
+    posSpecial[4] = right[4];
+    nFeature1 = l && r ? weightedDraw(nFeature1, cannonprob, int(std::size(cannonprob) / 2), 2, 100)[1] * totalBet() : 0;
+}
+
+void scatterIW()
+{
+    static constexpr int32_t kCountPay[6] = {0, 0, 2, 5, 20, 100};
+    nFeature3 = kCountPay[scatterCount(scanScatter(kScatter, bnsSpecial))] * totalBet();
+}
+
+int32_t wheelPrize(int32_t word)
+{
+    static constexpr int16_t kWheel[] = {5,  25,  15, 50,  25, 75,  50, 125, 70, 150, 95,
+                                         170, 96, 450, 97, 680, 98, 800, 99, 900, 100, 1000};
+    return weightedDraw(word, kWheel, int(std::size(kWheel) / 2), 2, 100)[1];
+}
+
+int32_t climb(int32_t unit)
+{
+    onScrItem[2] = onScrItem[3] = 0;
+    for (int n = 0; n < 4; ++n) {
+        if (n >= 2 && onScrItem[n - 1] == 0)
+            break;
+        compete[n] = reduceWord(compete[n], 5);
+        onScrItem[n] = kStages[n][compete[n]] * unit;
+    }
+    int32_t sum = onScrItem[0] + onScrItem[1] + onScrItem[2] + onScrItem[3];
+    return onScrItem[3] != 0 ? sum * 2 : sum;
+}
+
+void flanticfeature()
+{
+    if (selectedP == 0 || randph2 == 0) {
+        nFeature2 = 0;
+        return;
+    }
+    firstScrCnt = 1;
+    if (triggerS4 & kTrigger)
+        firstScrCnt = (triggerS5 & kTrigger) ? 4 : 2;
+    int32_t unit = firstScrCnt * betpl;
+    static constexpr int32_t kPick[5] = {399, 200, 100, 50, 30};
+    switch (selectedP) {
+    case 1:
+        nFeature2 = wheelPrize(nFeature2) * unit;
+        break;
+    case 2:
+        nFeature2 = kPick[reduceWord(nFeature2, 5)] * unit;
+        break;
+    case 3:
+        nFeature2 = climb(unit);
+        break;
+    default:
+        nFeature2 = 0;  // not a game of this machine
+        break;
+    }
+}
+
+} // namespace
+
+mchZKFLANT::mchZKFLANT(const ReelNode* strips, const int32_t* steer)
+    : videoProgressive(3004, strips, steer, zkflantStart, kStartValue)
+{
+}
+
+const lineTable& mchZKFLANT::lines() { return kTable; }
+
+void mchZKFLANT::payout(const tag_SLOTS_RESULT& result)
+{
+    nFeature1 = result.words[0];
+    nFeature2 = result.words[1];
+    for (int i = 0; i < 4; ++i)
+        compete[i] = result.words[2 + i];
+
+    linewithJP = -1;
+    randph2 = 0;
+    nFeature3 = 0;
+    bJackpotHit = 0;
+    payVideoLines(kLineSetA, videoInfo().lines, [](int line, const uint32_t* s) {
+        int32_t pay = firstMatchPay(kTable, s, betpl);
+        if (line == kJackpotLine && betpl > 0 && pay / betpl == kJackpotPay) {
+            bJackpotHit = 1;
+            linewithJP = kJackpotLine;
+            pay = 0;
+        }
+        return pay;
+    });
+    uint32_t sym[kVideoReels];
+    int line = firstLineWith(kLineSetA, videoInfo().lines, kTrigger, sym);
+    triggerS4 = triggerS5 = 0;
+    if (line >= 0) {
+        recordTriggerRows(kLineSetA[line], sym, kTrigger, posSpecial2);
+        randph2 = 1;
+        specialLine2 = line;
+        triggerS4 = sym[3];
+        triggerS5 = sym[4];
+    }
+    ZokkaCanonFeature();
+    scatterIW();
+    if (line < 0) {
+        randph2 = 0;
+        nFeature2 = 0;
+    }
+    flanticfeature();
+    nPay += nFeature1 + nFeature2 + nFeature3;
+}
+
+} // namespace QV_SERVER_NS
