@@ -147,3 +147,24 @@ TEST(PlugInThemes, OnlyPlainNamesAreLoaded)
     m->release();
 }
 } // namespace
+
+namespace {
+// The same through a real plug-in module in the plug-in folder.
+TEST(PlugInThemes, ABundleThatDeclinesOrThrowsStaysUnreferenced)
+{
+    Qor::mModule* held = Qor::mModule::load("qvthemebundle");
+    ASSERT_NE(held, nullptr);
+    int before = held->getRefCount();
+    EXPECT_EQ(Qor::mTheme::create("qvthemebundle", "decline"), nullptr);
+    EXPECT_EQ(held->getRefCount(), before);
+    EXPECT_THROW(Qor::mTheme::create("qvthemebundle", "throw"), std::runtime_error);
+    EXPECT_EQ(held->getRefCount(), before);
+    Qor::mTheme* t = Qor::mTheme::create("qvthemebundle", "plain");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getModule(), held);
+    EXPECT_EQ(held->getRefCount(), before + 1);
+    EXPECT_EQ(t->release(), 0);
+    EXPECT_EQ(held->getRefCount(), before);
+    held->release();
+}
+} // namespace
