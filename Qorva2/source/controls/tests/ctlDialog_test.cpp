@@ -451,3 +451,34 @@ TEST_F(DialogModal, CentredDialogSitsInThePortMiddle)
     auto* dlg = new testDlg(1, R(0, 0, 31, 21), mDialog::daCentred);
     EXPECT_EQ(dlg->getPosition(), mPoint<short>(35, 30));
 }
+
+TEST_F(DialogModal, AHungryLayerKeepsItsPressAndAPopupGetsTheKeys)
+{
+    auto* dlg = new testDlg(1, R(0, 0, 40, 40), mDialog::daModal);
+    dlg->setVisible(true);
+    auto* hungry = add(new Qor::mHungryLayer(5, R(60, 0, 30, 30)));
+    auto* inside = add(new paintLayer(6, R(0, 0, 30, 30), 0xFFFFFFFFu), hungry);
+    int before = beeps();
+    journal().clear();
+    mouse(disp, 1, 70, 10);
+    ASSERT_FALSE(journal().empty());
+    EXPECT_EQ(journal().front(), "mouse 6 1");
+    EXPECT_EQ(beeps(), before);
+    mouse(disp, 1, 50, 50);   // elsewhere outside the modal dialog
+    EXPECT_EQ(beeps(), before + 1);
+    (void)inside;
+
+    // A popup above the dialog takes the keys though the focus stays below.
+    auto* popup = add(new paintLayer(7, R(5, 5, 10, 10), 0xFFFFFFFFu));
+    disp.setModalDialog(popup);
+    ctlSpy spy;
+    journal().clear();
+    key(disp, mKbdEvent::vkEscape, true);
+    key(disp, mKbdEvent::vkEscape, false);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"key 7 9 0", "key 7 9 1"}));
+    EXPECT_TRUE(spy.events.empty());
+    disp.killModalDialog(popup);
+    key(disp, mKbdEvent::vkEscape, true);
+    key(disp, mKbdEvent::vkEscape, false);
+    EXPECT_EQ(spy.events, (std::vector<std::string>{"1 2"}));
+}
