@@ -58,6 +58,48 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// Scatter-feature machines without jackpots.
+class mchKVE final : public videoMachine {
+public:
+    mchKVE(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+class mchTOLVUK final : public videoMachine {
+public:
+    mchTOLVUK(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+class mchDRILK final : public videoMachine {
+public:
+    mchDRILK(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// Pay rows by span: mask m on `count` reels from reel `first` (0-based),
+// anything elsewhere. X(m, k, p): the first k reels.
+constexpr payRow spanRow(uint32_t m, int first, int count, int32_t pay)
+{
+    payRow r{{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, pay};
+    for (int i = first; i < first + count && i < kVideoReels; ++i)
+        r.mask[i] = m;
+    return r;
+}
+constexpr payRow X(uint32_t m, int k, int32_t pay) { return spanRow(m, 0, k, pay); }
+
 // Whether all five symbols carry the bit.
 inline bool allCarry(const uint32_t* s, uint32_t bit)
 {

@@ -11,7 +11,6 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-constexpr uint32_t ANY = 0xFFFFFFFF;
 constexpr uint32_t kJackpotSym = 0x1;
 constexpr uint32_t kBag = 0x8000;
 constexpr uint32_t kSandwich = 0x4000;
@@ -20,14 +19,6 @@ constexpr uint32_t kCoin = 0x10000;
 constexpr int kJackpotLine = 8;
 
 // Mask m on the first k reels, anything after.
-constexpr payRow X(uint32_t m, int k, int32_t pay)
-{
-    payRow r{{ANY, ANY, ANY, ANY, ANY}, pay};
-    for (int i = 0; i < k; ++i)
-        r.mask[i] = m;
-    return r;
-}
-
 constexpr payRow kRows[] = {
     X(0x1, 5, 10000),  X(0x1, 4, 1000),   X(0x1, 3, 100),    X(0x2, 5, 10000),  X(0x2, 4, 1000),
     X(0x4, 5, 500),    X(0x6, 5, 1000),   X(0x4, 4, 100),    X(0x6, 4, 200),    X(0x8, 5, 500),

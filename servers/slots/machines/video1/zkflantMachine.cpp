@@ -10,21 +10,12 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-constexpr uint32_t ANY = 0xFFFFFFFF;
 constexpr uint32_t kTrigger = 0x400;
 constexpr uint32_t kCannonLeft = 0x200;
 constexpr uint32_t kCannonRight = 0x100;
 constexpr uint32_t kScatter = 0x40;
 constexpr int kJackpotLine = 8;
 constexpr int32_t kJackpotPay = 5000;
-
-constexpr payRow X(uint32_t m, int k, int32_t pay)
-{
-    payRow r{{ANY, ANY, ANY, ANY, ANY}, pay};
-    for (int i = 0; i < k; ++i)
-        r.mask[i] = m;
-    return r;
-}
 
 constexpr payRow kRows[] = {
     X(0x1, 5, 5000), X(0x1, 4, 1000), X(0x3, 5, 500), X(0x5, 5, 400),  X(0x9, 5, 200),
