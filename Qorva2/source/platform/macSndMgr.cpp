@@ -1,35 +1,222 @@
 #include "macSndMgr.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+
+#include <SDL.h>
+
 #include "mApp.h"
+#include "mEvent.h"
+#include "mSoundObj.h"
 
 namespace Qor {
+
+struct macSndMgr::channel {
+    mSoundObj* sound = nullptr; // one reference for the channel's life
+    std::shared_ptr<sndVoice> voice;
+    int pan = 0;
+    int volume = 255;
+    ~channel()
+    {
+        if (sound)
+            sound->release();
+    }
+};
 
 mSoundMgr* mSoundMgr::create()
 {
     return new macSndMgr();
 }
 
-macSndMgr::macSndMgr()
+namespace {
+// The process has one audio device; it belongs to the first manager that
+// opened it. A second manager (one per program is the rule) gets no device.
+macSndMgr* deviceOwner = nullptr;
+} // namespace
+
+macSndMgr::macSndMgr() : macSndMgr(true) {}
+
+macSndMgr::macSndMgr(bool openDevice)
 {
+    // Programs without sound never start the audio subsystem.
     if (mApp::app && mApp::app->isSoundOff())
-        return;   // sound off: nothing allocated, stays silent
+        return;
+    if (openDevice && !deviceOwner) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = sndMixer::kOutRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &audioCallback;
+        want.userdata = this;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+            return;
+        }
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device == 0) {
+            std::fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        deviceOwner = this;
+    }
     completionIRQ = mApp::allocSIRQ(&completionRoutine);
     for (bool& f : soundFlags)
         f = true;
     silent = false;
+    flags = 15;
     if (mApp::app)
         mApp::app->setCapFlags(mApp::capSound4 | mApp::capSound8);
+    if (device)
+        SDL_PauseAudioDevice(device, 0);
 }
 
 macSndMgr::~macSndMgr()
 {
+    if (device) {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceOwner = nullptr;
+    }
+    channels.clear();
     if (completionIRQ >= 0)
         mApp::freeSIRQ(completionIRQ);
 }
 
+void macSndMgr::lock()
+{
+    if (device)
+        SDL_LockAudioDevice(device);
+}
+
+void macSndMgr::unlock()
+{
+    if (device)
+        SDL_UnlockAudioDevice(device);
+}
+
+void macSndMgr::audioCallback(void* self, unsigned char* stream, int bytes)
+{
+    static_cast<macSndMgr*>(self)->pullFrames(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+}
+
+void macSndMgr::pullFrames(std::int16_t* out, int frames)
+{
+    if (mixer.mix(out, frames) && completionIRQ >= 0)
+        mApp::triggerSIRQ(completionIRQ);
+}
+
 void macSndMgr::completionRoutine()
 {
-    // No sound plays, so none completes.
+    if (auto* mgr = dynamic_cast<macSndMgr*>(mApp::sound))
+        mgr->service();
+}
+
+void macSndMgr::service()
+{
+    for (auto it = channels.begin(); it != channels.end();) {
+        if (it->second->voice->done.load()) {
+            mEvent::post(new mSysEvent(mSysEvent::seSoundDone,
+                                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(it->first))));
+            removeVoice(it->second->voice.get());
+            it = channels.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void macSndMgr::removeVoice(sndVoice const* voice)
+{
+    lock();
+    auto& v = mixer.voices;
+    v.erase(std::remove_if(v.begin(), v.end(), [voice](auto const& p) { return p.get() == voice; }), v.end());
+    unlock();
+}
+
+bool macSndMgr::play(mSoundObj* sound, bool loop, unsigned long id, mSndPlayParms& parms)
+{
+    // Only effects in memory are voiced; file streams are not.
+    auto* effect = dynamic_cast<mSoundEffect*>(sound);
+    if (!effect || (effect->getBits() != 8 && effect->getBits() != 16) || effect->getChannels() < 1 ||
+        effect->getChannels() > 2 || effect->getRate() <= 0)
+        return false;
+    auto c = std::make_unique<channel>();
+    sound->addRef();
+    c->sound = sound;
+    c->voice = std::make_shared<sndVoice>();
+    sndVoice& v = *c->voice;
+    v.data = effect->getData();
+    v.length = effect->getDataLength();
+    v.channels = effect->getChannels();
+    v.bits = effect->getBits();
+    v.rate = parms.rate ? parms.rate : static_cast<std::uint32_t>(effect->getRate());
+    v.loop = loop;
+    c->pan = parms.pan;
+    c->volume = parms.volume;
+    sndGains(c->volume, c->pan, v.left, v.right);
+    lock();
+    mixer.voices.push_back(c->voice);
+    unlock();
+    channels[id] = std::move(c);
+    return true;
+}
+
+bool macSndMgr::isSoundPlaying(unsigned long id)
+{
+    auto it = channels.find(id);
+    return it != channels.end() && !it->second->voice->paused.load();
+}
+
+void macSndMgr::stop(unsigned long id)
+{
+    auto it = channels.find(id);
+    if (it == channels.end())
+        return;
+    removeVoice(it->second->voice.get());
+    channels.erase(it);
+}
+
+void macSndMgr::stopAllSounds()
+{
+    while (!channels.empty())
+        stop(channels.begin()->first);
+}
+
+void macSndMgr::pause(unsigned long id, bool paused)
+{
+    auto it = channels.find(id);
+    if (it != channels.end())
+        it->second->voice->paused.store(paused);
+}
+
+void macSndMgr::modify(unsigned long id, mSndPlayParms& parms)
+{
+    auto it = channels.find(id);
+    if (it == channels.end())
+        return;
+    channel& c = *it->second;
+    lock();
+    c.voice->rate = parms.rate ? parms.rate : static_cast<std::uint32_t>(c.sound->getRate());
+    c.pan = parms.pan;
+    c.volume = parms.volume;
+    sndGains(c.volume, c.pan, c.voice->left, c.voice->right);
+    unlock();
+}
+
+bool macSndMgr::anySoundPlaying()
+{
+    for (auto const& [id, c] : channels)
+        if (!c->voice->paused.load())
+            return true;
+    return false;
+}
+
+unsigned long macSndMgr::curStreamSound()
+{
+    return 0;
 }
 
 } // namespace Qor

@@ -1,0 +1,126 @@
+// The platform sound manager over the mixer: frames are pulled by the test
+// (no device), the end of an effect becomes one sound-finished event in the
+// next main-loop step, and the dummy audio driver counts as a device.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "mApp.h"
+#include "mEvent.h"
+#include "mSoundObj.h"
+#include "macSndMgr.h"
+
+namespace {
+
+using namespace Qor;
+
+mSoundEffect* tone(int frames, int value)
+{
+    auto* d = new unsigned char[static_cast<std::size_t>(frames) * 2];
+    for (int i = 0; i < frames; i++) {
+        d[2 * i] = static_cast<unsigned char>(value);
+        d[2 * i + 1] = static_cast<unsigned char>(value >> 8);
+    }
+    return new mSoundEffect(44100, 1, 16, d, static_cast<std::size_t>(frames) * 2);
+}
+
+std::vector<unsigned long> soundDoneIds()
+{
+    std::vector<unsigned long> ids;
+    if (!mEvent::evQueue)
+        return ids;
+    for (auto* e : *mEvent::evQueue)
+        if (auto* s = dynamic_cast<mSysEvent*>(e); s && s->type == mSysEvent::seSoundDone)
+            ids.push_back(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(s->data)));
+    return ids;
+}
+
+void clearQueue()
+{
+    while (mEvent::evQueue && !mEvent::evQueue->empty())
+        delete mEvent::evQueue->front();
+}
+
+TEST(SoundBackend, EffectEndPostsOneEventInTheNextStep)
+{
+    std::deque<mEvent*> queue;
+    mEvent::evQueue = &queue;
+    macSndMgr mgr(false);
+    mApp::sound = &mgr;
+    ASSERT_EQ(mgr.flags, 15);
+    mSoundEffect* fx = tone(100, 1000);
+    unsigned long id = mgr.play(fx, false, false);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(fx->getRefCount(), 2);
+    EXPECT_TRUE(mgr.isSoundPlaying(id));
+    std::vector<std::int16_t> out(2 * 150);
+    mgr.pullFrames(out.data(), 150);
+    EXPECT_EQ(out[0], 1000 * 255 / 256);
+    EXPECT_EQ(out[2 * 99 + 1], 1000 * 255 / 256);
+    EXPECT_EQ(out[2 * 100], 0);
+    EXPECT_TRUE(soundDoneIds().empty()); // nothing posted from the callback
+    mApp::internalRunSIRQs();
+    EXPECT_EQ(soundDoneIds(), std::vector<unsigned long>{id});
+    EXPECT_FALSE(mgr.isSoundPlaying(id));
+    EXPECT_EQ(fx->getRefCount(), 1);
+    mgr.pullFrames(out.data(), 10);
+    mApp::internalRunSIRQs();
+    EXPECT_EQ(soundDoneIds().size(), 1u);
+    clearQueue();
+    fx->release();
+    mApp::sound = nullptr;
+    mEvent::evQueue = nullptr;
+}
+
+TEST(SoundBackend, StopPauseAndModifyByIdOnTheMixedOutput)
+{
+    macSndMgr mgr(false);
+    mSoundEffect* a = tone(1000, 4000);
+    mSoundEffect* b = tone(1000, -2000);
+    mSndPlayParms loud;
+    unsigned long ia = mgr.play(a, true, false, loud);
+    unsigned long ib = mgr.play(b, false, false);
+    std::vector<std::int16_t> out(2 * 4);
+    mgr.pullFrames(out.data(), 4);
+    EXPECT_EQ(out[0], 4000 * 255 / 256 + -2000 * 255 / 256);
+    mSndPlayParms panned;
+    panned.volume = 200;
+    panned.pan = 64;
+    mgr.modify(ia, panned);
+    mgr.pause(ib, true);
+    EXPECT_FALSE(mgr.isSoundPlaying(ib));
+    EXPECT_TRUE(mgr.anySoundPlaying());
+    mgr.pullFrames(out.data(), 4);
+    EXPECT_EQ(out[0], 4000 * 99 / 256);
+    EXPECT_EQ(out[1], 4000 * 200 / 256);
+    mgr.stop(ia);
+    mgr.stop(12345); // unknown ids are ignored
+    mgr.pullFrames(out.data(), 4);
+    EXPECT_EQ(out[0], 0);
+    mgr.stopAllSounds();
+    EXPECT_FALSE(mgr.anySoundPlaying());
+    EXPECT_EQ(a->getRefCount(), 1);
+    EXPECT_EQ(b->getRefCount(), 1);
+    a->release();
+    b->release();
+}
+
+TEST(SoundBackend, DummyDriverIsADeviceAndSoundOffStartsNothing)
+{
+    {
+        macSndMgr mgr; // SDL_AUDIODRIVER=dummy in the test environment
+        EXPECT_EQ(mgr.flags, 15);
+        EXPECT_GE(mgr.completionIRQ, 0);
+    }
+    macSndMgr none(false);
+    none.flags = 0;
+    mSoundEffect* fx = tone(10, 1);
+    std::uint32_t before = mSoundMgr::nxtSndId;
+    EXPECT_EQ(none.play(fx, false, false), 0u);
+    EXPECT_EQ(mSoundMgr::nxtSndId, before);
+    fx->release();
+}
+
+} // namespace
