@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "mSoundObj.h"
+#include "soundCodecFixtures.h"
 #include "../../core/tests/suiArchiveFixture.h"
 
 using namespace suikit;
@@ -30,9 +31,30 @@ TEST_F(SuitCase, SoundsClampTheirDataToWhatIsThere)
     ref<Qor::mSoundEffect> cached(a->loadSound(1, true));
     EXPECT_EQ(cached.get(), c.get());
     EXPECT_EQ(a->loadSound(2, false), nullptr);
-    // Compressed speech and Vorbis are not decoded yet: no sound.
+    // Garbage in compressed speech and Vorbis entries gives no sound.
     EXPECT_EQ(a->loadSound(3, false), nullptr);
     EXPECT_EQ(a->loadSound(4, false), nullptr);
     EXPECT_EQ(errorOf([&] { a->loadSound(5, false); }), "Invalid wav data");
 }
 
+
+TEST_F(SuitCase, SpeechAndVorbisEntriesLoadAsSixteenBitEffects)
+{
+    auto bytes = [](std::string const& s) { return Bytes(s.begin(), s.end()); };
+    std::string speech = soundfx::speechBlob(3200, soundfx::speechPackets(440, 12));
+    std::string ogg = soundfx::vorbisStream(440, 22050, 2, 4000);
+    entry sp{tocEntry::speex, 0, 0, 0, bytes(speech)};
+    entry vo{tocEntry::vorbis, 0, 0, 0, payload(bytes(ogg))};
+    std::unique_ptr<mSuitCase> a(open(build({sp, vo})));
+    ref<Qor::mSoundEffect> s(a->loadSound(0, false));
+    ASSERT_NE(s.get(), nullptr);
+    EXPECT_EQ(s->getRate(), 8000);
+    EXPECT_EQ(s->getChannels(), 1);
+    EXPECT_EQ(s->getBits(), 16);
+    EXPECT_EQ(s->getDataLength(), 3200u);
+    ref<Qor::mSoundEffect> v(a->loadSound(1, false));
+    ASSERT_NE(v.get(), nullptr);
+    EXPECT_EQ(v->getRate(), 22050);
+    EXPECT_EQ(v->getChannels(), 2);
+    EXPECT_EQ(v->getDataLength(), 4000u * 2 * 2);
+}
