@@ -72,6 +72,9 @@ public:
     void internalUpdate(mBitmap& target, mPoint<short> const& origin,
                         mRect<short> const& area) override;
 
+    // Takes the place of the dialog's control with this control's id (a
+    // placeholder from a definition) and deletes that one.
+    void plugIn(mDialog* dlg);
     void setImage(mBitmap* image);
     void setThemeData(mThemeData* data);
 
