@@ -38,14 +38,14 @@ uint32_t read32(const std::string& b, size_t at)
 // module's. A codec object that hands message bodies through as they are: the record
 // given to a send is the body's bytes; a received message arrives as its
 // length and body in one block.
-class rawCodec final {
+class rawCodec final : public MessageCodec {
 public:
 
-    virtual std::string* encodeMessage(void* record, unsigned long id)
+    std::string* encodeMessage(void* record, unsigned long id) override
     {
         return new std::string("wKzR" + be32(uint32_t(id)) + *static_cast<std::string*>(record));
     }
-    virtual void* decodeMessage(std::string* data, unsigned long* id)
+    void* decodeMessage(std::string* data, unsigned long* id) override
     {
         if (data->size() < 8 || data->compare(0, 4, "wKzR") != 0)
             return nullptr;
