@@ -71,7 +71,49 @@ protected:
     std::size_t length;
 };
 
+class mInputFile;
+
+// A sound played from a file a piece at a time.
+class mSoundStream : public mSoundObj {
+public:
+    // Opens a WAV file (relative paths through the search directories);
+    // null when it is missing or its data is not a usable wave.
+    static mSoundStream* create(const char* path);
+    // Every file passes; the chunk walk is the check.
+    static bool isWavFile(mInputFile* file);
+
+    virtual bool internalStartOfData() = 0;
+    virtual std::size_t internalLoadData(void* buffer, unsigned long bytes) = 0;
+    virtual bool internalAtEndOfData() const = 0;
+    virtual mInputFile* internalGetFile() = 0;
+    virtual std::int32_t internalGetStartOfData() const = 0;
+
+protected:
+    mSoundStream() : mSoundObj(22050, 2, 16, false) { thingType = 53; }
+};
+
 } // namespace Qor
+
+// A WAV file streamed from its first data byte.
+class mSoundStrWav : public Qor::mSoundStream {
+public:
+    // Takes the open file over; throws "Invalid wav data" on bad data.
+    explicit mSoundStrWav(Qor::mInputFile* file);
+    ~mSoundStrWav() override;
+
+    std::size_t getDataLength() const override { return dataLength; }
+    bool internalStartOfData() override;
+    std::size_t internalLoadData(void* buffer, unsigned long bytes) override;
+    bool internalAtEndOfData() const override { return delivered >= dataLength; }
+    Qor::mInputFile* internalGetFile() override { return file; }
+    std::int32_t internalGetStartOfData() const override { return startOfData; }
+
+private:
+    Qor::mInputFile* file;
+    std::size_t dataLength = 0;
+    std::int32_t startOfData = 0;
+    std::size_t delivered = 0;
+};
 
 // Decoders of compressed sound payloads: each takes a payload that starts
 // with its u32 length and returns a new buffer holding a u32 length L and an
