@@ -384,9 +384,12 @@ bool screenshot(mDisplay& d, std::string const& path)
     auto* md = dynamic_cast<macDisplay*>(&d);
     if (!md)
         return false;
-    // Give the window time to be mapped: pixels sent before are lost.
-    std::uint32_t until = SDL_GetTicks() + 500;
-    while (SDL_GetTicks() < until)
+    // Pixels sent before the window is shown are lost: wait until the
+    // server shows it (at most 10 s), then let its first events pass.
+    std::uint32_t start = SDL_GetTicks();
+    while (!xshot::isViewable(md->window) && SDL_GetTicks() - start < 10000)
+        macDisplay::pumpEvents(20);
+    for (int i = 0; i < 10; ++i)
         macDisplay::pumpEvents(20);
     d.update();
     mSize<short> size = d.getSize();

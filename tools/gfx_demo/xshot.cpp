@@ -24,6 +24,18 @@ unsigned char channel(unsigned long pixel, unsigned long mask)
 
 } // namespace
 
+bool isViewable(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes))
+        return false;
+    return attributes.map_state == IsViewable;
+}
+
 bool grabWindow(SDL_Window* window, int width, int height, std::vector<unsigned char>& rgba,
                 std::string& error)
 {
