@@ -15,8 +15,30 @@ namespace Qor {
 struct macSndMgr::channel {
     mSoundObj* sound = nullptr; // one reference for the channel's life
     std::shared_ptr<sndVoice> voice;
+    mSoundStream* stream = nullptr; // set for streamed sounds
+    int nextFill = 0;
+    bool loop = false;
     int pan = 0;
     int volume = 255;
+
+    // Fills the empty buffers in playing order; a looping stream rewinds.
+    void refill()
+    {
+        sndVoice& v = *voice;
+        while (stream && v.filled[nextFill].load() == 0 && !v.streamEnded.load()) {
+            std::size_t n = stream->internalLoadData(v.buffer[nextFill].data(), kStreamBuffer);
+            if (n == 0 && loop && stream->internalStartOfData())
+                n = stream->internalLoadData(v.buffer[nextFill].data(), kStreamBuffer);
+            if (n == 0) {
+                v.streamEnded.store(true);
+                break;
+            }
+            v.filled[nextFill].store(n);
+            nextFill ^= 1;
+        }
+    }
+    static constexpr std::size_t kStreamBuffer = 65536;
+
     ~channel()
     {
         if (sound)
@@ -116,11 +138,15 @@ void macSndMgr::completionRoutine()
 
 void macSndMgr::service()
 {
+    for (auto& [id, c] : channels)
+        c->refill();
     for (auto it = channels.begin(); it != channels.end();) {
         if (it->second->voice->done.load()) {
             mEvent::post(new mSysEvent(mSysEvent::seSoundDone,
                                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(it->first))));
             removeVoice(it->second->voice.get());
+            if (currentStream == it->first)
+                currentStream = 0;
             it = channels.erase(it);
         } else {
             ++it;
@@ -138,22 +164,37 @@ void macSndMgr::removeVoice(sndVoice const* voice)
 
 bool macSndMgr::play(mSoundObj* sound, bool loop, unsigned long id, mSndPlayParms& parms)
 {
-    // Only effects in memory are voiced; file streams are not.
     auto* effect = dynamic_cast<mSoundEffect*>(sound);
-    if (!effect || (effect->getBits() != 8 && effect->getBits() != 16) || effect->getChannels() < 1 ||
-        effect->getChannels() > 2 || effect->getRate() <= 0)
+    auto* stream = dynamic_cast<mSoundStream*>(sound);
+    if ((!effect && !stream) || (sound->getBits() != 8 && sound->getBits() != 16) || sound->getChannels() < 1 ||
+        sound->getChannels() > 2 || sound->getRate() <= 0)
+        return false;
+    if (stream && currentStream)
         return false;
     auto c = std::make_unique<channel>();
     sound->addRef();
     c->sound = sound;
     c->voice = std::make_shared<sndVoice>();
     sndVoice& v = *c->voice;
-    v.data = effect->getData();
-    v.length = effect->getDataLength();
-    v.channels = effect->getChannels();
-    v.bits = effect->getBits();
-    v.rate = parms.rate ? parms.rate : static_cast<std::uint32_t>(effect->getRate());
-    v.loop = loop;
+    if (effect) {
+        v.data = effect->getData();
+        v.length = effect->getDataLength();
+    }
+    v.channels = sound->getChannels();
+    v.bits = sound->getBits();
+    v.rate = parms.rate ? parms.rate : static_cast<std::uint32_t>(sound->getRate());
+    v.loop = loop && effect;
+    c->loop = loop;
+    if (stream) {
+        c->stream = stream;
+        v.streamed = true;
+        v.buffer[0].resize(channel::kStreamBuffer);
+        v.buffer[1].resize(channel::kStreamBuffer);
+        if (!stream->internalStartOfData())
+            return false;
+        c->refill();
+        currentStream = id;
+    }
     c->pan = parms.pan;
     c->volume = parms.volume;
     sndGains(c->volume, c->pan, v.left, v.right);
@@ -176,6 +217,8 @@ void macSndMgr::stop(unsigned long id)
     if (it == channels.end())
         return;
     removeVoice(it->second->voice.get());
+    if (currentStream == id)
+        currentStream = 0;
     channels.erase(it);
 }
 
@@ -188,8 +231,20 @@ void macSndMgr::stopAllSounds()
 void macSndMgr::pause(unsigned long id, bool paused)
 {
     auto it = channels.find(id);
-    if (it != channels.end())
-        it->second->voice->paused.store(paused);
+    if (it == channels.end())
+        return;
+    // A paused stream gives up the stream slot; resuming takes it back from
+    // whichever stream holds it.
+    if (it->second->stream) {
+        if (paused && currentStream == id)
+            currentStream = 0;
+        if (!paused && currentStream != id) {
+            if (currentStream)
+                pause(currentStream, true);
+            currentStream = id;
+        }
+    }
+    it->second->voice->paused.store(paused);
 }
 
 void macSndMgr::modify(unsigned long id, mSndPlayParms& parms)
@@ -216,7 +271,7 @@ bool macSndMgr::anySoundPlaying()
 
 unsigned long macSndMgr::curStreamSound()
 {
-    return 0;
+    return currentStream;
 }
 
 } // namespace Qor

@@ -51,6 +51,7 @@ private:
     void removeVoice(sndVoice const* voice);
 
     std::uint32_t device = 0;
+    unsigned long currentStream = 0; // id of the stream holding the slot
     sndMixer mixer;
     std::map<unsigned long, std::unique_ptr<channel>> channels;
 };

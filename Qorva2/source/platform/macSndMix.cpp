@@ -1,6 +1,8 @@
 // macSndMix.cpp - the software mixer of the sound manager.
 #include "macSndMix.h"
 
+#include <algorithm>
+
 namespace Qor {
 
 void sndGains(int volume, int pan, int& left, int& right)
@@ -55,18 +57,56 @@ bool mixVoice(sndVoice& v, std::int32_t* sum, int frames)
 
 } // namespace
 
+// A stream voice: plays its current buffer, then hands it back and goes on
+// with the other one. An unfilled buffer plays silence. True when it ended;
+// `refill` is set when a buffer was handed back.
+bool mixStream(sndVoice& v, std::int32_t* sum, int frames, bool& refill)
+{
+    int done = 0;
+    while (done < frames) {
+        int k = v.playing;
+        std::size_t bytes = v.filled[k].load();
+        if (bytes == 0)
+            return v.streamEnded.load();
+        v.data = v.buffer[k].data();
+        v.length = bytes;
+        std::uint64_t end = static_cast<std::uint64_t>(v.frames()) << 32;
+        std::uint64_t step = (static_cast<std::uint64_t>(v.rate) << 32) / sndMixer::kOutRate;
+        int n = 0;
+        if (step > 0 && v.position < end)
+            n = static_cast<int>(std::min<std::uint64_t>((end - v.position + step - 1) / step,
+                                                          static_cast<std::uint64_t>(frames - done)));
+        if (n > 0)
+            mixVoice(v, sum + 2 * done, n);
+        done += n;
+        if (v.position >= end || step == 0) {
+            v.position = v.position >= end ? v.position - end : 0;
+            v.filled[k].store(0);
+            v.playing = 1 - k;
+            refill = true;
+        }
+    }
+    return false;
+}
+
 bool sndMixer::mix(std::int16_t* out, int frames)
 {
     sum.assign(static_cast<std::size_t>(frames) * 2, 0);
     bool ended = false;
+    wantsRefill = false;
     for (auto const& v : voices) {
         if (!v || v->done.load() || v->paused.load())
             continue;
-        if (mixVoice(*v, sum.data(), frames)) {
+        bool refill = false;
+        bool finished = v->streamed ? mixStream(*v, sum.data(), frames, refill) : mixVoice(*v, sum.data(), frames);
+        if (refill)
+            wantsRefill = true;
+        if (finished) {
             v->done.store(true);
             ended = true;
         }
     }
+    ended = ended || wantsRefill;
     for (std::size_t i = 0; i < sum.size(); i++) {
         std::int32_t s = sum[i];
         out[i] = static_cast<std::int16_t>(s > 32767 ? 32767 : s < -32768 ? -32768 : s);

@@ -22,10 +22,18 @@ struct sndVoice {
     int bits = 16;
     std::uint32_t rate = 22050; // playing rate
     int left = 255, right = 255;
-    bool loop = false;
+    bool loop = false; // effects only: a stream loops by rewinding its file
     std::atomic<bool> paused{false};
     std::atomic<bool> done{false};
     std::uint64_t position = 0; // source frames, 32.32 fixed point
+
+    // Streams play two buffers in turn; the main thread fills an empty one
+    // (filled = its byte count) and the callback empties it after playing.
+    bool streamed = false;
+    std::vector<unsigned char> buffer[2];
+    std::atomic<std::size_t> filled[2] = {0, 0};
+    std::atomic<bool> streamEnded{false}; // nothing more will be filled
+    int playing = 0;                      // callback side only
 
     std::size_t frames() const
     {
@@ -40,8 +48,9 @@ public:
 
     // Adds `frames` stereo frames of every playing voice into `out`
     // (interleaved left, right), replacing what was there; sums saturate.
-    // Returns true when some voice ended during this call.
+    // Returns true when some voice ended or a stream buffer wants refilling.
     bool mix(std::int16_t* out, int frames);
+    bool wantsRefill = false;
 
     std::vector<std::shared_ptr<sndVoice>> voices;
 

@@ -3,6 +3,7 @@
 // next main-loop step, and the dummy audio driver counts as a device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -103,6 +104,111 @@ TEST(SoundBackend, StopPauseAndModifyByIdOnTheMixedOutput)
     EXPECT_FALSE(mgr.anySoundPlaying());
     EXPECT_EQ(a->getRefCount(), 1);
     EXPECT_EQ(b->getRefCount(), 1);
+    a->release();
+    b->release();
+}
+
+// A stream of 16-bit mono 44,100 Hz samples (frame i is i % 1000) that
+// records every read.
+struct fakeStream : mSoundStream {
+    explicit fakeStream(std::size_t bytes) : length(bytes)
+    {
+        rate = 44100;
+        channels = 1;
+        bits = 16;
+    }
+    std::size_t getDataLength() const override { return length; }
+    bool internalStartOfData() override
+    {
+        at = 0;
+        reads.push_back(-1);
+        return true;
+    }
+    std::size_t internalLoadData(void* buffer, unsigned long n) override
+    {
+        std::size_t k = std::min<std::size_t>(n, length - at);
+        auto* p = static_cast<unsigned char*>(buffer);
+        for (std::size_t i = 0; i < k; i++) {
+            std::size_t frame = (at + i) / 2;
+            p[i] = static_cast<unsigned char>((frame % 1000) >> ((at + i) % 2 * 8));
+        }
+        at += k;
+        reads.push_back(static_cast<long>(k));
+        return k;
+    }
+    bool internalAtEndOfData() const override { return at >= length; }
+    mInputFile* internalGetFile() override { return nullptr; }
+    std::int32_t internalGetStartOfData() const override { return 0; }
+    std::size_t length, at = 0;
+    std::vector<long> reads;
+};
+
+// Pulls frames in device-sized pieces, running the main-loop step between.
+std::vector<std::int16_t> pullLeft(macSndMgr& mgr, int frames)
+{
+    std::vector<std::int16_t> left, out(2 * 1024);
+    for (int done = 0; done < frames; done += 1024) {
+        mgr.pullFrames(out.data(), 1024);
+        for (int i = 0; i < 1024; i++)
+            left.push_back(out[2 * i]);
+        mApp::internalRunSIRQs();
+    }
+    return left;
+}
+
+TEST(SoundBackend, StreamsReadInTwoBuffersAndLoopingRewinds)
+{
+    std::deque<mEvent*> queue;
+    mEvent::evQueue = &queue;
+    for (bool loop : {false, true}) {
+        macSndMgr mgr(false);
+        mApp::sound = &mgr;
+        fakeStream* s = new fakeStream(100000);
+        mSndPlayParms unity;
+        unsigned long id = mgr.play(s, loop, false, unity);
+        ASSERT_NE(id, 0u);
+        EXPECT_EQ(mgr.curStreamSound(), id);
+        EXPECT_EQ(s->reads, (std::vector<long>{-1, 65536, 34464}));
+        std::vector<std::int16_t> left = pullLeft(mgr, 60 * 1024);
+        for (int i : {0, 999, 32767, 32768, 49999})
+            EXPECT_EQ(left[static_cast<std::size_t>(i)], (i % 1000) * 255 / 256) << i << (loop ? " loop" : "");
+        if (loop) {
+            EXPECT_EQ(s->reads, (std::vector<long>{-1, 65536, 34464, 0, -1, 65536, 34464}));
+            EXPECT_EQ(left[50000 + 7], 7 * 255 / 256);
+            EXPECT_TRUE(mgr.isSoundPlaying(id));
+            EXPECT_TRUE(soundDoneIds().empty());
+        } else {
+            EXPECT_EQ(s->reads, (std::vector<long>{-1, 65536, 34464, 0}));
+            EXPECT_EQ(left[50001], 0);
+            EXPECT_EQ(soundDoneIds(), std::vector<unsigned long>{id});
+            EXPECT_EQ(mgr.curStreamSound(), 0u);
+        }
+        clearQueue();
+        mgr.stopAllSounds();
+        s->release();
+        mApp::sound = nullptr;
+    }
+    mEvent::evQueue = nullptr;
+}
+
+TEST(SoundBackend, PausingAStreamFreesTheSlot)
+{
+    macSndMgr mgr(false);
+    fakeStream* a = new fakeStream(1000);
+    fakeStream* b = new fakeStream(1000);
+    unsigned long ia = mgr.play(a, true, true);
+    ASSERT_NE(ia, 0u);
+    EXPECT_EQ(mgr.play(b, true, true), 0u); // the slot is taken
+    mgr.pause(ia, true);
+    EXPECT_EQ(mgr.curStreamSound(), 0u);
+    unsigned long ib = mgr.play(b, true, true);
+    ASSERT_NE(ib, 0u);
+    mgr.pause(ia, false); // resuming takes the slot back
+    EXPECT_EQ(mgr.curStreamSound(), ia);
+    EXPECT_FALSE(mgr.isSoundPlaying(ib));
+    EXPECT_TRUE(mgr.isSoundPlaying(ia));
+    mgr.stopAllSounds();
+    EXPECT_EQ(mgr.curStreamSound(), 0u);
     a->release();
     b->release();
 }
