@@ -17,9 +17,11 @@
 
 #include <string>
 
-// The codec object of the program that owns the connection, declared in the
-// protocol's "MessageFactory.h", which the library includes too: it calls the
-// object's two operations through the MessageCodec interface declared there.
+// The codec object of the program that owns the connection: anything that
+// implements the MessageCodec interface of the protocol's "MessageFactory.h"
+// (a program's MessageFactory does), which the library includes too and calls
+// through.
+class MessageCodec;
 class MessageFactory;
 
 class Connection3;
@@ -80,9 +82,9 @@ public:
     // onConnectionSucceeded on a connection object of its own (routing id 0),
     // which the library owns. Returns 0 when the service cannot be offered.
     virtual int listen(char const* service, ConnectionListener3* listener, int reserved,
-                       MessageFactory* factory, MessageListener3* msgListener) = 0;
+                       MessageCodec* factory, MessageListener3* msgListener) = 0;
     // Starts connecting to the named service; succeeded or failed follows.
-    virtual int connect(char const* service, ConnectionListener3* listener, MessageFactory* factory,
+    virtual int connect(char const* service, ConnectionListener3* listener, MessageCodec* factory,
                         MessageListener3* msgListener, int reserved1, int reserved2) = 0;
     // Closes one routing id (0: the connection's own peer). No drop callback
     // follows for it: the caller runs its own drop handling.

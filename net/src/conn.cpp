@@ -9,7 +9,7 @@ Conn::~Conn() { wipe(key_); }
 
 void Conn::release() { core_->dispose(this); }
 
-int Conn::listen(char const* service, ConnectionListener3* listener, int, MessageFactory* factory,
+int Conn::listen(char const* service, ConnectionListener3* listener, int, MessageCodec* factory,
                  MessageListener3* msgListener) {
     if (state_ != State::idle || !service || !validServiceName(service)) return 0;
     if (core_->services_.count(service)) {
@@ -26,7 +26,7 @@ int Conn::listen(char const* service, ConnectionListener3* listener, int, Messag
     return 1;
 }
 
-int Conn::connect(char const* service, ConnectionListener3* listener, MessageFactory* factory,
+int Conn::connect(char const* service, ConnectionListener3* listener, MessageCodec* factory,
                   MessageListener3* msgListener, int, int) {
     if (state_ != State::idle) return 0;
     listener_ = listener;

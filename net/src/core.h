@@ -54,9 +54,9 @@ class Core;
 class Conn final : public Connection3 {
 public:
     void release() override;
-    int listen(char const* service, ConnectionListener3* listener, int reserved, MessageFactory* factory,
+    int listen(char const* service, ConnectionListener3* listener, int reserved, MessageCodec* factory,
                MessageListener3* msgListener) override;
-    int connect(char const* service, ConnectionListener3* listener, MessageFactory* factory,
+    int connect(char const* service, ConnectionListener3* listener, MessageCodec* factory,
                 MessageListener3* msgListener, int reserved1, int reserved2) override;
     void disconnect(unsigned long connId) override;
     int sendMessage(std::string* text, unsigned long connId, bool ownText) override;

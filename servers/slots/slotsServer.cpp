@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "MessageFactory.h"
 #include "serverHelper.h"
 #include "slotsDataBits.h"
 #include "srvEnv.h"

@@ -338,8 +338,8 @@ namespace lobbytest {
 class FakeConn final : public Connection3 {
 public:
     void release() override { ++released; }
-    int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 0; }
-    int connect(char const*, ConnectionListener3*, MessageFactory*, MessageListener3*, int, int) override { return 0; }
+    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 0; }
+    int connect(char const*, ConnectionListener3*, MessageCodec*, MessageListener3*, int, int) override { return 0; }
     void disconnect(unsigned long rid) override { disconnects.push_back(rid); }
     int sendMessage(std::string* text, unsigned long rid, bool own) override
     {

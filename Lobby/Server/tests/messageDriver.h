@@ -20,8 +20,8 @@ using namespace lobbyServerNS;
 class NullConn final : public Connection3 {
 public:
     void release() override {}
-    int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 0; }
-    int connect(char const*, ConnectionListener3*, MessageFactory*, MessageListener3*, int, int) override { return 0; }
+    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 0; }
+    int connect(char const*, ConnectionListener3*, MessageCodec*, MessageListener3*, int, int) override { return 0; }
     void disconnect(unsigned long) override {}
     int sendMessage(std::string* text, unsigned long, bool own) override
     {

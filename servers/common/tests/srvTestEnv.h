@@ -121,8 +121,8 @@ public:
     ~FakeConnection() = default;
 
     void release() override { ++releases; }
-    int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 1; }
-    int connect(char const*, ConnectionListener3*, MessageFactory*, MessageListener3*, int, int) override { return 1; }
+    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 1; }
+    int connect(char const*, ConnectionListener3*, MessageCodec*, MessageListener3*, int, int) override { return 1; }
     void disconnect(unsigned long id) override
     {
         ++disconnects;

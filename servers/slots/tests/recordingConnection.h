@@ -32,8 +32,8 @@ public:
     unsigned long frameLimit = kLoginFrameCap;  // 0 once the server lifted the cap
 
     void release() override { ++releases; }
-    int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 1; }
-    int connect(char const*, ConnectionListener3*, MessageFactory*, MessageListener3*, int, int) override { return 1; }
+    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 1; }
+    int connect(char const*, ConnectionListener3*, MessageCodec*, MessageListener3*, int, int) override { return 1; }
     void disconnect(unsigned long) override { ++disconnects; }
     int sendMessage(std::string* text, unsigned long, bool own) override
     {

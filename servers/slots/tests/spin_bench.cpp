@@ -22,8 +22,8 @@ class encodingConnection final : public Connection3 {
 public:
     size_t bytes = 0;
     void release() override {}
-    int listen(char const*, ConnectionListener3*, int, MessageFactory*, MessageListener3*) override { return 1; }
-    int connect(char const*, ConnectionListener3*, MessageFactory*, MessageListener3*, int, int) override { return 1; }
+    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 1; }
+    int connect(char const*, ConnectionListener3*, MessageCodec*, MessageListener3*, int, int) override { return 1; }
     void disconnect(unsigned long) override {}
     int sendMessage(std::string*, unsigned long, bool) override { return 1; }
     int sendMessage(unsigned long id, void* record) override { return sendMessage(id, record, 0); }

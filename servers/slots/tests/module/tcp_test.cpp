@@ -33,14 +33,11 @@ uint32_t read32(const std::string& b, size_t at)
            uint8_t(b[at + 3]);
 }
 
-// The library reaches a codec object only through its two virtual
-// operations, so this one (with exactly those two) stands in for the
-// module's. A codec object that hands message bodies through as they are: the record
+// A codec object that hands message bodies through as they are: the record
 // given to a send is the body's bytes; a received message arrives as its
 // length and body in one block.
 class rawCodec final : public MessageCodec {
 public:
-
     std::string* encodeMessage(void* record, unsigned long id) override
     {
         return new std::string("wKzR" + be32(uint32_t(id)) + *static_cast<std::string*>(record));
@@ -174,7 +171,7 @@ TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
         intruder.raw = true;
         intruder.conn->setName("player");
         intruder.conn->setKey("pw");
-        intruder.conn->connect("Spindrel", &intruder, reinterpret_cast<MessageFactory*>(&codec), &intruder, 0, 0);
+        intruder.conn->connect("Spindrel", &intruder, &codec, &intruder, 0, 0);
         ASSERT_TRUE(loopUntil([&] { return intruder.up || intruder.failed; }));
         ASSERT_TRUE(intruder.up) << host.printed;
         intruder.sendRaw(8003, user3("tcpuser", std::string(32, '0')));
@@ -185,7 +182,7 @@ TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
         slots.raw = true;
         slots.conn->setName("player");
         slots.conn->setKey("pw");
-        slots.conn->connect("Spindrel", &slots, reinterpret_cast<MessageFactory*>(&codec), &slots, 0, 0);
+        slots.conn->connect("Spindrel", &slots, &codec, &slots, 0, 0);
         ASSERT_TRUE(loopUntil([&] { return slots.up; }));
         slots.sendRaw(8003, user3("tcpuser", lobby.reservation));
         ASSERT_TRUE(loopUntil([&] { return slots.count(8010) > 0; })) << host.printed;
