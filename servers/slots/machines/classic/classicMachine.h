@@ -107,5 +107,6 @@ const classicDesign* const* neighbourWildDesigns(size_t& count);
 const classicDesign* const* thirdReelDesigns(size_t& count);
 const classicDesign* const* pairedBitDesigns(size_t& count);
 const classicDesign* const* unlockedTopDesigns(size_t& count);
+const classicDesign* const* colourSequenceDesigns(size_t& count);
 
 } // namespace QV_SERVER_NS

@@ -2,71 +2,11 @@
 // (rows above, on and below the line) on strips of its own, keeps the
 // machine's real rule and bet limits, and checks nPay and bHighestPay as
 // CalcResult writes them.
-#include <gtest/gtest.h>
-
-#include "classicMachine.h"
-#include "spinGlobals.h"
+#include "classicEvalKit.h"
 
 namespace {
 
-using namespace QV_SERVER_NS;
-
-constexpr uint32_t B = kBlankSymbol;
-
-struct window {
-    uint32_t above[3];
-    uint32_t mid[3];
-    uint32_t below[3];
-};
-
-window line(uint32_t a, uint32_t b, uint32_t c) { return {{B, B, B}, {a, b, c}, {B, B, B}}; }
-
-struct evalCase {
-    uint32_t id;
-    window w;
-    int32_t played;
-    int32_t pay;
-    bool top;
-    const char* why;
-};
-
-// Pays the machine's rule on the window, through CalcResult: the window
-// stands at stop 5 of strips filled with blanks elsewhere.
-void evaluate(const evalCase& c, int32_t& pay, int32_t& top)
-{
-    const classicDesign* real = findClassicDesign(c.id);
-    ASSERT_NE(real, nullptr) << c.id;
-    ReelNode strips[kClassicReels * kClassicNodes];
-    for (int r = 0; r < kClassicReels; ++r) {
-        for (int i = 0; i < kClassicNodes; ++i)
-            strips[r * kClassicNodes + i] = {B, 1, int16_t(i + 1)};
-        strips[r * kClassicNodes + 4].symbol = c.w.above[r];
-        strips[r * kClassicNodes + 5].symbol = c.w.mid[r];
-        strips[r * kClassicNodes + 6].symbol = c.w.below[r];
-    }
-    classicDesign d = *real;
-    d.strips = strips;
-    classicMachine m(d);
-    tag_SLOTS_RESULT result{};
-    result.stops[0] = result.stops[1] = result.stops[2] = 5;
-    nPay = -7;
-    bHighestPay = 9;
-    played = c.played;
-    m.CalcResult(&result);
-    pay = nPay;
-    top = bHighestPay;
-    EXPECT_EQ(played, c.played) << "the bet is not the machine's to change";
-}
-
-void runTable(const std::vector<evalCase>& cases)
-{
-    for (const evalCase& c : cases) {
-        int32_t pay = 0, top = 0;
-        evaluate(c, pay, top);
-        EXPECT_EQ(pay, c.pay) << c.id << " at " << c.played << ": " << c.why;
-        EXPECT_EQ(top, c.top ? 1 : 0) << c.id << " at " << c.played << ": " << c.why;
-    }
-}
+using namespace classicEvalKit;
 
 TEST(ClassicRowBelow, PaysByTheRuleList)
 {
