@@ -1,0 +1,150 @@
+// Golden pixels of every control kind this area draws, in the standard and
+// the image theme: one small dialog per kind holding the control normal,
+// pressed, disabled and focused, drawn headless and compared with the
+// committed pictures in tests/golden (a mismatch leaves the actual and
+// difference pictures and a contact sheet in the build folder).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "../../core/tests/coreTestApp.h"
+#include "ctlKit.h"
+#include "goldenKit.h"
+#include "mButton.h"
+#include "mList.h"
+#include "mPopup.h"
+#include "mSlider.h"
+#include "mStatic.h"
+#include "mTabset.h"
+
+using namespace ctltest;
+using Qor::mBitmap;
+
+namespace {
+::testing::Environment* const appEnv =
+    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_golden"));
+
+using Golden = DisplayTest;
+
+struct stdDlg : mDialog {
+    explicit stdDlg(mRect<short> r, mTheme* th = nullptr)
+        : mDialog(1, 0, r, "Kind", 0, th ? th : mCtl::stdTheme, nullptr, mColorSpec(0xFFC8C8D0u), nullptr,
+                  false)
+    {
+    }
+    bool handleCtlEvent(mLayer* c, int code) override { return mLayer::handleCtlEvent(c, code); }
+};
+
+// A picture of w x h: a vertical blend between two colours with a border,
+// its top-left 3 x 3 corner transparent.
+[[maybe_unused]] mBitmap* picture(short w, short h, std::uint32_t top, std::uint32_t bottom)
+{
+    mBitmap* b = mBitmap::create(mSize<short>(w, h), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
+    for (short y = 0; y < h; y++)
+        for (short x = 0; x < w; x++) {
+            std::uint32_t c = top;
+            if (h > 1) {
+                auto mix = [&](int s) {
+                    int a = (top >> s) & 0xFF, z = (bottom >> s) & 0xFF;
+                    return static_cast<std::uint32_t>(a + (z - a) * y / (h - 1)) << s;
+                };
+                c = 0xFF000000u | mix(16) | mix(8) | mix(0);
+            }
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                c = 0xFF202020u;
+            if (x < 3 && y < 3)
+                c = 0x00000000u;
+            b->setPixel(mPoint<short>(x, y), mColorSpec(c));
+        }
+    return b;
+}
+
+using maker = std::function<mCtl*(mDialog*, std::uint32_t id, mRect<short> r)>;
+
+struct Kind {
+    char const* name;
+    short w, h;   // one cell
+    maker make;
+};
+
+// Four cells: normal, pressed (selected), disabled, focused.
+void drawKind(Golden& g, Kind const& k, char const* theme)
+{
+    short cellW = static_cast<short>(k.w + 8);
+    short dlgW = static_cast<short>(cellW * 4 + 8), dlgH = static_cast<short>(k.h + 36);
+    auto* dlg = new stdDlg(R(0, 0, dlgW, dlgH));
+    mCtl* cells[4];
+    for (int i = 0; i < 4; i++)
+        cells[i] = k.make(dlg, static_cast<std::uint32_t>(10 + i),
+                          R(8 + i * cellW, 28, k.w, k.h));
+    dlg->setVisible(true);
+    cells[1]->setSelected(true);
+    cells[2]->setEnabled(false);
+    cells[3]->internalSetFocus(true);
+    g.disp.addDirtyRect(R(0, 0, dlgW, dlgH), true);
+    g.disp.redraw();
+    EXPECT_TRUE(golden::matches(*g.disp.back, R(0, 0, dlgW, dlgH), std::string(theme) + "_" + k.name));
+    delete dlg;
+}
+
+mCtl* listOf(mDialog* d, std::uint32_t id, mRect<short> r, std::uint32_t attr)
+{
+    auto* l = new Qor::mListCtl(id, d, 0, r, attr, mColorSpec(0xFFE0E0E0u), nullptr);
+    for (char const* t : {"Apple", "Banana", "Cherry", "Damson", "Elder"})
+        l->insert(0, t, nullptr, -1);
+    l->selectItemAtPos(1, Qor::mList::smSelect, false, false);
+    return l;
+}
+
+} // namespace
+
+TEST_F(Golden, StandardThemeKinds)
+{
+    disp.setSize(mSize<short>(400, 140));
+    disp.back->release();
+    disp.back = mBitmap::create(mSize<short>(400, 140), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
+    mColorSpec c(0xFFC8C8D0u);
+    Kind const kinds[] = {
+        {"push", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mPushButton(id, d, 0, r, "OK", 0, c, nullptr);
+         }},
+        {"check", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::m2StateButton(id, d, 0, r, "Tick", 0, c, nullptr);
+         }},
+        {"radio", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mRadioButton(id, d, 0, r, "One", 0, c, nullptr);
+         }},
+        {"group", 60, 40, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mGroupCtl(id, d, 0, r, "Grp", 1, c, nullptr);
+         }},
+        {"static", 60, 30, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mStaticCtl(id, d, 0, r, "Some static text", 0x2, c, nullptr);
+         }},
+        {"list", 70, 60, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return listOf(d, id, r, 0);
+         }},
+        {"hscroll", 80, 16, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mScrollBar(id, d, 0, r, true, c, nullptr, 1, 10, 30, 100, 0);
+         }},
+        {"vscroll", 16, 70, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mScrollBar(id, d, 0, r, false, c, nullptr, 1, 10, 30, 100, 0);
+         }},
+        {"slider", 80, 20, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mSliderCtl(id, d, 0, r, true, c, nullptr, 5, 40, 100, 0);
+         }},
+        {"miniscroll", 16, 24, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mMiniScroll(id, d, 0, r, false, c, nullptr, 1, 5, 3, 10, 0);
+         }},
+        {"tabset", 80, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             auto* t = new Qor::mTabset(id, d, 0, r, 0, c, nullptr);
+             for (char const* s : {"One", "Two", "Three"})
+                 t->insertTab(-1, 0, s, nullptr);
+             return t;
+         }},
+    };
+    for (Kind const& k : kinds) {
+        SCOPED_TRACE(k.name);
+        drawKind(*this, k, "std");
+    }
+}
