@@ -367,8 +367,12 @@ void mStdEditTheme::RenderTextLine(linePaint& lp, std::string text, int position
         rect.x = static_cast<short>(rect.x + w);
         rect.width = static_cast<short>(rect.width - w);
     };
-    if (text.empty())
+    if (text.empty()) {
+        // Later pieces of the line continue from here.
+        if (!rect.isEmpty())
+            lp.target.setPenPos(mPoint<short>(rect.x, rect.y));
         return;
+    }
     if (selected && ctl->DrawSelection()) {
         mColorSpec tc = ctl->getTextColor();
         run(text, mColorSpec((~tc.value & 0x00FFFFFFu) | 0xFF000000u), tc);

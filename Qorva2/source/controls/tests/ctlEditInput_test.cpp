@@ -1,0 +1,307 @@
+// Scripted input into rich edits: keys with qualifiers and characters and
+// mouse presses enter where the platform display hands them to routing; each
+// row checks the text, the selection with its caret end, the control events
+// and the beeps.
+#include <gtest/gtest.h>
+
+#include "../../core/tests/coreTestApp.h"
+#include "editKit.h"
+
+using namespace edittest;
+using K = Qor::mKbdEvent;
+
+namespace {
+::testing::Environment* const appEnv =
+    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_editinput"));
+
+constexpr int S = Qor::mEvent::kqShift;
+constexpr int C = Qor::mEvent::kqCommand | Qor::mEvent::kqShortcut;
+
+struct step {
+    K::mVirtkey key;
+    int qual;
+    char ch;
+};
+step ch(char c) { return {K::vkNone, 0, c}; }
+
+struct EditInput : DisplayTest {
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        dlg = new recDlg(R(0, 0, 100, 80));
+        dlg->setVisible(true);
+    }
+    mEnhEditCtl* focused(char const* t, std::uint32_t attr, int selStart, int selLen)
+    {
+        auto* e = new mEnhEditCtl(10, dlg, 0, R(4, 20, 90, 22), t, mColorSpec(0xFF000000u), attr,
+                                  &edTheme());
+        e->grabFocus();
+        e->setSelect(selStart, selLen);
+        dlg->events.clear();
+        return e;
+    }
+    int beeps() { return coretest::clock()->beeps; }
+    recDlg* dlg = nullptr;
+};
+
+TEST_F(EditInput, KeyScripts)
+{
+    struct Case {
+        char const* name;
+        char const* text;
+        std::uint32_t attr;
+        int selStart, selLen;
+        std::vector<step> keys;
+        char const* afterText;
+        char const* afterSel;
+        std::vector<std::string> events;
+        int beeps;
+    };
+    using E = std::vector<std::string>;
+    Case const cases[] = {
+        {"typing", "", 0, 0, 0, {ch('a'), ch('b'), ch('c')}, "abc", "3+0<",
+         E{"10 1", "10 2", "10 1", "10 2", "10 1", "10 2"}, 0},
+        {"typing replaces the selection", "hello", 0, 1, 3, {ch('X')}, "hXo", "2+0<", E{"10 1", "10 2"}, 0},
+        {"shift+left twice grows to the left", "hello", 0, 5, 0, {{K::vkLeft, S, 0}, {K::vkLeft, S, 0}},
+         "hello", "3+2<", E{"10 2", "10 2"}, 0},
+        {"shift+right at the end does nothing", "hello", 0, 5, 0, {{K::vkRight, S, 0}}, "hello", "5+0<",
+         E{"10 2"}, 0},
+        {"shift+left at 0 does nothing", "hello", 0, 0, 0, {{K::vkLeft, S, 0}}, "hello", "0+0<", E{"10 2"}, 0},
+        {"shift+right from a caret then shift+left shrinks", "hello", 0, 1, 0,
+         {{K::vkRight, S, 0}, {K::vkRight, S, 0}, {K::vkLeft, S, 0}}, "hello", "1+1>", E{"10 2", "10 2", "10 2"}, 0},
+        {"left collapses a selection to its start", "hello", 0, 1, 3, {{K::vkLeft, 0, 0}}, "hello", "1+0<",
+         E{"10 2"}, 0},
+        {"right collapses a selection to its end", "hello", 0, 1, 3, {{K::vkRight, 0, 0}}, "hello", "4+0<",
+         E{"10 2"}, 0},
+        {"shift+end from the earlier end", "abcdefgh", 0, 5, 0,
+         {{K::vkLeft, S, 0}, {K::vkLeft, S, 0}, {K::vkLeft, S, 0}, {K::vkEnd, S, 0}, {K::vkLeft, S, 0}},
+         "abcdefgh", "5+2>", E{"10 2", "10 2", "10 2", "10 2", "10 2"}, 0},
+        {"shift+command+home keeps the later end", "0123456789ab", 0, 9, 0,
+         {{K::vkLeft, S, 0}, {K::vkLeft, S, 0}, {K::vkLeft, S, 0}, {K::vkLeft, S, 0}, {K::vkHome, S | C, 0}},
+         "0123456789ab", "0+9<", E{"10 2", "10 2", "10 2", "10 2", "10 2"}, 0},
+        {"command+right moves by words", "foo bar baz", 0, 0, 0, {{K::vkRight, C, 0}, {K::vkRight, C, 0}},
+         "foo bar baz", "7+0<", E{"10 2", "10 2"}, 0},
+        {"command+left moves to the word start", "foo bar baz", 0, 11, 0, {{K::vkLeft, C, 0}}, "foo bar baz",
+         "8+0<", E{"10 2"}, 0},
+        {"command+shift+end", "foo bar", 0, 2, 0, {{K::vkEnd, S | C, 0}}, "foo bar", "2+5>", E{"10 2"}, 0},
+        {"digits only beeps at a letter", "", mEnhEditCtl::eaDigits, 0, 0, {ch('1'), ch('a'), ch('2')}, "12",
+         "2+0<", E{"10 1", "10 2", "10 1", "10 2"}, 1},
+        {"upper case", "", mEnhEditCtl::eaUpper, 0, 0, {ch('a'), ch('b')}, "AB", "2+0<",
+         E{"10 1", "10 2", "10 1", "10 2"}, 0},
+        {"back at 0 is used and changes nothing", "ab", 0, 0, 0, {{K::vkBackspace, 0, 0}}, "ab", "0+0<",
+         E{"10 2"}, 0},
+        {"back removes the character before", "abc", 0, 2, 0, {{K::vkBackspace, 0, 0}}, "ac", "1+0<",
+         E{"10 1", "10 2"}, 0},
+        {"delete at the end is not used", "ab", 0, 2, 0, {{K::vkDelete, 0, 0}}, "ab", "2+0<", E{}, 0},
+        {"delete removes a selection", "abcd", 0, 1, 2, {{K::vkDelete, 0, 0}}, "ad", "1+0<",
+         E{"10 1", "10 2"}, 0},
+        {"C without command types", "", 0, 0, 0, {{K::vkC, 0, 'c'}}, "c", "1+0<", E{"10 1", "10 2"}, 0},
+        {"read-only refuses typing and deleting", "ab", mEnhEditCtl::eaReadOnly, 1, 0,
+         {ch('x'), {K::vkBackspace, 0, 0}}, "ab", "1+0<", E{}, 0},
+        {"return is dropped in one line and reaches the dialog", "ab", 0, 2, 0, {{K::vkReturn, 0, '\r'}}, "ab",
+         "2+0<", E{"1 1"}, 0},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        int before = beeps();
+        auto* e = focused(c.text, c.attr, c.selStart, c.selLen);
+        for (step const& s : c.keys)
+            press(disp, s.key, s.qual, s.ch);
+        EXPECT_STREQ(e->getText(), c.afterText);
+        EXPECT_EQ(selection(e), c.afterSel);
+        EXPECT_EQ(dlg->events, c.events);
+        EXPECT_EQ(beeps() - before, c.beeps);
+        delete e;
+    }
+}
+
+TEST_F(EditInput, TextLimitRefusesTheKeyThatDoesNotFit)
+{
+    auto* e = focused("abcd", 0, 4, 0);
+    e->setTextLimit(5);
+    Qor::mKbdEvent first(true, false, K::vkNone, Qor::mEvent::kqNone, 1, "x");
+    Qor::mKbdEvent second(true, false, K::vkNone, Qor::mEvent::kqNone, 1, "y");
+    EXPECT_TRUE(e->handleKbd(first));
+    EXPECT_FALSE(e->handleKbd(second));
+    EXPECT_STREQ(e->getText(), "abcdx");
+}
+
+TEST_F(EditInput, ClipboardCopyCutAndPaste)
+{
+    auto* sys = coretest::clock();
+    auto* pw = focused("secret", mEnhEditCtl::eaPassword, 0, 6);
+    press(disp, K::vkC, C);
+    std::string clip;
+    ASSERT_TRUE(sys->GetClipboard(clip));
+    EXPECT_EQ(clip, "******");
+    delete pw;
+
+    struct Case {
+        char const* name;
+        std::uint32_t attr;
+        char const* clip;
+        char const* result;
+        int beeps;
+    };
+    Case const cases[] = {
+        {"digits keep their first run", mEnhEditCtl::eaDigits, "ab12c34", "12", 0},
+        {"one line turns line feeds into blanks", 0, "\nfoo\nbar", "foo bar", 0},
+        {"one line reads CR LF as one line end", 0, "foo\r\nbar", "foo bar", 0},
+        {"multi-line keeps its line feeds", mEnhEditCtl::eaMultiLine, "a\nb", "a\nb", 0},
+        {"digits refuse a text without digits", mEnhEditCtl::eaDigits, "abc", "", 1},
+        {"read-only refuses", mEnhEditCtl::eaReadOnly, "abc", "", 1},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        sys->SetClipboard(c.clip);
+        int before = beeps();
+        auto* e = focused("", c.attr, 0, 0);
+        press(disp, K::vkV, C);
+        EXPECT_STREQ(e->getText(), c.result);
+        EXPECT_EQ(beeps() - before, c.beeps);
+        if (*c.result) {
+            EXPECT_EQ(dlg->events, (std::vector<std::string>{"10 1", "10 2"}));
+        }
+        delete e;
+    }
+
+    auto* ro = focused("hello", mEnhEditCtl::eaReadOnly, 1, 3);
+    press(disp, K::vkX, C);
+    EXPECT_STREQ(ro->getText(), "hello") << "a read-only control does not cut";
+    press(disp, K::vkC, C);
+    ASSERT_TRUE(sys->GetClipboard(clip));
+    EXPECT_EQ(clip, "ell");
+    EXPECT_EQ(selection(ro), "4+0<") << "after a copy the selection collapses to its end";
+    delete ro;
+
+    auto* cut = focused("hello", 0, 1, 3);
+    press(disp, K::vkX, C);
+    EXPECT_STREQ(cut->getText(), "ho");
+    EXPECT_EQ(selection(cut), "1+0<");
+    ASSERT_TRUE(sys->GetClipboard(clip));
+    EXPECT_EQ(clip, "ell");
+}
+
+TEST_F(EditInput, UpAndDownKeepTheColumnInAMultiLineText)
+{
+    auto* e = new mEnhEditCtl(10, dlg, 0, R(4, 10, 90, 60), "abcdef\nab\nabcdef",
+                              mColorSpec(0xFF000000u), mEnhEditCtl::eaMultiLine, &edTheme());
+    e->grabFocus();
+    e->setSelect(5, 0);
+    press(disp, K::vkDown);
+    int c1, l1, c2, l2;
+    e->getSelect(c1, l1, c2, l2);
+    EXPECT_EQ(l1, 1);
+    EXPECT_EQ(c1, 3) << "cut to the line's length (with its line end)";
+    press(disp, K::vkDown, S);
+    e->getSelect(c1, l1, c2, l2);
+    EXPECT_EQ(l2, 2);
+    EXPECT_EQ(c2, 3);
+    EXPECT_TRUE(e->isCaretAtEnd());
+    press(disp, K::vkUp, S);
+    press(disp, K::vkUp, S);
+    e->getSelect(c1, l1, c2, l2);
+    EXPECT_EQ(l1, 0) << "the caret crossed the anchor";
+    EXPECT_FALSE(e->isCaretAtEnd());
+}
+
+TEST_F(EditInput, AnEmptyKeyEventTakesTheFocusAway)
+{
+    auto* e = focused("ab", 0, 0, 0);
+    EXPECT_TRUE(e->isFocused());
+    ASSERT_NE(e->getCaret(), nullptr);
+    Qor::mKbdEvent none;
+    disp.handleKbd(none);
+    EXPECT_FALSE(e->isFocused());
+    EXPECT_EQ(e->getCaret(), nullptr);
+    EXPECT_EQ(dlg->events, (std::vector<std::string>{"10 4"}));
+}
+
+TEST_F(EditInput, FocusSelectsAOneLineTextWhole)
+{
+    auto* e = new mEnhEditCtl(10, dlg, 0, R(4, 20, 90, 22), "hello", mColorSpec(0xFF000000u), 0,
+                              &edTheme());
+    dlg->events.clear();
+    e->grabFocus();
+    EXPECT_EQ(selection(e), "0+5<");
+    EXPECT_EQ(dlg->events, (std::vector<std::string>{"10 3"}));
+}
+
+// Text area of the edit at (4, 20): x from 10, 6 px per character, y 26-35.
+int colX(int column) { return 10 + kGlyphW * column + 1; }
+
+TEST_F(EditInput, MouseSelectsByPressAndDrag)
+{
+    auto* e = focused("abcdef", 0, 0, 0);
+    mouse(disp, 1, colX(4), 30);
+    EXPECT_EQ(disp.getCapture(), e);
+    EXPECT_TRUE(e->isDragging());
+    mouse(disp, 7, colX(1), 30);
+    mouse(disp, 4, colX(1), 30);
+    EXPECT_FALSE(e->isDragging());
+    EXPECT_EQ(disp.getCapture(), nullptr);
+    EXPECT_EQ(selection(e), "1+3<") << "dragged backwards: the caret is the earlier end";
+    press(disp, K::vkLeft, S);
+    EXPECT_EQ(selection(e), "0+4<");
+
+    mouse(disp, 1, colX(2), 30);
+    mouse(disp, 4, colX(5), 30);
+    EXPECT_EQ(selection(e), "2+3>");
+
+    // Past the text's end the point is the end of the line.
+    mouse(disp, 1, 80, 30);
+    mouse(disp, 4, 80, 30);
+    EXPECT_EQ(selection(e), "6+0>");
+}
+
+TEST_F(EditInput, DoubleClickSelectsAllAndFramePressesAreNotUsed)
+{
+    auto* e = focused("abcdef", 0, 2, 0);
+    Qor::mMouseEvent dbl(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, Qor::mEvent::kqNone, colX(2), 30,
+                         true, e);
+    EXPECT_TRUE(e->handleMouse(dbl));
+    EXPECT_EQ(selection(e), "0+6<");
+    // The frame lies outside the text area (left edge 4-9, top 20-25).
+    for (auto p : {mPoint<short>(5, 30), mPoint<short>(40, 21)}) {
+        Qor::mMouseEvent frame(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, Qor::mEvent::kqNone, p.x, p.y,
+                               false, e);
+        EXPECT_FALSE(e->handleMouse(frame));
+    }
+    EXPECT_FALSE(e->isDragging());
+}
+
+TEST_F(EditInput, RightAlignedTextIsHitWhereItIsDrawn)
+{
+    // "abc" is 18 px in an 80 px area: it starts at x = 10 + 62.
+    auto* e = focused("abc", mEnhEditCtl::eaRight, 0, 0);
+    mouse(disp, 1, 10 + 62 + 7, 30);
+    mouse(disp, 4, 10 + 62 + 7, 30);
+    EXPECT_EQ(selection(e), "1+0>");
+}
+
+TEST_F(EditInput, ADragBelowTheTextScrollsAndExtendsTheSelection)
+{
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += "line" + std::to_string(i) + "\n";
+    auto* e = new mEnhEditCtl(10, dlg, 0, R(4, 10, 90, 34), text.c_str(), mColorSpec(0xFF000000u),
+                              mEnhEditCtl::eaMultiLine, &edTheme());
+    // 34 - 12 = 22 px of text area: two lines show.
+    ASSERT_EQ(e->getVisibleLines(), 2);
+    mouse(disp, 1, 12, 18);
+    mouse(disp, 7, 12, 70);
+    EXPECT_EQ(e->getTopLine(), 0);
+    for (int tick = 0; tick < 3; ++tick) {
+        Qor::mMouseEvent at(Qor::mMouseEvent::meMove, Qor::mEvent::mbLeft, Qor::mEvent::kqNone, 12, 70, false, e);
+        e->mouseScroll(at);
+    }
+    EXPECT_EQ(e->getTopLine(), 3);
+    int c1, l1, c2, l2;
+    e->getSelect(c1, l1, c2, l2);
+    EXPECT_EQ(l2, 5) << "a point below the area counts as the area's bottom edge: the row after the view";
+    mouse(disp, 4, 12, 70);
+    EXPECT_FALSE(e->isDragging());
+    delete e;
+}
+
+} // namespace
