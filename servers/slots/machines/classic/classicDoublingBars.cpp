@@ -2,7 +2,7 @@
 // Melpo Kins and Grundel Vasko Wuntor); a wild on the line doubles the pay
 // of what the other two make, two wilds multiply it by four, three pay a
 // fixed top award. Grundel Pims has classes and a pay scale of its own.
-#include "classicMachine.h"
+#include "classicBars.h"
 #include "classicTables.h"
 
 namespace QV_SERVER_NS {
@@ -27,57 +27,9 @@ uint32_t melpoNormal(uint32_t above, uint32_t on, uint32_t below)
     return on;
 }
 
-struct barCounts {
-    int wild = 0, low = 0, middle = 0, high = 0, bars = 0, lowSymbol = 0, top = 0;
-};
-
-// The bits of each class, tested in this order.
-struct barClasses {
-    uint32_t wild, low, middle, high, lowSymbol, top;
-};
 constexpr barClasses kMelpoClasses{0x400, 0xE, 0x70, 0x380, 0x800, 0x1};
 constexpr barClasses kVaskoClasses{0x20, 0x2, 0x4, 0x8, 0x10, 0x1};
 constexpr barClasses kWuntorClasses{0x800, 0xE, 0x70, 0x380, 0x400, 0x1};
-
-barCounts countBars(const uint32_t* m, const barClasses& k)
-{
-    barCounts c;
-    for (int r = 0; r < kClassicReels; ++r) {
-        uint32_t s = m[r];
-        if (s & k.wild)
-            ++c.wild;
-        else if (s & k.low)
-            ++c.low, ++c.bars;
-        else if (s & k.middle)
-            ++c.middle, ++c.bars;
-        else if (s & k.high)
-            ++c.high, ++c.bars;
-        else if (s & k.lowSymbol)
-            ++c.lowSymbol;
-        else if (s & k.top)
-            ++c.top;
-    }
-    return c;
-}
-
-// Pay per coin by the counts of the symbols beside w wilds; 0 marks a
-// condition that is not tested for that many wilds.
-int32_t barPay(const barCounts& c)
-{
-    static const int32_t kTimes[6][3] = {{80, 160, 320}, {40, 80, 160}, {25, 50, 100},
-                                         {10, 20, 40},   {5, 10, 0},    {2, 0, 0}};
-    int w = c.wild, n = 3 - w;
-    const bool holds[6] = {c.top == n,
-                           c.high == n,
-                           c.middle == n,
-                           c.lowSymbol == n || c.low == n,
-                           c.bars == n || c.lowSymbol == n - 1,
-                           c.lowSymbol == 1};
-    for (int k = 0; k < 6; ++k)
-        if (kTimes[k][w] != 0 && holds[k])
-            return kTimes[k][w];
-    return 0;
-}
 
 linePay melpoRule(const classicDesign& d, const classicLine& v, int, int32_t p)
 {
@@ -87,7 +39,7 @@ linePay melpoRule(const classicDesign& d, const classicLine& v, int, int32_t p)
     barCounts c = countBars(m, kMelpoClasses);
     if (c.wild == 3)
         return topAward(d.variant == 3 ? (p == 3 ? 2500 : p == 2 ? 1600 : 800) : (p == 2 ? 1600 : 800));
-    return pays(p * barPay(c));
+    return pays(p * barPay(c, kDoublingTimes));
 }
 
 linePay vaskoBarRule(const classicDesign&, const classicLine& v, int, int32_t p)
@@ -95,7 +47,7 @@ linePay vaskoBarRule(const classicDesign&, const classicLine& v, int, int32_t p)
     barCounts c = countBars(v.sym, kVaskoClasses);
     if (c.wild == 3)
         return topAward(p == 3 ? 2500 : p == 2 ? 1600 : 800);
-    return pays(p * barPay(c));
+    return pays(p * barPay(c, kDoublingTimes));
 }
 
 // Here a covered blank takes the bit of the half that covers it.
@@ -118,7 +70,7 @@ linePay wuntorRule(const classicDesign&, const classicLine& v, int, int32_t p)
     barCounts c = countBars(m, kWuntorClasses);
     if (c.wild == 3)
         return topAward(p == 5 ? 5000 : p * 800);
-    return pays(p * barPay(c));
+    return pays(p * barPay(c, kDoublingTimes));
 }
 
 linePay pimsRule(const classicDesign&, const classicLine& v, int, int32_t p)

@@ -43,6 +43,8 @@ const machineFacts kFacts[] = {
     {1034, 3, 1, 64, 100, 12, 6},  {8108, 3, 1, 64, 100, 22, 6},
     {1031, 3, 1, 64, 100, 12, 7},  {9004, 3, 1, 64, 100, 22, 7},  {1032, 3, 1, 64, 100, 12, 7},
     {1045, 3, 3, 64, 100, 15, 7},  {1021, 3, 1, 72, 100, 12, 8},  {8105, 3, 1, 72, 100, 22, 8},
+    {1022, 2, 1, 72, 100, 12, 10}, {1023, 3, 1, 72, 100, 12, 10}, {8106, 2, 1, 72, 100, 22, 10},
+    {1024, 2, 1, 72, 100, 12, 7},  {1025, 3, 1, 72, 100, 12, 7},  {8107, 3, 1, 72, 100, 22, 7},
 };
 
 // Hands the three placement draws the starts a test sets.
@@ -311,6 +313,12 @@ TEST_F(ClassicLayout, StartPositionsKeepTheirRule)
         {1015, [](uint32_t above, uint32_t, uint32_t below) { return (below & 0x124) || (above & 0x248); }},
         {9001, [](uint32_t, uint32_t, uint32_t below) { return below == 0x10; }},
         {1027, [](uint32_t, uint32_t, uint32_t below) { return below == 0x10; }},
+        {1022, [](uint32_t, uint32_t, uint32_t below) { return (below & 0x54) != 0; }},
+        {8106, [](uint32_t, uint32_t, uint32_t below) { return (below & 0x54) != 0; }},
+        {1023, [](uint32_t, uint32_t, uint32_t below) { return (below & 0x54) != 0; }},
+        {1024, [](uint32_t above, uint32_t, uint32_t) { return (above & 0x10) != 0; }},
+        {1025, [](uint32_t above, uint32_t, uint32_t) { return (above & 0x10) != 0; }},
+        {8107, [](uint32_t above, uint32_t, uint32_t) { return (above & 0x10) != 0; }},
         {1017,
          [](uint32_t above, uint32_t on, uint32_t below) {
              return (below & 0x1240) || (above & 0x920) || on == 0x1;
