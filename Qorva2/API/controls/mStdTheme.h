@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "mStdEditTheme.h"
 #include "mTheme.h"
 
 namespace Qor {
@@ -34,7 +35,7 @@ public:
     mRect<short> button;
 };
 
-class mStdTheme : public mTheme {
+class mStdTheme : public mStdEditTheme {
 public:
     mStdTheme();
 
@@ -51,7 +52,6 @@ public:
     using renderFn = void (mStdTheme::*)(mCtl*, mBitmap&, mPoint<short> const&,
                                          mRect<short> const&);
 
-    virtual bool isHTML(mCtl* ctl, std::string& text);
     virtual void layoutDefault(mCtl* ctl);
     virtual int htestDefault(mCtl* ctl, mPoint<short> const& p);
     virtual void renderDefault(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
@@ -79,8 +79,7 @@ public:
     virtual void renderTabItem(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
                                mRect<short> const& c);
     virtual void renderStatic(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
-    // The edit family (kinds 6, 10, 16, 21); until the edit controls plug in
-    // their own, the default layout and no drawing.
+    // The edit family (kinds 6, 10, 16, 21), drawn by the edit theme part.
     virtual void layoutEdit(mCtl* ctl);
     virtual void renderEdit(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void layoutNumEdit(mCtl* ctl);
@@ -128,8 +127,7 @@ public:
 protected:
     // The rows of a popup menu inside its frame (r: the control on the target).
     void renderPopupRows(mCtl* popup, mBitmap& b, mRect<short> r, mRect<short> const& clip);
-    // The text of an edit-family control inside its content inset; the edit
-    // controls' source provides it.
+    // The text of an edit-family control inside its content inset.
     virtual void renderEditText(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
                                 mRect<short> const& clip);
     // Measures the text centred in r and draws it vertically centred.

@@ -178,9 +178,13 @@ void mStdImgTheme::renderDefault(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
 
 void mStdImgTheme::layoutEdit(mCtl* ctl)
 {
-    if (!ctl->getImage())
+    if (!ctl->getImage() || !isEditKind(ctl))
         return mStdTheme::layoutEdit(ctl);
     takeImageSize(ctl, ctl->getImage());
+    mSize<short> area = ctl->getSize();
+    area -= ctl->getInsets();
+    if (area.width > 0 && area.height > 0)
+        layoutTextDispText(static_cast<mEnhEditCtl*>(ctl), area);
 }
 
 void mStdImgTheme::renderEdit(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c)

@@ -159,11 +159,6 @@ void mStdTheme::centredText(mBitmap& b, mRect<short> r, char const* text, mColor
     b.textOut(text, m, mBitmap::tjCentre, false, mBitmap::textTilde);
 }
 
-bool mStdTheme::isHTML(mCtl*, std::string&)
-{
-    return false;
-}
-
 // --- default, dialog, buttons ----------------------------------------------------------------
 
 void mStdTheme::layoutDefault(mCtl* ctl)
