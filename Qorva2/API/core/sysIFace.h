@@ -91,6 +91,8 @@ public:
     virtual void log(char const* line) = 0;
     virtual unsigned int getDoubleClickTime() = 0;
     virtual bool checkPriorInstance(bool) = 0;
+    // The video plug-in's "createSmk" entry, or null when no plug-in was found.
+    virtual void* videoPluginEntry() const { return nullptr; }
 
     // --- the application's display, sound and fonts -------------------------
     enum appServices : int { palette = 0, fonts = 1 };

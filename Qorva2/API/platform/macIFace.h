@@ -64,6 +64,7 @@ public:
     void log(char const* line) override;
     unsigned int getDoubleClickTime() override;
     bool checkPriorInstance(bool) override { return false; }
+    void* videoPluginEntry() const override { return smkEntry; }
     void openAppServices(mApp& app) override;
     void closeAppServices(mApp& app, appServices step) override;
 

@@ -1,0 +1,54 @@
+// Speed of the software mixer: one second of 44,100 Hz stereo mixed from
+// eight looping voices, half of them resampled from 22,050 Hz, reported as
+// the ratio of the time taken to the second of sound produced (counter
+// "x_realtime"; the audio device needs it well below 0.01).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "macSndMix.h"
+
+namespace {
+
+std::vector<unsigned char> sine16(int rate, double hz, int channels)
+{
+    std::vector<unsigned char> pcm(static_cast<std::size_t>(rate) * 2 * static_cast<std::size_t>(channels));
+    for (int i = 0; i < rate * channels; i++) {
+        auto v = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * hz * (i / channels) / rate));
+        pcm[2 * static_cast<std::size_t>(i)] = static_cast<unsigned char>(v);
+        pcm[2 * static_cast<std::size_t>(i) + 1] = static_cast<unsigned char>(v >> 8);
+    }
+    return pcm;
+}
+
+void BM_MixOneSecondFromEightVoices(benchmark::State& state)
+{
+    std::vector<std::vector<unsigned char>> sounds;
+    Qor::sndMixer mixer;
+    for (int v = 0; v < 8; v++) {
+        int rate = v % 2 ? 22050 : 44100;
+        sounds.push_back(sine16(rate, 220.0 * (v + 1), 1 + v % 3 / 2));
+        auto voice = std::make_shared<Qor::sndVoice>();
+        voice->data = sounds.back().data();
+        voice->length = sounds.back().size();
+        voice->channels = 1 + v % 3 / 2;
+        voice->bits = 16;
+        voice->rate = static_cast<std::uint32_t>(rate);
+        voice->loop = true;
+        Qor::sndGains(200, (v - 4) * 30, voice->left, voice->right);
+        mixer.voices.push_back(voice);
+    }
+    std::vector<std::int16_t> out(2 * 1024);
+    for (auto _ : state) {
+        for (int done = 0; done < Qor::sndMixer::kOutRate; done += 1024)
+            mixer.mix(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MixOneSecondFromEightVoices)->Unit(benchmark::kMillisecond);
+
+} // namespace
