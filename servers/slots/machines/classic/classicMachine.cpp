@@ -45,7 +45,8 @@ std::vector<const classicDesign*> collectDesigns()
     std::vector<const classicDesign*> all;
     for (auto list : {rowBelowDesigns, pairedDesigns, singleDesigns, doublingBarDesigns, multiLineDesigns,
                        kwaspDesigns, neighbourWildDesigns, thirdReelDesigns,
-                       pairedBitDesigns, unlockedTopDesigns, colourSequenceDesigns, doubleHeightDesigns}) {
+                       pairedBitDesigns, unlockedTopDesigns, colourSequenceDesigns, doubleHeightDesigns,
+                       multiplyingWildDesigns}) {
         size_t n = 0;
         const classicDesign* const* part = list(n);
         all.insert(all.end(), part, part + n);

@@ -109,5 +109,6 @@ const classicDesign* const* pairedBitDesigns(size_t& count);
 const classicDesign* const* unlockedTopDesigns(size_t& count);
 const classicDesign* const* colourSequenceDesigns(size_t& count);
 const classicDesign* const* doubleHeightDesigns(size_t& count);
+const classicDesign* const* multiplyingWildDesigns(size_t& count);
 
 } // namespace QV_SERVER_NS
