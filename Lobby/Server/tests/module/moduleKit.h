@@ -41,6 +41,12 @@ public:
     void onMessageReceived(std::string* text, Connection3*, unsigned long) override { got.push_back("text " + *text); }
     int onMessageReceived(unsigned long id, void* rec, Connection3*, unsigned long) override
     {
+        // The heartbeat's pings come on the lobby's own clock; a slow run
+        // sees them between any two records, so they are only counted.
+        if (id == qvIdOf<tag_lobbyPing>.wire) {
+            ++pings;
+            return 1;
+        }
         std::string s = std::to_string(id);
         qvDispatch(id, rec, qvOverload{
             [&](tag_lobbyReady& r) { s += " " + std::to_string(r.ready); },
@@ -68,6 +74,7 @@ public:
     Connection3* conn;
     std::vector<std::string> got;
     bool up = false;
+    int pings = 0;
     bool dropped = false;
 };
 
