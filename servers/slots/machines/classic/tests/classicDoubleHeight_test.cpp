@@ -62,15 +62,9 @@ TEST(ClassicDoubleHeight, FlornibasWildCountsAsEverything)
     });
 }
 
-struct stripFacts {
-    uint32_t id;
-    uint32_t symbol;
-    int nodes[3], weights[3];
-};
-
 // Node counts and summed weights as the machines are described; the twins
 // share the strips of the machine they copy.
-const stripFacts kStrips[] = {
+const symbolFacts kStrips[] = {
     {1022, 0x1, {2, 2, 2}, {2, 2, 2}},     {1022, 0x2, {2, 0, 2}, {5, 0, 4}},     {1022, 0x4, {2, 1, 2}, {6, 3, 4}},
     {1022, 0x8, {0, 1, 0}, {0, 2, 0}},     {1022, 0x10, {1, 2, 1}, {2, 6, 2}},    {1022, 0x20, {0, 1, 0}, {0, 1, 0}},
     {1022, 0x40, {1, 1, 1}, {1, 1, 1}},    {1022, 0x80, {1, 1, 1}, {2, 1, 1}},    {1022, X, {2, 2, 2}, {2, 2, 2}},
@@ -84,14 +78,10 @@ const stripFacts kStrips[] = {
 
 TEST(ClassicDoubleHeight, StripsKeepTheirCountsAndSums)
 {
-    for (const stripFacts& f : kStrips) {
-        const classicDesign& d = *findClassicDesign(f.id);
-        for (int r = 0; r < kClassicReels; ++r) {
-            EXPECT_TRUE(blanksAlternate(d, r)) << f.id << " reel " << r;
-            EXPECT_EQ(symbolNodes(d, r, f.symbol), f.nodes[r]) << f.id << " reel " << r << std::hex << " " << f.symbol;
-            EXPECT_EQ(symbolWeight(d, r, f.symbol), f.weights[r]) << f.id << " reel " << r << std::hex << " " << f.symbol;
-        }
-    }
+    expectSymbolFacts(kStrips);
+    for (uint32_t id : {1022u, 1023u, 1024u, 1025u})
+        for (int r = 0; r < kClassicReels; ++r)
+            EXPECT_TRUE(blanksAlternate(*findClassicDesign(id), r)) << id << " reel " << r;
     const uint32_t wunketal0[kClassicNodes][2] = {
         {B, 3}, {0x1, 1}, {B, 7}, {0x4, 3}, {B, 3}, {0x80, 2}, {B, 5},   {X, 1}, {B, 5}, {0x2, 3},    {B, 3},
         {0x40, 1}, {B, 5}, {0x1, 1}, {B, 7}, {0x4, 3}, {B, 5}, {X, 1}, {B, 5}, {0x10, 2}, {B, 4}, {0x2, 2}};

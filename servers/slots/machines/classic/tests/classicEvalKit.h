@@ -96,6 +96,24 @@ inline bool blanksAlternate(const classicDesign& d, int reel)
     return true;
 }
 
+// Node count and summed weight of one symbol on each reel of a machine.
+struct symbolFacts {
+    uint32_t id;
+    uint32_t symbol;
+    int nodes[3], weights[3];
+};
+template <size_t N>
+void expectSymbolFacts(const symbolFacts (&table)[N])
+{
+    for (const symbolFacts& f : table) {
+        const classicDesign& d = *findClassicDesign(f.id);
+        for (int r = 0; r < kClassicReels; ++r) {
+            EXPECT_EQ(symbolNodes(d, r, f.symbol), f.nodes[r]) << f.id << " reel " << r << std::hex << " " << f.symbol;
+            EXPECT_EQ(symbolWeight(d, r, f.symbol), f.weights[r]) << f.id << " reel " << r << std::hex << " " << f.symbol;
+        }
+    }
+}
+
 // A steering row as the machine's table holds it.
 struct quotedRow {
     int row;

@@ -65,14 +65,8 @@ TEST(ClassicMultiplyingWild, LinesAddTheirOwnTops)
     });
 }
 
-struct stripFacts {
-    uint32_t id;
-    uint32_t symbol;
-    int nodes[3], weights[3];
-};
-
 // Node counts and summed weights as the machines are described.
-const stripFacts kStrips[] = {
+const symbolFacts kStrips[] = {
     {1039, 0x1, {2, 2, 2}, {2, 9, 2}},     {1039, 0x2, {3, 2, 4}, {25, 4, 21}},   {1039, 0x4, {2, 2, 2}, {4, 9, 4}},
     {1039, 0x8, {2, 3, 2}, {3, 10, 3}},    {1039, V, {2, 2, 1}, {2, 2, 1}},       {1039, B, {11, 11, 11}, {36, 38, 41}},
     {1049, 0x1, {1, 1, 1}, {2, 1, 2}},     {1049, 0x2, {6, 1, 5}, {24, 5, 21}},   {1049, 0x4, {2, 5, 2}, {5, 22, 3}},
@@ -111,13 +105,11 @@ bool blankBetweenSymbols(const classicDesign& d, int reel)
 
 TEST(ClassicMultiplyingWild, StripsKeepTheirCountsAndSums)
 {
-    for (const stripFacts& f : kStrips) {
-        const classicDesign& d = *findClassicDesign(f.id);
-        for (int r = 0; r < kClassicReels; ++r) {
-            EXPECT_EQ(d.payLines == 1 ? blanksAlternate(d, r) : blankBetweenSymbols(d, r), true) << f.id << " " << r;
-            EXPECT_EQ(symbolNodes(d, r, f.symbol), f.nodes[r]) << f.id << " reel " << r << std::hex << " " << f.symbol;
-            EXPECT_EQ(symbolWeight(d, r, f.symbol), f.weights[r]) << f.id << " reel " << r << std::hex << " " << f.symbol;
-        }
+    expectSymbolFacts(kStrips);
+    for (uint32_t id : {1039u, 1049u, 1050u, 1040u, 1046u}) {
+        const classicDesign& d = *findClassicDesign(id);
+        for (int r = 0; r < kClassicReels; ++r)
+            EXPECT_TRUE(d.payLines == 1 ? blanksAlternate(d, r) : blankBetweenSymbols(d, r)) << id << " reel " << r;
     }
     EXPECT_TRUE(wildBetweenLightBlanks(*findClassicDesign(1049), 2, V));
     EXPECT_TRUE(wildBetweenLightBlanks(*findClassicDesign(1050), 1, V));
