@@ -30,6 +30,7 @@
 #include "mPal8.h"
 #include "mSoundObj.h"
 #include "mStream.h"
+#include "dialogSource.h"
 #include "mSuitCase.h"
 #include "pngio.h"
 
@@ -549,6 +550,26 @@ void packRaw(packState& s, manifestLine const& l)
     s.packer.add(bytes.data(), bytes.size(), t);
 }
 
+// Dialog and menu sources compiled into definitions; an optional version
+// overrides the source's own.
+template <tocEntry::scObjType type>
+void packDefinition(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 2);
+    int version = l.words.size() > 2 ? static_cast<int>(number(l, l.words[2], 1, 11)) : 0;
+    std::string file = s.source(l.words[1]);
+    std::vector<unsigned char> bytes = readFile(file);
+    std::string text(bytes.begin(), bytes.end());
+    std::vector<unsigned char> payload;
+    try {
+        payload = type == tocEntry::dialog ? suidialog::compileDialog(text, file, version)
+                                           : suidialog::compileMenu(text, file, version);
+    } catch (suidialog::dialogSourceError const& e) {
+        fail(l.where + e.what());
+    }
+    s.packer.add(payload.data(), payload.size(), type);
+}
+
 // The font file, then its 44-byte descriptor naming it.
 void packTrueType(packState& s, manifestLine const& l)
 {
@@ -616,6 +637,8 @@ keyword const kKeywords[] = {
     // (a "truetype" line adds the file and its descriptor).
     {"fontfile", packFileAs<tocEntry::ttFontFile>, true},
     {"truetype", packTrueType, true},
+    {"dialog", packDefinition<tocEntry::dialog>, true},
+    {"menu", packDefinition<tocEntry::menu>, true},
 };
 
 keyword const& keywordOf(manifestLine const& l)

@@ -17,6 +17,7 @@
 
 namespace Qor {
 
+class mDataInput;
 class mDialog;
 
 class mCtl : public mCompLayer {
@@ -77,6 +78,14 @@ public:
     void plugIn(mDialog* dlg);
     void setImage(mBitmap* image);
     void setThemeData(mThemeData* data);
+
+    // One control's record of a dialog definition, and the state of one
+    // definition being read (mDialogDef.h).
+    struct sc_ctl_common;
+    struct scase_load;
+    // Reads one common record; the caller puts the version in first. False
+    // on short data.
+    static bool internalLoadCtlData(mDataInput& in, sc_ctl_common& c);
 
     ctlType getKind() const { return kind; }
     mTheme* getTheme() const { return theme; }

@@ -13,6 +13,7 @@
 namespace Qor {
 
 class mDialog;
+class mSuitCase;
 
 // Tells its dialog when the application is activated or deactivated.
 class DialogEvHandler : public mEvHandler {
@@ -60,6 +61,12 @@ public:
     ~mDialog() override;
 
     virtual bool validateResize(mSize<short> const& s);
+    // Fills this dialog from the archive's dialog definition (type 10); with
+    // `deferred` the caller activates it. Throws QorvaError on bad data; the
+    // children made before the error stay.
+    void populateFromSCase(mSuitCase& archive, int entry, bool deferred);
+    // Reads one child record with its subtree; false when it is invalid.
+    static bool createChildCtl(mDataInput& in, mCtl* parent, scase_load& load);
     bool handleCtlEvent(mLayer* ctl, int code) override = 0;
 
     static void setActive(mDialog* dlg);
@@ -107,6 +114,8 @@ protected:
     void dragTo(mPoint<short> p);
     void resizeTo(mPoint<short> p);
     void startOperation(mPoint<short> p, int code);
+    // Applies a definition's record for the dialog itself.
+    void applyDefinition(sc_ctl_common const& c, scase_load& load);
 
     mPoint<short> pressPoint;
     int hitCode = 0;

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "mGeometry.h"
@@ -154,6 +155,9 @@ public:
 
     int getCount() const { return count; }
     tocEntry const* getEntry(int index) const;
+    // The path of the file the archive was opened from; empty for one read
+    // from a stream.
+    std::string getFilePath() const;
 
     // --- for the object loaders ---------------------------------------------------
     bool validIndex(int index) const { return index >= 0 && index < count; }

@@ -19,6 +19,7 @@
 
 #include "mError.h"
 #include "mLZSS.h"
+#include "mFile.h"
 #include "mStream.h"
 
 namespace Qor {
@@ -168,6 +169,12 @@ mSuitCase::mSuitCase(char const* path) : count(0), toc(nullptr), input(nullptr)
         delete input;
         throw;
     }
+}
+
+std::string mSuitCase::getFilePath() const
+{
+    auto const* f = dynamic_cast<mFile const*>(input);
+    return f && f->getPath() ? std::string(f->getPath()) : std::string();
 }
 
 mSuitCase::mSuitCase(mDataInput* in) : count(0), toc(nullptr), input(in)
