@@ -1,7 +1,6 @@
 // Fixtures for the edit-family tests: a fixed-pitch font whose glyphs are
-// solid blocks (so pixels show where each character went), a theme that
-// lays out and draws edits with the standard theme's edit branch, and a
-// dialog that records the control events of its children.
+// solid blocks (so pixels show where each character went), the standard
+// theme, and a dialog that records the control events of its children.
 #pragma once
 
 #include <string>
@@ -10,7 +9,7 @@
 #include "ctlKit.h"
 #include "mAlphaMap.h"
 #include "mEditCtl.h"
-#include "mStdEditTheme.h"
+#include "mStdTheme.h"
 
 namespace edittest {
 
@@ -42,34 +41,14 @@ inline Qor::mFont* monoFont()
     return f;
 }
 
-// Edits through the standard theme's edit branch, anything else as the
-// dialog parts of the control kit.
-struct editTheme : Qor::mStdEditTheme {
-    void render(mCtl* c, mBitmap& t, mPoint<short> const& o, mRect<short> const& clip) override
-    {
-        if (isEditKind(c))
-            renderEdit(static_cast<mEnhEditCtl*>(c), t, o, clip);
-    }
-    void internalCalcLayout(mCtl* c) override
-    {
-        if (isEditKind(c))
-            layoutEdit(static_cast<mEnhEditCtl*>(c));
-        else
-            parts().internalCalcLayout(c);
-    }
-    int internalHitTest(mCtl* c, mPoint<short> const& p) override { return parts().internalHitTest(c, p); }
-    void renderListItem(Qor::mListCtl*, mBitmap&, mRect<short>&, Qor::mLItem*, bool) override {}
-    void renderPopupItem(Qor::mPopup*, mBitmap&, mRect<short>&, Qor::mLItem*, bool) override {}
-    short calcListItemHeight(Qor::mList*, Qor::mLItem*) override { return 0; }
-};
-
-inline editTheme& edTheme()
+// The standard theme, shared for the whole program.
+inline Qor::mStdTheme& edTheme()
 {
-    static editTheme* t = new editTheme;   // shared for the whole program
+    static auto* t = new Qor::mStdTheme;
     return *t;
 }
 
-// A dialog in the edit theme with the mono font; records "id code" of every
+// A dialog in the standard theme with the mono font; records "id code" of every
 // control event that reaches it.
 struct recDlg : mDialog {
     explicit recDlg(mRect<short> r, std::uint32_t attr = 0)
