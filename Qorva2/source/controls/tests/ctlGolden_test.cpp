@@ -38,7 +38,7 @@ struct stdDlg : mDialog {
 
 // A picture of w x h: a vertical blend between two colours with a border,
 // its top-left 3 x 3 corner transparent.
-[[maybe_unused]] mBitmap* picture(short w, short h, std::uint32_t top, std::uint32_t bottom)
+mBitmap* picture(short w, short h, std::uint32_t top, std::uint32_t bottom)
 {
     mBitmap* b = mBitmap::create(mSize<short>(w, h), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
     for (short y = 0; y < h; y++)
@@ -146,5 +146,73 @@ TEST_F(Golden, StandardThemeKinds)
     for (Kind const& k : kinds) {
         SCOPED_TRACE(k.name);
         drawKind(*this, k, "std");
+    }
+}
+
+namespace {
+
+// The pictures of the image-theme controls, made once.
+struct pictures {
+    mBitmap* up = picture(50, 22, 0xFFE0E0F0u, 0xFF9090C0u);
+    mBitmap* down = picture(50, 22, 0xFF9090C0u, 0xFFE0E0F0u);
+    mBitmap* off = picture(50, 22, 0xFFB0B0B0u, 0xFF909090u);
+    mBitmap* offDown = picture(50, 22, 0xFF909090u, 0xFFB0B0B0u);
+    mBitmap* box = picture(14, 14, 0xFFFFFFFFu, 0xFFC0C0C0u);
+    mBitmap* boxOn = picture(14, 14, 0xFF40A040u, 0xFF206020u);
+    mBitmap* listBg = picture(70, 60, 0xFFF8F0D0u, 0xFFE0D0A0u);
+    mBitmap* track = picture(60, 12, 0xFFA0A0A0u, 0xFFD0D0D0u);
+    mBitmap* thumb = picture(10, 16, 0xFF3060C0u, 0xFF102040u);
+    mBitmap* arrowA = picture(12, 14, 0xFFC04040u, 0xFF602020u);
+    mBitmap* arrowB = picture(12, 14, 0xFF40C040u, 0xFF206020u);
+    ~pictures()
+    {
+        for (mBitmap* b : {up, down, off, offDown, box, boxOn, listBg, track, thumb, arrowA, arrowB})
+            b->release();
+    }
+};
+
+} // namespace
+
+TEST_F(Golden, ImageThemeKinds)
+{
+    disp.setSize(mSize<short>(400, 140));
+    disp.back->release();
+    disp.back = mBitmap::create(mSize<short>(400, 140), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
+    pictures p;
+    Kind const kinds[] = {
+        {"push", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mPushButton(id, d, 0, r, 0, *p.up, *p.down, *p.off, *p.offDown);
+         }},
+        {"check", 14, 14, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::m2StateButton(id, d, 0, r, 0, *p.box, *p.boxOn, *p.box, *p.boxOn);
+         }},
+        {"static", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mStaticCtl(id, d, 0, r, 0, *p.up);
+         }},
+        {"list", 70, 60, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             auto* l = new Qor::mListCtl(id, d, 0, r, 0, *p.listBg);
+             for (char const* t : {"Apple", "Banana", "Cherry"})
+                 l->insert(0, t, nullptr, -1);
+             l->selectItemAtPos(1, Qor::mList::smSelect, false, false);
+             return l;
+         }},
+        {"hscroll", 84, 16, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mScrollBar(id, d, 0, r, true, p.track, p.thumb, p.arrowA, p.arrowB, 1, 10, 30,
+                                        100, 0);
+         }},
+        {"slider", 60, 16, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mSliderCtl(id, d, 0, r, true, p.track, p.thumb, 5, 40, 100, 0);
+         }},
+        {"miniscroll", 24, 14, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mMiniScroll(id, d, 0, r, true, p.arrowA, p.arrowB, 1, 5, 3, 10, 0);
+         }},
+        {"radio-plain", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             // Without images a radio button keeps the standard look.
+             return new Qor::mRadioButton(id, d, 0, r, "One", 0, mCtl::stdImgTheme);
+         }},
+    };
+    for (Kind const& k : kinds) {
+        SCOPED_TRACE(k.name);
+        drawKind(*this, k, "img");
     }
 }

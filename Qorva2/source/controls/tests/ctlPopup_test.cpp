@@ -1,0 +1,364 @@
+// Popup menus: placement on the display, choosing by press-drag-release and
+// by click, dismissal, and menu definitions read from an archive entry of
+// type 11, with every reader error and names from the data refused unless
+// plain.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../core/tests/coreTestApp.h"
+#include "ctlKit.h"
+#include "mError.h"
+#include "mFont.h"
+#include "mPopup.h"
+#include "mSlider.h"
+#include "mSuitCase.h"
+
+using namespace ctltest;
+using Qor::mLItem;
+using Qor::mMouseEvent;
+using Qor::mPopup;
+
+namespace {
+::testing::Environment* const appEnv =
+    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_popups"));
+
+struct Popups : DisplayTest {
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        disp.setSize(mSize<short>(320, 240));
+    }
+    void TearDown() override
+    {
+        DisplayTest::TearDown();
+        Qor::mApp::app->handleEvent();
+    }
+    mPopup* fruit()
+    {
+        auto* m = new mPopup(40, &disp, 0, mColorSpec(0xFFD0D0D0u), nullptr);
+        m->insert(1, "Apple", nullptr, -1);
+        m->insertSeparator(-1);
+        m->insert(2, "Pear|^P", nullptr, -1);
+        return m;
+    }
+    int rowCentre(mPopup* m, int row)
+    {
+        int y = m->getPosition().y + m->getInsets().top;
+        for (int i = 0; i < row; i++)
+            y += m->getItem(i)->size.height;
+        return y + m->getItem(row)->size.height / 2;
+    }
+    void at(int type, int x, int y, Qor::mEvent::mouseButtonState b = Qor::mEvent::mbLeft)
+    {
+        mPoint<short> p(static_cast<short>(x), static_cast<short>(y));
+        mMouseEvent e(static_cast<mMouseEvent::mouseEvType>(type), b, Qor::mEvent::kqNone, x, y, false,
+                      disp.findLayer(p));
+        disp.handleMouse(e);
+    }
+};
+
+// --- menu definitions --------------------------------------------------------------------
+
+struct bytes {
+    std::string b;
+    void u8(int v) { b += static_cast<char>(v); }
+    void u16(int v)
+    {
+        u8(v & 0xFF);
+        u8((v >> 8) & 0xFF);
+    }
+    void u32(std::uint32_t v)
+    {
+        u16(static_cast<int>(v & 0xFFFF));
+        u16(static_cast<int>(v >> 16));
+    }
+    void str(std::string const& s)
+    {
+        u8(static_cast<int>(s.size()));
+        b += s;
+    }
+};
+
+struct menuDef {
+    int kind = 9, version = 6, fontPresent = 0;
+    std::string fontArchive;   // kind-0 font record
+    int themePresent = 0;
+    std::string plugIn;
+    int fontSelector = 0, stdFont = 0xFFFF, themeSelector = 0xFFFF, reserved = 0;
+    std::vector<std::pair<int, std::string>> items{{1, "Open"}, {0, ""}, {2, "Quit|^Q"}};
+    std::size_t cut = 0;   // bytes taken off the end
+
+    std::string build() const
+    {
+        bytes o;
+        o.u16(kind);
+        o.u16(version);
+        o.u16(fontPresent);
+        if (fontPresent == 1) {
+            if (version == 11)
+                o.u8(0);
+            o.str(fontArchive);
+            o.u16(3);
+            o.u16(0);
+        }
+        o.u16(themePresent);
+        if (themePresent == 1) {
+            o.u16(0);
+            o.u8(1);
+            o.str(plugIn);
+            o.str("");
+        }
+        int words = version < 4 ? 15 : 19;
+        for (int i = 0; i < words; i++) {
+            int w = i == 0 ? 77 : i == 7 ? themeSelector : i == 9 ? fontSelector : i == 11 ? stdFont : 0;
+            o.u16(w);
+        }
+        o.u32(0);
+        o.u32(0xFF336699u);
+        o.u8(1);
+        o.u8(1);
+        o.u8(0);
+        if (version >= 2)
+            o.u8(0);
+        o.u16(reserved);
+        o.u16(static_cast<int>(items.size()));
+        for (auto const& [id, text] : items) {
+            o.u16(0);
+            o.u16(id);
+            o.str(text);
+        }
+        return o.b.substr(0, o.b.size() - cut);
+    }
+};
+
+// An archive with the definition at entry 1 (entry 0 is another kind).
+struct defArchive {
+    explicit defArchive(std::string const& def)
+    {
+        path = coretest::home() + "/menu" + std::to_string(++serial) + ".sui";
+        {
+            Qor::mSuitCasePacker p(path.c_str());
+            p.add("x", 1, Qor::tocEntry::rawData);
+            p.add(def.data(), def.size(), Qor::tocEntry::menu);
+            p.finish();
+        }
+        archive = new Qor::mSuitCase(path.c_str());
+    }
+    ~defArchive() { delete archive; }
+    Qor::mSuitCase* archive;
+    std::string path;
+    static inline int serial = 0;
+};
+
+std::string readError(menuDef const& d, int entry = 1, std::int32_t* value = nullptr)
+{
+    defArchive a(d.build());
+    try {
+        mPopup m(*a.archive, entry, Qor::mApp::display);
+    } catch (Qor::mError const& e) {
+        if (value)
+            *value = e.getValue();
+        return e.getMessage();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST_F(Popups, PlacementKeepsTheMenuOnTheDisplay)
+{
+    mPopup* m = fruit();
+    struct Case {
+        char const* name;
+        std::uint32_t flags;
+        int px, py;
+        int x, y;   // -1: right or bottom edge at the point
+    } const cases[] = {
+        {"top-left at the point", 0x11, 50, 40, 50, 40},
+        {"bottom-right at the point", 0x22, 200, 200, -1, -1},
+        {"upper half opens below", 0x41, 50, 40, 50, 40},
+        {"lower half opens above", 0x41, 50, 200, 50, -1},
+        {"pushed back from the right edge", 0x11, 310, 40, -2, 40},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        m->showMenu(c.flags, mPoint<short>(static_cast<short>(c.px), static_cast<short>(c.py)));
+        mRect<short> b = m->getBounds();
+        EXPECT_EQ(b.width, m->getMenuWidth());
+        if (c.x == -1)
+            EXPECT_EQ(b.right(), c.px);
+        else if (c.x == -2)
+            EXPECT_EQ(b.right(), 320);
+        else
+            EXPECT_EQ(b.x, c.x);
+        if (c.y == -1)
+            EXPECT_EQ(b.bottom(), c.py);
+        else
+            EXPECT_EQ(b.y, c.y);
+        EXPECT_EQ(m->getSelectedIndex(), -1);
+        m->setVisible(false);
+    }
+    delete m;
+}
+
+TEST_F(Popups, TallMenuIsCutToTheDisplayAndScrolls)
+{
+    auto* m = new mPopup(41, &disp, 0, mColorSpec(0xFFD0D0D0u), nullptr);
+    for (int i = 0; i < 40; i++)
+        m->insert(static_cast<std::uint32_t>(i + 1), ("Item " + std::to_string(i)).c_str(), nullptr, -1);
+    m->showMenu(0x11, mPoint<short>(10, 100));
+    EXPECT_EQ(m->getBounds().y, 0);
+    EXPECT_EQ(m->getBounds().height, 240);
+    EXPECT_TRUE(m->isLastPartial());
+    ASSERT_NE(m->getScrollBar(), nullptr);
+    EXPECT_TRUE(m->getScrollBar()->isVisible());
+    delete m;
+}
+
+TEST_F(Popups, ChoosingAndDismissing)
+{
+    ctlSpy spy;
+    mPopup* m = fruit();
+    // Opened by a press elsewhere: its release keeps the menu open.
+    m->showMenu(0x11, mPoint<short>(60, 50));
+    int x = 70;
+    at(mMouseEvent::meLeftUp, 20, 20);
+    EXPECT_TRUE(m->isVisible());
+    // A click on an item chooses it.
+    at(mMouseEvent::meLeftDown, x, rowCentre(m, 2));
+    at(mMouseEvent::meLeftUp, x, rowCentre(m, 2));
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(m->getSelected(), 2u);
+    EXPECT_NE(std::find(spy.events.begin(), spy.events.end(), "40 2"), spy.events.end());
+
+    // A separator is never chosen; a click outside dismisses with 3.
+    spy.events.clear();
+    m->showMenu(0x11, mPoint<short>(60, 50));
+    at(mMouseEvent::meLeftUp, 20, 20);
+    at(mMouseEvent::meLeftDown, x, rowCentre(m, 1));
+    at(mMouseEvent::meLeftUp, x, rowCentre(m, 1));
+    EXPECT_EQ(m->getSelectedIndex(), -1);
+    m->showMenu(0x11, mPoint<short>(60, 50));
+    at(mMouseEvent::meLeftUp, 20, 20);
+    spy.events.clear();
+    at(mMouseEvent::meLeftDown, 5, 5);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_NE(std::find(spy.events.begin(), spy.events.end(), "40 3"), spy.events.end());
+
+    // With the right button held when it opened, its release over an item chooses.
+    spy.events.clear();
+    m->showMenu(0x11, mPoint<short>(60, 50));
+    at(mMouseEvent::meMove, x, rowCentre(m, 0), Qor::mEvent::mbRight);
+    at(mMouseEvent::meRightUp, x, rowCentre(m, 0), Qor::mEvent::mbNone);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(m->getSelected(), 1u);
+    delete m;
+}
+
+TEST_F(Popups, ItemSizes)
+{
+    mPopup* m = fruit();
+    m->layoutMenu();
+    Qor::mFont* f = Qor::mApp::app->getDefaultFont();
+    ASSERT_NE(f, nullptr);
+    char check[2] = {static_cast<char>(0x80), 0};
+    char shortcut[3] = {static_cast<char>(0x81), 'P', 0};
+    int want = f->getWidth("Pear", 4, 1) + 2 * f->getWidth(check, 1, 0) + f->getWidth("   ", 3, 0) +
+               f->getWidth(shortcut, 2, 1) + 6;
+    EXPECT_EQ(m->getItem(2)->size.width, want);
+    EXPECT_EQ(m->getItem(1)->size.width, 8);
+    EXPECT_EQ(m->getItem(1)->size.height, 4);
+    EXPECT_EQ(m->getItem(1)->attrib & 0xA, 0xA);
+    delete m;
+}
+
+TEST_F(Popups, DefinitionIsRead)
+{
+    menuDef d;
+    defArchive a(d.build());
+    mPopup m(*a.archive, 1, &disp);
+    EXPECT_EQ(m.getId(), 77u);
+    EXPECT_EQ(std::uint32_t(m.getColor()), 0xFF336699u);
+    ASSERT_EQ(m.getCount(), 3);
+    EXPECT_EQ(m.getItem(0)->text, "Open");
+    EXPECT_EQ(m.getItem(1)->attrib & (mLItem::iaSeparator | mLItem::iaDisabled),
+              mLItem::iaSeparator | mLItem::iaDisabled);
+    EXPECT_EQ(m.getItem(2)->id, 2u);
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(m.getFont(), Qor::mApp::app->getDefaultFont());
+}
+
+TEST_F(Popups, StandardFontFromVersionSix)
+{
+    for (int version : {5, 6}) {
+        SCOPED_TRACE(version);
+        menuDef d;
+        d.version = version;
+        d.stdFont = 2;
+        defArchive a(d.build());
+        mPopup m(*a.archive, 1, &disp);
+        if (version == 5)
+            EXPECT_EQ(m.getFont(), Qor::mApp::app->getDefaultFont());
+        else
+            EXPECT_NE(m.getFont(), Qor::mApp::app->getDefaultFont());
+    }
+}
+
+TEST_F(Popups, DefinitionErrors)
+{
+    struct Case {
+        char const* name;
+        void (*edit)(menuDef&);
+        int entry;
+        char const* message;
+        std::int32_t value;
+    } const cases[] = {
+        {"not a menu entry", [](menuDef&) {}, 0, "Invalid SuitCase menu entry!", 0},
+        {"no entry", [](menuDef&) {}, 9, "Invalid SuitCase menu entry!", 9},
+        {"kind 5", [](menuDef& d) { d.kind = 5; }, 1, "Invalid SuitCase menu data!", 1},
+        {"version 0", [](menuDef& d) { d.version = 0; }, 1, "Invalid SuitCase menu data!", 1},
+        {"version 12", [](menuDef& d) { d.version = 12; }, 1, "Invalid SuitCase menu data!", 1},
+        {"font present 2", [](menuDef& d) { d.fontPresent = 2; }, 1, "Invalid SuitCase menu data!", 1},
+        {"cut short", [](menuDef& d) { d.cut = 9; }, 1, "Invalid SuitCase menu data!", 1},
+        {"reserved word 1", [](menuDef& d) { d.reserved = 1; }, 1, "Invalid menu data in suitcase", 1},
+        {"font selector 2 without a record", [](menuDef& d) { d.fontSelector = 2; }, 1,
+         "Menu def missing external font!", 1},
+        {"font selector 7", [](menuDef& d) { d.fontSelector = 7; }, 1, "Bad dialog data", 0},
+        {"missing font archive", [](menuDef& d) { d.fontPresent = 1; d.fontArchive = "nofonts.sui"; }, 1,
+         "Bad menu external Font reference", 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        menuDef d;
+        c.edit(d);
+        std::int32_t value = -1;
+        EXPECT_EQ(readError(d, c.entry, &value), c.message);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+TEST_F(Popups, NamesFromTheDataMustBePlain)
+{
+    // A font archive named with a path is looked up by its last part only;
+    // "..", "/" at the end and such are refused like a missing file.
+    std::string lib = coretest::home() + "/x.sui";
+    for (char const* name : {"../x.sui", "/etc/x", "a/b.sui", "..", "dir/"}) {
+        SCOPED_TRACE(name);
+        menuDef d;
+        d.fontPresent = 1;
+        d.fontArchive = name;
+        EXPECT_EQ(readError(d), "Bad menu external Font reference");
+    }
+    // A plug-in theme by a name that is not plain gives no theme: the menu
+    // keeps the standard one.
+    menuDef d;
+    d.themePresent = 1;
+    d.plugIn = "../evil";
+    d.themeSelector = 0;
+    defArchive a(d.build());
+    mPopup m(*a.archive, 1, &disp);
+    EXPECT_EQ(m.getTheme(), mCtl::stdTheme);
+}

@@ -1,0 +1,253 @@
+// Scroll bars, sliders and mini scrolls under scripted mouse input and the
+// manual clock: part geometry, step and page presses with their events, the
+// auto-repeat schedule, thumb drags, and value arithmetic that large
+// definition values cannot overflow.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "../../core/tests/coreTestApp.h"
+#include "ctlKit.h"
+#include "mSlider.h"
+#include "mStdTheme.h"
+
+using namespace ctltest;
+using Qor::mMiniScroll;
+using Qor::mScrollBar;
+using Qor::mSlider;
+using Qor::mSliderCtl;
+
+namespace {
+::testing::Environment* const appEnv =
+    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_sliders"));
+
+constexpr mColorSpec grey(0xFFC0C0C0u);
+
+struct Sliders : DisplayTest {
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        disp.setSize(mSize<short>(300, 200));
+        dlg = new testDlg(1, R(0, 0, 200, 150));
+        dlg->setVisible(true);
+    }
+    void TearDown() override
+    {
+        delete dlg;
+        DisplayTest::TearDown();
+        Qor::mApp::app->handleEvent();
+    }
+    static void tick(std::uint32_t ms)
+    {
+        coretest::clock()->advance(ms);
+        Qor::mApp::app->handleEvent();
+    }
+    void press(int x, int y, Qor::mEvent::keyQualState q = Qor::mEvent::kqNone)
+    {
+        mPoint<short> p(static_cast<short>(x), static_cast<short>(y));
+        Qor::mMouseEvent e(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, q, x, y, false,
+                           disp.findLayer(p));
+        disp.handleMouse(e);
+    }
+    testDlg* dlg = nullptr;
+};
+
+bool same(mRect<short> a, mRect<short> b)
+{
+    return a == b;
+}
+
+} // namespace
+
+TEST_F(Sliders, StandardGeometry)
+{
+    // A framed-off horizontal bar 100 x 16 at (10, 20): arrows of 16 at both
+    // ends, a track of 68, a thumb of 68 * 10 / 110 = 6 at the minimum.
+    auto* bar = new mScrollBar(5, dlg, 0, R(10, 20, 100, 16), true, grey, nullptr, 1, 10, 0, 100, 0);
+    bar->setAttrib(mCtl::caNoFrame);
+    bar->internalCalcLayout();
+    EXPECT_TRUE(same(bar->secondArrow, R(10, 20, 16, 16)));
+    EXPECT_TRUE(same(bar->track, R(26, 20, 68, 16)));
+    EXPECT_TRUE(same(bar->firstArrow, R(94, 20, 16, 16)));
+    EXPECT_TRUE(same(bar->thumb, R(26, 20, 6, 16)));
+    bar->setPageStep(1);   // 68 * 1 / 101 = 0 becomes the minimum 6
+    bar->internalCalcLayout();
+    EXPECT_EQ(bar->thumb.width, 6);
+    bar->setValue(100);
+    bar->internalCalcLayout();
+    EXPECT_EQ(bar->thumb.x, 26 + 68 - 6);
+
+    // A vertical slider at its maximum has its thumb at the top.
+    auto* s = new mSliderCtl(6, dlg, 0, R(150, 10, 20, 100), false, grey, nullptr, 5, 100, 100, 0);
+    EXPECT_EQ(s->thumb.y, 10);
+    EXPECT_EQ(s->thumb.height, 12);
+    s->setValue(10);
+    s->setMin(60);   // the value follows the new minimum
+    EXPECT_EQ(s->getValue(), 60);
+
+    // A vertical mini scroll: first arrow on top, the second below.
+    auto* m = new mMiniScroll(7, dlg, 0, R(120, 60, 16, 24), false, grey, nullptr, 1, 5, 0, 10, 0);
+    m->internalCalcLayout();
+    EXPECT_TRUE(same(m->firstArrow, R(122, 62, 12, 10)));
+    EXPECT_TRUE(same(m->secondArrow, R(122, 72, 12, 10)));
+}
+
+TEST_F(Sliders, PressesStepAndReport)
+{
+    ctlSpy spy;
+    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, 1, 10, 50, 100, 0);
+    bar->setAttrib(mCtl::caNoFrame);
+    bar->internalCalcLayout();
+    struct Case {
+        char const* name;
+        int x;
+        Qor::mEvent::keyQualState q;
+        int value;
+        char const* event;
+    } const cases[] = {
+        {"first arrow adds a line", 100, Qor::mEvent::kqNone, 51, "5 0"},
+        {"shift on the first arrow adds a page", 100, Qor::mEvent::kqShift, 60, "5 1"},
+        {"second arrow takes a line", 15, Qor::mEvent::kqNone, 49, "5 2"},
+        {"shift on the second arrow takes a page", 15, Qor::mEvent::kqShift, 40, "5 3"},
+        {"track beyond the thumb adds a page", 90, Qor::mEvent::kqNone, 60, "5 1"},
+        {"track before the thumb takes a page", 30, Qor::mEvent::kqNone, 40, "5 3"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->setValue(50);
+        bar->internalCalcLayout();
+        spy.events.clear();
+        press(c.x, 48, c.q);
+        mouse(disp, Qor::mMouseEvent::meLeftUp, c.x, 48);
+        EXPECT_EQ(bar->getValue(), c.value);
+        EXPECT_EQ(spy.events, std::vector<std::string>{c.event});
+    }
+    // At the maximum the press still reports; the value stays.
+    bar->setValue(100);
+    bar->internalCalcLayout();
+    spy.events.clear();
+    press(100, 48);
+    mouse(disp, Qor::mMouseEvent::meLeftUp, 100, 48);
+    EXPECT_EQ(bar->getValue(), 100);
+    EXPECT_EQ(spy.events, std::vector<std::string>{"5 0"});
+    // A disabled bar ignores the press.
+    bar->setEnabled(false);
+    spy.events.clear();
+    press(15, 48);
+    EXPECT_TRUE(spy.events.empty());
+    EXPECT_EQ(disp.getCapture(), nullptr);
+}
+
+TEST_F(Sliders, HeldArrowRepeatsOnSchedule)
+{
+    ctlSpy spy;
+    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, 1, 10, 0, 10000, 0);
+    bar->setAttrib(mCtl::caNoFrame);
+    bar->internalCalcLayout();
+    press(100, 48);
+    std::vector<int> changes{0};
+    std::int32_t last = bar->getValue();
+    for (int t = 10; t <= 1300; t += 10) {
+        tick(10);
+        if (bar->getValue() != last) {
+            changes.push_back(t);
+            last = bar->getValue();
+        }
+    }
+    std::vector<int> want{0, 500, 700, 800, 900, 1000, 1100, 1150, 1200, 1210};
+    for (int t = 1220; t <= 1300; t += 10)
+        want.push_back(t);
+    EXPECT_EQ(changes, want);
+
+    // Off the arrow the repeats pause; back on it they go on.
+    mouse(disp, Qor::mMouseEvent::meMove, 50, 48);
+    std::int32_t paused = bar->getValue();
+    tick(10);
+    tick(10);
+    EXPECT_EQ(bar->getValue(), paused);
+    mouse(disp, Qor::mMouseEvent::meMove, 100, 48);
+    tick(10);
+    EXPECT_EQ(bar->getValue(), paused + 1);
+    mouse(disp, Qor::mMouseEvent::meLeftUp, 100, 48);
+    EXPECT_EQ(bar->getRepeatTimer(), nullptr);
+    tick(10);
+    EXPECT_EQ(bar->getValue(), paused + 1);
+}
+
+TEST_F(Sliders, ThumbDrags)
+{
+    ctlSpy spy;
+    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, 1, 10, 0, 100, 0);
+    bar->setAttrib(mCtl::caNoFrame);
+    bar->internalCalcLayout();
+    int span = bar->track.width - bar->thumb.width;
+    int x0 = bar->thumb.x + 2;
+    press(x0, 48);
+    EXPECT_EQ(spy.events, std::vector<std::string>{"5 4"});
+    mouse(disp, Qor::mMouseEvent::meMove, x0 + span, 48);
+    EXPECT_EQ(bar->getValue(), 100);
+    mouse(disp, Qor::mMouseEvent::meMove, x0 + span + 40, 48);   // beyond clamps
+    EXPECT_EQ(bar->getValue(), 100);
+    mouse(disp, Qor::mMouseEvent::meLeftUp, x0 + span + 40, 48);
+    EXPECT_EQ(spy.events.back(), "5 5");
+    EXPECT_EQ(spy.events[1], "5 6");
+
+    // Upward on a vertical slider raises the value.
+    auto* s = new mSliderCtl(6, dlg, 0, R(150, 10, 20, 112), false, grey, nullptr, 5, 0, 100, 0);
+    s->internalCalcLayout();
+    int y0 = s->thumb.y + 3;
+    press(160, y0);
+    mouse(disp, Qor::mMouseEvent::meMove, 160, y0 - 50);
+    EXPECT_EQ(s->getValue(), 50);
+    mouse(disp, Qor::mMouseEvent::meLeftUp, 160, y0 - 50);
+}
+
+TEST_F(Sliders, LargeValuesNeverOverflow)
+{
+    // Ranges past 32 bits: the step, the drag and the thumb position are
+    // computed wide and clamped.
+    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, INT_MAX, INT_MAX,
+                               INT_MAX - 1, INT_MAX, INT_MIN);
+    bar->setAttrib(mCtl::caNoFrame);
+    bar->internalCalcLayout();
+    EXPECT_GE(bar->thumb.x, bar->track.x);
+    EXPECT_LE(bar->thumb.right(), bar->track.right());
+    EXPECT_EQ(bar->clampedStep(INT_MAX), INT_MAX);
+    bar->setValue(INT_MIN + 1);
+    EXPECT_EQ(bar->clampedStep(-static_cast<std::int64_t>(INT_MAX)), INT_MIN);
+    EXPECT_EQ(mSlider::thumbOffset(68, 6, INT_MAX, INT_MIN, INT_MAX, true), 62);
+    EXPECT_EQ(mSlider::thumbOffset(68, 6, 0, INT_MIN, INT_MAX, true), 31);
+    // Where 32 bits suffice the results are the plain ones.
+    EXPECT_EQ(mSlider::thumbOffset(68, 6, 30, 0, 100, true), 62 * 30 / 100);
+    EXPECT_EQ(mSlider::thumbOffset(68, 6, 30, 0, 100, false), 62 * 70 / 100);
+
+    // A page of -(max - min) makes the thumb's denominator 0: the minimum thumb.
+    auto* odd = new mScrollBar(6, dlg, 0, R(10, 80, 100, 16), true, grey, nullptr, 1, -100, 0, 100, 0);
+    odd->setAttrib(mCtl::caNoFrame);
+    odd->internalCalcLayout();
+    EXPECT_EQ(odd->thumb.width, 6);
+    // Pressing the track with that page steps without overflow.
+    EXPECT_EQ(odd->clampedStep(-100), 0);
+}
+
+TEST_F(Sliders, ImagesSwitchToTheImageTheme)
+{
+    mBitmap* img[4];
+    short w[4] = {60, 10, 12, 12};
+    for (int i = 0; i < 4; i++)
+        img[i] = mBitmap::create(mSize<short>(w[i], static_cast<short>(14 + i)), mColorSpec(0xFF808080u),
+                                 mBitmap::pf32Bit, nullptr);
+    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, 1, 10, 0, 100, 0);
+    bar->setImages(img[0], img[1], img[2], nullptr);   // three of four: still standard
+    EXPECT_EQ(bar->getTheme(), mCtl::stdTheme);
+    bar->setImages(nullptr, nullptr, nullptr, img[3]);
+    EXPECT_EQ(bar->getTheme(), mCtl::stdImgTheme);
+    // Second arrow, track, first arrow from the left; as high as the tallest.
+    EXPECT_EQ(bar->getSize().width, 12 + 60 + 12);
+    EXPECT_EQ(bar->getSize().height, 17);
+    EXPECT_EQ(bar->track.x, 10 + 12);
+    EXPECT_EQ(bar->firstArrow.x, 10 + 12 + 60);
+    for (mBitmap* b : img)
+        b->release();
+}
