@@ -1,0 +1,26 @@
+// The dialog demo's gallery: one dialog holding a control of every kind,
+// drawn in the standard theme or, with pictures made here, the image theme.
+#pragma once
+
+#include "mDialog.h"
+
+namespace gallery {
+
+class galleryDlg : public Qor::mDialog {
+public:
+    explicit galleryDlg(bool images);
+    ~galleryDlg() override;
+    // Prints every control event as "event <id> <code>" and opens the menu
+    // when its button is pressed.
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+
+private:
+    void addButtons(bool images);
+    void addLists(bool images);
+    void addSliders(bool images);
+    void addTexts();
+
+    class Qor::mPopup* menu = nullptr;
+};
+
+} // namespace gallery
