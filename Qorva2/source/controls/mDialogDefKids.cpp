@@ -8,6 +8,10 @@
 #include "mDialogDef.h"
 #include "mEnhEditCtl.h"
 #include "mError.h"
+#include "mList.h"
+#include "mNumEdit.h"
+#include "mSlider.h"
+#include "mTabset.h"
 #include "mStatic.h"
 #include "mStream.h"
 #include "mSuitCase.h"
@@ -211,6 +215,108 @@ mCtl* makeStandIn(making& m)
                         m.held.font);
 }
 
+mCtl* makeNumEdit(making& m)
+{
+    constexpr mColorSpec black(0xFF000000u);
+    std::int32_t const* n = m.r.nums;
+    if (m.selector() == 0xFFFF)
+        return new mNumEdit(m.id(), m.parent, m.priority(), m.rect(), black, n[0], n[1], n[2], n[3], n[4],
+                            m.colour(), m.held.font);
+    return new mNumEdit(m.id(), m.parent, m.priority(), m.rect(), black,
+                        m.selector() == 0xFFFE ? nullptr : m.held.theme, n[0], n[1], n[2], n[3], n[4]);
+}
+
+mCtl* makeList(making& m)
+{
+    std::uint32_t a = m.c().attrib;
+    if (m.selector() == 0xFFFE) {
+        if (mBitmap* img = m.common()) {
+            m.viaImages = true;
+            return new mListCtl(m.id(), m.parent, m.priority(), m.rect(), a, *img);
+        }
+    } else if (m.selector() != 0xFFFF) {
+        return new mListCtl(m.id(), m.parent, m.priority(), m.rect(), a, m.held.theme);
+    }
+    return new mListCtl(m.id(), m.parent, m.priority(), m.rect(), a, m.colour(), m.held.font);
+}
+
+// Scroll bar pictures: common, third, first, second reference.
+mCtl* makeScrollBar(making& m)
+{
+    std::int32_t const* n = m.r.nums;
+    bool h = (m.c().attrib & mSlider::saHorizontal) != 0;
+    if (m.selector() == 0xFFFE) {
+        mBitmap* track = m.common();
+        mBitmap* thumb = m.ref(2);
+        mBitmap* first = m.ref(0);
+        mBitmap* second = m.ref(1);
+        if (track && thumb && first && second) {
+            m.viaImages = true;
+            return new mScrollBar(m.id(), m.parent, m.priority(), m.rect(), h, track, thumb, first, second, n[0],
+                                  n[1], n[2], n[3], n[4]);
+        }
+    } else if (m.selector() != 0xFFFF) {
+        return new mScrollBar(m.id(), m.parent, m.priority(), m.rect(), h, m.held.theme, n[0], n[1], n[2], n[3],
+                              n[4]);
+    }
+    return new mScrollBar(m.id(), m.parent, m.priority(), m.rect(), h, m.colour(), m.held.font, n[0], n[1], n[2],
+                          n[3], n[4]);
+}
+
+// A slider takes no page step.
+mCtl* makeSlider(making& m)
+{
+    std::int32_t const* n = m.r.nums;
+    bool h = (m.c().attrib & mSlider::saHorizontal) != 0;
+    if (m.selector() == 0xFFFE) {
+        mBitmap* track = m.common();
+        mBitmap* thumb = m.ref(2);
+        if (track && thumb) {
+            m.viaImages = true;
+            return new mSliderCtl(m.id(), m.parent, m.priority(), m.rect(), h, track, thumb, n[0], n[2], n[3], n[4]);
+        }
+    } else if (m.selector() != 0xFFFF) {
+        return new mSliderCtl(m.id(), m.parent, m.priority(), m.rect(), h, m.held.theme, n[0], n[2], n[3], n[4]);
+    }
+    return new mSliderCtl(m.id(), m.parent, m.priority(), m.rect(), h, m.colour(), m.held.font, n[0], n[2], n[3],
+                          n[4]);
+}
+
+mCtl* makeMiniScroll(making& m)
+{
+    std::int32_t const* n = m.r.nums;
+    bool h = (m.c().attrib & mSlider::saHorizontal) != 0;
+    if (m.selector() == 0xFFFE) {
+        mBitmap* first = m.ref(0);
+        mBitmap* second = m.ref(1);
+        if (first && second) {
+            m.viaImages = true;
+            return new mMiniScroll(m.id(), m.parent, m.priority(), m.rect(), h, first, second, n[0], n[1], n[2],
+                                   n[3], n[4]);
+        }
+    } else if (m.selector() != 0xFFFF) {
+        return new mMiniScroll(m.id(), m.parent, m.priority(), m.rect(), h, m.held.theme, n[0], n[1], n[2], n[3],
+                               n[4]);
+    }
+    return new mMiniScroll(m.id(), m.parent, m.priority(), m.rect(), h, m.colour(), m.held.font, n[0], n[1], n[2],
+                           n[3], n[4]);
+}
+
+// The tabs go in while the layout is suspended, then it runs once.
+mCtl* makeTabset(making& m)
+{
+    std::uint32_t a = m.c().attrib | mCtl::caLayoutSuspended;
+    mTabset* t = m.selector() == 0xFFFF
+                     ? new mTabset(m.id(), m.parent, m.priority(), m.rect(), a, m.colour(), m.held.font)
+                     : new mTabset(m.id(), m.parent, m.priority(), m.rect(), a,
+                                   m.selector() == 0xFFFE ? nullptr : m.held.theme);
+    for (auto const& [tabId, text] : m.r.tabs)
+        t->insertTab(-1, tabId, text.c_str(), nullptr);
+    t->clearAttrib(mCtl::caLayoutSuspended);
+    t->internalCalcLayout();
+    return t;
+}
+
 using maker = mCtl* (*)(making& m);
 
 maker makerOf(std::uint16_t kind)
@@ -223,19 +329,19 @@ maker makerOf(std::uint16_t kind)
         makeButton<mRadioButton>,   // 4
         makeStatic,                 // 5
         makeEdit,                   // 6 edit
-        makeStandIn,                // 7 numeric edit
-        makeStandIn,                // 8 list
+        makeNumEdit,                // 7 numeric edit
+        makeList,                   // 8 list
         nullptr,                    // 9 popup: refused
         makeEdit,                   // 10 text
         makeStandIn,                // 11 combo box
-        makeStandIn,                // 12 scroll bar
-        makeStandIn,                // 13 slider
-        makeStandIn,                // 14 mini scroll
+        makeScrollBar,              // 12 scroll bar
+        makeSlider,                 // 13 slider
+        makeMiniScroll,             // 14 mini scroll
         makeUser,                   // 15 user control
         makeEdit,                   // 16 rich edit
-        makeStandIn,                // 17 second list kind
+        makeList,                   // 17 second list kind: a plain list
         nullptr,                    // 18: refused
-        makeStandIn,                // 19 tab set
+        makeTabset,                 // 19 tab set
     };
     return kind <= mCtl::ctTabset ? table[kind] : nullptr;
 }

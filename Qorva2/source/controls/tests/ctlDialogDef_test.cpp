@@ -13,6 +13,10 @@
 #include "mButton.h"
 #include "mDialogDef.h"
 #include "mError.h"
+#include "mList.h"
+#include "mNumEdit.h"
+#include "mSlider.h"
+#include "mTabset.h"
 #include "mFile.h"
 #include "mStatic.h"
 #include "mStream.h"
@@ -102,6 +106,11 @@ text id=17 x=50 y=72 w=60 h=16 text="t"
 user id=18 x=0 y=0 w=5 h=5
 numedit id=19 x=0 y=0 w=30 h=14 step=1 page=10 value=5 max=20 min=0
 tabs id=20 x=0 y=0 w=50 h=14 tab=1:"One" tab=2:"Two words"
+list id=21 w=40 h=40
+kind 17 id=22 w=40 h=40
+scrollbar id=23 w=60 h=16 attrib=0x1 step=1 page=5 value=3 max=10 min=0
+slider id=24 w=60 h=16 step=1 page=5 value=2 max=9 min=0
+miniscroll id=25 w=16 h=20 step=1 page=5 value=2 max=9 min=0
 )";
 
 TEST_F(DialogDef, OneSourceGivesTheSameTreeInEveryRecordLayout)
@@ -137,8 +146,25 @@ TEST_F(DialogDef, OneSourceGivesTheSameTreeInEveryRecordLayout)
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->getTrueAttrib() & 0x60, v <= 6 ? 0x60u : 0u);
         EXPECT_NE(child<Qor::mDummyUserCtl>(d, 18), nullptr);
-        EXPECT_NE(child<mCtl>(d, 19), nullptr);
-        EXPECT_NE(child<mCtl>(d, 20), nullptr);
+        auto* num = child<Qor::mNumEdit>(d, 19);
+        ASSERT_NE(num, nullptr);
+        EXPECT_EQ(num->getValue(), 5);
+        EXPECT_EQ(num->getSpin()->getMax(), 20);
+        EXPECT_EQ(num->getSpin()->getPageStep(), 10);
+        auto* tabs = child<Qor::mTabset>(d, 20);
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_FALSE(tabs->getAttrib() & mCtl::caLayoutSuspended);
+        EXPECT_NE(child<Qor::mListCtl>(d, 21), nullptr);
+        EXPECT_NE(child<Qor::mListCtl>(d, 22), nullptr) << "kind 17 is a plain list";
+        auto* bar = child<Qor::mScrollBar>(d, 23);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isHorizontal());
+        EXPECT_EQ(bar->getValue(), 3);
+        auto* slider = child<Qor::mSliderCtl>(d, 24);
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->getValue(), 2);
+        EXPECT_EQ(slider->getMax(), 9);
+        EXPECT_NE(child<Qor::mMiniScroll>(d, 25), nullptr);
         delete d;
     }
 }
