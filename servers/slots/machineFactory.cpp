@@ -8,6 +8,7 @@
 namespace QV_SERVER_NS {
 // Registration functions of the machine library.
 void registerClassicMachines();
+void registerSharedPayMachines();
 } // namespace QV_SERVER_NS
 
 namespace QV_SERVER_NS {
@@ -21,7 +22,7 @@ std::map<uint32_t, machineMaker>& table()
 }
 
 // Each machine family adds its registration function here.
-constexpr std::array<void (*)(), 1> kFamilies = {registerClassicMachines};
+constexpr std::array<void (*)(), 2> kFamilies = {registerClassicMachines, registerSharedPayMachines};
 
 } // namespace
 

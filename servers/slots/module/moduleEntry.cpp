@@ -13,12 +13,12 @@
 #include <sys/stat.h>
 
 #include "machineFactory.h"
+#include "progressiveJackpot.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
 #include "slotsServer.h"
 #include "spinGlobals.h"
 #include "srvEnv.h"
-#include "startTimes.h"
 
 using namespace slotsServerNS;
 
@@ -96,7 +96,7 @@ void startServer()
 #ifdef SPINDREL_TEST_MACHINES
     registerTestMachines();
 #endif
-    loadJackpotStartTimes();
+    loadProgressiveJackpots();
     serverLinks links;
     links.newConnection = &Connection3::newConnection;
     links.clientsDisconnected = &VorskUtils::clientsDisconnected;

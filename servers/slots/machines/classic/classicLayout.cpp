@@ -1,12 +1,13 @@
 // The layout a classic machine sends when a player picks it: sprites,
-// buttons, text and number fields from the pack's static tables, and three
-// reel records built from the machine's strips with a start position that
-// keeps the first picture clean.
+// buttons, text and number fields from the pack's static tables, handed to
+// the shared layout builder with the family's start rule, which keeps the
+// first picture clean.
 #include <vector>
 
 #include "classicMachine.h"
+#include "layoutTexts.h"
+#include "machineLayout.h"
 #include "machineHelpers.h"
-#include "slotsRandom.h"
 
 namespace QV_SERVER_NS {
 
@@ -97,15 +98,6 @@ tag_SLOTS_BTNINFO g_druvbtninfo[9] = {
     button(48, 146, 440, 49, 50), button(51, 147, 510, 52, 53), button(54, 148, 580, 55, 56),
 };
 
-char g_attendantText[] = "";
-char g_messageText[] =
-    "Waiting for Attendant\x1A"
-    "Winner paid $%i.%02i.\r\nAdded to player bankroll.\x1A"
-    "Press one of the \"Spin\" buttons to select a diver\r\n(who will stand once selected) and start the game.\x1A"
-    "Press one of the \"Spin\" buttons to select a platypus\r\n(who will stand once selected) and start the game.\x1A"
-    "Press one of the \"Spin\" buttons to select a alien\r\n(who will stand once selected) and start the game.\x1A"
-    "Press one of the \"Spin\" buttons to select a burglar\r\n(who will stand once selected) and start the game.";
-
 tag_SLOTS_TEXTSPRITEINFO textField(sprite s, std::initializer_list<int16_t> layout, uint32_t c0, uint32_t c1,
                                    uint32_t c2, uint16_t options, char* text)
 {
@@ -124,9 +116,9 @@ tag_SLOTS_TEXTSPRITEINFO textField(sprite s, std::initializer_list<int16_t> layo
 
 tag_SLOTS_TEXTSPRITEINFO g_TextInfo[2] = {
     textField(sp(0, -1, 159, 100, {282, 197, 345, 244, 434, 308}, 0x402), {180, 240, 300, 14, 14, 14}, 0xFFFFFFFF,
-              0xFFFF, 0x404040, 0, g_attendantText),
+              0xFFFF, 0x404040, 0, g_emptyText),
     textField(sp(0, -1, 158, 10100, {0, 0, 0, 0, 0, 0}, 0x2), {0, 0, 0, 16, 20, 24}, 0x262626, 0xFFFFFF, 0x3F7A18,
-              0x1C00, g_messageText),
+              0x1C00, g_attendantText),
 };
 
 int16_t g_digitEntries[12] = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
@@ -170,11 +162,10 @@ void symbolHeights(uint32_t id, int16_t* h)
 
 } // namespace
 
-// Picture index of each symbol: the blank first, then the symbol bits from
-// 0x1 upward with consecutive pictures; a bit past the map has none (-1).
-int classicPictureIndex(const classicDesign& d, uint32_t symbol)
+// Picture map of a design: the blank first, then the symbol bits from 0x1
+// upward with consecutive pictures; a bit past the map has none (-1).
+int classicPictureMap(const classicDesign& d, int32_t (*map)[2])
 {
-    int32_t map[16][2];
     int pairs = d.mapPairs > 16 ? 16 : d.mapPairs;
     int base = d.pack == classicPack::druv ? 2 : 5;
     map[0][0] = int32_t(kBlankSymbol);
@@ -188,80 +179,46 @@ int classicPictureIndex(const classicDesign& d, uint32_t symbol)
     if (pairs == 12)
         for (int k = 6; k < pairs; ++k)
             map[k][1] = k == 6 ? -1 : base + k - 7;
+    return pairs;
+}
+
+int classicPictureIndex(const classicDesign& d, uint32_t symbol)
+{
+    int32_t map[16][2];
+    int pairs = classicPictureMap(d, map);
     return GetReelSymbolIndex(int32_t(symbol), map, pairs);
 }
 
 tag_SLOTS_MACHINEINFO* classicMachine::getMachineInfo(unsigned long)
 {
-    auto* info = new tag_SLOTS_MACHINEINFO{};
     bool wubrik = d.pack == classicPack::wubrik1;
     const std::vector<sprite>& sprites = spritesFor(d.pack, d.payLines);
-    info->reelOverlayEntry = 0;
-    info->reelOverlayId = 2000;
-    info->stopSoundSuitcase = 9;
-    info->nSprites = mShort(sprites.size());
-    info->sprites = const_cast<sprite*>(sprites.data());
-    info->MachineID = mShort(d.id);
     if (wubrik)
         setBetButton(d.payLines > 1 ? d.payLines : d.maxCoins);
-    info->nButtons = wubrik ? 20 : 9;
-    info->buttons = wubrik ? g_wubrik1btninfo : g_druvbtninfo;
-    info->stopSoundEntry = 3;
-    info->nTexts = 2;
-    info->texts = g_TextInfo;
-    info->mismatchOffsetY[0] = 84;
-    info->mismatchOffsetY[1] = 144;
-    info->mismatchOffsetY[2] = 60;
-    info->nNumbers = 3;
-    info->numbers = g_numspriteinfo;
-    info->spinSoundSuitcase = 9;
-    info->maxCoinsPerLine = d.payLines > 1 ? 1 : d.maxCoins;
-    info->nLines = d.payLines;
-    info->spinSoundEntry = 6;
-
-    int16_t heights[3];
-    symbolHeights(d.id, heights);
     static const int16_t wubrikWindow[6] = {98, 130, 122, 164, 158, 208};
     static const int16_t druvWindow[6] = {98, 130, 140, 189, 158, 208};
-    info->nReels = kClassicReels;
-    info->reels = new tag_SLOTS_REELINFO[kClassicReels]{};
-    for (int r = 0; r < kClassicReels; ++r) {
-        tag_SLOTS_REELINFO& reel = info->reels[r];
-        int16_t o[6];
-        for (int a = 0; a < 3; ++a) {
-            o[2 * a] = kReelBoxPositions[6 * a + 2 * r];
-            o[2 * a + 1] = kReelBoxPositions[6 * a + 2 * r + 1];
-        }
-        reel.sprite = sp(wubrik ? 3 : 73, wubrik ? 2 : 44, int16_t(110 + r), 20, {o[0], o[1], o[2], o[3], o[4], o[5]},
-                         0x80);
-        reel.startStop = mShort(slotsRand(kClassicNodes));
-        for (int k = 0; k < 6; ++k)
-            reel.window[k] = wubrik ? wubrikWindow[k] : druvWindow[k];
-        reel.nStops = kClassicNodes;
-        reel.stops = new tag_SLOTS_REELSYM[kClassicNodes]{};
-        for (int i = 0; i < kClassicNodes; ++i) {
-            tag_SLOTS_REELSYM& s = reel.stops[i];
-            const ReelNode& n = d.strips[r * kClassicNodes + i];
-            for (int k = 0; k < 3; ++k)
-                s.height[k] = heights[k];
-            s.image = mShort(classicPictureIndex(d, n.symbol));
-            s.mask = mLong(n.symbol);
-            s.weight = mShort(n.weight);
-        }
-    }
-    // Redraw a reel's start while its first picture shows what the machine
-    // keeps off the opening screen; strips always have clean positions, the
-    // bound only guards against a strip that has none.
-    for (int r = 0; d.redraw && r < kClassicReels; ++r) {
-        tag_SLOTS_REELINFO& reel = info->reels[r];
-        for (int tries = 0; tries < 10000; ++tries) {
-            int s = reel.startStop;
-            if (!d.redraw(r, getReelSymbol(r, s - 1), getReelSymbol(r, s), getReelSymbol(r, s + 1)))
-                break;
-            reel.startStop = mShort(slotsRand(kClassicNodes));
-        }
-    }
-    return info;
+    int32_t map[16][2];
+    machineLayout l;
+    l.sprites = sprites.data();
+    l.nSprites = mShort(sprites.size());
+    l.buttons = wubrik ? g_wubrik1btninfo : g_druvbtninfo;
+    l.nButtons = wubrik ? 20 : 9;
+    l.texts = g_TextInfo;
+    l.nTexts = 2;
+    l.numbers = g_numspriteinfo;
+    l.nNumbers = 3;
+    l.maxCoinsPerLine = d.payLines > 1 ? 1 : d.maxCoins;
+    l.nLines = d.payLines;
+    l.reelArt[0] = wubrik ? 3 : 73;
+    l.reelArt[1] = wubrik ? 2 : 44;
+    l.reelBoxPositions = kReelBoxPositions;
+    for (int k = 0; k < 6; ++k)
+        l.window[k] = wubrik ? wubrikWindow[k] : druvWindow[k];
+    symbolHeights(d.id, l.heights);
+    l.mapPairs = classicPictureMap(d, map);
+    l.symbolMap = map;
+    l.redraw = d.redraw;
+    return buildMachineInfo(*this, l);
 }
 
 } // namespace QV_SERVER_NS

@@ -79,6 +79,8 @@ private:
 
 // The picture index the layout gives a symbol; -1 for one the map lacks.
 int classicPictureIndex(const classicDesign& d, uint32_t symbol);
+// Fills map (room for 16 pairs) with the design's picture pairs; their count.
+int classicPictureMap(const classicDesign& d, int32_t (*map)[2]);
 
 // Adds a factory maker for every classic design.
 void registerClassicMachines();

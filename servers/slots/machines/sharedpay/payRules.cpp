@@ -1,0 +1,258 @@
+#include "payRules.h"
+
+#include <algorithm>
+
+#include "spinGlobals.h"
+
+namespace QV_SERVER_NS {
+
+const int8_t kThreeReelLines[5][kRuleReels] = {
+    {0, 1, 2, -1, -1}, {5, 6, 7, -1, -1}, {10, 11, 12, -1, -1}, {5, 1, 12, -1, -1}, {10, 1, 7, -1, -1},
+};
+
+namespace {
+
+int32_t clampPay(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+bool compare(int32_t a, cmp op, int32_t b)
+{
+    switch (op) {
+    case EQ:
+        return a == b;
+    case NE:
+        return a != b;
+    case GE:
+        return a >= b;
+    case GT:
+        return a > b;
+    case LE:
+        return a <= b;
+    case LT:
+        return a < b;
+    }
+    return false;
+}
+
+bool condHolds(const condTerm& c, const lineJudge& j)
+{
+    int32_t a = 0;
+    switch (c.what) {
+    case lhs::none:
+        return true;
+    case lhs::count:
+        a = countOn(j, c.mask);
+        break;
+    case lhs::W:
+        a = j.W;
+        break;
+    case lhs::P:
+        a = j.P;
+        break;
+    case lhs::V0:
+    case lhs::V1:
+    case lhs::V2:
+    case lhs::V3:
+        a = j.v[int(c.what) - int(lhs::V0)];
+        break;
+    }
+    return compare(a, c.op, c.v);
+}
+
+int32_t termValue(const payTerm& t, const lineJudge& j)
+{
+    if (t.f == 0)
+        return t.add;
+    int64_t v = t.k;
+    if (t.f & fP)
+        v *= j.P;
+    if (t.f & fE)
+        v *= j.E;
+    if (t.f & fW)
+        v *= j.W;
+    if (t.f & fD)
+        v *= j.drawn;
+    if (t.f & fV0)
+        v *= j.v[0];
+    if (t.f & fV1)
+        v *= j.v[1];
+    return clampPay(v + t.add);
+}
+
+const payCase* pickCase(const payRow& row, int32_t key)
+{
+    const payCase* other = nullptr;
+    for (int i = 0; i < row.nCases; ++i) {
+        const payCase& c = row.cases[i];
+        if (c.key == 0 && !other)
+            other = &c;
+        else if (c.key != 0 && c.key == key)
+            return &c;
+    }
+    return other;
+}
+
+void applyEffects(const payRow& row, const lineJudge& j)
+{
+    for (const rowEffect& e : row.effects) {
+        if (e.kind == effectKind::none || (e.coins != 0 && e.coins != j.P))
+            continue;
+        int32_t v = e.fromDraw ? j.drawnCount : e.v;
+        if (e.kind == effectKind::top)
+            bHighestPay = 1;
+        else if (e.kind == effectKind::respin)
+            nRespin = v;
+        else if (e.kind == effectKind::feature1)
+            nFeature1 = v;
+    }
+}
+
+void applyRow(const payRulebook& book, const payRow& row, bool adds, lineJudge& j)
+{
+    j.drawn = j.drawnCount = 0;
+    if (row.draw >= 0 && row.draw < book.nDraws)
+        drawLookup(book.draws[row.draw], drawRemainder(book.draws[row.draw]), j.drawn, j.drawnCount);
+    if (const payCase* c = pickCase(row, row.byLine ? j.line : j.P)) {
+        if (c->kind == caseKind::value) {
+            int32_t v = termValue(c->t, j);
+            nPay = adds || row.adds ? clampPay(int64_t(nPay) + v) : v;
+        } else if (c->kind == caseKind::jackpot) {
+            nPay = 0;
+            bJackpotHit = 1;
+        }
+    }
+    applyEffects(row, j);
+}
+
+void readLine(const payRulebook& book, lineJudge& j, const int8_t* rr)
+{
+    j.reels = std::min<int>(book.reels, kRuleReels);
+    for (int r = 0; r < kRuleReels; ++r)
+        j.s[r] = r < j.reels && rr[r] >= 0 ? uint32_t(RR[rr[r]]) : 0;
+}
+
+} // namespace
+
+int32_t drawRemainder(const drawTable& d)
+{
+    if (!d.source || d.modulus <= 0)
+        return 0;
+    int32_t r = *d.source % d.modulus;
+    return r < 0 ? r + d.modulus : r;
+}
+
+void drawLookup(const drawTable& d, int32_t r, int32_t& value, int32_t& count)
+{
+    for (int i = 0; i < d.nEntries; ++i) {
+        const drawEntry& e = d.entries[i];
+        if (e.upTo ? r <= e.bound : r < e.bound) {
+            value = e.value;
+            count = e.count;
+            return;
+        }
+    }
+    value = d.otherValue;
+    count = d.otherCount;
+}
+
+int countOn(const lineJudge& j, uint32_t mask)
+{
+    int k = 0;
+    for (int r = 0; r < j.reels; ++r)
+        k += (j.s[r] & mask) != 0;
+    return k;
+}
+
+bool rowHolds(const payRow& row, const lineJudge& j)
+{
+    for (int r = 0; r < kRuleReels; ++r) {
+        uint32_t cell = row.cell[r];
+        if (row.headerCells & (1u << r))
+            cell |= j.M;
+        if (cell != kAnyReel && (j.s[r] & cell) == 0)
+            return false;
+    }
+    for (const condTerm& c : row.cond)
+        if (!condHolds(c, j))
+            return false;
+    return !row.test || row.test(j);
+}
+
+void lineHeader(const payRulebook& book, lineJudge& j)
+{
+    switch (book.coins) {
+    case coinSource::played:
+        j.P = played;
+        break;
+    case coinSource::betpl:
+        j.P = betpl;
+        break;
+    case coinSource::one:
+        j.P = 1;
+        break;
+    }
+    j.E = book.eDivisor ? j.P - j.P / book.eDivisor : j.P;
+    int64_t w = 1;
+    for (const wildKind& k : book.wild) {
+        if (!k.mask || j.P < k.minCoins)
+            continue;
+        for (int r = 0; r < j.reels; ++r)
+            if (j.s[r] & k.mask)
+                w *= k.factor;
+    }
+    j.W = clampPay(w);
+    if (book.header)
+        book.header(j);
+}
+
+void judgeLine(const payRulebook& book, lineJudge& j)
+{
+    bool multi = book.lineCount != lineSource::single;
+    for (int t = 0; t < book.nTables; ++t) {
+        const payTable& table = book.tables[t];
+        if ((table.minCoins && j.P < table.minCoins) || (table.maxCoins && j.P > table.maxCoins))
+            continue;
+        for (int i = 0; i < table.nRows; ++i) {
+            if (rowHolds(table.rows[i], j)) {
+                applyRow(book, table.rows[i], multi || table.adds, j);
+                break;
+            }
+        }
+    }
+}
+
+void judgeSpin(const payRulebook& book)
+{
+    bHighestPay = 0;
+    static const int8_t centre[kRuleReels] = {0, 1, 2, 3, 4};
+    if (book.lineCount == lineSource::single || !book.lineRR) {
+        lineJudge j;
+        readLine(book, j, centre);
+        lineHeader(book, j);
+        if (book.onEntry)
+            book.onEntry(j);
+        judgeLine(book, j);
+        if (book.then)
+            book.then(j);
+        return;
+    }
+    // A count above the machine's own lines is judged as its own lines: the
+    // rows past them do not exist.
+    int32_t wanted = book.lineCount == lineSource::lines ? lines : played;
+    int32_t count = std::min<int32_t>(wanted, book.ownLines);
+    for (int k = 1; k <= count; ++k) {
+        lineJudge j;
+        j.line = k;
+        readLine(book, j, book.lineRR[k - 1]);
+        lineHeader(book, j);
+        if (book.onEntry)
+            book.onEntry(j);
+        judgeLine(book, j);
+        if (book.then)
+            book.then(j);
+    }
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,114 @@
+#include "sharedPayMachine.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+// class code, id, reels, nodes a reel, lines, most coins, bet global,
+// window, result word 0 into, result word 1 into, after-step (and its coins
+// a count), jackpot, pay routine. A row without a routine is not offered.
+const sharedPayClass kClasses[] = {
+    {"ZKMOLT", 2001, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, true, PayoutZKMOLT},
+    {"ZKSNUD", 2002, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::respin, wordInput::none, afterStep::plusRespin, 20, true, PayoutZKSNUD},
+    {"ZKGRONF", 2003, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, true, PayoutZKGRONF},
+    {"ZKRU", 2004, 3, 22, 1, 5, betWord::played, windowShape::centre3, wordInput::respin, wordInput::none, afterStep::plusRespin, 20, true, PayoutZKRU},
+    {"ZKWELTA", 2005, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::respin, wordInput::none, afterStep::timesRespin, 0, true, PayoutZKWELTA},
+    {"PLUV", 2006, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::respin, wordInput::none, afterStep::plusRespin, 20, false, PayoutPLUV},
+    {"VRAKOSH", 2007, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::feature1, wordInput::none, afterStep::none, 0, false, PayoutVRAKOSH},
+    {"GRUX", 2008, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::respin, wordInput::none, afterStep::plusRespin, 15, false, PayoutGRUX},
+    {"TROMB", 2009, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::respin, wordInput::none, afterStep::plusRespin, 30, false, PayoutTROMB},
+    {"WIZLDKQ", 2010, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"DKQSEVN", 2011, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"VASLUNT", 2012, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"GVLUNT", 2013, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"MORBEX", 2014, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, PayoutMORBEX},
+    {"GRIV", 2015, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::respin, wordInput::none, afterStep::timesRespin, 0, false, PayoutGRIV},
+    {"PLAVORK", 2016, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"TKINS", 2017, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"NOXRIL", 2018, 3, 22, 5, 5, betWord::lines, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"NOXTU", 2019, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"FRIM", 2020, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"TWEMB", 2021, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"PLOMIT", 2022, 3, 22, 3, 3, betWord::lines, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"SPUNDO", 2023, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"DWOMBA", 2024, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KLEF", 2025, 3, 22, 5, 5, betWord::lines, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"PVILM", 2026, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"GVILM", 2027, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"SNAVELT", 2028, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"PZUNK", 2029, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"VASPRENK", 2030, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"QO", 2031, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"QT3LUNT", 2032, 3, 22, 3, 3, betWord::lines, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"ORV", 2033, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"FLOQ", 2034, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"PLIXUN", 2035, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"GLEVN", 2036, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"SPAV", 2037, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KWIB7A", 2038, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KWIB7B", 2039, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KWIB7C", 2040, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KWIB7D", 2041, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KWIB7E", 2042, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KWIB7F", 2043, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KWIB7G", 2044, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::feature1, wordInput::none, afterStep::none, 0, true, nullptr},
+    {"KWIB7AK", 2051, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"NOXTUK", 2052, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"GVLUNTK", 2053, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KLEFK", 2054, 3, 22, 5, 5, betWord::lines, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"NZTRIV", 3010, 3, 22, 1, 3, betWord::betpl, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"NZPO", 3011, 3, 22, 1, 3, betWord::betpl, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"QFRIM", 3014, 3, 22, 1, 3, betWord::betpl, windowShape::centre3, wordInput::feature1, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"QSPUNDO", 3019, 3, 22, 1, 2, betWord::betpl, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"QTWEMBIS", 3020, 3, 22, 1, 3, betWord::betpl, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KLEFKIN", 3022, 3, 22, 1, 2, betWord::betpl, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"PKWIB7", 3023, 3, 22, 1, 3, betWord::betpl, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"BLIMT", 3024, 3, 22, 1, 3, betWord::betpl, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"3VZ", 3025, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"ZKDWEL", 3026, 3, 22, 1, 5, betWord::played, windowShape::centre3, wordInput::feature1, wordInput::feature2, afterStep::none, 0, true, nullptr},
+    {"KWIB74", 3027, 4, 22, 1, 3, betWord::played, windowShape::centre4, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"WEXFOC", 3028, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::feature1, wordInput::none, afterStep::none, 0, true, nullptr},
+    {"SPLURV", 3029, 4, 22, 1, 3, betWord::played, windowShape::centre4, wordInput::respin, wordInput::none, afterStep::timesRespin, 0, false, nullptr},
+    {"PNSPLRV", 3030, 4, 22, 1, 3, betWord::played, windowShape::centre4, wordInput::respin, wordInput::none, afterStep::timesRespin, 0, false, nullptr},
+    {"DKSPLRV", 3031, 4, 22, 1, 3, betWord::played, windowShape::centre4, wordInput::respin, wordInput::none, afterStep::timesRespin, 0, false, nullptr},
+    {"NLUNT", 3032, 4, 22, 1, 2, betWord::played, windowShape::grid4x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"VASGRONT", 3033, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"VASKWIB", 3034, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"VASTELM", 3035, 3, 22, 1, 2, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"BRLUNTS", 3036, 3, 22, 5, 5, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KORBL", 3037, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::feature1, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"TOSKNX", 3038, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::feature1, wordInput::none, afterStep::none, 0, true, nullptr},
+    {"KWIBTOSK", 3039, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::feature1, wordInput::none, afterStep::none, 0, true, nullptr},
+    {"TOSKVSK", 3040, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::feature1, wordInput::none, afterStep::none, 0, true, nullptr},
+    {"FRABB", 3041, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::feature1, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"TREVOLQ", 3042, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"GEMKWIB", 3043, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"DRAKWIB", 3044, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, true, nullptr},
+    {"VIMKWAP", 3045, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"SNELB", 3046, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::respin, wordInput::none, afterStep::timesRespin, 0, false, nullptr},
+    {"KWIB7VN", 6001, 3, 22, 3, 9, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"VLSPLRV", 6002, 4, 22, 1, 3, betWord::played, windowShape::centre4, wordInput::randph1, wordInput::none, afterStep::timesRespin, 0, false, nullptr},
+    {"NUBZOPH", 6003, 3, 22, 5, 5, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KLODRA7S", 6004, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"XWZOPHY", 6005, 3, 22, 5, 5, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"TROBNUL", 6006, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::randph1, wordInput::randph2, afterStep::plusFeature1, 0, true, nullptr},
+    {"SKRANT7S", 6007, 5, 40, 9, 27, betWord::betplLines, windowShape::grid5x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+};
+
+} // namespace
+
+const sharedPayClass* sharedPayClasses(size_t& count)
+{
+    count = sizeof kClasses / sizeof kClasses[0];
+    return kClasses;
+}
+
+const sharedPayClass* findSharedPayClass(uint32_t id)
+{
+    for (const sharedPayClass& c : kClasses)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,320 @@
+// The layout record of the shared-pay machines: each machine's header
+// constants and table sizes, and the static sprite, button, text, number and
+// meter tables they come from, handed to the shared layout builder.
+#include <algorithm>
+
+#include "layoutTexts.h"
+#include "machineHelpers.h"
+#include "machineLayout.h"
+#include "sharedPayLayout.h"
+#include "sharedPayMachine.h"
+#include "sharedPayTables.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+constexpr int16_t kW1[6] = {98, 130, 122, 164, 158, 208};
+constexpr int16_t kW2[6] = {78, 140, 98, 178, 124, 228};
+constexpr int16_t kW3[6] = {106, 223, 132, 279, 168, 357};
+constexpr int16_t kW7[6] = {82, 216, 104, 274, 134, 350};
+
+// id, coins a line, lines, sprites, buttons and their table, numbers,
+// picture pairs, stop heights, window, reel art (suitcase, entry), entry of
+// the fourth reel when it differs, zero-size mask, meter, pay lines drawn,
+// texts.
+const sharedPayLayout kLayouts[] = {
+    {2001, 2, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, true, false, 2},
+    {2002, 3, 1, 12, 19, buttonSet::shared, 3, 9, {76, 92, 122}, kW1, 3, 2, -1, 0x10000020, true, false, 2},
+    {2003, 3, 1, 12, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, true, false, 2},
+    {2004, 5, 1, 12, 19, buttonSet::shared, 3, 9, {76, 108, 122}, kW1, 3, 2, -1, 0x10000020, true, false, 2},
+    {2005, 2, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, true, false, 2},
+    {2006, 3, 1, 12, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000020, false, false, 2},
+    {2007, 3, 1, 12, 19, buttonSet::shared, 3, 10, {76, 92, 122}, kW1, 3, 2, -1, 0x10000010, false, false, 2},
+    {2008, 3, 1, 12, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000020, false, false, 2},
+    {2009, 3, 1, 12, 19, buttonSet::shared, 3, 8, {86, 112, 142}, kW1, 3, 2, -1, 0x10000020, false, false, 2},
+    {2010, 2, 1, 12, 19, buttonSet::shared, 3, 9, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2011, 2, 1, 12, 19, buttonSet::shared, 3, 6, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2012, 3, 1, 12, 19, buttonSet::shared, 3, 12, {76, 92, 122}, kW1, 3, 2, -1, 0x10000554, false, false, 2},
+    {2013, 2, 1, 12, 19, buttonSet::shared, 3, 14, {76, 92, 122}, kW1, 3, 2, -1, 0x10001FE0, false, false, 2},
+    {2014, 3, 1, 12, 19, buttonSet::shared, 3, 14, {76, 92, 122}, kW1, 3, 2, -1, 0x10001554, false, false, 2},
+    {2015, 3, 1, 12, 19, buttonSet::shared, 3, 6, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2016, 3, 1, 12, 19, buttonSet::shared, 3, 9, {76, 92, 122}, kW1, 3, 2, -1, 0, false, false, 2},
+    {2017, 3, 1, 12, 19, buttonSet::shared, 3, 9, {41, 52, 66}, kW1, 3, 2, -1, 0, false, false, 2},
+    {2018, 1, 5, 17, 19, buttonSet::shared, 3, 7, {76, 96, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2019, 2, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2020, 3, 1, 12, 19, buttonSet::shared, 3, 8, {88, 110, 138}, kW1, 3, 2, -1, 0x10000060, false, false, 2},
+    {2021, 2, 1, 12, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2022, 1, 3, 15, 19, buttonSet::shared, 3, 7, {80, 98, 128}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2023, 2, 1, 12, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2024, 3, 1, 12, 19, buttonSet::shared, 3, 9, {76, 92, 122}, kW1, 3, 2, -1, 0x10000020, false, false, 2},
+    {2025, 1, 5, 17, 19, buttonSet::shared, 3, 7, {76, 96, 124}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2026, 2, 1, 12, 19, buttonSet::shared, 3, 6, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2027, 2, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2028, 2, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2029, 2, 1, 12, 19, buttonSet::shared, 3, 6, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2030, 2, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2031, 2, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2032, 1, 3, 15, 19, buttonSet::shared, 3, 9, {80, 98, 128}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2033, 2, 1, 12, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2034, 2, 1, 12, 19, buttonSet::shared, 3, 6, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2035, 2, 1, 12, 19, buttonSet::shared, 3, 5, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2036, 3, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2037, 2, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2038, 2, 1, 12, 19, buttonSet::shared, 3, 6, {80, 102, 128}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2039, 2, 1, 12, 19, buttonSet::shared, 3, 6, {80, 102, 128}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2040, 3, 1, 12, 19, buttonSet::shared, 3, 6, {80, 102, 128}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2041, 3, 1, 12, 19, buttonSet::shared, 3, 6, {80, 102, 128}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2042, 2, 1, 12, 19, buttonSet::shared, 3, 6, {80, 102, 128}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2043, 3, 1, 12, 19, buttonSet::shared, 3, 7, {80, 102, 128}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {2044, 3, 1, 19, 19, buttonSet::shared, 3, 6, {80, 102, 128}, kW1, 3, 2, -1, 0x10000000, true, false, 2},
+    {2051, 2, 1, 28, 4, buttonSet::own, 3, 6, {80, 102, 128}, kW1, 64, 41, -1, 0x10000000, false, false, 2},
+    {2052, 2, 1, 28, 4, buttonSet::own, 3, 7, {76, 92, 122}, kW1, 64, 41, -1, 0x10000000, false, false, 2},
+    {2053, 2, 1, 29, 4, buttonSet::own, 3, 14, {76, 92, 122}, kW1, 64, 41, -1, 0x10001FE0, false, false, 2},
+    {2054, 1, 5, 37, 4, buttonSet::own, 3, 7, {76, 96, 124}, kW1, 64, 41, -1, 0x10000000, false, false, 2},
+    {3010, 3, 1, 14, 23, buttonSet::own, 3, 7, {44, 54, 70}, kW3, 29, 41, -1, 0, false, true, 2},
+    {3011, 3, 1, 14, 23, buttonSet::own, 3, 6, {44, 54, 70}, kW3, 29, 41, -1, 0, false, true, 2},
+    {3014, 3, 1, 17, 23, buttonSet::own, 6, 7, {44, 54, 70}, kW3, 29, 41, -1, 0, false, true, 2},
+    {3019, 2, 1, 14, 23, buttonSet::own, 3, 8, {44, 54, 70}, kW3, 29, 41, -1, 0, false, true, 2},
+    {3020, 3, 1, 14, 23, buttonSet::own, 3, 8, {44, 54, 70}, kW3, 29, 41, -1, 0, false, true, 2},
+    {3022, 2, 1, 14, 23, buttonSet::own, 3, 7, {94, 116, 148}, kW3, 29, 41, -1, 0, false, true, 2},
+    {3023, 3, 1, 14, 23, buttonSet::own, 3, 6, {44, 54, 70}, kW3, 29, 41, -1, 0, false, true, 2},
+    {3024, 3, 1, 14, 23, buttonSet::own, 3, 6, {88, 108, 140}, kW3, 29, 41, -1, 0, false, true, 2},
+    {3025, 2, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {3026, 5, 1, 21, 19, buttonSet::shared, 4, 9, {76, 92, 122}, kW1, 3, 2, -1, 0x10000020, true, false, 2},
+    {3027, 3, 1, 12, 19, buttonSet::shared, 3, 6, {76, 92, 122}, kW2, 1, 10, -1, 0x10000000, false, false, 2},
+    {3028, 3, 1, 12, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, true, false, 2},
+    {3029, 3, 1, 12, 19, buttonSet::shared, 3, 12, {76, 92, 122}, kW2, 1, 16, -1, 0x10000000, false, false, 2},
+    {3030, 3, 1, 12, 19, buttonSet::shared, 3, 12, {76, 92, 122}, kW2, 1, 16, -1, 0x10000000, false, false, 2},
+    {3031, 3, 1, 12, 19, buttonSet::shared, 3, 12, {76, 92, 122}, kW2, 1, 16, -1, 0x10000000, false, false, 2},
+    {3032, 2, 1, 12, 19, buttonSet::shared, 3, 8, {39, 47, 62}, kW2, 1, 12, -1, 0, false, false, 2},
+    {3033, 2, 1, 12, 19, buttonSet::shared, 3, 11, {76, 92, 122}, kW1, 3, 2, -1, 0x100003E0, false, false, 2},
+    {3034, 2, 1, 12, 19, buttonSet::shared, 3, 11, {76, 92, 122}, kW1, 3, 2, -1, 0x100003E0, false, false, 2},
+    {3035, 2, 1, 12, 19, buttonSet::shared, 3, 12, {76, 92, 122}, kW1, 3, 2, -1, 0x100007C0, false, false, 2},
+    {3036, 1, 5, 17, 19, buttonSet::shared, 3, 10, {39, 47, 62}, kW1, 3, 2, -1, 0, false, false, 2},
+    {3037, 3, 1, 18, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {3038, 3, 1, 36, 19, buttonSet::shared, 3, 10, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, true, false, 2},
+    {3039, 3, 1, 36, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000020, true, false, 2},
+    {3040, 3, 1, 36, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, true, false, 2},
+    {3041, 3, 1, 18, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {3042, 3, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {3043, 3, 1, 12, 19, buttonSet::shared, 3, 7, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {3044, 3, 1, 12, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000028, true, false, 2},
+    {3045, 3, 1, 12, 19, buttonSet::shared, 3, 8, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {3046, 3, 1, 12, 19, buttonSet::shared, 3, 6, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, false, false, 2},
+    {6001, 3, 3, 15, 19, buttonSet::pack6, 3, 7, {38, 48, 62}, kW1, 3, 2, -1, 0, false, false, 2},
+    {6002, 3, 1, 12, 19, buttonSet::pack6, 3, 21, {76, 92, 120}, kW2, 50, 22, 23, 0x10001FC0, false, false, 2},
+    {6003, 1, 5, 17, 19, buttonSet::pack6, 3, 8, {38, 48, 62}, kW1, 3, 2, -1, 0, false, false, 2},
+    {6004, 3, 1, 12, 19, buttonSet::pack6, 3, 12, {74, 94, 120}, kW1, 3, 2, -1, 0x10000076, false, false, 2},
+    {6005, 1, 5, 17, 19, buttonSet::pack6, 3, 7, {38, 48, 62}, kW1, 3, 2, -1, 0, false, false, 2},
+    {6006, 3, 1, 24, 19, buttonSet::trobnul, 3, 9, {76, 92, 122}, kW1, 3, 2, -1, 0x10000000, true, false, 2},
+    {6007, 3, 9, 13, 23, buttonSet::own, 5, 7, {72, 88, 114}, kW7, 50, 21, -1, 0, false, true, 4},
+};
+
+tag_SLOTS_SPRITEINFO sprite(int16_t suitcase, int16_t entry, int16_t id, int16_t prio, int16_t x, int16_t y,
+                            uint16_t flags)
+{
+    tag_SLOTS_SPRITEINFO s{};
+    s.suitcase = suitcase;
+    s.entry = entry;
+    s.spriteId = id;
+    s.priority = prio;
+    // Art '8' and '1' scale the '6' position by 5/4 and 8/5.
+    int16_t o[6] = {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)};
+    std::copy(o, o + 6, s.origin);
+    s.flags = flags;
+    return s;
+}
+
+// The machines' fixed pictures: frame, logo, pay table, meters' frames and
+// lamps; a machine shows the first of them its count names.
+struct spriteTable {
+    tag_SLOTS_SPRITEINFO rows[40];
+    spriteTable()
+    {
+        for (int16_t i = 0; i < 40; ++i)
+            rows[i] = sprite(3, i, int16_t(100 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 8 * 80),
+                             int16_t(i / 8 * 90), 0x1);
+    }
+};
+const tag_SLOTS_SPRITEINFO* g_spriteinfo()
+{
+    static const spriteTable t;
+    return t.rows;
+}
+
+tag_SLOTS_BTNINFO button(int16_t suitcase, int16_t entry, int16_t id, int16_t x, int16_t y)
+{
+    tag_SLOTS_BTNINFO b{};
+    b.sprite = sprite(suitcase, entry, id, 40, x, y, 0x1);
+    b.pressedEntry = int16_t(entry + 1);
+    b.disabledEntry = int16_t(entry + 2);
+    return b;
+}
+
+// The button rows: spin, bet, cash-out and the navigation strip's menu.
+struct buttonTable {
+    tag_SLOTS_BTNINFO rows[23];
+    buttonTable(int16_t suitcase, int16_t firstEntry)
+    {
+        for (int16_t i = 0; i < 23; ++i)
+            rows[i] = button(suitcase, int16_t(firstEntry + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
+                             int16_t(i < 10 ? 440 : 10));
+    }
+};
+const tag_SLOTS_BTNINFO* buttonsOf(buttonSet set)
+{
+    static const buttonTable g_btninfo(3, 15), g_wubrik6_btninfo(50, 30), trobnul_btninfo(51, 30),
+        buttoninfo(64, 10);
+    switch (set) {
+    case buttonSet::shared:
+        return g_btninfo.rows;
+    case buttonSet::pack6:
+        return g_wubrik6_btninfo.rows;
+    case buttonSet::trobnul:
+        return trobnul_btninfo.rows;
+    case buttonSet::own:
+        break;
+    }
+    return buttoninfo.rows;
+}
+
+tag_SLOTS_TEXTSPRITEINFO text(int16_t id, int16_t prio, int16_t x, int16_t y, uint16_t options, char* format)
+{
+    tag_SLOTS_TEXTSPRITEINFO t{};
+    t.sprite = sprite(0, -1, id, prio, x, y, 0x402);
+    const int16_t layout[6] = {180, 240, 300, 14, 14, 14};
+    std::copy(layout, layout + 6, t.layout);
+    t.colors[0] = 0xFFFFFFFF;
+    t.colors[1] = 0xFFFF;
+    t.colors[2] = 0x404040;
+    t.options = options;
+    t.format = format;
+    return t;
+}
+
+// Rows 157, 156, 159, 158; two-text machines show the last two.
+tag_SLOTS_TEXTSPRITEINFO g_TextInfo[4] = {
+    text(157, 100, 282, 160, 0, g_creditLineWinText), text(156, 100, 282, 176, 0, g_playCoinsText),
+    text(159, 100, 282, 197, 0, g_emptyText),         text(158, 10100, 0, 0, 0x1C00, g_attendantText),
+};
+
+int16_t g_digitEntries[12] = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
+
+tag_SLOTS_NUMSPRITEINFO number(int16_t id, int16_t x, int16_t y)
+{
+    tag_SLOTS_NUMSPRITEINFO n{};
+    n.sprite = sprite(3, 9, id, 50, x, y, 0x1);
+    const int16_t layout[8] = {9, 14, 11, 18, 14, 23, 1, 2};
+    std::copy(layout, layout + 8, n.layout);
+    n.color = 0xFFFF00;
+    n.nChars = 12;
+    n.chars = g_digitEntries;
+    return n;
+}
+
+// Credits, bet, paid, then the feature displays of the machines that have them.
+tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[6] = {number(135, 60, 400),  number(131, 260, 400), number(136, 460, 400),
+                                              number(137, 60, 30),   number(138, 260, 30),  number(139, 460, 30)};
+
+tag_SLOTS_PROGRESSIVEBARINFO bar()
+{
+    tag_SLOTS_PROGRESSIVEBARINFO b{};
+    b.sprite = sprite(3, 58, 170, 40, 200, 20, 0x1);
+    const int16_t layout[9] = {200, 250, 320, 20, 25, 32, 4, 5, 6};
+    std::copy(layout, layout + 9, b.layout);
+    return b;
+}
+
+// One meter row per progressive machine (its start amount is rewritten
+// every time the machine's layout is built).
+tag_SLOTS_PROGRESSIVEBARINFO g_progbarinfo[13] = {bar(), bar(), bar(), bar(), bar(), bar(), bar(),
+                                                  bar(), bar(), bar(), bar(), bar(), bar()};
+
+tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
+{
+    static const uint32_t ids[13] = {2001, 2002, 2003, 2004, 2005, 2044, 3026, 3028, 3038, 3039, 3040, 3044, 6006};
+    for (int i = 0; i < 13; ++i)
+        if (ids[i] == id)
+            return &g_progbarinfo[i];
+    return nullptr;
+}
+
+// Reel origins [art][reel][x, y]: three-reel, four-reel and five-reel frames.
+constexpr int16_t kThreeReelBoxes[18] = {141, 236, 271, 236, 401, 236, 177, 295, 339, 295,
+                                         501, 295, 212, 376, 421, 376, 630, 376};
+constexpr int16_t kPaylineReelBoxes[18] = {130, 120, 252, 120, 374, 120, 162, 150, 315, 150,
+                                           468, 150, 208, 192, 403, 192, 598, 192};
+constexpr int16_t kFourReelBoxes[24] = {120, 230, 210, 230, 300, 230, 390, 230, 150, 288, 262, 288,
+                                        375, 288, 488, 288, 192, 368, 336, 368, 480, 368, 624, 368};
+constexpr int16_t kFiveReelBoxes[30] = {92,  96,  180, 96,  268, 96,  356, 96,  444, 96,
+                                        115, 120, 225, 120, 335, 120, 445, 120, 555, 120,
+                                        147, 154, 288, 154, 429, 154, 570, 154, 711, 154};
+
+const int16_t* reelBoxes(int reels, const int16_t* window)
+{
+    if (reels == 5)
+        return kFiveReelBoxes;
+    if (reels == 4)
+        return kFourReelBoxes;
+    return window == kW3 ? kPaylineReelBoxes : kThreeReelBoxes;
+}
+
+} // namespace
+
+const sharedPayLayout* findSharedPayLayout(uint32_t id)
+{
+    for (const sharedPayLayout& l : kLayouts)
+        if (l.id == id)
+            return &l;
+    return nullptr;
+}
+
+const sharedPayLayout* sharedPayLayouts(size_t& count)
+{
+    count = sizeof kLayouts / sizeof kLayouts[0];
+    return kLayouts;
+}
+
+tag_SLOTS_MACHINEINFO* sharedPayMachine::getMachineInfo(unsigned long)
+{
+    const sharedPayLayout* v = findSharedPayLayout(machineId);
+    machineLayout l;
+    if (!v)
+        return buildMachineInfo(*this, l);
+    l.maxCoinsPerLine = v->coinsPerLine;
+    l.nLines = v->lines;
+    if (v->payLinesDrawn) {
+        l.payLineLayer[0] = 400;
+        l.payLineLayer[1] = 500;
+    }
+    l.sprites = g_spriteinfo();
+    l.nSprites = v->sprites;
+    l.buttons = buttonsOf(v->buttonTable);
+    l.nButtons = v->buttons;
+    l.texts = g_TextInfo + (4 - v->texts);
+    l.nTexts = v->texts;
+    l.numbers = g_numspriteinfo;
+    l.nNumbers = v->numbers;
+    if (v->meter) {
+        l.bars = barOf(machineId);
+        l.nBars = l.bars ? 1 : 0;
+        l.meterMachine = machineId;
+        l.meterStartTime = machineId == 2001;
+    }
+    l.reelArt[0] = v->reelArt[0];
+    l.reelArt[1] = v->reelArt[1];
+    if (v->fourthReelArt >= 0) {
+        l.lateReel = 3;
+        l.reelArtLate = v->fourthReelArt;
+    }
+    l.reelBoxPositions = reelBoxes(reelCount, v->window);
+    std::copy(v->window, v->window + 6, l.window);
+    std::copy(v->heights, v->heights + 3, l.heights);
+    l.zeroSizeMask = v->zeroSizeMask;
+    l.symbolMap = machineData().pairs;
+    l.mapPairs = machineData().nPairs;
+    return buildMachineInfo(*this, l);
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,143 @@
+#include "sharedPayMachine.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "machineFactory.h"
+#include "progressiveJackpot.h"
+#include "sharedPayTables.h"
+#include "spinGlobals.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+int32_t* inputGlobal(wordInput in)
+{
+    switch (in) {
+    case wordInput::none:
+        break;
+    case wordInput::respin:
+        return &nRespin;
+    case wordInput::feature1:
+        return &nFeature1;
+    case wordInput::feature2:
+        return &nFeature2;
+    case wordInput::randph1:
+        return &randph1;
+    case wordInput::randph2:
+        return &randph2;
+    }
+    return nullptr;
+}
+
+int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+std::unique_ptr<SlotsMachine> makeFor(const sharedPayClass& c)
+{
+    const sharedPayData* data = findSharedPayData(c.id);
+    if (!data || !c.payout)
+        return nullptr;
+    if (c.jackpot)
+        return std::make_unique<progressiveMachine<sharedPayMachine>>(c, *data);
+    return std::make_unique<sharedPayMachine>(c, *data);
+}
+
+template <size_t I>
+std::unique_ptr<SlotsMachine> makeAt()
+{
+    size_t count = 0;
+    const sharedPayClass* all = sharedPayClasses(count);
+    return I < count ? makeFor(all[I]) : nullptr;
+}
+
+template <size_t... I>
+constexpr std::array<machineMaker, sizeof...(I)> makerTable(std::index_sequence<I...>)
+{
+    return {&makeAt<I>...};
+}
+
+constexpr size_t kMakerSlots = 85;
+constexpr auto kMakers = makerTable(std::make_index_sequence<kMakerSlots>());
+
+} // namespace
+
+const sharedPayData* findSharedPayData(uint32_t id)
+{
+    const sharedPayData* end = kSharedPayData + kSharedPayDataCount;
+    const sharedPayData* at =
+        std::lower_bound(kSharedPayData, end, id, [](const sharedPayData& d, uint32_t v) { return d.id < v; });
+    return at != end && at->id == id ? at : nullptr;
+}
+
+sharedPayMachine::sharedPayMachine(const sharedPayClass& cls, const sharedPayData& d) : c(cls), data(d)
+{
+    machineId = c.id;
+    reelStrips = data.strips;
+    reelCount = data.reels;
+    reelNodeCounts = data.counts;
+    reelCapacity = data.stride;
+    // The spin driver bounds a bet-per-line machine's word 2 by maxCoins:
+    // coins a line there, the spin's most coins elsewhere.
+    maxCoins = c.bet == betWord::betplLines ? uint16_t(c.maxBet / c.lines) : c.maxBet;
+    payLines = c.lines;
+    steerTable = data.steer;
+    steerRows = data.steerRows;
+    payTable = nullptr;
+    payEntries = 0;
+    symbolMask = -1;
+    initCheatInfo();
+}
+
+void sharedPayMachine::fillWindow(const tag_SLOTS_RESULT& result) const
+{
+    bool grid = c.window != windowShape::centre3 && c.window != windowShape::centre4;
+    int reels = std::min<int>(reelCount, 5);
+    for (int r = 0; r < reels; ++r) {
+        int stop = result.stops[r];
+        RR[r] = int32_t(getReelSymbol(r, stop));
+        if (grid) {
+            RR[5 + r] = int32_t(getReelSymbol(r, stop - 1));
+            RR[10 + r] = int32_t(getReelSymbol(r, stop + 1));
+        }
+    }
+}
+
+void sharedPayMachine::CalcResult(tag_SLOTS_RESULT* result)
+{
+    if (!result)
+        return;
+    fillWindow(*result);
+    if (int32_t* g = inputGlobal(c.word0))
+        *g = int32_t(result->words[0]);
+    if (int32_t* g = inputGlobal(c.word1))
+        *g = int32_t(result->words[1]);
+    c.payout();
+    switch (c.after) {
+    case afterStep::none:
+        break;
+    case afterStep::timesRespin:
+        nPay = saturate(int64_t(nPay) + int64_t(nRespin) * nPay);
+        break;
+    case afterStep::plusRespin:
+        nPay = saturate(int64_t(nPay) + int64_t(c.perCount) * nRespin);
+        break;
+    case afterStep::plusFeature1:
+        nPay = saturate(int64_t(nPay) + nFeature1);
+        break;
+    }
+    if (c.jackpot)
+        jackpotStep(*this);
+}
+
+void registerSharedPayMachines()
+{
+    size_t count = 0;
+    const sharedPayClass* all = sharedPayClasses(count);
+    for (size_t i = 0; i < count && i < kMakers.size(); ++i)
+        if (findSharedPayData(all[i].id) && all[i].payout)
+            machineFactory::add(all[i].id, kMakers[i]);
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,83 @@
+// The classic machines whose spins a shared pay routine judges. Every one
+// is the same small class: it reads the visible window off its strips,
+// hands the pre-drawn words its features need to the pay routine, runs the
+// routine and applies the machine's after-steps and jackpot step. What makes
+// one machine differ from another is its row of the class table: id, reels,
+// lines, bet, window, inputs, after-steps, pay routine; its strips,
+// steering rows and picture pairs come from the data files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "slotsMachine.h"
+
+namespace QV_SERVER_NS {
+
+enum class windowShape : uint8_t { centre3, centre4, grid3x3, grid4x3, grid5x3 };
+// The bet global the pay routine reads.
+enum class betWord : uint8_t { played, lines, betpl, betplLines };
+// Where result word 0 (and word 1) go before the routine.
+enum class wordInput : uint8_t { none, respin, feature1, feature2, randph1, randph2 };
+enum class afterStep : uint8_t { none, timesRespin, plusRespin, plusFeature1 };
+
+struct sharedPayClass {
+    const char* code;  // the class is "mch" + code
+    uint32_t id;
+    uint8_t reels;
+    uint8_t nodes;
+    uint8_t lines;
+    uint16_t maxBet;
+    betWord bet;
+    windowShape window;
+    wordInput word0, word1;
+    afterStep after;
+    int8_t perCount;  // coins a count for plusRespin
+    bool jackpot;
+    void (*payout)();
+};
+
+// The class table, ascending by id (85 rows); null for an unknown id.
+const sharedPayClass* sharedPayClasses(size_t& count);
+const sharedPayClass* findSharedPayClass(uint32_t id);
+
+struct sharedPayData;
+// The strips, steering rows and picture pairs of an id; null while the id
+// has no data.
+const sharedPayData* findSharedPayData(uint32_t id);
+
+class sharedPayMachine : public SlotsMachine {
+public:
+    sharedPayMachine(const sharedPayClass& cls, const sharedPayData& data);
+
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long layoutArg) override;
+    void CalcResult(tag_SLOTS_RESULT* result) override;
+
+    const sharedPayClass& machineClass() const { return c; }
+    const sharedPayData& machineData() const { return data; }
+
+    // The window of the result's stops into RR (only the machine's cells).
+    void fillWindow(const tag_SLOTS_RESULT& result) const;
+
+private:
+    const sharedPayClass& c;
+    const sharedPayData& data;
+};
+
+// Adds a factory maker for every id that has both a class row and data.
+void registerSharedPayMachines();
+
+// The pay routines, each in its rule file.
+void PayoutZKMOLT();
+void PayoutZKSNUD();
+void PayoutZKGRONF();
+void PayoutZKRU();
+void PayoutZKWELTA();
+void PayoutPLUV();
+void PayoutVRAKOSH();
+void PayoutGRUX();
+void PayoutTROMB();
+void PayoutMORBEX();
+void PayoutGRIV();
+
+} // namespace QV_SERVER_NS
