@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "machineFactory.h"
+#include "sharedPayMachine.h"
+#include "sharedPayMath.h"
 #include "slotmathCore.h"
 
 namespace {
@@ -79,6 +82,40 @@ void printRtp(const classicDesign& d, const std::vector<playedFigures>& rows)
                     f.hitSteered);
 }
 
+void printShared(uint32_t id, const std::vector<sharedFigures>& rows)
+{
+    std::printf("machine %u\n%-7s %-6s %-16s %-16s %-16s %-16s %-16s\n", id, "bet", "lines", "rtp", "hit",
+                "jackpot_hit", "rtp_steered", "hit_steered");
+    for (const sharedFigures& f : rows)
+        std::printf("%-7d %-6d %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf\n", f.bet.word2, f.bet.lines, f.rtp,
+                    f.hit, f.jackpotHit, f.rtpSteered, f.hitSteered);
+}
+
+// The shared-pay machines the server plays, in id order.
+std::vector<uint32_t> sharedIds()
+{
+    std::vector<uint32_t> ids;
+    size_t count = 0;
+    const QV_SERVER_NS::sharedPayClass* all = QV_SERVER_NS::sharedPayClasses(count);
+    for (size_t i = 0; i < count; ++i)
+        if (all[i].payout && QV_SERVER_NS::findSharedPayData(all[i].id))
+            ids.push_back(all[i].id);
+    return ids;
+}
+
+int runSharedRtp(uint32_t id, bool json, bool& first)
+{
+    auto rows = sharedExactFigures(id);
+    if (rows.empty())
+        return 1;
+    if (json)
+        std::printf("%s%s", first ? "" : ",\n", sharedFiguresJson(id, rows).c_str());
+    else
+        printShared(id, rows);
+    first = false;
+    return 0;
+}
+
 int runRtp(const options& o)
 {
     if (o.all == o.haveId)
@@ -95,11 +132,22 @@ int runRtp(const options& o)
             else
                 printRtp(*all[i], rows);
         }
+        bool first = count == 0;
+        for (uint32_t id : sharedIds())
+            runSharedRtp(id, o.json, first);
         if (o.json)
             std::printf("]\n");
         return 0;
     }
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(uint32_t(o.id));
+    if (!d && !o.played) {
+        bool first = true;
+        if (runSharedRtp(uint32_t(o.id), o.json, first) == 0) {
+            if (o.json)
+                std::printf("\n");
+            return 0;
+        }
+    }
     if (!d) {
         std::fprintf(stderr, "slotmath: no machine %lld\n", o.id);
         return 1;

@@ -1,5 +1,7 @@
 #include "slotmathCore.h"
 
+#include "stopChances.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,62 +18,6 @@ namespace {
 
 constexpr int kN = kClassicNodes;
 constexpr int kCombos = kN * kN * kN;
-
-// Walks every path of draws a placement can take: each draw returns the
-// value its path fixes, new draws start at 0, and next() moves to the
-// following path in depth-first order. The path's chance is the product of
-// 1/n over its draws.
-class pathRandom final : public slotsRandom {
-public:
-    std::vector<unsigned> choice, limit;
-    size_t depth = 0;
-
-    unsigned int rand(unsigned int n) override
-    {
-        if (n == 0)
-            return 1;  // placements never ask for the raw state
-        if (depth == choice.size()) {
-            choice.push_back(0);
-            limit.push_back(n);
-        }
-        limit[depth] = n;
-        return choice[depth++] % n;
-    }
-    long double chance() const
-    {
-        long double p = 1;
-        for (size_t i = 0; i < depth; ++i)
-            p /= limit[i];
-        return p;
-    }
-    bool next()
-    {
-        choice.resize(depth);
-        limit.resize(depth);
-        depth = 0;
-        while (!choice.empty()) {
-            if (++choice.back() < limit.back())
-                return true;
-            choice.pop_back();
-            limit.pop_back();
-        }
-        return false;
-    }
-};
-
-// The chance that the steering draw picks `row` (rows past the table keep
-// their random stops, so their share stays with the plain draw).
-long double rowChance(int row)
-{
-    const long double steered = 5.0L / 6.0L;
-    if (row == 0)
-        return (1.0L / 15000) * steered;
-    if (row <= 33)
-        return (14999.0L / 15000) * (1.0L / 1500) * steered / 33;
-    if (row <= 66)
-        return (14999.0L / 15000) * (1499.0L / 1500) * (1.0L / 45) * steered / 33;
-    return (1.0L / 6) / 33;
-}
 
 std::vector<long double> plainStopChances(const classicDesign& d)
 {
@@ -90,12 +36,6 @@ std::vector<long double> plainStopChances(const classicDesign& d)
     return out;
 }
 
-struct randomSwap {
-    slotsRandom* saved = g_random;
-    explicit randomSwap(slotsRandom* r) { g_random = r; }
-    ~randomSwap() { g_random = saved; }
-};
-
 } // namespace
 
 int maxPlayed(const classicDesign& d) { return d.payLines > 1 ? d.payLines : d.maxCoins; }
@@ -103,26 +43,7 @@ int maxPlayed(const classicDesign& d) { return d.payLines > 1 ? d.payLines : d.m
 std::vector<long double> steeredStopChances(const classicDesign& d)
 {
     classicMachine m(d);
-    std::vector<long double> out = plainStopChances(d);
-    long double plainShare = 1;
-    for (int row = 0; row < 100 && row < d.steerRows; ++row)
-        plainShare -= rowChance(row);
-    for (long double& p : out)
-        p *= plainShare;
-    pathRandom paths;
-    randomSwap swap(&paths);
-    for (int row = 0; row < 100 && row < d.steerRows; ++row) {
-        const int32_t* words = d.steer + row * kClassicReels;
-        long double w = rowChance(row);
-        do {
-            int32_t used = 0;
-            int s[kClassicReels];
-            for (int r = 0; r < kClassicReels; ++r)
-                s[r] = m.getPositionRand(r, words, used);
-            out[(s[0] * kN + s[1]) * kN + s[2]] += w * paths.chance();
-        } while (paths.next());
-    }
-    return out;
+    return steeredChances(m, plainStopChances(d));
 }
 
 std::vector<playedFigures> exactFigures(const classicDesign& d, int onlyPlayed)

@@ -109,11 +109,31 @@ void applyEffects(const payRow& row, const lineJudge& j)
     }
 }
 
+// The remainders around r that pick the same entry of the table.
+void reportEntry(const drawTable& d, int32_t r)
+{
+    int32_t lo = 0;
+    for (int i = 0; i < d.nEntries; ++i) {
+        int32_t end = d.entries[i].upTo ? d.entries[i].bound + 1 : d.entries[i].bound;
+        if (r < end) {
+            g_drawObserver(d.source, d.modulus, lo, end);
+            return;
+        }
+        lo = std::max(lo, end);
+    }
+    g_drawObserver(d.source, d.modulus, lo, d.modulus);
+}
+
 void applyRow(const payRulebook& book, const payRow& row, bool adds, lineJudge& j)
 {
     j.drawn = j.drawnCount = 0;
-    if (row.draw >= 0 && row.draw < book.nDraws)
-        drawLookup(book.draws[row.draw], drawRemainder(book.draws[row.draw]), j.drawn, j.drawnCount);
+    if (row.draw >= 0 && row.draw < book.nDraws) {
+        const drawTable& d = book.draws[row.draw];
+        int32_t r = drawRemainder(d);
+        drawLookup(d, r, j.drawn, j.drawnCount);
+        if (g_drawObserver)
+            reportEntry(d, r);
+    }
     if (const payCase* c = pickCase(row, row.byLine ? j.line : j.P)) {
         if (c->kind == caseKind::value) {
             int32_t v = termValue(c->t, j);
@@ -134,6 +154,19 @@ void readLine(const payRulebook& book, lineJudge& j, const int8_t* rr)
 }
 
 } // namespace
+
+drawObserver g_drawObserver = nullptr;
+
+int32_t observedRemainder(const int32_t* source, int32_t modulus)
+{
+    if (!source || modulus <= 0)
+        return 0;
+    int32_t r = *source % modulus;
+    r = r < 0 ? r + modulus : r;
+    if (g_drawObserver)
+        g_drawObserver(source, modulus, r, r + 1);
+    return r;
+}
 
 int32_t drawRemainder(const drawTable& d)
 {

@@ -231,6 +231,13 @@ struct drawTable {
 
 // The remainder a draw table reduces its source to (never negative).
 int32_t drawRemainder(const drawTable& d);
+// For the machine math: told of every reduction of a pre-drawn word, with
+// the remainders [lo, hi) that lead to the same outcome as this one. Null
+// while nobody listens.
+using drawObserver = void (*)(const int32_t* source, int32_t modulus, int32_t lo, int32_t hi);
+extern drawObserver g_drawObserver;
+// A hook's own reduction of a pre-drawn word (reported as a single remainder).
+int32_t observedRemainder(const int32_t* source, int32_t modulus);
 // The value and count the table gives for a remainder.
 void drawLookup(const drawTable& d, int32_t r, int32_t& value, int32_t& count);
 

@@ -1,0 +1,294 @@
+#include "sharedPayMath.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "machineFactory.h"
+#include "payRules.h"
+#include "sharedPayMachine.h"
+#include "sharedPayTables.h"
+#include "spinGlobals.h"
+#include "stopChances.h"
+
+namespace slotmath {
+
+using namespace QV_SERVER_NS;
+
+namespace {
+
+// Every pre-drawn word lies in 1 .. kWords.
+constexpr int64_t kWords = 2147483646;
+// A multiple of every modulus the rules reduce by; a word of residue r plus
+// it reduces like r under each of them.
+constexpr int32_t kCommonMultiple = 360360000;
+
+// The words w of 1 .. kWords with lo <= w mod m < hi.
+int64_t wordsIn(int32_t m, int32_t lo, int32_t hi)
+{
+    int64_t q = kWords / m, rem = kWords % m;
+    int64_t n = int64_t(hi - lo) * q;
+    // Residues 1 .. rem occur once more.
+    int64_t a = std::max<int64_t>(lo, 1), b = std::min<int64_t>(hi - 1, rem);
+    return n + (b >= a ? b - a + 1 : 0);
+}
+
+// What the draws of one evaluation reduced each input word to.
+struct wordSeen {
+    const int32_t* source = nullptr;
+    int32_t modulus = 0, lo = 0, hi = 0;
+};
+wordSeen g_seen[2];
+
+void observe(const int32_t* source, int32_t modulus, int32_t lo, int32_t hi)
+{
+    for (wordSeen& s : g_seen) {
+        if (s.source != source)
+            continue;
+        if (kCommonMultiple % modulus != 0)
+            throw std::runtime_error("a draw reduces by a modulus the machine math does not divide");
+        if (s.modulus == 0) {
+            s.modulus = modulus;
+            s.lo = lo;
+            s.hi = hi;
+        } else if (s.modulus == modulus) {
+            s.lo = std::max(s.lo, lo);
+            s.hi = std::min(s.hi, hi);
+        } else {
+            // Another modulus on the same word: step one remainder at a time.
+            s.hi = s.lo + 1;
+        }
+    }
+}
+
+const int32_t* inputOf(wordInput in)
+{
+    switch (in) {
+    case wordInput::respin:
+        return &nRespin;
+    case wordInput::feature1:
+        return &nFeature1;
+    case wordInput::feature2:
+        return &nFeature2;
+    case wordInput::randph1:
+        return &randph1;
+    case wordInput::randph2:
+        return &randph2;
+    case wordInput::none:
+        break;
+    }
+    return nullptr;
+}
+
+struct outcome {
+    long double pay = 0, hit = 0, jackpot = 0, trigger = 0;
+};
+
+void setBet(const sharedPayClass& c, const sharedBet& b)
+{
+    played = lines = betpl = 0;
+    switch (c.bet) {
+    case betWord::played:
+        played = b.word2;
+        break;
+    case betWord::lines:
+        lines = b.word2;
+        break;
+    case betWord::betpl:
+        betpl = b.word2;
+        break;
+    case betWord::betplLines:
+        betpl = b.word2;
+        lines = b.lines;
+        break;
+    }
+}
+
+void evaluateOnce(sharedPayMachine& m, tag_SLOTS_RESULT& r)
+{
+    nPay = bHighestPay = bJackpotHit = 0;
+    for (wordSeen& w : g_seen)
+        w.modulus = 0;
+    m.CalcResult(&r);
+}
+
+// The expected outcome of one stop combination over the words that matter.
+// `word` walks the machine's input words; each residue interval the rules
+// distinguish is evaluated once and weighted by its share of all words.
+void evaluateWords(sharedPayMachine& m, tag_SLOTS_RESULT& r, int word, long double chance, outcome& out)
+{
+    if (word == 2 || !g_seen[word].source) {
+        if (word < 2)
+            return evaluateWords(m, r, word + 1, chance, out);
+        evaluateOnce(m, r);
+        out.pay += chance * nPay;
+        out.hit += nPay > 0 ? chance : 0;
+        out.jackpot += bJackpotHit ? chance : 0;
+        out.trigger += m.machineId == 2014 && nRespin == 10 ? chance : 0;
+        return;
+    }
+    for (int32_t residue = 0;;) {
+        r.words[word] = kCommonMultiple + residue;
+        // Which remainders do this word's draws lump with this one?
+        evaluateOnce(m, r);
+        wordSeen seen = g_seen[word];
+        if (seen.modulus == 0)
+            return evaluateWords(m, r, word + 1, chance, out);
+        int32_t hi = std::max(seen.hi, residue + 1);
+        long double share = (long double)(wordsIn(seen.modulus, residue, hi)) / kWords;
+        evaluateWords(m, r, word + 1, chance * share, out);
+        residue = hi;
+        if (residue >= seen.modulus)
+            return;
+    }
+}
+
+struct observerScope {
+    observerScope() { g_drawObserver = observe; }
+    ~observerScope() { g_drawObserver = nullptr; }
+};
+
+// Expected outcomes of every stop combination at one bet.
+std::vector<outcome> outcomes(sharedPayMachine& m, const sharedBet& b, const std::vector<long double>& reach)
+{
+    const int reels = std::min<int>(m.reelCount, 5);
+    std::vector<outcome> out(reach.size());
+    observerScope listen;
+    g_seen[0].source = inputOf(m.machineClass().word0);
+    g_seen[1].source = inputOf(m.machineClass().word1);
+    for (size_t k = 0; k < reach.size(); ++k) {
+        if (reach[k] <= 0)
+            continue;
+        tag_SLOTS_RESULT r{};
+        size_t rest = k;
+        for (int reel = reels - 1; reel >= 0; --reel) {
+            r.stops[reel] = int16_t(rest % size_t(m.reelNodeCounts[reel]));
+            rest /= size_t(m.reelNodeCounts[reel]);
+        }
+        for (int32_t& w : r.words)
+            w = kCommonMultiple;
+        resetSpinGlobals();
+        setBet(m.machineClass(), b);
+        evaluateWords(m, r, 0, 1, out[k]);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<sharedBet> sharedBets(const SlotsMachine& m)
+{
+    std::vector<sharedBet> bets;
+    const sharedPayClass* c = findSharedPayClass(m.machineId);
+    if (!c)
+        return bets;
+    if (c->bet == betWord::betplLines) {
+        for (int32_t p = 1; p <= m.maxCoins; ++p)
+            for (int32_t l = 1; l <= c->lines; ++l)
+                bets.push_back({p, l, p * l});
+        return bets;
+    }
+    int32_t most = c->bet == betWord::lines ? c->lines : c->maxBet;
+    for (int32_t p = 1; p <= most; ++p)
+        bets.push_back({p, 0, p});
+    return bets;
+}
+
+std::vector<long double> stopChances(const SlotsMachine& m)
+{
+    const int reels = std::min<int>(m.reelCount, 5);
+    std::vector<long double> out(1, 1.0L);
+    for (int r = 0; r < reels; ++r) {
+        int n = m.reelNodeCounts[r];
+        const ReelNode* strip = m.reelStrips + size_t(r) * size_t(m.reelCapacity);
+        // The stored cumulative column decides: node i takes the draws from
+        // the highest earlier total up to its own, below the last node's.
+        long double total = strip[n - 1].cumWeight;
+        std::vector<long double> p(size_t(n), 0);
+        int32_t reached = 0;
+        for (int i = 0; i < n; ++i) {
+            int32_t top = std::min<int32_t>(strip[i].cumWeight, strip[n - 1].cumWeight);
+            if (top > reached) {
+                p[size_t(i)] = (top - reached) / total;
+                reached = top;
+            }
+        }
+        std::vector<long double> next;
+        next.reserve(out.size() * size_t(n));
+        for (long double a : out)
+            for (long double b : p)
+                next.push_back(a * b);
+        out.swap(next);
+    }
+    return out;
+}
+
+std::vector<sharedFigures> sharedExactFigures(uint32_t id)
+{
+    registerAllMachines();
+    std::unique_ptr<SlotsMachine> base = machineFactory::create(id);
+    auto* m = dynamic_cast<sharedPayMachine*>(base.get());
+    if (!m || m->machineId != id)
+        return {};
+    return sharedExactFigures(*m);
+}
+
+std::vector<sharedFigures> sharedExactFigures(sharedPayMachine& machine)
+{
+    std::vector<sharedFigures> rows;
+    sharedPayMachine* m = &machine;
+    const uint32_t id = m->machineId;
+    std::vector<long double> plain = stopChances(*m);
+    std::vector<long double> steered = steeredChances(*m, plain);
+    std::vector<long double> reach(plain.size());
+    for (size_t k = 0; k < plain.size(); ++k)
+        reach[k] = plain[k] + steered[k];
+    // 2014's free spins are ten plain spins at three coins, paid three times.
+    long double freeSpinValue = 0;
+    if (id == 2014) {
+        std::vector<outcome> at3 = outcomes(*m, {3, 0, 3}, reach);
+        long double one = 0;
+        for (size_t k = 0; k < plain.size(); ++k)
+            one += plain[k] * at3[k].pay;
+        // A free spin that triggers again pays its row and no more spins.
+        freeSpinValue = 3 * 10 * one;
+    }
+    for (const sharedBet& b : sharedBets(*m)) {
+        std::vector<outcome> o = outcomes(*m, b, reach);
+        sharedFigures f;
+        f.bet = b;
+        for (size_t k = 0; k < plain.size(); ++k) {
+            long double pay = o[k].pay;
+            if (o[k].trigger > 0)
+                pay += o[k].trigger * (freeSpinValue - 30);
+            f.rtp += plain[k] * pay;
+            f.hit += plain[k] * o[k].hit;
+            f.jackpotHit += plain[k] * o[k].jackpot;
+            f.rtpSteered += steered[k] * pay;
+            f.hitSteered += steered[k] * o[k].hit;
+        }
+        f.rtp /= b.charge;
+        f.rtpSteered /= b.charge;
+        rows.push_back(f);
+    }
+    return rows;
+}
+
+std::string sharedFiguresJson(uint32_t id, const std::vector<sharedFigures>& rows)
+{
+    std::string s = "{\"machine\": " + std::to_string(id) + ", \"by_bet\": [";
+    char buf[320];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const sharedFigures& f = rows[i];
+        std::snprintf(buf, sizeof buf,
+                      "%s{\"bet\": %d, \"lines\": %d, \"rtp\": %.15Lg, \"hit\": %.15Lg, \"jackpot_hit\": %.15Lg, "
+                      "\"rtp_steered\": %.15Lg, \"hit_steered\": %.15Lg}",
+                      i ? ", " : "", f.bet.word2, f.bet.lines, f.rtp, f.hit, f.jackpotHit, f.rtpSteered,
+                      f.hitSteered);
+        s += buf;
+    }
+    return s + "]}";
+}
+
+} // namespace slotmath

@@ -1,0 +1,45 @@
+// Machine math of the shared-pay machines: the exact return at every bet
+// over every stop combination, weighted by the stored cumulative column,
+// with the exact remainder distribution of the pre-drawn words the pay rules
+// reduce, plainly and with the steering mixture. Jackpot rows pay no coins;
+// their hit rate is shown apart. Machine 2014's ten free spins are added
+// exactly: three times ten plain spins at three coins, in place of the
+// trigger's own pay.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sharedPayMachine.h"
+#include "slotsMachine.h"
+
+namespace slotmath {
+
+struct sharedBet {
+    int32_t word2 = 0;  // coins, lines or coins a line, as the request's word 2
+    int32_t lines = 0;  // word 3 of the nine-line machine; 0 elsewhere
+    int32_t charge = 0;
+};
+
+struct sharedFigures {
+    sharedBet bet;
+    long double rtp = 0, hit = 0, jackpotHit = 0;
+    long double rtpSteered = 0, hitSteered = 0;
+};
+
+// Every bet the spin driver accepts for the machine, in order.
+std::vector<sharedBet> sharedBets(const QV_SERVER_NS::SlotsMachine& m);
+
+// The chance of every stop combination, reel 0 most significant: plain
+// and with the steering draw mixed in.
+std::vector<long double> stopChances(const QV_SERVER_NS::SlotsMachine& m);
+std::vector<long double> steeredChances(const QV_SERVER_NS::SlotsMachine& m, const std::vector<long double>& plain);
+
+// Exact figures at every bet (empty for an id without a shared-pay machine).
+std::vector<sharedFigures> sharedExactFigures(uint32_t id);
+std::vector<sharedFigures> sharedExactFigures(QV_SERVER_NS::sharedPayMachine& m);
+
+std::string sharedFiguresJson(uint32_t id, const std::vector<sharedFigures>& rows);
+
+} // namespace slotmath

@@ -1,0 +1,23 @@
+// Stop chances shared by the machine math: the steering draw's mixture of
+// rows, each placed by the server's own symbol placement under every path of
+// draws it may take, and a scoped swap of the server's generator.
+#pragma once
+
+#include <vector>
+
+#include "slotsMachine.h"
+#include "slotsRandom.h"
+
+namespace slotmath {
+
+struct randomSwap {
+    QV_SERVER_NS::slotsRandom* saved = QV_SERVER_NS::g_random;
+    explicit randomSwap(QV_SERVER_NS::slotsRandom* r) { QV_SERVER_NS::g_random = r; }
+    ~randomSwap() { QV_SERVER_NS::g_random = saved; }
+};
+
+// The chance of every stop combination on a steered result, reel 0 most
+// significant, given the plain chances.
+std::vector<long double> steeredChances(const QV_SERVER_NS::SlotsMachine& m, const std::vector<long double>& plain);
+
+} // namespace slotmath
