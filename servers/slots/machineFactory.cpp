@@ -9,6 +9,7 @@ namespace QV_SERVER_NS {
 // Registration functions of the machine library.
 void registerClassicMachines();
 void registerSharedPayMachines();
+void registerVideo1Machines();
 } // namespace QV_SERVER_NS
 
 namespace QV_SERVER_NS {
@@ -22,7 +23,8 @@ std::map<uint32_t, machineMaker>& table()
 }
 
 // Each machine family adds its registration function here.
-constexpr std::array<void (*)(), 2> kFamilies = {registerClassicMachines, registerSharedPayMachines};
+constexpr std::array<void (*)(), 3> kFamilies = {registerClassicMachines, registerSharedPayMachines,
+                                                  registerVideo1Machines};
 
 } // namespace
 

@@ -94,6 +94,8 @@ public:
     const int32_t* reelNodeCounts = nullptr;
     int32_t reelCapacity = 0;
     uint16_t maxCoins = 0;
+    // Most coins a line of a video spin; 0: maxCoins bounds the bet a line.
+    int32_t coinsPerLine = 0;
     uint16_t payLines = 0;
     const int32_t* steerTable = nullptr;
     int32_t steerRows = 0;

@@ -136,7 +136,7 @@ bool readBet(const int32_t* w, const SlotsMachine& m, featureLedger& ledger, int
         b.perLine = w[2];
         b.lineCount = w[3];
         b.charge = int64_t(w[2]) * w[3];
-        if (!inRange(w[2], 1, maxBet) || !inRange(w[3], 1, maxLines))
+        if (!inRange(w[2], 1, m.coinsPerLine > 0 ? m.coinsPerLine : maxBet) || !inRange(w[3], 1, maxLines))
             return false;
         if (b.group == spinGroup::videoRespin && w[4] != 0 && ledger.respins > 0)
             b.charge = 0;

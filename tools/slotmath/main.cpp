@@ -1,7 +1,8 @@
-// slotmath: the return of the classic machines.
-//   slotmath rtp MACHINE_ID [--played N] [--json]
-//   slotmath rtp --all [--json]
+// slotmath: the return of the classic and video machines.
+//   slotmath rtp MACHINE_ID [--played N] [--spins N] [--seed S] [--json]
+//   slotmath rtp --all [--spins N] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
 #include "slotmathCore.h"
+#include "videoFamily.h"
+#include "videoMath.h"
 
 namespace {
 
@@ -21,8 +24,8 @@ using namespace slotmath;
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: slotmath rtp MACHINE_ID [--played N] [--json]\n"
-                 "       slotmath rtp --all [--json]\n"
+                 "usage: slotmath rtp MACHINE_ID [--played N] [--spins N] [--seed S] [--json]\n"
+                 "       slotmath rtp --all [--spins N] [--json]\n"
                  "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n");
     return 2;
 }
@@ -116,10 +119,41 @@ int runSharedRtp(uint32_t id, bool json, bool& first)
     return 0;
 }
 
+// Video machines: every line count at one and at the most coins a line; the
+// line part exact, scatters and features simulated (200,000 spins each
+// unless --spins says otherwise).
+constexpr long long kVideoSpins = 200000;
+
+void printVideo(uint32_t id, const std::vector<videoFigures>& rows, bool json, bool first)
+{
+    if (json) {
+        std::printf("%s%s", first ? "" : ",\n", videoJson(id, rows).c_str());
+        return;
+    }
+    std::printf("machine %u (video; line return exact, the rest simulated)\n%-6s %-6s %-6s %-10s %-10s %-10s %-10s\n",
+                id, "choice", "lines", "betpl", "line_rtp", "rtp", "rtp_se", "steered");
+    for (const videoFigures& f : rows)
+        std::printf("%-6d %-6d %-6d %-10.6f %-10.6f %-10.6f %-10.6f\n", f.choice, f.lines, f.betpl, f.lineRtp, f.rtp,
+                    f.rtpError, f.rtpSteered);
+}
+
+int runVideo(const options& o, bool first)
+{
+    uint64_t spins = uint64_t(o.spins > 0 ? o.spins : kVideoSpins);
+    printVideo(uint32_t(o.id), videoBand(uint32_t(o.id), spins, uint32_t(o.seed)), o.json, first);
+    return 0;
+}
+
 int runRtp(const options& o)
 {
     if (o.all == o.haveId)
         return usage();
+    if (o.haveId && QV_SERVER_NS::findVideoMachine(uint32_t(o.id))) {
+        int rc = runVideo(o, true);
+        if (o.json)
+            std::printf("\n");
+        return rc;
+    }
     size_t count = 0;
     const classicDesign* const* all = QV_SERVER_NS::classicDesigns(count);
     if (o.all) {
@@ -135,6 +169,14 @@ int runRtp(const options& o)
         bool first = count == 0;
         for (uint32_t id : sharedIds())
             runSharedRtp(id, o.json, first);
+        uint32_t ids[256];
+        size_t n = std::min<size_t>(QV_SERVER_NS::videoMachineIds(ids, 256), 256);
+        for (size_t i = 0; i < n; ++i) {
+            options one = o;
+            one.id = ids[i];
+            runVideo(one, first);
+            first = false;
+        }
         if (o.json)
             std::printf("]\n");
         return 0;

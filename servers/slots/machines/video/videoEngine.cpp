@@ -17,6 +17,8 @@ videoMachine::videoMachine(const videoClass& cls, const ReelNode* strips, const 
     reelNodeCounts = cls.nodes;
     reelCapacity = cls.stride;
     maxCoins = cls.maxBet;
+    // The bet a line is bounded by what the machine shows, not the whole bet.
+    coinsPerLine = cls.lines > 0 ? cls.maxBet / cls.lines : cls.maxBet;
     payLines = cls.lines;
     steerTable = steer;
     steerRows = steer ? kVideoSteerRows : 0;

@@ -1,0 +1,25 @@
+// Look-ups over the generated video machine tables.
+#include "videoData.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace QV_SERVER_NS {
+
+const videoData* findVideoData(uint32_t id)
+{
+    size_t n = 0;
+    const videoData* all = videoDataList(n);
+    auto it = std::lower_bound(all, all + n, id, [](const videoData& d, uint32_t v) { return d.id < v; });
+    return it != all + n && it->id == id ? it : nullptr;
+}
+
+const videoStripSet* findVideoStrips(const videoData& d, const char* name)
+{
+    for (int i = 0; i < d.setCount; ++i)
+        if (name && std::strcmp(d.sets[i].name, name) == 0)
+            return &d.sets[i];
+    return nullptr;
+}
+
+} // namespace QV_SERVER_NS

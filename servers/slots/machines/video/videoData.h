@@ -1,0 +1,40 @@
+// The authored data of the video machines: each machine's reel strip sets
+// and steering rows, read from the data files of the video families and
+// turned into static tables by videogen at build time. The server, the tests
+// and slotmath read these very tables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "slotsMachine.h"
+
+namespace QV_SERVER_NS {
+
+// A steering word that no strip carries: the reel keeps a random stop.
+constexpr uint32_t kSteerAnyStop = 0x08000000;
+
+struct videoStripSet {
+    const char* name;       // "main" for the strips a machine starts on
+    const ReelNode* nodes;  // reels x stride rows
+    int32_t stride;
+    int32_t reels;
+    int32_t counts[5];  // used nodes per reel (0 past the reels)
+};
+
+struct videoData {
+    uint32_t id;
+    const videoStripSet* sets;
+    int32_t setCount;
+    const int32_t* steer;  // steerRows rows of `reels` words
+    int32_t steerRows;
+};
+
+// Every machine with data, in ascending id order.
+const videoData* videoDataList(size_t& count);
+// Null for an id without data.
+const videoData* findVideoData(uint32_t id);
+// The named strip set of a machine; null when it has none of that name.
+const videoStripSet* findVideoStrips(const videoData& d, const char* name);
+
+} // namespace QV_SERVER_NS

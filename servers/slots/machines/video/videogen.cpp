@@ -1,0 +1,273 @@
+// Build-time generator of the video machines' static tables. Reads the data
+// files of the video families and writes one source of strip sets and
+// steering rows that the server, the tests and slotmath all link.
+//
+//   machine ID                 starts a machine
+//   strips NAME stride S       a strip set ("main" first); reel lines follow
+//   reel N: NODE NODE ...      nodes of reel N (1-based) in strip order; a
+//                              later line of the same reel continues it.
+//                              NODE is a hex symbol, or SYMBOL*WEIGHT
+//   steer                      tier blocks follow (1: one row; 2-4: 33 each)
+//   tier N
+//   C x W W W ...              C rows of one word a reel (hex; '-': any stop)
+//
+// Any fault in a file stops the build with the file and line.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxReels = 5;
+constexpr uint32_t kAnyStop = 0x08000000;  // kSteerAnyStop of videoData.h
+
+struct node {
+    uint32_t symbol;
+    int weight;
+};
+
+struct stripSet {
+    std::string name;
+    int stride = 0;
+    std::vector<node> reels[kMaxReels];
+};
+
+struct machine {
+    uint32_t id = 0;
+    std::vector<stripSet> sets;
+    std::vector<uint32_t> steer;
+    int tierRows[5] = {0, 0, 0, 0, 0};
+    int tier = 0;
+    bool inSteer = false;
+};
+
+std::string where;
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
+    std::exit(1);
+}
+
+uint32_t parseHex(const std::string& t)
+{
+    char* end = nullptr;
+    unsigned long v = std::strtoul(t.c_str(), &end, 16);
+    if (t.empty() || *end || v > 0xFFFFFFFFul)
+        fail("bad word '" + t + "'");
+    return uint32_t(v);
+}
+
+int reelsOf(const stripSet& s)
+{
+    int n = 0;
+    while (n < kMaxReels && !s.reels[n].empty())
+        ++n;
+    return n;
+}
+
+void parseReel(stripSet& s, const std::string& rest)
+{
+    std::stringstream ss(rest);
+    std::string label, item;
+    ss >> label;
+    if (label.size() != 2 || label[1] != ':' || label[0] < '1' || label[0] > '5')
+        fail("a reel line starts 'reel N:'");
+    std::vector<node>& reel = s.reels[label[0] - '1'];
+    while (ss >> item) {
+        size_t star = item.find('*');
+        node n{parseHex(item.substr(0, star)), 1};
+        if (star != std::string::npos)
+            n.weight = std::atoi(item.c_str() + star + 1);
+        // One symbol a node; bit 27 is the steering's "any stop".
+        if (n.symbol == 0 || (n.symbol & (n.symbol - 1)) || n.symbol == kAnyStop || n.weight < 1 || n.weight > 30000)
+            fail("bad node '" + item + "'");
+        reel.push_back(n);
+    }
+}
+
+void checkSet(const machine& m, const stripSet& s)
+{
+    int reels = reelsOf(s);
+    if (reels < 3)
+        fail("strips " + s.name + " of machine " + std::to_string(m.id) + " need three reels or more");
+    for (int r = 0; r < kMaxReels; ++r) {
+        if (r >= reels && !s.reels[r].empty())
+            fail("strips " + s.name + ": reel " + std::to_string(r + 1) + " follows a missing reel");
+        if (int(s.reels[r].size()) > s.stride)
+            fail("strips " + s.name + ": reel " + std::to_string(r + 1) + " longer than its stride");
+        int total = 0;
+        for (const node& n : s.reels[r])
+            total += n.weight;
+        if (total > 32767)  // cumulative weights are 16-bit
+            fail("strips " + s.name + ": reel " + std::to_string(r + 1) + " weighs more than 32767");
+    }
+    if (!m.sets.empty() && reelsOf(m.sets.front()) != reels)
+        fail("strips " + s.name + ": another reel count than the main strips");
+}
+
+void checkMachine(const machine& m)
+{
+    if (m.sets.empty() || m.sets.front().name != "main")
+        fail("machine " + std::to_string(m.id) + " starts with its main strips");
+    for (const stripSet& s : m.sets)
+        checkSet(m, s);
+    static const int want[5] = {0, 1, 33, 33, 33};
+    for (int k = 1; k <= 4; ++k)
+        if (m.tierRows[k] != want[k])
+            fail("machine " + std::to_string(m.id) + ": steering tier " + std::to_string(k) + " has " +
+                 std::to_string(m.tierRows[k]) + " rows");
+}
+
+void parseSteerRow(machine& m, const std::string& key, const std::string& rest)
+{
+    int reels = reelsOf(m.sets.front());
+    int count = std::atoi(key.c_str());
+    std::stringstream ws(rest);
+    std::string x, w;
+    ws >> x;
+    std::vector<uint32_t> row;
+    while (ws >> w)
+        row.push_back(w == "-" ? kAnyStop : parseHex(w));
+    if (count < 1 || x != "x" || int(row.size()) != reels)
+        fail("a steering line is 'count x' and one word a reel");
+    for (int k = 0; k < count; ++k)
+        m.steer.insert(m.steer.end(), row.begin(), row.end());
+    m.tierRows[m.tier] += count;
+}
+
+void parseLine(std::vector<machine>& all, const std::string& key, const std::string& rest)
+{
+    if (key == "machine") {
+        if (!all.empty())
+            checkMachine(all.back());
+        all.push_back({});
+        all.back().id = uint32_t(std::strtoul(rest.c_str(), nullptr, 10));
+        for (size_t i = 0; i + 1 < all.size(); ++i)
+            if (all[i].id == all.back().id || all.back().id == 0)
+                fail("machine ids are distinct and positive");
+        return;
+    }
+    if (all.empty())
+        fail("data before 'machine'");
+    machine& m = all.back();
+    if (key == "strips" && !m.inSteer) {
+        std::stringstream ss(rest);
+        stripSet s;
+        std::string word;
+        ss >> s.name >> word >> s.stride;
+        if (s.name.empty() || word != "stride" || s.stride < 1 || s.stride > 1000)
+            fail("a strip set is 'strips NAME stride S'");
+        m.sets.push_back(s);
+    } else if (key == "reel" && !m.sets.empty() && !m.inSteer) {
+        parseReel(m.sets.back(), rest);
+    } else if (key == "steer" && !m.sets.empty()) {
+        m.inSteer = true;
+    } else if (key == "tier" && m.inSteer) {
+        int tier = std::atoi(rest.c_str());
+        if (tier != m.tier + 1 || tier > 4)
+            fail("tiers run 1 to 4 in order");
+        m.tier = tier;
+    } else if (m.inSteer && m.tier > 0) {
+        parseSteerRow(m, key, rest);
+    } else {
+        fail("unexpected '" + key + "'");
+    }
+}
+
+void parseFile(const char* path, std::vector<machine>& all)
+{
+    std::ifstream in(path);
+    if (!in)
+        fail(std::string("cannot read ") + path);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        where = std::string(path) + ":" + std::to_string(++lineNo);
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        std::stringstream ss(line);
+        std::string key, rest;
+        if (!(ss >> key))
+            continue;
+        std::getline(ss, rest);
+        parseLine(all, key, rest);
+    }
+    if (!all.empty())
+        checkMachine(all.back());
+}
+
+void writeSet(std::ostream& c, const machine& m, const stripSet& s, size_t index)
+{
+    int reels = reelsOf(s);
+    c << "const ReelNode strips_" << m.id << "_" << index << "[" << reels * s.stride << "] = {\n";
+    for (int r = 0; r < reels; ++r) {
+        int cum = 0;
+        for (int i = 0; i < s.stride; ++i) {
+            char buf[64];
+            if (i < int(s.reels[r].size())) {
+                cum += s.reels[r][size_t(i)].weight;
+                std::snprintf(buf, sizeof buf, "    {0x%08X, %d, %d},\n", s.reels[r][size_t(i)].symbol,
+                              s.reels[r][size_t(i)].weight, cum);
+            } else {
+                std::snprintf(buf, sizeof buf, "    {0, 0, %d},\n", cum);  // never read
+            }
+            c << buf;
+        }
+    }
+    c << "};\n";
+}
+
+void writeMachine(std::ostream& c, const machine& m)
+{
+    for (size_t i = 0; i < m.sets.size(); ++i)
+        writeSet(c, m, m.sets[i], i);
+    c << "const videoStripSet sets_" << m.id << "[] = {\n";
+    for (size_t i = 0; i < m.sets.size(); ++i) {
+        const stripSet& s = m.sets[i];
+        c << "    {\"" << s.name << "\", strips_" << m.id << "_" << i << ", " << s.stride << ", " << reelsOf(s)
+          << ", {";
+        for (int r = 0; r < kMaxReels; ++r)
+            c << (r ? ", " : "") << s.reels[r].size();
+        c << "}},\n";
+    }
+    c << "};\nconst int32_t steer_" << m.id << "[] = {\n";
+    for (uint32_t w : m.steer)
+        c << "    int32_t(0x" << std::hex << w << std::dec << "u),\n";
+    c << "};\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: videogen OUT.cpp DATA...\n");
+        return 2;
+    }
+    std::vector<machine> all;
+    for (int i = 2; i < argc; ++i)
+        parseFile(argv[i], all);
+    std::map<uint32_t, const machine*> byId;
+    for (const machine& m : all)
+        byId[m.id] = &m;
+
+    std::ofstream c(argv[1]);
+    c << "// Generated by videogen from the video machines' data files; do not edit.\n"
+         "#include \"videoData.h\"\nnamespace QV_SERVER_NS {\nnamespace {\n";
+    for (const auto& [id, m] : byId)
+        writeMachine(c, *m);
+    c << "const videoData kAll[] = {\n";
+    for (const auto& [id, m] : byId)
+        c << "    {" << id << "u, sets_" << id << ", " << m->sets.size() << ", steer_" << id << ", "
+          << m->steer.size() / size_t(reelsOf(m->sets.front())) << "},\n";
+    c << "    {0, nullptr, 0, nullptr, 0},\n};\n} // namespace\n"
+         "const videoData* videoDataList(size_t& count)\n{\n    count = "
+      << byId.size() << ";\n    return kAll;\n}\n} // namespace QV_SERVER_NS\n";
+    return c ? 0 : 1;
+}

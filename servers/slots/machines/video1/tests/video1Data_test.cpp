@@ -1,0 +1,134 @@
+// The authored data of the first video series: every registered machine has
+// strips that fit its class (reels, stride, node counts, weights), a full
+// steering table, symbols only on the reels they belong to, scatters spaced
+// so a reel shows one at a time, and the factory makes it on that data.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "machineFactory.h"
+#include "videoFamily.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+constexpr uint32_t kSeries[] = {3001, 3003, 3004, 3006, 3018, 3021};
+
+// The symbols a machine shows, as many as the image pairs of its layout.
+struct symbolCount {
+    uint32_t id;
+    size_t symbols;
+} const kSymbolCounts[] = {{3001, 17}, {3003, 11}, {3004, 11}, {3006, 11}, {3018, 13}, {3021, 12}};
+
+// Symbols that stand only on some reels (bit r for reel r + 1).
+struct onReels {
+    uint32_t id, symbol;
+    int reels;
+    const char* why;
+} const kPlaces[] = {
+    {3001, 0x800, 0b10101, "crash pieces on reels 1, 3, 5"},
+    {3001, 0x1000, 0b10101, "crash pieces on reels 1, 3, 5"},
+    {3001, 0x2000, 0b10101, "crash pieces on reels 1, 3, 5"},
+    {3001, 0x4000, 0b01110, "sandwiches on reels 2-4"},
+    {3003, 0x400, 0b00100, "the cow on reel 3"},
+    {3004, 0x200, 0b00001, "the left cannon on reel 1"},
+    {3004, 0x100, 0b10000, "the right cannon on reel 5"},
+    {3006, 0x1, 0b11110, "no lone wild on reel 1, where it would pay alone"},
+    {3018, 0x1, 0b01110, "the lantern on reels 2-4"},
+};
+
+// Symbols a window shows at most once a reel: no two within three nodes.
+struct spaced {
+    uint32_t id, symbol;
+} const kSpaced[] = {{3001, 0x10000}, {3001, 0x4000}, {3001, 0x800}, {3001, 0x1000}, {3001, 0x2000},
+                     {3003, 0x200},   {3003, 0x400},   {3004, 0x40},   {3004, 0x100},  {3004, 0x200},
+                     {3006, 0x40},    {3018, 0x1000},  {3018, 0x1},    {3021, 0x800}};
+
+const videoStripSet& mainStrips(uint32_t id)
+{
+    const videoData* d = findVideoData(id);
+    EXPECT_NE(d, nullptr) << id;
+    const videoStripSet* s = d ? findVideoStrips(*d, "main") : nullptr;
+    EXPECT_NE(s, nullptr) << id;
+    static const videoStripSet none{};
+    return s ? *s : none;
+}
+
+TEST(Video1Data, StripsFitTheClassTable)
+{
+    for (uint32_t id : kSeries) {
+        const videoClass* c = findVideoClass(id);
+        ASSERT_NE(c, nullptr) << id;
+        const videoStripSet& s = mainStrips(id);
+        ASSERT_NE(s.nodes, nullptr) << id;
+        EXPECT_EQ(s.stride, c->stride) << id;
+        EXPECT_EQ(s.reels, int(c->reels)) << id;
+        for (int r = 0; r < kVideoReels; ++r) {
+            EXPECT_EQ(s.counts[r], r < c->reels ? c->nodes[r] : 0) << id << " reel " << r;
+            int cum = 0;
+            for (int i = 0; i < s.counts[r]; ++i) {
+                const ReelNode& n = s.nodes[r * s.stride + i];
+                EXPECT_EQ(n.weight, 1) << id << " reel " << r << " node " << i;
+                EXPECT_TRUE(n.symbol && !(n.symbol & (n.symbol - 1))) << id << ": one bit a node";
+                cum += n.weight;
+                EXPECT_EQ(n.cumWeight, cum);
+            }
+        }
+        const videoData* d = findVideoData(id);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->steerRows, kVideoSteerRows) << id;
+    }
+}
+
+TEST(Video1Data, SymbolsStandWhereTheyBelong)
+{
+    for (const symbolCount& sc : kSymbolCounts) {
+        const videoStripSet& s = mainStrips(sc.id);
+        std::set<uint32_t> seen;
+        for (int r = 0; r < s.reels; ++r)
+            for (int i = 0; i < s.counts[r]; ++i)
+                seen.insert(s.nodes[r * s.stride + i].symbol);
+        EXPECT_EQ(seen.size(), sc.symbols) << sc.id;
+    }
+    for (const onReels& p : kPlaces) {
+        const videoStripSet& s = mainStrips(p.id);
+        int found = 0;
+        for (int r = 0; r < s.reels; ++r)
+            for (int i = 0; i < s.counts[r]; ++i)
+                if (s.nodes[r * s.stride + i].symbol == p.symbol)
+                    found |= 1 << r;
+        EXPECT_EQ(found & ~p.reels, 0) << p.id << ": " << p.why;
+        EXPECT_NE(found, 0) << p.id << ": " << p.why;
+    }
+    for (const spaced& sp : kSpaced) {
+        const videoStripSet& s = mainStrips(sp.id);
+        for (int r = 0; r < s.reels; ++r) {
+            int n = s.counts[r];
+            for (int i = 0; i < n; ++i)
+                for (int d = 1; d <= 2; ++d)
+                    EXPECT_FALSE(s.nodes[r * s.stride + i].symbol == sp.symbol &&
+                                 s.nodes[r * s.stride + (i + d) % n].symbol == sp.symbol)
+                        << sp.id << " symbol 0x" << std::hex << sp.symbol << " reel " << r << " node " << i;
+        }
+    }
+}
+
+TEST(Video1Data, TheFactoryMakesEachMachineOnItsData)
+{
+    registerAllMachines();
+    for (uint32_t id : kSeries) {
+        std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
+        ASSERT_NE(m, nullptr) << id;
+        EXPECT_EQ(m->machineId, id);
+        EXPECT_EQ(m->reelStrips, mainStrips(id).nodes) << id;
+        EXPECT_EQ(m->steerTable, findVideoData(id)->steer) << id;
+        EXPECT_EQ(m->steerRows, kVideoSteerRows);
+        EXPECT_EQ(m->coinsPerLine, findVideoClass(id)->maxBet / findVideoClass(id)->lines) << id;
+        const videoMachineEntry* e = findVideoMachine(id);
+        ASSERT_NE(e, nullptr) << id;
+        EXPECT_NE(e->linePay, nullptr) << id;
+    }
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+// The first series of video machines in the machine factory: each id's
+// class on its authored strips and steering rows.
+#include <iterator>
+#include <memory>
+
+#include "video1Machines.h"
+#include "videoFamily.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+template <class Machine, uint32_t Id>
+std::unique_ptr<SlotsMachine> make()
+{
+    videoTables t = mainVideoTables(Id);
+    if (!t.strips)
+        return nullptr;
+    return std::make_unique<Machine>(t.strips, t.steer);
+}
+
+template <class Machine>
+int32_t firstMatch(const uint32_t* s)
+{
+    return firstMatchPay(Machine::lines(), s, 1);
+}
+
+const videoMachineEntry kMachines[] = {
+    {3001, make<mchWEXFOD, 3001>, firstMatch<mchWEXFOD>},
+    {3003, make<mchKVE, 3003>, firstMatch<mchKVE>},
+    {3004, make<mchZKFLANT, 3004>, firstMatch<mchZKFLANT>},
+    {3006, make<mchGRUMDO, 3006>, firstMatch<mchGRUMDO>},
+    {3018, make<mchTOLVUK, 3018>, firstMatch<mchTOLVUK>},
+    {3021, make<mchDRILK, 3021>, firstMatch<mchDRILK>},
+};
+
+} // namespace
+
+void registerVideo1Machines() { addVideoMachines(kMachines, std::size(kMachines)); }
+
+} // namespace QV_SERVER_NS

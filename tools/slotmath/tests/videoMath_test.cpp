@@ -1,0 +1,74 @@
+// Machine math of the video machines: the exact line return agrees with the
+// line pays the machines make spin by spin, and every first-series machine
+// keeps its return between 85 and 98 per cent (the 99% interval of the
+// simulated part) at every line count and choice.
+#include <gtest/gtest.h>
+
+#include "machineFactory.h"
+#include "videoFamily.h"
+#include "videoMath.h"
+
+namespace {
+
+using namespace slotmath;
+using namespace QV_SERVER_NS;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShort = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kShort = true;
+#else
+constexpr bool kShort = false;
+#endif
+#else
+constexpr bool kShort = false;
+#endif
+
+std::vector<uint32_t> videoIds()
+{
+    registerAllMachines();
+    std::vector<uint32_t> ids(QV_SERVER_NS::videoMachineIds(nullptr, 0));
+    QV_SERVER_NS::videoMachineIds(ids.data(), ids.size());
+    return ids;
+}
+
+TEST(VideoMath, ExactLineReturnAgreesWithTheSpins)
+{
+    for (uint32_t id : videoIds()) {
+        const videoClass* c = findVideoClass(id);
+        ASSERT_NE(c, nullptr);
+        videoFigures f = simulateVideo(id, c->lines, 1, kShort ? 20000 : 100000, 11, -1, false);
+        ASSERT_GT(f.lineRtp, 0) << id;
+        EXPECT_NEAR(f.lineSimulated, f.lineRtp, 4 * f.lineSimulatedError + 1e-9) << id;
+    }
+}
+
+TEST(VideoMath, ReturnStaysInTheBand)
+{
+    for (uint32_t id : videoIds()) {
+        const videoClass* c = findVideoClass(id);
+        std::vector<int> choices = videoChoices(id);
+        if (choices.empty())
+            choices.push_back(-1);
+        const int mostPerLine = c->maxBet / c->lines;
+        struct bet {
+            int lines, perLine;
+        };
+        std::vector<bet> bets;
+        for (int l = 1; l <= c->lines; ++l)
+            if (!kShort || l == 1 || l == c->lines)
+                bets.push_back({l, 1});
+        bets.push_back({c->lines, mostPerLine});
+        for (int choice : choices)
+            for (const bet& b : bets) {
+                videoFigures f = simulateVideo(id, b.lines, b.perLine, kShort ? 60000 : 200000, 5 + uint32_t(b.lines),
+                                               choice, false);
+                double half = 2.576 * f.rtpError;
+                EXPECT_GE(f.rtp - half, 0.85) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
+                EXPECT_LE(f.rtp + half, 0.98) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
+            }
+    }
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "videoMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "machineFactory.h"
+#include "slotsRandom.h"
+#include "spinGlobals.h"
+#include "videoFamily.h"
+
+namespace slotmath {
+
+using namespace QV_SERVER_NS;
+
+namespace {
+
+struct randomSwap {
+    slotsRandom* saved = g_random;
+    explicit randomSwap(slotsRandom* r) { g_random = r; }
+    ~randomSwap() { g_random = saved; }
+};
+
+using distribution = std::vector<std::pair<uint32_t, long double>>;
+
+distribution reelDistribution(const ReelNode* strips, int stride, int nodes, int reel)
+{
+    std::map<uint32_t, long double> p;
+    const ReelNode* r = strips + size_t(reel) * size_t(stride);
+    long double total = nodes > 0 ? r[nodes - 1].cumWeight : 0;
+    for (int i = 0; i < nodes && total > 0; ++i)
+        p[r[i].symbol] += r[i].weight / total;
+    return {p.begin(), p.end()};
+}
+
+struct moments {
+    long double sum = 0, sumSq = 0;
+    void add(long double x)
+    {
+        sum += x;
+        sumSq += x * x;
+    }
+    double mean(uint64_t n) const { return double(sum / n); }
+    double error(uint64_t n) const
+    {
+        long double m = sum / n, var = sumSq / n - m * m;
+        return double(std::sqrt(std::max<long double>(var, 0) / n));
+    }
+};
+
+} // namespace
+
+long double videoLineReturn(uint32_t id)
+{
+    const videoMachineEntry* e = findVideoMachine(id);
+    const videoClass* c = findVideoClass(id);
+    videoTables t = mainVideoTables(id);
+    if (!e || !e->linePay || !c || !t.strips)
+        return -1;
+    distribution d[kVideoReels];
+    for (int r = 0; r < kVideoReels; ++r)
+        d[r] = r < c->reels ? reelDistribution(t.strips, c->stride, c->nodes[r], r) : distribution{{0u, 1.0L}};
+    int32_t savedTop = bHighestPay;
+    long double sum = 0;
+    uint32_t s[kVideoReels];
+    for (const auto& [s0, p0] : d[0])
+        for (const auto& [s1, p1] : d[1])
+            for (const auto& [s2, p2] : d[2])
+                for (const auto& [s3, p3] : d[3])
+                    for (const auto& [s4, p4] : d[4]) {
+                        s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3, s[4] = s4;
+                        int32_t pay = e->linePay(s);
+                        if (pay)
+                            sum += pay * p0 * p1 * p2 * p3 * p4;
+                    }
+    bHighestPay = savedTop;
+    return sum;
+}
+
+std::vector<int> videoChoices(uint32_t id)
+{
+    if (id == 3002 || id == 3009 || id == 2045 || id == 2047)
+        return {0, 2, 4};
+    if (id == 3004)
+        return {1, 2, 3};
+    return {};
+}
+
+namespace {
+
+// The request word that carries the choice, as the spin driver stores it.
+void setChoice(uint32_t id, int choice)
+{
+    if (choice < 0)
+        return;
+    if (id == 3004)
+        selectedP = choice;
+    else
+        spinbtn = choice;
+}
+
+} // namespace
+
+videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, uint32_t seed, int choice,
+                           bool withSteered)
+{
+    videoFigures f;
+    f.lines = lineCount;
+    f.betpl = bet;
+    f.choice = choice;
+    std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
+    if (!m || m->machineId != id || spins == 0 || lineCount < 1 || bet < 1)
+        return f;
+    f.spins = spins;
+    f.lineRtp = double(videoLineReturn(id));
+    frameworkRandom gen(seed);
+    randomSwap swap(&gen);
+    const long double stake = static_cast<long double>(bet) * lineCount;
+    int c1 = 0, c2 = 0, c3 = 0, n = 0;
+    moments rest, steered, linePart;
+    for (int steer = 0; steer < (withSteered ? 2 : 1); ++steer) {
+        for (uint64_t i = 0; i < spins; ++i) {
+            auto result = m->MakeResultItem(steer == 1, c1, c2, c3, n);
+            betpl = bet;
+            lines = lineCount;
+            setChoice(id, choice);
+            nPay = bHighestPay = bJackpotHit = 0;
+            m->CalcResult(result.get());
+            if (steer) {
+                steered.add(nPay / stake);
+                continue;
+            }
+            f.jackpots += bJackpotHit != 0;
+            int64_t linePays = 0;
+            for (int32_t w : g_linewon)
+                linePays += w;
+            rest.add((nPay - linePays) / stake);
+            linePart.add(linePays / stake);
+        }
+    }
+    f.rest = rest.mean(spins);
+    f.restError = rest.error(spins);
+    f.rtp = f.lineRtp + f.rest;
+    f.rtpError = f.restError;
+    f.lineSimulated = linePart.mean(spins);
+    f.lineSimulatedError = linePart.error(spins);
+    if (withSteered) {
+        f.rtpSteered = steered.mean(spins);
+        f.rtpSteeredError = steered.error(spins);
+    }
+    return f;
+}
+
+std::vector<videoFigures> videoBand(uint32_t id, uint64_t spins, uint32_t seed)
+{
+    std::vector<videoFigures> out;
+    const videoClass* c = findVideoClass(id);
+    if (!c)
+        return out;
+    int perLineMax = c->maxBet / std::max<int>(c->lines, 1);
+    std::vector<int> choices = videoChoices(id);
+    if (choices.empty())
+        choices.push_back(-1);
+    for (int choice : choices)
+        for (int bet : {1, perLineMax}) {
+            for (int l = 1; l <= c->lines; ++l)
+                out.push_back(simulateVideo(id, l, bet, spins, seed + uint32_t(l), choice));
+            if (perLineMax == 1)
+                break;
+        }
+    return out;
+}
+
+std::string videoJson(uint32_t id, const std::vector<videoFigures>& rows)
+{
+    std::string s = "{\"machine\": " + std::to_string(id) + ", \"by_bet\": [";
+    char buf[320];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const videoFigures& f = rows[i];
+        std::snprintf(buf, sizeof buf,
+                      "%s{\"lines\": %d, \"betpl\": %d, \"choice\": %d, \"spins\": %llu, \"line_rtp\": %.9g, \"rtp\": %.9g, "
+                      "\"rtp_se\": %.9g, \"rtp_steered\": %.9g, \"rtp_steered_se\": %.9g, \"jackpots\": %llu}",
+                      i ? ", " : "", f.lines, f.betpl, f.choice, (unsigned long long)f.spins, f.lineRtp, f.rtp, f.rtpError,
+                      f.rtpSteered, f.rtpSteeredError, (unsigned long long)f.jackpots);
+        s += buf;
+    }
+    return s + "]}";
+}
+
+} // namespace slotmath

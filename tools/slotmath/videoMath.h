@@ -1,0 +1,43 @@
+// Machine math of the video machines: the exact line return from each
+// reel's symbol distribution through the machine's own line rule, and the
+// rest of the return (scatters, features) simulated through the machine the
+// factory makes, at a chosen line count and bet a line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace slotmath {
+
+// The exact pay of one line per coin bet on it, plain stops; -1 for an id
+// without a line rule or strips.
+long double videoLineReturn(uint32_t machineId);
+
+struct videoFigures {
+    int lines = 0, betpl = 0;
+    int choice = -1;  // the player's choice of the machine's feature; -1: it has none
+    uint64_t spins = 0;
+    double lineRtp = 0;            // exact, per coin
+    double rest = 0, restError = 0;  // simulated scatters and features, per coin
+    double lineSimulated = 0, lineSimulatedError = 0;  // the line part as the spins paid it
+    double rtp = 0, rtpError = 0;  // lineRtp + rest
+    double rtpSteered = 0, rtpSteeredError = 0;  // simulated in full with high pay on
+    uint64_t jackpots = 0;  // hits counted apart from the return
+};
+
+// With steered false the high-pay play is left out (its figures stay 0).
+videoFigures simulateVideo(uint32_t machineId, int lines, int betpl, uint64_t spins, uint32_t seed,
+                           int choice = -1, bool steered = true);
+
+// The valid choices a machine's spin request carries (the reel of 3002 and
+// 3009, the bonus game of 3004); empty for machines without one.
+std::vector<int> videoChoices(uint32_t machineId);
+
+// Every line count at one coin a line and at the most coins a line, for
+// each valid choice.
+std::vector<videoFigures> videoBand(uint32_t machineId, uint64_t spins, uint32_t seed);
+
+std::string videoJson(uint32_t machineId, const std::vector<videoFigures>& rows);
+
+} // namespace slotmath
