@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <map>
 
+#include <filesystem>
+
 #include "machineFactory.h"
+#include "slotsFiles.h"
+#include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
 #include "videoFamily.h"
@@ -102,6 +106,71 @@ void setChoice(uint32_t id, int choice)
 
 } // namespace
 
+namespace {
+
+} // namespace
+
+bool videoPlaysThroughDriver(uint32_t id)
+{
+    return id == 3012 || id == 3015 || id == 3017 || id == 7001 || id == 7002 || id == 7003;
+}
+
+namespace {
+
+// A private data folder for the player the driver path needs.
+struct tempDataDir {
+    std::filesystem::path dir;
+    tempDataDir()
+    {
+        char tmpl[] = "/tmp/slotmathXXXXXX";
+        if (mkdtemp(tmpl))
+            dir = tmpl;
+        setSlotsDataDir((dir / "wubrikol").string());
+    }
+    ~tempDataDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed, bool withSteered)
+{
+    tempDataDir data;
+    frameworkRandom gen(seed);
+    randomSwap swap(&gen);
+    const long double stake = static_cast<long double>(f.betpl) * f.lines;
+    moments total[2];
+    for (int steer = 0; steer < (withSteered ? 2 : 1); ++steer) {
+        auto p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false,
+                                               nullptr, 0);
+        p->bHighPay = steer;
+        p->setMachine(f.id);
+        p->refillResults(10);
+        for (uint64_t i = 0; i < spins; ++i) {
+            p->credit = 100000000;
+            p->setBankroll(1000000000);
+            p->setnBillioncents(0);
+            int32_t words[10] = {110, 0, f.betpl, f.lines, f.choice < 0 ? 0 : f.choice, 0, 0, 0, 0, 0};
+            nJackpot = 0;
+            p->CalcResult(words, 10);
+            f.jackpots += bJackpotHit != 0 && !steer;
+            total[steer].add(nPay / stake);
+        }
+    }
+    f.rtp = total[0].mean(spins);
+    f.rtpError = total[0].error(spins);
+    f.rest = f.rtp - f.lineRtp;
+    f.restError = f.rtpError;
+    if (withSteered) {
+        f.rtpSteered = total[1].mean(spins);
+        f.rtpSteeredError = total[1].error(spins);
+    }
+    return f;
+}
+
+} // namespace
+
 videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, uint32_t seed, int choice,
                            bool withSteered)
 {
@@ -114,6 +183,11 @@ videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, 
         return f;
     f.spins = spins;
     f.lineRtp = double(videoLineReturn(id));
+    f.id = id;
+    if (videoPlaysThroughDriver(id)) {
+        m.reset();
+        return simulateThroughDriver(f, spins, seed, withSteered);
+    }
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
     const long double stake = static_cast<long double>(bet) * lineCount;

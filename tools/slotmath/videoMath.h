@@ -15,12 +15,15 @@ namespace slotmath {
 long double videoLineReturn(uint32_t machineId);
 
 struct videoFigures {
+    uint32_t id = 0;
     int lines = 0, betpl = 0;
     int choice = -1;  // the player's choice of the machine's feature; -1: it has none
     uint64_t spins = 0;
     double lineRtp = 0;            // exact, per coin
     double rest = 0, restError = 0;  // simulated scatters and features, per coin
-    double lineSimulated = 0, lineSimulatedError = 0;  // the line part as the spins paid it
+    // The line part as the spins paid it; machines played through the spin
+    // driver (respins, free games) give their whole return in rtp instead.
+    double lineSimulated = 0, lineSimulatedError = 0;
     double rtp = 0, rtpError = 0;  // lineRtp + rest
     double rtpSteered = 0, rtpSteeredError = 0;  // simulated in full with high pay on
     uint64_t jackpots = 0;  // hits counted apart from the return
@@ -33,6 +36,10 @@ videoFigures simulateVideo(uint32_t machineId, int lines, int betpl, uint64_t sp
 // The valid choices a machine's spin request carries (the reel of 3002 and
 // 3009, the bonus game of 3004); empty for machines without one.
 std::vector<int> videoChoices(uint32_t machineId);
+
+// Machines whose spins go on in the spin driver (respins, free games,
+// meters): they are simulated through a player of the server.
+bool videoPlaysThroughDriver(uint32_t machineId);
 
 // Every line count at one coin a line and at the most coins a line, for
 // each valid choice.

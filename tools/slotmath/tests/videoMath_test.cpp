@@ -4,6 +4,8 @@
 // simulated part) at every line count and choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "machineFactory.h"
 #include "videoFamily.h"
 #include "videoMath.h"
@@ -40,6 +42,8 @@ TEST(VideoMath, ExactLineReturnAgreesWithTheSpins)
         ASSERT_NE(c, nullptr);
         videoFigures f = simulateVideo(id, c->lines, 1, kShort ? 20000 : 100000, 11, -1, false);
         ASSERT_GT(f.lineRtp, 0) << id;
+        if (videoPlaysThroughDriver(id))
+            continue;  // its spins pay respins too
         EXPECT_NEAR(f.lineSimulated, f.lineRtp, 4 * f.lineSimulatedError + 1e-9) << id;
     }
 }
@@ -62,8 +66,9 @@ TEST(VideoMath, ReturnStaysInTheBand)
         bets.push_back({c->lines, mostPerLine});
         for (int choice : choices)
             for (const bet& b : bets) {
-                videoFigures f = simulateVideo(id, b.lines, b.perLine, kShort ? 60000 : 200000, 5 + uint32_t(b.lines),
-                                               choice, false);
+                // Fewer lines spread less of the bet: more spins for the same interval.
+                uint64_t spins = kShort ? 60000 : std::min<uint64_t>(1000000, 200000 * ((c->lines + b.lines - 1) / b.lines));
+                videoFigures f = simulateVideo(id, b.lines, b.perLine, spins, 5 + uint32_t(b.lines), choice, false);
                 double half = 2.576 * f.rtpError;
                 EXPECT_GE(f.rtp - half, 0.85) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
                 EXPECT_LE(f.rtp + half, 0.98) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;

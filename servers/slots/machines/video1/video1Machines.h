@@ -89,6 +89,39 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// Respin machines: the spin driver plays the respins they announce.
+class mchFLEMB final : public videoMachine {
+public:
+    mchFLEMB(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    static int32_t linePay(const uint32_t* symbols);
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+class mchSPRAVOL final : public videoMachine {
+public:
+    mchSPRAVOL(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    static int32_t linePay(const uint32_t* symbols);
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+class mchMAVRET final : public videoMachine {
+public:
+    mchMAVRET(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    static const lineTable& lines();
+    // A respin: reels whose held entry is not 0 keep their window.
+    void CalcRespinResult(tag_SLOTS_RESULT* result, int* held) override;
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
 // Pay rows by span: mask m on `count` reels from reel `first` (0-based),
 // anything elsewhere. X(m, k, p): the first k reels.
 constexpr payRow spanRow(uint32_t m, int first, int count, int32_t pay)

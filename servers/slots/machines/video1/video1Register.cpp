@@ -30,6 +30,9 @@ const videoMachineEntry kMachines[] = {
     {3003, make<mchKVE, 3003>, firstMatch<mchKVE>},
     {3004, make<mchZKFLANT, 3004>, firstMatch<mchZKFLANT>},
     {3006, make<mchGRUMDO, 3006>, firstMatch<mchGRUMDO>},
+    {3012, make<mchFLEMB, 3012>, mchFLEMB::linePay},
+    {3015, make<mchSPRAVOL, 3015>, mchSPRAVOL::linePay},
+    {3017, make<mchMAVRET, 3017>, firstMatch<mchMAVRET>},
     {3018, make<mchTOLVUK, 3018>, firstMatch<mchTOLVUK>},
     {3021, make<mchDRILK, 3021>, firstMatch<mchDRILK>},
 };

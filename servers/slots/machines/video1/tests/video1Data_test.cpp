@@ -13,13 +13,14 @@ namespace {
 
 using namespace QV_SERVER_NS;
 
-constexpr uint32_t kSeries[] = {3001, 3003, 3004, 3006, 3018, 3021};
+constexpr uint32_t kSeries[] = {3001, 3003, 3004, 3006, 3012, 3015, 3017, 3018, 3021};
 
 // The symbols a machine shows, as many as the image pairs of its layout.
 struct symbolCount {
     uint32_t id;
     size_t symbols;
-} const kSymbolCounts[] = {{3001, 17}, {3003, 11}, {3004, 11}, {3006, 11}, {3018, 13}, {3021, 12}};
+} const kSymbolCounts[] = {{3001, 17}, {3003, 11}, {3004, 11}, {3006, 11}, {3012, 18},
+                           {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}};
 
 // Symbols that stand only on some reels (bit r for reel r + 1).
 struct onReels {
@@ -35,6 +36,7 @@ struct onReels {
     {3004, 0x200, 0b00001, "the left cannon on reel 1"},
     {3004, 0x100, 0b10000, "the right cannon on reel 5"},
     {3006, 0x1, 0b11110, "no lone wild on reel 1, where it would pay alone"},
+    {3015, 0x80000, 0b10000, "the double scatter on reel 5"},
     {3018, 0x1, 0b01110, "the lantern on reels 2-4"},
 };
 
@@ -43,7 +45,8 @@ struct spaced {
     uint32_t id, symbol;
 } const kSpaced[] = {{3001, 0x10000}, {3001, 0x4000}, {3001, 0x800}, {3001, 0x1000}, {3001, 0x2000},
                      {3003, 0x200},   {3003, 0x400},   {3004, 0x40},   {3004, 0x100},  {3004, 0x200},
-                     {3006, 0x40},    {3018, 0x1000},  {3018, 0x1},    {3021, 0x800}};
+                     {3006, 0x40},    {3012, 0x200},   {3012, 0x1000},  {3012, 0x20000}, {3015, 0x40000},
+                     {3017, 0x800},   {3018, 0x1000},  {3018, 0x1},    {3021, 0x800}};
 
 const videoStripSet& mainStrips(uint32_t id)
 {

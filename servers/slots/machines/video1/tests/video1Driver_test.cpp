@@ -4,6 +4,7 @@
 // outside a machine's lines or coins a line are refused before charging.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "../../../tests/recordingConnection.h"
@@ -12,12 +13,14 @@
 #include "slotsPlayer.h"
 #include "spinGlobals.h"
 #include "videoFamily.h"
+#include "videoWindow.h"
 
 namespace {
 
 using namespace slotstest;
+using QV_SERVER_NS::videotest::five;
 
-constexpr uint32_t kSeries[] = {3001, 3003, 3004, 3006, 3018, 3021};
+constexpr uint32_t kSeries[] = {3001, 3003, 3004, 3006, 3012, 3015, 3017, 3018, 3021};
 
 class VideoDriver : public SlotsFixture {
 protected:
@@ -46,6 +49,8 @@ protected:
     }
     bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
 };
+
+bool respins(uint32_t id) { return id == 3012 || id == 3015 || id == 3017; }
 
 bool inWindow(const int32_t* a)
 {
@@ -76,7 +81,11 @@ TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
             int64_t jackpot = bJackpotHit ? nJackpot : 0;
             ASSERT_EQ(p->bankrollCents(), cents + (nPay - charge) * p->denomination + jackpot) << id << " spin " << i;
             bool toBankroll = bJackpotHit || nPay > 2499 || bHighestPay;
-            ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : nPay)) << id << " spin " << i;
+            if (!respins(id))
+                ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : nPay)) << id << " spin " << i;
+            else  // a spin that ran respins is paid to the credits whatever its size
+                ASSERT_TRUE(p->credit == credit - charge + nPay || (toBankroll && p->credit == credit - charge))
+                    << id << " spin " << i;
             ASSERT_GE(nPay, 0);
             ASSERT_TRUE(inWindow(posSpecial)) << id;
             ASSERT_TRUE(inWindow(posSpecial2)) << id;
@@ -116,6 +125,122 @@ TEST_F(VideoDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
     int32_t credit = p->credit;
     EXPECT_TRUE(spin({110, 0, 5, 9}));
     EXPECT_EQ(p->credit, credit - 45 + ((bJackpotHit || nPay > 2499 || bHighestPay) ? 0 : nPay));
+}
+
+// Stops on the machine's own strips: a node of the symbol shown on the stop
+// row, or a stop whose three rows show none of the mask.
+int stopOf(const SlotsMachine& m, int reel, uint32_t symbol)
+{
+    for (int i = 0; i < m.reelNodeCounts[reel]; ++i)
+        if (m.getReelSymbol(reel, i) == symbol)
+            return i;
+    ADD_FAILURE() << "no symbol " << symbol << " on reel " << reel;
+    return 0;
+}
+
+int stopWithout(const SlotsMachine& m, int reel, uint32_t mask)
+{
+    for (int i = 0; i < m.reelNodeCounts[reel]; ++i)
+        if (!((m.getReelSymbol(reel, i - 1) | m.getReelSymbol(reel, i) | m.getReelSymbol(reel, i + 1)) & mask))
+            return i;
+    ADD_FAILURE() << "every stop of reel " << reel << " shows " << mask;
+    return 0;
+}
+
+class VideoRespins : public VideoDriver {
+protected:
+    // Queues results numbered from 100 in the order given; per reel the
+    // symbol to stop on, or 0 for a stop that shows none of `avoid`.
+    void queue(std::initializer_list<std::array<uint32_t, 5>> results, uint32_t avoid)
+    {
+        p->resultQueue.clear();
+        int32_t number = 100;
+        for (const auto& want : results) {
+            tag_SLOTS_RESULT r{};
+            r.number = number++;
+            for (int reel = 0; reel < 5; ++reel)
+                r.stops[reel] = int16_t(want[size_t(reel)] ? stopOf(*p->machine, reel, want[size_t(reel)])
+                                                           : stopWithout(*p->machine, reel, avoid));
+            for (int w = 0; w < 20; ++w)
+                r.words[w] = 1000 + w;
+            p->resultQueue.push_back(r);
+        }
+    }
+    // The pay of each queued result as the machine alone evaluates it.
+    std::vector<int32_t> payOfEach(uint32_t id, int32_t bet, int32_t lineCount)
+    {
+        std::vector<int32_t> pays;
+        std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
+        for (tag_SLOTS_RESULT r : p->resultQueue) {
+            betpl = bet;
+            lines = lineCount;
+            nPay = 0;
+            m->CalcResult(&r);
+            pays.push_back(nPay);
+        }
+        return pays;
+    }
+    int32_t consumed() const { return p->resultQueue.front().number - 100; }
+};
+
+TEST_F(VideoRespins, FlembPaysThreeRespinsThreeTimes)
+{
+    choose(3012);
+    const uint32_t scatters = 0x3FE00;
+    queue({{0x200, 0, 0x1000, 0, 0x8000}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+          scatters);
+    std::vector<int32_t> pays = payOfEach(3012, 2, 5);
+    int32_t credit = p->credit;
+    ASSERT_TRUE(spin({110, 0, 2, 5}));
+    EXPECT_EQ(consumed(), 4);
+    int32_t want = pays[0] + 3 * (pays[1] + pays[2] + pays[3]);
+    EXPECT_GE(pays[0], 5 * 10);
+    EXPECT_EQ(nPay, want);
+    EXPECT_EQ(p->credit, credit - 10 + want);
+}
+
+TEST_F(VideoRespins, SpravolDoublesFiveRespinsOnTheDoubleScatter)
+{
+    struct {
+        uint32_t reelFive;
+        int factor;
+    } const cases[] = {{0x80000, 2}, {0x40000, 1}};
+    for (const auto& c : cases) {
+        choose(3015);
+        const uint32_t scatters = 0xC0000;
+        queue({{0x40000, 0, 0x40000, 0, c.reelFive}, {}, {}, {}, {}, {}, {}, {}}, scatters);
+        std::vector<int32_t> pays = payOfEach(3015, 1, 9);
+        ASSERT_TRUE(spin({110, 0, 1, 9}));
+        EXPECT_EQ(consumed(), 6);
+        int32_t want = pays[0] + c.factor * (pays[1] + pays[2] + pays[3] + pays[4] + pays[5]);
+        EXPECT_EQ(nPay, want) << c.factor;
+    }
+}
+
+TEST_F(VideoRespins, MavretHeldReelsKeepTheirSymbolsWhileTheRunGrows)
+{
+    choose(3017);
+    const uint32_t dancer = 0x800;
+    // The run of two, a respin that grows it to three, then three that add
+    // nothing: the counter restarts on the growth and ends three later.
+    queue({{dancer, dancer, 0, 0, 0}, {}, {0, 0, dancer, 0, 0}, {}, {}, {}, {}, {}, {}}, dancer);
+    const tag_SLOTS_RESULT first = p->resultQueue.front();
+    ASSERT_TRUE(spin({110, 0, 1, 9}));
+    EXPECT_EQ(consumed(), 6);
+    for (int reel = 0; reel < 2; ++reel)
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(uint32_t(RR[row * 5 + reel]),
+                      p->machine->getReelSymbol(reel, first.stops[reel] + (row == 0 ? 0 : row == 1 ? -1 : 1)));
+    EXPECT_EQ(selectedP, 3);
+    EXPECT_EQ(five(bnsSpecial), (std::vector<int32_t>{1, 1, 1, 0, 0}));
+
+    // Scatters on all five reels: paid, and no respins.
+    choose(3017);
+    queue({{dancer, dancer, dancer, dancer, dancer}, {}, {}}, dancer);
+    ASSERT_TRUE(spin({110, 0, 1, 9}));
+    EXPECT_EQ(consumed(), 1);
+    EXPECT_EQ(nRespin, 0);
+    EXPECT_GE(nPay, 50 * 9);
 }
 
 } // namespace
