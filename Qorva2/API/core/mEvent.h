@@ -149,7 +149,7 @@ class mSysEvent : public mEvent {
 public:
     enum sysEventType : std::int32_t {
         seStarted = 0, seDisplayChanged = 1, seQuit = 2, seAppMenu = 3,
-        seSoundDone = 4, seAnimDone = 5, seOpenDoc = 8,
+        seSoundDone = 4, seAnimDone = 5, seAnimAborted = 6, seOpenDoc = 8,
         seActivated = 10, seDeactivated = 11, seDisplayChanging = 12, seOptionsChanged = 13
     };
     mSysEvent(sysEventType type, void* data);

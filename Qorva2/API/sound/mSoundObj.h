@@ -115,6 +115,16 @@ private:
     std::size_t delivered = 0;
 };
 
+namespace Qor {
+// The kinds of sound payload in archives and animation files.
+enum class soundPayload { wav, speex, vorbis };
+class mIMemFile;
+// A sound effect from a payload (u32 length prefix, then a RIFF WAVE image
+// or the compressed form), taking the stream over; null when it does not
+// decode; throws QorvaError "Invalid wav data" for an unusable wave.
+mSoundEffect* loadSoundPayload(mIMemFile* payload, soundPayload kind);
+} // namespace Qor
+
 // Decoders of compressed sound payloads: each takes a payload that starts
 // with its u32 length and returns a new buffer holding a u32 length L and an
 // L-byte RIFF WAVE image, or null when decoding fails. Free the result with

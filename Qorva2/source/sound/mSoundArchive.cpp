@@ -58,29 +58,14 @@ mIMemFile* mSuitCase::internalDecompressVorbis(mIMemFile* stream, unsigned char*
     return decompressWith(stream, decoded, deCompressVorbis);
 }
 
-namespace {
-
-mSoundEffect* loadSound(mSuitCase& sc, int index, bool cache)
+mSoundEffect* loadSoundPayload(mIMemFile* stream, soundPayload kind)
 {
-    if (!sc.validIndex(index) || (sc.getEntry(index)->type != tocEntry::sound &&
-                               sc.getEntry(index)->type != tocEntry::speex &&
-                               sc.getEntry(index)->type != tocEntry::vorbis))
-        fail("Suitcase Item not sound", index);
-    if (auto* cached = static_cast<mSoundEffect*>(sc.cachedObject(index))) {
-        cached->addRef();
-        return cached;
-    }
-
-    std::uint16_t type;
-    mIMemFile* stream = sc.loadPayload(index, type, "Suitcase Item not sound");
-    if (!stream)
-        return nullptr;
     unsigned char* decoded = nullptr;
     void (*freer)(char*) = nullptr;
-    if (type == tocEntry::speex) {
+    if (kind == soundPayload::speex) {
         stream = mSuitCase::internalDecompressSpeex(stream, decoded);
         freer = freeSpeexMem;
-    } else if (type == tocEntry::vorbis) {
+    } else if (kind == soundPayload::vorbis) {
         stream = mSuitCase::internalDecompressVorbis(stream, decoded);
         freer = freeVorbisMem;
     }
@@ -117,7 +102,32 @@ mSoundEffect* loadSound(mSuitCase& sc, int index, bool cache)
     } else {
         stream->readLE16s(reinterpret_cast<std::uint16_t*>(samples.get()), static_cast<int>(length / 2));
     }
-    auto* sound = new mSoundEffect(rate, channels, bits, samples.release(), length);
+    return new mSoundEffect(rate, channels, bits, samples.release(), length);
+}
+
+namespace {
+
+mSoundEffect* loadSound(mSuitCase& sc, int index, bool cache)
+{
+    if (!sc.validIndex(index) || (sc.getEntry(index)->type != tocEntry::sound &&
+                               sc.getEntry(index)->type != tocEntry::speex &&
+                               sc.getEntry(index)->type != tocEntry::vorbis))
+        fail("Suitcase Item not sound", index);
+    if (auto* cached = static_cast<mSoundEffect*>(sc.cachedObject(index))) {
+        cached->addRef();
+        return cached;
+    }
+
+    std::uint16_t type;
+    mIMemFile* stream = sc.loadPayload(index, type, "Suitcase Item not sound");
+    if (!stream)
+        return nullptr;
+    soundPayload kind = type == tocEntry::speex    ? soundPayload::speex
+                        : type == tocEntry::vorbis ? soundPayload::vorbis
+                                                   : soundPayload::wav;
+    mSoundEffect* sound = loadSoundPayload(stream, kind);
+    if (!sound)
+        return nullptr;
     if (cache)
         {
         sound->addRef();

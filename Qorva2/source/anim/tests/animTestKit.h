@@ -62,11 +62,13 @@ public:
     std::vector<std::pair<unsigned long, Qor::mSoundObj*>> started;
     std::set<unsigned long> playing, paused;
     std::vector<unsigned long> stopped;
+    std::vector<std::size_t> lengths; // of each sound started, in order
 
 protected:
     bool play(Qor::mSoundObj* sound, bool, unsigned long id, Qor::mSndPlayParms&) override
     {
         started.emplace_back(id, sound);
+        lengths.push_back(sound->getDataLength());
         playing.insert(id);
         return true;
     }
