@@ -5,7 +5,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "machineFactory.h"
 #include "payRules.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
@@ -226,12 +225,16 @@ std::vector<long double> stopChances(const SlotsMachine& m)
 
 std::vector<sharedFigures> sharedExactFigures(uint32_t id)
 {
-    registerAllMachines();
-    std::unique_ptr<SlotsMachine> base = machineFactory::create(id);
-    auto* m = dynamic_cast<sharedPayMachine*>(base.get());
-    if (!m || m->machineId != id)
+    const sharedPayClass* c = findSharedPayClass(id);
+    const sharedPayData* d = findSharedPayData(id);
+    if (!c || !d || !c->payout)
         return {};
-    return sharedExactFigures(*m);
+    // The jackpot's amount is no coins; leaving its step out keeps the math
+    // from restarting (and saving) the server's jackpots.
+    sharedPayClass plain = *c;
+    plain.jackpot = false;
+    sharedPayMachine m(plain, *d);
+    return sharedExactFigures(m);
 }
 
 std::vector<sharedFigures> sharedExactFigures(sharedPayMachine& machine)

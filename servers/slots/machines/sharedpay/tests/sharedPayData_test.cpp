@@ -1,0 +1,190 @@
+// The authored strips, steering rows and picture pairs of the shared-pay
+// machines against what their rules and layouts state: the words on every
+// reel, node counts and totals, tables shared between machines, steering
+// rows that name only their reel's words, reach the top award from row 0
+// and pay in falling tiers, and pairs that agree with the layout table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "sharedPayLayout.h"
+#include "sharedPayMachine.h"
+#include "sharedPayTables.h"
+#include "spinGlobals.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+constexpr uint32_t B = 0x10000000;
+
+struct reelWords {
+    uint32_t id;
+    std::vector<uint32_t> words[5];
+};
+
+// The words each machine's rule block lists for its reels.
+const std::vector<uint32_t> kSix = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, B};
+const std::vector<uint32_t> kPos0 = {0x01, 0x08, 0x10, 0x20, 0x40, 0x80, B};
+const std::vector<uint32_t> kPos1 = {0x02, 0x08, 0x10, 0x20, 0x40, 0x80, B};
+const std::vector<uint32_t> kPos2 = {0x04, 0x08, 0x10, 0x20, 0x40, 0x80, B};
+const std::vector<uint32_t> kPluv0 = {0x01, 0x08, 0x10, 0x20, 0x40, B};
+const std::vector<uint32_t> kPluv1 = {0x02, 0x08, 0x10, 0x20, 0x40, B};
+const std::vector<uint32_t> kPluv2 = {0x04, 0x08, 0x10, 0x20, 0x40, B};
+const std::vector<uint32_t> kMorbexOuter = {0x01, 0x02, 0x08, 0x20, 0x80, 0x100, 0x200, 0x400, 0x800, B};
+const std::vector<uint32_t> kMorbexMiddle = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40,
+                                             0x80, 0x100, 0x200, 0x400, 0x800, 0x1000, B};
+
+const reelWords kWords[] = {
+    {2001, {kSix, kSix, kSix}},
+    {2002, {kPos0, kPos1, kPos2}},
+    {2003, {{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B}, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B},
+            {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B}}},
+    {2004, {kPos0, kPos1, kPos2}},
+    {2005, {kSix, kSix, kSix}},
+    {2006, {kPluv0, kPluv1, kPluv2}},
+    {2007, {{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x100, B},
+            {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x100, B},
+            {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x100, B}}},
+    {2008, {kPluv0, kPluv1, kPluv2}},
+    {2009, {kPluv0, kPluv1, kPluv2}},
+    {2014, {kMorbexOuter, kMorbexMiddle, kMorbexOuter}},
+    {2015, {{0x01, 0x02, 0x04, 0x08, 0x10, B}, {0x01, 0x02, 0x04, 0x08, 0x10, B}, {0x01, 0x02, 0x04, 0x08, 0x10, B}}},
+};
+
+std::vector<uint32_t> wordsOnReel(const sharedPayData& d, int r)
+{
+    std::set<uint32_t> s;
+    for (int i = 0; i < d.counts[r]; ++i)
+        s.insert(d.strips[r * d.stride + i].symbol);
+    return {s.begin(), s.end()};
+}
+
+TEST(SharedPayData, EveryReelCarriesExactlyItsListedWords)
+{
+    for (const reelWords& w : kWords) {
+        const sharedPayData* d = findSharedPayData(w.id);
+        ASSERT_NE(d, nullptr) << w.id;
+        const sharedPayClass* c = findSharedPayClass(w.id);
+        ASSERT_EQ(d->reels, c->reels) << w.id;
+        for (int r = 0; r < d->reels; ++r) {
+            std::vector<uint32_t> want = w.words[r];
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(wordsOnReel(*d, r), want) << w.id << " reel " << r;
+        }
+    }
+}
+
+TEST(SharedPayData, NodesTotalsAndSharing)
+{
+    for (int k = 0; k < kSharedPayDataCount; ++k) {
+        const sharedPayData& d = kSharedPayData[k];
+        const sharedPayClass* c = findSharedPayClass(d.id);
+        ASSERT_NE(c, nullptr) << d.id;
+        EXPECT_EQ(d.stride, c->nodes) << d.id;
+        for (int r = 0; r < d.reels; ++r) {
+            EXPECT_EQ(d.counts[r], c->nodes) << d.id;
+            int32_t total = d.strips[r * d.stride + d.counts[r] - 1].cumWeight;
+            EXPECT_GT(total, 0) << d.id;
+            EXPECT_LT(total, 32768) << d.id;
+            for (int i = 0; i < d.counts[r]; ++i) {
+                uint32_t s = d.strips[r * d.stride + i].symbol;
+                EXPECT_TRUE(s && !(s & (s - 1))) << d.id << " reel " << r << " node " << i << ": one bit";
+            }
+        }
+    }
+    struct shared {
+        uint32_t a, b;
+        bool strips, steer;
+    } pairs[] = {{2006, 2008, true, false}};
+    for (const shared& s : pairs) {
+        const sharedPayData* a = findSharedPayData(s.a);
+        const sharedPayData* b = findSharedPayData(s.b);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->strips == b->strips, s.strips) << s.a << "/" << s.b;
+        EXPECT_EQ(a->steer == b->steer, s.steer) << s.a << "/" << s.b;
+    }
+}
+
+// The pay of one steering row placed on the centre line at the most coins.
+struct rowPay {
+    int32_t pay;
+    bool top;
+};
+
+rowPay payOfRow(const sharedPayClass& c, const int32_t* row)
+{
+    resetSpinGlobals();
+    for (int r = 0; r < c.reels; ++r)
+        RR[r] = row[r] & 0x1FFFFFFF;
+    played = c.maxBet;
+    betpl = c.bet == betWord::betplLines ? c.maxBet / c.lines : c.maxBet;
+    lines = c.lines;
+    nRespin = nFeature1 = 1;
+    c.payout();
+    return {nPay, bHighestPay != 0 || bJackpotHit != 0};
+}
+
+TEST(SharedPayData, SteeringRowsNameTheirReelsWordsAndFallInTiers)
+{
+    for (int k = 0; k < kSharedPayDataCount; ++k) {
+        const sharedPayData& d = kSharedPayData[k];
+        const sharedPayClass& c = *findSharedPayClass(d.id);
+        if (!c.payout)
+            continue;
+        ASSERT_EQ(d.steerRows, 100) << d.id;
+        int32_t tierLow[5] = {0, 0, 1 << 30, 1 << 30, 1 << 30}, tierHigh[5] = {0, 0, 0, 0, 0};
+        for (int row = 0; row < 100; ++row) {
+            const int32_t* cells = d.steer + row * d.reels;
+            for (int r = 0; r < d.reels; ++r) {
+                std::vector<uint32_t> on = wordsOnReel(d, r);
+                uint32_t want = uint32_t(cells[r]) & 0x1FFFFFFF;
+                bool found = false;
+                for (uint32_t w : on)
+                    found |= (w & want) != 0;
+                EXPECT_TRUE(found) << d.id << " row " << row << " reel " << r;
+            }
+            rowPay p = payOfRow(c, cells);
+            if (row == 0) {
+                EXPECT_TRUE(p.top) << d.id << ": row 0 is the top combination";
+                continue;
+            }
+            EXPECT_GT(p.pay, 0) << d.id << " row " << row;
+            EXPECT_FALSE(p.top) << d.id << " row " << row;
+            int tier = row <= 33 ? 2 : row <= 66 ? 3 : 4;
+            tierLow[tier] = std::min(tierLow[tier], p.pay);
+            tierHigh[tier] = std::max(tierHigh[tier], p.pay);
+        }
+        EXPECT_GE(tierLow[2], tierHigh[3]) << d.id;
+        EXPECT_GE(tierLow[3], tierHigh[4]) << d.id;
+    }
+}
+
+TEST(SharedPayData, PicturePairsAgreeWithTheLayout)
+{
+    for (int k = 0; k < kSharedPayDataCount; ++k) {
+        const sharedPayData& d = kSharedPayData[k];
+        const sharedPayLayout* l = findSharedPayLayout(d.id);
+        ASSERT_NE(l, nullptr) << d.id;
+        EXPECT_EQ(d.nPairs, l->pairs) << d.id;
+        uint32_t noPicture = 0;
+        for (int i = 0; i < d.nPairs; ++i)
+            if (d.pairs[i][1] == -1)
+                noPicture |= uint32_t(d.pairs[i][0]);
+        if (l->zeroSizeMask) {
+            EXPECT_EQ(noPicture, l->zeroSizeMask) << d.id;
+        }
+        // Every word on the strips has a pair.
+        for (int r = 0; r < d.reels; ++r)
+            for (uint32_t w : wordsOnReel(d, r)) {
+                bool paired = false;
+                for (int i = 0; i < d.nPairs; ++i)
+                    paired |= uint32_t(d.pairs[i][0]) == w;
+                EXPECT_TRUE(paired) << d.id << std::hex << " word " << w;
+            }
+    }
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Every shared-pay machine the server plays, through the real spin driver:
+// thousands of spins at random valid bets keep the books exact (bankroll
+// moves by pay minus bet in money, plus the jackpot on a hit), pays are
+// never negative, flags are 0 or 1 and the window shows only strip words.
+// Bets the machine does not take are refused before anything is charged.
+#include <set>
+
+#include "sharedPayMachine.h"
+#include "sharedPayTables.h"
+#include "spinGlobals.h"
+#include "../../../tests/spinKit.h"
+
+namespace {
+
+using namespace slotstest;
+
+class SharedPaySmoke : public SpinFixture {
+protected:
+    void SetUp() override
+    {
+        SpinFixture::SetUp();
+        machineFactory::clear();
+        registerAllMachines();
+    }
+    void choose(uint32_t id)
+    {
+        p->setMachine(id);
+        p->refillResults(10);
+        conn.clear();
+    }
+};
+
+std::set<uint32_t> stripWords(const sharedPayData& d)
+{
+    std::set<uint32_t> s;
+    for (int r = 0; r < d.reels; ++r)
+        for (int i = 0; i < d.counts[r]; ++i)
+            s.insert(d.strips[r * d.stride + i].symbol);
+    return s;
+}
+
+// The request words of a random valid bet, and its charge in coins.
+std::vector<int32_t> randomBet(const sharedPayClass& c, uint32_t (*next)(uint32_t), int32_t& charge)
+{
+    if (c.bet == betWord::betplLines) {
+        int32_t perLine = int32_t(1 + next(uint32_t(c.maxBet / c.lines))), count = int32_t(1 + next(c.lines));
+        charge = perLine * count;
+        return {110, 0, perLine, count};
+    }
+    int32_t most = c.bet == betWord::lines ? c.lines : c.maxBet;
+    charge = int32_t(1 + next(uint32_t(most)));
+    return {110, 0, charge};
+}
+
+uint32_t g_state = 1;
+uint32_t nextRandom(uint32_t n)
+{
+    g_state = g_state * 1103515245u + 12345u;
+    return (g_state >> 8) % n;
+}
+
+TEST_F(SharedPaySmoke, BooksStayExactOnEveryMachine)
+{
+    size_t count = 0;
+    const sharedPayClass* all = sharedPayClasses(count);
+    for (size_t i = 0; i < count; ++i) {
+        const sharedPayClass& c = all[i];
+        const sharedPayData* d = findSharedPayData(c.id);
+        if (!c.payout || !d)
+            continue;
+        const uint32_t seed = 7919u * c.id;
+        SCOPED_TRACE("machine " + std::to_string(c.id) + " bet seed " + std::to_string(seed) + ", result draws from the fixture seed 12345 in machine order");
+        g_state = seed;
+        choose(c.id);
+        std::set<uint32_t> words = stripWords(*d);
+        p->nBillioncents = 5;
+        p->credit = 1000000;
+        const int64_t start = p->bankrollCents();
+        int64_t expected = 0;
+        for (int spinNo = 0; spinNo < 20000; ++spinNo) {
+            int32_t charge = 0;
+            std::vector<int32_t> w = randomBet(c, nextRandom, charge);
+            ASSERT_TRUE(spin(w));
+            ASSERT_GE(nPay, 0) << "spin " << spinNo;
+            ASSERT_TRUE(bHighestPay == 0 || bHighestPay == 1);
+            ASSERT_TRUE(bJackpotHit == 0 || bJackpotHit == 1);
+            for (int r = 0; r < c.reels; ++r)
+                ASSERT_TRUE(words.count(uint32_t(RR[r]))) << "spin " << spinNo << " reel " << r;
+            expected += (int64_t(nPay) - charge) * p->denomination + (bJackpotHit ? nJackpot : 0);
+            ASSERT_EQ(p->bankrollCents() - start, expected) << "spin " << spinNo;
+        }
+    }
+}
+
+TEST_F(SharedPaySmoke, BetsOutsideTheMachineAreRefusedBeforeCharging)
+{
+    struct Case {
+        uint32_t id;
+        std::vector<int32_t> words;
+    } cases[] = {
+        {2001, {110, 0, 0}},  {2001, {110, 0, 3}}, {2001, {110, 0, -2}},
+        {2004, {110, 0, 6}},  {2014, {110, 0, 4}}, {2015, {110, 0, 2147483647}},
+    };
+    for (const Case& c : cases) {
+        if (!findSharedPayData(c.id))
+            continue;
+        choose(c.id);
+        p->credit = 400;
+        int64_t bankroll = p->bankrollCents();
+        ASSERT_TRUE(spin(c.words));
+        EXPECT_EQ(p->credit, 400) << c.id << " " << c.words[2];
+        EXPECT_EQ(p->bankrollCents(), bankroll) << c.id;
+    }
+}
+
+} // namespace
