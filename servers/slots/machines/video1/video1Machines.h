@@ -89,6 +89,29 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// Two pay tables a line, abductions on the chosen reel, a landing zone and
+// a race of abductors.
+class mchKNURB final : public videoMachine {
+public:
+    mchKNURB(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    static int32_t linePay(const uint32_t* symbols);
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// Halo tosses into a prize bin on a line of three, a run scatter.
+class mchSTIVOR final : public videoMachine {
+public:
+    mchSTIVOR(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
 // Respin machines: the spin driver plays the respins they announce.
 class mchFLEMB final : public videoMachine {
 public:

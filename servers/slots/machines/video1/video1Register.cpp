@@ -27,8 +27,10 @@ int32_t firstMatch(const uint32_t* s)
 
 const videoMachineEntry kMachines[] = {
     {3001, make<mchWEXFOD, 3001>, firstMatch<mchWEXFOD>},
+    {3002, make<mchKNURB, 3002>, mchKNURB::linePay},
     {3003, make<mchKVE, 3003>, firstMatch<mchKVE>},
     {3004, make<mchZKFLANT, 3004>, firstMatch<mchZKFLANT>},
+    {3005, make<mchSTIVOR, 3005>, firstMatch<mchSTIVOR>},
     {3006, make<mchGRUMDO, 3006>, firstMatch<mchGRUMDO>},
     {3012, make<mchFLEMB, 3012>, mchFLEMB::linePay},
     {3015, make<mchSPRAVOL, 3015>, mchSPRAVOL::linePay},

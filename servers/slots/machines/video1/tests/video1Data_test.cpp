@@ -13,13 +13,13 @@ namespace {
 
 using namespace QV_SERVER_NS;
 
-constexpr uint32_t kSeries[] = {3001, 3003, 3004, 3006, 3012, 3015, 3017, 3018, 3021};
+constexpr uint32_t kSeries[] = {3001, 3002, 3003, 3004, 3005, 3006, 3012, 3015, 3017, 3018, 3021};
 
 // The symbols a machine shows, as many as the image pairs of its layout.
 struct symbolCount {
     uint32_t id;
     size_t symbols;
-} const kSymbolCounts[] = {{3001, 17}, {3003, 11}, {3004, 11}, {3006, 11}, {3012, 18},
+} const kSymbolCounts[] = {{3001, 17}, {3002, 14}, {3003, 11}, {3005, 10}, {3004, 11}, {3006, 11}, {3012, 18},
                            {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}};
 
 // Symbols that stand only on some reels (bit r for reel r + 1).
@@ -32,7 +32,13 @@ struct onReels {
     {3001, 0x1000, 0b10101, "crash pieces on reels 1, 3, 5"},
     {3001, 0x2000, 0b10101, "crash pieces on reels 1, 3, 5"},
     {3001, 0x4000, 0b01110, "sandwiches on reels 2-4"},
+    {3002, 0x8, 0b01010, "the wild on reels 2 and 4"},
+    {3002, 0x10, 0b10101, "the cows on reels 1, 3, 5"},
+    {3002, 0x20, 0b00010, "the landing zone on reels 2-4"},
+    {3002, 0x40, 0b00100, "the landing zone on reels 2-4"},
+    {3002, 0x80, 0b01000, "the landing zone on reels 2-4"},
     {3003, 0x400, 0b00100, "the cow on reel 3"},
+    {3005, 0x1, 0b11110, "no lone wild on reel 1, where it would pay"},
     {3004, 0x200, 0b00001, "the left cannon on reel 1"},
     {3004, 0x100, 0b10000, "the right cannon on reel 5"},
     {3006, 0x1, 0b11110, "no lone wild on reel 1, where it would pay alone"},
@@ -44,7 +50,7 @@ struct onReels {
 struct spaced {
     uint32_t id, symbol;
 } const kSpaced[] = {{3001, 0x10000}, {3001, 0x4000}, {3001, 0x800}, {3001, 0x1000}, {3001, 0x2000},
-                     {3003, 0x200},   {3003, 0x400},   {3004, 0x40},   {3004, 0x100},  {3004, 0x200},
+                     {3002, 0x10},    {3005, 0x200},   {3003, 0x200},   {3003, 0x400},   {3004, 0x40},   {3004, 0x100},  {3004, 0x200},
                      {3006, 0x40},    {3012, 0x200},   {3012, 0x1000},  {3012, 0x20000}, {3015, 0x40000},
                      {3017, 0x800},   {3018, 0x1000},  {3018, 0x1},    {3021, 0x800}};
 
