@@ -1,6 +1,8 @@
 #include "stopChances.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace slotmath {
 
@@ -64,6 +66,61 @@ long double rowChance(int row)
     return (1.0L / 6) / 33;
 }
 
+// One reel's placement: the stop it lands on, the used symbols after it and
+// the chance of that pair. A reel's draws depend only on the row's words and
+// the symbols earlier reels used, so each (reel, used) is walked once per row
+// and equal outcomes are merged.
+struct reelOutcome {
+    int stop;
+    int32_t used;
+    long double chance;
+};
+
+class rowPlacement {
+public:
+    rowPlacement(const SlotsMachine& m, const int32_t* words, int reels, std::vector<long double>& out)
+        : m_(m), words_(words), reels_(reels), out_(out)
+    {
+    }
+    void spread(long double weight) { place(0, 0, 0, weight); }
+
+private:
+    const std::vector<reelOutcome>& outcomes(int reel, int32_t usedBefore)
+    {
+        auto key = std::make_pair(reel, usedBefore);
+        auto it = memo_.find(key);
+        if (it != memo_.end())
+            return it->second;
+        std::map<std::pair<int, int32_t>, long double> merged;
+        do {
+            int32_t used = usedBefore;
+            int stop = m_.getPositionRand(reel, words_, used);
+            merged[{stop, used}] += paths_.chance();
+        } while (paths_.next());
+        std::vector<reelOutcome> list;
+        for (const auto& [k, p] : merged)
+            list.push_back({k.first, k.second, p});
+        return memo_.emplace(key, std::move(list)).first->second;
+    }
+    void place(int reel, int32_t used, size_t index, long double chance)
+    {
+        if (reel == reels_) {
+            out_[index] += chance;
+            return;
+        }
+        for (const reelOutcome& o : outcomes(reel, used))
+            place(reel + 1, o.used, index * size_t(m_.reelNodeCounts[reel]) + size_t(o.stop), chance * o.chance);
+    }
+
+    const SlotsMachine& m_;
+    const int32_t* words_;
+    int reels_;
+    std::vector<long double>& out_;
+    pathRandom paths_;
+    randomSwap swap_{&paths_};
+    std::map<std::pair<int, int32_t>, std::vector<reelOutcome>> memo_;
+};
+
 } // namespace
 
 std::vector<long double> steeredChances(const SlotsMachine& m, const std::vector<long double>& plain)
@@ -75,18 +132,9 @@ std::vector<long double> steeredChances(const SlotsMachine& m, const std::vector
         plainShare -= rowChance(row);
     for (long double& p : out)
         p *= plainShare;
-    pathRandom paths;
-    randomSwap swap(&paths);
     for (int row = 0; row < 100 && row < m.steerRows; ++row) {
-        const int32_t* words = m.steerTable + size_t(row) * m.reelCount;
-        long double w = rowChance(row);
-        do {
-            int32_t used = 0;
-            size_t index = 0;
-            for (int r = 0; r < reels; ++r)
-                index = index * size_t(m.reelNodeCounts[r]) + size_t(m.getPositionRand(r, words, used));
-            out[index] += w * paths.chance();
-        } while (paths.next());
+        rowPlacement placement(m, m.steerTable + size_t(row) * m.reelCount, reels, out);
+        placement.spread(rowChance(row));
     }
     return out;
 }

@@ -192,7 +192,7 @@ void mDialog::populateFromSCase(mSuitCase& archive, int entry, bool deferred)
     std::uint32_t prefix;
     if (!in || !in->readLE32(prefix))
         fail("Missing or invalid suitcase dialog entry!", entry);
-    std::uint16_t zero, version;
+    std::uint16_t zero = 0, version = 0;
     if (!in->readLE16(zero) || !in->readLE16(version) || zero != 0 || version == 0 || version > 11)
         fail("Unsupported Dialog Definition version", version);
 

@@ -97,13 +97,21 @@ TEST(SlotmathExact, JsonCarriesEveryPlayed)
 // the server's result draw, agrees with the exact figure within four
 // standard errors (from the exact spread: a sample that misses a rare top
 // award understates its own); the steered play reaches the top award.
+// Under the sanitizers play runs many times slower: every sixth machine
+// still takes each machine family's code through the real draw.
+#ifdef QV_SANITIZED
+constexpr size_t kSimStride = 6;
+#else
+constexpr size_t kSimStride = 1;
+#endif
+
 TEST(SlotmathSim, AgreesWithExactOnEveryMachine)
 {
     registerAllMachines();
     size_t count = 0;
     const classicDesign* const* all = classicDesigns(count);
     ASSERT_GT(count, 0u);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; i += kSimStride) {
         const classicDesign& d = *all[i];
         int top = maxPlayed(d);
         playedFigures exact = exactFigures(d, top)[0];
