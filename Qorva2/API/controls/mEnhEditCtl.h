@@ -22,6 +22,7 @@ namespace Qor {
 
 class mEnhEditCtl;
 class mPopup;
+class mScrollBar;
 
 // One run of colour over the text.
 struct MTextColor {
@@ -187,9 +188,11 @@ public:
     bool isFocused() const { return (attrib & caFocused) != 0; }
     bool isCaretShown() const { return caretShown; }
     void setCaretShown(bool s) { caretShown = s; }
-    mCtl* getVScrollBar() const { return vScrollBar; }
-    mCtl* getHScrollBar() const { return hScrollBar; }
+    mScrollBar* getVScrollBar() const { return vScrollBar; }
+    mScrollBar* getHScrollBar() const { return hScrollBar; }
     mPopup* getContextMenu() const { return contextMenu; }
+    // Called by the menu when it goes first.
+    void forgetContextMenu();
     bool isDragging() const { return dragging; }
     // The font the text is measured with.
     mFont* textFont() const;
@@ -214,8 +217,12 @@ protected:
     void anchorPoint(int& column, int& line);
     bool contextCommand(int item);
     void makeContextMenu();
+    void dropContextMenu();
+    void openContextMenu(mPoint<short> at);
     void cancelScrollTimer();
-    bool barsVisible(bool& v, bool& h) const;
+    // A bar of the control's own on a strip of its frame area.
+    mScrollBar* makeBar(std::uint32_t barId, bool horizontal, std::int32_t step, std::int32_t page,
+                        std::int32_t value, std::int32_t max);
 
     MCarat* caret = nullptr;
     bool caretAtEnd = false;
@@ -223,8 +230,8 @@ protected:
     MTextScrollTimer* scrollTimer = nullptr;
     int selStartColumn = 0, selStartLine = 0, selEndColumn = 0, selEndLine = 0;
     MHTMLNodeList* htmlNodes = nullptr;
-    mCtl* vScrollBar = nullptr;
-    mCtl* hScrollBar = nullptr;
+    mScrollBar* vScrollBar = nullptr;
+    mScrollBar* hScrollBar = nullptr;
     mColorSpec textColor;
     int textLimit = 0;
     int topLine = 0;

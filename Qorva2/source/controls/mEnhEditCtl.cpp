@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "mDisplay.h"
+#include "mSlider.h"
 
 namespace Qor {
 
@@ -68,6 +69,7 @@ mEnhEditCtl::~mEnhEditCtl()
     cancelScrollTimer();
     if (mDisplay* d = mApp::display; d && d->getCapture() == this)
         d->releaseMouse();
+    dropContextMenu();
     delete lineStarts;
     ClearColors();
     delete selectedHTMLText;
@@ -127,9 +129,8 @@ int mEnhEditCtl::insertText(char const* t, int pos, int count, mColorSpec const*
         text.append(t, static_cast<std::size_t>(n));
         ReplaceColors(fg, bg, len, 0, n);
         mLayer* cap = mApp::display ? mApp::display->getCapture() : nullptr;
-        bool userHolds = cap && (cap == this || (cap->getParent() == this &&
-                                                 (cap == reinterpret_cast<mLayer*>(vScrollBar) ||
-                                                  cap == reinterpret_cast<mLayer*>(hScrollBar))));
+        bool userHolds = cap && (cap == this || cap == static_cast<mLayer*>(vScrollBar) ||
+                                 cap == static_cast<mLayer*>(hScrollBar));
         follow = selLen <= 4 && !userHolds;
         visibleFrom = len;
         CalculateLines();

@@ -7,6 +7,8 @@
 #include "mCursor.h"
 #include "mDisplay.h"
 #include "mEnhEditCtl.h"
+#include "mPopup.h"
+#include "mSlider.h"
 
 namespace Qor {
 
@@ -16,7 +18,35 @@ namespace {
 mPoint<short> pressPoint;
 bool moveOK = false;
 constexpr int kHtmlStep = 10;
+constexpr short kBar = 16;   // scroll bar thickness
 } // namespace
+
+// The context menu lives on the display, so it can go before or after its
+// control: each tells the other.
+class editMenu : public mPopup {
+public:
+    editMenu(mEnhEditCtl* e, mTheme* th) : mPopup(e->getId() + 0x80000000u, e, 0, th), edit(e) {}
+    ~editMenu() override
+    {
+        if (edit)
+            edit->forgetContextMenu();
+    }
+    mEnhEditCtl* edit;
+};
+
+void mEnhEditCtl::forgetContextMenu()
+{
+    contextMenu = nullptr;
+}
+
+void mEnhEditCtl::dropContextMenu()
+{
+    if (auto* m = dynamic_cast<editMenu*>(contextMenu)) {
+        m->edit = nullptr;
+        delete m;
+    }
+    contextMenu = nullptr;
+}
 
 // --- caret -----------------------------------------------------------------------------
 
@@ -156,8 +186,8 @@ bool mEnhEditCtl::handleMouse(mMouseEvent const& e)
     }
     if (!dragging) {
         if (e.type == mMouseEvent::meRightDown) {
-            makeContextMenu();
-            return contextMenu != nullptr;
+            openContextMenu(e.position);
+            return true;
         }
         if (!htmlNodes || !links || links->empty() || !mHTMLEngine::current)
             return false;
@@ -375,44 +405,100 @@ bool mEnhEditCtl::EnableScrollCallback(bool on)
 }
 
 // --- scroll ranges ------------------------------------------------------------------------
-// The control's own bars come with the scroll bar control; until a program
-// has them the ranges are kept by topLine and leftColumn alone.
 
-void mEnhEditCtl::SetupVScroll() {}
+mScrollBar* mEnhEditCtl::makeBar(std::uint32_t barId, bool horizontal, std::int32_t step, std::int32_t page,
+                                 std::int32_t value, std::int32_t max)
+{
+    // The strips lie inside a sunken frame's inset of the control's area.
+    mInset<short> in = mBitmap::frame3DInset(mBitmap::sunken);
+    mSize<short> s = getSize();
+    mRect<short> r = horizontal
+                         ? mRect<short>(in.left, static_cast<short>(s.height - in.bottom - kBar),
+                                        static_cast<short>(s.width - in.left - in.right - kBar), kBar)
+                         : mRect<short>(static_cast<short>(s.width - in.right - kBar), in.top, kBar,
+                                        static_cast<short>(s.height - in.top - in.bottom));
+    return new mScrollBar(barId, this, 1, r, horizontal, theme, step, page, value, std::max(max, 0), 0);
+}
 
-void mEnhEditCtl::SetupHScroll() {}
+void mEnhEditCtl::SetupVScroll()
+{
+    bool multi = (attrib & eaMultiLine) != 0;
+    if (multi && !(attrib & eaNoScrollBars) && !vScrollBar)
+        vScrollBar = makeBar(0x80000001u, false, 1, visibleLines, topLine, internalGetNumLines() - visibleLines);
+    if (vScrollBar)
+        vScrollBar->setVisible(multi && !(attrib & eaNoScrollBars));
+}
+
+void mEnhEditCtl::SetupHScroll()
+{
+    if ((attrib & eaMultiLine) && !(attrib & eaNoScrollBars) && !hScrollBar)
+        hScrollBar = makeBar(0x80000002u, true, 1, wrapWidth, leftColumn, 0);
+    if (hScrollBar)
+        hScrollBar->setVisible(false);
+}
 
 void mEnhEditCtl::internalSetSBar()
 {
     if (!(attrib & eaMultiLine))
         return;
     if (attrib & eaNoScrollBars) {
+        if (vScrollBar)
+            vScrollBar->setVisible(false);
+        if (hScrollBar)
+            hScrollBar->setVisible(false);
         if (scrollCallback)
             sendEvent(evScrollRanges);
         return;
     }
+    mSize<short> sz = getSize();
+    int areaW = sz.width - insets.left - insets.right;
+    int areaH = sz.height - insets.top - insets.bottom;
     int count = internalGetNumLines();
+    int step = htmlNodes ? kHtmlStep : 1;
+    int unit = htmlNodes ? 1 : std::max(textFont() ? textFont()->getHeight() : 1, 1);
     int width = internalGetWidth();
-    if (width > wrapWidth) {
+    if (width > areaW) {
         if (leftColumn + wrapWidth > width)
             leftColumn = std::max(0, width - wrapWidth);
+        if (hScrollBar && !hScrollBar->isVisible()) {
+            short bh = hScrollBar->getSize().height;
+            hScrollBar->setBounds(mRect<short>(0, static_cast<short>(sz.height - bh),
+                                               static_cast<short>(sz.width - insets.right + insets.left), bh));
+            insets.bottom = static_cast<short>(insets.bottom + bh);
+            needLayout();
+        }
+        if (!hScrollBar)
+            hScrollBar = makeBar(0x80000002u, true, step, wrapWidth, leftColumn, width - wrapWidth);
+        hScrollBar->setLineStep(step);
+        hScrollBar->setPageStep(wrapWidth);
+        hScrollBar->setMax(std::max(width - wrapWidth, 0));
+        hScrollBar->setValue(leftColumn);
+        hScrollBar->setEnabled(true);
+        hScrollBar->setVisible(true);
     } else {
         leftColumn = 0;
+        if (hScrollBar)
+            hScrollBar->setVisible(false);
     }
-    int unit = htmlNodes ? 1 : std::max(textFont() ? textFont()->getHeight() : 1, 1);
-    int areaH = getSize().height - insets.top - insets.bottom;
-    if (count * unit > areaH) {
+    if (static_cast<long long>(count) * unit > areaH) {
         if (topLine + visibleLines > count)
             topLine = std::max(0, count - visibleLines);
+        if (!vScrollBar)
+            vScrollBar = makeBar(0x80000001u, false, step, visibleLines, topLine, count - visibleLines);
+        vScrollBar->setLineStep(step);
+        vScrollBar->setPageStep(visibleLines);
+        vScrollBar->setMax(std::max(count - visibleLines, 0));
+        vScrollBar->setValue(topLine);
+        vScrollBar->setEnabled(true);
+        vScrollBar->setVisible(true);
     } else {
         topLine = 0;
+        if (vScrollBar) {
+            vScrollBar->setMax(0);
+            vScrollBar->setValue(0);
+            vScrollBar->setEnabled(false);
+        }
     }
-}
-
-bool mEnhEditCtl::barsVisible(bool& v, bool& h) const
-{
-    v = h = false;
-    return false;
 }
 
 // --- events -------------------------------------------------------------------------------
@@ -421,22 +507,66 @@ bool mEnhEditCtl::handleCtlEvent(mLayer* c, int code)
 {
     if (c == this)
         return parent ? parent->handleCtlEvent(this, code) : false;
-    if (contextMenu && c == reinterpret_cast<mLayer*>(contextMenu)) {
-        int s, l;
-        getSelect(s, l);
+    bool moved = code == 0 || code == 1 || code == 2 || code == 3 || code == 6;
+    if (vScrollBar && c == static_cast<mLayer*>(vScrollBar)) {
+        if (moved && vScrollBar->getValue() != topLine) {
+            topLine = vScrollBar->getValue();
+            refresh();
+        }
+        return true;
+    }
+    if (hScrollBar && c == static_cast<mLayer*>(hScrollBar)) {
+        if (moved && hScrollBar->getValue() != leftColumn) {
+            leftColumn = hScrollBar->getValue();
+            setDirty();
+        }
+        return true;
+    }
+    if (contextMenu && c == static_cast<mLayer*>(contextMenu)) {
+        if (code == 2) {
+            selectionNeedsFocus = true;
+            return contextCommand(static_cast<int>(contextMenu->getSelected()));
+        }
         if (code == 3) {
             selectionNeedsFocus = true;
+            int s, l;
+            getSelect(s, l);
             grabFocus();
             setSelect(s, l);
-            return false;
         }
         return false;
     }
     return false;
 }
 
-// The context menu is a popup menu; programs without popups get none.
-void mEnhEditCtl::makeContextMenu() {}
+// The right-click menu, made on first use; its items are enabled for what
+// can be done now.
+void mEnhEditCtl::makeContextMenu()
+{
+    if (!contextMenu) {
+        contextMenu = new editMenu(this, theme);
+        static char const* const names[4] = {"Copy", "Cut", "Paste", "Find"};
+        for (std::uint32_t i = 0; i < 4; ++i)
+            contextMenu->insert(i + 1, names[i], nullptr, -1);
+    }
+    int s, l;
+    getSelect(s, l);
+    bool copy = htmlNodes ? (selectedHTMLText && !selectedHTMLText->empty()) : l > 0;
+    contextMenu->enableItem(1, copy);
+    contextMenu->enableItem(2, copy && !htmlNodes && !(attrib & eaReadOnly));
+    contextMenu->enableItem(3, AllowPaste());
+    contextMenu->enableItem(4, (attrib & eaMultiLine) != 0);
+}
+
+void mEnhEditCtl::openContextMenu(mPoint<short> at)
+{
+    makeContextMenu();
+    selectionNeedsFocus = false;
+    mSize<short> d = mApp::display ? mApp::display->getSize() : mSize<short>();
+    std::uint32_t flags = (at.x < d.width / 2 ? mPopup::pfLeft : mPopup::pfRight) |
+                          (at.y < d.height / 2 ? mPopup::pfTop : mPopup::pfBottom);
+    contextMenu->showMenu(flags, at);
+}
 
 bool mEnhEditCtl::contextCommand(int item)
 {

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <memory>
 
+#include "mSlider.h"
+
 namespace Qor {
 
 namespace {

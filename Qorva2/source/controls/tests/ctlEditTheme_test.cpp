@@ -43,8 +43,11 @@ TEST_F(EditTheme, ContentInsetsOfTheFieldAndTheDisplayText)
 {
     EXPECT_TRUE(isInset(edit("x"), 6, 6, 4, 6));
     EXPECT_TRUE(isInset(edit("x", mCtl::caNoFrame), 4, 4, 2, 4));
-    auto* t = new Qor::mTextCtl(11, dlg, 0, R(4, 10, 90, 50), "abc", mColorSpec(0xFF000000u), 0, &edTheme());
+    auto* t = new Qor::mTextCtl(11, dlg, 0, R(4, 10, 90, 50), "abc", mColorSpec(0xFF000000u),
+                                mEnhEditCtl::eaNoScrollBars, &edTheme());
     EXPECT_TRUE(isInset(t, 3, 3, 3, 3));
+    auto* barred = new Qor::mTextCtl(12, dlg, 0, R(4, 10, 90, 50), "abc", mColorSpec(0xFF000000u), 0, &edTheme());
+    EXPECT_TRUE(isInset(barred, 3, 3, 3 + 16, 3)) << "the vertical bar sits inside the frame";
 }
 
 TEST_F(EditTheme, WhatCountsAsHtml)
@@ -114,8 +117,8 @@ struct fakeEngine : Qor::mHTMLEngine {
 
 TEST_F(EditTheme, HtmlTextGoesToTheEngineAndFallsBackToPlainLines)
 {
-    auto* text = new Qor::mTextCtl(11, dlg, 0, R(4, 10, 90, 50), "<html>x", mColorSpec(0xFF000000u), 0,
-                                   &edTheme());
+    auto* text = new Qor::mTextCtl(11, dlg, 0, R(4, 10, 90, 50), "<html>x", mColorSpec(0xFF000000u),
+                                   mEnhEditCtl::eaNoScrollBars, &edTheme());
     EXPECT_FALSE(text->isHTMLMode()) << "without an engine HTML is plain text";
     EXPECT_EQ(text->internalGetNumLines(), 1);
 
