@@ -2,9 +2,9 @@
 #include "videoEngine.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "machineHelpers.h"
+#include "progressiveJackpot.h"
 #include "spinGlobals.h"
 
 namespace QV_SERVER_NS {
@@ -34,15 +34,8 @@ void videoMachine::CalcResult(tag_SLOTS_RESULT* result)
         return;
     fillVideoWindow(*this, *result);
     payout(*result);
-    if (c.progressive && bJackpotHit) {
-        // The jackpot grows 5 cents a second from its start; held in 64 bits
-        // so a clock far from the start cannot wrap it negative.
-        int64_t grown = int64_t(getJPStartingValue()) +
-                        (int64_t(getCurTime()) - int64_t(getJPStartingTime())) * 5;
-        grown = std::clamp<int64_t>(grown, 0, std::numeric_limits<int32_t>::max());
-        nJackpot = int32_t(grown);
-        resetJPStartingTime();
-    }
+    if (c.progressive)
+        jackpotStep(*this);
 }
 
 void fillVideoWindow(const SlotsMachine& m, const tag_SLOTS_RESULT& result)

@@ -65,8 +65,6 @@ constexpr drawTable pairs(const int16_t (&t)[N])
 constexpr drawTable kBase[3] = {pairs(battlel1baseprobt), pairs(battlel2baseprobt), pairs(battlel3baseprobt)};
 constexpr drawTable kFight[3] = {pairs(battlel1fightprobt), pairs(battlel2fightprobt), pairs(battlel3fightprobt)};
 
-uint32_t grumdoStart = 0;
-
 void BunselBurgerFeature(uint32_t s4, uint32_t s5)
 {
     const int16_t* table = bunsel3burgerprobt;
@@ -119,7 +117,7 @@ void scatterAR()
 } // namespace
 
 mchGRUMDO::mchGRUMDO(const ReelNode* strips, const int32_t* steer)
-    : videoProgressive(3006, strips, steer, grumdoStart, kStartValue)
+    : videoProgressive(3006, strips, steer)
 {
 }
 

@@ -4,25 +4,17 @@
 
 #include <cstdint>
 
+#include "progressiveJackpot.h"
 #include "videoEngine.h"
 
 namespace QV_SERVER_NS {
 
-// A machine whose jackpot grows from a start value at 5 cents a second
-// since its class's start time (shared by every object of the class).
-class videoProgressive : public videoMachine {
+// A ninth-line progressive: the jackpot every object of its id shares, its
+// start time saved at every hit and when the machine is left.
+class videoProgressive : public progressiveMachine<videoMachine> {
 public:
-    videoProgressive(uint32_t id, const ReelNode* strips, const int32_t* steer, uint32_t& classStart,
-                     uint32_t startValue);
-
+    videoProgressive(uint32_t id, const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
-    void resetJPStartingTime() override;
-    uint32_t getJPStartingTime() const override;
-    uint32_t getJPStartingValue() const override { return value; }
-
-private:
-    uint32_t& start;  // 0: not started yet
-    uint32_t value;
 };
 
 // Shopping, sandwich and crash features.

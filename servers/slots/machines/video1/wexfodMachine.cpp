@@ -121,10 +121,8 @@ void scatterWT()
 
 } // namespace
 
-static uint32_t wexfodStart = 0;
-
 mchWEXFOD::mchWEXFOD(const ReelNode* strips, const int32_t* steer)
-    : videoProgressive(3001, strips, steer, wexfodStart, kStartValue)
+    : videoProgressive(3001, strips, steer)
 {
 }
 

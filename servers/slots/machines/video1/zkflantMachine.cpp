@@ -30,7 +30,6 @@ constexpr int16_t cannonprob[] = {10, 2,  20, 3,  30, 4,  40, 5,  50, 6,  60, 7,
                                   9,  90, 10, 95, 15, 96, 20, 97, 25, 98, 45, 99, 75, 100, 100};
 constexpr int32_t kStages[4][5] = {{5, 10, 15, 20, 25}, {0, 20, 30, 40, 50}, {0, 0, 40, 65, 90}, {0, 0, 0, 100, 210}};
 
-uint32_t zkflantStart = 0;
 uint32_t triggerS4 = 0, triggerS5 = 0;  // the trigger line's reels 4 and 5, for the bonus game
 
 void ZokkaCanonFeature()
@@ -99,7 +98,7 @@ void flanticfeature()
 } // namespace
 
 mchZKFLANT::mchZKFLANT(const ReelNode* strips, const int32_t* steer)
-    : videoProgressive(3004, strips, steer, zkflantStart, kStartValue)
+    : videoProgressive(3004, strips, steer)
 {
 }
 

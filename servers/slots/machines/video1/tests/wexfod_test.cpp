@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <set>
 #include <vector>
 
+#include "../../../tests/slotsTestKit.h"
 #include "spinGlobals.h"
 #include "video1Machines.h"
 #include "videoWindow.h"
@@ -19,9 +22,15 @@ using namespace QV_SERVER_NS::videotest;
 
 constexpr uint32_t J = 0x1, BAG = 0x8000, SAND = 0x4000, COIN = 0x10000;
 
-class wexfod : public ::testing::Test {
+// A temporary data folder and a fixed clock: the jackpot starts now and its
+// hits are saved there.
+class wexfod : public slotstest::SlotsFixture {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
+    void SetUp() override
+    {
+        SlotsFixture::SetUp();
+        restartJackpot(3001);
+    }
     void spin(const window& w, int32_t bet, int32_t n, std::initializer_list<int32_t> words = {})
     {
         videotest::spin<mchWEXFOD>(3001, w, bet, n, words);
@@ -29,6 +38,23 @@ protected:
 };
 
 window jackpotOnLineNine() { return onLineNine(J); }
+
+TEST_F(wexfod, AHitSavesTheNewStartTimeAtOnce)
+{
+    slotstest::world().wall += 1000;
+    spin(jackpotOnLineNine(), 1, 9);
+    ASSERT_EQ(bJackpotHit, 1);
+    EXPECT_EQ(nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 1000);
+    std::FILE* f = std::fopen(dataFile("pemjp.dat").c_str(), "rb");
+    ASSERT_NE(f, nullptr) << "no start time saved on the hit";
+    std::string bytes(64, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    std::string record;
+    slotstest::be32(record, 3001);
+    slotstest::be32(record, uint32_t(slotstest::world().wall));
+    EXPECT_EQ(bytes.substr(0, 8), record);
+}
 
 TEST_F(wexfod, fiveJackpotSymbolsOnLineNineWinTheProgressive)
 {
