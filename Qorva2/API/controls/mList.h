@@ -168,6 +168,9 @@ protected:
     void drawRows(bool reused);
     bool isFocusRow(int index);
     short emptyRowHeight();
+    // Asks for the rows marked changed to be drawn again: only their area
+    // is repainted (from the cached image) unless the whole list is dirty.
+    void rowsChanged();
     // What a list kind lays out after the theme: the scroll bar or the menu.
     virtual void layoutParts();
     // Shows the vertical scroll bar for `visibleRows` fully shown rows
@@ -195,6 +198,9 @@ protected:
     bool ownRelease = false;
     std::int32_t openButtons = 0;
     bool modalPushed = false;
+    // A child that draws nothing; marking it dirty over the changed rows
+    // makes the display repaint just that area.
+    mLayer* rowProbe = nullptr;
     __lscrol_timer* scroller = nullptr;
     mBitmap* cache = nullptr;
     // The extension block: the enabled state the cache was drawn with and

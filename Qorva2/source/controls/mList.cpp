@@ -330,7 +330,7 @@ void mList::selectItemAtPos(int index, selMode mode, bool notify, bool scrollInt
                     old->setSelected(false);
                 if (scrollIntoView)
                     forceItemVisible(index);
-                setDirty();
+                rowsChanged();
             }
             selIndex = index;
             setFocusItem(index, false, false);
@@ -343,7 +343,7 @@ void mList::selectItemAtPos(int index, selMode mode, bool notify, bool scrollInt
     if (!on && !isMulti() && index == selIndex)
         selIndex = -1;
     if (index >= firstVis && index <= lastVis)
-        setDirty();
+        rowsChanged();
     if (notify)
         handleCtlEvent(this, 1);
 }
@@ -352,16 +352,18 @@ void mList::setFocusItem(int index, bool notify, bool scrollIntoView)
 {
     if (index == focusIndex)
         return;
-    if (mLItem* old = getItem(focusIndex))
+    // The focus look shows only while the list has the keyboard focus.
+    bool shown = (attrib & caFocused) != 0;
+    if (mLItem* old = getItem(focusIndex); old && shown)
         old->attrib |= mLItem::iaChanged;
     focusIndex = index;
-    if (mLItem* it = getItem(index))
+    if (mLItem* it = getItem(index); it && shown)
         it->attrib |= mLItem::iaChanged;
     if (scrollIntoView)
         forceItemVisible(index);
     if (isPopup())
         selectItemAtPos(index, smSelect, notify, scrollIntoView);
-    setDirty();
+    rowsChanged();
 }
 
 bool mList::nextFocusItem(int from)
@@ -614,6 +616,38 @@ short mList::emptyRowHeight()
 {
     mFont* f = font ? font : (mApp::app ? mApp::app->getDefaultFont() : nullptr);
     return static_cast<short>((f ? f->getHeight() : 0) + 2);
+}
+
+void mList::rowsChanged()
+{
+    if (!visible || dirty || !cache) {
+        setDirty();
+        return;
+    }
+    mRect<short> in = innerRect();
+    mRect<short> area;
+    int y = in.y;
+    for (int i = std::max(firstVis, 0); i < getCount() && y < in.bottom(); i++) {
+        mLItem* it = items[static_cast<std::size_t>(i)];
+        mRect<short> row(in.x, static_cast<short>(y), in.width, it->size.height);
+        if ((it->attrib & mLItem::iaChanged) || (i == focusIndex && (attrib & caFocused)))
+            area |= row;
+        y += it->size.height;
+        if (it->size.height <= 0)
+            break;
+    }
+    area &= in;
+    if (area.isEmpty())
+        return;
+    if (!rowProbe) {
+        rowProbe = new mLayer(0, area.size(), area.origin(), 0);
+        rowProbe->hitTestable = false;
+        rowProbe->setParent(this);
+        rowProbe->setVisible(true);
+    } else {
+        rowProbe->setBounds(area);
+    }
+    rowProbe->setDirty();
 }
 
 // --- drawing ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mApp.h"
+#include "mDialogDef.h"
 #include "mError.h"
 #include "mFile.h"
 #include "mFont.h"
@@ -25,13 +26,6 @@ constexpr char const* kSource = "mList";
 {
     throw QorvaError(message, value, kSource, __LINE__, false);
 }
-
-// The fields of a control's common record that a menu uses.
-struct commonRecord {
-    std::uint16_t words[19] = {};
-    std::uint32_t attrib = 0;
-    std::uint32_t colour = 0;
-};
 
 struct reader {
     mDataInput& in;
@@ -66,19 +60,6 @@ struct reader {
         return s;
     }
     std::string pascal() { return text(u8()); }
-
-    void common(int version, commonRecord& c)
-    {
-        int words = version < 4 ? 15 : 19;
-        for (int i = 0; i < words; i++)
-            c.words[i] = u16();
-        c.attrib = u32();
-        c.colour = u32();
-        std::uint8_t bytes[4] = {};
-        for (int i = 0; i < (version == 1 ? 3 : 4); i++)
-            bytes[i] = u8();
-        text(bytes[2]);
-    }
 };
 
 // The last part of a name from the data, when it is a plain file name.
@@ -194,8 +175,10 @@ void mPopup::readDefinition(mSuitCase& archive, int entry)
         fail("Invalid SuitCase menu data!", entry);
     if (r.u16() == 1)
         held.theme = readThemeRecord(r);
-    commonRecord c;
-    r.common(version, c);
+    mCtl::sc_ctl_common c;
+    c.version = version;
+    if (!internalLoadCtlData(*blob, c))
+        fail("Invalid SuitCase menu data!", entry);
     setId(c.words[0]);
     setColor(mColorSpec(c.colour));
     setBgColor(mColorSpec(c.colour));

@@ -267,3 +267,24 @@ TEST_F(Lists, EmptyFocusedListShowsOneFocusedRow)
     EXPECT_EQ(disp.pixel(x, y) & 0xF8F8F8u, ink & 0xF8F8F8u);
     EXPECT_NE(disp.pixel(x + 2, y) & 0xF8F8F8u, ink & 0xF8F8F8u);   // dotted: 2 on, 2 off
 }
+
+TEST_F(Lists, SelectionMoveRepaintsOnlyItsRows)
+{
+    auto* l = make({"a", "b", "c", "d", "e"}, 0, 90);
+    disp.addDirtyRect(R(0, 0, 300, 200), true);
+    disp.redraw();
+    int x = 10 + l->getInsets().left + 1;
+    std::uint32_t before = disp.pixel(x, rowY(l, 2));
+    l->selectItemAtPos(2, mList::smSelect, false, false);
+    disp.redraw();
+    EXPECT_NE(disp.pixel(x, rowY(l, 2)), before);   // drawn selected
+    ASSERT_FALSE(disp.presents.empty());
+    mRect<short> shown;
+    for (auto const& r : disp.presents)
+        shown |= r;
+    EXPECT_LE(shown.height, l->getRowHeight() * 2);
+    // And back: the row is drawn as before.
+    l->selectItemAtPos(0, mList::smSelect, false, false);
+    disp.redraw();
+    EXPECT_EQ(disp.pixel(x, rowY(l, 2)), before);
+}
