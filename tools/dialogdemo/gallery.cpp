@@ -11,6 +11,7 @@
 #include "mDisplay.h"
 #include "mEditCtl.h"
 #include "mList.h"
+#include "mNumEdit.h"
 #include "mPopup.h"
 #include "mSlider.h"
 #include "mStatic.h"
@@ -174,6 +175,8 @@ void galleryDlg::addTexts()
     new mEditCtl(62, this, 0, R(360, 340, 250, 26), "Edit me", mColorSpec(0xFF000000u), 0, kFace,
                  nullptr);
     new mEditCtl(63, this, 0, R(620, 340, 120, 26), "secret", mColorSpec(0xFF000000u), 0x2, kFace,
+                 nullptr);
+    new mNumEdit(64, this, 0, R(20, 350, 110, 26), mColorSpec(0xFF000000u), 1, 10, 5, 100, 0, kFace,
                  nullptr);
 }
 

@@ -754,13 +754,16 @@ void mList::showScrollBar(int v)
         frameRight = static_cast<short>(frameRight - scrollBar->getSize().width);
     mRect<short> r(static_cast<short>(sz.width - frameRight - 16), in.top, 16,
                    static_cast<short>(sz.height - in.top - in.bottom));
+    // The image theme draws a scroll bar only from pictures, which a list's
+    // own bar has none of: it keeps the standard look there.
+    mTheme* barTheme = theme == stdImgTheme ? stdTheme : theme;
     if (!scrollBar) {
-        scrollBar = new mScrollBar(scrollBarId, this, 1, r, false, theme, 1, v, firstVis, n - v, 0);
+        scrollBar = new mScrollBar(scrollBarId, this, 1, r, false, barTheme, 1, v, firstVis, n - v, 0);
         scrollBar->setColor(colour);
         scrollBar->setAttrib(caNoFrame);
     } else {
-        if (scrollBar->getTheme() != theme)
-            scrollBar->setTheme(theme);
+        if (scrollBar->getTheme() != barTheme)
+            scrollBar->setTheme(barTheme);
         scrollBar->setBounds(r);
         scrollBar->setVisible(true);
         scrollBar->setPageStep(v);
