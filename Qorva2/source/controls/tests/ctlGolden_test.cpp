@@ -216,3 +216,27 @@ TEST_F(Golden, ImageThemeKinds)
         drawKind(*this, k, "img");
     }
 }
+
+TEST_F(Golden, PopupMenuInBothThemes)
+{
+    disp.setSize(mSize<short>(200, 160));
+    disp.back->release();
+    disp.back = mBitmap::create(mSize<short>(200, 160), mColorSpec(0xFF303030u), mBitmap::pf32Bit, nullptr);
+    for (mTheme* th : {mCtl::stdTheme, mCtl::stdImgTheme}) {
+        auto* m = new Qor::mPopup(40, &disp, 0, th);
+        m->setColor(mColorSpec(0xFFE0E0E0u));
+        m->insert(1, "Open|^O", nullptr, -1);
+        m->insertSeparator(-1);
+        m->insert(2, "Checked", nullptr, -1);
+        m->checkMenuItem(2, true);
+        m->insert(3, "Disabled", nullptr, -1);
+        m->enableItem(3, false);
+        m->showMenu(0x11, mPoint<short>(10, 10));
+        m->selectItemAtPos(0, Qor::mList::smSelect, false, false);   // the marked row
+        disp.addDirtyRect(R(0, 0, 200, 160), true);
+        disp.redraw();
+        mRect<short> b = m->getBounds();
+        EXPECT_TRUE(golden::matches(*disp.back, b, th == mCtl::stdTheme ? "std_popup" : "img_popup"));
+        delete m;
+    }
+}
