@@ -79,5 +79,18 @@ void PayoutGRUX();
 void PayoutTROMB();
 void PayoutMORBEX();
 void PayoutGRIV();
+void PayoutQO();
+void PayoutNOXTU();
+void PayoutSNAVELT();
+void PayoutPZUNK();
+void PayoutDKQSEVN();
+void PayoutWIZLDKQ();
+void PayoutGVILM();
+void PayoutVASPRENK();
+void PayoutFRIM();
+void PayoutPLAVORK();
+void PayoutDWOMBA();
+void PayoutTKINS();
+void PayoutGLEVN();
 
 } // namespace QV_SERVER_NS

@@ -37,6 +37,16 @@ const std::vector<uint32_t> kMorbexOuter = {0x01, 0x02, 0x08, 0x20, 0x80, 0x100,
 const std::vector<uint32_t> kMorbexMiddle = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40,
                                              0x80, 0x100, 0x200, 0x400, 0x800, 0x1000, B};
 
+std::vector<uint32_t> bitsUpTo(uint32_t top, bool blank = true)
+{
+    std::vector<uint32_t> v;
+    for (uint32_t b = 1; b <= top; b <<= 1)
+        v.push_back(b);
+    if (blank)
+        v.push_back(B);
+    return v;
+}
+
 const reelWords kWords[] = {
     {2001, {kSix, kSix, kSix}},
     {2002, {kPos0, kPos1, kPos2}},
@@ -52,6 +62,20 @@ const reelWords kWords[] = {
     {2009, {kPluv0, kPluv1, kPluv2}},
     {2014, {kMorbexOuter, kMorbexMiddle, kMorbexOuter}},
     {2015, {{0x01, 0x02, 0x04, 0x08, 0x10, B}, {0x01, 0x02, 0x04, 0x08, 0x10, B}, {0x01, 0x02, 0x04, 0x08, 0x10, B}}},
+    {2010, {bitsUpTo(0x80), bitsUpTo(0x80), bitsUpTo(0x80)}},
+    {2011, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10)}},
+    {2016, {bitsUpTo(0x100, false), bitsUpTo(0x100, false), bitsUpTo(0x100, false)}},
+    {2017, {bitsUpTo(0x80), bitsUpTo(0x80), bitsUpTo(0x80)}},
+    {2019, {kSix, kSix, kSix}},
+    {2020, {bitsUpTo(0x40), bitsUpTo(0x40), bitsUpTo(0x40)}},
+    {2024, {bitsUpTo(0x80), bitsUpTo(0x80), bitsUpTo(0x80)}},
+    {2027, {kSix, kSix, kSix}},
+    {2028, {kSix, kSix, kSix}},
+    {2029, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10)}},
+    {2030, {kSix, kSix, kSix}},
+    {2031, {kSix, kSix, kSix}},
+    {2036, {kSix, kSix, kSix}},
+    {2052, {kSix, kSix, kSix}},
 };
 
 std::vector<uint32_t> wordsOnReel(const sharedPayData& d, int r)
@@ -98,7 +122,7 @@ TEST(SharedPayData, NodesTotalsAndSharing)
     struct shared {
         uint32_t a, b;
         bool strips, steer;
-    } pairs[] = {{2006, 2008, true, false}};
+    } pairs[] = {{2006, 2008, true, false}, {2031, 2019, true, false}, {2019, 2052, true, true}};
     for (const shared& s : pairs) {
         const sharedPayData* a = findSharedPayData(s.a);
         const sharedPayData* b = findSharedPayData(s.b);
@@ -159,6 +183,32 @@ TEST(SharedPayData, SteeringRowsNameTheirReelsWordsAndFallInTiers)
         }
         EXPECT_GE(tierLow[2], tierHigh[3]) << d.id;
         EXPECT_GE(tierLow[3], tierHigh[4]) << d.id;
+    }
+}
+
+// Machine 2031's strips and rows as its description quotes them.
+TEST(SharedPayData, QuotedPartsOf2031)
+{
+    const sharedPayData* d = findSharedPayData(2031);
+    ASSERT_NE(d, nullptr);
+    const ReelNode first[8] = {{B, 1, 1},    {0x04, 1, 2}, {B, 1, 3},    {0x08, 1, 4},
+                               {B, 1, 5},    {0x02, 2, 7}, {B, 3, 10},   {0x10, 2, 12}};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(d->strips[i].symbol, first[i].symbol) << i;
+        EXPECT_EQ(d->strips[i].weight, first[i].weight) << i;
+        EXPECT_EQ(d->strips[i].cumWeight, first[i].cumWeight) << i;
+    }
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(d->strips[r * 22 + 21].cumWeight, 64) << r;
+    const uint32_t rows[4][4] = {{0, 0x20, 0x20, 0x20}, {1, 0x10, 0x10, 0x10}, {34, 0x04, 0x04, 0x04}, {67, 0x02, 0x02, 0x01}};
+    for (const auto& row : rows)
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(uint32_t(d->steer[row[0] * 3 + r]), row[1 + r]) << "row " << row[0];
+    const int32_t pairs[7][2] = {{int32_t(B), -1}, {0x1, 8}, {0x2, 9}, {0x4, 5}, {0x8, 7}, {0x10, 6}, {0x20, 10}};
+    ASSERT_EQ(d->nPairs, 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(d->pairs[i][0], pairs[i][0]);
+        EXPECT_EQ(d->pairs[i][1], pairs[i][1]);
     }
 }
 
