@@ -10,6 +10,7 @@ namespace QV_SERVER_NS {
 void registerClassicMachines();
 void registerSharedPayMachines();
 void registerVideo1Machines();
+void registerVideo2Machines();
 } // namespace QV_SERVER_NS
 
 namespace QV_SERVER_NS {
@@ -23,8 +24,9 @@ std::map<uint32_t, machineMaker>& table()
 }
 
 // Each machine family adds its registration function here.
-constexpr std::array<void (*)(), 3> kFamilies = {registerClassicMachines, registerSharedPayMachines,
-                                                  registerVideo1Machines};
+constexpr std::array<void (*)(), 4> kFamilies = {registerClassicMachines, registerSharedPayMachines,
+                                                  registerVideo1Machines,
+                                                  registerVideo2Machines};
 
 } // namespace
 

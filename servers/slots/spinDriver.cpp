@@ -170,7 +170,9 @@ void fillLedger(const spinBet& b, uint32_t id, featureLedger& ledger)
         ledger.multiplier = nFeature1;
     if (id == 4004 && nFeature1 > 0)
         ledger.picks.assign(1, nFeature1);
-    if (id == 4012 && (onScrItem[0] > 0 || onScrItem[1] > 0 || onScrItem[2] > 0)) {
+    // Without a bonus the three prize words still hold the spin's raw
+    // result words, which the client knows: only an opened bonus deals.
+    if (id == 4012 && nFeature1 > 0) {
         ledger.picks.clear();
         for (int i = 0; i < 3; ++i)
             if (onScrItem[i] > 0)

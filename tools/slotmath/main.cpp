@@ -1,5 +1,6 @@
 // slotmath: the return of the classic and video machines.
 //   slotmath rtp MACHINE_ID [--played N] [--spins N] [--seed S] [--json]
+//   slotmath rtp MACHINE_ID [--betpl B] [--lines L] [--spins N] [--seed S] [--json]   (second series)
 //   slotmath rtp --all [--spins N] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "sharedPayMath.h"
 #include "slotmathCore.h"
 #include "videoFamily.h"
+#include "video2Math.h"
 #include "videoMath.h"
 
 namespace {
@@ -25,6 +27,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: slotmath rtp MACHINE_ID [--played N] [--spins N] [--seed S] [--json]\n"
+                 "       slotmath rtp MACHINE_ID [--betpl B] [--lines L] [--spins N] [--seed S] [--json]\n"
                  "       slotmath rtp --all [--spins N] [--json]\n"
                  "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n");
     return 2;
@@ -43,7 +46,7 @@ bool number(const char* text, long long lo, long long hi, long long& out)
 
 struct options {
     std::string command;
-    long long id = 0, played = 0, spins = 0, seed = 1;
+    long long id = 0, played = 0, spins = 0, seed = 1, betpl = 0, lines = 0;
     bool all = false, json = false, haveId = false;
 };
 
@@ -61,6 +64,12 @@ bool parse(int argc, char** argv, options& o)
             o.all = true;
         else if (!std::strcmp(a, "--played") && more) {
             if (!number(argv[++i], 1, 1000, o.played))
+                return false;
+        } else if (!std::strcmp(a, "--betpl") && more) {
+            if (!number(argv[++i], 1, 1000, o.betpl))
+                return false;
+        } else if (!std::strcmp(a, "--lines") && more) {
+            if (!number(argv[++i], 1, 1000, o.lines))
                 return false;
         } else if (!std::strcmp(a, "--spins") && more) {
             if (!number(argv[++i], 1, 1000000000000LL, o.spins))
@@ -144,10 +153,26 @@ int runVideo(const options& o, bool first)
     return 0;
 }
 
+// The second-series machines report per coins-per-line value.
+std::string runVideo2(const QV_SERVER_NS::v2Data& d, const options& o)
+{
+    return video2Report(d, int(o.betpl), int(o.lines), uint64_t(o.spins > 0 ? o.spins : kVideoSpins),
+                        uint32_t(o.seed), o.json);
+}
+
 int runRtp(const options& o)
 {
     if (o.all == o.haveId)
         return usage();
+    if (const QV_SERVER_NS::v2Data* d = o.haveId ? QV_SERVER_NS::findVideo2Data(uint32_t(o.id)) : nullptr) {
+        if (o.betpl > d->coinsPerLine || o.lines > d->lines) {
+            std::fprintf(stderr, "slotmath: machine %lld takes at most %d coins a line on %d lines\n", o.id,
+                         d->coinsPerLine, d->lines);
+            return 1;
+        }
+        std::printf("%s\n", runVideo2(*d, o).c_str());
+        return 0;
+    }
     if (o.haveId && QV_SERVER_NS::findVideoMachine(uint32_t(o.id))) {
         int rc = runVideo(o, true);
         if (o.json)
@@ -175,6 +200,12 @@ int runRtp(const options& o)
             options one = o;
             one.id = ids[i];
             runVideo(one, first);
+            first = false;
+        }
+        size_t second = 0;
+        const QV_SERVER_NS::v2Data* all2 = QV_SERVER_NS::video2Data(second);
+        for (size_t i = 0; i < second; ++i) {
+            std::printf("%s%s", o.json && !first ? ",\n" : "", runVideo2(all2[i], o).c_str());
             first = false;
         }
         if (o.json)

@@ -151,6 +151,29 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
     EXPECT_EQ(p->credit, 422 + 40);
     spin({110, 0, 1, 1, 40});  // credited once only
     EXPECT_EQ(p->credit, 461);
+
+    // Three prizes a bonus deals, each times that spin's total bet; without
+    // a bonus the prize words are raw result words and deal nothing.
+    testMachine& q = pick(4012);
+    int32_t bonus = 0;
+    q.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+        nFeature1 = bonus;
+        onScrItem[0] = bonus ? 10 : 7;
+        onScrItem[1] = bonus ? 20 : 9;
+        onScrItem[2] = bonus ? 50 : 11;
+    };
+    p->credit = 400;
+    spin({110, 0, 1, 2, 0});
+    spin({110, 0, 1, 2, 7 * 2});  // a raw word times the bet
+    EXPECT_EQ(p->credit, 396);
+    bonus = 10 * 2;
+    spin({110, 0, 1, 2, 0});
+    bonus = 0;
+    spin({110, 0, 1, 2, 20 * 2});
+    EXPECT_EQ(p->credit, 392 + 40);
+    spin({110, 0, 1, 2, 20 * 2});  // taken
+    spin({110, 0, 1, 2, 50 * 2});
+    EXPECT_EQ(p->credit, 428 + 100);
 }
 
 TEST_F(Spin, MeterMachineTakesMetersFirstAndItsBonusOnlyOnAHit)

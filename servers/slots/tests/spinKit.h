@@ -35,6 +35,7 @@ protected:
         machineFactory::add(3001, makeTestMachine<3001>);
         machineFactory::add(3012, makeTestMachine<3012>);
         machineFactory::add(4004, makeTestMachine<4004>);
+        machineFactory::add(4012, makeTestMachine<4012>);
         machineFactory::add(7001, makeTestMachine<7001>);
         machineFactory::add(7002, makeTestMachine<7002>);
         machineFactory::add(7003, makeTestMachine<7003>);

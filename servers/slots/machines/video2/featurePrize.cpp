@@ -1,0 +1,73 @@
+// Feature prizes of the first-match machines: the first played line that
+// pays nothing and matches the second table wins that row's prize, its
+// index drawn from the spin's first word; a count scatter pays the total
+// bet.
+#include "featurePrize.h"
+
+#include <algorithm>
+
+#include "spinGlobals.h"
+#include "v2LineEngines.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+constexpr featurePrizeRules kTrimz{"payt_as", 0x2, {10, 60, 300}};
+constexpr featurePrizeRules kTwindel{"payt_ctr", 0x4, {10, 80, 400}};
+
+// Prize index 1 to 4 of the drawn percentage.
+int prizeIndex(int32_t percent) { return percent < 40 ? 1 : percent < 70 ? 2 : percent < 90 ? 3 : 4; }
+
+} // namespace
+
+featurePrizeMachine::featurePrizeMachine(uint32_t id, const featurePrizeRules& r)
+    : video2Machine(id), rules(r), payt(table("payt")), second(table(r.secondTable))
+{
+}
+
+int32_t featurePrizeMachine::linePay(const uint32_t* sym, int32_t bet) const
+{
+    int32_t pay = firstMatchPay(payt, sym, bet);
+    if (pay != 0 || nFeature2 != 0)
+        return pay;
+    const v2Row* row = firstMatchRow(second, sym);
+    if (!row)
+        return 0;
+    randph1 = reduceWord(randph1, 100);
+    int k = prizeIndex(randph1);
+    randph1 = row->pay;  // the row's symbol count
+    nFeature2 = row->extra[k - 1] * bet;
+    return 0;
+}
+
+void featurePrizeMachine::evaluate(const tag_SLOTS_RESULT& result)
+{
+    randph1 = result.words[0];
+    bJackpotHit = 0;
+    linewithJP = -1;
+    nFeature2 = 0;
+    std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
+    bool recorded = false;
+    payVideoLines(kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
+        int32_t pay = linePay(sym, betpl);
+        if (!recorded && nFeature2 != 0) {
+            recorded = true;
+            specialLine2 = line;
+            for (int k = 0; k < std::min<int32_t>(randph1, kV2Reels); ++k)
+                posSpecial2[k] = kLineSetA[line][k];
+        }
+        return pay;
+    });
+    nFeature1 = 0;
+    int n = scatterCount(scanScatter(rules.scatter, posSpecial));
+    if (n >= 3)
+        nFeature1 = rules.scatterPays[n - 3] * totalBet();
+    nPay += nFeature1;
+    nPay += nFeature2;
+}
+
+mchTRIMZ::mchTRIMZ() : featurePrizeMachine(4017, kTrimz) {}
+mchTWINDEL::mchTWINDEL() : featurePrizeMachine(4021, kTwindel) {}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,103 @@
+// Dial, safes and vault bonuses on top of the two-way line pays. The dial
+// and safes bonuses draw from blocks of five words per trigger; the spin
+// carries three blocks, so a fourth trigger of one kind reuses them in turn
+// instead of reading past the copied words.
+#include "snirkMachine.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "spinGlobals.h"
+#include "twoWayLines.h"
+#include "v2LineEngines.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+constexpr int32_t g_SafePayouts[27] = {750, 50,  100, 200, 750, 50,  100, 150,  1500, 100, 150, 500, 2000, 50,
+                                       100, 50,  500, 100, 150, 1000, 150, 100, 250, 750,  100, 150, 200};
+constexpr int kBlockWords = 5, kBlocks = 3;
+
+int runLength(int code) { return code > 5 ? code - 5 : code; }
+
+int blockOf(int32_t trigger) { return int((trigger - 1) % kBlocks) * kBlockWords; }
+
+int32_t dialBonus(int n)
+{
+    int b = blockOf(++nFeature1);
+    int32_t shown = 0;
+    for (int i = 0; i < n; ++i) {
+        int32_t d = reduceWord(randLine[b + i], 9) + 1;
+        nPay += (d + 1) * betpl;
+        shown = shown * 16 + d;
+    }
+    return shown;
+}
+
+int32_t safesBonus(int)
+{
+    int b = blockOf(++nFeature2);
+    int32_t picks = reduceWord(randLine[b], 4);
+    if (picks == 0)
+        picks = 1;
+    int32_t list = 0;
+    for (int i = 0; i < picks; ++i) {
+        int32_t j = reduceWord(randLine[b + i], int32_t(std::size(g_SafePayouts)));
+        nPay += g_SafePayouts[j] * betpl;
+        list = list * 32 + j;
+    }
+    return list * 16 + picks;
+}
+
+int32_t vaultBonus(int)
+{
+    ++nFeature3;
+    static constexpr int32_t kLimit[4] = {27, 51, 66, 81}, kPay[4] = {100, 200, 500, 2500};
+    int32_t r = reduceWord(randLine[0], 81);
+    int level = 0;
+    while (level < 3 && r >= kLimit[level])
+        ++level;
+    nPay += kPay[level] * betpl;
+    return level + 1;
+}
+
+struct bonusKind {
+    uint32_t symbol;
+    int32_t kind;
+    int32_t (*play)(int runLength);
+};
+
+constexpr bonusKind kBonuses[] = {
+    {mchSNIRK::kDial, 1, dialBonus},
+    {mchSNIRK::kSafes, 2, safesBonus},
+    {mchSNIRK::kVault, 3, vaultBonus},
+};
+
+} // namespace
+
+mchSNIRK::mchSNIRK() : video2Machine(8008), paytable(table("paytable")) {}
+
+void mchSNIRK::evaluate(const tag_SLOTS_RESULT& result)
+{
+    std::copy(result.words, result.words + 15, randLine);
+    payTwoWayLines(
+        {}, data().lines,
+        [&](int line, const uint32_t* sym) {
+            const v2Row* row = twoWayRow(paytable, sym, bnsSLine[line]);
+            return row ? row->pay * betpl : 0;
+        },
+        [](int line, const uint32_t* sym) {
+            for (const bonusKind& b : kBonuses) {
+                int code = equalRun(sym, b.symbol);
+                if (code == 0)
+                    continue;
+                bnsSLine[25 + line] = b.kind;
+                int32_t shown = b.play(runLength(code));
+                bnsSLine[line] = code;
+                onScrItem[line] = shown;
+            }
+        });
+}
+
+} // namespace QV_SERVER_NS

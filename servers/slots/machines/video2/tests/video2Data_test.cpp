@@ -1,0 +1,174 @@
+// The embedded data of every second-series machine against the limits the
+// machines are built to: strip sizes, weights, steering, table sizes and
+// tops, and a steered top result that shows the top combination.
+#include <gtest/gtest.h>
+
+#include "machineFactory.h"
+#include "slotsRandom.h"
+#include "spinGlobals.h"
+#include "v2LineEngines.h"
+#include "video2Machine.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+struct tableSize {
+    const char* name;
+    int rows, words;
+    int32_t top;
+};
+
+struct expected {
+    uint32_t id;
+    int lines, maxBet, coins, stride;
+    int32_t nodes[5];
+    int steerRows, entries;
+    uint32_t mask;
+    std::vector<tableSize> tables;
+};
+
+const std::vector<expected>& machines()
+{
+    static const std::vector<expected> all = {
+        {4017, 9, 45, 5, 33, {33, 33, 33, 33, 33}, 0, 51, 0x3FF, {{"payt", 23, 6, 10000}, {"payt_as", 12, 10, -1}}},
+        {4021, 9, 45, 5, 36, {36, 36, 36, 36, 36}, 0, 51, 0x3FF, {{"payt", 23, 6, 8000}, {"payt_ctr", 12, 10, -1}}},
+        {8008, 25, 250, 10, 50, {50, 50, 50, 50, 50}, 100, 0, 0xFFFFFFFF, {{"paytable", 21, 7, -1}}},
+    };
+    return all;
+}
+
+TEST(Video2Data, EveryMachineHasItsSizesWeightsAndTables)
+{
+    size_t count = 0;
+    const v2Data* all = video2Data(count);
+    ASSERT_EQ(count, machines().size());
+    for (const expected& e : machines()) {
+        const v2Data* d = findVideo2Data(e.id);
+        ASSERT_NE(d, nullptr) << e.id;
+        EXPECT_EQ(d->lines, e.lines) << e.id;
+        EXPECT_EQ(d->maxBet, e.maxBet) << e.id;
+        EXPECT_EQ(d->coinsPerLine, e.coins) << e.id;
+        EXPECT_EQ(d->stride, e.stride) << e.id;
+        EXPECT_EQ(d->steerRows, e.steerRows) << e.id;
+        EXPECT_EQ(d->entryCount, e.entries) << e.id;
+        EXPECT_EQ(uint32_t(d->symbolMask), e.mask) << e.id;
+        for (int r = 0; r < 5; ++r) {
+            EXPECT_EQ(d->nodes[r], e.nodes[r]) << e.id << " reel " << r;
+            for (int k = 0; k < d->nodes[r]; ++k) {
+                const ReelNode& n = d->strips[r * d->stride + k];
+                EXPECT_EQ(n.weight, 1) << e.id;
+                EXPECT_EQ(n.cumWeight, k + 1) << e.id;
+                EXPECT_NE(n.symbol, 0u) << e.id;
+            }
+        }
+        for (const tableSize& t : e.tables) {
+            const v2Table* tb = findV2Table(*d, t.name);
+            ASSERT_NE(tb, nullptr) << e.id << " " << t.name;
+            EXPECT_EQ(tb->count, t.rows) << e.id << " " << t.name;
+            EXPECT_EQ(tb->words, t.words) << e.id << " " << t.name;
+            EXPECT_EQ(tb->top, t.top) << e.id << " " << t.name;
+        }
+        (void)all;
+    }
+}
+
+// Steering entries name combinations the machine really pays: a line entry
+// is paid by the machine's line rows at the entry's payout (feature rows
+// excepted: they pay a drawn prize), and the top entry is the top award.
+// The two-way machines' wild stands once on each of reels 2-4 and nowhere
+// else.
+TEST(Video2Data, TwoWayWildPlacement)
+{
+    struct Case {
+        uint32_t id, wild;
+    } cases[] = {{8008, 0x400}};
+    for (const Case& c : cases) {
+        const v2Data& d = *findVideo2Data(c.id);
+        for (int r = 0; r < 5; ++r) {
+            int n = 0;
+            for (int k = 0; k < d.nodes[r]; ++k)
+                n += d.strips[r * d.stride + k].symbol == c.wild;
+            EXPECT_EQ(n, r >= 1 && r <= 3 ? 1 : 0) << c.id << " reel " << r;
+        }
+    }
+}
+
+TEST(Video2Data, SteeringEntriesArePayingCombinations)
+{
+    for (const expected& e : machines()) {
+        const v2Data& d = *findVideo2Data(e.id);
+        if (d.entryCount == 0)
+            continue;
+        const v2Table* payt = findV2Table(d, "payt");
+        ASSERT_NE(payt, nullptr);
+        double top = 0;
+        for (int i = 0; i < d.entryCount; ++i) {
+            const PayEntry& p = d.entries[i];
+            top = std::max(top, p.payout);
+            if (p.kind != 0)
+                continue;
+            uint32_t sym[5];
+            for (int r = 0; r < 5; ++r)
+                sym[r] = uint32_t(p.masks[r]) & uint32_t(d.symbolMask);
+            // A single symbol on each restricted reel, blanks on the open
+            // ones; feature rows match no line row and are skipped.
+            bool single = true;
+            for (int r = 0; r < 5; ++r)
+                single = single && (p.masks[r] == -1 || __builtin_popcount(sym[r]) == 1);
+            if (!single)
+                continue;
+            uint32_t s[5];
+            for (int r = 0; r < 5; ++r)
+                s[r] = p.masks[r] == -1 ? kBlankSymbol : sym[r];
+            if (const v2Row* row = firstMatchRow(*payt, s)) {
+                EXPECT_EQ(double(row->pay), p.payout) << e.id << " entry " << i;
+            }
+        }
+        EXPECT_EQ(top, double(payt->top)) << e.id;
+    }
+}
+
+struct topPeek : SlotsMachine {
+    using SlotsMachine::selectCheatFromTable;
+};
+
+TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
+{
+    registerAllMachines();
+    for (const expected& e : machines()) {
+        std::unique_ptr<SlotsMachine> m = machineFactory::create(e.id);
+        ASSERT_EQ(m->machineId, e.id);
+        frameworkRandom gen(7);
+        slotsRandom* saved = g_random;
+        g_random = &gen;
+        int hits = 0;
+        const v2Data& d = *findVideo2Data(e.id);
+        for (int i = 0; i < 200; ++i) {
+            int n = 0;
+            std::unique_ptr<tag_SLOTS_RESULT> r = m->MakeResultItem(false, n, n, n, n);
+            // Tier 1 is the top entry or steering row 0, placed as steering
+            // places it.
+            if (d.entryCount > 0) {
+                (m.get()->*&topPeek::selectCheatFromTable)(1, r.get());
+            } else {
+                int32_t used = 0;
+                for (int reel = 0; reel < 5; ++reel)
+                    r->stops[reel] = int16_t(m->getPositionRand(reel, d.steer, used));
+            }
+            resetSpinGlobals();
+            betpl = 1;
+            lines = d.lines;
+            m->CalcResult(r.get());
+            const v2Row& best = d.tables[0].rows[0];
+            bool top = bHighestPay != 0;
+            for (int line = 0; line < d.lines && line < 25; ++line)
+                top = top || onScrItem[line] == best.pay;
+            hits += top;
+        }
+        g_random = saved;
+        EXPECT_GT(hits, 150) << e.id;
+    }
+}
+
+} // namespace

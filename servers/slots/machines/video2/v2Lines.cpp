@@ -1,0 +1,42 @@
+// Line shapes, written as the rows a line reads on reels 1 to 5.
+#include "v2Lines.h"
+
+namespace QV_SERVER_NS {
+
+const lineShape kLinesFifteen[15] = {
+    {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {1, 0, 2, 0, 1}, {2, 0, 1, 0, 2},
+    {0, 1, 1, 1, 0}, {0, 2, 2, 2, 0}, {1, 1, 0, 2, 2}, {2, 2, 0, 1, 1}, {0, 1, 0, 2, 0},
+    {0, 2, 0, 1, 0}, {1, 0, 0, 0, 2}, {2, 0, 0, 0, 1}, {0, 0, 1, 0, 2}, {0, 0, 2, 0, 1},
+};
+
+const lineShape kLinesCoded[9] = {
+    {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {1, 0, 2, 0, 1}, {2, 0, 1, 0, 2},
+    {0, 1, 0, 2, 0}, {0, 2, 0, 1, 0}, {1, 1, 0, 2, 2}, {2, 2, 0, 1, 1},
+};
+
+const lineShape kLinesTwentyFive[kTwoWayLines] = {
+    {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {1, 0, 2, 0, 1}, {2, 0, 1, 0, 2},
+    {0, 1, 1, 1, 0}, {0, 2, 2, 2, 0}, {1, 1, 0, 2, 2}, {2, 2, 0, 1, 1}, {0, 1, 0, 1, 0},
+    {0, 2, 0, 2, 0}, {1, 0, 0, 0, 2}, {2, 0, 0, 0, 1}, {0, 0, 1, 0, 2}, {0, 0, 2, 0, 1},
+    {1, 0, 1, 0, 1}, {2, 0, 2, 0, 2}, {1, 1, 2, 1, 1}, {2, 2, 1, 2, 2}, {0, 1, 2, 1, 0},
+    {0, 2, 1, 2, 0}, {1, 2, 1, 2, 1}, {2, 1, 2, 1, 2}, {1, 2, 2, 2, 1}, {2, 1, 1, 1, 2},
+};
+
+} // namespace QV_SERVER_NS
+
+#include "twoWayLines.h"
+
+namespace QV_SERVER_NS {
+
+void clearTwoWayState(const twoWayClearing& how)
+{
+    linewithJP = -1;
+    bHighestPay = bJackpotHit = 0;
+    nFeature1 = nFeature2 = nFeature3 = 0;
+    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
+    std::fill(std::begin(bnsSLine), std::end(bnsSLine), how.lineState);
+    if (how.keepsLineWon)
+        std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,18 @@
+// The pay lines of the second-series video machines: per line the row
+// (0 stop, 1 above, 2 below) read on each reel.
+#pragma once
+
+#include "videoEngine.h"
+
+namespace QV_SERVER_NS {
+
+// The nine lines shared with the first series, then six more the
+// fifteen-line machine adds.
+extern const lineShape kLinesFifteen[15];
+// The nine lines of the first-match machines with row codes.
+extern const lineShape kLinesCoded[9];
+// The twenty-five lines of the two-way machines.
+constexpr int kTwoWayLines = 25;
+extern const lineShape kLinesTwentyFive[kTwoWayLines];
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,98 @@
+// Second-series machines from their data; the window of normal spins and
+// of respins.
+#include "video2Machine.h"
+
+#include <stdexcept>
+
+#include "spinGlobals.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+const v2Data& dataOf(uint32_t id)
+{
+    const v2Data* d = findVideo2Data(id);
+    if (!d)
+        throw std::logic_error("no embedded data for a second-series machine");
+    return *d;
+}
+
+} // namespace
+
+video2Machine::video2Machine(uint32_t id) : d(dataOf(id))
+{
+    machineId = d.id;
+    reelStrips = d.strips;
+    reelCount = kV2Reels;
+    reelNodeCounts = d.nodes;
+    reelCapacity = d.stride;
+    maxCoins = d.maxBet;
+    payLines = d.lines;
+    steerTable = d.steer;
+    steerRows = d.steerRows;
+    payTable = d.entries;
+    payEntries = d.entryCount;
+    symbolMask = d.symbolMask;
+    initCheatInfo();
+}
+
+void video2Machine::CalcResult(tag_SLOTS_RESULT* result)
+{
+    if (!result)
+        return;
+    fillVideoWindow(*this, *result);
+    evaluate(*result);
+}
+
+const v2Table& video2Machine::table(const char* name) const
+{
+    static const v2Table kEmpty{"", nullptr, 0, 6, -1, -1};
+    const v2Table* t = findV2Table(d, name);
+    return t ? *t : kEmpty;
+}
+
+void video2Machine::fillRespinWindow(const tag_SLOTS_RESULT& result) const
+{
+    if (!d.respinStrips) {
+        fillVideoWindow(*this, result);
+        return;
+    }
+    for (int r = 0; r < kV2Reels; ++r) {
+        int32_t n = d.nodes[r];
+        auto at = [&](int pos) {
+            int32_t q = n > 0 ? pos % n : 0;
+            if (q < 0)
+                q += n;
+            return int32_t(d.respinStrips[size_t(r) * size_t(d.stride) + size_t(q)].symbol);
+        };
+        int stop = result.stops[r];
+        RR[r] = at(stop);
+        RR[kV2Reels + r] = at(stop - 1);
+        RR[2 * kV2Reels + r] = at(stop + 1);
+    }
+}
+
+} // namespace QV_SERVER_NS
+
+#include "v2LineEngines.h"
+
+namespace QV_SERVER_NS {
+
+int32_t linePartPay(const v2Data& d, const uint32_t* sym)
+{
+    const v2Table* t = findV2Table(d, "payt");
+    if (!t)
+        t = findV2Table(d, "paytable");
+    if (!t)
+        return 0;
+    if (d.id >= 8006) {
+        int32_t code = 0;
+        const v2Row* row = twoWayRow(*t, sym, code);
+        return row ? row->pay : 0;
+    }
+    const v2Row* row = firstMatchRow(*t, sym);
+    return row ? row->pay : 0;
+}
+
+} // namespace QV_SERVER_NS

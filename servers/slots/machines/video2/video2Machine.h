@@ -1,0 +1,45 @@
+// The base of the second-series video machines: a machine made from its
+// embedded data (strips, steering, lines, bet limits) whose spin fills the
+// window and hands it to the machine's own rules.
+#pragma once
+
+#include <cstdint>
+
+#include "video2Data.h"
+#include "videoEngine.h"
+
+namespace QV_SERVER_NS {
+
+class video2Machine : public SlotsMachine {
+public:
+    explicit video2Machine(uint32_t id);
+
+    // The layout record: the machine's values handed to the layout builder.
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override;
+    void CalcResult(tag_SLOTS_RESULT* result) override;
+
+    const v2Data& data() const { return d; }
+    // The machine's table of that name; an empty table when the data lacks
+    // it (the data test requires every table a machine reads).
+    const v2Table& table(const char* name) const;
+
+protected:
+    virtual void evaluate(const tag_SLOTS_RESULT& result) = 0;
+    // Fills RR from the respin strips, as CalcResult does from the strips.
+    void fillRespinWindow(const tag_SLOTS_RESULT& result) const;
+
+private:
+    const v2Data& d;
+};
+
+// Registers every second-series machine with the factory.
+void registerVideo2Machines();
+
+} // namespace QV_SERVER_NS
+
+namespace QV_SERVER_NS {
+// The pay per coin of the line bet that a line's pay rows alone give
+// (no features): first match over "payt", or the two-way walk on the
+// two-way machines. What slotmath's exact line part sums.
+int32_t linePartPay(const v2Data& d, const uint32_t* sym);
+} // namespace QV_SERVER_NS

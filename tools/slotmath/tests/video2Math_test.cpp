@@ -1,0 +1,78 @@
+// slotmath on the second-series machines: the exact line part against a
+// count over every stop combination of the strips, and each machine's
+// simulated return inside the band the machines are tuned to.
+#include <gtest/gtest.h>
+
+#include "machineFactory.h"
+#include "video2Math.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+bool holds(const v2Row& row, const uint32_t* s)
+{
+    return (s[0] & row.mask[0]) && (s[1] & row.mask[1]) && (s[2] & row.mask[2]) && (s[3] & row.mask[3]) &&
+           (s[4] & row.mask[4]);
+}
+
+// The first row whose masks all meet the line, read the plain way; on a
+// two-way machine each row also read from the last reel.
+int32_t rowPay(const v2Table& t, const uint32_t* s, bool twoWay)
+{
+    const uint32_t m[5] = {s[4], s[3], s[2], s[1], s[0]};
+    for (int i = 0; i < t.count; ++i)
+        if (holds(t.rows[i], s) || (twoWay && holds(t.rows[i], m)))
+            return t.rows[i].pay;
+    return 0;
+}
+
+// Short strips of repeated symbols under the machines' own pay rows, so
+// that the count over every node stays quick under the sanitizers.
+TEST(Video2Math, ExactLinePartCountsEveryStopCombination)
+{
+    for (uint32_t id : {4017u, 4021u, 8008u}) {
+        const v2Data& real = *findVideo2Data(id);
+        v2Data d = real;
+        constexpr int kNodes = 9, kStride = 10;
+        ReelNode strips[5 * kStride] = {};
+        for (int r = 0; r < 5; ++r) {
+            d.nodes[r] = kNodes;
+            for (int k = 0; k < kNodes; ++k)
+                strips[r * kStride + k] = real.strips[r * real.stride + (k * 7 + r) % real.nodes[r]];
+        }
+        d.strips = strips;
+        d.stride = kStride;
+        const v2Table& payt = real.tables[0];
+        long double sum = 0;
+        uint32_t s[5];
+        auto sym = [&](int r, int k) { return strips[r * kStride + k].symbol; };
+        for (int a = 0; a < kNodes; ++a)
+            for (int b = 0; b < kNodes; ++b)
+                for (int c = 0; c < kNodes; ++c)
+                    for (int e = 0; e < kNodes; ++e)
+                        for (int f = 0; f < kNodes; ++f) {
+                            s[0] = sym(0, a), s[1] = sym(1, b), s[2] = sym(2, c), s[3] = sym(3, e), s[4] = sym(4, f);
+                            sum += rowPay(payt, s, id >= 8006);
+                        }
+        EXPECT_NEAR(double(slotmath::exactLinePart(d)), double(sum / (9.0L * 9 * 9 * 9 * 9)), 1e-12) << id;
+    }
+}
+
+TEST(Video2Math, SimulatedReturnLiesInTheBand)
+{
+    registerAllMachines();
+    size_t count = 0;
+    const v2Data* all = video2Data(count);
+    for (size_t i = 0; i < count; ++i) {
+        const v2Data& d = all[i];
+        for (int bet : {1, int(d.coinsPerLine)}) {
+            slotmath::video2Sim f = slotmath::simulateVideo2(d.id, bet, d.lines, 100000, 11);
+            ASSERT_EQ(f.spins, 100000u) << d.id;
+            EXPECT_GT(f.rtp, 0.85 - 5 * f.rtpError) << d.id << " at " << bet;
+            EXPECT_LT(f.rtp, 0.98 + 5 * f.rtpError) << d.id << " at " << bet;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "video2Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "machineFactory.h"
+#include "slotsRandom.h"
+#include "spinGlobals.h"
+#include "video2Machine.h"
+
+namespace slotmath {
+
+using namespace QV_SERVER_NS;
+
+namespace {
+
+struct symbolCount {
+    uint32_t symbol;
+    long double share;
+};
+
+std::vector<symbolCount> reelShares(const v2Data& d, int r)
+{
+    std::map<uint32_t, int> counts;
+    int n = d.nodes[r];
+    for (int k = 0; k < n; ++k)
+        ++counts[d.strips[size_t(r) * size_t(d.stride) + size_t(k)].symbol];
+    std::vector<symbolCount> out;
+    for (auto [s, c] : counts)
+        out.push_back({s, static_cast<long double>(c) / n});
+    return out;
+}
+
+struct randomSwap {
+    slotsRandom* saved = g_random;
+    explicit randomSwap(slotsRandom* r) { g_random = r; }
+    ~randomSwap() { g_random = saved; }
+};
+
+} // namespace
+
+long double exactLinePart(const v2Data& d)
+{
+    std::vector<symbolCount> reels[kV2Reels];
+    for (int r = 0; r < kV2Reels; ++r)
+        reels[r] = reelShares(d, r);
+    long double sum = 0;
+    uint32_t sym[kV2Reels];
+    for (const auto& a : reels[0])
+        for (const auto& b : reels[1])
+            for (const auto& c : reels[2])
+                for (const auto& e : reels[3])
+                    for (const auto& f : reels[4]) {
+                        sym[0] = a.symbol, sym[1] = b.symbol, sym[2] = c.symbol, sym[3] = e.symbol, sym[4] = f.symbol;
+                        int32_t pay = linePartPay(d, sym);
+                        if (pay)
+                            sum += pay * a.share * b.share * c.share * e.share * f.share;
+                    }
+    return sum;
+}
+
+video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, uint32_t seed)
+{
+    video2Sim f;
+    std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
+    if (!m || m->machineId != id || spins == 0)
+        return f;
+    frameworkRandom gen(seed);
+    randomSwap swap(&gen);
+    f.betpl = bet;
+    f.lines = lineCount;
+    f.spins = spins;
+    resetSpinGlobals();
+    int c1 = 0, c2 = 0, c3 = 0, n = 0;
+    long double sum = 0, sumSq = 0, stake = static_cast<long double>(bet) * lineCount;
+    uint64_t hits = 0;
+    for (uint64_t i = 0; i < spins; ++i) {
+        auto result = m->MakeResultItem(false, c1, c2, c3, n);
+        betpl = bet;
+        lines = lineCount;
+        respin = 0;
+        nPay = bHighestPay = bJackpotHit = 0;
+        m->CalcResult(result.get());
+        long double x = nPay / stake;
+        sum += x;
+        sumSq += x * x;
+        hits += nPay > 0;
+        f.top += bHighestPay != 0;
+    }
+    long double mean = sum / spins, var = sumSq / spins - mean * mean;
+    f.rtp = double(mean);
+    f.rtpError = double(std::sqrt(std::max<long double>(var, 0) / spins));
+    f.hit = double(hits) / double(spins);
+    return f;
+}
+
+// One machine's return at each coins-per-line value (or the one asked) on
+// all its lines (or those asked): the exact line part and the simulated
+// whole, as text or JSON.
+std::string video2Report(const v2Data& d, int onlyBetpl, int lineCount, uint64_t spins, uint32_t seed, bool json)
+{
+    int lines = lineCount > 0 ? lineCount : d.lines;
+    long double part = exactLinePart(d);
+    std::string out;
+    char buf[512];
+    if (!json) {
+        std::snprintf(buf, sizeof buf, "machine %u %s, %d lines, %llu spins each\n%-6s %-14s %-14s %-12s %-10s\n",
+                      d.id, d.name, lines, (unsigned long long)spins, "betpl", "line_part", "rtp", "rtp_se", "hit");
+        out += buf;
+    } else {
+        std::snprintf(buf, sizeof buf, "{\"machine\": %u, \"lines\": %d, \"spins\": %llu, \"line_part\": %.12Lf, \"by_betpl\": [",
+                      d.id, lines, (unsigned long long)spins, part);
+        out += buf;
+    }
+    for (int b = 1; b <= d.coinsPerLine; ++b) {
+        if (onlyBetpl > 0 && b != onlyBetpl)
+            continue;
+        video2Sim f = simulateVideo2(d.id, b, lines, spins, seed);
+        if (json)
+            std::snprintf(buf, sizeof buf, "%s{\"betpl\": %d, \"rtp\": %.9f, \"rtp_se\": %.9f, \"hit\": %.9f}",
+                          out.back() == '[' ? "" : ", ", b, f.rtp, f.rtpError, f.hit);
+        else
+            std::snprintf(buf, sizeof buf, "%-6d %-14.10Lf %-14.10f %-12.8f %-10.6f\n", b, part, f.rtp, f.rtpError,
+                          f.hit);
+        out += buf;
+    }
+    if (json)
+        out += "]}";
+    return out;
+}
+
+} // namespace slotmath
