@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "progressiveJackpot.h"
+#include "video1Layout.h"
 #include "videoEngine.h"
 
 namespace QV_SERVER_NS {
@@ -14,7 +15,7 @@ namespace QV_SERVER_NS {
 class videoProgressive : public progressiveMachine<videoMachine> {
 public:
     videoProgressive(uint32_t id, const ReelNode* strips, const int32_t* steer);
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
 };
 
 // Shopping, sandwich and crash features.
@@ -54,7 +55,7 @@ protected:
 class mchKVE final : public videoMachine {
 public:
     mchKVE(const ReelNode* strips, const int32_t* steer);
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static const lineTable& lines();
 
 protected:
@@ -64,7 +65,7 @@ protected:
 class mchTOLVUK final : public videoMachine {
 public:
     mchTOLVUK(const ReelNode* strips, const int32_t* steer);
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static const lineTable& lines();
 
 protected:
@@ -74,7 +75,7 @@ protected:
 class mchDRILK final : public videoMachine {
 public:
     mchDRILK(const ReelNode* strips, const int32_t* steer);
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static const lineTable& lines();
 
 protected:
@@ -86,7 +87,7 @@ protected:
 class mchKNURB final : public videoMachine {
 public:
     mchKNURB(const ReelNode* strips, const int32_t* steer);
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static int32_t linePay(const uint32_t* symbols);
 
 protected:
@@ -97,7 +98,7 @@ protected:
 class mchSTIVOR final : public videoMachine {
 public:
     mchSTIVOR(const ReelNode* strips, const int32_t* steer);
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static const lineTable& lines();
 
 protected:
@@ -108,7 +109,7 @@ protected:
 class mchFLEMB final : public videoMachine {
 public:
     mchFLEMB(const ReelNode* strips, const int32_t* steer);
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static int32_t linePay(const uint32_t* symbols);
 
 protected:
@@ -118,7 +119,7 @@ protected:
 class mchSPRAVOL final : public videoMachine {
 public:
     mchSPRAVOL(const ReelNode* strips, const int32_t* steer);
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static int32_t linePay(const uint32_t* symbols);
 
 protected:
@@ -128,7 +129,7 @@ protected:
 class mchMAVRET final : public videoMachine {
 public:
     mchMAVRET(const ReelNode* strips, const int32_t* steer);
-    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static const lineTable& lines();
     // A respin: reels whose held entry is not 0 keep their window.
     void CalcRespinResult(tag_SLOTS_RESULT* result, int* held) override;

@@ -1,0 +1,98 @@
+// The layout records of the first video series as the client receives them:
+// the header values, table sizes, sounds, offsets and meters of each
+// machine, and one reel record a reel with its own stops and pictures.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../../../tests/slotsTestKit.h"
+#include "machineFactory.h"
+#include "progressiveJackpot.h"
+#include "video1Machines.h"
+
+namespace {
+
+using namespace slotstest;
+
+struct expected {
+    uint32_t id;
+    int coinsPerLine, lines, sprites, buttons, texts, numbers, pairs, bars;
+    int16_t heights[3], window[6], reelArt[2], sounds[4], offsets[3];
+};
+
+#define VIDEO 42, 91, 61
+#define CLASSIC 84, 144, 60
+#define S 9, 3, 9, 6
+
+const expected kCases[] = {
+    {3001, 5, 9, 14, 23, 4, 5, 17, 1, {76, 95, 121}, {78, 216, 98, 270, 124, 348}, {29, 87}, {S}, {VIDEO}},
+    {3002, 5, 9, 16, 23, 4, 5, 14, 0, {76, 95, 121}, {76, 225, 94, 288, 122, 363}, {29, 100}, {S}, {VIDEO}},
+    {3003, 5, 9, 11, 23, 4, 5, 11, 0, {76, 95, 121}, {76, 225, 94, 288, 122, 363}, {29, 100}, {S}, {VIDEO}},
+    {3004, 5, 9, 13, 23, 4, 5, 11, 1, {72, 90, 116}, {78, 216, 98, 270, 124, 348}, {29, 87}, {S}, {VIDEO}},
+    {3005, 5, 9, 12, 23, 4, 5, 10, 0, {72, 90, 116}, {78, 216, 98, 270, 124, 348}, {29, 87}, {S}, {VIDEO}},
+    {3006, 5, 9, 12, 23, 4, 5, 11, 1, {72, 90, 116}, {78, 216, 98, 270, 124, 348}, {29, 87}, {S}, {VIDEO}},
+    {3012, 5, 5, 14, 23, 4, 3, 18, 0, {76, 92, 122}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {CLASSIC}},
+    {3015, 5, 9, 14, 23, 4, 3, 20, 0, {76, 92, 122}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {CLASSIC}},
+    {3017, 5, 9, 14, 23, 4, 3, 12, 0, {76, 95, 121}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {VIDEO}},
+    {3018, 5, 9, 14, 23, 4, 3, 13, 0, {76, 95, 121}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {VIDEO}},
+    {3021, 5, 9, 14, 23, 4, 3, 12, 0, {76, 95, 121}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {VIDEO}},
+};
+
+class Video1Layout : public SlotsFixture {};
+
+TEST_F(Video1Layout, EachMachineSendsItsValues)
+{
+    registerAllMachines();
+    for (const expected& e : kCases) {
+        std::unique_ptr<SlotsMachine> m = machineFactory::create(e.id);
+        ASSERT_NE(m, nullptr);
+        tag_SLOTS_MACHINEINFO* info = m->getMachineInfo(0);
+        ASSERT_NE(info, nullptr) << e.id;
+        EXPECT_EQ(info->MachineID, int16_t(e.id));
+        EXPECT_EQ(info->reelOverlayEntry, 0);
+        EXPECT_EQ(info->reelOverlayId, 2000);
+        EXPECT_EQ(info->maxCoinsPerLine, e.coinsPerLine) << e.id;
+        EXPECT_EQ(info->nLines, e.lines) << e.id;
+        EXPECT_EQ(info->nSprites, e.sprites) << e.id;
+        EXPECT_EQ(info->nButtons, e.buttons) << e.id;
+        EXPECT_EQ(info->nTexts, e.texts) << e.id;
+        EXPECT_EQ(info->nNumbers, e.numbers) << e.id;
+        EXPECT_EQ(info->nBars, e.bars) << e.id;
+        if (e.bars) {
+            EXPECT_EQ(int64_t(info->bars[0].startAmount), jackpotValueNow(e.id)) << e.id;
+        }
+        EXPECT_EQ(info->stopSoundSuitcase, e.sounds[0]);
+        EXPECT_EQ(info->stopSoundEntry, e.sounds[1]);
+        EXPECT_EQ(info->spinSoundSuitcase, e.sounds[2]);
+        EXPECT_EQ(info->spinSoundEntry, e.sounds[3]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(info->mismatchOffsetY[i], e.offsets[i]) << e.id;
+        EXPECT_EQ(info->payLineLayerId, 400);
+        EXPECT_EQ(info->payLineLayerPriority, 500);
+        EXPECT_EQ(info->scriptLength, 0);
+        ASSERT_EQ(info->nReels, m->reelCount) << e.id;
+        std::set<int16_t> pictures;
+        for (int r = 0; r < info->nReels; ++r) {
+            const tag_SLOTS_REELINFO& reel = info->reels[r];
+            EXPECT_EQ(reel.nStops, m->reelNodeCounts[r]) << e.id << " reel " << r;
+            EXPECT_EQ(reel.sprite.suitcase, e.reelArt[0]) << e.id;
+            EXPECT_EQ(reel.sprite.entry, e.reelArt[1]) << e.id;
+            EXPECT_EQ(reel.sprite.spriteId, 110 + r);
+            EXPECT_EQ(reel.sprite.priority, 20);
+            EXPECT_EQ(reel.sprite.flags, 128);
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(reel.window[i], e.window[i]) << e.id;
+            for (int s = 0; s < reel.nStops; ++s) {
+                for (int a = 0; a < 3; ++a)
+                    EXPECT_EQ(reel.stops[s].height[a], e.heights[a]) << e.id;
+                EXPECT_EQ(reel.stops[s].mask, m->getReelSymbol(r, s));
+                EXPECT_GE(reel.stops[s].image, 0);
+                pictures.insert(reel.stops[s].image);
+            }
+        }
+        EXPECT_EQ(pictures.size(), size_t(e.pairs)) << e.id << ": a picture a symbol";
+        SlotsMachine::DeleteMachineInfo(info);
+    }
+}
+
+} // namespace
