@@ -90,6 +90,8 @@ public:
     explicit mCompTheme(mSuitCase* archive);
 
     void cleanUpNow() override;
+    void layoutScroll(mCtl* ctl) override;
+    void layoutSlider(mCtl* ctl) override;
 
     static int imageIndex(mCtl* ctl);
     // The font of a control kind, with one reference for the caller.

@@ -2,6 +2,8 @@
 
 #include "mBitmap.h"
 #include "mCompTheme.h"
+#include "mSlider.h"
+#include "mSuitCase.h"
 
 namespace Qor {
 
@@ -192,6 +194,80 @@ int compGeom::thumbLength(int trackLen, std::int32_t min, std::int32_t max, std:
         return minimum;
     std::int64_t t = static_cast<std::int64_t>(trackLen) * page / den;
     return t <= 5 ? minimum : static_cast<int>(t);
+}
+
+namespace {
+
+// The size of an archive picture (the archive keeps it cached).
+mSize<short> pictureSize(mSuitCase* archive, int entry)
+{
+    mBitmap* image = archive->loadBitmap(entry, true);
+    mSize<short> s = image->getSize();
+    image->release();
+    return s;
+}
+
+// The thumb along the track, filling it across; the whole track when the
+// range is empty.
+void placeThumb(mSlider* s, int len, int thumbLen)
+{
+    bool incr = s->internalIncrToDownRight();
+    int off = mSlider::thumbOffset(len, thumbLen, s->getValue(), s->getMin(), s->getMax(), incr);
+    s->thumb = s->track;
+    if (s->isHorizontal()) {
+        s->thumb.x = static_cast<short>(s->track.x + off);
+        s->thumb.width = static_cast<short>(thumbLen);
+    } else {
+        s->thumb.y = static_cast<short>(s->track.y + off);
+        s->thumb.height = static_cast<short>(thumbLen);
+    }
+}
+
+} // namespace
+
+void mCompTheme::layoutScroll(mCtl* ctl)
+{
+    auto* s = dynamic_cast<mSlider*>(ctl);
+    if (!s)
+        return layoutDefault(ctl);
+    mRect<short> b = ctl->getBounds();
+    s->firstArrow = s->secondArrow = s->track = b;
+    bool h = s->isHorizontal();
+    // The arrow at the left or top decreases the value when the bar
+    // increases toward the right or bottom.
+    mRect<short>& lead = s->internalIncrToDownRight() ? s->secondArrow : s->firstArrow;
+    mRect<short>& tail = &lead == &s->secondArrow ? s->firstArrow : s->secondArrow;
+    if (h) {
+        short a = pictureSize(archive, 68).width, z = pictureSize(archive, 72).width;
+        s->track.width = static_cast<short>(b.width - a - z);
+        lead.width = a;
+        s->track.x = lead.right();
+        tail.x = s->track.right();
+        tail.width = z;
+    } else {
+        short a = pictureSize(archive, 59).height, z = pictureSize(archive, 63).height;
+        s->track.height = static_cast<short>(b.height - a - z);
+        lead.height = a;
+        s->track.y = lead.bottom();
+        tail.y = s->track.bottom();
+        tail.height = z;
+    }
+    int len = h ? s->track.width : s->track.height;
+    if (s->getMin() < s->getMax())
+        placeThumb(s, len, compGeom::thumbLength(len, s->getMin(), s->getMax(), s->getPageStep()));
+    else
+        s->thumb = s->track;
+}
+
+void mCompTheme::layoutSlider(mCtl* ctl)
+{
+    auto* s = dynamic_cast<mSlider*>(ctl);
+    if (!s)
+        return layoutDefault(ctl);
+    s->track = ctl->getBounds();
+    s->firstArrow.setEmpty();
+    s->secondArrow.setEmpty();
+    placeThumb(s, s->isHorizontal() ? s->track.width : s->track.height, 12);
 }
 
 } // namespace Qor

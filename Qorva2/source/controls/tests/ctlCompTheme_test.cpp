@@ -10,6 +10,7 @@
 #include "compThemeKit.h"
 #include "mCompTheme.h"
 #include "mError.h"
+#include "mSlider.h"
 #include "mSuitCase.h"
 #include "testApp.h"
 
@@ -187,9 +188,10 @@ TEST(CompThemeArchive, FontsOfControlKinds)
 
 class CompThemeDefault : public ::testing::Test {
 protected:
-    void SetUp() override { app.start("qvcomptheme", "compthemetest", false); }
-    void TearDown() override { app.stop(); }
-    testkit::TestApp app;
+    // One application object per process: the suite shares it.
+    static void SetUpTestSuite() { app.start("qvcomptheme", "compthemetest", false); }
+    static void TearDownTestSuite() { app.stop(); }
+    static inline testkit::TestApp app;
 };
 
 TEST_F(CompThemeDefault, ProfileFileSharedAndAFailedFileNotTriedAgain)
@@ -340,6 +342,45 @@ TEST(CompThemeLayout, ThumbLengthWithoutOverflow)
     EXPECT_EQ(compGeom::comboLines(0), 1);
     EXPECT_EQ(compGeom::comboLines(9), 5);
     EXPECT_EQ(compGeom::comboLines(3), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompThemeDefault, ScrollBarArrowsFromTheArchiveAndSliderThumb)
+{
+    archive a(168);
+    a.set(68, picture(9, 4)).set(72, picture(11, 4)).set(59, picture(4, 7)).set(63, picture(4, 5));
+    mCompTheme* t = themeOf(a);
+    auto* bar = new Qor::mScrollBar(5, nullptr, 0, mRect<short>(10, 20, 100, 16), true, t, 1, 1,
+                                    100, 100, 0);
+    bar->internalCalcLayout();
+    // 100 - 9 - 11 = 80 of track; 80 x 1 / 101 = 0 raised to 6, at the end.
+    EXPECT_EQ(bar->secondArrow, mRect<short>(10, 20, 9, 16));
+    EXPECT_EQ(bar->track, mRect<short>(19, 20, 80, 16));
+    EXPECT_EQ(bar->firstArrow, mRect<short>(99, 20, 11, 16));
+    EXPECT_EQ(bar->thumb, mRect<short>(19 + 74, 20, 6, 16));
+    delete bar;
+    auto* vbar = new Qor::mScrollBar(6, nullptr, 0, mRect<short>(0, 0, 16, 100), false, t, 1, 100,
+                                     0, 100, 0);
+    vbar->internalCalcLayout();
+    EXPECT_EQ(vbar->secondArrow, mRect<short>(0, 0, 16, 7));
+    EXPECT_EQ(vbar->track, mRect<short>(0, 7, 16, 88));
+    EXPECT_EQ(vbar->firstArrow, mRect<short>(0, 95, 16, 5));
+    EXPECT_EQ(vbar->thumb, mRect<short>(0, 7, 16, 44));
+    delete vbar;
+    // A vertical slider increases upward: the maximum sits at the top.
+    auto* s = new Qor::mSliderCtl(7, nullptr, 0, mRect<short>(5, 5, 20, 112), false, t, 5, 100,
+                                  100, 0);
+    s->internalCalcLayout();
+    EXPECT_TRUE(s->firstArrow.isEmpty());
+    EXPECT_EQ(s->thumb, mRect<short>(5, 5, 20, 12));
+    s->setValue(0);
+    s->internalCalcLayout();
+    EXPECT_EQ(s->thumb, mRect<short>(5, 105, 20, 12));
+    delete s;
+    t->release();
 }
 
 } // namespace
