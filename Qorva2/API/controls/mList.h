@@ -135,7 +135,7 @@ public:
     int getFocusIndex() const { return focusIndex; }
     mScrollBar* getScrollBar() const { return scrollBar; }
     mCompLayer* getOwner() const { return owner; }
-    short getRowHeight() const { return rowHeight; }
+    short getRowHeight() const { return ext->rowHeight; }
     // Rows that show completely.
     int fullyVisibleRows() const;
     // Inner height: the height less the top and bottom insets.
@@ -203,10 +203,14 @@ protected:
     mLayer* rowProbe = nullptr;
     __lscrol_timer* scroller = nullptr;
     mBitmap* cache = nullptr;
-    // The extension block: the enabled state the cache was drawn with and
-    // the row height fixed by the first insert.
-    std::int16_t cacheEnabled = -1;
-    short rowHeight = 0;
+    // The extension block under key 61: the enabled state (1 enabled) the
+    // cache was drawn with and the row height fixed by the first insert.
+    struct listExt {
+        std::int16_t enabled;
+        std::int16_t rowHeight;
+    };
+    listExt* ext;
+    listExt ownExt{0, 0};   // stands in when no block could be had
     bool rowHeightSet = false;
     // Cleared by the destructor: a handler that deletes the list is noticed
     // without touching the list's memory.

@@ -46,6 +46,9 @@ mList::mList(ctlType k, unsigned char st, std::uint32_t ctlId, mCompLayer* par, 
       owner(par ? par : mApp::display), alive(std::make_shared<bool>(true))
 {
     thingType = 61;
+    ext = static_cast<listExt*>(allocExtension(61, sizeof(listExt)));
+    if (!ext)
+        ext = &ownExt;
     if (!(attr & caLayoutSuspended)) {
         attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
         layoutNow();
@@ -106,10 +109,10 @@ int mList::insert(std::uint32_t itemId, char const* t, void* data, int where)
     auto* item = new mLItem(itemId, t, data);
     if (theme) {
         if (!rowHeightSet) {
-            rowHeight = theme->calcListItemHeight(this, item);
+            ext->rowHeight = theme->calcListItemHeight(this, item);
             rowHeightSet = true;
         }
-        item->size.height = rowHeight;
+        item->size.height = ext->rowHeight;
     }
     int n = getCount();
     int at;
@@ -706,7 +709,7 @@ void mList::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<s
     if (sz.width <= 0 || sz.height <= 0)
         return;
     std::int16_t enabled = isEnabled() ? 1 : 0;
-    bool reused = cache && cacheEnabled == enabled && cache->getSize().width == sz.width &&
+    bool reused = cache && ext->enabled == enabled && cache->getSize().width == sz.width &&
                   cache->getSize().height == sz.height;
     if (!reused) {
         dropCache();
@@ -721,7 +724,7 @@ void mList::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<s
         else
             render(*cache, at, all);
         cache->popClip();
-        cacheEnabled = enabled;
+        ext->enabled = enabled;
     }
     drawRows(reused);
     mRect<short> r = displayRect();

@@ -113,6 +113,11 @@ TEST_F(Lists, InsertAndRemovePositions)
     EXPECT_EQ(l->getCount(), 3);
     EXPECT_EQ(l->itemPosition("TW", -1, true, false), 1);
     EXPECT_EQ(l->itemPosition("TW", -1, true, true), -1);
+    // The row height the first insert fixed sits in the list's block under key 61.
+    auto const* block = static_cast<std::int16_t const*>(l->getExtension(61));
+    ASSERT_NE(block, nullptr);
+    EXPECT_GT(block[1], 0);
+    EXPECT_EQ(block[1], l->getRowHeight());
 }
 
 TEST_F(Lists, TypeAheadTiming)
