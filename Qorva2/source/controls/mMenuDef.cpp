@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mApp.h"
+#include "mCompTheme.h"
 #include "mDialogDef.h"
 #include "mError.h"
 #include "mFile.h"
@@ -214,8 +215,20 @@ void mPopup::readDefinition(mSuitCase& archive, int entry)
         f->release();
 
     auto selector = static_cast<std::int16_t>(c.words[7]);
-    if (selector >= 0 && held.theme)
+    if (selector == -3) {
+        mTheme* comp = nullptr;
+        try {
+            comp = mCompTheme::create(nullptr);
+        } catch (mError const&) {
+            comp = nullptr;   // no default composite archive: the standard theme stays
+        }
+        if (comp) {
+            setTheme(comp);
+            comp->release();
+        }
+    } else if (selector >= 0 && held.theme) {
         setTheme(held.theme);
+    }
 
     if (r.u16() != 0)
         fail("Invalid menu data in suitcase", entry);

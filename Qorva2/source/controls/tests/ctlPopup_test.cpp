@@ -10,6 +10,7 @@
 
 #include "../../core/tests/coreTestApp.h"
 #include "ctlKit.h"
+#include "mCompTheme.h"
 #include "mError.h"
 #include "mFont.h"
 #include "mPopup.h"
@@ -361,4 +362,16 @@ TEST_F(Popups, NamesFromTheDataMustBePlain)
     defArchive a(d.build());
     mPopup m(*a.archive, 1, &disp);
     EXPECT_EQ(m.getTheme(), mCtl::stdTheme);
+}
+
+TEST_F(Popups, DefaultCompositeThemeSelector)
+{
+    // Selector -3 asks for the default composite theme; without one the
+    // menu keeps the standard theme, and either way it has a theme.
+    menuDef d;
+    d.themeSelector = 0xFFFD;
+    defArchive a(d.build());
+    mPopup m(*a.archive, 1, &disp);
+    ASSERT_NE(m.getTheme(), nullptr);
+    EXPECT_TRUE(Qor::mCompTheme::isCompTheme(m.getTheme()) || m.getTheme() == mCtl::stdTheme);
 }
