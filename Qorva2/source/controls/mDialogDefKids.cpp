@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "mButton.h"
+#include "mComboCtl.h"
 #include "mDialog.h"
 #include "mDialogDef.h"
 #include "mEnhEditCtl.h"
@@ -207,12 +208,13 @@ mCtl* makeUser(making& m)
                              m.held.font);
 }
 
-// Kinds whose classes this program does not have yet keep their place, id
-// and text in the tree.
-mCtl* makeStandIn(making& m)
+mCtl* makeCombo(making& m)
 {
-    return new mUserCtl(m.id(), m.parent, m.priority(), m.rect(), m.text(), m.c().attrib, m.colour(),
-                        m.held.font);
+    constexpr mColorSpec black(0xFF000000u);
+    if (m.selector() == 0xFFFF)
+        return new mComboCtl(m.id(), m.parent, m.priority(), m.rect(), m.c().attrib, black, m.colour(), m.held.font);
+    return new mComboCtl(m.id(), m.parent, m.priority(), m.rect(), m.c().attrib, black,
+                         m.selector() == 0xFFFE ? nullptr : m.held.theme);
 }
 
 mCtl* makeNumEdit(making& m)
@@ -333,7 +335,7 @@ maker makerOf(std::uint16_t kind)
         makeList,                   // 8 list
         nullptr,                    // 9 popup: refused
         makeEdit,                   // 10 text
-        makeStandIn,                // 11 combo box
+        makeCombo,                  // 11 combo box
         makeScrollBar,              // 12 scroll bar
         makeSlider,                 // 13 slider
         makeMiniScroll,             // 14 mini scroll

@@ -12,6 +12,7 @@
 #include "editKit.h"
 #include "mButton.h"
 #include "mDialogDef.h"
+#include "mComboCtl.h"
 #include "mError.h"
 #include "mList.h"
 #include "mNumEdit.h"
@@ -111,6 +112,7 @@ kind 17 id=22 w=40 h=40
 scrollbar id=23 w=60 h=16 attrib=0x1 step=1 page=5 value=3 max=10 min=0
 slider id=24 w=60 h=16 step=1 page=5 value=2 max=9 min=0
 miniscroll id=25 w=16 h=20 step=1 page=5 value=2 max=9 min=0
+combo id=26 w=60 h=20 attrib=0x4
 )";
 
 TEST_F(DialogDef, OneSourceGivesTheSameTreeInEveryRecordLayout)
@@ -165,6 +167,9 @@ TEST_F(DialogDef, OneSourceGivesTheSameTreeInEveryRecordLayout)
         EXPECT_EQ(slider->getValue(), 2);
         EXPECT_EQ(slider->getMax(), 9);
         EXPECT_NE(child<Qor::mMiniScroll>(d, 25), nullptr);
+        auto* combo = child<Qor::mComboCtl>(d, 26);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->getEdit()->getTrueAttrib() & mEnhEditCtl::eaCentre);
         delete d;
     }
 }
