@@ -85,6 +85,7 @@ public:
 
     cbEditCtl* getEdit() const { return edit; }
     cbList* getList() const { return list; }
+    short getOwnPriority() const { return ownPriority; }
 
     // Set while the combo box writes its edit part's text.
     static bool ignoreEdt;
