@@ -92,5 +92,9 @@ void PayoutPLAVORK();
 void PayoutDWOMBA();
 void PayoutTKINS();
 void PayoutGLEVN();
+void PayoutNOXRIL();
+void PayoutPLOMIT();
+void PayoutKLEF();
+void PayoutQT3LUNT();
 
 } // namespace QV_SERVER_NS

@@ -76,6 +76,13 @@ const reelWords kWords[] = {
     {2031, {kSix, kSix, kSix}},
     {2036, {kSix, kSix, kSix}},
     {2052, {kSix, kSix, kSix}},
+    {2018, {kSix, kSix, kSix}},
+    {2022, {kSix, kSix, kSix}},
+    {2025, {kSix, kSix, kSix}},
+    {2054, {kSix, kSix, kSix}},
+    {2032, {{0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B},
+            {0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B},
+            {0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B}}},
 };
 
 std::vector<uint32_t> wordsOnReel(const sharedPayData& d, int r)
@@ -122,7 +129,7 @@ TEST(SharedPayData, NodesTotalsAndSharing)
     struct shared {
         uint32_t a, b;
         bool strips, steer;
-    } pairs[] = {{2006, 2008, true, false}, {2031, 2019, true, false}, {2019, 2052, true, true}};
+    } pairs[] = {{2006, 2008, true, false}, {2031, 2019, true, false}, {2019, 2052, true, true}, {2025, 2054, true, true}};
     for (const shared& s : pairs) {
         const sharedPayData* a = findSharedPayData(s.a);
         const sharedPayData* b = findSharedPayData(s.b);
