@@ -4,6 +4,8 @@
 
 #include "featurePrize.h"
 #include "machineFactory.h"
+#include "video2Data.h"
+#include "scatterPrize.h"
 #include "snirkMachine.h"
 
 namespace QV_SERVER_NS {
@@ -16,13 +18,24 @@ std::unique_ptr<SlotsMachine> make()
     return std::make_unique<M>();
 }
 
+template <uint32_t Id>
+std::unique_ptr<SlotsMachine> makeScatterPrize()
+{
+    return std::make_unique<scatterPrizeMachine>(*findScatterPrizeRules(Id));
+}
+
 struct maker {
     uint32_t id;
     machineMaker make;
 };
 
 constexpr maker kMakers[] = {
+    {4013, makeScatterPrize<4013>},
+    {4014, makeScatterPrize<4014>},
+    {4015, makeScatterPrize<4015>},
     {4017, make<mchTRIMZ>},
+    {4018, makeScatterPrize<4018>},
+    {4020, makeScatterPrize<4020>},
     {4021, make<mchTWINDEL>},
     {8008, make<mchSNIRK>},
 };
@@ -31,8 +44,11 @@ constexpr maker kMakers[] = {
 
 void registerVideo2Machines()
 {
+    // A machine whose data is not embedded is not offered (its constructor
+    // would have no strips to stand on).
     for (const maker& m : kMakers)
-        machineFactory::add(m.id, m.make);
+        if (findVideo2Data(m.id))
+            machineFactory::add(m.id, m.make);
 }
 
 } // namespace QV_SERVER_NS

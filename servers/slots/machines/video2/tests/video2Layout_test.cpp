@@ -27,6 +27,7 @@ TEST(Video2Layout, RecordCarriesTheMachinesValues)
     slotsRandom* saved = g_random;
     g_random = &gen;
     const expected cases[] = {
+        {4013, 11, 23, 4, 5, {76, 96, 122}, {1, 5}, {9, 3}, 20},
         {4017, 11, 23, 4, 5, {76, 95, 122}, {1, 5}, {9, 3}, 20},
         {4021, 11, 23, 4, 5, {76, 95, 122}, {1, 5}, {9, 3}, 20},
         {8008, 163, 24, 2, 7, {79, 99, 127}, {0, -1}, {9, 3}, 20},
