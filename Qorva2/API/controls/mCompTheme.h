@@ -92,6 +92,7 @@ public:
     void cleanUpNow() override;
     void layoutScroll(mCtl* ctl) override;
     void layoutSlider(mCtl* ctl) override;
+    void layoutMiniScroll(mCtl* ctl) override;
 
     static int imageIndex(mCtl* ctl);
     // The font of a control kind, with one reference for the caller.

@@ -270,4 +270,35 @@ void mCompTheme::layoutSlider(mCtl* ctl)
     placeThumb(s, s->isHorizontal() ? s->track.width : s->track.height, 12);
 }
 
+void mCompTheme::layoutMiniScroll(mCtl* ctl)
+{
+    auto* s = dynamic_cast<mSlider*>(ctl);
+    if (!s)
+        return layoutDefault(ctl);
+    mRect<short> b = ctl->getBounds();
+    if (!(ctl->getAttrib() & mCtl::caNoFrame))
+        b -= mBitmap::frame3DInset(mBitmap::ridged);
+    s->firstArrow = s->secondArrow = b;
+    s->track.setEmpty();
+    s->thumb.setEmpty();
+    bool incr = s->internalIncrToDownRight();
+    // The arrow that comes first along the axis starts at the control's
+    // start, the other right after it.
+    if (s->isHorizontal()) {
+        s->secondArrow.width = static_cast<short>(b.width / 2);
+        s->firstArrow.width = static_cast<short>(b.width - s->secondArrow.width);
+        if (incr)
+            s->firstArrow.x = s->secondArrow.right();
+        else
+            s->secondArrow.x = s->firstArrow.right();
+    } else {
+        s->firstArrow.height = static_cast<short>(b.height / 2);
+        s->secondArrow.height = static_cast<short>(b.height - s->firstArrow.height);
+        if (incr)
+            s->firstArrow.y = s->secondArrow.bottom();
+        else
+            s->secondArrow.y = s->firstArrow.bottom();
+    }
+}
+
 } // namespace Qor

@@ -384,3 +384,31 @@ TEST_F(CompThemeDefault, ScrollBarArrowsFromTheArchiveAndSliderThumb)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompThemeDefault, MiniScrollHalves)
+{
+    mCompTheme* t = themeOf(archive(168));
+    // Framed: 2 pixels off every side. Vertical: the increasing arrow on
+    // top, the odd pixel to the lower arrow.
+    auto* v = new Qor::mMiniScroll(1, nullptr, 0, mRect<short>(10, 10, 16, 25), false, t, 1, 1, 0,
+                                   10, 0);
+    v->internalCalcLayout();
+    EXPECT_EQ(v->firstArrow, mRect<short>(12, 12, 12, 10));
+    EXPECT_EQ(v->secondArrow, mRect<short>(12, 22, 12, 11));
+    EXPECT_TRUE(v->thumb.isEmpty());
+    EXPECT_TRUE(v->track.isEmpty());
+    delete v;
+    // Horizontal without a frame: the decreasing arrow on the left.
+    auto* h = new Qor::mMiniScroll(2, nullptr, 0, mRect<short>(0, 0, 31, 10), true, t, 1, 1, 0, 10,
+                                   0);
+    h->setAttrib(Qor::mCtl::caNoFrame);
+    h->internalCalcLayout();
+    EXPECT_EQ(h->secondArrow, mRect<short>(0, 0, 15, 10));
+    EXPECT_EQ(h->firstArrow, mRect<short>(15, 0, 16, 10));
+    delete h;
+    t->release();
+}
+
+} // namespace
