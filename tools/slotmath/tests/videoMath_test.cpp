@@ -60,14 +60,17 @@ TEST(VideoMath, ReturnStaysInTheBand)
             int lines, perLine;
         };
         std::vector<bet> bets;
-        for (int l = 1; l <= c->lines; ++l)
-            if (!kShort || l == 1 || l == c->lines)
-                bets.push_back({l, 1});
+        // The sanitizer build plays only the full lines, whose spread is the
+        // narrowest: a short run at one line cannot pin the return.
+        for (int l = kShort ? c->lines : 1; l <= c->lines; ++l)
+            bets.push_back({l, 1});
         bets.push_back({c->lines, mostPerLine});
         for (int choice : choices)
             for (const bet& b : bets) {
                 // Fewer lines spread less of the bet: more spins for the same interval.
-                uint64_t spins = kShort ? 60000 : std::min<uint64_t>(1000000, 200000 * ((c->lines + b.lines - 1) / b.lines));
+                uint64_t spins = std::min<uint64_t>(1000000, 200000 * ((c->lines + b.lines - 1) / b.lines));
+                if (kShort)
+                    spins = 100000;
                 videoFigures f = simulateVideo(id, b.lines, b.perLine, spins, 5 + uint32_t(b.lines), choice, false);
                 double half = 2.576 * f.rtpError;
                 EXPECT_GE(f.rtp - half, 0.85) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
