@@ -17,9 +17,9 @@ class mSlider;
 
 // Repeats a held arrow or track press: after 500, 200, 4 x 100, 2 x 50 and
 // 10 ms, then every 10 ms.
-class __rpt_timer : public mTimer {
+class mRepeatTimer : public mTimer {
 public:
-    __rpt_timer(mSlider* s, int code);
+    mRepeatTimer(mSlider* s, int code);
     void timerPopped(std::uint32_t now) override;
 
     static int const stageLimits[9];
@@ -66,7 +66,7 @@ public:
     int getHotPart() const { return hotPart; }
     bool isHorizontal() const { return (attrib & saHorizontal) != 0; }
     mBitmap* getPartImage(int i) const { return images[i]; }
-    __rpt_timer* getRepeatTimer() const { return repeat; }
+    mRepeatTimer* getRepeatTimer() const { return repeat; }
 
     // value + step kept in [minimum, maximum], without overflow.
     std::int32_t clampedStep(std::int64_t step) const;
@@ -81,7 +81,7 @@ public:
     mRect<short> firstArrow, secondArrow, thumb, track;
 
 protected:
-    friend class __rpt_timer;
+    friend class mRepeatTimer;
     void replaceImage(int i, mBitmap* b);
     void cancelRepeat();
     // The image theme takes over once every image of the class is present.
@@ -96,7 +96,7 @@ protected:
     std::int32_t step = 0;
     mPoint<short> lastPoint, pressPoint;
     std::int32_t grabValue = 0;
-    __rpt_timer* repeat = nullptr;
+    mRepeatTimer* repeat = nullptr;
 };
 
 class mScrollBar : public mSlider {

@@ -22,11 +22,11 @@ bool capturing(mLayer* l)
 
 // --- repeat timer --------------------------------------------------------------------------
 
-int const __rpt_timer::stageLimits[9] = {50, 20, 10, 10, 10, 10, 5, 5, 1};
+int const mRepeatTimer::stageLimits[9] = {50, 20, 10, 10, 10, 10, 5, 5, 1};
 
-__rpt_timer::__rpt_timer(mSlider* s, int c) : mTimer(10, true, nullptr), slider(s), code(c) {}
+mRepeatTimer::mRepeatTimer(mSlider* s, int c) : mTimer(10, true, nullptr), slider(s), code(c) {}
 
-void __rpt_timer::timerPopped(std::uint32_t)
+void mRepeatTimer::timerPopped(std::uint32_t)
 {
     mSlider* s = slider;
     if (s->pressedPart != s->hotPart)
@@ -74,7 +74,7 @@ mSlider::~mSlider()
 void mSlider::cancelRepeat()
 {
     if (repeat) {
-        __rpt_timer* t = repeat;
+        mRepeatTimer* t = repeat;
         repeat = nullptr;
         t->cancel();
     }
@@ -218,7 +218,7 @@ bool mSlider::press(mMouseEvent const& e, mPoint<short> p)
         return true;
     }
     cancelRepeat();
-    repeat = new __rpt_timer(this, code);
+    repeat = new mRepeatTimer(this, code);
     value = clampedStep(step);
     needLayout();
     handleCtlEvent(this, code);
