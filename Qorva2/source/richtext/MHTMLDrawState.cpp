@@ -1,0 +1,351 @@
+// The draw state: fonts, attributes, colour stacks, lines and their
+// adjustment, indent bands, links and the selection marks.
+#include "MHTMLDrawState.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "MHTMLList.h"
+#include "mApp.h"
+#include "mBitmap.h"
+#include "mFont.h"
+#include "mSuitCase.h"
+
+namespace Qor {
+
+namespace {
+
+MHTMLFontSource standardSource;
+MHTMLFontSource* currentSource = &standardSource;
+
+// Bitmap font numbers by size index: plain, bold, italic, bold italic.
+const int proportionalFonts[7][4] = {{0, 1, 3, 2},     {4, 5, 7, 6},     {8, 9, 11, 10},
+                                     {12, 13, 15, 14}, {16, 17, 19, 18}, {20, 21, 23, 22},
+                                     {24, 25, 27, 26}};
+const int monoFonts[7][4] = {{28, 29, 31, 30}, {28, 29, 31, 30}, {32, 33, 35, 34}, {36, 37, 39, 38},
+                             {36, 37, 39, 38}, {36, 37, 39, 38}, {36, 37, 39, 38}};
+const int trueTypePoints[7] = {8, 10, 12, 15, 20, 30, 40};
+
+} // namespace
+
+bool MHTMLFontSource::trueType() { return mApp::app && mApp::app->getSysSpeed() > 900; }
+
+mFont* MHTMLFontSource::font(bool trueTypeFont, int number, int points)
+{
+    if (trueTypeFont)
+        return mFont2::create(number, static_cast<short>(points), 1000, 1000);
+    return mFont::create(number);
+}
+
+mFont* MHTMLFontSource::archiveFont(mSuitCase& archive, int entry, int points)
+{
+    try {
+        if (archive.isTrueTypeFont(entry))
+            return archive.loadFont(entry, static_cast<short>(points), 1000, 1000);
+        return archive.loadFont(entry, true);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void setHTMLFontSource(MHTMLFontSource* source) { currentSource = source ? source : &standardSource; }
+MHTMLFontSource& htmlFontSource() { return *currentSource; }
+
+// ---- construction ------------------------------------------------------------
+
+MHTMLDrawState::MHTMLDrawState(mBitmap* bm) : target(bm)
+{
+    Init(bm ? bm->getSize().width : 0);
+}
+
+MHTMLDrawState::MHTMLDrawState(int w) { Init(w); }
+
+void MHTMLDrawState::Init(int w)
+{
+    width = w;
+    trueType = htmlFontSource().trueType();
+    SelectFont();
+}
+
+MHTMLDrawState::MHTMLDrawState(MHTMLDrawState const& other) { *this = other; }
+
+MHTMLDrawState& MHTMLDrawState::operator=(MHTMLDrawState const& o)
+{
+    if (this == &o)
+        return *this;
+    DropFont();
+    lineEmpty = o.lineEmpty;
+    ignoreParagraph = o.ignoreParagraph;
+    adjusting = o.adjusting;
+    selecting = o.selecting;
+    indentCounter = o.indentCounter;
+    underline = o.underline;
+    strike = o.strike;
+    bold = o.bold;
+    italic = o.italic;
+    mono = o.mono;
+    pageArchive = o.pageArchive;
+    size = o.size;
+    lineAscent = o.lineAscent;
+    textHeight = o.textHeight;
+    objectHeight = o.objectHeight;
+    fontHeight = o.fontHeight;
+    fontAscent = o.fontAscent;
+    stripText = o.stripText;
+    align = o.align;
+    valign = o.valign;
+    x = o.x;
+    y = o.y;
+    width = o.width;
+    widestX = o.widestX;
+    lineStart = o.lineStart;
+    lineStartIndex = o.lineStartIndex;
+    lineStop = o.lineStop;
+    lineStopIndex = o.lineStopIndex;
+    selStartNode = o.selStartNode;
+    selStartPos = o.selStartPos;
+    selEndNode = o.selEndNode;
+    selEndPos = o.selEndPos;
+    selSwapped = o.selSwapped;
+    useEmptyText = o.useEmptyText;
+    linkTarget = o.linkTarget;
+    linkEntry = o.linkEntry;
+    linkActive = o.linkActive;
+    selX1 = o.selX1;
+    selY1 = o.selY1;
+    selX2 = o.selX2;
+    selY2 = o.selY2;
+    selColour = o.selColour;
+    collectSelection = o.collectSelection;
+    selectedText = o.selectedText;
+    previousLineHeight = o.previousLineHeight;
+    trueType = o.trueType;
+    host = o.host;
+    passRect = o.passRect;
+    target = nullptr;   // a copy draws nowhere until given a target
+    font = o.font;
+    if (font)
+        font->addRef();
+    leftIndents = o.leftIndents;
+    rightIndents = o.rightIndents;
+    colours = o.colours;
+    backgrounds = o.backgrounds;
+    storedImages = o.storedImages;
+    roots = o.roots;
+    fontArchive = o.fontArchive;
+    std::copy(std::begin(o.archiveFonts), std::end(o.archiveFonts), archiveFonts);
+    std::copy(std::begin(o.archiveSizes), std::end(o.archiveSizes), archiveSizes);
+    fontNumber = o.fontNumber;
+    fontPoints = o.fontPoints;
+    return *this;
+}
+
+MHTMLDrawState::~MHTMLDrawState() { DropFont(); }
+
+void MHTMLDrawState::DropFont()
+{
+    if (font)
+        font->release();
+    font = nullptr;
+}
+
+void MHTMLDrawState::ResetAll(int w)
+{
+    x = y = 0;
+    width = w;
+    widestX = 0;
+    lineEmpty = true;
+    ignoreParagraph = true;
+    adjusting = selecting = false;
+    textHeight = objectHeight = lineAscent = previousLineHeight = 0;
+    leftIndents.clear();
+    rightIndents.clear();
+    indentCounter = 0;
+    align = alignLeft;
+    valign = MHTMLNode::vaBottom;
+    mono = underline = strike = false;
+    stripText = true;
+    useEmptyText = false;
+    lineStart = lineStop = nullptr;
+    lineStartIndex = lineStopIndex = 0;
+    selStartNode = selEndNode = nullptr;
+    selStartPos = selEndPos = 0;
+    selSwapped = false;
+    colours.clear();
+    backgrounds.clear();
+    storedImages.clear();
+    linkActive = false;
+    target = nullptr;
+    size = 2;
+    SelectFont();
+}
+
+void MHTMLDrawState::ResetText()
+{
+    bold = italic = mono = underline = strike = false;
+    align = alignLeft;
+    valign = MHTMLNode::vaBottom;
+    colours.clear();
+    backgrounds.clear();
+    size = 2;
+    SelectFont();
+}
+
+void MHTMLDrawState::SetTarget(mBitmap* bm)
+{
+    if (bm == target)
+        return;
+    target = bm;
+    if (bm)
+        width = bm->getSize().width;
+    SelectFont();
+}
+
+// ---- fonts -------------------------------------------------------------------
+
+mFont* MHTMLDrawState::LookupFont(int sizeIndex, short& points, int* number)
+{
+    int s = std::clamp(sizeIndex, 0, 6);
+    int style = (bold ? 1 : 0) + (italic ? 2 : 0);
+    if (fontArchive) {
+        points = static_cast<short>(archiveSizes[s]);
+        int entry = archiveFonts[style];
+        if (number)
+            *number = entry;
+        return htmlFontSource().archiveFont(*fontArchive, entry, points);
+    }
+    if (trueType) {
+        int n = (mono ? 4 : 0) + (italic ? 2 : 0) + (bold ? 1 : 0);
+        points = static_cast<short>(trueTypePoints[s]);
+        if (number)
+            *number = n;
+        return htmlFontSource().font(true, n, points);
+    }
+    static const int column[4] = {0, 1, 2, 3};   // plain, bold, italic, bold italic
+    int col = column[bold && italic ? 3 : (italic ? 2 : (bold ? 1 : 0))];
+    int n = mono ? monoFonts[s][col] : proportionalFonts[s][col];
+    points = 0;
+    if (number)
+        *number = n;
+    return htmlFontSource().font(false, n, 0);
+}
+
+void MHTMLDrawState::SelectFont()
+{
+    DropFont();
+    short pts = 0;
+    font = LookupFont(size, pts, &fontNumber);
+    fontPoints = pts;
+    fontHeight = font ? font->getHeight() : 0;
+    fontAscent = font ? font->getAscent() : 0;
+    if (target && font)
+        target->setFont(font);
+}
+
+int MHTMLDrawState::SetFont(int s)
+{
+    int old = size;
+    size = std::clamp(s, 0, 6);
+    SelectFont();
+    return old;
+}
+
+bool MHTMLDrawState::SetFontBold(bool b)
+{
+    bool old = bold;
+    bold = b;
+    if (old != b)
+        SelectFont();
+    return old;
+}
+
+bool MHTMLDrawState::SetFontItalic(bool b)
+{
+    bool old = italic;
+    italic = b;
+    if (old != b)
+        SelectFont();
+    return old;
+}
+
+bool MHTMLDrawState::SetMonoFont(bool b)
+{
+    bool old = mono;
+    mono = b;
+    if (old != b)
+        SelectFont();
+    return old;
+}
+
+bool MHTMLDrawState::SetFontUnderline(bool b) { return std::exchange(underline, b); }
+bool MHTMLDrawState::SetFontStrike(bool b) { return std::exchange(strike, b); }
+bool MHTMLDrawState::SetStripText(bool b) { return std::exchange(stripText, b); }
+int MHTMLDrawState::SetAlign(int a) { return std::exchange(align, a); }
+bool MHTMLDrawState::SetIgnoreParagraph(bool b) { return std::exchange(ignoreParagraph, b); }
+bool MHTMLDrawState::SetUseEmptyText(bool b) { return std::exchange(useEmptyText, b); }
+
+void MHTMLDrawState::SetFontSuitcase(mSuitCase* archive, int plain, int boldEntry,
+                                     int italicEntry, int boldItalic, const int* sizes, int count)
+{
+    fontArchive = archive;
+    archiveFonts[0] = plain;
+    archiveFonts[1] = boldEntry;
+    archiveFonts[2] = italicEntry;
+    archiveFonts[3] = boldItalic;
+    static const int defaults[7] = {8, 10, 12, 14, 18, 21, 14};
+    std::copy(std::begin(defaults), std::end(defaults), archiveSizes);
+    if (sizes)
+        for (int i = 0; i < count && i < 6; ++i)
+            archiveSizes[i] = sizes[i];
+}
+
+bool MHTMLDrawState::GetColor(mColorSpec& c) const
+{
+    if (colours.empty())
+        return false;
+    c = colours.back();
+    return true;
+}
+
+bool MHTMLDrawState::GetBackgroundColor(mColorSpec& c) const
+{
+    if (backgrounds.empty())
+        return false;
+    c = backgrounds.back();
+    return true;
+}
+
+void MHTMLDrawState::PopColor()
+{
+    if (!colours.empty())
+        colours.pop_back();
+}
+
+void MHTMLDrawState::PopBackgroundColor()
+{
+    if (!backgrounds.empty())
+        backgrounds.pop_back();
+}
+
+// ---- line heights --------------------------------------------------------------
+
+void MHTMLDrawState::DisplayedText()
+{
+    if (lineEmpty || fontHeight > textHeight) {
+        textHeight = fontHeight;
+        lineAscent = fontAscent;
+    }
+    lineEmpty = false;
+}
+
+void MHTMLDrawState::SetPictLineHeight(int h, int code)
+{
+    bool topLike = code == 16 || code == 32 || code == 48 || code == 64 || code == 80 || code == 128;
+    if (!topLike && h >= lineAscent && h < textHeight)
+        h = h + textHeight - lineAscent;
+    if (h > objectHeight)
+        objectHeight = h;
+}
+
+} // namespace Qor

@@ -1,0 +1,368 @@
+// Text runs: white-space folding and entities, width bounds, word wrap,
+// adjustment, drawing, selection and search.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "MHTMLDrawState.h"
+#include "MHTMLText.h"
+#include "mBitmap.h"
+#include "mFont.h"
+
+namespace Qor {
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Break count of the text from `at` for the width; only a window of the
+// text is handed to the font, so that long runs stay linear.
+int lineBreak(mFont* f, std::string const& text, std::size_t at, int width)
+{
+    std::size_t rest = text.size() - at;
+    std::size_t window = static_cast<std::size_t>(std::max(width, 0)) + 512;
+    for (;;) {
+        std::size_t n = std::min(rest, window);
+        std::string part = text.substr(at, n);
+        int b = f->FastGetLineBreak(part, width, false, 0);
+        if (n == rest || static_cast<std::size_t>(b) < n)
+            return b;
+        window *= 2;
+    }
+}
+
+} // namespace
+
+MHTMLTextNode::MHTMLTextNode() : MHTMLNode("", kText) {}
+
+MHTMLTextNode::MHTMLTextNode(const char* t, std::size_t n) : MHTMLNode("", kText)
+{
+    SetText(t, n);
+}
+
+MHTMLTextNode::~MHTMLTextNode()
+{
+    if (font)
+        font->release();
+}
+
+void MHTMLTextNode::SetText(const char* t, std::size_t n)
+{
+    text.assign(t, n);
+    processed = false;
+    onlySpace = false;
+    leadingNbsp = false;
+    pieces.clear();
+}
+
+std::string MHTMLTextNode::StripWhite(std::string const& raw)
+{
+    std::string s;
+    s.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (blank(raw[i])) {
+            while (i + 1 < raw.size() && blank(raw[i + 1]))
+                ++i;
+            s += ' ';
+        } else {
+            s += raw[i];
+        }
+    }
+    // Spaces next to a non-breaking space go, so that it is the only one.
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        bool nbspAt = s[i] == '&' && i + 5 < s.size() + 0 && s.size() - i >= 6 &&
+                      MHTMLNode::SameName(s.substr(i + 1, 4).c_str(), "nbsp") && s[i + 5] == ';';
+        if (nbspAt) {
+            if (!out.empty() && out.back() == ' ')
+                out.pop_back();
+            out.append(s, i, 6);
+            i += 5;
+            if (i + 1 < s.size() && s[i + 1] == ' ')
+                ++i;
+            continue;
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+std::string MHTMLTextNode::DecodeEntities(std::string const& raw, bool& leading)
+{
+    static const struct {
+        const char* n;
+        char c;
+    } named[] = {{"nbsp", ' '}, {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}};
+    leading = false;
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '&') {
+            out += raw[i];
+            continue;
+        }
+        std::size_t semi = raw.find(';', i + 1);
+        if (semi == std::string::npos || semi - i - 1 > 32) {
+            out += '&';
+            continue;
+        }
+        std::string body = raw.substr(i + 1, semi - i - 1);
+        int code = -1;
+        if (body.size() > 1 && body[0] == '#' && body.size() <= 4 &&
+            std::all_of(body.begin() + 1, body.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            int v = std::atoi(body.c_str() + 1);
+            if (v >= 9 && v <= 255)
+                code = v;
+        } else {
+            for (auto const& e : named)
+                if (MHTMLNode::SameName(body.c_str(), e.n)) {
+                    code = static_cast<unsigned char>(e.c);
+                    if (i == 0 && e.c == ' ')
+                        leading = true;
+                }
+        }
+        if (code < 0) {
+            out += '&';
+            continue;
+        }
+        out += static_cast<char>(code);
+        i = semi;
+    }
+    return out;
+}
+
+void MHTMLTextNode::Process(bool strip)
+{
+    processed = true;
+    if (strip)
+        text = StripWhite(text);
+    if (text == " ") {
+        onlySpace = true;
+        return;
+    }
+    text = DecodeEntities(text, leadingNbsp);
+}
+
+void MHTMLTextNode::WidthBounds(mFont* f, bool pre)
+{
+    minWidth = maxWidth = 0;
+    if (!f || text.empty())
+        return;
+    maxWidth = std::min(f->getWidth(text.data(), static_cast<int>(std::min<std::size_t>(text.size(), 1u << 20)), 0),
+                        static_cast<int>(MHTMLDrawState::kMaxCoord));
+    std::size_t at = 0;
+    if (pre) {
+        while (at < text.size()) {
+            std::size_t e = text.find_first_of("\r\n", at);
+            if (e == std::string::npos)
+                e = text.size();
+            minWidth = std::max(minWidth, f->getWidth(text.data() + at, static_cast<int>(e - at), 0));
+            at = e + 1;
+        }
+        return;
+    }
+    // The widest word: cut at the widest width found so far.
+    while (at < text.size()) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        if (at >= text.size())
+            break;
+        int b = lineBreak(f, text, at, minWidth);
+        if (b <= 0)
+            break;
+        std::size_t e = at + static_cast<std::size_t>(b);
+        std::size_t we = e;
+        while (we > at && (text[we - 1] == ' ' || text[we - 1] == '\t'))
+            --we;
+        minWidth = std::max(minWidth, f->getWidth(text.data() + at, static_cast<int>(we - at), 0));
+        at = e;
+    }
+    minWidth = std::min(minWidth, static_cast<int>(MHTMLDrawState::kMaxCoord));
+}
+
+void MHTMLTextNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                           MHTMLNode*&)
+{
+    mFont* f = ds.GetFont();
+    if (f)
+        f->addRef();
+    if (font)
+        font->release();
+    font = f;
+    bool pre = !ds.stripText;
+    if (!processed)
+        Process(ds.stripText);
+    WidthBounds(f, pre);
+    pieces.clear();
+    if (f && !(onlySpace && !ds.ShouldUseEmptyText()))
+        Place(host, ds, pre);
+    AddWidthsToParent(true);
+    CalculateDisplayChildren(host, rect, ds);
+}
+
+void MHTMLTextNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        bool first = pieces.empty();
+        if ((!first || ds.lineEmpty) && text[at] == '\t')
+            ++at;
+        if ((!first || ds.lineEmpty) && at < text.size() && text[at] == ' ' &&
+            !(first && at == 0 && leadingNbsp))
+            ++at;
+        if (at >= text.size())
+            break;
+        int avail = pre ? MHTMLDrawState::kMaxCoord : ds.GetCurrentWidth(false);
+        int brk = lineBreak(font, text, at, avail);
+        if (brk <= 0)
+            brk = static_cast<int>(text.size() - at);
+        std::size_t end = at + static_cast<std::size_t>(brk);
+        bool endsLine = pre ? (text[end - 1] == '\r' || text[end - 1] == '\n') : end < text.size();
+        std::size_t pe = end;
+        while (pe > at && (text[pe - 1] == '\r' || text[pe - 1] == '\n'))
+            --pe;
+        while (pe > at && (text[pe - 1] == ' ' || text[pe - 1] == '\t')) {
+            if (text[pe - 1] == '\t' || (!endsLine && pe == end)) {
+                break;   // a tab stays, and one space while the line goes on
+            }
+            --pe;
+        }
+        int w = font->getWidth(text.data() + at, static_cast<int>(pe - at), 0);
+        if (!pre && w > avail && !ds.lineEmpty) {
+            // A word longer than the room left: try it on the next line.
+            int nextW = ds.GetNextLineWidth();
+            int nb = lineBreak(font, text, at, nextW);
+            std::size_t ne = at + static_cast<std::size_t>(std::max(nb, 1));
+            while (ne > at && (text[ne - 1] == ' ' || text[ne - 1] == '\t'))
+                --ne;
+            if (font->getWidth(text.data() + at, static_cast<int>(ne - at), 0) <= nextW) {
+                ds.StartNewLine(host, this, static_cast<int>(pieces.size()));
+                ds.y += ds.previousLineHeight;
+                continue;
+            }
+        }
+        ds.SetUseEmptyText(pe == at || (text[pe - 1] != ' ' && text[pe - 1] != '\t'));
+        MHTMLTextNodeData p;
+        p.x = ds.x;
+        p.y = ds.y;
+        p.width = w;
+        p.height = ds.fontHeight;
+        p.ascent = ds.fontAscent;
+        p.textPos = static_cast<int>(at);
+        p.count = static_cast<int>(pe - at);
+        p.lineTop = ds.y;
+        p.lineBottom = ds.y + ds.fontHeight;
+        p.link.reset(ds.GetLink(p.x, p.y, w, p.height));
+        p.fontNumber = ds.fontNumber;
+        p.points = ds.fontPoints;
+        pieces.push_back(std::move(p));
+        ds.DisplayedText();
+        ds.SetIgnoreParagraph(false);
+        ds.x = MHTMLDrawState::Clamp(ds.x + w);
+        if (endsLine) {
+            ds.StartNewLine(host, this, static_cast<int>(pieces.size()));
+            ds.y = MHTMLDrawState::Clamp(ds.y + ds.previousLineHeight);
+        }
+        at = end;
+    }
+}
+
+bool MHTMLTextNode::AdjustLine(MHTMLDrawState& ds, int dx, int dy)
+{
+    for (std::size_t i = 0; i <= pieces.size(); ++i) {
+        if (ds.ShouldStopAdjusting(this, static_cast<int>(i)))
+            return false;
+        ds.ShouldStartAdjusting(this, static_cast<int>(i));
+        if (i == pieces.size() || !ds.adjusting)
+            continue;
+        MHTMLTextNodeData& p = pieces[i];
+        int down = dy;
+        if (!ds.blockAlign) {
+            if (p.ascent < ds.lineAscent)
+                down += ds.lineAscent - p.ascent;
+            p.lineTop = ds.adjustTop;
+            p.lineBottom = ds.adjustBottom;
+        }
+        p.x += dx;
+        p.y += down;
+        if (p.link) {
+            p.link->area.x = static_cast<short>(MHTMLDrawState::Clamp(p.link->area.x + dx));
+            p.link->area.y = static_cast<short>(MHTMLDrawState::Clamp(p.link->area.y + down));
+        }
+    }
+    return AdjustChain(firstChild, ds, dx, dy);
+}
+
+bool MHTMLTextNode::Position(int& y) const
+{
+    if (pieces.empty())
+        return false;
+    y = 0;
+    for (auto const& p : pieces)
+        y = std::max(y, p.y);
+    return true;
+}
+
+void MHTMLTextNode::VAlign(int dy)
+{
+    for (auto& p : pieces) {
+        p.y += dy;
+        p.lineTop += dy;
+        p.lineBottom += dy;
+        if (p.link)
+            p.link->area.y = static_cast<short>(MHTMLDrawState::Clamp(p.link->area.y + dy));
+    }
+    VAlignChildren(dy);
+}
+
+void MHTMLTextNode::GetLinks(std::vector<HTMLLinkRec*>& links)
+{
+    for (auto& p : pieces)
+        if (p.link)
+            links.push_back(p.link.get());
+    GetLinksChain(firstChild, links);
+}
+
+void MHTMLTextNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds)
+{
+    mFont* f = font;
+    if (f && !pieces.empty()) {
+        mColorSpec colour(0xFF000000u), back(0);
+        ds.GetColor(colour);
+        ds.GetBackgroundColor(back);
+        mColorSpec oldText = bm.getTextColor(), oldBack = bm.getBackColor();
+        mFont* oldFont = bm.getFont();
+        if (oldFont)
+            oldFont->addRef();
+        bm.setFont(f);
+        bm.setTextColor(colour);
+        bm.setBackColor(back);
+        int ox = rect.x - (host ? host->scrollX() : 0);
+        int oy = rect.y - (host ? host->scrollY() : 0);
+        for (auto const& p : pieces) {
+            int px = ox + p.x, py = oy + p.y;
+            if (py > MHTMLDrawState::kMaxCoord || py + p.height < -MHTMLDrawState::kMaxCoord ||
+                py > bm.getSize().height || py + p.height < 0)
+                continue;
+            std::string piece = text.substr(static_cast<std::size_t>(p.textPos),
+                                            static_cast<std::size_t>(p.count));
+            bm.setPenPos(mPoint<short>(static_cast<short>(px), static_cast<short>(py)));
+            bm.textOut(piece.c_str(), 0);
+            if (ds.underline)
+                bm.fill(colour, mRect<short>(static_cast<short>(px), static_cast<short>(py + p.height - 1),
+                                             static_cast<short>(p.width), 1));
+            if (ds.strike)
+                bm.fill(colour, mRect<short>(static_cast<short>(px), static_cast<short>(py + p.height / 2),
+                                             static_cast<short>(p.width), 1));
+        }
+        bm.setFont(oldFont);
+        if (oldFont)
+            oldFont->release();
+        bm.setTextColor(oldText);
+        bm.setBackColor(oldBack);
+    }
+    DisplayChildren(host, bm, rect, ds);
+}
+
+} // namespace Qor

@@ -1,0 +1,37 @@
+// A page laid out and drawn with a selection, searched and asked for ids.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "MHTMLDrawState.h"
+#include "MHTMLPage.h"
+#include "htmlTestKit.h"
+#include "mBitmap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static htmltest::FixedFontSource fonts;
+    Qor::setHTMLFontSource(&fonts);
+    std::string text(reinterpret_cast<const char*>(data), size);
+    Qor::MHTMLPage page;
+    if (!page.setSource(text.c_str()))
+        return 0;
+    page.layout(nullptr, 300, 400);
+    Qor::mBitmap* bm = Qor::mBitmap::create(Qor::mSize<short>(200, 150), Qor::mBitmap::pf32Bit,
+                                            nullptr, nullptr, nullptr);
+    Qor::MHTMLSelection sel;
+    sel.x1 = 5;
+    sel.y1 = 3;
+    sel.x2 = 150;
+    sel.y2 = 60;
+    sel.collect = true;
+    std::string selected;
+    page.draw(nullptr, *bm, Qor::mRect<short>(0, 0, 200, 150), nullptr, sel, &selected);
+    bm->release();
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Qor::htmlFind(page.nodes(), x1, y1, x2, y2, "a b", false);
+    x1 = y1 = x2 = y2 = 0x7FFFFFFF;
+    Qor::htmlFind(page.nodes(), x1, y1, x2, y2, "e", true);
+    Qor::htmlFindID(page.nodes(), "a");
+    return 0;
+}
