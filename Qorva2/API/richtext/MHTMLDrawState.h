@@ -175,6 +175,10 @@ public:
     bool trueType = false;
     int fontNumber = 0;   // of the current font
     int fontPoints = 0;   // TrueType points (0: bitmap font)
+    // Style nodes applied at this point, oldest first: a copied state marks
+    // them applied again before it resumes a layout.
+    std::vector<MHTMLNode*> activeStyles;
+    void ReapplyStyles();
     MHTMLHost* host = nullptr;   // of the pass (images placed at a line start)
     // The line being adjusted: its top and bottom, and whether a whole
     // block is being moved sideways (pieces keep their lines).

@@ -111,6 +111,17 @@ public:
     virtual bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
                             MHTMLDrawState& ds);
     virtual void Close(bool explicitly);
+    // The chat view's incremental layout: lays out again what follows the
+    // line start (this node, mark); false when the node cannot resume
+    // there (the caller then lays out the whole page).
+    virtual bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                                int index);
+    // How far a layout moved down after starting a line at this mark (the
+    // caller's move that follows StartNewLine); ContinueLayout makes it too.
+    virtual int ContinueStep(MHTMLDrawState const& ds, int index) const;
+    // Draws what ContinueLayout placed.
+    virtual void ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
+                              MHTMLDrawState& ds, int index);
 
     // ---- chains ----
     static void CalculateDisplay(MHTMLNode* first, MHTMLHost* host, mRect<short> const& rect,

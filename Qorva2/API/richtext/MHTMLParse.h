@@ -56,6 +56,7 @@ private:
     void EndTextStyle(MHTMLNode* style);
     void CloseOpenNodes(bool folding);
     void DeleteAll();
+    void Flatten(MHTMLNode* root);
 
     friend struct htmlTagTable;
 

@@ -21,6 +21,7 @@ struct MHTMLTextNodeData {
     std::unique_ptr<HTMLLinkRec> link;
     int fontNumber = 0;
     int points = 0;
+    int loopStart = 0;   // where the wrap loop stood when the piece began
 };
 
 class MHTMLTextNode : public MHTMLNode {
@@ -46,6 +47,11 @@ public:
                        MHTMLDrawState& ds) override;
     bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
                     MHTMLDrawState& ds) override;
+    bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                        int index) override;
+    void ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds,
+                      int index) override;
+    int ContinueStep(MHTMLDrawState const& ds, int index) const override;
 
     // Entities decoded as a run shows them (exposed for the parser's tests).
     static std::string DecodeEntities(std::string const& raw, bool& leadingNbsp);
@@ -53,7 +59,9 @@ public:
 
 private:
     void Process(bool strip);
-    void Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre);
+    void Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre, std::size_t from);
+    void DrawPieces(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds,
+                    std::size_t first);
     int CharsWidth(int from, int n) const;
     void WidthBounds(mFont* f, bool pre);
     int FindPos(MHTMLTextNodeData const& p, int dist) const;
@@ -134,6 +142,11 @@ public:
     bool AdjustLine(MHTMLDrawState& ds, int dx, int dy) override;
     bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
                     MHTMLDrawState& ds) override;
+    bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                        int index) override;
+    void ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds,
+                      int index) override;
+    void LayoutBody(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds);
     bool alignSet = false;
     int savedAlign = 1;
     bool addSpace = false;
@@ -155,6 +168,9 @@ public:
                 MHTMLNode*& parent) override;
     bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
                     MHTMLDrawState& ds) override;
+    bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                        int index) override;
+    int ContinueStep(MHTMLDrawState const& ds, int index) const override;
     int before = 0, after = 0;
 };
 

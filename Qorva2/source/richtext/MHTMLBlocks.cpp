@@ -40,6 +40,32 @@ void MHTMLPNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawStat
 {
     if (!ds.ignoreParagraph)
         paragraphBreak(host, ds, this, 0, addSpace);
+    LayoutBody(host, rect, ds);
+}
+
+bool MHTMLPNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                                int index)
+{
+    if (index == 0) {
+        LayoutBody(host, rect, ds);
+    } else {
+        if (alignSet)
+            ds.SetAlign(savedAlign);
+        if (addSpace)
+            ds.SetIgnoreParagraph(true);
+    }
+    return true;
+}
+
+void MHTMLPNode::ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
+                              MHTMLDrawState& ds, int index)
+{
+    if (index == 0)
+        DisplayChildren(host, bm, rect, ds);
+}
+
+void MHTMLPNode::LayoutBody(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds)
+{
     startX = ds.x;
     startY = ds.y;
     if (alignSet)
@@ -107,6 +133,20 @@ void MHTMLBrNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawSta
     after = ds.y;
     ds.SetUseEmptyText(false);
     CalculateDisplayChildren(host, rect, ds);
+}
+
+bool MHTMLBrNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                                 int index)
+{
+    ds.y = MHTMLDrawState::Clamp(ds.y + ContinueStep(ds, index));
+    ds.SetUseEmptyText(false);
+    CalculateDisplayChildren(host, rect, ds);
+    return true;
+}
+
+int MHTMLBrNode::ContinueStep(MHTMLDrawState const& ds, int) const
+{
+    return ds.previousLineHeight < 1 ? 16 : ds.previousLineHeight;
 }
 
 bool MHTMLBrNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "MHTMLList.h"
+#include "MHTMLText.h"
 #include "mApp.h"
 #include "mBitmap.h"
 #include "mFont.h"
@@ -138,6 +139,7 @@ MHTMLDrawState& MHTMLDrawState::operator=(MHTMLDrawState const& o)
     std::copy(std::begin(o.archiveSizes), std::end(o.archiveSizes), archiveSizes);
     fontNumber = o.fontNumber;
     fontPoints = o.fontPoints;
+    activeStyles = o.activeStyles;
     return *this;
 }
 
@@ -175,6 +177,7 @@ void MHTMLDrawState::ResetAll(int w)
     colours.clear();
     backgrounds.clear();
     storedImages.clear();
+    activeStyles.clear();
     linkActive = false;
     target = nullptr;
     size = 2;
@@ -298,6 +301,13 @@ void MHTMLDrawState::SetFontSuitcase(mSuitCase* archive, int plain, int boldEntr
     if (sizes)
         for (int i = 0; i < count && i < 6; ++i)
             archiveSizes[i] = sizes[i];
+}
+
+void MHTMLDrawState::ReapplyStyles()
+{
+    for (MHTMLNode* n : activeStyles)
+        if (n->kind == MHTMLNode::kTextStyle)
+            static_cast<MHTMLTextStyleNode*>(n)->applied = true;
 }
 
 bool MHTMLDrawState::GetColor(mColorSpec& c) const

@@ -241,6 +241,28 @@ void MHTMLNode::Close(bool explicitly)
     }
 }
 
+bool MHTMLNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                               int index)
+{
+    // Nodes that start lines at marks of their own resume in their class.
+    static const bool plain[18] = {true, true, true, false, false, false, false, true, true,
+                                   false, false, false, false, true, true, true, true, true};
+    if (kind < 0 || kind > 17 || !plain[kind])
+        return false;
+    if (index == 0)
+        CalculateDisplayChildren(host, rect, ds);
+    return true;
+}
+
+int MHTMLNode::ContinueStep(MHTMLDrawState const&, int) const { return 0; }
+
+void MHTMLNode::ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
+                             MHTMLDrawState& ds, int index)
+{
+    if (index == 0)
+        DisplayChildren(host, bm, rect, ds);
+}
+
 // ---- tree building ------------------------------------------------------------
 
 void MHTMLNode::InsertNode(MHTMLNode* node)
@@ -324,6 +346,8 @@ int MHTMLNode::CloseNode(MHTMLNode* owner, MHTMLNode* first, const char* n, int 
 {
     // The latest candidate in document order is closed first: siblings from
     // the last one back, each one's content before itself.
+    if (depth > 4 * 256)
+        return 0;   // no open node this deep is looked for
     std::vector<MHTMLNode*> chain;
     for (MHTMLNode* c = first; c; c = c->next)
         chain.push_back(c);

@@ -82,13 +82,65 @@ bool MHTMLParse::Parse(const char* source, std::list<MHTMLNode*>* list, bool clo
         DeleteAll();
         return false;
     }
+    // Junk of a table that never ended is shown where the text ended.
+    for (MHTMLNode* j : tableJunk)
+        stack.push_back(j);
+    tableJunk.clear();
     CloseOpenNodes(closeByFolding);
     list->clear();
-    for (MHTMLNode* n : stack)
+    for (MHTMLNode* n : stack) {
+        Flatten(n);
         list->push_back(n);
+    }
     stack.clear();
     Reset();
     return true;
+}
+
+void MHTMLParse::Flatten(MHTMLNode* root)
+{
+    // Content below the deepest level allowed moves up to stand after its
+    // parent, so that no walk over the tree recurses deeper than that.
+    root->parent = nullptr;
+    std::vector<std::pair<MHTMLNode*, int>> todo{{root, 1}};
+    while (!todo.empty()) {
+        auto [n, depth] = todo.back();
+        todo.pop_back();
+        if (depth >= kMaxDepth && n->firstChild) {
+            MHTMLNode* first = n->firstChild;
+            MHTMLNode* last = n->lastChild;
+            n->firstChild = n->lastChild = nullptr;
+            n->insertTarget = nullptr;
+            last->next = n->next;
+            if (n->next)
+                n->next->prev = last;
+            first->prev = n;
+            n->next = first;
+            for (MHTMLNode* c = first;; c = c->next) {
+                c->parent = n->parent;
+                if (c == last)
+                    break;
+            }
+            if (n->parent && n->parent->lastChild == n)
+                n->parent->lastChild = last;
+        }
+        n->treeHeight = 1;
+        if (n->next && depth > 1)
+            todo.push_back({n->next, depth});
+        for (MHTMLNode* c = n->firstChild; c; c = c->next)
+            c->parent = n;
+        if (n->firstChild)
+            todo.push_back({n->firstChild, depth + 1});
+    }
+    // Parents are set again by every layout.
+    std::vector<MHTMLNode*> all{root};
+    while (!all.empty()) {
+        MHTMLNode* n = all.back();
+        all.pop_back();
+        n->parent = nullptr;
+        for (MHTMLNode* c = n->firstChild; c; c = c->next)
+            all.push_back(c);
+    }
 }
 
 void MHTMLParse::PushText(std::size_t from, std::size_t to)

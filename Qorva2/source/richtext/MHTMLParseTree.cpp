@@ -325,13 +325,16 @@ void MHTMLParse::FoldIntoTable(MHTMLNode* container, MHTMLNode* n, int wantKind)
     bool isRow = n->kind == MHTMLNode::kTableRow;
     bool isGroup = n->kind == MHTMLNode::kTableOrg;
     if (container->kind == MHTMLNode::kTable && (isRow || isGroup)) {
-        MHTMLNode* last = container->lastChild;
+        // Rows stand in the table's insert target (its style wrapper).
+        MHTMLNode* to = container;
+        while (to->insertTarget)
+            to = to->insertTarget;
+        MHTMLNode* last = to->lastChild;
         if (isGroup && last && last->kind == MHTMLNode::kTableRow) {
-            // A group after rows takes them.
             // Earlier rows stay ahead of the group's own, in document order.
-            MHTMLNode* rowsFirst = container->firstChild;
+            MHTMLNode* rowsFirst = to->firstChild;
             MHTMLNode* own = n->firstChild;
-            container->firstChild = container->lastChild = nullptr;
+            to->firstChild = to->lastChild = nullptr;
             n->firstChild = n->lastChild = nullptr;
             for (MHTMLNode* r = rowsFirst; r;) {
                 MHTMLNode* nx = r->next;
@@ -343,11 +346,11 @@ void MHTMLParse::FoldIntoTable(MHTMLNode* container, MHTMLNode* n, int wantKind)
                 n->InsertNode(r);
                 r = nx;
             }
-            container->InsertNode(n);
+            to->InsertNode(n);
         } else if (isRow && last && last->kind == MHTMLNode::kTableOrg) {
             last->InsertNode(n);
         } else {
-            container->InsertNode(n);
+            to->InsertNode(n);
         }
         return;
     }
@@ -465,15 +468,20 @@ bool MHTMLParse::MatchNode(const char* name, bool explicitly)
     } else if (matched->IsOfType("p")) {
         paragraphOpen = false;
     }
-    if (matched->kind == MHTMLNode::kTable && !tableJunk.empty()) {
-        // Content that stood between rows and cells shows before the table.
+    bool outsideTable = tableDepth == 0 && (matched->kind == MHTMLNode::kTableRow ||
+                                            matched->kind == MHTMLNode::kTableOrg);
+    if ((matched->kind == MHTMLNode::kTable || outsideTable) && !tableJunk.empty()) {
+        // Content that stood between rows and cells shows before the table
+        // (which a paragraph closed above may already have taken in).
         auto it = std::find(stack.begin(), stack.end(), matched);
-        if (it != stack.end())
+        bool onStack = it != stack.end();
+        if (onStack)
             stack.erase(it);
         for (MHTMLNode* j : tableJunk)
             stack.push_back(j);
         tableJunk.clear();
-        stack.push_back(matched);
+        if (onStack)
+            stack.push_back(matched);
     }
     return true;
 }

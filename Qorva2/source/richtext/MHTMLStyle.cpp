@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "MHTMLDrawState.h"
 #include "MHTMLText.h"
@@ -187,6 +188,7 @@ void MHTMLTextStyleNode::Setup(MHTMLDrawState& ds)
     if (backSet)
         ds.PushBackgroundColor(background);
     applied = true;
+    ds.activeStyles.push_back(this);
 }
 
 void MHTMLTextStyleNode::Cleanup(MHTMLDrawState& ds)
@@ -212,6 +214,9 @@ void MHTMLTextStyleNode::Cleanup(MHTMLDrawState& ds)
     if (alignment.set)
         ds.SetAlign(alignment.old);
     applied = false;
+    auto it = std::find(ds.activeStyles.rbegin(), ds.activeStyles.rend(), this);
+    if (it != ds.activeStyles.rend())
+        ds.activeStyles.erase(std::next(it).base());
 }
 
 void MHTMLTextStyleNode::ResetText(MHTMLDrawState& ds)

@@ -196,15 +196,16 @@ void MHTMLTextNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawS
     WidthBounds(f, pre);
     pieces.clear();
     if (f && !(onlySpace && !ds.ShouldUseEmptyText()))
-        Place(host, ds, pre);
+        Place(host, ds, pre, 0);
     AddWidthsToParent(true);
     CalculateDisplayChildren(host, rect, ds);
 }
 
-void MHTMLTextNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre)
+void MHTMLTextNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre, std::size_t from)
 {
-    std::size_t at = 0;
+    std::size_t at = from;
     while (at < text.size()) {
+        std::size_t loopStart = at;
         bool first = pieces.empty();
         if ((!first || ds.lineEmpty) && text[at] == '\t')
             ++at;
@@ -256,6 +257,7 @@ void MHTMLTextNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre)
         p.link.reset(ds.GetLink(p.x, p.y, w, p.height));
         p.fontNumber = ds.fontNumber;
         p.points = ds.fontPoints;
+        p.loopStart = static_cast<int>(loopStart);
         pieces.push_back(std::move(p));
         ds.DisplayedText();
         ds.SetIgnoreParagraph(false);
@@ -324,10 +326,44 @@ void MHTMLTextNode::GetLinks(std::vector<HTMLLinkRec*>& links)
     GetLinksChain(firstChild, links);
 }
 
+bool MHTMLTextNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                                   int index)
+{
+    std::size_t k = static_cast<std::size_t>(std::max(index, 0));
+    std::size_t from = k < pieces.size() ? static_cast<std::size_t>(pieces[k].loopStart) : text.size();
+    if (k < pieces.size())
+        pieces.resize(k);
+    ds.y = MHTMLDrawState::Clamp(ds.y + ContinueStep(ds, index));
+    if (font && processed)
+        Place(host, ds, !ds.stripText, from);
+    CalculateDisplayChildren(host, rect, ds);
+    return true;
+}
+
+int MHTMLTextNode::ContinueStep(MHTMLDrawState const& ds, int) const
+{
+    // Every line the run starts is followed by a move of that line's height.
+    return ds.previousLineHeight;
+}
+
+void MHTMLTextNode::ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
+                                 MHTMLDrawState& ds, int index)
+{
+    DrawPieces(host, bm, rect, ds, static_cast<std::size_t>(std::max(index, 0)));
+    DisplayChildren(host, bm, rect, ds);
+}
+
 void MHTMLTextNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds)
 {
+    DrawPieces(host, bm, rect, ds, 0);
+    DisplayChildren(host, bm, rect, ds);
+}
+
+void MHTMLTextNode::DrawPieces(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
+                               MHTMLDrawState& ds, std::size_t first)
+{
     mFont* f = font;
-    if (f && !pieces.empty()) {
+    if (f && pieces.size() > first) {
         mColorSpec colour(0xFF000000u), back(0);
         ds.GetColor(colour);
         ds.GetBackgroundColor(back);
@@ -340,7 +376,8 @@ void MHTMLTextNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
         bm.setBackColor(back);
         int ox = rect.x - (host ? host->scrollX() : 0);
         int oy = rect.y - (host ? host->scrollY() : 0);
-        for (auto const& p : pieces) {
+        for (std::size_t i = first; i < pieces.size(); ++i) {
+            auto const& p = pieces[i];
             int px = ox + p.x, py = oy + p.y;
             if (py > MHTMLDrawState::kMaxCoord || py + p.height < -MHTMLDrawState::kMaxCoord ||
                 py > bm.getSize().height || py + p.height < 0)
@@ -362,7 +399,6 @@ void MHTMLTextNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
         bm.setTextColor(oldText);
         bm.setBackColor(oldBack);
     }
-    DisplayChildren(host, bm, rect, ds);
 }
 
 } // namespace Qor

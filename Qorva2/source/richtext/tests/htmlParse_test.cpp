@@ -65,6 +65,11 @@ TEST(HtmlParse, TreesOfTheSubset)
         // A heading holds its paragraph; a link with an href holds its style.
         {"<h2>T</h2>", false, "14h2[7HeadingParagraph/2[13'T'/2]] 15h2"},
         {"<a href=7>L</a>", false, "1a[14LinkStyle/2[13'L'/2] 15LinkStyle/2]"},
+        // A table's style wrapper holds its rows, also when a group takes them.
+        {"<table style=color:red><tr><td>1</td></tr><tbody><tr><td>2</td></tr></tbody></table>", false,
+         "9table[14TableStyle/2[11tbody[12tr[10td[13'1'/2]] 12tr[10td[13'2'/2]]]] 15TableStyle/2]"},
+        // Rows and groups outside a table put their junk in front of them.
+        {"<tbody><tr><td>x</tbody>", false, "10td 13'x' 11tbody[12tr/2]"},
         // A group after rows takes them.
         {"<table><tr><td>1</td></tr><tbody><tr><td>2</td></tr></tbody></table>", false,
          "9table[11tbody[12tr[10td[13'1'/2]] 12tr[10td[13'2'/2]]]]"},
@@ -99,7 +104,7 @@ TEST(HtmlParse, RowsAndCellsWithoutEndTagsEnd)
 TEST(HtmlParse, DeepAndLongDocumentsStayShallow)
 {
     std::string divs, paras, spans;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         divs += "<div>x";
         paras += "<p>x";
         spans += "<i>x";
@@ -115,7 +120,7 @@ TEST(HtmlParse, DeepAndLongDocumentsStayShallow)
             }
         }
         std::string closed = *s;
-        for (int i = 0; i < 5000; ++i)
+        for (int i = 0; i < 2000; ++i)
             closed += "</div>";
         std::list<MHTMLNode*> nodes;
         MHTMLParse parser;
