@@ -18,8 +18,11 @@
 #include "mColor.h"
 
 namespace Qor {
-
 class mBitmap;
+} // namespace Qor
+
+namespace Qor::html {
+
 
 // Implemented by the application; both return true when they handled the
 // request.
@@ -134,4 +137,4 @@ private:
     bool haveLayout = false;
 };
 
-} // namespace Qor
+} // namespace Qor::html

@@ -14,10 +14,14 @@
 #include "mColor.h"
 
 namespace Qor {
-
+class mEnhEditCtl;
 class mBitmap;
 class mFont;
 class mSuitCase;
+} // namespace Qor
+
+namespace Qor::html {
+
 class MHTMLImgNode;
 
 // Where the pass gets its fonts. The standard source asks the application
@@ -44,7 +48,20 @@ struct MHTMLIndentRec {
     int bottom;   // exclusive
 };
 
-class MHTMLDrawState {
+// The host of a pass a control's theme runs: scroll offsets from the
+// control and the state.
+class MHTMLCtlHost : public MHTMLHost {
+public:
+    int scrollX() const override;
+    int scrollY() const override;
+    mEnhEditCtl* ctl = nullptr;
+    Qor::MHTMLDrawState const* state = nullptr;
+};
+
+// The draw state the controls see (mHTMLHook.h) is this class's base; its
+// fields are kept in step: maxWidth, widthReached (the layout width),
+// lineTop (after the last line: the document's height) and topLine.
+class MHTMLDrawState : public Qor::MHTMLDrawState {
 public:
     enum : int { alignLeft = 1, alignCentre = 2, alignRight = 4 };
     static constexpr std::uint32_t rightIndentBit = 0x80000000u;
@@ -54,9 +71,16 @@ public:
     explicit MHTMLDrawState(int width);
     MHTMLDrawState(MHTMLDrawState const& other);
     MHTMLDrawState& operator=(MHTMLDrawState const& other);
-    ~MHTMLDrawState();
+    ~MHTMLDrawState() override;
 
-    void ResetAll(int width);
+    // ---- the controls' view ----
+    void StartNewLine(mEnhEditCtl* ctl, Qor::MHTMLNode* node, int flags) override;
+    int GetLineHeight() override { return LineHeight(); }
+    void GetSelectedText(std::string& out) override { out = selectedText; }
+    // Points the pass at the control (its scroll offsets and node list).
+    void AttachControl(mEnhEditCtl* ctl);
+
+    void ResetAll(int width) override;
     void ResetText();
     void SetTarget(mBitmap* bm);
     mBitmap* GetTarget() const { return target; }
@@ -88,7 +112,7 @@ public:
     void PopBackgroundColor();
 
     // ---- lines ----
-    int GetLineHeight() const { return textHeight > objectHeight ? textHeight : objectHeight; }
+    int LineHeight() const { return textHeight > objectHeight ? textHeight : objectHeight; }
     void DisplayedText();
     void SetPictLineHeight(int h, int valignCode);
     void StartNewLine(MHTMLHost* host, MHTMLNode* node, int index);
@@ -119,7 +143,7 @@ public:
     HTMLLinkRec* GetLink(int lx, int ly, int w, int h) const;
 
     // ---- selection ----
-    void SetSelection(int x1, int y1, int x2, int y2, mColorSpec colour);
+    void SetSelection(int x1, int y1, int x2, int y2, mColorSpec const& colour) override;
     void GetSelection(int& x1, int& y1, int& x2, int& y2) const;
     void StartSelection(MHTMLNode* node, int pos);
     void EndSelection(MHTMLNode* node, int pos, bool force);
@@ -128,7 +152,6 @@ public:
     bool HighlightText(MHTMLNode* node, MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
                        bool first);
     void AddSelectedText(const char* text, std::size_t n);
-    void GetSelectedText(std::string& out) const { out = selectedText; }
 
     // ---- images ----
     mBitmap* LoadHTMLImage(MHTMLHost* host, const char* imgName, int& w, int& h);
@@ -200,10 +223,12 @@ private:
     std::vector<mColorSpec> colours, backgrounds;
     std::deque<MHTMLImgNode*> storedImages;
     std::vector<MHTMLNode*> const* roots = nullptr;
+    std::vector<MHTMLNode*> ctlRoots;
+    MHTMLCtlHost ctlHost;
     std::size_t rootHint = 0;
     mSuitCase* fontArchive = nullptr;
     int archiveFonts[4] = {0, 0, 0, 0};
     int archiveSizes[7] = {8, 10, 12, 14, 18, 21, 14};
 };
 
-} // namespace Qor
+} // namespace Qor::html

@@ -8,8 +8,11 @@
 #include "MHTMLNode.h"
 
 namespace Qor {
-
 class mBitmap;
+} // namespace Qor
+
+namespace Qor::html {
+
 class MHTMLTextNode;
 class MHTMLTextStyleNode;
 
@@ -67,7 +70,7 @@ public:
     bool AdjustLine(MHTMLDrawState& ds, int dx, int dy) override;
     bool Position(int& y) const override;
     void VAlign(int dy) override;
-    void GetLinks(std::vector<HTMLLinkRec*>& links) override;
+    void CollectLinks(std::vector<HTMLLinkRec*>& links) override;
     void SetImage(mBitmap* bm);
     // Lays the image out again at a line start (a delayed float).
     void PlaceStored(MHTMLDrawState& ds);
@@ -115,4 +118,4 @@ public:
     int top = 0, left = 0, ruleWidth = 0;
 };
 
-} // namespace Qor
+} // namespace Qor::html

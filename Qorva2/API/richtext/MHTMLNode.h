@@ -12,12 +12,14 @@
 
 #include "mColor.h"
 #include "mGeometry.h"
+#include "mHTMLHook.h"
 
 namespace Qor {
-
 class mBitmap;
 class mSuitCase;
-class MHTMLDrawState;
+} // namespace Qor
+
+namespace Qor {
 
 // A link placed by the layout: where it points and where it lies on the
 // page (document pixels).
@@ -26,6 +28,12 @@ struct HTMLLinkRec {
     int entry = -1;   // archive entry of the page; -1: no page of the archive
     mRect<short> area;
 };
+
+} // namespace Qor
+
+namespace Qor::html {
+
+class MHTMLDrawState;
 
 // The state of one text search handed through the nodes.
 struct MHTMLFindData {
@@ -66,7 +74,9 @@ public:
     virtual void selectionRect(mRect<int> const& rect) { (void)rect; }
 };
 
-class MHTMLNode {
+// The node the controls see (mHTMLHook.h) is this class's base; its four
+// operations run the passes below for a control's theme.
+class MHTMLNode : public Qor::MHTMLNode {
 public:
     enum nodeKind : int {
         kPlain = 0, kA = 1, kBr = 2, kHr = 3, kImg = 4, kListItem = 5, kList = 6, kP = 7, kPre = 8,
@@ -84,7 +94,14 @@ public:
     MHTMLNode(MHTMLNode const&) = delete;
     MHTMLNode& operator=(MHTMLNode const&) = delete;
     // Deletes the subtree and every following sibling.
-    virtual ~MHTMLNode();
+    ~MHTMLNode() override;
+
+    // ---- the controls' view (state: a draw state of this area) ----
+    void CalculateDisplay(mEnhEditCtl* ctl, mRect<short>& rect, Qor::MHTMLDrawState& state,
+                          Qor::MHTMLNode* parentNode) override;
+    void Display(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect,
+                 Qor::MHTMLDrawState& state) override;
+    void GetLinks(std::vector<HTMLLinkRec*>* links) override;
 
     // ---- per-node operations (siblings are walked by the chain helpers) ----
     virtual void ResetText(MHTMLDrawState& ds);
@@ -102,8 +119,8 @@ public:
     // The node's own document y when it has a place (text, image, rule, cell).
     virtual bool Position(int& y) const;
     virtual void VAlign(int dy);
-    virtual void GetLinks(std::vector<HTMLLinkRec*>& links);
-    virtual void Clear();
+    virtual void CollectLinks(std::vector<HTMLLinkRec*>& links);
+    void Clear() override;
     virtual bool FindInternal(MHTMLFindData& fd);
     virtual void HighlightText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
                                MHTMLDrawState& ds);
@@ -124,9 +141,9 @@ public:
                               MHTMLDrawState& ds, int index);
 
     // ---- chains ----
-    static void CalculateDisplay(MHTMLNode* first, MHTMLHost* host, mRect<short> const& rect,
+    static void LayoutChain(MHTMLNode* first, MHTMLHost* host, mRect<short> const& rect,
                                  MHTMLDrawState& ds, MHTMLNode* parent);
-    static void Display(MHTMLNode* first, MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
+    static void DisplayChain(MHTMLNode* first, MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
                         MHTMLDrawState& ds);
     static bool AdjustChain(MHTMLNode* first, MHTMLDrawState& ds, int dx, int dy);
     static void VAlignChain(MHTMLNode* first, int dy);
@@ -200,4 +217,4 @@ private:
     int FindIDWalk(const char* idText, bool& found);
 };
 
-} // namespace Qor
+} // namespace Qor::html

@@ -10,9 +10,12 @@
 #include "MHTMLNode.h"
 
 namespace Qor {
-
 class mBitmap;
 class mSuitCase;
+} // namespace Qor
+
+namespace Qor::html {
+
 
 struct MHTMLLayoutResult {
     int height = 0;          // document height
@@ -80,4 +83,4 @@ private:
     MHTMLLayoutResult result;
 };
 
-} // namespace Qor
+} // namespace Qor::html

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace Qor {
+namespace Qor::html {
 
 class MHTMLNode;
 
@@ -76,4 +76,4 @@ private:
     long searchBudget = 0;
 };
 
-} // namespace Qor
+} // namespace Qor::html

@@ -7,7 +7,7 @@
 
 #include "MHTMLNode.h"
 
-namespace Qor {
+namespace Qor::html {
 
 struct CellSize {
     int colspan = 1, rowspan = 1;
@@ -109,4 +109,4 @@ private:
     void GetRowHeights();
 };
 
-} // namespace Qor
+} // namespace Qor::html

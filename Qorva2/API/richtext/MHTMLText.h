@@ -10,8 +10,11 @@
 #include "MHTMLNode.h"
 
 namespace Qor {
-
 class mFont;
+} // namespace Qor
+
+namespace Qor::html {
+
 
 // One placed piece of a text run.
 struct MHTMLTextNodeData {
@@ -41,7 +44,7 @@ public:
     bool AdjustLine(MHTMLDrawState& ds, int dx, int dy) override;
     bool Position(int& y) const override;
     void VAlign(int dy) override;
-    void GetLinks(std::vector<HTMLLinkRec*>& links) override;
+    void CollectLinks(std::vector<HTMLLinkRec*>& links) override;
     bool FindInternal(MHTMLFindData& fd) override;
     void HighlightText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
                        MHTMLDrawState& ds) override;
@@ -189,4 +192,4 @@ MHTMLTextStyleNode* htmlStyleWrapper(MHTMLNode* owner, const char* wrapperName);
 bool htmlParseInt(const char* text, int& value, bool* percent = nullptr);
 int htmlAlignValue(const char* value);
 
-} // namespace Qor
+} // namespace Qor::html

@@ -2,7 +2,7 @@
 #include "MHTMLDrawState.h"
 #include "MHTMLText.h"
 
-namespace Qor {
+namespace Qor::html {
 
 MHTMLPNode::MHTMLPNode(const char* n) : MHTMLNode(n, kP) {}
 
@@ -165,4 +165,4 @@ void MHTMLUnhandledNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTML
     CalculateDisplayChildren(host, rect, ds);
 }
 
-} // namespace Qor
+} // namespace Qor::html

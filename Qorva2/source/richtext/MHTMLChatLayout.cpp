@@ -6,7 +6,7 @@
 #include "MHTMLDrawState.h"
 #include "mBitmap.h"
 
-namespace Qor {
+namespace Qor::html {
 
 namespace {
 
@@ -38,7 +38,7 @@ void MHTMLChatView::RebuildLinks()
 {
     linkList.clear();
     for (MHTMLNode* n : nodes)
-        n->GetLinks(linkList);
+        n->CollectLinks(linkList);
 }
 
 void MHTMLChatView::CalculateHTML(int w, int areaWidth)
@@ -67,7 +67,7 @@ void MHTMLChatView::CalculateHTML(int w, int areaWidth)
             MHTMLNode* p = nullptr;
             n->Layout(this, rect, ds, p);
         }
-        lastLineHeight = ds.GetLineHeight();
+        lastLineHeight = ds.LineHeight();
         ds.StartNewLine(this, nullptr, 0);
     };
     pass();
@@ -115,7 +115,7 @@ void MHTMLChatView::ContinueHTMLCalculate(std::list<MHTMLNode*> const&)
         FullRelayout();
         return;
     }
-    MHTMLNode::CalculateDisplay(start->next, this, rect, b, start->parent);
+    MHTMLNode::LayoutChain(start->next, this, rect, b, start->parent);
     auto after = roots.end();
     if (!start->parent) {
         after = std::find(roots.begin(), roots.end(), start);
@@ -127,7 +127,7 @@ void MHTMLChatView::ContinueHTMLCalculate(std::list<MHTMLNode*> const&)
             (*it)->Layout(this, rect, b, p);
         }
     }
-    lastLineHeight = b.GetLineHeight();
+    lastLineHeight = b.LineHeight();
     b.StartNewLine(this, nullptr, 0);
     width = std::max(width, b.width);
     height = b.y + b.previousLineHeight;
@@ -152,7 +152,7 @@ void MHTMLChatView::ContinueHTMLCalculate(std::list<MHTMLNode*> const&)
     a.width = b.width;
     a.ReapplyStyles();
     start->ContinueDraw(this, *page, rect, a, index);
-    MHTMLNode::Display(start->next, this, *page, rect, a);
+    MHTMLNode::DisplayChain(start->next, this, *page, rect, a);
     if (!start->parent)
         for (auto it = after; it != roots.end(); ++it)
             (*it)->Draw(this, *page, rect, a);
@@ -203,4 +203,4 @@ void MHTMLChatView::RenderHTML(mBitmap& target, mRect<short> const& area)
                                  static_cast<short>(std::clamp(r.height, 0, 32767))));
 }
 
-} // namespace Qor
+} // namespace Qor::html

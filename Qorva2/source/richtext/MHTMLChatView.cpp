@@ -11,7 +11,7 @@
 #include "MHTMLParse.h"
 #include "mBitmap.h"
 
-namespace Qor {
+namespace Qor::html {
 
 MHTMLChatView::MHTMLChatView() = default;
 
@@ -255,4 +255,4 @@ void MHTMLChatView::SetHTMLImage(const char* name, mBitmap* bm)
         CalculateHTML(layoutWidth, layoutArea);
 }
 
-} // namespace Qor
+} // namespace Qor::html

@@ -6,7 +6,7 @@
 #include "MHTMLDrawState.h"
 #include "MHTMLList.h"
 
-namespace Qor {
+namespace Qor::html {
 
 // ---- lines -------------------------------------------------------------------
 
@@ -14,19 +14,20 @@ void MHTMLDrawState::StartNewLine(MHTMLHost* h, MHTMLNode* node, int index)
 {
     if (lineStart) {
         adjustTop = y;
-        adjustHeight = GetLineHeight();
+        adjustHeight = LineHeight();
         int dx = 0, dy = 0;
         GetAlignment(dx, dy);
-        adjustBottom = y + GetLineHeight();
+        adjustBottom = y + LineHeight();
         lineStop = node;
         lineStopIndex = index;
         RunAdjustment(dx, dy);
     }
-    previousLineHeight = GetLineHeight();
+    previousLineHeight = LineHeight();
     textHeight = objectHeight = 0;
     lineEmpty = true;
     lineStart = node;
     lineStartIndex = index;
+    lineTop = y;
     ResetX();
     PlaceStoredImages();
     useEmptyText = false;
@@ -46,7 +47,7 @@ int MHTMLDrawState::AlignmentDX(int bottom) const
 
 void MHTMLDrawState::GetAlignment(int& dx, int& dy)
 {
-    dx = AlignmentDX(y + GetLineHeight());
+    dx = AlignmentDX(y + LineHeight());
     dy = 0;
     if (objectHeight <= textHeight)
         return;
@@ -211,7 +212,7 @@ int MHTMLDrawState::GetCurrentWidth(bool whole) const
 
 int MHTMLDrawState::GetNextLineWidth() const
 {
-    int ny = y + GetLineHeight();
+    int ny = y + LineHeight();
     return std::max(0, GetRightEdge(ny) - GetIndent(true, ny));
 }
 
@@ -219,6 +220,7 @@ void MHTMLDrawState::ResetX()
 {
     if (x > widestX)
         widestX = std::min(x, static_cast<int>(kMaxCoord));
+    maxWidth = std::max(maxWidth, widestX);
     x = GetIndent(true, y);
 }
 
@@ -246,7 +248,7 @@ HTMLLinkRec* MHTMLDrawState::GetLink(int lx, int ly, int w, int h) const
 
 // ---- selection -------------------------------------------------------------------
 
-void MHTMLDrawState::SetSelection(int x1, int y1, int x2, int y2, mColorSpec colour)
+void MHTMLDrawState::SetSelection(int x1, int y1, int x2, int y2, mColorSpec const& colour)
 {
     if (y2 < y1 || (y2 == y1 && x2 < x1)) {
         std::swap(x1, x2);
@@ -348,4 +350,4 @@ void MHTMLDrawState::PlaceStoredImages()
     }
 }
 
-} // namespace Qor
+} // namespace Qor::html

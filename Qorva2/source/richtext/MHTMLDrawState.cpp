@@ -9,11 +9,12 @@
 #include "MHTMLList.h"
 #include "MHTMLText.h"
 #include "mApp.h"
+#include "mEnhEditCtl.h"
 #include "mBitmap.h"
 #include "mFont.h"
 #include "mSuitCase.h"
 
-namespace Qor {
+namespace Qor::html {
 
 namespace {
 
@@ -65,6 +66,8 @@ MHTMLDrawState::MHTMLDrawState(int w) { Init(w); }
 void MHTMLDrawState::Init(int w)
 {
     width = w;
+    widthReached = w;
+    maxWidth = w;
     trueType = htmlFontSource().trueType();
     SelectFont();
 }
@@ -76,6 +79,13 @@ MHTMLDrawState& MHTMLDrawState::operator=(MHTMLDrawState const& o)
     if (this == &o)
         return *this;
     DropFont();
+    maxWidth = o.maxWidth;
+    widthReached = o.widthReached;
+    lineTop = o.lineTop;
+    topLine = o.topLine;
+    ctlRoots = o.ctlRoots;
+    ctlHost.ctl = o.ctlHost.ctl;
+    ctlHost.state = this;
     lineEmpty = o.lineEmpty;
     ignoreParagraph = o.ignoreParagraph;
     adjusting = o.adjusting;
@@ -122,7 +132,7 @@ MHTMLDrawState& MHTMLDrawState::operator=(MHTMLDrawState const& o)
     selectedText = o.selectedText;
     previousLineHeight = o.previousLineHeight;
     trueType = o.trueType;
-    host = o.host;
+    host = o.host == &o.ctlHost ? &ctlHost : o.host;
     passRect = o.passRect;
     target = nullptr;   // a copy draws nowhere until given a target
     font = o.font;
@@ -133,7 +143,7 @@ MHTMLDrawState& MHTMLDrawState::operator=(MHTMLDrawState const& o)
     colours = o.colours;
     backgrounds = o.backgrounds;
     storedImages = o.storedImages;
-    roots = o.roots;
+    roots = o.roots == &o.ctlRoots ? &ctlRoots : o.roots;
     fontArchive = o.fontArchive;
     std::copy(std::begin(o.archiveFonts), std::end(o.archiveFonts), archiveFonts);
     std::copy(std::begin(o.archiveSizes), std::end(o.archiveSizes), archiveSizes);
@@ -156,6 +166,8 @@ void MHTMLDrawState::ResetAll(int w)
 {
     x = y = 0;
     width = w;
+    widthReached = w;
+    lineTop = 0;
     widestX = 0;
     lineEmpty = true;
     ignoreParagraph = true;
@@ -201,8 +213,36 @@ void MHTMLDrawState::SetTarget(mBitmap* bm)
         return;
     target = bm;
     if (bm)
-        width = bm->getSize().width;
+        width = widthReached = bm->getSize().width;
     SelectFont();
+}
+
+// ---- the controls' view ----------------------------------------------------------
+
+int MHTMLCtlHost::scrollX() const { return ctl ? ctl->getLeftColumn() : 0; }
+int MHTMLCtlHost::scrollY() const { return state ? state->topLine : 0; }
+
+void MHTMLDrawState::AttachControl(mEnhEditCtl* ctl)
+{
+    if (host == &ctlHost && ctlHost.ctl == ctl)
+        return;
+    ctlHost.ctl = ctl;
+    ctlHost.state = this;
+    host = &ctlHost;
+    ctlRoots.clear();
+    if (ctl && ctl->getHTML())
+        for (Qor::MHTMLNode* n : *ctl->getHTML())
+            if (auto* mine = dynamic_cast<MHTMLNode*>(n))
+                ctlRoots.push_back(mine);
+    roots = &ctlRoots;
+}
+
+void MHTMLDrawState::StartNewLine(mEnhEditCtl* ctl, Qor::MHTMLNode* node, int flags)
+{
+    AttachControl(ctl);
+    StartNewLine(host, dynamic_cast<MHTMLNode*>(node), flags);
+    // After the last line the theme reads the document's height here.
+    lineTop = node ? y : y + previousLineHeight;
 }
 
 // ---- fonts -------------------------------------------------------------------
@@ -358,4 +398,4 @@ void MHTMLDrawState::SetPictLineHeight(int h, int code)
         objectHeight = h;
 }
 
-} // namespace Qor
+} // namespace Qor::html

@@ -10,7 +10,7 @@
 #include "mBitmap.h"
 #include "mSuitCase.h"
 
-namespace Qor {
+namespace Qor::html {
 
 namespace {
 
@@ -281,7 +281,7 @@ void MHTMLImgNode::VAlign(int dy)
     VAlignChildren(dy);
 }
 
-void MHTMLImgNode::GetLinks(std::vector<HTMLLinkRec*>& links)
+void MHTMLImgNode::CollectLinks(std::vector<HTMLLinkRec*>& links)
 {
     if (link)
         links.push_back(link.get());
@@ -382,4 +382,4 @@ void MHTMLHrNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, M
     DisplayChildren(host, bm, rect, ds);
 }
 
-} // namespace Qor
+} // namespace Qor::html

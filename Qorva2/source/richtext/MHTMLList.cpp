@@ -8,7 +8,7 @@
 #include "MHTMLDrawState.h"
 #include "MHTMLText.h"
 
-namespace Qor {
+namespace Qor::html {
 
 MHTMLListNode::MHTMLListNode(const char* n) : MHTMLNode(n, kList) {}
 
@@ -195,10 +195,10 @@ void MHTMLListItemNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLD
         if (paraStyle) {
             paraStyle->parent = this;
             paraStyle->Setup(ds);
-            MHTMLNode::CalculateDisplay(marker, host, rect, ds, paraStyle);
+            MHTMLNode::LayoutChain(marker, host, rect, ds, paraStyle);
             paraStyle->Cleanup(ds);
         } else {
-            MHTMLNode::CalculateDisplay(marker, host, rect, ds, this);
+            MHTMLNode::LayoutChain(marker, host, rect, ds, this);
         }
     }
     bool indent = !IsOfType("dt");
@@ -253,4 +253,4 @@ bool MHTMLListItemNode::FindInternal(MHTMLFindData& fd)
     return FindChain(firstChild, fd);
 }
 
-} // namespace Qor
+} // namespace Qor::html

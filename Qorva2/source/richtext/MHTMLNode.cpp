@@ -8,7 +8,7 @@
 #include "MHTMLDrawState.h"
 #include "MHTMLText.h"
 
-namespace Qor {
+namespace Qor::html {
 
 MHTMLNode::MHTMLNode(const char* n) : MHTMLNode(n, kPlain) {}
 
@@ -40,6 +40,40 @@ MHTMLNode::~MHTMLNode()
     }
 }
 
+// ---- the controls' view --------------------------------------------------------
+
+void MHTMLNode::CalculateDisplay(mEnhEditCtl* ctl, mRect<short>& rect, Qor::MHTMLDrawState& state,
+                                 Qor::MHTMLNode* parentNode)
+{
+    auto* ds = dynamic_cast<MHTMLDrawState*>(&state);
+    if (!ds)
+        return;
+    ds->AttachControl(ctl);
+    parent = dynamic_cast<MHTMLNode*>(parentNode);
+    MHTMLNode* p = parent;
+    Layout(ds->host, rect, *ds, p);
+}
+
+void MHTMLNode::Display(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect,
+                        Qor::MHTMLDrawState& state)
+{
+    auto* ds = dynamic_cast<MHTMLDrawState*>(&state);
+    if (!ds)
+        return;
+    ds->AttachControl(ctl);
+    Draw(ds->host, target, rect, *ds);
+    // The page's selection is painted and its text collected here too, so
+    // that Copy in a page view has the text the user selected.
+    if (ds->selX1 != ds->selX2 || ds->selY1 != ds->selY2)
+        SelectChain(this, ds->host, &target, rect, *ds);
+}
+
+void MHTMLNode::GetLinks(std::vector<HTMLLinkRec*>* links)
+{
+    if (links)
+        CollectLinks(*links);
+}
+
 bool MHTMLNode::SameName(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
@@ -56,7 +90,7 @@ bool MHTMLNode::IsOfType(const char* n) const { return SameName(name, n); }
 
 // ---- chains ---------------------------------------------------------------
 
-void MHTMLNode::CalculateDisplay(MHTMLNode* first, MHTMLHost* host, mRect<short> const& rect,
+void MHTMLNode::LayoutChain(MHTMLNode* first, MHTMLHost* host, mRect<short> const& rect,
                                  MHTMLDrawState& ds, MHTMLNode* parent)
 {
     for (MHTMLNode* n = first; n; n = n->next) {
@@ -65,7 +99,7 @@ void MHTMLNode::CalculateDisplay(MHTMLNode* first, MHTMLHost* host, mRect<short>
     }
 }
 
-void MHTMLNode::Display(MHTMLNode* first, MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
+void MHTMLNode::DisplayChain(MHTMLNode* first, MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
                         MHTMLDrawState& ds)
 {
     for (MHTMLNode* n = first; n; n = n->next)
@@ -101,7 +135,7 @@ void MHTMLNode::ResetTextChain(MHTMLNode* first, MHTMLDrawState& ds)
 void MHTMLNode::GetLinksChain(MHTMLNode* first, std::vector<HTMLLinkRec*>& links)
 {
     for (MHTMLNode* n = first; n; n = n->next)
-        n->GetLinks(links);
+        n->CollectLinks(links);
 }
 
 bool MHTMLNode::FindChain(MHTMLNode* first, MHTMLFindData& fd)
@@ -158,13 +192,13 @@ void MHTMLNode::AddParameter(const char* n, const char* value)
 void MHTMLNode::CalculateDisplayChildren(MHTMLHost* host, mRect<short> const& rect,
                                          MHTMLDrawState& ds)
 {
-    CalculateDisplay(firstChild, host, rect, ds, this);
+    LayoutChain(firstChild, host, rect, ds, this);
 }
 
 void MHTMLNode::DisplayChildren(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
                                 MHTMLDrawState& ds)
 {
-    Display(firstChild, host, bm, rect, ds);
+    DisplayChain(firstChild, host, bm, rect, ds);
 }
 
 void MHTMLNode::AddWidthsToParent(bool additive)
@@ -206,7 +240,7 @@ bool MHTMLNode::Position(int&) const { return false; }
 
 void MHTMLNode::VAlign(int dy) { VAlignChildren(dy); }
 
-void MHTMLNode::GetLinks(std::vector<HTMLLinkRec*>& links) { GetLinksChain(firstChild, links); }
+void MHTMLNode::CollectLinks(std::vector<HTMLLinkRec*>& links) { GetLinksChain(firstChild, links); }
 
 void MHTMLNode::Clear()
 {
@@ -473,4 +507,4 @@ bool MHTMLNode::GetColor(const char* text, mColorSpec& colour)
     return false;
 }
 
-} // namespace Qor
+} // namespace Qor::html

@@ -9,7 +9,7 @@
 #include "MHTMLParse.h"
 #include "mBitmap.h"
 
-namespace Qor {
+namespace Qor::html {
 
 namespace {
 
@@ -52,7 +52,7 @@ MHTMLLayoutResult htmlLayoutPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host,
     r.widest = ds.widestX;
     r.links = new std::vector<HTMLLinkRec*>;
     for (MHTMLNode* n : roots)
-        n->GetLinks(*r.links);
+        n->CollectLinks(*r.links);
     return r;
 }
 
@@ -208,4 +208,4 @@ void MHTMLPage::draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, mSu
     htmlDrawPass(nodeList, host, bm, rect, archive, sel, selectedText);
 }
 
-} // namespace Qor
+} // namespace Qor::html

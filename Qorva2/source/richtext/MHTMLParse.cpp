@@ -10,7 +10,7 @@
 #include "MHTMLTable.h"
 #include "MHTMLText.h"
 
-namespace Qor {
+namespace Qor::html {
 
 namespace {
 
@@ -329,4 +329,4 @@ void MHTMLParse::GetParameters(MHTMLNode* node, const std::string& attrs)
     }
 }
 
-} // namespace Qor
+} // namespace Qor::html

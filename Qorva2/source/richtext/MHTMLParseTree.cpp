@@ -10,7 +10,7 @@
 #include "MHTMLTable.h"
 #include "MHTMLText.h"
 
-namespace Qor {
+namespace Qor::html {
 
 namespace {
 
@@ -509,4 +509,4 @@ void MHTMLParse::CloseOpenNodes(bool folding)
         stack.push_back(*it);
 }
 
-} // namespace Qor
+} // namespace Qor::html

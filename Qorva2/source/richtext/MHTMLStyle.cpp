@@ -9,7 +9,7 @@
 #include "MHTMLDrawState.h"
 #include "MHTMLText.h"
 
-namespace Qor {
+namespace Qor::html {
 
 bool htmlParseInt(const char* text, int& value, bool* percent)
 {
@@ -357,4 +357,4 @@ void MHTMLANode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawStat
         ds.linkActive = false;
 }
 
-} // namespace Qor
+} // namespace Qor::html

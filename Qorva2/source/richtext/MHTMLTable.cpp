@@ -9,7 +9,7 @@
 #include "MHTMLText.h"
 #include "mBitmap.h"
 
-namespace Qor {
+namespace Qor::html {
 
 namespace {
 
@@ -578,4 +578,4 @@ void MHTMLTableDataNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& 
     DisplayChildren(host, bm, rect, ds);
 }
 
-} // namespace Qor
+} // namespace Qor::html

@@ -9,7 +9,7 @@
 #include "mBitmap.h"
 #include "mFont.h"
 
-namespace Qor {
+namespace Qor::html {
 
 namespace {
 
@@ -318,7 +318,7 @@ void MHTMLTextNode::VAlign(int dy)
     VAlignChildren(dy);
 }
 
-void MHTMLTextNode::GetLinks(std::vector<HTMLLinkRec*>& links)
+void MHTMLTextNode::CollectLinks(std::vector<HTMLLinkRec*>& links)
 {
     for (auto& p : pieces)
         if (p.link)
@@ -401,4 +401,4 @@ void MHTMLTextNode::DrawPieces(MHTMLHost* host, mBitmap& bm, mRect<short> const&
     }
 }
 
-} // namespace Qor
+} // namespace Qor::html

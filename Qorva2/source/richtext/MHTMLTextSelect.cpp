@@ -7,7 +7,7 @@
 #include "mBitmap.h"
 #include "mFont.h"
 
-namespace Qor {
+namespace Qor::html {
 
 namespace {
 
@@ -157,4 +157,4 @@ bool MHTMLTextNode::FindInternal(MHTMLFindData& fd)
     return FindChain(firstChild, fd) && !fd.backwards;
 }
 
-} // namespace Qor
+} // namespace Qor::html

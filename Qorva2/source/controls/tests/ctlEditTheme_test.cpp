@@ -117,6 +117,9 @@ struct fakeEngine : Qor::mHTMLEngine {
 
 TEST_F(EditTheme, HtmlTextGoesToTheEngineAndFallsBackToPlainLines)
 {
+    // The library's own engine is installed at load; this test brings its own.
+    Qor::mHTMLEngine* installed = Qor::mHTMLEngine::current;
+    Qor::mHTMLEngine::current = nullptr;
     auto* text = new Qor::mTextCtl(11, dlg, 0, R(4, 10, 90, 50), "<html>x", mColorSpec(0xFF000000u),
                                    mEnhEditCtl::eaNoScrollBars, &edTheme());
     EXPECT_FALSE(text->isHTMLMode()) << "without an engine HTML is plain text";
@@ -139,7 +142,7 @@ TEST_F(EditTheme, HtmlTextGoesToTheEngineAndFallsBackToPlainLines)
     ASSERT_TRUE(text->isHTMLMode());
     text->setText("no page");
     EXPECT_FALSE(text->isHTMLMode());
-    Qor::mHTMLEngine::current = nullptr;
+    Qor::mHTMLEngine::current = installed;
 }
 
 TEST_F(EditTheme, ColourRunsPasswordsAndTheSelectionInTheBackBuffer)

@@ -10,7 +10,14 @@
 #include "htmlTestKit.h"
 #include "mBitmap.h"
 
-using namespace Qor;
+using namespace Qor::html;
+using Qor::HTMLLinkRec;
+using Qor::mBitmap;
+using Qor::mColorSpec;
+using Qor::mPoint;
+using Qor::mRect;
+using Qor::mSize;
+using Qor::mSuitCase;
 
 namespace {
 

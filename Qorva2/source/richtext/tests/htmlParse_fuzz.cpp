@@ -10,12 +10,12 @@
 
 namespace {
 
-std::size_t countNodes(Qor::MHTMLNode* n)
+std::size_t countNodes(Qor::html::MHTMLNode* n)
 {
     std::size_t count = 0;
-    std::list<Qor::MHTMLNode*> todo{n};
+    std::list<Qor::html::MHTMLNode*> todo{n};
     while (!todo.empty()) {
-        Qor::MHTMLNode* c = todo.back();
+        Qor::html::MHTMLNode* c = todo.back();
         todo.pop_back();
         ++count;
         if (c->next)
@@ -32,15 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string text(reinterpret_cast<const char*>(data), size);
     for (bool folding : {true, false}) {
-        std::list<Qor::MHTMLNode*> nodes;
-        Qor::MHTMLParse parser;
+        std::list<Qor::html::MHTMLNode*> nodes;
+        Qor::html::MHTMLParse parser;
         if (!parser.Parse(text.c_str(), &nodes, folding))
             continue;
         std::size_t total = 0;
-        for (Qor::MHTMLNode* n : nodes)
+        for (Qor::html::MHTMLNode* n : nodes)
             total += countNodes(n);
         (void)total;
-        for (Qor::MHTMLNode* n : nodes)
+        for (Qor::html::MHTMLNode* n : nodes)
             delete n;
     }
     return 0;

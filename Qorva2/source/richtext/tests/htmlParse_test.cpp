@@ -9,8 +9,8 @@
 #include "MHTMLParse.h"
 #include "htmlTestKit.h"
 
-using Qor::MHTMLNode;
-using Qor::MHTMLParse;
+using Qor::html::MHTMLNode;
+using Qor::html::MHTMLParse;
 
 namespace {
 

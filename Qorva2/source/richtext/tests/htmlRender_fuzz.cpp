@@ -11,15 +11,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static htmltest::FixedFontSource fonts;
-    Qor::setHTMLFontSource(&fonts);
+    Qor::html::setHTMLFontSource(&fonts);
     std::string text(reinterpret_cast<const char*>(data), size);
-    Qor::MHTMLPage page;
+    Qor::html::MHTMLPage page;
     if (!page.setSource(text.c_str()))
         return 0;
     page.layout(nullptr, 300, 400);
     Qor::mBitmap* bm = Qor::mBitmap::create(Qor::mSize<short>(200, 150), Qor::mBitmap::pf32Bit,
                                             nullptr, nullptr, nullptr);
-    Qor::MHTMLSelection sel;
+    Qor::html::MHTMLSelection sel;
     sel.x1 = 5;
     sel.y1 = 3;
     sel.x2 = 150;
@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     page.draw(nullptr, *bm, Qor::mRect<short>(0, 0, 200, 150), nullptr, sel, &selected);
     bm->release();
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    Qor::htmlFind(page.nodes(), x1, y1, x2, y2, "a b", false);
+    Qor::html::htmlFind(page.nodes(), x1, y1, x2, y2, "a b", false);
     x1 = y1 = x2 = y2 = 0x7FFFFFFF;
-    Qor::htmlFind(page.nodes(), x1, y1, x2, y2, "e", true);
-    Qor::htmlFindID(page.nodes(), "a");
+    Qor::html::htmlFind(page.nodes(), x1, y1, x2, y2, "e", true);
+    Qor::html::htmlFindID(page.nodes(), "a");
     return 0;
 }

@@ -37,7 +37,7 @@ inline Qor::mFont* makeFixedFont()
     return f;
 }
 
-class FixedFontSource : public Qor::MHTMLFontSource {
+class FixedFontSource : public Qor::html::MHTMLFontSource {
 public:
     FixedFontSource() : fixed(makeFixedFont()) {}
     ~FixedFontSource() override { fixed->release(); }
@@ -78,34 +78,34 @@ namespace htmltest {
 
 // "kind name" (text runs: kind 'text'), "/level" when not closed, and the
 // children in brackets.
-inline std::string dumpNode(Qor::MHTMLNode* n, int depth = 0)
+inline std::string dumpNode(Qor::html::MHTMLNode* n, int depth = 0)
 {
     std::string s = std::to_string(n->kind);
-    if (n->kind == Qor::MHTMLNode::kText)
-        s += "'" + static_cast<Qor::MHTMLTextNode*>(n)->Text() + "'";
+    if (n->kind == Qor::html::MHTMLNode::kText)
+        s += "'" + static_cast<Qor::html::MHTMLTextNode*>(n)->Text() + "'";
     else
         s += n->name;
     if (n->openLevel != 0)
         s += "/" + std::to_string(n->openLevel);
     if (n->firstChild && depth < 300) {
         s += "[";
-        for (Qor::MHTMLNode* c = n->firstChild; c; c = c->next)
+        for (Qor::html::MHTMLNode* c = n->firstChild; c; c = c->next)
             s += (c == n->firstChild ? "" : " ") + dumpNode(c, depth + 1);
         s += "]";
     }
     return s;
 }
 
-inline std::string dumpList(std::list<Qor::MHTMLNode*> const& nodes)
+inline std::string dumpList(std::list<Qor::html::MHTMLNode*> const& nodes)
 {
     std::string s;
-    for (Qor::MHTMLNode* n : nodes)
+    for (Qor::html::MHTMLNode* n : nodes)
         s += (s.empty() ? "" : " ") + dumpNode(n);
     return s;
 }
 
 // Every node of the trees in document order.
-inline void collect(Qor::MHTMLNode* n, std::vector<Qor::MHTMLNode*>& out)
+inline void collect(Qor::html::MHTMLNode* n, std::vector<Qor::html::MHTMLNode*>& out)
 {
     for (; n; n = n->next) {
         out.push_back(n);
@@ -113,12 +113,12 @@ inline void collect(Qor::MHTMLNode* n, std::vector<Qor::MHTMLNode*>& out)
     }
 }
 
-inline std::vector<Qor::MHTMLNode*> allNodes(std::list<Qor::MHTMLNode*> const& nodes, int kind = -1)
+inline std::vector<Qor::html::MHTMLNode*> allNodes(std::list<Qor::html::MHTMLNode*> const& nodes, int kind = -1)
 {
-    std::vector<Qor::MHTMLNode*> all, out;
-    for (Qor::MHTMLNode* n : nodes)
+    std::vector<Qor::html::MHTMLNode*> all, out;
+    for (Qor::html::MHTMLNode* n : nodes)
         collect(n, all);
-    for (Qor::MHTMLNode* n : all)
+    for (Qor::html::MHTMLNode* n : all)
         if (kind < 0 || n->kind == kind)
             out.push_back(n);
     return out;
@@ -130,11 +130,11 @@ struct Piece {
 };
 
 // The placed pieces of every text run, in document order.
-inline std::vector<Piece> pieces(std::list<Qor::MHTMLNode*> const& nodes)
+inline std::vector<Piece> pieces(std::list<Qor::html::MHTMLNode*> const& nodes)
 {
     std::vector<Piece> out;
-    for (Qor::MHTMLNode* n : allNodes(nodes, Qor::MHTMLNode::kText)) {
-        auto* t = static_cast<Qor::MHTMLTextNode*>(n);
+    for (Qor::html::MHTMLNode* n : allNodes(nodes, Qor::html::MHTMLNode::kText)) {
+        auto* t = static_cast<Qor::html::MHTMLTextNode*>(n);
         for (auto const& p : t->Pieces())
             out.push_back({t->Text().substr(static_cast<std::size_t>(p.textPos), static_cast<std::size_t>(p.count)),
                            p.x, p.y, p.width, p.height});
@@ -144,8 +144,8 @@ inline std::vector<Piece> pieces(std::list<Qor::MHTMLNode*> const& nodes)
 
 // Sets the kit's font source for the life of a test.
 struct FontScope {
-    FontScope() { Qor::setHTMLFontSource(&fonts); }
-    ~FontScope() { Qor::setHTMLFontSource(nullptr); }
+    FontScope() { Qor::html::setHTMLFontSource(&fonts); }
+    ~FontScope() { Qor::html::setHTMLFontSource(nullptr); }
     FixedFontSource fonts;
 };
 

@@ -43,7 +43,7 @@ void PageAgainstPlainLayout(benchmark::State& state)
     double html = 0, plain = 0;
     for (auto _ : state) {
         auto t0 = clock_type::now();
-        Qor::MHTMLPage p;
+        Qor::html::MHTMLPage p;
         p.setSource(page.c_str());
         p.layout(nullptr, 600, 600);
         benchmark::DoNotOptimize(p.height());
@@ -62,7 +62,7 @@ BENCHMARK(PageAgainstPlainLayout)->Unit(benchmark::kMillisecond);
 void ChatAppendAgainstFullLayout(benchmark::State& state)
 {
     htmltest::FontScope fonts;
-    Qor::MHTMLChatView view;
+    Qor::html::MHTMLChatView view;
     view.EnableHTMLContinue(true);
     std::string src = "<html><body>";
     for (int i = 0; i < 500; ++i)
