@@ -15,8 +15,9 @@
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
 #include "slotmathCore.h"
-#include "videoFamily.h"
+#include "video2Machine.h"
 #include "video2Math.h"
+#include "videoFamily.h"
 #include "videoMath.h"
 
 namespace {
@@ -160,22 +161,35 @@ std::string runVideo2(const QV_SERVER_NS::v2Data& d, const options& o)
                         uint32_t(o.seed), o.json);
 }
 
+// Any machine of the video registry, by the report of its series.
+int runAnyVideo(const options& o, bool first)
+{
+    const QV_SERVER_NS::videoMachineEntry* e = QV_SERVER_NS::findVideoMachine(uint32_t(o.id));
+    if (!e)
+        return 1;
+    if (e->series == QV_SERVER_NS::videoSeries::first)
+        return runVideo(o, first);
+    const QV_SERVER_NS::v2Data* d = QV_SERVER_NS::findVideo2Data(e->id);
+    if (!d)
+        return 1;
+    if (o.betpl > d->coinsPerLine || o.lines > d->lines) {
+        std::fprintf(stderr, "slotmath: machine %lld takes at most %d coins a line on %d lines\n", o.id,
+                     d->coinsPerLine, d->lines);
+        return 1;
+    }
+    std::printf("%s%s", o.json && !first ? ",\n" : "", runVideo2(*d, o).c_str());
+    if (!o.json)
+        std::printf("\n");
+    return 0;
+}
+
 int runRtp(const options& o)
 {
     if (o.all == o.haveId)
         return usage();
-    if (const QV_SERVER_NS::v2Data* d = o.haveId ? QV_SERVER_NS::findVideo2Data(uint32_t(o.id)) : nullptr) {
-        if (o.betpl > d->coinsPerLine || o.lines > d->lines) {
-            std::fprintf(stderr, "slotmath: machine %lld takes at most %d coins a line on %d lines\n", o.id,
-                         d->coinsPerLine, d->lines);
-            return 1;
-        }
-        std::printf("%s\n", runVideo2(*d, o).c_str());
-        return 0;
-    }
     if (o.haveId && QV_SERVER_NS::findVideoMachine(uint32_t(o.id))) {
-        int rc = runVideo(o, true);
-        if (o.json)
+        int rc = runAnyVideo(o, true);
+        if (rc == 0 && o.json)
             std::printf("\n");
         return rc;
     }
@@ -199,13 +213,7 @@ int runRtp(const options& o)
         for (size_t i = 0; i < n; ++i) {
             options one = o;
             one.id = ids[i];
-            runVideo(one, first);
-            first = false;
-        }
-        size_t second = 0;
-        const QV_SERVER_NS::v2Data* all2 = QV_SERVER_NS::video2Data(second);
-        for (size_t i = 0; i < second; ++i) {
-            std::printf("%s%s", o.json && !first ? ",\n" : "", runVideo2(all2[i], o).c_str());
+            runAnyVideo(one, first);
             first = false;
         }
         if (o.json)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "machineFactory.h"
+#include "video2Machine.h"
 #include "video2Math.h"
+#include "videoFamily.h"
 
 namespace {
 
@@ -56,6 +58,32 @@ TEST(Video2Math, ExactLinePartCountsEveryStopCombination)
                             sum += rowPay(payt, s, id >= 8006);
                         }
         EXPECT_NEAR(double(slotmath::exactLinePart(d)), double(sum / (9.0L * 9 * 9 * 9 * 9)), 1e-12) << id;
+    }
+}
+
+// slotmath finds the second series where it finds the first: in the video
+// registry, with a line rule that is the machine's own pay rows.
+TEST(Video2Math, RegistryHoldsEveryMachineWithData)
+{
+    registerAllMachines();
+    size_t count = 0;
+    const v2Data* all = video2Data(count);
+    ASSERT_GT(count, 0u);
+    for (size_t i = 0; i < count; ++i) {
+        const v2Data& d = all[i];
+        const videoMachineEntry* e = findVideoMachine(d.id);
+        ASSERT_NE(e, nullptr) << d.id;
+        EXPECT_EQ(e->series, videoSeries::second) << d.id;
+        ASSERT_NE(e->linePay, nullptr) << d.id;
+        for (int k = 0; k < 40; ++k) {
+            uint32_t s[5];
+            for (int r = 0; r < 5; ++r)
+                s[r] = d.strips[size_t(r) * size_t(d.stride) + size_t((k * (r + 3)) % d.nodes[r])].symbol;
+            EXPECT_EQ(e->linePay(s), linePartPay(d, s)) << d.id;
+        }
+        std::unique_ptr<SlotsMachine> m = e->make();
+        ASSERT_NE(m, nullptr) << d.id;
+        EXPECT_EQ(m->coinsPerLine, d.coinsPerLine) << d.id;
     }
 }
 

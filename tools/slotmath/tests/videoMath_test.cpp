@@ -27,11 +27,16 @@ constexpr bool kShort = false;
 constexpr bool kShort = false;
 #endif
 
+// The first series' machines of the registry (the second reports per
+// coins-per-line value through its own math).
 std::vector<uint32_t> videoIds()
 {
     registerAllMachines();
-    std::vector<uint32_t> ids(QV_SERVER_NS::videoMachineIds(nullptr, 0));
-    QV_SERVER_NS::videoMachineIds(ids.data(), ids.size());
+    std::vector<uint32_t> all(QV_SERVER_NS::videoMachineIds(nullptr, 0)), ids;
+    QV_SERVER_NS::videoMachineIds(all.data(), all.size());
+    for (uint32_t id : all)
+        if (QV_SERVER_NS::findVideoMachine(id)->series == QV_SERVER_NS::videoSeries::first)
+            ids.push_back(id);
     return ids;
 }
 

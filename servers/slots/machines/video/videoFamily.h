@@ -1,7 +1,8 @@
 // The registry of the video machines: each family hands the machine factory
 // a maker per id and keeps, for the tools, the machine's line rule (the pay
-// of one line's five symbols at one coin a line), so that slotmath works the
-// line return out of the very rule the server plays.
+// of one line's five symbols at one coin a line) and its series, so that
+// slotmath finds every video machine here and works the line return out of
+// the very rule the server plays.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +16,15 @@ namespace QV_SERVER_NS {
 
 using videoLineRule = int32_t (*)(const uint32_t* symbols);
 
+// Whose tables a machine plays: the first series' class table and strip
+// sets, or the second series' embedded machine data.
+enum class videoSeries : uint8_t { first, second };
+
 struct videoMachineEntry {
     uint32_t id;
     machineMaker make;
     videoLineRule linePay;  // null: the machine's lines are paid only through its spin
+    videoSeries series = videoSeries::first;
 };
 
 // Registers the entries with the machine factory and keeps them for the

@@ -28,6 +28,8 @@ video2Machine::video2Machine(uint32_t id) : d(dataOf(id))
     reelNodeCounts = d.nodes;
     reelCapacity = d.stride;
     maxCoins = d.maxBet;
+    // The driver refuses a bet a line above what the layout offers.
+    coinsPerLine = d.coinsPerLine;
     payLines = d.lines;
     steerTable = d.steer;
     steerRows = d.steerRows;

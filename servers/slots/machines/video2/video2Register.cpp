@@ -1,12 +1,15 @@
-// The factory's makers of the second-series machines.
+// The second-series machines in the video registry: each id's maker and
+// the pay rows of its lines.
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "featurePrize.h"
-#include "machineFactory.h"
-#include "video2Data.h"
 #include "scatterPrize.h"
 #include "snirkMachine.h"
+#include "video2Data.h"
+#include "video2Machine.h"
+#include "videoFamily.h"
 
 namespace QV_SERVER_NS {
 
@@ -24,20 +27,29 @@ std::unique_ptr<SlotsMachine> makeScatterPrize()
     return std::make_unique<scatterPrizeMachine>(*findScatterPrizeRules(Id));
 }
 
-struct maker {
-    uint32_t id;
-    machineMaker make;
-};
+// The pay of one line's symbols by the machine's pay rows alone.
+template <uint32_t Id>
+int32_t linePart(const uint32_t* sym)
+{
+    const v2Data* d = findVideo2Data(Id);
+    return d ? linePartPay(*d, sym) : 0;
+}
 
-constexpr maker kMakers[] = {
-    {4013, makeScatterPrize<4013>},
-    {4014, makeScatterPrize<4014>},
-    {4015, makeScatterPrize<4015>},
-    {4017, make<mchTRIMZ>},
-    {4018, makeScatterPrize<4018>},
-    {4020, makeScatterPrize<4020>},
-    {4021, make<mchTWINDEL>},
-    {8008, make<mchSNIRK>},
+template <uint32_t Id>
+constexpr videoMachineEntry entry(machineMaker make)
+{
+    return {Id, make, linePart<Id>, videoSeries::second};
+}
+
+const videoMachineEntry kMachines[] = {
+    entry<4013>(makeScatterPrize<4013>),
+    entry<4014>(makeScatterPrize<4014>),
+    entry<4015>(makeScatterPrize<4015>),
+    entry<4017>(make<mchTRIMZ>),
+    entry<4018>(makeScatterPrize<4018>),
+    entry<4020>(makeScatterPrize<4020>),
+    entry<4021>(make<mchTWINDEL>),
+    entry<8008>(make<mchSNIRK>),
 };
 
 } // namespace
@@ -46,9 +58,11 @@ void registerVideo2Machines()
 {
     // A machine whose data is not embedded is not offered (its constructor
     // would have no strips to stand on).
-    for (const maker& m : kMakers)
+    std::vector<videoMachineEntry> offered;
+    for (const videoMachineEntry& m : kMachines)
         if (findVideo2Data(m.id))
-            machineFactory::add(m.id, m.make);
+            offered.push_back(m);
+    addVideoMachines(offered.data(), offered.size());
 }
 
 } // namespace QV_SERVER_NS
