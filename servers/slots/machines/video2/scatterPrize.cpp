@@ -1,5 +1,7 @@
 // Scatter prizes: picks by percentage bands (4013, 4018), a multiplied
-// count pay (4014), a squared level (4015) and a three-way draw (4020).
+// count pay (4014), a squared level (4015), a three-way draw (4020),
+// character picks (4007), a bottle bonus (4011) and drawn prizes by count
+// (4016).
 #include "scatterPrize.h"
 
 #include <algorithm>
@@ -71,10 +73,100 @@ void scatterCAT()
         nFeature1 = 0;
 }
 
+// The first row whose limit exceeds the percentage: limit, prize, character.
+struct character {
+    int32_t limit, prize, number;
+};
+constexpr character kCharacters[10] = {{5, 100, 9}, {10, 75, 8}, {15, 50, 7}, {20, 40, 6}, {25, 25, 5},
+                                       {30, 20, 4}, {40, 15, 3}, {50, 10, 2}, {75, 5, 1},  {100, 3, 0}};
+
+const character& whichcharacter(int32_t percent)
+{
+    for (const character& c : kCharacters)
+        if (percent < c.limit)
+            return c;
+    return kCharacters[9];
+}
+
+constexpr int kReels123 = 0b01110;
+
+// Up to three picks; a character below 2 ends them.
+void scatterHYD()
+{
+    nFeature1 = 0;
+    if (!fixedReels(scanScatter(0x20, posSpecial, kReels123), kReels123))
+        return;
+    for (int k = 0; k < 3; ++k) {
+        compete[k] = reduceWord(compete[k], 100);
+        const character& c = whichcharacter(compete[k]);
+        onScrItem[2 * k] = c.prize;
+        onScrItem[2 * k + 1] = c.number;
+        nFeature1 += c.prize * totalBet();
+        if (c.number < 2)
+            break;
+        randph1 = k + 1;
+    }
+}
+
+// Reels of 0x4, 0x8 or 0x10 with 0x20 on reel 0 open the bottle prizes;
+// without 0x20 four or five such reels pay straight.
+void scatterBOT()
+{
+    static constexpr int32_t bul3bot[6] = {4, 5, 6, 7, 8, 10}, bul4bot[6] = {30, 35, 40, 45, 50, 50};
+    nFeature1 = nFeature2 = 0;
+    int n = scatterCount(scanScatter(0x1C, posSpecial));
+    int32_t reel0[kVideoReels];
+    bool opener = scanScatter(0x20, reel0, 0x1) != 0;
+    if (opener)
+        posSpecial[0] = reel0[0];
+    if (opener && n >= 3) {
+        const int32_t* table = n == 4 ? bul4bot : bul3bot;
+        randph1 = n == 4 ? 4 : 3;
+        int32_t sum = 0;
+        for (int k = 0; k < 3; ++k) {
+            onScrItem[k] = table[reduceWord(onScrItem[k], 6)];
+            sum += onScrItem[k];
+        }
+        nFeature1 = sum * totalBet();
+    } else if (n == 5) {
+        nFeature2 = 80 * totalBet();
+    } else if (n == 4) {
+        nFeature2 = 15 * totalBet();
+    }
+    nPay += nFeature2;
+}
+
+// Three to five 0x40 draw one to three prizes from the count's table.
+void scatterWAD()
+{
+    static constexpr int32_t threeTrig[3] = {5, 10, 15}, fourTrig[3] = {20, 25, 30},
+                             fiveTrig[6] = {55, 60, 65, 70, 75, 75};
+    struct draw {
+        const int32_t* table;
+        int32_t size, items;
+    };
+    static constexpr draw kDraws[3] = {{threeTrig, 3, 1}, {fourTrig, 3, 2}, {fiveTrig, 6, 3}};
+    nFeature1 = 0;
+    randph1 = 0;
+    int n = scatterCount(scanScatter(0x40, posSpecial));
+    if (n >= 3) {
+        randph1 = n;
+        const draw& d = kDraws[n - 3];
+        for (int k = 0; k < d.items; ++k) {
+            onScrItem[k] = d.table[reduceWord(onScrItem[k], d.size)];
+            nFeature1 += onScrItem[k];
+        }
+    }
+    nFeature1 *= totalBet();
+}
+
 constexpr scatterPrizeRules kRules[] = {
+    {4007, scatterInput::threeCompete, scatterHYD},
+    {4011, scatterInput::threeItems, scatterBOT},
     {4013, scatterInput::fiveItems, scatterBAR},
     {4014, scatterInput::firstWordToRandph1, scatterWHE},
     {4015, scatterInput::firstWordToRandph1, scatterSPA},
+    {4016, scatterInput::threeItems, scatterWAD},
     {4018, scatterInput::fiveItems, scatterBAR},
     {4020, scatterInput::firstWordToFeature1, scatterCAT},
 };
@@ -99,6 +191,12 @@ void scatterPrizeMachine::evaluate(const tag_SLOTS_RESULT& result)
     switch (rules.input) {
     case scatterInput::fiveItems:
         std::copy(result.words, result.words + 5, onScrItem);
+        break;
+    case scatterInput::threeItems:
+        std::copy(result.words, result.words + 3, onScrItem);
+        break;
+    case scatterInput::threeCompete:
+        std::copy(result.words, result.words + 3, compete);
         break;
     case scatterInput::firstWordToRandph1:
         randph1 = result.words[0];

@@ -7,7 +7,7 @@
 namespace QV_SERVER_NS {
 
 // Which result words a machine copies before its payout.
-enum class scatterInput : uint8_t { fiveItems, firstWordToRandph1, firstWordToFeature1 };
+enum class scatterInput : uint8_t { fiveItems, threeItems, threeCompete, firstWordToRandph1, firstWordToFeature1 };
 
 struct scatterPrizeRules {
     uint32_t id;

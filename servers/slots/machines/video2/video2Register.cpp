@@ -42,9 +42,12 @@ constexpr videoMachineEntry entry(machineMaker make)
 }
 
 const videoMachineEntry kMachines[] = {
+    entry<4007>(makeScatterPrize<4007>),
+    entry<4011>(makeScatterPrize<4011>),
     entry<4013>(makeScatterPrize<4013>),
     entry<4014>(makeScatterPrize<4014>),
     entry<4015>(makeScatterPrize<4015>),
+    entry<4016>(makeScatterPrize<4016>),
     entry<4017>(make<mchTRIMZ>),
     entry<4018>(makeScatterPrize<4018>),
     entry<4020>(makeScatterPrize<4020>),
