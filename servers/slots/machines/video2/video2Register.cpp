@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "featurePrize.h"
+#include "lineRunMachines.h"
 #include "scatterPrize.h"
 #include "snirkMachine.h"
 #include "video2Data.h"
 #include "video2Machine.h"
 #include "videoFamily.h"
+#include "weskantMachine.h"
 
 namespace QV_SERVER_NS {
 
@@ -52,7 +54,10 @@ const videoMachineEntry kMachines[] = {
     entry<4018>(makeScatterPrize<4018>),
     entry<4020>(makeScatterPrize<4020>),
     entry<4021>(make<mchTWINDEL>),
+    entry<8006>(make<mchVORTUBAX>),
+    entry<8007>(make<mchWESKANT>),
     entry<8008>(make<mchSNIRK>),
+    entry<8009>(make<mchPZNOLT>),
 };
 
 } // namespace

@@ -41,7 +41,10 @@ const std::vector<expected>& machines()
         {4018, 9, 45, 5, 51, {51, 51, 51, 51, 51}, 0, 48, 0x3FF, {{"payt", 32, 6, 5000}}},
         {4020, 9, 45, 5, 56, {56, 51, 56, 51, 56}, 0, 61, 0x7FF, {{"payt", 60, 6, 4000}}},
         {4021, 9, 45, 5, 36, {36, 36, 36, 36, 36}, 0, 51, 0x3FF, {{"payt", 23, 6, 8000}, {"payt_ctr", 12, 10, -1}}},
+        {8006, 25, 250, 10, 184, {184, 184, 184, 184, 184}, 100, 0, 0xFFFFFFFF, {{"payt", 22, 7, -1}}},
+        {8007, 25, 250, 10, 172, {172, 172, 172, 172, 172}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
         {8008, 25, 250, 10, 50, {50, 50, 50, 50, 50}, 100, 0, 0xFFFFFFFF, {{"paytable", 21, 7, -1}}},
+        {8009, 25, 250, 10, 119, {119, 119, 119, 119, 119}, 100, 0, 0xFFFFFFFF, {{"payt", 21, 7, -1}}},
     };
     return all;
 }
@@ -98,6 +101,35 @@ TEST(Video2Data, TwoWayWildPlacement)
             for (int k = 0; k < d.nodes[r]; ++k)
                 n += d.strips[r * d.stride + k].symbol == c.wild;
             EXPECT_EQ(n, r >= 1 && r <= 3 ? 1 : 0) << c.id << " reel " << r;
+        }
+    }
+}
+
+// Symbols the machines place a fixed number of times a reel (-1: some,
+// any number).
+TEST(Video2Data, PlacedSymbolsStandWhereTheMachinesWantThem)
+{
+    struct Case {
+        uint32_t id, symbol;
+        int count[5];
+    } cases[] = {
+        {8006, 0x800, {0, 1, 1, 1, 0}}, {8006, 0x4, {1, -1, -1, -1, -1}}, {8006, 0x40, {-1, -1, -1, -1, 1}},
+        {8006, 0x100, {-1, 0, 0, 0, 0}}, {8006, 0x400, {-1, -1, -1, -1, -1}},
+        {8007, 0x10, {1, -1, -1, -1, 1}}, {8007, 0x200, {-1, -1, -1, -1, -1}},
+        {8009, 0x8, {1, 1, 1, 1, 1}}, {8009, 0x10, {1, 1, 1, 1, 1}}, {8009, 0x400, {1, 1, 1, 1, 1}},
+        {8009, 0x800, {1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const v2Data* d = findVideo2Data(c.id);
+        ASSERT_NE(d, nullptr) << c.id;
+        for (int r = 0; r < 5; ++r) {
+            int n = 0;
+            for (int k = 0; k < d->nodes[r]; ++k)
+                n += d->strips[r * d->stride + k].symbol == c.symbol;
+            if (c.count[r] < 0)
+                EXPECT_GT(n, 0) << c.id << " symbol " << c.symbol << " reel " << r;
+            else
+                EXPECT_EQ(n, c.count[r]) << c.id << " symbol " << c.symbol << " reel " << r;
         }
     }
 }
