@@ -1,12 +1,14 @@
 // Scatter prizes: picks by percentage bands (4013, 4018), a multiplied
 // count pay (4014), a squared level (4015), a three-way draw (4020),
 // character picks (4007), a bottle bonus (4011) and drawn prizes by count
-// (4016).
+// (4016); the several-kind scatters of 4022, 4023 and 4025 are in
+// multiScatter.
 #include "scatterPrize.h"
 
 #include <algorithm>
 #include <iterator>
 
+#include "multiScatter.h"
 #include "spinGlobals.h"
 #include "v2LineEngines.h"
 
@@ -169,6 +171,9 @@ constexpr scatterPrizeRules kRules[] = {
     {4016, scatterInput::threeItems, scatterWAD},
     {4018, scatterInput::fiveItems, scatterBAR},
     {4020, scatterInput::firstWordToFeature1, scatterCAT},
+    {4022, scatterInput::none, scatterSTA, scatterAdds::allFeatures},
+    {4023, scatterInput::firstWordToRandph1, scatterBriddo, scatterAdds::features12},
+    {4025, scatterInput::none, scatterSCB, scatterAdds::nothing},
 };
 
 } // namespace
@@ -189,6 +194,8 @@ scatterPrizeMachine::scatterPrizeMachine(const scatterPrizeRules& r)
 void scatterPrizeMachine::evaluate(const tag_SLOTS_RESULT& result)
 {
     switch (rules.input) {
+    case scatterInput::none:
+        break;
     case scatterInput::fiveItems:
         std::copy(result.words, result.words + 5, onScrItem);
         break;
@@ -210,7 +217,19 @@ void scatterPrizeMachine::evaluate(const tag_SLOTS_RESULT& result)
     payVideoLines(kLineSetA, data().lines,
                   [&](int, const uint32_t* sym) { return firstMatchPay(payt, sym, betpl); });
     rules.scatter();
-    nPay += nFeature1;
+    switch (rules.adds) {
+    case scatterAdds::feature1:
+        nPay += nFeature1;
+        break;
+    case scatterAdds::features12:
+        nPay += nFeature1 + nFeature2;
+        break;
+    case scatterAdds::allFeatures:
+        nPay += nFeature1 + nFeature2 + nFeature3 + randph1;
+        break;
+    case scatterAdds::nothing:
+        break;
+    }
 }
 
 } // namespace QV_SERVER_NS

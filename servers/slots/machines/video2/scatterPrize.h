@@ -7,12 +7,15 @@
 namespace QV_SERVER_NS {
 
 // Which result words a machine copies before its payout.
-enum class scatterInput : uint8_t { fiveItems, threeItems, threeCompete, firstWordToRandph1, firstWordToFeature1 };
+enum class scatterInput : uint8_t { none, fiveItems, threeItems, threeCompete, firstWordToRandph1, firstWordToFeature1 };
+// What the spin adds to nPay after the scatter routine.
+enum class scatterAdds : uint8_t { feature1, features12, allFeatures, nothing };
 
 struct scatterPrizeRules {
     uint32_t id;
     scatterInput input;
     void (*scatter)();
+    scatterAdds adds = scatterAdds::feature1;
 };
 
 class scatterPrizeMachine final : public video2Machine {

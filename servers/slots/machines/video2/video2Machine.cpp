@@ -94,7 +94,15 @@ int32_t linePartPay(const v2Data& d, const uint32_t* sym)
         return row ? row->pay : 0;
     }
     const v2Row* row = firstMatchRow(*t, sym);
-    return row ? row->pay : 0;
+    if (row)
+        return row->pay;
+    // Tables a line falls through to when the first pays nothing.
+    for (const char* next : {"payt7", "paytb", "payt_blimt"}) {
+        if (const v2Table* n = findV2Table(d, next))
+            if ((row = firstMatchRow(*n, sym)))
+                return row->pay;
+    }
+    return 0;
 }
 
 } // namespace QV_SERVER_NS

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "bonusMachines.h"
 #include "featurePrize.h"
 #include "lineRunMachines.h"
 #include "scatterPrize.h"
@@ -44,6 +45,7 @@ constexpr videoMachineEntry entry(machineMaker make)
 }
 
 const videoMachineEntry kMachines[] = {
+    entry<4001>(make<mchBRANQUIL>),
     entry<4007>(makeScatterPrize<4007>),
     entry<4011>(makeScatterPrize<4011>),
     entry<4013>(makeScatterPrize<4013>),
@@ -54,6 +56,10 @@ const videoMachineEntry kMachines[] = {
     entry<4018>(makeScatterPrize<4018>),
     entry<4020>(makeScatterPrize<4020>),
     entry<4021>(make<mchTWINDEL>),
+    entry<4022>(makeScatterPrize<4022>),
+    entry<4023>(makeScatterPrize<4023>),
+    entry<4024>(make<mchSNUVEK>),
+    entry<4025>(makeScatterPrize<4025>),
     entry<8006>(make<mchVORTUBAX>),
     entry<8007>(make<mchWESKANT>),
     entry<8008>(make<mchSNIRK>),

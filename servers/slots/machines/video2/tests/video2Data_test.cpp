@@ -31,6 +31,7 @@ struct expected {
 const std::vector<expected>& machines()
 {
     static const std::vector<expected> all = {
+        {4001, 9, 45, 5, 25, {25, 25, 25, 25, 25}, 100, 0, 0xFFFFFFFF, {{"payt", 30, 6, -1}}},
         {4007, 9, 45, 5, 51, {47, 51, 51, 51, 47}, 0, 33, 0x3FF, {{"payt", 32, 6, 2500}}},
         {4011, 9, 45, 5, 48, {48, 42, 42, 42, 42}, 0, 31, 0x3FF, {{"payt", 20, 6, 4000}}},
         {4013, 9, 45, 5, 51, {51, 51, 51, 51, 51}, 0, 48, 0x3FF, {{"payt", 32, 6, 7000}}},
@@ -41,6 +42,10 @@ const std::vector<expected>& machines()
         {4018, 9, 45, 5, 51, {51, 51, 51, 51, 51}, 0, 48, 0x3FF, {{"payt", 32, 6, 5000}}},
         {4020, 9, 45, 5, 56, {56, 51, 56, 51, 56}, 0, 61, 0x7FF, {{"payt", 60, 6, 4000}}},
         {4021, 9, 45, 5, 36, {36, 36, 36, 36, 36}, 0, 51, 0x3FF, {{"payt", 23, 6, 8000}, {"payt_ctr", 12, 10, -1}}},
+        {4022, 9, 45, 5, 32, {32, 32, 32, 32, 32}, 0, 48, 0x3FF, {{"payt", 24, 6, 7500}}},
+        {4023, 9, 45, 5, 46, {46, 45, 45, 45, 45}, 0, 74, 0x7FF, {{"payt", 28, 6, 2000}}},
+        {4024, 9, 45, 5, 40, {40, 40, 40, 40, 40}, 0, 210, 0x7FF, {{"payt", 21, 6, -1}, {"payt_blimt", 173, 8, 10000}}},
+        {4025, 9, 45, 5, 47, {47, 47, 47, 47, 47}, 0, 91, 0x3FF, {{"payt", 58, 6, 5000}}},
         {8006, 25, 250, 10, 184, {184, 184, 184, 184, 184}, 100, 0, 0xFFFFFFFF, {{"payt", 22, 7, -1}}},
         {8007, 25, 250, 10, 172, {172, 172, 172, 172, 172}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
         {8008, 25, 250, 10, 50, {50, 50, 50, 50, 50}, 100, 0, 0xFFFFFFFF, {{"paytable", 21, 7, -1}}},
@@ -161,11 +166,14 @@ TEST(Video2Data, SteeringEntriesArePayingCombinations)
             uint32_t s[5];
             for (int r = 0; r < 5; ++r)
                 s[r] = p.masks[r] == -1 ? kBlankSymbol : sym[r];
-            if (const v2Row* row = firstMatchRow(*payt, s)) {
-                EXPECT_EQ(double(row->pay), p.payout) << e.id << " entry " << i;
+            if (int32_t pay = linePartPay(d, s)) {
+                EXPECT_EQ(double(pay), p.payout) << e.id << " entry " << i;
             }
         }
-        EXPECT_EQ(top, double(payt->top)) << e.id;
+        int32_t tableTop = -1;
+        for (int k = 0; k < d.tableCount; ++k)
+            tableTop = std::max(tableTop, d.tables[k].top);
+        EXPECT_EQ(top, double(tableTop)) << e.id;
     }
 }
 
