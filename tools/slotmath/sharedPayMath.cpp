@@ -21,7 +21,7 @@ namespace {
 constexpr int64_t kWords = 2147483646;
 // A multiple of every modulus the rules reduce by; a word of residue r plus
 // it reduces like r under each of them.
-constexpr int32_t kCommonMultiple = 360360000;
+constexpr int32_t kCommonMultiple = 1081080000;
 
 // The words w of 1 .. kWords with lo <= w mod m < hi.
 int64_t wordsIn(int32_t m, int32_t lo, int32_t hi)

@@ -96,5 +96,21 @@ void PayoutNOXRIL();
 void PayoutPLOMIT();
 void PayoutKLEF();
 void PayoutQT3LUNT();
+void PayoutKWIB7A();
+void PayoutFLOQ();
+void PayoutKWIB7B();
+void PayoutKWIB7C();
+void PayoutKWIB7D();
+void PayoutKWIB7E();
+void PayoutKWIB7F();
+void PayoutKWIB7G();
+void PayoutSPUNDO();
+void PayoutORV();
+void PayoutPVILM();
+void PayoutPLIXUN();
+void PayoutSPAV();
+void PayoutTWEMB();
+void PayoutVASLUNT();
+void PayoutGVLUNT();
 
 } // namespace QV_SERVER_NS

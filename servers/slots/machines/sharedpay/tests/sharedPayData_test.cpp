@@ -27,6 +27,7 @@ struct reelWords {
 
 // The words each machine's rule block lists for its reels.
 const std::vector<uint32_t> kSix = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, B};
+const std::vector<uint32_t> kFive = {0x01, 0x02, 0x04, 0x08, 0x10, B};
 const std::vector<uint32_t> kPos0 = {0x01, 0x08, 0x10, 0x20, 0x40, 0x80, B};
 const std::vector<uint32_t> kPos1 = {0x02, 0x08, 0x10, 0x20, 0x40, 0x80, B};
 const std::vector<uint32_t> kPos2 = {0x04, 0x08, 0x10, 0x20, 0x40, 0x80, B};
@@ -83,6 +84,24 @@ const reelWords kWords[] = {
     {2032, {{0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B},
             {0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B},
             {0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B}}},
+    {2038, {kFive, kFive, kFive}},
+    {2039, {kFive, kFive, kFive}},
+    {2034, {kFive, kFive, kFive}},
+    {2051, {kFive, kFive, kFive}},
+    {2040, {kFive, kFive, kFive}},
+    {2041, {kFive, kFive, kFive}},
+    {2042, {kFive, kFive, kFive}},
+    {2044, {kFive, kFive, kFive}},
+    {2026, {kFive, kFive, kFive}},
+    {2043, {kFive, kFive, kSix}},
+    {2023, {bitsUpTo(0x40), bitsUpTo(0x40), bitsUpTo(0x40)}},
+    {2033, {kSix, bitsUpTo(0x40), kSix}},
+    {2035, {bitsUpTo(0x08), bitsUpTo(0x08), bitsUpTo(0x08)}},
+    {2037, {{0x01, 0x08, 0x10, 0x20, B}, {0x02, 0x08, 0x10, 0x20, B}, {0x04, 0x08, 0x10, 0x20, B}}},
+    {2021, {{0x01, 0x08, 0x10, 0x20, 0x40, B}, {0x02, 0x08, 0x10, 0x20, 0x40, B}, {0x04, 0x08, 0x10, 0x20, 0x40, B}}},
+    {2012, {{0x01, 0x02, 0x08, 0x20, 0x80, 0x200, B}, bitsUpTo(0x400), {0x01, 0x02, 0x08, 0x20, 0x80, 0x200, B}}},
+    {2013, {{0x01, 0x02, 0x04, 0x10, B}, bitsUpTo(0x1000), {0x01, 0x02, 0x04, 0x10, B}}},
+    {2053, {{0x01, 0x02, 0x04, 0x10, B}, bitsUpTo(0x1000), {0x01, 0x02, 0x04, 0x10, B}}},
 };
 
 std::vector<uint32_t> wordsOnReel(const sharedPayData& d, int r)
@@ -129,7 +148,9 @@ TEST(SharedPayData, NodesTotalsAndSharing)
     struct shared {
         uint32_t a, b;
         bool strips, steer;
-    } pairs[] = {{2006, 2008, true, false}, {2031, 2019, true, false}, {2019, 2052, true, true}, {2025, 2054, true, true}};
+    } pairs[] = {{2006, 2008, true, false}, {2031, 2019, true, false}, {2019, 2052, true, true}, {2025, 2054, true, true},
+               {2038, 2039, true, true}, {2038, 2034, true, false}, {2038, 2051, true, true}, {2038, 2044, false, true},
+               {2040, 2043, false, true}, {2013, 2053, true, true}};
     for (const shared& s : pairs) {
         const sharedPayData* a = findSharedPayData(s.a);
         const sharedPayData* b = findSharedPayData(s.b);

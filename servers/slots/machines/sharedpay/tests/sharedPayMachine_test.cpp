@@ -241,3 +241,41 @@ TEST_F(SharedPayMachine, FactoryMakesEveryMachineWithDataAndRoutine)
 }
 
 } // namespace
+
+namespace {
+
+// The four machines missing from the registry play their originals' strips
+// and rules: on the same stops, words and bet they pay the same.
+TEST_F(SharedPayMachine, TwinsPayAsTheirOriginals)
+{
+    machineFactory::clear();
+    registerAllMachines();
+    const uint32_t twins[][2] = {{2051, 2038}, {2052, 2019}, {2053, 2013}, {2054, 2025}};
+    for (const auto& t : twins) {
+        std::unique_ptr<SlotsMachine> twin = machineFactory::create(t[0]), original = machineFactory::create(t[1]);
+        if (!twin || !original)
+            continue;
+        const sharedPayClass& c = *findSharedPayClass(t[1]);
+        int differ = 0, paid = 0;
+        for (int k = 0; k < 22 * 22 * 22; ++k) {
+            tag_SLOTS_RESULT r = resultAt({k % 22, k / 22 % 22, k / 484});
+            int32_t bet = 1 + k % (c.bet == betWord::lines ? c.lines : c.maxBet);
+            int32_t got[2][2];
+            SlotsMachine* pair[2] = {twin.get(), original.get()};
+            for (int m = 0; m < 2; ++m) {
+                resetSpinGlobals();
+                played = lines = bet;
+                pair[m]->CalcResult(&r);
+                got[m][0] = nPay;
+                got[m][1] = bHighestPay;
+            }
+            differ += got[0][0] != got[1][0] || got[0][1] != got[1][1];
+            paid += got[1][0] > 0;
+        }
+        EXPECT_EQ(differ, 0) << t[0];
+        EXPECT_GT(paid, 0) << t[1];
+    }
+    machineFactory::clear();
+}
+
+} // namespace
