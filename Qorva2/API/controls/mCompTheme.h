@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "mStdTheme.h"
@@ -14,6 +15,11 @@
 namespace Qor {
 
 class mSuitCase;
+class mScrollBar;
+class mSliderCtl;
+class mMiniScroll;
+class m2StateButton;
+class mRadioButton;
 
 // What the theme keeps for one control; the tag names the family.
 class compThemeData : public mThemeData {
@@ -26,6 +32,90 @@ public:
     mBitmap* images[4] = {nullptr, nullptr, nullptr, nullptr};
     mSuitCase* archive;
     mSize<short> size;
+};
+
+// Dialogs: images 0 active, 1 inactive.
+class compDlgThemeData : public compThemeData {
+public:
+    using compThemeData::compThemeData;
+    int titleStyle = 0;
+    bool childrenMoved = true;
+    bool closeBox = false;
+    mRect<short> closeRect;
+    std::string title;
+};
+
+class compPBData : public compThemeData {
+public:
+    using compThemeData::compThemeData;
+    ~compPBData() override;
+    void releaseMyImgs();
+    mBitmap* focusImage = nullptr;
+    bool focusImages = false;
+    mPoint<short> underlineStart, underlineEnd;
+    std::string title;
+    std::uint32_t attrib = 0;
+};
+
+// Check boxes and radio buttons; rectangles in the parent's coordinates.
+class comp2StateTData : public compThemeData {
+public:
+    using compThemeData::compThemeData;
+    mRect<short> mark, label, hit;
+    std::string title;
+    mPoint<short> underlineStart, underlineEnd;
+    std::uint32_t attrib = 0;
+};
+class compRadioTData : public comp2StateTData {
+public:
+    using comp2StateTData::comp2StateTData;
+};
+
+class compStatTData : public compThemeData {
+public:
+    using compThemeData::compThemeData;
+    std::string text;
+    std::uint32_t attrib = 0;
+};
+class compGrpTData : public compStatTData {
+public:
+    using compStatTData::compStatTData;
+};
+
+class compTabItmTData : public compThemeData {
+public:
+    using compThemeData::compThemeData;
+    std::string text;
+};
+
+// Edit family: the control's own font while the theme's edit font stands in.
+class compEdtThemeData : public compThemeData {
+public:
+    using compThemeData::compThemeData;
+    ~compEdtThemeData() override;
+    mFont* savedFont = nullptr;
+};
+
+class compComboTDat : public compThemeData {
+public:
+    using compThemeData::compThemeData;
+    mRect<short> button;   // parent coordinates
+};
+
+// Scroll bars, sliders and mini scrolls: the base images are the first
+// arrow's (the one that increases the value).
+class compScrollTData : public compThemeData {
+public:
+    using compThemeData::compThemeData;
+    ~compScrollTData() override;
+    void releaseIncrImgs() { releaseImages(); }
+    void releaseDecrImgs();
+    void releaseTrackImgs();
+    void releaseButImgs();
+    mBitmap* secondImages[4] = {nullptr, nullptr, nullptr, nullptr};
+    mBitmap* trackImage = nullptr;
+    mBitmap* thumbImage = nullptr;
+    mSize<short> firstSize, secondSize, thumbSize, trackSize;
 };
 
 // Alpha measurements of the edge pictures: where the visible border starts
@@ -90,9 +180,95 @@ public:
     explicit mCompTheme(mSuitCase* archive);
 
     void cleanUpNow() override;
+    void renderListItem(mListCtl* list, mBitmap& target, mRect<short>& r, mLItem* item,
+                        bool selected) override;
+    void renderPopupItem(mPopup* popup, mBitmap& target, mRect<short>& r, mLItem* item,
+                         bool selected) override;
+    short calcListItemHeight(mList* list, mLItem* item) override;
+    using mStdTheme::calcListItemHeight;
+    using mStdTheme::renderListItem;
+    using mStdTheme::renderPopupItem;
+
+    void layoutDlg(mCtl* dlg) override;
+    int htestDlg(mCtl* dlg, mPoint<short> const& p) override;
+    void renderDlg(mCtl* dlg, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
+    void layoutPushButton(mCtl* ctl) override;
+    int htestPushButton(mCtl* ctl, mPoint<short> const& p) override;
+    void renderPushButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
+                          mRect<short> const& c) override;
+    void layout2StateButton(mCtl* ctl) override;
+    int htest2StateButton(mCtl* ctl, mPoint<short> const& p) override;
+    void render2StateButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
+                            mRect<short> const& c) override;
+    void renderGroup(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
+    void layoutRadioButton(mCtl* ctl) override;
+    int htestRadioButton(mCtl* ctl, mPoint<short> const& p) override;
+    void renderRadioButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
+                           mRect<short> const& c) override;
+    void layoutTabset(mCtl* ctl) override;
+    void renderTabset(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
+    void layoutTabItem(mCtl* ctl) override;
+    void renderTabItem(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
+    void renderStatic(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
+    void layoutEdit(mCtl* ctl) override;
+    void renderEdit(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
+    void layoutNumEdit(mCtl* ctl) override;
+    void renderNumEdit(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
+    void layoutList(mCtl* list) override;
+    void renderList(mCtl* list, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
+    void layoutPopupMenu(mCtl* popup) override;
+    void renderPopupMenu(mCtl* popup, mBitmap& b, mPoint<short> const& o,
+                         mRect<short> const& c) override;
+    void calcPopupItemSize(mLItem const& item, mFont* font, mSize<short>& size) override;
+    void layoutCombo(mCtl* combo) override;
+    int htestCombo(mCtl* combo, mPoint<short> const& p) override;
+    void renderCombo(mCtl* combo, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutScroll(mCtl* ctl) override;
+    void renderScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutSlider(mCtl* ctl) override;
+    void renderSlider(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutMiniScroll(mCtl* ctl) override;
+    void renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
+                          mRect<short> const& c) override;
+    void layoutGroup(mCtl* ctl) override;
+    void layoutStatic(mCtl* ctl) override;
+
+    void setDlgInset(mDialog* dlg);
+    // The title style of a dialog: 1 small, 2 none, 0 normal.
+    int titleStyleOf(mCtl* dlg) const;
+
+    // Image means. Frame tables list nine entries: top-left, left, bottom-left,
+    // bottom, bottom-right, right, top-right, top, centre (<= 0: none).
+    void stdFrameRect(mBitmap* target, mRect<short> const& r, int const* parts, bool topScaled,
+                      bool bottomScaled, bool sidesScaled);
+    // Fills r of a 32-bit target from the strip, resampled to r's width and
+    // its rows repeated; an empty strip fills nothing.
+    static void gradientFillRect(mBitmap* target, mRect<short> const& r, mBitmap* strip);
+    mBitmap* createDlgImage(mDialog* dlg, mSize<short> const& size, int style, bool active,
+                            mRect<short> const& closeRect);
+    mBitmap* createPButImage(int ix, compPBData* record, char const* text);
+    mBitmap* create2StateImg(int ix, mCtl* button);
+    mBitmap* createRadioImg(int ix, mCtl* button);
+    mBitmap* createScrTrackImg(mScrollBar* bar, mSize<short> const& size);
+    mBitmap* createScrButImg(mScrollBar* bar, mSize<short> const& size, bool upLeft, int ix);
+    mBitmap* createScrKnobImg(mScrollBar* bar, mSize<short> const& size);
+    mBitmap* createSlidTrackImg(mSliderCtl* slider, mSize<short> const& size);
+    mBitmap* createSlidKnobImg(mSliderCtl* slider, mSize<short> const& size);
+    mBitmap* createMiniScrButImg(mMiniScroll* scroll, mSize<short> const& size, bool upLeft, int ix);
+
+    // The colour at (x, 0) of a swatch entry; opaque black outside it.
+    mColorSpec swatch(int entry, int x);
+    mSize<short> pictureSize(int entry);
+    // A fresh 16-bit image with a transparent alpha plane.
+    static mBitmap* newImage(mSize<short> const& size);
+    // A copy of the entry stretched to the size (count 1).
+    mBitmap* stretched(int entry, mSize<short> const& size);
+    // Reuses the control's record of this archive or gives it a new one.
+    template <class T>
+    T* acquire(mCtl* ctl);
+    // The control's record when this theme made it, else null.
+    template <class T>
+    T* recordOf(mCtl* ctl) const;
 
     static int imageIndex(mCtl* ctl);
     // The font of a control kind, with one reference for the caller.
@@ -113,10 +289,22 @@ public:
     static mSuitCase* builtIn;
     static bool lookForAlternate;
 
+    static bool ignore2StateLayout, ignoreRadioLayout, ignoreTabLayout, recurs;
+
     static constexpr int minEntries = 168;
     static constexpr int headerEntry = 168;
 
 private:
+    // Plain text takes the archive's edit font, keeping the control's own
+    // in the record; HTML gets the own font back.
+    void useEditFont(mCtl* ctl, compEdtThemeData* r, bool plain);
+    void popupItem(mBitmap& b, mRect<short> const& row, mLItem* item);
+    // The entry as it is when it matches the size in the asked directions
+    // (one more reference), else a copy stretched to it.
+    mBitmap* asIsOrStretched(int entry, mSize<short> const& size, bool matchW, bool matchH);
+    // A nine-piece frame of the entries first .. first + 8 filling the size.
+    mBitmap* framedImage(mSize<short> const& size, int first);
+    mBitmap* createTabImage(mCtl* ctl, int ix);
     void readHeader();
     void measureMargins();
     int measure(int entry, int (*how)(unsigned char const*, int, int));

@@ -78,6 +78,9 @@ public:
     void plugIn(mDialog* dlg);
     void setImage(mBitmap* image);
     void setThemeData(mThemeData* data);
+    // Rewrites the stored position and size without any move or resize
+    // handling (a theme growing a dialog past its shadow).
+    void internalSetStoredBounds(mRect<short> const& r);
 
     // One control's record of a dialog definition, and the state of one
     // definition being read (mDialogDef.h).

@@ -110,6 +110,10 @@ protected:
     // The rectangle a drag or resize moves (a framed dialog moves its frame).
     virtual mRect<short> moveBounds();
     virtual void applyMove(mRect<short> const& r, bool resize);
+    // The pointer in the space drags and resizes work in, and the part code
+    // there (a framed dialog works in its frame's parent).
+    virtual mPoint<short> mousePoint(mMouseEvent const& e);
+    virtual int hitAt(mPoint<short> const& p);
     bool mouseMove(mPoint<short> p);
     void dragTo(mPoint<short> p);
     void resizeTo(mPoint<short> p);

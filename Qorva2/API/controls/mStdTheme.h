@@ -108,6 +108,9 @@ public:
     virtual int htestMiniScroll(mCtl* ctl, mPoint<short> const& p);
     virtual void renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
                                   mRect<short> const& c);
+    // Groups and statics keep nothing here; themes that cache their look do.
+    virtual void layoutGroup(mCtl* ctl);
+    virtual void layoutStatic(mCtl* ctl);
 
     // The control's font, else the application's default font (may be null).
     static mFont* fontOf(mCtl* ctl);

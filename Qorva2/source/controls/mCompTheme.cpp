@@ -53,6 +53,59 @@ void compThemeData::releaseImages()
     }
 }
 
+compPBData::~compPBData()
+{
+    releaseMyImgs();
+}
+
+void compPBData::releaseMyImgs()
+{
+    releaseImages();
+    if (focusImage)
+        focusImage->release();
+    focusImage = nullptr;
+}
+
+compEdtThemeData::~compEdtThemeData()
+{
+    if (savedFont)
+        savedFont->release();
+}
+
+namespace {
+
+void dropImage(mBitmap*& image)
+{
+    if (image)
+        image->release();
+    image = nullptr;
+}
+
+} // namespace
+
+compScrollTData::~compScrollTData()
+{
+    releaseDecrImgs();
+    releaseTrackImgs();
+    releaseButImgs();
+}
+
+void compScrollTData::releaseDecrImgs()
+{
+    for (auto*& image : secondImages)
+        dropImage(image);
+}
+
+void compScrollTData::releaseTrackImgs()
+{
+    dropImage(trackImage);
+}
+
+void compScrollTData::releaseButImgs()
+{
+    dropImage(thumbImage);
+}
+
 mCompTheme::mCompTheme(mSuitCase* a) : archive(a)
 {
     thingType = 58;

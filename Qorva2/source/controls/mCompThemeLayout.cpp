@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "mBitmap.h"
-#include "mCompTheme.h"
+#include "compThemeRecords.h"
 #include "mSlider.h"
 #include "mSuitCase.h"
 
@@ -198,15 +198,6 @@ int compGeom::thumbLength(int trackLen, std::int32_t min, std::int32_t max, std:
 
 namespace {
 
-// The size of an archive picture (the archive keeps it cached).
-mSize<short> pictureSize(mSuitCase* archive, int entry)
-{
-    mBitmap* image = archive->loadBitmap(entry, true);
-    mSize<short> s = image->getSize();
-    image->release();
-    return s;
-}
-
 // The thumb along the track, filling it across; the whole track when the
 // range is empty.
 void placeThumb(mSlider* s, int len, int thumbLen)
@@ -220,6 +211,29 @@ void placeThumb(mSlider* s, int len, int thumbLen)
     } else {
         s->thumb.y = static_cast<short>(s->track.y + off);
         s->thumb.height = static_cast<short>(thumbLen);
+    }
+}
+
+// Throws away the images of each part whose size changed.
+void keepPartImages(compScrollTData* r, mSlider* s, bool withTrack)
+{
+    if (r->firstSize != s->firstArrow.size()) {
+        r->releaseIncrImgs();
+        r->firstSize = s->firstArrow.size();
+    }
+    if (r->secondSize != s->secondArrow.size()) {
+        r->releaseDecrImgs();
+        r->secondSize = s->secondArrow.size();
+    }
+    if (!withTrack)
+        return;
+    if (r->trackSize != s->track.size()) {
+        r->releaseTrackImgs();
+        r->trackSize = s->track.size();
+    }
+    if (r->thumbSize != s->thumb.size()) {
+        r->releaseButImgs();
+        r->thumbSize = s->thumb.size();
     }
 }
 
@@ -238,14 +252,14 @@ void mCompTheme::layoutScroll(mCtl* ctl)
     mRect<short>& lead = s->internalIncrToDownRight() ? s->secondArrow : s->firstArrow;
     mRect<short>& tail = &lead == &s->secondArrow ? s->firstArrow : s->secondArrow;
     if (h) {
-        short a = pictureSize(archive, 68).width, z = pictureSize(archive, 72).width;
+        short a = pictureSize(68).width, z = pictureSize(72).width;
         s->track.width = static_cast<short>(b.width - a - z);
         lead.width = a;
         s->track.x = lead.right();
         tail.x = s->track.right();
         tail.width = z;
     } else {
-        short a = pictureSize(archive, 59).height, z = pictureSize(archive, 63).height;
+        short a = pictureSize(59).height, z = pictureSize(63).height;
         s->track.height = static_cast<short>(b.height - a - z);
         lead.height = a;
         s->track.y = lead.bottom();
@@ -257,6 +271,7 @@ void mCompTheme::layoutScroll(mCtl* ctl)
         placeThumb(s, len, compGeom::thumbLength(len, s->getMin(), s->getMax(), s->getPageStep()));
     else
         s->thumb = s->track;
+    keepPartImages(acquire<compScrollTData>(ctl), s, true);
 }
 
 void mCompTheme::layoutSlider(mCtl* ctl)
@@ -268,6 +283,7 @@ void mCompTheme::layoutSlider(mCtl* ctl)
     s->firstArrow.setEmpty();
     s->secondArrow.setEmpty();
     placeThumb(s, s->isHorizontal() ? s->track.width : s->track.height, 12);
+    keepPartImages(acquire<compScrollTData>(ctl), s, true);
 }
 
 void mCompTheme::layoutMiniScroll(mCtl* ctl)
@@ -299,6 +315,7 @@ void mCompTheme::layoutMiniScroll(mCtl* ctl)
         else
             s->secondArrow.y = s->firstArrow.bottom();
     }
+    keepPartImages(acquire<compScrollTData>(ctl), s, false);
 }
 
 } // namespace Qor

@@ -302,6 +302,13 @@ void mCtl::setThemeData(mThemeData* data)
     themeData = data;
 }
 
+void mCtl::internalSetStoredBounds(mRect<short> const& r)
+{
+    position = r.origin();
+    size = r.size();
+    setDirty();
+}
+
 void mCtl::needLayout()
 {
     attrib |= caLayoutNeeded;

@@ -54,6 +54,19 @@ short s16(int v)
 
 } // namespace
 
+mPoint<short> mDialog::mousePoint(mMouseEvent const& e)
+{
+    mPoint<short> p = e.position;
+    if (parent)
+        parent->displayToLayer(p);
+    return p;
+}
+
+int mDialog::hitAt(mPoint<short> const& p)
+{
+    return internalHitTest(p);
+}
+
 mRect<short> mDialog::moveBounds()
 {
     return getBounds();
@@ -80,12 +93,10 @@ bool mDialog::handleMouse(mMouseEvent const& e)
 {
     mDisplay* d = mApp::display;
     bool modal = attrib & daModal;
-    mPoint<short> p = e.position;
-    if (parent)
-        parent->displayToLayer(p);
+    mPoint<short> p = mousePoint(e);
     switch (e.type) {
     case mMouseEvent::meLeftDown: {
-        int code = internalHitTest(p);
+        int code = hitAt(p);
         hitCode = 0;
         if (code == hitOutside) {
             if (modal && mApp::app)
@@ -127,7 +138,7 @@ bool mDialog::handleMouse(mMouseEvent const& e)
         } else if (code == hitClose) {
             attrib &= ~static_cast<std::uint32_t>(daClosePressed);
             setDirty();
-            if (internalHitTest(p) == hitClose)
+            if (hitAt(p) == hitClose)
                 send = 2;
         }
         d->releaseMouse();
@@ -149,7 +160,7 @@ bool mDialog::mouseMove(mPoint<short> p)
 {
     mDisplay* d = mApp::display;
     if (hitCode == 0 || !d || d->getCapture() != this) {
-        int code = internalHitTest(p);
+        int code = hitAt(p);
         if (isEdge(code) && (attrib & daResizable)) {
             showStdCursor(this, edgeCursor(code));
             if (d && d->getCapture() != this)
@@ -166,7 +177,7 @@ bool mDialog::mouseMove(mPoint<short> p)
     } else if (isEdge(hitCode)) {
         resizeTo(p);
     } else if (hitCode == hitClose) {
-        bool over = internalHitTest(p) == hitClose;
+        bool over = hitAt(p) == hitClose;
         bool shown = attrib & daClosePressed;
         if (over != shown) {
             attrib ^= daClosePressed;

@@ -30,9 +30,9 @@ kindOps const kindTable[] = {
     {&T::layoutDlg, &T::htestDlg, &T::renderDlg},                                 // 0 dialog
     {&T::layoutPushButton, &T::htestPushButton, &T::renderPushButton},            // 1
     {&T::layout2StateButton, &T::htest2StateButton, &T::render2StateButton},      // 2
-    {&T::layoutDefault, &T::htestDefault, &T::renderGroup},                       // 3
+    {&T::layoutGroup, &T::htestDefault, &T::renderGroup},                         // 3
     {&T::layoutRadioButton, &T::htestRadioButton, &T::renderRadioButton},         // 4
-    {&T::layoutDefault, &T::htestDefault, &T::renderStatic},                      // 5
+    {&T::layoutStatic, &T::htestDefault, &T::renderStatic},                       // 5
     {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                           // 6
     {&T::layoutNumEdit, &T::htestDefault, &T::renderNumEdit},                     // 7
     {&T::layoutList, &T::htestDefault, &T::renderList},                           // 8
@@ -88,6 +88,16 @@ void mStdTheme::internalCalcLayout(mCtl* ctl)
 int mStdTheme::internalHitTest(mCtl* ctl, mPoint<short> const& p)
 {
     return (this->*opsOf(ctl).htest)(ctl, p);
+}
+
+void mStdTheme::layoutGroup(mCtl* ctl)
+{
+    layoutDefault(ctl);
+}
+
+void mStdTheme::layoutStatic(mCtl* ctl)
+{
+    layoutDefault(ctl);
 }
 
 // --- helpers ---------------------------------------------------------------------------------
