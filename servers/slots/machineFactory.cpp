@@ -11,6 +11,7 @@ void registerClassicMachines();
 void registerSharedPayMachines();
 void registerVideo1Machines();
 void registerVideo2Machines();
+void registerLinePayMachines();
 } // namespace QV_SERVER_NS
 
 namespace QV_SERVER_NS {
@@ -24,9 +25,9 @@ std::map<uint32_t, machineMaker>& table()
 }
 
 // Each machine family adds its registration function here.
-constexpr std::array<void (*)(), 4> kFamilies = {registerClassicMachines, registerSharedPayMachines,
+constexpr std::array<void (*)(), 5> kFamilies = {registerClassicMachines, registerSharedPayMachines,
                                                   registerVideo1Machines,
-                                                  registerVideo2Machines};
+                                                  registerVideo2Machines, registerLinePayMachines};
 
 } // namespace
 

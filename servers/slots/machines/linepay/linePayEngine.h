@@ -1,0 +1,87 @@
+// The line-pay engine: the machines whose pays, codes and feature draws the
+// client works out again from the same result record. They stand on the
+// second series' data notation and walks; here are what they add: the line
+// table by line count, the line loop with its clearing, the two line
+// evaluators (two-way into bnsSLine, left to right into lineflag), the
+// half-word draw for machines that need more than twenty draws, the
+// scatter counts, and the layout record with the machine group's values.
+#pragma once
+
+#include <cstdint>
+
+#include "spinGlobals.h"
+#include "twoWayLines.h"
+#include "v2LineEngines.h"
+#include "video2Machine.h"
+
+namespace QV_SERVER_NS {
+
+// The lines of a machine of that line count: the twenty-five-line table, or
+// the nine-line one whose first five lines are also the five-line table.
+const lineShape* linePayShapes(int machineLines);
+
+// What the spin clears before the lines (the common skeleton).
+struct linePayClearing {
+    int32_t lineState = 0;      // what bnsSLine is set to
+    bool clearsLineState = true;  // false: bnsSLine is left as it is
+    bool clearsLineFlag = false;  // the left-to-right machines clear lineflag
+};
+void clearLinePayState(const linePayClearing& how);
+
+// The line loop: pay(line, sym) is the line's evaluator, its result goes to
+// onScrItem, g_linewon (first fifteen lines) and nPay; then after(line, sym)
+// runs the machine's per-line feature tests. `lines` is read before every
+// turn and bounded by the machine's line count.
+template <class Pay, class After>
+void payLinePayLines(const linePayClearing& how, int machineLines, Pay&& pay, After&& after)
+{
+    clearLinePayState(how);
+    const lineShape* shapes = linePayShapes(machineLines);
+    for (int line = 0; line < twoWayLinesToPlay(machineLines); ++line) {
+        uint32_t sym[kVideoReels];
+        lineSymbols(shapes[line], sym);
+        int32_t p = pay(line, static_cast<const uint32_t*>(sym));
+        onScrItem[line] = p;
+        if (line < kVideoLineSlots)
+            g_linewon[line] = p;
+        nPay += p;
+        after(line, static_cast<const uint32_t*>(sym));
+    }
+}
+
+// The two-way evaluator: the first row to hold from either end; its code
+// (plus 5 from the right) goes to bnsSLine[line]; pay x bet.
+int32_t twoWayLinePay(const v2Table& t, const uint32_t* sym, int32_t bet, int line);
+// The left-to-right evaluator: the first row to hold; its code goes to
+// lineflag[line]; pay x bet. Codes sit in the row's first further word.
+int32_t leftLinePay(const v2Table& t, const uint32_t* sym, int32_t bet, int line, int* rowIndex = nullptr);
+
+// Visible positions (of fifteen) whose symbol is exactly x.
+int countShown(uint32_t x);
+// Reels that show exactly x in one of their rows (stop, above, below), the
+// first such row of each in rows (-1: none); returns the reel count.
+int reelsShowing(uint32_t x, int32_t* rows);
+
+// The half-word draw: the record's twenty words are copied into bnsSLine
+// 25-44 and each draw takes the next half of a word, low half first. A
+// draw of a modulus below one is 0 and takes nothing; past the fortieth
+// every draw is 0 and reads nothing.
+class halfWordDraw {
+public:
+    void fill(const tag_SLOTS_RESULT& result);
+    int32_t draw(int32_t n);
+    int used() const { return index; }
+
+private:
+    int index = 0;
+};
+
+// A line-pay machine: the data's strips, lines and bet limits, the layout
+// record of its group, and the client's bet-per-line limit.
+class linePayMachine : public video2Machine {
+public:
+    explicit linePayMachine(uint32_t id);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override;
+};
+
+} // namespace QV_SERVER_NS

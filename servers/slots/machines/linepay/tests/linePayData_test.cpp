@@ -1,0 +1,160 @@
+// The line-pay machines' embedded data against their published shape: each
+// strip holds exactly its composition with weights of one, the quoted
+// steering rows, the pay tables' row counts, and the layout record of the
+// machine's group.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "linePayIds.h"
+#include "machineFactory.h"
+#include "slotsRandom.h"
+#include "spinGlobals.h"
+#include "video2Data.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+struct symbolCount {
+    uint32_t symbol;
+    int counts[5];
+};
+
+struct steerRow {
+    int row;
+    uint32_t masks[5];
+};
+
+struct shape {
+    uint32_t id;
+    int lines, coins, stride;
+    int nodes[5];
+    std::vector<symbolCount> composition;
+    std::vector<steerRow> steering;
+    const char* table;
+    int tableRows;
+    int16_t sprites, buttons, texts, numbers;
+    int16_t window[6], heights[3];
+    int16_t reelPriority;
+};
+
+constexpr int16_t kG1w[6] = {78, 228, 98, 288, 126, 381}, kG1h[3] = {76, 96, 127};
+
+#define A6(a) {a[0], a[1], a[2], a[3], a[4], a[5]}
+#define A3(a) {a[0], a[1], a[2]}
+
+const std::vector<shape>& shapes()
+{
+    static const std::vector<shape> all = {
+        {8014, 25, 10, 41, {40, 39, 40, 40, 41},
+         {{0x1, {1, 2, 2, 2, 1}}, {0x2, {2, 4, 2, 4, 2}}, {0x4, {4, 4, 4, 4, 4}}, {0x8, {8, 7, 8, 8, 6}},
+          {0x10, {6, 6, 6, 6, 6}}, {0x20, {4, 6, 4, 6, 4}}, {0x40, {4, 0, 2, 0, 4}}, {0x80, {2, 0, 4, 0, 4}},
+          {0x100, {2, 2, 0, 2, 2}}, {0x200, {7, 8, 8, 8, 8}}},
+         {{0, {0x2, 0x2, 0x2, 0x2, 0x2}}, {33, {0x80, 0x80, 0x80, 0x80, 0x80}}},
+         "PAYTABLE", 21, 138, 24, 2, 7, A6(kG1w), A3(kG1h), 20},
+    };
+    return all;
+}
+
+TEST(LinePayData, StripsHoldTheirCompositionWithWeightsOfOne)
+{
+    for (const shape& s : shapes()) {
+        const v2Data* d = findVideo2Data(s.id);
+        ASSERT_NE(d, nullptr) << s.id;
+        EXPECT_EQ(d->lines, s.lines) << s.id;
+        EXPECT_EQ(d->coinsPerLine, s.coins) << s.id;
+        EXPECT_EQ(d->maxBet, s.lines * s.coins) << s.id;
+        EXPECT_EQ(d->stride, s.stride) << s.id;
+        for (int r = 0; r < 5; ++r) {
+            ASSERT_EQ(d->nodes[r], s.nodes[r]) << s.id << " reel " << r;
+            std::map<uint32_t, int> seen;
+            for (int k = 0; k < s.stride; ++k) {
+                const ReelNode& n = d->strips[r * s.stride + k];
+                if (k < d->nodes[r]) {
+                    ++seen[n.symbol];
+                    EXPECT_EQ(n.weight, 1) << s.id;
+                    EXPECT_EQ(n.cumWeight, k + 1) << s.id;
+                } else {
+                    EXPECT_EQ(n.symbol, 0u) << s.id;
+                }
+            }
+            int total = 0;
+            for (const symbolCount& c : s.composition) {
+                EXPECT_EQ(seen[c.symbol], c.counts[r]) << s.id << " reel " << r << " symbol " << c.symbol;
+                total += c.counts[r];
+            }
+            EXPECT_EQ(total, s.nodes[r]) << s.id << " reel " << r << ": a symbol outside the composition";
+        }
+        ASSERT_EQ(d->steerRows, 100) << s.id;
+        for (const steerRow& row : s.steering)
+            for (int r = 0; r < 5; ++r)
+                EXPECT_EQ(uint32_t(d->steer[row.row * 5 + r]), row.masks[r]) << s.id << " row " << row.row;
+        const v2Table* t = findV2Table(*d, s.table);
+        ASSERT_NE(t, nullptr) << s.id;
+        EXPECT_EQ(t->count, s.tableRows) << s.id;
+    }
+}
+
+TEST(LinePayData, LayoutRecordCarriesTheGroupsValues)
+{
+    registerAllMachines();
+    frameworkRandom gen(3);
+    slotsRandom* saved = g_random;
+    g_random = &gen;
+    for (const shape& s : shapes()) {
+        std::unique_ptr<SlotsMachine> m = machineFactory::create(s.id);
+        ASSERT_EQ(m->machineId, s.id);
+        EXPECT_EQ(m->coinsPerLine, s.coins);
+        tag_SLOTS_MACHINEINFO* info = m->getMachineInfo(0);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->reelOverlayEntry, 0);
+        EXPECT_EQ(info->reelOverlayId, 2000);
+        EXPECT_EQ(info->stopSoundSuitcase, 9);
+        EXPECT_EQ(info->stopSoundEntry, 3);
+        EXPECT_EQ(info->spinSoundSuitcase, 9);
+        EXPECT_EQ(info->mismatchOffsetY[0], 42);
+        EXPECT_EQ(info->mismatchOffsetY[1], 91);
+        EXPECT_EQ(info->mismatchOffsetY[2], 61);
+        EXPECT_EQ(info->payLineLayerId, 400);
+        EXPECT_EQ(info->payLineLayerPriority, 500);
+        EXPECT_EQ(info->maxCoinsPerLine, s.coins);
+        EXPECT_EQ(info->nLines, s.lines);
+        EXPECT_EQ(info->nSprites, s.sprites) << s.id;
+        EXPECT_EQ(info->nButtons, s.buttons) << s.id;
+        EXPECT_EQ(info->nTexts, s.texts) << s.id;
+        EXPECT_EQ(info->nNumbers, s.numbers) << s.id;
+        EXPECT_EQ(info->nBars, 0);
+        ASSERT_EQ(info->nReels, 5);
+        for (int r = 0; r < 5; ++r) {
+            const tag_SLOTS_REELINFO& reel = info->reels[r];
+            EXPECT_EQ(reel.sprite.suitcase, 0);
+            EXPECT_EQ(reel.sprite.entry, -1);
+            EXPECT_EQ(reel.sprite.spriteId, 110 + r);
+            EXPECT_EQ(reel.sprite.priority, s.reelPriority) << s.id;
+            EXPECT_EQ(reel.sprite.flags, 128);
+            for (int k = 0; k < 6; ++k)
+                EXPECT_EQ(reel.window[k], s.window[k]) << s.id;
+            ASSERT_EQ(reel.nStops, s.nodes[r]);
+            EXPECT_LT(reel.startStop, s.nodes[r]);
+            for (int k = 0; k < reel.nStops; ++k)
+                for (int h = 0; h < 3; ++h)
+                    EXPECT_EQ(reel.stops[k].height[h], s.heights[h]) << s.id;
+        }
+        SlotsMachine::DeleteMachineInfo(info);
+    }
+    g_random = saved;
+}
+
+TEST(LinePayData, EveryTestedMachineIsDescribed)
+{
+    for (uint32_t id : linePayTestIds()) {
+        bool found = false;
+        for (const shape& s : shapes())
+            found |= s.id == id;
+        EXPECT_TRUE(found) << id;
+    }
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// The line-pay machines through the server's spin driver: random bets keep
+// the money exact every spin, unplayed lines pay nothing, and bets outside
+// the layout's coins a line or the machine's lines are refused before
+// anything is charged.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../../../tests/recordingConnection.h"
+#include "../../../tests/slotsTestKit.h"
+#include "linePayIds.h"
+#include "machineFactory.h"
+#include "slotsPlayer.h"
+#include "spinGlobals.h"
+#include "video2Data.h"
+
+namespace {
+
+using namespace slotstest;
+
+class LinePayDriver : public SlotsFixture {
+protected:
+    recordingConnection conn;
+    SlotsPlayer* p = nullptr;
+
+    void SetUp() override
+    {
+        SlotsFixture::SetUp();
+        machineFactory::clear();
+        registerAllMachines();
+        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+    }
+    void TearDown() override
+    {
+        machineFactory::clear();
+        SlotsFixture::TearDown();
+    }
+    void choose(uint32_t id)
+    {
+        p->setMachine(id);
+        p->refillResults(10);
+        p->credit = 100000000;
+        p->setBankroll(900000000);
+        conn.clear();
+    }
+    bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
+};
+
+#ifdef QV_SANITIZED
+constexpr int kSpins = 2000;
+#else
+constexpr int kSpins = 20000;
+#endif
+
+TEST_F(LinePayDriver, RandomSpinsKeepTheMoneyExact)
+{
+    for (uint32_t id : linePayTestIds()) {
+        choose(id);
+        ASSERT_EQ(p->machine->machineId, id);
+        const v2Data& d = *findVideo2Data(id);
+        for (int i = 0; i < kSpins; ++i) {
+            int32_t bet = 1 + int32_t(rng->fallback.rand(unsigned(d.coinsPerLine)));
+            int32_t lineCount = 1 + int32_t(rng->fallback.rand(d.lines));
+            int64_t cents = p->bankrollCents();
+            int32_t credit = p->credit;
+            ASSERT_TRUE(spin({110, 0, bet, lineCount, 0}));
+            int64_t charge = int64_t(bet) * lineCount;
+            ASSERT_GE(nPay, 0) << id;
+            ASSERT_EQ(p->bankrollCents(), cents + (nPay - charge) * p->denomination) << id << " spin " << i;
+            bool toBankroll = nPay > 2499 || bHighestPay;
+            ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : nPay)) << id << " spin " << i;
+            for (int l = lineCount; l < 25; ++l)
+                ASSERT_EQ(onScrItem[l], 0) << id << " line " << l << " of " << lineCount;
+        }
+    }
+}
+
+TEST_F(LinePayDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
+{
+    for (uint32_t id : linePayTestIds()) {
+        const v2Data& d = *findVideo2Data(id);
+        const std::vector<int32_t> refused[] = {
+            {110, 0, d.coinsPerLine + 1, 1, 0}, {110, 0, 0, 1, 0},  {110, 0, -1, 1, 0},
+            {110, 0, 1, d.lines + 1, 0},        {110, 0, 1, 0, 0},  {110, 0, 1, -25, 0},
+        };
+        for (const auto& w : refused) {
+            choose(id);
+            int64_t cents = p->bankrollCents();
+            nPay = 12345;
+            EXPECT_TRUE(spin(w)) << id;
+            EXPECT_EQ(p->bankrollCents(), cents) << id << " bet " << w[2] << " lines " << w[3];
+            EXPECT_EQ(nPay, 12345) << id << ": the machine never ran";
+        }
+    }
+}
+
+} // namespace

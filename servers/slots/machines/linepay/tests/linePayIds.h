@@ -1,0 +1,7 @@
+// The line-pay machines the tests play, ascending.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+inline std::vector<uint32_t> linePayTestIds() { return {8014}; }
