@@ -26,6 +26,8 @@ struct PlayerRecord;
 struct featureLedger {
     int32_t freeSpins = 0;          // spins with no charge (coins with free spin)
     int32_t respins = 0;            // respins with no charge (video with respin)
+    int32_t respinBet = 0;          // coins a line and lines the owed free spins play at
+    int32_t respinLines = 0;
     int32_t multiplier = 0;         // the multiplier the next spin may claim
     std::vector<int32_t> picks;     // pick amounts dealt and not credited yet
     int64_t award = 0;              // credits the client may add by itself

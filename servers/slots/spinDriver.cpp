@@ -7,6 +7,8 @@
 // evaluation granted it.
 #include <Connection3.h>
 
+#include <algorithm>
+
 #include "slotsDataBits.h"
 #include "slotsPlayer.h"
 #include "spinGlobals.h"
@@ -27,6 +29,10 @@ struct spinBet {
 };
 
 bool inRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
+
+// Machines whose free spins the client plays as flagged requests, counted
+// by the machine in nFeature3.
+bool grantsFreeSpins(uint32_t id) { return id == 8015 || id == 8030; }
 
 bool removeOne(std::vector<int32_t>& v, int32_t value)
 {
@@ -140,6 +146,10 @@ bool readBet(const int32_t* w, const SlotsMachine& m, featureLedger& ledger, int
             return false;
         if (b.group == spinGroup::videoRespin && w[4] != 0 && ledger.respins > 0)
             b.charge = 0;
+        // Free spins the machine's own evaluation never granted are refused.
+        if (grantsFreeSpins(m.machineId) && w[4] != 0 &&
+            (ledger.respins <= 0 || w[2] != ledger.respinBet || w[3] != ledger.respinLines))
+            return false;
         if (b.group == spinGroup::videoPick)
             b.pick = w[4];
         if (b.group == spinGroup::meters)
@@ -164,8 +174,17 @@ void fillLedger(const spinBet& b, uint32_t id, featureLedger& ledger)
 {
     if (b.group == spinGroup::coinsFree && nRespin > 0)
         ledger.freeSpins += nRespin;
-    if (b.group == spinGroup::videoRespin && b.charge != 0 && nRespin > 0)
+    if (b.group == spinGroup::videoRespin && !grantsFreeSpins(id) && b.charge != 0 && nRespin > 0)
         ledger.respins += nRespin;
+    // Free spins won in a free spin are owed as well.
+    if (grantsFreeSpins(id) && nFeature3 > 0) {
+        // Owed spins play at the stake that won them; spins won at two
+        // stakes play at the smaller.
+        bool first = ledger.respins <= 0;
+        ledger.respinBet = first ? b.perLine : std::min(ledger.respinBet, b.perLine);
+        ledger.respinLines = first ? b.lineCount : std::min(ledger.respinLines, b.lineCount);
+        ledger.respins += nFeature3;
+    }
     if (b.group == spinGroup::coinsMult && nFeature1 > 0)
         ledger.multiplier = nFeature1;
     if (id == 4004 && nFeature1 > 0)

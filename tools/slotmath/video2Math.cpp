@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "linePayMath.h"
 #include "machineFactory.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
@@ -64,6 +65,8 @@ long double exactLinePart(const v2Data& d)
 
 video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, uint32_t seed)
 {
+    if (linePayPlaysThroughDriver(id))
+        return simulateLinePay(id, bet, lineCount, spins, seed);
     video2Sim f;
     std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
     if (!m || m->machineId != id || spins == 0)

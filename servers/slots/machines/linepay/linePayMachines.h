@@ -27,6 +27,45 @@ private:
     const v2Table& PAYTABLE;
 };
 
+// Machine 8015's climb, packed two bits a step from the words in randLine,
+// and its amount at betpl.
+int32_t noskretClimbCode();
+int32_t getCliffPayout(int32_t code);
+
+class mchNOSKRET final : public linePayMachine {
+public:
+    mchNOSKRET();
+    void PayoutNOSKRET();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    static void TestTalonMultiplier(const uint32_t* sym, int line);
+    static void TestFreeSpins(const uint32_t* sym, int line);
+    static void TestCliffBonus(const uint32_t* sym, int line);
+    const v2Table& paytable;
+};
+
+class mchGWOMBS final : public linePayMachine {
+public:
+    mchGWOMBS();
+    void PayoutGWombs(const tag_SLOTS_RESULT& result);
+    // Half-word draws this spin has taken.
+    int drawsUsed() const { return draws.used(); }
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    void FreeSpinTest(const uint32_t* sym, const lineShape& shape, int line);
+    int32_t Feature1Test(const uint32_t* sym, const lineShape& shape, int line);
+    int32_t GWombs_CalcFreeSpins();
+    int32_t CalcFeature1();
+    const v2Table& payt;
+    halfWordDraw draws;
+};
+
 // Registers the line-pay machines whose data is embedded.
 void registerLinePayMachines();
 

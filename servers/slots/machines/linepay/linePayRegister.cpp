@@ -21,6 +21,8 @@ struct maker {
 
 constexpr maker kMakers[] = {
     {8014, make<mchSPAVELN>},
+    {8015, make<mchNOSKRET>},
+    {8030, make<mchGWOMBS>},
 };
 
 } // namespace

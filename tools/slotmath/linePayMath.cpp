@@ -1,0 +1,97 @@
+#include "linePayMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "slotsFiles.h"
+#include "slotsPlayer.h"
+#include "slotsRandom.h"
+#include "spinGlobals.h"
+
+namespace slotmath {
+
+using namespace QV_SERVER_NS;
+
+namespace {
+
+struct randomSwap {
+    slotsRandom* saved = g_random;
+    explicit randomSwap(slotsRandom* r) { g_random = r; }
+    ~randomSwap() { g_random = saved; }
+};
+
+// A private data folder for the player.
+struct tempDataDir {
+    std::filesystem::path dir;
+    tempDataDir()
+    {
+        char tmpl[] = "/tmp/slotmathXXXXXX";
+        if (mkdtemp(tmpl))
+            dir = tmpl;
+        setSlotsDataDir((dir / "wubrikol").string());
+    }
+    ~tempDataDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+} // namespace
+
+bool linePayPlaysThroughDriver(uint32_t id) { return id == 8015 || id == 8030; }
+
+video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, uint32_t seed)
+{
+    video2Sim f;
+    if (spins == 0)
+        return f;
+    tempDataDir data;
+    frameworkRandom gen(seed);
+    randomSwap swap(&gen);
+    auto p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false,
+                                           nullptr, 0);
+    p->setMachine(id);
+    if (!p->machine || p->machine->machineId != id)
+        return f;
+    p->refillResults(10);
+    f.betpl = bet;
+    f.lines = lineCount;
+    f.spins = spins;
+    const long double stake = static_cast<long double>(bet) * lineCount;
+    long double sum = 0, sumSq = 0;
+    uint64_t hits = 0;
+    for (uint64_t i = 0; i < spins; ++i) {
+        // One paid spin and every free spin it leads to, as one outcome.
+        long double won = 0;
+        bool paid = true;
+        while (paid || p->ledger.respins > 0) {
+            p->credit = 100000000;
+            p->setBankroll(1000000000);
+            p->setnBillioncents(0);
+            int32_t words[5] = {110, 0, bet, lineCount, paid ? 0 : 1};
+            if (!paid) {
+                words[2] = p->ledger.respinBet;
+                words[3] = p->ledger.respinLines;
+            }
+            nPay = 0;
+            p->CalcResult(words, 5);
+            won += nPay;
+            f.top += bHighestPay != 0;
+            paid = false;
+        }
+        long double x = won / stake;
+        sum += x;
+        sumSq += x * x;
+        hits += won > 0;
+    }
+    long double mean = sum / spins, var = sumSq / spins - mean * mean;
+    f.rtp = double(mean);
+    f.rtpError = double(std::sqrt(std::max<long double>(var, 0) / spins));
+    f.hit = double(hits) / double(spins);
+    return f;
+}
+
+} // namespace slotmath

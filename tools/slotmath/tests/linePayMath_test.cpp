@@ -1,0 +1,41 @@
+// slotmath on the line-pay machines the spin driver completes: the scripted
+// client takes every free spin owed, and the two machines whose strip
+// compositions keep them outside the band keep their measured figures.
+#include <gtest/gtest.h>
+
+#include "linePayMath.h"
+#include "machineFactory.h"
+
+namespace {
+
+#ifdef QV_SANITIZED
+constexpr uint64_t kSpins = 20000;
+constexpr double kSlack = 0.06;
+#else
+constexpr uint64_t kSpins = 100000;
+constexpr double kSlack = 0.0;
+#endif
+
+TEST(LinePayMath, FreeSpinMachinesKeepTheirFigures)
+{
+    QV_SERVER_NS::registerAllMachines();
+    struct Case {
+        uint32_t id;
+        int betpl;
+        double lo, hi;
+    } const cases[] = {
+        // The flat 50 a pick weighs most at one coin a line.
+        {8015, 1, 0.95, 1.03},
+        {8015, 10, 0.95, 1.03},
+        {8030, 1, 1.00, 1.13},
+        {8030, 10, 0.89, 1.00},
+    };
+    for (const Case& c : cases) {
+        slotmath::video2Sim f = slotmath::simulateLinePay(c.id, c.betpl, 25, kSpins, 17);
+        ASSERT_EQ(f.spins, kSpins) << c.id;
+        EXPECT_GT(f.rtp, c.lo - kSlack) << c.id << " at " << c.betpl;
+        EXPECT_LT(f.rtp, c.hi + kSlack) << c.id << " at " << c.betpl;
+    }
+}
+
+} // namespace
