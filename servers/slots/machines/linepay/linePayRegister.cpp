@@ -1,8 +1,10 @@
-// The factory's makers of the line-pay machines.
+// The line-pay machines in the video registry: each id's maker and the pay
+// rows of its lines.
 #include <memory>
+#include <vector>
 
 #include "linePayMachines.h"
-#include "machineFactory.h"
+#include "videoFamily.h"
 
 namespace QV_SERVER_NS {
 
@@ -14,15 +16,24 @@ std::unique_ptr<SlotsMachine> make()
     return std::make_unique<M>();
 }
 
-struct maker {
-    uint32_t id;
-    machineMaker make;
-};
+// The pay of one line's symbols by the machine's pay rows alone.
+template <uint32_t Id>
+int32_t linePart(const uint32_t* sym)
+{
+    const v2Data* d = findVideo2Data(Id);
+    return d ? linePartPay(*d, sym) : 0;
+}
 
-constexpr maker kMakers[] = {
-    {8014, make<mchSPAVELN>},
-    {8015, make<mchNOSKRET>},
-    {8030, make<mchGWOMBS>},
+template <uint32_t Id>
+constexpr videoMachineEntry entry(machineMaker make)
+{
+    return {Id, make, linePart<Id>, videoSeries::second};
+}
+
+const videoMachineEntry kMachines[] = {
+    entry<8014>(make<mchSPAVELN>),
+    entry<8015>(make<mchNOSKRET>),
+    entry<8030>(make<mchGWOMBS>),
 };
 
 } // namespace
@@ -30,9 +41,11 @@ constexpr maker kMakers[] = {
 void registerLinePayMachines()
 {
     // Without its data a machine has no strips to stand on and is not offered.
-    for (const maker& m : kMakers)
+    std::vector<videoMachineEntry> offered;
+    for (const videoMachineEntry& m : kMachines)
         if (findVideo2Data(m.id))
-            machineFactory::add(m.id, m.make);
+            offered.push_back(m);
+    addVideoMachines(offered.data(), offered.size());
 }
 
 } // namespace QV_SERVER_NS

@@ -87,8 +87,15 @@ int32_t linePartPay(const v2Data& d, const uint32_t* sym)
     if (!t)
         t = findV2Table(d, "paytable");
     if (!t)
+        t = findV2Table(d, "PAYTABLE");
+    if (!t)
         return 0;
-    if (d.id >= 8006) {
+    // The line-pay machines that match from reel 1 only.
+    auto leftOnly = [](uint32_t id) {
+        return (id >= 8016 && id <= 8018) || id == 8020 || id == 8021 || id == 8024 || id == 8028 || id == 8029 ||
+               (id >= 8111 && id <= 8120);
+    };
+    if (d.id >= 8006 && !leftOnly(d.id)) {
         int32_t code = 0;
         const v2Row* row = twoWayRow(*t, sym, code);
         return row ? row->pay : 0;

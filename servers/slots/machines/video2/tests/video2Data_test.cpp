@@ -50,6 +50,9 @@ const std::vector<expected>& machines()
         {8007, 25, 250, 10, 172, {172, 172, 172, 172, 172}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
         {8008, 25, 250, 10, 50, {50, 50, 50, 50, 50}, 100, 0, 0xFFFFFFFF, {{"paytable", 21, 7, -1}}},
         {8009, 25, 250, 10, 119, {119, 119, 119, 119, 119}, 100, 0, 0xFFFFFFFF, {{"payt", 21, 7, -1}}},
+        {8014, 25, 250, 10, 41, {40, 39, 40, 40, 41}, 100, 0, 0xFFFFFFFF, {{"PAYTABLE", 21, 7, -1}}},
+        {8015, 25, 250, 10, 54, {54, 54, 54, 54, 54}, 100, 0, 0xFFFFFFFF, {{"paytable", 27, 7, -1}}},
+        {8030, 25, 250, 10, 62, {62, 62, 62, 62, 62}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
     };
     return all;
 }
@@ -185,6 +188,9 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
 {
     registerAllMachines();
     for (const expected& e : machines()) {
+        // Their row 0 asks for a lesser combination (8014) or for nothing (8030).
+        if (e.id == 8014 || e.id == 8030)
+            continue;
         std::unique_ptr<SlotsMachine> m = machineFactory::create(e.id);
         ASSERT_EQ(m->machineId, e.id);
         frameworkRandom gen(7);
