@@ -1,7 +1,10 @@
 // dialogdemo: a gallery of every control kind in a window, printing the
 // control events it receives.
 //
-//   dialogdemo [--theme std|img]      the window (Ctrl+Q or the close box quits)
+//   dialogdemo [--theme std|img|comp[=ARCHIVE]]
+//                                     the window (Ctrl+Q or the close box quits);
+//                                     comp: the composite theme of the archive
+//                                     (default: the framework's newlook theme)
 //   --script FILE                     pushes the file's input through the window
 //                                     first (see scriptRunner.h), then goes on
 //   --screenshot FILE.png             after the script: reads the window back
@@ -18,6 +21,8 @@
 #include "gallery.h"
 #include "macDisplay.h"
 #include "mApp.h"
+#include "mCompTheme.h"
+#include "mSuitCase.h"
 #include "mError.h"
 #include "mModule.h"
 #include "pngio.h"
@@ -30,6 +35,8 @@ namespace {
 
 struct options {
     bool images = false;
+    bool composite = false;
+    std::string archive;
     std::string script, shot, dump;
 };
 
@@ -40,9 +47,14 @@ bool parse(int argc, char** argv, options& o)
         bool more = i + 1 < argc;
         if (a == "--theme" && more) {
             std::string t = argv[++i];
-            if (t != "std" && t != "img")
+            if (t.rfind("comp", 0) == 0 && (t.size() == 4 || t[4] == '=')) {
+                o.composite = true;
+                o.archive = t.size() > 5 ? t.substr(5) : std::string();
+            } else if (t == "std" || t == "img") {
+                o.images = t == "img";
+            } else {
                 return false;
-            o.images = t == "img";
+            }
         } else if (a == "--script" && more) {
             o.script = argv[++i];
         } else if (a == "--screenshot" && more) {
@@ -134,6 +146,17 @@ int run(options const& o)
     d->internalInitialize();
     d->setWindowTitle(o.images ? "Controls and dialogs (image theme)" : "Controls and dialogs");
     auto* gallery = new gallery::galleryDlg(o.images);
+    if (o.composite) {
+        mCompTheme* theme = o.archive.empty() ? mCompTheme::create(nullptr)
+                                              : mCompTheme::create(new mSuitCase(o.archive.c_str()));
+        if (!theme) {
+            std::fprintf(stderr, "dialogdemo: no composite theme archive\n");
+            delete gallery;
+            return 1;
+        }
+        gallery::useTheme(gallery, theme);
+        theme->release();
+    }
     waitShown(*d);
     int result = 0;
     if (!o.script.empty()) {
@@ -162,7 +185,7 @@ int main(int argc, char** argv)
 {
     options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: dialogdemo [--theme std|img] [--script FILE] "
+        std::fprintf(stderr, "usage: dialogdemo [--theme std|img|comp[=ARCHIVE]] [--script FILE] "
                              "[--screenshot FILE.png | --dump FILE.png]\n");
         return 2;
     }

@@ -180,6 +180,15 @@ void galleryDlg::addTexts()
                  nullptr);
 }
 
+void useTheme(mCompLayer* layer, mTheme* theme)
+{
+    if (auto* c = dynamic_cast<mCtl*>(layer))
+        c->setTheme(theme);
+    for (mLayer* l = layer->getFirstChild(); l; l = l->getNext())
+        if (auto* child = dynamic_cast<mCompLayer*>(l))
+            useTheme(child, theme);
+}
+
 bool galleryDlg::handleCtlEvent(mLayer* ctl, int code)
 {
     std::uint32_t ctlId = ctl->getId();

@@ -23,4 +23,7 @@ private:
     class Qor::mPopup* menu = nullptr;
 };
 
+// Gives every control under the layer the theme (the gallery in another look).
+void useTheme(Qor::mCompLayer* layer, Qor::mTheme* theme);
+
 } // namespace gallery

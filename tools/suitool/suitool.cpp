@@ -550,6 +550,22 @@ void packRaw(packState& s, manifestLine const& l)
     s.packer.add(bytes.data(), bytes.size(), t);
 }
 
+// The composite theme's header record: tag, version 1, ten signed values
+// (little-endian) and four switches (0 or 1).
+void packThemeHeader(packState& s, manifestLine const& l)
+{
+    needArgs(l, 14, 14);
+    std::vector<unsigned char> rec = {'C', 'T', 'H', 'x', 1, 0, 0, 0};
+    for (int i = 1; i <= 10; i++) {
+        auto v = static_cast<std::uint32_t>(number(l, l.words[static_cast<size_t>(i)], -32768, 32767));
+        for (int b = 0; b < 4; b++)
+            rec.push_back(static_cast<unsigned char>(v >> (8 * b)));
+    }
+    for (int i = 11; i <= 14; i++)
+        rec.push_back(static_cast<unsigned char>(number(l, l.words[static_cast<size_t>(i)], 0, 1)));
+    s.packer.add(rec.data(), rec.size(), tocEntry::themeHeader);
+}
+
 // Dialog and menu sources compiled into definitions; an optional version
 // overrides the source's own.
 template <tocEntry::scObjType type>
@@ -633,6 +649,7 @@ keyword const kKeywords[] = {
     {"speex", packFileAs<tocEntry::speex>, true},
     {"vorbis", packFileAs<tocEntry::vorbis>, true},
     {"raw", packRaw, true},
+    {"themeheader", packThemeHeader, true},
     // A font file on its own, for archives whose every entry is one font
     // (a "truetype" line adds the file and its descriptor).
     {"fontfile", packFileAs<tocEntry::ttFontFile>, true},

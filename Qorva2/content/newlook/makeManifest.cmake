@@ -1,0 +1,10 @@
+# Puts the font lines fontstrip wrote (fonts.manifest: plain, then bold)
+# into the theme manifest. -DTEMPLATE= -DFONTS= -DOUT=
+file(STRINGS ${FONTS} _lines REGEX "^font ")
+list(GET _lines 0 _plain)
+list(GET _lines 1 _bold)
+file(READ ${TEMPLATE} _text)
+string(REPLACE "@FONT@" "${_plain}" _text "${_text}")
+string(REPLACE "@BOLD@" "${_bold}" _text "${_text}")
+file(WRITE ${OUT}.tmp "${_text}")
+file(RENAME ${OUT}.tmp ${OUT})
