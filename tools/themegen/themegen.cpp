@@ -188,13 +188,18 @@ void solidPicture(int entry, int w, int h, std::uint32_t c)
     write(entry, p);
 }
 
-void titlePieces(int first, int h, std::uint32_t top, std::uint32_t bottom)
+// Corners 6 wide (the right one with the frame's 3-pixel shadow); the top
+// edge one pixel wide, as titles stretch it.
+void titlePieces(int first, int h, std::uint32_t top, std::uint32_t bottom, int shadow)
 {
     for (int i = 0; i < 3; i++) {
-        picture p = blend(6, h, top, bottom);
+        int w = i == 1 ? 1 : i == 2 ? 6 + shadow : 6;
+        picture p = blend(w, h, top, bottom);
         for (int y = 0; y < h; y++)
-            for (int x = 0; x < 6; x++)
-                if (y == 0 || (i == 0 && x == 0) || (i == 2 && x == 5))
+            for (int x = 0; x < w; x++)
+                if (x >= 6)
+                    p.set(x, y, y < 3 ? 0u : kShadow);
+                else if (y == 0 || (i == 0 && x == 0) || (i == 2 && x == 5))
                     p.set(x, y, kBorder);
         write(first + i, p);
     }
@@ -266,8 +271,6 @@ void allEntries()
     solidPicture(145, 4, 2, 0xFF4A5468u);
     for (int s = 0; s < 4; s++) {
         std::uint32_t top = (s & 1) ? 0xFFFFFFFFu : 0xFFDCE0EAu, bottom = (s & 1) ? 0xFFE8ECF4u : 0xFFBCC2D0u;
-        titlePieces(146 + s, 20, top, bottom);
-        // The three tab pieces are written as left, middle and right.
         write(150 + s, blend(4, 20, top, bottom));
         arrow(158 + s, 14, 20, 2, s == 1 ? 1 : s >= 2 ? 2 : 0);
         arrow(162 + s, 14, 20, 3, s == 1 ? 1 : s >= 2 ? 2 : 0);
@@ -289,10 +292,10 @@ void allEntries()
         write(146 + s, l);
     }
     swatch(166, {0x1C2230, 0x10182C, 0x9098A8, 0x9098A8});
-    titlePieces(169, 24, 0xFF5C84D0u, 0xFF2E4E96u);
-    titlePieces(172, 24, 0xFFB0B4C0u, 0xFF8C909Cu);
-    titlePieces(175, 14, 0xFF5C84D0u, 0xFF2E4E96u);
-    titlePieces(178, 14, 0xFFB0B4C0u, 0xFF8C909Cu);
+    titlePieces(169, 24, 0xFF5C84D0u, 0xFF2E4E96u, 3);
+    titlePieces(172, 24, 0xFFB0B4C0u, 0xFF8C909Cu, 3);
+    titlePieces(175, 14, 0xFF5C84D0u, 0xFF2E4E96u, 3);
+    titlePieces(178, 14, 0xFFB0B4C0u, 0xFF8C909Cu, 3);
     closeBox(181, 0xFFD05050u);
     closeBox(182, 0xFF903030u);
     closeBox(183, 0xFFB0B4C0u);
