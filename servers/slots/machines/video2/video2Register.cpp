@@ -6,6 +6,7 @@
 
 #include "bonusMachines.h"
 #include "featurePrize.h"
+#include "lineTrigger.h"
 #include "lineRunMachines.h"
 #include "scatterPrize.h"
 #include "snirkMachine.h"
@@ -47,6 +48,9 @@ constexpr videoMachineEntry entry(machineMaker make)
 const videoMachineEntry kMachines[] = {
     entry<4001>(make<mchBRANQUIL>),
     entry<4007>(makeScatterPrize<4007>),
+    entry<4008>(make<mchZOPHRA>),
+    entry<4009>(make<mchUXA>),
+    entry<4010>(make<mchTWORBL>),
     entry<4011>(makeScatterPrize<4011>),
     entry<4013>(makeScatterPrize<4013>),
     entry<4014>(makeScatterPrize<4014>),
@@ -54,6 +58,7 @@ const videoMachineEntry kMachines[] = {
     entry<4016>(makeScatterPrize<4016>),
     entry<4017>(make<mchTRIMZ>),
     entry<4018>(makeScatterPrize<4018>),
+    entry<4019>(make<mchVREK>),
     entry<4020>(makeScatterPrize<4020>),
     entry<4021>(make<mchTWINDEL>),
     entry<4022>(makeScatterPrize<4022>),
