@@ -62,7 +62,8 @@ public:
     void keepOnPort(mInset<short> inset, bool visible);
     void keepOnDisplay(mInset<short> inset, bool visible);
 
-    // The dialog's own look (after a pending layout); the frame layer calls it.
+    // The dialog's own look (after a pending layout); the frame layer calls
+    // it with its parent's origin.
     void realUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area);
 
     // The composite theme's shadow margins around the visible frame (all 0

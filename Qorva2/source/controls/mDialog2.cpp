@@ -59,9 +59,8 @@ void mDlgFrame::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRe
     if (r.isEmpty())
         return;
     target.pushClip(r);
-    mPoint<short> inner(s16(origin.x + position.x), s16(origin.y + position.y));
     if (dlg)
-        dlg->realUpdate(target, inner, r);
+        dlg->realUpdate(target, origin, r);
     internalUpdateChildren(target, origin, r);
     target.popClip();
 }
@@ -343,10 +342,15 @@ void mDialog2::realUpdate(mBitmap& target, mPoint<short> const& origin, mRect<sh
 {
     if (attrib & caLayoutNeeded)
         internalCalcLayout();
+    // The composite theme places the frame itself; other themes draw the
+    // dialog at its place inside the frame layer.
+    mPoint<short> o = origin;
+    if (frame && !mCompTheme::isCompTheme(theme))
+        o = mPoint<short>(s16(origin.x + frame->getPosition().x), s16(origin.y + frame->getPosition().y));
     if (theme)
-        theme->render(this, target, origin, area);
+        theme->render(this, target, o, area);
     else
-        render(target, origin, area);
+        render(target, o, area);
 }
 
 void mDialog2::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area)

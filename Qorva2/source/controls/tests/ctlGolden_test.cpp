@@ -12,6 +12,12 @@
 #include "ctlKit.h"
 #include "goldenKit.h"
 #include "mButton.h"
+#include "mComboCtl.h"
+#include "mCompTheme.h"
+#include "mDialog2.h"
+#include "mEditCtl.h"
+#include "mNumEdit.h"
+#include "mSuitCase.h"
 #include "mList.h"
 #include "mPopup.h"
 #include "mSlider.h"
@@ -69,11 +75,11 @@ struct Kind {
 };
 
 // Four cells: normal, pressed (selected), disabled, focused.
-void drawKind(Golden& g, Kind const& k, char const* theme)
+void drawKind(Golden& g, Kind const& k, char const* theme, mTheme* dlgTheme = nullptr)
 {
     short cellW = static_cast<short>(k.w + 8);
     short dlgW = static_cast<short>(cellW * 4 + 8), dlgH = static_cast<short>(k.h + 36);
-    auto* dlg = new stdDlg(R(0, 0, dlgW, dlgH));
+    auto* dlg = new stdDlg(R(0, 0, dlgW, dlgH), dlgTheme);
     mCtl* cells[4];
     for (int i = 0; i < 4; i++)
         cells[i] = k.make(dlg, static_cast<std::uint32_t>(10 + i),
@@ -82,9 +88,15 @@ void drawKind(Golden& g, Kind const& k, char const* theme)
     cells[1]->setSelected(true);
     cells[2]->setEnabled(false);
     cells[3]->internalSetFocus(true);
+    g.disp.back->fill(mColorSpec(0xFF000000u), mRect<short>(g.disp.back->getSize()));
     g.disp.addDirtyRect(R(0, 0, dlgW, dlgH), true);
     g.disp.redraw();
-    EXPECT_TRUE(golden::matches(*g.disp.back, R(0, 0, dlgW, dlgH), std::string(theme) + "_" + k.name));
+    // A theme may grow a plain dialog past its shadow.
+    mRect<short> shot = dlg->getBounds();
+    shot.width = static_cast<short>(shot.width + shot.x);
+    shot.height = static_cast<short>(shot.height + shot.y);
+    shot.x = shot.y = 0;
+    EXPECT_TRUE(golden::matches(*g.disp.back, shot, std::string(theme) + "_" + k.name));
     delete dlg;
 }
 
@@ -141,6 +153,17 @@ TEST_F(Golden, StandardThemeKinds)
              for (char const* s : {"One", "Two", "Three"})
                  t->insertTab(-1, 0, s, nullptr);
              return t;
+         }},
+        {"edit", 70, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mEditCtl(id, d, 0, r, "Text", mColorSpec(0xFF000000u), 0, c, nullptr);
+         }},
+        {"numedit", 60, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mNumEdit(id, d, 0, r, mColorSpec(0xFF000000u), 1, 10, 42, 100, 0, c, nullptr);
+         }},
+        {"combo", 80, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             auto* cb = new Qor::mComboCtl(id, d, 0, r, 0, mColorSpec(0xFF000000u), c, nullptr);
+             cb->setText("Apple");
+             return cb;
          }},
     };
     for (Kind const& k : kinds) {
@@ -238,5 +261,123 @@ TEST_F(Golden, PopupMenuInBothThemes)
         mRect<short> b = m->getBounds();
         EXPECT_TRUE(golden::matches(*disp.back, b, th == mCtl::stdTheme ? "std_popup" : "img_popup"));
         delete m;
+    }
+}
+
+namespace {
+
+// The default composite theme the build makes.
+struct compTheme {
+    compTheme() : t(Qor::mCompTheme::create(new Qor::mSuitCase(QV_NEWLOOK))) {}
+    ~compTheme() { t->release(); }
+    Qor::mCompTheme* t;
+};
+
+} // namespace
+
+TEST_F(Golden, CompositeThemeKinds)
+{
+    disp.setSize(mSize<short>(420, 160));
+    disp.back->release();
+    disp.back = mBitmap::create(mSize<short>(420, 160), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
+    compTheme ct;
+    mTheme* th = ct.t;
+    Kind const kinds[] = {
+        {"push", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mPushButton(id, d, 0, r, "OK", 0, th);
+         }},
+        {"check", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::m2StateButton(id, d, 0, r, "Tick", 0, th);
+         }},
+        {"radio", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mRadioButton(id, d, 0, r, "One", 0, th);
+         }},
+        {"group", 60, 40, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mGroupCtl(id, d, 0, r, "Grp", 1, th);
+         }},
+        {"static", 60, 30, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mStaticCtl(id, d, 0, r, "Some static text", 0x2, th);
+         }},
+        {"list", 70, 60, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             auto* l = new Qor::mListCtl(id, d, 0, r, 0, th);
+             for (char const* t : {"Apple", "Banana", "Cherry", "Damson", "Elder"})
+                 l->insert(0, t, nullptr, -1);
+             l->selectItemAtPos(1, Qor::mList::smSelect, false, false);
+             return l;
+         }},
+        {"hscroll", 80, 16, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mScrollBar(id, d, 0, r, true, th, 1, 10, 30, 100, 0);
+         }},
+        {"vscroll", 16, 70, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mScrollBar(id, d, 0, r, false, th, 1, 10, 30, 100, 0);
+         }},
+        {"slider", 80, 20, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mSliderCtl(id, d, 0, r, true, th, 5, 40, 100, 0);
+         }},
+        {"miniscroll", 16, 24, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mMiniScroll(id, d, 0, r, false, th, 1, 5, 3, 10, 0);
+         }},
+        {"tabset", 80, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             auto* t = new Qor::mTabset(id, d, 0, r, 0, th);
+             for (char const* s : {"One", "Two", "Three"})
+                 t->insertTab(-1, 0, s, nullptr);
+             return t;
+         }},
+        {"edit", 70, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mEditCtl(id, d, 0, r, "Text", mColorSpec(0xFF000000u), 0, th);
+         }},
+        {"numedit", 60, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mNumEdit(id, d, 0, r, mColorSpec(0xFF000000u), th, 1, 10, 42, 100, 0);
+         }},
+        {"combo", 80, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             auto* cb = new Qor::mComboCtl(id, d, 0, r, 0, mColorSpec(0xFF000000u), th);
+             cb->setText("Apple");
+             return cb;
+         }},
+    };
+    for (Kind const& k : kinds) {
+        SCOPED_TRACE(k.name);
+        drawKind(*this, k, "comp", th);
+    }
+}
+
+namespace {
+
+struct framed : Qor::mDialog2 {
+    framed(mRect<short> r, std::uint32_t attr, mTheme* th) : mDialog2(1, 0, r, "Framed", attr, th) {}
+    bool handleCtlEvent(mLayer* c, int code) override { return mLayer::handleCtlEvent(c, code); }
+};
+
+} // namespace
+
+// Framed dialogs in title styles 0, 1 and 2, active and inactive, with and
+// without the close box.
+TEST_F(Golden, FramedDialogsInTheCompositeTheme)
+{
+    disp.setSize(mSize<short>(200, 120));
+    disp.back->release();
+    disp.back = mBitmap::create(mSize<short>(200, 120), mColorSpec(0xFF305030u), mBitmap::pf32Bit, nullptr);
+    compTheme ct;
+    struct {
+        char const* name;
+        std::uint32_t attrib;
+        bool active;
+    } const cases[] = {
+        {"framed_title", 0, true},           {"framed_title_inactive", 0, false},
+        {"framed_title_close", 0x80, true},  {"framed_small", 0x40, true},
+        {"framed_small_close", 0x40 | 0x80, false}, {"framed_none", 0x4, true},
+        {"framed_none_close", 0x4 | 0x80, true},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        disp.back->fill(mColorSpec(0xFF305030u), R(0, 0, 200, 120));
+        auto* d = new framed(R(30, 30, 120, 60), c.attrib, ct.t);
+        d->setVisible(true);
+        if (!c.active)
+            d->setSelected(false);
+        disp.addDirtyRect(R(0, 0, 200, 120), true);
+        disp.redraw();
+        EXPECT_TRUE(golden::matches(*disp.back, d->getFrameBounds(false), std::string("comp_") + c.name));
+        delete d;
     }
 }
