@@ -19,9 +19,13 @@ namespace {
 
 // Every pre-drawn word lies in 1 .. kWords.
 constexpr int64_t kWords = 2147483646;
-// A multiple of every modulus the rules reduce by; a word of residue r plus
-// it reduces like r under each of them.
-constexpr int32_t kCommonMultiple = 1081080000;
+// Word bases: each is a multiple of the moduli some machines reduce by, and a
+// word of residue r above it reduces like r under each of them. A machine
+// takes the first base that all its draws divide.
+constexpr int32_t kBases[] = {1081080000, 2000000000};
+int32_t g_base = kBases[0];
+
+struct baseMismatch {};
 
 // The words w of 1 .. kWords with lo <= w mod m < hi.
 int64_t wordsIn(int32_t m, int32_t lo, int32_t hi)
@@ -45,8 +49,8 @@ void observe(const int32_t* source, int32_t modulus, int32_t lo, int32_t hi)
     for (wordSeen& s : g_seen) {
         if (s.source != source)
             continue;
-        if (kCommonMultiple % modulus != 0)
-            throw std::runtime_error("a draw reduces by a modulus the machine math does not divide");
+        if (g_base % modulus != 0)
+            throw baseMismatch{};
         if (s.modulus == 0) {
             s.modulus = modulus;
             s.lo = lo;
@@ -128,7 +132,7 @@ void evaluateWords(sharedPayMachine& m, tag_SLOTS_RESULT& r, int word, long doub
         return;
     }
     for (int32_t residue = 0;;) {
-        r.words[word] = kCommonMultiple + residue;
+        r.words[word] = g_base + residue;
         // Which remainders do this word's draws lump with this one?
         evaluateOnce(m, r);
         wordSeen seen = g_seen[word];
@@ -166,13 +170,15 @@ std::vector<outcome> outcomes(sharedPayMachine& m, const sharedBet& b, const std
             rest /= size_t(m.reelNodeCounts[reel]);
         }
         for (int32_t& w : r.words)
-            w = kCommonMultiple;
+            w = g_base;
         resetSpinGlobals();
         setBet(m.machineClass(), b);
         evaluateWords(m, r, 0, 1, out[k]);
     }
     return out;
 }
+
+std::vector<sharedFigures> figuresAtBase(sharedPayMachine& machine);
 
 } // namespace
 
@@ -239,6 +245,21 @@ std::vector<sharedFigures> sharedExactFigures(uint32_t id)
 
 std::vector<sharedFigures> sharedExactFigures(sharedPayMachine& machine)
 {
+    for (int32_t base : kBases) {
+        g_base = base;
+        try {
+            return figuresAtBase(machine);
+        } catch (const baseMismatch&) {
+        }
+    }
+    g_base = kBases[0];
+    throw std::runtime_error("a draw reduces by a modulus no word base of the machine math divides");
+}
+
+namespace {
+
+std::vector<sharedFigures> figuresAtBase(sharedPayMachine& machine)
+{
     std::vector<sharedFigures> rows;
     sharedPayMachine* m = &machine;
     const uint32_t id = m->machineId;
@@ -277,6 +298,8 @@ std::vector<sharedFigures> sharedExactFigures(sharedPayMachine& machine)
     }
     return rows;
 }
+
+} // namespace
 
 std::string sharedFiguresJson(uint32_t id, const std::vector<sharedFigures>& rows)
 {

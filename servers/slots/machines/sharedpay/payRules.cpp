@@ -45,6 +45,12 @@ bool condHolds(const condTerm& c, const lineJudge& j)
     case lhs::count:
         a = countOn(j, c.mask);
         break;
+    case lhs::equal:
+        a = countEqual(j, c.mask);
+        break;
+    case lhs::line:
+        a = j.line;
+        break;
     case lhs::W:
         a = j.W;
         break;
@@ -106,6 +112,8 @@ void applyEffects(const payRow& row, const lineJudge& j)
             nRespin = v;
         else if (e.kind == effectKind::feature1)
             nFeature1 = v;
+        else if (e.kind == effectKind::feature2)
+            nFeature2 = v;
     }
 }
 
@@ -127,18 +135,14 @@ void reportEntry(const drawTable& d, int32_t r)
 void applyRow(const payRulebook& book, const payRow& row, bool adds, lineJudge& j)
 {
     j.drawn = j.drawnCount = 0;
-    if (row.draw >= 0 && row.draw < book.nDraws) {
-        const drawTable& d = book.draws[row.draw];
-        int32_t r = drawRemainder(d);
-        drawLookup(d, r, j.drawn, j.drawnCount);
-        if (g_drawObserver)
-            reportEntry(d, r);
-    }
+    if (row.draw >= 0 && row.draw < book.nDraws)
+        drawFrom(book.draws[row.draw], j.drawn, j.drawnCount);
     if (const payCase* c = pickCase(row, row.byLine ? j.line : j.P)) {
-        if (c->kind == caseKind::value) {
+        bool drawnJackpot = (c->t.f & fD) && j.drawn == kDrawnJackpot;
+        if (c->kind == caseKind::value && !drawnJackpot) {
             int32_t v = termValue(c->t, j);
             nPay = adds || row.adds ? clampPay(int64_t(nPay) + v) : v;
-        } else if (c->kind == caseKind::jackpot) {
+        } else if (c->kind == caseKind::jackpot || drawnJackpot) {
             nPay = 0;
             bJackpotHit = 1;
         }
@@ -176,6 +180,16 @@ int32_t drawRemainder(const drawTable& d)
     return r < 0 ? r + d.modulus : r;
 }
 
+void drawFrom(const drawTable& d, int32_t& value, int32_t& count)
+{
+    int32_t r = drawRemainder(d);
+    drawLookup(d, r, value, count);
+    if (g_drawObserver)
+        reportEntry(d, r);
+    if (d.keepsRemainder && d.source)
+        *d.source = r;
+}
+
 void drawLookup(const drawTable& d, int32_t r, int32_t& value, int32_t& count)
 {
     for (int i = 0; i < d.nEntries; ++i) {
@@ -195,6 +209,14 @@ int countOn(const lineJudge& j, uint32_t mask)
     int k = 0;
     for (int r = 0; r < j.reels; ++r)
         k += (j.s[r] & mask) != 0;
+    return k;
+}
+
+int countEqual(const lineJudge& j, uint32_t mask)
+{
+    int k = 0;
+    for (int r = 0; r < j.reels; ++r)
+        k += j.s[r] != 0 && (j.s[r] & (j.s[r] - 1)) == 0 && (j.s[r] & mask) != 0;
     return k;
 }
 
@@ -273,9 +295,13 @@ void judgeSpin(const payRulebook& book)
     }
     // A count above the machine's own lines is judged as its own lines: the
     // rows past them do not exist.
-    int32_t wanted = book.lineCount == lineSource::lines ? lines : played;
+    int32_t wanted = book.lineCount == lineSource::lines ? lines
+                     : book.lineCount == lineSource::played ? played
+                                                           : book.ownLines;
     int32_t count = std::min<int32_t>(wanted, book.ownLines);
     for (int k = 1; k <= count; ++k) {
+        if (book.linePlays && !book.linePlays(k))
+            continue;
         lineJudge j;
         j.line = k;
         readLine(book, j, book.lineRR[k - 1]);

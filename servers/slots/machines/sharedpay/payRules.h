@@ -73,7 +73,9 @@ constexpr payCase jpAt(int key) { return {int8_t(key), caseKind::jackpot, {}}; }
 constexpr payCase jpAlways() { return {0, caseKind::jackpot, {}}; }
 
 // The left side of a condition on header values.
-enum class lhs : uint8_t { none, count, W, P, V0, V1, V2, V3 };
+// count: reels whose word has a bit of the mask; equal: reels whose word is
+// exactly one of the mask's bits; line: the judged line's number.
+enum class lhs : uint8_t { none, count, equal, W, P, V0, V1, V2, V3, line };
 enum cmp : uint8_t { EQ, NE, GE, GT, LE, LT };
 
 struct condTerm {
@@ -87,8 +89,12 @@ struct condTerm {
 constexpr condTerm nOf(uint32_t mask, cmp op, int32_t v) { return {lhs::count, op, mask, v}; }
 constexpr condTerm hv(lhs what, cmp op, int32_t v) { return {what, op, 0, v}; }
 constexpr condTerm wildIs(cmp op, int32_t v) { return {lhs::W, op, 0, v}; }
+// c(x) + c(y) ...: the reels whose word equals one of the mask's bits.
+constexpr condTerm eqOf(uint32_t mask, cmp op, int32_t v) { return {lhs::equal, op, mask, v}; }
+constexpr condTerm coinsAre(cmp op, int32_t v) { return {lhs::P, op, 0, v}; }
+constexpr condTerm onLine(int32_t k) { return {lhs::line, EQ, 0, k}; }
 
-enum class effectKind : uint8_t { none, top, respin, feature1 };
+enum class effectKind : uint8_t { none, top, respin, feature1, feature2 };
 
 // An effect; coins 0 applies it at every coin count.
 struct rowEffect {
@@ -166,6 +172,10 @@ struct payRow {
     {
         return drawing(table).with({effectKind::feature1, int8_t(coins), true, 0});
     }
+    constexpr payRow feature2Draw(int table, int coins = 0) const
+    {
+        return drawing(table).with({effectKind::feature2, int8_t(coins), true, 0});
+    }
     constexpr payRow andIf(condTerm c) const
     {
         payRow r = *this;
@@ -221,12 +231,16 @@ constexpr drawEntry below(int32_t bound, int32_t value, int32_t count) { return 
 constexpr drawEntry upTo(int32_t bound, int32_t value) { return {bound, true, value, value}; }
 constexpr drawEntry upTo(int32_t bound, int32_t value, int32_t count) { return {bound, true, value, count}; }
 
+// A drawn value that is the progressive jackpot rather than coins.
+constexpr int32_t kDrawnJackpot = INT32_MIN;
+
 struct drawTable {
     int32_t* source;  // the global that holds the pre-drawn word
     int32_t modulus;
     const drawEntry* entries;
     uint8_t nEntries;
     int32_t otherValue, otherCount;
+    bool keepsRemainder = false;  // the remainder is stored back into the source
 };
 
 // The remainder a draw table reduces its source to (never negative).
@@ -240,6 +254,9 @@ extern drawObserver g_drawObserver;
 int32_t observedRemainder(const int32_t* source, int32_t modulus);
 // The value and count the table gives for a remainder.
 void drawLookup(const drawTable& d, int32_t r, int32_t& value, int32_t& count);
+// One draw as a row or a hook makes it: the remainder, the entry it picks
+// (told to the observer) and the write-back of a table that keeps it.
+void drawFrom(const drawTable& d, int32_t& value, int32_t& count);
 
 struct payTable {
     const payRow* rows;
@@ -255,7 +272,9 @@ struct wildKind {
 };
 
 enum class coinSource : uint8_t { played, betpl, one };
-enum class lineSource : uint8_t { single, lines, played };
+// single: the centre row; lines / played: that many of the machine's own
+// lines; own: every own line the machine's line switch turns on.
+enum class lineSource : uint8_t { single, lines, played, own };
 
 using lineHook = void (*)(lineJudge&);
 
@@ -265,6 +284,7 @@ struct payRulebook {
     lineSource lineCount = lineSource::single;
     uint8_t ownLines = 1;
     const int8_t (*lineRR)[kRuleReels] = nullptr;  // RR index of each reel of each line
+    bool (*linePlays)(int line) = nullptr;         // the line switch of lineSource::own
     wildKind wild[3] = {{0, 1}, {0, 1}, {0, 1}};
     int8_t eDivisor = 0;  // E = P - P / divisor; 0: none
     lineHook header = nullptr;   // further header values
@@ -304,6 +324,13 @@ constexpr drawTable drawOf(int32_t* source, int32_t modulus, const drawEntry (&e
 {
     return {source, modulus, e, uint8_t(N), other, other};
 }
+// A draw whose remainder replaces the word it was taken of.
+template <size_t N>
+constexpr drawTable drawKeeping(int32_t* source, int32_t modulus, const drawEntry (&e)[N], int32_t other,
+                                int32_t otherCount)
+{
+    return {source, modulus, e, uint8_t(N), other, otherCount, true};
+}
 
 // A single-table rulebook.
 constexpr payRulebook book(const payTable* tables, const drawTable* draws, uint8_t nDraws, int8_t eDivisor = 0,
@@ -331,6 +358,8 @@ void lineHeader(const payRulebook& book, lineJudge& j);
 bool rowHolds(const payRow& row, const lineJudge& j);
 // Reels of the line whose word has a bit of the mask.
 int countOn(const lineJudge& j, uint32_t mask);
+// Reels of the line whose word is exactly one of the mask's bits.
+int countEqual(const lineJudge& j, uint32_t mask);
 
 // The three-reel lines: centre, above, below and the two diagonals.
 extern const int8_t kThreeReelLines[5][kRuleReels];

@@ -4,6 +4,8 @@
 // their bounds, and multi-line judgement with its line count clamped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "payRules.h"
 #include "spinGlobals.h"
 
@@ -224,6 +226,76 @@ TEST_F(PayRules, MultiLineAddsPerLineAndClampsToOwnLines)
         judgeSpin(b);
         EXPECT_EQ(nPay, c.pay) << c.lines;
         EXPECT_EQ(bHighestPay, c.top ? 1 : 0) << c.lines;
+    }
+}
+
+// Equality counts: a word with two bits is none of the single words.
+constexpr payRow kEqual[] = {when(eqOf(0x18, EQ, 3)).pay(num(25)), when(nOf(0x18, EQ, 3)).pay(num(5))};
+const payTable kEqualTables[] = {tableOf(kEqual)};
+
+TEST_F(PayRules, EqualityCountsSingleWordsOnly)
+{
+    payRulebook b = book(kEqualTables, nullptr, 0);
+    spin(b, 0x10, 0x08, 0x10, 1);
+    EXPECT_EQ(nPay, 25);
+    spin(b, 0x10, 0x18, 0x10, 1);
+    EXPECT_EQ(nPay, 5) << "0x18 shares a bit, yet equals neither word";
+}
+
+// A draw that keeps its remainder, pays the jackpot on its last entry and
+// stores its count in nFeature2.
+int32_t g_word = 0;
+constexpr drawEntry kKeep[] = {below(3, 40, 1), upTo(5, 90, 2)};
+const drawTable kKeepDraws[] = {drawKeeping(&g_word, 10, kKeep, kDrawnJackpot, 3)};
+constexpr payRow kKeepRows[] = {R(0x01, 0x01, 0x01).pay(Dx()).feature2Draw(0).top()};
+const payTable kKeepTables[] = {tableOf(kKeepRows)};
+
+TEST_F(PayRules, DrawKeepsRemainderAndMayBeTheJackpot)
+{
+    payRulebook b = book(kKeepTables, kKeepDraws, 1);
+    struct Case {
+        int32_t word, pay, jackpot, kept, count;
+    } cases[] = {{32, 40, 0, 2, 1}, {13, 90, 0, 3, 2}, {25, 90, 0, 5, 2}, {26, 0, 1, 6, 3}, {-1, 0, 1, 9, 3}};
+    for (const Case& c : cases) {
+        g_word = c.word;
+        nFeature2 = 0;
+        spin(b, 0x01, 0x01, 0x01, 1);
+        EXPECT_EQ(nPay, c.pay) << c.word;
+        EXPECT_EQ(bJackpotHit, c.jackpot) << c.word;
+        EXPECT_EQ(bHighestPay, 1) << c.word;
+        EXPECT_EQ(g_word, c.kept) << c.word;
+        EXPECT_EQ(nFeature2, c.count) << c.word;
+    }
+    g_word = 1234;
+    spin(b, 0x01, 0x02, 0x01, 1);
+    EXPECT_EQ(g_word, 1234) << "a row that does not hold draws nothing";
+}
+
+// Every own line the switch turns on, and a row that holds on one line only.
+constexpr payRow kSwitchRows[] = {R(0x01, 0x01, 0x01).andIf(onLine(2)).pay(num(100)),
+                                  R(0x01, 0x01, 0x01).pay(num(1))};
+const payTable kSwitchTables[] = {tableOf(kSwitchRows)};
+bool g_linesOn[3] = {true, true, true};
+bool switchedOn(int line) { return g_linesOn[line - 1]; }
+
+TEST_F(PayRules, LineSwitchAndLineTest)
+{
+    payRulebook b = book(kSwitchTables, nullptr, 0);
+    b.lineCount = lineSource::own;
+    b.ownLines = 3;
+    b.lineRR = kThreeReelLines;
+    b.linePlays = switchedOn;
+    for (int32_t& w : RR)
+        w = 0x01;
+    struct Case {
+        bool on[3];
+        int32_t pay;
+    } cases[] = {{{true, true, true}, 102}, {{false, true, true}, 101}, {{true, false, false}, 1}, {{false, false, false}, 0}};
+    for (const Case& c : cases) {
+        std::copy(c.on, c.on + 3, g_linesOn);
+        nPay = 0;
+        judgeSpin(b);
+        EXPECT_EQ(nPay, c.pay);
     }
 }
 

@@ -102,6 +102,14 @@ const reelWords kWords[] = {
     {2012, {{0x01, 0x02, 0x08, 0x20, 0x80, 0x200, B}, bitsUpTo(0x400), {0x01, 0x02, 0x08, 0x20, 0x80, 0x200, B}}},
     {2013, {{0x01, 0x02, 0x04, 0x10, B}, bitsUpTo(0x1000), {0x01, 0x02, 0x04, 0x10, B}}},
     {2053, {{0x01, 0x02, 0x04, 0x10, B}, bitsUpTo(0x1000), {0x01, 0x02, 0x04, 0x10, B}}},
+    {3010, {kSix, kSix, kSix}},
+    {3011, {bitsUpTo(0x10), bitsUpTo(0x10), {0x01, 0x02, 0x04, 0x10, B}}},
+    {3014, {kSix, kSix, kSix}},
+    {3019, {bitsUpTo(0x40), bitsUpTo(0x40), bitsUpTo(0x40)}},
+    {3020, {{0x01, 0x02, 0x04, 0x20, 0x40, B}, {0x01, 0x02, 0x04, 0x10, 0x40, B}, {0x01, 0x02, 0x04, 0x08, 0x40, B}}},
+    {3022, {kSix, kSix, kSix}},
+    {3023, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10)}},
+    {3024, {bitsUpTo(0x20, false), bitsUpTo(0x20, false), bitsUpTo(0x20, false)}},
 };
 
 std::vector<uint32_t> wordsOnReel(const sharedPayData& d, int r)
@@ -238,6 +246,18 @@ TEST(SharedPayData, QuotedPartsOf2031)
         EXPECT_EQ(d->pairs[i][0], pairs[i][0]);
         EXPECT_EQ(d->pairs[i][1], pairs[i][1]);
     }
+}
+
+// Reel 1 of 3024 ends with a node no draw reaches: its stored total 50 lies
+// below its predecessor's 59, which takes the draws 48 and 49.
+TEST(SharedPayData, DeadLastNodeOf3024)
+{
+    const sharedPayData* d = findSharedPayData(3024);
+    ASSERT_NE(d, nullptr);
+    const ReelNode* reel1 = d->strips + d->stride;
+    EXPECT_EQ(reel1[19].cumWeight, 48);
+    EXPECT_EQ(reel1[20].cumWeight, 59);
+    EXPECT_EQ(reel1[21].cumWeight, 50);
 }
 
 TEST(SharedPayData, PicturePairsAgreeWithTheLayout)
