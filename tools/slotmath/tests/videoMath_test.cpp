@@ -53,35 +53,59 @@ TEST(VideoMath, ExactLineReturnAgreesWithTheSpins)
     }
 }
 
-TEST(VideoMath, ReturnStaysInTheBand)
+// One case a machine and choice, so that ctest runs them side by side.
+struct bandCase {
+    uint32_t id;
+    int choice;
+};
+
+std::vector<bandCase> bandCases()
 {
+    std::vector<bandCase> out;
     for (uint32_t id : videoIds()) {
-        const videoClass* c = findVideoClass(id);
         std::vector<int> choices = videoChoices(id);
         if (choices.empty())
             choices.push_back(-1);
-        const int mostPerLine = c->maxBet / c->lines;
-        struct bet {
-            int lines, perLine;
-        };
-        std::vector<bet> bets;
-        // The sanitizer build plays only the full lines, whose spread is the
-        // narrowest: a short run at one line cannot pin the return.
-        for (int l = kShort ? c->lines : 1; l <= c->lines; ++l)
-            bets.push_back({l, 1});
-        bets.push_back({c->lines, mostPerLine});
         for (int choice : choices)
-            for (const bet& b : bets) {
-                // Fewer lines spread less of the bet: more spins for the same interval.
-                uint64_t spins = std::min<uint64_t>(1000000, 200000 * ((c->lines + b.lines - 1) / b.lines));
-                if (kShort)
-                    spins = 100000;
-                videoFigures f = simulateVideo(id, b.lines, b.perLine, spins, 5 + uint32_t(b.lines), choice, false);
-                double half = 2.576 * f.rtpError;
-                EXPECT_GE(f.rtp - half, 0.85) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
-                EXPECT_LE(f.rtp + half, 0.98) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
-            }
+            out.push_back({id, choice});
+    }
+    return out;
+}
+
+class VideoBand : public ::testing::TestWithParam<bandCase> {};
+
+TEST_P(VideoBand, ReturnStaysInTheBand)
+{
+    const uint32_t id = GetParam().id;
+    const int choice = GetParam().choice;
+    const videoClass* c = findVideoClass(id);
+    ASSERT_NE(c, nullptr);
+    const int mostPerLine = c->maxBet / c->lines;
+    struct bet {
+        int lines, perLine;
+    };
+    std::vector<bet> bets;
+    // The sanitizer build plays only the full lines, whose spread is the
+    // narrowest: a short run at one line cannot pin the return.
+    for (int l = kShort ? c->lines : 1; l <= c->lines; ++l)
+        bets.push_back({l, 1});
+    bets.push_back({c->lines, mostPerLine});
+    for (const bet& b : bets) {
+        // Fewer lines spread less of the bet: more spins for the same interval.
+        uint64_t spins = std::min<uint64_t>(1000000, 200000 * ((c->lines + b.lines - 1) / b.lines));
+        if (kShort)
+            spins = 100000;
+        videoFigures f = simulateVideo(id, b.lines, b.perLine, spins, 5 + uint32_t(b.lines), choice, false);
+        double half = 2.576 * f.rtpError;
+        EXPECT_GE(f.rtp - half, 0.85) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
+        EXPECT_LE(f.rtp + half, 0.98) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Machines, VideoBand, ::testing::ValuesIn(bandCases()),
+                         [](const ::testing::TestParamInfo<bandCase>& i) {
+                             return std::to_string(i.param.id) +
+                                    (i.param.choice < 0 ? std::string() : "_choice" + std::to_string(i.param.choice));
+                         });
 
 } // namespace

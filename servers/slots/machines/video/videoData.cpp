@@ -22,4 +22,20 @@ const videoStripSet* findVideoStrips(const videoData& d, const char* name)
     return nullptr;
 }
 
+const videoTable* findVideoTable(const videoData& d, const char* name)
+{
+    for (int i = 0; i < d.tableCount; ++i)
+        if (name && std::strcmp(d.tables[i].name, name) == 0)
+            return &d.tables[i];
+    return nullptr;
+}
+
+const videoTable& videoTableOf(uint32_t id, const char* name)
+{
+    static const videoTable none{"", nullptr, 0, 0};
+    const videoData* d = findVideoData(id);
+    const videoTable* t = d ? findVideoTable(*d, name) : nullptr;
+    return t ? *t : none;
+}
+
 } // namespace QV_SERVER_NS

@@ -22,12 +22,22 @@ struct videoStripSet {
     int32_t counts[5];  // used nodes per reel (0 past the reels)
 };
 
+// A feature table of the machine's data: rows of `width` signed shorts.
+struct videoTable {
+    const char* name;
+    const int16_t* values;
+    int32_t rows;
+    int32_t width;
+};
+
 struct videoData {
     uint32_t id;
     const videoStripSet* sets;
     int32_t setCount;
     const int32_t* steer;  // steerRows rows of `reels` words
     int32_t steerRows;
+    const videoTable* tables;
+    int32_t tableCount;
 };
 
 // Every machine with data, in ascending id order.
@@ -36,5 +46,10 @@ const videoData* videoDataList(size_t& count);
 const videoData* findVideoData(uint32_t id);
 // The named strip set of a machine; null when it has none of that name.
 const videoStripSet* findVideoStrips(const videoData& d, const char* name);
+// The named feature table of a machine; null when it has none of that name.
+const videoTable* findVideoTable(const videoData& d, const char* name);
+// The named feature table of the machine with that id, or an empty table
+// (no rows) when the id or the name is unknown.
+const videoTable& videoTableOf(uint32_t id, const char* name);
 
 } // namespace QV_SERVER_NS

@@ -10,6 +10,8 @@
 //   steer                      tier blocks follow (1: one row; 2-4: 33 each)
 //   tier N
 //   C x W W W ...              C rows of one word a reel (hex; '-': any stop)
+//   table NAME width W         a feature table of signed 16-bit values; its
+//   V V V ...                  rows follow, W decimal values each
 //
 // Any fault in a file stops the build with the file and line.
 #include <cstdint>
@@ -37,13 +39,21 @@ struct stripSet {
     std::vector<node> reels[kMaxReels];
 };
 
+struct table {
+    std::string name;
+    int width = 0;
+    std::vector<int> values;
+};
+
 struct machine {
     uint32_t id = 0;
     std::vector<stripSet> sets;
+    std::vector<table> tables;
     std::vector<uint32_t> steer;
     int tierRows[5] = {0, 0, 0, 0, 0};
     int tier = 0;
     bool inSteer = false;
+    bool inTable = false;
 };
 
 std::string where;
@@ -96,6 +106,9 @@ void checkSet(const machine& m, const stripSet& s)
     int reels = reelsOf(s);
     if (reels < 3)
         fail("strips " + s.name + " of machine " + std::to_string(m.id) + " need three reels or more");
+    // Further sets may be smaller machines of their own (sub-games), never wider.
+    if (!m.sets.empty() && &s != &m.sets.front() && reels > reelsOf(m.sets.front()))
+        fail("strips " + s.name + ": more reels than the main strips");
     for (int r = 0; r < kMaxReels; ++r) {
         if (r >= reels && !s.reels[r].empty())
             fail("strips " + s.name + ": reel " + std::to_string(r + 1) + " follows a missing reel");
@@ -107,8 +120,6 @@ void checkSet(const machine& m, const stripSet& s)
         if (total > 32767)  // cumulative weights are 16-bit
             fail("strips " + s.name + ": reel " + std::to_string(r + 1) + " weighs more than 32767");
     }
-    if (!m.sets.empty() && reelsOf(m.sets.front()) != reels)
-        fail("strips " + s.name + ": another reel count than the main strips");
 }
 
 void checkMachine(const machine& m)
@@ -117,6 +128,9 @@ void checkMachine(const machine& m)
         fail("machine " + std::to_string(m.id) + " starts with its main strips");
     for (const stripSet& s : m.sets)
         checkSet(m, s);
+    for (const table& t : m.tables)
+        if (t.values.empty())
+            fail("table " + t.name + " of machine " + std::to_string(m.id) + " has no rows");
     static const int want[5] = {0, 1, 33, 33, 33};
     for (int k = 1; k <= 4; ++k)
         if (m.tierRows[k] != want[k])
@@ -141,6 +155,38 @@ void parseSteerRow(machine& m, const std::string& key, const std::string& rest)
     m.tierRows[m.tier] += count;
 }
 
+void parseTableHead(machine& m, const std::string& rest)
+{
+    std::stringstream ss(rest);
+    table t;
+    std::string word;
+    ss >> t.name >> word >> t.width;
+    if (t.name.empty() || word != "width" || t.width < 1 || t.width > 64)
+        fail("a table is 'table NAME width W'");
+    for (const table& o : m.tables)
+        if (o.name == t.name)
+            fail("table " + t.name + " twice");
+    m.tables.push_back(t);
+    m.inTable = true;
+}
+
+void parseTableRow(table& t, const std::string& line)
+{
+    std::stringstream ss(line);
+    std::string item;
+    int n = 0;
+    while (ss >> item) {
+        char* end = nullptr;
+        long v = std::strtol(item.c_str(), &end, 10);
+        if (*end || v < -32768 || v > 32767)
+            fail("bad table value '" + item + "'");
+        t.values.push_back(int(v));
+        ++n;
+    }
+    if (n != t.width)
+        fail("a row of table " + t.name + " has " + std::to_string(t.width) + " values");
+}
+
 void parseLine(std::vector<machine>& all, const std::string& key, const std::string& rest)
 {
     if (key == "machine") {
@@ -156,6 +202,14 @@ void parseLine(std::vector<machine>& all, const std::string& key, const std::str
     if (all.empty())
         fail("data before 'machine'");
     machine& m = all.back();
+    if (key == "table") {
+        parseTableHead(m, rest);
+        return;
+    }
+    if (m.inTable) {
+        parseTableRow(m.tables.back(), key + " " + rest);
+        return;
+    }
     if (key == "strips" && !m.inSteer) {
         std::stringstream ss(rest);
         stripSet s;
@@ -240,6 +294,19 @@ void writeMachine(std::ostream& c, const machine& m)
     for (uint32_t w : m.steer)
         c << "    int32_t(0x" << std::hex << w << std::dec << "u),\n";
     c << "};\n";
+    for (size_t i = 0; i < m.tables.size(); ++i) {
+        c << "const int16_t table_" << m.id << "_" << i << "[] = {";
+        for (size_t k = 0; k < m.tables[i].values.size(); ++k)
+            c << (k % 16 ? " " : "\n    ") << m.tables[i].values[k] << ",";
+        c << "\n};\n";
+    }
+    c << "const videoTable tables_" << m.id << "[] = {\n";
+    for (size_t i = 0; i < m.tables.size(); ++i) {
+        const table& t = m.tables[i];
+        c << "    {\"" << t.name << "\", table_" << m.id << "_" << i << ", " << t.values.size() / size_t(t.width)
+          << ", " << t.width << "},\n";
+    }
+    c << "    {nullptr, nullptr, 0, 0},\n};\n";
 }
 
 } // namespace
@@ -265,8 +332,9 @@ int main(int argc, char** argv)
     c << "const videoData kAll[] = {\n";
     for (const auto& [id, m] : byId)
         c << "    {" << id << "u, sets_" << id << ", " << m->sets.size() << ", steer_" << id << ", "
-          << m->steer.size() / size_t(reelsOf(m->sets.front())) << "},\n";
-    c << "    {0, nullptr, 0, nullptr, 0},\n};\n} // namespace\n"
+          << m->steer.size() / size_t(reelsOf(m->sets.front())) << ", tables_" << id << ", " << m->tables.size()
+          << "},\n";
+    c << "    {0, nullptr, 0, nullptr, 0, nullptr, 0},\n};\n} // namespace\n"
          "const videoData* videoDataList(size_t& count)\n{\n    count = "
       << byId.size() << ";\n    return kAll;\n}\n} // namespace QV_SERVER_NS\n";
     return c ? 0 : 1;

@@ -65,27 +65,7 @@ constexpr drawTable pairs(const int16_t (&t)[N])
 constexpr drawTable kBase[3] = {pairs(battlel1baseprobt), pairs(battlel2baseprobt), pairs(battlel3baseprobt)};
 constexpr drawTable kFight[3] = {pairs(battlel1fightprobt), pairs(battlel2fightprobt), pairs(battlel3fightprobt)};
 
-void BunselBurgerFeature(uint32_t s4, uint32_t s5)
-{
-    const int16_t* table = bunsel3burgerprobt;
-    int rows = int(std::size(bunsel3burgerprobt) / 4);
-    firstScrCnt = 3;
-    if ((s4 & kBurger) && (s5 & kBurger)) {
-        table = bunsel5burgerprobt;
-        rows = int(std::size(bunsel5burgerprobt) / 6);
-        firstScrCnt = 5;
-    } else if (s4 & kBurger) {
-        table = bunsel4burgerprobt;
-        rows = int(std::size(bunsel4burgerprobt) / 5);
-        firstScrCnt = 4;
-    }
-    const int16_t* row = weightedDraw(nFeature1, table, rows, firstScrCnt + 1, 300);
-    nFeature1 = 0;
-    for (int i = 0; i < kVideoReels; ++i) {
-        bnsSpecial[i] = i < firstScrCnt ? row[1 + i] * betpl : 0;
-        nFeature1 += bnsSpecial[i];
-    }
-}
+void BunselBurgerFeature(uint32_t s4, uint32_t s5) { nFeature1 = burgerPrizes(nFeature1, s4, s5, kBurger); }
 
 void GrolbinBigBoatFeature(uint32_t s4, uint32_t s5)
 {
@@ -115,6 +95,29 @@ void scatterAR()
 }
 
 } // namespace
+
+int32_t burgerPrizes(int32_t word, uint32_t s4, uint32_t s5, uint32_t bit)
+{
+    const int16_t* table = bunsel3burgerprobt;
+    int rows = int(std::size(bunsel3burgerprobt) / 4);
+    firstScrCnt = 3;
+    if ((s4 & bit) && (s5 & bit)) {
+        table = bunsel5burgerprobt;
+        rows = int(std::size(bunsel5burgerprobt) / 6);
+        firstScrCnt = 5;
+    } else if (s4 & bit) {
+        table = bunsel4burgerprobt;
+        rows = int(std::size(bunsel4burgerprobt) / 5);
+        firstScrCnt = 4;
+    }
+    const int16_t* row = weightedDraw(word, table, rows, firstScrCnt + 1, 300);
+    int32_t sum = 0;
+    for (int i = 0; i < kVideoReels; ++i) {
+        bnsSpecial[i] = i < firstScrCnt ? row[1 + i] * betpl : 0;
+        sum += bnsSpecial[i];
+    }
+    return sum;
+}
 
 mchGRUMDO::mchGRUMDO(const ReelNode* strips, const int32_t* steer)
     : videoProgressive(3006, strips, steer)

@@ -82,6 +82,65 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// Stork and episode line features, a love scatter on reels 2-4.
+class mchVELM final : public videoMachine {
+public:
+    mchVELM(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// Bottles broken on a line of three, sheriff's stars on reels 1, 3 and 5.
+class mchPLORG final : public videoMachine {
+public:
+    mchPLORG(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// Two pay tables a line, a burglar on the chosen reel, safes on reels 1, 3, 5.
+class mchKWOBL final : public videoMachine {
+public:
+    mchKWOBL(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    static int32_t linePay(const uint32_t* symbols);
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// Six-row pay groups and a five-reel scatter feature of three prizes.
+class mchGRUNTMB final : public videoMachine {
+public:
+    mchGRUNTMB(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+class mchZUNKOTH final : public videoMachine {
+public:
+    mchZUNKOTH(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// 3006's burgers and 3008's bottles: three to five prizes by whether the
+// line's reels 4 and 5 carry the bit too, each x betpl into bnsSpecial
+// (firstScrCnt the count); returns their sum.
+int32_t burgerPrizes(int32_t word, uint32_t s4, uint32_t s5, uint32_t bit);
+
 // Two pay tables a line, abductions on the chosen reel, a landing zone and
 // a race of abductors.
 class mchKNURB final : public videoMachine {

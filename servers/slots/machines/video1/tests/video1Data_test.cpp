@@ -13,14 +13,16 @@ namespace {
 
 using namespace QV_SERVER_NS;
 
-constexpr uint32_t kSeries[] = {3001, 3002, 3003, 3004, 3005, 3006, 3012, 3015, 3017, 3018, 3021};
+constexpr uint32_t kSeries[] = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009,
+                                 3012, 3013, 3015, 3016, 3017, 3018, 3021};
 
 // The symbols a machine shows, as many as the image pairs of its layout.
 struct symbolCount {
     uint32_t id;
     size_t symbols;
 } const kSymbolCounts[] = {{3001, 17}, {3002, 14}, {3003, 11}, {3005, 10}, {3004, 11}, {3006, 11}, {3012, 18},
-                           {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}};
+                           {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}, {3007, 13}, {3008, 10},
+                           {3009, 9},  {3013, 14}, {3016, 14}};
 
 // Symbols that stand only on some reels (bit r for reel r + 1).
 struct onReels {
@@ -44,6 +46,12 @@ struct onReels {
     {3006, 0x1, 0b11110, "no lone wild on reel 1, where it would pay alone"},
     {3015, 0x80000, 0b10000, "the double scatter on reel 5"},
     {3018, 0x1, 0b01110, "the lantern on reels 2-4"},
+    {3007, 0x400, 0b00010, "love on reels 2-4"},
+    {3007, 0x800, 0b00100, "love on reels 2-4"},
+    {3007, 0x1000, 0b01000, "love on reels 2-4"},
+    {3008, 0x200, 0b10101, "the sheriff on reels 1, 3, 5"},
+    {3009, 0x1, 0b01010, "the wild on reels 2 and 4"},
+    {3009, 0x4, 0b10101, "the safes on reels 1, 3, 5"},
 };
 
 // Symbols a window shows at most once a reel: no two within three nodes.
@@ -52,7 +60,9 @@ struct spaced {
 } const kSpaced[] = {{3001, 0x10000}, {3001, 0x4000}, {3001, 0x800}, {3001, 0x1000}, {3001, 0x2000},
                      {3002, 0x10},    {3005, 0x200},   {3003, 0x200},   {3003, 0x400},   {3004, 0x40},   {3004, 0x100},  {3004, 0x200},
                      {3006, 0x40},    {3012, 0x200},   {3012, 0x1000},  {3012, 0x20000}, {3015, 0x40000},
-                     {3017, 0x800},   {3018, 0x1000},  {3018, 0x1},    {3021, 0x800}};
+                     {3017, 0x800},   {3018, 0x1000},  {3018, 0x1},    {3021, 0x800},   {3007, 0x400},
+                     {3007, 0x800},   {3007, 0x1000},  {3008, 0x200},  {3009, 0x4},     {3013, 0x100},
+                     {3016, 0x1}};
 
 const videoStripSet& mainStrips(uint32_t id)
 {
