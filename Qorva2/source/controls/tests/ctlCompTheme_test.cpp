@@ -199,15 +199,25 @@ TEST_F(CompThemeDefault, ProfileFileSharedAndAFailedFileNotTriedAgain)
     std::string path = app.home + "/look.sui";
     Qor::mApp::app->setProfileString("qorva", "newlook", path.c_str());
     mCompTheme::lookForAlternate = true;
-    EXPECT_EQ(mCompTheme::create(nullptr), nullptr);   // no file, no resource
+    // No file: the framework's archive 32 (the default theme, with a header).
+    mCompTheme* res = mCompTheme::create(nullptr);
+    ASSERT_NE(res, nullptr);
+    EXPECT_TRUE(res->hasHeader());
     EXPECT_FALSE(mCompTheme::lookForAlternate);
+    res->release();
+    EXPECT_EQ(mCompTheme::builtIn, nullptr);
+    // The file appears later: a failed file is not tried again.
     suikit::Bytes bytes = archive(168).bytes();
     testkit::writeFile(path, std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(mCompTheme::create(nullptr), nullptr);
+    res = mCompTheme::create(nullptr);
+    ASSERT_NE(res, nullptr);
+    EXPECT_TRUE(res->hasHeader());
+    res->release();
 
     mCompTheme::lookForAlternate = true;
     mCompTheme* a = mCompTheme::create(nullptr);
     ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->hasHeader());   // the profile's file
     EXPECT_EQ(a->getArchive(), mCompTheme::builtIn);
     mCompTheme* b = mCompTheme::create(nullptr);
     EXPECT_EQ(a, b);
