@@ -1,10 +1,10 @@
 // dialogdemo: a gallery of every control kind in a window, printing the
 // control events it receives.
 //
-//   dialogdemo [--theme std|img|comp[=ARCHIVE]]
+//   dialogdemo [--theme comp[=ARCHIVE]|std|img]
 //                                     the window (Ctrl+Q or the close box quits);
-//                                     comp: the composite theme of the archive
-//                                     (default: the framework's newlook theme)
+//                                     comp (the default): the composite theme
+//                                     of the archive, else the default theme
 //   --script FILE                     pushes the file's input through the window
 //                                     first (see scriptRunner.h), then goes on
 //   --screenshot FILE.png             after the script: reads the window back
@@ -35,7 +35,7 @@ namespace {
 
 struct options {
     bool images = false;
-    bool composite = false;
+    bool composite = true;
     std::string archive;
     std::string script, shot, dump;
 };
@@ -52,6 +52,7 @@ bool parse(int argc, char** argv, options& o)
                 o.archive = t.size() > 5 ? t.substr(5) : std::string();
             } else if (t == "std" || t == "img") {
                 o.images = t == "img";
+                o.composite = false;
             } else {
                 return false;
             }
@@ -145,18 +146,18 @@ int run(options const& o)
     d->reqRez = mDisplay::rez800x600;
     d->internalInitialize();
     d->setWindowTitle(o.images ? "Controls and dialogs (image theme)" : "Controls and dialogs");
-    auto* gallery = new gallery::galleryDlg(o.images);
+    mCompTheme* theme = nullptr;
     if (o.composite) {
-        mCompTheme* theme = o.archive.empty() ? mCompTheme::create(nullptr)
-                                              : mCompTheme::create(new mSuitCase(o.archive.c_str()));
+        theme = o.archive.empty() ? mCompTheme::create(nullptr)
+                                  : mCompTheme::create(new mSuitCase(o.archive.c_str()));
         if (!theme) {
             std::fprintf(stderr, "dialogdemo: no composite theme archive\n");
-            delete gallery;
             return 1;
         }
-        gallery::useTheme(gallery, theme);
-        theme->release();
     }
+    auto* gallery = new gallery::galleryDlg(o.images, theme);
+    if (theme)
+        theme->release();   // the controls hold theirs
     waitShown(*d);
     int result = 0;
     if (!o.script.empty()) {
@@ -185,7 +186,7 @@ int main(int argc, char** argv)
 {
     options o;
     if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: dialogdemo [--theme std|img|comp[=ARCHIVE]] [--script FILE] "
+        std::fprintf(stderr, "usage: dialogdemo [--theme comp[=ARCHIVE]|std|img] [--script FILE] "
                              "[--screenshot FILE.png | --dump FILE.png]\n");
         return 2;
     }

@@ -70,13 +70,17 @@ struct pictureSet {
 
 } // namespace
 
-galleryDlg::galleryDlg(bool images)
-    : mDialog(1, 100, R(20, 20, 760, 540), "Controls and dialogs", 0, kFace, nullptr)
+galleryDlg::galleryDlg(bool images, mTheme* look)
+    : mDialog2(1, 100, R(20, 20, 760, 540), "Controls and dialogs", 0, look, nullptr, kFace, nullptr)
 {
     addButtons(images);
     addLists(images);
     addSliders(images);
     addTexts();
+    if (look)
+        useTheme(this, look);
+    // The title bar stays on the screen.
+    keepOnPort(mInset<short>(), true);
     setVisible(true);
 }
 

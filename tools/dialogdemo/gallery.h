@@ -2,13 +2,14 @@
 // drawn in the standard theme or, with pictures made here, the image theme.
 #pragma once
 
-#include "mDialog.h"
+#include "mDialog2.h"
 
 namespace gallery {
 
-class galleryDlg : public Qor::mDialog {
+class galleryDlg : public Qor::mDialog2 {
 public:
-    explicit galleryDlg(bool images);
+    // A null theme: the standard theme.
+    galleryDlg(bool images, Qor::mTheme* look);
     ~galleryDlg() override;
     // Prints every control event as "event <id> <code>" and opens the menu
     // when its button is pressed.
