@@ -110,6 +110,21 @@ const reelWords kWords[] = {
     {3022, {kSix, kSix, kSix}},
     {3023, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10)}},
     {3024, {bitsUpTo(0x20, false), bitsUpTo(0x20, false), bitsUpTo(0x20, false)}},
+    {3025, {kSix, kSix, kSix}},
+    {3026, {{0x01, 0x02, 0x04, 0x08, 0x40, 0x80, B}, {0x01, 0x02, 0x04, 0x08, 0x40, 0x80, B}, bitsUpTo(0x80)}},
+    {3028, {bitsUpTo(0x40), bitsUpTo(0x40), bitsUpTo(0x40)}},
+    {3033, {bitsUpTo(0x10), bitsUpTo(0x200), bitsUpTo(0x10)}},
+    {3034, {bitsUpTo(0x10), bitsUpTo(0x200), bitsUpTo(0x10)}},
+    {3035, {kSix, bitsUpTo(0x400), kSix}},
+    {3037, {bitsUpTo(0x10), bitsUpTo(0x10), kSix}},
+    {3038, {bitsUpTo(0x100), bitsUpTo(0x100), bitsUpTo(0x100)}},
+    {3039, {{0x01, 0x08, 0x10, 0x20, 0x40, B}, {0x02, 0x08, 0x10, 0x20, 0x40, B}, {0x04, 0x08, 0x10, 0x20, 0x40, B}}},
+    {3040, {bitsUpTo(0x40), bitsUpTo(0x40), bitsUpTo(0x40)}},
+    {3041, {bitsUpTo(0x10), bitsUpTo(0x10), kSix}},
+    {3042, {kSix, kSix, kSix}},
+    {3043, {kSix, kSix, kSix}},
+    {3044, {bitsUpTo(0x40), bitsUpTo(0x40), bitsUpTo(0x40)}},
+    {3046, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10)}},
 };
 
 std::vector<uint32_t> wordsOnReel(const sharedPayData& d, int r)
@@ -158,7 +173,8 @@ TEST(SharedPayData, NodesTotalsAndSharing)
         bool strips, steer;
     } pairs[] = {{2006, 2008, true, false}, {2031, 2019, true, false}, {2019, 2052, true, true}, {2025, 2054, true, true},
                {2038, 2039, true, true}, {2038, 2034, true, false}, {2038, 2051, true, true}, {2038, 2044, false, true},
-               {2040, 2043, false, true}, {2013, 2053, true, true}};
+               {2040, 2043, false, true}, {2013, 2053, true, true},   {3033, 3034, true, true},
+               {3041, 3037, true, false},  {2015, 3046, true, false},  {2031, 3025, false, true}};
     for (const shared& s : pairs) {
         const sharedPayData* a = findSharedPayData(s.a);
         const sharedPayData* b = findSharedPayData(s.b);

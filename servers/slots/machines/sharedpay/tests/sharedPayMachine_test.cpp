@@ -244,13 +244,14 @@ TEST_F(SharedPayMachine, FactoryMakesEveryMachineWithDataAndRoutine)
 
 namespace {
 
-// The four machines missing from the registry play their originals' strips
-// and rules: on the same stops, words and bet they pay the same.
+// Twins (the four machines missing from the registry among them) play their
+// originals' strips and rules: on the same stops, words and bet they pay the
+// same.
 TEST_F(SharedPayMachine, TwinsPayAsTheirOriginals)
 {
     machineFactory::clear();
     registerAllMachines();
-    const uint32_t twins[][2] = {{2051, 2038}, {2052, 2019}, {2053, 2013}, {2054, 2025}};
+    const uint32_t twins[][2] = {{2051, 2038}, {2052, 2019}, {2053, 2013}, {2054, 2025}, {3033, 3034}, {3037, 3041}};
     for (const auto& t : twins) {
         std::unique_ptr<SlotsMachine> twin = machineFactory::create(t[0]), original = machineFactory::create(t[1]);
         if (!twin || !original)
