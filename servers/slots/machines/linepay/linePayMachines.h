@@ -66,6 +66,81 @@ private:
     halfWordDraw draws;
 };
 
+// Machine 8017's bonuses, from the words in randLine.
+int32_t calcToppingsBonus(int level);
+int32_t toppingsPayout(int32_t value, int level);
+void setWhipValues(int whips);
+int32_t calcCherryBonus(int cherries);
+int32_t dessertPayout(int dessert, int cherries);
+
+class mchNIBZ final : public linePayMachine {
+public:
+    mchNIBZ();
+    void PayoutNIBZ();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    int32_t LinePayNIBZ(const uint32_t* sym, int32_t bet, int line) const;
+    static void scatterWHIP();
+    static void scatterCHERRY();
+    const v2Table& paytable;
+};
+
+// Machine 8016's adjacent run of a symbol (rows of the longest run in out,
+// -1 elsewhere; its length), its drawn bonus value, and its meter.
+int CalcAdjacentScatter(uint32_t symbol, int32_t* out);
+int32_t getBonusValue(int level);
+int32_t plukCreditCount();
+int32_t plukFirecrackers();
+
+class mchPLUK final : public linePayMachine {
+public:
+    mchPLUK();
+    void PayoutPLUK();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    static void scatters();
+    const v2Table& paytable;
+};
+
+// Machine 8018's vine climb from words 2-9 of randLine: the total before
+// the bet, the vines in bnsSpecial.
+int32_t setVinesValues();
+
+class mchKELDRIP final : public linePayMachine {
+public:
+    mchKELDRIP();
+    void PayoutKELDRIP();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    int32_t LinePayKELDRIP(const uint32_t* sym, int32_t bet, int line) const;
+    static void scatterTREE();
+    const v2Table& paytable;
+};
+
+class mchWEVORKA final : public linePayMachine {
+public:
+    static constexpr uint32_t kWild = 0x10000000;
+    mchWEVORKA();
+    void PayoutWEVORKA();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    static void VideoBonus2Test(const uint32_t* sym, const lineShape& shape, int line);
+    static void scatterWallets();
+    const v2Table& payt;
+};
+
 // Registers the line-pay machines whose data is embedded.
 void registerLinePayMachines();
 

@@ -33,6 +33,10 @@ constexpr videoMachineEntry entry(machineMaker make)
 const videoMachineEntry kMachines[] = {
     entry<8014>(make<mchSPAVELN>),
     entry<8015>(make<mchNOSKRET>),
+    entry<8016>(make<mchPLUK>),
+    entry<8017>(make<mchNIBZ>),
+    entry<8018>(make<mchKELDRIP>),
+    entry<8023>(make<mchWEVORKA>),
     entry<8030>(make<mchGWOMBS>),
 };
 
