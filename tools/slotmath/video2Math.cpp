@@ -43,7 +43,7 @@ struct randomSwap {
 
 } // namespace
 
-long double exactLinePart(const v2Data& d)
+long double exactLinePart(const v2Data& d, int betpl)
 {
     std::vector<symbolCount> reels[kV2Reels];
     for (int r = 0; r < kV2Reels; ++r)
@@ -56,9 +56,9 @@ long double exactLinePart(const v2Data& d)
                 for (const auto& e : reels[3])
                     for (const auto& f : reels[4]) {
                         sym[0] = a.symbol, sym[1] = b.symbol, sym[2] = c.symbol, sym[3] = e.symbol, sym[4] = f.symbol;
-                        int32_t pay = linePartPay(d, sym);
+                        int32_t pay = linePartPay(d, sym, betpl);
                         if (pay)
-                            sum += pay * a.share * b.share * c.share * e.share * f.share;
+                            sum += static_cast<long double>(pay) / betpl * a.share * b.share * c.share * e.share * f.share;
                     }
     return sum;
 }
@@ -107,6 +107,9 @@ std::string video2Report(const v2Data& d, int onlyBetpl, int lineCount, uint64_t
 {
     int lines = lineCount > 0 ? lineCount : d.lines;
     long double part = exactLinePart(d);
+    bool perBet = false;  // rows that pay by coin count change the part with the bet
+    if (const v2Table* t = findV2Table(d, "payt"))
+        perBet = t->words == 8;
     std::string out;
     char buf[512];
     if (!json) {
@@ -122,9 +125,12 @@ std::string video2Report(const v2Data& d, int onlyBetpl, int lineCount, uint64_t
         if (onlyBetpl > 0 && b != onlyBetpl)
             continue;
         video2Sim f = simulateVideo2(d.id, b, lines, spins, seed);
+        if (perBet)
+            part = exactLinePart(d, b);
         if (json)
-            std::snprintf(buf, sizeof buf, "%s{\"betpl\": %d, \"rtp\": %.9f, \"rtp_se\": %.9f, \"hit\": %.9f}",
-                          out.back() == '[' ? "" : ", ", b, f.rtp, f.rtpError, f.hit);
+            std::snprintf(buf, sizeof buf,
+                          "%s{\"betpl\": %d, \"line_part\": %.12Lf, \"rtp\": %.9f, \"rtp_se\": %.9f, \"hit\": %.9f}",
+                          out.back() == '[' ? "" : ", ", b, part, f.rtp, f.rtpError, f.hit);
         else
             std::snprintf(buf, sizeof buf, "%-6d %-14.10Lf %-14.10f %-12.8f %-10.6f\n", b, part, f.rtp, f.rtpError,
                           f.hit);

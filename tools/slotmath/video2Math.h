@@ -10,9 +10,9 @@
 
 namespace slotmath {
 
-// Per coin bet on a line: every combination of each reel's symbols,
-// weighted by their node counts.
-long double exactLinePart(const QV_SERVER_NS::v2Data& d);
+// Per coin bet on a line at betpl coins a line: every combination of each
+// reel's symbols, weighted by their node counts.
+long double exactLinePart(const QV_SERVER_NS::v2Data& d, int betpl = 1);
 
 struct video2Sim {
     int betpl = 0, lines = 0;

@@ -77,11 +77,17 @@ void video2Machine::fillRespinWindow(const tag_SLOTS_RESULT& result) const
 
 } // namespace QV_SERVER_NS
 
+#include "sevens.h"
 #include "v2LineEngines.h"
 
 namespace QV_SERVER_NS {
 
-int32_t linePartPay(const v2Data& d, const uint32_t* sym)
+namespace {
+// A first table of five masks and three pays is paid by coin count.
+constexpr int32_t kColumnRowWords = 8;
+} // namespace
+
+int32_t linePartPay(const v2Data& d, const uint32_t* sym, int32_t bet)
 {
     const v2Table* t = findV2Table(d, "payt");
     if (!t)
@@ -98,16 +104,16 @@ int32_t linePartPay(const v2Data& d, const uint32_t* sym)
     if (d.id >= 8006 && !leftOnly(d.id)) {
         int32_t code = 0;
         const v2Row* row = twoWayRow(*t, sym, code);
-        return row ? row->pay : 0;
+        return row ? row->pay * bet : 0;
     }
     const v2Row* row = firstMatchRow(*t, sym);
     if (row)
-        return row->pay;
+        return t->words == kColumnRowWords ? columnPay(*row, bet) : row->pay * bet;
     // Tables a line falls through to when the first pays nothing.
     for (const char* next : {"payt7", "paytb", "payt_blimt"}) {
         if (const v2Table* n = findV2Table(d, next))
             if ((row = firstMatchRow(*n, sym)))
-                return row->pay;
+                return row->pay * bet;
     }
     return 0;
 }

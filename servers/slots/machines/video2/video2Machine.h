@@ -38,8 +38,9 @@ void registerVideo2Machines();
 } // namespace QV_SERVER_NS
 
 namespace QV_SERVER_NS {
-// The pay per coin of the line bet that a line's pay rows alone give
-// (no features): first match over "payt", or the two-way walk on the
-// two-way machines. What slotmath's exact line part sums.
-int32_t linePartPay(const v2Data& d, const uint32_t* sym);
+// The coins a line's pay rows alone give (no features) at bet coins a
+// line: first match over "payt" and the tables a line falls through to, or
+// the two-way walk on the two-way machines; rows of per-bet columns pay
+// their column. What slotmath's exact line part sums.
+int32_t linePartPay(const v2Data& d, const uint32_t* sym, int32_t bet = 1);
 } // namespace QV_SERVER_NS

@@ -9,6 +9,7 @@
 #include "lineTrigger.h"
 #include "lineRunMachines.h"
 #include "scatterPrize.h"
+#include "sevens.h"
 #include "snirkMachine.h"
 #include "video2Data.h"
 #include "video2Machine.h"
@@ -47,6 +48,8 @@ constexpr videoMachineEntry entry(machineMaker make)
 
 const videoMachineEntry kMachines[] = {
     entry<4001>(make<mchBRANQUIL>),
+    entry<4005>(make<mchKWIB7I>),
+    entry<4006>(make<mchNURVA7>),
     entry<4007>(makeScatterPrize<4007>),
     entry<4008>(make<mchZOPHRA>),
     entry<4009>(make<mchUXA>),
