@@ -21,8 +21,19 @@
 namespace Qor {
 
 class mEnhEditCtl;
+class MFindDlg;
 class mPopup;
 class mScrollBar;
+class mSuitCase;
+
+// One entry of a control's page history; the control owns the chain.
+struct MHTMLPages {
+    std::string target;     // as opened, without its search part
+    int entry = 0;
+    int savedTopLine = 0;   // where the page was scrolled when it was left
+    MHTMLPages* earlier = nullptr;
+    MHTMLPages* later = nullptr;
+};
 
 // One run of colour over the text.
 struct MTextColor {
@@ -92,7 +103,7 @@ public:
     void setText(char const* t) override;
     void setAttrib(std::uint32_t bits) override;
     void internalSetFocus(bool focus) override;
-    void onIdle() override {}
+    void onIdle() override;
     virtual std::uint32_t getTrueAttrib() { return attrib; }
 
     // --- text ------------------------------------------------------------------------
@@ -175,8 +186,49 @@ public:
     bool HandleCopy(bool cut);
     bool HandlePaste();
     bool AllowPaste();
-    // Find comes with the page search; until then nothing opens.
-    virtual bool HandleFind() { return false; }
+
+    // --- find ------------------------------------------------------------------------
+    // Search from the selection; acrossPages (the find dialog's searches) goes
+    // on through the archive's other pages when the page has no more.
+    bool FindNext(std::string const& wanted, bool acrossPages);
+    bool FindPrev(std::string const& wanted, bool acrossPages);
+    // Case-insensitive; -1 when none or the pattern is empty or longer.
+    static int FindString(char const* in, char const* pattern);
+    // The largest index e <= pos of the last character of an occurrence.
+    static int FindStringReverse(char const* in, int pos, char const* pattern);
+    virtual bool HandleFind();
+    bool AllowFind() const;
+    void FindDone();
+    void FindClosed();
+    MFindDlg* getFindDialog() const { return findDialog; }
+    bool isPageSearchPending() const { return idleFindPending; }
+
+    // --- pages, history and links ------------------------------------------------------
+    // Opens "file", "file?search" or "file#anchor" (an empty file keeps the
+    // archive) at the entry; target loses its search part. Entry -1 is no
+    // archive page: only a web address safe to hand to the system is opened.
+    virtual void OpenHTMLPage(std::string& target, int entry, bool navigate);
+    void GoBack();
+    void GoForward();
+    bool CanGoBack() const { return currentPage && currentPage->earlier; }
+    bool CanGoForward() const { return currentPage && currentPage->later; }
+    MHTMLPages const* getCurrentPage() const { return currentPage; }
+    bool GetPageText(std::string& text, int entry);
+    bool GetNextPageText(std::string& text, int& entry);
+    bool GetPrevPageText(std::string& text, int& entry);
+    void FindHTMLID(std::string const& name);
+    // The link under a display point, or null.
+    HTMLLinkRec* IsOverLink(mPoint<short> p);
+    // A click on a link: page links (archive names from the page only when
+    // plain names and the page came from an archive) or web addresses.
+    virtual void FollowLink(HTMLLinkRec const& link);
+    mSuitCase* getPageArchive() const { return pageArchive; }
+    int getCurrentEntry() const { return currentEntry; }
+    bool isArchivePage() const { return textFromArchive; }
+    void DisposeHTML();
+    void DisposeLinks() { internalSetLinks(nullptr); }
+    void DisposeHTMLText();
+    std::vector<HTMLLinkRec*> const* getLinks() const { return links; }
 
     // --- what the theme reads and sets ------------------------------------------------
     mColorSpec getTextColor() const { return textColor; }
@@ -249,6 +301,24 @@ protected:
     bool recordHistory = true;
     bool scrollCallback = false;
     int currentEntry = 0;
+    mSuitCase* pageArchive = nullptr;
+    MHTMLPages* currentPage = nullptr;
+    MFindDlg* findDialog = nullptr;
+    bool idleFindForward = false;
+    bool idleFindPending = false;
+    int idleFindEntry = 0;
+    std::string findText;
+    // Set while OpenHTMLPage gives the control its text: links of such a
+    // page may name archives.
+    bool openingPage = false;
+    bool textFromArchive = false;
+
+    // Selects the found range and shows it (shared by plain and page find).
+    bool findInText(std::string const& wanted, bool backward);
+    bool findInPage(std::string const& wanted, bool backward);
+    void startPageSearch(std::string const& wanted, bool forward);
+    void stopPageSearch();
+    void deleteHistory();
 
     friend class MCarat;
     friend class MTextScrollTimer;

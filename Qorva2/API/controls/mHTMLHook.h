@@ -20,8 +20,14 @@ namespace Qor {
 
 class mEnhEditCtl;
 class MHTMLDrawState;
-// A link of a laid-out page; the records belong to the nodes that made them.
-struct HTMLLinkRec;
+
+// A link placed by the layout: where it points and where it lies on the
+// page (document pixels). The records belong to the nodes that made them.
+struct HTMLLinkRec {
+    std::string target;
+    int entry = -1;   // archive entry of the page; -1: no page of the archive
+    mRect<short> area;
+};
 
 // One node of a parsed page.
 class MHTMLNode {
@@ -54,7 +60,8 @@ public:
     virtual void GetSelectedText(std::string& text) = 0;
 
     int maxWidth = 0;        // the width the layout may fill
-    int widthReached = 0;    // the widest line laid out so far
+    int widthReached = 0;    // the width laid out at
+    int widestReached = 0;   // the furthest right any content reached
     int lineTop = 0;         // top of the current line
     int topLine = 0;         // the control's first visible pixel row (drawing)
 };
@@ -68,10 +75,14 @@ public:
     virtual bool Parse(char const* text, MHTMLNodeList* nodes, bool strict) = 0;
     virtual MHTMLDrawState* newLayoutState(int width) = 0;
     virtual MHTMLDrawState* newDrawState(mBitmap* target) = 0;
-    // Links under a point in document pixels.
-    virtual bool IsOverLink(mEnhEditCtl* ctl, mPoint<short> const& docPoint) = 0;
-    // Follows the link under the point, recording it in the page history.
-    virtual void OpenLinkAt(mEnhEditCtl* ctl, mPoint<short> const& docPoint) = 0;
+    // Searches the control's page case-insensitively from the window given
+    // by the two document points; true with the found range in them.
+    virtual bool Find(mEnhEditCtl* ctl, int& x1, int& y1, int& x2, int& y2, std::string const& text,
+                      bool backward) = 0;
+    // Document y of the element with that id or anchor name; 0 or less when none.
+    virtual int FindID(mEnhEditCtl* ctl, char const* name) = 0;
+    // The visible text of a page's source (from its body on); false without one.
+    virtual bool PageText(char const* page, std::size_t length, std::string& text) = 0;
 
     static mHTMLEngine* current;
 };

@@ -54,6 +54,8 @@ class MHTMLCtlHost : public MHTMLHost {
 public:
     int scrollX() const override;
     int scrollY() const override;
+    // Only a page the control opened from an archive may name archives.
+    bool trustsArchiveNames() const override;
     mEnhEditCtl* ctl = nullptr;
     Qor::MHTMLDrawState const* state = nullptr;
 };

@@ -19,18 +19,6 @@ class mBitmap;
 class mSuitCase;
 } // namespace Qor
 
-namespace Qor {
-
-// A link placed by the layout: where it points and where it lies on the
-// page (document pixels).
-struct HTMLLinkRec {
-    std::string target;
-    int entry = -1;   // archive entry of the page; -1: no page of the archive
-    mRect<short> area;
-};
-
-} // namespace Qor
-
 namespace Qor::html {
 
 class MHTMLDrawState;

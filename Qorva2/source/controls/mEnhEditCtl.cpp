@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "mBuiltinDlgs.h"
 #include "mDisplay.h"
+#include "mSuitCase.h"
 #include "mSlider.h"
 
 namespace Qor {
@@ -77,6 +79,11 @@ mEnhEditCtl::~mEnhEditCtl()
     internalSetLinks(nullptr);
     if (mApp::app)
         mApp::app->removeIdle(this);
+    delete findDialog;
+    findDialog = nullptr;
+    delete pageArchive;
+    pageArchive = nullptr;
+    deleteHistory();
 }
 
 // --- text --------------------------------------------------------------------------------
@@ -86,6 +93,7 @@ void mEnhEditCtl::setText(char const* t)
     leftColumn = topLine = 0;
     selStartColumn = selStartLine = selEndColumn = selEndLine = 0;
     ClearColors();
+    textFromArchive = openingPage;
     mCtl::setText(t);
     if (attrib & caLayoutNeeded)
         mCtl::internalCalcLayout();

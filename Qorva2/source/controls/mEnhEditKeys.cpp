@@ -461,7 +461,8 @@ bool mEnhEditCtl::HandleChar(mKbdEvent const& e)
 bool mEnhEditCtl::HandleCopy(bool cut)
 {
     if (htmlNodes) {
-        if (selectedHTMLText && mApp::app)
+        // An empty selection never wipes what the clipboard holds.
+        if (selectedHTMLText && !selectedHTMLText->empty() && mApp::app)
             mApp::app->SetClipboard(*selectedHTMLText);
         return true;
     }

@@ -189,14 +189,10 @@ bool mEnhEditCtl::handleMouse(mMouseEvent const& e)
             openContextMenu(e.position);
             return true;
         }
-        if (!htmlNodes || !links || links->empty() || !mHTMLEngine::current)
+        if (!htmlNodes || !links || links->empty())
             return false;
         if (e.type == mMouseEvent::meMove) {
-            mPoint<short> p = e.position;
-            mRect<short> area;
-            GetClientMouse(p, area);
-            mPoint<short> doc(static_cast<short>(p.x + leftColumn), static_cast<short>(p.y + topLine));
-            bool over = mHTMLEngine::current->IsOverLink(this, doc);
+            bool over = IsOverLink(e.position) != nullptr;
             setCursor(mCursor::stdCursor(over ? static_cast<mCursor::sysCursor>(8)
                                               : static_cast<mCursor::sysCursor>(0)));
         }
@@ -209,13 +205,12 @@ bool mEnhEditCtl::handleMouse(mMouseEvent const& e)
         if (mApp::display && mApp::display->getCapture() == this)
             mApp::display->releaseMouse();
         if (htmlNodes) {
-            int c, l;
-            GetSelectPosition(e, c, l);
-            mPoint<short> doc(static_cast<short>(c), static_cast<short>(l));
-            if (!moveOK && mHTMLEngine::current && links && !links->empty() &&
-                mHTMLEngine::current->IsOverLink(this, doc)) {
+            HTMLLinkRec* link = moveOK ? nullptr : IsOverLink(e.position);
+            if (link) {
+                // The page goes when the link opens another: copy it first.
+                HTMLLinkRec followed = *link;
                 setPoints(0, 0, 0, 0);
-                mHTMLEngine::current->OpenLinkAt(this, doc);
+                FollowLink(followed);
             }
             return true;
         }

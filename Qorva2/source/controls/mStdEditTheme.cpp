@@ -182,7 +182,9 @@ void mStdEditTheme::layoutTextCalculateHTML(mEnhEditCtl* ctl, mRect<short>& rect
     for (MHTMLNode* n : *nodes)
         n->GetLinks(found);
     ctl->internalSetLinks(found);
-    lines->insert(lines->begin(), state->widthReached);
+    // Content wider than the layout (a wide picture or table) widens the
+    // document, so that the horizontal bar can reach it.
+    lines->insert(lines->begin(), std::max(state->widthReached, state->widestReached));
     lines->insert(lines->begin(), state->lineTop + state->GetLineHeight());
 }
 

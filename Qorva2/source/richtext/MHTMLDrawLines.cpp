@@ -221,6 +221,7 @@ void MHTMLDrawState::ResetX()
     if (x > widestX)
         widestX = std::min(x, static_cast<int>(kMaxCoord));
     maxWidth = std::max(maxWidth, widestX);
+    widestReached = widestX;
     x = GetIndent(true, y);
 }
 

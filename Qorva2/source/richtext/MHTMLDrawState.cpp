@@ -81,6 +81,7 @@ MHTMLDrawState& MHTMLDrawState::operator=(MHTMLDrawState const& o)
     DropFont();
     maxWidth = o.maxWidth;
     widthReached = o.widthReached;
+    widestReached = o.widestReached;
     lineTop = o.lineTop;
     topLine = o.topLine;
     ctlRoots = o.ctlRoots;
@@ -168,7 +169,7 @@ void MHTMLDrawState::ResetAll(int w)
     width = w;
     widthReached = w;
     lineTop = 0;
-    widestX = 0;
+    widestX = widestReached = 0;
     lineEmpty = true;
     ignoreParagraph = true;
     adjusting = selecting = false;
@@ -221,6 +222,7 @@ void MHTMLDrawState::SetTarget(mBitmap* bm)
 
 int MHTMLCtlHost::scrollX() const { return ctl ? ctl->getLeftColumn() : 0; }
 int MHTMLCtlHost::scrollY() const { return state ? state->topLine : 0; }
+bool MHTMLCtlHost::trustsArchiveNames() const { return ctl && ctl->isArchivePage(); }
 
 void MHTMLDrawState::AttachControl(mEnhEditCtl* ctl)
 {
@@ -229,6 +231,8 @@ void MHTMLDrawState::AttachControl(mEnhEditCtl* ctl)
     ctlHost.ctl = ctl;
     ctlHost.state = this;
     host = &ctlHost;
+    // Pictures a page names by entry come from the archive it was opened from.
+    pageArchive = ctl ? ctl->getPageArchive() : nullptr;
     ctlRoots.clear();
     if (ctl && ctl->getHTML())
         for (Qor::MHTMLNode* n : *ctl->getHTML())

@@ -1,6 +1,7 @@
 // The engine through which the controls reach the HTML subset: parsing a
-// control's text into nodes, the draw states of its theme's passes, and the
-// links under the mouse. Installed when the library loads.
+// control's text into nodes, the draw states of its theme's passes, and
+// the search, anchors and page text of the page viewer. Installed when the
+// library loads.
 #include <list>
 
 #include "MHTMLDrawState.h"
@@ -8,20 +9,20 @@
 #include "MHTMLPage.h"
 #include "MHTMLParse.h"
 #include "mEnhEditCtl.h"
-#include "mLaunch.h"
 
 namespace Qor::html {
 
 namespace {
 
-HTMLLinkRec* linkAt(mEnhEditCtl* ctl, mPoint<short> const& p)
+// The control's page as the rich-text area's nodes.
+std::list<MHTMLNode*> pageNodes(mEnhEditCtl* ctl)
 {
-    if (!ctl || !ctl->getHTML())
-        return nullptr;
-    std::vector<HTMLLinkRec*> links;
-    for (Qor::MHTMLNode* n : *ctl->getHTML())
-        n->GetLinks(&links);
-    return htmlLinkAt(links, p.x, p.y);
+    std::list<MHTMLNode*> out;
+    if (ctl && ctl->getHTML())
+        for (Qor::MHTMLNode* n : *ctl->getHTML())
+            if (auto* mine = dynamic_cast<MHTMLNode*>(n))
+                out.push_back(mine);
+    return out;
 }
 
 class htmlEngine : public mHTMLEngine {
@@ -44,17 +45,20 @@ public:
             ds->widestX = target->getSize().width;
         return ds;
     }
-    bool IsOverLink(mEnhEditCtl* ctl, mPoint<short> const& docPoint) override
+    bool Find(mEnhEditCtl* ctl, int& x1, int& y1, int& x2, int& y2, std::string const& text,
+              bool backward) override
     {
-        return linkAt(ctl, docPoint) != nullptr;
+        std::list<MHTMLNode*> nodes = pageNodes(ctl);
+        return htmlFind(nodes, x1, y1, x2, y2, text, backward);
     }
-    void OpenLinkAt(mEnhEditCtl* ctl, mPoint<short> const& docPoint) override
+    int FindID(mEnhEditCtl* ctl, char const* name) override
     {
-        HTMLLinkRec* link = linkAt(ctl, docPoint);
-        // A link that is no archive page leaves the program only as a URL
-        // that is safe to hand to the system, never through a shell.
-        if (link && link->entry < 0 && isRemoteSafeURL(link->target.c_str()))
-            launchRemoteURL(link->target.c_str());
+        std::list<MHTMLNode*> nodes = pageNodes(ctl);
+        return htmlFindID(nodes, name);
+    }
+    bool PageText(char const* page, std::size_t length, std::string& text) override
+    {
+        return htmlPageText(page, length, text);
     }
 };
 

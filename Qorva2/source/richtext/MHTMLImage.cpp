@@ -8,6 +8,7 @@
 #include "MHTMLList.h"
 #include "MHTMLText.h"
 #include "mBitmap.h"
+#include "mFile.h"
 #include "mSuitCase.h"
 
 namespace Qor::html {
@@ -15,25 +16,6 @@ namespace Qor::html {
 namespace {
 
 int limit(int v) { return std::clamp(v, 0, static_cast<int>(MHTMLDrawState::kMaxCoord)); }
-
-// An archive named by a page: a relative path without "..", backslash or
-// NUL, opened along the search directories.
-bool safeArchiveName(std::string const& n)
-{
-    if (n.empty() || n[0] == '/' || n.find('\\') != std::string::npos ||
-        n.find('\0') != std::string::npos)
-        return false;
-    std::size_t at = 0;
-    while (at <= n.size()) {
-        std::size_t e = n.find('/', at);
-        if (e == std::string::npos)
-            e = n.size();
-        if (n.compare(at, e - at, "..") == 0)
-            return false;
-        at = e + 1;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -144,7 +126,8 @@ void MHTMLImgNode::Load(MHTMLHost* host, MHTMLDrawState& ds)
         bool own = false;
         try {
             if (!archiveName.empty()) {
-                if (host && host->trustsArchiveNames() && safeArchiveName(archiveName)) {
+                if (host && host->trustsArchiveNames() &&
+                    mFSEntry::isPlainName(archiveName.c_str(), archiveName.size())) {
                     archive = new mSuitCase(archiveName.c_str());
                     own = true;
                 }

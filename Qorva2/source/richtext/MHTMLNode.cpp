@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "MHTMLDrawState.h"
+#include "mEnhEditCtl.h"
 #include "MHTMLText.h"
 
 namespace Qor::html {
@@ -61,6 +62,7 @@ void MHTMLNode::Display(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect,
     if (!ds)
         return;
     ds->AttachControl(ctl);
+    ds->collectSelection = ctl && ctl->wantsSelectionCollected();
     Draw(ds->host, target, rect, *ds);
     // The page's selection is painted and its text collected here too, so
     // that Copy in a page view has the text the user selected.

@@ -111,8 +111,9 @@ struct fakeEngine : Qor::mHTMLEngine {
         return s;
     }
     Qor::MHTMLDrawState* newDrawState(mBitmap*) override { return new fakeState; }
-    bool IsOverLink(mEnhEditCtl*, mPoint<short> const&) override { return false; }
-    void OpenLinkAt(mEnhEditCtl*, mPoint<short> const&) override {}
+    bool Find(mEnhEditCtl*, int&, int&, int&, int&, std::string const&, bool) override { return false; }
+    int FindID(mEnhEditCtl*, char const*) override { return 0; }
+    bool PageText(char const*, std::size_t, std::string&) override { return false; }
 };
 
 TEST_F(EditTheme, HtmlTextGoesToTheEngineAndFallsBackToPlainLines)

@@ -1,0 +1,366 @@
+// Text controls showing pages: HTML mode of a read-only multi-line control
+// (scroll steps, the link cursor, the click rule, Copy, the horizontal bar),
+// pages opened from archives with search and anchors, the history, links
+// and the names pages may give, find across nodes and the page search
+// running one page per idle step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../controls/tests/editKit.h"
+#include "../../core/tests/coreTestApp.h"
+#include "MHTMLPage.h"
+#include "htmlTestKit.h"
+#include "mBuiltinDlgs.h"
+#include "mCursor.h"
+#include "mSlider.h"
+#include "mSuitCase.h"
+
+using namespace edittest;
+using Qor::HTMLLinkRec;
+using Qor::mTextCtl;
+
+namespace {
+::testing::Environment* const appEnv =
+    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "html_view"));
+
+// Draws at once when a control asks for an update, as the platform does.
+struct drawingDisplay : recDisplay {
+    drawingDisplay() : recDisplay(640, 480) {}
+    void update() override { redraw(); }
+};
+
+std::string page(std::string const& body) { return "<html><body>" + body + "</body></html>"; }
+
+std::string tallPage(int lines, std::string const& tail)
+{
+    std::string b;
+    for (int i = 0; i < lines; ++i)
+        b += "line " + std::to_string(i) + "<br>";
+    return page(b + tail);
+}
+
+// help.sui: the pages the tests open (entry 5 is no page at all).
+void writeHelp(char const* name)
+{
+    std::vector<std::string> pages = {
+        page("Start <a href=\"1\">one</a> <a href=\"2#deep\">deep</a> <a href=\"other.sui/1\">other</a> "
+             "<a href=\"../other.sui/1\">up</a> <a href=\"javascript:alert(1)\">js</a>"),
+        page("Page one has a b<b>ol</b>d word"),
+        tallPage(60, "<a name=\"deep\">Deep</a> end"),
+        "<html>no body bold needle</html>",
+        page("needle on four"),
+        "",
+        page("six"),
+        page("find the word zebra here"),
+    };
+    Qor::mSuitCasePacker p(name);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        std::string const& s = pages[i];
+        if (i == 5)
+            p.add("data", 4, Qor::tocEntry::rawData);
+        else
+            p.add(s.data(), s.size(), Qor::tocEntry::html);
+    }
+    p.finish();
+}
+
+struct View : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        writeHelp("help.sui");
+        Qor::mSuitCasePacker p("other.sui");
+        std::string s0 = page("other zero"), s1 = page("other one");
+        p.add(s0.data(), s0.size(), Qor::tocEntry::html);
+        p.add(s1.data(), s1.size(), Qor::tocEntry::html);
+        p.finish();
+    }
+    void SetUp() override
+    {
+        saved = Qor::mApp::display;
+        Qor::mApp::display = &disp;
+        dlg = new recDlg(R(0, 0, 400, 300));
+        dlg->setParent(&disp);
+        dlg->setVisible(true);
+        view = new mTextCtl(11, dlg, 0, R(10, 20, 240, 120), "", mColorSpec(0xFF000000u), 0, &edTheme());
+    }
+    void TearDown() override
+    {
+        while (mLayer* c = disp.getFirstChild())
+            delete c;
+        Qor::mApp::display = saved;
+        mDisplay::dialogs.setActive(nullptr);
+    }
+    void open(std::string target, int entry, bool navigate = true)
+    {
+        view->OpenHTMLPage(target, entry, navigate);
+    }
+    // The display point over a document point of the view.
+    mPoint<short> at(int x, int y)
+    {
+        mPoint<short> zero(0, 0);
+        mRect<short> area;
+        view->GetClientMouse(zero, area);
+        return mPoint<short>(static_cast<short>(x - zero.x - view->getLeftColumn()),
+                             static_cast<short>(y - zero.y - view->getTopLine()));
+    }
+    void mouse(int type, mPoint<short> p)
+    {
+        Qor::mMouseEvent e(static_cast<Qor::mMouseEvent::mouseEvType>(type), Qor::mEvent::mbLeft,
+                           Qor::mEvent::kqNone, p.x, p.y, false, view);
+        view->handleMouse(e);
+    }
+    HTMLLinkRec const* link(std::string const& target)
+    {
+        for (HTMLLinkRec const* l : *view->getLinks())
+            if (l && l->target == target)
+                return l;
+        return nullptr;
+    }
+    std::vector<std::string> history()
+    {
+        Qor::MHTMLPages const* p = view->getCurrentPage();
+        while (p && p->earlier)
+            p = p->earlier;
+        std::vector<std::string> out;
+        for (; p; p = p->later)
+            out.push_back(p->target + ":" + std::to_string(p->entry));
+        return out;
+    }
+    int notices()
+    {
+        int n = 0;
+        for (mLayer* l = disp.getFirstChild(); l; l = l->getNext())
+            n += dynamic_cast<Qor::MFindDoneDlg*>(l) ? 1 : 0;
+        return n;
+    }
+    std::string selected()
+    {
+        std::string const* t = view->getSelectedHTMLText();
+        return t ? *t : "";
+    }
+    htmltest::FontScope fonts;
+    drawingDisplay disp;
+    mDisplay* saved = nullptr;
+    recDlg* dlg = nullptr;
+    mTextCtl* view = nullptr;
+};
+
+TEST_F(View, HtmlTextBecomesAPageThatScrollsInTenPixelSteps)
+{
+    view->setText(tallPage(40, "").c_str());
+    ASSERT_TRUE(view->isHTMLMode());
+    EXPECT_GT(view->internalGetNumLines(), view->getVisibleLines());
+    view->ScrollDown();
+    EXPECT_EQ(view->getTopLine(), 10);
+    view->ScrollDown();
+    view->ScrollUp();
+    EXPECT_EQ(view->getTopLine(), 10);
+    EXPECT_FALSE(view->getHScrollBar() && view->getHScrollBar()->isVisible()) << "the page fits across";
+
+    auto* edit = new Qor::mEnhEditCtl(12, dlg, 0, R(10, 150, 240, 60), "", mColorSpec(0xFF000000u),
+                                      mEnhEditCtl::eaMultiLine, &edTheme());
+    edit->setText(page("x").c_str());
+    EXPECT_FALSE(edit->isHTMLMode()) << "an editable field shows the source";
+}
+
+TEST_F(View, OnlyAPageWiderThanTheViewGetsTheHorizontalBar)
+{
+    view->setText(page("<img width=900 height=10>").c_str());
+    ASSERT_TRUE(view->isHTMLMode());
+    Qor::mScrollBar* h = view->getHScrollBar();
+    ASSERT_TRUE(h && h->isVisible()) << view->internalGetWidth() << " " << view->getWrapWidth();
+    mRect<short> b = h->getBounds();
+    EXPECT_GE(b.y + b.height, view->getSize().height - view->getInsets().bottom - 1 + b.height - 2)
+        << "the bar sits in the bottom inset";
+    EXPECT_LE(b.y + b.height, view->getSize().height);
+    EXPECT_GE(view->internalGetWidth(), 900);
+}
+
+TEST_F(View, ALinkShowsTheHandAndAShortClickOpensIt)
+{
+    writeHelp("help.sui");
+    open("help.sui", 0);
+    ASSERT_TRUE(view->isHTMLMode());
+    HTMLLinkRec const* one = link("");
+    ASSERT_NE(one, nullptr);
+    mPoint<short> over = at(one->area.x + 1, one->area.y + 1);
+    mouse(7, over);
+    EXPECT_EQ(view->getCursor(), Qor::mCursor::stdCursor(Qor::mCursor::scHand));
+    mouse(7, at(one->area.x + 1, one->area.y + one->area.height + 30));
+    EXPECT_EQ(view->getCursor(), Qor::mCursor::stdCursor(Qor::mCursor::scArrow));
+
+    // Four pixels of travel make it a selection, not a click.
+    mouse(1, mPoint<short>(static_cast<short>(over.x - 4), over.y));
+    mouse(7, over);
+    mouse(4, over);
+    EXPECT_EQ(view->getCurrentEntry(), 0);
+    mouse(1, mPoint<short>(static_cast<short>(over.x - 3), over.y));
+    mouse(7, over);
+    mouse(4, over);
+    EXPECT_EQ(view->getCurrentEntry(), 1);
+    EXPECT_EQ(history(), (std::vector<std::string>{"help.sui:0", ":1"}));
+}
+
+TEST_F(View, LinksNameOnlyPlainArchivesAndOnlyFromArchivePages)
+{
+    open("help.sui", 0);
+    struct Case {
+        char const* target;
+        int entry;          // entry shown afterwards
+        char const* archive;
+    };
+    // "../other.sui" and the script address go nowhere; "other.sui" opens.
+    for (Case c : {Case{"..", 0, "help.sui"}, Case{"javascript:alert(1)", 0, "help.sui"},
+                   Case{"other.sui", 1, "other.sui"}}) {
+        open("help.sui", 0);
+        HTMLLinkRec const* l = nullptr;
+        for (HTMLLinkRec const* each : *view->getLinks())
+            if (each && each->target.rfind(c.target, 0) == 0)
+                l = each;
+        ASSERT_NE(l, nullptr) << c.target;
+        view->FollowLink(*l);
+        EXPECT_EQ(view->getCurrentEntry(), c.entry) << c.target;
+        EXPECT_NE(view->getPageArchive()->getFilePath().find(c.archive), std::string::npos) << c.target;
+    }
+    // The same links in text that came from no archive page do nothing.
+    std::string source = page("<a href=\"other.sui/1\">other</a>");
+    view->setText(source.c_str());
+    ASSERT_FALSE(view->isArchivePage());
+    HTMLLinkRec const* other = link("other.sui");
+    ASSERT_NE(other, nullptr);
+    view->FollowLink(*other);
+    EXPECT_EQ(view->getText(), source);
+}
+
+TEST_F(View, SearchPartSelectsAndAnchorsScroll)
+{
+    open("help.sui?ZEBRA", 7);
+    EXPECT_EQ(view->getCurrentEntry(), 7);
+    EXPECT_EQ(selected(), "zebra");
+    ASSERT_EQ(history(), std::vector<std::string>{"help.sui:7"});
+
+    open("#deep", 2);
+    EXPECT_EQ(view->getCurrentEntry(), 2);
+    EXPECT_GT(view->getTopLine(), 0) << "scrolled to the anchor";
+    EXPECT_EQ(view->getTopLine(), view->internalGetNumLines() - view->getVisibleLines())
+        << "the anchor is near the end: the view stops at the end";
+    open("#deep", 2, false);
+    EXPECT_EQ(view->getTopLine(), 0) << "history moves do not look for anchors";
+}
+
+TEST_F(View, HistoryDropsTheForwardPagesAndRestoresTheScroll)
+{
+    open("help.sui", 1);
+    open("", 2);
+    view->ScrollDown();
+    view->ScrollDown();
+    open("", 6);
+    view->GoBack();
+    EXPECT_EQ(view->getCurrentEntry(), 2);
+    EXPECT_EQ(view->getTopLine(), 20);
+    view->GoBack();
+    EXPECT_TRUE(view->CanGoForward());
+    open("", 7);
+    EXPECT_EQ(history(), (std::vector<std::string>{"help.sui:1", ":7"}));
+    EXPECT_FALSE(view->CanGoForward());
+    EXPECT_TRUE(view->CanGoBack());
+
+    // A saved position beyond a page's end comes back clamped.
+    open("", 2);
+    int last = view->internalGetNumLines() - view->getVisibleLines();
+    while (view->getTopLine() < last)
+        view->ScrollDown();
+    open("", 6);
+    view->GoBack();
+    EXPECT_EQ(view->getTopLine(), last);
+}
+
+TEST_F(View, PageFindMatchesAcrossNodesBothWays)
+{
+    open("help.sui", 1);
+    EXPECT_TRUE(view->FindNext("BOLD", false));
+    EXPECT_EQ(selected(), "bold");
+    EXPECT_FALSE(view->FindNext("bold", false)) << "one occurrence";
+    ASSERT_EQ(notices(), 1);
+    view->setText(page("ab x ab").c_str());
+    EXPECT_TRUE(view->FindPrev("ab", false)) << "from the empty selection: from the end";
+    int x1, y1, x2, y2;
+    view->getSelect(x1, y1, x2, y2);
+    EXPECT_GT(x1, 20) << "the second occurrence";
+}
+
+TEST_F(View, CopyPutsTheDraggedSelection)
+{
+    view->setText(page("alpha beta").c_str());
+    Qor::mApp::app->SetClipboard("kept");
+    EXPECT_TRUE(view->HandleCopy(false));
+    std::string clip;
+    EXPECT_TRUE(Qor::mApp::app->GetClipboard(clip));
+    EXPECT_EQ(clip, "kept") << "nothing selected: the clipboard stays";
+    mouse(1, at(1, 2));
+    mouse(7, at(20, 2));
+    mouse(7, at(200, 4));
+    mouse(4, at(200, 4));
+    EXPECT_TRUE(view->HandleCopy(false));
+    EXPECT_TRUE(Qor::mApp::app->GetClipboard(clip));
+    EXPECT_EQ(clip, "alpha beta");
+}
+
+TEST_F(View, ThePageSearchSkipsPagesWithoutBodyOnePagePerIdleStep)
+{
+    open("help.sui", 1);
+    EXPECT_FALSE(view->FindNext("needle", true));
+    ASSERT_TRUE(view->isPageSearchPending());
+    EXPECT_FALSE(view->FindNext("needle", true)) << "a second search waits";
+    Qor::mApp::app->handleEvent();
+    EXPECT_EQ(view->getCurrentEntry(), 1) << "entry 2 looked at";
+    Qor::mApp::app->handleEvent();
+    EXPECT_EQ(view->getCurrentEntry(), 4) << "entry 3 has no body";
+    EXPECT_FALSE(view->isPageSearchPending());
+    EXPECT_EQ(selected(), "needle");
+
+    EXPECT_FALSE(view->FindPrev("page one", true));
+    for (int i = 0; i < 4 && view->isPageSearchPending(); ++i)
+        Qor::mApp::app->handleEvent();
+    EXPECT_EQ(view->getCurrentEntry(), 1);
+    EXPECT_EQ(selected(), "Page one");
+
+    EXPECT_FALSE(view->FindNext("absent", true));
+    for (int i = 0; i < 10 && view->isPageSearchPending(); ++i)
+        Qor::mApp::app->handleEvent();
+    EXPECT_FALSE(view->isPageSearchPending());
+    EXPECT_EQ(notices(), 1) << "the end of the pages is told once";
+}
+
+TEST_F(View, ClosingTheFindDialogStopsThePageSearch)
+{
+    open("help.sui", 1);
+    ASSERT_TRUE(view->HandleFind());
+    Qor::MFindDlg* find = view->getFindDialog();
+    ASSERT_NE(find, nullptr);
+    find->getCtl(14)->setText("needle");
+    find->handleCtlEvent(find, 1);
+    EXPECT_TRUE(view->isPageSearchPending());
+    find->handleCtlEvent(find, 2);
+    EXPECT_FALSE(view->isPageSearchPending());
+    Qor::mApp::app->handleEvent();
+    Qor::mApp::app->handleEvent();
+    EXPECT_EQ(view->getCurrentEntry(), 1);
+}
+
+TEST_F(View, PageTextIsTheBodyWithoutTags)
+{
+    open("help.sui", 1);
+    std::string t;
+    EXPECT_TRUE(view->GetPageText(t, 1));
+    EXPECT_EQ(t, "Page one has a bold word");
+    t.clear();
+    EXPECT_FALSE(view->GetPageText(t, 3)) << "no body";
+    EXPECT_FALSE(view->GetPageText(t, 5)) << "no page";
+    EXPECT_FALSE(view->GetPageText(t, 99));
+}
+
+} // namespace
