@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Shows the help pages in a window on a virtual X server, reads the window
+# back into build/htmldemo.png and checks it for link-blue and text pixels.
+# Exits 77 (skipped) when xvfb-run is not installed.
+set -euo pipefail
+demo=$1
+build=$2
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "xvfb-run is not installed: skipped"
+  exit 77
+fi
+home=$(mktemp -d /tmp/htmldemoXXXXXX)
+trap 'rm -rf "$home"' EXIT
+export TAVREL_HOME="$home"
+shot="$build/htmldemo.png"
+rm -f "$shot"
+# SDL's X11 back end loads and unloads libraries whose allocations the leak
+# checker cannot name once they are gone.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x1024x24" "$demo" --screenshot "$shot"
+"$demo" --check "$shot"
