@@ -134,9 +134,20 @@ void mDialog2::initExtended()
     if (display)
         frame->mLayer::setParent(display);
     mDialog::setParent(frame);
-    internalCalcLayout();
-    setContentPos(pos);
-    setContentSize(sz);
+    try {
+        internalCalcLayout();
+        setContentPos(pos);
+        setContentSize(sz);
+    } catch (...) {
+        // A theme that cannot lay the dialog out (a bad archive) leaves no
+        // frame behind: the destructor does not run for a throwing constructor.
+        mDialog::setParent(display);
+        mDlgFrame* f = frame;
+        frame = nullptr;
+        f->dlg = nullptr;
+        delete f;
+        throw;
+    }
     setSelected(true);
     if ((attrib & daModal) || mustForceModal()) {
         if (mApp::display)

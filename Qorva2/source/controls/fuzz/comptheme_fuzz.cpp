@@ -1,20 +1,34 @@
 // Theme archives of any shape: the bytes choose the entry count, the header
 // record and each entry's kind, size and alpha. Building the theme measures
-// the edge pictures; a dialog frame made from them is hit-tested all over.
-// Every failure must be a framework error, never a crash or an overread.
+// the edge pictures; a dialog frame made from them is hit-tested all over,
+// and a framed dialog holding a control of every kind is laid out, drawn
+// and hit-tested. Every failure must be a framework error, never a crash or
+// an overread.
 //
 // Input: count byte (160 + n % 41), header byte (bit 0 present, bit 1 packed
-// as plain data, bit 2 version 2), 44 header bytes, then per entry a kind
-// byte (0 picture, 1 plain data, 2 picture whose payload is short), width,
-// height (each % 65) and an alpha pattern byte. Missing bytes read as 0.
+// as plain data, bit 2 version 2, bit 3 block fonts at the font entries), 44
+// header bytes, then per entry a kind byte (0 picture, 1 plain data, 2
+// picture whose payload is short), width, height (each % 65) and an alpha
+// pattern byte; then the dialog's attribute byte. Missing bytes read as 0.
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
 
+#include <memory>
+
 #include "../tests/compThemeKit.h"
 #include "mApp.h"
+#include "mButton.h"
+#include "mComboCtl.h"
 #include "mCompTheme.h"
+#include "mDialog2.h"
+#include "mEditCtl.h"
 #include "mError.h"
+#include "mList.h"
+#include "mNumEdit.h"
+#include "mSlider.h"
+#include "mStatic.h"
+#include "mTabset.h"
 #include "macIFace.h"
 
 namespace {
@@ -84,6 +98,77 @@ void exercise(Qor::mCompTheme* t, reader& in)
     }
 }
 
+struct fuzzDlg : Qor::mDialog2 {
+    fuzzDlg(std::uint32_t attrib, Qor::mTheme* t)
+        : mDialog2(1, 0, Qor::mRect<short>(10, 10, 200, 150), "Theme", attrib, t)
+    {
+    }
+    bool handleCtlEvent(Qor::mLayer*, int) override { return true; }
+};
+
+template <class F>
+void guarded(F const& f)
+{
+    try {
+        f();
+    } catch (Qor::mError const&) {
+    }
+}
+
+using Qor::mRect;
+
+// One control of every kind in a framed dialog: laid out, drawn, hit-tested.
+void everyKind(Qor::mCompTheme* t, std::uint32_t attrib)
+{
+    std::unique_ptr<fuzzDlg> d;
+    guarded([&] { d = std::make_unique<fuzzDlg>(attrib, t); });
+    if (!d)
+        return;
+    Qor::mColorSpec ink(0xFF000000u);
+    guarded([&] { new Qor::mPushButton(2, d.get(), 0, mRect<short>(5, 5, 50, 20), "OK", 0, t); });
+    guarded([&] { new Qor::m2StateButton(3, d.get(), 0, mRect<short>(60, 5, 50, 10), "Ab", 1, t); });
+    guarded([&] { new Qor::mRadioButton(4, d.get(), 0, mRect<short>(115, 5, 50, 10), "Cd", 0, t); });
+    guarded([&] { new Qor::mGroupCtl(5, d.get(), 0, mRect<short>(5, 30, 60, 30), "Grp", 1, t); });
+    guarded([&] { new Qor::mStaticCtl(6, d.get(), 0, mRect<short>(70, 30, 60, 20), "Text", 0x16, t); });
+    guarded([&] { new Qor::mEditCtl(7, d.get(), 0, mRect<short>(5, 65, 60, 20), "Edit", ink, 0, t); });
+    guarded([&] { new Qor::mNumEdit(8, d.get(), 0, mRect<short>(70, 65, 50, 20), ink, t, 1, 5, 3, 9, 0); });
+    guarded([&] {
+        auto* l = new Qor::mListCtl(9, d.get(), 0, mRect<short>(125, 30, 60, 50), 1, t);
+        l->insert(1, "a", nullptr, -1);
+        l->insert(2, "b", nullptr, -1);
+    });
+    guarded([&] { new Qor::mComboCtl(10, d.get(), 0, mRect<short>(5, 90, 80, 20), 0, ink, t); });
+    guarded([&] { new Qor::mScrollBar(11, d.get(), 0, mRect<short>(90, 90, 60, 14), true, t, 1, 4, 2, 10, 0); });
+    guarded([&] { new Qor::mSliderCtl(12, d.get(), 0, mRect<short>(5, 115, 60, 14), false, t, 1, 2, 10, 0); });
+    guarded([&] { new Qor::mMiniScroll(13, d.get(), 0, mRect<short>(70, 115, 14, 20), false, t, 1, 1, 0, 5, 0); });
+    guarded([&] {
+        auto* s = new Qor::mTabset(14, d.get(), 0, mRect<short>(90, 110, 100, 22), 0, t);
+        s->insertTab(-1, 1, "One", nullptr);
+        s->insertTab(-1, 2, "Two", nullptr);
+    });
+    guarded([&] { d->setVisible(true); });
+    Qor::mBitmap* canvas =
+        Qor::mBitmap::create(Qor::mSize<short>(240, 200), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    mRect<short> all(0, 0, 240, 200);
+    canvas->pushClip(all);
+    for (int pass = 0; pass < 2; pass++)
+        guarded([&] {
+            if (d->getFrame())
+                d->getFrame()->internalUpdate(*canvas, Qor::mPoint<short>(), all);
+        });
+    canvas->popClip();
+    canvas->release();
+    for (short y = 0; y < 200; y += 7)
+        for (short x = 0; x < 240; x += 7)
+            guarded([&] {
+                Qor::mPoint<short> p(x, y);
+                d->internalHitTest(p);
+                for (Qor::mLayer* l = d->getFirstChild(); l; l = l->getNext())
+                    if (auto* c = dynamic_cast<Qor::mCtl*>(l))
+                        c->internalHitTest(p);
+            });
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -103,6 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     themekit::archive a(0);
     for (int i = 0; i < count; i++)
         a.entries.push_back(entryFrom(in));
+    if ((flags & 8) && count >= Qor::mCompTheme::minEntries)
+        a.withFonts();
     if ((flags & 1) && count > Qor::mCompTheme::headerEntry)
         a.set(Qor::mCompTheme::headerEntry,
               themekit::headerEntry(h, (flags & 2) ? Qor::tocEntry::rawData : Qor::tocEntry::themeHeader));
@@ -112,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Qor::mCompTheme* t = Qor::mCompTheme::create(sc);
         sc = nullptr;   // the theme owns it now
         exercise(t, in);
+        everyKind(t, in.next());
         t->release();
     } catch (Qor::mError const&) {
     }

@@ -1,6 +1,7 @@
 // Seeds for comptheme_fuzz: choice strings for a plain archive, one with a
 // header and shadowed edge pictures, one with too few entries and one whose
-// header is packed as plain data.
+// header is packed as plain data, and two with block fonts whose dialogs
+// of every kind get drawn.
 #include <string>
 
 #include "qvSeedWriter.h"
@@ -35,5 +36,7 @@ int main(int argc, char** argv)
     seeds.put("header192", choices(192, 1, 7, 5, 0x2A));
     seeds.put("short167", choices(167, 1, 3, 3, 9));
     seeds.put("plaindata170", choices(170, 3, 5, 2, 0x11));
+    seeds.put("fonts192", choices(192, 1 | 8, 6, 6, 0x2A));
+    seeds.put("fontsplain180", choices(180, 8, 9, 4, 0x05));
     return seeds.finish();
 }
