@@ -24,7 +24,6 @@ struct spinBet {
     int32_t coins = 0, lineCount = 0, perLine = 0;
     int64_t charge = 0;
     int32_t multiplier = 0;  // coins with multiplier: m as granted
-    int32_t bonus = 0;       // meters: word 4
     int32_t pick = 0;        // video with pick: the amount claimed
 };
 
@@ -152,8 +151,6 @@ bool readBet(const int32_t* w, const SlotsMachine& m, featureLedger& ledger, int
             return false;
         if (b.group == spinGroup::videoPick)
             b.pick = w[4];
-        if (b.group == spinGroup::meters)
-            b.bonus = w[4];
         break;
     }
     return b.charge <= credits;
@@ -226,8 +223,6 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
     }
     if (bet.group == spinGroup::videoSpin)
         spinbtn = words[4];
-    if (bet.group == spinGroup::meters)
-        machine->UpdateSomeValues(words[5], words[6], words[7], words[8], words[9]);
     incCredit(int32_t(-bet.charge));
     if (bet.group == spinGroup::videoPick)
         selectedP = words[4];
@@ -241,12 +236,12 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
     spinCount = int(uint32_t(spinCount) + 1);
     bool featurePlayed = featureRounds(current);
     uint32_t id = machine->machineId;
-    if (bet.group == spinGroup::meters) {
-        bool hit = false;
+    // The meters are the server's: what the client sends of them (words 4-9)
+    // is never taken; a meter hit pays the amount the machine counted.
+    bool meterHit = false;
+    if (bet.group == spinGroup::meters)
         for (int32_t v : bnsSpecial)
-            hit |= v == -1;
-        nPay += hit ? bet.bonus : 0;
-    }
+            meterHit |= v == -1;
     if (bet.group == spinGroup::videoPick && (id == 4004 || id == 4012))
         nPay += removeOne(ledger.picks, bet.pick) ? bet.pick : 0;
     if (machine->machineId == 7003 && current.words[18] == 2 && current.words[19] == 2)
@@ -255,6 +250,8 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
         nPay = int32_t(int64_t(nPay) * (bet.multiplier + 1));
     fillLedger(bet, id, ledger);
     settle(featurePlayed);
+    if (meterHit && nJackpot > 0)
+        incBankroll(nJackpot);
     return true;
 }
 

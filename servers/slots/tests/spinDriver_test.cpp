@@ -176,18 +176,23 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
     EXPECT_EQ(p->credit, 428 + 100);
 }
 
-TEST_F(Spin, MeterMachineTakesMetersFirstAndItsBonusOnlyOnAHit)
+TEST_F(Spin, MeterMachinePaysOnlyTheMetersItCounted)
 {
     testMachine& m = pick(7001);
     bool hit = false;
-    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { bnsSpecial[2] = hit ? -1 : 0; };
+    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+        bnsSpecial[2] = hit ? -1 : 0;
+        nJackpot = hit ? 123456 : 999;
+    };
+    int64_t cents = p->bankrollCents();
     spin({110, 0, 1, 2, 300, 5, 6, 7, 8, 9});
-    ASSERT_EQ(m.updates.size(), 1u);
-    EXPECT_EQ(m.updates[0], (std::vector<int>{5, 6, 7, 8, 9}));
+    EXPECT_TRUE(m.updates.empty()) << "the client's meter words are never taken";
     EXPECT_EQ(p->credit, 398);
+    EXPECT_EQ(p->bankrollCents(), cents - 200) << "no hit: no meter, whatever word 4 claims";
     hit = true;
     spin({110, 0, 1, 2, 300, 0, 0, 0, 0, 0});
-    EXPECT_EQ(p->credit, 396 + 300);
+    EXPECT_EQ(p->credit, 396) << "word 4 is not paid";
+    EXPECT_EQ(p->bankrollCents(), cents - 400 + 123456) << "the hit's counted meters go to the bankroll";
 }
 
 TEST_F(Spin, LargeWinsGoToTheBankroll)

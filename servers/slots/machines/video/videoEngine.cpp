@@ -56,6 +56,11 @@ int videoLinesToPlay(int machineLines)
     return std::clamp(int(lines), 0, std::clamp(machineLines, 0, kVideoLineSlots));
 }
 
+int wideLinesToPlay(int machineLines)
+{
+    return std::clamp(int(lines), 0, std::clamp(machineLines, 0, kWideLineSlots));
+}
+
 void lineSymbols(const lineShape& shape, uint32_t* sym)
 {
     for (int r = 0; r < kVideoReels; ++r) {

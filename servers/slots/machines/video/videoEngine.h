@@ -114,6 +114,32 @@ void payVideoLines(const lineShape* shapes, int machineLines, Rule&& rule)
     }
 }
 
+// Machines of more lines than g_linewon holds report each line's pay in
+// onScrItem instead: clears it and g_linewon (which stays 0), nPay and
+// bHighestPay, then pays each played line (at most the machine's lines and
+// onScrItem's entries) through rule(lineIndex, symbols) and adds it.
+constexpr int kWideLineSlots = 25;  // entries of onScrItem
+int wideLinesToPlay(int machineLines);
+template <class Rule>
+void payWideLines(const lineShape* shapes, int machineLines, Rule&& rule)
+{
+    nPay = 0;
+    bHighestPay = 0;
+    for (int32_t& w : g_linewon)
+        w = 0;
+    for (int32_t& w : onScrItem)
+        w = 0;
+    if (!shapes)
+        return;
+    int n = wideLinesToPlay(machineLines);
+    for (int line = 0; line < n; ++line) {
+        uint32_t sym[kVideoReels];
+        lineSymbols(shapes[line], sym);
+        onScrItem[line] = rule(line, static_cast<const uint32_t*>(sym));
+        nPay += onScrItem[line];
+    }
+}
+
 // The first played line whose symbols on reels 1-3 all carry `mask`, its
 // symbols in sym; -1 when none.
 int firstLineWith(const lineShape* shapes, int machineLines, uint32_t mask, uint32_t* sym);

@@ -8,6 +8,7 @@
 #include "layoutTexts.h"
 #include "machineLayout.h"
 #include "video1Layout.h"
+#include "wizzbokMeters.h"
 
 namespace QV_SERVER_NS {
 
@@ -172,6 +173,11 @@ struct meterTable {
     tag_SLOTS_PROGRESSIVEBARINFO row;
 } g_progbarinfo[4] = {{3001, bar(170, 200)}, {3004, bar(170, 200)}, {3006, bar(170, 200)}, {5002, bar(170, 200)}};
 
+// 7001's five meters, one over each sub-game's reel; their start amounts are
+// the meters' values when the layout is built.
+tag_SLOTS_PROGRESSIVEBARINFO g_wizzbokBars[kWizzbokMeters] = {bar(171, 92), bar(172, 180), bar(173, 268),
+                                                              bar(174, 356), bar(175, 444)};
+
 tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
 {
     for (meterTable& m : g_progbarinfo)
@@ -247,6 +253,14 @@ tag_SLOTS_MACHINEINFO* video1MachineInfo(const SlotsMachine& m)
     l.nTexts = v->texts;
     l.numbers = numbers.rows;
     l.nNumbers = v->numbers;
+    if (v->meters == kWizzbokMeters) {
+        uint32_t values[kWizzbokMeters];
+        wizzbokMeterValues(values);
+        for (int i = 0; i < kWizzbokMeters; ++i)
+            g_wizzbokBars[i].startAmount = values[i];
+        l.bars = g_wizzbokBars;
+        l.nBars = kWizzbokMeters;
+    }
     if (v->meters == 1) {
         l.bars = barOf(m.machineId);
         l.nBars = l.bars ? 1 : 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "progressiveJackpot.h"
 #include "video1Layout.h"
@@ -131,6 +132,30 @@ public:
     mchZUNKOTH(const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// A sub-game row of 7001: the masks of its three reels and its pay in
+// multiples of the total bet; row 0 is the sub-game's top combination.
+struct wizzbokSubRow {
+    uint32_t mask[3];
+    int32_t pay;
+};
+
+// Twenty lines and five sub-games, one behind each reel, each with a meter.
+class mchWIZZBOK final : public videoMachine {
+public:
+    mchWIZZBOK(const ReelNode* strips, const int32_t* steer);
+    ~mchWIZZBOK() override;
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    // The meters are the server's: the client's values are never taken.
+    void UpdateSomeValues(int, int, int, int, int) override {}
+    std::unique_ptr<tag_SLOTS_RESULT> ChangeConfiguration(int preset) override;
+    static const lineTable& lines();
+    // The rows of sub-game g (0-4, in reel order); null for another g.
+    static const wizzbokSubRow* subGame(int g, int& count);
 
 protected:
     void payout(const tag_SLOTS_RESULT& result) override;

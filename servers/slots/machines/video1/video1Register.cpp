@@ -42,6 +42,7 @@ const videoMachineEntry kMachines[] = {
     {3017, make<mchMAVRET, 3017>, firstMatch<mchMAVRET>},
     {3018, make<mchTOLVUK, 3018>, firstMatch<mchTOLVUK>},
     {3021, make<mchDRILK, 3021>, firstMatch<mchDRILK>},
+    {7001, make<mchWIZZBOK, 7001>, firstMatch<mchWIZZBOK>},
 };
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 using namespace QV_SERVER_NS;
 
 constexpr uint32_t kSeries[] = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009,
-                                 3012, 3013, 3015, 3016, 3017, 3018, 3021};
+                                 3012, 3013, 3015, 3016, 3017, 3018, 3021, 7001};
 
 // The symbols a machine shows, as many as the image pairs of its layout.
 struct symbolCount {
@@ -22,7 +22,7 @@ struct symbolCount {
     size_t symbols;
 } const kSymbolCounts[] = {{3001, 17}, {3002, 14}, {3003, 11}, {3005, 10}, {3004, 11}, {3006, 11}, {3012, 18},
                            {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}, {3007, 13}, {3008, 10},
-                           {3009, 9},  {3013, 14}, {3016, 14}};
+                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}};
 
 // Symbols that stand only on some reels (bit r for reel r + 1).
 struct onReels {
@@ -52,6 +52,11 @@ struct onReels {
     {3008, 0x200, 0b10101, "the sheriff on reels 1, 3, 5"},
     {3009, 0x1, 0b01010, "the wild on reels 2 and 4"},
     {3009, 0x4, 0b10101, "the safes on reels 1, 3, 5"},
+    {7001, 0x80, 0b00001, "each sub-game's symbol on its own reel"},
+    {7001, 0x100, 0b00010, "each sub-game's symbol on its own reel"},
+    {7001, 0x200, 0b00100, "each sub-game's symbol on its own reel"},
+    {7001, 0x400, 0b01000, "each sub-game's symbol on its own reel"},
+    {7001, 0x800, 0b10000, "each sub-game's symbol on its own reel"},
 };
 
 // Symbols a window shows at most once a reel: no two within three nodes.
@@ -62,7 +67,8 @@ struct spaced {
                      {3006, 0x40},    {3012, 0x200},   {3012, 0x1000},  {3012, 0x20000}, {3015, 0x40000},
                      {3017, 0x800},   {3018, 0x1000},  {3018, 0x1},    {3021, 0x800},   {3007, 0x400},
                      {3007, 0x800},   {3007, 0x1000},  {3008, 0x200},  {3009, 0x4},     {3013, 0x100},
-                     {3016, 0x1}};
+                     {3016, 0x1},     {7001, 0x80},    {7001, 0x100},  {7001, 0x200},   {7001, 0x400},
+                     {7001, 0x800}};
 
 const videoStripSet& mainStrips(uint32_t id)
 {
@@ -129,6 +135,47 @@ TEST(Video1Data, SymbolsStandWhereTheyBelong)
                     EXPECT_FALSE(s.nodes[r * s.stride + i].symbol == sp.symbol &&
                                  s.nodes[r * s.stride + (i + d) % n].symbol == sp.symbol)
                         << sp.id << " symbol 0x" << std::hex << sp.symbol << " reel " << r << " node " << i;
+        }
+    }
+}
+
+// Symbols a machine's reels hold in a stated number a reel.
+struct countOnReels {
+    uint32_t id, symbol;
+    int perReel[5];
+} const kCounts[] = {
+    {7001, 0x80, {3, 0, 0, 0, 0}}, {7001, 0x100, {0, 3, 0, 0, 0}}, {7001, 0x200, {0, 0, 3, 0, 0}},
+    {7001, 0x400, {0, 0, 0, 3, 0}}, {7001, 0x800, {0, 0, 0, 0, 3}},
+};
+
+TEST(Video1Data, StatedCountsAndSubGameReels)
+{
+    for (const countOnReels& c : kCounts) {
+        const videoStripSet& s = mainStrips(c.id);
+        for (int r = 0; r < s.reels; ++r) {
+            int n = 0;
+            for (int i = 0; i < s.counts[r]; ++i)
+                n += s.nodes[r * s.stride + i].symbol == c.symbol;
+            EXPECT_EQ(n, c.perReel[r]) << c.id << " symbol 0x" << std::hex << c.symbol << " reel " << r;
+        }
+    }
+    // 7001's sub-games: three weighted reels of 22 nodes, symbols 0x1-0x20 and the blank.
+    const videoData* d = findVideoData(7001);
+    ASSERT_NE(d, nullptr);
+    for (const char* name : {"ns", "vl", "gf", "pf", "k9"}) {
+        const videoStripSet* s = findVideoStrips(*d, name);
+        ASSERT_NE(s, nullptr) << name;
+        ASSERT_EQ(s->reels, 3) << name;
+        for (int r = 0; r < 3; ++r) {
+            ASSERT_EQ(s->counts[r], 22) << name;
+            int cum = 0;
+            for (int i = 0; i < 22; ++i) {
+                const ReelNode& n = s->nodes[r * s->stride + i];
+                EXPECT_TRUE(n.symbol <= 0x20 || n.symbol == kBlankSymbol) << name;
+                EXPECT_GE(n.weight, 1);
+                cum += n.weight;
+                EXPECT_EQ(n.cumWeight, cum) << name;
+            }
         }
     }
 }

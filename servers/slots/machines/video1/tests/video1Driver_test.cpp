@@ -21,7 +21,7 @@ using namespace slotstest;
 using QV_SERVER_NS::videotest::five;
 
 constexpr uint32_t kSeries[] = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
-                                 3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021};
+                                 3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 7001};
 
 class VideoDriver : public SlotsFixture {
 protected:
@@ -77,9 +77,13 @@ TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
             int64_t cents = p->bankrollCents();
             int32_t credit = p->credit;
             nJackpot = 0;
-            ASSERT_TRUE(spin({110, 0, bet, lineCount, choice}));
+            // 7001's request carries the client's meters, which are never taken.
+            ASSERT_TRUE(spin({110, 0, bet, lineCount, choice, 1, 2, 3, 4, 5}));
             int64_t charge = int64_t(bet) * lineCount;
-            int64_t jackpot = bJackpotHit ? nJackpot : 0;
+            bool meterHit = false;
+            for (int32_t b : bnsSpecial)
+                meterHit |= id == 7001 && b == -1;
+            int64_t jackpot = bJackpotHit || meterHit ? nJackpot : 0;
             ASSERT_EQ(p->bankrollCents(), cents + (nPay - charge) * p->denomination + jackpot) << id << " spin " << i;
             bool toBankroll = bJackpotHit || nPay > 2499 || bHighestPay;
             if (!respins(id))

@@ -9,6 +9,7 @@
 #include "machineFactory.h"
 #include "progressiveJackpot.h"
 #include "video1Machines.h"
+#include "wizzbokMeters.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ const expected kCases[] = {
     {3016, 5, 9, 14, 23, 4, 3, 14, 0, {76, 92, 122}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {CLASSIC}},
     {3017, 5, 9, 14, 23, 4, 3, 12, 0, {76, 95, 121}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {VIDEO}},
     {3018, 5, 9, 14, 23, 4, 3, 13, 0, {76, 95, 121}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {VIDEO}},
+    {7001, 5, 20, 94, 24, 2, 5, 12, 5, {73, 92, 118}, {74, 220, 92, 276, 118, 354}, {1, 169}, {0, -1, 0, -1}, {VIDEO}},
     {3021, 5, 9, 14, 23, 4, 3, 12, 0, {76, 95, 121}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {VIDEO}},
 };
 
@@ -63,8 +65,13 @@ TEST_F(Video1Layout, EachMachineSendsItsValues)
         EXPECT_EQ(info->nTexts, e.texts) << e.id;
         EXPECT_EQ(info->nNumbers, e.numbers) << e.id;
         EXPECT_EQ(info->nBars, e.bars) << e.id;
-        if (e.bars) {
+        if (e.bars == 1) {
             EXPECT_EQ(int64_t(info->bars[0].startAmount), jackpotValueNow(e.id)) << e.id;
+        } else if (e.bars == 5) {
+            uint32_t meters[kWizzbokMeters];
+            wizzbokMeterValues(meters);
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(info->bars[i].startAmount, meters[i]) << "meter " << i;
         }
         EXPECT_EQ(info->stopSoundSuitcase, e.sounds[0]);
         EXPECT_EQ(info->stopSoundEntry, e.sounds[1]);
