@@ -4,6 +4,7 @@
 // library loads.
 #include <list>
 
+#include "MHTMLChatCtl.h"
 #include "MHTMLDrawState.h"
 #include "MHTMLNode.h"
 #include "MHTMLPage.h"
@@ -17,6 +18,9 @@ namespace {
 // The control's page as the rich-text area's nodes.
 std::list<MHTMLNode*> pageNodes(mEnhEditCtl* ctl)
 {
+    // The chat view's page holds the nodes its appends made.
+    if (auto* chat = dynamic_cast<MHTMLChatCtl*>(ctl))
+        return chat->chatView().htmlNodes();
     std::list<MHTMLNode*> out;
     if (ctl && ctl->getHTML())
         for (Qor::MHTMLNode* n : *ctl->getHTML())
