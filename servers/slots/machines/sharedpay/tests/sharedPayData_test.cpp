@@ -48,6 +48,9 @@ std::vector<uint32_t> bitsUpTo(uint32_t top, bool blank = true)
     return v;
 }
 
+const std::vector<uint32_t> kFourth = {0x20, 0x40, 0x80, 0x100, 0x200, 0x400, B};
+const std::vector<uint32_t> kSwitched = {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B};
+
 const reelWords kWords[] = {
     {2001, {kSix, kSix, kSix}},
     {2002, {kPos0, kPos1, kPos2}},
@@ -125,6 +128,13 @@ const reelWords kWords[] = {
     {3043, {kSix, kSix, kSix}},
     {3044, {bitsUpTo(0x40), bitsUpTo(0x40), bitsUpTo(0x40)}},
     {3046, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10)}},
+    {3027, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10)}},
+    {3029, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10), kFourth}},
+    {3030, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10), kFourth}},
+    {3031, {bitsUpTo(0x10), bitsUpTo(0x10), bitsUpTo(0x10), kFourth}},
+    {3032, {{0x01, B}, kSwitched, kSwitched, kSwitched}},
+    {3036, {kSix, bitsUpTo(0x100), kSix}},
+    {3045, {bitsUpTo(0x40), bitsUpTo(0x40), bitsUpTo(0x40)}},
 };
 
 std::vector<uint32_t> wordsOnReel(const sharedPayData& d, int r)
@@ -274,6 +284,20 @@ TEST(SharedPayData, DeadLastNodeOf3024)
     EXPECT_EQ(reel1[19].cumWeight, 48);
     EXPECT_EQ(reel1[20].cumWeight, 59);
     EXPECT_EQ(reel1[21].cumWeight, 50);
+}
+
+// Reel 1 of 3027 holds one node no draw reaches: its running total equals
+// its predecessor's.
+TEST(SharedPayData, OneDeadNodeOn3027)
+{
+    const sharedPayData* d = findSharedPayData(3027);
+    ASSERT_NE(d, nullptr);
+    for (int r = 0; r < d->reels; ++r) {
+        int dead = 0;
+        for (int i = 1; i < d->counts[r]; ++i)
+            dead += d->strips[r * d->stride + i].cumWeight == d->strips[r * d->stride + i - 1].cumWeight;
+        EXPECT_EQ(dead, r == 1 ? 1 : 0) << "reel " << r;
+    }
 }
 
 TEST(SharedPayData, PicturePairsAgreeWithTheLayout)
