@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "slotsFiles.h"
 #include "slotsPlayer.h"
@@ -41,7 +42,12 @@ struct tempDataDir {
 
 } // namespace
 
-bool linePayPlaysThroughDriver(uint32_t id) { return id == 8015 || id == 8030; }
+// Respins the driver plays (4002, 4003) and picks a later request claims
+// (4004, 4012) belong to the spin's return as well.
+bool linePayPlaysThroughDriver(uint32_t id)
+{
+    return id == 8015 || id == 8030 || (id >= 4002 && id <= 4004) || id == 4012;
+}
 
 video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, uint32_t seed)
 {
@@ -61,6 +67,13 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
     f.lines = lineCount;
     f.spins = spins;
     const long double stake = static_cast<long double>(bet) * lineCount;
+    // The client's pick among the amounts dealt, uniform, apart from the
+    // results' stream.
+    std::mt19937 picker(seed);
+    auto claim = [&]() -> int32_t {
+        const std::vector<int32_t>& dealt = p->ledger.picks;
+        return dealt.empty() ? 0 : dealt[std::uniform_int_distribution<size_t>(0, dealt.size() - 1)(picker)];
+    };
     long double sum = 0, sumSq = 0;
     uint64_t hits = 0;
     for (uint64_t i = 0; i < spins; ++i) {
@@ -71,7 +84,7 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
             p->credit = 100000000;
             p->setBankroll(1000000000);
             p->setnBillioncents(0);
-            int32_t words[5] = {110, 0, bet, lineCount, paid ? 0 : 1};
+            int32_t words[5] = {110, 0, bet, lineCount, paid ? claim() : 1};
             if (!paid) {
                 words[2] = p->ledger.respinBet;
                 words[3] = p->ledger.respinLines;

@@ -36,6 +36,7 @@ video2Machine::video2Machine(uint32_t id) : d(dataOf(id))
     payTable = d.entries;
     payEntries = d.entryCount;
     symbolMask = d.symbolMask;
+    respinReels = d.respinStrips;
     initCheatInfo();
 }
 
@@ -56,7 +57,7 @@ const v2Table& video2Machine::table(const char* name) const
 
 void video2Machine::fillRespinWindow(const tag_SLOTS_RESULT& result) const
 {
-    if (!d.respinStrips) {
+    if (!respinReels) {
         fillVideoWindow(*this, result);
         return;
     }
@@ -66,7 +67,7 @@ void video2Machine::fillRespinWindow(const tag_SLOTS_RESULT& result) const
             int32_t q = n > 0 ? pos % n : 0;
             if (q < 0)
                 q += n;
-            return int32_t(d.respinStrips[size_t(r) * size_t(d.stride) + size_t(q)].symbol);
+            return int32_t(respinReels[size_t(r) * size_t(d.stride) + size_t(q)].symbol);
         };
         int stop = result.stops[r];
         RR[r] = at(stop);

@@ -23,6 +23,9 @@ public:
     // it (the data test requires every table a machine reads).
     const v2Table& table(const char* name) const;
 
+    // The strips respins stop on (the data's; null when it has none).
+    const ReelNode* respinReels = nullptr;
+
 protected:
     virtual void evaluate(const tag_SLOTS_RESULT& result) = 0;
     // Fills RR from the respin strips, as CalcResult does from the strips.

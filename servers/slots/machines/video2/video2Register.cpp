@@ -8,6 +8,7 @@
 #include "featurePrize.h"
 #include "lineTrigger.h"
 #include "lineRunMachines.h"
+#include "respinLines.h"
 #include "scatterPrize.h"
 #include "sevens.h"
 #include "snirkMachine.h"
@@ -48,6 +49,8 @@ constexpr videoMachineEntry entry(machineMaker make)
 
 const videoMachineEntry kMachines[] = {
     entry<4001>(make<mchBRANQUIL>),
+    entry<4002>(make<mchSWOLK>),
+    entry<4003>(make<mchVALPOSK>),
     entry<4005>(make<mchKWIB7I>),
     entry<4006>(make<mchNURVA7>),
     entry<4007>(makeScatterPrize<4007>),

@@ -36,6 +36,24 @@ public:
     void spin(const window& w, int32_t bet, int32_t lineCount, std::initializer_list<int32_t> words = {},
               int32_t respinFlag = 0)
     {
+        tag_SLOTS_RESULT result = show(w, bet, lineCount, words, respinFlag);
+        m.reelStrips = strips.data();
+        m.CalcResult(&result);
+    }
+
+    // The same window on the respin strips, through the respin evaluation.
+    void respinSpin(const window& w, int32_t bet, int32_t lineCount, std::initializer_list<int32_t> words = {})
+    {
+        tag_SLOTS_RESULT result = show(w, bet, lineCount, words, 1);
+        m.respinReels = strips.data();
+        int held[6] = {0, 0, 0, 0, 0, 0};
+        m.CalcRespinResult(&result, held);
+    }
+
+private:
+    tag_SLOTS_RESULT show(const window& w, int32_t bet, int32_t lineCount, std::initializer_list<int32_t> words,
+                          int32_t respinFlag)
+    {
         for (ReelNode& n : strips)
             n = ReelNode{B, 1, 1};
         int stride = m.data().stride;
@@ -44,7 +62,6 @@ public:
             strips[size_t(r * stride + 5)].symbol = w.stop[r];
             strips[size_t(r * stride + 6)].symbol = w.below[r];
         }
-        m.reelStrips = strips.data();
         tag_SLOTS_RESULT result{};
         for (int r = 0; r < 5; ++r)
             result.stops[r] = 5;
@@ -57,10 +74,9 @@ public:
         lines = lineCount;
         respin = respinFlag;
         nPay = bHighestPay = bJackpotHit = 0;
-        m.CalcResult(&result);
+        return result;
     }
 
-private:
     video2Machine& m;
     std::vector<ReelNode> strips;
 };
