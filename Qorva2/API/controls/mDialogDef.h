@@ -61,6 +61,13 @@ constexpr int kMaxDepth = 64;
 // A file name from a definition reduced to a plain name: its last path part;
 // empty when that is empty, ".", ".." or holds a NUL (logged as refused).
 std::string plainName(std::string const& name);
+// The archive a definition names, by its plain name: beside the archive at
+// `besideOf` when there is such a file, else as a plain name from the
+// search directories. Null when refused or not there.
+class mSuitCase* openArchive(std::string const& written, std::string const& besideOf);
+// The composite theme of the archive a definition names (null, logged,
+// when the archive is missing or no theme archive).
+class mTheme* compositeTheme(std::string const& written, std::string const& besideOf);
 } // namespace dialogdef
 
 } // namespace Qor

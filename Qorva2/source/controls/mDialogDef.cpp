@@ -9,6 +9,7 @@
 
 #include "mApp.h"
 #include "mDialog.h"
+#include "mCompTheme.h"
 #include "mDialogDef.h"
 #include "mDisplay.h"
 #include "mError.h"
@@ -35,7 +36,11 @@ bool readName(mDataInput& in, std::string& name)
 
 // Opens another archive by its plain name along the search directories, or
 // next to `besideOf` first when given. Null when it cannot be opened.
-mSuitCase* openArchive(std::string const& written, std::string const& besideOf)
+using dialogdef::openArchive;
+
+} // namespace
+
+mSuitCase* dialogdef::openArchive(std::string const& written, std::string const& besideOf)
 {
     std::string name = dialogdef::plainName(written);
     if (name.empty())
@@ -53,6 +58,28 @@ mSuitCase* openArchive(std::string const& written, std::string const& besideOf)
         return nullptr;
     }
 }
+
+mTheme* dialogdef::compositeTheme(std::string const& written, std::string const& besideOf)
+{
+    std::unique_ptr<mSuitCase> a(openArchive(written, besideOf));
+    if (!a) {
+        if (mApp::app)
+            mApp::app->writeLog("definition: theme archive '%s' not found\n", plainName(written).c_str());
+        return nullptr;
+    }
+    try {
+        mTheme* t = mCompTheme::create(a.get());
+        a.release();   // the theme owns it
+        return t;
+    } catch (mError const& e) {
+        if (mApp::app)
+            mApp::app->writeLog("definition: '%s' is no theme archive: %s\n", plainName(written).c_str(),
+                                e.getMessage());
+        return nullptr;
+    }
+}
+
+namespace {
 
 void readFonts(mDataInput& in, mCtl::scase_load& ld)
 {
@@ -132,13 +159,7 @@ void readThemes(mDataInput& in, mCtl::scase_load& ld)
             // Refuses a name that is not plain itself.
             t = mTheme::create(name.c_str(), data.c_str());
         } else {
-            // Composite theme archives have no theme class in this program
-            // yet: the archive is found and checked, its controls take the
-            // standard look.
-            std::unique_ptr<mSuitCase> a(openArchive(name, ld.archive->getFilePath()));
-            if (!a && mApp::app)
-                mApp::app->writeLog("dialog definition: theme archive '%s' not found\n",
-                                    dialogdef::plainName(name).c_str());
+            t = dialogdef::compositeTheme(name, ld.archive->getFilePath());
         }
         ld.themes.push_back(t);
     }

@@ -63,28 +63,14 @@ struct reader {
     std::string pascal() { return text(u8()); }
 };
 
-// The last part of a name from the data, when it is a plain file name.
-bool plainPart(std::string const& name, std::string& plain)
+// The font of an archive named by the data: its plain name looked up
+// beside the menu's own archive, then in the search directories.
+mFont* externalFont(std::string const& name, std::uint16_t fontEntry, int entry, std::string const& beside)
 {
-    if (name.find('\0') != std::string::npos)
-        return false;
-    std::size_t slash = name.find_last_of('/');
-    plain = slash == std::string::npos ? name : name.substr(slash + 1);
-    return mFile::isPlainName(plain.c_str());
-}
-
-mFont* externalFont(std::string const& name, std::uint16_t fontEntry, int entry)
-{
-    std::string plain;
-    if (!plainPart(name, plain)) {
-        if (mApp::app)
-            mApp::app->writeLog("Menu font archive name refused: not a plain name\n");
-        fail("Bad menu external Font reference", entry);
-    }
     mFont* f = nullptr;
     try {
-        std::unique_ptr<mSuitCase> other(new mSuitCase(plain.c_str()));
-        f = other->loadFont(fontEntry, false);
+        std::unique_ptr<mSuitCase> other(dialogdef::openArchive(name, beside));
+        f = other ? other->loadFont(fontEntry, false) : nullptr;
     } catch (mError const&) {
         f = nullptr;
     }
@@ -93,14 +79,14 @@ mFont* externalFont(std::string const& name, std::uint16_t fontEntry, int entry)
     return f;
 }
 
-mFont* readFontRecord(reader& r, int version)
+mFont* readFontRecord(reader& r, int version, std::string const& beside)
 {
     std::uint8_t kind = version == 11 ? r.u8() : 0;
     if (kind == 0) {
         std::string name = r.pascal();
         std::uint16_t fontEntry = r.u16();
         r.u16();
-        return externalFont(name, fontEntry, r.entry);
+        return externalFont(name, fontEntry, r.entry, beside);
     }
     if (kind == 1) {
         std::uint16_t w[4];
@@ -119,7 +105,7 @@ mFont* readFontRecord(reader& r, int version)
     return nullptr;
 }
 
-mTheme* readThemeRecord(reader& r)
+mTheme* readThemeRecord(reader& r, std::string const& beside)
 {
     r.u16();
     bool plugIn = r.u8() != 0;
@@ -132,9 +118,7 @@ mTheme* readThemeRecord(reader& r)
             mApp::app->writeLog("Menu theme plug-in not loaded\n");
         return t;
     }
-    // Theme archives draw with the composite theme, which this program
-    // does not carry: the menu keeps the standard theme.
-    return nullptr;
+    return dialogdef::compositeTheme(name, beside);
 }
 
 struct refs {
@@ -171,11 +155,11 @@ void mPopup::readDefinition(mSuitCase& archive, int entry)
     refs held;
     std::uint16_t fontPresent = r.u16();
     if (fontPresent == 1)
-        held.external = readFontRecord(r, version);
+        held.external = readFontRecord(r, version, archive.getFilePath());
     else if (fontPresent != 0)
         fail("Invalid SuitCase menu data!", entry);
     if (r.u16() == 1)
-        held.theme = readThemeRecord(r);
+        held.theme = readThemeRecord(r, archive.getFilePath());
     mCtl::sc_ctl_common c;
     c.version = version;
     if (!internalLoadCtlData(*blob, c))

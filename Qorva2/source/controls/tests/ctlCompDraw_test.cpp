@@ -295,22 +295,36 @@ TEST_F(CompDraw, TabOverflowTurnsScrollingOnAndOff)
     delete set;
 }
 
-TEST_F(CompDraw, PlainTextTakesTheEditFontAndGivesItBack)
+TEST_F(CompDraw, PlainTextTakesTheEditFontAndKeepsItsOwn)
 {
     archive a(192);
     a.withHeader(themekit::header()).withFonts();
     themeHolder t(a);
-    Qor::mFont* own = Qor::mApp::app->getDefaultFont();
     auto* edit = new Qor::mEditCtl(1, nullptr, 0, R(0, 0, 100, 24), "plain", mColorSpec(0xFF000000u), 0,
                                    t.t);
     edit->internalCalcLayout();
     auto* rec = dynamic_cast<Qor::compEdtThemeData*>(edit->getThemeData());
     ASSERT_NE(rec, nullptr);
-    EXPECT_NE(edit->getFont(), own);
-    EXPECT_EQ(rec->savedFont, edit->getFont() ? own : nullptr);
-    edit->internalCalcLayout();   // a second layout keeps both
-    EXPECT_NE(edit->getFont(), own);
+    Qor::mFont* own = rec->savedFont;
+    Qor::mFont* archiveFont = edit->getFont();
+    EXPECT_NE(archiveFont, nullptr);
+    EXPECT_NE(archiveFont, own);
+    // A second layout keeps both: the own font is not saved again.
+    edit->internalCalcLayout();
+    EXPECT_EQ(rec->savedFont, own);
+    EXPECT_EQ(edit->getFont(), archiveFont);
     delete edit;
+
+    // Without a header the archive's edit font is not read.
+    archive plain(192);
+    plain.withFonts();
+    themeHolder u(plain);
+    auto* e2 = new Qor::mEditCtl(2, nullptr, 0, R(0, 0, 100, 24), "plain", mColorSpec(0xFF000000u), 0, u.t);
+    e2->internalCalcLayout();
+    auto* r2 = dynamic_cast<Qor::compEdtThemeData*>(e2->getThemeData());
+    ASSERT_NE(r2, nullptr);
+    EXPECT_EQ(r2->savedFont, nullptr);
+    delete e2;
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "../../core/tests/coreTestApp.h"
+#include "compThemeKit.h"
 #include "dialogSource.h"
+#include "mCompTheme.h"
 #include "editKit.h"
 #include "mButton.h"
 #include "mDialogDef.h"
@@ -293,6 +295,27 @@ TEST_F(DialogDef, APlugInThemeNameMustBePlain)
     auto* s = child<Qor::mStaticCtl>(d, 2);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getTheme(), nullptr);
+}
+
+// A theme archive a definition names, found beside the definition's own
+// archive, gives its controls the composite theme; one that is no theme
+// archive (too few entries) or not there leaves them without a theme.
+TEST_F(DialogDef, ThemeArchivesGiveTheCompositeTheme)
+{
+    for (auto [name, count] : {std::pair<char const*, int>{"look.sui", 168}, {"small.sui", 40}}) {
+        suikit::Bytes b = themekit::archive(count).bytes();
+        std::ofstream(defs + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<char const*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    recDlg* d = load("version 6\ntheme archive ../x/look.sui\ntheme archive small.sui\n"
+                     "theme archive nothere.sui\ndialog id=1\n"
+                     "static id=2 theme=0 text=x\nstatic id=3 theme=1 text=y\nstatic id=4 theme=2 text=z\n");
+    auto* s = child<Qor::mStaticCtl>(d, 2);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(Qor::mCompTheme::isCompTheme(s->getTheme()));
+    EXPECT_EQ(child<Qor::mStaticCtl>(d, 3)->getTheme(), nullptr);
+    EXPECT_EQ(child<Qor::mStaticCtl>(d, 4)->getTheme(), nullptr);
+    delete d;
 }
 
 TEST_F(DialogDef, ReaderErrorsWithTheirValues)

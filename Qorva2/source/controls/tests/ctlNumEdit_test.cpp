@@ -156,4 +156,39 @@ TEST_F(NumEdit, SpinClicksMapToNumericEvents)
     }
 }
 
+// A spin arrow held down repeats on the scroll bars' schedule: at 0, 500,
+// 700, 800, 900, 1000, 1100, 1150, 1200, 1210 ms, then every 10 ms; each
+// step shows in the field and ends with a numeric event.
+TEST_F(NumEdit, HeldSpinArrowRepeatsOnSchedule)
+{
+    auto* n = make(1, 10, 0, 100000, 0);
+    disp.redraw();
+    Qor::mMiniScroll* spin = n->getSpin();
+    mRect<short> up = spin->firstArrow;
+    mPoint<short> p(static_cast<short>(up.x + up.width / 2), static_cast<short>(up.y + up.height / 2));
+    n->parentToDisplay(p);
+    p += n->getPosition();
+    mouse(disp, 1, p.x, p.y);
+    std::vector<int> changes{0};
+    std::int32_t last = n->getValue();
+    for (int t = 10; t <= 1300; t += 10) {
+        coretest::clock()->advance(10);
+        Qor::mApp::app->handleEvent();
+        if (n->getValue() != last) {
+            changes.push_back(t);
+            last = n->getValue();
+        }
+    }
+    std::vector<int> want{0, 500, 700, 800, 900, 1000, 1100, 1150, 1200, 1210};
+    for (int t = 1220; t <= 1300; t += 10)
+        want.push_back(t);
+    EXPECT_EQ(changes, want);
+    EXPECT_EQ(std::to_string(n->getValue()), n->getEdit()->getText());
+    mouse(disp, 4, p.x, p.y);
+    std::int32_t held = n->getValue();
+    coretest::clock()->advance(100);
+    Qor::mApp::app->handleEvent();
+    EXPECT_EQ(n->getValue(), held);
+}
+
 } // namespace

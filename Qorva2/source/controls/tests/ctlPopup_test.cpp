@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include "../../core/tests/coreTestApp.h"
+#include "compThemeKit.h"
 #include "ctlKit.h"
+#include "mAlphaMap.h"
 #include "mCompTheme.h"
 #include "mError.h"
 #include "mFont.h"
@@ -88,6 +93,7 @@ struct menuDef {
     std::string fontArchive;   // kind-0 font record
     int themePresent = 0;
     std::string plugIn;
+    std::string themeArchive;   // a theme archive instead of the plug-in
     int fontSelector = 0, stdFont = 0xFFFF, themeSelector = 0xFFFF, reserved = 0;
     std::vector<std::pair<int, std::string>> items{{1, "Open"}, {0, ""}, {2, "Quit|^Q"}};
     std::size_t cut = 0;   // bytes taken off the end
@@ -108,8 +114,8 @@ struct menuDef {
         o.u16(themePresent);
         if (themePresent == 1) {
             o.u16(0);
-            o.u8(1);
-            o.str(plugIn);
+            o.u8(themeArchive.empty() ? 1 : 0);
+            o.str(themeArchive.empty() ? plugIn : themeArchive);
             o.str("");
         }
         int words = version < 4 ? 15 : 19;
@@ -137,9 +143,9 @@ struct menuDef {
 
 // An archive with the definition at entry 1 (entry 0 is another kind).
 struct defArchive {
-    explicit defArchive(std::string const& def)
+    explicit defArchive(std::string const& def, std::string const& folder = coretest::home())
     {
-        path = coretest::home() + "/menu" + std::to_string(++serial) + ".sui";
+        path = folder + "/menu" + std::to_string(++serial) + ".sui";
         {
             Qor::mSuitCasePacker p(path.c_str());
             p.add("x", 1, Qor::tocEntry::rawData);
@@ -374,4 +380,49 @@ TEST_F(Popups, DefaultCompositeThemeSelector)
     mPopup m(*a.archive, 1, &disp);
     ASSERT_NE(m.getTheme(), nullptr);
     EXPECT_TRUE(Qor::mCompTheme::isCompTheme(m.getTheme()) || m.getTheme() == mCtl::stdTheme);
+}
+
+// Archives a menu names are looked up beside the menu's own archive (a
+// folder not on the search list here): the font archive, and a theme
+// archive, which gives the menu the composite theme.
+TEST_F(Popups, FontAndThemeArchivesBesideTheMenusOwn)
+{
+    std::string folder = coretest::home() + "/menus";
+    std::filesystem::create_directories(folder);
+    {
+        Qor::mSuitCasePacker p((folder + "/fonts.sui").c_str());
+        for (int i = 0; i < 3; i++)
+            p.add("x", 1, Qor::tocEntry::rawData);
+        auto* strip = new Qor::mAlphaMap(mSize<short>(6, 5), nullptr);
+        auto* f = new Qor::mFont(strip, 3, 2, new std::uint16_t[4]{0, 2, 4, 6});
+        strip->release();
+        p.add(f);
+        f->release();
+        p.finish();
+    }
+    suikit::Bytes look = themekit::archive(168).withFonts().bytes();
+    std::ofstream(folder + "/look.sui", std::ios::binary)
+        .write(reinterpret_cast<char const*>(look.data()), static_cast<std::streamsize>(look.size()));
+
+    menuDef d;
+    d.fontPresent = 1;
+    d.fontArchive = "../elsewhere/fonts.sui";   // only the last part counts
+    d.fontSelector = 2;
+    d.themePresent = 1;
+    d.themeArchive = "look.sui";
+    d.themeSelector = 0;
+    defArchive a(d.build(), folder);
+    mPopup m(*a.archive, 1, &disp);
+    ASSERT_NE(m.getFont(), nullptr);
+    EXPECT_EQ(m.getFont()->getGlyphCount(), 3);
+    EXPECT_TRUE(Qor::mCompTheme::isCompTheme(m.getTheme()));
+
+    // Elsewhere the same names are not found.
+    defArchive away(d.build());
+    try {
+        mPopup n(*away.archive, 1, &disp);
+        ADD_FAILURE() << "the font archive was found away from the menu";
+    } catch (Qor::mError const& e) {
+        EXPECT_STREQ(e.getMessage(), "Bad menu external Font reference");
+    }
 }
