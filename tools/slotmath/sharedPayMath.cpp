@@ -200,27 +200,33 @@ std::vector<sharedBet> sharedBets(const SlotsMachine& m)
     return bets;
 }
 
+std::vector<long double> reelChances(const SlotsMachine& m, int r)
+{
+    int n = m.reelNodeCounts[r];
+    const ReelNode* strip = m.reelStrips + size_t(r) * size_t(m.reelCapacity);
+    // The stored cumulative column decides: node i takes the draws from the
+    // highest earlier total up to its own, below the last node's.
+    long double total = strip[n - 1].cumWeight;
+    std::vector<long double> p(size_t(n), 0);
+    int32_t reached = 0;
+    for (int i = 0; i < n; ++i) {
+        int32_t top = std::min<int32_t>(strip[i].cumWeight, strip[n - 1].cumWeight);
+        if (top > reached) {
+            p[size_t(i)] = (top - reached) / total;
+            reached = top;
+        }
+    }
+    return p;
+}
+
 std::vector<long double> stopChances(const SlotsMachine& m)
 {
     const int reels = std::min<int>(m.reelCount, 5);
     std::vector<long double> out(1, 1.0L);
     for (int r = 0; r < reels; ++r) {
-        int n = m.reelNodeCounts[r];
-        const ReelNode* strip = m.reelStrips + size_t(r) * size_t(m.reelCapacity);
-        // The stored cumulative column decides: node i takes the draws from
-        // the highest earlier total up to its own, below the last node's.
-        long double total = strip[n - 1].cumWeight;
-        std::vector<long double> p(size_t(n), 0);
-        int32_t reached = 0;
-        for (int i = 0; i < n; ++i) {
-            int32_t top = std::min<int32_t>(strip[i].cumWeight, strip[n - 1].cumWeight);
-            if (top > reached) {
-                p[size_t(i)] = (top - reached) / total;
-                reached = top;
-            }
-        }
+        std::vector<long double> p = reelChances(m, r);
         std::vector<long double> next;
-        next.reserve(out.size() * size_t(n));
+        next.reserve(out.size() * p.size());
         for (long double a : out)
             for (long double b : p)
                 next.push_back(a * b);
@@ -263,6 +269,9 @@ std::vector<sharedFigures> figuresAtBase(sharedPayMachine& machine)
     std::vector<sharedFigures> rows;
     sharedPayMachine* m = &machine;
     const uint32_t id = m->machineId;
+    // Too many stop combinations to walk: summed line by line instead.
+    if (const ownLineRules* own = ownLineRulesOf(id))
+        return sharedLineFigures(machine, *own);
     std::vector<long double> plain = stopChances(*m);
     std::vector<long double> steered = steeredChances(*m, plain);
     std::vector<long double> reach(plain.size());

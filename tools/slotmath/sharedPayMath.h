@@ -34,11 +34,20 @@ std::vector<sharedBet> sharedBets(const QV_SERVER_NS::SlotsMachine& m);
 // The chance of every stop combination, reel 0 most significant: plain
 // and with the steering draw mixed in.
 std::vector<long double> stopChances(const QV_SERVER_NS::SlotsMachine& m);
+// The chance of each stop of one reel.
+std::vector<long double> reelChances(const QV_SERVER_NS::SlotsMachine& m, int reel);
 std::vector<long double> steeredChances(const QV_SERVER_NS::SlotsMachine& m, const std::vector<long double>& plain);
 
 // Exact figures at every bet (empty for an id without a shared-pay machine).
 std::vector<sharedFigures> sharedExactFigures(uint32_t id);
 std::vector<sharedFigures> sharedExactFigures(QV_SERVER_NS::sharedPayMachine& m);
+
+// The figures of a machine that pays line by line through its own routine:
+// the return summed line by line from each reel's word chances at each row,
+// the hit rate from the reels that decide whether a line pays, the steering
+// rows walked placement by placement.
+std::vector<sharedFigures> sharedLineFigures(QV_SERVER_NS::sharedPayMachine& m,
+                                             const QV_SERVER_NS::ownLineRules& rules);
 
 std::string sharedFiguresJson(uint32_t id, const std::vector<sharedFigures>& rows);
 

@@ -78,7 +78,7 @@ struct reelOutcome {
 
 class rowPlacement {
 public:
-    rowPlacement(const SlotsMachine& m, const int32_t* words, int reels, std::vector<long double>& out)
+    rowPlacement(const SlotsMachine& m, const int32_t* words, int reels, const steeredSink& out)
         : m_(m), words_(words), reels_(reels), out_(out)
     {
     }
@@ -105,7 +105,7 @@ private:
     void place(int reel, int32_t used, size_t index, long double chance)
     {
         if (reel == reels_) {
-            out_[index] += chance;
+            out_(index, chance);
             return;
         }
         for (const reelOutcome& o : outcomes(reel, used))
@@ -115,7 +115,7 @@ private:
     const SlotsMachine& m_;
     const int32_t* words_;
     int reels_;
-    std::vector<long double>& out_;
+    const steeredSink& out_;
     pathRandom paths_;
     randomSwap swap_{&paths_};
     std::map<std::pair<int, int32_t>, std::vector<reelOutcome>> memo_;
@@ -123,19 +123,30 @@ private:
 
 } // namespace
 
-std::vector<long double> steeredChances(const SlotsMachine& m, const std::vector<long double>& plain)
+long double plainShareOfSteering(const SlotsMachine& m)
 {
-    std::vector<long double> out = plain;
-    int reels = std::min<int>(m.reelCount, 5);
     long double plainShare = 1;
     for (int row = 0; row < 100 && row < m.steerRows; ++row)
         plainShare -= rowChance(row);
-    for (long double& p : out)
-        p *= plainShare;
+    return plainShare;
+}
+
+void walkSteeredRows(const SlotsMachine& m, const steeredSink& sink)
+{
+    int reels = std::min<int>(m.reelCount, 5);
     for (int row = 0; row < 100 && row < m.steerRows; ++row) {
-        rowPlacement placement(m, m.steerTable + size_t(row) * m.reelCount, reels, out);
+        rowPlacement placement(m, m.steerTable + size_t(row) * m.reelCount, reels, sink);
         placement.spread(rowChance(row));
     }
+}
+
+std::vector<long double> steeredChances(const SlotsMachine& m, const std::vector<long double>& plain)
+{
+    std::vector<long double> out = plain;
+    const long double plainShare = plainShareOfSteering(m);
+    for (long double& p : out)
+        p *= plainShare;
+    walkSteeredRows(m, [&out](size_t index, long double chance) { out[index] += chance; });
     return out;
 }
 

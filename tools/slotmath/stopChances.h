@@ -3,6 +3,8 @@
 // draws it may take, and a scoped swap of the server's generator.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "slotsMachine.h"
@@ -15,6 +17,13 @@ struct randomSwap {
     explicit randomSwap(QV_SERVER_NS::slotsRandom* r) { QV_SERVER_NS::g_random = r; }
     ~randomSwap() { QV_SERVER_NS::g_random = saved; }
 };
+
+// Told of every stop combination (reel 0 most significant) a steering row
+// may place, with the chance of the row and that placement together.
+using steeredSink = std::function<void(size_t index, long double chance)>;
+void walkSteeredRows(const QV_SERVER_NS::SlotsMachine& m, const steeredSink& sink);
+// The share of results the steering draw leaves to the plain draw.
+long double plainShareOfSteering(const QV_SERVER_NS::SlotsMachine& m);
 
 // The chance of every stop combination on a steered result, reel 0 most
 // significant, given the plain chances.

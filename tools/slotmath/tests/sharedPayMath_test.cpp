@@ -74,7 +74,7 @@ TEST(SharedPayReturns, BetsAreThoseTheDriverTakes)
 // Plain spins through the machine's own evaluation with real words.
 TEST(SharedPayReturns, ExactAgreesWithDrawnSpinsWhereWordsDecide)
 {
-    for (uint32_t id : {2005u, 2007u, 2002u}) {
+    for (uint32_t id : {2005u, 2007u, 2002u, 2044u, 6002u, 6006u}) {
         quietMachine q(id);
         SlotsMachine* m = &q.m;
         const sharedPayClass& c = q.c;
@@ -97,6 +97,44 @@ TEST(SharedPayReturns, ExactAgreesWithDrawnSpinsWhereWordsDecide)
         long double mean = sum / spins, se = std::sqrt((sq / spins - mean * mean) / spins);
         long double exact = sharedExactFigures(id).back().rtp;
         EXPECT_NEAR(double(mean), double(exact), double(4 * se)) << id;
+    }
+}
+
+// The five-reel machine is summed line by line: spins through its own
+// evaluation agree at every line count of the full bet a line.
+TEST(SharedPayReturns, LineByLineSumAgreesWithDrawnSpins)
+{
+    quietMachine q(6007);
+    SlotsMachine* m = &q.m;
+    std::vector<sharedFigures> rows = sharedExactFigures(6007);
+    ASSERT_EQ(rows.size(), 27u);
+    frameworkRandom gen(6007);
+    slotsRandom* saved = g_random;
+    g_random = &gen;
+    const int spins = 200000;
+    long double sum[9] = {}, sq[9] = {};
+    int c1 = 0, c2 = 0, c3 = 0, n = 0;
+    for (int i = 0; i < spins; ++i) {
+        auto r = m->MakeResultItem(false, c1, c2, c3, n);
+        resetSpinGlobals();
+        betpl = 3;
+        lines = 9;
+        m->CalcResult(r.get());
+        long double paid = 0;
+        for (int l = 0; l < 9; ++l) {
+            paid += g_linewon[l];
+            long double x = paid / (3 * (l + 1));
+            sum[l] += x;
+            sq[l] += x * x;
+        }
+    }
+    g_random = saved;
+    for (int l = 0; l < 9; ++l) {
+        long double mean = sum[l] / spins, se = std::sqrt((sq[l] / spins - mean * mean) / spins);
+        const sharedFigures& f = rows[size_t(18 + l)];
+        ASSERT_EQ(f.bet.word2, 3);
+        ASSERT_EQ(f.bet.lines, l + 1);
+        EXPECT_NEAR(double(mean), double(f.rtp), double(4 * se)) << "lines " << l + 1;
     }
 }
 

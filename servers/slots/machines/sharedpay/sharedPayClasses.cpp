@@ -86,13 +86,13 @@ const sharedPayClass kClasses[] = {
     {"DRAKWIB", 3044, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, true, PayoutDRAKWIB},
     {"VIMKWAP", 3045, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, PayoutVIMKWAP},
     {"SNELB", 3046, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::respin, wordInput::none, afterStep::timesRespin, 0, false, PayoutSNELB},
-    {"KWIB7VN", 6001, 3, 22, 3, 9, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
-    {"VLSPLRV", 6002, 4, 22, 1, 3, betWord::played, windowShape::centre4, wordInput::randph1, wordInput::none, afterStep::timesRespin, 0, false, nullptr},
-    {"NUBZOPH", 6003, 3, 22, 5, 5, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
-    {"KLODRA7S", 6004, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
-    {"XWZOPHY", 6005, 3, 22, 5, 5, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
-    {"TROBNUL", 6006, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::randph1, wordInput::randph2, afterStep::plusFeature1, 0, true, nullptr},
-    {"SKRANT7S", 6007, 5, 40, 9, 27, betWord::betplLines, windowShape::grid5x3, wordInput::none, wordInput::none, afterStep::none, 0, false, nullptr},
+    {"KWIB7VN", 6001, 3, 22, 3, 9, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, PayoutKWIB7VN},
+    {"VLSPLRV", 6002, 4, 22, 1, 3, betWord::played, windowShape::centre4, wordInput::randph1, wordInput::none, afterStep::timesRespin, 0, false, PayoutVLSPLRV},
+    {"NUBZOPH", 6003, 3, 22, 5, 5, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, PayoutNUBZOPH},
+    {"KLODRA7S", 6004, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::none, wordInput::none, afterStep::none, 0, false, PayoutKLODRA7S},
+    {"XWZOPHY", 6005, 3, 22, 5, 5, betWord::played, windowShape::grid3x3, wordInput::none, wordInput::none, afterStep::none, 0, false, PayoutXWZOPHY},
+    {"TROBNUL", 6006, 3, 22, 1, 3, betWord::played, windowShape::centre3, wordInput::randph1, wordInput::randph2, afterStep::plusFeature1, 0, true, PayoutTROBNUL},
+    {"SKRANT7S", 6007, 5, 40, 9, 27, betWord::betplLines, windowShape::grid5x3, wordInput::none, wordInput::none, afterStep::none, 0, false, PayoutSKRANT7S},
 };
 
 } // namespace

@@ -142,5 +142,24 @@ void PayoutGEMKWIB();
 void PayoutDRAKWIB();
 void PayoutVIMKWAP();
 void PayoutSNELB();
+void PayoutKWIB7VN();
+void PayoutVLSPLRV();
+void PayoutNUBZOPH();
+void PayoutKLODRA7S();
+void PayoutXWZOPHY();
+void PayoutTROBNUL();
+void PayoutSKRANT7S();
+// One line of 6007: its five words at `coins` a line.
+int32_t Payoutskrant7sperline(int32_t w0, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t coins);
+
+// A machine that pays line by line through a routine of its own: each
+// line's row on every reel (0 the stops, 1 above, 2 below) and the routine
+// that pays one line's five words at a bet a line. Null for other ids.
+struct ownLineRules {
+    const int8_t (*rows)[5];
+    int lines;
+    int32_t (*payLine)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
+};
+const ownLineRules* ownLineRulesOf(uint32_t id);
 
 } // namespace QV_SERVER_NS

@@ -100,6 +100,8 @@ TEST_F(SharedPaySmoke, BetsOutsideTheMachineAreRefusedBeforeCharging)
     } cases[] = {
         {2001, {110, 0, 0}},  {2001, {110, 0, 3}}, {2001, {110, 0, -2}},
         {2004, {110, 0, 6}},  {2014, {110, 0, 4}}, {2015, {110, 0, 2147483647}},
+        {6001, {110, 0, 10}}, {6003, {110, 0, 6}}, {6005, {110, 0, 0}},
+        {6007, {110, 0, 4, 9}}, {6007, {110, 0, 1, 10}}, {6007, {110, 0, 1, 0}}, {6007, {110, 0, -1, 9}},
     };
     for (const Case& c : cases) {
         if (!findSharedPayData(c.id))
@@ -108,7 +110,7 @@ TEST_F(SharedPaySmoke, BetsOutsideTheMachineAreRefusedBeforeCharging)
         p->credit = 400;
         int64_t bankroll = p->bankrollCents();
         ASSERT_TRUE(spin(c.words));
-        EXPECT_EQ(p->credit, 400) << c.id << " " << c.words[2];
+        EXPECT_EQ(p->credit, 400) << c.id << " " << c.words[2] << " " << (c.words.size() > 3 ? c.words[3] : 0);
         EXPECT_EQ(p->bankrollCents(), bankroll) << c.id;
     }
 }
