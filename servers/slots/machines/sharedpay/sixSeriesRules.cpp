@@ -12,7 +12,6 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-constexpr uint32_t B = kBlankCell;
 constexpr uint32_t ANY = kAnyReel;
 
 bool onLine5(const lineJudge& j) { return j.line == 5; }

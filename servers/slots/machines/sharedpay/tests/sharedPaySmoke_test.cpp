@@ -59,38 +59,52 @@ uint32_t nextRandom(uint32_t n)
     return (g_state >> 8) % n;
 }
 
-TEST_F(SharedPaySmoke, BooksStayExactOnEveryMachine)
+// One case per machine of the class table; a machine without its routine
+// or data yet is skipped.
+class SharedPaySmokeEach : public SharedPaySmoke, public ::testing::WithParamInterface<uint32_t> {};
+
+std::vector<uint32_t> everyClassId()
 {
     size_t count = 0;
     const sharedPayClass* all = sharedPayClasses(count);
-    for (size_t i = 0; i < count; ++i) {
-        const sharedPayClass& c = all[i];
-        const sharedPayData* d = findSharedPayData(c.id);
-        if (!c.payout || !d)
-            continue;
-        const uint32_t seed = 7919u * c.id;
-        SCOPED_TRACE("machine " + std::to_string(c.id) + " bet seed " + std::to_string(seed) + ", result draws from the fixture seed 12345 in machine order");
-        g_state = seed;
-        choose(c.id);
-        std::set<uint32_t> words = stripWords(*d);
-        p->nBillioncents = 5;
-        p->credit = 1000000;
-        const int64_t start = p->bankrollCents();
-        int64_t expected = 0;
-        for (int spinNo = 0; spinNo < 20000; ++spinNo) {
-            int32_t charge = 0;
-            std::vector<int32_t> w = randomBet(c, nextRandom, charge);
-            ASSERT_TRUE(spin(w));
-            ASSERT_GE(nPay, 0) << "spin " << spinNo;
-            ASSERT_TRUE(bHighestPay == 0 || bHighestPay == 1);
-            ASSERT_TRUE(bJackpotHit == 0 || bJackpotHit == 1);
-            for (int r = 0; r < c.reels; ++r)
-                ASSERT_TRUE(words.count(uint32_t(RR[r]))) << "spin " << spinNo << " reel " << r;
-            expected += (int64_t(nPay) - charge) * p->denomination + (bJackpotHit ? nJackpot : 0);
-            ASSERT_EQ(p->bankrollCents() - start, expected) << "spin " << spinNo;
-        }
+    std::vector<uint32_t> ids;
+    for (size_t i = 0; i < count; ++i)
+        ids.push_back(all[i].id);
+    return ids;
+}
+
+TEST_P(SharedPaySmokeEach, BooksStayExact)
+{
+    const sharedPayClass& c = *findSharedPayClass(GetParam());
+    const sharedPayData* d = findSharedPayData(c.id);
+    if (!c.payout || !d)
+        GTEST_SKIP() << c.id << " is not played yet";
+    const uint32_t seed = 7919u * c.id;
+    SCOPED_TRACE("machine " + std::to_string(c.id) + " bet seed " + std::to_string(seed) +
+                 ", result draws from the fixture seed 12345");
+    g_state = seed;
+    choose(c.id);
+    std::set<uint32_t> words = stripWords(*d);
+    p->nBillioncents = 5;
+    p->credit = 1000000;
+    const int64_t start = p->bankrollCents();
+    int64_t expected = 0;
+    for (int spinNo = 0; spinNo < 20000; ++spinNo) {
+        int32_t charge = 0;
+        std::vector<int32_t> w = randomBet(c, nextRandom, charge);
+        ASSERT_TRUE(spin(w));
+        ASSERT_GE(nPay, 0) << "spin " << spinNo;
+        ASSERT_TRUE(bHighestPay == 0 || bHighestPay == 1);
+        ASSERT_TRUE(bJackpotHit == 0 || bJackpotHit == 1);
+        for (int r = 0; r < c.reels; ++r)
+            ASSERT_TRUE(words.count(uint32_t(RR[r]))) << "spin " << spinNo << " reel " << r;
+        expected += (int64_t(nPay) - charge) * p->denomination + (bJackpotHit ? nJackpot : 0);
+        ASSERT_EQ(p->bankrollCents() - start, expected) << "spin " << spinNo;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Machines, SharedPaySmokeEach, ::testing::ValuesIn(everyClassId()),
+                         [](const ::testing::TestParamInfo<uint32_t>& machine) { return std::to_string(machine.param); });
 
 TEST_F(SharedPaySmoke, BetsOutsideTheMachineAreRefusedBeforeCharging)
 {
