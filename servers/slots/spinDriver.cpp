@@ -242,8 +242,11 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
     if (bet.group == spinGroup::meters)
         for (int32_t v : bnsSpecial)
             meterHit |= v == -1;
-    if (bet.group == spinGroup::videoPick && (id == 4004 || id == 4012))
-        nPay += removeOne(ledger.picks, bet.pick) ? bet.pick : 0;
+    // One pick a bonus: the prizes not chosen go with the one credited.
+    if (bet.group == spinGroup::videoPick && (id == 4004 || id == 4012) && removeOne(ledger.picks, bet.pick)) {
+        nPay += bet.pick;
+        ledger.picks.clear();
+    }
     if (machine->machineId == 7003 && current.words[18] == 2 && current.words[19] == 2)
         incCredit(int32_t(bet.charge));
     if (bet.multiplier != 0)

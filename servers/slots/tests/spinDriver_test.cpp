@@ -172,8 +172,8 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
     spin({110, 0, 1, 2, 20 * 2});
     EXPECT_EQ(p->credit, 392 + 40);
     spin({110, 0, 1, 2, 20 * 2});  // taken
-    spin({110, 0, 1, 2, 50 * 2});
-    EXPECT_EQ(p->credit, 428 + 100);
+    spin({110, 0, 1, 2, 50 * 2});  // the bonus was picked once: the others went with it
+    EXPECT_EQ(p->credit, 428);
 }
 
 TEST_F(Spin, MeterMachinePaysOnlyTheMetersItCounted)

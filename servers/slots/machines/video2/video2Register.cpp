@@ -8,6 +8,7 @@
 #include "featurePrize.h"
 #include "lineTrigger.h"
 #include "lineRunMachines.h"
+#include "pickMachines.h"
 #include "respinLines.h"
 #include "scatterPrize.h"
 #include "sevens.h"
@@ -51,6 +52,7 @@ const videoMachineEntry kMachines[] = {
     entry<4001>(make<mchBRANQUIL>),
     entry<4002>(make<mchSWOLK>),
     entry<4003>(make<mchVALPOSK>),
+    entry<4004>(make<mchGRIMSO>),
     entry<4005>(make<mchKWIB7I>),
     entry<4006>(make<mchNURVA7>),
     entry<4007>(makeScatterPrize<4007>),
@@ -58,6 +60,7 @@ const videoMachineEntry kMachines[] = {
     entry<4009>(make<mchUXA>),
     entry<4010>(make<mchTWORBL>),
     entry<4011>(makeScatterPrize<4011>),
+    entry<4012>(make<mchOXU>),
     entry<4013>(makeScatterPrize<4013>),
     entry<4014>(makeScatterPrize<4014>),
     entry<4015>(makeScatterPrize<4015>),
