@@ -1,0 +1,219 @@
+// Every machine class through 8022 as a client chooses it: the machine made
+// is the one asked for (never the stand-in), its layout survives the wire,
+// the results made in advance are as many as the machine takes, and a spin
+// at the least bet keeps the money exact. The second video series also
+// plays random bets through the spin driver with the money exact.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "../../../tests/recordingConnection.h"
+#include "../../../tests/slotsTestKit.h"
+#include "gameManager.h"
+#include "machineFactory.h"
+#include "machineList.h"
+#include "slotsPlayer.h"
+#include "spinGlobals.h"
+#include "spinGroups.h"
+#include "video2Data.h"
+
+namespace {
+
+using namespace slotstest;
+
+// Classes whose machines are not built yet: the factory may not make them
+// (one that does is played like the rest).
+const std::set<uint32_t>& expectedMissing()
+{
+    static const std::set<uint32_t> ids = {2045, 2046, 2047, 2048, 2049, 2050, 5001, 5002, 7002, 7003, 8001, 8002,
+                                           8003, 8004, 8005, 8010, 8011, 8012, 8013, 8019, 8020, 8021, 8022};
+    return ids;
+}
+
+class Catalogue : public SlotsFixture {
+protected:
+    recordingConnection conn;
+    SlotsPlayer* p = nullptr;
+    slotsSettings settings;
+    GameManager gm{settings};
+
+    void SetUp() override
+    {
+        SlotsFixture::SetUp();
+        machineFactory::clear();
+        registerAllMachines();
+        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+    }
+    void TearDown() override
+    {
+        userQueue::freeAll();
+        machineFactory::clear();
+        SlotsFixture::TearDown();
+    }
+    void choose(uint32_t id)
+    {
+        world().now += 60000;  // clear of the discard limit
+        conn.clear();
+        tag_SLOTS_REQMCHARTWORK r{id, 0};
+        gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r, &conn, 0);
+    }
+    // The bankroll holds the credits as well.
+    int64_t worth() const { return p->bankrollCents(); }
+    // One spin; the money moved must be the pay less the charge (and a
+    // jackpot hit's amount).
+    void spinExactly(uint32_t id, std::vector<int32_t> words, int64_t charge)
+    {
+        p->credit = 1000000;
+        p->setBankroll(100000000);
+        p->setnBillioncents(0);
+        ASSERT_FALSE(p->resultQueue.empty()) << id;
+        const tag_SLOTS_RESULT& next = p->resultQueue.front();
+        if (id == 7003 && next.words[18] == 2 && next.words[19] == 2)
+            charge = 0;  // the bet given back
+        int64_t before = worth();
+        nJackpot = 0;
+        ASSERT_TRUE(p->CalcResult(words.data(), int(words.size()))) << id;
+        int64_t jackpot = bJackpotHit ? nJackpot : 0;
+        ASSERT_GE(nPay, 0) << id;
+        ASSERT_EQ(worth(), before + (int64_t(nPay) - charge) * p->denomination + jackpot)
+            << id << " paid " << nPay << " charged " << charge << " words " << words[2] << " " << words[3];
+    }
+};
+
+std::vector<uint32_t> classIds()
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 1000; id <= 8022; ++id)
+        if (findMachineClass(id))
+            ids.push_back(id);
+    return ids;
+}
+
+std::vector<int32_t> leastBet(uint32_t id)
+{
+    switch (spinGroupOf(id)) {
+    case spinGroup::coins:
+    case spinGroup::coinsMult:
+    case spinGroup::coinsFree:
+        return {110, 0, 1, 0};
+    case spinGroup::multiLine:
+    case spinGroup::betPerLine:
+        return {110, 0, 1};
+    default:
+        return {110, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+    }
+}
+
+TEST_F(Catalogue, EveryClassIsMadeShownAndPlayed)
+{
+    std::vector<uint32_t> ids = classIds();
+    EXPECT_EQ(machineClassCount(), 243u);
+    int played = 0;
+    for (uint32_t id : ids) {
+        bool missing = expectedMissing().count(id) != 0;
+        choose(id);
+        if (missing && (!p->machine || p->machine->machineId != id))
+            continue;
+        ASSERT_NE(p->machine, nullptr) << id;
+        ASSERT_EQ(p->machine->machineId, id) << "the stand-in was made for " << id;
+        auto* info = conn.get<tag_SLOTS_MACHINEINFO>();
+        ASSERT_NE(info, nullptr) << id;
+        EXPECT_EQ(uint16_t(info->MachineID), uint16_t(id));
+        // Decoded and sent again, the layout is the same bytes.
+        std::unique_ptr<std::string> again(qvEncodeMessage(info, slotsMsg::SLOTS_MACHINEINFO.wire));
+        ASSERT_NE(again, nullptr) << id;
+        EXPECT_EQ(*again, conn.sent[0].bytes) << id;
+        size_t results = id == 2014 ? 20 : id == 7002 ? 60 : 10;
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), results) << id;
+        spinExactly(id, leastBet(id), 1);
+        ++played;
+    }
+    EXPECT_GE(played, int(ids.size() - expectedMissing().size()));
+}
+
+TEST_F(Catalogue, MissingListNamesOnlyClasses)
+{
+    for (uint32_t id : expectedMissing())
+        EXPECT_NE(findMachineClass(id), nullptr) << id;
+}
+
+bool inWindow(const int32_t* a)
+{
+    for (int i = 0; i < 5; ++i)
+        if (a[i] < -1 || a[i] > 2)
+            return false;
+    return true;
+}
+
+// Random bets inside each machine's limits, with respins and picks claimed
+// as a client would: the money exact and the positions in the window.
+TEST_F(Catalogue, SecondSeriesPlaysRandomBetsExactly)
+{
+#ifdef QV_SANITIZED
+    const int spins = 300;
+#else
+    const int spins = 4000;
+#endif
+    size_t count = 0;
+    const v2Data* all = video2Data(count);
+    for (size_t i = 0; i < count; ++i) {
+        const v2Data& d = all[i];
+        choose(d.id);
+        ASSERT_EQ(p->machine->machineId, d.id);
+        int features = 0;  // picks claimed and respins won
+        for (int s = 0; s < spins; ++s) {
+            int32_t bet = 1 + int32_t(rng->fallback.rand(d.coinsPerLine));
+            int32_t lineCount = 1 + int32_t(rng->fallback.rand(d.lines));
+            int32_t word4 = 0;
+            int64_t charge = int64_t(bet) * lineCount;
+            if (!p->ledger.picks.empty())
+                word4 = p->ledger.picks[rng->fallback.rand(unsigned(p->ledger.picks.size()))];
+            if (p->ledger.respins > 0 && spinGroupOf(d.id) == spinGroup::videoRespin) {
+                word4 = 1;
+                bet = p->ledger.respinBet;
+                lineCount = p->ledger.respinLines;
+                charge = 0;
+            }
+            size_t made = conn.count(slotsMsg::SLOTS_RESULT);
+            spinExactly(d.id, {110, 0, bet, lineCount, word4, 0, 0, 0, 0, 0}, charge);
+            // A spin that ran respins made a result for each of them.
+            features += (word4 != 0) + (conn.count(slotsMsg::SLOTS_RESULT) > made + 1);
+            ASSERT_TRUE(inWindow(posSpecial)) << d.id;
+            ASSERT_TRUE(inWindow(posSpecial2)) << d.id;
+            for (int l = lineCount; l < 15 && d.lines <= 15; ++l)
+                ASSERT_EQ(g_linewon[l], 0) << d.id << " line " << l;
+        }
+        if (d.id == 4002 || d.id == 4003 || d.id == 4004 || d.id == 4012) {
+            EXPECT_GT(features, 0) << d.id;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Coins a line are bounded by what the layout offers, lines by the
+// machine's lines: anything else is refused before the machine runs.
+TEST_F(Catalogue, SecondSeriesBetsOutsideTheLayoutAreRefused)
+{
+    struct Case {
+        uint32_t id;
+        int32_t bet, lineCount;
+    } cases[] = {{4005, 4, 9}, {4006, 9, 3}, {4013, 6, 9}, {4003, 1, 16}, {4001, 1, 10}, {4012, 0, 9}, {4024, 5, -1}};
+    for (const Case& c : cases) {
+        choose(c.id);
+        int64_t cents = p->bankrollCents();
+        int32_t credit = p->credit;
+        nPay = 12345;
+        std::vector<int32_t> w = {110, 0, c.bet, c.lineCount, 0};
+        EXPECT_TRUE(p->CalcResult(w.data(), int(w.size()))) << c.id;
+        EXPECT_EQ(p->credit, credit) << c.id;
+        EXPECT_EQ(p->bankrollCents(), cents) << c.id;
+        EXPECT_EQ(nPay, 12345) << c.id << ": the machine never ran";
+    }
+}
+
+} // namespace
