@@ -7,6 +7,7 @@
 #include "compThemeKit.h"
 #include "ctlKit.h"
 #include "mCompTheme.h"
+#include "mButton.h"
 #include "mDialog2.h"
 #include "mSuitCase.h"
 
@@ -36,6 +37,9 @@ archive shadowed()
     a.set(9, themekit::picture(6, 6, opaqueFrom(0, 6, 0, 6)));
     a.set(184, themekit::picture(10, 10));
     a.set(181, themekit::picture(10, 10));
+    // Push-button caps with a transparent top-left pixel (a rounded corner).
+    for (int i = 0; i < 4; i++)
+        a.set(13 + 3 * i, themekit::picture(4, 20, [](int x, int y) -> unsigned char { return x + y == 0 ? 0 : 255; }));
     return a;
 }
 
@@ -139,6 +143,42 @@ TEST_F(Dialog2, DragByTheTitleAndCloseBox)
     mouse(disp, Qor::mMouseEvent::meLeftUp, cx, cy);
     ASSERT_FALSE(spy.events.empty());
     EXPECT_EQ(spy.events.back(), "1 2");
+    delete d;
+}
+
+TEST_F(Dialog2, ResizeByTheEdgeStripAndButtonCornersAndReturn)
+{
+    auto* d = new framedDlg(R(100, 80, 300, 200), 0x10, theme);
+    auto* ok = new Qor::mPushButton(5, d, 0, R(20, 20, 60, 20), "OK", mCtl::caTabStop, theme);
+    d->setVisible(true);
+    d->setFocus(ok);
+    disp.redraw();
+    ctlSpy spy;
+
+    // The bottom edge strip resizes the visible frame.
+    mRect<short> f = d->getFrameBounds(false);
+    int y = f.bottom() - 5;   // inside the bottom inset, above its shadow half
+    mouse(disp, Qor::mMouseEvent::meLeftDown, f.x + 150, y);
+    mouse(disp, Qor::mMouseEvent::meMove, f.x + 150, y + 30);
+    mouse(disp, Qor::mMouseEvent::meLeftUp, f.x + 150, y + 30);
+    EXPECT_EQ(d->getFrameBounds(false).height, f.height + 30);
+    EXPECT_EQ(d->getContentSize().height, 230);
+    disp.redraw();
+
+    // The button's transparent corner pixel misses; one pixel in hits.
+    EXPECT_EQ(ok->internalHitTest(ok->getPosition()), 0);
+    EXPECT_EQ(ok->internalHitTest(mPoint<short>(static_cast<short>(ok->getPosition().x + 1),
+                                                static_cast<short>(ok->getPosition().y + 1))),
+              1);
+
+    // Return shows the focused button pressed until the key comes up.
+    spy.events.clear();
+    key(disp, Qor::mKbdEvent::vkReturn, true);
+    EXPECT_TRUE(ok->isSelected());
+    key(disp, Qor::mKbdEvent::vkReturn, false);
+    EXPECT_FALSE(ok->isSelected());
+    ASSERT_FALSE(spy.events.empty());
+    EXPECT_EQ(spy.events.back(), "5 2");
     delete d;
 }
 
