@@ -24,6 +24,7 @@ namespace gallery {
 namespace {
 
 constexpr std::uint32_t kMenuButton = 30;
+constexpr std::uint32_t kFindButton = 32, kModeButton = 33, kNotes = 65;
 mColorSpec const kFace(0xFFD4D0C8u);
 
 mRect<short> R(int x, int y, int w, int h)
@@ -182,6 +183,13 @@ void galleryDlg::addTexts()
                  nullptr);
     new mNumEdit(64, this, 0, R(20, 350, 110, 26), mColorSpec(0xFF000000u), 1, 10, 5, 100, 0, kFace,
                  nullptr);
+    // A multi-line field to search ("Find..." or command-F in it) and the
+    // display-mode switch that asks to keep the new mode.
+    new mEditCtl(kNotes, this, 0, R(20, 420, 330, 90),
+                 "Notes: find searches this text.\nA second line of notes.\nAnd a third line.",
+                 mColorSpec(0xFF000000u), mEnhEditCtl::eaMultiLine, kFace, nullptr);
+    new mPushButton(kFindButton, this, 0, R(370, 420, 110, 26), "Find...", 0, kFace, nullptr);
+    new mPushButton(kModeButton, this, 0, R(370, 456, 150, 26), "Display mode...", 0, kFace, nullptr);
 }
 
 void useTheme(mCompLayer* layer, mTheme* theme)
@@ -200,6 +208,19 @@ bool galleryDlg::handleCtlEvent(mLayer* ctl, int code)
     std::fflush(stdout);
     if (ctl == menu && code == 2)
         std::printf("menu chose %u\n", menu->getSelected());
+    if (ctlId == kFindButton && code == 2) {
+        if (auto* notes = dynamic_cast<mEnhEditCtl*>(getCtl(kNotes)))
+            notes->HandleFind();
+    }
+    if (ctlId == kModeButton && code == 2 && mApp::display) {
+        // Window mode at the other size; the confirmation takes it back
+        // unless it is kept.
+        mDisplay* d = mApp::display;
+        std::int32_t oldMode = d->getMode(), oldRez = d->rez;
+        std::int32_t rez = oldRez == mDisplay::rez800x600 ? mDisplay::rez1024x768 : mDisplay::rez800x600;
+        d->switchDisplay(mDisplay::modeWindow, rez, false);
+        defaultConfirm.confirmRezChange(rez, oldMode, oldRez);
+    }
     if (ctlId == kMenuButton && code == 2 && menu) {
         mRect<short> b = ctl->getBounds();
         mPoint<short> at(b.x, b.bottom());
