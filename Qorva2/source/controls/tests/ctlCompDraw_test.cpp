@@ -327,4 +327,52 @@ TEST_F(CompDraw, PlainTextTakesTheEditFontAndKeepsItsOwn)
     delete e2;
 }
 
+// Without a header the close box is still sized and hit (code 15) but not
+// drawn; a small title needs the header; a push button hits only once its
+// image is drawn, and only on pixels that are not transparent.
+TEST_F(CompDraw, CloseBoxWithoutHeaderTitleStylesAndButtonHits)
+{
+    archive a(190);
+    a.withFonts().set(10, solid(4, 4, 0x00FF00u)).set(184, solid(10, 10, 0xFF0000u));
+    themeHolder t(a);
+    auto* dlg = new testDlg(1, R(0, 0, 120, 80), 0x80);
+    dlg->setTheme(t.t);
+    dlg->internalCalcLayout();
+    auto* rec = dynamic_cast<Qor::compDlgThemeData*>(dlg->getThemeData());
+    ASSERT_NE(rec, nullptr);
+    ASSERT_FALSE(rec->closeRect.isEmpty());
+    mPoint<short> in(static_cast<short>(rec->closeRect.x + 2), static_cast<short>(rec->closeRect.y + 2));
+    EXPECT_EQ(t->htestDlg(dlg, in), 15);
+    mBitmap* img = t->createDlgImage(dlg, rec->size, rec->titleStyle, true, rec->closeRect);
+    EXPECT_NE(rgbAt(img, in.x, in.y), 0xFF0000u);
+    img->release();
+
+    EXPECT_EQ(t->titleStyleOf(dlg), 0);
+    dlg->setAttrib(0x40);
+    EXPECT_EQ(t->titleStyleOf(dlg), 0);   // no header: no small title
+    dlg->setAttrib(0x4);
+    EXPECT_EQ(t->titleStyleOf(dlg), 2);
+    delete dlg;
+
+    archive b(192);
+    b.withHeader(themekit::header()).withFonts();
+    for (int i = 0; i < 4; i++)
+        b.set(13 + 3 * i, themekit::picture(4, 20, [](int x, int y) -> unsigned char { return x + y == 0 ? 0 : 255; }));
+    themeHolder u(b);
+    auto* d2 = new testDlg(2, R(0, 0, 120, 80), 0x40);
+    d2->setTheme(u.t);
+    EXPECT_EQ(u->titleStyleOf(d2), 1);
+    auto* push = new Qor::mPushButton(3, nullptr, 0, R(10, 10, 40, 20), "Go", 0, u.t);
+    EXPECT_EQ(u->htestPushButton(push, mPoint<short>(20, 20)), 0);   // nothing drawn yet
+    mBitmap* c = canvas(80, 60);
+    push->setVisible(true);
+    u->renderPushButton(push, *c, mPoint<short>(), R(0, 0, 80, 60));
+    EXPECT_EQ(u->htestPushButton(push, mPoint<short>(20, 20)), 1);
+    EXPECT_EQ(u->htestPushButton(push, mPoint<short>(10, 10)), 0);   // the transparent corner
+    EXPECT_EQ(u->htestPushButton(push, mPoint<short>(60, 20)), 0);
+    c->release();
+    delete push;
+    delete d2;
+}
+
 } // namespace
