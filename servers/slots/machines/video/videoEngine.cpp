@@ -96,20 +96,48 @@ void recordTriggerRows(const lineShape& shape, const uint32_t* sym, uint32_t mas
     }
 }
 
-int32_t firstMatchPay(const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop)
+int firstMatchRow(const lineTable& t, const uint32_t* sym)
 {
     for (int i = 0; i < t.count; ++i) {
         const payRow& row = t.rows[i];
         bool match = true;
         for (int r = 0; r < kVideoReels && match; ++r)
             match = (sym[r] & row.mask[r]) != 0;
-        if (!match)
-            continue;
-        if (marksTop && row.pay == t.top)
-            bHighestPay = 1;
-        return row.pay * bet;
+        if (match)
+            return i;
     }
-    return 0;
+    return -1;
+}
+
+int32_t firstMatchPay(const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop)
+{
+    int i = firstMatchRow(t, sym);
+    if (i < 0)
+        return 0;
+    if (marksTop && t.rows[i].pay == t.top)
+        bHighestPay = 1;
+    return t.rows[i].pay * bet;
+}
+
+uint32_t stripSymbol(const videoStripSet& s, int reel, int pos)
+{
+    if (!s.nodes || reel < 0 || reel >= s.reels || reel >= kVideoReels || s.counts[reel] < 1)
+        return 0;
+    int n = s.counts[reel];
+    int p = pos % n;
+    if (p < 0)
+        p += n;
+    return s.nodes[size_t(reel) * size_t(s.stride) + size_t(p)].symbol;
+}
+
+void fillWindowFrom(const videoStripSet& s, const tag_SLOTS_RESULT& result)
+{
+    for (int r = 0; r < s.reels && r < kVideoReels; ++r) {
+        int stop = result.stops[r];
+        RR[r] = int32_t(stripSymbol(s, r, stop));
+        RR[kVideoReels + r] = int32_t(stripSymbol(s, r, stop - 1));
+        RR[2 * kVideoReels + r] = int32_t(stripSymbol(s, r, stop + 1));
+    }
 }
 
 int32_t twoTablePay(const lineTable& first, const lineTable& second, const uint32_t* sym, int32_t bet)

@@ -11,6 +11,7 @@
 
 #include "slotsMachine.h"
 #include "spinGlobals.h"
+#include "videoData.h"
 
 namespace QV_SERVER_NS {
 
@@ -81,6 +82,12 @@ private:
 // after, wrapping on the strip. Reels the machine lacks keep their entries.
 void fillVideoWindow(const SlotsMachine& m, const tag_SLOTS_RESULT& result);
 
+// The symbol of a strip set at a position of a reel, wrapping as
+// getReelSymbol does; 0 for a reel the set lacks.
+uint32_t stripSymbol(const videoStripSet& s, int reel, int pos);
+// Fills RR from the stops on another strip set of the machine.
+void fillWindowFrom(const videoStripSet& s, const tag_SLOTS_RESULT& result);
+
 // The lines a spin pays: `lines` bounded by the machine's lines and by the
 // entries of g_linewon; none for a count below one.
 int videoLinesToPlay(int machineLines);
@@ -91,6 +98,8 @@ void lineSymbols(const lineShape& shape, uint32_t* sym);
 // The pay of a line by the first row whose masks all meet its symbols;
 // sets bHighestPay when that row pays the table's top (never clears it).
 int32_t firstMatchPay(const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop = true);
+// The index of the first row whose masks all meet the symbols; -1 for none.
+int firstMatchRow(const lineTable& t, const uint32_t* sym);
 // First match in each of two tables, summed; only the first marks the top.
 int32_t twoTablePay(const lineTable& first, const lineTable& second, const uint32_t* sym, int32_t bet);
 

@@ -161,6 +161,28 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// 7001's twenty lines, then five more of 7002.
+extern const lineShape kTwentyFiveLines[25];
+
+// Twenty-five lines, a pick, two scatters, and free games on the second
+// strips made by its own result maker.
+class mchMORQUIL2 final : public videoMachine {
+public:
+    mchMORQUIL2(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    // Free-game results while free games are pending (bonusCounter holds them).
+    std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(bool steer, int& c1, int& c2, int& c3, int& spins) override;
+    // One free game on the second strips.
+    void CalcRespinResult(tag_SLOTS_RESULT* result, int* held) override;
+    static const lineTable& lines();
+    static const lineTable& freeGameLines();
+    // The reels a row covers (the client's line display); 0 past the table.
+    static int32_t rowCount(bool mainGame, int row);
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
 // 3006's burgers and 3008's bottles: three to five prizes by whether the
 // line's reels 4 and 5 carry the bit too, each x betpl into bnsSpecial
 // (firstScrCnt the count); returns their sum.

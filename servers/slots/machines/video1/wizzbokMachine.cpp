@@ -19,12 +19,17 @@ namespace {
 constexpr uint32_t kSubGameSymbols = 0xF80;
 constexpr int32_t kFullBet = 100;
 
-constexpr lineShape kLines[20] = {
+} // namespace
+
+const lineShape kTwentyFiveLines[25] = {
     {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {1, 0, 2, 0, 1}, {2, 0, 1, 0, 2},
     {0, 1, 1, 1, 0}, {0, 2, 2, 2, 0}, {1, 1, 0, 2, 2}, {2, 2, 0, 1, 1}, {0, 1, 0, 1, 0},
     {0, 2, 0, 2, 0}, {1, 0, 0, 0, 2}, {2, 0, 0, 0, 1}, {0, 0, 1, 0, 2}, {0, 0, 2, 0, 1},
     {1, 0, 1, 0, 1}, {2, 0, 2, 0, 2}, {1, 1, 2, 1, 1}, {2, 2, 1, 2, 2}, {0, 1, 2, 1, 0},
+    {0, 2, 1, 2, 0}, {1, 2, 1, 2, 1}, {2, 1, 2, 1, 2}, {1, 2, 2, 2, 1}, {2, 1, 1, 1, 2},
 };
+
+namespace {
 
 constexpr payRow kRows[] = {
     X(0x40, 5, 4000), X(0x40, 4, 1000), X(0x40, 3, 200), X(0x20, 5, 200), X(0x20, 4, 100), X(0x60, 5, 100),
@@ -253,7 +258,7 @@ void mchWIZZBOK::payout(const tag_SLOTS_RESULT& result)
     linewithJP = -1;
     // A top below the full bet marks its sub-game for this spin only.
     std::fill(posSpecial2, posSpecial2 + 5, -1);
-    payWideLines(kLines, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kTable, s, betpl); });
+    payWideLines(kTwentyFiveLines, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kTable, s, betpl); });
     _scatterSX();
     int hit = 0;
     for (int k = 0; k < kVideoReels; ++k) {

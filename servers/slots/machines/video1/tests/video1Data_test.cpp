@@ -14,7 +14,7 @@ namespace {
 using namespace QV_SERVER_NS;
 
 constexpr uint32_t kSeries[] = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009,
-                                 3012, 3013, 3015, 3016, 3017, 3018, 3021, 7001};
+                                 3012, 3013, 3015, 3016, 3017, 3018, 3021, 7001, 7002};
 
 // The symbols a machine shows, as many as the image pairs of its layout.
 struct symbolCount {
@@ -22,7 +22,7 @@ struct symbolCount {
     size_t symbols;
 } const kSymbolCounts[] = {{3001, 17}, {3002, 14}, {3003, 11}, {3005, 10}, {3004, 11}, {3006, 11}, {3012, 18},
                            {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}, {3007, 13}, {3008, 10},
-                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}};
+                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}, {7002, 15}};
 
 // Symbols that stand only on some reels (bit r for reel r + 1).
 struct onReels {
@@ -57,6 +57,7 @@ struct onReels {
     {7001, 0x200, 0b00100, "each sub-game's symbol on its own reel"},
     {7001, 0x400, 0b01000, "each sub-game's symbol on its own reel"},
     {7001, 0x800, 0b10000, "each sub-game's symbol on its own reel"},
+    {7002, 0x1000, 0b10101, "the pick on reels 1, 3, 5"},
 };
 
 // Symbols a window shows at most once a reel: no two within three nodes.
@@ -68,7 +69,7 @@ struct spaced {
                      {3017, 0x800},   {3018, 0x1000},  {3018, 0x1},    {3021, 0x800},   {3007, 0x400},
                      {3007, 0x800},   {3007, 0x1000},  {3008, 0x200},  {3009, 0x4},     {3013, 0x100},
                      {3016, 0x1},     {7001, 0x80},    {7001, 0x100},  {7001, 0x200},   {7001, 0x400},
-                     {7001, 0x800}};
+                     {7001, 0x800},   {7002, 0x2000},  {7002, 0x4000}, {7002, 0x1000}};
 
 const videoStripSet& mainStrips(uint32_t id)
 {
@@ -145,7 +146,7 @@ struct countOnReels {
     int perReel[5];
 } const kCounts[] = {
     {7001, 0x80, {3, 0, 0, 0, 0}}, {7001, 0x100, {0, 3, 0, 0, 0}}, {7001, 0x200, {0, 0, 3, 0, 0}},
-    {7001, 0x400, {0, 0, 0, 3, 0}}, {7001, 0x800, {0, 0, 0, 0, 3}},
+    {7001, 0x400, {0, 0, 0, 3, 0}}, {7001, 0x800, {0, 0, 0, 0, 3}}, {7002, 0x4000, {1, 1, 1, 1, 1}},
 };
 
 TEST(Video1Data, StatedCountsAndSubGameReels)
@@ -178,6 +179,35 @@ TEST(Video1Data, StatedCountsAndSubGameReels)
             }
         }
     }
+}
+
+// 7002's free strips: no 0x1 or 0x1000, the free-game scatter never twice
+// within three nodes, reel 3 weighing 333 with one doubler of weight 1.
+TEST(Video1Data, FreeGameStrips)
+{
+    const videoStripSet* s = findVideoStrips(*findVideoData(7002), "free");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->reels, 5);
+    const int counts[5] = {48, 32, 36, 32, 36};
+    int doublers = 0;
+    for (int r = 0; r < 5; ++r) {
+        ASSERT_EQ(s->counts[r], counts[r]);
+        const ReelNode* reel = s->nodes + r * s->stride;
+        for (int i = 0; i < counts[r]; ++i) {
+            EXPECT_NE(reel[i].symbol, 0x1u);
+            EXPECT_NE(reel[i].symbol, 0x1000u);
+            if (reel[i].symbol == 0x8000) {
+                EXPECT_EQ(r, 2);
+                EXPECT_EQ(reel[i].weight, 1);
+                ++doublers;
+            }
+            EXPECT_TRUE(r == 2 || reel[i].weight == 1);
+            for (int d = 1; d <= 2; ++d)
+                EXPECT_FALSE(reel[i].symbol == 0x2000 && reel[(i + d) % counts[r]].symbol == 0x2000);
+        }
+    }
+    EXPECT_EQ(doublers, 1);
+    EXPECT_EQ(s->nodes[2 * s->stride + 35].cumWeight, 333);
 }
 
 TEST(Video1Data, TheFactoryMakesEachMachineOnItsData)

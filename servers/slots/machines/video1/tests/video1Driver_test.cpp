@@ -21,7 +21,7 @@ using namespace slotstest;
 using QV_SERVER_NS::videotest::five;
 
 constexpr uint32_t kSeries[] = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
-                                 3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 7001};
+                                 3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 7001, 7002};
 
 class VideoDriver : public SlotsFixture {
 protected:
@@ -51,13 +51,52 @@ protected:
     bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
 };
 
-bool respins(uint32_t id) { return id == 3012 || id == 3015 || id == 3017; }
+bool respins(uint32_t id) { return id == 3012 || id == 3015 || id == 3017 || id == 7002; }
 
 bool inWindow(const int32_t* a)
 {
     for (int i = 0; i < 5; ++i)
         if (a[i] < -1 || a[i] > 2)
             return false;
+    return true;
+}
+
+int64_t sum(const int32_t* a, int from, int to)
+{
+    int64_t s = 0;
+    for (int i = from; i < to; ++i)
+        s += a[i];
+    return s;
+}
+
+// What a machine shows of its features adds up to what they pay: the
+// picks times the multiplier, the tosses, the stars, the safes, the bottles.
+struct featureTotal {
+    uint32_t id;
+    bool (*holds)();
+};
+const featureTotal kFeatureTotals[] = {
+    {3001,
+     [] {
+         const int k = onScrItem[0];
+         const int64_t picks = k <= 1 ? 1 : sum(onScrItem, 2, k + 1);
+         return (nFeature2 <= 0 || nFeature2 == picks * onScrItem[1] * betpl) &&
+                (nFeature3 <= 0 || nFeature3 == picks * onScrItem[1] * betpl * lines);
+     }},
+    {3005, [] { return nFeature1 == 0 || competeWinner == sum(onScrItem, 0, nFeature1); }},
+    {3008,
+     [] {
+         return (nFeature1 <= 0 || nFeature1 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0])) &&
+                (nFeature2 <= 0 || nFeature2 == sum(bnsSpecial, 0, 5));
+     }},
+    {3009, [] { return nFeature2 <= 0 || nFeature2 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0]); }},
+};
+
+bool featureTotalsHold(uint32_t id)
+{
+    for (const featureTotal& f : kFeatureTotals)
+        if (f.id == id)
+            return f.holds();
     return true;
 }
 
@@ -96,6 +135,7 @@ TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
             ASSERT_TRUE(inWindow(posSpecial2)) << id;
             for (int l = lineCount; l < kVideoLineSlots; ++l)
                 ASSERT_EQ(g_linewon[l], 0) << id << " line " << l << " of " << lineCount;
+            ASSERT_TRUE(featureTotalsHold(id)) << id << " spin " << i;
         }
     }
 }

@@ -1,5 +1,6 @@
 // Video spins evaluated per second at full lines against the floor: the
-// window fill alone over the same results. Results are made before the
+// window fill alone over the same results (7002 also its free games; 7001
+// at one coin a line, where no meter is won and nothing is saved). Results are made before the
 // timing, so the timed loops allocate nothing.
 #include <benchmark/benchmark.h>
 
@@ -53,6 +54,23 @@ void spins(benchmark::State& state, uint32_t id)
     state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// 7002's free games: the same results on the second strips.
+void freeGames(benchmark::State& state, uint32_t id)
+{
+    prepared p = prepare(id);
+    const videoClass* c = findVideoClass(id);
+    size_t i = 0;
+    int held[6] = {0, 0, 0, 0, 0, 0};
+    for (auto _ : state) {
+        betpl = 1;
+        lines = c->lines;
+        nPay = bHighestPay = bJackpotHit = 0;
+        p.machine->CalcRespinResult(&p.results[i++ % kResults], held);
+        benchmark::DoNotOptimize(nPay);
+    }
+    state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void windowFill(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
@@ -67,7 +85,12 @@ void windowFill(benchmark::State& state, uint32_t id)
 BENCHMARK_CAPTURE(spins, m3001, 3001u);
 BENCHMARK_CAPTURE(spins, m3002, 3002u);
 BENCHMARK_CAPTURE(spins, m3004, 3004u);
+BENCHMARK_CAPTURE(spins, m7001, 7001u);
+BENCHMARK_CAPTURE(spins, m7002, 7002u);
+BENCHMARK_CAPTURE(freeGames, m7002, 7002u);
 BENCHMARK_CAPTURE(windowFill, m3001, 3001u);
 BENCHMARK_CAPTURE(windowFill, m3002, 3002u);
+BENCHMARK_CAPTURE(windowFill, m7001, 7001u);
+BENCHMARK_CAPTURE(windowFill, m7002, 7002u);
 
 } // namespace
