@@ -161,6 +161,17 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// Runs anywhere on a line and a freight car on each reel.
+class mchWENKIX final : public videoMachine {
+public:
+    mchWENKIX(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
 // 7001's twenty lines, then five more of 7002.
 extern const lineShape kTwentyFiveLines[25];
 
