@@ -1,0 +1,130 @@
+// Shared-pay spins evaluated per second at the most coins, against the floor
+// measured in the same run: the machine's window fill alone over the same
+// results. "x_fill" is a spin's time over a fill's; "allocs" counts the
+// allocations of the timed loop (results are made before it).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "sharedPayMachine.h"
+#include "sharedPayTables.h"
+#include "slotsRandom.h"
+#include "spinGlobals.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+void* countedAlloc(std::size_t n)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void plainFree(void* p) noexcept { std::free(p); }
+
+} // namespace
+
+void* operator new(std::size_t n) { return countedAlloc(n); }
+void* operator new[](std::size_t n) { return countedAlloc(n); }
+void operator delete(void* p) noexcept { plainFree(p); }
+void operator delete[](void* p) noexcept { plainFree(p); }
+void operator delete(void* p, std::size_t) noexcept { plainFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { plainFree(p); }
+
+namespace {
+
+using namespace QV_SERVER_NS;
+using clock_type = std::chrono::steady_clock;
+
+constexpr int kResults = 4096;
+
+// The machine without its jackpot step, which would restart and save the
+// server's jackpot on a hit.
+struct prepared {
+    std::unique_ptr<sharedPayClass> c;
+    std::unique_ptr<sharedPayMachine> machine;
+    std::vector<tag_SLOTS_RESULT> results;
+};
+
+prepared prepare(uint32_t id)
+{
+    prepared p;
+    p.c = std::make_unique<sharedPayClass>(*findSharedPayClass(id));
+    p.c->jackpot = false;
+    p.machine = std::make_unique<sharedPayMachine>(*p.c, *findSharedPayData(id));
+    frameworkRandom gen(7);
+    slotsRandom* saved = g_random;
+    g_random = &gen;
+    int c1 = 0, c2 = 0, c3 = 0, n = 0;
+    for (int i = 0; i < kResults; ++i)
+        p.results.push_back(*p.machine->MakeResultItem(false, c1, c2, c3, n));
+    g_random = saved;
+    return p;
+}
+
+void setBet(const sharedPayClass& c)
+{
+    played = c.maxBet;
+    lines = c.lines;
+    betpl = c.bet == betWord::betplLines ? c.maxBet / c.lines : c.maxBet;
+}
+
+// Nanoseconds of one window fill, the floor.
+double fillNanos(const prepared& p)
+{
+    const sharedPayMachine* m = p.machine.get();
+    const int rounds = 1 << 20;
+    auto start = clock_type::now();
+    for (int i = 0; i < rounds; ++i) {
+        m->fillWindow(p.results[size_t(i) % kResults]);
+        benchmark::DoNotOptimize(RR[0]);
+    }
+    return std::chrono::duration<double, std::nano>(clock_type::now() - start).count() / rounds;
+}
+
+void spins(benchmark::State& state, uint32_t id)
+{
+    prepared p = prepare(id);
+    const double floor = fillNanos(p);
+    size_t i = 0;
+    const long allocsBefore = g_allocations.load();
+    auto start = clock_type::now();
+    for (auto _ : state) {
+        setBet(*p.c);
+        nPay = bHighestPay = bJackpotHit = 0;
+        p.machine->CalcResult(&p.results[i++ % kResults]);
+        benchmark::DoNotOptimize(nPay);
+    }
+    const double spin =
+        std::chrono::duration<double, std::nano>(clock_type::now() - start).count() / double(state.iterations());
+    state.counters["allocs"] = double(g_allocations.load() - allocsBefore);
+    state.counters["x_fill"] = spin / floor;
+    state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void windowFill(benchmark::State& state, uint32_t id)
+{
+    prepared p = prepare(id);
+    const sharedPayMachine* m = p.machine.get();
+    size_t i = 0;
+    for (auto _ : state) {
+        m->fillWindow(p.results[i++ % kResults]);
+        benchmark::DoNotOptimize(RR[0]);
+    }
+    state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE(spins, m2031, 2031u);
+BENCHMARK_CAPTURE(spins, m2018, 2018u);
+BENCHMARK_CAPTURE(spins, m3038, 3038u);
+BENCHMARK_CAPTURE(spins, m6007, 6007u);
+BENCHMARK_CAPTURE(windowFill, m2031, 2031u);
+BENCHMARK_CAPTURE(windowFill, m6007, 6007u);
+
+} // namespace
