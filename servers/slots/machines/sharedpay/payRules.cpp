@@ -1,6 +1,7 @@
 #include "payRules.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "spinGlobals.h"
 
@@ -157,6 +158,80 @@ void readLine(const payRulebook& book, lineJudge& j, const int8_t* rr)
         j.s[r] = r < j.reels && rr[r] >= 0 ? uint32_t(RR[rr[r]]) : 0;
 }
 
+// Which rows a line's words can satisfy, by reel cells alone: for each
+// reel and each bit of a word, the rows whose cell takes that bit (entry 32:
+// the rows that take a word 0, i.e. leave the reel untested). A table's
+// index is built on its first judgement into fixed storage; tables the
+// index cannot describe (cells that take the header mask, more rows than
+// bits) and tables past the storage are scanned row by row.
+struct rowIndex {
+    const payTable* table = nullptr;
+    bool usable = false;
+    uint64_t accept[kRuleReels][33] = {};
+};
+constexpr size_t kIndexSlots = 512;
+rowIndex g_rowIndex[kIndexSlots];
+
+void buildIndex(rowIndex& x, const payTable& t)
+{
+    x.table = &t;
+    x.usable = t.nRows <= 64;
+    for (int i = 0; i < t.nRows && x.usable; ++i) {
+        const payRow& row = t.rows[i];
+        x.usable = row.headerCells == 0;
+        for (int r = 0; r < kRuleReels; ++r) {
+            const uint32_t cell = row.cell[r];
+            for (int b = 0; b < 32; ++b)
+                if (cell == kAnyReel || (cell >> b) & 1u)
+                    x.accept[r][b] |= uint64_t(1) << i;
+            if (cell == kAnyReel)
+                x.accept[r][32] |= uint64_t(1) << i;
+        }
+    }
+}
+
+const rowIndex* indexOf(const payTable& t)
+{
+    size_t slot = (reinterpret_cast<uintptr_t>(&t) >> 3) % kIndexSlots;
+    for (size_t probe = 0; probe < kIndexSlots; ++probe, slot = (slot + 1) % kIndexSlots) {
+        rowIndex& x = g_rowIndex[slot];
+        if (x.table == &t)
+            return x.usable ? &x : nullptr;
+        if (!x.table) {
+            buildIndex(x, t);
+            return x.usable ? &x : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// The first row of the table whose test holds for the line, or -1.
+int firstHoldingRow(const payTable& t, const lineJudge& j)
+{
+    const rowIndex* x = indexOf(t);
+    if (!x) {
+        for (int i = 0; i < t.nRows; ++i)
+            if (rowHolds(t.rows[i], j))
+                return i;
+        return -1;
+    }
+    uint64_t rows = t.nRows == 64 ? ~uint64_t(0) : (uint64_t(1) << t.nRows) - 1;
+    for (int r = 0; r < kRuleReels && rows; ++r) {
+        uint32_t w = j.s[r];
+        uint64_t take = w ? 0 : x->accept[r][32];
+        for (; w; w &= w - 1)
+            take |= x->accept[r][std::countr_zero(w)];
+        rows &= take;
+    }
+    // The cells hold for these rows; their conditions decide.
+    for (; rows; rows &= rows - 1) {
+        const int i = std::countr_zero(rows);
+        if (rowHolds(t.rows[i], j))
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 drawObserver g_drawObserver = nullptr;
@@ -269,12 +344,8 @@ void judgeLine(const payRulebook& book, lineJudge& j)
         const payTable& table = book.tables[t];
         if ((table.minCoins && j.P < table.minCoins) || (table.maxCoins && j.P > table.maxCoins))
             continue;
-        for (int i = 0; i < table.nRows; ++i) {
-            if (rowHolds(table.rows[i], j)) {
-                applyRow(book, table.rows[i], multi || table.adds, j);
-                break;
-            }
-        }
+        if (const int i = firstHoldingRow(table, j); i >= 0)
+            applyRow(book, table.rows[i], multi || table.adds, j);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -40,7 +40,15 @@ void operator delete[](void* p, std::size_t) noexcept { plainFree(p); }
 namespace {
 
 using namespace QV_SERVER_NS;
-using clock_type = std::chrono::steady_clock;
+
+// The thread's own processor time, so that other work on the host does not
+// tilt the ratio.
+double cpuNanos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
 
 constexpr int kResults = 4096;
 
@@ -80,12 +88,12 @@ double fillNanos(const prepared& p)
 {
     const sharedPayMachine* m = p.machine.get();
     const int rounds = 1 << 20;
-    auto start = clock_type::now();
+    const double start = cpuNanos();
     for (int i = 0; i < rounds; ++i) {
         m->fillWindow(p.results[size_t(i) % kResults]);
         benchmark::DoNotOptimize(RR[0]);
     }
-    return std::chrono::duration<double, std::nano>(clock_type::now() - start).count() / rounds;
+    return (cpuNanos() - start) / rounds;
 }
 
 void spins(benchmark::State& state, uint32_t id)
@@ -94,15 +102,14 @@ void spins(benchmark::State& state, uint32_t id)
     const double floor = fillNanos(p);
     size_t i = 0;
     const long allocsBefore = g_allocations.load();
-    auto start = clock_type::now();
+    const double start = cpuNanos();
     for (auto _ : state) {
         setBet(*p.c);
         nPay = bHighestPay = bJackpotHit = 0;
         p.machine->CalcResult(&p.results[i++ % kResults]);
         benchmark::DoNotOptimize(nPay);
     }
-    const double spin =
-        std::chrono::duration<double, std::nano>(clock_type::now() - start).count() / double(state.iterations());
+    const double spin = (cpuNanos() - start) / double(state.iterations());
     state.counters["allocs"] = double(g_allocations.load() - allocsBefore);
     state.counters["x_fill"] = spin / floor;
     state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -125,6 +132,8 @@ BENCHMARK_CAPTURE(spins, m2018, 2018u);
 BENCHMARK_CAPTURE(spins, m3038, 3038u);
 BENCHMARK_CAPTURE(spins, m6007, 6007u);
 BENCHMARK_CAPTURE(windowFill, m2031, 2031u);
+BENCHMARK_CAPTURE(windowFill, m2018, 2018u);
+BENCHMARK_CAPTURE(windowFill, m3038, 3038u);
 BENCHMARK_CAPTURE(windowFill, m6007, 6007u);
 
 } // namespace
