@@ -11,9 +11,11 @@
 #include <string>
 
 #include "machineFactory.h"
+#include "progressiveJackpot.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
 #include "spinGlobals.h"
+#include "startTimes.h"
 #include "../../../tests/slotsTestKit.h"
 
 namespace {
@@ -263,20 +265,25 @@ TEST_F(LayoutValues, EveryMachineFieldByField)
             EXPECT_EQ(owners[pointer]++, 0) << "a button table serves two kinds";
 }
 
-// The meter starts from the jackpot as it stands; 2001 also sends its start time.
+// The meter starts from the jackpot as it stands, grown 5 cents a second
+// since its start; 2001 also sends its start time.
 TEST_F(LayoutValues, MetersOfTheProgressiveMachines)
 {
+    const uint32_t now = uint32_t(slotstest::world().wall);
+    int meters = 0;
     for (const layoutValues& v : kValues) {
         if (!v.meter)
             continue;
         std::unique_ptr<SlotsMachine> made = machineFactory::create(v.id);
-        if (!made)
-            continue;
+        ASSERT_NE(made, nullptr) << v.id;
+        jackpotStartTime(v.id) = now - 100;
         record info(made->getMachineInfo(0));
         ASSERT_EQ(info->nBars, 1) << v.id;
-        EXPECT_GE(int64_t(info->bars[0].startAmount), int64_t(made->getJPStartingValue())) << v.id;
-        EXPECT_EQ(info->bars[0].startTime != 0, v.id == 2001) << v.id;
+        EXPECT_EQ(int64_t(info->bars[0].startAmount), int64_t(made->getJPStartingValue()) + 500) << v.id;
+        EXPECT_EQ(info->bars[0].startTime, v.id == 2001 ? int32_t(now - 100) : 0) << v.id;
+        ++meters;
     }
+    EXPECT_EQ(meters, 13);
 }
 
 } // namespace
