@@ -550,7 +550,7 @@ void mEnhEditCtl::makeContextMenu()
     contextMenu->enableItem(1, copy);
     contextMenu->enableItem(2, copy && !htmlNodes && !(attrib & eaReadOnly));
     contextMenu->enableItem(3, AllowPaste());
-    contextMenu->enableItem(4, (attrib & eaMultiLine) != 0);
+    contextMenu->enableItem(4, AllowFind());
 }
 
 void mEnhEditCtl::openContextMenu(mPoint<short> at)

@@ -12,6 +12,7 @@
 #include "mBuiltinDlgs.h"
 #include "mButton.h"
 #include "mError.h"
+#include "mPopup.h"
 #include "mSuitCase.h"
 
 using namespace edittest;
@@ -219,6 +220,26 @@ TEST_F(Find, CommandFOpensOneDialogThatSearchesTheField)
     EXPECT_EQ(edit->getFindDialog(), nullptr);
     EXPECT_TRUE(shown<Qor::MFindDlg>().empty());
     EXPECT_TRUE(edit->AllowFind());
+}
+
+TEST_F(Find, TheContextMenuOffersFindWhileNoFindDialogIsOpen)
+{
+    mPoint<short> inside(60, 60);
+    auto rightClick = [&] {
+        Qor::mMouseEvent e(Qor::mMouseEvent::meRightDown, Qor::mEvent::mbRight, Qor::mEvent::kqNone, inside.x,
+                           inside.y, false, edit);
+        edit->handleMouse(e);
+        return edit->getContextMenu();
+    };
+    Qor::mPopup* menu = rightClick();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isItemEnabled(4));
+    menu->setVisible(false);
+    menu->selectItem(4);
+    edit->handleCtlEvent(menu, 2);
+    ASSERT_NE(edit->getFindDialog(), nullptr) << "Find opens the dialog";
+    menu = rightClick();
+    EXPECT_FALSE(menu->isItemEnabled(4)) << "one find dialog at a time";
 }
 
 TEST_F(Find, EscapeClosesAndTheFieldMayGoFirst)
