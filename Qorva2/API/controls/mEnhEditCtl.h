@@ -314,11 +314,13 @@ protected:
     bool textFromArchive = false;
 
     // Selects the found range and shows it (shared by plain and page find).
+    bool findFromSelection(std::string const& wanted, bool acrossPages, bool backward);
     bool findInText(std::string const& wanted, bool backward);
     bool findInPage(std::string const& wanted, bool backward);
     void startPageSearch(std::string const& wanted, bool forward);
     void stopPageSearch();
     void deleteHistory();
+    void showHistoryPage(MHTMLPages* page);
 
     friend class MCarat;
     friend class MTextScrollTimer;

@@ -60,25 +60,22 @@ int mEnhEditCtl::FindStringReverse(char const* in, int pos, char const* pattern)
 
 bool mEnhEditCtl::FindNext(std::string const& wanted, bool acrossPages)
 {
-    if (idleFindPending && acrossPages)
-        return false;
-    if (htmlNodes ? findInPage(wanted, false) : findInText(wanted, false))
-        return true;
-    if (acrossPages && htmlNodes)
-        startPageSearch(wanted, true);
-    else
-        FindDone();
-    return false;
+    return findFromSelection(wanted, acrossPages, false);
 }
 
 bool mEnhEditCtl::FindPrev(std::string const& wanted, bool acrossPages)
 {
+    return findFromSelection(wanted, acrossPages, true);
+}
+
+bool mEnhEditCtl::findFromSelection(std::string const& wanted, bool acrossPages, bool backward)
+{
     if (idleFindPending && acrossPages)
         return false;
-    if (htmlNodes ? findInPage(wanted, true) : findInText(wanted, true))
+    if (htmlNodes ? findInPage(wanted, backward) : findInText(wanted, backward))
         return true;
     if (acrossPages && htmlNodes)
-        startPageSearch(wanted, false);
+        startPageSearch(wanted, !backward);
     else
         FindDone();
     return false;

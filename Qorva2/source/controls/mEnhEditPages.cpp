@@ -126,30 +126,20 @@ void mEnhEditCtl::OpenHTMLPage(std::string& target, int entry, bool navigate)
 
 void mEnhEditCtl::GoBack()
 {
-    if (!currentPage || !currentPage->earlier)
-        return;
-    currentPage->savedTopLine = topLine;
-    currentPage = currentPage->earlier;
-    MHTMLPages* page = currentPage;
-    recordHistory = false;
-    std::string target = page->target;
-    OpenHTMLPage(target, page->entry, false);
-    int count = internalGetNumLines();
-    topLine = count > visibleLines ? std::min(page->savedTopLine, count - visibleLines) : 0;
-    if (vScrollBar)
-        vScrollBar->setValue(topLine);
-    internalSetSBar();
-    setDirty();
-    recordHistory = true;
+    if (currentPage && currentPage->earlier)
+        showHistoryPage(currentPage->earlier);
 }
 
 void mEnhEditCtl::GoForward()
 {
-    if (!currentPage || !currentPage->later)
-        return;
+    if (currentPage && currentPage->later)
+        showHistoryPage(currentPage->later);
+}
+
+void mEnhEditCtl::showHistoryPage(MHTMLPages* page)
+{
     currentPage->savedTopLine = topLine;
-    currentPage = currentPage->later;
-    MHTMLPages* page = currentPage;
+    currentPage = page;
     recordHistory = false;
     std::string target = page->target;
     OpenHTMLPage(target, page->entry, false);
