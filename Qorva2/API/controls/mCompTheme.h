@@ -305,6 +305,8 @@ private:
     // A nine-piece frame of the entries first .. first + 8 filling the size.
     mBitmap* framedImage(mSize<short> const& size, int first);
     mBitmap* createTabImage(mCtl* ctl, int ix);
+    // The record of a visible slider-family control after its layout, or null.
+    compScrollTData* laidOutScroll(class mSlider* s);
     void readHeader();
     void measureMargins();
     int measure(int entry, int (*how)(unsigned char const*, int, int));

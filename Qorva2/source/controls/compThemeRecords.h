@@ -1,10 +1,11 @@
 // How the composite theme finds a control's record: one of its own archive
 // and family is kept, anything else is replaced (layouts) or ignored
-// (hit tests and drawing).
+// (hit tests and drawing); and the small helpers its drawing shares.
 #pragma once
 
 #include "mCompTheme.h"
 #include "mCtl.h"
+#include "mFont.h"
 
 namespace Qor {
 
@@ -36,11 +37,39 @@ struct compGuard {
     bool& flag;
 };
 
-inline void releaseSlot(mBitmap*& image)
+namespace comptheme {
+
+inline short s16(int v)
 {
-    if (image)
-        image->release();
-    image = nullptr;
+    return static_cast<short>(v);
 }
+
+// Pushes a font the archive gave (one reference) for one drawing step.
+struct fontScope {
+    fontScope(mBitmap& b, mFont* f) : bm(b), font(f) { bm.pushFont(f); }
+    ~fontScope()
+    {
+        bm.popFont();
+        if (font)
+            font->release();
+    }
+    fontScope(fontScope const&) = delete;
+    fontScope& operator=(fontScope const&) = delete;
+    mBitmap& bm;
+    mFont* font;
+};
+
+// Copies the whole source with its alpha to `at`.
+inline void copyAt(mBitmap& target, mBitmap const& src, mPoint<short> const& at)
+{
+    target.copyFrom(src, mPoint<short>(), at, src.getSize());
+}
+
+inline mPoint<short> plus(mPoint<short> a, mPoint<short> const& b)
+{
+    return mPoint<short>(s16(a.x + b.x), s16(a.y + b.y));
+}
+
+} // namespace comptheme
 
 } // namespace Qor

@@ -17,12 +17,9 @@
 
 namespace Qor {
 
-namespace {
+using namespace comptheme;
 
-short s16(int v)
-{
-    return static_cast<short>(v);
-}
+namespace {
 
 // A piece loaded cached for the length of one drawing step.
 struct piece {
@@ -34,30 +31,6 @@ struct piece {
     short h() const { return image->getSize().height; }
     mBitmap* image;
 };
-
-struct fontScope {
-    fontScope(mBitmap& b, mFont* f) : bm(b), font(f) { bm.pushFont(f); }
-    ~fontScope()
-    {
-        bm.popFont();
-        if (font)
-            font->release();
-    }
-    fontScope(fontScope const&) = delete;
-    fontScope& operator=(fontScope const&) = delete;
-    mBitmap& bm;
-    mFont* font;
-};
-
-void copyAt(mBitmap& target, mBitmap const& src, mPoint<short> const& at)
-{
-    target.copyFrom(src, mPoint<short>(), at, src.getSize());
-}
-
-mPoint<short> plus(mPoint<short> a, mPoint<short> const& b)
-{
-    return mPoint<short>(s16(a.x + b.x), s16(a.y + b.y));
-}
 
 char const* textOf(mCtl* ctl)
 {

@@ -13,41 +13,14 @@
 
 namespace Qor {
 
+using namespace comptheme;
+
 namespace {
-
-short s16(int v)
-{
-    return static_cast<short>(v);
-}
-
-void copyAt(mBitmap& target, mBitmap const& src, mPoint<short> const& at)
-{
-    target.copyFrom(src, mPoint<short>(), at, src.getSize());
-}
-
-mPoint<short> plus(mPoint<short> a, mPoint<short> const& b)
-{
-    return mPoint<short>(s16(a.x + b.x), s16(a.y + b.y));
-}
 
 bool positive(mSize<short> const& s)
 {
     return s.width > 0 && s.height > 0;
 }
-
-struct fontScope {
-    fontScope(mBitmap& b, mFont* f) : bm(b), font(f) { bm.pushFont(f); }
-    ~fontScope()
-    {
-        bm.popFont();
-        if (font)
-            font->release();
-    }
-    fontScope(fontScope const&) = delete;
-    fontScope& operator=(fontScope const&) = delete;
-    mBitmap& bm;
-    mFont* font;
-};
 
 struct clipScope {
     clipScope(mBitmap& b, mRect<short> const& r) : bm(b) { bm.pushClip(r); }
@@ -357,13 +330,18 @@ mBitmap* mCompTheme::createMiniScrButImg(mMiniScroll* scroll, mSize<short> const
     return asIsOrStretched(88 + ix + (upLeft ? 0 : 4) + (h ? 8 : 0), size, true, true);
 }
 
+compScrollTData* mCompTheme::laidOutScroll(mSlider* s)
+{
+    if (!s->isVisible() || !recordOf<compScrollTData>(s))
+        return nullptr;
+    s->internalCalcLayout();
+    return recordOf<compScrollTData>(s);
+}
+
 void mCompTheme::renderScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const&)
 {
     auto* s = dynamic_cast<mSlider*>(ctl);
-    if (!s || !ctl->isVisible() || !recordOf<compScrollTData>(ctl))
-        return;
-    ctl->internalCalcLayout();
-    auto* r = recordOf<compScrollTData>(ctl);
+    compScrollTData* r = s ? laidOutScroll(s) : nullptr;
     if (!r)
         return;
     auto* bar = static_cast<mScrollBar*>(s);
@@ -392,10 +370,7 @@ void mCompTheme::renderScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRe
 void mCompTheme::renderSlider(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const&)
 {
     auto* s = dynamic_cast<mSlider*>(ctl);
-    if (!s || !ctl->isVisible() || !recordOf<compScrollTData>(ctl))
-        return;
-    ctl->internalCalcLayout();
-    auto* r = recordOf<compScrollTData>(ctl);
+    compScrollTData* r = s ? laidOutScroll(s) : nullptr;
     if (!r)
         return;
     auto* slider = static_cast<mSliderCtl*>(s);
@@ -419,10 +394,7 @@ void mCompTheme::renderSlider(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRe
 void mCompTheme::renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const&)
 {
     auto* s = dynamic_cast<mSlider*>(ctl);
-    if (!s || !ctl->isVisible() || !recordOf<compScrollTData>(ctl))
-        return;
-    ctl->internalCalcLayout();
-    auto* r = recordOf<compScrollTData>(ctl);
+    compScrollTData* r = s ? laidOutScroll(s) : nullptr;
     if (!r)
         return;
     auto* mini = static_cast<mMiniScroll*>(s);

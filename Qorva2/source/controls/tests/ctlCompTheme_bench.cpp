@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "benchKit.h"
 #include "mApp.h"
 #include "mBitmap.h"
 #include "mButton.h"
@@ -28,23 +29,6 @@ using namespace Qor;
 
 namespace {
 
-struct benchDisplay : mDisplay {
-    benchDisplay()
-    {
-        setSize(mSize<short>(640, 480));
-        back = mBitmap::create(mSize<short>(640, 480), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
-    }
-    ~benchDisplay() override { back->release(); }
-    void redraw()
-    {
-        updateDirty(*back, mRect<short>());
-        internalEndUpdate();
-        needsUpdate = false;
-    }
-    void internalBlitBack2Display(mRect<short> const&) override {}
-    mBitmap* back;
-};
-
 struct benchDlg : mDialog2 {
     explicit benchDlg(mTheme* t) : mDialog2(1, 0, mRect<short>(20, 40, 580, 400), "Gallery", 0x80, t) {}
     bool handleCtlEvent(mLayer*, int) override { return true; }
@@ -56,19 +40,12 @@ mRect<short> R(int x, int y, int w, int h)
 }
 
 struct scene {
-    benchDisplay* display;
+    benchkit::benchDisplay* display;
     benchDlg* dlg;
 
     scene()
     {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        char tmpl[] = "/tmp/qvcompbenchXXXXXX";
-        if (char* dir = ::mkdtemp(tmpl))
-            ::setenv("TAVREL_HOME", dir, 1);
-        mApp::internalInitQorva();
-        mApp::app->internalSetAppModule(new macModule(nullptr, "ctlCompTheme_bench", nullptr), true);
-        display = new benchDisplay;
-        mApp::display = display;
+        display = benchkit::start("ctlCompTheme_bench");
         mCompTheme* t = mCompTheme::create(nullptr);
         dlg = new benchDlg(t);
         mColorSpec ink(0xFF000000u);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "benchKit.h"
 #include "mApp.h"
 #include "mBitmap.h"
 #include "mDialog.h"
@@ -20,43 +21,19 @@ using namespace Qor;
 
 namespace {
 
-struct benchDisplay : mDisplay {
-    benchDisplay()
-    {
-        setSize(mSize<short>(640, 480));
-        back = mBitmap::create(mSize<short>(640, 480), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
-    }
-    ~benchDisplay() override { back->release(); }
-    void redraw()
-    {
-        updateDirty(*back, mRect<short>());
-        internalEndUpdate();
-        needsUpdate = false;
-    }
-    void internalBlitBack2Display(mRect<short> const&) override {}
-    mBitmap* back;
-};
-
 struct benchDlg : mDialog {
     benchDlg() : mDialog(1, 0, mRect<short>(0, 0, 600, 460), "List", 0, mColorSpec(0xFFD0D0D0u), nullptr) {}
     bool handleCtlEvent(mLayer*, int) override { return true; }
 };
 
 struct scene {
-    benchDisplay* display;
+    benchkit::benchDisplay* display;
     benchDlg* dlg;
     mListCtl* list;
 
     scene()
     {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        char tmpl[] = "/tmp/qvlistbenchXXXXXX";
-        if (char* dir = ::mkdtemp(tmpl))
-            ::setenv("TAVREL_HOME", dir, 1);
-        mApp::internalInitQorva();
-        mApp::app->internalSetAppModule(new macModule(nullptr, "ctlList_bench", nullptr), true);
-        display = new benchDisplay;
-        mApp::display = display;
+        display = benchkit::start("ctlList_bench");
         dlg = new benchDlg;
         list = new mListCtl(5, dlg, 0, mRect<short>(20, 40, 400, 400), 0, mColorSpec(0xFFF0F0F0u), nullptr);
         for (int i = 0; i < 1000; i++)
