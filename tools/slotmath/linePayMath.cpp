@@ -43,11 +43,27 @@ struct tempDataDir {
 } // namespace
 
 // Respins the driver plays (4002, 4003) and picks a later request claims
-// (4004, 4012) belong to the spin's return as well.
+// (4004, 4012) belong to the spin's return as well, as do free spins and
+// what the client reports before a spin.
 bool linePayPlaysThroughDriver(uint32_t id)
 {
-    return id == 8015 || id == 8030 || (id >= 4002 && id <= 4004) || id == 4012;
+    return id == 8015 || id == 8030 || id == 8027 || (id >= 4002 && id <= 4004) || id == 4012;
 }
+
+namespace {
+
+// What the client reports before a spin, knowing the spin's result: the
+// most the server honours.
+void reportBefore(SlotsPlayer& p)
+{
+    if (p.resultQueue.empty())
+        return;
+    const tag_SLOTS_RESULT& next = p.resultQueue.front();
+    if (p.machine->machineId == 8027)  // every spore the mushrooms may allow
+        p.machine->UpdateSomeValues(139, int(uint32_t(next.words[0]) % 5 + 3), 0, 0, 0);
+}
+
+} // namespace
 
 video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, uint32_t seed)
 {
@@ -90,6 +106,7 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
                 words[3] = p->ledger.respinLines;
             }
             nPay = 0;
+            reportBefore(*p);
             p->CalcResult(words, 5);
             won += nPay;
             f.top += bHighestPay != 0;

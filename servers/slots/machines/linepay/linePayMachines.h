@@ -141,6 +141,60 @@ private:
     const v2Table& payt;
 };
 
+// Machine 8020's thief bonus for k thief-catching symbols among the three
+// (words from randLine; coins), its awards and hideout multipliers.
+int32_t calcThiefBonus(int k);
+int32_t getThiefAward(int suspect);
+int32_t getHideoutMult(int hideout);
+
+class mchDORPATINK final : public linePayMachine {
+public:
+    mchDORPATINK();
+    void PayoutDORPATINK();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    int32_t LinePayDORPATINK(const uint32_t* sym, int32_t bet, int line) const;
+    const v2Table& paytable;
+};
+
+class mchQYB final : public linePayMachine {
+public:
+    mchQYB();
+    void PayoutQYB();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    int32_t LinePayQYB(const uint32_t* sym, int line) const;
+    static void TestBoneGrinderWindFall();
+    const v2Table& paytable;
+};
+
+// Machine 8027's spore multiplier: word i of randLine mod 9 + 1.
+int32_t getSporeMult(int i);
+
+class mchPIMMROT final : public linePayMachine {
+public:
+    mchPIMMROT();
+    // 139: the spores this player plants for the next spin.
+    void UpdateSomeValues(int sub, int spores, int, int, int) override;
+    void PayoutPIMMROT();
+    int32_t sporesPlanted() const { return g_NumSporesPlanted; }
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    int32_t LinePayPIMMROT(const uint32_t* sym, int line) const;
+    void testMushroomScatter();
+    const v2Table& paytable;
+    int32_t g_NumSporesPlanted = 0;
+};
+
 // Registers the line-pay machines whose data is embedded.
 void registerLinePayMachines();
 
