@@ -6,6 +6,8 @@
 #include <memory>
 #include <random>
 
+#include "linePayMachines.h"
+#include "machineFactory.h"
 #include "slotsFiles.h"
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
@@ -47,20 +49,62 @@ struct tempDataDir {
 // what the client reports before a spin.
 bool linePayPlaysThroughDriver(uint32_t id)
 {
-    return id == 8015 || id == 8030 || id == 8027 || (id >= 4002 && id <= 4004) || id == 4012;
+    return id == 8015 || id == 8030 || id == 8027 || id == 8019 || id == 8025 || (id >= 4002 && id <= 4004) || id == 4012;
 }
 
 namespace {
 
 // What the client reports before a spin, knowing the spin's result: the
 // most the server honours.
-void reportBefore(SlotsPlayer& p)
+// The stack-and-grab moves that pay most on that result: some stacks, then
+// grabs until one hits (a replay ends at its first collect).
+void bestMoves(SlotsPlayer& p, tag_SLOTS_RESULT next, int bet, int lineCount)
+{
+    std::unique_ptr<SlotsMachine> scratch = machineFactory::create(8019);
+    auto payWith = [&](int stacks) {
+        scratch->UpdateSomeValues(130, 0, 0, 0, 0);
+        for (int i = 0; i < 8 && stacks >= 0; ++i)
+            scratch->UpdateSomeValues(i < stacks ? 131 : 132, 0, 0, 0, 0);
+        betpl = bet;
+        lines = lineCount;
+        nPay = 0;
+        scratch->CalcResult(&next);
+        return nPay;
+    };
+    payWith(-1);
+    if (nFeature2 <= 0)
+        return;
+    int best = 0;
+    int32_t most = -1;
+    for (int s = 0; s <= 8; ++s)
+        if (int32_t pay = payWith(s); pay > most) {
+            most = pay;
+            best = s;
+        }
+    p.machine->UpdateSomeValues(130, 0, 0, 0, 0);
+    for (int i = 0; i < 8; ++i)
+        p.machine->UpdateSomeValues(i < best ? 131 : 132, 0, 0, 0, 0);
+}
+
+void reportBefore(SlotsPlayer& p, int bet, int lineCount)
 {
     if (p.resultQueue.empty())
         return;
     const tag_SLOTS_RESULT& next = p.resultQueue.front();
-    if (p.machine->machineId == 8027)  // every spore the mushrooms may allow
+    switch (p.machine->machineId) {
+    case 8027:  // every spore the mushrooms may allow
         p.machine->UpdateSomeValues(139, int(uint32_t(next.words[0]) % 5 + 3), 0, 0, 0);
+        break;
+    case 8025:  // every stage at its limit
+        for (int i = 0; i < 7; ++i)
+            p.machine->UpdateSomeValues(134, i, brondivaxStageLimit(i, next.words[i]), 0, 0);
+        break;
+    case 8019:
+        bestMoves(p, next, bet, lineCount);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -106,7 +150,7 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
                 words[3] = p->ledger.respinLines;
             }
             nPay = 0;
-            reportBefore(*p);
+            reportBefore(*p, words[2], words[3]);
             p->CalcResult(words, 5);
             won += nPay;
             f.top += bHighestPay != 0;

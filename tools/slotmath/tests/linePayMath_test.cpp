@@ -1,6 +1,7 @@
 // slotmath on the line-pay machines the spin driver completes: the scripted
-// client takes every free spin owed, and the two machines whose strip
-// compositions keep them outside the band keep their measured figures.
+// client takes every free spin owed and reports the most the server
+// honours, and the machines whose strip compositions keep them outside the
+// band keep their measured figures.
 #include <gtest/gtest.h>
 
 #include "linePayMath.h"
@@ -16,7 +17,7 @@ constexpr uint64_t kSpins = 100000;
 constexpr double kSlack = 0.0;
 #endif
 
-TEST(LinePayMath, FreeSpinMachinesKeepTheirFigures)
+TEST(LinePayMath, MachinesOutsideTheBandKeepTheirFigures)
 {
     QV_SERVER_NS::registerAllMachines();
     struct Case {
@@ -29,6 +30,9 @@ TEST(LinePayMath, FreeSpinMachinesKeepTheirFigures)
         {8015, 10, 0.95, 1.03},
         {8030, 1, 1.00, 1.13},
         {8030, 10, 0.89, 1.00},
+        // Played as the best recorded moves on every bonus.
+        {8019, 1, 0.96, 1.08},
+        {8019, 5, 0.96, 1.08},
     };
     for (const Case& c : cases) {
         slotmath::video2Sim f = slotmath::simulateLinePay(c.id, c.betpl, 25, kSpins, 17);

@@ -94,8 +94,8 @@ TEST(Video2Math, SimulatedReturnLiesInTheBand)
     const v2Data* all = video2Data(count);
     for (size_t i = 0; i < count; ++i) {
         const v2Data& d = all[i];
-        // Their compositions keep 8015 and 8030 outside; linePayMath_test pins them.
-        if (d.id == 8015 || d.id == 8030)
+        // Their compositions keep 8015, 8019 and 8030 outside; linePayMath_test pins them.
+        if (d.id == 8015 || d.id == 8019 || d.id == 8030)
             continue;
         for (int bet : {1, int(d.coinsPerLine)}) {
             slotmath::video2Sim f = slotmath::simulateVideo2(d.id, bet, d.lines, 100000, 11);

@@ -195,6 +195,53 @@ private:
     int32_t g_NumSporesPlanted = 0;
 };
 
+// Machine 8019's grab awards, its value level from word 0 and its banana
+// multiplier (words from randLine).
+extern const int32_t finalValues[7][4];
+int vuskoValueLevel(int32_t word0);
+int32_t setMonkeyValues();
+
+class mchVUSKO final : public linePayMachine {
+public:
+    mchVUSKO();
+    // 130 forgets this player's recorded moves, 131 records a stack, 132 a grab.
+    void UpdateSomeValues(int sub, int, int, int, int) override;
+    void PayoutVUSKO();
+    int recordedMoves() const { return g_StackClientMsgIndex; }
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    void LinePayVUSKO(const uint32_t* sym, int32_t bet, int line) const;
+    void playStackBonus();
+    static void scatterBananas();
+    const v2Table& paytable;
+    int32_t g_StackClientMsgs[8] = {};
+    int g_StackClientMsgIndex = 0;
+};
+
+// Machine 8025's printing stage limit from a word, and its puzzle amount
+// (words from randLine).
+int32_t brondivaxStageLimit(int stage, int32_t word);
+int32_t calcPuzzleBonus();
+
+class mchBRONDIVAX final : public linePayMachine {
+public:
+    mchBRONDIVAX();
+    // 133 clears this player's reported stage values, 134 sets one.
+    void UpdateSomeValues(int sub, int stage, int value, int, int) override;
+    void PayoutBRONDIVAX();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    int32_t LinePayBRONDIVAX(const uint32_t* sym, int line) const;
+    const v2Table& paytable;
+    int32_t g_PrintRoundValues[7] = {};
+};
+
 // Registers the line-pay machines whose data is embedded.
 void registerLinePayMachines();
 

@@ -36,9 +36,11 @@ const videoMachineEntry kMachines[] = {
     entry<8016>(make<mchPLUK>),
     entry<8017>(make<mchNIBZ>),
     entry<8018>(make<mchKELDRIP>),
+    entry<8019>(make<mchVUSKO>),
     entry<8020>(make<mchDORPATINK>),
     entry<8023>(make<mchWEVORKA>),
     entry<8024>(make<mchQYB>),
+    entry<8025>(make<mchBRONDIVAX>),
     entry<8027>(make<mchPIMMROT>),
     entry<8030>(make<mchGWOMBS>),
 };

@@ -69,7 +69,8 @@ TEST_F(LinePayDriver, RandomSpinsKeepTheMoneyExact)
             ASSERT_EQ(p->bankrollCents(), cents + (nPay - charge) * p->denomination) << id << " spin " << i;
             bool toBankroll = nPay > 2499 || bHighestPay;
             ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : nPay)) << id << " spin " << i;
-            for (int l = lineCount; l < 25; ++l)
+            // 8019 keeps two slots a line, one for each end.
+            for (int l = id == 8019 ? 2 * lineCount : lineCount; l < 25; ++l)
                 ASSERT_EQ(onScrItem[l], 0) << id << " line " << l << " of " << lineCount;
         }
     }

@@ -65,9 +65,11 @@ const std::vector<expected>& machines()
         {8016, 5, 25, 5, 26, {26, 26, 26, 26, 26}, 100, 0, 0xFFFFFFFF, {{"paytable", 49, 7, -1}}},
         {8017, 9, 45, 5, 57, {36, 40, 47, 57, 55}, 100, 0, 0xFFFFFFFF, {{"paytable", 46, 7, -1}}},
         {8018, 9, 45, 5, 36, {35, 32, 35, 36, 32}, 100, 0, 0xFFFFFFFF, {{"paytable", 29, 7, -1}}},
+        {8019, 9, 45, 5, 53, {52, 53, 53, 52, 52}, 100, 0, 0xFFFFFFFF, {{"paytable", 41, 7, -1}}},
         {8020, 9, 45, 5, 36, {27, 30, 36, 29, 26}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
         {8023, 25, 250, 10, 45, {35, 36, 45, 36, 36}, 100, 0, 0xFFFFFFFF, {{"payt", 36, 7, -1}}},
         {8024, 25, 250, 10, 79, {79, 79, 79, 79, 79}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
+        {8025, 25, 250, 10, 48, {48, 48, 48, 48, 48}, 100, 0, 0xFFFFFFFF, {{"paytable", 28, 7, -1}}},
         {8027, 25, 250, 10, 74, {69, 69, 73, 73, 74}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
         {8030, 25, 250, 10, 62, {62, 62, 62, 62, 62}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
     };
@@ -205,8 +207,9 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
 {
     registerAllMachines();
     for (const expected& e : machines()) {
-        // Their row 0 asks for a lesser combination (8014) or for nothing (8030).
-        if (e.id == 8014 || e.id == 8030)
+        // Their row 0 asks for a lesser combination (8014) or for nothing
+        // (8030); 8025's first pay row is its printing trigger, not its top.
+        if (e.id == 8014 || e.id == 8030 || e.id == 8025)
             continue;
         std::unique_ptr<SlotsMachine> m = machineFactory::create(e.id);
         ASSERT_EQ(m->machineId, e.id);
