@@ -22,20 +22,20 @@ TEST(LinePayMath, MachinesOutsideTheBandKeepTheirFigures)
     QV_SERVER_NS::registerAllMachines();
     struct Case {
         uint32_t id;
-        int betpl;
+        int betpl, lines;
         double lo, hi;
     } const cases[] = {
         // The flat 50 a pick weighs most at one coin a line.
-        {8015, 1, 0.95, 1.03},
-        {8015, 10, 0.95, 1.03},
-        {8030, 1, 1.00, 1.13},
-        {8030, 10, 0.89, 1.00},
+        {8015, 1, 25, 0.95, 1.03},
+        {8015, 10, 25, 0.95, 1.03},
+        {8030, 1, 25, 1.00, 1.13},
+        {8030, 10, 25, 0.89, 1.00},
         // Played as the best recorded moves on every bonus.
-        {8019, 1, 0.96, 1.08},
-        {8019, 5, 0.96, 1.08},
+        {8019, 1, 9, 0.96, 1.08},
+        {8019, 5, 9, 0.96, 1.08},
     };
     for (const Case& c : cases) {
-        slotmath::video2Sim f = slotmath::simulateLinePay(c.id, c.betpl, 25, kSpins, 17);
+        slotmath::video2Sim f = slotmath::simulateLinePay(c.id, c.betpl, c.lines, kSpins, 17);
         ASSERT_EQ(f.spins, kSpins) << c.id;
         EXPECT_GT(f.rtp, c.lo - kSlack) << c.id << " at " << c.betpl;
         EXPECT_LT(f.rtp, c.hi + kSlack) << c.id << " at " << c.betpl;
