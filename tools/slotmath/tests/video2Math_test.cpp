@@ -97,7 +97,9 @@ TEST(Video2Math, SimulatedReturnLiesInTheBand)
         // Their compositions keep 8015, 8019 and 8030 outside; linePayMath_test pins them.
         if (d.id == 8015 || d.id == 8019 || d.id == 8030)
             continue;
-        for (int bet : {1, int(d.coinsPerLine)}) {
+        // One seeded run a machine, the bet a line taking turns over the
+        // machines (the long report covers every value).
+        for (int bet : {1 + int(d.id % uint32_t(d.coinsPerLine))}) {
             slotmath::video2Sim f = slotmath::simulateVideo2(d.id, bet, d.lines, 100000, 11);
             ASSERT_EQ(f.spins, 100000u) << d.id;
             EXPECT_GT(f.rtp, 0.85 - 5 * f.rtpError) << d.id << " at " << bet;
