@@ -122,6 +122,13 @@ TEST(Picks, OxuThreePrizes)
     EXPECT_EQ(posSpecial[4], -1);
     EXPECT_EQ(onScrItem[0], 109);
 
+    resetSpinGlobals();
+    window top;
+    top.onLine(kLineSetA[0], {0x1, 0x1, 0x1, 0x1, 0x1});
+    shown.spin(top, 2, 9);
+    EXPECT_EQ(g_linewon[0], 5000 * 2);
+    EXPECT_EQ(bHighestPay, 1);
+
     struct Case {
         int32_t word, prize;
     } prizes[] = {{9, 5}, {10, 10}, {34, 10}, {35, 20}, {59, 20}, {60, 50}, {89, 50}, {90, 100}, {1299, 100}};

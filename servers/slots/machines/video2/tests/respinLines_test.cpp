@@ -111,6 +111,12 @@ TEST(RespinLines, WildCompletesAndIsMarked)
     EXPECT_EQ(g_linewon[12], 2000 * 2);
     EXPECT_EQ(posSpecial2[1], 0);
     resetSpinGlobals();
+    window top;
+    top.onLine(kLinesFifteen[14], {0x1, 0x1, 0x1, 0x1, 0x1});
+    shown.spin(top, 1, 15);
+    EXPECT_EQ(g_linewon[14], 10000);
+    EXPECT_EQ(bHighestPay, 1);
+    resetSpinGlobals();
     shown.spin(w, 2, 12);  // line 12 not played
     EXPECT_EQ(g_linewon[12], 0);
 
