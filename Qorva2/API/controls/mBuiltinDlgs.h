@@ -20,6 +20,11 @@ class mSuitCase;
 class MFindDlg : public mDialog {
 public:
     MFindDlg(mSuitCase& archive, mEnhEditCtl* edit, mTheme* theme);
+    // A dialog that goes first (the display deletes its children at the
+    // end) still lets its edit forget it.
+    ~MFindDlg() override;
+    // The edit going first.
+    void detachEdit() { edit = nullptr; }
     void DoFind();
     bool handleCtlEvent(mLayer* ctl, int code) override;
 

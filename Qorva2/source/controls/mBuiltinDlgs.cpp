@@ -83,6 +83,12 @@ MFindDlg::MFindDlg(mSuitCase& archive, mEnhEditCtl* e, mTheme* th)
     setVisible(true);
 }
 
+MFindDlg::~MFindDlg()
+{
+    if (edit)
+        edit->FindClosed();
+}
+
 void MFindDlg::DoFind()
 {
     if (!searchText || !edit)
@@ -106,6 +112,7 @@ bool MFindDlg::handleCtlEvent(mLayer* ctl, int code)
         // The edit forgets the dialog before it goes.
         if (edit)
             edit->FindClosed();
+        edit = nullptr;
         delete this;
     }
     return true;

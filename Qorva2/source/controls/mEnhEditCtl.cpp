@@ -79,8 +79,11 @@ mEnhEditCtl::~mEnhEditCtl()
     internalSetLinks(nullptr);
     if (mApp::app)
         mApp::app->removeIdle(this);
-    delete findDialog;
-    findDialog = nullptr;
+    if (MFindDlg* d = findDialog) {
+        findDialog = nullptr;
+        d->detachEdit();
+        delete d;
+    }
     delete pageArchive;
     pageArchive = nullptr;
     deleteHistory();

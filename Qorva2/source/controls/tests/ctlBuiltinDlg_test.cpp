@@ -253,6 +253,14 @@ TEST_F(Find, EscapeClosesAndTheFieldMayGoFirst)
     delete edit;   // takes its dialog with it
     edit = nullptr;
     EXPECT_TRUE(shown<Qor::MFindDlg>().empty());
+
+    // The other order, as when the display deletes its children.
+    edit = new mEnhEditCtl(22, dlg, 0, R(5, 20, 200, 100), "abc", mColorSpec(0xFF000000u),
+                           mEnhEditCtl::eaMultiLine, &edTheme());
+    EXPECT_TRUE(edit->HandleFind());
+    delete edit->getFindDialog();
+    EXPECT_EQ(edit->getFindDialog(), nullptr);
+    EXPECT_TRUE(edit->AllowFind());
 }
 
 TEST_F(Find, SingleLineFieldsHaveNoFind)
