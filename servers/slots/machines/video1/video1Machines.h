@@ -172,6 +172,17 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// A run scatter, a pick on reels 1, 3 and 5, a three-symbol prize.
+class mchMORQUIL final : public videoMachine {
+public:
+    mchMORQUIL(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
 // 7001's twenty lines, then five more of 7002.
 extern const lineShape kTwentyFiveLines[25];
 

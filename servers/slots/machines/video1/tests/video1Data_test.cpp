@@ -14,7 +14,7 @@ namespace {
 using namespace QV_SERVER_NS;
 
 constexpr uint32_t kSeries[] = {2048, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009,
-                                 3012, 3013, 3015, 3016, 3017, 3018, 3021, 7001, 7002};
+                                 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 7001, 7002};
 
 // The symbols a machine shows, as many as the image pairs of its layout.
 struct symbolCount {
@@ -22,7 +22,7 @@ struct symbolCount {
     size_t symbols;
 } const kSymbolCounts[] = {{3001, 17}, {3002, 14}, {3003, 11}, {3005, 10}, {3004, 11}, {3006, 11}, {3012, 18},
                            {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}, {3007, 13}, {3008, 10},
-                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}, {7002, 15}, {2048, 16}};
+                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}, {7002, 15}, {2048, 16}, {5001, 14}};
 
 // Symbols that stand only on some reels (bit r for reel r + 1).
 struct onReels {
@@ -59,6 +59,8 @@ struct onReels {
     {7001, 0x800, 0b10000, "each sub-game's symbol on its own reel"},
     {7002, 0x1000, 0b10101, "the pick on reels 1, 3, 5"},
     {2048, 0x800, 0b00001, "each reel its own freight car"},
+    {5001, 0x1000, 0b10101, "the pick on reels 1, 3, 5"},
+    {5001, 0x2000, 0b01110, "the prize symbol on reels 2-4"},
     {2048, 0x8000, 0b10000, "each reel its own freight car"},
 };
 
