@@ -1,0 +1,71 @@
+// Fuzz target: hostile client reports (sub-commands 130-139 with any
+// arguments) and any result records (stops and words) played on every
+// line-pay machine at bets the spin driver lets through. Nothing may read
+// outside its tables, overflow or pay a negative amount.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "machineFactory.h"
+#include "spinGlobals.h"
+#include "video2Data.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+constexpr uint32_t kIds[] = {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8023, 8024, 8025, 8027, 8030};
+
+struct reader {
+    const uint8_t* p;
+    size_t n;
+    template <class T>
+    T take()
+    {
+        T v{};
+        size_t k = n < sizeof v ? n : sizeof v;
+        std::memcpy(&v, p, k);
+        p += k;
+        n -= k;
+        return v;
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool registered = (registerAllMachines(), true);
+    (void)registered;
+    reader in{data, size};
+    const uint32_t id = kIds[in.take<uint8_t>() % (sizeof kIds / sizeof kIds[0])];
+    const v2Data* d = findVideo2Data(id);
+    std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
+    if (!d || !m || m->machineId != id)
+        return 0;
+    for (int steps = 0; in.n > 0 && steps < 64; ++steps) {
+        if (in.take<uint8_t>() % 2 == 0) {
+            int sub = 130 + in.take<uint8_t>() % 10;
+            int a = in.take<int32_t>(), b = in.take<int32_t>();
+            m->UpdateSomeValues(sub, a, b, 0, 0);
+            continue;
+        }
+        tag_SLOTS_RESULT r{};
+        for (int16_t& s : r.stops)
+            s = in.take<int16_t>();
+        for (int32_t& w : r.words) {
+            // The server's words lie in 1 .. 2^31 - 2.
+            uint32_t v = in.take<uint32_t>() % 2147483646u;
+            w = int32_t(v + 1);
+        }
+        resetSpinGlobals();
+        betpl = 1 + in.take<uint8_t>() % d->coinsPerLine;
+        lines = 1 + in.take<uint8_t>() % d->lines;
+        nPay = 0;
+        m->CalcResult(&r);
+        if (nPay < 0)
+            __builtin_trap();
+    }
+    return 0;
+}
