@@ -309,6 +309,14 @@ payRulebook nineLineBook()
 }
 const payRulebook kSKRANT7SBook = nineLineBook();
 
+// These machines start every spin from nothing, whatever the driver left.
+void judgeAfresh(const payRulebook& b)
+{
+    nPay = 0;
+    bJackpotHit = 0;
+    judgeSpin(b);
+}
+
 } // namespace
 
 void PayoutKWIB7VN()
@@ -330,39 +338,18 @@ void PayoutKWIB7VN()
 
 void PayoutVLSPLRV()
 {
-    nPay = 0;
     nRespin = 0;
-    bJackpotHit = 0;
-    judgeSpin(kVLSPLRVABook);
+    judgeAfresh(kVLSPLRVABook);
 }
 
-void PayoutNUBZOPH()
-{
-    nPay = 0;
-    bJackpotHit = 0;
-    judgeSpin(kNUBZOPHBook);
-}
-
-void PayoutXWZOPHY()
-{
-    nPay = 0;
-    bJackpotHit = 0;
-    judgeSpin(kXWZOPHYBook);
-}
-
-void PayoutKLODRA7S()
-{
-    nPay = 0;
-    bJackpotHit = 0;
-    judgeSpin(kKLODRA7SBook);
-}
+void PayoutNUBZOPH() { judgeAfresh(kNUBZOPHBook); }
+void PayoutXWZOPHY() { judgeAfresh(kXWZOPHYBook); }
+void PayoutKLODRA7S() { judgeAfresh(kKLODRA7SBook); }
 
 void PayoutTROBNUL()
 {
-    nPay = 0;
     nFeature1 = 0;
-    bJackpotHit = 0;
-    judgeSpin(kTROBNULBook);
+    judgeAfresh(kTROBNULBook);
 }
 
 int32_t Payoutskrant7sperline(int32_t w0, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t coins)
