@@ -2,6 +2,7 @@
 
 #include "machineHelpers.h"
 #include "slotsRandom.h"
+#include "spinGlobals.h"
 
 namespace QV_SERVER_NS {
 
@@ -138,5 +139,7 @@ void SlotsMachine::DeleteMachineInfo(tag_SLOTS_MACHINEINFO* info)
     }
     delete info;
 }
+
+int32_t SlotsMachine::respinsGranted(bool wasRespin) const { return wasRespin || nRespin < 0 ? 0 : nRespin; }
 
 } // namespace QV_SERVER_NS

@@ -63,6 +63,10 @@ public:
     // and the script sub-commands reach them only on those machines).
     // A respin or free game of the result; held: per-reel words.
     virtual void CalcRespinResult(tag_SLOTS_RESULT*, int* /*held*/) {}
+    // Free respins this evaluation grants the player, which the driver's
+    // ledger then owes; wasRespin: the evaluation was itself one. By
+    // default nRespin of a paid spin.
+    virtual int32_t respinsGranted(bool wasRespin) const;
     // Client-state updates of a few bonus machines.
     virtual void UpdateSomeValues(int, int, int, int, int) {}
     // A prepared result showing a preset layout n; null when there is none.

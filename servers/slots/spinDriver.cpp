@@ -27,6 +27,9 @@ struct spinBet {
     int32_t pick = 0;        // video with pick: the amount claimed
 };
 
+// A bound no honest sequence of grants reaches, so the count never wraps.
+constexpr int32_t kMostOwedRespins = 1 << 20;
+
 bool inRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 
 // Machines whose free spins the client plays as flagged requests, counted
@@ -143,12 +146,13 @@ bool readBet(const int32_t* w, const SlotsMachine& m, featureLedger& ledger, int
         b.charge = int64_t(w[2]) * w[3];
         if (!inRange(w[2], 1, m.coinsPerLine > 0 ? m.coinsPerLine : maxBet) || !inRange(w[3], 1, maxLines))
             return false;
-        if (b.group == spinGroup::videoRespin && w[4] != 0 && ledger.respins > 0)
+        // A free respin or free spin is one the ledger owes, at the stake
+        // that won it; any other claim is refused.
+        if (b.group == spinGroup::videoRespin && w[4] != 0) {
+            if (ledger.respins <= 0 || w[2] != ledger.respinBet || w[3] != ledger.respinLines)
+                return false;
             b.charge = 0;
-        // Free spins the machine's own evaluation never granted are refused.
-        if (grantsFreeSpins(m.machineId) && w[4] != 0 &&
-            (ledger.respins <= 0 || w[2] != ledger.respinBet || w[3] != ledger.respinLines))
-            return false;
+        }
         if (b.group == spinGroup::videoPick)
             b.pick = w[4];
         break;
@@ -167,20 +171,23 @@ void useClaims(const spinBet& b, const int32_t* w, featureLedger& ledger)
 }
 
 // What this spin's evaluation grants for later requests.
-void fillLedger(const spinBet& b, uint32_t id, featureLedger& ledger)
+void fillLedger(const spinBet& b, const SlotsMachine& m, featureLedger& ledger)
 {
+    uint32_t id = m.machineId;
     if (b.group == spinGroup::coinsFree && nRespin > 0)
         ledger.freeSpins += nRespin;
-    if (b.group == spinGroup::videoRespin && !grantsFreeSpins(id) && b.charge != 0 && nRespin > 0)
-        ledger.respins += nRespin;
-    // Free spins won in a free spin are owed as well.
-    if (grantsFreeSpins(id) && nFeature3 > 0) {
-        // Owed spins play at the stake that won them; spins won at two
-        // stakes play at the smaller.
-        bool first = ledger.respins <= 0;
-        ledger.respinBet = first ? b.perLine : std::min(ledger.respinBet, b.perLine);
-        ledger.respinLines = first ? b.lineCount : std::min(ledger.respinLines, b.lineCount);
-        ledger.respins += nFeature3;
+    // Free spins and respins won in a free one are owed as well.
+    if (b.group == spinGroup::videoRespin) {
+        int32_t granted = grantsFreeSpins(id) ? nFeature3 : m.respinsGranted(respin != 0);
+        granted = std::clamp(granted, 0, kMostOwedRespins);
+        if (granted > 0) {
+            // Owed spins play at the stake that won them; spins won at two
+            // stakes play at the smaller.
+            bool first = ledger.respins <= 0;
+            ledger.respinBet = first ? b.perLine : std::min(ledger.respinBet, b.perLine);
+            ledger.respinLines = first ? b.lineCount : std::min(ledger.respinLines, b.lineCount);
+            ledger.respins = std::min(ledger.respins + granted, kMostOwedRespins);
+        }
     }
     if (b.group == spinGroup::coinsMult && nFeature1 > 0)
         ledger.multiplier = nFeature1;
@@ -251,7 +258,7 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
         incCredit(int32_t(bet.charge));
     if (bet.multiplier != 0)
         nPay = int32_t(int64_t(nPay) * (bet.multiplier + 1));
-    fillLedger(bet, id, ledger);
+    fillLedger(bet, *machine, ledger);
     settle(featurePlayed);
     if (meterHit && nJackpot > 0)
         incBankroll(nJackpot);

@@ -41,6 +41,30 @@ struct randomSwap {
     ~randomSwap() { g_random = saved; }
 };
 
+// The respins a spin granted, taken at once as a client takes them, each
+// possibly granting more; what they pay together.
+int64_t playOwedRespins(SlotsMachine& m, int bet, int lineCount, int32_t owed)
+{
+    int64_t won = 0;
+    int c1 = 0, c2 = 0, c3 = 0, n = 0;
+    for (int played = 0; owed > 0 && played < 100000; ++played, --owed) {
+        auto result = m.MakeResultItem(false, c1, c2, c3, n);
+        betpl = bet;
+        lines = lineCount;
+        respin = 1;
+        nPay = bHighestPay = bJackpotHit = 0;
+        if (m.machineId == 8004) {
+            int held[6] = {0, 0, 0, 0, 0, 0};
+            m.CalcRespinResult(result.get(), held);
+        } else {
+            m.CalcResult(result.get());
+        }
+        won += nPay;
+        owed += std::max(m.respinsGranted(true), 0);
+    }
+    return won;
+}
+
 } // namespace
 
 long double exactLinePart(const v2Data& d, int betpl)
@@ -87,11 +111,13 @@ video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, ui
         respin = 0;
         nPay = bHighestPay = bJackpotHit = 0;
         m->CalcResult(result.get());
-        long double x = nPay / stake;
+        int64_t won = nPay;
+        f.top += bHighestPay != 0;
+        won += playOwedRespins(*m, bet, lineCount, m->respinsGranted(false));
+        long double x = won / stake;
         sum += x;
         sumSq += x * x;
-        hits += nPay > 0;
-        f.top += bHighestPay != 0;
+        hits += won > 0;
     }
     long double mean = sum / spins, var = sumSq / spins - mean * mean;
     f.rtp = double(mean);

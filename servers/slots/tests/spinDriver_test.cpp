@@ -105,18 +105,24 @@ TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
     testMachine& r = pick(8004);
     int respins = 0;
     r.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { nRespin = respins; };
-    spin({110, 0, 1, 3, 1});
-    EXPECT_EQ(p->credit, 394);
+    spin({110, 0, 1, 3, 1});  // claimed, none owed: refused, nothing charged
+    EXPECT_EQ(p->credit, 397);
     EXPECT_EQ(respin, 0);
     EXPECT_EQ(r.respinCalls, 0);
     respins = 1;
     spin({110, 0, 1, 3, 0});
     respins = 0;
-    EXPECT_EQ(p->credit, 391);
+    EXPECT_EQ(p->credit, 394);
+    spin({110, 0, 2, 3, 1});  // owed, but at another bet than the one that won it
+    EXPECT_EQ(p->credit, 394);
+    EXPECT_EQ(r.respinCalls, 0);
     spin({110, 0, 1, 3, 1});
-    EXPECT_EQ(p->credit, 391);
+    EXPECT_EQ(p->credit, 394);
     EXPECT_EQ(respin, 1);
     EXPECT_EQ(r.respinCalls, 1);  // machine 8004 evaluates a respin on its own
+    spin({110, 0, 1, 3, 1});  // used up
+    EXPECT_EQ(p->credit, 394);
+    EXPECT_EQ(r.respinCalls, 1);
 }
 
 TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)

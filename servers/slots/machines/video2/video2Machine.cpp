@@ -2,6 +2,7 @@
 // of respins.
 #include "video2Machine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "spinGlobals.h"
@@ -97,6 +98,14 @@ int32_t linePartPay(const v2Data& d, const uint32_t* sym, int32_t bet)
         t = findV2Table(d, "PAYTABLE");
     if (!t)
         return 0;
+    // 8011 spells both directions out and reads its normal spins' rows
+    // left to right only.
+    if (d.id == 8011) {
+        v2Table normal = *t;
+        normal.count = std::min(normal.count, 66);
+        const v2Row* row = firstMatchRow(normal, sym);
+        return row ? row->pay * bet : 0;
+    }
     // The line-pay machines that match from reel 1 only.
     auto leftOnly = [](uint32_t id) {
         return (id >= 8016 && id <= 8018) || id == 8020 || id == 8021 || id == 8024 || id == 8028 || id == 8029 ||

@@ -10,9 +10,11 @@
 #include "lineRunMachines.h"
 #include "pickMachines.h"
 #include "respinLines.h"
+#include "quimboMachine.h"
 #include "scatterPrize.h"
 #include "sevens.h"
 #include "snirkMachine.h"
+#include "sprotalMachine.h"
 #include "video2Data.h"
 #include "video2Machine.h"
 #include "videoFamily.h"
@@ -78,6 +80,8 @@ const videoMachineEntry kMachines[] = {
     entry<8007>(make<mchWESKANT>),
     entry<8008>(make<mchSNIRK>),
     entry<8009>(make<mchPZNOLT>),
+    entry<8010>(make<mchSPROTAL>),
+    entry<8011>(make<mchQUIMBO>),
 };
 
 } // namespace
