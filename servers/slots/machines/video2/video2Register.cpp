@@ -6,6 +6,7 @@
 
 #include "bonusMachines.h"
 #include "featurePrize.h"
+#include "grovMachine.h"
 #include "lineTrigger.h"
 #include "lineRunMachines.h"
 #include "pickMachines.h"
@@ -15,6 +16,7 @@
 #include "sevens.h"
 #include "snirkMachine.h"
 #include "sprotalMachine.h"
+#include "tandevoxMachine.h"
 #include "video2Data.h"
 #include "video2Machine.h"
 #include "videoFamily.h"
@@ -82,6 +84,8 @@ const videoMachineEntry kMachines[] = {
     entry<8009>(make<mchPZNOLT>),
     entry<8010>(make<mchSPROTAL>),
     entry<8011>(make<mchQUIMBO>),
+    entry<8012>(make<mchGROV>),
+    entry<8013>(make<mchTANDEVOX>),
 };
 
 } // namespace

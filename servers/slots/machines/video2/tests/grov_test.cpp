@@ -1,0 +1,118 @@
+// Machine 8012: the 16-bit number stream, merging piles and picks paid on
+// every run line instead of its row, free spins drawn on every run line.
+#include <gtest/gtest.h>
+
+#include "grovMachine.h"
+#include "v2Lines.h"
+#include "v2Window.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+using namespace QV_SERVER_NS::v2test;
+
+class Grov : public ::testing::Test {
+protected:
+    void SetUp() override { resetSpinGlobals(); }
+    mchGROV m;
+    shownMachine shown{m};
+};
+
+int32_t halves(uint32_t lo, uint32_t hi) { return int32_t((hi << 16) | lo); }
+
+TEST_F(Grov, StreamTakesLowThenHighHalvesAndEndsInZeros)
+{
+    tag_SLOTS_RESULT r{};
+    r.words[0] = halves(7, 9);
+    r.words[19] = halves(11, 13);
+    FillRndNums(r);
+    EXPECT_EQ(GetRndNum(100), 7u);
+    EXPECT_EQ(GetRndNum(5), 4u);
+    for (int i = 2; i < 38; ++i)
+        GetRndNum(100);
+    EXPECT_EQ(GetRndNum(100), 11u);
+    EXPECT_EQ(GetRndNum(100), 13u);
+    for (int i = 0; i < 200; ++i)  // past the stream and past bnsSLine
+        EXPECT_EQ(GetRndNum(100), 0u);
+}
+
+// Numbers: five pile draws of 2 (each pile 3), then 0 from the stop draw.
+TEST_F(Grov, PilesPaidOnEveryRunLineAndDrawnOnce)
+{
+    window w;
+    w.onLine(kLinesTwentyFive[0], {0x1, 0x1, 0x1, 0x80, 0x80});
+    w.onLine(kLinesTwentyFive[1], {0x4, 0x1, 0x1, 0x1, 0x1});
+    shown.spin(w, 2, 2, {halves(2, 2), halves(2, 2), halves(2, 0)});
+    EXPECT_EQ(nFeature1, 3 * 2 * 25);
+    EXPECT_EQ(onScrItem[0], 150);
+    EXPECT_EQ(onScrItem[1], 150);
+    EXPECT_EQ(nPay, 300);
+    EXPECT_EQ(specialLine1, 0);
+    EXPECT_EQ(bnsSLine[0], 3);
+    EXPECT_EQ(bnsSLine[1], 9);
+    const int32_t want[5] = {0, 0, 0, -1, -1};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(posSpecial[r], want[r]) << r;
+}
+
+TEST_F(Grov, PilesMergeUntilStopped)
+{
+    tag_SLOTS_RESULT r{};
+    // 0,0,0,0,0 (piles 1 each), 3 (go on), 0 (merge pile 4 into 0: 2),
+    // 0,0,0,0 (piles 3,2,2,2), 0 (stop).
+    r.words[0] = halves(0, 0);
+    r.words[1] = halves(0, 0);
+    r.words[2] = halves(0, 3);
+    r.words[3] = halves(0, 0);
+    r.words[4] = halves(0, 0);
+    r.words[5] = halves(0, 0);
+    FillRndNums(r);
+    betpl = 1;
+    EXPECT_EQ(CalcFeature1(), 3 * 25);
+}
+
+TEST_F(Grov, PicksByTheSubjectBounds)
+{
+    tag_SLOTS_RESULT r{};
+    // Run of 3: picks 1 + 1 + 2 = 4; subjects at 19 (1), 20 (1), 94 (6), 99 (6).
+    r.words[0] = halves(0, 0);
+    r.words[1] = halves(1, 19);
+    r.words[2] = halves(20, 94);
+    r.words[3] = halves(99, 0);
+    FillRndNums(r);
+    betpl = 2;
+    EXPECT_EQ(CalcFeature2(3), (1 + 1 + 6 + 6) * 2 * 6);
+}
+
+TEST_F(Grov, FreeSpinRunsNeedAdjacentPlacesAndTheLastStands)
+{
+    window w;
+    w.onLine(kLinesTwentyFive[0], {0x400, 0x400, 0x400, 0x4, 0x400});
+    w.onLine(kLinesTwentyFive[1], {0x8, 0x400, 0x400, 0x400, 0x400});
+    shown.spin(w, 1, 2, {halves(3, 6)});
+    EXPECT_EQ(nFeature3, 6 + 9);
+    EXPECT_EQ(specialLine3, 1);
+    EXPECT_EQ(bnsSLine[0], 3);
+    EXPECT_EQ(bnsSLine[1], 9);
+    EXPECT_EQ(m.respinsGranted(true), 15);
+    const int32_t want[5] = {0, 1, 1, 1, 1};  // line 0's reels 0-2, then line 1's reels 1-4
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(posSpecial3[r], want[r]) << r;
+}
+
+TEST_F(Grov, FeatureLineBeatsItsRow)
+{
+    window w;
+    w.onLine(kLinesTwentyFive[0], {0x2, 0x2, 0x2, 0x800, 0x2});
+    shown.spin(w, 1, 1, {halves(0, 0), halves(0, 0)});
+    EXPECT_GT(nFeature2, 0);
+    EXPECT_EQ(nPay, nFeature2);
+    w = window();
+    w.onLine(kLinesTwentyFive[0], {0x80, 0x800, 0x800, 0x800, 0x80});
+    resetSpinGlobals();
+    shown.spin(w, 2, 1);
+    EXPECT_EQ(nPay, 400 * 2);
+    EXPECT_EQ(bnsSLine[0], 5);
+}
+
+} // namespace
