@@ -2,47 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <random>
 
 #include "linePayMachines.h"
 #include "machineFactory.h"
-#include "slotsFiles.h"
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
+#include "stopChances.h"
 
 namespace slotmath {
 
 using namespace QV_SERVER_NS;
-
-namespace {
-
-struct randomSwap {
-    slotsRandom* saved = g_random;
-    explicit randomSwap(slotsRandom* r) { g_random = r; }
-    ~randomSwap() { g_random = saved; }
-};
-
-// A private data folder for the player.
-struct tempDataDir {
-    std::filesystem::path dir;
-    tempDataDir()
-    {
-        char tmpl[] = "/tmp/slotmathXXXXXX";
-        if (mkdtemp(tmpl))
-            dir = tmpl;
-        setSlotsDataDir((dir / "wubrikol").string());
-    }
-    ~tempDataDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
-} // namespace
 
 // Respins the driver plays (4002, 4003) and picks a later request claims
 // (4004, 4012) belong to the spin's return as well, as do free spins and
@@ -114,7 +86,7 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
     video2Sim f;
     if (spins == 0)
         return f;
-    tempDataDir data;
+    privateDataDir data;
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
     auto p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false,

@@ -15,6 +15,7 @@
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
 #include "slotmathCore.h"
+#include "stopChances.h"
 #include "video2Machine.h"
 #include "video2Math.h"
 #include "videoFamily.h"
@@ -280,6 +281,9 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, o))
         return usage();
     QV_SERVER_NS::registerAllMachines();
+    // Progressive machines save their jackpots on a hit: never into the
+    // data of a server run from the same folder.
+    slotmath::privateDataDir data;
     if (o.command == "rtp")
         return runRtp(o);
     if (o.command == "sim")

@@ -1,12 +1,36 @@
 #include "stopChances.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <utility>
+
+#include "slotsFiles.h"
 
 namespace slotmath {
 
 using namespace QV_SERVER_NS;
+
+privateDataDir::privateDataDir() : saved_(slotsDataDir())
+{
+    char tmpl[] = "/tmp/slotmathXXXXXX";
+    if (mkdtemp(tmpl))
+        dir_ = tmpl;
+    // Without a folder of its own the files go to a subfolder no server
+    // uses, rather than into the server's data beside the program.
+    setSlotsDataDir(dir_.empty() ? std::string("slotmath-scratch") : dir_ + "/wubrikol");
+}
+
+privateDataDir::~privateDataDir()
+{
+    setSlotsDataDir(saved_);
+    if (!dir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+}
 
 namespace {
 

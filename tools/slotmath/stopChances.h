@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "slotsMachine.h"
@@ -16,6 +17,20 @@ struct randomSwap {
     QV_SERVER_NS::slotsRandom* saved = QV_SERVER_NS::g_random;
     explicit randomSwap(QV_SERVER_NS::slotsRandom* r) { QV_SERVER_NS::g_random = r; }
     ~randomSwap() { QV_SERVER_NS::g_random = saved; }
+};
+
+// A private data folder for as long as it lives: players and progressive
+// machines played by the math save their files there, never into the
+// server's own data; the folder the server used before is set back after.
+class privateDataDir {
+public:
+    privateDataDir();
+    ~privateDataDir();
+    privateDataDir(privateDataDir const&) = delete;
+    privateDataDir& operator=(privateDataDir const&) = delete;
+
+private:
+    std::string dir_, saved_;
 };
 
 // Told of every stop combination (reel 0 most significant) a steering row

@@ -10,6 +10,7 @@
 #include "machineFactory.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
+#include "stopChances.h"
 #include "video2Machine.h"
 
 namespace slotmath {
@@ -34,12 +35,6 @@ std::vector<symbolCount> reelShares(const v2Data& d, int r)
         out.push_back({s, static_cast<long double>(c) / n});
     return out;
 }
-
-struct randomSwap {
-    slotsRandom* saved = g_random;
-    explicit randomSwap(slotsRandom* r) { g_random = r; }
-    ~randomSwap() { g_random = saved; }
-};
 
 // The respins a spin granted, taken at once as a client takes them, each
 // possibly granting more; what they pay together.

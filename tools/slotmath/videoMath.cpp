@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <map>
 
-#include <filesystem>
 
 #include "machineFactory.h"
-#include "slotsFiles.h"
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
+#include "stopChances.h"
 #include "videoFamily.h"
 
 namespace slotmath {
@@ -20,11 +19,6 @@ using namespace QV_SERVER_NS;
 
 namespace {
 
-struct randomSwap {
-    slotsRandom* saved = g_random;
-    explicit randomSwap(slotsRandom* r) { g_random = r; }
-    ~randomSwap() { g_random = saved; }
-};
 
 using distribution = std::vector<std::pair<uint32_t, long double>>;
 
@@ -106,10 +100,6 @@ void setChoice(uint32_t id, int choice)
 
 } // namespace
 
-namespace {
-
-} // namespace
-
 bool videoPlaysThroughDriver(uint32_t id)
 {
     return id == 3012 || id == 3015 || id == 3017 || id == 7001 || id == 7002 || id == 7003;
@@ -117,26 +107,9 @@ bool videoPlaysThroughDriver(uint32_t id)
 
 namespace {
 
-// A private data folder for the player the driver path needs.
-struct tempDataDir {
-    std::filesystem::path dir;
-    tempDataDir()
-    {
-        char tmpl[] = "/tmp/slotmathXXXXXX";
-        if (mkdtemp(tmpl))
-            dir = tmpl;
-        setSlotsDataDir((dir / "wubrikol").string());
-    }
-    ~tempDataDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
 videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed, bool withSteered)
 {
-    tempDataDir data;
+    privateDataDir data;
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
     const long double stake = static_cast<long double>(f.betpl) * f.lines;

@@ -1,12 +1,44 @@
-// A page laid out and drawn with a selection, searched and asked for ids.
+// A page laid out and drawn with a selection, searched and asked for ids;
+// then the same bytes appended in fragments to a chat view that is laid
+// out and drawn between appends, as a chat window does.
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "MHTMLChatView.h"
 #include "MHTMLDrawState.h"
 #include "MHTMLPage.h"
 #include "htmlTestKit.h"
 #include "mBitmap.h"
+
+namespace {
+
+void chatAppends(std::string const& text)
+{
+    Qor::html::MHTMLChatView view;
+    view.setText("<html><body></body></html>");
+    view.CalculateHTML(240, 240);
+    Qor::mBitmap* bm = Qor::mBitmap::create(Qor::mSize<short>(240, 120), Qor::mBitmap::pf32Bit,
+                                            nullptr, nullptr, nullptr);
+    std::size_t at = 0;
+    int n = 0;
+    while (at < text.size() && n < 16) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : std::min(end + 1, text.size());
+        std::string piece = text.substr(at, end - at);
+        at = end;
+        view.UpdateHTML(n % 4 != 3);   // every fourth append held, then released
+        view.insertText(piece.c_str(), nullptr, nullptr, true);
+        view.RenderHTML(*bm, Qor::mRect<short>(0, 0, 240, 120));
+        ++n;
+    }
+    view.UpdateHTML(true);
+    view.RenderHTML(*bm, Qor::mRect<short>(0, 0, 240, 120));
+    bm->release();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -33,5 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     x1 = y1 = x2 = y2 = 0x7FFFFFFF;
     Qor::html::htmlFind(page.nodes(), x1, y1, x2, y2, "e", true);
     Qor::html::htmlFindID(page.nodes(), "a");
+    chatAppends(text);
     return 0;
 }
