@@ -33,6 +33,34 @@ struct MHTMLFindData {
     std::size_t matched = 0;               // characters of text matched so far
     bool backwards = false;
     bool found = false;
+
+    // Runs one search: `walk` hands the data to the nodes to search, in
+    // order; the window (x1, y1)-(x2, y2) becomes the found range.
+    template <class Walk>
+    static bool run(int& x1, int& y1, int& x2, int& y2, std::string const& text, bool backwards, Walk walk)
+    {
+        if (text.empty())
+            return false;
+        MHTMLFindData fd;
+        fd.x1 = x1;
+        fd.y1 = y1;
+        fd.x2 = x2;
+        fd.y2 = y2;
+        if (y1 != y2) {
+            fd.y1 = y1 - 1;
+            fd.y2 = y2 + 1;
+        }
+        fd.text = text;
+        fd.backwards = backwards;
+        walk(fd);
+        if (!fd.found)
+            return false;
+        x1 = fd.foundX1;
+        y1 = fd.foundY1;
+        x2 = fd.foundX2;
+        y2 = fd.foundBottom - 1;
+        return true;
+    }
 };
 
 // What the nodes ask of the control that shows them. The default answers

@@ -447,30 +447,12 @@ int MHTMLNode::FindID(const char* idText)
 
 bool MHTMLNode::Find(int& x1, int& y1, int& x2, int& y2, std::string const& text, bool backwards)
 {
-    if (text.empty())
-        return false;
-    MHTMLFindData fd;
-    fd.x1 = x1;
-    fd.y1 = y1;
-    fd.x2 = x2;
-    fd.y2 = y2;
-    if (y1 != y2) {
-        fd.y1 = y1 - 1;
-        fd.y2 = y2 + 1;
-    }
-    fd.text = text;
-    fd.backwards = backwards;
-    // This node and what follows it in its chain.
-    for (MHTMLNode* n = this; n; n = n->next)
-        if (n->FindInternal(fd) && !backwards)
-            break;
-    if (!fd.found)
-        return false;
-    x1 = fd.foundX1;
-    y1 = fd.foundY1;
-    x2 = fd.foundX2;
-    y2 = fd.foundBottom - 1;
-    return true;
+    return MHTMLFindData::run(x1, y1, x2, y2, text, backwards, [this](MHTMLFindData& fd) {
+        // This node and what follows it in its chain.
+        for (MHTMLNode* n = this; n; n = n->next)
+            if (n->FindInternal(fd) && !fd.backwards)
+                break;
+    });
 }
 
 // ---- colours ------------------------------------------------------------------

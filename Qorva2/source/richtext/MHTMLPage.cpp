@@ -81,29 +81,11 @@ void htmlDrawPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host, mBitmap& bm,
 bool htmlFind(std::list<MHTMLNode*>& nodes, int& x1, int& y1, int& x2, int& y2,
               std::string const& text, bool backwards)
 {
-    if (text.empty())
-        return false;
-    MHTMLFindData fd;
-    fd.x1 = x1;
-    fd.y1 = y1;
-    fd.x2 = x2;
-    fd.y2 = y2;
-    if (y1 != y2) {
-        fd.y1 = y1 - 1;
-        fd.y2 = y2 + 1;
-    }
-    fd.text = text;
-    fd.backwards = backwards;
-    for (MHTMLNode* n : nodes)
-        if (n->FindInternal(fd) && !backwards)
-            break;
-    if (!fd.found)
-        return false;
-    x1 = fd.foundX1;
-    y1 = fd.foundY1;
-    x2 = fd.foundX2;
-    y2 = fd.foundBottom - 1;
-    return true;
+    return MHTMLFindData::run(x1, y1, x2, y2, text, backwards, [&nodes](MHTMLFindData& fd) {
+        for (MHTMLNode* n : nodes)
+            if (n->FindInternal(fd) && !fd.backwards)
+                break;
+    });
 }
 
 int htmlFindID(std::list<MHTMLNode*>& nodes, const char* id)
