@@ -263,6 +263,62 @@ TEST_F(Find, EscapeClosesAndTheFieldMayGoFirst)
     EXPECT_TRUE(edit->AllowFind());
 }
 
+namespace {
+// A find dialog that notes, as its destructor starts, whether its field had
+// already forgotten it: a dialog deleted before it told the field would see
+// itself still remembered (the base destructor tells the field too late).
+struct recordingFind : Qor::MFindDlg {
+    recordingFind(Qor::mSuitCase& a, mEnhEditCtl* e, std::vector<std::string>& into)
+        : MFindDlg(a, e, e->getTheme()), field(e), log(into)
+    {
+    }
+    ~recordingFind() override
+    {
+        log.push_back(field->getFindDialog() == this ? "deleted while remembered" : "forgotten, then deleted");
+    }
+    mEnhEditCtl* field;
+    std::vector<std::string>& log;
+};
+
+// A field whose find dialog is the recording one.
+struct recordingField : mEnhEditCtl {
+    recordingField(mCompLayer* host, std::vector<std::string>& into)
+        : mEnhEditCtl(23, host, 0, R(5, 20, 200, 100), "abc", mColorSpec(0xFF000000u), eaMultiLine, &edTheme()),
+          log(into)
+    {
+    }
+    bool HandleFind() override
+    {
+        std::unique_ptr<Qor::mSuitCase> archive(Qor::openBuiltinDialogs());
+        findDialog = new recordingFind(*archive, this, log);
+        return true;
+    }
+    std::vector<std::string>& log;
+};
+} // namespace
+
+TEST_F(Find, ClosingTellsTheFieldBeforeTheDialogIsDeleted)
+{
+    struct {
+        char const* how;
+        std::uint32_t from;   // 0: the dialog itself
+        int code;
+    } const cases[] = {{"the Close button", 1, 2}, {"Escape on the dialog", 0, 2}};
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.how);
+        std::vector<std::string> log;
+        auto* field = new recordingField(dlg, log);
+        field->HandleFind();
+        Qor::MFindDlg* find = field->getFindDialog();
+        ASSERT_NE(find, nullptr);
+        find->handleCtlEvent(c.from ? find->getCtl(c.from) : find, c.code);
+        EXPECT_EQ(log, std::vector<std::string>{"forgotten, then deleted"});
+        EXPECT_EQ(field->getFindDialog(), nullptr);
+        EXPECT_TRUE(shown<Qor::MFindDlg>().empty());
+        delete field;
+    }
+}
+
 TEST_F(Find, SingleLineFieldsHaveNoFind)
 {
     auto* line = new mEnhEditCtl(21, dlg, 0, R(5, 130, 200, 20), "abc", mColorSpec(0xFF000000u), 0,
