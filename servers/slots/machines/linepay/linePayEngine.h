@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "spinGlobals.h"
 #include "twoWayLines.h"
@@ -28,15 +29,15 @@ struct linePayClearing {
 };
 void clearLinePayState(const linePayClearing& how);
 
-// The line loop: pay(line, sym) is the line's evaluator, its result goes to
-// onScrItem, g_linewon (first fifteen lines) and nPay; then after(line, sym)
-// runs the machine's per-line feature tests. `lines` is read before every
-// turn and bounded by the machine's line count.
+// The line loop over the given line table: pay(line, sym) is the line's
+// evaluator, its result goes to onScrItem, g_linewon (first fifteen lines)
+// and nPay; then after(line, sym) runs the machine's per-line feature
+// tests. `lines` is read before every turn and bounded by the machine's
+// line count.
 template <class Pay, class After>
-void payLinePayLines(const linePayClearing& how, int machineLines, Pay&& pay, After&& after)
+void payLinePayLines(const linePayClearing& how, const lineShape* shapes, int machineLines, Pay&& pay, After&& after)
 {
     clearLinePayState(how);
-    const lineShape* shapes = linePayShapes(machineLines);
     for (int line = 0; line < twoWayLinesToPlay(machineLines); ++line) {
         uint32_t sym[kVideoReels];
         lineSymbols(shapes[line], sym);
@@ -47,6 +48,13 @@ void payLinePayLines(const linePayClearing& how, int machineLines, Pay&& pay, Af
         nPay += p;
         after(line, static_cast<const uint32_t*>(sym));
     }
+}
+
+// The same over the table of the machine's line count.
+template <class Pay, class After>
+void payLinePayLines(const linePayClearing& how, int machineLines, Pay&& pay, After&& after)
+{
+    payLinePayLines(how, linePayShapes(machineLines), machineLines, std::forward<Pay>(pay), std::forward<After>(after));
 }
 
 // The two-way evaluator: the first row to hold from either end; its code

@@ -14,5 +14,9 @@ extern const lineShape kLinesCoded[9];
 // The twenty-five lines of the two-way machines.
 constexpr int kTwoWayLines = 25;
 extern const lineShape kLinesTwentyFive[kTwoWayLines];
+// The lines of the 81xx machines: their nine-, fifteen- and twenty-line
+// machines play the first lines of this one table.
+constexpr int kSecondLines = 20;
+extern const lineShape kLinesSecond[kSecondLines];
 
 } // namespace QV_SERVER_NS
