@@ -18,12 +18,15 @@ struct groupValues {
     int16_t heights[3];
 };
 
-// Groups 1 to 4.
-constexpr groupValues kGroups[4] = {
+// Groups 1 to 4, then the 81xx machines' own values.
+constexpr groupValues kGroups[] = {
     {{78, 228, 98, 288, 126, 381}, {76, 96, 127}},
     {{78, 237, 98, 297, 126, 381}, {79, 99, 127}},
     {{78, 228, 126, 345, 126, 366}, {76, 115, 122}},
     {{72, 190, 122, 308, 116, 307}, {75, 100, 125}},
+    {{0, 228, 111, 336, 0, 366}, {76, 112, 122}},     // 5: 8113
+    {{78, 228, 126, 342, 126, 366}, {76, 114, 122}},  // 6: 8114
+    {{78, 228, 126, 348, 126, 366}, {76, 116, 122}},  // 7: 8116
 };
 
 struct linePayLayoutValues {
@@ -36,9 +39,10 @@ constexpr linePayLayoutValues kLayouts[] = {
     {8014, 138, 24, 7, 10, 1}, {8015, 163, 24, 7, 13, 2}, {8016, 57, 26, 7, 13, 4},  {8017, 79, 26, 7, 12, 4},
     {8018, 78, 26, 7, 11, 4},  {8019, 79, 26, 7, 15, 4},  {8020, 78, 26, 7, 11, 4},  {8023, 182, 26, 7, 15, 3},
     {8024, 183, 26, 7, 15, 3}, {8025, 180, 26, 7, 11, 3}, {8027, 180, 26, 7, 13, 3}, {8030, 186, 26, 8, 11, 3},
+    {8113, 92, 27, 7, 13, 5},  {8114, 88, 28, 7, 13, 6},  {8116, 86, 27, 7, 11, 7},
 };
 
-constexpr int kMaxSprites = 186, kMaxButtons = 26, kMaxNumbers = 8, kMaxPairs = 16;
+constexpr int kMaxSprites = 186, kMaxButtons = 28, kMaxNumbers = 8, kMaxPairs = 16;
 
 tag_SLOTS_SPRITEINFO sprite(int16_t entry, int16_t id, int16_t prio, int16_t x, int16_t y)
 {
@@ -151,7 +155,9 @@ tag_SLOTS_MACHINEINFO* linePayMachine::getMachineInfo(unsigned long)
     if (!v)
         return buildMachineInfo(*this, l);
     screenTables& t = screen();
-    const bool twentyFive = data().lines == 25;
+    // The 81xx machines show two texts over reels of priority 20 whatever
+    // their lines, as the twenty-five-line machines do.
+    const bool twentyFive = data().lines == 25 || machineId >= 8111;
     l.reelPriority = twentyFive ? 20 : 8;
     l.reelArt[0] = 0;
     l.reelArt[1] = -1;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "linePayMachines.h"
+#include "preltomunkMachine.h"
+#include "tombrikMachine.h"
 #include "videoFamily.h"
 
 namespace QV_SERVER_NS {
@@ -43,6 +45,8 @@ const videoMachineEntry kMachines[] = {
     entry<8025>(make<mchBRONDIVAX>),
     entry<8027>(make<mchPIMMROT>),
     entry<8030>(make<mchGWOMBS>),
+    entry<8113>(make<mchDRUV08_TOMBRIK>),
+    entry<8114>(make<mchDRUV08_PRELTOMUNK>),
 };
 
 } // namespace
