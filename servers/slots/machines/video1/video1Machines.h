@@ -52,6 +52,17 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// A board game opened on a line, a run scatter and a three-symbol pick.
+class mchFELMRIX final : public videoProgressive {
+public:
+    mchFELMRIX(const ReelNode* strips, const int32_t* steer);
+    static constexpr uint32_t kStartValue = 1000000;
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
 // Scatter-feature machines without jackpots.
 class mchKVE final : public videoMachine {
 public:

@@ -44,6 +44,7 @@ const videoMachineEntry kMachines[] = {
     {3018, make<mchTOLVUK, 3018>, firstMatch<mchTOLVUK>},
     {3021, make<mchDRILK, 3021>, firstMatch<mchDRILK>},
     {5001, make<mchMORQUIL, 5001>, firstMatch<mchMORQUIL>},
+    {5002, make<mchFELMRIX, 5002>, firstMatch<mchFELMRIX>},
     {7001, make<mchWIZZBOK, 7001>, firstMatch<mchWIZZBOK>},
     {7002, make<mchMORQUIL2, 7002>, firstMatch<mchMORQUIL2>},
 };

@@ -14,7 +14,7 @@ namespace {
 using namespace QV_SERVER_NS;
 
 constexpr uint32_t kSeries[] = {2048, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009,
-                                 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 7001, 7002};
+                                 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002};
 
 // The symbols a machine shows, as many as the image pairs of its layout.
 struct symbolCount {
@@ -22,7 +22,7 @@ struct symbolCount {
     size_t symbols;
 } const kSymbolCounts[] = {{3001, 17}, {3002, 14}, {3003, 11}, {3005, 10}, {3004, 11}, {3006, 11}, {3012, 18},
                            {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}, {3007, 13}, {3008, 10},
-                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}, {7002, 15}, {2048, 16}, {5001, 14}};
+                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}, {7002, 15}, {2048, 16}, {5001, 14}, {5002, 15}};
 
 // Symbols that stand only on some reels (bit r for reel r + 1).
 struct onReels {
@@ -62,6 +62,9 @@ struct onReels {
     {5001, 0x1000, 0b10101, "the pick on reels 1, 3, 5"},
     {5001, 0x2000, 0b01110, "the prize symbol on reels 2-4"},
     {2048, 0x8000, 0b10000, "each reel its own freight car"},
+    {5002, 0x1, 0b00001, "the doubler on reel 1"},
+    {5002, 0x2000, 0b00111, "the board on reels 1-3"},
+    {5002, 0x4000, 0b01110, "the pick on reels 2-4"},
 };
 
 // Symbols a window shows at most once a reel: no two within three nodes.
@@ -73,7 +76,8 @@ struct spaced {
                      {3017, 0x800},   {3018, 0x1000},  {3018, 0x1},    {3021, 0x800},   {3007, 0x400},
                      {3007, 0x800},   {3007, 0x1000},  {3008, 0x200},  {3009, 0x4},     {3013, 0x100},
                      {3016, 0x1},     {7001, 0x80},    {7001, 0x100},  {7001, 0x200},   {7001, 0x400},
-                     {7001, 0x800},   {7002, 0x2000},  {7002, 0x4000}, {7002, 0x1000}};
+                     {7001, 0x800},   {7002, 0x2000},  {7002, 0x4000}, {7002, 0x1000},
+                     {5002, 0x1000},  {5002, 0x2000},  {5002, 0x4000}};
 
 const videoStripSet& mainStrips(uint32_t id)
 {
@@ -151,6 +155,7 @@ struct countOnReels {
 } const kCounts[] = {
     {7001, 0x80, {3, 0, 0, 0, 0}}, {7001, 0x100, {0, 3, 0, 0, 0}}, {7001, 0x200, {0, 0, 3, 0, 0}},
     {7001, 0x400, {0, 0, 0, 3, 0}}, {7001, 0x800, {0, 0, 0, 0, 3}}, {7002, 0x4000, {1, 1, 1, 1, 1}},
+    {5002, 0x1000, {1, 1, 1, 1, 1}},
 };
 
 TEST(Video1Data, StatedCountsAndSubGameReels)

@@ -21,7 +21,7 @@ using namespace slotstest;
 using QV_SERVER_NS::videotest::five;
 
 constexpr uint32_t kSeries[] = {2048, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
-                                 3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 7001, 7002};
+                                 3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002};
 
 class VideoDriver : public SlotsFixture {
 protected:
