@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "linePayMachines.h"
+#include "mifflortMachine.h"
 #include "preltomunkMachine.h"
 #include "tombrikMachine.h"
 #include "videoFamily.h"
@@ -47,6 +48,7 @@ const videoMachineEntry kMachines[] = {
     entry<8030>(make<mchGWOMBS>),
     entry<8113>(make<mchDRUV08_TOMBRIK>),
     entry<8114>(make<mchDRUV08_PRELTOMUNK>),
+    entry<8116>(make<mchDRUV08_MIFFLORT>),
 };
 
 } // namespace

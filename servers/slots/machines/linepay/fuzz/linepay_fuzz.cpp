@@ -15,7 +15,7 @@ namespace {
 
 using namespace QV_SERVER_NS;
 
-constexpr uint32_t kIds[] = {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8023, 8024, 8025, 8027, 8030, 8113, 8114};
+constexpr uint32_t kIds[] = {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8023, 8024, 8025, 8027, 8030, 8113, 8114, 8116};
 
 struct reader {
     const uint8_t* p;

@@ -1,0 +1,33 @@
+// Machine 8116: twenty lines matched from reel 1 with wild reels 2-4 that a
+// wild anywhere on them expands, the treasure rows two chests open and the
+// moon scatter. Every draw reads the spin's words in randLine.
+#pragma once
+
+#include "linePayEngine.h"
+
+namespace QV_SERVER_NS {
+
+class mchDRUV08_MIFFLORT final : public linePayMachine {
+public:
+    mchDRUV08_MIFFLORT();
+    void PayoutDRUV08_GlimmorMifflort();
+
+    // One line with reels 2-4 expanded or not (coins; the code in bnsSLine,
+    // with the reels that matched by their own symbols above bit 27).
+    int32_t LinePayDRUV08_GlimmorMifflort(const uint32_t* sym, int line, bool wild2, bool wild3, bool wild4) const;
+    static void CheckMoons();
+    static void CheckTreasureChest();
+    // Adds the six rows' award to nPay (coins; nFeature1) and returns it.
+    static int32_t calcTreasureChestBonus();
+    // Row 0-4 of six items (bnsSLine 20 on), or the chest (row 5, bnsSLine
+    // 50): the row's win a coin.
+    static int32_t calcTreasureRound(int row);
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    const v2Table& paytable;
+};
+
+} // namespace QV_SERVER_NS
