@@ -82,6 +82,8 @@ std::vector<int> videoChoices(uint32_t id)
         return {0, 2, 4};
     if (id == 3004)
         return {1, 2, 3};
+    if (id == 7003)
+        return {0, 1};  // the strip set
     return {};
 }
 
@@ -119,6 +121,8 @@ videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed
                                                nullptr, 0);
         p->bHighPay = steer;
         p->setMachine(f.id);
+        if (p->machine && f.id == 7003 && f.choice >= 0)
+            p->machine->ReloadReelStrip(f.choice);
         p->refillResults(10);
         for (uint64_t i = 0; i < spins; ++i) {
             p->credit = 100000000;

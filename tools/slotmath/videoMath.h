@@ -34,7 +34,8 @@ videoFigures simulateVideo(uint32_t machineId, int lines, int betpl, uint64_t sp
                            int choice = -1, bool steered = true);
 
 // The valid choices a machine's spin request carries (the reel of 3002 and
-// 3009, the bonus game of 3004); empty for machines without one.
+// 3009, the bonus game of 3004) or its reload request (7003's strip set);
+// empty for machines without one.
 std::vector<int> videoChoices(uint32_t machineId);
 
 // Machines whose spins go on in the spin driver (respins, free games,

@@ -216,6 +216,25 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// Four reels, a pick on a line, tokens shown to the client, and a second
+// strip set chosen by the client; a result marked as a respin plays the
+// second strips over a tenfold table.
+class mchPRUDO final : public videoMachine {
+public:
+    mchPRUDO(const ReelNode* strips, const int32_t* steer);
+    // Always the main strips, whichever set plays.
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override;
+    // 0 the main strips, 1 the second; any other value changes nothing.
+    void ReloadReelStrip(int set) override;
+    // A line's pay at one coin over four symbols (the pick row pays 0 here:
+    // its prize is the spin's, not the line's).
+    static int32_t linePay(const uint32_t* symbols);
+    static int32_t respinLinePay(const uint32_t* symbols);
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
 // 3006's burgers and 3008's bottles: three to five prizes by whether the
 // line's reels 4 and 5 carry the bit too, each x betpl into bnsSpecial
 // (firstScrCnt the count); returns their sum.

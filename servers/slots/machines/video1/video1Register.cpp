@@ -47,6 +47,7 @@ const videoMachineEntry kMachines[] = {
     {5002, make<mchFELMRIX, 5002>, firstMatch<mchFELMRIX>},
     {7001, make<mchWIZZBOK, 7001>, firstMatch<mchWIZZBOK>},
     {7002, make<mchMORQUIL2, 7002>, firstMatch<mchMORQUIL2>},
+    {7003, make<mchPRUDO, 7003>, mchPRUDO::linePay},
 };
 
 } // namespace

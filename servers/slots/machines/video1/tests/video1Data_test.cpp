@@ -14,7 +14,7 @@ namespace {
 using namespace QV_SERVER_NS;
 
 constexpr uint32_t kSeries[] = {2048, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009,
-                                 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002};
+                                 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002, 7003};
 
 // The symbols a machine shows, as many as the image pairs of its layout.
 struct symbolCount {
@@ -22,7 +22,7 @@ struct symbolCount {
     size_t symbols;
 } const kSymbolCounts[] = {{3001, 17}, {3002, 14}, {3003, 11}, {3005, 10}, {3004, 11}, {3006, 11}, {3012, 18},
                            {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}, {3007, 13}, {3008, 10},
-                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}, {7002, 15}, {2048, 16}, {5001, 14}, {5002, 15}};
+                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}, {7002, 15}, {2048, 16}, {5001, 14}, {5002, 15}, {7003, 14}};
 
 // Symbols that stand only on some reels (bit r for reel r + 1).
 struct onReels {
@@ -65,6 +65,9 @@ struct onReels {
     {5002, 0x1, 0b00001, "the doubler on reel 1"},
     {5002, 0x2000, 0b00111, "the board on reels 1-3"},
     {5002, 0x4000, 0b01110, "the pick on reels 2-4"},
+    {7003, 0x800, 0b0101, "tokens of 1 on reels 1 and 3"},
+    {7003, 0x1000, 0b1010, "tokens of 2 on reels 2 and 4"},
+    {7003, 0x2000, 0b1000, "the token of 5 on reel 4"},
 };
 
 // Symbols a window shows at most once a reel: no two within three nodes.
@@ -77,7 +80,8 @@ struct spaced {
                      {3007, 0x800},   {3007, 0x1000},  {3008, 0x200},  {3009, 0x4},     {3013, 0x100},
                      {3016, 0x1},     {7001, 0x80},    {7001, 0x100},  {7001, 0x200},   {7001, 0x400},
                      {7001, 0x800},   {7002, 0x2000},  {7002, 0x4000}, {7002, 0x1000},
-                     {5002, 0x1000},  {5002, 0x2000},  {5002, 0x4000}};
+                     {5002, 0x1000},  {5002, 0x2000},  {5002, 0x4000},
+                     {7003, 0x400},   {7003, 0x800},   {7003, 0x1000}, {7003, 0x2000}};
 
 const videoStripSet& mainStrips(uint32_t id)
 {
@@ -103,7 +107,11 @@ TEST(Video1Data, StripsFitTheClassTable)
             int cum = 0;
             for (int i = 0; i < s.counts[r]; ++i) {
                 const ReelNode& n = s.nodes[r * s.stride + i];
-                EXPECT_EQ(n.weight, 1) << id << " reel " << r << " node " << i;
+                // 7003's main strips are weighted.
+                if (id != 7003) {
+                    EXPECT_EQ(n.weight, 1) << id << " reel " << r << " node " << i;
+                }
+                EXPECT_GE(n.weight, 1);
                 EXPECT_TRUE(n.symbol && !(n.symbol & (n.symbol - 1))) << id << ": one bit a node";
                 cum += n.weight;
                 EXPECT_EQ(n.cumWeight, cum);
@@ -217,6 +225,28 @@ TEST(Video1Data, FreeGameStrips)
     }
     EXPECT_EQ(doublers, 1);
     EXPECT_EQ(s->nodes[2 * s->stride + 35].cumWeight, 333);
+}
+
+// 7003's second set: four reels of fifty nodes of weight 1, symbols 0x1-0x200
+// only, each of them there.
+TEST(Video1Data, SecondStripSet)
+{
+    const videoStripSet* s = findVideoStrips(*findVideoData(7003), "respin");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->stride, 50);
+    ASSERT_EQ(s->reels, 4);
+    for (int r = 0; r < 4; ++r) {
+        ASSERT_EQ(s->counts[r], 50);
+        std::set<uint32_t> seen;
+        for (int i = 0; i < 50; ++i) {
+            const ReelNode& n = s->nodes[r * s->stride + i];
+            EXPECT_EQ(n.weight, 1);
+            EXPECT_EQ(n.cumWeight, i + 1);
+            EXPECT_LE(n.symbol, 0x200u);
+            seen.insert(n.symbol);
+        }
+        EXPECT_EQ(seen.size(), 10u) << "reel " << r;
+    }
 }
 
 TEST(Video1Data, TheFactoryMakesEachMachineOnItsData)

@@ -21,7 +21,7 @@ using namespace slotstest;
 using QV_SERVER_NS::videotest::five;
 
 constexpr uint32_t kSeries[] = {2048, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
-                                 3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002};
+                                 3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002, 7003};
 
 class VideoDriver : public SlotsFixture {
 protected:
@@ -116,8 +116,12 @@ TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
             int64_t cents = p->bankrollCents();
             int32_t credit = p->credit;
             nJackpot = 0;
+            RR[4] = RR[9] = RR[14] = 0x5A5A;  // a four-reel machine's reel 5
             // 7001's request carries the client's meters, which are never taken.
             ASSERT_TRUE(spin({110, 0, bet, lineCount, choice, 1, 2, 3, 4, 5}));
+            if (c.reels == 4) {
+                ASSERT_TRUE(RR[4] == 0x5A5A && RR[9] == 0x5A5A && RR[14] == 0x5A5A) << id << " spin " << i;
+            }
             int64_t charge = int64_t(bet) * lineCount;
             bool meterHit = false;
             for (int32_t b : bnsSpecial)

@@ -1,0 +1,253 @@
+// Machine 7003: four reels and twenty-five lines of its own, a pick on a
+// line of four pick symbols, token symbols whose values are shown to the
+// client, and a second strip set the client switches in and out. A result
+// marked as a respin (words 18 and 19 both 2) plays the second strips over a
+// tenfold table; the spin driver gives its bet back.
+#include <algorithm>
+#include <iterator>
+
+#include "spinGlobals.h"
+#include "video1Machines.h"
+#include "videoData.h"
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+constexpr int kReels = 4;
+constexpr uint32_t kWild = 0x1;
+constexpr uint32_t kPick = 0x400;
+constexpr int32_t kPickRow = -1;  // the pay of the pick row
+constexpr int kLines = 25;
+constexpr int kStripSets = 2;
+
+struct prudoRow {
+    uint32_t mask[kReels];
+    int32_t pay;
+    int32_t count;  // reels the combination covers, for the client's line display
+};
+
+template <size_t N>
+struct prudoRows {
+    prudoRow rows[N] = {};
+    int n = 0;
+    // S on the first k reels, anything after.
+    constexpr void add(uint32_t m, int k, int32_t pay)
+    {
+        prudoRow r{{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, pay, k};
+        for (int i = 0; i < k; ++i)
+            r.mask[i] = m;
+        rows[n++] = r;
+    }
+};
+
+struct plainRow {
+    uint32_t m;
+    int k;
+    int32_t pay;
+};
+constexpr plainRow kPlain[] = {
+    {0x2, 4, 750},           {0x2, 3, 50},           {0x2, 2, 3},           {kWild, 4, 5000},
+    {0x4 | kWild, 4, 500},   {kWild, 3, 200},        {0x8 | kWild, 4, 150}, {0x10 | kWild, 4, 150},
+    {0x20 | kWild, 4, 75},   {0x40 | kWild, 4, 60},  {0x80 | kWild, 4, 50}, {0x4 | kWild, 3, 40},
+    {0x100 | kWild, 4, 35},  {0x8 | kWild, 3, 30},   {0x10 | kWild, 3, 30}, {0x20 | kWild, 3, 25},
+    {0x200 | kWild, 4, 25},  {0x40 | kWild, 3, 20},  {0x80 | kWild, 3, 15}, {0x100 | kWild, 3, 10},
+    {0x200 | kWild, 3, 5},   {kWild, 2, 3},          {0x4 | kWild, 2, 2},
+};
+
+constexpr prudoRows<24> mainRows()
+{
+    prudoRows<24> t;
+    for (const plainRow& r : kPlain)
+        t.add(r.m, r.k, r.pay);
+    t.add(kPick, 4, kPickRow);
+    return t;
+}
+
+// The first 21 rows at ten times the pay, then 4' x2; no 1 x2, no pick.
+constexpr prudoRows<22> respinRows()
+{
+    prudoRows<22> t;
+    for (int i = 0; i < 21; ++i)
+        t.add(kPlain[i].m, kPlain[i].k, 10 * kPlain[i].pay);
+    t.add(0x4 | kWild, 2, 20);
+    return t;
+}
+
+constexpr prudoRows<24> payt = mainRows();
+constexpr prudoRows<22> respinpayt = respinRows();
+static_assert(payt.n == 24 && respinpayt.n == 22);
+
+constexpr int8_t lineconfig[kLines][kReels] = {
+    {0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 0, 1}, {0, 2, 0, 2},
+    {1, 0, 0, 2}, {2, 0, 0, 1}, {1, 0, 1, 0}, {2, 0, 2, 0}, {0, 1, 0, 2}, {0, 2, 0, 1}, {1, 1, 0, 2},
+    {2, 2, 0, 1}, {0, 0, 2, 2}, {0, 0, 1, 1}, {2, 0, 2, 2}, {1, 0, 1, 1}, {0, 1, 1, 0}, {0, 2, 2, 0},
+    {1, 0, 2, 0}, {2, 0, 1, 0}, {0, 1, 1, 1}, {0, 2, 2, 2}};
+
+constexpr int16_t sbpays[40] = {10, 20, 45, 500, 15, 25, 45, 200, 15, 25, 35, 150, 25, 35, 50, 300,
+                                25, 45, 60, 250, 25, 40, 75, 200, 20, 35, 65, 175, 10, 20, 50, 125,
+                                10, 20, 75, 100, 10, 20, 40, 110};
+
+template <size_t N>
+const prudoRow* firstRow(const prudoRows<N>& t, const uint32_t* s)
+{
+    for (int i = 0; i < t.n; ++i) {
+        const prudoRow& r = t.rows[i];
+        if ((s[0] & r.mask[0]) && (s[1] & r.mask[1]) && (s[2] & r.mask[2]) && (s[3] & r.mask[3]))
+            return &r;
+    }
+    return nullptr;
+}
+
+// The pick: value i of the drawn group; the group shown with the pick first.
+int32_t pickLine(int line, int32_t bet)
+{
+    bnsSLine[line] = 4;
+    const int i = reduceWord(compete[0], 40);
+    const int g = i / 4;
+    for (int k = 0; k < 4; ++k)
+        compete[k] = sbpays[4 * g + k] * bet;
+    std::swap(compete[0], compete[i - 4 * g]);
+    nFeature1 = 1;
+    return sbpays[i] * bet;
+}
+
+int32_t PayoutPrudoPerLine(const uint32_t* s, int32_t bet, int line)
+{
+    nFeature1 = 0;
+    const prudoRow* r = firstRow(payt, s);
+    if (!r)
+        return 0;
+    if (r->pay == kPickRow)
+        return pickLine(line, bet);
+    bnsSLine[line] = r->count;
+    return r->pay * bet;
+}
+
+int32_t PayoutPrudorespinPerLine(const uint32_t* s, int32_t bet, int line)
+{
+    nFeature1 = 0;
+    const prudoRow* r = firstRow(respinpayt, s);
+    if (!r)
+        return 0;
+    bnsSLine[line] = r->count;
+    return r->pay * bet;
+}
+
+// Tokens anywhere in the window: their values times the total bet, shown
+// per reel; nothing of them is paid.
+void scatterS1S2S5()
+{
+    int32_t count = 0;
+    for (int r = 0; r < kReels; ++r)
+        for (int row = 0; row < kVideoRows; ++row) {
+            const uint32_t s = uint32_t(RR[row * kVideoReels + r]);
+            const int32_t v = s == 0x800 ? 1 : s == 0x1000 ? 2 : s == 0x2000 ? 5 : 0;
+            if (!v)
+                continue;
+            count += v;
+            posSpecial2[r] = row;
+            bnsSpecial[r] = v * totalBet();
+        }
+    nFeature2 = count * totalBet();
+}
+
+void PayoutPRUDO(bool mainTable)
+{
+    nPay = 0;
+    bHighestPay = 0;
+    bJackpotHit = 0;
+    linewithJP = -1;
+    nFeature1 = 0;
+    std::fill(posSpecial, posSpecial + 5, -1);
+    std::fill(posSpecial2, posSpecial2 + 5, -1);
+    std::fill(bnsSpecial, bnsSpecial + kReels, 0);
+    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
+    std::fill(std::begin(bnsSLine), std::end(bnsSLine), 0);
+    std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
+    const int n = wideLinesToPlay(kLines);
+    for (int line = 0; line < n; ++line) {
+        uint32_t s[kReels];
+        for (int r = 0; r < kReels; ++r)
+            s[r] = uint32_t(RR[lineconfig[line][r] * kVideoReels + r]);
+        const int32_t pay =
+            mainTable ? PayoutPrudoPerLine(s, betpl, line) : PayoutPrudorespinPerLine(s, betpl, line);
+        onScrItem[line] = pay;
+        if (nFeature1) {
+            // The pick is paid once, by the spin, not by the line.
+            linewithJP = line;
+            for (int r = 0; r < kReels; ++r)
+                posSpecial[r] = lineconfig[line][r];
+        } else {
+            nPay += pay;
+        }
+    }
+    nFeature1 = linewithJP != -1 ? 1 : 0;
+    if (mainTable)
+        scatterS1S2S5();
+    else
+        nFeature2 = 0;  // a respin shows no tokens
+}
+
+const videoStripSet* stripSet(int set)
+{
+    static constexpr const char* kNames[kStripSets] = {"main", "respin"};
+    const videoData* d = findVideoData(7003);
+    return d && set >= 0 && set < kStripSets ? findVideoStrips(*d, kNames[set]) : nullptr;
+}
+
+} // namespace
+
+mchPRUDO::mchPRUDO(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(7003), strips, steer) {}
+
+tag_SLOTS_MACHINEINFO* mchPRUDO::getMachineInfo(unsigned long)
+{
+    // The client is only ever shown the main strips, whichever set plays.
+    const ReelNode* strips = reelStrips;
+    const int32_t* counts = reelNodeCounts;
+    const int32_t capacity = reelCapacity;
+    ReloadReelStrip(0);
+    tag_SLOTS_MACHINEINFO* info = video1MachineInfo(*this);
+    reelStrips = strips;
+    reelNodeCounts = counts;
+    reelCapacity = capacity;
+    return info;
+}
+
+void mchPRUDO::ReloadReelStrip(int set)
+{
+    const videoStripSet* s = stripSet(set);
+    if (!s)
+        return;
+    reelStrips = s->nodes;
+    reelNodeCounts = s->counts;
+    reelCapacity = s->stride;
+}
+
+int32_t mchPRUDO::linePay(const uint32_t* s)
+{
+    const prudoRow* r = firstRow(payt, s);
+    return r && r->pay != kPickRow ? r->pay : 0;
+}
+
+int32_t mchPRUDO::respinLinePay(const uint32_t* s)
+{
+    const prudoRow* r = firstRow(respinpayt, s);
+    return r ? r->pay : 0;
+}
+
+void mchPRUDO::payout(const tag_SLOTS_RESULT& result)
+{
+    if (result.words[18] == 2 && result.words[19] == 2) {
+        if (const videoStripSet* s = stripSet(1))
+            fillWindowFrom(*s, result);
+        PayoutPRUDO(false);
+        return;
+    }
+    compete[0] = result.words[0];
+    PayoutPRUDO(true);
+    if (nFeature1)
+        nPay += compete[0];
+}
+
+} // namespace QV_SERVER_NS
