@@ -146,9 +146,7 @@ TEST_F(Mifflort, MoonsPayTheTotalBetOver)
     for (const Case& c : cases) {
         resetSpinGlobals();
         window w;
-        uint32_t* rows[3] = {w.stop, w.above, w.below};
-        for (int r = 0; r < c.reels; ++r)
-            rows[(r + 2) % 3][r] = 0x10;
+        w.scatter(0x10, c.reels, 2);
         shown.spin(w, 5, 20, {1});
         EXPECT_EQ(nPay, c.times * 100) << c.reels;
         EXPECT_EQ(nFeature3, c.times * 100) << c.reels;

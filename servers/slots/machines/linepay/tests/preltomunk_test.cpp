@@ -167,9 +167,7 @@ TEST_F(Preltomunk, SpattersAndTheTopAward)
     for (const Case& c : cases) {
         resetSpinGlobals();
         window w;
-        uint32_t* rows[3] = {w.stop, w.above, w.below};
-        for (int r = 0; r < c.reels; ++r)
-            rows[(r + 1) % 3][r] = 0x1000;
+        w.scatter(0x1000, c.reels, 1);
         shown.spin(w, 2, 15, {1});
         EXPECT_EQ(nPay, c.times * 30) << c.reels;
         EXPECT_EQ(nFeature3, c.times * 30) << c.reels;

@@ -130,9 +130,7 @@ TEST_F(Tombrik, TrollsPayTheTotalBetOver)
     for (const Case& c : cases) {
         resetSpinGlobals();
         window w;
-        uint32_t* rows[3] = {w.stop, w.above, w.below};
-        for (int r = 0; r < c.reels; ++r)
-            rows[r % 3][r] = 0x1;
+        w.scatter(0x1, c.reels);
         shown.spin(w, 4, 10, {99});
         EXPECT_EQ(nPay, c.times * 40) << c.reels;
         EXPECT_EQ(nFeature3, c.times * 40) << c.reels;

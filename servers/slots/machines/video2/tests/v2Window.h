@@ -27,6 +27,14 @@ struct window {
             row[r++] = v;
         }
     }
+    // Puts s on reels 1 to `reels`, one reel a row further down each time
+    // from `firstRow` (0 stop, 1 above, 2 below), so no line holds them all.
+    void scatter(uint32_t s, int reels, int firstRow = 0)
+    {
+        uint32_t* rows[3] = {stop, above, below};
+        for (int r = 0; r < reels && r < 5; ++r)
+            rows[(r + firstRow) % 3][r] = s;
+    }
 };
 
 class shownMachine {

@@ -76,6 +76,9 @@ const std::vector<expected>& machines()
         {8025, 25, 250, 10, 48, {48, 48, 48, 48, 48}, 100, 0, 0xFFFFFFFF, {{"paytable", 28, 7, -1}}},
         {8027, 25, 250, 10, 74, {69, 69, 73, 73, 74}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
         {8030, 25, 250, 10, 62, {62, 62, 62, 62, 62}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
+        {8113, 15, 75, 5, 45, {45, 35, 35, 25, 45}, 100, 0, 0xFFFFFFFF, {{"paytable", 30, 7, -1}}},
+        {8114, 15, 150, 10, 47, {42, 46, 47, 46, 44}, 100, 0, 0xFFFFFFFF, {{"paytable", 38, 7, -1}}},
+        {8116, 20, 100, 5, 88, {88, 70, 70, 70, 70}, 100, 0, 0xFFFFFFFF, {{"paytable", 27, 7, -1}}},
     };
     return all;
 }
@@ -224,6 +227,10 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
         g_random = &gen;
         int hits = 0;
         const v2Data& d = *findVideo2Data(e.id);
+        // 8113 and 8114 lead with their bonus rows, the top row after them;
+        // 8116's wild reels 2-4 double its top on each.
+        const int topRow = e.id == 8113 ? 1 : e.id == 8114 ? 3 : 0;
+        const int32_t topPay = d.tables[0].rows[topRow].pay * (e.id == 8116 ? 8 : 1);
         for (int i = 0; i < 200; ++i) {
             int n = 0;
             std::unique_ptr<tag_SLOTS_RESULT> r = m->MakeResultItem(false, n, n, n, n);
@@ -240,10 +247,9 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
             betpl = 1;
             lines = d.lines;
             m->CalcResult(r.get());
-            const v2Row& best = d.tables[0].rows[0];
             bool top = bHighestPay != 0;
             for (int line = 0; line < d.lines && line < 25; ++line)
-                top = top || onScrItem[line] == best.pay;
+                top = top || onScrItem[line] == topPay;
             hits += top;
         }
         g_random = saved;
