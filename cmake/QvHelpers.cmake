@@ -10,7 +10,7 @@ function(qv_add_tests)
     set(_target ${A_LABEL}_${_name})
     add_executable(${_target} ${_src})
     target_compile_options(${_target} PRIVATE ${QV_TEST_OPT})
-    target_link_libraries(${_target} PRIVATE ${A_LIBS} qv_testenv GTest::gtest GTest::gmock GTest::gtest_main
+    target_link_libraries(${_target} PRIVATE ${A_LIBS} qv_testenv qv_testkits GTest::gtest GTest::gmock GTest::gtest_main
                                              Threads::Threads)
     gtest_discover_tests(${_target}
       NO_PRETTY_VALUES

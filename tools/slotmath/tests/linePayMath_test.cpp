@@ -4,18 +4,14 @@
 // band keep their measured figures.
 #include <gtest/gtest.h>
 
+#include "testSamples.h"
 #include "linePayMath.h"
 #include "machineFactory.h"
 
 namespace {
 
-#ifdef QV_SANITIZED
-constexpr uint64_t kSpins = 20000;
-constexpr double kSlack = 0.06;
-#else
-constexpr uint64_t kSpins = 100000;
-constexpr double kSlack = 0.0;
-#endif
+constexpr uint64_t kSpins = qvtest::sample<uint64_t>(100000, 20000);
+constexpr double kSlack = qvtest::sample(0.0, 0.06);
 
 TEST(LinePayMath, MachinesOutsideTheBandKeepTheirFigures)
 {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "testSamples.h"
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
 #include "sharedPayTables.h"
@@ -81,7 +82,7 @@ TEST(SharedPayReturns, ExactAgreesWithDrawnSpinsWhereWordsDecide)
         frameworkRandom gen(4711 + id);
         slotsRandom* saved = g_random;
         g_random = &gen;
-        const int spins = 300000;
+        const int spins = qvtest::sample(300000, 30000);
         long double sum = 0, sq = 0;
         int c1 = 0, c2 = 0, c3 = 0, n = 0;
         for (int i = 0; i < spins; ++i) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "testSamples.h"
 #include "machineFactory.h"
 #include "slotmathCore.h"
 #include "spinGlobals.h"
@@ -99,11 +100,7 @@ TEST(SlotmathExact, JsonCarriesEveryPlayed)
 // award understates its own); the steered play reaches the top award.
 // Under the sanitizers play runs many times slower: every sixth machine
 // still takes each machine family's code through the real draw.
-#ifdef QV_SANITIZED
-constexpr size_t kSimStride = 6;
-#else
-constexpr size_t kSimStride = 1;
-#endif
+constexpr size_t kSimStride = qvtest::sample<size_t>(1, 6);
 
 TEST(SlotmathSim, AgreesWithExactOnEveryMachine)
 {

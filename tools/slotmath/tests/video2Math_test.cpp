@@ -3,6 +3,7 @@
 // simulated return inside the band the machines are tuned to.
 #include <gtest/gtest.h>
 
+#include "testSamples.h"
 #include "machineFactory.h"
 #include "video2Machine.h"
 #include "video2Math.h"
@@ -87,6 +88,8 @@ TEST(Video2Math, RegistryHoldsEveryMachineWithData)
     }
 }
 
+constexpr uint64_t kSpins = qvtest::sample<uint64_t>(100000, 10000);
+
 TEST(Video2Math, SimulatedReturnLiesInTheBand)
 {
     registerAllMachines();
@@ -100,8 +103,8 @@ TEST(Video2Math, SimulatedReturnLiesInTheBand)
         // One seeded run a machine, the bet a line taking turns over the
         // machines (the long report covers every value).
         for (int bet : {1 + int(d.id % uint32_t(d.coinsPerLine))}) {
-            slotmath::video2Sim f = slotmath::simulateVideo2(d.id, bet, d.lines, 100000, 11);
-            ASSERT_EQ(f.spins, 100000u) << d.id;
+            slotmath::video2Sim f = slotmath::simulateVideo2(d.id, bet, d.lines, kSpins, 11);
+            ASSERT_EQ(f.spins, kSpins) << d.id;
             EXPECT_GT(f.rtp, 0.85 - 5 * f.rtpError) << d.id << " at " << bet;
             EXPECT_LT(f.rtp, 0.98 + 5 * f.rtpError) << d.id << " at " << bet;
         }

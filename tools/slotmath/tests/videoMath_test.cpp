@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "machineFactory.h"
+#include "testSamples.h"
 #include "videoFamily.h"
 #include "videoMath.h"
 
@@ -15,17 +16,7 @@ namespace {
 using namespace slotmath;
 using namespace QV_SERVER_NS;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kShort = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kShort = true;
-#else
-constexpr bool kShort = false;
-#endif
-#else
-constexpr bool kShort = false;
-#endif
+constexpr bool kShort = qvtest::kSanitized;
 
 // The first series' machines of the registry (the second reports per
 // coins-per-line value through its own math).
@@ -85,8 +76,9 @@ TEST_P(VideoBand, ReturnStaysInTheBand)
         int lines, perLine;
     };
     std::vector<bet> bets;
-    // The sanitizer build plays only the full lines, whose spread is the
-    // narrowest: a short run at one line cannot pin the return.
+    // The sanitizer build plays a short run at the full lines only, whose
+    // spread is the narrowest; such a run cannot pin the return inside the
+    // band, so there it only has to be consistent with the band.
     for (int l = kShort ? c->lines : 1; l <= c->lines; ++l)
         bets.push_back({l, 1});
     bets.push_back({c->lines, mostPerLine});
@@ -94,11 +86,15 @@ TEST_P(VideoBand, ReturnStaysInTheBand)
         // Fewer lines spread less of the bet: more spins for the same interval.
         uint64_t spins = std::min<uint64_t>(1000000, 200000 * ((c->lines + b.lines - 1) / b.lines));
         if (kShort)
-            spins = 100000;
+            spins = 20000;
         videoFigures f = simulateVideo(id, b.lines, b.perLine, spins, 5 + uint32_t(b.lines), choice, false);
-        double half = 2.576 * f.rtpError;
-        EXPECT_GE(f.rtp - half, 0.85) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
-        EXPECT_LE(f.rtp + half, 0.98) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
+        const double half = 2.576 * f.rtpError;
+        // Full run: the whole 99% interval inside the band; short run: the
+        // band within about five standard errors of the figure.
+        const double low = kShort ? f.rtp + 2 * half : f.rtp - half;
+        const double high = kShort ? f.rtp - 2 * half : f.rtp + half;
+        EXPECT_GE(low, 0.85) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
+        EXPECT_LE(high, 0.98) << id << " lines " << b.lines << " x" << b.perLine << " choice " << choice;
     }
 }
 

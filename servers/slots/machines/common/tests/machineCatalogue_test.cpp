@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "testSamples.h"
 #include "../../../tests/recordingConnection.h"
 #include "../../../tests/slotsTestKit.h"
 #include "gameManager.h"
@@ -151,11 +152,7 @@ bool inWindow(const int32_t* a)
 // as a client would: the money exact and the positions in the window.
 TEST_F(Catalogue, SecondSeriesPlaysRandomBetsExactly)
 {
-#ifdef QV_SANITIZED
-    const int spins = 300;
-#else
-    const int spins = 4000;
-#endif
+    const int spins = qvtest::sample(4000, 300);
     size_t count = 0;
     const v2Data* all = video2Data(count);
     for (size_t i = 0; i < count; ++i) {

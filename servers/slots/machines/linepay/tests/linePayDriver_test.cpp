@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "testSamples.h"
 #include "../../../tests/recordingConnection.h"
 #include "../../../tests/slotsTestKit.h"
 #include "linePayIds.h"
@@ -46,11 +47,7 @@ protected:
     bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
 };
 
-#ifdef QV_SANITIZED
-constexpr int kSpins = 2000;
-#else
-constexpr int kSpins = 20000;
-#endif
+constexpr int kSpins = qvtest::kDriverSpins;
 
 TEST_F(LinePayDriver, RandomSpinsKeepTheMoneyExact)
 {

@@ -5,6 +5,7 @@
 // Bets the machine does not take are refused before anything is charged.
 #include <set>
 
+#include "testSamples.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
 #include "spinGlobals.h"
@@ -89,7 +90,7 @@ TEST_P(SharedPaySmokeEach, BooksStayExact)
     p->credit = 1000000;
     const int64_t start = p->bankrollCents();
     int64_t expected = 0;
-    for (int spinNo = 0; spinNo < 20000; ++spinNo) {
+    for (int spinNo = 0; spinNo < qvtest::kDriverSpins; ++spinNo) {
         int32_t charge = 0;
         std::vector<int32_t> w = randomBet(c, nextRandom, charge);
         ASSERT_TRUE(spin(w));

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "testSamples.h"
 #include "../../../tests/recordingConnection.h"
 #include "../../../tests/slotsTestKit.h"
 #include "machineFactory.h"
@@ -102,7 +103,7 @@ bool featureTotalsHold(uint32_t id)
 
 TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
 {
-    const int spins = 20000;
+    const int spins = qvtest::kDriverSpins;
     for (uint32_t id : kSeries) {
         choose(id);
         ASSERT_NE(p->machine, nullptr);

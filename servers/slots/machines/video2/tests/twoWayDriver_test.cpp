@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "testSamples.h"
 #include "../../../tests/recordingConnection.h"
 #include "../../../tests/slotsTestKit.h"
 #include "machineFactory.h"
@@ -17,11 +18,7 @@ namespace {
 
 using namespace slotstest;
 
-#ifdef QV_SANITIZED
-constexpr int kSpins = 3000;
-#else
-constexpr int kSpins = 20000;
-#endif
+constexpr int kSpins = qvtest::kDriverSpins;
 
 constexpr uint32_t kIds[] = {8001, 8002, 8003, 8004, 8005, 8006, 8007, 8009, 8010, 8011, 8012, 8013};
 
