@@ -4,9 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "blevMachine.h"
 #include "bonusMachines.h"
 #include "featurePrize.h"
 #include "grovMachine.h"
+#include "gwepMachine.h"
 #include "lineTrigger.h"
 #include "lineRunMachines.h"
 #include "pickMachines.h"
@@ -21,6 +23,7 @@
 #include "video2Machine.h"
 #include "videoFamily.h"
 #include "weskantMachine.h"
+#include "zwirpMachine.h"
 
 namespace QV_SERVER_NS {
 
@@ -78,6 +81,9 @@ const videoMachineEntry kMachines[] = {
     entry<4023>(makeScatterPrize<4023>),
     entry<4024>(make<mchSNUVEK>),
     entry<4025>(makeScatterPrize<4025>),
+    entry<8001>(make<mchZWIRP>),
+    entry<8002>(make<mchBLEV>),
+    entry<8003>(make<mchGWEP>),
     entry<8006>(make<mchVORTUBAX>),
     entry<8007>(make<mchWESKANT>),
     entry<8008>(make<mchSNIRK>),

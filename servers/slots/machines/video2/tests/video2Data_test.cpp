@@ -56,6 +56,9 @@ const std::vector<expected>& machines()
         {4023, 9, 45, 5, 46, {46, 45, 45, 45, 45}, 0, 74, 0x7FF, {{"payt", 28, 6, 2000}}},
         {4024, 9, 45, 5, 40, {40, 40, 40, 40, 40}, 0, 210, 0x7FF, {{"payt", 21, 6, -1}, {"payt_blimt", 173, 8, 10000}}},
         {4025, 9, 45, 5, 47, {47, 47, 47, 47, 47}, 0, 91, 0x3FF, {{"payt", 58, 6, 5000}}},
+        {8001, 9, 45, 5, 49, {33, 35, 41, 34, 49}, 100, 0, 0xFFFFFFFF, {{"payt", 40, 7, -1}}},
+        {8002, 9, 45, 5, 45, {38, 45, 44, 42, 44}, 100, 0, 0xFFFFFFFF, {{"payt", 47, 7, -1}}},
+        {8003, 9, 45, 5, 39, {35, 31, 39, 27, 30}, 100, 0, 0xFFFFFFFF, {{"payt", 24, 7, -1}}},
         {8006, 25, 250, 10, 184, {184, 184, 184, 184, 184}, 100, 0, 0xFFFFFFFF, {{"payt", 22, 7, -1}}},
         {8007, 25, 250, 10, 172, {172, 172, 172, 172, 172}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
         {8008, 25, 250, 10, 50, {50, 50, 50, 50, 50}, 100, 0, 0xFFFFFFFF, {{"paytable", 21, 7, -1}}},
@@ -154,6 +157,11 @@ TEST(Video2Data, PlacedSymbolsStandWhereTheMachinesWantThem)
         {8009, 0x800, {1, 1, 1, 1, 1}}, {8011, 0x1000, {-1, 0, -1, 0, -1}}, {8011, 0x100000, {0, -1, 0, -1, 0}},
         {8012, 0x800, {0, 1, 1, 1, 0}}, {8013, 0x400, {0, 1, 1, 1, 0}},
         {8011, 0x800, {-1, -1, -1, -1, -1}}, {8011, 0x10000000, {-1, -1, -1, -1, -1}},
+        {8001, 0x8, {0, 1, 0, 1, 0}}, {8001, 0x20, {0, 0, -1, -1, -1}}, {8001, 0x40, {-1, 0, -1, 0, -1}},
+        {8001, 0x400, {-1, -1, -1, 0, 0}}, {8001, 0x200, {-1, -1, -1, -1, -1}},
+        {8002, 0x80, {0, 0, 1, 0, 0}}, {8002, 0x100, {0, 0, 1, 0, 0}}, {8002, 0x200, {-1, -1, -1, -1, -1}},
+        {8002, 0x400, {-1, -1, -1, -1, -1}}, {8003, 0x80, {-1, 0, -1, 0, -1}}, {8003, 0x100, {-1, -1, -1, 0, 0}},
+        {8003, 0x200, {-1, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         const v2Data* d = findVideo2Data(c.id);
@@ -248,8 +256,10 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
             lines = d.lines;
             m->CalcResult(r.get());
             bool top = bHighestPay != 0;
+            // The coded nine-line machines keep feature words in onScrItem
+            // and report line pays in g_linewon alone.
             for (int line = 0; line < d.lines && line < 25; ++line)
-                top = top || onScrItem[line] == topPay;
+                top = top || onScrItem[line] == topPay || (line < 15 && g_linewon[line] == topPay);
             hits += top;
         }
         g_random = saved;
