@@ -96,8 +96,10 @@ bool mchDRUV08_PRELTOMUNK::GetCCAwardInfo(int symbols, int round, int32_t* award
 int32_t mchDRUV08_PRELTOMUNK::calcCashCanvasAward(int, int pick, int32_t* awards, const int32_t* collectAwards,
                                                   const int32_t* collectPercentages, int w)
 {
-    uint32_t x = word(w);
     int left = kSquares - pick;
+    if (left < 1 || w < 0 || w > 14)
+        return 0;
+    uint32_t x = word(w);
     int i = int(x % uint32_t(left));
     if (awards[i] == 0) {
         // The collect square stays: the bonus ends with it.
