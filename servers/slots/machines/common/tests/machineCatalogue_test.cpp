@@ -1,4 +1,4 @@
-// Every machine class through 8022 as a client chooses it: the machine made
+// Every machine class as a client chooses it: the machine made
 // is the one asked for (never the stand-in), its layout survives the wire,
 // the results made in advance are as many as the machine takes, and a spin
 // at the least bet keeps the money exact. The second video series also
@@ -28,8 +28,9 @@ using namespace slotstest;
 // (one that does is played like the rest).
 const std::set<uint32_t>& expectedMissing()
 {
-    static const std::set<uint32_t> ids = {2045, 2046, 2047, 2048, 2049, 2050, 5001, 7002,
-                                           8004, 8005, 8010, 8011, 8012, 8013, 8021, 8022};
+    static const std::set<uint32_t> ids = {2045, 2046, 2047, 2048, 2049, 2050, 5001, 7002, 8004, 8005, 8010,
+                                           8011, 8012, 8013, 8021, 8022, 8026, 8028, 8029, 8111, 8112, 8115,
+                                           8117, 8118, 8119, 8120};
     return ids;
 }
 
@@ -86,7 +87,7 @@ protected:
 std::vector<uint32_t> classIds()
 {
     std::vector<uint32_t> ids;
-    for (uint32_t id = 1000; id <= 8022; ++id)
+    for (uint32_t id = 1000; id <= 8120; ++id)
         if (findMachineClass(id))
             ids.push_back(id);
     return ids;
