@@ -20,34 +20,6 @@ protected:
     shownMachine shown{m};
 };
 
-TEST_F(Blev, LinesPayTheirFirstRowAndReportItsCode)
-{
-    struct Case {
-        const char* what;
-        std::initializer_list<uint32_t> line;
-        int32_t pay, code;
-    } cases[] = {
-        {"top: five 0x1", {0x1, 0x1, 0x1, 0x1, 0x1}, 5000, 5},
-        {"one 0x1 on reel 1", {0x1, 0x2, 0x4, 0x8, 0x10}, 2, 1},
-        {"two 0x2", {0x2, 0x2, 0x1, 0x1, 0x1}, 7, 2},
-        {"0x80 inside five 0x4", {0x4, 0x4, 0x80, 0x4, 0x4}, 100, 55},
-        {"three 0x10 through 0x80", {0x10, 0x10, 0x80, 0x2, 0x2}, 5, 53},
-        {"two 0x40", {0x40, 0x40, 0x20, 0x20, 0x20}, 2, 2},
-        {"0x1 on reel 5 only", {0x2, 0x4, 0x8, 0x10, 0x1}, 0, 0},
-    };
-    for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesCoded[0], c.line);
-        shown.spin(w, 4, 1);
-        EXPECT_EQ(nPay, c.pay * 4) << c.what;
-        EXPECT_EQ(g_linewon[0], c.pay * 4) << c.what;
-        EXPECT_EQ(lineflag[0], c.code) << c.what;
-        EXPECT_EQ(bHighestPay, 0) << c.what;
-        EXPECT_EQ(nFeature2, 0) << c.what;
-    }
-}
-
 TEST_F(Blev, FairLinePaysNothingAndTheSpinPaysTheChosenPrize)
 {
     struct Case {

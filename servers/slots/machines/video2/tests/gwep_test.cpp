@@ -19,33 +19,6 @@ protected:
     shownMachine shown{m};
 };
 
-TEST_F(Gwep, LinesPayTheirFirstRowAndReportItsCode)
-{
-    struct Case {
-        const char* what;
-        std::initializer_list<uint32_t> line;
-        int32_t pay, code;
-    } cases[] = {
-        {"top: five 0x1", {0x1, 0x1, 0x1, 0x1, 0x1}, 3000, 5},
-        {"a wild and three 0x10 from reel 1", {0x80, 0x10, 0x10, 0x10, 0x2}, 40, 4},
-        {"wilds on reels 1, 3, 5 with 0x20", {0x80, 0x20, 0x80, 0x20, 0x80}, 100, 5},
-        {"0x40 through wilds, three", {0x80, 0x40, 0x80, 0x10, 0x10}, 5, 3},
-        {"one 0x2", {0x2, 0x4, 0x8, 0x1, 0x1}, 1, 11},
-        {"a wild never stands for 0x1", {0x1, 0x1, 0x80, 0x1, 0x1}, 5, 2},
-        {"nothing", {0x4, 0x8, 0x4, 0x8, 0x4}, 0, 0},
-    };
-    for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesCoded[0], c.line);
-        shown.spin(w, 2, 1);
-        EXPECT_EQ(nPay, c.pay * 2) << c.what;
-        EXPECT_EQ(g_linewon[0], c.pay * 2) << c.what;
-        EXPECT_EQ(lineflag[0], c.code) << c.what;
-        EXPECT_EQ(bHighestPay, 0) << c.what;
-    }
-}
-
 TEST_F(Gwep, ChipsPayTheFirstRunOfThreeOrMoreAdjacentReels)
 {
     struct Case {

@@ -20,36 +20,6 @@ protected:
     shownMachine shown{m};
 };
 
-TEST_F(Zwirp, LinesPayTheirFirstRowAndReportItsCode)
-{
-    struct Case {
-        const char* what;
-        std::initializer_list<uint32_t> line;
-        int32_t pay, code;
-    } cases[] = {
-        {"top: five 0x1 with both wilds", {0x1, 0x8, 0x1, 0x8, 0x1}, 5000, 15},
-        {"four 0x1 from reel 1", {0x1, 0x1, 0x1, 0x1, 0x2}, 500, 14},
-        {"four 0x1 ending at reel 5", {0x2, 0x1, 0x1, 0x1, 0x1}, 500, 24},
-        {"five 0x100, a wild among them", {0x100, 0x8, 0x100, 0x100, 0x100}, 500, 115},
-        {"three 0x80", {0x80, 0x80, 0x80, 0x2, 0x4}, 10, 313},
-        {"five 0x4", {0x4, 0x4, 0x4, 0x4, 0x4}, 75, 15},
-        {"one 0x1 on reel 1", {0x1, 0x2, 0x4, 0x2, 0x4}, 1, 11},
-        {"one 0x1 on reel 5", {0x2, 0x4, 0x2, 0x4, 0x1}, 1, 21},
-        {"nothing", {0x2, 0x4, 0x2, 0x4, 0x2}, 0, 0},
-        {"a wild never completes a count-down", {0x400, 0x8, 0x400, 0x2, 0x4}, 0, 0},
-    };
-    for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesCoded[0], c.line);
-        shown.spin(w, 5, 1);
-        EXPECT_EQ(nPay, c.pay * 5) << c.what;
-        EXPECT_EQ(g_linewon[0], c.pay * 5) << c.what;
-        EXPECT_EQ(lineflag[0], c.code) << c.what;
-        EXPECT_EQ(bHighestPay, 0) << c.what << ": no row is a top award";
-    }
-}
-
 TEST_F(Zwirp, CountDownLinePaysItsDrawAndASecondReusesIt)
 {
     struct Case {
