@@ -126,8 +126,13 @@ TEST_F(TwoWayDriver, ClaimsAndBetsOffTheLedgerAreRefused)
             EXPECT_EQ(p->credit, credit) << id << " " << c.what;
             EXPECT_EQ(p->bankrollCents(), cents) << id << " " << c.what;
         }
-        if (!claims)
+        if (!claims) {
+            // These machines read no respin word: a flag buys no free spin.
+            int64_t cents = p->bankrollCents();
+            EXPECT_TRUE(spin({110, 0, 1, 9, 1})) << id;
+            EXPECT_EQ(p->bankrollCents(), cents + (int64_t(nPay) - 9) * p->denomination) << id;
             continue;
+        }
         // Owed respins are played at the bet that won them.
         p->ledger.respins = 1;
         p->ledger.respinBet = 2;
