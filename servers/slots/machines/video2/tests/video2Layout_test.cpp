@@ -31,6 +31,9 @@ TEST(Video2Layout, RecordCarriesTheMachinesValues)
         {4017, 11, 23, 4, 5, {76, 95, 122}, {1, 5}, {9, 3}, 20},
         {4021, 11, 23, 4, 5, {76, 95, 122}, {1, 5}, {9, 3}, 20},
         {8008, 163, 24, 2, 7, {79, 99, 127}, {0, -1}, {9, 3}, 20},
+        {8001, 67, 24, 3, 5, {64, 80, 103}, {60, 266}, {63, 4}, 8},
+        {8002, 65, 24, 3, 5, {64, 80, 103}, {60, 266}, {63, 4}, 8},
+        {8003, 66, 24, 3, 5, {64, 80, 103}, {60, 266}, {63, 4}, 8},
     };
     for (const expected& e : cases) {
         std::unique_ptr<SlotsMachine> m = machineFactory::create(e.id);
@@ -58,6 +61,8 @@ TEST(Video2Layout, RecordCarriesTheMachinesValues)
         EXPECT_EQ(info->scriptLength, 0);
         EXPECT_EQ(info->stopSoundSuitcase, e.stopSound[0]);
         EXPECT_EQ(info->stopSoundEntry, e.stopSound[1]);
+        EXPECT_EQ(info->spinSoundSuitcase, e.stopSound[0]);
+        EXPECT_EQ(info->spinSoundEntry, e.stopSound[0] == 63 ? 3 : 6);
         ASSERT_EQ(info->nReels, 5);
         for (int r = 0; r < 5; ++r) {
             const tag_SLOTS_REELINFO& reel = info->reels[r];
@@ -70,6 +75,7 @@ TEST(Video2Layout, RecordCarriesTheMachinesValues)
                 EXPECT_EQ(reel.stops[k].mask, d.strips[r * d.stride + k].symbol) << e.id;
                 EXPECT_EQ(reel.stops[k].height[0], e.heights[0]) << e.id;
                 EXPECT_EQ(reel.stops[k].height[2], e.heights[2]) << e.id;
+                EXPECT_GE(reel.stops[k].image, 0) << e.id << ": every symbol has its picture";
             }
         }
         SlotsMachine::DeleteMachineInfo(info);
