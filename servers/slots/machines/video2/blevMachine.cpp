@@ -136,7 +136,7 @@ void scatterLADYBUG()
     const int n = scatterCount(scanScatter(mchBLEV::kLadybug, posSpecial, kAllReels, scatterMatch::equal));
     if (kTimes[n] == 0)
         return;
-    nFeature3 = kTimes[n] * totalBet();
+    nFeature3 = kTimes[n] * codedStake();
     nPay += nFeature3;
 }
 

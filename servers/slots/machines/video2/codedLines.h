@@ -20,6 +20,9 @@ constexpr int kCodedLines = 9;
 // posSpecial3, g_linewon and lineflag.
 void clearCodedLineState();
 
+// The total bet the bonuses pay on: the bet a line times the lines judged.
+inline int32_t codedStake() { return betpl * videoLinesToPlay(kCodedLines); }
+
 // step(line, pay) gives what the line pays, pay being its row's.
 template <class Step>
 void payCodedLines(const v2Table& t, Step&& step)

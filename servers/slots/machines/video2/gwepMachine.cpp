@@ -85,7 +85,7 @@ void scatterCHIPS()
     if (run == 0)
         return;
     compete[0] = run;
-    nFeature3 = (run == 3 ? 2 : run == 4 ? 10 : 20) * totalBet();
+    nFeature3 = (run == 3 ? 2 : run == 4 ? 10 : 20) * codedStake();
     for (int r = 0; r < kVideoReels; ++r)
         if (r < first || r >= first + run)
             posSpecial2[r] = -1;
@@ -106,7 +106,7 @@ void calWaitressBonus()
                                     : pickRow(f1BnsT3, onScrItem[1]);
     onScrItem[0] = row.a;
     onScrItem[1] = row.b;
-    const int32_t stake = totalBet();
+    const int32_t stake = codedStake();
     nFeature1 = 0;
     for (int32_t i = 0; i < row.a + row.b; ++i) {
         int32_t& pick = onScrItem[2 + i];

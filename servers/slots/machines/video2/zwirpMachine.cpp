@@ -93,7 +93,7 @@ void getCriticsNumber()
         if (!again)
             onScrItem[kAgainIndex] = 0;
     }
-    const int32_t stake = totalBet();
+    const int32_t stake = codedStake();
     nFeature1 = 0;
     for (int32_t i = 0; i < n; ++i) {
         int32_t& rating = onScrItem[kRatings + i];
@@ -149,7 +149,7 @@ void ticketStubPay()
     onScrItem[kTicketKind] = row->K;
     if (row->draw == ticketDraw::noRun)
         getReview();
-    const int32_t stake = totalBet();
+    const int32_t stake = codedStake();
     onScrItem[kTicketA] = row->T * stake;
     onScrItem[kTicketB] = p1 * stake;
     onScrItem[kTicketP2] = p2 * stake;

@@ -101,4 +101,39 @@ TEST(CodedLines, LinesSixAndSevenZigzagAndTheCountIsBounded)
     }
 }
 
+// The total bet of a scatter or bonus counts the lines judged, never more
+// than nine whatever the request says.
+TEST(CodedLines, BonusesPayOnTheLinesJudged)
+{
+    struct Case {
+        uint32_t id, symbol;
+        int reels;  // bit r: reel r shows the symbol
+        int32_t times;
+    } cases[] = {
+        {8002, mchBLEV::kLadybug, 0x07, 3},
+        {8003, mchGWEP::kChips, 0x1F, 20},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<video2Machine> m = make(c.id);
+        shownMachine shown{*m};
+        window w;
+        for (int r = 0; r < 5; ++r)
+            if (c.reels & (1 << r))
+                w.above[r] = c.symbol;
+        for (int32_t requested : {9, 30}) {
+            resetSpinGlobals();
+            shown.spin(w, 2, requested);
+            EXPECT_EQ(nPay, c.times * 2 * 9) << c.id << " at " << requested << " lines";
+        }
+    }
+    // A review of three critics rating 1 each.
+    mchZWIRP z;
+    shownMachine shown{z};
+    window w;
+    w.stop[0] = w.stop[2] = w.stop[4] = mchZWIRP::kCritic;
+    resetSpinGlobals();
+    shown.spin(w, 2, 40, {0, 0, 0, 0, 50, 0, 0, 0, 0});
+    EXPECT_EQ(nFeature1, 3 * 2 * 9);
+}
+
 } // namespace
