@@ -16,12 +16,13 @@ namespace slotmath {
 
 using namespace QV_SERVER_NS;
 
-// Respins the driver plays (4002, 4003) and picks a later request claims
+// Respins the driver plays (4002, 4003, 8111, 8115, 8119) and picks a later request claims
 // (4004, 4012) belong to the spin's return as well, as do free spins and
 // what the client reports before a spin.
 bool linePayPlaysThroughDriver(uint32_t id)
 {
-    return id == 8015 || id == 8030 || id == 8027 || id == 8019 || id == 8025 || (id >= 4002 && id <= 4004) || id == 4012;
+    return id == 8015 || id == 8030 || id == 8027 || id == 8019 || id == 8025 || (id >= 4002 && id <= 4004) || id == 4012 ||
+           id == 8111 || id == 8115 || id == 8119;
 }
 
 namespace {

@@ -26,6 +26,9 @@ struct symbolCount {
 
 std::vector<symbolCount> reelShares(const v2Data& d, int r)
 {
+    // A reel the machine lacks is met by every mask of its rows.
+    if (r >= d.reels)
+        return {{0xFFFFFFFFu, 1.0L}};
     std::map<uint32_t, int> counts;
     int n = d.nodes[r];
     for (int k = 0; k < n; ++k)

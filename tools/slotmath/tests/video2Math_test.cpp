@@ -79,7 +79,8 @@ TEST(Video2Math, RegistryHoldsEveryMachineWithData)
         for (int k = 0; k < 40; ++k) {
             uint32_t s[5];
             for (int r = 0; r < 5; ++r)
-                s[r] = d.strips[size_t(r) * size_t(d.stride) + size_t((k * (r + 3)) % d.nodes[r])].symbol;
+                s[r] = r < d.reels ? d.strips[size_t(r) * size_t(d.stride) + size_t((k * (r + 3)) % d.nodes[r])].symbol
+                                   : 0xFFFFFFFFu;
             EXPECT_EQ(e->linePay(s), linePartPay(d, s)) << d.id;
         }
         std::unique_ptr<SlotsMachine> m = e->make();

@@ -19,7 +19,9 @@ void clearLinePayState(const linePayClearing& how)
 {
     linewithJP = -1;
     bHighestPay = bJackpotHit = 0;
-    nFeature1 = nFeature2 = nFeature3 = 0;
+    nFeature1 = nFeature2 = 0;
+    if (how.clearsFeature3)
+        nFeature3 = 0;
     std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
     std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
     if (how.clearsLineState)

@@ -26,6 +26,7 @@ struct linePayClearing {
     int32_t lineState = 0;      // what bnsSLine is set to
     bool clearsLineState = true;  // false: bnsSLine is left as it is
     bool clearsLineFlag = false;  // the left-to-right machines clear lineflag
+    bool clearsFeature3 = true;   // false: nFeature3 is left as it is
 };
 void clearLinePayState(const linePayClearing& how);
 

@@ -27,6 +27,8 @@ constexpr groupValues kGroups[] = {
     {{0, 228, 111, 336, 0, 366}, {76, 112, 122}},     // 5: 8113
     {{78, 228, 126, 342, 126, 366}, {76, 114, 122}},  // 6: 8114
     {{78, 228, 126, 348, 126, 366}, {76, 116, 122}},  // 7: 8116
+    {{78, 228, 113, 339, 126, 366}, {76, 113, 122}},  // 8: 8111
+    {{78, 228, 108, 285, 126, 366}, {76, 95, 122}},   // 9: 8119
 };
 
 struct linePayLayoutValues {
@@ -40,9 +42,10 @@ constexpr linePayLayoutValues kLayouts[] = {
     {8018, 78, 26, 7, 11, 4},  {8019, 79, 26, 7, 15, 4},  {8020, 78, 26, 7, 11, 4},  {8023, 182, 26, 7, 15, 3},
     {8024, 183, 26, 7, 15, 3}, {8025, 180, 26, 7, 11, 3}, {8027, 180, 26, 7, 13, 3}, {8030, 186, 26, 8, 11, 3},
     {8113, 92, 27, 7, 13, 5},  {8114, 88, 28, 7, 13, 6},  {8116, 86, 27, 7, 11, 7},
+    {8111, 75, 26, 7, 13, 8},  {8119, 40, 30, 7, 14, 9},
 };
 
-constexpr int kMaxSprites = 186, kMaxButtons = 28, kMaxNumbers = 8, kMaxPairs = 16;
+constexpr int kMaxSprites = 186, kMaxButtons = 30, kMaxNumbers = 8, kMaxPairs = 16;
 
 tag_SLOTS_SPRITEINFO sprite(int16_t entry, int16_t id, int16_t prio, int16_t x, int16_t y)
 {
@@ -125,6 +128,13 @@ constexpr int16_t reelboxpositions[3][5][2] = {
     {{175, 98}, {312, 98}, {449, 98}, {587, 98}, {722, 98}},
 };
 
+// Reel origins of the three-reel frame [size][reel][x, y].
+constexpr int16_t reelboxpositions3[3][3][2] = {
+    {{196, 62}, {281, 62}, {366, 62}},
+    {{244, 76}, {351, 76}, {458, 76}},
+    {{312, 98}, {449, 98}, {587, 98}},
+};
+
 const linePayLayoutValues* findLayout(uint32_t id)
 {
     for (const linePayLayoutValues& v : kLayouts)
@@ -171,7 +181,7 @@ tag_SLOTS_MACHINEINFO* linePayMachine::getMachineInfo(unsigned long)
     l.nNumbers = std::min<int16_t>(v->numbers, kMaxNumbers);
     l.symbolMap = t.pairs;
     l.mapPairs = std::min<int>(v->pairs, kMaxPairs);
-    l.reelBoxPositions = &reelboxpositions[0][0][0];
+    l.reelBoxPositions = reelCount == 3 ? &reelboxpositions3[0][0][0] : &reelboxpositions[0][0][0];
     const groupValues& g = kGroups[v->group - 1];
     std::copy(g.window, g.window + 6, l.window);
     std::copy(g.heights, g.heights + 3, l.heights);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "druvMachines.h"
 #include "linePayMachines.h"
 #include "mifflortMachine.h"
 #include "preltomunkMachine.h"
@@ -49,6 +50,8 @@ const videoMachineEntry kMachines[] = {
     entry<8113>(make<mchDRUV08_TOMBRIK>),
     entry<8114>(make<mchDRUV08_PRELTOMUNK>),
     entry<8116>(make<mchDRUV08_MIFFLORT>),
+    entry<8111>(make<mchDRUV08_GRUNPIMS>),
+    entry<8119>(make<mchDRUV08_GUMBAX>),
 };
 
 } // namespace

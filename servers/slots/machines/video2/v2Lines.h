@@ -18,5 +18,10 @@ extern const lineShape kLinesTwentyFive[kTwoWayLines];
 // machines play the first lines of this one table.
 constexpr int kSecondLines = 20;
 extern const lineShape kLinesSecond[kSecondLines];
+// The nine lines of the 81xx respin machines that hold reels (the
+// seven-line one plays the first seven).
+extern const lineShape kLinesRespin[9];
+// The nine lines of the three-reel machines; bytes 4 and 5 are unused.
+extern const lineShape kLinesThreeReel[9];
 
 } // namespace QV_SERVER_NS

@@ -49,6 +49,7 @@ struct v2Data {
     int32_t symbolMask;
     const v2Table* tables;
     int32_t tableCount;
+    int32_t reels;  // 5, or 3: the nodes, steering cells and masks of reels 4-5 are then unused
 };
 
 // Every machine's data, in ascending id order.

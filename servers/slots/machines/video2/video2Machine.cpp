@@ -25,7 +25,7 @@ video2Machine::video2Machine(uint32_t id) : d(dataOf(id))
 {
     machineId = d.id;
     reelStrips = d.strips;
-    reelCount = kV2Reels;
+    reelCount = uint16_t(d.reels);
     reelNodeCounts = d.nodes;
     reelCapacity = d.stride;
     maxCoins = d.maxBet;
@@ -62,7 +62,7 @@ void video2Machine::fillRespinWindow(const tag_SLOTS_RESULT& result) const
         fillVideoWindow(*this, result);
         return;
     }
-    for (int r = 0; r < kV2Reels; ++r) {
+    for (int r = 0; r < d.reels; ++r) {
         int32_t n = d.nodes[r];
         auto at = [&](int pos) {
             int32_t q = n > 0 ? pos % n : 0;

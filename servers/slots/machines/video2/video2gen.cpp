@@ -4,17 +4,20 @@
 //
 //   machine ID NAME                starts a machine
 //   lines N / maxbet N / coins N   line count, most coins a spin, most a line
+//   reels N                        3 or 5 reels (5 when not given); steering
+//                                  rows and row masks then name N reels
 //   stride N                       node slots per reel
 //   reel S S S ...                 one reel: symbol words in hex, weight 1 each
 //   respin S S S ...               one reel of the respin strips
-//   steer C C C C C                one steering row (hex cells); 100 rows
+//   steer C C C C C                one steering row (hex cells, one a reel); 100 rows
 //   mask M                         steering symbol mask (hex)
 //   entry KIND PAY M M M M M       one steering pay entry (* = any symbol)
 //   table NAME WORDS [top P | toprow R]
 //                                  a pay table; its rows follow, separated by
 //                                  commas: MxN=P[/W...] (mask M on the first N
 //                                  reels, anything after) or (M M M M M)=P[/W...]
-//                                  with * for any symbol and ~M for any but M
+//                                  with * for any symbol and ~M for any but M;
+//                                  reels a machine lacks accept any symbol
 //
 // Any fault in a file stops the build with the file and line.
 #include <algorithm>
@@ -57,6 +60,7 @@ struct machine {
     unsigned long id = 0;
     std::string name;
     int lines = 0, maxBet = 0, coins = 0, stride = 0;
+    int reelCount = kReels;
     std::vector<std::vector<uint32_t>> reels, respin;
     std::vector<std::vector<uint32_t>> steer;
     std::vector<entry> entries;
@@ -112,7 +116,7 @@ std::vector<std::string> words(const std::string& s)
 }
 
 // One row: MxN=P/W... or (M M M M M)=P/W...
-row parseRow(const std::string& item, int wordCount)
+row parseRow(const std::string& item, int wordCount, int reelCount)
 {
     row r{};
     size_t eq = item.find('=');
@@ -123,18 +127,18 @@ row parseRow(const std::string& item, int wordCount)
         if (left.back() != ')')
             fail("unclosed row '" + item + "'");
         std::vector<std::string> m = words(left.substr(1, left.size() - 2));
-        if (m.size() != kReels)
-            fail("a row names five masks: '" + item + "'");
+        if (m.size() != size_t(reelCount))
+            fail("a row names a mask for each reel: '" + item + "'");
         for (int i = 0; i < kReels; ++i)
-            r.mask[i] = hexWord(m[size_t(i)]);
+            r.mask[i] = i < reelCount ? hexWord(m[size_t(i)]) : kAny;
     } else {
         size_t x = left.find('x');
         if (x == std::string::npos)
             fail("a row is MxN=PAY: '" + item + "'");
         uint32_t m = hexWord(left.substr(0, x));
         long n = number(left.substr(x + 1));
-        if (n < 1 || n > kReels)
-            fail("a run covers 1 to 5 reels: '" + item + "'");
+        if (n < 1 || n > reelCount)
+            fail("a run covers 1 to all reels: '" + item + "'");
         for (int i = 0; i < kReels; ++i)
             r.mask[i] = i < n ? m : kAny;
     }
@@ -150,7 +154,7 @@ row parseRow(const std::string& item, int wordCount)
     return r;
 }
 
-void parseRows(table& t, const std::string& text)
+void parseRows(table& t, const std::string& text, int reelCount)
 {
     std::string item;
     int depth = 0;
@@ -161,7 +165,7 @@ void parseRows(table& t, const std::string& text)
             --depth;
         if (ch == ',' && depth == 0) {
             if (!trim(item).empty())
-                t.rows.push_back(parseRow(trim(item), t.words));
+                t.rows.push_back(parseRow(trim(item), t.words, reelCount));
             item.clear();
         } else {
             item += ch;
@@ -208,10 +212,10 @@ void checkMachine(const machine& m)
 {
     if (m.lines < 1 || m.maxBet < 1 || m.coins < 1 || m.stride < 1)
         fail("machine " + m.name + " lacks lines, maxbet, coins or stride");
-    if (m.reels.size() != kReels)
-        fail("machine " + m.name + " needs five reels");
-    if (!m.respin.empty() && m.respin.size() != kReels)
-        fail("machine " + m.name + " needs five respin reels");
+    if (m.reels.size() != size_t(m.reelCount))
+        fail("machine " + m.name + " needs " + std::to_string(m.reelCount) + " reels");
+    if (!m.respin.empty() && m.respin.size() != size_t(m.reelCount))
+        fail("machine " + m.name + " needs a respin reel for each reel");
     for (size_t r = 0; r < m.reels.size(); ++r) {
         if (m.reels[r].size() > size_t(m.stride) || m.reels[r].empty())
             fail("machine " + m.name + ": reel longer than the stride or empty");
@@ -264,12 +268,18 @@ void parseFile(const char* path, std::vector<machine>& all)
             int v = int(number(a[0]));
             (key == "lines" ? m.lines : key == "maxbet" ? m.maxBet : key == "coins" ? m.coins : m.stride) = v;
             open = nullptr;
+        } else if (key == "reels") {
+            if (a.size() != 1 || (a[0] != "3" && a[0] != "5") || !m.reels.empty() || !m.steer.empty() ||
+                !m.tables.empty())
+                fail("reels 3 or 5, before the reels, steering rows and tables");
+            m.reelCount = int(number(a[0]));
+            open = nullptr;
         } else if (key == "reel" || key == "respin") {
             (key == "reel" ? m.reels : m.respin).push_back(reelWords(a));
             open = nullptr;
         } else if (key == "steer") {
-            if (a.size() != kReels)
-                fail("a steering row has five cells");
+            if (a.size() != size_t(m.reelCount))
+                fail("a steering row has a cell for each reel");
             std::vector<uint32_t> cells;
             for (const std::string& w : a)
                 cells.push_back(hexWord(w));
@@ -290,7 +300,7 @@ void parseFile(const char* path, std::vector<machine>& all)
             open = &m.tables.back();
         } else if (open) {
             std::string rest = line;
-            parseRows(*open, rest);
+            parseRows(*open, rest, m.reelCount);
         } else {
             fail("unexpected '" + key + "'");
         }
@@ -309,8 +319,11 @@ std::string hex(uint32_t v)
 void writeStrips(std::ostream& c, const std::string& name, const machine& m,
                  const std::vector<std::vector<uint32_t>>& reels)
 {
+    // Reels a machine lacks keep empty strips: nothing reads them.
     c << "const ReelNode " << name << "[" << kReels * m.stride << "] = {\n";
-    for (const auto& reel : reels) {
+    for (size_t r = 0; r < kReels; ++r) {
+        static const std::vector<uint32_t> kNone;
+        const std::vector<uint32_t>& reel = r < reels.size() ? reels[r] : kNone;
         for (int k = 0; k < m.stride; ++k) {
             bool used = size_t(k) < reel.size();
             c << "    {" << hex(used ? reel[size_t(k)] : 0) << ", " << (used ? 1 : 0) << ", "
@@ -327,7 +340,7 @@ void writeMachine(std::ostream& c, const machine& m, size_t i)
     if (!m.respin.empty())
         writeStrips(c, p + "respin", m, m.respin);
     if (!m.steer.empty()) {
-        c << "const int32_t " << p << "steer[" << m.steer.size() * kReels << "] = {\n";
+        c << "const int32_t " << p << "steer[" << m.steer.size() * size_t(m.reelCount) << "] = {\n";
         for (const auto& s : m.steer) {
             c << "   ";
             for (uint32_t w : s)
@@ -377,12 +390,12 @@ void writeIndex(std::ostream& c, const std::vector<machine>& all)
         std::string p = "m" + std::to_string(i) + "_";
         c << "    {" << m.id << ", \"" << m.name << "\", " << m.lines << ", " << m.maxBet << ", " << m.coins << ", "
           << m.stride << ", {";
-        for (const auto& reel : m.reels)
-            c << reel.size() << ", ";
+        for (size_t r = 0; r < kReels; ++r)
+            c << (r < m.reels.size() ? m.reels[r].size() : 0) << ", ";
         c << "}, " << p << "strips, " << (m.respin.empty() ? "nullptr" : p + "respin") << ", "
           << (m.steer.empty() ? "nullptr" : p + "steer") << ", " << m.steer.size() << ", "
           << (m.entries.empty() ? "nullptr" : p + "entries") << ", " << m.entries.size() << ", int32_t("
-          << hex(m.mask) << "), " << p << "tables, " << m.tables.size() << "},\n";
+          << hex(m.mask) << "), " << p << "tables, " << m.tables.size() << ", " << m.reelCount << "},\n";
     }
     c << "};\n";
 }

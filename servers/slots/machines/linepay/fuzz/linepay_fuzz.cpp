@@ -1,7 +1,8 @@
 // Fuzz target: hostile client reports (sub-commands 130-139 with any
 // arguments) and any result records (stops and words) played on every
-// line-pay machine at bets the spin driver lets through. Nothing may read
-// outside its tables, overflow or pay a negative amount.
+// line-pay machine at bets the spin driver lets through, some as respins on
+// any held record. Nothing may read outside its tables, overflow or pay a
+// negative amount.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +16,7 @@ namespace {
 
 using namespace QV_SERVER_NS;
 
-constexpr uint32_t kIds[] = {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8023, 8024, 8025, 8027, 8030, 8113, 8114, 8116};
+constexpr uint32_t kIds[] = {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8023, 8024, 8025, 8027, 8030, 8111, 8113, 8114, 8116, 8119};
 
 struct reader {
     const uint8_t* p;
@@ -63,7 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         betpl = 1 + in.take<uint8_t>() % d->coinsPerLine;
         lines = 1 + in.take<uint8_t>() % d->lines;
         nPay = 0;
-        m->CalcResult(&r);
+        // Respins of the machines that hold reels, with any held record.
+        if (in.take<uint8_t>() % 4 == 0) {
+            int held[6];
+            for (int& h : held)
+                h = in.take<int32_t>();
+            m->CalcRespinResult(&r, held);
+        } else {
+            m->CalcResult(&r);
+        }
         if (nPay < 0)
             __builtin_trap();
     }

@@ -151,6 +151,20 @@ const std::vector<shape>& shapes()
           {0x100, {13, 15, 3, 4, 9}}, {0x200, {10, 14, 8, 10, 9}}, {0x400, {0, 2, 2, 1, 0}}},
          {{0, {0x4, 0x400, 0x400, 0x400, 0x4}}},
          "paytable", 27, 86, 27, 2, 7, {78, 228, 126, 348, 126, 366}, {76, 116, 122}, 20},
+        {8111, 9, 5, 30, {30, 30, 30, 30, 30},
+         {{0x1, {1, 1, 1, 1, 1}}, {0x2, {1, 2, 3, 2, 1}}, {0x4, {3, 2, 1, 1, 2}}, {0x8, {2, 1, 3, 4, 2}},
+          {0x10, {1, 3, 2, 2, 3}}, {0x20, {3, 2, 1, 2, 1}}, {0x40, {3, 3, 3, 3, 4}}, {0x80, {2, 5, 3, 3, 2}},
+          {0x100, {3, 1, 5, 3, 4}}, {0x200, {4, 3, 1, 3, 3}}, {0x400, {2, 2, 5, 2, 4}}, {0x800, {4, 4, 1, 3, 2}},
+          {0x1000, {1, 1, 1, 1, 1}}},
+         {{0, {0x1, 0x1, 0x1, 0x1, 0x1}}}, "paytable", 41, 75, 26, 2, 7, {78, 228, 113, 339, 126, 366},
+         {76, 113, 122}, 20},
+        {8119, 7, 5, 48, {48, 48, 48, 48, 48},
+         {{0x1, {4, 5, 2, 3, 4}}, {0x2, {4, 3, 2, 2, 3}}, {0x4, {3, 2, 4, 4, 3}}, {0x8, {2, 2, 6, 5, 4}},
+          {0x10, {4, 6, 4, 3, 4}}, {0x20, {4, 5, 7, 5, 3}}, {0x40, {3, 3, 2, 2, 2}}, {0x80, {2, 2, 2, 3, 2}},
+          {0x100, {4, 2, 5, 5, 6}}, {0x200, {2, 2, 5, 5, 5}}, {0x400, {2, 2, 4, 4, 6}}, {0x800, {2, 2, 1, 3, 2}},
+          {0x1000, {6, 6, 2, 2, 2}}, {0x2000, {6, 6, 2, 2, 2}}},
+         {{0, {0x80, 0x80, 0x80, 0x80, 0x80}}}, "paytable", 46, 40, 30, 2, 7, {78, 228, 108, 285, 126, 366},
+         {76, 95, 122}, 20},
     };
     return all;
 }
@@ -185,9 +199,10 @@ TEST(LinePayData, StripsHoldTheirCompositionWithWeightsOfOne)
             EXPECT_EQ(total, s.nodes[r]) << s.id << " reel " << r << ": a symbol outside the composition";
         }
         ASSERT_EQ(d->steerRows, 100) << s.id;
+        // A steering row holds one cell a reel.
         for (const steerRow& row : s.steering)
-            for (int r = 0; r < 5; ++r)
-                EXPECT_EQ(uint32_t(d->steer[row.row * 5 + r]), row.masks[r]) << s.id << " row " << row.row;
+            for (int r = 0; r < d->reels; ++r)
+                EXPECT_EQ(uint32_t(d->steer[row.row * d->reels + r]), row.masks[r]) << s.id << " row " << row.row;
         const v2Table* t = findV2Table(*d, s.table);
         ASSERT_NE(t, nullptr) << s.id;
         EXPECT_EQ(t->count, s.tableRows) << s.id;
@@ -223,8 +238,9 @@ TEST(LinePayData, LayoutRecordCarriesTheGroupsValues)
         EXPECT_EQ(info->nTexts, s.texts) << s.id;
         EXPECT_EQ(info->nNumbers, s.numbers) << s.id;
         EXPECT_EQ(info->nBars, 0);
-        ASSERT_EQ(info->nReels, 5);
-        for (int r = 0; r < 5; ++r) {
+        const int reels = findVideo2Data(s.id)->reels;
+        ASSERT_EQ(info->nReels, reels);
+        for (int r = 0; r < reels; ++r) {
             const tag_SLOTS_REELINFO& reel = info->reels[r];
             EXPECT_EQ(reel.sprite.suitcase, 0);
             EXPECT_EQ(reel.sprite.entry, -1);

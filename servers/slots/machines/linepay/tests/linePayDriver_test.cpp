@@ -55,20 +55,33 @@ TEST_F(LinePayDriver, RandomSpinsKeepTheMoneyExact)
         choose(id);
         ASSERT_EQ(p->machine->machineId, id);
         const v2Data& d = *findVideo2Data(id);
+        int seriesPlayed = 0;
         for (int i = 0; i < kSpins; ++i) {
             int32_t bet = 1 + int32_t(rng->fallback.rand(unsigned(d.coinsPerLine)));
             int32_t lineCount = 1 + int32_t(rng->fallback.rand(d.lines));
             int64_t cents = p->bankrollCents();
             int32_t credit = p->credit;
-            ASSERT_TRUE(spin({110, 0, bet, lineCount, 0}));
+            conn.clear();
+            const size_t series = id == 8111 ? 10 : id == 8115 ? 3 : id == 8119 ? 5 : 0;
+            // Word 4 claims nothing on a machine whose respins the driver
+            // plays itself: the bet is charged all the same.
+            ASSERT_TRUE(spin({110, 0, bet, lineCount, series ? int32_t(i % 2) : 0}));
             int64_t charge = int64_t(bet) * lineCount;
             ASSERT_GE(nPay, 0) << id;
             ASSERT_EQ(p->bankrollCents(), cents + (nPay - charge) * p->denomination) << id << " spin " << i;
-            bool toBankroll = nPay > 2499 || bHighestPay;
+            // A respin series renews a result for each respin and goes to
+            // the credits whatever its size.
+            const size_t renewed = conn.count(slotsMsg::SLOTS_RESULT);
+            ASSERT_TRUE(renewed == 1 || renewed == 1 + series) << id << " spin " << i;
+            seriesPlayed += renewed > 1;
+            bool toBankroll = renewed == 1 && (nPay > 2499 || bHighestPay);
             ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : nPay)) << id << " spin " << i;
             // 8019 keeps two slots a line, one for each end.
             for (int l = id == 8019 ? 2 * lineCount : lineCount; l < 25; ++l)
                 ASSERT_EQ(onScrItem[l], 0) << id << " line " << l << " of " << lineCount;
+        }
+        if (id == 8111 || id == 8115 || id == 8119) {
+            EXPECT_GT(seriesPlayed, 0) << id;
         }
     }
 }

@@ -1,0 +1,58 @@
+// The machines 8111-8120 that stand on the line-pay engine with tables of
+// their own: lines matched from reel 1 with the row's code in bnsSLine,
+// respin series the spin driver plays at once on held reels, the three-reel
+// machines and the pick bonuses drawn from the spin's words.
+#pragma once
+
+#include "linePayEngine.h"
+
+namespace QV_SERVER_NS {
+
+// The first row to hold from reel 1: its code goes to bnsSLine[line]; null
+// (the entry left alone) when none holds.
+const v2Row* druvLineRow(const v2Table& t, const uint32_t* sym, int line);
+// Reels whose rows (stop, above, below) show a symbol sharing a bit with
+// mask: the first such row of each in rows (-1: none); the reel count.
+int reelsShowingAny(uint32_t mask, int32_t* rows);
+// The window of a respin: the record's stops, those of held reels replaced.
+void fillHeldWindow(const SlotsMachine& m, const tag_SLOTS_RESULT& record, const int32_t* stops, const bool* held);
+
+class mchDRUV08_GRUNPIMS final : public linePayMachine {
+public:
+    static constexpr uint32_t kWild = 0x1, kScatter = 0x1000;
+    mchDRUV08_GRUNPIMS();
+    // A respin is an ordinary spin paid triple; the held record is unused.
+    void CalcRespinResult(tag_SLOTS_RESULT* record, int* held) override;
+    // The driver plays the respins at once: none is owed to a later request.
+    int32_t respinsGranted(bool) const override { return 0; }
+    void PayoutDRUV08_GRUNPIMS();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT&) override { PayoutDRUV08_GRUNPIMS(); }
+
+private:
+    int32_t LinePayDRUV08_GRUNPIMS(const uint32_t* sym, int line) const;
+    static void GRUNPIMS_ScatterCO();
+    const v2Table& paytable;
+};
+
+class mchDRUV08_GUMBAX final : public linePayMachine {
+public:
+    static constexpr uint32_t kWild = 0x80, kScatter = 0x40;
+    mchDRUV08_GUMBAX();
+    // Reels 1 and 2 (and 3-5 as the held count says) at the earning spin's
+    // stops, the others at the record's.
+    void CalcRespinResult(tag_SLOTS_RESULT* record, int* held) override;
+    int32_t respinsGranted(bool) const override { return 0; }
+    void PayoutDRUV08_GUMBAX();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT&) override { PayoutDRUV08_GUMBAX(); }
+
+private:
+    int32_t LinePayDRUV08_GUMBAX(const uint32_t* sym, int line) const;
+    static void GUMBAX_ScatterSS();
+    const v2Table& paytable;
+};
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,313 @@
+// Machines 8111 and 8119 and their respin series: wild doubling and the
+// held count by the line, the scatters that start the series, the respin
+// window on held reels, and the series through the spin driver.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../../../tests/recordingConnection.h"
+#include "../../../tests/slotsTestKit.h"
+#include "../../video2/tests/v2Window.h"
+#include "druvMachines.h"
+#include "machineFactory.h"
+#include "slotsPlayer.h"
+
+namespace {
+
+using namespace QV_SERVER_NS;
+using namespace QV_SERVER_NS::v2test;
+
+struct lineCase {
+    const char* what;
+    std::initializer_list<uint32_t> line;
+    int32_t pay;  // at one coin a line
+    int32_t code;
+};
+
+class Grunpims : public ::testing::Test {
+protected:
+    void SetUp() override { resetSpinGlobals(); }
+    mchDRUV08_GRUNPIMS m;
+    shownMachine shown{m};
+};
+
+TEST_F(Grunpims, WildDoublesOnlyTheLinesItHelps)
+{
+    constexpr uint32_t W = mchDRUV08_GRUNPIMS::kWild;
+    const lineCase cases[] = {
+        {"wilds lead a four of mask 5", {W, W, 0x4, 0x4, 0x8}, 100 * 2, 4},
+        {"five wilds, the top award", {W, W, W, W, W}, 3000, 5},
+        {"four wilds", {W, W, W, W, 0x2}, 1000, 4},
+        {"a wild opening five of 0x2", {W, 0x2, 0x2, 0x2, 0x2}, 500 * 2, 5},
+        {"a wild inside a three", {0x4, W, 0x4, B, B}, 25 * 2, 3},
+        {"no wild", {0x20, 0x20, 0x20, 0x20, 0x20}, 250, 5},
+        {"nothing from reel 1", {0x2, 0x4, 0x2, 0x2, 0x2}, 0, 0},
+    };
+    for (const lineCase& c : cases) {
+        resetSpinGlobals();
+        window w;
+        w.onLine(kLinesRespin[0], c.line);
+        shown.spin(w, 3, 1);
+        EXPECT_EQ(nPay, c.pay * 3) << c.what;
+        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(lineflag[0], 0) << c.what;
+    }
+}
+
+TEST_F(Grunpims, ScattersPayAndThreeStartTenRespins)
+{
+    constexpr uint32_t S = mchDRUV08_GRUNPIMS::kScatter;
+    struct Case {
+        int reels;
+        int32_t times, respins, feature2;
+    } const cases[] = {{1, 0, 0, 0}, {2, 2, 0, 0}, {3, 5, 10, 1}, {4, 20, 10, 1}, {5, 400, 10, 1}};
+    for (const Case& c : cases) {
+        resetSpinGlobals();
+        nFeature3 = 77;
+        window w;
+        for (int r = 0; r < c.reels; ++r)
+            (r % 3 == 0 ? w.above : r % 3 == 1 ? w.stop : w.below)[r] = S;
+        shown.spin(w, 2, 9);
+        EXPECT_EQ(nFeature1, c.times * 2 * 9) << c.reels;
+        EXPECT_EQ(nPay, nFeature1) << c.reels;
+        EXPECT_EQ(nRespin, c.respins) << c.reels;
+        EXPECT_EQ(nFeature2, c.feature2) << c.reels;
+        EXPECT_EQ(nFeature3, 77) << "left alone";
+        for (int r = 0; r < 5; ++r)
+            EXPECT_EQ(posSpecial[r], r < c.reels ? (r % 3 == 0 ? 1 : r % 3 == 1 ? 0 : 2) : -1) << c.reels;
+    }
+}
+
+TEST_F(Grunpims, RespinIsTheSpinPaidTriple)
+{
+    tag_SLOTS_RESULT r{};
+    for (int i = 0; i < 200; ++i) {
+        for (int k = 0; k < 5; ++k)
+            r.stops[k] = int16_t((i * (k + 7)) % 30);
+        betpl = 2;
+        lines = 9;
+        nPay = 0;
+        m.CalcResult(&r);
+        const int32_t once = nPay;
+        nPay = 0;
+        int held[6] = {-5, 999, 3, 3, 3, 3};
+        m.CalcRespinResult(&r, held);
+        ASSERT_EQ(nPay, 3 * once) << i;
+    }
+}
+
+class Gumbax : public ::testing::Test {
+protected:
+    void SetUp() override { resetSpinGlobals(); }
+    mchDRUV08_GUMBAX m;
+    shownMachine shown{m};
+};
+
+TEST_F(Gumbax, LeadingWildsOfAPayingLineSetTheHeldCount)
+{
+    constexpr uint32_t W = mchDRUV08_GUMBAX::kWild;
+    struct Case {
+        const char* what;
+        std::initializer_list<uint32_t> line;
+        int32_t pay, code, held;
+    } const cases[] = {
+        {"two wilds then another symbol", {W, W, 0x4, 0x1, 0x1}, 4, 2, 2},
+        {"five wilds, the top award", {W, W, W, W, W}, 1000, 5, 5},
+        {"two wilds leading five of 0x100", {W, W, 0x100, 0x100, 0x100}, 250, 5, 2},
+        {"three wilds then 0x4", {W, W, W, 0x4, 0x4}, 20, 3, 3},
+        {"a lone wild holds nothing", {W, 0x100, 0x100, 0x2, 0x2}, 10, 3, 0},
+        {"wilds that pay no row", {W, 0x1, 0x1, 0x1, 0x1}, 0, 0, 0},
+        {"0x1 has no wild", {0x1, W, 0x1, 0x2, 0x2}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        resetSpinGlobals();
+        window w;
+        w.onLine(kLinesRespin[0], c.line);
+        shown.spin(w, 5, 1);
+        EXPECT_EQ(nPay, c.pay * 5) << c.what;
+        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(nFeature2, c.held) << c.what;
+        EXPECT_EQ(nRespin, c.held ? 5 : 0) << c.what;
+        EXPECT_EQ(nFeature3, c.held ? 0 : -1) << c.what;
+    }
+}
+
+TEST_F(Gumbax, LastQualifyingLineSetsTheHeldCount)
+{
+    constexpr uint32_t W = mchDRUV08_GUMBAX::kWild;
+    window w;
+    w.onLine(kLinesRespin[1], {W, W, W, 0x4, 0x4});  // line 2: three
+    w.onLine(kLinesRespin[6], {W, W, 0x4, 0x4, 0x4});  // line 7: two
+    shown.spin(w, 1, 7);
+    EXPECT_EQ(nFeature2, 2);
+    EXPECT_EQ(nFeature3, 6);
+    EXPECT_EQ(nRespin, 5);
+}
+
+TEST_F(Gumbax, ScatterPaysFromThreeReels)
+{
+    constexpr uint32_t S = mchDRUV08_GUMBAX::kScatter;
+    const int32_t times[6] = {0, 0, 0, 5, 20, 250};
+    for (int n = 0; n <= 5; ++n) {
+        resetSpinGlobals();
+        window w;
+        for (int r = 0; r < n; ++r)
+            w.below[r] = S;
+        shown.spin(w, 2, 7);
+        EXPECT_EQ(nFeature1, times[n] * 2 * 7) << n;
+        EXPECT_EQ(nPay, nFeature1) << n;
+        EXPECT_EQ(nRespin, 0) << n;
+    }
+}
+
+// The respin window reads held reels at the earning spin's stops and the
+// others at the new record's.
+TEST_F(Gumbax, RespinHoldsTheLeadingReels)
+{
+    tag_SLOTS_RESULT record{};
+    for (int r = 0; r < 5; ++r)
+        record.stops[r] = int16_t(10 + r);
+    for (int k = 2; k <= 5; ++k) {
+        int held[6] = {40, 41, 42, 43, 44, k};
+        betpl = 1;
+        lines = 7;
+        nPay = 0;
+        m.CalcRespinResult(&record, held);
+        for (int r = 0; r < 5; ++r) {
+            const int stop = r < k ? held[r] : record.stops[r];
+            EXPECT_EQ(uint32_t(RR[r]), m.getReelSymbol(r, stop)) << k << " reel " << r;
+            EXPECT_EQ(uint32_t(RR[5 + r]), m.getReelSymbol(r, stop - 1)) << k << " reel " << r;
+            EXPECT_EQ(uint32_t(RR[10 + r]), m.getReelSymbol(r, stop + 1)) << k << " reel " << r;
+        }
+    }
+    // A count outside 2-5 still holds reels 1 and 2 only.
+    int odd[6] = {40, 41, 42, 43, 44, -9};
+    m.CalcRespinResult(&record, odd);
+    EXPECT_EQ(uint32_t(RR[1]), m.getReelSymbol(1, 41));
+    EXPECT_EQ(uint32_t(RR[2]), m.getReelSymbol(2, record.stops[2]));
+}
+
+using namespace slotstest;
+
+// A stop of reel r at which the strip shows x.
+int16_t stopShowing(const SlotsMachine& m, int reel, uint32_t x)
+{
+    for (int k = 0; k < m.reelNodeCounts[reel]; ++k)
+        if (m.getReelSymbol(reel, k) == x)
+            return int16_t(k);
+    ADD_FAILURE() << "reel " << reel << " lacks " << x;
+    return 0;
+}
+
+class RespinSeries : public SlotsFixture {
+protected:
+    recordingConnection conn;
+    SlotsPlayer* p = nullptr;
+
+    void SetUp() override
+    {
+        SlotsFixture::SetUp();
+        machineFactory::clear();
+        registerAllMachines();
+        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+    }
+    void TearDown() override
+    {
+        machineFactory::clear();
+        SlotsFixture::TearDown();
+    }
+    // Sits at the machine with the queue trigger, then `following` records.
+    void sit(uint32_t id, const tag_SLOTS_RESULT& trigger, const std::vector<tag_SLOTS_RESULT>& following)
+    {
+        p->setMachine(id);
+        p->resultQueue.clear();
+        p->resultQueue.push_back(trigger);
+        for (const tag_SLOTS_RESULT& r : following)
+            p->resultQueue.push_back(r);
+        p->credit = 1000;
+        p->setBankroll(100000);
+        conn.clear();
+    }
+    static std::vector<tag_SLOTS_RESULT> records(int n)
+    {
+        std::vector<tag_SLOTS_RESULT> out(size_t(n), tag_SLOTS_RESULT{});
+        for (int i = 0; i < n; ++i)
+            for (int r = 0; r < 5; ++r)
+                out[size_t(i)].stops[r] = int16_t((i * 11 + r * 5) % 30);
+        return out;
+    }
+};
+
+TEST_F(RespinSeries, GrunpimsTenRespinsTakeTenResultsAndSendTen)
+{
+    mchDRUV08_GRUNPIMS judge;
+    tag_SLOTS_RESULT trigger{};
+    for (int r = 0; r < 3; ++r)
+        trigger.stops[r] = stopShowing(judge, r, mchDRUV08_GRUNPIMS::kScatter);
+    const std::vector<tag_SLOTS_RESULT> next = records(12);
+    // What the series must pay: the trigger, then the next ten tripled.
+    betpl = 5;
+    lines = 9;
+    nPay = 0;
+    tag_SLOTS_RESULT t = trigger;
+    judge.CalcResult(&t);
+    int64_t expected = nPay;
+    ASSERT_EQ(nRespin, 10);
+    for (int i = 0; i < 10; ++i) {
+        tag_SLOTS_RESULT r = next[size_t(i)];
+        nPay = 0;
+        judge.CalcResult(&r);
+        expected += 3 * int64_t(nPay);
+    }
+    sit(8111, trigger, next);
+    const int32_t credit = p->credit;
+    const int64_t cents = p->bankrollCents();
+    const std::vector<int32_t> w = {110, 0, 5, 9, 0};
+    ASSERT_TRUE(p->CalcResult(w.data(), int(w.size())));
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 11u);
+    EXPECT_EQ(p->resultQueue.size(), 13u) << "the queue keeps its length";
+    EXPECT_EQ(nPay, expected);
+    // The whole series goes to the credits, however large.
+    EXPECT_EQ(p->credit, credit - 45 + nPay);
+    EXPECT_EQ(p->bankrollCents(), cents + (nPay - 45) * p->denomination);
+    // The two records the series did not reach are next in the queue.
+    EXPECT_EQ(p->resultQueue.front().stops[0], next[10].stops[0]);
+    EXPECT_EQ(p->resultQueue.front().stops[1], next[10].stops[1]);
+}
+
+TEST_F(RespinSeries, GumbaxHoldsTheTriggersReelsForFiveRespins)
+{
+    mchDRUV08_GUMBAX judge;
+    tag_SLOTS_RESULT trigger{};
+    // Wilds at the stops of reels 1 and 2: line 1 pays the pair at least.
+    for (int r = 0; r < 2; ++r)
+        trigger.stops[r] = stopShowing(judge, r, mchDRUV08_GUMBAX::kWild);
+    for (int r = 2; r < 5; ++r)
+        trigger.stops[r] = stopShowing(judge, r, 0x1);
+    betpl = 1;
+    lines = 1;
+    nPay = 0;
+    tag_SLOTS_RESULT t = trigger;
+    judge.CalcResult(&t);
+    ASSERT_EQ(nRespin, 5);
+    const int32_t heldCount = nFeature2;
+    ASSERT_EQ(heldCount, 2);
+    int64_t expected = nPay;
+    const std::vector<tag_SLOTS_RESULT> next = records(6);
+    int held[6] = {trigger.stops[0], trigger.stops[1], trigger.stops[2], trigger.stops[3], trigger.stops[4], heldCount};
+    for (int i = 0; i < 5; ++i) {
+        tag_SLOTS_RESULT r = next[size_t(i)];
+        nPay = 0;
+        judge.CalcRespinResult(&r, held);
+        // Reels 1 and 2 keep their wilds: every respin pays line 1 again.
+        EXPECT_GE(nPay, 4);
+        expected += nPay;
+    }
+    sit(8119, trigger, next);
+    const std::vector<int32_t> w = {110, 0, 1, 1, 0};
+    ASSERT_TRUE(p->CalcResult(w.data(), int(w.size())));
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 6u);
+    EXPECT_EQ(nPay, expected);
+}
+
+} // namespace
