@@ -55,4 +55,22 @@ private:
     const v2Table& paytable;
 };
 
+class mchDRUV08_QZ final : public linePayMachine {
+public:
+    static constexpr uint32_t kWild = 0x200, kTree = 0x100;
+    mchDRUV08_QZ();
+    // Reels 2-4 at the earning spin's stops, reels 1 and 5 at the record's.
+    void CalcRespinResult(tag_SLOTS_RESULT* record, int* held) override;
+    int32_t respinsGranted(bool) const override { return 0; }
+    void PayoutDRUV08_QZ();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT&) override { PayoutDRUV08_QZ(); }
+
+private:
+    static void QZ_ScatterTREE();
+    static void QZ_ScatterWild();
+    const v2Table& paytable;
+};
+
 } // namespace QV_SERVER_NS

@@ -51,6 +51,7 @@ const videoMachineEntry kMachines[] = {
     entry<8114>(make<mchDRUV08_PRELTOMUNK>),
     entry<8116>(make<mchDRUV08_MIFFLORT>),
     entry<8111>(make<mchDRUV08_GRUNPIMS>),
+    entry<8115>(make<mchDRUV08_QZ>),
     entry<8119>(make<mchDRUV08_GUMBAX>),
 };
 

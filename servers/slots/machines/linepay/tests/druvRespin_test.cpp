@@ -1,8 +1,9 @@
-// Machines 8111 and 8119 and their respin series: wild doubling and the
-// held count by the line, the scatters that start the series, the respin
-// window on held reels, and the series through the spin driver.
+// Machines 8111, 8115 and 8119 and their respin series: wild doubling and
+// the held count by the line, the scatters and wilds that start the series,
+// the respin window on held reels, and the series through the spin driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../../../tests/recordingConnection.h"
@@ -187,6 +188,84 @@ TEST_F(Gumbax, RespinHoldsTheLeadingReels)
     EXPECT_EQ(uint32_t(RR[2]), m.getReelSymbol(2, record.stops[2]));
 }
 
+class Qz : public ::testing::Test {
+protected:
+    void SetUp() override { resetSpinGlobals(); }
+    mchDRUV08_QZ m;
+    shownMachine shown{m};
+};
+
+TEST_F(Qz, LinesFromReelOneWithTheWildOnReelsTwoToFour)
+{
+    constexpr uint32_t W = mchDRUV08_QZ::kWild;
+    const lineCase cases[] = {
+        {"the top: 0x80 with three wilds", {0x80, W, W, W, 0x80}, 5000, 5},
+        {"five 0x40 through the wilds", {0x40, W, 0x40, W, 0x40}, 1000, 5},
+        {"wilds do not carry 0x8", {0x8, W, 0x8, 0x8, 0x8}, 0, 0},
+        {"three 0x10", {0x10, 0x10, W, 0x4, 0x4}, 20, 3},
+        {"a lone 0x80 on reel 1", {0x80, 0x1, 0x2, 0x4, 0x8}, 1, 1},
+        {"two 0x40", {0x40, 0x40, 0x1, 0x1, 0x1}, 5, 2},
+    };
+    for (const lineCase& c : cases) {
+        resetSpinGlobals();
+        window w;
+        w.onLine(kLinesSecond[0], c.line);
+        shown.spin(w, 2, 1);
+        EXPECT_EQ(onScrItem[0], c.pay * 2) << c.what;
+        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
+    }
+}
+
+TEST_F(Qz, WildsOnReelsTwoToFourStartThreeRespinsAndCountAsTrees)
+{
+    constexpr uint32_t W = mchDRUV08_QZ::kWild, T = mchDRUV08_QZ::kTree;
+    struct Case {
+        const char* what;
+        uint32_t above[5], below[5];
+        int32_t times, respins;
+    } const cases[] = {
+        {"three wilds in any rows", {B, W, B, W, B}, {B, B, W, B, B}, 2, 3},
+        {"two wilds and a tree", {B, W, T, W, B}, {B, B, B, B, B}, 2, 0},
+        {"trees on every reel", {T, T, T, T, T}, {B, B, B, B, B}, 50, 0},
+        {"four reels with wilds on 2-4", {T, W, W, W, B}, {B, B, B, B, B}, 10, 3},
+        {"two trees", {T, B, B, B, T}, {B, B, B, B, B}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        resetSpinGlobals();
+        nFeature3 = 55;
+        window w;
+        std::copy(c.above, c.above + 5, w.above);
+        std::copy(c.below, c.below + 5, w.below);
+        shown.spin(w, 1, 9);
+        EXPECT_EQ(nFeature1, c.times * 9) << c.what;
+        EXPECT_EQ(nRespin, c.respins) << c.what;
+        EXPECT_EQ(nFeature2, c.respins ? 3 : 0) << c.what;
+        EXPECT_EQ(nFeature3, 55) << c.what;
+        EXPECT_EQ(posSpecial2[0], -1) << c.what;
+        EXPECT_EQ(posSpecial2[4], -1) << c.what;
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_EQ(posSpecial2[r], c.above[r] == W ? 1 : c.below[r] == W ? 2 : -1) << c.what << " " << r;
+    }
+}
+
+TEST_F(Qz, RespinHoldsReelsTwoToFour)
+{
+    tag_SLOTS_RESULT record{};
+    for (int r = 0; r < 5; ++r)
+        record.stops[r] = int16_t(3 + r);
+    int held[6] = {20, 21, 22, 23, 24, 0};
+    betpl = 1;
+    lines = 9;
+    nPay = 0;
+    m.CalcRespinResult(&record, held);
+    for (int r = 0; r < 5; ++r) {
+        const int stop = r >= 1 && r <= 3 ? held[r] : record.stops[r];
+        EXPECT_EQ(uint32_t(RR[r]), m.getReelSymbol(r, stop)) << r;
+        EXPECT_EQ(uint32_t(RR[5 + r]), m.getReelSymbol(r, stop - 1)) << r;
+        EXPECT_EQ(uint32_t(RR[10 + r]), m.getReelSymbol(r, stop + 1)) << r;
+    }
+}
+
 using namespace slotstest;
 
 // A stop of reel r at which the strip shows x.
@@ -273,6 +352,36 @@ TEST_F(RespinSeries, GrunpimsTenRespinsTakeTenResultsAndSendTen)
     // The two records the series did not reach are next in the queue.
     EXPECT_EQ(p->resultQueue.front().stops[0], next[10].stops[0]);
     EXPECT_EQ(p->resultQueue.front().stops[1], next[10].stops[1]);
+}
+
+TEST_F(RespinSeries, QzHoldsItsWildsForThreeRespins)
+{
+    mchDRUV08_QZ judge;
+    tag_SLOTS_RESULT trigger{};
+    for (int r = 1; r <= 3; ++r)
+        trigger.stops[r] = stopShowing(judge, r, mchDRUV08_QZ::kWild);
+    betpl = 2;
+    lines = 9;
+    nPay = 0;
+    tag_SLOTS_RESULT t = trigger;
+    judge.CalcResult(&t);
+    ASSERT_EQ(nRespin, 3);
+    int64_t expected = nPay;
+    const std::vector<tag_SLOTS_RESULT> next = records(4);
+    int held[6] = {trigger.stops[0], trigger.stops[1], trigger.stops[2], trigger.stops[3], trigger.stops[4], 0};
+    for (int i = 0; i < 3; ++i) {
+        tag_SLOTS_RESULT r = next[size_t(i)];
+        nPay = 0;
+        judge.CalcRespinResult(&r, held);
+        // The held wilds start the series again; the driver's count stands.
+        EXPECT_EQ(nRespin, 3);
+        expected += nPay;
+    }
+    sit(8115, trigger, next);
+    const std::vector<int32_t> w = {110, 0, 2, 9, 0};
+    ASSERT_TRUE(p->CalcResult(w.data(), int(w.size())));
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 4u);
+    EXPECT_EQ(nPay, expected);
 }
 
 TEST_F(RespinSeries, GumbaxHoldsTheTriggersReelsForFiveRespins)
