@@ -172,6 +172,43 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// The pick screen 2049 and 2050 share: the total (in total bets) of a drawn
+// value 0-99999, the number of display entries a total has, and the entry a
+// value shows (a row of the table: total, entry, count n, multiplier m, then
+// the n values; null when the table lacks it).
+int32_t pickTableTotal(int32_t v);
+int pickTableEntries(int32_t total);
+const int16_t* pickTableEntry(int32_t total, int32_t v);
+// Trigger symbols on reels 1, 3 and 5 open the screen: prize (the drawn word
+// on entry) becomes its total times the total bet, onScrItem the count, the
+// multiplier and the shuffled values times the total bet; otherwise prize
+// and onScrItem are 0.
+void pickScreen(int32_t& prize, uint32_t trigger);
+
+// Left-to-right rows of two symbol families, balloons on a line, bottles
+// opening the pick screen.
+class mchTRINDL final : public videoMachine {
+public:
+    mchTRINDL(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    static const lineTable& lines();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
+// Two rules a line with a wild on reels 2 and 4, a ticker on reels 2-4,
+// stocks opening the pick screen.
+class mchSWOBEL final : public videoMachine {
+public:
+    mchSWOBEL(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    static int32_t linePay(const uint32_t* symbols);
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
 // Runs anywhere on a line and a freight car on each reel.
 class mchWENKIX final : public videoMachine {
 public:

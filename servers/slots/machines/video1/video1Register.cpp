@@ -27,6 +27,8 @@ int32_t firstMatch(const uint32_t* s)
 
 const videoMachineEntry kMachines[] = {
     {2048, make<mchWENKIX, 2048>, firstMatch<mchWENKIX>},
+    {2049, make<mchTRINDL, 2049>, firstMatch<mchTRINDL>},
+    {2050, make<mchSWOBEL, 2050>, mchSWOBEL::linePay},
     {3001, make<mchWEXFOD, 3001>, firstMatch<mchWEXFOD>},
     {3002, make<mchKNURB, 3002>, mchKNURB::linePay},
     {3003, make<mchKVE, 3003>, firstMatch<mchKVE>},

@@ -21,7 +21,7 @@ namespace {
 using namespace slotstest;
 using QV_SERVER_NS::videotest::five;
 
-constexpr uint32_t kSeries[] = {2048, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
+constexpr uint32_t kSeries[] = {2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
                                  3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002, 7003};
 
 class VideoDriver : public SlotsFixture {
@@ -91,6 +91,12 @@ const featureTotal kFeatureTotals[] = {
                 (nFeature2 <= 0 || nFeature2 == sum(bnsSpecial, 0, 5));
      }},
     {3009, [] { return nFeature2 <= 0 || nFeature2 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0]); }},
+    // The balloons and the bottles' pick screen; the stocks' pick screen.
+    {2049,
+     [] {
+         return nFeature2 == sum(bnsSpecial, 0, 5) && nFeature1 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0]);
+     }},
+    {2050, [] { return nFeature2 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0]); }},
 };
 
 bool featureTotalsHold(uint32_t id)
