@@ -111,7 +111,6 @@ namespace {
 
 videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed, bool withSteered)
 {
-    privateDataDir data;
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
     const long double stake = static_cast<long double>(f.betpl) * f.lines;
@@ -151,6 +150,9 @@ videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed
 videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, uint32_t seed, int choice,
                            bool withSteered)
 {
+    // Progressive hits and the machine's leaving save start times: into a
+    // folder of the run's own, made before the machine so it outlives it.
+    privateDataDir data;
     videoFigures f;
     f.lines = lineCount;
     f.betpl = bet;
