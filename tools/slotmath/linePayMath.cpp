@@ -21,8 +21,8 @@ using namespace QV_SERVER_NS;
 // what the client reports before a spin.
 bool linePayPlaysThroughDriver(uint32_t id)
 {
-    return id == 8015 || id == 8030 || id == 8027 || id == 8019 || id == 8025 || (id >= 4002 && id <= 4004) || id == 4012 ||
-           id == 8111 || id == 8115 || id == 8119;
+    return id == 8015 || id == 8030 || id == 8027 || id == 8019 || id == 8025 || id == 8022 || id == 8026 ||
+           (id >= 4002 && id <= 4004) || id == 4012 || id == 8111 || id == 8115 || id == 8119;
 }
 
 namespace {
@@ -74,6 +74,14 @@ void reportBefore(SlotsPlayer& p, int bet, int lineCount)
         break;
     case 8019:
         bestMoves(p, next, bet, lineCount);
+        break;
+    case 8026:  // every survival round at its largest
+        for (int i = 0; i < 8; ++i)
+            p.machine->UpdateSomeValues(138, i, 35, 0, 0);
+        break;
+    case 8022:  // six pick rounds at the largest amount
+        for (int i = 0; i < 6; ++i)
+            p.machine->UpdateSomeValues(136, 1 + i, 60, 0, 0);
         break;
     default:
         break;

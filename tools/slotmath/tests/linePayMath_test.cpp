@@ -29,6 +29,9 @@ TEST(LinePayMath, MachinesOutsideTheBandKeepTheirFigures)
         // Played as the best recorded moves on every bonus.
         {8019, 1, 9, 0.96, 1.08},
         {8019, 5, 9, 0.96, 1.08},
+        // Six pick reports of 60 on every pick line and the clock rounds.
+        {8022, 1, 25, 0.97, 1.02},
+        {8022, 10, 25, 0.97, 1.02},
     };
     for (const Case& c : cases) {
         slotmath::video2Sim f = slotmath::simulateLinePay(c.id, c.betpl, c.lines, kSpins, 17);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "clientRoundMachines.h"
 #include "druvMachines.h"
 #include "linePayMachines.h"
 #include "mifflortMachine.h"
@@ -42,9 +43,11 @@ const videoMachineEntry kMachines[] = {
     entry<8018>(make<mchKELDRIP>),
     entry<8019>(make<mchVUSKO>),
     entry<8020>(make<mchDORPATINK>),
+    entry<8022>(make<mchBLISMO>),
     entry<8023>(make<mchWEVORKA>),
     entry<8024>(make<mchQYB>),
     entry<8025>(make<mchBRONDIVAX>),
+    entry<8026>(make<mchUVQ>),
     entry<8027>(make<mchPIMMROT>),
     entry<8030>(make<mchGWOMBS>),
     entry<8113>(make<mchDRUV08_TOMBRIK>),

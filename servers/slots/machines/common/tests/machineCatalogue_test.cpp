@@ -29,7 +29,7 @@ using namespace slotstest;
 const std::set<uint32_t>& expectedMissing()
 {
     static const std::set<uint32_t> ids = {2045, 2046, 2047, 2048, 5001, 7002, 8004, 8005, 8010, 8011, 8012,
-                                           8013, 8021, 8022, 8026, 8028, 8029, 8112, 8117, 8118, 8120};
+                                           8013, 8021, 8028, 8029, 8112, 8117, 8118, 8120};
     return ids;
 }
 
@@ -177,8 +177,13 @@ TEST_F(Catalogue, SecondSeriesPlaysRandomBetsExactly)
             spinExactly(d.id, {110, 0, bet, lineCount, word4, 0, 0, 0, 0, 0}, charge);
             // A spin that ran respins made a result for each of them.
             features += (word4 != 0) + (conn.count(slotsMsg::SLOTS_RESULT) > made + 1);
-            ASSERT_TRUE(inWindow(posSpecial)) << d.id;
-            ASSERT_TRUE(inWindow(posSpecial2)) << d.id;
+            // 8029 keeps its wheel in posSpecial, 8026 its gene draws in posSpecial2.
+            if (d.id != 8029) {
+                ASSERT_TRUE(inWindow(posSpecial)) << d.id;
+            }
+            if (d.id != 8026) {
+                ASSERT_TRUE(inWindow(posSpecial2)) << d.id;
+            }
             for (int l = lineCount; l < 15 && d.lines <= 15; ++l)
                 ASSERT_EQ(g_linewon[l], 0) << d.id << " line " << l;
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "machineFactory.h"
 #include "spinGlobals.h"
@@ -16,7 +17,17 @@ namespace {
 
 using namespace QV_SERVER_NS;
 
-constexpr uint32_t kIds[] = {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8023, 8024, 8025, 8027, 8030, 8111, 8113, 8114, 8115, 8116, 8119};
+// The line-pay machines with data: 8014-8030 and 8111-8120.
+std::vector<uint32_t> linePayIds()
+{
+    std::vector<uint32_t> ids;
+    size_t count = 0;
+    const v2Data* all = video2Data(count);
+    for (size_t i = 0; i < count; ++i)
+        if ((all[i].id >= 8014 && all[i].id <= 8030) || (all[i].id >= 8111 && all[i].id <= 8120))
+            ids.push_back(all[i].id);
+    return ids;
+}
 
 struct reader {
     const uint8_t* p;
@@ -39,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool registered = (registerAllMachines(), true);
     (void)registered;
+    static const std::vector<uint32_t> ids = linePayIds();
     reader in{data, size};
-    const uint32_t id = kIds[in.take<uint8_t>() % (sizeof kIds / sizeof kIds[0])];
+    const uint32_t id = ids[in.take<uint8_t>() % ids.size()];
     const v2Data* d = findVideo2Data(id);
     std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
     if (!d || !m || m->machineId != id)

@@ -4,4 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-inline std::vector<uint32_t> linePayTestIds() { return {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8023, 8024, 8025, 8027, 8030, 8111, 8113, 8114, 8115, 8116, 8119}; }
+inline std::vector<uint32_t> linePayTestIds()
+{
+    return {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8022, 8023, 8024, 8025,
+            8026, 8027, 8030, 8111, 8113, 8114, 8115, 8116, 8119};
+}

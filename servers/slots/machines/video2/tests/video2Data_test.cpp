@@ -74,9 +74,11 @@ const std::vector<expected>& machines()
         {8018, 9, 45, 5, 36, {35, 32, 35, 36, 32}, 100, 0, 0xFFFFFFFF, {{"paytable", 29, 7, -1}}},
         {8019, 9, 45, 5, 53, {52, 53, 53, 52, 52}, 100, 0, 0xFFFFFFFF, {{"paytable", 41, 7, -1}}},
         {8020, 9, 45, 5, 36, {27, 30, 36, 29, 26}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
+        {8022, 25, 250, 10, 41, {41, 41, 41, 41, 41}, 100, 0, 0xFFFFFFFF, {{"paytable", 31, 7, -1}}},
         {8023, 25, 250, 10, 45, {35, 36, 45, 36, 36}, 100, 0, 0xFFFFFFFF, {{"payt", 36, 7, -1}}},
         {8024, 25, 250, 10, 79, {79, 79, 79, 79, 79}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
         {8025, 25, 250, 10, 48, {48, 48, 48, 48, 48}, 100, 0, 0xFFFFFFFF, {{"paytable", 28, 7, -1}}},
+        {8026, 25, 250, 10, 35, {34, 35, 34, 35, 34}, 100, 0, 0xFFFFFFFF, {{"paytable", 33, 7, -1}}},
         {8027, 25, 250, 10, 74, {69, 69, 73, 73, 74}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
         {8030, 25, 250, 10, 62, {62, 62, 62, 62, 62}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
         {8111, 9, 45, 5, 30, {30, 30, 30, 30, 30}, 100, 0, 0xFFFFFFFF, {{"paytable", 41, 7, -1}}},
@@ -238,9 +240,9 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
         g_random = &gen;
         int hits = 0;
         const v2Data& d = *findVideo2Data(e.id);
-        // 8113 and 8114 lead with their bonus rows, the top row after them;
-        // 8116's wild reels 2-4 double its top on each.
-        const int topRow = e.id == 8113 ? 1 : e.id == 8114 ? 3 : 0;
+        // 8113, 8114, 8022 and 8026 lead with their bonus rows, the top row
+        // after them; 8116's wild reels 2-4 double its top on each.
+        const int topRow = e.id == 8113 || e.id == 8022 ? 1 : e.id == 8114 ? 3 : e.id == 8026 ? 6 : 0;
         const int32_t topPay = d.tables[0].rows[topRow].pay * (e.id == 8116 ? 8 : 1);
         for (int i = 0; i < 200; ++i) {
             int n = 0;
