@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -174,6 +175,9 @@ TEST_F(Catalogue, SecondSeriesPlaysRandomBetsExactly)
                 charge = 0;
             }
             size_t made = conn.count(slotsMsg::SLOTS_RESULT);
+            // What an earlier machine left in the globals is not this one's.
+            std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
+            std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
             spinExactly(d.id, {110, 0, bet, lineCount, word4, 0, 0, 0, 0, 0}, charge);
             // A spin that ran respins made a result for each of them.
             features += (word4 != 0) + (conn.count(slotsMsg::SLOTS_RESULT) > made + 1);
