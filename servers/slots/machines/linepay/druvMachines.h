@@ -73,4 +73,68 @@ private:
     const v2Table& paytable;
 };
 
+// The three-reel machines: the window, randNums and the lines of their own
+// table, the bonus reading randNums only.
+class threeReelMachine : public linePayMachine {
+public:
+    explicit threeReelMachine(uint32_t id) : linePayMachine(id) {}
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+    virtual void payout() = 0;
+    // The line loop: pay(line, s1, s2, s3); then the scatter x when each
+    // reel shows it, paying times x the stake into nFeature2.
+    template <class Pay>
+    void payThreeReelLines(Pay&& pay, uint32_t scatter, int32_t times)
+    {
+        payLinePayLines(
+            {}, kLinesThreeReel, data().lines,
+            [&](int line, const uint32_t* sym) {
+                // The rows' masks of reels 4 and 5 take any symbol.
+                const uint32_t three[kVideoReels] = {sym[0], sym[1], sym[2], ~0u, ~0u};
+                return pay(line, static_cast<const uint32_t*>(three));
+            },
+            [](int, const uint32_t*) {});
+        payThreeReelScatter(scatter, times);
+    }
+
+private:
+    static void payThreeReelScatter(uint32_t scatter, int32_t times);
+};
+
+class mchDRUV08_PQK final : public threeReelMachine {
+public:
+    static constexpr uint32_t kBonus = 0x1, kScatter = 0x2;
+    mchDRUV08_PQK();
+    void PayoutDRUV08_PQK();
+    // The firecracker picks of randNums, paid in coins; the picks in
+    // bnsSLine 10-44.
+    static int32_t calcFirecrackerBonus(int line);
+
+protected:
+    void payout() override { PayoutDRUV08_PQK(); }
+
+private:
+    int32_t LinePayDRUV08_PQK(const uint32_t* sym, int line) const;
+    const v2Table& paytable;
+};
+
+class mchDRUV08_NFJ final : public threeReelMachine {
+public:
+    static constexpr uint32_t kBonus = 0x800, kScatter = 0x1000;
+    mchDRUV08_NFJ();
+    void PayoutDRUV08_NFJ();
+    // The eleven reveal positions of randNums: -1 the end, -2 and -3
+    // multipliers, the rest values.
+    static void calcNFJBonusArray(int32_t* positions);
+    static int32_t calcNFJBonus(int line, int32_t* positions);
+
+protected:
+    void payout() override { PayoutDRUV08_NFJ(); }
+
+private:
+    int32_t LinePayDRUV08_NFJ(const uint32_t* sym, int line) const;
+    const v2Table& paytable;
+};
+
 } // namespace QV_SERVER_NS

@@ -53,9 +53,11 @@ const videoMachineEntry kMachines[] = {
     entry<8113>(make<mchDRUV08_TOMBRIK>),
     entry<8114>(make<mchDRUV08_PRELTOMUNK>),
     entry<8116>(make<mchDRUV08_MIFFLORT>),
+    entry<8118>(make<mchDRUV08_PQK>),
     entry<8111>(make<mchDRUV08_GRUNPIMS>),
     entry<8115>(make<mchDRUV08_QZ>),
     entry<8119>(make<mchDRUV08_GUMBAX>),
+    entry<8120>(make<mchDRUV08_NFJ>),
 };
 
 } // namespace

@@ -86,7 +86,9 @@ const std::vector<expected>& machines()
         {8114, 15, 150, 10, 47, {42, 46, 47, 46, 44}, 100, 0, 0xFFFFFFFF, {{"paytable", 38, 7, -1}}},
         {8115, 9, 45, 5, 32, {32, 32, 32, 32, 32}, 100, 0, 0xFFFFFFFF, {{"paytable", 27, 7, -1}}},
         {8116, 20, 100, 5, 88, {88, 70, 70, 70, 70}, 100, 0, 0xFFFFFFFF, {{"paytable", 27, 7, -1}}},
+        {8118, 9, 45, 5, 100, {100, 100, 95, 0, 0}, 100, 0, 0xFFFFFFFF, {{"paytable", 20, 7, -1}}},
         {8119, 7, 35, 5, 48, {48, 48, 48, 48, 48}, 100, 0, 0xFFFFFFFF, {{"paytable", 46, 7, -1}}},
+        {8120, 5, 25, 5, 254, {254, 254, 254, 0, 0}, 100, 0, 0xFFFFFFFF, {{"paytable", 24, 7, -1}}},
     };
     return all;
 }
@@ -240,9 +242,9 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
         g_random = &gen;
         int hits = 0;
         const v2Data& d = *findVideo2Data(e.id);
-        // 8113, 8114, 8022 and 8026 lead with their bonus rows, the top row
-        // after them; 8116's wild reels 2-4 double its top on each.
-        const int topRow = e.id == 8113 || e.id == 8022 ? 1 : e.id == 8114 ? 3 : e.id == 8026 ? 6 : 0;
+        // 8113, 8114, 8120, 8022 and 8026 lead with their bonus rows, the top
+        // row after them; 8116's wild reels 2-4 double its top on each.
+        const int topRow = e.id == 8113 || e.id == 8022 || e.id == 8120 ? 1 : e.id == 8114 ? 3 : e.id == 8026 ? 6 : 0;
         const int32_t topPay = d.tables[0].rows[topRow].pay * (e.id == 8116 ? 8 : 1);
         for (int i = 0; i < 200; ++i) {
             int n = 0;
