@@ -32,6 +32,9 @@ TEST(LinePayMath, MachinesOutsideTheBandKeepTheirFigures)
         // Six pick reports of 60 on every pick line and the clock rounds.
         {8022, 1, 25, 0.97, 1.02},
         {8022, 10, 25, 0.97, 1.02},
+        // Asteroid totals on every asteroid line and the landing bays.
+        {8021, 1, 25, 0.99, 1.11},
+        {8021, 10, 25, 0.99, 1.11},
     };
     for (const Case& c : cases) {
         slotmath::video2Sim f = slotmath::simulateLinePay(c.id, c.betpl, c.lines, kSpins, 17);

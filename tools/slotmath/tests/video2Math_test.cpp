@@ -98,8 +98,8 @@ TEST(Video2Math, SimulatedReturnLiesInTheBand)
     const v2Data* all = video2Data(count);
     for (size_t i = 0; i < count; ++i) {
         const v2Data& d = all[i];
-        // Their compositions keep 8015, 8019, 8022 and 8030 outside; linePayMath_test pins them.
-        if (d.id == 8015 || d.id == 8019 || d.id == 8022 || d.id == 8030)
+        // Their compositions keep 8015, 8019, 8021, 8022 and 8030 outside; linePayMath_test pins them.
+        if (d.id == 8015 || d.id == 8019 || d.id == 8021 || d.id == 8022 || d.id == 8030)
             continue;
         // One seeded run a machine, the bet a line taking turns over the
         // machines (the long report covers every value).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "clientRoundMachines.h"
+#include "drawnBonusMachines.h"
 #include "druvMachines.h"
 #include "linePayMachines.h"
 #include "mifflortMachine.h"
@@ -43,12 +44,15 @@ const videoMachineEntry kMachines[] = {
     entry<8018>(make<mchKELDRIP>),
     entry<8019>(make<mchVUSKO>),
     entry<8020>(make<mchDORPATINK>),
+    entry<8021>(make<mchVRELTOM>),
     entry<8022>(make<mchBLISMO>),
     entry<8023>(make<mchWEVORKA>),
     entry<8024>(make<mchQYB>),
     entry<8025>(make<mchBRONDIVAX>),
     entry<8026>(make<mchUVQ>),
     entry<8027>(make<mchPIMMROT>),
+    entry<8028>(make<mchVRIT34>),
+    entry<8029>(make<mchGWV>),
     entry<8030>(make<mchGWOMBS>),
     entry<8113>(make<mchDRUV08_TOMBRIK>),
     entry<8114>(make<mchDRUV08_PRELTOMUNK>),

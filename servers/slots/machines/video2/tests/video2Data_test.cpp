@@ -74,12 +74,15 @@ const std::vector<expected>& machines()
         {8018, 9, 45, 5, 36, {35, 32, 35, 36, 32}, 100, 0, 0xFFFFFFFF, {{"paytable", 29, 7, -1}}},
         {8019, 9, 45, 5, 53, {52, 53, 53, 52, 52}, 100, 0, 0xFFFFFFFF, {{"paytable", 41, 7, -1}}},
         {8020, 9, 45, 5, 36, {27, 30, 36, 29, 26}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
+        {8021, 25, 250, 10, 35, {35, 34, 34, 34, 35}, 100, 0, 0xFFFFFFFF, {{"paytable", 28, 7, -1}}},
         {8022, 25, 250, 10, 41, {41, 41, 41, 41, 41}, 100, 0, 0xFFFFFFFF, {{"paytable", 31, 7, -1}}},
         {8023, 25, 250, 10, 45, {35, 36, 45, 36, 36}, 100, 0, 0xFFFFFFFF, {{"payt", 36, 7, -1}}},
         {8024, 25, 250, 10, 79, {79, 79, 79, 79, 79}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
         {8025, 25, 250, 10, 48, {48, 48, 48, 48, 48}, 100, 0, 0xFFFFFFFF, {{"paytable", 28, 7, -1}}},
         {8026, 25, 250, 10, 35, {34, 35, 34, 35, 34}, 100, 0, 0xFFFFFFFF, {{"paytable", 33, 7, -1}}},
         {8027, 25, 250, 10, 74, {69, 69, 73, 73, 74}, 100, 0, 0xFFFFFFFF, {{"paytable", 34, 7, -1}}},
+        {8028, 25, 250, 10, 41, {36, 38, 36, 40, 41}, 100, 0, 0xFFFFFFFF, {{"paytable", 41, 7, -1}}},
+        {8029, 25, 250, 10, 41, {41, 41, 41, 41, 41}, 100, 0, 0xFFFFFFFF, {{"paytable", 36, 7, -1}}},
         {8030, 25, 250, 10, 62, {62, 62, 62, 62, 62}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
         {8111, 9, 45, 5, 30, {30, 30, 30, 30, 30}, 100, 0, 0xFFFFFFFF, {{"paytable", 41, 7, -1}}},
         {8113, 15, 75, 5, 45, {45, 35, 35, 25, 45}, 100, 0, 0xFFFFFFFF, {{"paytable", 30, 7, -1}}},
@@ -223,6 +226,27 @@ TEST(Video2Data, SteeringEntriesArePayingCombinations)
     }
 }
 
+int topRowAfterBonusRows(uint32_t id)
+{
+    switch (id) {
+    case 8113:
+    case 8120:
+    case 8022:
+        return 1;
+    case 8114:
+    case 8028:
+        return 3;
+    case 8021:
+        return 4;
+    case 8026:
+        return 6;
+    case 8029:
+        return 15;
+    default:
+        return 0;
+    }
+}
+
 struct topPeek : SlotsMachine {
     using SlotsMachine::selectCheatFromTable;
 };
@@ -242,9 +266,9 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
         g_random = &gen;
         int hits = 0;
         const v2Data& d = *findVideo2Data(e.id);
-        // 8113, 8114, 8120, 8022 and 8026 lead with their bonus rows, the top
+        // 8113, 8114, 8120 and 8021-8029 lead with their bonus rows, the top
         // row after them; 8116's wild reels 2-4 double its top on each.
-        const int topRow = e.id == 8113 || e.id == 8022 || e.id == 8120 ? 1 : e.id == 8114 ? 3 : e.id == 8026 ? 6 : 0;
+        const int topRow = topRowAfterBonusRows(e.id);
         const int32_t topPay = d.tables[0].rows[topRow].pay * (e.id == 8116 ? 8 : 1);
         for (int i = 0; i < 200; ++i) {
             int n = 0;
