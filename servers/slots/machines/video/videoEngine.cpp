@@ -167,6 +167,19 @@ int scanScatter(uint32_t mask, int32_t* pos, int reelSet, scatterMatch how)
     return shown;
 }
 
+int scanOwnSymbols(const uint32_t* masks, int32_t* pos)
+{
+    int shown = 0;
+    for (int r = 0; r < kVideoReels; ++r) {
+        if (!masks[r])
+            continue;
+        int32_t rows[kVideoReels];
+        shown |= scanScatter(masks[r], rows, 1 << r);
+        pos[r] = rows[r];
+    }
+    return shown;
+}
+
 int scatterCount(int shown) { return countbits(shown & kAllReels); }
 
 int adjacentRun(int shown, bool pairs)

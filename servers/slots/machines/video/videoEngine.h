@@ -164,6 +164,9 @@ void recordTriggerRows(const lineShape& shape, const uint32_t* sym, uint32_t mas
 enum class scatterMatch : uint8_t { anyBit, equal };
 constexpr int kAllReels = 0x1F;
 int scanScatter(uint32_t mask, int32_t* pos, int reelSet = kAllReels, scatterMatch how = scatterMatch::anyBit);
+// The same scan with each reel's own symbol (masks[r]; 0: the reel is not
+// looked at); only the entries of the reels looked at are written.
+int scanOwnSymbols(const uint32_t* masks, int32_t* pos);
 // The number of reels showing.
 int scatterCount(int shown);
 // The longest adjacent run the rule knows: 5, 4 (1-4, 2-5), 3 (1-3, 2-4,

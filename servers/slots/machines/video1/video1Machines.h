@@ -272,6 +272,49 @@ protected:
     void payout(const tag_SLOTS_RESULT& result) override;
 };
 
+// Divers fetching prizes, a three-symbol award and a dive competition: one
+// routine over each machine's own symbols and tables.
+struct diverDesign;
+class diverMachine : public videoMachine {
+public:
+    diverMachine(const diverDesign& d, const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    // The first table, the same on both machines.
+    static const lineTable& firstTable();
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+
+private:
+    const diverDesign& design;
+};
+
+class mchQVQ final : public diverMachine {
+public:
+    mchQVQ(const ReelNode* strips, const int32_t* steer);
+    static int32_t linePay(const uint32_t* symbols);
+    static const lineTable& secondTable();
+};
+
+class mchVRUN final : public diverMachine {
+public:
+    mchVRUN(const ReelNode* strips, const int32_t* steer);
+    static int32_t linePay(const uint32_t* symbols);
+    static const lineTable& secondTable();
+};
+
+// Four reels: darts on a line, falling bottles and mugs on adjacent reels.
+class mchGLUNT final : public videoMachine {
+public:
+    mchGLUNT(const ReelNode* strips, const int32_t* steer);
+    tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+    // The pay of a line's four symbols (the fifth is not looked at).
+    static int32_t linePay(const uint32_t* symbols);
+
+protected:
+    void payout(const tag_SLOTS_RESULT& result) override;
+};
+
 // 3006's burgers and 3008's bottles: three to five prizes by whether the
 // line's reels 4 and 5 carry the bit too, each x betpl into bnsSpecial
 // (firstScrCnt the count); returns their sum.

@@ -26,6 +26,9 @@ int32_t firstMatch(const uint32_t* s)
 }
 
 const videoMachineEntry kMachines[] = {
+    {2045, make<mchQVQ, 2045>, mchQVQ::linePay},
+    {2046, make<mchGLUNT, 2046>, mchGLUNT::linePay},
+    {2047, make<mchVRUN, 2047>, mchVRUN::linePay},
     {2048, make<mchWENKIX, 2048>, firstMatch<mchWENKIX>},
     {2049, make<mchTRINDL, 2049>, firstMatch<mchTRINDL>},
     {2050, make<mchSWOBEL, 2050>, mchSWOBEL::linePay},

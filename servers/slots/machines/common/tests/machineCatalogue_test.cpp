@@ -29,8 +29,7 @@ using namespace slotstest;
 // (one that does is played like the rest).
 const std::set<uint32_t>& expectedMissing()
 {
-    static const std::set<uint32_t> ids = {2045, 2046, 2047, 2048, 5001, 7002, 8004, 8005, 8010, 8011, 8012,
-                                           8013, 8112, 8117};
+    static const std::set<uint32_t> ids = {2048, 5001, 7002, 8004, 8005, 8010, 8011, 8012, 8013, 8112, 8117};
     return ids;
 }
 

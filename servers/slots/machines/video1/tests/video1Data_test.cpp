@@ -13,7 +13,7 @@ namespace {
 
 using namespace QV_SERVER_NS;
 
-constexpr uint32_t kSeries[] = {2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009,
+constexpr uint32_t kSeries[] = {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009,
                                  3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002, 7003};
 
 // The symbols a machine shows, as many as the image pairs of its layout.
@@ -22,7 +22,8 @@ struct symbolCount {
     size_t symbols;
 } const kSymbolCounts[] = {{3001, 17}, {3002, 14}, {3003, 11}, {3005, 10}, {3004, 11}, {3006, 11}, {3012, 18},
                            {3015, 20}, {3017, 12}, {3018, 13}, {3021, 12}, {3007, 13}, {3008, 10},
-                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}, {7002, 15}, {2048, 16}, {5001, 14}, {5002, 15}, {7003, 14}, {2049, 10}, {2050, 10}};
+                           {3009, 9},  {3013, 14}, {3016, 14}, {7001, 12}, {7002, 15}, {2048, 16}, {5001, 14}, {5002, 15}, {7003, 14}, {2049, 10}, {2050, 10},
+                           {2045, 12}, {2046, 14}, {2047, 14}};
 
 // Symbols that stand only on some reels (bit r for reel r + 1).
 struct onReels {
@@ -72,6 +73,18 @@ struct onReels {
     {2050, 0x1, 0b01010, "the wild on reels 2 and 4"},
     {2050, 0x8, 0b10101, "the stock on reels 1, 3, 5"},
     {2050, 0x10, 0b01110, "the ticker on reels 2-4"},
+    {2045, 0x1, 0b01010, "the diver on reels 2 and 4"},
+    {2045, 0x20, 0b01110, "the award on reels 2-4"},
+    {2045, 0x10, 0b10101, "the competition on reels 1, 3, 5"},
+    {2047, 0x1, 0b01010, "the diver on reels 2 and 4"},
+    {2047, 0x10, 0b00010, "each award symbol on its own reel"},
+    {2047, 0x1000, 0b00100, "each award symbol on its own reel"},
+    {2047, 0x2000, 0b01000, "each award symbol on its own reel"},
+    {2047, 0x200, 0b10101, "the competition on reels 1, 3, 5"},
+    {2046, 0x200, 0b0001, "each reel its own mug"},
+    {2046, 0x800, 0b0010, "each reel its own mug"},
+    {2046, 0x1000, 0b0100, "each reel its own mug"},
+    {2046, 0x2000, 0b1000, "each reel its own mug"},
 };
 
 // Symbols a window shows at most once a reel: no two within three nodes.
@@ -86,7 +99,10 @@ struct spaced {
                      {7001, 0x800},   {7002, 0x2000},  {7002, 0x4000}, {7002, 0x1000},
                      {5002, 0x1000},  {5002, 0x2000},  {5002, 0x4000},
                      {7003, 0x400},   {7003, 0x800},   {7003, 0x1000}, {7003, 0x2000},
-                     {2049, 0x200},   {2050, 0x8},     {2050, 0x10}};
+                     {2049, 0x200},   {2050, 0x8},     {2050, 0x10},
+                     {2045, 0x1},     {2045, 0x10},    {2045, 0x20},   {2047, 0x1},     {2047, 0x200},
+                     {2047, 0x10},    {2047, 0x1000},  {2047, 0x2000}, {2046, 0x400},   {2046, 0x200},
+                     {2046, 0x800},   {2046, 0x1000},  {2046, 0x2000}};
 
 const videoStripSet& mainStrips(uint32_t id)
 {

@@ -21,7 +21,7 @@ namespace {
 using namespace slotstest;
 using QV_SERVER_NS::videotest::five;
 
-constexpr uint32_t kSeries[] = {2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
+constexpr uint32_t kSeries[] = {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
                                  3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002, 7003};
 
 class VideoDriver : public SlotsFixture {
@@ -70,6 +70,12 @@ int64_t sum(const int32_t* a, int from, int to)
     return s;
 }
 
+// The divers' prizes, the award, the player's dives and the bonus.
+bool divesAddUp()
+{
+    return nPay == sum(g_linewon, 0, 9) + sum(bnsSpecial, 0, 5) + nFeature1 + sum(compete, 0, 5) + competeWinner;
+}
+
 // What a machine shows of its features adds up to what they pay: the
 // picks times the multiplier, the tosses, the stars, the safes, the bottles.
 struct featureTotal {
@@ -97,6 +103,19 @@ const featureTotal kFeatureTotals[] = {
          return nFeature2 == sum(bnsSpecial, 0, 5) && nFeature1 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0]);
      }},
     {2050, [] { return nFeature2 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0]); }},
+    {2046,
+     [] {
+         int64_t darts = 0;
+         for (int line = 0; line < lines; ++line)
+             darts += sum(bnsSLine, line * 5, line * 5 + 4);
+         // A total of 13 shown as three mugs shows 12.
+         const int64_t mugs = sum(onScrItem, 0, 5);
+         return darts == nFeature3 && sum(bnsSpecial, 0, 5) == nFeature2 &&
+                (mugs == nFeature1 || mugs * 13 == int64_t(nFeature1) * 12) &&
+                nPay == sum(g_linewon, 0, 9) + nFeature1 + nFeature2 + nFeature3;
+     }},
+    {2045, divesAddUp},
+    {2047, divesAddUp},
 };
 
 bool featureTotalsHold(uint32_t id)
