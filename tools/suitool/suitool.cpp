@@ -550,20 +550,35 @@ void packRaw(packState& s, manifestLine const& l)
     s.packer.add(bytes.data(), bytes.size(), t);
 }
 
-// The composite theme's header record: tag, version 1, ten signed values
-// (little-endian) and four switches (0 or 1).
+// The composite theme's header record: tag, version (1 unless `version=N`),
+// ten signed values (little-endian) and four switches (0 or 1); `as=TYPE`
+// stores it under another raw type, as theme archives made by other tools
+// may.
 void packThemeHeader(packState& s, manifestLine const& l)
 {
-    needArgs(l, 14, 14);
-    std::vector<unsigned char> rec = {'C', 'T', 'H', 'x', 1, 0, 0, 0};
-    for (int i = 1; i <= 10; i++) {
-        auto v = static_cast<std::uint32_t>(number(l, l.words[static_cast<size_t>(i)], -32768, 32767));
+    needArgs(l, 14, 16);
+    long version = 1;
+    tocEntry::scObjType type = tocEntry::themeHeader;
+    for (size_t i = 15; i < l.words.size(); i++) {
+        std::string const& w = l.words[i];
+        if (w.rfind("version=", 0) == 0)
+            version = number(l, w.substr(8), 0, 65535);
+        else if (w.rfind("as=", 0) == 0)
+            type = rawType(l, w.substr(3));
+        else
+            fail(l.where + "unknown themeheader setting '" + shown(w) + "'");
+    }
+    std::vector<unsigned char> rec = {'C', 'T', 'H', 'x'};
+    auto put32 = [&rec](std::uint32_t v) {
         for (int b = 0; b < 4; b++)
             rec.push_back(static_cast<unsigned char>(v >> (8 * b)));
-    }
-    for (int i = 11; i <= 14; i++)
-        rec.push_back(static_cast<unsigned char>(number(l, l.words[static_cast<size_t>(i)], 0, 1)));
-    s.packer.add(rec.data(), rec.size(), tocEntry::themeHeader);
+    };
+    put32(static_cast<std::uint32_t>(version));
+    for (size_t i = 1; i <= 10; i++)
+        put32(static_cast<std::uint32_t>(number(l, l.words[i], -32768, 32767)));
+    for (size_t i = 11; i <= 14; i++)
+        rec.push_back(static_cast<unsigned char>(number(l, l.words[i], 0, 1)));
+    s.packer.add(rec.data(), rec.size(), type);
 }
 
 // Dialog and menu sources compiled into definitions; an optional version

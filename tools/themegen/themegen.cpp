@@ -3,9 +3,11 @@
 // bars, a transparent shadow at the right and bottom of dialogs.
 //
 //   themegen OUTDIR
+//   themegen variant MANIFEST OUT [entries=N] [headerversion=N] [headeras=TYPE]
 //
 // Writes OUTDIR/eNNN.png for every picture and swatch entry of the theme's
-// entry table; the manifest (newlook.manifest.in) names them in order.
+// entry table; the manifest (newlook.manifest.in) names them in order. The
+// second form writes a variant of a finished manifest (variant.h).
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "pngio.h"
+#include "variant.h"
 
 namespace {
 
@@ -317,8 +320,10 @@ void allEntries()
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string(argv[1]) == "variant")
+        return makeVariant(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: themegen OUTDIR\n");
+        std::fprintf(stderr, "usage: themegen OUTDIR | themegen variant MANIFEST OUT [SETTINGS]\n");
         return 2;
     }
     outDir = argv[1];

@@ -297,3 +297,42 @@ TEST_F(Suitool, PackRefusesAFolderManifestAndAMissingOutputFolder)
     EXPECT_EQ(ok.out, "");
     EXPECT_TRUE(exists(dir + "/out.sui"));
 }
+
+// The theme header record: tag, version, ten values, four switches; a
+// version or raw type of choice for the archives a theme must refuse; bad
+// settings are named.
+TEST_F(Suitool, ThemeHeaderRecordVersionAndType)
+{
+    putFile(dir + "/m.txt",
+            "themeheader 1 -2 3 -4 5 -6 7 -8 9 -10 0 1 0 1\n"
+            "themeheader 1 -2 3 -4 5 -6 7 -8 9 -10 0 1 0 1 version=2\n"
+            "themeheader 1 -2 3 -4 5 -6 7 -8 9 -10 0 1 0 1 as=data\n");
+    result packed = run("pack " + dir + "/m.txt " + dir + "/out.sui");
+    ASSERT_EQ(packed.status, 0) << packed.out;
+    std::unique_ptr<Qor::mSuitCase> a(new Qor::mSuitCase((dir + "/out.sui").c_str()));
+    ASSERT_EQ(a->count, 3);
+    auto le32 = [](unsigned char const* p) {
+        return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+    };
+    struct {
+        std::uint16_t type;
+        std::int32_t version;
+    } const expected[] = {{15, 1}, {15, 2}, {9, 1}};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a->getEntry(i)->type, expected[i].type);
+        std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(i, false));
+        ASSERT_EQ(blob->getLength(), 56u);   // length word, tag, version, values, switches
+        unsigned char const* rec = blob->getData() + 4;
+        EXPECT_EQ(std::string(reinterpret_cast<char const*>(rec), 4), "CTHx");
+        EXPECT_EQ(le32(rec + 4), expected[i].version);
+        for (int v = 0; v < 10; v++)
+            EXPECT_EQ(le32(rec + 8 + 4 * v), (v + 1) * (v % 2 ? -1 : 1)) << v;
+        EXPECT_EQ(std::string(reinterpret_cast<char const*>(rec + 48), 4), std::string("\0\1\0\1", 4));
+    }
+    putFile(dir + "/m.txt", "themeheader 0 0 0 0 0 0 0 0 0 0 0 0 0 0 shadow=3\n");
+    result bad = run("pack " + dir + "/m.txt " + dir + "/bad.sui");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("m.txt line 1: unknown themeheader setting 'shadow=3'"), std::string::npos) << bad.out;
+    EXPECT_FALSE(exists(dir + "/bad.sui"));
+}

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "compThemeKit.h"
 #include "mCompTheme.h"
+#include "mDialog.h"
 #include "mError.h"
 #include "mSlider.h"
 #include "mSuitCase.h"
@@ -38,7 +41,7 @@ mCompTheme* themeOf(archive const& a)
 
 TEST(CompThemeArchive, TooFewEntriesNamesTheCount)
 {
-    for (int count : {0, 100, 167}) {
+    for (int count : {0, 100}) {
         try {
             themeOf(archive(count))->release();
             ADD_FAILURE() << count << " entries built a theme";
@@ -64,8 +67,6 @@ TEST(CompThemeArchive, HeaderOnlyWhenWholeTaggedVersionOneOfItsKind)
         good.values[i] = (i + 1) * (i % 2 ? -1 : 1);
     good.switches[1] = 7;
     good.switches[3] = 1;
-    header v2 = good;
-    v2.version = 2;
     header tagged = good;
     tagged.tag[3] = 'y';
     header shortRec = good;
@@ -75,13 +76,9 @@ TEST(CompThemeArchive, HeaderOnlyWhenWholeTaggedVersionOneOfItsKind)
         archive a;
         bool present;
     } const cases[] = {
-        {"exactly 168 entries", archive(168), false},
         {"valid", archive(192).withHeader(good), true},
-        {"version 2", archive(192).withHeader(v2), false},
         {"other tag", archive(192).withHeader(tagged), false},
         {"one byte short", archive(192).withHeader(shortRec), false},
-        {"packed as plain data",
-         archive(192).set(168, themekit::headerEntry(good, Qor::tocEntry::rawData)), false},
     };
     for (auto const& c : cases) {
         mCompTheme* t = themeOf(c.a);
@@ -92,6 +89,61 @@ TEST(CompThemeArchive, HeaderOnlyWhenWholeTaggedVersionOneOfItsKind)
         for (int i = 0; i < 4; i++)
             EXPECT_EQ(t->headerSwitch(i), c.present && on[i]) << c.what << " " << i;
         EXPECT_EQ(t->getThingType(), 58);
+        t->release();
+    }
+}
+
+// The default archive and the variants the build makes of it with the
+// same generator: archives of 167 and 168 entries (alpha planes included),
+// the header record of version 2 or packed as plain data (raw type 9).
+std::string variant(char const* name)
+{
+    return std::string(QV_THEME_VARIANTS) + "/" + name + ".sui";
+}
+
+TEST(CompThemeArchive, BuiltVariantsOfTheDefaultArchive)
+{
+    auto* cut = new Qor::mSuitCase(variant("short167").c_str());
+    try {
+        mCompTheme::create(cut)->release();
+        ADD_FAILURE() << "167 entries built a theme";
+    } catch (Qor::QorvaError const& e) {
+        EXPECT_STREQ(e.getMessage(), "Comp theme suitcase -- not enough entries!");
+        EXPECT_EQ(e.getValue(), 167);
+        EXPECT_FALSE(e.isFatal());
+        delete cut;   // a theme that was not built does not own it
+    }
+    EXPECT_TRUE(mCompTheme::cthemes.empty());
+
+    // A dialog asking for the small title bar gets it only with the header.
+    Qor::mCtl smallTitle(Qor::mCtl::ctDialog, 0, 1, nullptr, 0, mRect<short>(0, 0, 100, 60), "d",
+                         Qor::mDialog::daSmallTitle, nullptr, nullptr, Qor::mColorSpec(0xFF000000u), nullptr);
+    int const full = std::unique_ptr<Qor::mSuitCase>(new Qor::mSuitCase(QV_NEWLOOK))->getCount();
+    EXPECT_GE(full, 192);
+    struct {
+        std::string path;
+        int entries;
+        unsigned headerKind;
+        bool header;
+    } const cases[] = {
+        {QV_NEWLOOK, full, 13, true},
+        {variant("short168"), 168, 0, false},
+        {variant("header2"), full, 13, false},
+        {variant("dataheader"), full, 9, false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto* sc = new Qor::mSuitCase(c.path.c_str());
+        EXPECT_EQ(sc->getCount(), c.entries);
+        EXPECT_EQ(sc->getType(168), c.headerKind);
+        mCompTheme* t = mCompTheme::create(sc);
+        EXPECT_EQ(t->hasHeader(), c.header);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(t->headerSwitch(i), c.header && i >= 2) << i;
+        for (int i = 0; i < 10 && !c.header; i++)
+            EXPECT_EQ(t->headerValue(i), 0) << i;
+        EXPECT_EQ(t->getRightFrameMargin() > 0, c.header);
+        EXPECT_EQ(t->titleStyleOf(&smallTitle), c.header ? 1 : 0);
         t->release();
     }
 }
@@ -207,8 +259,7 @@ TEST_F(CompThemeDefault, ProfileFileSharedAndAFailedFileNotTriedAgain)
     res->release();
     EXPECT_EQ(mCompTheme::builtIn, nullptr);
     // The file appears later: a failed file is not tried again.
-    suikit::Bytes bytes = archive(168).bytes();
-    testkit::writeFile(path, std::string(bytes.begin(), bytes.end()));
+    std::filesystem::copy_file(variant("short168"), path);
     res = mCompTheme::create(nullptr);
     ASSERT_NE(res, nullptr);
     EXPECT_TRUE(res->hasHeader());
