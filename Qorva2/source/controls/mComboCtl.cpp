@@ -66,7 +66,10 @@ void cbList::setVisible(bool show)
 {
     if (show) {
         // Below the edit part, left edges aligned; above it when the display
-        // ends first.
+        // ends first. A layout still pending would move the edit part and
+        // size this list after they were read.
+        if (combo->getAttrib() & caLayoutNeeded)
+            combo->internalCalcLayout();
         mPoint<short> at = edit->getPosition();
         edit->parentToDisplay(at);
         mSize<short> s = getSize();

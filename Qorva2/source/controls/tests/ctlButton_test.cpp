@@ -22,7 +22,8 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_buttons"));
 
 using Buttons = DisplayTest;
-using Groups = DisplayTest;
+using ButtonScripts = LookTest;
+using Groups = LookTest;
 
 constexpr mColorSpec grey(0xFF808080u);
 
@@ -35,11 +36,11 @@ mButCtl* makeButton(mCtl::ctlType k, std::uint32_t id, mCompLayer* parent, mRect
 {
     switch (k) {
     case mCtl::ct2State:
-        return new m2StateButton(id, parent, 0, r, "b", 0, grey, nullptr);
+        return themed(new m2StateButton(id, parent, 0, r, "b", 0, grey, nullptr));
     case mCtl::ctRadio:
-        return new mRadioButton(id, parent, 0, r, "b", 0, grey, nullptr);
+        return themed(new mRadioButton(id, parent, 0, r, "b", 0, grey, nullptr));
     default:
-        return new mPushButton(id, parent, 0, r, "b", 0, grey, nullptr);
+        return themed(new mPushButton(id, parent, 0, r, "b", 0, grey, nullptr));
     }
 }
 
@@ -58,6 +59,7 @@ struct Pair {
             if (pre.count(x->getId()))
                 x->setSelected(true);
         dlg->setVisible(true);
+        static_cast<recDisplay*>(Qor::mApp::display)->redraw();
     }
     std::set<std::uint32_t> selected() const
     {
@@ -73,7 +75,7 @@ struct Pair {
 };
 } // namespace
 
-TEST_F(Buttons, MouseScriptsPerKind)
+TEST_P(ButtonScripts, MouseScriptsPerKind)
 {
     struct Case {
         char const* name;
@@ -113,7 +115,7 @@ TEST_F(Buttons, MouseScriptsPerKind)
     }
 }
 
-TEST_F(Buttons, DisabledButtonsIgnoreThePress)
+TEST_P(ButtonScripts, DisabledButtonsIgnoreThePress)
 {
     for (mCtl::ctlType k : {mCtl::ctPushButton, mCtl::ct2State, mCtl::ctRadio}) {
         SCOPED_TRACE(k);
@@ -128,7 +130,7 @@ TEST_F(Buttons, DisabledButtonsIgnoreThePress)
     }
 }
 
-TEST_F(Buttons, SpaceActsOnlyAfterItsKeyDown)
+TEST_P(ButtonScripts, SpaceActsOnlyAfterItsKeyDown)
 {
     struct Key {
         mKbdEvent::mVirtkey k;
@@ -227,14 +229,15 @@ struct radioGroup {
     explicit radioGroup(std::uint32_t selected)
     {
         dlg = new testDlg(1, R(0, 0, 90, 70));
-        new mPushButton(11, dlg, 0, R(2, 20, 5, 5), "b", 0, grey, nullptr);
-        group = new mGroupCtl(30, dlg, 1, R(10, 20, 60, 40), "g", 0, grey, nullptr);
+        themed(new mPushButton(11, dlg, 0, R(2, 20, 5, 5), "b", 0, grey, nullptr));
+        group = themed(new mGroupCtl(30, dlg, 1, R(10, 20, 60, 40), "g", 0, grey, nullptr));
         for (std::uint32_t i = 0; i < 3; ++i)
-            radios[i] = new mRadioButton(31 + i, group, static_cast<short>(i), R(5, 5 + 10 * int(i), 20, 8),
-                                         "r", 0, grey, nullptr);
+            radios[i] = themed(new mRadioButton(31 + i, group, static_cast<short>(i),
+                                                R(5, 5 + 10 * int(i), 20, 8), "r", 0, grey, nullptr));
         if (selected)
             radios[selected - 31]->setSelected(true);
         dlg->setVisible(true);
+        static_cast<recDisplay*>(Qor::mApp::display)->redraw();
     }
     std::uint32_t focus() const { return group->getFocusChild() ? group->getFocusChild()->getId() : 0; }
     testDlg* dlg;
@@ -243,7 +246,7 @@ struct radioGroup {
 };
 } // namespace
 
-TEST_F(Groups, ArrowsMoveFocusAndSelectionInsideTheGroup)
+TEST_P(Groups, ArrowsMoveFocusAndSelectionInsideTheGroup)
 {
     struct Case {
         char const* name;
@@ -286,7 +289,7 @@ TEST_F(Groups, ArrowsMoveFocusAndSelectionInsideTheGroup)
     }
 }
 
-TEST_F(Groups, EnablingReachesEveryChildAndThePressPassesThrough)
+TEST_P(Groups, EnablingReachesEveryChildAndThePressPassesThrough)
 {
     radioGroup g(31);
     g.radios[1]->setEnabled(false);
@@ -300,7 +303,7 @@ TEST_F(Groups, EnablingReachesEveryChildAndThePressPassesThrough)
     EXPECT_EQ(disp.findLayer(mPoint<short>(20, 27)), g.radios[0]);
 }
 
-TEST_F(Groups, RadioSetsUnderDifferentParentsAreIndependent)
+TEST_P(Groups, RadioSetsUnderDifferentParentsAreIndependent)
 {
     radioGroup g(31);
     auto* outside = new mRadioButton(40, g.dlg, 5, R(75, 20, 10, 10), "r", 0, grey, nullptr);
@@ -309,3 +312,6 @@ TEST_F(Groups, RadioSetsUnderDifferentParentsAreIndependent)
     EXPECT_EQ(g.radios[2]->getSelected(), g.radios[0]);
     EXPECT_EQ(outside->getSelected(), outside);
 }
+
+QV_EVERY_LOOK(ButtonScripts);
+QV_EVERY_LOOK(Groups);

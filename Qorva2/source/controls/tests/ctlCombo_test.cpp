@@ -15,16 +15,16 @@ namespace {
 ::testing::Environment* const appEnv =
     ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_combo"));
 
-struct Combo : DisplayTest {
+struct Combo : LookTest {
     void SetUp() override
     {
-        DisplayTest::SetUp();
+        LookTest::SetUp();
         dlg = new recDlg(R(0, 0, 100, 80));
         dlg->setVisible(true);
     }
     Qor::mComboCtl* make(std::uint32_t attr, std::vector<char const*> const& items)
     {
-        auto* c = new Qor::mComboCtl(50, dlg, 0, R(4, 10, 80, 20), attr, mColorSpec(0xFF000000u), &edTheme());
+        auto* c = new Qor::mComboCtl(50, dlg, 0, R(4, 10, 80, 20), attr, mColorSpec(0xFF000000u), lookOr(&edTheme()));
         std::uint32_t itemId = 1;
         for (char const* t : items)
             c->insert(itemId++, t, nullptr, -1);
@@ -35,7 +35,7 @@ struct Combo : DisplayTest {
     recDlg* dlg = nullptr;
 };
 
-TEST_F(Combo, TypingCompletesFromTheList)
+TEST_P(Combo, TypingCompletesFromTheList)
 {
     auto* c = make(0, {"Orange", "apple", "Appendix"});
     type(disp, "a");
@@ -52,8 +52,9 @@ TEST_F(Combo, TypingCompletesFromTheList)
     EXPECT_EQ(dlg->events, (E{"50 1", "50 2", "50 1", "50 2"}));
 }
 
-TEST_F(Combo, OpeningShowsTheSelectedItemAsTheSecondRow)
+TEST_P(Combo, OpeningShowsTheSelectedItemAsTheSecondRow)
 {
+    disp.setSize(mSize<short>(300, 200));   // room below for five rows in every look
     auto* c = make(0, {"one", "two", "three", "four", "five", "six", "seven"});
     c->setPosition(mPoint<short>(4, 0));
     c->selectItem(5);
@@ -73,7 +74,7 @@ TEST_F(Combo, OpeningShowsTheSelectedItemAsTheSecondRow)
     EXPECT_EQ(c->getList()->getFirstVis(), 0);
 }
 
-TEST_F(Combo, EscapeClosesAndRestoresTheSelectionOfTheText)
+TEST_P(Combo, EscapeClosesAndRestoresTheSelectionOfTheText)
 {
     auto* c = make(0, {"red", "green", "blue"});
     c->setText("green");
@@ -89,7 +90,7 @@ TEST_F(Combo, EscapeClosesAndRestoresTheSelectionOfTheText)
     EXPECT_EQ(dlg->events, (E{"50 5"}));
 }
 
-TEST_F(Combo, ChoosingAnItemCommitsIt)
+TEST_P(Combo, ChoosingAnItemCommitsIt)
 {
     auto* c = make(0, {"red", "green", "blue"});
     c->showList(true);
@@ -102,7 +103,7 @@ TEST_F(Combo, ChoosingAnItemCommitsIt)
     EXPECT_TRUE(c->getAttrib() & mCtl::caFocused);
 }
 
-TEST_F(Combo, AListOnlyComboMovesItsSelectionByKeys)
+TEST_P(Combo, AListOnlyComboMovesItsSelectionByKeys)
 {
     auto* c = make(Qor::mComboCtl::caListOnly, {"red", "green", "blue"});
     EXPECT_TRUE(c->getEdit()->getTrueAttrib() & mEnhEditCtl::eaReadOnly);
@@ -119,7 +120,7 @@ TEST_F(Combo, AListOnlyComboMovesItsSelectionByKeys)
     EXPECT_TRUE(dlg->events.empty()) << "a key that leaves the selection sends nothing";
 }
 
-TEST_F(Combo, DisablingClosesTheListAndAlignmentBitsExcludeEachOther)
+TEST_P(Combo, DisablingClosesTheListAndAlignmentBitsExcludeEachOther)
 {
     auto* c = make(Qor::mComboCtl::caRight, {"a"});
     EXPECT_TRUE(c->getEdit()->getTrueAttrib() & mEnhEditCtl::eaRight);
@@ -137,7 +138,7 @@ TEST_F(Combo, DisablingClosesTheListAndAlignmentBitsExcludeEachOther)
     EXPECT_TRUE(c->getEdit()->getTrueAttrib() & mEnhEditCtl::eaCentre);
 }
 
-TEST_F(Combo, AHandlerThatDeletesTheComboOnCommitIsSafe)
+TEST_P(Combo, AHandlerThatDeletesTheComboOnCommitIsSafe)
 {
     struct deleting : recDlg {
         using recDlg::recDlg;
@@ -150,7 +151,7 @@ TEST_F(Combo, AHandlerThatDeletesTheComboOnCommitIsSafe)
         }
     };
     auto* d = new deleting(R(0, 0, 100, 80));
-    auto* c = new Qor::mComboCtl(50, d, 0, R(4, 10, 80, 20), 0, mColorSpec(0xFF000000u), &edTheme());
+    auto* c = new Qor::mComboCtl(50, d, 0, R(4, 10, 80, 20), 0, mColorSpec(0xFF000000u), lookOr(&edTheme()));
     c->insert(1, "x", nullptr, -1);
     c->showList(true);
     Qor::mList* list = c->getList();
@@ -159,5 +160,7 @@ TEST_F(Combo, AHandlerThatDeletesTheComboOnCommitIsSafe)
     EXPECT_EQ(d->events, (E{"50 3", "50 4", "50 5"}));
     EXPECT_EQ(d->getCtl(50), nullptr);
 }
+
+QV_EVERY_LOOK(Combo);
 
 } // namespace

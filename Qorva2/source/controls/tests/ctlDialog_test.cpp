@@ -14,10 +14,10 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_dialog"));
 
 using CtlBase = DisplayTest;
-using DialogFocus = DisplayTest;
-using DialogKeys = DisplayTest;
-using DialogMouse = DisplayTest;
-using DialogModal = DisplayTest;
+using DialogFocus = LookTest;
+using DialogKeys = LookTest;
+using DialogMouse = LookTest;
+using DialogModal = LookTest;
 
 int beeps()
 {
@@ -132,7 +132,7 @@ TEST_F(CtlBase, NextAndPreviousControlDoNotWrap)
 
 // --- focus order --------------------------------------------------------------------------------
 
-TEST_F(DialogFocus, TabWalksStopsEnteringPlainCompositesOnly)
+TEST_P(DialogFocus, TabWalksStopsEnteringPlainCompositesOnly)
 {
     auto* dlg = new testDlg(1, R(0, 0, 90, 70));
     ctl(dlg, 11, R(0, 20, 5, 5), mCtl::caTabStop, mCtl::ctPushButton, 0);
@@ -175,7 +175,7 @@ TEST_F(DialogFocus, TabWalksStopsEnteringPlainCompositesOnly)
     EXPECT_EQ(dlg->getCtl(99), nullptr);
 }
 
-TEST_F(DialogFocus, OneStopKeepsTheFocusAndNoStopLeavesNone)
+TEST_P(DialogFocus, OneStopKeepsTheFocusAndNoStopLeavesNone)
 {
     auto* one = new testDlg(1, R(0, 0, 40, 40));
     ctl(one, 11, R(0, 20, 5, 5));
@@ -194,7 +194,7 @@ TEST_F(DialogFocus, OneStopKeepsTheFocusAndNoStopLeavesNone)
     EXPECT_FALSE(plain->getAttrib() & mCtl::caFocused);
 }
 
-TEST_F(DialogFocus, FocusComesBackAfterTheApplicationReturns)
+TEST_P(DialogFocus, FocusComesBackAfterTheApplicationReturns)
 {
     auto* dlg = new testDlg(1, R(0, 0, 40, 40));
     ctl(dlg, 11, R(0, 20, 5, 5));
@@ -209,7 +209,7 @@ TEST_F(DialogFocus, FocusComesBackAfterTheApplicationReturns)
     EXPECT_TRUE(second->getAttrib() & mCtl::caFocused);
 }
 
-TEST_F(DialogFocus, DeletingTheFocusedControlLeavesNoDanglingFocus)
+TEST_P(DialogFocus, DeletingTheFocusedControlLeavesNoDanglingFocus)
 {
     auto* dlg = new testDlg(1, R(0, 0, 40, 40));
     mCtl* only = ctl(dlg, 11, R(0, 20, 5, 5));
@@ -223,7 +223,7 @@ TEST_F(DialogFocus, DeletingTheFocusedControlLeavesNoDanglingFocus)
 
 // --- keys ----------------------------------------------------------------------------------------
 
-TEST_F(DialogKeys, ReturnAndEscapeActOnlyAfterTheirKeyDown)
+TEST_P(DialogKeys, ReturnAndEscapeActOnlyAfterTheirKeyDown)
 {
     enum button { noButton, enabledButton, disabledButton };
     struct Step {
@@ -268,56 +268,94 @@ TEST_F(DialogKeys, ReturnAndEscapeActOnlyAfterTheirKeyDown)
 // --- mouse -----------------------------------------------------------------------------------------
 
 namespace {
-// Dialog at (20, 20, 50, 40) on a 100 x 80 port: title band y 20..34, close
-// box x 55..64, y 23..32, bottom-right corner (69, 59).
+// A dialog at (20, 20, 50, 40) on a 100 x 80 port (a theme may grow it past
+// its shadow). Presses land on a part found by its hit code; moves are
+// relative to the press, or absolute far outside the port.
+constexpr std::uint32_t closeBox = 0x80;
+
+enum part { title = 6, closeButton = 15, topLeft = 7, bottomRight = 11 };
+
 struct MouseStep {
     int type, x, y;
+    bool absolute = false;
 };
+
+// Where a part of a dialog of these bounds lies in the look under test: a
+// resizable twin with a close box is shown and scanned, the outer corner
+// found from its own side.
+mPoint<short> partAt(mDisplay& disp, mRect<short> r, part p)
+{
+    auto* twin = new testDlg(99, r, mDialog::daResizable | closeBox);
+    twin->setVisible(true);
+    static_cast<recDisplay&>(disp).redraw();
+    mRect<short> b = twin->getBounds();
+    mPoint<short> found(-1, -1);
+    for (int i = 0; i < b.width * b.height && found.x < 0; ++i) {
+        int k = p == bottomRight ? b.width * b.height - 1 - i : i;
+        mPoint<short> q(static_cast<short>(b.x + k % b.width), static_cast<short>(b.y + k / b.width));
+        if (twin->internalHitTest(q) == p)
+            found = q;
+    }
+    delete twin;
+    return found;
+}
+
+using boundsFn = mRect<short> (*)(mRect<short> b, short top);
 } // namespace
 
-TEST_F(DialogMouse, DragResizeAndCloseBox)
+TEST_P(DialogMouse, DragResizeAndCloseBox)
 {
     struct Case {
         char const* name;
         std::uint32_t attrib;
-        short refuseWidth;
-        std::vector<MouseStep> steps;
-        mRect<short> bounds;
+        short refuseGrowth;   // a width this much wider is refused; -1 none
+        part at;
+        std::vector<MouseStep> steps;   // after the press
+        boundsFn bounds;
         std::vector<std::string> events;
     } const cases[] = {
-        {"drag follows the mouse", 0, -1, {{1, 30, 28}, {7, 40, 33}, {4, 40, 33}}, R(30, 25, 50, 40), {"1 3"}},
-        {"drag left keeps 20 px in the port", 0, -1, {{1, 30, 28}, {7, -200, 28}, {4, -200, 28}},
-         R(-30, 20, 50, 40), {"1 3"}},
-        {"drag right keeps 20 px in the port", 0, -1, {{1, 30, 28}, {7, 300, 28}, {4, 300, 28}},
-         R(80, 20, 50, 40), {"1 3"}},
-        {"drag down keeps the title in the port", 0, -1, {{1, 30, 28}, {7, 30, 500}, {4, 30, 500}},
-         R(20, 65, 50, 40), {"1 3"}},
-        {"drag up stops at the port's top", 0, -1, {{1, 30, 28}, {7, 30, -50}, {4, 30, -50}},
-         R(20, 0, 50, 40), {"1 3"}},
-        {"a fixed dialog does not drag", 0x1, -1, {{1, 30, 28}, {7, 40, 33}, {4, 40, 33}}, R(20, 20, 50, 40), {}},
-        {"resize stops at 16 x 20", 0x10, -1, {{1, 69, 59}, {7, -100, -100}, {4, -100, -100}},
-         R(20, 20, 16, 20), {"1 4", "1 5", "1 6"}},
-        {"resize from the top-left keeps the other corner", 0x10, -1, {{1, 20, 20}, {7, 300, 300}, {4, 300, 300}},
-         R(54, 40, 16, 20), {"1 4", "1 5", "1 6"}},
-        {"a refused size changes nothing", 0x10, 60, {{1, 69, 59}, {7, 79, 59}, {4, 79, 59}},
-         R(20, 20, 50, 40), {"1 4", "1 6"}},
-        {"a border of a fixed-size dialog starts nothing", 0, -1, {{1, 69, 59}, {7, 79, 59}, {4, 79, 59}},
-         R(20, 20, 50, 40), {}},
-        {"close box released on it cancels", 0, -1, {{1, 58, 26}, {4, 58, 26}}, R(20, 20, 50, 40), {"1 2"}},
-        {"close box released off it does nothing", 0, -1, {{1, 58, 26}, {7, 30, 50}, {4, 30, 50}},
-         R(20, 20, 50, 40), {}},
-        {"close box left and re-entered cancels", 0, -1, {{1, 58, 26}, {7, 30, 50}, {7, 58, 26}, {4, 58, 26}},
-         R(20, 20, 50, 40), {"1 2"}},
+        {"drag follows the mouse", 0, -1, title, {{7, 10, 5}, {4, 10, 5}},
+         [](mRect<short> b, short) { return R(b.x + 10, b.y + 5, b.width, b.height); }, {"1 3"}},
+        {"drag left keeps 20 px in the port", 0, -1, title, {{7, -300, 0}, {4, -300, 0}},
+         [](mRect<short> b, short) { return R(20 - b.width, b.y, b.width, b.height); }, {"1 3"}},
+        {"drag right keeps 20 px in the port", 0, -1, title, {{7, 300, 0}, {4, 300, 0}},
+         [](mRect<short> b, short) { return R(80, b.y, b.width, b.height); }, {"1 3"}},
+        {"drag down keeps the title in the port", 0, -1, title, {{7, 0, 500}, {4, 0, 500}},
+         [](mRect<short> b, short top) { return R(b.x, 80 - top, b.width, b.height); }, {"1 3"}},
+        {"drag up stops at the port's top", 0, -1, title, {{7, 0, -100}, {4, 0, -100}},
+         [](mRect<short> b, short) { return R(b.x, 0, b.width, b.height); }, {"1 3"}},
+        {"a fixed dialog does not drag", mDialog::daFixed, -1, title, {{7, 10, 5}, {4, 10, 5}},
+         [](mRect<short> b, short) { return b; }, {}},
+        {"resize stops at 16 x 20", mDialog::daResizable, -1, bottomRight,
+         {{7, -100, -100, true}, {4, -100, -100, true}},
+         [](mRect<short> b, short) { return R(b.x, b.y, 16, 20); }, {"1 4", "1 5", "1 6"}},
+        {"resize from the top-left keeps the other corner", mDialog::daResizable, -1, topLeft,
+         {{7, 300, 300, true}, {4, 300, 300, true}},
+         [](mRect<short> b, short) { return R(b.x + b.width - 16, b.y + b.height - 20, 16, 20); },
+         {"1 4", "1 5", "1 6"}},
+        {"a refused size changes nothing", mDialog::daResizable, 10, bottomRight, {{7, 10, 0}, {4, 10, 0}},
+         [](mRect<short> b, short) { return b; }, {"1 4", "1 6"}},
+        {"a border of a fixed-size dialog starts nothing", 0, -1, bottomRight, {{7, 10, 0}, {4, 10, 0}},
+         [](mRect<short> b, short) { return b; }, {}},
+        {"close box released on it cancels", 0, -1, closeButton, {{4, 0, 0}},
+         [](mRect<short> b, short) { return b; }, {"1 2"}},
+        {"close box released off it does nothing", 0, -1, closeButton, {{7, 30, 50, true}, {4, 30, 50, true}},
+         [](mRect<short> b, short) { return b; }, {}},
+        {"close box left and re-entered cancels", 0, -1, closeButton,
+         {{7, 30, 50, true}, {7, 0, 0}, {4, 0, 0}}, [](mRect<short> b, short) { return b; }, {"1 2"}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* dlg = new testDlg(1, R(20, 20, 50, 40), c.attrib);
-        dlg->refuseWidth = c.refuseWidth;
-        dlg->setVisible(true);
+        mPoint<short> at = partAt(disp, R(20, 20, 50, 40), c.at);
+        ASSERT_GE(at.x, 0) << "no such part";
+        auto* dlg = show(new testDlg(1, R(20, 20, 50, 40), c.attrib | closeBox));
+        mRect<short> start = dlg->getBounds();
+        dlg->refuseWidth = c.refuseGrowth < 0 ? -1 : static_cast<short>(start.width + c.refuseGrowth);
         ctlSpy spy;
+        mouse(disp, 1, at.x, at.y);
         for (MouseStep const& s : c.steps)
-            mouse(disp, s.type, s.x, s.y);
-        EXPECT_EQ(dlg->getBounds(), c.bounds);
+            mouse(disp, s.type, s.absolute ? s.x : at.x + s.x, s.absolute ? s.y : at.y + s.y);
+        EXPECT_EQ(dlg->getBounds(), c.bounds(start, dlg->getInsets().top));
         EXPECT_EQ(spy.events, c.events);
         EXPECT_EQ(disp.getCapture(), nullptr);
         EXPECT_FALSE(dlg->getAttrib() & mDialog::daClosePressed);
@@ -325,14 +363,14 @@ TEST_F(DialogMouse, DragResizeAndCloseBox)
     }
 }
 
-TEST_F(DialogMouse, FixedBitHoldsStillDuringADrag)
+TEST_P(DialogMouse, FixedBitHoldsStillDuringADrag)
 {
-    auto* dlg = new testDlg(1, R(20, 20, 50, 40));
-    dlg->setVisible(true);
-    mouse(disp, 1, 30, 28);
+    mPoint<short> at = partAt(disp, R(20, 20, 50, 40), title);
+    auto* dlg = show(new testDlg(1, R(20, 20, 50, 40)));
+    mouse(disp, 1, at.x, at.y);
     dlg->setAttrib(mDialog::daFixed);
     EXPECT_FALSE(dlg->getAttrib() & mDialog::daFixed);
-    mouse(disp, 4, 30, 28);
+    mouse(disp, 4, at.x, at.y);
     dlg->setAttrib(mDialog::daFixed);
     EXPECT_TRUE(dlg->getAttrib() & mDialog::daFixed);
 }
@@ -352,12 +390,12 @@ struct selfClosing : testDlg {
 };
 } // namespace
 
-TEST_F(DialogMouse, ADialogDeletedByItsCancelHandlerIsNotTouchedAgain)
+TEST_P(DialogMouse, ADialogDeletedByItsCancelHandlerIsNotTouchedAgain)
 {
-    auto* dlg = new selfClosing(1, R(20, 20, 50, 40));
-    dlg->setVisible(true);
-    mouse(disp, 1, 58, 26);
-    mouse(disp, 4, 58, 26);
+    mPoint<short> at = partAt(disp, R(20, 20, 50, 40), closeButton);
+    auto* dlg = show(new selfClosing(1, R(20, 20, 50, 40), closeBox));
+    mouse(disp, 1, at.x, at.y);
+    mouse(disp, 4, at.x, at.y);
     EXPECT_EQ(disp.getCapture(), nullptr);
     EXPECT_EQ(mDialog::activeDlg, nullptr);
 
@@ -371,7 +409,7 @@ TEST_F(DialogMouse, ADialogDeletedByItsCancelHandlerIsNotTouchedAgain)
 
 // --- modality and activation ------------------------------------------------------------------------
 
-TEST_F(DialogModal, OutsidePressBeepsOnlyForAModalDialog)
+TEST_P(DialogModal, OutsidePressBeepsOnlyForAModalDialog)
 {
     struct Case {
         char const* name;
@@ -395,7 +433,7 @@ TEST_F(DialogModal, OutsidePressBeepsOnlyForAModalDialog)
     }
 }
 
-TEST_F(DialogModal, ADialogOpenedUnderAModalOneIsModal)
+TEST_P(DialogModal, ADialogOpenedUnderAModalOneIsModal)
 {
     auto* first = new testDlg(1, R(0, 0, 30, 30), mDialog::daModal);
     first->setVisible(true);
@@ -415,7 +453,7 @@ TEST_F(DialogModal, ADialogOpenedUnderAModalOneIsModal)
     EXPECT_EQ(disp.getKbdFocus(), first);
 }
 
-TEST_F(DialogModal, ModalityIsNotAnAttributeToSet)
+TEST_P(DialogModal, ModalityIsNotAnAttributeToSet)
 {
     auto* modeless = new testDlg(1, R(0, 0, 30, 30));
     modeless->setAttrib(mDialog::daModal);
@@ -426,7 +464,7 @@ TEST_F(DialogModal, ModalityIsNotAnAttributeToSet)
     EXPECT_TRUE(modal->getAttrib() & mDialog::daModal);
 }
 
-TEST_F(DialogModal, ClickingAnotherDialogMovesActivationAndKeys)
+TEST_P(DialogModal, ClickingAnotherDialogMovesActivationAndKeys)
 {
     auto* a = new testDlg(1, R(0, 0, 30, 30));
     ctl(a, 11, R(2, 20, 5, 5));
@@ -446,13 +484,16 @@ TEST_F(DialogModal, ClickingAnotherDialogMovesActivationAndKeys)
     EXPECT_EQ(spy.events, (std::vector<std::string>{"1 2"}));
 }
 
-TEST_F(DialogModal, CentredDialogSitsInThePortMiddle)
+TEST_P(DialogModal, CentredDialogSitsInThePortMiddle)
 {
+    // A theme may have grown the layer past its shadow first: the layer is centred.
     auto* dlg = new testDlg(1, R(0, 0, 31, 21), mDialog::daCentred);
-    EXPECT_EQ(dlg->getPosition(), mPoint<short>(35, 30));
+    mSize<short> sz = dlg->getSize();
+    EXPECT_EQ(dlg->getPosition(), mPoint<short>(static_cast<short>(50 - sz.width / 2),
+                                                 static_cast<short>(40 - sz.height / 2)));
 }
 
-TEST_F(DialogModal, AHungryLayerKeepsItsPressAndAPopupGetsTheKeys)
+TEST_P(DialogModal, AHungryLayerKeepsItsPressAndAPopupGetsTheKeys)
 {
     auto* dlg = new testDlg(1, R(0, 0, 40, 40), mDialog::daModal);
     dlg->setVisible(true);
@@ -482,3 +523,8 @@ TEST_F(DialogModal, AHungryLayerKeepsItsPressAndAPopupGetsTheKeys)
     key(disp, mKbdEvent::vkEscape, false);
     EXPECT_EQ(spy.events, (std::vector<std::string>{"1 2"}));
 }
+
+QV_EVERY_LOOK(DialogFocus);
+QV_EVERY_LOOK(DialogKeys);
+QV_EVERY_LOOK(DialogMouse);
+QV_EVERY_LOOK(DialogModal);

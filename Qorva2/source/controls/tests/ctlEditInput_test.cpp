@@ -24,17 +24,21 @@ struct step {
 };
 step ch(char c) { return {K::vkNone, 0, c}; }
 
-struct EditInput : DisplayTest {
+// The key scripts run in every look (the composite one gives plain text its
+// own font); the mouse cases place points by the block font's glyphs and
+// run in the standard look.
+template <class Base>
+struct editFixture : Base {
     void SetUp() override
     {
-        DisplayTest::SetUp();
+        Base::SetUp();
         dlg = new recDlg(R(0, 0, 100, 80));
         dlg->setVisible(true);
     }
     mEnhEditCtl* focused(char const* t, std::uint32_t attr, int selStart, int selLen)
     {
         auto* e = new mEnhEditCtl(10, dlg, 0, R(4, 20, 90, 22), t, mColorSpec(0xFF000000u), attr,
-                                  &edTheme());
+                                  lookOr(&edTheme()));
         e->grabFocus();
         e->setSelect(selStart, selLen);
         dlg->events.clear();
@@ -44,7 +48,10 @@ struct EditInput : DisplayTest {
     recDlg* dlg = nullptr;
 };
 
-TEST_F(EditInput, KeyScripts)
+using EditInput = editFixture<DisplayTest>;
+using EditKeys = editFixture<LookTest>;
+
+TEST_P(EditKeys, KeyScripts)
 {
     struct Case {
         char const* name;
@@ -115,7 +122,7 @@ TEST_F(EditInput, KeyScripts)
     }
 }
 
-TEST_F(EditInput, TextLimitRefusesTheKeyThatDoesNotFit)
+TEST_P(EditKeys, TextLimitRefusesTheKeyThatDoesNotFit)
 {
     auto* e = focused("abcd", 0, 4, 0);
     e->setTextLimit(5);
@@ -126,7 +133,7 @@ TEST_F(EditInput, TextLimitRefusesTheKeyThatDoesNotFit)
     EXPECT_STREQ(e->getText(), "abcdx");
 }
 
-TEST_F(EditInput, ClipboardCopyCutAndPaste)
+TEST_P(EditKeys, ClipboardCopyCutAndPaste)
 {
     auto* sys = coretest::clock();
     auto* pw = focused("secret", mEnhEditCtl::eaPassword, 0, 6);
@@ -182,10 +189,10 @@ TEST_F(EditInput, ClipboardCopyCutAndPaste)
     EXPECT_EQ(clip, "ell");
 }
 
-TEST_F(EditInput, UpAndDownKeepTheColumnInAMultiLineText)
+TEST_P(EditKeys, UpAndDownKeepTheColumnInAMultiLineText)
 {
     auto* e = new mEnhEditCtl(10, dlg, 0, R(4, 10, 90, 60), "abcdef\nab\nabcdef",
-                              mColorSpec(0xFF000000u), mEnhEditCtl::eaMultiLine, &edTheme());
+                              mColorSpec(0xFF000000u), mEnhEditCtl::eaMultiLine, lookOr(&edTheme()));
     e->grabFocus();
     e->setSelect(5, 0);
     press(disp, K::vkDown);
@@ -205,7 +212,7 @@ TEST_F(EditInput, UpAndDownKeepTheColumnInAMultiLineText)
     EXPECT_FALSE(e->isCaretAtEnd());
 }
 
-TEST_F(EditInput, AnEmptyKeyEventTakesTheFocusAway)
+TEST_P(EditKeys, AnEmptyKeyEventTakesTheFocusAway)
 {
     auto* e = focused("ab", 0, 0, 0);
     EXPECT_TRUE(e->isFocused());
@@ -217,10 +224,10 @@ TEST_F(EditInput, AnEmptyKeyEventTakesTheFocusAway)
     EXPECT_EQ(dlg->events, (std::vector<std::string>{"10 4"}));
 }
 
-TEST_F(EditInput, FocusSelectsAOneLineTextWhole)
+TEST_P(EditKeys, FocusSelectsAOneLineTextWhole)
 {
     auto* e = new mEnhEditCtl(10, dlg, 0, R(4, 20, 90, 22), "hello", mColorSpec(0xFF000000u), 0,
-                              &edTheme());
+                              lookOr(&edTheme()));
     dlg->events.clear();
     e->grabFocus();
     EXPECT_EQ(selection(e), "0+5<");
@@ -303,5 +310,7 @@ TEST_F(EditInput, ADragBelowTheTextScrollsAndExtendsTheSelection)
     EXPECT_FALSE(e->isDragging());
     delete e;
 }
+
+QV_EVERY_LOOK(EditKeys);
 
 } // namespace

@@ -1,5 +1,6 @@
 // A recording display, a theme with fixed dialog parts, a dialog that passes
-// its events on and a spy on the handler chain, for the control tests.
+// its events on and a spy on the handler chain, for the control tests; and
+// the two looks every scripted case runs under.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "../../graphics/tests/gfxLayerKit.h"
+#include "mCompTheme.h"
 #include "mCtl.h"
 #include "mDialog.h"
 #include "mEvent.h"
@@ -60,9 +62,47 @@ inline partsTheme& parts()
     return *t;
 }
 
+// The looks a scripted case runs under: the standard one (dialogs in the
+// fixed parts above, controls in the standard theme) and the default
+// composite theme the build makes (the framework's archive 32).
+enum class look { standard, composite };
+
+inline look& currentLook()
+{
+    static look l = look::standard;
+    return l;
+}
+
+inline mTheme* compositeTheme()
+{
+    static mTheme* t = Qor::mCompTheme::create(nullptr);   // kept for the whole program
+    return t;
+}
+
+inline mTheme* dialogTheme()
+{
+    return currentLook() == look::standard ? static_cast<mTheme*>(&parts()) : compositeTheme();
+}
+
+// A control made in the standard theme, moved into the composite one when
+// that is the look (lists, tab sets and numeric fields take their parts along).
+template <class C>
+C* themed(C* c)
+{
+    if (currentLook() == look::composite)
+        c->setTheme(compositeTheme());
+    return c;
+}
+
+// A theme given to a constructor: the standard one named, or the composite.
+inline mTheme* lookOr(mTheme* standard)
+{
+    return currentLook() == look::standard ? standard : compositeTheme();
+}
+
 struct testDlg : mDialog {
     testDlg(std::uint32_t dlgId, mRect<short> r, std::uint32_t attr = 0)
-        : mDialog(dlgId, 0, r, "dialog", attr, &parts(), nullptr, mColorSpec(0xFFC0C0C0u), nullptr,
+        : mDialog(dlgId, 0, r, "dialog", attr, dialogTheme(), nullptr, mColorSpec(0xFFC0C0C0u), nullptr,
                   false)
     {
     }
@@ -79,9 +119,45 @@ inline mCtl* ctl(mCompLayer* parent, std::uint32_t ctlId, mRect<short> r,
                  std::uint32_t attr = mCtl::caTabStop, mCtl::ctlType k = mCtl::ctPushButton,
                  short prio = 0)
 {
-    return new mCtl(k, 0, ctlId, parent, prio, r, "c", attr, &parts(), nullptr,
+    return new mCtl(k, 0, ctlId, parent, prio, r, "c", attr, dialogTheme(), nullptr,
                     mColorSpec(0xFF808080u), nullptr);
 }
+
+// A scripted test run once per look; the case shows its dialogs drawn, as
+// a user sees them before pressing, and an update draws at once, as on the
+// platform display (some hit tests look at the picture drawn).
+struct LookTest : DisplayTest, ::testing::WithParamInterface<look> {
+    void SetUp() override
+    {
+        currentLook() = GetParam();
+        DisplayTest::SetUp();
+        disp.drawOnUpdate = true;
+        if (GetParam() == look::composite) {
+            ASSERT_NE(compositeTheme(), nullptr) << "no default composite theme archive";
+            ASSERT_TRUE(static_cast<Qor::mCompTheme*>(compositeTheme())->hasHeader());
+        }
+    }
+    void TearDown() override
+    {
+        DisplayTest::TearDown();
+        currentLook() = look::standard;
+    }
+    template <class D>
+    D* show(D* d)
+    {
+        d->setVisible(true);
+        disp.redraw();
+        return d;
+    }
+};
+
+inline std::string lookName(::testing::TestParamInfo<look> const& i)
+{
+    return i.param == look::standard ? "standard" : "composite";
+}
+
+#define QV_EVERY_LOOK(suite) \
+    INSTANTIATE_TEST_SUITE_P(Looks, suite, ::testing::Values(look::standard, look::composite), lookName)
 
 // What reaches the handler chain as control events: "id code".
 struct ctlSpy : Qor::mEvHandler {

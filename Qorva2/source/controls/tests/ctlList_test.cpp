@@ -38,10 +38,13 @@ struct killerDlg : testDlg {
     int killOn = 0;
 };
 
-struct Lists : DisplayTest {
+// The scripted cases run in every look, the drawing cases in the standard one.
+template <class Base>
+struct listFixture : Base {
+    using Base::disp;
     void SetUp() override
     {
-        DisplayTest::SetUp();
+        Base::SetUp();
         disp.setSize(mSize<short>(300, 200));
         dlg = new killerDlg(1, R(0, 0, 250, 180));
         dlg->setVisible(true);
@@ -49,7 +52,7 @@ struct Lists : DisplayTest {
     void TearDown() override
     {
         delete dlg;
-        DisplayTest::TearDown();
+        Base::TearDown();
         Qor::mApp::app->handleEvent();
     }
     static void tick(std::uint32_t ms)
@@ -60,7 +63,7 @@ struct Lists : DisplayTest {
     // A list at (10, 20) whose rows are the font's height.
     mListCtl* make(std::vector<char const*> const& texts, std::uint32_t attr = 0, short h = 60)
     {
-        auto* l = new mListCtl(7, dlg, 0, R(10, 20, 120, h), attr, mColorSpec(0xFFE0E0E0u), nullptr);
+        auto* l = themed(new mListCtl(7, dlg, 0, R(10, 20, 120, h), attr, mColorSpec(0xFFE0E0E0u), nullptr));
         for (char const* t : texts)
             l->insert(static_cast<std::uint32_t>(100 + l->getCount()), t, nullptr, -1);
         return l;
@@ -88,6 +91,9 @@ struct Lists : DisplayTest {
     }
     killerDlg* dlg = nullptr;
 };
+
+using Lists = listFixture<DisplayTest>;
+using ListScripts = listFixture<LookTest>;
 
 } // namespace
 
@@ -120,7 +126,7 @@ TEST_F(Lists, InsertAndRemovePositions)
     EXPECT_EQ(block[1], l->getRowHeight());
 }
 
-TEST_F(Lists, TypeAheadTiming)
+TEST_P(ListScripts, TypeAheadTiming)
 {
     auto* l = make({"Apple", "Banana", "Berry", "Bramble"});
     l->grabFocus();
@@ -143,7 +149,7 @@ TEST_F(Lists, TypeAheadTiming)
     }
 }
 
-TEST_F(Lists, KeysMoveTheSelection)
+TEST_P(ListScripts, KeysMoveTheSelection)
 {
     struct Case {
         char const* name;
@@ -170,7 +176,7 @@ TEST_F(Lists, KeysMoveTheSelection)
     }
 }
 
-TEST_F(Lists, ClicksReportToTheOwner)
+TEST_P(ListScripts, ClicksReportToTheOwner)
 {
     ctlSpy spy;
     auto* l = make({"a", "b", "c"});
@@ -192,7 +198,7 @@ TEST_F(Lists, ClicksReportToTheOwner)
     EXPECT_EQ(l->getClicked(), 102u);
 }
 
-TEST_F(Lists, OwnerDeletingTheListFromItsEvent)
+TEST_P(ListScripts, OwnerDeletingTheListFromItsEvent)
 {
     // The list notices through its liveness token; nothing of it is read
     // after the handler returns (ASan watches).
@@ -214,7 +220,7 @@ TEST_F(Lists, OwnerDeletingTheListFromItsEvent)
     EXPECT_EQ(disp.getCapture(), nullptr);
 }
 
-TEST_F(Lists, DragBelowScrollsEvery200ms)
+TEST_P(ListScripts, DragBelowScrollsEvery200ms)
 {
     auto* l = make({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 0, 50);
     disp.redraw();   // the layout that the update runs adds the scroll bar
@@ -239,7 +245,7 @@ TEST_F(Lists, DragBelowScrollsEvery200ms)
     mouse(disp, mMouseEvent::meLeftUp, 40, 20 + 50 + 10);
 }
 
-TEST_F(Lists, MultiSelectionDragPaints)
+TEST_P(ListScripts, MultiSelectionDragPaints)
 {
     ctlSpy spy;
     auto* l = make({"a", "b", "c", "d"}, mList::laMulti, 90);
@@ -293,3 +299,5 @@ TEST_F(Lists, SelectionMoveRepaintsOnlyItsRows)
     disp.redraw();
     EXPECT_EQ(disp.pixel(x, rowY(l, 2)), before);
 }
+
+QV_EVERY_LOOK(ListScripts);

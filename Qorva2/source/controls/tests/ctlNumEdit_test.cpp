@@ -18,17 +18,17 @@ namespace {
 
 constexpr int S = Qor::mEvent::kqShift;
 
-struct NumEdit : DisplayTest {
+struct NumEdit : LookTest {
     void SetUp() override
     {
-        DisplayTest::SetUp();
+        LookTest::SetUp();
         dlg = new recDlg(R(0, 0, 100, 80));
         dlg->setVisible(true);
     }
     Qor::mNumEdit* make(std::int32_t step, std::int32_t page, std::int32_t value, std::int32_t max,
                         std::int32_t min)
     {
-        auto* n = new Qor::mNumEdit(30, dlg, 0, R(4, 20, 60, 20), mColorSpec(0xFF000000u), &edTheme(), step, page,
+        auto* n = new Qor::mNumEdit(30, dlg, 0, R(4, 20, 60, 20), mColorSpec(0xFF000000u), lookOr(&edTheme()), step, page,
                                     value, max, min);
         n->grabFocus();
         dlg->events.clear();
@@ -37,7 +37,7 @@ struct NumEdit : DisplayTest {
     recDlg* dlg = nullptr;
 };
 
-TEST_F(NumEdit, KeysStepWithinTheLimitsAndTypingIsKept)
+TEST_P(NumEdit, KeysStepWithinTheLimitsAndTypingIsKept)
 {
     auto* n = make(1, 10, 5, 20, 0);
     EXPECT_STREQ(n->getEdit()->getText(), "5");
@@ -86,7 +86,7 @@ TEST_F(NumEdit, KeysStepWithinTheLimitsAndTypingIsKept)
     EXPECT_EQ(n->getValue(), 20);
 }
 
-TEST_F(NumEdit, SetValueSetMinSetMaxAndLeavingAnEmptyField)
+TEST_P(NumEdit, SetValueSetMinSetMaxAndLeavingAnEmptyField)
 {
     auto* n = make(1, 10, 15, 20, 0);
     n->setValue(99);
@@ -105,14 +105,14 @@ TEST_F(NumEdit, SetValueSetMinSetMaxAndLeavingAnEmptyField)
     press(disp, K::vkBackspace);
     EXPECT_STREQ(m->getEdit()->getText(), "");
     dlg->events.clear();
-    auto* other = new mEditCtl(40, dlg, 0, R(4, 50, 60, 20), "", mColorSpec(0xFF000000u), 0, &edTheme());
+    auto* other = new mEditCtl(40, dlg, 0, R(4, 50, 60, 20), "", mColorSpec(0xFF000000u), 0, lookOr(&edTheme()));
     other->grabFocus();
     EXPECT_STREQ(m->getEdit()->getText(), "3") << "an empty field takes the minimum when left";
     EXPECT_EQ(m->getValue(), 3);
     EXPECT_NE(std::find(dlg->events.begin(), dlg->events.end(), "30 9"), dlg->events.end());
 }
 
-TEST_F(NumEdit, StepsNearThe32BitLimitsClamp)
+TEST_P(NumEdit, StepsNearThe32BitLimitsClamp)
 {
     auto* hi = make(1, 1000, INT32_MAX - 5, INT32_MAX, INT32_MIN);
     press(disp, K::vkPageUp);
@@ -128,7 +128,7 @@ TEST_F(NumEdit, StepsNearThe32BitLimitsClamp)
     EXPECT_STREQ(lo->getEdit()->getText(), "-2147483648");
 }
 
-TEST_F(NumEdit, SpinClicksMapToNumericEvents)
+TEST_P(NumEdit, SpinClicksMapToNumericEvents)
 {
     auto* n = make(2, 10, 5, 50, 0);
     disp.redraw();
@@ -159,7 +159,7 @@ TEST_F(NumEdit, SpinClicksMapToNumericEvents)
 // A spin arrow held down repeats on the scroll bars' schedule: at 0, 500,
 // 700, 800, 900, 1000, 1100, 1150, 1200, 1210 ms, then every 10 ms; each
 // step shows in the field and ends with a numeric event.
-TEST_F(NumEdit, HeldSpinArrowRepeatsOnSchedule)
+TEST_P(NumEdit, HeldSpinArrowRepeatsOnSchedule)
 {
     auto* n = make(1, 10, 0, 100000, 0);
     disp.redraw();
@@ -190,5 +190,7 @@ TEST_F(NumEdit, HeldSpinArrowRepeatsOnSchedule)
     Qor::mApp::app->handleEvent();
     EXPECT_EQ(n->getValue(), held);
 }
+
+QV_EVERY_LOOK(NumEdit);
 
 } // namespace

@@ -31,20 +31,23 @@ namespace {
 ::testing::Environment* const appEnv =
     ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_popups"));
 
-struct Popups : DisplayTest {
+// The scripted menus run in every look; the definition cases in the standard one.
+template <class Base>
+struct popupFixture : Base {
+    using Base::disp;
     void SetUp() override
     {
-        DisplayTest::SetUp();
+        Base::SetUp();
         disp.setSize(mSize<short>(320, 240));
     }
     void TearDown() override
     {
-        DisplayTest::TearDown();
+        Base::TearDown();
         Qor::mApp::app->handleEvent();
     }
     mPopup* fruit()
     {
-        auto* m = new mPopup(40, &disp, 0, mColorSpec(0xFFD0D0D0u), nullptr);
+        auto* m = themed(new mPopup(40, &disp, 0, mColorSpec(0xFFD0D0D0u), nullptr));
         m->insert(1, "Apple", nullptr, -1);
         m->insertSeparator(-1);
         m->insert(2, "Pear|^P", nullptr, -1);
@@ -65,6 +68,9 @@ struct Popups : DisplayTest {
         disp.handleMouse(e);
     }
 };
+
+using Popups = popupFixture<DisplayTest>;
+using PopupScripts = popupFixture<LookTest>;
 
 // --- menu definitions --------------------------------------------------------------------
 
@@ -175,7 +181,7 @@ std::string readError(menuDef const& d, int entry = 1, std::int32_t* value = nul
 
 } // namespace
 
-TEST_F(Popups, PlacementKeepsTheMenuOnTheDisplay)
+TEST_P(PopupScripts, PlacementKeepsTheMenuOnTheDisplay)
 {
     mPopup* m = fruit();
     struct Case {
@@ -211,9 +217,9 @@ TEST_F(Popups, PlacementKeepsTheMenuOnTheDisplay)
     delete m;
 }
 
-TEST_F(Popups, TallMenuIsCutToTheDisplayAndScrolls)
+TEST_P(PopupScripts, TallMenuIsCutToTheDisplayAndScrolls)
 {
-    auto* m = new mPopup(41, &disp, 0, mColorSpec(0xFFD0D0D0u), nullptr);
+    auto* m = themed(new mPopup(41, &disp, 0, mColorSpec(0xFFD0D0D0u), nullptr));
     for (int i = 0; i < 40; i++)
         m->insert(static_cast<std::uint32_t>(i + 1), ("Item " + std::to_string(i)).c_str(), nullptr, -1);
     m->showMenu(0x11, mPoint<short>(10, 100));
@@ -225,7 +231,7 @@ TEST_F(Popups, TallMenuIsCutToTheDisplayAndScrolls)
     delete m;
 }
 
-TEST_F(Popups, ChoosingAndDismissing)
+TEST_P(PopupScripts, ChoosingAndDismissing)
 {
     ctlSpy spy;
     mPopup* m = fruit();
@@ -426,3 +432,5 @@ TEST_F(Popups, FontAndThemeArchivesBesideTheMenusOwn)
         EXPECT_STREQ(e.getMessage(), "Bad menu external Font reference");
     }
 }
+
+QV_EVERY_LOOK(PopupScripts);

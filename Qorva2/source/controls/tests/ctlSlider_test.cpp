@@ -24,18 +24,21 @@ namespace {
 
 constexpr mColorSpec grey(0xFFC0C0C0u);
 
-struct Sliders : DisplayTest {
+// A 200 x 150 dialog on a 300 x 200 port; the scripted cases run in every
+// look, the geometry cases in the standard one.
+template <class Base>
+struct sliderFixture : Base {
     void SetUp() override
     {
-        DisplayTest::SetUp();
-        disp.setSize(mSize<short>(300, 200));
+        Base::SetUp();
+        this->disp.setSize(mSize<short>(300, 200));
         dlg = new testDlg(1, R(0, 0, 200, 150));
         dlg->setVisible(true);
     }
     void TearDown() override
     {
         delete dlg;
-        DisplayTest::TearDown();
+        Base::TearDown();
         Qor::mApp::app->handleEvent();
     }
     static void tick(std::uint32_t ms)
@@ -47,11 +50,29 @@ struct Sliders : DisplayTest {
     {
         mPoint<short> p(static_cast<short>(x), static_cast<short>(y));
         Qor::mMouseEvent e(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, q, x, y, false,
-                           disp.findLayer(p));
-        disp.handleMouse(e);
+                           this->disp.findLayer(p));
+        this->disp.handleMouse(e);
     }
     testDlg* dlg = nullptr;
 };
+
+using Sliders = sliderFixture<DisplayTest>;
+using SliderScripts = sliderFixture<LookTest>;
+
+// The middle of a part.
+mPoint<short> mid(mRect<short> r)
+{
+    return mPoint<short>(static_cast<short>(r.x + r.width / 2), static_cast<short>(r.y + r.height / 2));
+}
+
+// A horizontal bar 100 x 16 at (10, 40) in the look under test.
+mScrollBar* hbar(testDlg* dlg, std::int32_t value, std::int32_t max)
+{
+    auto* bar = themed(new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, 1, 10, value, max, 0));
+    bar->setAttrib(mCtl::caNoFrame);
+    bar->internalCalcLayout();
+    return bar;
+}
 
 bool same(mRect<short> a, mRect<short> b)
 {
@@ -93,33 +114,45 @@ TEST_F(Sliders, StandardGeometry)
     EXPECT_TRUE(same(m->secondArrow, R(122, 72, 12, 10)));
 }
 
-TEST_F(Sliders, PressesStepAndReport)
+TEST_P(SliderScripts, PressesStepAndReport)
 {
     ctlSpy spy;
-    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, 1, 10, 50, 100, 0);
-    bar->setAttrib(mCtl::caNoFrame);
-    bar->internalCalcLayout();
+    mScrollBar* bar = hbar(dlg, 50, 100);
+    enum spot { first, second, beyondThumb, beforeThumb };
+    auto where = [bar](spot s) {
+        switch (s) {
+        case first:
+            return mid(bar->firstArrow);
+        case second:
+            return mid(bar->secondArrow);
+        case beyondThumb:
+            return mPoint<short>(static_cast<short>((bar->thumb.right() + bar->track.right()) / 2), 48);
+        default:
+            return mPoint<short>(static_cast<short>((bar->track.x + bar->thumb.x) / 2), 48);
+        }
+    };
     struct Case {
         char const* name;
-        int x;
+        spot at;
         Qor::mEvent::keyQualState q;
         int value;
         char const* event;
     } const cases[] = {
-        {"first arrow adds a line", 100, Qor::mEvent::kqNone, 51, "5 0"},
-        {"shift on the first arrow adds a page", 100, Qor::mEvent::kqShift, 60, "5 1"},
-        {"second arrow takes a line", 15, Qor::mEvent::kqNone, 49, "5 2"},
-        {"shift on the second arrow takes a page", 15, Qor::mEvent::kqShift, 40, "5 3"},
-        {"track beyond the thumb adds a page", 90, Qor::mEvent::kqNone, 60, "5 1"},
-        {"track before the thumb takes a page", 30, Qor::mEvent::kqNone, 40, "5 3"},
+        {"first arrow adds a line", first, Qor::mEvent::kqNone, 51, "5 0"},
+        {"shift on the first arrow adds a page", first, Qor::mEvent::kqShift, 60, "5 1"},
+        {"second arrow takes a line", second, Qor::mEvent::kqNone, 49, "5 2"},
+        {"shift on the second arrow takes a page", second, Qor::mEvent::kqShift, 40, "5 3"},
+        {"track beyond the thumb adds a page", beyondThumb, Qor::mEvent::kqNone, 60, "5 1"},
+        {"track before the thumb takes a page", beforeThumb, Qor::mEvent::kqNone, 40, "5 3"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         bar->setValue(50);
         bar->internalCalcLayout();
         spy.events.clear();
-        press(c.x, 48, c.q);
-        mouse(disp, Qor::mMouseEvent::meLeftUp, c.x, 48);
+        mPoint<short> p = where(c.at);
+        press(p.x, p.y, c.q);
+        mouse(disp, Qor::mMouseEvent::meLeftUp, p.x, p.y);
         EXPECT_EQ(bar->getValue(), c.value);
         EXPECT_EQ(spy.events, std::vector<std::string>{c.event});
     }
@@ -127,25 +160,26 @@ TEST_F(Sliders, PressesStepAndReport)
     bar->setValue(100);
     bar->internalCalcLayout();
     spy.events.clear();
-    press(100, 48);
-    mouse(disp, Qor::mMouseEvent::meLeftUp, 100, 48);
+    mPoint<short> p = where(first);
+    press(p.x, p.y);
+    mouse(disp, Qor::mMouseEvent::meLeftUp, p.x, p.y);
     EXPECT_EQ(bar->getValue(), 100);
     EXPECT_EQ(spy.events, std::vector<std::string>{"5 0"});
     // A disabled bar ignores the press.
     bar->setEnabled(false);
     spy.events.clear();
-    press(15, 48);
+    p = where(second);
+    press(p.x, p.y);
     EXPECT_TRUE(spy.events.empty());
     EXPECT_EQ(disp.getCapture(), nullptr);
 }
 
-TEST_F(Sliders, HeldArrowRepeatsOnSchedule)
+TEST_P(SliderScripts, HeldArrowRepeatsOnSchedule)
 {
     ctlSpy spy;
-    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, 1, 10, 0, 10000, 0);
-    bar->setAttrib(mCtl::caNoFrame);
-    bar->internalCalcLayout();
-    press(100, 48);
+    mScrollBar* bar = hbar(dlg, 0, 10000);
+    mPoint<short> arrow = mid(bar->firstArrow), off = mid(bar->track);
+    press(arrow.x, arrow.y);
     std::vector<int> changes{0};
     std::int32_t last = bar->getValue();
     for (int t = 10; t <= 1300; t += 10) {
@@ -161,26 +195,24 @@ TEST_F(Sliders, HeldArrowRepeatsOnSchedule)
     EXPECT_EQ(changes, want);
 
     // Off the arrow the repeats pause; back on it they go on.
-    mouse(disp, Qor::mMouseEvent::meMove, 50, 48);
+    mouse(disp, Qor::mMouseEvent::meMove, off.x, off.y);
     std::int32_t paused = bar->getValue();
     tick(10);
     tick(10);
     EXPECT_EQ(bar->getValue(), paused);
-    mouse(disp, Qor::mMouseEvent::meMove, 100, 48);
+    mouse(disp, Qor::mMouseEvent::meMove, arrow.x, arrow.y);
     tick(10);
     EXPECT_EQ(bar->getValue(), paused + 1);
-    mouse(disp, Qor::mMouseEvent::meLeftUp, 100, 48);
+    mouse(disp, Qor::mMouseEvent::meLeftUp, arrow.x, arrow.y);
     EXPECT_EQ(bar->getRepeatTimer(), nullptr);
     tick(10);
     EXPECT_EQ(bar->getValue(), paused + 1);
 }
 
-TEST_F(Sliders, ThumbDrags)
+TEST_P(SliderScripts, ThumbDrags)
 {
     ctlSpy spy;
-    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, 1, 10, 0, 100, 0);
-    bar->setAttrib(mCtl::caNoFrame);
-    bar->internalCalcLayout();
+    mScrollBar* bar = hbar(dlg, 0, 100);
     int span = bar->track.width - bar->thumb.width;
     int x0 = bar->thumb.x + 2;
     press(x0, 48);
@@ -194,7 +226,7 @@ TEST_F(Sliders, ThumbDrags)
     EXPECT_EQ(spy.events[1], "5 6");
 
     // Upward on a vertical slider raises the value.
-    auto* s = new mSliderCtl(6, dlg, 0, R(150, 10, 20, 112), false, grey, nullptr, 5, 0, 100, 0);
+    auto* s = themed(new mSliderCtl(6, dlg, 0, R(150, 10, 20, 112), false, grey, nullptr, 5, 0, 100, 0));
     s->internalCalcLayout();
     int y0 = s->thumb.y + 3;
     press(160, y0);
@@ -251,3 +283,5 @@ TEST_F(Sliders, ImagesSwitchToTheImageTheme)
     for (mBitmap* b : img)
         b->release();
 }
+
+QV_EVERY_LOOK(SliderScripts);

@@ -17,10 +17,10 @@ namespace {
 ::testing::Environment* const appEnv =
     ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_tabs"));
 
-struct Tabs : DisplayTest {
+struct Tabs : LookTest {
     void SetUp() override
     {
-        DisplayTest::SetUp();
+        LookTest::SetUp();
         disp.setSize(mSize<short>(300, 200));
         dlg = new testDlg(1, R(0, 0, 280, 150));
         dlg->setVisible(true);
@@ -28,11 +28,11 @@ struct Tabs : DisplayTest {
     void TearDown() override
     {
         delete dlg;
-        DisplayTest::TearDown();
+        LookTest::TearDown();
     }
     mTabset* make(int n, short width = 250)
     {
-        auto* t = new mTabset(9, dlg, 0, R(10, 20, width, 20), 0, mColorSpec(0xFFC0C0C0u), nullptr);
+        auto* t = themed(new mTabset(9, dlg, 0, R(10, 20, width, 20), 0, mColorSpec(0xFFC0C0C0u), nullptr));
         for (int i = 0; i < n; i++)
             t->insertTab(-1, static_cast<std::uint32_t>(500 + i), ("Tab " + std::to_string(i)).c_str(), nullptr);
         return t;
@@ -42,7 +42,7 @@ struct Tabs : DisplayTest {
 
 } // namespace
 
-TEST_F(Tabs, InsertSelectsTheFirst)
+TEST_P(Tabs, InsertSelectsTheFirst)
 {
     ctlSpy spy;
     mTabset* t = make(3);
@@ -59,7 +59,7 @@ TEST_F(Tabs, InsertSelectsTheFirst)
     EXPECT_TRUE(spy.events.empty());
 }
 
-TEST_F(Tabs, RemovingTheSelectedLastTabSelectsTheFirst)
+TEST_P(Tabs, RemovingTheSelectedLastTabSelectsTheFirst)
 {
     ctlSpy spy;
     mTabset* t = make(3);
@@ -70,7 +70,7 @@ TEST_F(Tabs, RemovingTheSelectedLastTabSelectsTheFirst)
     EXPECT_EQ(spy.events, (std::vector<std::string>{"9 1"}));
 }
 
-TEST_F(Tabs, DisablingTheSelectedTabMovesOn)
+TEST_P(Tabs, DisablingTheSelectedTabMovesOn)
 {
     mTabset* t = make(4);
     t->enableItem(1, false);
@@ -81,7 +81,7 @@ TEST_F(Tabs, DisablingTheSelectedTabMovesOn)
     EXPECT_EQ(t->getSelectedIndex(), 2);
 }
 
-TEST_F(Tabs, OverflowScrollsAndSelectionScrollsIntoView)
+TEST_P(Tabs, OverflowScrollsAndSelectionScrollsIntoView)
 {
     mTabset* t = make(8, 120);
     EXPECT_TRUE(t->isScrolling());
@@ -98,7 +98,7 @@ TEST_F(Tabs, OverflowScrollsAndSelectionScrollsIntoView)
     EXPECT_EQ(t->getFirstVisible(), 0);
 }
 
-TEST_F(Tabs, PressDragOffAndReleaseKeepsTheSelection)
+TEST_P(Tabs, PressDragOffAndReleaseKeepsTheSelection)
 {
     ctlSpy spy;
     mTabset* t = make(3);
@@ -119,3 +119,5 @@ TEST_F(Tabs, PressDragOffAndReleaseKeepsTheSelection)
     EXPECT_EQ(spy.events, (std::vector<std::string>{"9 1"}));
     EXPECT_FALSE(t->getTabs()[0]->isSelected());
 }
+
+QV_EVERY_LOOK(Tabs);

@@ -48,11 +48,11 @@ inline Qor::mStdTheme& edTheme()
     return *t;
 }
 
-// A dialog in the standard theme with the mono font; records "id code" of every
-// control event that reaches it.
+// A dialog in the standard theme (or the composite look) with the mono font;
+// records "id code" of every control event that reaches it.
 struct recDlg : mDialog {
     explicit recDlg(mRect<short> r, std::uint32_t attr = 0)
-        : mDialog(1, 0, r, "dialog", attr, &edTheme(), nullptr, mColorSpec(0xFFC0C0C0u), monoFont(),
+        : mDialog(1, 0, r, "dialog", attr, lookOr(&edTheme()), nullptr, mColorSpec(0xFFC0C0C0u), monoFont(),
                   false)
     {
     }

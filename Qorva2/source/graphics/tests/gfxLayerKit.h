@@ -107,6 +107,16 @@ struct recDisplay : mDisplay {
         needsUpdate = false;
     }
     void internalBlitBack2Display(mRect<short> const& r) override { presents.push_back(r); }
+    // When set, an update asked for draws at once, as the platform display
+    // does (a control that must be seen pressed before it goes on asks so).
+    void update() override
+    {
+        if (drawOnUpdate)
+            redraw();
+        else
+            mDisplay::update();
+    }
+    bool drawOnUpdate = false;
     std::uint32_t pixel(int x, int y) const
     {
         auto const* row = static_cast<unsigned char const*>(back->getData()) + y * back->getStride();
