@@ -11,23 +11,17 @@
 //                                     from the X server, writes it and quits
 //   --dump FILE.png                   after the script: writes the drawn frame
 //                                     and quits (works on the dummy driver)
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "demoApp.h"
 #include "gallery.h"
-#include "macDisplay.h"
 #include "mApp.h"
 #include "mCompTheme.h"
 #include "mSuitCase.h"
-#include "mError.h"
-#include "mModule.h"
 #include "pngio.h"
 #include "scriptRunner.h"
-#include "xshot.h"
 
 using namespace Qor;
 
@@ -102,50 +96,9 @@ bool dump(mDisplay& d, std::string const& path)
     return writeRGBA(path, size.width, size.height, rgba);
 }
 
-bool screenshot(mDisplay& d, std::string const& path)
-{
-    auto* md = dynamic_cast<macDisplay*>(&d);
-    if (!md)
-        return false;
-    // The picture without the pointer, as the drawn frame has none.
-    d.showCursor(false);
-    d.update();
-    mSize<short> size = d.getSize();
-    md->internalBlitBack2Display(mRect<short>(size));
-    std::vector<unsigned char> rgba;
-    std::string error;
-    if (!xshot::grabWindow(md->window, size.width, size.height, rgba, error)) {
-        std::fprintf(stderr, "dialogdemo: %s\n", error.c_str());
-        return false;
-    }
-    return writeRGBA(path, size.width, size.height, rgba);
-}
-
-// Waits until the X server shows the window, so that no input or pixels
-// are lost (no wait on the dummy driver).
-void waitShown(mDisplay& d)
-{
-    auto* md = dynamic_cast<macDisplay*>(&d);
-    if (!md || !md->window)
-        return;
-    char const* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") != 0)
-        return;
-    std::uint32_t start = SDL_GetTicks();
-    while (!xshot::isViewable(md->window) && SDL_GetTicks() - start < 10000)
-        macDisplay::pumpEvents(20);
-    for (int i = 0; i < 10; ++i)
-        macDisplay::pumpEvents(20);
-}
-
 int run(options const& o)
 {
-    mDisplay* d = mApp::display;
-    d->displayCaps = mDisplay::rez800x600;
-    d->reqMode = mDisplay::modeWindow;
-    d->reqRez = mDisplay::rez800x600;
-    d->internalInitialize();
-    d->setWindowTitle(o.images ? "Controls and dialogs (image theme)" : "Controls and dialogs");
+    mDisplay* d = &demoapp::openWindow(o.images ? "Controls and dialogs (image theme)" : "Controls and dialogs");
     mCompTheme* theme = nullptr;
     if (o.composite) {
         theme = o.archive.empty() ? mCompTheme::create(nullptr)
@@ -158,7 +111,7 @@ int run(options const& o)
     auto* gallery = new gallery::galleryDlg(o.images, theme);
     if (theme)
         theme->release();   // the controls hold theirs
-    waitShown(*d);
+    demoapp::waitShown(*d);
     int result = 0;
     if (!o.script.empty()) {
         std::string error;
@@ -170,7 +123,7 @@ int run(options const& o)
     if (result == 0 && !o.dump.empty())
         result = dump(*d, o.dump) ? 0 : 1;
     else if (result == 0 && !o.shot.empty())
-        result = screenshot(*d, o.shot) ? 0 : 1;
+        result = demoapp::screenshot(*d, o.shot, "dialogdemo") ? 0 : 1;
     else if (result == 0) {
         while (mApp::app->handleEvent()) {
         }
@@ -190,18 +143,5 @@ int main(int argc, char** argv)
                              "[--screenshot FILE.png | --dump FILE.png]\n");
         return 2;
     }
-    int result = 0;
-    try {
-        mApp::internalInitQorva();
-        mModule* self = new macModule(nullptr, "dialogdemo", nullptr);
-        mApp::app->internalSetAppModule(self, true);
-        result = run(o);
-        mApp::app->internalTerminate();
-        self->release();
-        mApp::internalTermQorva();
-    } catch (mError const& e) {
-        std::fprintf(stderr, "dialogdemo: %s\n", e.errorText().c_str());
-        return 1;
-    }
-    return result;
+    return demoapp::runApp("dialogdemo", [&o] { return run(o); });
 }

@@ -7,23 +7,18 @@
 //                                     once the page is shown, writes it, quits
 //   --check FILE.png                  tells whether a screenshot shows link-blue
 //                                     and text pixels (exit 0) or not (1)
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "macDisplay.h"
+#include "demoApp.h"
 #include "mApp.h"
 #include "mButton.h"
 #include "mDialog.h"
 #include "mEnhEditCtl.h"
-#include "mError.h"
-#include "mModule.h"
 #include "pngio.h"
-#include "xshot.h"
 
 using namespace Qor;
 
@@ -114,38 +109,6 @@ private:
     mTextCtl* view;
 };
 
-bool screenshot(mDisplay& d, std::string const& path)
-{
-    auto* md = dynamic_cast<macDisplay*>(&d);
-    if (!md)
-        return false;
-    d.showCursor(false);
-    d.update();
-    mSize<short> size = d.getSize();
-    md->internalBlitBack2Display(mRect<short>(size));
-    std::vector<unsigned char> rgba;
-    std::string error;
-    if (!xshot::grabWindow(md->window, size.width, size.height, rgba, error) ||
-        !pngio::writeRGBA(path, size.width, size.height, rgba.data(), error)) {
-        std::fprintf(stderr, "htmldemo: %s\n", error.c_str());
-        return false;
-    }
-    return true;
-}
-
-void waitShown(mDisplay& d)
-{
-    auto* md = dynamic_cast<macDisplay*>(&d);
-    char const* driver = SDL_GetCurrentVideoDriver();
-    if (!md || !md->window || !driver || std::strcmp(driver, "x11") != 0)
-        return;
-    std::uint32_t start = SDL_GetTicks();
-    while (!xshot::isViewable(md->window) && SDL_GetTicks() - start < 10000)
-        macDisplay::pumpEvents(20);
-    for (int i = 0; i < 10; ++i)
-        macDisplay::pumpEvents(20);
-}
-
 // Link-blue (the links' colour) and near-black (body text) pixels.
 int check(std::string const& path)
 {
@@ -169,22 +132,17 @@ int check(std::string const& path)
 
 int run(options const& o)
 {
-    mDisplay* d = mApp::display;
-    d->displayCaps = mDisplay::rez800x600;
-    d->reqMode = mDisplay::modeWindow;
-    d->reqRez = mDisplay::rez800x600;
-    d->internalInitialize();
-    d->setWindowTitle("Help pages");
+    mDisplay& d = demoapp::openWindow("Help pages");
     auto* window = new helpWindow;
     int result = 0;
     if (!window->open(o.archive, o.entry)) {
         std::fprintf(stderr, "htmldemo: no page %d in %s\n", o.entry, o.archive.c_str());
         result = 1;
     } else if (!o.shot.empty()) {
-        waitShown(*d);
+        demoapp::waitShown(d);
         for (int i = 0; i < 5; ++i)
             mApp::app->handleEvent();
-        result = screenshot(*d, o.shot) ? 0 : 1;
+        result = demoapp::screenshot(d, o.shot, "htmldemo") ? 0 : 1;
     } else {
         while (mApp::app->handleEvent()) {
         }
@@ -206,18 +164,5 @@ int main(int argc, char** argv)
     }
     if (!o.check.empty())
         return check(o.check);
-    int result = 0;
-    try {
-        mApp::internalInitQorva();
-        mModule* self = new macModule(nullptr, "htmldemo", nullptr);
-        mApp::app->internalSetAppModule(self, true);
-        result = run(o);
-        mApp::app->internalTerminate();
-        self->release();
-        mApp::internalTermQorva();
-    } catch (mError const& e) {
-        std::fprintf(stderr, "htmldemo: %s\n", e.errorText().c_str());
-        return 1;
-    }
-    return result;
+    return demoapp::runApp("htmldemo", [&o] { return run(o); });
 }

@@ -1,0 +1,29 @@
+// The start-up the demo programs share: the framework application around a
+// program's body, its 800 x 600 window, waiting until the X server shows
+// that window and reading it back.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "mDisplay.h"
+
+namespace demoapp {
+
+// Starts the framework application as the program `name`, runs `body` and
+// ends the application; a framework error is reported on stderr as
+// "name: text" and gives 1, else the body's result.
+int runApp(char const* name, std::function<int()> const& body);
+
+// Opens the 800 x 600 window with a title.
+Qor::mDisplay& openWindow(char const* title);
+
+// Waits (at most 10 s) until the X server shows the window: pixels and
+// input sent before that are lost. Off X11 there is nothing to wait for.
+void waitShown(Qor::mDisplay& d);
+
+// Reads the window back from the X server without the pointer (the drawn
+// frame has none) and writes it as PNG; errors go to stderr after `name`.
+bool screenshot(Qor::mDisplay& d, std::string const& path, char const* name);
+
+} // namespace demoapp
