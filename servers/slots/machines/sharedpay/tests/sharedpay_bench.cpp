@@ -10,9 +10,9 @@
 #include <new>
 #include <vector>
 
+#include "../../common/tests/benchKit.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
-#include "slotsRandom.h"
 #include "spinGlobals.h"
 
 namespace {
@@ -50,8 +50,6 @@ double cpuNanos()
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
-constexpr int kResults = 4096;
-
 // The machine without its jackpot step, which would restart and save the
 // server's jackpot on a hit.
 struct prepared {
@@ -66,13 +64,7 @@ prepared prepare(uint32_t id)
     p.c = std::make_unique<sharedPayClass>(*findSharedPayClass(id));
     p.c->jackpot = false;
     p.machine = std::make_unique<sharedPayMachine>(*p.c, *findSharedPayData(id));
-    frameworkRandom gen(7);
-    slotsRandom* saved = g_random;
-    g_random = &gen;
-    int c1 = 0, c2 = 0, c3 = 0, n = 0;
-    for (int i = 0; i < kResults; ++i)
-        p.results.push_back(*p.machine->MakeResultItem(false, c1, c2, c3, n));
-    g_random = saved;
+    p.results = benchkit::resultsOf(*p.machine);
     return p;
 }
 
@@ -90,7 +82,7 @@ double fillNanos(const prepared& p)
     const int rounds = 1 << 20;
     const double start = cpuNanos();
     for (int i = 0; i < rounds; ++i) {
-        m->fillWindow(p.results[size_t(i) % kResults]);
+        m->fillWindow(p.results[size_t(i) % benchkit::kResults]);
         benchmark::DoNotOptimize(RR[0]);
     }
     return (cpuNanos() - start) / rounds;
@@ -106,13 +98,13 @@ void spins(benchmark::State& state, uint32_t id)
     for (auto _ : state) {
         setBet(*p.c);
         nPay = bHighestPay = bJackpotHit = 0;
-        p.machine->CalcResult(&p.results[i++ % kResults]);
+        p.machine->CalcResult(&benchkit::nth(p.results, i++));
         benchmark::DoNotOptimize(nPay);
     }
     const double spin = (cpuNanos() - start) / double(state.iterations());
     state.counters["allocs"] = double(g_allocations.load() - allocsBefore);
     state.counters["x_fill"] = spin / floor;
-    state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    benchkit::countSpins(state);
 }
 
 void windowFill(benchmark::State& state, uint32_t id)
@@ -121,10 +113,10 @@ void windowFill(benchmark::State& state, uint32_t id)
     const sharedPayMachine* m = p.machine.get();
     size_t i = 0;
     for (auto _ : state) {
-        m->fillWindow(p.results[i++ % kResults]);
+        m->fillWindow(benchkit::nth(p.results, i++));
         benchmark::DoNotOptimize(RR[0]);
     }
-    state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    benchkit::countSpins(state);
 }
 
 BENCHMARK_CAPTURE(spins, m2031, 2031u);

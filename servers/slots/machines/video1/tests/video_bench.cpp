@@ -6,16 +6,14 @@
 
 #include <vector>
 
+#include "../../common/tests/benchKit.h"
 #include "machineFactory.h"
-#include "slotsRandom.h"
 #include "spinGlobals.h"
 #include "videoEngine.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
-
-constexpr int kResults = 4096;
 
 struct prepared {
     std::unique_ptr<SlotsMachine> machine;
@@ -27,13 +25,7 @@ prepared prepare(uint32_t id)
     registerAllMachines();
     prepared p;
     p.machine = machineFactory::create(id);
-    frameworkRandom gen(7);
-    slotsRandom* saved = g_random;
-    g_random = &gen;
-    int c1 = 0, c2 = 0, c3 = 0, n = 0;
-    for (int i = 0; i < kResults; ++i)
-        p.results.push_back(*p.machine->MakeResultItem(false, c1, c2, c3, n));
-    g_random = saved;
+    p.results = benchkit::resultsOf(*p.machine);
     return p;
 }
 
@@ -48,10 +40,10 @@ void spins(benchmark::State& state, uint32_t id)
         nPay = bHighestPay = bJackpotHit = 0;
         spinbtn = 2;
         selectedP = 1;
-        p.machine->CalcResult(&p.results[i++ % kResults]);
+        p.machine->CalcResult(&benchkit::nth(p.results, i++));
         benchmark::DoNotOptimize(nPay);
     }
-    state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    benchkit::countSpins(state);
 }
 
 // 7002's free games: the same results on the second strips.
@@ -65,10 +57,10 @@ void freeGames(benchmark::State& state, uint32_t id)
         betpl = 1;
         lines = c->lines;
         nPay = bHighestPay = bJackpotHit = 0;
-        p.machine->CalcRespinResult(&p.results[i++ % kResults], held);
+        p.machine->CalcRespinResult(&benchkit::nth(p.results, i++), held);
         benchmark::DoNotOptimize(nPay);
     }
-    state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    benchkit::countSpins(state);
 }
 
 void windowFill(benchmark::State& state, uint32_t id)
@@ -76,10 +68,10 @@ void windowFill(benchmark::State& state, uint32_t id)
     prepared p = prepare(id);
     size_t i = 0;
     for (auto _ : state) {
-        fillVideoWindow(*p.machine, p.results[i++ % kResults]);
+        fillVideoWindow(*p.machine, benchkit::nth(p.results, i++));
         benchmark::DoNotOptimize(RR[0]);
     }
-    state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    benchkit::countSpins(state);
 }
 
 BENCHMARK_CAPTURE(spins, m3001, 3001u);
