@@ -23,6 +23,7 @@
 #include "video2Machine.h"
 #include "videoFamily.h"
 #include "weskantMachine.h"
+#include "zplkMachine.h"
 #include "zwirpMachine.h"
 
 namespace QV_SERVER_NS {
@@ -84,6 +85,7 @@ const videoMachineEntry kMachines[] = {
     entry<8001>(make<mchZWIRP>),
     entry<8002>(make<mchBLEV>),
     entry<8003>(make<mchGWEP>),
+    entry<8004>(make<mchZPLK>),
     entry<8006>(make<mchVORTUBAX>),
     entry<8007>(make<mchWESKANT>),
     entry<8008>(make<mchSNIRK>),

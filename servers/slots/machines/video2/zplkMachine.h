@@ -1,0 +1,34 @@
+// Machine 8004: nine first-match lines with row codes. Three special symbols
+// from reel 0 draw a three-digit number bonus, a run of 0x200 (wild taking
+// part) opens the drawer bonus, and 0x80 or 0x100 on three or more reels
+// pays on the total bet and earns a respin on the second strips.
+#pragma once
+
+#include "video2Machine.h"
+
+namespace QV_SERVER_NS {
+
+class mchZPLK final : public video2Machine {
+public:
+    mchZPLK();
+    static constexpr uint32_t kScatter = 0x180;
+    static constexpr int32_t kNumberCode = 13;
+
+    void CalcRespinResult(tag_SLOTS_RESULT* result, int* held) override;
+    // One respin for every spin whose scatter pays, on a respin too.
+    int32_t respinsGranted(bool wasRespin) const override;
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    void payout(const tag_SLOTS_RESULT& result);
+    const v2Table& payt;
+};
+
+// The features, over the spin state as the client replays it.
+void numbersBonus();
+void MITBBonus(int n);
+void scatterMoney();
+
+} // namespace QV_SERVER_NS
