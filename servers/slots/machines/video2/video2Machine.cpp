@@ -80,6 +80,7 @@ void video2Machine::fillRespinWindow(const tag_SLOTS_RESULT& result) const
 } // namespace QV_SERVER_NS
 
 #include "sevens.h"
+#include "skovinMachine.h"
 #include "v2LineEngines.h"
 
 namespace QV_SERVER_NS {
@@ -105,6 +106,11 @@ int32_t linePartPay(const v2Data& d, const uint32_t* sym, int32_t bet)
         normal.count = std::min(normal.count, 66);
         const v2Row* row = firstMatchRow(normal, sym);
         return row ? row->pay * bet : 0;
+    }
+    // 8005's feature row pays in place of a run of one or two.
+    if (d.id == 8005) {
+        int32_t code = 0;
+        return skovinRowPay(*t, sym, false, code) * bet;
     }
     // The line-pay machines that match from reel 1 only.
     auto leftOnly = [](uint32_t id) {

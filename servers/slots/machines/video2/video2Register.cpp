@@ -15,6 +15,7 @@
 #include "quimboMachine.h"
 #include "respinLines.h"
 #include "scatterPrize.h"
+#include "skovinMachine.h"
 #include "sevens.h"
 #include "snirkMachine.h"
 #include "sprotalMachine.h"
@@ -86,6 +87,7 @@ const videoMachineEntry kMachines[] = {
     entry<8002>(make<mchBLEV>),
     entry<8003>(make<mchGWEP>),
     entry<8004>(make<mchZPLK>),
+    entry<8005>(make<mchSKOVIN>),
     entry<8006>(make<mchVORTUBAX>),
     entry<8007>(make<mchWESKANT>),
     entry<8008>(make<mchSNIRK>),
