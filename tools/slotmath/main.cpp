@@ -3,6 +3,7 @@
 //   slotmath rtp MACHINE_ID [--betpl B] [--lines L] [--spins N] [--seed S] [--json]   (second series)
 //   slotmath rtp --all [--spins N] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]
+//   slotmath sim MACHINE_ID --spins N [--seed S] --check                     (second series)
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "driverCheck.h"
 #include "machineFactory.h"
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
@@ -31,7 +33,8 @@ int usage()
                  "usage: slotmath rtp MACHINE_ID [--played N] [--spins N] [--seed S] [--json]\n"
                  "       slotmath rtp MACHINE_ID [--betpl B] [--lines L] [--spins N] [--seed S] [--json]\n"
                  "       slotmath rtp --all [--spins N] [--json]\n"
-                 "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n");
+                 "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n"
+                 "       slotmath sim MACHINE_ID --spins N [--seed S] --check\n");
     return 2;
 }
 
@@ -49,7 +52,7 @@ bool number(const char* text, long long lo, long long hi, long long& out)
 struct options {
     std::string command;
     long long id = 0, played = 0, spins = 0, seed = 1, betpl = 0, lines = 0;
-    bool all = false, json = false, haveId = false;
+    bool all = false, json = false, haveId = false, check = false;
 };
 
 bool parse(int argc, char** argv, options& o)
@@ -64,6 +67,8 @@ bool parse(int argc, char** argv, options& o)
             o.json = true;
         else if (!std::strcmp(a, "--all"))
             o.all = true;
+        else if (!std::strcmp(a, "--check"))
+            o.check = true;
         else if (!std::strcmp(a, "--played") && more) {
             if (!number(argv[++i], 1, 1000, o.played))
                 return false;
@@ -246,10 +251,43 @@ int runRtp(const options& o)
     return 0;
 }
 
+// Exit status of a machine the factory does not offer (yet): a test runner
+// counts it as skipped.
+constexpr int kNotOffered = 77;
+
+// A second-series machine through the spin driver, the money checked after
+// every spin.
+int runCheck(const options& o)
+{
+    const QV_SERVER_NS::videoMachineEntry* e = QV_SERVER_NS::findVideoMachine(uint32_t(o.id));
+    if (e && e->series != QV_SERVER_NS::videoSeries::second) {
+        std::fprintf(stderr, "slotmath: --check plays the second video series only\n");
+        return 1;
+    }
+    driverCheckReport r;
+    if (e)
+        r = checkThroughDriver(uint32_t(o.id), uint64_t(o.spins), uint32_t(o.seed));
+    if (!r.offered) {
+        std::printf("machine %lld: no second-series machine of that id is offered\n", o.id);
+        return kNotOffered;
+    }
+    if (!r.fault.empty()) {
+        std::fprintf(stderr, "machine %lld: %s\n", o.id, r.fault.c_str());
+        return 1;
+    }
+    std::printf("machine %lld: %llu spins through the driver, %llu refused, %llu owed respins taken, %llu steered; "
+                "money exact\n",
+                o.id, (unsigned long long)r.spins, (unsigned long long)r.refused, (unsigned long long)r.respins,
+                (unsigned long long)r.steered);
+    return 0;
+}
+
 int runSim(const options& o)
 {
     if (!o.haveId || o.all || o.spins < 1)
         return usage();
+    if (o.check)
+        return runCheck(o);
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(uint32_t(o.id));
     if (!d) {
         std::fprintf(stderr, "slotmath: no machine %lld\n", o.id);
