@@ -34,7 +34,7 @@ int32_t rowPay(const v2Table& t, const uint32_t* s, bool twoWay)
 // that the count over every node stays quick under the sanitizers.
 TEST(Video2Math, ExactLinePartCountsEveryStopCombination)
 {
-    for (uint32_t id : {4017u, 4021u, 8008u, 8001u}) {
+    for (uint32_t id : {4017u, 4021u, 8008u, 8001u, 8004u}) {
         const v2Data& real = *findVideo2Data(id);
         v2Data d = real;
         constexpr int kNodes = 9, kStride = 10;

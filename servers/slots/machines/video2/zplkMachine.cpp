@@ -130,7 +130,9 @@ const scenario& drawScenario(int n, int32_t word)
     return v.rows[v.count - 1];
 }
 
-int32_t linePay(const v2Table& t, const uint32_t* sym, int32_t bet, int line)
+} // namespace
+
+int32_t Payoutzplkperline(const v2Table& t, const uint32_t* sym, int32_t bet, int line)
 {
     const v2Row* row = firstMatchRow(t, sym);
     if (!row)
@@ -148,8 +150,6 @@ int32_t linePay(const v2Table& t, const uint32_t* sym, int32_t bet, int line)
     }
     return row->pay * bet;
 }
-
-} // namespace
 
 void numbersBonus()
 {
@@ -204,17 +204,17 @@ mchZPLK::mchZPLK() : video2Machine(8004), payt(table("payt")) {}
 
 int32_t mchZPLK::respinsGranted(bool) const { return nFeature2 > 0 ? 1 : 0; }
 
-void mchZPLK::evaluate(const tag_SLOTS_RESULT& result) { payout(result); }
+void mchZPLK::evaluate(const tag_SLOTS_RESULT& result) { PayoutZPLK(result); }
 
 void mchZPLK::CalcRespinResult(tag_SLOTS_RESULT* result, int*)
 {
     if (!result)
         return;
     fillRespinWindow(*result);
-    payout(*result);
+    PayoutZPLK(*result);
 }
 
-void mchZPLK::payout(const tag_SLOTS_RESULT& result)
+void mchZPLK::PayoutZPLK(const tag_SLOTS_RESULT& result)
 {
     std::copy(result.words, result.words + 3, bnsSpecial);
     std::copy(result.words + 3, result.words + 8, onScrItem);
@@ -223,7 +223,8 @@ void mchZPLK::payout(const tag_SLOTS_RESULT& result)
     linewithJP = -1;
     std::fill(std::begin(posSpecial3), std::end(posSpecial3), -1);
     std::fill(std::begin(lineflag), std::end(lineflag), 0);
-    payVideoLines(kLinesCoded, data().lines, [&](int line, const uint32_t* sym) { return linePay(payt, sym, betpl, line); });
+    payVideoLines(kLinesCoded, data().lines,
+                  [&](int line, const uint32_t* sym) { return Payoutzplkperline(payt, sym, betpl, line); });
     scatterMoney();
     nPay += nFeature1 + nFeature2 + nFeature3;
 }

@@ -22,10 +22,13 @@ protected:
     void evaluate(const tag_SLOTS_RESULT& result) override;
 
 private:
-    void payout(const tag_SLOTS_RESULT& result);
+    void PayoutZPLK(const tag_SLOTS_RESULT& result);
     const v2Table& payt;
 };
 
+// A line's pay by its first matching row; the row's code goes to lineflag
+// and opens the line's bonus.
+int32_t Payoutzplkperline(const v2Table& t, const uint32_t* sym, int32_t bet, int line);
 // The features, over the spin state as the client replays it.
 void numbersBonus();
 void MITBBonus(int n);
