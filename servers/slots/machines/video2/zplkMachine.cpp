@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "codedLines.h"
 #include "spinGlobals.h"
 #include "v2LineEngines.h"
 #include "v2Lines.h"
@@ -132,13 +133,9 @@ const scenario& drawScenario(int n, int32_t word)
 
 } // namespace
 
-int32_t Payoutzplkperline(const v2Table& t, const uint32_t* sym, int32_t bet, int line)
+int32_t Payoutzplkperline(int line, int32_t rowPay)
 {
-    const v2Row* row = firstMatchRow(t, sym);
-    if (!row)
-        return 0;
-    int32_t code = row->extra[0];
-    lineflag[line] = code;
+    int32_t code = lineflag[line];
     if (code == mchZPLK::kNumberCode) {
         nFeature1 = 1;
         firstScrCnt = line;
@@ -148,7 +145,7 @@ int32_t Payoutzplkperline(const v2Table& t, const uint32_t* sym, int32_t bet, in
         firstScrCnt = line;
         MITBBonus(code - 20);
     }
-    return row->pay * bet;
+    return rowPay;
 }
 
 void numbersBonus()
@@ -197,7 +194,7 @@ void scatterMoney()
     static constexpr int32_t kTimes[6] = {0, 0, 0, 2, 10, 40};
     nFeature2 = 0;
     int n = scatterCount(scanScatter(mchZPLK::kScatter, posSpecial2));
-    nFeature2 = kTimes[n] * videoLinesToPlay(9) * betpl;
+    nFeature2 = kTimes[n] * codedStake();
 }
 
 mchZPLK::mchZPLK() : video2Machine(8004), payt(table("payt")) {}
@@ -218,13 +215,7 @@ void mchZPLK::PayoutZPLK(const tag_SLOTS_RESULT& result)
 {
     std::copy(result.words, result.words + 3, bnsSpecial);
     std::copy(result.words + 3, result.words + 8, onScrItem);
-    nFeature1 = nFeature2 = nFeature3 = 0;
-    bHighestPay = bJackpotHit = 0;
-    linewithJP = -1;
-    std::fill(std::begin(posSpecial3), std::end(posSpecial3), -1);
-    std::fill(std::begin(lineflag), std::end(lineflag), 0);
-    payVideoLines(kLinesCoded, data().lines,
-                  [&](int line, const uint32_t* sym) { return Payoutzplkperline(payt, sym, betpl, line); });
+    payCodedLines(payt, Payoutzplkperline);
     scatterMoney();
     nPay += nFeature1 + nFeature2 + nFeature3;
 }

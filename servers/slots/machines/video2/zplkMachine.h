@@ -26,9 +26,9 @@ private:
     const v2Table& payt;
 };
 
-// A line's pay by its first matching row; the row's code goes to lineflag
-// and opens the line's bonus.
-int32_t Payoutzplkperline(const v2Table& t, const uint32_t* sym, int32_t bet, int line);
+// Opens the bonus of the code the line's row left in lineflag; the line
+// pays its row's pay.
+int32_t Payoutzplkperline(int line, int32_t rowPay);
 // The features, over the spin state as the client replays it.
 void numbersBonus();
 void MITBBonus(int n);
