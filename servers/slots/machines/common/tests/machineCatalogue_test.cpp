@@ -29,7 +29,7 @@ using namespace slotstest;
 // (one that does is played like the rest).
 const std::set<uint32_t>& expectedMissing()
 {
-    static const std::set<uint32_t> ids = {2048, 5001, 7002, 8004, 8005, 8010, 8011, 8012, 8013, 8112, 8117};
+    static const std::set<uint32_t> ids = {2048, 5001, 7002, 8010, 8011, 8012, 8013, 8112, 8117};
     return ids;
 }
 
@@ -187,7 +187,9 @@ TEST_F(Catalogue, SecondSeriesPlaysRandomBetsExactly)
             if (d.id != 8026) {
                 ASSERT_TRUE(inWindow(posSpecial2)) << d.id;
             }
-            for (int l = lineCount; l < 15 && d.lines <= 15; ++l)
+            // 8005's respins report their pays per symbol group instead.
+            bool perLine = !(d.id == 8005 && word4 != 0);
+            for (int l = lineCount; perLine && l < 15 && d.lines <= 15; ++l)
                 ASSERT_EQ(g_linewon[l], 0) << d.id << " line " << l;
         }
         if (d.id == 4002 || d.id == 4003 || d.id == 4004 || d.id == 4012) {
