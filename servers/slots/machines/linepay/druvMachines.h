@@ -73,6 +73,44 @@ private:
     const v2Table& paytable;
 };
 
+class mchDRUV08_GV9K final : public linePayMachine {
+public:
+    static constexpr uint32_t kWild = 0x800, kJeweler = 0x400, kJewelBox = 0x1000;
+    mchDRUV08_GV9K();
+    void PayoutDRUV08_GrundelVasko9K();
+    // The fifteen boxes in the order the words pick them (randLine), in
+    // coins; the boxes in bnsSLine 10-24, the double's pick in 9.
+    static int32_t calcJewelBoxBonus();
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    int32_t LinePayDRUV08_GrundelVasko9K(const uint32_t* sym, int line) const;
+    static void ScatterJeweler();
+    static void CheckJewelBox();
+    const v2Table& paytable;
+};
+
+class mchDRUV08_WVH final : public linePayMachine {
+public:
+    static constexpr uint32_t kWild = 0x1, kSign = 0x4, kSaucer = 0x8, kAbductor = 0x10;
+    mchDRUV08_WVH();
+    void PayoutDRUV08_WVH();
+    // The line's bonuses from randLine, in coins; the saucers in compete
+    // 0-11, the abduction in 12-13.
+    static int32_t calcSaucerBonus(int line);
+    static int32_t calcAbductionBonus(int line);
+
+protected:
+    void evaluate(const tag_SLOTS_RESULT& result) override;
+
+private:
+    int32_t LinePayDRUV08_WVH(const uint32_t* sym, int line) const;
+    static void scatterSign();
+    const v2Table& paytable;
+};
+
 // The three-reel machines: the window, randNums and the lines of their own
 // table, the bonus reading randNums only.
 class threeReelMachine : public linePayMachine {

@@ -59,7 +59,9 @@ const videoMachineEntry kMachines[] = {
     entry<8116>(make<mchDRUV08_MIFFLORT>),
     entry<8118>(make<mchDRUV08_PQK>),
     entry<8111>(make<mchDRUV08_GRUNPIMS>),
+    entry<8112>(make<mchDRUV08_GV9K>),
     entry<8115>(make<mchDRUV08_QZ>),
+    entry<8117>(make<mchDRUV08_WVH>),
     entry<8119>(make<mchDRUV08_GUMBAX>),
     entry<8120>(make<mchDRUV08_NFJ>),
 };

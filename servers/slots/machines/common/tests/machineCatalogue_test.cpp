@@ -29,7 +29,7 @@ using namespace slotstest;
 // (one that does is played like the rest).
 const std::set<uint32_t>& expectedMissing()
 {
-    static const std::set<uint32_t> ids = {2048, 5001, 7002, 8010, 8011, 8012, 8013, 8112, 8117};
+    static const std::set<uint32_t> ids = {2048, 5001, 7002, 8010, 8011, 8012, 8013};
     return ids;
 }
 

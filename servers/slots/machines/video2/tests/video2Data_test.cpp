@@ -87,10 +87,12 @@ const std::vector<expected>& machines()
         {8029, 25, 250, 10, 41, {41, 41, 41, 41, 41}, 100, 0, 0xFFFFFFFF, {{"paytable", 36, 7, -1}}},
         {8030, 25, 250, 10, 62, {62, 62, 62, 62, 62}, 100, 0, 0xFFFFFFFF, {{"payt", 25, 7, -1}}},
         {8111, 9, 45, 5, 30, {30, 30, 30, 30, 30}, 100, 0, 0xFFFFFFFF, {{"paytable", 41, 7, -1}}},
+        {8112, 9, 45, 5, 65, {65, 65, 65, 65, 65}, 100, 0, 0xFFFFFFFF, {{"paytable", 35, 7, -1}}},
         {8113, 15, 75, 5, 45, {45, 35, 35, 25, 45}, 100, 0, 0xFFFFFFFF, {{"paytable", 30, 7, -1}}},
         {8114, 15, 150, 10, 47, {42, 46, 47, 46, 44}, 100, 0, 0xFFFFFFFF, {{"paytable", 38, 7, -1}}},
         {8115, 9, 45, 5, 32, {32, 32, 32, 32, 32}, 100, 0, 0xFFFFFFFF, {{"paytable", 27, 7, -1}}},
         {8116, 20, 100, 5, 88, {88, 70, 70, 70, 70}, 100, 0, 0xFFFFFFFF, {{"paytable", 27, 7, -1}}},
+        {8117, 9, 45, 5, 45, {45, 45, 45, 45, 45}, 100, 0, 0xFFFFFFFF, {{"paytable", 37, 7, -1}}},
         {8118, 9, 45, 5, 100, {100, 100, 95, 0, 0}, 100, 0, 0xFFFFFFFF, {{"paytable", 20, 7, -1}}},
         {8119, 7, 35, 5, 48, {48, 48, 48, 48, 48}, 100, 0, 0xFFFFFFFF, {{"paytable", 46, 7, -1}}},
         {8120, 5, 25, 5, 254, {254, 254, 254, 0, 0}, 100, 0, 0xFFFFFFFF, {{"paytable", 24, 7, -1}}},
@@ -273,9 +275,10 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
         int hits = 0;
         const v2Data& d = *findVideo2Data(e.id);
         // 8113, 8114, 8120 and 8021-8029 lead with their bonus rows, the top
-        // row after them; 8116's wild reels 2-4 double its top on each.
+        // row after them; the wild reels 2-4 of 8116 and the wilds of 8112
+        // double their tops on each.
         const int topRow = topRowAfterBonusRows(e.id);
-        const int32_t topPay = d.tables[0].rows[topRow].pay * (e.id == 8116 ? 8 : 1);
+        const int32_t topPay = d.tables[0].rows[topRow].pay * (e.id == 8116 || e.id == 8112 ? 8 : 1);
         for (int i = 0; i < 200; ++i) {
             int n = 0;
             std::unique_ptr<tag_SLOTS_RESULT> r = m->MakeResultItem(false, n, n, n, n);
