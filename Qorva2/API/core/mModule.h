@@ -92,8 +92,34 @@ protected:
     static std::string readString(std::string const& rsrcDir, short id);
 };
 
+// What both loadable kinds share: a resource folder, opened on first use, and
+// the version, strings and resources read from it.
+class mRsrcFolderModule : public mModule {
+public:
+    ~mRsrcFolderModule() override;
+
+    mVersion getVersion() override;
+    std::string loadString(short id) override;
+    mIMemFile* loadResource(QorvaResType kind, short id) override;
+
+    // True when the resource folder is known and exists.
+    bool thisResFile();
+
+    char* resFile = nullptr;       // path of the resource folder
+    bool resOpen = false;
+
+protected:
+    // Takes a copy of `path` (null forgets the folder) and opens it afresh.
+    void setResFolder(char const* path);
+    // The resource part of unload(): closed with the last reference, the
+    // path copy freed.
+    void unloadResFolder();
+    // A new[] copy of `s`, or null for null.
+    static char* copyText(char const* s);
+};
+
 // A module over a shared library, or over the running program itself.
-class macModule : public mModule {
+class macModule : public mRsrcFolderModule {
 public:
     // A module over an image that is already loaded: `handle` from dlopen, or
     // null for the program's own executable; `resourceFile` the path of its
@@ -106,28 +132,22 @@ public:
     void* getEntryPoint(char const* name) override;
     mDir* getModuleDirectory() const override;
     std::string getModuleName() override;
-    mVersion getVersion() override;
-    std::string loadString(short id) override;
     char const* getPlainName() override;
-    mIMemFile* loadResource(QorvaResType kind, short id) override;
     void unload() override;
 
     static bool exists(char const* name);
     void init();
     void SetModName(char const* name);
     void setFSP(char const* path);
-    bool thisResFile();
 
     void* handle = nullptr;        // null for the program's own executable
-    char* resFile = nullptr;       // path of the resource folder (or of the program)
-    bool resOpen = false;
     char* folder = nullptr;        // folder holding resFile, with a trailing '/'
     char* name = nullptr;          // name without extension
     bool openedByName = false;
 };
 
 // A module over a plug-in bundle "<name>.bundle/".
-class bundleModule : public mModule {
+class bundleModule : public mRsrcFolderModule {
 public:
     explicit bundleModule(char const* name);
     ~bundleModule() override;
@@ -135,21 +155,15 @@ public:
     void* getEntryPoint(char const* name) override;
     mDir* getModuleDirectory() const override;
     std::string getModuleName() override;
-    mVersion getVersion() override;
-    std::string loadString(short id) override;
     char const* getPlainName() override;
-    mIMemFile* loadResource(QorvaResType kind, short id) override;
     void unload() override;
 
     static bool exists(char const* name);
     void SetModName(char const* name);
     void SetModPath(char const* path);
     void setFSP(char const* path);
-    bool thisResFile();
 
     void* bundle = nullptr;        // dlopen handle of the bundle's code
-    char* resFile = nullptr;       // path of the bundle's resource folder
-    bool resOpen = false;
     char* bundlePath = nullptr;    // path of the bundle folder
     char* plainName = nullptr;
 };

@@ -2,6 +2,8 @@
 // lookup by plain name, and the resource reading shared by every kind.
 #include "mModule.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -190,6 +192,73 @@ std::string mModule::readString(std::string const& rsrcDir, short id)
     }
     delete f;
     return result;
+}
+
+// --- modules with a resource folder -------------------------------------------------
+
+mRsrcFolderModule::~mRsrcFolderModule()
+{
+    resOpen = false;
+    delete[] resFile;
+}
+
+char* mRsrcFolderModule::copyText(char const* s)
+{
+    if (!s)
+        return nullptr;
+    size_t n = std::strlen(s);
+    char* d = new char[n + 1];
+    std::memcpy(d, s, n + 1);
+    return d;
+}
+
+void mRsrcFolderModule::setResFolder(char const* path)
+{
+    char* copy = copyText(path);
+    delete[] resFile;
+    resFile = copy;
+    resOpen = false;
+}
+
+void mRsrcFolderModule::unloadResFolder()
+{
+    if (refCount <= 0)
+        resOpen = false;
+    delete[] resFile;
+    resFile = nullptr;
+}
+
+bool mRsrcFolderModule::thisResFile()
+{
+    if (!resOpen && resFile) {
+        struct stat st;
+        resOpen = ::stat(resFile, &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    return resOpen;
+}
+
+mModule::mVersion mRsrcFolderModule::getVersion()
+{
+    mIMemFile* f = loadResource(resVersion, 1);
+    if (!f)
+        return mVersion();
+    mVersion v = parseVersion(f->getData(), f->getLength());
+    delete f;
+    return v;
+}
+
+std::string mRsrcFolderModule::loadString(short id)
+{
+    if (!thisResFile())
+        return std::string();
+    return readString(resFile, id);
+}
+
+mIMemFile* mRsrcFolderModule::loadResource(QorvaResType kind, short id)
+{
+    if (!thisResFile())
+        return nullptr;
+    return readResource(resFile, resTypeName(kind), id);
 }
 
 } // namespace Qor

@@ -15,20 +15,6 @@ namespace Qor {
 
 static char const kBundleSource[] = "Qorva2/source/platform/bundleModule";
 
-namespace {
-
-char* dupText(char const* s)
-{
-    if (!s)
-        return nullptr;
-    size_t n = std::strlen(s);
-    char* d = new char[n + 1];
-    std::memcpy(d, s, n + 1);
-    return d;
-}
-
-} // namespace
-
 bundleModule::bundleModule(char const* modName)
 {
     if (!isModuleName(modName))
@@ -70,8 +56,6 @@ bundleModule::bundleModule(char const* modName)
 
 bundleModule::~bundleModule()
 {
-    resOpen = false;
-    delete[] resFile;
     delete[] plainName;
     delete[] bundlePath;
     // The bundle's code stays loaded for the life of the process.
@@ -97,31 +81,19 @@ void bundleModule::SetModName(char const* newName)
     if (plainName && s == plainName)
         return;
     delete[] plainName;
-    plainName = dupText(s.c_str());
+    plainName = copyText(s.c_str());
 }
 
 void bundleModule::SetModPath(char const* path)
 {
-    char* copy = dupText(path);
+    char* copy = copyText(path);
     delete[] bundlePath;
     bundlePath = copy;
 }
 
 void bundleModule::setFSP(char const* path)
 {
-    char* copy = dupText(path);
-    delete[] resFile;
-    resFile = copy;
-    resOpen = false;
-}
-
-bool bundleModule::thisResFile()
-{
-    if (!resOpen && resFile) {
-        struct stat st;
-        resOpen = ::stat(resFile, &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    return resOpen;
+    setResFolder(path);
 }
 
 void* bundleModule::getEntryPoint(char const* entry)
@@ -146,37 +118,9 @@ char const* bundleModule::getPlainName()
     return plainName;
 }
 
-mModule::mVersion bundleModule::getVersion()
-{
-    // A bundle carries its version in its 'vers' resource 1.
-    mIMemFile* f = loadResource(resVersion, 1);
-    if (!f)
-        return mVersion();
-    mVersion v = parseVersion(f->getData(), f->getLength());
-    delete f;
-    return v;
-}
-
-std::string bundleModule::loadString(short id)
-{
-    if (!thisResFile())
-        return std::string();
-    return readString(resFile, id);
-}
-
-mIMemFile* bundleModule::loadResource(QorvaResType kind, short id)
-{
-    if (!thisResFile())
-        return nullptr;
-    return readResource(resFile, resTypeName(kind), id);
-}
-
 void bundleModule::unload()
 {
-    if (refCount <= 0)
-        resOpen = false;
-    delete[] resFile;
-    resFile = nullptr;
+    unloadResFolder();   // the bundle's code stays loaded
 }
 
 } // namespace Qor

@@ -22,16 +22,6 @@ static int const fnfErr = -43;
 
 namespace {
 
-char* dupString(char const* s)
-{
-    if (!s)
-        return nullptr;
-    size_t n = std::strlen(s);
-    char* d = new char[n + 1];
-    std::memcpy(d, s, n + 1);
-    return d;
-}
-
 std::string executableFolder()
 {
     char buf[PATH_MAX];
@@ -210,8 +200,6 @@ macModule::macModule(char const* modName)
 
 macModule::~macModule()
 {
-    resOpen = false;
-    delete[] resFile;
     delete[] name;
     delete[] folder;
 }
@@ -250,17 +238,14 @@ void macModule::SetModName(char const* newName)
     if (name && s == name)
         return;
     delete[] name;
-    name = dupString(s.c_str());
+    name = copyText(s.c_str());
 }
 
 void macModule::setFSP(char const* path)
 {
     if (!path)
         return;
-    char* copy = dupString(path);
-    delete[] resFile;
-    resFile = copy;
-    resOpen = false;
+    setResFolder(path);
     std::string p(path);
     size_t slash = p.rfind('/');
     delete[] folder;
@@ -268,16 +253,9 @@ void macModule::setFSP(char const* path)
     if (slash == std::string::npos) {
         SetModName(path);
     } else {
-        folder = dupString(p.substr(0, slash + 1).c_str());
+        folder = copyText(p.substr(0, slash + 1).c_str());
         SetModName(p.c_str() + slash + 1);
     }
-}
-
-bool macModule::thisResFile()
-{
-    if (!resOpen && resFile)
-        resOpen = isFolder(resFile);
-    return resOpen;
 }
 
 void* macModule::getEntryPoint(char const* entry)
@@ -322,30 +300,6 @@ char const* macModule::getPlainName()
     return plain;
 }
 
-mModule::mVersion macModule::getVersion()
-{
-    mIMemFile* f = loadResource(resVersion, 1);
-    if (!f)
-        return mVersion();
-    mVersion v = parseVersion(f->getData(), f->getLength());
-    delete f;
-    return v;
-}
-
-std::string macModule::loadString(short id)
-{
-    if (!thisResFile())
-        return std::string();
-    return readString(resFile, id);
-}
-
-mIMemFile* macModule::loadResource(QorvaResType kind, short id)
-{
-    if (!thisResFile())
-        return nullptr;
-    return readResource(resFile, resTypeName(kind), id);
-}
-
 void macModule::unload()
 {
     if (openedByName) {
@@ -354,10 +308,7 @@ void macModule::unload()
         handle = nullptr;
         openedByName = false;
     }
-    if (refCount <= 0)
-        resOpen = false;
-    delete[] resFile;
-    resFile = nullptr;
+    unloadResFolder();
 }
 
 // --- resource streams ------------------------------------------------------------------
