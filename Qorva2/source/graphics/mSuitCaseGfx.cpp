@@ -154,24 +154,45 @@ T* cachedPicture(mSuitCase& sc, int index, bool plane)
     return cached ? withRef(static_cast<T*>(cached)) : nullptr;
 }
 
+// A picture entry's payload past its prefix, with the size its record gives.
+struct picturePayload {
+    payload p;
+    std::uint16_t type = 0;
+    int width = 0;
+    int height = 0;
+    std::size_t size = 0;   // width * height
+};
+
+// False when the payload cannot be read; one too short for its prefix, or a
+// record wider or taller than 32767, fails with `bad` and `badValue`.
+bool openPicture(mSuitCase& sc, int index, tocEntry const& e, char const* notKind,
+                 char const* bad, std::int32_t badValue, picturePayload& out)
+{
+    if (!takePayload(sc.loadPayload(index, out.type, notKind), out.p))
+        return false;
+    if (!out.p.skipPrefix())
+        fail(bad, badValue);
+    out.width = e.width;
+    out.height = e.height;
+    if (out.width > 0x7FFF || out.height > 0x7FFF)
+        fail(bad, badValue);
+    out.size = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
+    return true;
+}
+
 mBitmap* loadBitmap(mSuitCase& sc, int index, bool cache)
 {
     tocEntry const& e = pictureEntry(sc, index, kNotBitmap);
     if (mBitmap* cached = cachedPicture<mBitmap>(sc, index, false))
         return cached;
 
-    std::uint16_t type;
-    payload p;
-    if (!takePayload(sc.loadPayload(index, type, kNotBitmap), p))
+    picturePayload pic;
+    if (!openPicture(sc, index, e, kNotBitmap, "bad bitmap data", 0, pic))
         return nullptr;
-    if (!p.skipPrefix())
-        fail("bad bitmap data", 0);
-
-    int width = e.width;
-    int height = e.height;
-    if (width > 0x7FFF || height > 0x7FFF)
-        fail("bad bitmap data", 0);
-    std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    payload& p = pic.p;
+    int width = pic.width;
+    int height = pic.height;
+    std::size_t size = pic.size;
 
     mBitmap::pixelFormat format = mBitmap::pf8Bit;
     std::unique_ptr<unsigned char[]> pixels;
@@ -183,7 +204,7 @@ mBitmap* loadBitmap(mSuitCase& sc, int index, bool cache)
         return static_cast<bool>(pixels);
     };
 
-    switch (type) {
+    switch (pic.type) {
     case tocEntry::image8Bit: {
         if (p.left() < 512 || p.left() - 512 < size)
             fail("bad bitmap data", 0);
@@ -305,18 +326,13 @@ mAlphaMap* loadAlpha(mSuitCase& sc, int index, bool cache)
     if (mAlphaMap* cached = cachedPicture<mAlphaMap>(sc, index, true))
         return cached;
 
-    std::uint16_t type;
-    payload p;
-    if (!takePayload(sc.loadPayload(index, type, kNotAlpha), p))
+    picturePayload pic;
+    if (!openPicture(sc, index, e, kNotAlpha, "Invalid Alpha entry!", index, pic))
         return nullptr;
-    if (!p.skipPrefix())
-        fail("Invalid Alpha entry!", index);
-
-    int width = e.width;
-    int height = e.height;
-    if (width > 0x7FFF || height > 0x7FFF)
-        fail("Invalid Alpha entry!", index);
-    std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    payload& p = pic.p;
+    int width = pic.width;
+    int height = pic.height;
+    std::size_t size = pic.size;
     std::unique_ptr<unsigned char[]> bytes;
     unsigned char const* source = nullptr;
     unsigned char const* in = p.here();
@@ -326,7 +342,7 @@ mAlphaMap* loadAlpha(mSuitCase& sc, int index, bool cache)
         return static_cast<bool>(bytes);
     };
 
-    switch (type) {
+    switch (pic.type) {
     case tocEntry::image8Bit: {
         if (p.left() < 512 || p.left() - 512 < size)
             fail("Invalid Alpha (image8Bit) entry!", index);
