@@ -124,6 +124,12 @@ protected:
     void playSound(mSoundEffect* sound, bool loop);
     virtual void parmsChanged();
     virtual void finished(bool aborted, bool notify);
+    // What every way of finishing shares. Before: the sounds stop and the
+    // idle hook goes. After: the end event (aborted or done, from the state)
+    // is posted when asked, `guard` is cleared and the running reference is
+    // dropped, which may delete the stream: nothing may follow it.
+    void beginFinish();
+    void endFinish(bool notify, bool& guard);
     void createSprites();
 
     std::int32_t refCount = 1;

@@ -340,10 +340,7 @@ void mAnimStream::finished(bool aborted, bool notify)
     if (finishing)
         return;
     finishing = true;
-    stopAllSounds();
-    delete idleHook;
-    idleHook = nullptr;
-    mSysEvent::sysEventType type = mSysEvent::seAnimAborted;
+    beginFinish();
     if (aborted) {
         state = psAborted;
     } else {
@@ -364,11 +361,23 @@ void mAnimStream::finished(bool aborted, bool notify)
         }
         if (state != psAborted)
             state = psStopped;
-        type = state == psAborted ? mSysEvent::seAnimAborted : mSysEvent::seAnimDone;
     }
+    endFinish(notify, finishing);
+}
+
+void mAnimStream::beginFinish()
+{
+    stopAllSounds();
+    delete idleHook;
+    idleHook = nullptr;
+}
+
+void mAnimStream::endFinish(bool notify, bool& guard)
+{
+    mSysEvent::sysEventType type = state == psAborted ? mSysEvent::seAnimAborted : mSysEvent::seAnimDone;
     if (notify)
         mEvent::post(new mSysEvent(type, reinterpret_cast<void*>(static_cast<std::uintptr_t>(getId()))));
-    finishing = false;
+    guard = false;
     if (runFlag) {
         runFlag = false;
         release(); // may delete the stream

@@ -9,7 +9,6 @@
 
 #include "mBmXForm.h"
 #include "mError.h"
-#include "mEvent.h"
 #include "mSoundObj.h"
 #include "mSprite.h"
 #include "mStream.h"
@@ -365,10 +364,7 @@ void mAnimStream2::finished(bool aborted, bool notify)
     if (msaFinishing)
         return;
     msaFinishing = true;
-    stopAllSounds();
-    delete idleHook;
-    idleHook = nullptr;
-    mSysEvent::sysEventType type = mSysEvent::seAnimAborted;
+    beginFinish();
     if (aborted) {
         state = psAborted;
     } else {
@@ -384,15 +380,8 @@ void mAnimStream2::finished(bool aborted, bool notify)
             p->quality = q;
         }
         state = psStopped;
-        type = mSysEvent::seAnimDone;
     }
-    if (notify)
-        mEvent::post(new mSysEvent(type, reinterpret_cast<void*>(static_cast<std::uintptr_t>(getId()))));
-    msaFinishing = false;
-    if (runFlag) {
-        runFlag = false;
-        release(); // may delete the stream
-    }
+    endFinish(notify, msaFinishing);
 }
 
 } // namespace Qor
