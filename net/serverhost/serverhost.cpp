@@ -7,6 +7,7 @@
 //
 //   serverhost [--port N] Module [Module...]
 #include "Connection3.h"
+#include "vorskPort.h"
 
 #include "mApp.h"
 #include "mError.h"
@@ -55,19 +56,6 @@ int usage() {
     return 2;
 }
 
-// A port number: decimal digits only, 0..65535.
-bool parsePort(const std::string& text, int& port) {
-    if (text.empty() || text.size() > 5) return false;
-    int v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v > 65535) return false;
-    port = v;
-    return true;
-}
-
 // Outside text for a message: bytes that are not printable as \xNN.
 std::string shown(const std::string& text) {
     std::string out;
@@ -88,7 +76,7 @@ std::string shown(const std::string& text) {
 int parseArgs(int argc, char** argv, int& port, std::vector<std::string>& names) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
-            if (!parsePort(argv[++i], port)) {
+            if (!vorsk::parsePort(argv[++i], port)) {
                 std::fprintf(stderr, "serverhost: --port takes a port number (0-65535), not \"%s\"\n",
                              shown(argv[i]).c_str());
                 return 1;
@@ -110,7 +98,7 @@ int parseArgs(int argc, char** argv, int& port, std::vector<std::string>& names)
 // instead of binding some other port.
 bool profilePort(int& port) {
     std::string text = Qor::mApp::app->getProfileString("Vorsk", "port", "7171");
-    if (parsePort(text, port)) return true;
+    if (vorsk::parsePort(text, port)) return true;
     std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
     std::fprintf(stderr,
                  "serverhost: the port setting in %s/serverhost.pref ([Vorsk] port=%s) is not a port number "

@@ -10,18 +10,6 @@ Settings::~Settings() {
     for (auto& k : serverKeys) wipe(k);
 }
 
-bool parsePort(const std::string& text, int& port) {
-    if (text.empty() || text.size() > 5) return false;
-    int v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + (c - '0');
-    }
-    if (v > 65535) return false;
-    port = v;
-    return true;
-}
-
 std::vector<std::string> splitKeys(const std::string& list) {
     std::vector<std::string> keys;
     size_t start = 0;

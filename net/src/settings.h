@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "vorskPort.h"
+
 namespace vorsk {
 
 constexpr int kDefaultPort = 7171;
@@ -24,8 +26,6 @@ struct Settings {
     ~Settings();                          // wipes the keys
 };
 
-// A port number: decimal digits only, 0..65535. False for anything else.
-bool parsePort(const std::string& text, int& port);
 // A comma list of keys; empty entries are skipped.
 std::vector<std::string> splitKeys(const std::string& list);
 
