@@ -29,6 +29,19 @@ void sendGroupChange(userQueue* user, groupQueue* group, bool joined)
     }
 }
 
+// A new group's first member: added, and told it is in the group and leads it.
+void seatLeader(groupDataQueue* g, userDataQueue* leader, const std::string& name)
+{
+    g->addUser(leader);
+    tag_lobbyJoinGroup jg;
+    jg.groupName = cstr(name);
+    serverProxy::sendMessage(leader, &jg);
+    tag_lobbyGroupLeader gl;
+    gl.groupName = cstr(name);
+    gl.leader = true;
+    serverProxy::sendMessage(leader, &gl);
+}
+
 } // namespace
 
 void Server::forwardGroupJoin(userQueue* user, groupQueue* group)
@@ -106,15 +119,8 @@ void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
     }
     g->setMaxMembers(r->maxMembers);
     g->privateGroup = r->privateGroup != 0;
-    g->addUser(sender);
     ++groupCount;
-    tag_lobbyJoinGroup jg;
-    jg.groupName = cstr(name);
-    serverProxy::sendMessage(sender, &jg);
-    tag_lobbyGroupLeader gl;
-    gl.groupName = cstr(name);
-    gl.leader = true;
-    serverProxy::sendMessage(sender, &gl);
+    seatLeader(g, sender, name);
 }
 
 namespace {
@@ -178,15 +184,8 @@ void Server::joinGroup(userDataQueue* sender, const char* cname)
             return;
         }
         office->privateGroup = true;
-        office->addUser(sender);
         ++groupCount;
-        tag_lobbyJoinGroup jg;
-        jg.groupName = cstr(name);
-        serverProxy::sendMessage(sender, &jg);
-        tag_lobbyGroupLeader gl;
-        gl.groupName = cstr(name);
-        gl.leader = true;
-        serverProxy::sendMessage(sender, &gl);
+        seatLeader(office, sender, name);
         return;
     }
     sendLine(sender, joinRefusal(name, txtJoinNoLongerExists));
