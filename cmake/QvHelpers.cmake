@@ -9,7 +9,8 @@ function(qv_add_tests)
     get_filename_component(_name ${_src} NAME_WE)
     set(_target ${A_LABEL}_${_name})
     add_executable(${_target} ${_src})
-    target_compile_options(${_target} PRIVATE ${QV_TEST_OPT})
+    target_compile_options(${_target} PRIVATE ${QV_TEST_OPT} ${QV_TEST_GNU_OPT})
+    target_precompile_headers(${_target} REUSE_FROM qv_test_pch)
     target_link_libraries(${_target} PRIVATE ${A_LIBS} qv_testenv qv_testkits GTest::gtest GTest::gmock GTest::gtest_main
                                              Threads::Threads)
     gtest_discover_tests(${_target}
