@@ -25,14 +25,6 @@ namespace {
 
 using namespace slotstest;
 
-// Classes whose machines are not built yet: the factory may not make them
-// (one that does is played like the rest).
-const std::set<uint32_t>& expectedMissing()
-{
-    static const std::set<uint32_t> ids = {2048, 5001, 7002, 8010, 8011, 8012, 8013};
-    return ids;
-}
-
 class Catalogue : public SlotsFixture {
 protected:
     recordingConnection conn;
@@ -113,10 +105,7 @@ TEST_F(Catalogue, EveryClassIsMadeShownAndPlayed)
     EXPECT_EQ(machineClassCount(), 243u);
     int played = 0;
     for (uint32_t id : ids) {
-        bool missing = expectedMissing().count(id) != 0;
         choose(id);
-        if (missing && (!p->machine || p->machine->machineId != id))
-            continue;
         ASSERT_NE(p->machine, nullptr) << id;
         ASSERT_EQ(p->machine->machineId, id) << "the stand-in was made for " << id;
         auto* info = conn.get<tag_SLOTS_MACHINEINFO>();
@@ -131,13 +120,7 @@ TEST_F(Catalogue, EveryClassIsMadeShownAndPlayed)
         spinExactly(id, leastBet(id), 1);
         ++played;
     }
-    EXPECT_GE(played, int(ids.size() - expectedMissing().size()));
-}
-
-TEST_F(Catalogue, MissingListNamesOnlyClasses)
-{
-    for (uint32_t id : expectedMissing())
-        EXPECT_NE(findMachineClass(id), nullptr) << id;
+    EXPECT_EQ(played, int(ids.size()));
 }
 
 bool inWindow(const int32_t* a)
