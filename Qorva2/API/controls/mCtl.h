@@ -110,6 +110,9 @@ public:
 protected:
     // Marks dirty and asks for a layout at the next update.
     void needLayout();
+    // Makes ctl the focus child, the old one told first; false when ctl
+    // already was, or when the old one chose the focus meanwhile.
+    bool passFocus(mCtl* ctl);
 
     ctlType kind;
     mTheme* theme;               // one reference, may be null

@@ -107,6 +107,9 @@ protected:
     dlgExt* ext();
     void setUp(bool deferred);
     void finishConstruction();
+    // Goes modal when asked to or when another modal dialog is up, and
+    // centres on the display when asked to.
+    void applyModalAndCentre();
     // The rectangle a drag or resize moves (a framed dialog moves its frame).
     virtual mRect<short> moveBounds();
     virtual void applyMove(mRect<short> const& r, bool resize);

@@ -156,6 +156,10 @@ protected:
     // Whether a move outside the rows wants auto-scroll; 0 none, -1 up, +1 down.
     int autoScrollDirection(mPoint<short> const& p);
     mRect<short> innerRect();
+    // The end of construction: lays out now unless the given attributes hold the layout back.
+    void resumeLayout(std::uint32_t attr);
+    // A list made in a control or dialog takes its colour and its font (else the default font).
+    void takeParentLook(mCompLayer* par);
     void reindex(mLItem* sel, mLItem* focus);
     void typeAhead(char c, bool shift);
     bool handleKeyUp(mKbdEvent const& e);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "mCtl.h"
 #include "mTimer.h"
@@ -83,6 +84,10 @@ public:
 protected:
     friend class mRepeatTimer;
     void replaceImage(int i, mBitmap* b);
+    // Takes the images into the slots from `from` on; a null one leaves its slot as it is.
+    void replaceImages(int from, std::initializer_list<mBitmap*> imgs);
+    // Ends each class's constructor: its thing type, then the layout the base held back.
+    void startLayout(std::uint16_t thing);
     void cancelRepeat();
     // The image theme takes over once every image of the class is present.
     void imagesChanged(int needed);

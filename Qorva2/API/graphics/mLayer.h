@@ -163,6 +163,8 @@ public:
 protected:
     // The display rectangle of this composite (the display: its own size at 0,0).
     mRect<short> displayRect();
+    // What an update of `area` draws of this composite: empty when it is hidden or outside.
+    mRect<short> drawnPart(mRect<short> const& area);
     void drawTile(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area);
     void unlinkChild(mLayer* child);
     // Deletes every child, first to last, each unlinked and orphaned first.

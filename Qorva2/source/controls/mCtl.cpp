@@ -231,6 +231,23 @@ mCtl* mCtl::prevCtl()
 
 void mCtl::setFocus(mCtl*) {}
 
+bool mCtl::passFocus(mCtl* ctl)
+{
+    if (ctl == focusChild)
+        return false;
+    mCtl* old = focusChild;
+    focusChild = nullptr;
+    if (old) {
+        old->internalSetFocus(false);
+        if (focusChild)
+            return false;
+    }
+    focusChild = ctl;
+    if (ctl)
+        ctl->internalSetFocus(true);
+    return true;
+}
+
 mCtl* mCtl::nextFocusCtl(bool)
 {
     return this;
@@ -265,10 +282,7 @@ mLayer* mCtl::findLayer(mPoint<short> const& p)
 
 void mCtl::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area)
 {
-    if (!visible)
-        return;
-    mRect<short> r = displayRect();
-    r &= area;
+    mRect<short> r = drawnPart(area);
     if (r.isEmpty())
         return;
     if (attrib & caLayoutNeeded)

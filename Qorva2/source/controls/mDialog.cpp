@@ -159,19 +159,24 @@ void mDialog::setUp(bool deferred)
     if (!deferred) {
         internalCalcLayout();
         setSelected(true);
-        if ((attrib & daModal) || mustForceModal()) {
-            if (mApp::display)
-                mApp::display->setModalDialog(this);
-            setActive(this);
-        }
-        if (attrib & daCentred) {
-            mRect<short> port = mApp::display ? mApp::display->getPortRect() : mRect<short>();
-            mSize<short> s = getSize();
-            setPosition(mPoint<short>(static_cast<short>(port.x + port.width / 2 - s.width / 2),
-                                      static_cast<short>(port.y + port.height / 2 - s.height / 2)));
-        }
+        applyModalAndCentre();
     }
     finishConstruction();
+}
+
+void mDialog::applyModalAndCentre()
+{
+    if ((attrib & daModal) || mustForceModal()) {
+        if (mApp::display)
+            mApp::display->setModalDialog(this);
+        setActive(this);
+    }
+    if (attrib & daCentred) {
+        mRect<short> port = mApp::display ? mApp::display->getPortRect() : mRect<short>();
+        mSize<short> s = getSize();
+        setPosition(mPoint<short>(static_cast<short>(port.x + port.width / 2 - s.width / 2),
+                                  static_cast<short>(port.y + port.height / 2 - s.height / 2)));
+    }
 }
 
 void mDialog::finishConstruction()
@@ -320,18 +325,7 @@ void mDialog::setVisible(bool show)
 
 void mDialog::setFocus(mCtl* ctl)
 {
-    if (ctl == focusChild)
-        return;
-    mCtl* old = focusChild;
-    focusChild = nullptr;
-    if (old) {
-        old->internalSetFocus(false);
-        if (focusChild)
-            return;   // the old control chose the focus meanwhile
-    }
-    focusChild = ctl;
-    if (ctl)
-        ctl->internalSetFocus(true);
+    passFocus(ctl);
 }
 
 mCtl* mDialog::nextFocusCtl(bool forward)

@@ -52,10 +52,7 @@ mDlgFrame::~mDlgFrame()
 
 void mDlgFrame::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area)
 {
-    if (!visible)
-        return;
-    mRect<short> r = displayRect();
-    r &= area;
+    mRect<short> r = drawnPart(area);
     if (r.isEmpty())
         return;
     target.pushClip(r);
@@ -367,10 +364,7 @@ void mDialog2::realUpdate(mBitmap& target, mPoint<short> const& origin, mRect<sh
 void mDialog2::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area)
 {
     // The frame layer drew the dialog's look; the content draws its children.
-    if (!visible)
-        return;
-    mRect<short> r = displayRect();
-    r &= area;
+    mRect<short> r = drawnPart(area);
     if (r.isEmpty())
         return;
     target.pushClip(r);

@@ -237,18 +237,7 @@ void mDialog::populateFromSCase(mSuitCase& archive, int entry, bool deferred)
 
     if (deferred)
         return;
-    if ((attrib & daModal) || mustForceModal()) {
-        attrib |= daModal;
-        if (mApp::display)
-            mApp::display->setModalDialog(this);
-        setActive(this);
-    }
-    if (attrib & daCentred) {
-        mRect<short> port = mApp::display ? mApp::display->getPortRect() : mRect<short>();
-        mSize<short> s = getSize();
-        setPosition(mPoint<short>(static_cast<short>(port.x + port.width / 2 - s.width / 2),
-                                  static_cast<short>(port.y + port.height / 2 - s.height / 2)));
-    }
+    applyModalAndCentre();
     setSelected(true);
 }
 

@@ -49,10 +49,7 @@ mList::mList(ctlType k, unsigned char st, std::uint32_t ctlId, mCompLayer* par, 
     ext = static_cast<listExt*>(allocExtension(61, sizeof(listExt)));
     if (!ext)
         ext = &ownExt;
-    if (!(attr & caLayoutSuspended)) {
-        attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-        layoutNow();
-    }
+    resumeLayout(attr);
 }
 
 mList::~mList()

@@ -1,9 +1,38 @@
-// The list box: construction with an image, a colour or a theme, and its
-// vertical scroll bar.
+// The list box: construction with an image, a colour or a theme (the end of
+// construction shared with the popup menu), and its vertical scroll bar.
 #include "mApp.h"
 #include "mList.h"
 
 namespace Qor {
+
+// --- shared by the list kinds ------------------------------------------------------------------
+
+void mList::resumeLayout(std::uint32_t attr)
+{
+    if (!(attr & caLayoutSuspended)) {
+        attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
+        layoutNow();
+    }
+}
+
+void mList::takeParentLook(mCompLayer* par)
+{
+    if (!par || (par->getType() != ltControl && par->getType() != ltDialog))
+        return;
+    auto* c = dynamic_cast<mCtl*>(par);
+    if (!c)
+        return;
+    colour = c->getColor();
+    setBgColor(colour);
+    mFont* pf = c->getFont() ? c->getFont() : (mApp::app ? mApp::app->getDefaultFont() : nullptr);
+    if (pf != font) {
+        if (pf)
+            pf->addRef();
+        if (font)
+            font->release();
+        font = pf;
+    }
+}
 
 // --- list box --------------------------------------------------------------------------------
 
@@ -21,43 +50,22 @@ mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short
     img.addRef();
     ownImage = &img;
     setImage(&img);
-    if (!(attr & caLayoutSuspended)) {
-        attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-        layoutNow();
-    }
+    resumeLayout(attr);
 }
 
 mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
                    std::uint32_t attr, mColorSpec c, mFont* f)
     : mListCtl(ctList, ctlId, par, prio, r, attr, stdTheme, c, f)
 {
-    if (!(attr & caLayoutSuspended)) {
-        attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-        layoutNow();
-    }
+    resumeLayout(attr);
 }
 
 mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
                    std::uint32_t attr, mTheme* th)
     : mListCtl(ctList, ctlId, par, prio, r, attr, th, mColorSpec(), nullptr)
 {
-    if (par && (par->getType() == ltControl || par->getType() == ltDialog))
-        if (auto* c = dynamic_cast<mCtl*>(par)) {
-            colour = c->getColor();
-            setBgColor(colour);
-            mFont* pf = c->getFont() ? c->getFont() : (mApp::app ? mApp::app->getDefaultFont() : nullptr);
-            if (pf != font) {
-                if (pf)
-                    pf->addRef();
-                if (font)
-                    font->release();
-                font = pf;
-            }
-        }
-    if (!(attr & caLayoutSuspended)) {
-        attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-        layoutNow();
-    }
+    takeParentLook(par);
+    resumeLayout(attr);
 }
 
 mListCtl::~mListCtl()

@@ -31,10 +31,7 @@ mPopup::mPopup(std::uint32_t ctlId, mCompLayer* par, std::uint32_t attr, mColorS
 {
     thingType = 31;
     setVisible(false);
-    if (!(attr & caLayoutSuspended)) {
-        attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-        layoutNow();
-    }
+    resumeLayout(attr);
 }
 
 mPopup::mPopup(std::uint32_t ctlId, mCompLayer* par, std::uint32_t attr, mTheme* th)
@@ -43,21 +40,8 @@ mPopup::mPopup(std::uint32_t ctlId, mCompLayer* par, std::uint32_t attr, mTheme*
 {
     thingType = 31;
     setVisible(false);
-    if (par && (par->getType() == ltControl || par->getType() == ltDialog))
-        if (auto* c = dynamic_cast<mCtl*>(par)) {
-            colour = c->getColor();
-            setBgColor(colour);
-            mFont* pf = c->getFont() ? c->getFont() : (mApp::app ? mApp::app->getDefaultFont() : nullptr);
-            if (pf)
-                pf->addRef();
-            if (font)
-                font->release();
-            font = pf;
-        }
-    if (!(attr & caLayoutSuspended)) {
-        attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-        layoutNow();
-    }
+    takeParentLook(par);
+    resumeLayout(attr);
 }
 
 mPopup::mPopup(mSuitCase& archive, int entry, mCompLayer* own)

@@ -179,20 +179,8 @@ mGroupCtl::mGroupCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<sho
 
 void mGroupCtl::setFocus(mCtl* ctl)
 {
-    if (ctl == focusChild)
-        return;
-    mCtl* old = focusChild;
-    focusChild = nullptr;
-    if (old) {
-        old->internalSetFocus(false);
-        if (focusChild)
-            return;
-    }
-    focusChild = ctl;
-    if (ctl) {
-        ctl->internalSetFocus(true);
+    if (passFocus(ctl) && ctl)
         grabFocus();   // the group becomes its container's focus child
-    }
 }
 
 mCtl* mGroupCtl::nextFocusCtl(bool forward)

@@ -160,6 +160,19 @@ void mSlider::replaceImage(int i, mBitmap* b)
     images[i] = b;
 }
 
+void mSlider::replaceImages(int from, std::initializer_list<mBitmap*> imgs)
+{
+    for (mBitmap* b : imgs)
+        replaceImage(from++, b);
+}
+
+void mSlider::startLayout(std::uint16_t thing)
+{
+    thingType = thing;
+    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
+    internalCalcLayout();
+}
+
 void mSlider::imagesChanged(int needed)
 {
     int have = 0;
@@ -306,13 +319,8 @@ mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<s
     : mSlider(ctScrollBar, ctlId, par, prio, r, 0x6 | axis(horiz), stdImgTheme, mColorSpec(),
               nullptr, line, page, v, max, min)
 {
-    thingType = 33;
-    replaceImage(0, tr);
-    replaceImage(1, th);
-    replaceImage(2, firstImg);
-    replaceImage(3, secondImg);
-    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-    internalCalcLayout();
+    replaceImages(0, {tr, th, firstImg, secondImg});
+    startLayout(33);
 }
 
 mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
@@ -321,9 +329,7 @@ mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<s
     : mSlider(ctScrollBar, ctlId, par, prio, r, 0x6 | axis(horiz), stdTheme, c, f, line, page, v,
               max, min)
 {
-    thingType = 33;
-    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-    internalCalcLayout();
+    startLayout(33);
 }
 
 mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
@@ -332,17 +338,12 @@ mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<s
     : mSlider(ctScrollBar, ctlId, par, prio, r, 0x6 | axis(horiz), th, mColorSpec(), nullptr, line,
               page, v, max, min)
 {
-    thingType = 33;
-    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-    internalCalcLayout();
+    startLayout(33);
 }
 
 void mScrollBar::setImages(mBitmap* tr, mBitmap* th, mBitmap* firstImg, mBitmap* secondImg)
 {
-    replaceImage(0, tr);
-    replaceImage(1, th);
-    replaceImage(2, firstImg);
-    replaceImage(3, secondImg);
+    replaceImages(0, {tr, th, firstImg, secondImg});
     imagesChanged(4);
 }
 
@@ -352,11 +353,8 @@ mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<s
     : mSlider(ctSlider, ctlId, par, prio, r, 0x4 | axis(horiz), stdImgTheme, mColorSpec(), nullptr,
               s, s, v, max, min)
 {
-    thingType = 34;
-    replaceImage(0, tr);
-    replaceImage(1, th);
-    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-    internalCalcLayout();
+    replaceImages(0, {tr, th});
+    startLayout(34);
 }
 
 mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
@@ -364,9 +362,7 @@ mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<s
                        std::int32_t max, std::int32_t min)
     : mSlider(ctSlider, ctlId, par, prio, r, 0x4 | axis(horiz), stdTheme, c, f, s, s, v, max, min)
 {
-    thingType = 34;
-    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-    internalCalcLayout();
+    startLayout(34);
 }
 
 mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
@@ -375,15 +371,12 @@ mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<s
     : mSlider(ctSlider, ctlId, par, prio, r, 0x4 | axis(horiz), th, mColorSpec(), nullptr, s, s, v,
               max, min)
 {
-    thingType = 34;
-    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-    internalCalcLayout();
+    startLayout(34);
 }
 
 void mSliderCtl::setImages(mBitmap* tr, mBitmap* th)
 {
-    replaceImage(0, tr);
-    replaceImage(1, th);
+    replaceImages(0, {tr, th});
     if (images[1]) {
         mSize<short> s = getSize();
         mSize<short> t = images[1]->getSize();
@@ -402,11 +395,8 @@ mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect
     : mSlider(ctMiniScroll, ctlId, par, prio, r, 0x2 | axis(horiz), stdImgTheme, mColorSpec(),
               nullptr, line, page, v, max, min)
 {
-    thingType = 32;
-    replaceImage(2, firstImg);
-    replaceImage(3, secondImg);
-    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-    internalCalcLayout();
+    replaceImages(2, {firstImg, secondImg});
+    startLayout(32);
 }
 
 mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
@@ -415,9 +405,7 @@ mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect
     : mSlider(ctMiniScroll, ctlId, par, prio, r, 0x2 | axis(horiz), stdTheme, c, f, line, page, v,
               max, min)
 {
-    thingType = 32;
-    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-    internalCalcLayout();
+    startLayout(32);
 }
 
 mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
@@ -426,15 +414,12 @@ mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect
     : mSlider(ctMiniScroll, ctlId, par, prio, r, 0x2 | axis(horiz), th, mColorSpec(), nullptr, line,
               page, v, max, min)
 {
-    thingType = 32;
-    attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
-    internalCalcLayout();
+    startLayout(32);
 }
 
 void mMiniScroll::setImages(mBitmap* firstImg, mBitmap* secondImg)
 {
-    replaceImage(2, firstImg);
-    replaceImage(3, secondImg);
+    replaceImages(2, {firstImg, secondImg});
     if (images[2] && images[3]) {
         if (theme != stdImgTheme)
             setTheme(stdImgTheme);

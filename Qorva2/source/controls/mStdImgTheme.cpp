@@ -5,17 +5,13 @@
 #include "mList.h"
 #include "mSlider.h"
 #include "mStdTheme.h"
+#include "stdThemeKinds.h"
 
 namespace Qor {
 
 namespace {
 
-struct kindOps {
-    void (mStdTheme::*layout)(mCtl*);
-    int (mStdTheme::*htest)(mCtl*, mPoint<short> const&);
-    mStdTheme::renderFn render;
-};
-
+using stdkinds::kindOps;
 using T = mStdTheme;
 kindOps const plain = {&T::layoutDefault, &T::htestDefault, &T::renderDefault};
 kindOps const editOps = {&T::layoutEdit, &T::htestDefault, &T::renderEdit};
@@ -35,11 +31,7 @@ kindOps const imgTable[] = {
     plain, editOps, listOps, popupOps, plain, plain, editOps,             // 15-21
 };
 
-kindOps const& opsOf(mCtl* ctl)
-{
-    auto k = static_cast<std::size_t>(ctl->getKind());
-    return k < std::size(imgTable) ? imgTable[k] : plain;
-}
+stdkinds::kindTable const kinds = {imgTable, std::size(imgTable), plain};
 
 bool transparentAt(mBitmap* img, mPoint<short> p)
 {
@@ -91,19 +83,17 @@ mStdImgTheme::mStdImgTheme()
 
 void mStdImgTheme::render(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c)
 {
-    if (ctl->render(b, o, c))
-        return;
-    (this->*opsOf(ctl).render)(ctl, b, o, c);
+    kinds.render(this, ctl, b, o, c);
 }
 
 void mStdImgTheme::internalCalcLayout(mCtl* ctl)
 {
-    (this->*opsOf(ctl).layout)(ctl);
+    kinds.layout(this, ctl);
 }
 
 int mStdImgTheme::internalHitTest(mCtl* ctl, mPoint<short> const& p)
 {
-    return (this->*opsOf(ctl).htest)(ctl, p);
+    return kinds.hitTest(this, ctl, p);
 }
 
 bool mStdImgTheme::takeImageSize(mCtl* ctl, mBitmap* image)

@@ -9,6 +9,7 @@
 #include "mCtl.h"
 #include "mFont.h"
 #include "mLnStyle.h"
+#include "stdThemeKinds.h"
 
 namespace Qor {
 
@@ -16,12 +17,7 @@ bool mStdTheme::ignoreLayout = false;
 
 namespace {
 
-struct kindOps {
-    void (mStdTheme::*layout)(mCtl*);
-    int (mStdTheme::*htest)(mCtl*, mPoint<short> const&);
-    mStdTheme::renderFn render;
-};
-
+using stdkinds::kindOps;
 using T = mStdTheme;
 kindOps const defaultOps = {&T::layoutDefault, &T::htestDefault, &T::renderDefault};
 
@@ -51,11 +47,7 @@ kindOps const kindTable[] = {
     {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                           // 21 chat
 };
 
-kindOps const& opsOf(mCtl* ctl)
-{
-    auto k = static_cast<std::size_t>(ctl->getKind());
-    return k < std::size(kindTable) ? kindTable[k] : defaultOps;
-}
+stdkinds::kindTable const kinds = {kindTable, std::size(kindTable), defaultOps};
 
 // The built-in themes live for the whole process.
 struct builtIns {
@@ -75,19 +67,17 @@ mStdTheme::mStdTheme()
 
 void mStdTheme::render(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c)
 {
-    if (ctl->render(b, o, c))
-        return;
-    (this->*opsOf(ctl).render)(ctl, b, o, c);
+    kinds.render(this, ctl, b, o, c);
 }
 
 void mStdTheme::internalCalcLayout(mCtl* ctl)
 {
-    (this->*opsOf(ctl).layout)(ctl);
+    kinds.layout(this, ctl);
 }
 
 int mStdTheme::internalHitTest(mCtl* ctl, mPoint<short> const& p)
 {
-    return (this->*opsOf(ctl).htest)(ctl, p);
+    return kinds.hitTest(this, ctl, p);
 }
 
 void mStdTheme::layoutGroup(mCtl* ctl)

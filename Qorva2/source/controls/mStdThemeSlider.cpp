@@ -75,6 +75,23 @@ bool hitPart(mRect<short> const& r, mPoint<short> const& p)
     return !r.isEmpty() && r.hasPoint(p);
 }
 
+// The part under p among those the kind has; the arrows win over the thumb, the thumb over the track.
+int partAt(mCtl* ctl, mPoint<short> const& p, bool arrows, bool thumbAndTrack)
+{
+    mSlider* s = sliderOf(ctl);
+    if (!s)
+        return 0;
+    if (arrows && hitPart(s->firstArrow, p))
+        return mSlider::ptFirstArrow;
+    if (arrows && hitPart(s->secondArrow, p))
+        return mSlider::ptSecondArrow;
+    if (!thumbAndTrack)
+        return 0;
+    if (hitPart(s->thumb, p))
+        return mSlider::ptThumb;
+    return trackSide(s, p);
+}
+
 } // namespace
 
 void mStdTheme::layoutScroll(mCtl* ctl)
@@ -136,38 +153,17 @@ void mStdTheme::layoutMiniScroll(mCtl* ctl)
 
 int mStdTheme::htestScroll(mCtl* ctl, mPoint<short> const& p)
 {
-    mSlider* s = sliderOf(ctl);
-    if (!s)
-        return 0;
-    if (hitPart(s->firstArrow, p))
-        return mSlider::ptFirstArrow;
-    if (hitPart(s->secondArrow, p))
-        return mSlider::ptSecondArrow;
-    if (hitPart(s->thumb, p))
-        return mSlider::ptThumb;
-    return trackSide(s, p);
+    return partAt(ctl, p, true, true);
 }
 
 int mStdTheme::htestSlider(mCtl* ctl, mPoint<short> const& p)
 {
-    mSlider* s = sliderOf(ctl);
-    if (!s)
-        return 0;
-    if (hitPart(s->thumb, p))
-        return mSlider::ptThumb;
-    return trackSide(s, p);
+    return partAt(ctl, p, false, true);
 }
 
 int mStdTheme::htestMiniScroll(mCtl* ctl, mPoint<short> const& p)
 {
-    mSlider* s = sliderOf(ctl);
-    if (!s)
-        return 0;
-    if (hitPart(s->firstArrow, p))
-        return mSlider::ptFirstArrow;
-    if (hitPart(s->secondArrow, p))
-        return mSlider::ptSecondArrow;
-    return 0;
+    return partAt(ctl, p, true, false);
 }
 
 void mStdTheme::renderSliderArrow(mBitmap& b, mRect<short> const& r, bool downRight, bool vertical,

@@ -381,6 +381,17 @@ void k8(Rows const& r, bool srcAlpha, bool exact, std::uint16_t const* srcPal16,
 
 // ---- clipping ---------------------------------------------------------------------
 
+// A start before 0 moves to 0, taking the other side's start on by as much
+// and shortening the run.
+void pullIn(int& start, int& other, int& len)
+{
+    if (start < 0) {
+        other -= start;
+        len += start;
+        start = 0;
+    }
+}
+
 // Clips a copy of (sp, size) to dp. Returns false when nothing is left;
 // otherwise the destination box and the source origin of its top-left.
 bool clipCopy(mBitmap const& dst, mBitmap const& src, mPoint<short> const& sourcePoint,
@@ -388,26 +399,10 @@ bool clipCopy(mBitmap const& dst, mBitmap const& src, mPoint<short> const& sourc
 {
     int spx = sourcePoint.x, spy = sourcePoint.y, dpx = destPoint.x, dpy = destPoint.y;
     int w = size.width, h = size.height;
-    if (spx < 0) {
-        dpx -= spx;
-        w += spx;
-        spx = 0;
-    }
-    if (spy < 0) {
-        dpy -= spy;
-        h += spy;
-        spy = 0;
-    }
-    if (dpx < 0) {
-        spx -= dpx;
-        w += dpx;
-        dpx = 0;
-    }
-    if (dpy < 0) {
-        spy -= dpy;
-        h += dpy;
-        dpy = 0;
-    }
+    pullIn(spx, dpx, w);
+    pullIn(spy, dpy, h);
+    pullIn(dpx, spx, w);
+    pullIn(dpy, spy, h);
     box = Box{dpx, dpy, dpx + w, dpy + h};
     mRect<short> const& c = dst.getClip();
     if (!c.isEmpty()) {

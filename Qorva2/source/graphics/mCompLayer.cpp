@@ -351,13 +351,19 @@ mRect<short> mCompLayer::displayRect()
     return mRect<short>(p, getSize());
 }
 
+mRect<short> mCompLayer::drawnPart(mRect<short> const& area)
+{
+    if (!visible)
+        return mRect<short>();
+    mRect<short> r = displayRect();
+    r &= area;
+    return r;
+}
+
 void mCompLayer::internalUpdate(mBitmap& target, mPoint<short> const& origin,
                                 mRect<short> const& area)
 {
-    if (!visible)
-        return;
-    mRect<short> r = displayRect();
-    r &= area;
+    mRect<short> r = drawnPart(area);
     if (r.isEmpty())
         return;
     target.pushClip(r);

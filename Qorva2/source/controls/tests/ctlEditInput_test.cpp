@@ -24,9 +24,9 @@ struct step {
 };
 step ch(char c) { return {K::vkNone, 0, c}; }
 
-// The key scripts run in every look (the composite one gives plain text its
-// own font); the mouse cases place points by the block font's glyphs and
-// run in the standard look.
+// The key scripts run in the standard and the composite look; the mouse
+// cases, which the image theme reaches too, in all three, their points
+// placed by the look's insets and text font.
 template <class Base>
 struct editFixture : Base {
     void SetUp() override
@@ -35,10 +35,21 @@ struct editFixture : Base {
         dlg = new recDlg(R(0, 0, 100, 80));
         dlg->setVisible(true);
     }
+    // An edit in the look's theme; in the image look it carries a picture of its size.
+    mEnhEditCtl* make(char const* t, std::uint32_t attr, mRect<short> r)
+    {
+        auto* e = new mEnhEditCtl(10, dlg, 0, r, t, mColorSpec(0xFF000000u), attr, lookOr(&edTheme()));
+        if (currentLook() == look::image) {
+            Qor::mBitmap* img = Qor::mBitmap::create(r.size(), mColorSpec(0xFFF0F0F0u), Qor::mBitmap::pf32Bit,
+                                                     nullptr);
+            e->setImage(img);
+            img->release();
+        }
+        return e;
+    }
     mEnhEditCtl* focused(char const* t, std::uint32_t attr, int selStart, int selLen)
     {
-        auto* e = new mEnhEditCtl(10, dlg, 0, R(4, 20, 90, 22), t, mColorSpec(0xFF000000u), attr,
-                                  lookOr(&edTheme()));
+        auto* e = make(t, attr, R(4, 20, 90, 22));
         e->grabFocus();
         e->setSelect(selStart, selLen);
         dlg->events.clear();
@@ -48,8 +59,38 @@ struct editFixture : Base {
     recDlg* dlg = nullptr;
 };
 
-using EditInput = editFixture<DisplayTest>;
 using EditKeys = editFixture<LookTest>;
+using EditMouse = editFixture<LookTest>;
+
+// Where the look draws an edit's text (the dialog sits at the display's origin).
+struct textArea {
+    explicit textArea(mEnhEditCtl* edit) : e(edit)
+    {
+        mRect<short> b = e->getBounds();
+        Qor::mInset<short> in = e->getInsets();
+        left = b.x + in.left;
+        top = b.y + in.top;
+        width = b.width - in.left - in.right;
+        height = b.height - in.top - in.bottom;
+        lineH = e->textFont()->getHeight();
+    }
+    // One pixel into the glyph of a column of the first line.
+    int colX(int column) const
+    {
+        std::string line = e->getText();
+        line = line.substr(0, line.find('\n'));
+        Qor::mFont* f = e->textFont();
+        int lead = 0;
+        if (e->getAttrib() & mEnhEditCtl::eaRight)
+            lead = width - f->getWidth(line.c_str(), static_cast<int>(line.size()), 0);
+        return left + lead + f->getWidth(line.c_str(), column, 0) + 1;
+    }
+    // Inside the area, well past the end of a short line.
+    int pastEndX() const { return left + width - 10; }
+    int rowY(int row) const { return top + row * lineH + (lineH - 1) / 2; }
+    mEnhEditCtl* e;
+    int left, top, width, height, lineH;
+};
 
 TEST_P(EditKeys, KeyScripts)
 {
@@ -234,42 +275,65 @@ TEST_P(EditKeys, FocusSelectsAOneLineTextWhole)
     EXPECT_EQ(dlg->events, (std::vector<std::string>{"10 3"}));
 }
 
-// Text area of the edit at (4, 20): x from 10, 6 px per character, y 26-35.
-int colX(int column) { return 10 + kGlyphW * column + 1; }
-
-TEST_F(EditInput, MouseSelectsByPressAndDrag)
+TEST_P(EditMouse, PressAndDragSelect)
 {
-    auto* e = focused("abcdef", 0, 0, 0);
-    mouse(disp, 1, colX(4), 30);
-    EXPECT_EQ(disp.getCapture(), e);
-    EXPECT_TRUE(e->isDragging());
-    mouse(disp, 7, colX(1), 30);
-    mouse(disp, 4, colX(1), 30);
-    EXPECT_FALSE(e->isDragging());
-    EXPECT_EQ(disp.getCapture(), nullptr);
-    EXPECT_EQ(selection(e), "1+3<") << "dragged backwards: the caret is the earlier end";
-    press(disp, K::vkLeft, S);
-    EXPECT_EQ(selection(e), "0+4<");
-
-    mouse(disp, 1, colX(2), 30);
-    mouse(disp, 4, colX(5), 30);
-    EXPECT_EQ(selection(e), "2+3>");
-
-    // Past the text's end the point is the end of the line.
-    mouse(disp, 1, 80, 30);
-    mouse(disp, 4, 80, 30);
-    EXPECT_EQ(selection(e), "6+0>");
+    constexpr int pastEnd = -1;
+    struct mouseAt {
+        int type, column;
+    };
+    struct Case {
+        char const* name;
+        char const* text;
+        std::uint32_t attr;
+        std::vector<mouseAt> steps;
+        char const* selection;
+    } const cases[] = {
+        {"dragged backwards: the caret is the earlier end", "abcdef", 0, {{1, 4}, {7, 1}, {4, 1}}, "1+3<"},
+        {"dragged forwards", "abcdef", 0, {{1, 2}, {4, 5}}, "2+3>"},
+        {"past the text's end the point is the end of the line", "abcdef", 0, {{1, pastEnd}, {4, pastEnd}},
+         "6+0>"},
+        {"right-aligned text is hit where it is drawn", "abc", mEnhEditCtl::eaRight, {{1, 1}, {4, 1}}, "1+0>"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* e = focused(c.text, c.attr, 0, 0);
+        textArea a(e);
+        for (mouseAt const& p : c.steps)
+            mouse(disp, p.type, p.column == pastEnd ? a.pastEndX() : a.colX(p.column), a.rowY(0));
+        EXPECT_EQ(selection(e), c.selection);
+        delete e;
+    }
 }
 
-TEST_F(EditInput, DoubleClickSelectsAllAndFramePressesAreNotUsed)
+TEST_P(EditMouse, APressHoldsTheMouseUntilItsRelease)
+{
+    auto* e = focused("abcdef", 0, 0, 0);
+    textArea a(e);
+    mouse(disp, 1, a.colX(4), a.rowY(0));
+    EXPECT_EQ(disp.getCapture(), e);
+    EXPECT_TRUE(e->isDragging());
+    mouse(disp, 7, a.colX(1), a.rowY(0));
+    mouse(disp, 4, a.colX(1), a.rowY(0));
+    EXPECT_FALSE(e->isDragging());
+    EXPECT_EQ(disp.getCapture(), nullptr);
+    EXPECT_EQ(selection(e), "1+3<");
+    press(disp, K::vkLeft, S);
+    EXPECT_EQ(selection(e), "0+4<") << "a shifted move extends from the caret the drag left";
+}
+
+TEST_P(EditMouse, DoubleClickSelectsAllAndFramePressesAreNotUsed)
 {
     auto* e = focused("abcdef", 0, 2, 0);
-    Qor::mMouseEvent dbl(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, Qor::mEvent::kqNone, colX(2), 30,
-                         true, e);
+    textArea a(e);
+    Qor::mMouseEvent dbl(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, Qor::mEvent::kqNone,
+                         a.colX(2), a.rowY(0), true, e);
     EXPECT_TRUE(e->handleMouse(dbl));
     EXPECT_EQ(selection(e), "0+6<");
-    // The frame lies outside the text area (left edge 4-9, top 20-25).
-    for (auto p : {mPoint<short>(5, 30), mPoint<short>(40, 21)}) {
+    // The frame lies outside the text area, on its left and above it.
+    mRect<short> b = e->getBounds();
+    ASSERT_GE(a.left - b.x, 2);
+    ASSERT_GE(a.top - b.y, 2);
+    for (auto p : {mPoint<short>(b.x + 1, a.rowY(0)), mPoint<short>(b.x + 36, b.y + 1)}) {
         Qor::mMouseEvent frame(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, Qor::mEvent::kqNone, p.x, p.y,
                                false, e);
         EXPECT_FALSE(e->handleMouse(frame));
@@ -277,40 +341,42 @@ TEST_F(EditInput, DoubleClickSelectsAllAndFramePressesAreNotUsed)
     EXPECT_FALSE(e->isDragging());
 }
 
-TEST_F(EditInput, RightAlignedTextIsHitWhereItIsDrawn)
-{
-    // "abc" is 18 px in an 80 px area: it starts at x = 10 + 62.
-    auto* e = focused("abc", mEnhEditCtl::eaRight, 0, 0);
-    mouse(disp, 1, 10 + 62 + 7, 30);
-    mouse(disp, 4, 10 + 62 + 7, 30);
-    EXPECT_EQ(selection(e), "1+0>");
-}
-
-TEST_F(EditInput, ADragBelowTheTextScrollsAndExtendsTheSelection)
+TEST_P(EditMouse, ADragBelowTheTextScrollsAndExtendsTheSelection)
 {
     std::string text;
     for (int i = 0; i < 12; ++i)
         text += "line" + std::to_string(i) + "\n";
-    auto* e = new mEnhEditCtl(10, dlg, 0, R(4, 10, 90, 34), text.c_str(), mColorSpec(0xFF000000u),
-                              mEnhEditCtl::eaMultiLine, &edTheme());
-    // 34 - 12 = 22 px of text area: two lines show.
+    auto* e = make(text.c_str(), mEnhEditCtl::eaMultiLine, R(4, 10, 90, 34));
+    // Room for two lines and a little (a look may space its lines wider than the font).
+    Qor::mInset<short> in = e->getInsets();
+    short h = static_cast<short>(in.top + in.bottom + 2 * e->textFont()->getHeight() + 2);
+    auto resize = [&] {
+        e->setSize(mSize<short>(90, h));
+        e->internalCalcLayout();
+    };
+    for (resize(); e->getVisibleLines() < 2 && h < 80; ++h)
+        resize();
     ASSERT_EQ(e->getVisibleLines(), 2);
-    mouse(disp, 1, 12, 18);
-    mouse(disp, 7, 12, 70);
+    textArea a(e);
+    int below = e->getBounds().bottom() + 26;
+    mouse(disp, 1, a.left + 2, a.top + 2);
+    mouse(disp, 7, a.left + 2, below);
     EXPECT_EQ(e->getTopLine(), 0);
     for (int tick = 0; tick < 3; ++tick) {
-        Qor::mMouseEvent at(Qor::mMouseEvent::meMove, Qor::mEvent::mbLeft, Qor::mEvent::kqNone, 12, 70, false, e);
+        Qor::mMouseEvent at(Qor::mMouseEvent::meMove, Qor::mEvent::mbLeft, Qor::mEvent::kqNone, a.left + 2, below,
+                            false, e);
         e->mouseScroll(at);
     }
     EXPECT_EQ(e->getTopLine(), 3);
     int c1, l1, c2, l2;
     e->getSelect(c1, l1, c2, l2);
     EXPECT_EQ(l2, 5) << "a point below the area counts as the area's bottom edge: the row after the view";
-    mouse(disp, 4, 12, 70);
+    mouse(disp, 4, a.left + 2, below);
     EXPECT_FALSE(e->isDragging());
     delete e;
 }
 
 QV_EVERY_LOOK(EditKeys);
+QV_ALL_THREE_LOOKS(EditMouse);
 
 } // namespace

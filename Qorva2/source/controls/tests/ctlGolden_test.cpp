@@ -31,7 +31,15 @@ namespace {
 ::testing::Environment* const appEnv =
     ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_golden"));
 
-using Golden = DisplayTest;
+// Each case draws on a display of its own size, cleared to a colour.
+struct Golden : DisplayTest {
+    void canvas(short w, short h, std::uint32_t colour)
+    {
+        disp.setSize(mSize<short>(w, h));
+        disp.back->release();
+        disp.back = mBitmap::create(mSize<short>(w, h), mColorSpec(colour), mBitmap::pf32Bit, nullptr);
+    }
+};
 
 struct stdDlg : mDialog {
     explicit stdDlg(mRect<short> r, mTheme* th = nullptr)
@@ -113,9 +121,7 @@ mCtl* listOf(mDialog* d, std::uint32_t id, mRect<short> r, std::uint32_t attr)
 
 TEST_F(Golden, StandardThemeKinds)
 {
-    disp.setSize(mSize<short>(400, 140));
-    disp.back->release();
-    disp.back = mBitmap::create(mSize<short>(400, 140), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
+    canvas(400, 140, 0xFF000000u);
     mColorSpec c(0xFFC8C8D0u);
     Kind const kinds[] = {
         {"push", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
@@ -198,9 +204,7 @@ struct pictures {
 
 TEST_F(Golden, ImageThemeKinds)
 {
-    disp.setSize(mSize<short>(400, 140));
-    disp.back->release();
-    disp.back = mBitmap::create(mSize<short>(400, 140), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
+    canvas(400, 140, 0xFF000000u);
     pictures p;
     Kind const kinds[] = {
         {"push", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
@@ -242,9 +246,7 @@ TEST_F(Golden, ImageThemeKinds)
 
 TEST_F(Golden, PopupMenuInBothThemes)
 {
-    disp.setSize(mSize<short>(200, 160));
-    disp.back->release();
-    disp.back = mBitmap::create(mSize<short>(200, 160), mColorSpec(0xFF303030u), mBitmap::pf32Bit, nullptr);
+    canvas(200, 160, 0xFF303030u);
     for (mTheme* th : {mCtl::stdTheme, mCtl::stdImgTheme}) {
         auto* m = new Qor::mPopup(40, &disp, 0, th);
         m->setColor(mColorSpec(0xFFE0E0E0u));
@@ -277,9 +279,7 @@ struct compTheme {
 
 TEST_F(Golden, CompositeThemeKinds)
 {
-    disp.setSize(mSize<short>(420, 160));
-    disp.back->release();
-    disp.back = mBitmap::create(mSize<short>(420, 160), mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
+    canvas(420, 160, 0xFF000000u);
     compTheme ct;
     mTheme* th = ct.t;
     Kind const kinds[] = {
@@ -354,9 +354,7 @@ struct framed : Qor::mDialog2 {
 // without the close box.
 TEST_F(Golden, FramedDialogsInTheCompositeTheme)
 {
-    disp.setSize(mSize<short>(200, 120));
-    disp.back->release();
-    disp.back = mBitmap::create(mSize<short>(200, 120), mColorSpec(0xFF305030u), mBitmap::pf32Bit, nullptr);
+    canvas(200, 120, 0xFF305030u);
     compTheme ct;
     struct {
         char const* name;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../core/tests/coreTestApp.h"
 #include "../../graphics/tests/gfxLayerKit.h"
 #include "mCompTheme.h"
 #include "mCtl.h"
@@ -63,9 +64,10 @@ inline partsTheme& parts()
 }
 
 // The looks a scripted case runs under: the standard one (dialogs in the
-// fixed parts above, controls in the standard theme) and the default
-// composite theme the build makes (the framework's archive 32).
-enum class look { standard, composite };
+// fixed parts above, controls in the standard theme), the image one (the
+// same dialogs, controls in the image theme) and the default composite
+// theme the build makes (the framework's archive 32).
+enum class look { standard, image, composite };
 
 inline look& currentLook()
 {
@@ -81,23 +83,32 @@ inline mTheme* compositeTheme()
 
 inline mTheme* dialogTheme()
 {
-    return currentLook() == look::standard ? static_cast<mTheme*>(&parts()) : compositeTheme();
+    return currentLook() == look::composite ? compositeTheme() : static_cast<mTheme*>(&parts());
 }
 
-// A control made in the standard theme, moved into the composite one when
-// that is the look (lists, tab sets and numeric fields take their parts along).
+// A control made in the standard theme, moved into the look's own theme
+// (lists, tab sets and numeric fields take their parts along).
 template <class C>
 C* themed(C* c)
 {
     if (currentLook() == look::composite)
         c->setTheme(compositeTheme());
+    else if (currentLook() == look::image)
+        c->setTheme(mCtl::stdImgTheme);
     return c;
 }
 
-// A theme given to a constructor: the standard one named, or the composite.
+// A theme given to a constructor: the standard one named, or the look's own.
 inline mTheme* lookOr(mTheme* standard)
 {
-    return currentLook() == look::standard ? standard : compositeTheme();
+    switch (currentLook()) {
+    case look::image:
+        return mCtl::stdImgTheme;
+    case look::composite:
+        return compositeTheme();
+    default:
+        return standard;
+    }
 }
 
 struct testDlg : mDialog {
@@ -153,11 +164,43 @@ struct LookTest : DisplayTest, ::testing::WithParamInterface<look> {
 
 inline std::string lookName(::testing::TestParamInfo<look> const& i)
 {
-    return i.param == look::standard ? "standard" : "composite";
+    static char const* const names[] = {"standard", "image", "composite"};
+    return names[static_cast<int>(i.param)];
 }
 
+// The scripted cases run in the standard and the composite look; cases the
+// image theme reaches too run in all three.
 #define QV_EVERY_LOOK(suite) \
     INSTANTIATE_TEST_SUITE_P(Looks, suite, ::testing::Values(look::standard, look::composite), lookName)
+#define QV_ALL_THREE_LOOKS(suite)                                                                         \
+    INSTANTIATE_TEST_SUITE_P(Looks, suite, ::testing::Values(look::standard, look::image, look::composite), \
+                             lookName)
+
+// A dialog of W x H at the origin of a 300 x 200 port, made and shown for
+// each case and deleted after it, the events its end left pending run.
+template <class Base, class Dlg, short W, short H>
+struct dialogFixture : Base {
+    void SetUp() override
+    {
+        Base::SetUp();
+        this->disp.setSize(mSize<short>(300, 200));
+        dlg = new Dlg(1, R(0, 0, W, H));
+        dlg->setVisible(true);
+    }
+    void TearDown() override
+    {
+        delete dlg;
+        Base::TearDown();
+        Qor::mApp::app->handleEvent();
+    }
+    // Moves the manual clock on and runs what fell due.
+    static void tick(std::uint32_t ms)
+    {
+        coretest::clock()->advance(ms);
+        Qor::mApp::app->handleEvent();
+    }
+    Dlg* dlg = nullptr;
+};
 
 // What reaches the handler chain as control events: "id code".
 struct ctlSpy : Qor::mEvHandler {

@@ -40,26 +40,9 @@ struct killerDlg : testDlg {
 
 // The scripted cases run in every look, the drawing cases in the standard one.
 template <class Base>
-struct listFixture : Base {
+struct listFixture : dialogFixture<Base, killerDlg, 250, 180> {
     using Base::disp;
-    void SetUp() override
-    {
-        Base::SetUp();
-        disp.setSize(mSize<short>(300, 200));
-        dlg = new killerDlg(1, R(0, 0, 250, 180));
-        dlg->setVisible(true);
-    }
-    void TearDown() override
-    {
-        delete dlg;
-        Base::TearDown();
-        Qor::mApp::app->handleEvent();
-    }
-    static void tick(std::uint32_t ms)
-    {
-        coretest::clock()->advance(ms);
-        Qor::mApp::app->handleEvent();
-    }
+    using dialogFixture<Base, killerDlg, 250, 180>::dlg;
     // A list at (10, 20) whose rows are the font's height.
     mListCtl* make(std::vector<char const*> const& texts, std::uint32_t attr = 0, short h = 60)
     {
@@ -89,7 +72,6 @@ struct listFixture : Base {
         key(disp, k, true, q);
         key(disp, k, false, q);
     }
-    killerDlg* dlg = nullptr;
 };
 
 using Lists = listFixture<DisplayTest>;

@@ -27,25 +27,7 @@ constexpr mColorSpec grey(0xFFC0C0C0u);
 // A 200 x 150 dialog on a 300 x 200 port; the scripted cases run in every
 // look, the geometry cases in the standard one.
 template <class Base>
-struct sliderFixture : Base {
-    void SetUp() override
-    {
-        Base::SetUp();
-        this->disp.setSize(mSize<short>(300, 200));
-        dlg = new testDlg(1, R(0, 0, 200, 150));
-        dlg->setVisible(true);
-    }
-    void TearDown() override
-    {
-        delete dlg;
-        Base::TearDown();
-        Qor::mApp::app->handleEvent();
-    }
-    static void tick(std::uint32_t ms)
-    {
-        coretest::clock()->advance(ms);
-        Qor::mApp::app->handleEvent();
-    }
+struct sliderFixture : dialogFixture<Base, testDlg, 200, 150> {
     void press(int x, int y, Qor::mEvent::keyQualState q = Qor::mEvent::kqNone)
     {
         mPoint<short> p(static_cast<short>(x), static_cast<short>(y));
@@ -53,7 +35,6 @@ struct sliderFixture : Base {
                            this->disp.findLayer(p));
         this->disp.handleMouse(e);
     }
-    testDlg* dlg = nullptr;
 };
 
 using Sliders = sliderFixture<DisplayTest>;

@@ -67,6 +67,19 @@ mBitmap* makeDest(Case const& c)
     return filled(c.dst, 1, 1, v, c.dstKind == alpha ? c.dA : -1, c.dst == F8 ? dstPalette() : nullptr);
 }
 
+// A w x h fill target in the destination colour: 8/16-bit with a plane of
+// that value (none at -1), 32-bit with that A and alpha in use (A 0x44 and
+// no alpha at -1). `before` is the pixel as made.
+mBitmap* fillTarget(mBitmap::pixelFormat f, int planeOrAlpha, short w, short h, std::uint32_t& before)
+{
+    if (f == F32) {
+        before = (std::uint32_t(planeOrAlpha < 0 ? 0x44 : planeOrAlpha) << 24) | kDstRGB;
+        return filled(F32, w, h, before, planeOrAlpha >= 0 ? 1 : 0);
+    }
+    before = f == F16 ? 0x6585u : 3u;
+    return filled(f, w, h, before, planeOrAlpha, f == F8 ? dstPalette() : nullptr);
+}
+
 std::string name(Case const& c)
 {
     return std::to_string(c.dst) + "<-" + std::to_string(c.src) + " srcAlpha " + std::to_string(c.srcKind) +
@@ -351,20 +364,14 @@ TEST(GfxFill, EveryFormatCoverageAndPlane)
         {F8, 200, 100, 5, 222},
     };
     for (Case const& c : cases) {
-        mBitmap* b;
-        if (c.f == F32)
-            b = filled(F32, 2, 2, (std::uint32_t(c.planeOrAlpha < 0 ? 0x44 : c.planeOrAlpha) << 24) | kDstRGB,
-                       c.planeOrAlpha >= 0 ? 1 : 0);
-        else
-            b = filled(c.f, 2, 2, c.f == F16 ? 0x6585 : 3, c.planeOrAlpha, c.f == F8 ? dstPalette() : nullptr);
+        std::uint32_t untouched;
+        mBitmap* b = fillTarget(c.f, c.planeOrAlpha, 2, 2, untouched);
         Hold h(b);
         b->fill(mColorSpec((std::uint32_t(c.g) << 24) | kSrcRGB), mRect<short>(1, 0, 5, 5));
         std::string n = std::to_string(c.f) + " plane " + std::to_string(c.planeOrAlpha) + " g " +
                         std::to_string(c.g);
         EXPECT_EQ(px(b, 1, 1), c.expect) << n << std::hex << " got " << px(b, 1, 1);
         EXPECT_EQ(plane(b, 1, 1), c.expectPlane) << n;
-        std::uint32_t untouched = c.f == F32 ? ((std::uint32_t(c.planeOrAlpha < 0 ? 0x44 : c.planeOrAlpha) << 24) | kDstRGB)
-                                             : (c.f == F16 ? 0x6585u : 3u);
         EXPECT_EQ(px(b, 0, 1), untouched) << n;
     }
 }
@@ -413,15 +420,8 @@ TEST(GfxFill, ThroughAMaskPerFormatAndPlane)
     mask.getData()[0] = 0;
     mask.getData()[1] = 255;
     for (Case const& c : cases) {
-        mBitmap* b;
         std::uint32_t before;
-        if (c.f == F32) {
-            before = (std::uint32_t(c.planeOrAlpha < 0 ? 0x44 : c.planeOrAlpha) << 24) | kDstRGB;
-            b = filled(F32, 2, 1, before, c.planeOrAlpha >= 0 ? 1 : 0);
-        } else {
-            before = c.f == F16 ? 0x6585u : 3u;
-            b = filled(c.f, 2, 1, before, c.planeOrAlpha, c.f == F8 ? dstPalette() : nullptr);
-        }
+        mBitmap* b = fillTarget(c.f, c.planeOrAlpha, 2, 1, before);
         Hold h(b);
         b->fill(mColorSpec(0x65000000u | kSrcRGB), mask, mPoint<short>(0, 0), mPoint<short>(0, 0),
                 mSize<short>(2, 1));
