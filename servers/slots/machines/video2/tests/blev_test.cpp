@@ -5,20 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "blevMachine.h"
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Blev : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchBLEV m;
-    shownMachine shown{m};
-};
+using Blev = shownTest<mchBLEV>;
 
 TEST_F(Blev, FairLinePaysNothingAndTheSpinPaysTheChosenPrize)
 {

@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "bonusMachines.h"
-#include "machineFactory.h"
-#include "v2Window.h"
+#include "v2Kit.h"
 
 namespace {
 
@@ -15,17 +14,6 @@ using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
 constexpr int32_t t = 18;
-
-std::unique_ptr<video2Machine> machineOf(uint32_t id)
-{
-    registerAllMachines();
-    std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
-    auto* v = dynamic_cast<video2Machine*>(m.get());
-    if (!v || v->machineId != id)
-        return nullptr;
-    m.release();
-    return std::unique_ptr<video2Machine>(v);
-}
 
 struct spinCase {
     uint32_t id;
@@ -37,13 +25,7 @@ struct spinCase {
 
 void check(const spinCase& c)
 {
-    std::unique_ptr<video2Machine> m = machineOf(c.id);
-    ASSERT_NE(m, nullptr) << c.id;
-    shownMachine shown(*m);
-    resetSpinGlobals();
-    window w;
-    c.place(w);
-    shown.spin(w, 2, 9, c.words);
+    ASSERT_TRUE(spinPlaced(c.id, c.place, c.words)) << c.what;
     EXPECT_EQ(nPay, c.pay) << c.id << ": " << c.what;
     EXPECT_EQ(nFeature1, c.feature1) << c.id << ": " << c.what;
     EXPECT_EQ(nFeature2, c.feature2) << c.id << ": " << c.what;
@@ -68,23 +50,16 @@ TEST(BonusMachines, Branquil)
         check(c);
     // Row 0 pays four times over on line 8 alone; both flag the top.
     for (int line : {0, 8}) {
-        std::unique_ptr<video2Machine> m = machineOf(4001);
-        shownMachine shown(*m);
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLineSetA[line], {0x2, 0x2, 0x2, 0x2, 0x2});
-        shown.spin(w, 2, 9, {7});
+        ASSERT_TRUE(spinPlaced(4001, [line](window& w) { w.onLine(kLineSetA[line], {0x2, 0x2, 0x2, 0x2, 0x2}); }, {7}));
         EXPECT_EQ(g_linewon[line], (line == 8 ? 10000 : 2500) * 2) << line;
         EXPECT_EQ(bHighestPay, 1) << line;
     }
     // The three-symbol prize shows one item, the others the drawn row.
-    std::unique_ptr<video2Machine> m = machineOf(4001);
-    shownMachine shown(*m);
-    resetSpinGlobals();
-    window w;
-    w.above[0] = w.stop[1] = w.below[2] = w.above[3] = 0x1;
-    w.stop[4] = 0x2;
-    shown.spin(w, 1, 9, {13});
+    auto bonusOnFourReels = [](window& w) {
+        w.above[0] = w.stop[1] = w.below[2] = w.above[3] = 0x1;
+        w.stop[4] = 0x2;
+    };
+    ASSERT_TRUE(spinPlaced(4001, bonusOnFourReels, {13}, 1));
     const int32_t rows[5] = {1, 0, 2, 1, -1};
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(posSpecial[r], rows[r]) << r;
@@ -151,11 +126,9 @@ TEST(BonusMachines, ScatterKinds)
 TEST(BonusMachines, SnuvekWildsMultiply)
 {
     std::unique_ptr<video2Machine> m = machineOf(4024);
+    ASSERT_NE(m, nullptr);
     shownMachine shown(*m);
-    resetSpinGlobals();
-    window w;
-    w.onLine(kLineSetA[3], {0x8, 0x4, 0x8, 0x4, 0x4});
-    shown.spin(w, 2, 9);
+    spinPlaced(shown, [](window& w) { w.onLine(kLineSetA[3], {0x8, 0x4, 0x8, 0x4, 0x4}); }, {});
     EXPECT_EQ(g_linewon[3], 1500 * 2);
     EXPECT_EQ(onScrItem[6], 0);
     EXPECT_EQ(onScrItem[7], 3);
@@ -189,13 +162,11 @@ TEST(BonusMachines, SnuvekWildsMultiply)
 
 TEST(BonusMachines, SnuvekMarksFiveOfItsSymbolAndPaysScatters)
 {
-    std::unique_ptr<video2Machine> m = machineOf(4024);
-    shownMachine shown(*m);
-    resetSpinGlobals();
-    window w;
-    w.onLine(kLineSetA[1], {0x20, 0x20, 0x20, 0x20, 0x20});
-    w.below[0] = w.below[1] = w.below[2] = w.below[3] = 0x1;
-    shown.spin(w, 2, 9);
+    auto wildsAndScatters = [](window& w) {
+        w.onLine(kLineSetA[1], {0x20, 0x20, 0x20, 0x20, 0x20});
+        w.below[0] = w.below[1] = w.below[2] = w.below[3] = 0x1;
+    };
+    ASSERT_TRUE(spinPlaced(4024, wildsAndScatters, {}));
     EXPECT_EQ(nFeature2, 1);
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(posSpecial2[r], 1) << r;

@@ -4,19 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "featurePrize.h"
-#include "v2Window.h"
+#include "v2Kit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class FeaturePrize : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchTRIMZ trimz;
-    shownMachine shown{trimz};
-};
+using FeaturePrize = shownTest<mchTRIMZ>;
 
 TEST_F(FeaturePrize, FirstNonPayingLineWinsAndIsRecorded)
 {

@@ -3,20 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "grovMachine.h"
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Grov : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchGROV m;
-    shownMachine shown{m};
-};
+using Grov = shownTest<mchGROV>;
 
 int32_t halves(uint32_t lo, uint32_t hi) { return int32_t((hi << 16) | lo); }
 

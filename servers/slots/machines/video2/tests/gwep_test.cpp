@@ -4,20 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "gwepMachine.h"
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Gwep : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchGWEP m;
-    shownMachine shown{m};
-};
+using Gwep = shownTest<mchGWEP>;
 
 TEST_F(Gwep, ChipsPayTheFirstRunOfThreeOrMoreAdjacentReels)
 {

@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "lineTrigger.h"
-#include "machineFactory.h"
-#include "v2Window.h"
+#include "v2Kit.h"
 
 namespace {
 
@@ -15,17 +14,6 @@ using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
 constexpr int32_t t = 18;
-
-std::unique_ptr<video2Machine> machineOf(uint32_t id)
-{
-    registerAllMachines();
-    std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
-    auto* v = dynamic_cast<video2Machine*>(m.get());
-    if (!v || v->machineId != id)
-        return nullptr;
-    m.release();
-    return std::unique_ptr<video2Machine>(v);
-}
 
 struct spinCase {
     uint32_t id;
@@ -37,14 +25,7 @@ struct spinCase {
 
 void check(const spinCase& c)
 {
-    std::unique_ptr<video2Machine> m = machineOf(c.id);
-    ASSERT_NE(m, nullptr) << c.id;
-    shownMachine shown(*m);
-    resetSpinGlobals();
-    specialLine2 = 77;
-    window w;
-    c.place(w);
-    shown.spin(w, 2, 9, c.words);
+    ASSERT_TRUE(spinPlaced(c.id, c.place, c.words, 2, 9, [] { specialLine2 = 77; })) << c.what;
     EXPECT_EQ(nPay, c.pay) << c.id << ": " << c.what;
     EXPECT_EQ(nFeature1, c.feature1) << c.id << ": " << c.what;
     EXPECT_EQ(nFeature2, c.feature2) << c.id << ": " << c.what;
@@ -156,13 +137,7 @@ TEST(LineTrigger, TopAwards)
         int32_t top;
     } cases[] = {{4008, 0x100, 7500}, {4009, 0x10, 5000}, {4010, 0x40, 800}, {4019, 0x2, 2000}};
     for (const Case& c : cases) {
-        std::unique_ptr<video2Machine> m = machineOf(c.id);
-        shownMachine shown(*m);
-        resetSpinGlobals();
-        window w;
-        for (uint32_t& s : w.stop)
-            s = c.symbol;
-        shown.spin(w, 2, 9, {1, 1, 1, 1, 1});
+        ASSERT_TRUE(spinPlaced(c.id, fiveOnLineZero(c.symbol), {1, 1, 1, 1, 1}));
         EXPECT_EQ(g_linewon[0], c.top * 2) << c.id;
         EXPECT_EQ(bHighestPay, 1) << c.id;
     }

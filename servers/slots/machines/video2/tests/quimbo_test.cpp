@@ -4,28 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "quimboMachine.h"
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Quimbo : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchQUIMBO m;
-    shownMachine shown{m};
-
-    void line0(std::initializer_list<uint32_t> s, int32_t bet, std::initializer_list<int32_t> words = {},
-               int32_t respinFlag = 0)
-    {
-        window w;
-        w.onLine(kLinesTwentyFive[0], s);
-        shown.spin(w, bet, 1, words, respinFlag);
-    }
-};
+using Quimbo = shownTest<mchQUIMBO>;
 
 TEST_F(Quimbo, RowsReportRunLengthAndFirstReel)
 {

@@ -2,11 +2,11 @@
 // with their top award.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
-#include "machineFactory.h"
 #include "scatterPrize.h"
-#include "v2Window.h"
+#include "v2Kit.h"
 
 namespace {
 
@@ -83,17 +83,6 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-std::unique_ptr<video2Machine> machineOf(uint32_t id)
-{
-    registerAllMachines();
-    std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
-    auto* v = dynamic_cast<video2Machine*>(m.get());
-    if (!v || v->machineId != id)
-        return nullptr;
-    m.release();
-    return std::unique_ptr<video2Machine>(v);
-}
-
 // Scatter windows at 2 coins on 9 lines (t = 18); state is reset before
 // each case, and randph1 starts at 77 to show where it is left alone.
 TEST(ScatterPrizes, EachMachinesScatterRule)
@@ -145,14 +134,7 @@ TEST(ScatterPrizes, EachMachinesScatterRule)
          77, 0},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<video2Machine> m = machineOf(c.id);
-        ASSERT_NE(m, nullptr) << c.id;
-        shownMachine shown(*m);
-        resetSpinGlobals();
-        randph1 = 77;
-        window w;
-        c.place(w);
-        shown.spin(w, 2, 9, c.words);
+        ASSERT_TRUE(spinPlaced(c.id, c.place, c.words, 2, 9, [] { randph1 = 77; })) << c.what;
         EXPECT_EQ(nFeature1, c.feature1) << c.id << ": " << c.what;
         EXPECT_EQ(nFeature2, c.feature2) << c.id << ": " << c.what;
         EXPECT_EQ(randph1, c.randph1) << c.id << ": " << c.what;
@@ -201,19 +183,11 @@ TEST(ScatterPrizes, TopAwardOfEachMachine)
         std::unique_ptr<video2Machine> m = machineOf(c.id);
         ASSERT_NE(m, nullptr) << c.id;
         shownMachine shown(*m);
-        resetSpinGlobals();
-        window w;
-        for (uint32_t& s : w.stop)
-            s = c.symbol;
-        shown.spin(w, 3, 9, {1, 1, 1, 1, 1});
+        spinPlaced(shown, fiveOnLineZero(c.symbol), {1, 1, 1, 1, 1}, 3);
         EXPECT_EQ(g_linewon[0], c.top * 3) << c.id;
         EXPECT_EQ(nPay, c.top * 3) << c.id;
         EXPECT_EQ(bHighestPay, 1) << c.id;
-        resetSpinGlobals();
-        window four;
-        for (int r = 0; r < 4; ++r)
-            four.stop[r] = c.symbol;
-        shown.spin(four, 3, 9, {1, 1, 1, 1, 1});
+        spinPlaced(shown, [&c](window& four) { std::fill(four.stop, four.stop + 4, c.symbol); }, {1, 1, 1, 1, 1}, 3);
         EXPECT_EQ(bHighestPay, 0) << c.id;
     }
 }

@@ -4,26 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "skovinMachine.h"
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Skovin : public ::testing::Test {
+class Skovin : public shownTest<mchSKOVIN> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchSKOVIN m;
-    shownMachine shown{m};
-
-    void line0(std::initializer_list<uint32_t> s, int32_t bet, int32_t word0)
-    {
-        window w;
-        w.onLine(kLinesCoded[0], s);
-        shown.spin(w, bet, 1, {word0});
-    }
     // A window with s on the stop row of each reel (0: blank).
     static window stops(std::initializer_list<uint32_t> s)
     {
@@ -65,7 +55,7 @@ TEST_F(Skovin, LinesMultiplesAndTheFeatureRow)
     };
     for (const Case& c : cases) {
         resetSpinGlobals();
-        line0(c.s, c.bet, c.word0);
+        line0(c.s, c.bet, {c.word0});
         EXPECT_EQ(nPay, c.pay) << c.what;
         EXPECT_EQ(g_linewon[0], c.pay) << c.what;
         EXPECT_EQ(lineflag[0], c.flag) << c.what;

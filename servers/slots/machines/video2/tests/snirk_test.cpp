@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "snirkMachine.h"
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 
 namespace {
 
@@ -13,12 +13,8 @@ using namespace QV_SERVER_NS::v2test;
 
 constexpr uint32_t W = 0x400;
 
-class Snirk : public ::testing::Test {
+class Snirk : public shownTest<mchSNIRK> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchSNIRK m;
-    shownMachine shown{m};
-
     void stops(std::initializer_list<uint32_t> s, std::initializer_list<int32_t> words = {}, int32_t bet = 1)
     {
         window w;

@@ -4,27 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "sprotalMachine.h"
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Sprotal : public ::testing::Test {
+class Sprotal : public shownTest<mchSPROTAL> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchSPROTAL m;
-    shownMachine shown{m};
-
-    void line0(std::initializer_list<uint32_t> s, int32_t bet, std::initializer_list<int32_t> words = {},
-               int32_t respinFlag = 0)
-    {
-        window w;
-        w.onLine(kLinesTwentyFive[0], s);
-        shown.spin(w, bet, 1, words, respinFlag);
-    }
     void expectLine(int line, int32_t first, int32_t run, int32_t kind, const char* what)
     {
         EXPECT_EQ(bnsSLine[3 * line], first) << what;

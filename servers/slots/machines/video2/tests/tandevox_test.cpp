@@ -4,20 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "tandevoxMachine.h"
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Tandevox : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchTANDEVOX m;
-    shownMachine shown{m};
-};
+using Tandevox = shownTest<mchTANDEVOX>;
 
 TEST_F(Tandevox, RowBonusesShareOneCount)
 {

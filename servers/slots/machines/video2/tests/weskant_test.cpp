@@ -2,8 +2,8 @@
 // line; the screen bonus follows the lines and takes over the reports.
 #include <gtest/gtest.h>
 
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 #include "weskantMachine.h"
 
 namespace {
@@ -11,12 +11,7 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Weskant : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchWESKANT m;
-    shownMachine shown{m};
-};
+using Weskant = shownTest<mchWESKANT>;
 
 // Word 0 = 0: two prizes, (5 mod 39 + 1) and (39 mod 39 + 1) times the bet.
 TEST_F(Weskant, LineBonusIsDrawnOnceAndPaidOnEachRunLine)

@@ -7,8 +7,8 @@
 #include <numeric>
 #include <vector>
 
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 #include "zplkMachine.h"
 
 namespace {
@@ -16,19 +16,8 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Zplk : public ::testing::Test {
+class Zplk : public shownTest<mchZPLK> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchZPLK m;
-    shownMachine shown{m};
-
-    // The symbols on line 0, the only line played.
-    void line0(std::initializer_list<uint32_t> s, int32_t bet, std::initializer_list<int32_t> words = {})
-    {
-        window w;
-        w.onLine(kLinesCoded[0], s);
-        shown.spin(w, bet, 1, words);
-    }
     static int32_t competeSum() { return std::accumulate(compete + 1, compete + 15, 0); }
 };
 

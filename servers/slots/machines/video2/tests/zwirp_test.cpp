@@ -4,8 +4,8 @@
 // review that the spin pays twice.
 #include <gtest/gtest.h>
 
+#include "v2Kit.h"
 #include "v2Lines.h"
-#include "v2Window.h"
 #include "zwirpMachine.h"
 
 namespace {
@@ -13,12 +13,7 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Zwirp : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchZWIRP m;
-    shownMachine shown{m};
-};
+using Zwirp = shownTest<mchZWIRP>;
 
 TEST_F(Zwirp, CountDownLinePaysItsDrawAndASecondReusesIt)
 {
