@@ -4,14 +4,12 @@
 // routine here may read.
 #include <gtest/gtest.h>
 
-#include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "payRuleKit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
-
-constexpr uint32_t B = 0x10000000;
+using namespace QV_SERVER_NS::paytest;
 
 struct Case {
     const char* what;
@@ -77,11 +75,7 @@ const Case kCases[] = {
 TEST(BetplRules, EdgeAndTopRows)
 {
     for (const Case& c : kCases) {
-        resetSpinGlobals();
-        RR[0] = int32_t(c.s0);
-        RR[1] = int32_t(c.s1);
-        RR[2] = int32_t(c.s2);
-        played = 3;  // left by another machine
+        showCentre(c.s0, c.s1, c.s2, 3);  // `played` as another machine left it
         betpl = c.coins;
         nFeature1 = c.feature1;
         c.routine();

@@ -4,14 +4,12 @@
 // pre-drawn words the machine hands over.
 #include <gtest/gtest.h>
 
-#include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "payRuleKit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
-
-constexpr uint32_t B = 0x10000000;
+using namespace QV_SERVER_NS::paytest;
 constexpr int32_t X = -1;  // not checked
 
 struct Case {
@@ -101,11 +99,7 @@ const Case kCases[] = {
 TEST(BonusLineRules, EdgeAndTopRows)
 {
     for (const Case& c : kCases) {
-        resetSpinGlobals();
-        RR[0] = int32_t(c.s0);
-        RR[1] = int32_t(c.s1);
-        RR[2] = int32_t(c.s2);
-        played = c.coins;
+        showCentre(c.s0, c.s1, c.s2, c.coins);
         nRespin = c.respin;
         nFeature1 = c.feature1;
         nFeature2 = c.feature2;
@@ -127,9 +121,7 @@ TEST(BonusLineRules, EdgeAndTopRows)
 TEST(BonusLineRules, JackpotFlagClearedOnEntry)
 {
     for (void (*routine)() : {PayoutZKDWEL, PayoutWEXFOC, PayoutTOSKNX, PayoutKWIBTOSK, PayoutTOSKVSK, PayoutDRAKWIB}) {
-        resetSpinGlobals();
-        RR[0] = RR[1] = RR[2] = 0x01;
-        played = 1;
+        showCentre(0x01, 0x01, 0x01, 1);
         bJackpotHit = 1;
         routine();
         EXPECT_EQ(bJackpotHit, 0);

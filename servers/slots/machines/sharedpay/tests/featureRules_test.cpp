@@ -3,14 +3,12 @@
 // row, `played` the coins and nRespin / nFeature1 the first pre-drawn word.
 #include <gtest/gtest.h>
 
-#include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "payRuleKit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
-
-constexpr uint32_t B = 0x10000000;
+using namespace QV_SERVER_NS::paytest;
 
 struct Case {
     const char* what;
@@ -25,11 +23,7 @@ struct Case {
 
 void run(const Case& c)
 {
-    resetSpinGlobals();
-    RR[0] = int32_t(c.s0);
-    RR[1] = int32_t(c.s1);
-    RR[2] = int32_t(c.s2);
-    played = c.coins;
+    showCentre(c.s0, c.s1, c.s2, c.coins);
     if (c.global && c.word >= 0)
         *c.global = c.word;
     c.routine();

@@ -4,33 +4,14 @@
 // per machine.
 #include <gtest/gtest.h>
 
-#include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "payRuleKit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
+using namespace QV_SERVER_NS::paytest;
 
-constexpr uint32_t B = 0x10000000;
-
-struct Case {
-    const char* what;
-    void (*routine)();
-    uint32_t s0, s1, s2;
-    int32_t coins;
-    int32_t pay, top;
-};
-
-void show(const Case& c)
-{
-    resetSpinGlobals();
-    RR[0] = int32_t(c.s0);
-    RR[1] = int32_t(c.s1);
-    RR[2] = int32_t(c.s2);
-    played = c.coins;
-}
-
-const Case kCases[] = {
+const centreCase kCases[] = {
     {"2038 sevens at one coin end the judgement", PayoutKWIB7A, 0x08, 0x08, 0x08, 1, 0, 0},
     {"2038 sevens at two coins", PayoutKWIB7A, 0x08, 0x08, 0x08, 2, 150, 0},
     {"2038 0x04 at one coin", PayoutKWIB7A, 0x04, 0x04, 0x04, 1, 60, 0},
@@ -97,13 +78,8 @@ const Case kCases[] = {
 
 TEST(FixedAwardRules, EdgeAndTopRows)
 {
-    for (const Case& c : kCases) {
-        show(c);
-        c.routine();
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(bHighestPay, c.top) << c.what;
-        EXPECT_EQ(bJackpotHit, 0) << c.what;
-    }
+    for (const centreCase& c : kCases)
+        expectCentreCase(c);
 }
 
 // 2044: the bonus level drawn from the first pre-drawn word, the jackpot.
@@ -116,25 +92,25 @@ TEST(FixedAwardRules, BonusLevelAndJackpotOf2044)
         {3, 539, 1000, 7},          {2, 403, 150, 0},           {1, 403, 0, 0},
     };
     for (const Level& l : levels) {
-        show({"", nullptr, 0x08, 0x08, 0x08, l.coins, 0, 0});
+        showCentre(0x08, 0x08, 0x08, l.coins);
         nFeature1 = l.word;
         PayoutKWIB7G();
         EXPECT_EQ(nPay, l.pay) << l.word << " at " << l.coins;
         EXPECT_EQ(nFeature1, l.level) << l.word << " at " << l.coins;
     }
-    show({"", nullptr, 0x04, 0x04, 0x04, 3, 0, 0});
+    showCentre(0x04, 0x04, 0x04, 3);
     nFeature1 = 999;
     PayoutKWIB7G();
     EXPECT_EQ(nPay, 60);
     EXPECT_EQ(nFeature1, 0) << "the word is cleared when no level is drawn";
 
-    show({"", nullptr, 0x10, 0x10, 0x10, 3, 0, 0});
+    showCentre(0x10, 0x10, 0x10, 3);
     nPay = 77;
     PayoutKWIB7G();
     EXPECT_EQ(nPay, 0);
     EXPECT_EQ(bJackpotHit, 1);
     EXPECT_EQ(bHighestPay, 1);
-    show({"", nullptr, 0x10, 0x10, 0x10, 2, 0, 0});
+    showCentre(0x10, 0x10, 0x10, 2);
     PayoutKWIB7G();
     EXPECT_EQ(nPay, 500);
     EXPECT_EQ(bJackpotHit, 0);

@@ -3,14 +3,12 @@
 // reel 0, five lines with middle multipliers and the two-way tables.
 #include <gtest/gtest.h>
 
-#include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "payRuleKit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
-
-constexpr uint32_t B = 0x10000000;
+using namespace QV_SERVER_NS::paytest;
 
 struct Case {
     const char* what;

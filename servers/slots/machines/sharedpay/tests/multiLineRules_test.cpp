@@ -3,19 +3,12 @@
 // (or beyond the machine's own) never judged.
 #include <gtest/gtest.h>
 
-#include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "payRuleKit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
-
-constexpr uint32_t B = 0x10000000;
-
-// A 3x3 window, top row first, as the player sees it.
-struct window {
-    uint32_t above[3], centre[3], below[3];
-};
+using namespace QV_SERVER_NS::paytest;
 
 struct Case {
     const char* what;
@@ -26,15 +19,6 @@ struct Case {
 };
 
 const window kBlank = {{B, B, B}, {B, B, B}, {B, B, B}};
-
-void show(const window& w)
-{
-    for (int r = 0; r < 3; ++r) {
-        RR[5 + r] = int32_t(w.above[r]);
-        RR[r] = int32_t(w.centre[r]);
-        RR[10 + r] = int32_t(w.below[r]);
-    }
-}
 
 const Case kCases[] = {
     {"2018 wilds on the rising diagonal", PayoutNOXRIL, {{B, B, 0x20}, {B, 0x20, B}, {0x20, B, B}}, 5, 25000, 1},
@@ -58,7 +42,7 @@ TEST(MultiLineRules, EdgeAndTopRows)
 {
     for (const Case& c : kCases) {
         resetSpinGlobals();
-        show(c.w);
+        showRows(c.w, 3);
         lines = c.lines;
         played = 77;  // these routines never read it
         c.routine();
@@ -66,7 +50,7 @@ TEST(MultiLineRules, EdgeAndTopRows)
         EXPECT_EQ(bHighestPay, c.top) << c.what;
     }
     resetSpinGlobals();
-    show(kBlank);
+    showRows(kBlank, 3);
     lines = 5;
     nPay = 40;
     PayoutKLEF();

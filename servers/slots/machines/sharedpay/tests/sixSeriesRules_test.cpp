@@ -4,27 +4,17 @@
 // draws. Counts above a machine's own lines are judged as its own lines.
 #include <gtest/gtest.h>
 
-#include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "payRuleKit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
-
-constexpr uint32_t B = 0x10000000;
-
-struct window {
-    uint32_t above[5], centre[5], below[5];
-};
+using namespace QV_SERVER_NS::paytest;
 
 void show(const window& w, int reels = 3)
 {
     resetSpinGlobals();
-    for (int r = 0; r < reels; ++r) {
-        RR[5 + r] = int32_t(w.above[r]);
-        RR[r] = int32_t(w.centre[r]);
-        RR[10 + r] = int32_t(w.below[r]);
-    }
+    showRows(w, reels);
 }
 
 struct Case {
@@ -134,31 +124,25 @@ TEST(SixSeriesRules, WheelOf6006)
 }
 
 // 6007: five reels, nine lines through `lineconfig`, pay columns by betpl.
-struct nine {
-    uint32_t above[5], centre[5], below[5];
-};
 // Reel 0 shows 0x04 and reel 1 0x08 on every row: no line can pay.
-const nine kNoLine = {{0x04, 0x08, 0x04, 0x04, 0x04}, {0x04, 0x08, 0x04, 0x04, 0x04}, {0x04, 0x08, 0x04, 0x04, 0x04}};
+const window kNoLine = {{0x04, 0x08, 0x04, 0x04, 0x04}, {0x04, 0x08, 0x04, 0x04, 0x04}, {0x04, 0x08, 0x04, 0x04, 0x04}};
 
-void showNine(const nine& n)
+// Judges the five-reel window at `bet` coins a line on `lineCount` lines,
+// from cleared spin state.
+void spin6007(const window& w, int32_t bet, int32_t lineCount)
 {
-    resetSpinGlobals();
-    for (int r = 0; r < 5; ++r) {
-        RR[5 + r] = int32_t(n.above[r]);
-        RR[r] = int32_t(n.centre[r]);
-        RR[10 + r] = int32_t(n.below[r]);
-    }
+    show(w, 5);
+    betpl = bet;
+    lines = lineCount;
+    PayoutSKRANT7S();
 }
 
 TEST(SixSeriesRules, NineLinesOf6007)
 {
-    nine top = kNoLine;
+    window top = kNoLine;
     for (uint32_t& w : top.centre)
         w = 0x01;
-    showNine(top);
-    betpl = 3;
-    lines = 9;
-    PayoutSKRANT7S();
+    spin6007(top, 3, 9);
     EXPECT_EQ(g_linewon[0], 20000);
     EXPECT_EQ(bHighestPay, 1);
     EXPECT_EQ(nFeature1, 1);
@@ -170,19 +154,16 @@ TEST(SixSeriesRules, NineLinesOf6007)
         sum += g_linewon[i];
     EXPECT_EQ(nPay, sum);
 
-    showNine(top);
-    betpl = 1;
-    lines = 9;
-    PayoutSKRANT7S();
+    spin6007(top, 1, 9);
     EXPECT_EQ(g_linewon[0], 0);
     EXPECT_EQ(bHighestPay, 0);
     EXPECT_EQ(nFeature1, 0);
 
     // The first line with the award is the one recorded.
-    nine below = kNoLine;
+    window below = kNoLine;
     for (uint32_t& w : below.below)
         w = 0x01;
-    showNine(below);
+    show(below, 5);
     betpl = 3;
     lines = 9;
     specialLine2 = 99;
@@ -206,30 +187,21 @@ TEST(SixSeriesRules, OneLineOf6007)
 // Counts past the machine's own never reach beyond its tables.
 TEST(SixSeriesRules, CountsAboveTheMachinesOwnAreClamped)
 {
-    nine all = kNoLine;
+    window all = kNoLine;
     for (int r = 0; r < 5; ++r)
         all.above[r] = all.centre[r] = all.below[r] = 0x40;
-    showNine(all);
-    betpl = 2;
-    lines = 9;
-    PayoutSKRANT7S();
+    spin6007(all, 2, 9);
     const int32_t nineLines = nPay;
     EXPECT_EQ(nineLines, 9 * 100);
-    showNine(all);
-    betpl = 2;
-    lines = 40;
-    PayoutSKRANT7S();
+    spin6007(all, 2, 40);
     EXPECT_EQ(nPay, nineLines);
     for (int i = 9; i < 15; ++i)
         EXPECT_EQ(g_linewon[i], 0);
 
-    nine top = kNoLine;
+    window top = kNoLine;
     for (uint32_t& w : top.centre)
         w = 0x01;
-    showNine(top);
-    betpl = 4;
-    lines = 9;
-    PayoutSKRANT7S();
+    spin6007(top, 4, 9);
     EXPECT_EQ(nPay, 0) << "no pay column past three coins a line";
     EXPECT_EQ(bHighestPay, 0);
     EXPECT_EQ(nFeature1, 0);

@@ -3,24 +3,14 @@
 // the coins), and a top-award row per machine.
 #include <gtest/gtest.h>
 
-#include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "payRuleKit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
+using namespace QV_SERVER_NS::paytest;
 
-constexpr uint32_t B = 0x10000000;
-
-struct Case {
-    const char* what;
-    void (*routine)();
-    uint32_t s0, s1, s2;
-    int32_t coins;
-    int32_t pay, top;
-};
-
-const Case kCases[] = {
+const centreCase kCases[] = {
     {"2031 wild wild seven", PayoutQO, 0x20, 0x20, 0x10, 2, 2000, 0},
     {"2031 wild sevens", PayoutQO, 0x20, 0x08, 0x10, 1, 40, 0},
     {"2031 blank", PayoutQO, 0x20, B, 0x10, 2, 0, 0},
@@ -71,17 +61,8 @@ const Case kCases[] = {
 
 TEST(WildRules, EdgeAndTopRows)
 {
-    for (const Case& c : kCases) {
-        resetSpinGlobals();
-        RR[0] = int32_t(c.s0);
-        RR[1] = int32_t(c.s1);
-        RR[2] = int32_t(c.s2);
-        played = c.coins;
-        c.routine();
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(bHighestPay, c.top) << c.what;
-        EXPECT_EQ(bJackpotHit, 0) << c.what;
-    }
+    for (const centreCase& c : kCases)
+        expectCentreCase(c);
 }
 
 } // namespace
