@@ -7,26 +7,16 @@
 #include <cstdlib>
 #include <numeric>
 
+#include "video1Kit.h"
 #include "video1Machines.h"
 #include "videoData.h"
-#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::videotest;
 
-class burglarMachines : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-};
-
-window line(std::initializer_list<uint32_t> s)
-{
-    window w;
-    std::copy(s.begin(), s.end(), w.stop);
-    return w;
-}
+using burglarMachines = spinTest;
 
 TEST_F(burglarMachines, kwoblLinesPayFromBothTables)
 {
@@ -36,13 +26,13 @@ TEST_F(burglarMachines, kwoblLinesPayFromBothTables)
         int32_t top;
         const char* why;
     } const cases[] = {
-        {line({0x2, 0x1, 0x2, 0x1, 0x2}), 1000, 1, "the top award, wilds on reels 2 and 4"},
-        {line({0x2, 0x2, 0x2, B, B}), 25, 0, "three burglars from the left"},
-        {line({0x2, B, B, B, 0x2}), 5, 0, "burglars on reels 1 and 5"},
-        {line({0x8, 0x1, 0x8, 0x1, 0x8}), 500, 0, "the second table's five, wilds standing in"},
-        {line({B, 0x1, 0x100, 0x100, 0x100}), 10, 0, "four from the right"},
-        {line({0x2, 0x1, 0x8, 0x1, 0x8}), 5 + 100, 0, "both tables: two burglars left, four eights right"},
-        {line({0x8, 0x8, B, 0x8, 0x8}), 0, 0, "no three in a row"},
+        {onLineOne({0x2, 0x1, 0x2, 0x1, 0x2}), 1000, 1, "the top award, wilds on reels 2 and 4"},
+        {onLineOne({0x2, 0x2, 0x2, B, B}), 25, 0, "three burglars from the left"},
+        {onLineOne({0x2, B, B, B, 0x2}), 5, 0, "burglars on reels 1 and 5"},
+        {onLineOne({0x8, 0x1, 0x8, 0x1, 0x8}), 500, 0, "the second table's five, wilds standing in"},
+        {onLineOne({B, 0x1, 0x100, 0x100, 0x100}), 10, 0, "four from the right"},
+        {onLineOne({0x2, 0x1, 0x8, 0x1, 0x8}), 5 + 100, 0, "both tables: two burglars left, four eights right"},
+        {onLineOne({0x8, 0x8, B, 0x8, 0x8}), 0, 0, "no three in a row"},
     };
     for (const auto& c : cases) {
         spinbtn = 1;  // no reel chosen: the burglar stays out
@@ -113,9 +103,9 @@ TEST_F(burglarMachines, plorgLinesBottlesAndStars)
         int32_t pay;
         int32_t top;
     } const lines[] = {
-        {line({0x2, 0x2, 0x2, 0x2, 0x2}), 1000, 1}, {line({0x2, 0x4, 0x8, 0x4, 0x2}), 150, 0},
-        {line({0x1, 0x20, 0x20, B, B}), 5, 0},      {line({0x1, B, B, B, B}), 1, 0},
-        {line({0x1, 0x1, 0x1, 0x1, 0x1}), 1000, 1}, {line({0x20, 0x1, 0x40, B, B}), 0, 0},
+        {onLineOne({0x2, 0x2, 0x2, 0x2, 0x2}), 1000, 1}, {onLineOne({0x2, 0x4, 0x8, 0x4, 0x2}), 150, 0},
+        {onLineOne({0x1, 0x20, 0x20, B, B}), 5, 0},      {onLineOne({0x1, B, B, B, B}), 1, 0},
+        {onLineOne({0x1, 0x1, 0x1, 0x1, 0x1}), 1000, 1}, {onLineOne({0x20, 0x1, 0x40, B, B}), 0, 0},
     };
     for (const auto& c : lines) {
         spin<mchPLORG>(3008, c.w, 3, 1, {0, 0});
@@ -124,7 +114,7 @@ TEST_F(burglarMachines, plorgLinesBottlesAndStars)
     }
 
     // Four bottles: the four-prize burger table, its first row 10 5 5 5.
-    window bottles = line({0x10, 0x10, 0x10, 0x10, B});
+    window bottles = onLineOne({0x10, 0x10, 0x10, 0x10, B});
     spin<mchPLORG>(3008, bottles, 2, 1, {0, 300});
     EXPECT_EQ(firstScrCnt, 4);
     EXPECT_EQ(nFeature2, 25 * 2);

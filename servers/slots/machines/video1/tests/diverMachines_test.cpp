@@ -5,18 +5,15 @@
 
 #include <numeric>
 
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::videotest;
 
-class diverMachines : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-};
+using diverMachines = spinTest;
 
 // What the spin shows of its features adds up to its pay.
 void expectPaySums()

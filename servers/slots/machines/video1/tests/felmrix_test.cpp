@@ -8,10 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../../tests/slotsTestKit.h"
 #include "startTimes.h"
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
@@ -20,17 +19,9 @@ using namespace QV_SERVER_NS::videotest;
 
 constexpr uint32_t DOUBLER = 0x1, WILD = 0x2, RUN = 0x1000, BOARD = 0x2000, HAM = 0x4000;
 
-class felmrix : public slotstest::SlotsFixture {
+// The jackpot fixture, with the start-time file's records.
+class felmrix : public jackpotTest<mchFELMRIX, 5002> {
 protected:
-    void SetUp() override
-    {
-        SlotsFixture::SetUp();
-        restartJackpot(5002);
-    }
-    void run(const window& w, int32_t bet, int32_t n, std::initializer_list<int32_t> words = {})
-    {
-        spin<mchFELMRIX>(5002, w, bet, n, words);
-    }
     static uint32_t now() { return uint32_t(slotstest::world().wall); }
     // The first record of the start-time file.
     std::string firstRecord()
@@ -47,14 +38,6 @@ protected:
         return r;
     }
 };
-
-// The line of the stops on a window whose other rows are blank.
-window onLineOne(std::initializer_list<uint32_t> s)
-{
-    window w;
-    std::copy(s.begin(), s.end(), w.stop);
-    return w;
-}
 
 TEST_F(felmrix, LineRowsAndTheTopAward)
 {

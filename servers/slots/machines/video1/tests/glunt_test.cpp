@@ -6,18 +6,15 @@
 #include <algorithm>
 #include <numeric>
 
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::videotest;
 
-class glunt : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-};
+using glunt = spinTest;
 
 std::vector<int32_t> sorted(std::vector<int32_t> v)
 {

@@ -1,9 +1,8 @@
 // The burger, boat-battle and exact-scatter machine on chosen windows.
 #include <gtest/gtest.h>
 
-#include "../../../tests/slotsTestKit.h"
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
@@ -12,20 +11,7 @@ using namespace QV_SERVER_NS::videotest;
 
 constexpr uint32_t WILD = 0x1, BURGER = 0x200, BOAT = 0x400;
 
-// A temporary data folder and a fixed clock: the jackpot starts now and its
-// hits are saved there.
-class grumdo : public slotstest::SlotsFixture {
-protected:
-    void SetUp() override
-    {
-        SlotsFixture::SetUp();
-        restartJackpot(3006);
-    }
-    void run(const window& w, int32_t bet, int32_t n, std::initializer_list<int32_t> words = {})
-    {
-        spin<mchGRUMDO>(3006, w, bet, n, words);
-    }
-};
+using grumdo = jackpotTest<mchGRUMDO, 3006>;
 
 TEST_F(grumdo, fiveWildsOnLineNineWinTheJackpot)
 {

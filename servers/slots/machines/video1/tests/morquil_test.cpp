@@ -3,18 +3,15 @@
 // the three-symbol prize.
 #include <gtest/gtest.h>
 
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::videotest;
 
-class morquil : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-};
+using morquil = spinTest;
 
 TEST_F(morquil, RowsAndTheNinthLineTop)
 {

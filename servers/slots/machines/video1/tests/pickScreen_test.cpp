@@ -7,26 +7,16 @@
 #include <numeric>
 #include <set>
 
+#include "video1Kit.h"
 #include "video1Machines.h"
 #include "videoData.h"
-#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::videotest;
 
-class pickTableMachines : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-};
-
-window onLineOne(std::initializer_list<uint32_t> s)
-{
-    window w;
-    std::copy(s.begin(), s.end(), w.stop);
-    return w;
-}
+using pickTableMachines = spinTest;
 
 std::multiset<int32_t> values(const int32_t* a, int n) { return {a, a + n}; }
 

@@ -3,27 +3,15 @@
 // held reels of 3017's run from reel 1.
 #include <gtest/gtest.h>
 
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::videotest;
 
-class respinMachines : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-};
-
-window stopRow(std::initializer_list<uint32_t> s)
-{
-    window w;
-    int r = 0;
-    for (uint32_t v : s)
-        w.stop[r++] = v;
-    return w;
-}
+using respinMachines = spinTest;
 
 struct lineCase {
     window w;
@@ -36,13 +24,13 @@ struct lineCase {
 TEST_F(respinMachines, flembCountsClassesAnywhereOnTheLine)
 {
     const lineCase cases[] = {
-        {stopRow({0x1, 0x10, 0x1, 0x20, 0x1}), 1, 18 * 2, 0, "three of class 1 on reels 1, 3, 5"},
-        {stopRow({0x3, 0x2, 0x2, 0x2, 0x40}), 1, 14 * 2, 0, "0x3 counts in class 1 only: three of class 2, not four"},
-        {stopRow({0x1, 0x1, 0x1, 0x1, 0x1}), 1, 5000 * 2, 1, "five of class 1"},
-        {stopRow({0x80, 0x40, 0x80, 0x40, 0x80}), 1, 5 * 2, 0, "three of class 8"},
-        {stopRow({0x100, 0x100, 0x100, 0x4, 0x8}), 1, 10 * 2, 0, "the bonus from the left on three reels"},
-        {stopRow({0x100, 0x4, 0x4, 0x4, 0x4}), 1, (50 + 2) * 2, 0, "four of class 3 and the bonus on reel 1"},
-        {stopRow({0x4, 0x100, 0x100, 0x100, 0x8}), 1, 0, 0, "the bonus counts only from reel 1"},
+        {onLineOne({0x1, 0x10, 0x1, 0x20, 0x1}), 1, 18 * 2, 0, "three of class 1 on reels 1, 3, 5"},
+        {onLineOne({0x3, 0x2, 0x2, 0x2, 0x40}), 1, 14 * 2, 0, "0x3 counts in class 1 only: three of class 2, not four"},
+        {onLineOne({0x1, 0x1, 0x1, 0x1, 0x1}), 1, 5000 * 2, 1, "five of class 1"},
+        {onLineOne({0x80, 0x40, 0x80, 0x40, 0x80}), 1, 5 * 2, 0, "three of class 8"},
+        {onLineOne({0x100, 0x100, 0x100, 0x4, 0x8}), 1, 10 * 2, 0, "the bonus from the left on three reels"},
+        {onLineOne({0x100, 0x4, 0x4, 0x4, 0x4}), 1, (50 + 2) * 2, 0, "four of class 3 and the bonus on reel 1"},
+        {onLineOne({0x4, 0x100, 0x100, 0x100, 0x8}), 1, 0, 0, "the bonus counts only from reel 1"},
     };
     for (const lineCase& c : cases) {
         spin<mchFLEMB>(3012, c.w, 2, c.lines);
@@ -71,14 +59,14 @@ TEST_F(respinMachines, flembScatterOnReelsOneThreeFiveWinsThreeRespins)
 TEST_F(respinMachines, spravolClassesAreExactValues)
 {
     const lineCase cases[] = {
-        {stopRow({0x3, 0x1, 0x1, 0x4, 0x4}), 1, 0, 0, "0x3 is no class: two of class 1 pay nothing"},
-        {stopRow({0x1, 0x1, 0x1, 0x4, 0x10}), 1, 20 * 2, 0, "three plain of class 1"},
-        {stopRow({0x1, 0x2, 0x1, 0x4, 0x10}), 1, 40 * 2, 0, "a double among three of class 1"},
-        {stopRow({0x2, 0x1, 0x1, 0x1, 0x1}), 1, 5000 * 2, 1, "five of class 1 with a double, off line 9"},
+        {onLineOne({0x3, 0x1, 0x1, 0x4, 0x4}), 1, 0, 0, "0x3 is no class: two of class 1 pay nothing"},
+        {onLineOne({0x1, 0x1, 0x1, 0x4, 0x10}), 1, 20 * 2, 0, "three plain of class 1"},
+        {onLineOne({0x1, 0x2, 0x1, 0x4, 0x10}), 1, 40 * 2, 0, "a double among three of class 1"},
+        {onLineOne({0x2, 0x1, 0x1, 0x1, 0x1}), 1, 5000 * 2, 1, "five of class 1 with a double, off line 9"},
         {onLineNine(0x1), 9, 2500 * 2, 0, "five plain of class 1 on line 7"},
-        {stopRow({0x800, 0x20000, 0x2000, 0x10, 0x40}), 1, 25 * 2, 0, "the line of doubles on reels 1-3"},
-        {stopRow({0x10000, 0x20000, 0x10000, 0x40, 0x100}), 1, 20 * 2, 0, "three bees with the double bee"},
-        {stopRow({0x10000, 0x4, 0x40, 0x100, 0x400}), 1, 2 * 2, 0, "a lone bee on reel 1"},
+        {onLineOne({0x800, 0x20000, 0x2000, 0x10, 0x40}), 1, 25 * 2, 0, "the line of doubles on reels 1-3"},
+        {onLineOne({0x10000, 0x20000, 0x10000, 0x40, 0x100}), 1, 20 * 2, 0, "three bees with the double bee"},
+        {onLineOne({0x10000, 0x4, 0x40, 0x100, 0x400}), 1, 2 * 2, 0, "a lone bee on reel 1"},
     };
     for (const lineCase& c : cases) {
         spin<mchSPRAVOL>(3015, c.w, 2, c.lines);
@@ -98,7 +86,7 @@ TEST_F(respinMachines, spravolNinthLineDoubleAndFourOnes)
     spin<mchSPRAVOL>(3015, w, 3, 9);
     EXPECT_EQ(g_linewon[8], 10000 * 3);
     EXPECT_EQ(bHighestPay, 1);
-    spin<mchSPRAVOL>(3015, stopRow({0x2, 0x1, 0x1, 0x1, 0x1}), 3, 9);
+    spin<mchSPRAVOL>(3015, onLineOne({0x2, 0x1, 0x1, 0x1, 0x1}), 3, 9);
     EXPECT_EQ(g_linewon[0], 5000 * 3);
 }
 

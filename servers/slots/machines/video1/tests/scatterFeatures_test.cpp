@@ -3,25 +3,15 @@
 // five-reel scatter feature of three prizes.
 #include <gtest/gtest.h>
 
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::videotest;
 
-class scatterFeatures : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-};
-
-window line(std::initializer_list<uint32_t> s)
-{
-    window w;
-    std::copy(s.begin(), s.end(), w.stop);
-    return w;
-}
+using scatterFeatures = spinTest;
 
 TEST_F(scatterFeatures, velmLines)
 {
@@ -29,9 +19,9 @@ TEST_F(scatterFeatures, velmLines)
         window w;
         int32_t pay, top;
     } const cases[] = {
-        {line({0x1, 0x1, 0x1, 0x1, 0x1}), 10000, 1}, {line({0x2, 0x4, 0x8, 0x4, 0x2}), 100, 0},
-        {line({0x1, 0x20, 0x1, 0x20, B}), 25, 0},    {line({0x1, B, B, B, B}), 2, 0},
-        {line({0x2, 0x2, 0x2, 0x2, 0x2}), 2500, 0},  {line({0x20, 0x40, 0x20, B, B}), 0, 0},
+        {onLineOne({0x1, 0x1, 0x1, 0x1, 0x1}), 10000, 1}, {onLineOne({0x2, 0x4, 0x8, 0x4, 0x2}), 100, 0},
+        {onLineOne({0x1, 0x20, 0x1, 0x20, B}), 25, 0},    {onLineOne({0x1, B, B, B, B}), 2, 0},
+        {onLineOne({0x2, 0x2, 0x2, 0x2, 0x2}), 2500, 0},  {onLineOne({0x20, 0x40, 0x20, B, B}), 0, 0},
     };
     for (const auto& c : cases) {
         spin<mchVELM>(3007, c.w, 2, 1, {0, 0, 0, 0});
@@ -51,7 +41,7 @@ TEST_F(scatterFeatures, velmStorkRowsForItsLength)
         {0x10, 0x10, 99, 200, 5},  {0x10, 0x10, 104, 50, 5},
     };
     for (const auto& c : cases) {
-        window w = line({0x10, 0x10, 0x10, c.s4, c.s5});
+        window w = onLineOne({0x10, 0x10, 0x10, c.s4, c.s5});
         spin<mchVELM>(3007, w, 3, 9, {c.word, 0, 0, 0});
         EXPECT_EQ(firstScrCnt, c.count) << c.word;
         EXPECT_EQ(nFeature1, c.prize * 3) << c.word;
@@ -76,7 +66,7 @@ TEST_F(scatterFeatures, velmEpisodeByChoiceAndLength)
         {0x200, 240, 1, 0, 0},     // four long: the jury's four table, its first row
     };
     for (const auto& c : cases) {
-        window w = line({0x200, 0x200, 0x200, c.s4, B});
+        window w = onLineOne({0x200, 0x200, 0x200, c.s4, B});
         spin<mchVELM>(3007, w, 2, 1, {0, c.word, 0, c.choiceWord});
         EXPECT_EQ(randph1, c.choiceWord % 3);
         if (c.n == 0) {
@@ -143,11 +133,11 @@ TEST_F(scatterFeatures, sixRowGroupsByRule)
         window w;
         int32_t pay, top;
     } const cases[] = {
-        {true, line({0x40, 0x40, 0x40, 0x40, 0x40}), 25000, 1}, {true, line({B, 0x2, 0x40, 0x2, B}), 50, 0},
-        {true, line({B, 0x80, 0x10, 0x10, 0x10}), 25, 0},       {true, line({0x4, 0x4, B, 0x4, 0x4}), 0, 0},
-        {false, line({0x2000, 0x2000, 0x2000, 0x2000, 0x2000}), 5000, 1},
-        {false, line({0x400, 0x2000, 0x400, 0x400, 0x400}), 250, 0},
-        {false, line({B, B, 0x4, 0x800, 0x4}), 5, 0},
+        {true, onLineOne({0x40, 0x40, 0x40, 0x40, 0x40}), 25000, 1}, {true, onLineOne({B, 0x2, 0x40, 0x2, B}), 50, 0},
+        {true, onLineOne({B, 0x80, 0x10, 0x10, 0x10}), 25, 0},       {true, onLineOne({0x4, 0x4, B, 0x4, 0x4}), 0, 0},
+        {false, onLineOne({0x2000, 0x2000, 0x2000, 0x2000, 0x2000}), 5000, 1},
+        {false, onLineOne({0x400, 0x2000, 0x400, 0x400, 0x400}), 250, 0},
+        {false, onLineOne({B, B, 0x4, 0x800, 0x4}), 5, 0},
     };
     for (const auto& c : cases) {
         if (c.dragon)

@@ -1,18 +1,15 @@
 // The scatter-feature machines 3003, 3018 and 3021 on chosen windows.
 #include <gtest/gtest.h>
 
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::videotest;
 
-class scatterMachines : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-};
+using scatterMachines = spinTest;
 
 struct cowCase {
     window w;

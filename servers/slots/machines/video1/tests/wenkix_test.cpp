@@ -2,18 +2,15 @@
 // before the plain three, the freight cars by run and the car prize.
 #include <gtest/gtest.h>
 
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::videotest;
 
-class wenkix : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-};
+using wenkix = spinTest;
 
 TEST_F(wenkix, RowsByRuleAndRunsAnywhere)
 {

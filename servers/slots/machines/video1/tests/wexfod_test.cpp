@@ -9,10 +9,9 @@
 #include <set>
 #include <vector>
 
-#include "../../../tests/slotsTestKit.h"
 #include "spinGlobals.h"
+#include "video1Kit.h"
 #include "video1Machines.h"
-#include "videoWindow.h"
 
 namespace {
 
@@ -22,27 +21,14 @@ using namespace QV_SERVER_NS::videotest;
 
 constexpr uint32_t J = 0x1, BAG = 0x8000, SAND = 0x4000, COIN = 0x10000;
 
-// A temporary data folder and a fixed clock: the jackpot starts now and its
-// hits are saved there.
-class wexfod : public slotstest::SlotsFixture {
-protected:
-    void SetUp() override
-    {
-        SlotsFixture::SetUp();
-        restartJackpot(3001);
-    }
-    void spin(const window& w, int32_t bet, int32_t n, std::initializer_list<int32_t> words = {})
-    {
-        videotest::spin<mchWEXFOD>(3001, w, bet, n, words);
-    }
-};
+using wexfod = jackpotTest<mchWEXFOD, 3001>;
 
 window jackpotOnLineNine() { return onLineNine(J); }
 
 TEST_F(wexfod, AHitSavesTheNewStartTimeAtOnce)
 {
     slotstest::world().wall += 1000;
-    spin(jackpotOnLineNine(), 1, 9);
+    run(jackpotOnLineNine(), 1, 9);
     ASSERT_EQ(bJackpotHit, 1);
     EXPECT_EQ(nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 1000);
     std::FILE* f = std::fopen(dataFile("pemjp.dat").c_str(), "rb");
@@ -58,7 +44,7 @@ TEST_F(wexfod, AHitSavesTheNewStartTimeAtOnce)
 
 TEST_F(wexfod, fiveJackpotSymbolsOnLineNineWinTheProgressive)
 {
-    spin(jackpotOnLineNine(), 5, 9);
+    run(jackpotOnLineNine(), 5, 9);
     EXPECT_EQ(bJackpotHit, 1);
     EXPECT_EQ(linewithJP, 8);
     EXPECT_EQ(g_linewon[8], 0);
@@ -66,7 +52,7 @@ TEST_F(wexfod, fiveJackpotSymbolsOnLineNineWinTheProgressive)
     EXPECT_GE(nJackpot, int32_t(mchWEXFOD::kStartValue));
     EXPECT_LT(nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 60) << "a fresh start grows 5 cents a second";
 
-    spin(jackpotOnLineNine(), 5, 8);
+    run(jackpotOnLineNine(), 5, 8);
     EXPECT_EQ(bJackpotHit, 0) << "line 9 not bet";
     EXPECT_EQ(linewithJP, -1);
     EXPECT_EQ(nPay, 0);
@@ -76,7 +62,7 @@ TEST_F(wexfod, fiveJackpotSymbolsOnAnotherLinePayTheTopAward)
 {
     window w;
     std::fill(w.stop, w.stop + 5, J);
-    spin(w, 2, 9);
+    run(w, 2, 9);
     EXPECT_EQ(g_linewon[0], 20000);
     EXPECT_EQ(nPay, 20000);
     EXPECT_EQ(bHighestPay, 1);
@@ -94,7 +80,7 @@ TEST_F(wexfod, shoppingBeatsSandwichAndCrashAndOneSpotPaysOne)
     w.below[2] = 0x1000;
     w.below[4] = 0x2000;
     // Spot word below 2000 draws one spot; multiplier word 3 gives 5.
-    spin(w, 3, 9, {1, 1999, 1, 3});
+    run(w, 3, 9, {1, 1999, 1, 3});
     EXPECT_EQ(nFeature2, 15);
     EXPECT_EQ(nFeature1, 0);
     EXPECT_EQ(nFeature3, 0);
@@ -135,7 +121,7 @@ TEST_F(wexfod, shoppingValueTableFollowsTheBagsOnReelsFourAndFive)
         w.stop[4] = c.s5;
         // 17 spots (word 9999): every value picked once; multiplier 2.
         // Any words pick every value once.
-        spin(w, 1, 9,
+        run(w, 1, 9,
              {1, 9999, 1, 1, 7000021, 8000024, 9000027, 10000030, 11000033, 12000036, 13000039, 14000042, 15000045,
               16000048, 17000051, 18000054, 19000057, 20000060, 21000063, 22000066});
         EXPECT_EQ(onScrItem[0], 17);
@@ -157,7 +143,7 @@ TEST_F(wexfod, sandwichPaysTheTotalBetAndStopsTheCrash)
     w.below[2] = SAND | 0x1000;
     w.below[4] = 0x2000;
     // One spot, multiplier 2 % 3 + 1 = 3, total bet 9.
-    spin(w, 1, 9, {1, 1, 0, 2});
+    run(w, 1, 9, {1, 1, 0, 2});
     EXPECT_EQ(nFeature3, 27);
     EXPECT_EQ(nFeature1, 0);
     EXPECT_EQ(nPay, 27);
@@ -177,13 +163,13 @@ TEST_F(wexfod, crashPaysOnReelsOneThreeAndFive)
         int32_t multiple;
     } cases[] = {{1, 2}, {10001, 2}, {1202, 4}, {9999, 100}};
     for (auto c : cases) {
-        spin(w, 2, 9, {c.word});
+        run(w, 2, 9, {c.word});
         EXPECT_EQ(nFeature1, c.multiple * 18) << c.word;
         EXPECT_EQ(nPay, c.multiple * 18) << c.word;
         EXPECT_EQ(std::vector<int32_t>(posSpecial, posSpecial + 5), (std::vector<int32_t>{2, -1, 1, -1, 0}));
     }
     w.stop[4] = B;
-    spin(w, 2, 9, {1});
+    run(w, 2, 9, {1});
     EXPECT_EQ(nFeature1, 0) << "reel 5 missing";
 }
 
@@ -198,7 +184,7 @@ TEST_F(wexfod, coinScatterPaysAdjacentRuns)
         for (int r = 0; r < 5; ++r)
             if (c.reels & (1 << r))
                 w.above[r] = COIN;
-        spin(w, 3, 5);
+        run(w, 3, 5);
         EXPECT_EQ(nPay, c.multiple * 15) << c.reels;
     }
 }
