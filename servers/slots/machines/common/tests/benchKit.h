@@ -1,6 +1,6 @@
 // What the machine benchmarks share: a machine's own results from a fixed
 // seed, made before the timing so that the timed loops allocate nothing,
-// and the spins-per-second counter.
+// the timed loops over them and the spins-per-second counter.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 
 #include "slotsMachine.h"
 #include "slotsRandom.h"
+#include "spinGlobals.h"
 
 namespace benchkit {
 
@@ -40,6 +41,31 @@ inline tag_SLOTS_RESULT& nth(std::vector<tag_SLOTS_RESULT>& results, size_t i)
 inline void countSpins(benchmark::State& state)
 {
     state.counters["spins"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Times `spin` over the results, each round from a cleared pay. The caller
+// counts the spins after reading its own counters: the count allocates.
+template <class Spin>
+void timeSpins(benchmark::State& state, std::vector<tag_SLOTS_RESULT>& results, Spin spin)
+{
+    size_t i = 0;
+    for (auto _ : state) {
+        nPay = bHighestPay = bJackpotHit = 0;
+        spin(nth(results, i++));
+        benchmark::DoNotOptimize(nPay);
+    }
+}
+
+// Times `fill` over the results: the window fill alone, the floor a spin is
+// measured against.
+template <class Fill>
+void timeWindowFill(benchmark::State& state, std::vector<tag_SLOTS_RESULT>& results, Fill fill)
+{
+    size_t i = 0;
+    for (auto _ : state) {
+        fill(nth(results, i++));
+        benchmark::DoNotOptimize(RR[0]);
+    }
 }
 
 } // namespace benchkit

@@ -10,9 +10,11 @@
 #include <new>
 #include <vector>
 
-#include "../../common/tests/benchKit.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
+// After the machine's header: its enumerators share names with the spin
+// globals, which may not come first.
+#include "../../common/tests/benchKit.h"
 #include "spinGlobals.h"
 
 namespace {
@@ -92,15 +94,12 @@ void spins(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
     const double floor = fillNanos(p);
-    size_t i = 0;
     const long allocsBefore = g_allocations.load();
     const double start = cpuNanos();
-    for (auto _ : state) {
+    benchkit::timeSpins(state, p.results, [&p](tag_SLOTS_RESULT& r) {
         setBet(*p.c);
-        nPay = bHighestPay = bJackpotHit = 0;
-        p.machine->CalcResult(&benchkit::nth(p.results, i++));
-        benchmark::DoNotOptimize(nPay);
-    }
+        p.machine->CalcResult(&r);
+    });
     const double spin = (cpuNanos() - start) / double(state.iterations());
     state.counters["allocs"] = double(g_allocations.load() - allocsBefore);
     state.counters["x_fill"] = spin / floor;
@@ -111,11 +110,7 @@ void windowFill(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
     const sharedPayMachine* m = p.machine.get();
-    size_t i = 0;
-    for (auto _ : state) {
-        m->fillWindow(benchkit::nth(p.results, i++));
-        benchmark::DoNotOptimize(RR[0]);
-    }
+    benchkit::timeWindowFill(state, p.results, [m](const tag_SLOTS_RESULT& r) { m->fillWindow(r); });
     benchkit::countSpins(state);
 }
 

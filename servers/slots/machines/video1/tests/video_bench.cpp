@@ -33,16 +33,13 @@ void spins(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
     const videoClass* c = findVideoClass(id);
-    size_t i = 0;
-    for (auto _ : state) {
+    benchkit::timeSpins(state, p.results, [&p, c](tag_SLOTS_RESULT& r) {
         betpl = 1;
         lines = c->lines;
-        nPay = bHighestPay = bJackpotHit = 0;
         spinbtn = 2;
         selectedP = 1;
-        p.machine->CalcResult(&benchkit::nth(p.results, i++));
-        benchmark::DoNotOptimize(nPay);
-    }
+        p.machine->CalcResult(&r);
+    });
     benchkit::countSpins(state);
 }
 
@@ -51,26 +48,19 @@ void freeGames(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
     const videoClass* c = findVideoClass(id);
-    size_t i = 0;
     int held[6] = {0, 0, 0, 0, 0, 0};
-    for (auto _ : state) {
+    benchkit::timeSpins(state, p.results, [&p, c, &held](tag_SLOTS_RESULT& r) {
         betpl = 1;
         lines = c->lines;
-        nPay = bHighestPay = bJackpotHit = 0;
-        p.machine->CalcRespinResult(&benchkit::nth(p.results, i++), held);
-        benchmark::DoNotOptimize(nPay);
-    }
+        p.machine->CalcRespinResult(&r, held);
+    });
     benchkit::countSpins(state);
 }
 
 void windowFill(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
-    size_t i = 0;
-    for (auto _ : state) {
-        fillVideoWindow(*p.machine, benchkit::nth(p.results, i++));
-        benchmark::DoNotOptimize(RR[0]);
-    }
+    benchkit::timeWindowFill(state, p.results, [&p](const tag_SLOTS_RESULT& r) { fillVideoWindow(*p.machine, r); });
     benchkit::countSpins(state);
 }
 
