@@ -15,11 +15,7 @@ using grumdo = jackpotTest<mchGRUMDO, 3006>;
 
 TEST_F(grumdo, fiveWildsOnLineNineWinTheJackpot)
 {
-    run(onLineNine(WILD), 1, 9);
-    EXPECT_EQ(bJackpotHit, 1);
-    EXPECT_EQ(linewithJP, 8);
-    EXPECT_EQ(g_linewon[8], 0);
-    EXPECT_GE(nJackpot, int32_t(mchGRUMDO::kStartValue));
+    expectJackpotOnLineNine(WILD, 1);
 }
 
 TEST_F(grumdo, burgerPrizesFollowReelsFourAndFive)

@@ -34,6 +34,16 @@ protected:
     {
         spin<Machine>(Id, w, bet, n, words);
     }
+    // Five of `symbol` on line nine, all nine lines played, win the
+    // progressive instead of the line's pay.
+    void expectJackpotOnLineNine(uint32_t symbol, int32_t bet)
+    {
+        run(onLineNine(symbol), bet, 9);
+        EXPECT_EQ(bJackpotHit, 1);
+        EXPECT_EQ(linewithJP, 8);
+        EXPECT_EQ(g_linewon[8], 0);
+        EXPECT_GE(nJackpot, int32_t(Machine::kStartValue));
+    }
 };
 
 // s on the stop row (line one), the other rows blank.

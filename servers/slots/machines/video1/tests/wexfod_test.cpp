@@ -44,12 +44,8 @@ TEST_F(wexfod, AHitSavesTheNewStartTimeAtOnce)
 
 TEST_F(wexfod, fiveJackpotSymbolsOnLineNineWinTheProgressive)
 {
-    run(jackpotOnLineNine(), 5, 9);
-    EXPECT_EQ(bJackpotHit, 1);
-    EXPECT_EQ(linewithJP, 8);
-    EXPECT_EQ(g_linewon[8], 0);
+    expectJackpotOnLineNine(J, 5);
     EXPECT_EQ(nPay, 0);
-    EXPECT_GE(nJackpot, int32_t(mchWEXFOD::kStartValue));
     EXPECT_LT(nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 60) << "a fresh start grows 5 cents a second";
 
     run(jackpotOnLineNine(), 5, 8);

@@ -15,11 +15,7 @@ using zkflant = jackpotTest<mchZKFLANT, 3004>;
 
 TEST_F(zkflant, fiveWildsOnLineNineWinTheJackpotElsewhereTheTop)
 {
-    run(onLineNine(WILD), 3, 9);
-    EXPECT_EQ(bJackpotHit, 1);
-    EXPECT_EQ(linewithJP, 8);
-    EXPECT_EQ(g_linewon[8], 0);
-    EXPECT_GE(nJackpot, int32_t(mchZKFLANT::kStartValue));
+    expectJackpotOnLineNine(WILD, 3);
 
     window w;
     std::fill(w.stop, w.stop + 5, WILD);
