@@ -381,6 +381,22 @@ void k8(Rows const& r, bool srcAlpha, bool exact, std::uint16_t const* srcPal16,
 
 // ---- clipping ---------------------------------------------------------------------
 
+// Trims a box to the bitmap and to its clip rectangle, when it has one.
+void keepInside(Box& box, mBitmap const& b)
+{
+    box.l = std::max(box.l, 0);
+    box.t = std::max(box.t, 0);
+    box.r = std::min(box.r, int(b.getSize().width));
+    box.b = std::min(box.b, int(b.getSize().height));
+    mRect<short> const& c = b.getClip();
+    if (!c.isEmpty()) {
+        box.l = std::max(box.l, int(c.x));
+        box.t = std::max(box.t, int(c.y));
+        box.r = std::min(box.r, int(c.x) + c.width);
+        box.b = std::min(box.b, int(c.y) + c.height);
+    }
+}
+
 // A start before 0 moves to 0, taking the other side's start on by as much
 // and shortening the run.
 void pullIn(int& start, int& other, int& len)
@@ -404,17 +420,7 @@ bool clipCopy(mBitmap const& dst, mBitmap const& src, mPoint<short> const& sourc
     pullIn(dpx, spx, w);
     pullIn(dpy, spy, h);
     box = Box{dpx, dpy, dpx + w, dpy + h};
-    mRect<short> const& c = dst.getClip();
-    if (!c.isEmpty()) {
-        box.l = std::max(box.l, int(c.x));
-        box.t = std::max(box.t, int(c.y));
-        box.r = std::min(box.r, int(c.x) + c.width);
-        box.b = std::min(box.b, int(c.y) + c.height);
-    }
-    box.l = std::max(box.l, 0);
-    box.t = std::max(box.t, 0);
-    box.r = std::min(box.r, int(dst.getSize().width));
-    box.b = std::min(box.b, int(dst.getSize().height));
+    keepInside(box, dst);
     if (box.empty())
         return false;
     // No source pixel outside the source.
@@ -571,16 +577,29 @@ namespace {
 
 Box fillBox(mBitmap const& b, int x, int y, int w, int h)
 {
-    Box box{std::max(x, 0), std::max(y, 0), std::min(x + w, int(b.getSize().width)),
-            std::min(y + h, int(b.getSize().height))};
-    mRect<short> const& c = b.getClip();
-    if (!c.isEmpty()) {
-        box.l = std::max(box.l, int(c.x));
-        box.t = std::max(box.t, int(c.y));
-        box.r = std::min(box.r, int(c.x) + c.width);
-        box.b = std::min(box.b, int(c.y) + c.height);
-    }
+    Box box{x, y, x + w, y + h};
+    keepInside(box, b);
     return box;
+}
+
+// What a fill draws into an 8-bit bitmap with (all null for the other formats).
+struct fillPalette {
+    mPal8* pal = nullptr;
+    mPalLookup* lk = nullptr;
+    std::uint16_t const* pal16 = nullptr;
+};
+
+// False for an 8-bit bitmap without a palette: nothing can be drawn into it.
+bool paletteFor(mBitmap const& b, bool eightBit, fillPalette& out)
+{
+    if (!eightBit)
+        return true;
+    out.pal = b.getEffectivePalette();
+    if (!out.pal)
+        return false;
+    out.lk = out.pal->internalGetRgb2ix();
+    out.pal16 = out.pal->getIx2rgb16();
+    return true;
 }
 
 } // namespace
@@ -596,16 +615,10 @@ void mBitmap::fill(mColorSpec colour, mRect<short> const& rect)
     int g = colour.alpha();
     bool partial = g >= 1 && g <= 254;
     std::uint32_t c = colour;
-    mPal8* pal = nullptr;
-    mPalLookup* lk = nullptr;
-    std::uint16_t const* pal16 = nullptr;
-    if (format == pf8Bit) {
-        pal = getEffectivePalette();
-        if (!pal)
-            return;
-        lk = pal->internalGetRgb2ix();
-        pal16 = pal->getIx2rgb16();
-    }
+    fillPalette fp;
+    if (!paletteFor(*this, format == pf8Bit, fp))
+        return;
+    auto [pal, lk, pal16] = fp;
     int w = box.r - box.l;
     auto* base = static_cast<unsigned char*>(lockData());
     unsigned char* plane = format != pf32Bit && alpha ? alpha->getData() : nullptr;
@@ -691,16 +704,10 @@ void mBitmap::fill(mColorSpec colour, mAlphaMap& mask, mPoint<short> const& mask
     int g = colour.alpha();
     std::uint32_t c = colour;
     std::uint16_t word = colour.getRGB555();
-    mPal8* pal = nullptr;
-    mPalLookup* lk = nullptr;
-    std::uint16_t const* pal16 = nullptr;
-    if (format == pf8Bit) {
-        pal = getEffectivePalette();
-        if (!pal)
-            return;
-        lk = pal->internalGetRgb2ix();
-        pal16 = pal->getIx2rgb16();
-    }
+    fillPalette fp;
+    if (!paletteFor(*this, format == pf8Bit, fp))
+        return;
+    auto [pal, lk, pal16] = fp;
     auto* base = static_cast<unsigned char*>(lockData());
     unsigned char* plane = format != pf32Bit && alpha ? alpha->getData() : nullptr;
     std::size_t ps = static_cast<std::size_t>(size.width);
