@@ -31,6 +31,20 @@ mRect<short> grow(mRect<short> r, mInset<short> const& m)
                         s16(r.height + m.top + m.bottom));
 }
 
+// Along one axis: the frame's start moved so that its visible part (from
+// `from`, `len` long) starts no earlier than lo and ends no later than hi;
+// where both cannot hold the end wins, but the frame never starts below 0.
+int keptOn(int frame, int from, int len, int lo, int hi)
+{
+    if (from < lo) {
+        frame += lo - from;
+        from = lo;
+    }
+    if (from + len > hi)
+        frame = std::max(frame - (from + len - hi), 0);
+    return frame;
+}
+
 } // namespace
 
 // --- the frame layer -----------------------------------------------------------------------
@@ -295,23 +309,8 @@ void mDialog2::keepOnBounds(mInset<short> inset, mRect<short> const& bounds, boo
     mInset<short> m = visibleOnly ? frameMargins() : mInset<short>();
     mRect<short> v = shrink(f, m);
     mRect<short> a = shrink(bounds, inset);
-    int fx = f.x, fy = f.y, vx = v.x, vy = v.y;
-    if (vx < a.x) {
-        fx += a.x - vx;
-        vx = a.x;
-    }
-    if (vx + v.width > a.right()) {
-        int d = vx + v.width - a.right();
-        fx = std::max(fx - d, 0);
-    }
-    if (vy < a.y) {
-        fy += a.y - vy;
-        vy = a.y;
-    }
-    if (vy + v.height > a.bottom()) {
-        int d = vy + v.height - a.bottom();
-        fy = std::max(fy - d, 0);
-    }
+    int fx = keptOn(f.x, v.x, v.width, a.x, a.right());
+    int fy = keptOn(f.y, v.y, v.height, a.y, a.bottom());
     setFramePos(mPoint<short>(s16(fx), s16(fy)), false);
     setFrameSize(f.size(), false);
 }
