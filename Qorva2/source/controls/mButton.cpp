@@ -1,5 +1,6 @@
 #include "mButton.h"
 
+#include "ctlCapture.h"
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mEvent.h"
@@ -13,10 +14,7 @@ bool mRadioButton::myrelease = false;
 namespace {
 constexpr std::uint32_t kSeen = mCtl::caKeyDownSeen;
 
-bool capturedBy(mLayer* l)
-{
-    return mApp::display && mApp::display->getCapture() == l;
-}
+using ctlinput::capturing;
 } // namespace
 
 mButCtl::mButCtl(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
@@ -162,12 +160,12 @@ bool mPushButton::handleMouse(mMouseEvent const& e)
         updateNow();
         return true;
     case mMouseEvent::meMove:
-        if (!capturedBy(this) || !isEnabled())
+        if (!capturing(this) || !isEnabled())
             return false;
         setSelected(hits(e));
         return true;
     case mMouseEvent::meLeftUp: {
-        if (!capturedBy(this))
+        if (!capturing(this))
             return false;
         releaseOwnCapture(myrelease);
         setSelected(false);
@@ -251,12 +249,12 @@ bool m2StateButton::handleMouse(mMouseEvent const& e)
         updateNow();
         return true;
     case mMouseEvent::meMove:
-        if (!capturedBy(this))
+        if (!capturing(this))
             return false;
         setSelected(hits(e) ? !wasSelected : wasSelected);
         return true;
     case mMouseEvent::meLeftUp:
-        if (!capturedBy(this))
+        if (!capturing(this))
             return false;
         releaseOwnCapture(myrelease);
         if (!hits(e)) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ctlCapture.h"
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mEvent.h"
@@ -14,10 +15,7 @@ namespace Qor {
 
 namespace {
 
-bool capturing(mLayer* l)
-{
-    return mApp::display && mApp::display->getCapture() == l;
-}
+using ctlinput::capturing;
 
 } // namespace
 

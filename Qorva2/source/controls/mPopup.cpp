@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ctlCapture.h"
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mEvent.h"
@@ -13,10 +14,7 @@ namespace Qor {
 
 namespace {
 
-bool capturing(mLayer* l)
-{
-    return mApp::display && mApp::display->getCapture() == l;
-}
+using ctlinput::capturing;
 
 short displayHeight()
 {

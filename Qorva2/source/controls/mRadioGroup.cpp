@@ -1,6 +1,7 @@
 // Radio buttons and groups.
 #include <vector>
 
+#include "ctlCapture.h"
 #include "mApp.h"
 #include "mButton.h"
 #include "mDisplay.h"
@@ -11,10 +12,7 @@ namespace Qor {
 namespace {
 constexpr std::uint32_t kSeen = mCtl::caKeyDownSeen;
 
-bool capturedBy(mLayer* l)
-{
-    return mApp::display && mApp::display->getCapture() == l;
-}
+using ctlinput::capturing;
 } // namespace
 
 mRadioButton::mRadioButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
@@ -91,7 +89,7 @@ bool mRadioButton::handleMouse(mMouseEvent const& e)
         updateNow();
         return true;
     case mMouseEvent::meMove:
-        if (!capturedBy(this))
+        if (!capturing(this))
             return false;
         if (hits(e))
             setSelected(true);
@@ -99,7 +97,7 @@ bool mRadioButton::handleMouse(mMouseEvent const& e)
             restore();
         return true;
     case mMouseEvent::meLeftUp:
-        if (!capturedBy(this))
+        if (!capturing(this))
             return false;
         releaseOwnCapture(myrelease);
         if (hits(e)) {

@@ -2,6 +2,7 @@
 // into view, enabling, and the press-drag-release of a tab.
 #include "mTabset.h"
 
+#include "ctlCapture.h"
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mEvent.h"
@@ -10,10 +11,7 @@ namespace Qor {
 
 namespace {
 
-bool capturing(mLayer* l)
-{
-    return mApp::display && mApp::display->getCapture() == l;
-}
+using ctlinput::capturing;
 
 mFont* fontFor(mCtl* set)
 {
