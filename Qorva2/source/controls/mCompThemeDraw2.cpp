@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compThemeRecords.h"
+#include "drawScopes.h"
 #include "mFont.h"
 #include "mList.h"
 #include "mPopup.h"
@@ -22,13 +23,7 @@ bool positive(mSize<short> const& s)
     return s.width > 0 && s.height > 0;
 }
 
-struct clipScope {
-    clipScope(mBitmap& b, mRect<short> const& r) : bm(b) { bm.pushClip(r); }
-    ~clipScope() { bm.popClip(); }
-    clipScope(clipScope const&) = delete;
-    clipScope& operator=(clipScope const&) = delete;
-    mBitmap& bm;
-};
+using ctldraw::clipScope;
 
 struct bmRef {
     explicit bmRef(mBitmap* image) : b(image) {}

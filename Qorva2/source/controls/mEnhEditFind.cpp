@@ -28,15 +28,22 @@ bool matchesAt(char const* in, int at, char const* pattern, int n)
     return true;
 }
 
+// A search can match only a pattern of 1 to len characters.
+bool fits(char const* in, char const* pattern, int& n, int& len)
+{
+    if (!in || !pattern)
+        return false;
+    n = static_cast<int>(std::strlen(pattern));
+    len = static_cast<int>(std::strlen(in));
+    return n > 0 && n <= len;
+}
+
 } // namespace
 
 int mEnhEditCtl::FindString(char const* in, char const* pattern)
 {
-    if (!in || !pattern)
-        return -1;
-    int n = static_cast<int>(std::strlen(pattern));
-    int len = static_cast<int>(std::strlen(in));
-    if (n == 0 || n > len)
+    int n, len;
+    if (!fits(in, pattern, n, len))
         return -1;
     for (int at = 0; at + n <= len; ++at)
         if (matchesAt(in, at, pattern, n))
@@ -46,11 +53,8 @@ int mEnhEditCtl::FindString(char const* in, char const* pattern)
 
 int mEnhEditCtl::FindStringReverse(char const* in, int pos, char const* pattern)
 {
-    if (!in || !pattern)
-        return -1;
-    int n = static_cast<int>(std::strlen(pattern));
-    int len = static_cast<int>(std::strlen(in));
-    if (n == 0 || n > len)
+    int n, len;
+    if (!fits(in, pattern, n, len))
         return -1;
     for (int e = std::min(pos, len - 1); e >= n - 1; --e)
         if (matchesAt(in, e - n + 1, pattern, n))

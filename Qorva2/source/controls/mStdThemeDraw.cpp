@@ -2,6 +2,7 @@
 // and numeric edits: shades of the control's own colour.
 #include <cstring>
 
+#include "drawScopes.h"
 #include "mCtl.h"
 #include "mError.h"
 #include "mFont.h"
@@ -12,11 +13,7 @@ namespace Qor {
 
 namespace {
 
-struct fontScope {
-    fontScope(mBitmap& b, mFont* f) : bm(b) { bm.pushFont(f); }
-    ~fontScope() { bm.popFont(); }
-    mBitmap& bm;
-};
+using ctldraw::fontScope;
 
 void penText(mBitmap& b, mPoint<short> at, char const* text, mColorSpec colour, mColorSpec back,
              std::uint32_t flags)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "drawScopes.h"
 #include "mFont.h"
 #include "mLnStyle.h"
 #include "mPopup.h"
@@ -14,17 +15,8 @@ namespace Qor {
 
 namespace {
 
-struct fontScope {
-    fontScope(mBitmap& b, mFont* f) : bm(b) { bm.pushFont(f); }
-    ~fontScope() { bm.popFont(); }
-    mBitmap& bm;
-};
-
-struct clipScope {
-    clipScope(mBitmap& b, mRect<short> const& r) : bm(b) { bm.pushClip(r); }
-    ~clipScope() { bm.popClip(); }
-    mBitmap& bm;
-};
+using ctldraw::clipScope;
+using ctldraw::fontScope;
 
 int fontHeight(mFont* f)
 {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzzInput.h"
 #include "mAlphaMap.h"
 #include "mBitmap.h"
 #include "mColor.h"
@@ -18,18 +19,7 @@ using namespace Qor;
 
 namespace {
 
-struct Input {
-    std::uint8_t const* p;
-    std::size_t n;
-    std::uint8_t byte() { return n ? (n--, *p++) : 0; }
-    int range(int lo, int hi) { return lo + byte() % (hi - lo + 1); }
-    std::uint32_t word()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; i++)
-            v = (v << 8) | byte();
-        return v;
-    }
+struct Input : gfxfuzz::byteReader {
     short coord() { return static_cast<short>(range(-60, 80)); }
 };
 
@@ -86,7 +76,7 @@ mFont* makeFont(Input& in)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
-    Input in{data, size};
+    Input in{{data, size}};
     mBitmap* dst = makeBitmap(in);
     mBitmap* src = makeBitmap(in);
     mFont* font = makeFont(in);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzzInput.h"
 #include "mAlphaMap.h"
 #include "mBitmap.h"
 #include "mBmXForm.h"
@@ -23,17 +24,7 @@ using namespace Qor;
 
 namespace {
 
-struct Input {
-    std::uint8_t const* p;
-    std::size_t n;
-    std::uint8_t byte() { return n ? (n--, *p++) : 0; }
-    std::uint32_t word()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; i++)
-            v = (v << 8) | byte();
-        return v;
-    }
+struct Input : gfxfuzz::byteReader {
     std::int32_t int32() { return static_cast<std::int32_t>(word()); }
     double number()
     {
@@ -178,7 +169,7 @@ void colourTransform(mBitmap& src, Input& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Input in{data, size};
+    Input in{{data, size}};
     mBitmap* src = source(in);
     switch (in.byte() % 5) {
     case 0:

@@ -11,21 +11,11 @@
 
 using namespace gfxtest;
 using Qor::mFont2;
+using ttftest::FontHold;
 
 namespace {
 ::testing::Environment* const appEnv =
     ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_truetype"));
-
-struct FontHold {
-    mFont2* f;
-    explicit FontHold(mFont2* p) : f(p) {}
-    ~FontHold()
-    {
-        if (f)
-            f->release();
-    }
-    mFont2* operator->() const { return f; }
-};
 
 // Dark pixels of a white 32-bit bitmap within a box.
 int darkIn(mBitmap* b, int x0, int y0, int x1, int y1)

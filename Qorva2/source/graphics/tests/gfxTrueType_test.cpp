@@ -14,20 +14,10 @@
 
 using namespace gfxtest;
 using Qor::mFont2;
+using ttftest::FontHold;
 using ttftest::Bytes;
 
 namespace {
-
-struct FontHold {
-    mFont2* f;
-    explicit FontHold(mFont2* p) : f(p) {}
-    ~FontHold()
-    {
-        if (f)
-            f->release();
-    }
-    mFont2* operator->() const { return f; }
-};
 
 class TrueType : public ::testing::Test {
 protected:

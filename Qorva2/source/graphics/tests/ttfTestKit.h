@@ -185,4 +185,18 @@ inline Bytes tinyFace(unsigned unitsPerEm = 1000)
     return out;
 }
 
+// Gives back a font made for a case, when one was made.
+struct FontHold {
+    Qor::mFont2* f;
+    explicit FontHold(Qor::mFont2* p) : f(p) {}
+    ~FontHold()
+    {
+        if (f)
+            f->release();
+    }
+    FontHold(FontHold const&) = delete;
+    FontHold& operator=(FontHold const&) = delete;
+    Qor::mFont2* operator->() const { return f; }
+};
+
 } // namespace ttftest
