@@ -9,7 +9,6 @@
 //   C x W0 W1 W2           C rows of these words (hex), in block order
 //
 // Any fault in a file stops the build with the file and line.
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "dataFileReader.h"
+
 namespace {
+
+using namespace machinegen;
 
 constexpr int kReels = 3;
 constexpr int kNodes = 22;
@@ -38,38 +41,10 @@ struct stripSet {
 struct steerTable {
     std::string name;
     std::vector<uint32_t> words;
-    int tierRows[5] = {0, 0, 0, 0, 0};
-    int tier = 0;
+    steerTiers tiers;
 };
 
-std::string where;
-
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
-    std::exit(1);
-}
-
-uint32_t parseWord(const std::string& t)
-{
-    if (t == "B")
-        return kBlank;
-    char* end = nullptr;
-    unsigned long v = std::strtoul(t.c_str(), &end, 16);
-    if (t.empty() || *end || v > 0xFFFFFFFFul)
-        fail("bad word '" + t + "'");
-    return uint32_t(v);
-}
-
-bool isName(const std::string& s)
-{
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
-            return false;
-    return true;
-}
+uint32_t parseWord(const std::string& t) { return t == "B" ? kBlank : hexWord(t); }
 
 void parseReel(stripSet& s, const std::string& rest)
 {
@@ -112,119 +87,82 @@ void checkStrips(const stripSet& s)
         fail("strips " + s.name + ": total weight out of 62..200");
 }
 
-void checkSteer(const steerTable& t)
-{
-    static const int want[5] = {0, 1, 33, 33, 33};
-    for (int k = 1; k <= 3; ++k)
-        if (t.tierRows[k] != want[k])
-            fail("steer " + t.name + ": tier " + std::to_string(k) + " has " + std::to_string(t.tierRows[k]) +
-                 " rows");
-    if (t.tierRows[4] != 33 && t.tierRows[4] != 32)
-        fail("steer " + t.name + ": tier 4 has " + std::to_string(t.tierRows[4]) + " rows");
-}
-
-void parseFile(const char* path, std::vector<stripSet>& strips, std::vector<steerTable>& steers)
-{
-    std::ifstream in(path);
-    if (!in)
-        fail(std::string("cannot read ") + path);
-    std::string line;
-    int lineNo = 0;
+struct parsed {
+    std::vector<stripSet> strips;
+    std::vector<steerTable> steers;
     enum { none, inStrips, inSteer } mode = none;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        where = std::string(path) + ":" + std::to_string(lineNo);
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::stringstream ss(line);
-        std::string key;
-        if (!(ss >> key))
-            continue;
-        std::string rest;
-        std::getline(ss, rest);
-        if (key == "strips" || key == "steer") {
-            std::stringstream ns(rest);
-            std::string name;
-            ns >> name;
-            if (!isName(name))
-                fail("bad table name");
-            if (mode == inStrips)
-                checkStrips(strips.back());
-            if (mode == inSteer)
-                checkSteer(steers.back());
-            if (key == "strips") {
-                strips.push_back({});
-                strips.back().name = name;
-                mode = inStrips;
-            } else {
-                steers.push_back({});
-                steers.back().name = name;
-                mode = inSteer;
-            }
-        } else if (key == "reel" && mode == inStrips) {
-            parseReel(strips.back(), rest);
-        } else if (key == "tier" && mode == inSteer) {
-            int tier = std::atoi(rest.c_str());
-            if (tier != steers.back().tier + 1 || tier > 4)
-                fail("tiers run 1 to 4 in order");
-            steers.back().tier = tier;
-        } else if (mode == inSteer && steers.back().tier > 0) {
-            steerTable& t = steers.back();
-            int count = std::atoi(key.c_str());
-            std::stringstream ws(rest);
-            std::string x, w[kReels], extra;
-            ws >> x >> w[0] >> w[1] >> w[2];
-            if (count < 1 || x != "x" || w[2].empty() || (ws >> extra))
-                fail("a steering line is 'count x word word word'");
-            for (int k = 0; k < count; ++k)
-                for (auto& word : w)
-                    t.words.push_back(parseWord(word));
-            t.tierRows[t.tier] += count;
-        } else {
-            fail("unexpected '" + key + "'");
-        }
+
+    // A table is checked whole when the next begins or the file ends.
+    void close()
+    {
+        if (mode == inStrips)
+            checkStrips(strips.back());
+        if (mode == inSteer)
+            steers.back().tiers.check("steer " + steers.back().name, true);
+        mode = none;
     }
-    if (mode == inStrips)
-        checkStrips(strips.back());
-    if (mode == inSteer)
-        checkSteer(steers.back());
+    void line(const std::string& text);
+};
+
+void parsed::line(const std::string& text)
+{
+    std::string key, rest;
+    if (!splitKey(text, key, rest))
+        return;
+    if (key == "strips" || key == "steer") {
+        std::stringstream ns(rest);
+        std::string name;
+        ns >> name;
+        if (!isName(name))
+            fail("bad table name");
+        close();
+        if (key == "strips") {
+            strips.push_back({});
+            strips.back().name = name;
+            mode = inStrips;
+        } else {
+            steers.push_back({});
+            steers.back().name = name;
+            mode = inSteer;
+        }
+    } else if (key == "reel" && mode == inStrips) {
+        parseReel(strips.back(), rest);
+    } else if (key == "tier" && mode == inSteer) {
+        steers.back().tiers.next(std::atoi(rest.c_str()));
+    } else if (mode == inSteer && steers.back().tiers.tier > 0) {
+        if (steers.back().tiers.addLine(key, rest, parseWord, steers.back().words).size() != kReels)
+            fail("a steering line is 'count x word word word'");
+    } else {
+        fail("unexpected '" + key + "'");
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: classicgen OUT.h OUT.cpp DATA...\n");
-        return 2;
+    parsed p;
+    for (const char* path : dataFiles(argc, argv, 2, 1, "classicgen OUT.h OUT.cpp DATA...")) {
+        readLines(path, [&](const std::string& line) { p.line(line); });
+        p.close();
     }
-    std::vector<stripSet> strips;
-    std::vector<steerTable> steers;
-    for (int i = 3; i < argc; ++i)
-        parseFile(argv[i], strips, steers);
 
     std::ofstream h(argv[1]), c(argv[2]);
     h << "// Generated by classicgen from the classic machines' data files; do not edit.\n"
          "#pragma once\n#include \"slotsMachine.h\"\nnamespace QV_SERVER_NS {\n";
     c << "// Generated by classicgen from the classic machines' data files; do not edit.\n"
          "#include \"classicTables.h\"\nnamespace QV_SERVER_NS {\n";
-    for (const stripSet& s : strips) {
+    for (const stripSet& s : p.strips) {
         h << "extern const ReelNode classicStrips_" << s.name << "[" << kReels * kNodes << "];\n";
         c << "const ReelNode classicStrips_" << s.name << "[" << kReels * kNodes << "] = {\n";
         for (const auto& reel : s.reels) {
             int cum = 0;
-            for (const node& n : reel) {
-                cum += n.weight;
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "    {0x%08X, %d, %d},\n", n.symbol, n.weight, cum);
-                c << buf;
-            }
+            for (const node& n : reel)
+                c << reelNodeLine(n.symbol, n.weight, cum += n.weight);
         }
         c << "};\n";
     }
-    for (const steerTable& t : steers) {
+    for (const steerTable& t : p.steers) {
         int rows = int(t.words.size()) / kReels;
         h << "constexpr int32_t classicSteerRows_" << t.name << " = " << rows << ";\n";
         h << "extern const int32_t classicSteer_" << t.name << "[" << rows * kReels << "];\n";

@@ -14,17 +14,19 @@
 //   pairs ID...: M I, M I ... the layout's (mask, picture) pairs of machines
 //
 // Any fault stops the build with the file and line.
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dataFileReader.h"
+
 namespace {
+
+using namespace machinegen;
 
 constexpr uint32_t kBlank = 0x10000000;
 
@@ -44,8 +46,8 @@ struct steerSet {
     std::string name;
     std::vector<uint32_t> ids;
     std::vector<uint32_t> words;
-    int tierRows[5] = {0, 0, 0, 0, 0};
-    int tier = 0;
+    steerTiers tiers;
+    size_t reels = 0;  // words a row, set by the first steering line
 };
 
 struct pairSet {
@@ -53,43 +55,9 @@ struct pairSet {
     std::vector<std::pair<uint32_t, int>> pairs;
 };
 
-std::string where;
+uint32_t parseWord(const std::string& t) { return t == "B" ? kBlank : hexWord(t); }
 
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
-    std::exit(1);
-}
-
-uint32_t parseWord(const std::string& t)
-{
-    if (t == "B")
-        return kBlank;
-    char* end = nullptr;
-    unsigned long v = std::strtoul(t.c_str(), &end, 16);
-    if (t.empty() || *end || v > 0xFFFFFFFFul)
-        fail("bad word '" + t + "'");
-    return uint32_t(v);
-}
-
-int parseInt(const std::string& t, int lo, int hi)
-{
-    char* end = nullptr;
-    long v = std::strtol(t.c_str(), &end, 10);
-    if (t.empty() || *end || v < lo || v > hi)
-        fail("bad number '" + t + "'");
-    return int(v);
-}
-
-bool isName(const std::string& s)
-{
-    if (s.empty())
-        return false;
-    for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
-            return false;
-    return true;
-}
+int parseInt(const std::string& t, int lo, int hi) { return int(number(t, lo, hi)); }
 
 // "NAME for ID ID ..."
 void parseHead(std::stringstream& in, std::string& name, std::vector<uint32_t>& ids)
@@ -145,29 +113,12 @@ void checkStrips(const stripSet& s)
         fail("strips " + s.name + " need " + std::to_string(s.reels) + " reels");
 }
 
-void checkSteer(const steerSet& t)
+void parseSteerLine(steerSet& t, const std::string& key, const std::string& rest)
 {
-    static const int want[5] = {0, 1, 33, 33, 33};
-    for (int k = 1; k <= 4; ++k)
-        if (t.tierRows[k] != want[k])
-            fail("steer " + t.name + ": tier " + std::to_string(k) + " has " + std::to_string(t.tierRows[k]) +
-                 " rows, not " + std::to_string(want[k]));
-}
-
-void parseSteerLine(steerSet& t, const std::string& key, const std::string& rest, int reels)
-{
-    int count = parseInt(key, 1, 100);
-    std::stringstream ws(rest);
-    std::string x, word;
-    ws >> x;
-    std::vector<uint32_t> row;
-    while (ws >> word)
-        row.push_back(parseWord(word));
-    if (x != "x" || row.empty() || (reels && int(row.size()) != reels))
+    size_t width = t.tiers.addLine(key, rest, parseWord, t.words).size();
+    if (t.reels && width != t.reels)
         fail("a steering line is 'count x word...' with one word per reel");
-    for (int k = 0; k < count; ++k)
-        t.words.insert(t.words.end(), row.begin(), row.end());
-    t.tierRows[t.tier] += count;
+    t.reels = width;
 }
 
 void parsePairs(std::vector<pairSet>& out, const std::string& rest)
@@ -202,28 +153,18 @@ struct parsed {
 
 void parseFile(const char* path, parsed& out)
 {
-    std::ifstream in(path);
-    if (!in)
-        fail(std::string("cannot read ") + path);
-    std::string line;
-    int lineNo = 0, steerReels = 0;
     enum { none, inStrips, inSteer } mode = none;
     auto close = [&] {
         if (mode == inStrips)
             checkStrips(out.strips.back());
         if (mode == inSteer)
-            checkSteer(out.steers.back());
+            out.steers.back().tiers.check("steer " + out.steers.back().name);
         mode = none;
     };
-    while (std::getline(in, line)) {
-        where = std::string(path) + ":" + std::to_string(++lineNo);
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::stringstream ss(line);
+    readLines(path, [&](const std::string& line) {
         std::string key, rest;
-        if (!(ss >> key))
-            continue;
-        std::getline(ss, rest);
+        if (!splitKey(line, key, rest))
+            return;
         std::stringstream rs(rest);
         if (key == "strips") {
             close();
@@ -235,7 +176,6 @@ void parseFile(const char* path, parsed& out)
             out.steers.push_back({});
             parseHead(rs, out.steers.back().name, out.steers.back().ids);
             mode = inSteer;
-            steerReels = 0;
         } else if (key == "pairs") {
             close();
             parsePairs(out.pairs, rest);
@@ -250,20 +190,13 @@ void parseFile(const char* path, parsed& out)
         } else if (key == "reel" && mode == inStrips) {
             parseReel(out.strips.back(), rest);
         } else if (key == "tier" && mode == inSteer) {
-            int tier = parseInt(rest.substr(rest.find_first_not_of(' ')), 1, 4);
-            if (tier != out.steers.back().tier + 1)
-                fail("tiers run 1 to 4 in order");
-            out.steers.back().tier = tier;
-        } else if (mode == inSteer && out.steers.back().tier > 0) {
-            steerSet& t = out.steers.back();
-            size_t before = t.words.size();
-            parseSteerLine(t, key, rest, steerReels);
-            if (!steerReels)
-                steerReels = int(t.words.size() - before) / parseInt(key, 1, 100);
+            out.steers.back().tiers.next(parseInt(rest.substr(rest.find_first_not_of(' ')), 1, 4));
+        } else if (mode == inSteer && out.steers.back().tiers.tier > 0) {
+            parseSteerLine(out.steers.back(), key, rest);
         } else {
             fail("unexpected '" + key + "'");
         }
-    }
+    });
     close();
 }
 
@@ -287,11 +220,8 @@ void writeTables(const parsed& p, std::ofstream& h, std::ofstream& c)
         int n = s.reels * s.nodes;
         c << "const ReelNode sharedStrips_" << s.name << "[" << n << "] = {\n";
         for (const auto& reel : s.strips)
-            for (const node& nd : reel) {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "    {0x%08X, %d, %d},\n", nd.symbol, nd.weight, nd.cum);
-                c << buf;
-            }
+            for (const node& nd : reel)
+                c << reelNodeLine(nd.symbol, nd.weight, nd.cum);
         c << "};\nconst int32_t sharedCounts_" << s.name << "[" << s.reels << "] = {";
         for (int r = 0; r < s.reels; ++r)
             c << s.nodes << ",";
@@ -322,14 +252,10 @@ void writeTables(const parsed& p, std::ofstream& h, std::ofstream& c)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: sharedpaygen OUT.h OUT.cpp DATA...\n");
-        return 2;
-    }
     parsed p;
-    for (int i = 3; i < argc; ++i)
-        parseFile(argv[i], p);
-    where = "sharedpaygen";
+    for (const char* path : dataFiles(argc, argv, 2, 0, "sharedpaygen OUT.h OUT.cpp DATA..."))
+        parseFile(path, p);
+    setPlace("sharedpaygen");
     std::map<uint32_t, int> ids;
     for (const stripSet& s : p.strips)
         for (uint32_t id : s.ids)

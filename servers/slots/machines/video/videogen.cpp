@@ -23,7 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "dataFileReader.h"
+
 namespace {
+
+using namespace machinegen;
 
 constexpr int kMaxReels = 5;
 constexpr uint32_t kAnyStop = 0x08000000;  // kSteerAnyStop of videoData.h
@@ -50,28 +54,10 @@ struct machine {
     std::vector<stripSet> sets;
     std::vector<table> tables;
     std::vector<uint32_t> steer;
-    int tierRows[5] = {0, 0, 0, 0, 0};
-    int tier = 0;
+    steerTiers tiers;
     bool inSteer = false;
     bool inTable = false;
 };
-
-std::string where;
-
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
-    std::exit(1);
-}
-
-uint32_t parseHex(const std::string& t)
-{
-    char* end = nullptr;
-    unsigned long v = std::strtoul(t.c_str(), &end, 16);
-    if (t.empty() || *end || v > 0xFFFFFFFFul)
-        fail("bad word '" + t + "'");
-    return uint32_t(v);
-}
 
 int reelsOf(const stripSet& s)
 {
@@ -91,7 +77,7 @@ void parseReel(stripSet& s, const std::string& rest)
     std::vector<node>& reel = s.reels[label[0] - '1'];
     while (ss >> item) {
         size_t star = item.find('*');
-        node n{parseHex(item.substr(0, star)), 1};
+        node n{hexWord(item.substr(0, star)), 1};
         if (star != std::string::npos)
             n.weight = std::atoi(item.c_str() + star + 1);
         // One symbol a node; bit 27 is the steering's "any stop".
@@ -131,29 +117,11 @@ void checkMachine(const machine& m)
     for (const table& t : m.tables)
         if (t.values.empty())
             fail("table " + t.name + " of machine " + std::to_string(m.id) + " has no rows");
-    static const int want[5] = {0, 1, 33, 33, 33};
-    for (int k = 1; k <= 4; ++k)
-        if (m.tierRows[k] != want[k])
-            fail("machine " + std::to_string(m.id) + ": steering tier " + std::to_string(k) + " has " +
-                 std::to_string(m.tierRows[k]) + " rows");
+    m.tiers.check("machine " + std::to_string(m.id) + ": steering");
 }
 
-void parseSteerRow(machine& m, const std::string& key, const std::string& rest)
-{
-    int reels = reelsOf(m.sets.front());
-    int count = std::atoi(key.c_str());
-    std::stringstream ws(rest);
-    std::string x, w;
-    ws >> x;
-    std::vector<uint32_t> row;
-    while (ws >> w)
-        row.push_back(w == "-" ? kAnyStop : parseHex(w));
-    if (count < 1 || x != "x" || int(row.size()) != reels)
-        fail("a steering line is 'count x' and one word a reel");
-    for (int k = 0; k < count; ++k)
-        m.steer.insert(m.steer.end(), row.begin(), row.end());
-    m.tierRows[m.tier] += count;
-}
+// '-' in a steering row stands for any stop.
+uint32_t steerWord(const std::string& w) { return w == "-" ? kAnyStop : hexWord(w); }
 
 void parseTableHead(machine& m, const std::string& rest)
 {
@@ -223,12 +191,10 @@ void parseLine(std::vector<machine>& all, const std::string& key, const std::str
     } else if (key == "steer" && !m.sets.empty()) {
         m.inSteer = true;
     } else if (key == "tier" && m.inSteer) {
-        int tier = std::atoi(rest.c_str());
-        if (tier != m.tier + 1 || tier > 4)
-            fail("tiers run 1 to 4 in order");
-        m.tier = tier;
-    } else if (m.inSteer && m.tier > 0) {
-        parseSteerRow(m, key, rest);
+        m.tiers.next(std::atoi(rest.c_str()));
+    } else if (m.inSteer && m.tiers.tier > 0) {
+        if (int(m.tiers.addLine(key, rest, steerWord, m.steer).size()) != reelsOf(m.sets.front()))
+            fail("a steering line is 'count x' and one word a reel");
     } else {
         fail("unexpected '" + key + "'");
     }
@@ -236,22 +202,11 @@ void parseLine(std::vector<machine>& all, const std::string& key, const std::str
 
 void parseFile(const char* path, std::vector<machine>& all)
 {
-    std::ifstream in(path);
-    if (!in)
-        fail(std::string("cannot read ") + path);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(in, line)) {
-        where = std::string(path) + ":" + std::to_string(++lineNo);
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::stringstream ss(line);
+    readLines(path, [&](const std::string& line) {
         std::string key, rest;
-        if (!(ss >> key))
-            continue;
-        std::getline(ss, rest);
-        parseLine(all, key, rest);
-    }
+        if (splitKey(line, key, rest))
+            parseLine(all, key, rest);
+    });
     if (!all.empty())
         checkMachine(all.back());
 }
@@ -263,15 +218,12 @@ void writeSet(std::ostream& c, const machine& m, const stripSet& s, size_t index
     for (int r = 0; r < reels; ++r) {
         int cum = 0;
         for (int i = 0; i < s.stride; ++i) {
-            char buf[64];
             if (i < int(s.reels[r].size())) {
-                cum += s.reels[r][size_t(i)].weight;
-                std::snprintf(buf, sizeof buf, "    {0x%08X, %d, %d},\n", s.reels[r][size_t(i)].symbol,
-                              s.reels[r][size_t(i)].weight, cum);
+                const node& n = s.reels[r][size_t(i)];
+                c << reelNodeLine(n.symbol, n.weight, cum += n.weight);
             } else {
-                std::snprintf(buf, sizeof buf, "    {0, 0, %d},\n", cum);  // never read
+                c << "    {0, 0, " << cum << "},\n";  // never read
             }
-            c << buf;
         }
     }
     c << "};\n";
@@ -313,13 +265,9 @@ void writeMachine(std::ostream& c, const machine& m)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: videogen OUT.cpp DATA...\n");
-        return 2;
-    }
     std::vector<machine> all;
-    for (int i = 2; i < argc; ++i)
-        parseFile(argv[i], all);
+    for (const char* path : dataFiles(argc, argv, 1, 0, "videogen OUT.cpp DATA..."))
+        parseFile(path, all);
     std::map<uint32_t, const machine*> byId;
     for (const machine& m : all)
         byId[m.id] = &m;

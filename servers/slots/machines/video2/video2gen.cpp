@@ -21,17 +21,19 @@
 //
 // Any fault in a file stops the build with the file and line.
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "dataFileReader.h"
+
 namespace {
+
+using namespace machinegen;
 
 constexpr int kReels = 5;
 constexpr int kExtra = 4;
@@ -68,51 +70,22 @@ struct machine {
     std::vector<table> tables;
 };
 
-std::string where;
-
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
-    std::exit(1);
-}
-
-uint32_t hexWord(const std::string& t)
+// A mask word: hex, '*' for any symbol, '~M' for any but M.
+uint32_t maskWord(const std::string& t)
 {
     if (t == "*")
         return kAny;
-    bool invert = !t.empty() && t[0] == '~';
-    std::string digits = invert ? t.substr(1) : t;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        digits = digits.substr(2);
-    char* end = nullptr;
-    unsigned long v = std::strtoul(digits.c_str(), &end, 16);
-    if (digits.empty() || *end || v > 0xFFFFFFFFul)
-        fail("bad word '" + t + "'");
-    return invert ? ~uint32_t(v) : uint32_t(v);
+    if (!t.empty() && t[0] == '~')
+        return ~hexWord(t.substr(1));
+    return hexWord(t);
 }
 
-long number(const std::string& t)
-{
-    char* end = nullptr;
-    long v = std::strtol(t.c_str(), &end, 10);
-    if (t.empty() || *end || v < -100000000 || v > 100000000)
-        fail("bad number '" + t + "'");
-    return v;
-}
+long number(const std::string& t) { return machinegen::number(t, -100000000, 100000000); }
 
 std::string trim(const std::string& s)
 {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-std::vector<std::string> words(const std::string& s)
-{
-    std::stringstream ss(s);
-    std::vector<std::string> out;
-    for (std::string w; ss >> w;)
-        out.push_back(w);
-    return out;
 }
 
 // One row: MxN=P/W... or (M M M M M)=P/W...
@@ -130,12 +103,12 @@ row parseRow(const std::string& item, int wordCount, int reelCount)
         if (m.size() != size_t(reelCount))
             fail("a row names a mask for each reel: '" + item + "'");
         for (int i = 0; i < kReels; ++i)
-            r.mask[i] = i < reelCount ? hexWord(m[size_t(i)]) : kAny;
+            r.mask[i] = i < reelCount ? maskWord(m[size_t(i)]) : kAny;
     } else {
         size_t x = left.find('x');
         if (x == std::string::npos)
             fail("a row is MxN=PAY: '" + item + "'");
-        uint32_t m = hexWord(left.substr(0, x));
+        uint32_t m = maskWord(left.substr(0, x));
         long n = number(left.substr(x + 1));
         if (n < 1 || n > reelCount)
             fail("a run covers 1 to all reels: '" + item + "'");
@@ -200,7 +173,7 @@ std::vector<uint32_t> reelWords(const std::vector<std::string>& a)
 {
     std::vector<uint32_t> r;
     for (const std::string& w : a) {
-        uint32_t v = hexWord(w);
+        uint32_t v = maskWord(w);
         if (v == 0 || v == kAny)
             fail("a node holds a symbol, not '" + w + "'");
         r.push_back(v);
@@ -228,83 +201,76 @@ void checkMachine(const machine& m)
         fail("machine " + m.name + " steers by rows or by entries, not both");
 }
 
+// One line of a file; `open` is the pay table whose rows may follow.
+void parseLine(std::vector<machine>& all, table*& open, const std::string& line)
+{
+    std::vector<std::string> a = words(line);
+    if (a.empty())
+        return;
+    std::string key = a[0];
+    a.erase(a.begin());
+    if (key == "machine") {
+        if (!all.empty())
+            checkMachine(all.back());
+        if (a.size() != 2)
+            fail("machine ID NAME");
+        all.push_back({});
+        all.back().id = static_cast<unsigned long>(number(a[0]));
+        all.back().name = a[1];
+        open = nullptr;
+        return;
+    }
+    if (all.empty())
+        fail("'" + key + "' before any machine");
+    machine& m = all.back();
+    if (key == "lines" || key == "maxbet" || key == "coins" || key == "stride") {
+        if (a.size() != 1)
+            fail(key + " N");
+        int v = int(number(a[0]));
+        (key == "lines" ? m.lines : key == "maxbet" ? m.maxBet : key == "coins" ? m.coins : m.stride) = v;
+        open = nullptr;
+    } else if (key == "reels") {
+        if (a.size() != 1 || (a[0] != "3" && a[0] != "5") || !m.reels.empty() || !m.steer.empty() ||
+            !m.tables.empty())
+            fail("reels 3 or 5, before the reels, steering rows and tables");
+        m.reelCount = int(number(a[0]));
+        open = nullptr;
+    } else if (key == "reel" || key == "respin") {
+        (key == "reel" ? m.reels : m.respin).push_back(reelWords(a));
+        open = nullptr;
+    } else if (key == "steer") {
+        if (a.size() != size_t(m.reelCount))
+            fail("a steering row has a cell for each reel");
+        std::vector<uint32_t> cells;
+        for (const std::string& w : a)
+            cells.push_back(maskWord(w));
+        m.steer.push_back(cells);
+    } else if (key == "mask") {
+        if (a.size() != 1)
+            fail("mask M");
+        m.mask = maskWord(a[0]);
+    } else if (key == "entry") {
+        if (a.size() != 2 + kReels)
+            fail("entry KIND PAY M M M M M");
+        entry e{int(number(a[0])), double(number(a[1])), {}};
+        for (int i = 0; i < kReels; ++i)
+            e.mask[i] = maskWord(a[size_t(2 + i)]);
+        m.entries.push_back(e);
+    } else if (key == "table") {
+        startTable(m, a);
+        open = &m.tables.back();
+    } else if (open) {
+        std::string rest = line;
+        parseRows(*open, rest, m.reelCount);
+    } else {
+        fail("unexpected '" + key + "'");
+    }
+}
+
 void parseFile(const char* path, std::vector<machine>& all)
 {
-    std::ifstream in(path);
-    if (!in)
-        fail(std::string("cannot read ") + path);
-    std::string line;
-    int lineNo = 0;
     table* open = nullptr;
-    while (std::getline(in, line)) {
-        ++lineNo;
-        where = std::string(path) + ":" + std::to_string(lineNo);
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::vector<std::string> a = words(line);
-        if (a.empty())
-            continue;
-        std::string key = a[0];
-        a.erase(a.begin());
-        if (key == "machine") {
-            if (!all.empty())
-                checkMachine(all.back());
-            if (a.size() != 2)
-                fail("machine ID NAME");
-            all.push_back({});
-            all.back().id = static_cast<unsigned long>(number(a[0]));
-            all.back().name = a[1];
-            open = nullptr;
-            continue;
-        }
-        if (all.empty())
-            fail("'" + key + "' before any machine");
-        machine& m = all.back();
-        if (key == "lines" || key == "maxbet" || key == "coins" || key == "stride") {
-            if (a.size() != 1)
-                fail(key + " N");
-            int v = int(number(a[0]));
-            (key == "lines" ? m.lines : key == "maxbet" ? m.maxBet : key == "coins" ? m.coins : m.stride) = v;
-            open = nullptr;
-        } else if (key == "reels") {
-            if (a.size() != 1 || (a[0] != "3" && a[0] != "5") || !m.reels.empty() || !m.steer.empty() ||
-                !m.tables.empty())
-                fail("reels 3 or 5, before the reels, steering rows and tables");
-            m.reelCount = int(number(a[0]));
-            open = nullptr;
-        } else if (key == "reel" || key == "respin") {
-            (key == "reel" ? m.reels : m.respin).push_back(reelWords(a));
-            open = nullptr;
-        } else if (key == "steer") {
-            if (a.size() != size_t(m.reelCount))
-                fail("a steering row has a cell for each reel");
-            std::vector<uint32_t> cells;
-            for (const std::string& w : a)
-                cells.push_back(hexWord(w));
-            m.steer.push_back(cells);
-        } else if (key == "mask") {
-            if (a.size() != 1)
-                fail("mask M");
-            m.mask = hexWord(a[0]);
-        } else if (key == "entry") {
-            if (a.size() != 2 + kReels)
-                fail("entry KIND PAY M M M M M");
-            entry e{int(number(a[0])), double(number(a[1])), {}};
-            for (int i = 0; i < kReels; ++i)
-                e.mask[i] = hexWord(a[size_t(2 + i)]);
-            m.entries.push_back(e);
-        } else if (key == "table") {
-            startTable(m, a);
-            open = &m.tables.back();
-        } else if (open) {
-            std::string rest = line;
-            parseRows(*open, rest, m.reelCount);
-        } else {
-            fail("unexpected '" + key + "'");
-        }
-    }
+    readLines(path, [&](const std::string& line) { parseLine(all, open, line); });
     if (!all.empty())
         checkMachine(all.back());
 }
@@ -404,19 +370,15 @@ void writeIndex(std::ostream& c, const std::vector<machine>& all)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: video2gen OUT.cpp DATA...\n");
-        return 2;
-    }
     std::vector<machine> all;
-    for (int i = 2; i < argc; ++i)
-        parseFile(argv[i], all);
+    for (const char* path : dataFiles(argc, argv, 1, 1, "video2gen OUT.cpp DATA..."))
+        parseFile(path, all);
     for (size_t i = 1; i < all.size(); ++i)
         for (size_t j = i; j > 0 && all[j - 1].id > all[j].id; --j)
             std::swap(all[j - 1], all[j]);
     for (size_t i = 1; i < all.size(); ++i)
         if (all[i - 1].id == all[i].id) {
-            where = "video2gen";
+            setPlace("video2gen");
             fail("machine " + std::to_string(all[i].id) + " twice");
         }
     std::ofstream c(argv[1]);
