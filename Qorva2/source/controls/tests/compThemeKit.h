@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../../core/tests/suiTestKit.h"
+#include "mCompTheme.h"
+#include "mSuitCase.h"
 
 namespace themekit {
 
@@ -102,5 +104,18 @@ struct archive {
 
     std::vector<suikit::entry> entries;
 };
+
+// Builds a theme from an archive; the theme owns the archive, which is
+// deleted here when the build fails.
+inline Qor::mCompTheme* themeOf(archive const& a)
+{
+    Qor::mSuitCase* sc = a.open();
+    try {
+        return Qor::mCompTheme::create(sc);
+    } catch (...) {
+        delete sc;
+        throw;
+    }
+}
 
 } // namespace themekit

@@ -24,23 +24,13 @@
 using namespace ctltest;
 using Qor::mCompTheme;
 using themekit::archive;
+using themekit::themeOf;
 using themekit::solid;
 
 namespace {
 
 ::testing::Environment* const appEnv =
     ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_compdraw"));
-
-mCompTheme* themeOf(archive const& a)
-{
-    Qor::mSuitCase* sc = a.open();
-    try {
-        return mCompTheme::create(sc);
-    } catch (...) {
-        delete sc;
-        throw;
-    }
-}
 
 struct themeHolder {
     explicit themeHolder(archive const& a) : t(themeOf(a)) {}

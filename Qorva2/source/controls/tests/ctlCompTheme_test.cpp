@@ -22,22 +22,11 @@ using Qor::mPoint;
 using Qor::mRect;
 using Qor::mSize;
 using themekit::archive;
+using themekit::themeOf;
 using themekit::header;
 using themekit::picture;
 
 namespace {
-
-// Builds the theme; the theme owns the archive.
-mCompTheme* themeOf(archive const& a)
-{
-    Qor::mSuitCase* sc = a.open();
-    try {
-        return mCompTheme::create(sc);
-    } catch (...) {
-        delete sc;
-        throw;
-    }
-}
 
 TEST(CompThemeArchive, TooFewEntriesNamesTheCount)
 {

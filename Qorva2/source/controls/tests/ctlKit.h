@@ -202,6 +202,34 @@ struct dialogFixture : Base {
     Dlg* dlg = nullptr;
 };
 
+// The schedule a held arrow repeats on: the press (0), then 500, 700, 800,
+// 900, 1000, 1100, 1150, 1200 and 1210 ms after it, then every 10 ms.
+inline std::vector<int> repeatSchedule()
+{
+    std::vector<int> want{0, 500, 700, 800, 900, 1000, 1100, 1150, 1200, 1210};
+    for (int t = 1220; t <= 1300; t += 10)
+        want.push_back(t);
+    return want;
+}
+
+// Runs the manual clock 1300 ms on in 10 ms steps: the times at which the
+// value changed (0 for the start).
+template <class Value>
+std::vector<int> changeTimes(Value value)
+{
+    std::vector<int> changes{0};
+    auto last = value();
+    for (int t = 10; t <= 1300; t += 10) {
+        coretest::clock()->advance(10);
+        Qor::mApp::app->handleEvent();
+        if (value() != last) {
+            changes.push_back(t);
+            last = value();
+        }
+    }
+    return changes;
+}
+
 // What reaches the handler chain as control events: "id code".
 struct ctlSpy : Qor::mEvHandler {
     ctlSpy() { mEvent::addHandler(*this, true); }

@@ -169,20 +169,7 @@ TEST_P(NumEdit, HeldSpinArrowRepeatsOnSchedule)
     n->parentToDisplay(p);
     p += n->getPosition();
     mouse(disp, 1, p.x, p.y);
-    std::vector<int> changes{0};
-    std::int32_t last = n->getValue();
-    for (int t = 10; t <= 1300; t += 10) {
-        coretest::clock()->advance(10);
-        Qor::mApp::app->handleEvent();
-        if (n->getValue() != last) {
-            changes.push_back(t);
-            last = n->getValue();
-        }
-    }
-    std::vector<int> want{0, 500, 700, 800, 900, 1000, 1100, 1150, 1200, 1210};
-    for (int t = 1220; t <= 1300; t += 10)
-        want.push_back(t);
-    EXPECT_EQ(changes, want);
+    EXPECT_EQ(changeTimes([&] { return n->getValue(); }), repeatSchedule());
     EXPECT_EQ(std::to_string(n->getValue()), n->getEdit()->getText());
     mouse(disp, 4, p.x, p.y);
     std::int32_t held = n->getValue();

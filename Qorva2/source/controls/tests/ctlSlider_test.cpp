@@ -161,19 +161,7 @@ TEST_P(SliderScripts, HeldArrowRepeatsOnSchedule)
     mScrollBar* bar = hbar(dlg, 0, 10000);
     mPoint<short> arrow = mid(bar->firstArrow), off = mid(bar->track);
     press(arrow.x, arrow.y);
-    std::vector<int> changes{0};
-    std::int32_t last = bar->getValue();
-    for (int t = 10; t <= 1300; t += 10) {
-        tick(10);
-        if (bar->getValue() != last) {
-            changes.push_back(t);
-            last = bar->getValue();
-        }
-    }
-    std::vector<int> want{0, 500, 700, 800, 900, 1000, 1100, 1150, 1200, 1210};
-    for (int t = 1220; t <= 1300; t += 10)
-        want.push_back(t);
-    EXPECT_EQ(changes, want);
+    EXPECT_EQ(changeTimes([&] { return bar->getValue(); }), repeatSchedule());
 
     // Off the arrow the repeats pause; back on it they go on.
     mouse(disp, Qor::mMouseEvent::meMove, off.x, off.y);
