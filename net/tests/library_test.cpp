@@ -2,7 +2,7 @@
 // through the module loader, polled by the main loop. Offline, a connect
 // loads the server module of the service; online, the client finds the
 // server host through "config.txt".
-#include "hostproc.h"
+#include "hostOverTcp.h"
 #include "testcodec.h"
 
 #include "mApp.h"
@@ -17,6 +17,8 @@
 #include <functional>
 
 namespace {
+
+using testkit::loopUntil;
 
 struct Rec : MessageListener3, ConnectionListener3 {
     virtual ~Rec() = default;
@@ -56,15 +58,6 @@ public:
         Qor::mApp::internalTermQorva();
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
-    }
-    // Runs main-loop steps until pred holds (bounded).
-    static bool loopUntil(const std::function<bool()>& pred) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Qor::mApp::app->handleEvent();
-        }
-        return true;
     }
     static std::string homeMark() {
         std::ifstream f(home + "/mark");
@@ -218,12 +211,7 @@ TEST_F(App, CleanupAndReleaseInsideACallback) {
 TEST_F(App, OnlineClientFindsTheHostThroughConfigFile) {
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
-    {
-        Qor::mIniFile ini("config.txt");
-        ini.setStr("Server", "nameServerURL", "127.0.0.1");
-        ini.setStr("Server", "nameServerPort", std::to_string(port).c_str());
-        ASSERT_TRUE(ini.saveData());
-    }
+    ASSERT_TRUE(testkit::pointClientsAt(port));
     Qor::mModule* net = Qor::mModule::load("Vorsk3OL");
     ASSERT_NE(net, nullptr);
     auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));

@@ -1,5 +1,6 @@
 // The wire layer: byte buffer, decode block, base codecs.
 #include "codecBase.h"
+#include "wireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,7 @@
 
 namespace {
 
-std::string bytes(std::initializer_list<int> b)
-{
-    std::string s;
-    for (int x : b)
-        s.push_back(static_cast<char>(x));
-    return s;
-}
+using namespace wire;
 
 std::string written(stringBuilder const& sb)
 {

@@ -23,57 +23,56 @@ struct Sample {
     double memcpyNs = 0;  // measured once
 };
 
-Sample& keepAlive()
+// The sample, made on first use: `make` builds its record with the sample's
+// filler (null for a record without fields) and the frame is its encoding.
+template <typename Make>
+Sample& sampleOf(Sample& s, unsigned long id, Make make)
 {
-    static Sample s;
     if (s.frame.empty()) {
-        s.id = qvIdOf<tag_lobbyKeepAlive>.wire;
+        s.id = id;
+        s.record = make(s.f);
         MessageFactory m;
-        std::unique_ptr<std::string> w(m.encodeMessage(nullptr, s.id));
+        std::unique_ptr<std::string> w(m.encodeMessage(s.record, s.id));
         s.frame = *w;
     }
     return s;
+}
+
+Sample& keepAlive()
+{
+    static Sample s;
+    return sampleOf(s, qvIdOf<tag_lobbyKeepAlive>.wire, [](qvFiller&) -> void* { return nullptr; });
 }
 
 Sample& userList()
 {
     static Sample s;
-    if (s.frame.empty()) {
-        s.id = qvIdOf<tag_lobbyUserList>.wire;
-        auto* users = s.f.alloc<tag_lobbyUser>(40);
+    return sampleOf(s, qvIdOf<tag_lobbyUserList>.wire, [](qvFiller& f) -> void* {
+        auto* users = f.alloc<tag_lobbyUser>(40);
         for (int i = 0; i < 40; ++i) {
             std::string name = "Player" + std::to_string(i * 37);
-            users[i] = {0, s.f.string(name.c_str()), false, 0x03020109};
+            users[i] = {0, f.string(name.c_str()), false, 0x03020109};
         }
-        auto* list = s.f.alloc<tag_lobbyUserList>(1);
+        auto* list = f.alloc<tag_lobbyUserList>(1);
         *list = {40, users};
-        s.record = list;
-        MessageFactory m;
-        std::unique_ptr<std::string> w(m.encodeMessage(list, s.id));
-        s.frame = *w;
-    }
-    return s;
+        return list;
+    });
 }
 
 Sample& systemLoad()
 {
     static Sample s;
-    if (s.frame.empty()) {
-        s.id = qvIdOf<tag_olUserDBSystemLoad>.wire;
+    return sampleOf(s, qvIdOf<tag_olUserDBSystemLoad>.wire, [](qvFiller& f) -> void* {
         uint32_t const n = 20000;
-        auto* servers = s.f.alloc<tag_olUserDBServerLoad>(n);
+        auto* servers = f.alloc<tag_olUserDBServerLoad>(n);
         for (uint32_t i = 0; i < n; ++i) {
             std::string name = "gameServer-" + std::to_string(i);
-            servers[i] = {s.f.string(name.c_str()), i * 3};
+            servers[i] = {f.string(name.c_str()), i * 3};
         }
-        auto* load = s.f.alloc<tag_olUserDBSystemLoad>(1);
+        auto* load = f.alloc<tag_olUserDBSystemLoad>(1);
         *load = {{1, 2, 3, 4}, n, servers};
-        s.record = load;
-        MessageFactory m;
-        std::unique_ptr<std::string> w(m.encodeMessage(load, s.id));
-        s.frame = *w;
-    }
-    return s;
+        return load;
+    });
 }
 
 // Nanoseconds memcpy takes for the frame's bytes (best of a few runs).

@@ -1,6 +1,7 @@
 // The lobby server's catalogue through its codec object: golden bytes, the id
 // table, round trips of every id, truncation, limits and restarts.
 #include "codecTestSupport.h"
+#include "wireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,34 +15,7 @@ using namespace lobbyServerNS;
 
 namespace {
 
-std::string bytes(std::initializer_list<int> b)
-{
-    std::string s;
-    for (int x : b)
-        s.push_back(static_cast<char>(x));
-    return s;
-}
-
-std::string head(uint32_t id)
-{
-    return bytes({'w', 'K', 'z', 'R', int(id >> 24), int((id >> 16) & 0xFF), int((id >> 8) & 0xFF),
-                  int(id & 0xFF)});
-}
-
-std::string str(std::string const& s)
-{
-    return bytes({int(s.size() >> 8), int(s.size() & 0xFF)}) + s + std::string(1, '\0');
-}
-
-std::string u32(uint32_t v)
-{
-    return bytes({int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)});
-}
-
-std::string u16(uint16_t v)
-{
-    return bytes({int(v >> 8), int(v & 0xFF)});
-}
+using namespace wire;
 
 // Encodes through a codec object; "<null>" for a null result.
 std::string encode(void* record, unsigned long id)

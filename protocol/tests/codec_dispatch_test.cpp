@@ -2,6 +2,7 @@
 // reaches the overload of its own record, everything else the fallback, and
 // a record encoded by its type travels under its id.
 #include "codecTestSupport.h"
+#include "wireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,7 @@ using namespace lobbyServerNS;
 
 namespace {
 
-std::string bytes(std::initializer_list<int> b)
-{
-    std::string s;
-    for (int x : b)
-        s.push_back(static_cast<char>(x));
-    return s;
-}
+using namespace wire;
 
 // The typed names and the record types agree on the ids.
 static_assert(qvIdOf<tag_lobbyChat>.wire == lobbyMsg::lobbyChat.wire);

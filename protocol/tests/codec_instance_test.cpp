@@ -6,6 +6,7 @@
 #include "MessageFactory.h"
 #include "codecBase.h"
 #include "lobbyServerCodec.h"
+#include "wireBytes.h"
 #undef QV_CODEC_NS_OPEN
 #undef QV_CODEC_NS_CLOSE
 #undef QV_CODEC_NSQ
@@ -51,13 +52,7 @@
 
 namespace {
 
-std::string bytes(std::initializer_list<int> b)
-{
-    std::string s;
-    for (int x : b)
-        s.push_back(static_cast<char>(x));
-    return s;
-}
+using namespace wire;
 
 struct Frame {
     std::unique_ptr<std::string> s;

@@ -3,6 +3,7 @@
 // crafted counts that must fail inside the decode-block limit.
 #include "slotsServerCodec.h"
 #include "codecTestSupport.h"
+#include "wireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,7 @@ void* qvDecodeMessage(std::string* data, unsigned long* id);
 
 namespace {
 
-std::string bytes(std::initializer_list<int> b)
-{
-    std::string s;
-    for (int x : b)
-        s.push_back(static_cast<char>(x));
-    return s;
-}
-std::string u32(uint32_t v) { return bytes({int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)}); }
-std::string u16(uint16_t v) { return bytes({int(v >> 8), int(v & 0xFF)}); }
-std::string str(std::string const& s) { return u16(uint16_t(s.size())) + s + std::string(1, '\0'); }
-std::string head(uint32_t id) { return "wKzR" + u32(id); }
+using namespace wire;
 
 std::string encode(void* record, unsigned long id)
 {

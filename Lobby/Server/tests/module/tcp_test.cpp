@@ -2,56 +2,23 @@
 // the online networking library, as a lobby client reaches it.
 #include "moduleKit.h"
 
-#include <chrono>
 #include <csignal>
-#include <functional>
 
-#include <mIniFile.h>
-
-#include "hostproc.h"
+#include "hostOverTcp.h"
 
 using namespace lobbymod;
+using testkit::loopUntil;
 
 namespace {
 
-class OverTcp : public ::testing::Test {
+class OverTcp : public testkit::HostOverTcp {
 protected:
-    void SetUp() override
-    {
-        host.init();
-        writeFile(host.dir + "/config/Tavrel/Lobby/addon3Module.txt", kAddon);
-        app.start("qvlobbytcp", "lobbytcptest", false);
-    }
-    void TearDown() override
-    {
-        host.finish();
-        app.stop();
-    }
-    bool loopUntil(const std::function<bool()>& pred)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            Qor::mApp::app->handleEvent();
-        }
-        return true;
-    }
-
-    HostProcess host;
-    testkit::TestApp app;
+    OverTcp() : HostOverTcp({"addon3Module.txt", kAddon, "qvlobbytcp", "lobbytcptest"}) {}
 };
 
 TEST_F(OverTcp, LoginThroughTheServerHost)
 {
-    int port = host.start({"--port", "0", "Hallmoot3"});
-    ASSERT_GT(port, 0) << host.printed;
-    {
-        Qor::mIniFile ini("config.txt");
-        ini.setStr("Server", "nameServerURL", "127.0.0.1");
-        ini.setStr("Server", "nameServerPort", std::to_string(port).c_str());
-        ASSERT_TRUE(ini.saveData());
-    }
+    ASSERT_GT(startHost({"--port", "0", "Hallmoot3"}), 0);
     testkit::NetLibrary net;
     ASSERT_TRUE(net.load("Vorsk3OL"));
     {
@@ -85,7 +52,7 @@ TEST_F(OverTcp, LoginThroughTheServerHost)
     ASSERT_EQ(kill(host.pid, SIGTERM), 0);
     EXPECT_EQ(host.waitExit(), 0);
     net.unload();
-    std::string all = testkit::readFile(host.dir + "/config/Tavrel/serverhost.log");
+    std::string all = hostFile("serverhost.log");
     EXPECT_NE(all.find("PINGSTAT: user \"tcpuser\""), std::string::npos) << all;
 }
 

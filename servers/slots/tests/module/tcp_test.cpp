@@ -6,32 +6,22 @@
 // file. The slots client speaks raw bytes, written here from the wire layout.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 #include <Connection3.h>
-#include <mApp.h>
-#include <mIniFile.h>
 
-#include "hostproc.h"
+#include "hostOverTcp.h"
 #include "lobbyServerCodec.h"
-#include "testApp.h"
+#include "wireBytes.h"
 
 using namespace lobbyServerNS;
+using testkit::loopUntil;
 
 namespace {
 
-std::string be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string be16(uint16_t v) { return {char(v >> 8), char(v)}; }
-std::string str(const std::string& s) { return be16(uint16_t(s.size())) + s + std::string(1, '\0'); }
-uint32_t read32(const std::string& b, size_t at)
-{
-    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
-           uint8_t(b[at + 3]);
-}
+using namespace wire;
 
 // A codec object that hands message bodies through as they are: the record
 // given to a send is the body's bytes; a received message arrives as its
@@ -40,7 +30,7 @@ class rawCodec final : public MessageCodec {
 public:
     std::string* encodeMessage(void* record, unsigned long id) override
     {
-        return new std::string("wKzR" + be32(uint32_t(id)) + *static_cast<std::string*>(record));
+        return new std::string(head(uint32_t(id)) + *static_cast<std::string*>(record));
     }
     void* decodeMessage(std::string* data, unsigned long* id) override
     {
@@ -105,49 +95,22 @@ public:
 
 std::string user3(const std::string& name, const std::string& reservation)
 {
-    return be32(0) + str(name) + str("") + str(name) + str(reservation) + str("") + str("") + std::string(1, '\0') +
+    return u32(0) + str(name) + str("") + str(name) + str(reservation) + str("") + str("") + std::string(1, '\0') +
            str("");
 }
 
-class SlotsOverTcp : public ::testing::Test {
+class SlotsOverTcp : public testkit::HostOverTcp {
 protected:
-    void SetUp() override
+    SlotsOverTcp()
+        : HostOverTcp({"addon3slots.txt", "1\n100\nSpindrel\nslots_client\nTavrel Slots\n0\n1\nslots\nslots\n0\ndefault\n0\n",
+                       "qvslotstcp", "slotstcptest"})
     {
-        host.init();
-        testkit::writeFile(host.dir + "/config/Tavrel/Lobby/addon3slots.txt",
-                           "1\n100\nSpindrel\nslots_client\nTavrel Slots\n0\n1\nslots\nslots\n0\ndefault\n0\n");
-        app.start("qvslotstcp", "slotstcptest", false);
     }
-    void TearDown() override
-    {
-        host.finish();
-        app.stop();
-    }
-    bool loopUntil(const std::function<bool()>& pred)
-    {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            Qor::mApp::app->handleEvent();
-        }
-        return true;
-    }
-
-    HostProcess host;
-    testkit::TestApp app;
 };
 
 TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
 {
-    int port = host.start({"--port", "0", "Hallmoot3", "SpindrelTest"});
-    ASSERT_GT(port, 0) << host.printed;
-    {
-        Qor::mIniFile ini("config.txt");
-        ini.setStr("Server", "nameServerURL", "127.0.0.1");
-        ini.setStr("Server", "nameServerPort", std::to_string(port).c_str());
-        ASSERT_TRUE(ini.saveData());
-    }
+    ASSERT_GT(startHost({"--port", "0", "Hallmoot3", "SpindrelTest"}), 0);
     testkit::NetLibrary net;
     ASSERT_TRUE(net.load("Vorsk3OL"));
     uint32_t credit = 0, bankroll = 0;
@@ -175,7 +138,7 @@ TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
         ASSERT_TRUE(loopUntil([&] { return intruder.up || intruder.failed; }));
         ASSERT_TRUE(intruder.up) << host.printed;
         intruder.sendRaw(8003, user3("tcpuser", std::string(32, '0')));
-        intruder.sendRaw(8002, be32(0) + str("tcpuser"));
+        intruder.sendRaw(8002, u32(0) + str("tcpuser"));
         ASSERT_TRUE(loopUntil([&] { return intruder.count(8018) >= 1; }));
 
         Peer slots(net.newConnection());
@@ -186,13 +149,13 @@ TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
         ASSERT_TRUE(loopUntil([&] { return slots.up; }));
         slots.sendRaw(8003, user3("tcpuser", lobby.reservation));
         ASSERT_TRUE(loopUntil([&] { return slots.count(8010) > 0; })) << host.printed;
-        slots.sendRaw(8022, be32(1001) + be32(0));
+        slots.sendRaw(8022, u32(1001) + u32(0));
         ASSERT_TRUE(loopUntil([&] { return slots.count(8023) >= 10; }));
         EXPECT_EQ(slots.count(8030), 1u);
         for (int i = 0; i < 3; ++i)
-            slots.sendRaw(8031, be16(3) + be32(110) + be32(0) + be32(1));
+            slots.sendRaw(8031, u16(3) + u32(110) + u32(0) + u32(1));
         ASSERT_TRUE(loopUntil([&] { return slots.count(8023) >= 13; }));
-        slots.sendRaw(8032, be32(0x8000FFFF) + std::string(54, '\0') + str("") + str(""));
+        slots.sendRaw(8032, u32(0x8000FFFF) + std::string(54, '\0') + str("") + str(""));
         ASSERT_TRUE(loopUntil([&] { return slots.count(8032) > 0; }));
         const received* info = slots.last(8032);
         ASSERT_NE(info, nullptr);
@@ -212,7 +175,7 @@ TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
     }
     EXPECT_EQ(host.waitExit(), 0);
     net.unload();
-    std::string file = testkit::readFile(host.dir + "/config/Tavrel/wubrikol/druvslots.db");
+    std::string file = hostFile("wubrikol/druvslots.db");
     size_t at = file.find(std::string("tcpuser\r"));
     ASSERT_NE(at, std::string::npos) << file.size();
     size_t words = at + 8;
