@@ -10,6 +10,29 @@ using vorsk::Core;
 
 class Pair : public PairFixture {};
 
+// A server core listening on a loopback port and a client core of its own,
+// one codec for both.
+class TcpPair : public ::testing::Test {
+protected:
+    TcpPair() { srvCore.setListenPort(0); }
+    bool listen(const char* service, Recorder& rec) {
+        return srvCore.newConnection()->listen(service, &rec, 0, &codec, &rec) == 1;
+    }
+    // A client connection asking for `service`; the client finds the server
+    // through the name server it is told of, or through its configuration.
+    Connection3* connect(const char* service, Recorder& rec, const char* name = "p") {
+        Connection3* c = core.newConnection();
+        c->setName(name);
+        c->connect(service, &rec, &codec, &rec, 0, 0);
+        return c;
+    }
+    void findServerAt(const char* host) { core.setNameServer(host, srvCore.boundPort()); }
+    bool until(const std::function<bool()>& pred) { return pumpUntil({&srvCore, &core}, pred); }
+
+    Core srvCore{vorsk::Mode::online}, core{vorsk::Mode::online};
+    MessageFactory codec;
+};
+
 TEST_P(Pair, RecordsAndTextBothWaysInOrder) {
     Recorder srv, cli;
     srv.echo = true;
@@ -351,14 +374,10 @@ TEST(Tcp, HandshakeTimesOutOnTheClock) {
 
 namespace {
 
-TEST(Tcp, NameServerComesFromConfigFile) {
-    Core srvCore(vorsk::Mode::online), core(vorsk::Mode::online);
-    srvCore.setListenPort(0);
-    MessageFactory codec;
+TEST_F(TcpPair, NameServerComesFromConfigFile) {
     Recorder srv, cli;
     srv.echo = true;
-    Connection3* l = srvCore.newConnection();
-    ASSERT_EQ(l->listen("lobbyServer", &srv, 0, &codec, &srv), 1);
+    ASSERT_TRUE(listen("lobbyServer", srv));
     std::string path = ::testing::TempDir() + "/net_config.txt";
     {
         std::ofstream f(path);
@@ -370,13 +389,11 @@ TEST(Tcp, NameServerComesFromConfigFile) {
         asked.push_back(std::string(file) + ":" + section + ":" + key);
         return vorsk::readIniValue(path, section, key, def);
     };
-    Connection3* c = core.newConnection();
-    c->setName("p");
-    c->connect("lobbyServer", &cli, &codec, &cli, 0, 0);
-    ASSERT_TRUE(pumpUntil({&srvCore, &core}, [&] { return cli.count("up") == 1; }));
+    Connection3* c = connect("lobbyServer", cli);
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1; }));
     EXPECT_EQ(asked, (std::vector<std::string>{"config.txt:Server:nameServerURL", "config.txt:Server:nameServerPort"}));
     c->sendMessage(new std::string("hello"), 0, true);
-    ASSERT_TRUE(pumpUntil({&srvCore, &core}, [&] { return cli.count("text") == 1; }));
+    ASSERT_TRUE(until([&] { return cli.count("text") == 1; }));
     EXPECT_EQ(cli.events.back(), "text 0 hello");
 }
 
@@ -521,18 +538,12 @@ TEST(InProcess, ProfileMapsServicesToModules) {
 
 namespace {
 
-TEST(Tcp, HostNamesResolveToTheIPv4Listener) {
-    Core srvCore(vorsk::Mode::online), core(vorsk::Mode::online);
-    srvCore.setListenPort(0);
-    MessageFactory codec;
+TEST_F(TcpPair, HostNamesResolveToTheIPv4Listener) {
     Recorder srv, cli;
-    Connection3* l = srvCore.newConnection();
-    ASSERT_EQ(l->listen("svc", &srv, 0, &codec, &srv), 1);
-    core.setNameServer("localhost", srvCore.boundPort());
-    Connection3* c = core.newConnection();
-    c->setName("p");
-    c->connect("svc", &cli, &codec, &cli, 0, 0);
-    ASSERT_TRUE(pumpUntil({&srvCore, &core}, [&] { return cli.count("up") + cli.count("failed") == 1; }));
+    ASSERT_TRUE(listen("svc", srv));
+    findServerAt("localhost");
+    connect("svc", cli);
+    ASSERT_TRUE(until([&] { return cli.count("up") + cli.count("failed") == 1; }));
     EXPECT_EQ(cli.events[0], "up 0");
 }
 
@@ -540,25 +551,19 @@ TEST(Tcp, HostNamesResolveToTheIPv4Listener) {
 
 namespace {
 
-TEST(Tcp, HostTableAnswersOtherServiceNames) {
-    Core srvCore(vorsk::Mode::online), core(vorsk::Mode::online);
-    srvCore.setListenPort(0);
+TEST_F(TcpPair, HostTableAnswersOtherServiceNames) {
     srvCore.hooks.serviceTable = [](const std::string& service) {
         return service == "lobbyServer" ? std::string("Hallmoot3") : std::string();
     };
-    MessageFactory codec;
     Recorder srv, cli, other;
-    Connection3* l = srvCore.newConnection();
-    ASSERT_EQ(l->listen("Hallmoot3", &srv, 0, &codec, &srv), 1);
-    core.setNameServer("127.0.0.1", srvCore.boundPort());
+    ASSERT_TRUE(listen("Hallmoot3", srv));
+    findServerAt("127.0.0.1");
     Connection3* c = core.newConnection();
     c->setName("#Lobby");
     c->setKey("Qvantorp");
     c->connect("lobbyServer", &cli, &codec, &cli, 0, 0);
-    Connection3* d = core.newConnection();
-    d->setName("p");
-    d->connect("downloadServer", &other, &codec, &other, 0, 0);
-    ASSERT_TRUE(pumpUntil({&srvCore, &core}, [&] { return cli.count("up") == 1 && srv.up.size() == 1 && other.events.size() == 1; }));
+    connect("downloadServer", other);
+    ASSERT_TRUE(until([&] { return cli.count("up") == 1 && srv.up.size() == 1 && other.events.size() == 1; }));
     EXPECT_TRUE(srv.up[0]->isTrusted()); // the proof was made for the name the client asked for
     EXPECT_EQ(other.events[0], "failed 1");
 }

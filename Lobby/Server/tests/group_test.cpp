@@ -4,6 +4,7 @@
 #include "lobbyTestKit.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace lobbytest;
 
@@ -11,7 +12,14 @@ namespace {
 
 ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
-using GroupTest = ServerFixture;
+class GroupTest : public ServerFixture {
+protected:
+    // Most scenarios need a leader and two others.
+    std::tuple<Client&, Client&, Client&> threeLoggedIn()
+    {
+        return {loggedIn("ann"), loggedIn("bea"), loggedIn("cid")};
+    }
+};
 using Lines = std::vector<std::string>;
 
 // What a client got apart from the heartbeat's pings.
@@ -75,9 +83,7 @@ TEST_F(GroupTest, CreateWhileInAGroupIsRefused)
 
 TEST_F(GroupTest, JoinAsksTheLeaderWhoseAnswerDecides)
 {
-    Client& a = loggedIn("ann");
-    Client& b = loggedIn("bea");
-    Client& c = loggedIn("cid");
+    auto [a, b, c] = threeLoggedIn();
     a.createGroup("Room");
     a.take();
     b.join("room");
@@ -97,9 +103,7 @@ TEST_F(GroupTest, JoinAsksTheLeaderWhoseAnswerDecides)
 
 TEST_F(GroupTest, AnswersFromNonLeadersOrForUsersWhoNeverAskedChangeNothing)
 {
-    Client& a = loggedIn("ann");
-    Client& b = loggedIn("bea");
-    Client& c = loggedIn("cid");
+    auto [a, b, c] = threeLoggedIn();
     a.createGroup("Room");
     b.join("Room");
     a.reply("Room", "bea", true);
@@ -119,9 +123,7 @@ TEST_F(GroupTest, AnswersFromNonLeadersOrForUsersWhoNeverAskedChangeNothing)
 
 TEST_F(GroupTest, PendingQuestionCountsTowardsTheMaximum)
 {
-    Client& a = loggedIn("ann");
-    Client& b = loggedIn("bea");
-    Client& c = loggedIn("cid");
+    auto [a, b, c] = threeLoggedIn();
     a.createGroup("Pair", 2);
     a.take();
     b.join("Pair");
@@ -229,9 +231,7 @@ TEST_F(GroupTest, NobodyCanSendAGoneGroupRefusalToAUserWhoNeverAsked)
 
 TEST_F(GroupTest, LeaderLeavingAGroupOfThreeHandsTheLeadOn)
 {
-    Client& a = loggedIn("ann");
-    Client& b = loggedIn("bea");
-    Client& c = loggedIn("cid");
+    auto [a, b, c] = threeLoggedIn();
     a.createGroup("Trio");
     b.join("Trio");
     a.reply("Trio", "bea", true);
@@ -295,9 +295,7 @@ TEST_F(GroupTest, ListSendsMembersFortyPerRecord)
 
 TEST_F(GroupTest, ChatReachesEveryReadyUserByChatLevelSenderIncluded)
 {
-    Client& a = loggedIn("ann");
-    Client& b = loggedIn("bea");
-    Client& c = loggedIn("cid");
+    auto [a, b, c] = threeLoggedIn();
     Client& waiting = connect();  // a placeholder gets nothing
     user("bea")->chatLevel = 0;
     user("cid")->chatLevel = 2;
@@ -361,9 +359,7 @@ TEST_F(GroupTest, ChatOverTheRateIsDroppedAndTheSenderToldOnce)
 
 TEST_F(GroupTest, GroupChatStaysInTheGroup)
 {
-    Client& a = loggedIn("ann");
-    Client& b = loggedIn("bea");
-    Client& c = loggedIn("cid");
+    auto [a, b, c] = threeLoggedIn();
     a.createGroup("Room");
     b.join("Room");
     a.reply("Room", "bea", true);
