@@ -33,12 +33,7 @@ QV_CODEC_RECORDS(QV_DECLARE_RECORD)
 #undef QV_DECLARE_RECORD
 #undef QV_FA
 #define QV_FA(t, n, alias) QV_F(t, n)
-#undef QV_F
-#undef QV_A
-#undef QV_R
-#undef QV_RA
-#undef QV_V
-#undef QV_VR
+#include "codecFieldFormsEnd.inc"
 
 // This program's message table, sorted by id.
 qvCodecEntry const* qvCodecTable(size_t* count);
@@ -64,12 +59,7 @@ QV_CODEC_NS_CLOSE
     bool decode##name(stringBuilder& sb, structBuilder& bb, QV_CODEC_NSQ tag_##name* r);
 QV_CODEC_RECORDS(QV_DECLARE_CODECS)
 #undef QV_DECLARE_CODECS
-#undef QV_F
-#undef QV_A
-#undef QV_R
-#undef QV_RA
-#undef QV_V
-#undef QV_VR
+#include "codecFieldFormsEnd.inc"
 
 // Each record's id. A record listed for two ids is a second definition of
 // its qvRecordInfo here and does not build: give the second id a record of

@@ -115,12 +115,7 @@ inline bool qvSame(T const& a, T const& b)
     }
 QV_CODEC_RECORDS(QV_GEN_FILL)
 #undef QV_GEN_FILL
-#undef QV_F
-#undef QV_A
-#undef QV_R
-#undef QV_RA
-#undef QV_V
-#undef QV_VR
+#include "codecFieldFormsEnd.inc"
 
 #define QV_F(t, n) \
     if (!qvSame(a->n, b->n)) return "." #n;
@@ -153,12 +148,7 @@ QV_CODEC_RECORDS(QV_GEN_FILL)
     }
 QV_CODEC_RECORDS(QV_GEN_DIFF)
 #undef QV_GEN_DIFF
-#undef QV_F
-#undef QV_A
-#undef QV_R
-#undef QV_RA
-#undef QV_V
-#undef QV_VR
+#include "codecFieldFormsEnd.inc"
 
 #define QV_F(t, n)
 #define QV_A(t, n, k)
@@ -170,12 +160,7 @@ QV_CODEC_RECORDS(QV_GEN_DIFF)
     constexpr bool qvHasArrays(QV_CODEC_NSQ tag_##name const*) { return false QV_REC_##name; }
 QV_CODEC_RECORDS(QV_GEN_HAS)
 #undef QV_GEN_HAS
-#undef QV_F
-#undef QV_A
-#undef QV_R
-#undef QV_RA
-#undef QV_V
-#undef QV_VR
+#include "codecFieldFormsEnd.inc"
 
 struct qvTestEntry {
     uint32_t id;

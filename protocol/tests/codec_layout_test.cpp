@@ -66,12 +66,7 @@ QV_CODEC_RECORDS(QV_DECLARE_SIG)
     }
 QV_CODEC_RECORDS(QV_DEFINE_SIG)
 #undef QV_DEFINE_SIG
-#undef QV_F
-#undef QV_A
-#undef QV_R
-#undef QV_RA
-#undef QV_V
-#undef QV_VR
+#include "codecFieldFormsEnd.inc"
 
 namespace {
 
