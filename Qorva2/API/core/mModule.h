@@ -116,6 +116,9 @@ protected:
     void unloadResFolder();
     // A new[] copy of `s`, or null for null.
     static char* copyText(char const* s);
+    // Keeps `newName` without its extension in `slot` (a copyText copy that
+    // replaces the one before); null changes nothing.
+    static void setPlainName(char*& slot, char const* newName);
 };
 
 // A module over a shared library, or over the running program itself.

@@ -212,6 +212,20 @@ char* mRsrcFolderModule::copyText(char const* s)
     return d;
 }
 
+void mRsrcFolderModule::setPlainName(char*& slot, char const* newName)
+{
+    if (!newName)
+        return;
+    std::string s(newName);
+    size_t dot = s.rfind('.');
+    if (dot != std::string::npos)
+        s.resize(dot);
+    if (slot && s == slot)
+        return;
+    delete[] slot;
+    slot = copyText(s.c_str());
+}
+
 void mRsrcFolderModule::setResFolder(char const* path)
 {
     char* copy = copyText(path);

@@ -72,16 +72,7 @@ bool bundleModule::exists(char const* modName)
 
 void bundleModule::SetModName(char const* newName)
 {
-    if (!newName)
-        return;
-    std::string s(newName);
-    size_t dot = s.rfind('.');
-    if (dot != std::string::npos)
-        s.resize(dot);
-    if (plainName && s == plainName)
-        return;
-    delete[] plainName;
-    plainName = copyText(s.c_str());
+    setPlainName(plainName, newName);
 }
 
 void bundleModule::SetModPath(char const* path)

@@ -229,16 +229,7 @@ void macModule::init()
 
 void macModule::SetModName(char const* newName)
 {
-    if (!newName)
-        return;
-    std::string s(newName);
-    size_t dot = s.rfind('.');
-    if (dot != std::string::npos)
-        s.resize(dot);
-    if (name && s == name)
-        return;
-    delete[] name;
-    name = copyText(s.c_str());
+    setPlainName(name, newName);
 }
 
 void macModule::setFSP(char const* path)
