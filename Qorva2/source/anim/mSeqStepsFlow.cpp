@@ -14,6 +14,19 @@ std::string text(const char* s)
 {
     return s ? s : "";
 }
+
+// The layer steps: a step without a layer only completes; otherwise the
+// change marks the sequence changed, so that it draws again.
+template <class Change>
+bool changeLayer(mSequence* seq, mSeqStep* step, mLayer* layer, Change change)
+{
+    if (layer) {
+        change(*layer);
+        seq->setChanged();
+    }
+    seq->stepComplete(step);
+    return true;
+}
 } // namespace
 
 bool mStepLabel::startStep(mSequence* seq)
@@ -90,24 +103,14 @@ mStepPriority::mStepPriority(mLayer* l, short p, const char* label) : mSeqStep(l
 
 bool mStepPriority::startStep(mSequence* seq)
 {
-    if (layer) {
-        layer->setPriority(priority);
-        seq->setChanged();
-    }
-    seq->stepComplete(this);
-    return true;
+    return changeLayer(seq, this, layer, [&](mLayer& l) { l.setPriority(priority); });
 }
 
 mStepVisible::mStepVisible(mLayer* l, bool v, const char* label) : mSeqStep(label), layer(l), visible(v) {}
 
 bool mStepVisible::startStep(mSequence* seq)
 {
-    if (layer) {
-        layer->setVisible(visible);
-        seq->setChanged();
-    }
-    seq->stepComplete(this);
-    return true;
+    return changeLayer(seq, this, layer, [&](mLayer& l) { l.setVisible(visible); });
 }
 
 mStepStopStep::mStepStopStep(const char* o, const char* label) : mSeqStep(label), other(text(o)) {}

@@ -206,12 +206,7 @@ TEST_F(AnimStream, SoundOffStopsWhatPlaysAndOnDoesNotRestart)
 TEST_F(AnimStream, HostileFramesAbortThePlayback)
 {
     auto picture = [](unsigned type, unsigned w, unsigned h, std::size_t bytes) {
-        stm2::picture p;
-        p.type = type;
-        p.w = w;
-        p.h = h;
-        p.pixels.assign(bytes, 0);
-        return p;
+        return stm2::sized(type, w, h, stm2::bytes(bytes, 0));
     };
     struct frameCase {
         const char* name;
@@ -283,36 +278,20 @@ stm2::bytes jpegFile(int w, int h, int components, unsigned char const* colour)
 TEST_F(AnimStream, EveryPictureTypeDecodesToItsPixels)
 {
     stm2::frame fr;
-    stm2::picture indexed;
-    indexed.type = 0;
-    indexed.w = 2;
-    indexed.h = 1;
+    stm2::bytes indexed; // the palette, then the two pixels' indices
     for (unsigned i = 0; i < 256; i++)
-        stm2::le16(indexed.pixels, i == 5 ? 0x001F : i == 9 ? 0x7C00 : 0);
-    indexed.pixels.push_back(5);
-    indexed.pixels.push_back(9);
-    fr.pictures.push_back(indexed);
+        stm2::le16(indexed, i == 5 ? 0x001F : i == 9 ? 0x7C00 : 0);
+    indexed.push_back(5);
+    indexed.push_back(9);
+    fr.pictures.push_back(stm2::sized(0, 2, 1, indexed));
     fr.pictures.push_back(stm2::solid16(0, 0, 2, 1, 0x03E0));
-    stm2::picture argb;
-    argb.type = 24;
-    argb.w = 2;
-    argb.h = 1;
-    stm2::le32(argb.pixels, 0xFF102030u);
-    stm2::le32(argb.pixels, 0x80405060u);
-    fr.pictures.push_back(argb);
-    stm2::picture bgr;
-    bgr.type = 25;
-    bgr.w = 2;
-    bgr.h = 1;
-    bgr.pixels = {0x01, 0x02, 0x03, 0xAA, 0xBB, 0xCC};
-    bgr.alpha = stm2::bytes{0x11, 0x22};
-    fr.pictures.push_back(bgr);
+    stm2::bytes argb;
+    stm2::le32(argb, 0xFF102030u);
+    stm2::le32(argb, 0x80405060u);
+    fr.pictures.push_back(stm2::sized(24, 2, 1, argb));
+    fr.pictures.push_back(stm2::sized(25, 2, 1, {0x01, 0x02, 0x03, 0xAA, 0xBB, 0xCC}, stm2::bytes{0x11, 0x22}));
     unsigned char grey = 200, red[3] = {255, 0, 0};
-    stm2::picture jg;
-    jg.type = 13;
-    jg.w = 8;
-    jg.h = 8;
-    jg.pixels = jpegFile(8, 8, 1, &grey);
+    stm2::picture jg = stm2::sized(13, 8, 8, jpegFile(8, 8, 1, &grey));
     fr.pictures.push_back(jg);
     stm2::picture jc = jg;
     jc.pixels = jpegFile(8, 8, 3, red);

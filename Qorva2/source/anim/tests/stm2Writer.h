@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,18 @@ struct file {
         return b;
     }
 };
+
+// A picture at (0, 0) of the type and size with its payload as given.
+inline picture sized(unsigned type, unsigned w, unsigned h, bytes pixels, std::optional<bytes> alpha = std::nullopt)
+{
+    picture p;
+    p.type = type;
+    p.w = w;
+    p.h = h;
+    p.pixels = std::move(pixels);
+    p.alpha = std::move(alpha);
+    return p;
+}
 
 // A 16-bit picture of one x-R5-G5-B5 colour.
 inline picture solid16(unsigned x, unsigned y, unsigned w, unsigned h, unsigned colour)
