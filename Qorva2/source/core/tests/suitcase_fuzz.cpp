@@ -14,6 +14,8 @@
 #include "mStream.h"
 #include "mSuitCase.h"
 
+#include "fuzzArchive.h"
+
 namespace {
 template <class T>
 void drop(T* object)
@@ -25,15 +27,9 @@ void drop(T* object)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::unique_ptr<Qor::mSuitCase> archive;
-    try {
-        auto* copy = new unsigned char[size ? size : 1];
-        if (size)
-            std::memcpy(copy, data, size);
-        archive.reset(new Qor::mSuitCase(new Qor::mIMemFile(copy, size, true)));
-    } catch (Qor::mError const&) {
+    std::unique_ptr<Qor::mSuitCase> archive = testkit::archiveOf(data, size);
+    if (!archive)
         return 0;
-    }
     archive->getVersion();
     int count = archive->count < 64 ? archive->count : 64;
     for (int i = -1; i <= count; i++) {
