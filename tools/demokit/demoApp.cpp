@@ -60,11 +60,18 @@ void waitShown(mDisplay& d)
 
 bool screenshot(mDisplay& d, std::string const& path, char const* name)
 {
-    auto* md = dynamic_cast<macDisplay*>(&d);
-    if (!md)
+    if (!dynamic_cast<macDisplay*>(&d))
         return false;
     d.showCursor(false);
     d.update();
+    return grabWindow(d, path, name);
+}
+
+bool grabWindow(mDisplay& d, std::string const& path, char const* name)
+{
+    auto* md = dynamic_cast<macDisplay*>(&d);
+    if (!md)
+        return false;
     mSize<short> size = d.getSize();
     md->internalBlitBack2Display(mRect<short>(size));
     std::vector<unsigned char> rgba;

@@ -10,7 +10,6 @@
 //                                writes the back buffer as PNG and quits
 //   gfx_demo --screenshot FILE   shows the same frame in the window, reads
 //                                it back from the X server as PNG and quits
-#include <SDL.h>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -30,34 +29,15 @@
 #include "mEvent.h"
 #include "mFont.h"
 #include "mJPEG.h"
-#include "mModule.h"
 #include "mSprite.h"
 #include "mTimer.h"
+#include "demoApp.h"
+#include "demoPictures.h"
 #include "pngio.h"
-#include "xshot.h"
 
 using namespace Qor;
 
 namespace {
-
-// A disc of the colour with a soft edge, in a 32-bit bitmap with alpha.
-mBitmap* disc(short d, std::uint32_t rgb)
-{
-    mBitmap* b = mBitmap::create(mSize<short>(d, d), mColorSpec(0), mBitmap::pf32Bit, nullptr);
-    b->setAlphaInUse(true);
-    auto* px = static_cast<unsigned char*>(b->getData());
-    double r = d / 2.0;
-    for (int y = 0; y < d; ++y)
-        for (int x = 0; x < d; ++x) {
-            double dist = std::hypot(x + 0.5 - r, y + 0.5 - r);
-            double a = std::fmax(0.0, std::fmin(1.0, r - dist));
-            std::uint32_t shade = (x < d / 2 ? 0x00202020u : 0);
-            std::uint32_t c = (rgb | shade) & 0xFFFFFFu;
-            reinterpret_cast<std::uint32_t*>(px + y * b->getStride())[x] =
-                (static_cast<std::uint32_t>(a * 255) << 24) | c;
-        }
-    return b;
-}
 
 // A 32 x 32 checker tile.
 mBitmap* checker()
@@ -246,7 +226,7 @@ void addDiscs(mDisplay& d, std::vector<mSprite*>& sprites)
     static std::uint32_t const colours[] = {0xE04040, 0x40C060, 0x4080E0, 0xE0C040, 0xC060C0};
     for (int i = 0; i < 20; ++i) {
         short size = static_cast<short>(40 + (i % 5) * 12);
-        mBitmap* pic = disc(size, colours[i % 5]);
+        mBitmap* pic = demoapp::softDisc(size, colours[i % 5], 0x00202020u);
         if (i % 4 == 1)   // a bar across some discs shows their turn
             pic->fill(mColorSpec(0xFFFFFFFFu), mRect<short>(2, static_cast<short>(size / 2 - 3),
                                                             static_cast<short>(size - 4), 6));
@@ -384,28 +364,13 @@ bool screenshot(mDisplay& d, std::string const& path)
     auto* md = dynamic_cast<macDisplay*>(&d);
     if (!md)
         return false;
-    // Pixels sent before the window is shown are lost: wait until the
-    // server shows it (at most 10 s), then let its first events pass.
-    std::uint32_t start = SDL_GetTicks();
-    while (!xshot::isViewable(md->window) && SDL_GetTicks() - start < 10000)
-        macDisplay::pumpEvents(20);
-    for (int i = 0; i < 10; ++i)
-        macDisplay::pumpEvents(20);
+    demoapp::waitShown(d);
     d.update();
-    mSize<short> size = d.getSize();
     if (mCursor* c = d.getCursor()) {
         md->internalRestoreCursor(c, false);
         md->internalDrawCursor(c, kCursorAt);
     }
-    md->internalBlitBack2Display(mRect<short>(size));
-    std::vector<unsigned char> rgba;
-    std::string error;
-    if (!xshot::grabWindow(md->window, size.width, size.height, rgba, error) ||
-        !pngio::writeRGBA(path, size.width, size.height, rgba.data(), error)) {
-        std::fprintf(stderr, "gfx_demo: %s\n", error.c_str());
-        return false;
-    }
-    return true;
+    return demoapp::grabWindow(d, path, "gfx_demo");
 }
 
 } // namespace
@@ -419,12 +384,7 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
             shotPath = argv[++i];
     }
-    mModule* self = nullptr;
-    int exitValue = 0;
-    try {
-        mApp::internalInitQorva();
-        self = new macModule(nullptr, "gfx_demo", nullptr);
-        mApp::app->internalSetAppModule(self, true);
+    return demoapp::runApp("gfx_demo", [&] {
         mDisplay* d = mApp::display;
         d->displayCaps = mDisplay::rez640x480 | mDisplay::rez800x600 | mDisplay::rez1024x768;
         d->reqMode = mDisplay::modeWindow;
@@ -434,6 +394,7 @@ int main(int argc, char** argv)
         buildTree(*d, sprites);
         demoHandler handler;
         mEvent::addHandler(handler);
+        int exitValue = 0;
         if (!dumpPath.empty()) {
             d->update();
             if (!dump(*d, dumpPath))
@@ -448,12 +409,6 @@ int main(int argc, char** argv)
             exitValue = mApp::exValue;
         }
         mEvent::remHandler(handler);
-        mApp::app->internalTerminate();
-        self->release();
-        mApp::internalTermQorva();
-    } catch (mError const& e) {
-        std::fprintf(stderr, "gfx_demo: %s\n", e.errorText().c_str());
-        return 1;
-    }
-    return exitValue;
+        return exitValue;
+    });
 }

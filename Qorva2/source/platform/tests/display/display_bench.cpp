@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../macDisplay.h"
+#include "demoPictures.h"
 #include "mAlphaMap.h"
 #include "mApp.h"
 #include "mBitmap.h"
@@ -21,21 +22,6 @@
 using namespace Qor;
 
 namespace {
-
-mBitmap* disc(short d, std::uint32_t rgb)
-{
-    mBitmap* b = mBitmap::create(mSize<short>(d, d), mColorSpec(0), mBitmap::pf32Bit, nullptr);
-    b->setAlphaInUse(true);
-    auto* px = static_cast<unsigned char*>(b->getData());
-    double r = d / 2.0;
-    for (int y = 0; y < d; ++y)
-        for (int x = 0; x < d; ++x) {
-            double a = std::fmax(0.0, std::fmin(1.0, r - std::hypot(x + 0.5 - r, y + 0.5 - r)));
-            reinterpret_cast<std::uint32_t*>(px + y * b->getStride())[x] =
-                (static_cast<std::uint32_t>(a * 255) << 24) | rgb;
-        }
-    return b;
-}
 
 struct scene {
     macDisplay* display = nullptr;
@@ -66,7 +52,7 @@ struct scene {
         back->setParent(display);
         back->setVisible(true);
         for (int i = 0; i < 20; ++i) {
-            mBitmap* pic = disc(static_cast<short>(40 + (i % 5) * 12), 0x4080E0u + 0x101010u * static_cast<unsigned>(i));
+            mBitmap* pic = demoapp::softDisc(static_cast<short>(40 + (i % 5) * 12), 0x4080E0u + 0x101010u * static_cast<unsigned>(i));
             auto* s = new mSprite(static_cast<std::uint32_t>(10 + i), pic, nullptr);
             pic->release();
             s->setParent(display);
