@@ -10,8 +10,11 @@
 #endif
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Fills records with values drawn from a small generator: every value width
@@ -192,6 +195,26 @@ inline qvTestEntry const* qvTestFind(uint32_t id)
         if (e.id == id)
             return &e;
     return nullptr;
+}
+
+// The ids of the program's table, and every id of some inclusive ranges:
+// the two agree when the program speaks exactly those families.
+inline std::set<uint32_t> qvTableIds()
+{
+    size_t n = 0;
+    qvCodecEntry const* table = QV_CODEC_NSQ qvCodecTable(&n);
+    std::set<uint32_t> ids;
+    for (size_t i = 0; i < n; ++i)
+        ids.insert(table[i].id);
+    return ids;
+}
+inline std::set<uint32_t> qvIdRanges(std::initializer_list<std::pair<uint32_t, uint32_t>> ranges)
+{
+    std::set<uint32_t> ids;
+    for (auto [lo, hi] : ranges)
+        for (uint32_t id = lo; id <= hi; ++id)
+            ids.insert(id);
+    return ids;
 }
 
 // Owns a decoded block.

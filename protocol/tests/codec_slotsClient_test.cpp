@@ -25,15 +25,9 @@ std::string encode(void* record, unsigned long id)
 TEST(SlotsClientCodec, KnowsExactlyItsIds)
 {
     size_t n = 0;
-    qvCodecEntry const* table = qvCodecTable(&n);
+    qvCodecTable(&n);
     ASSERT_EQ(n, 78u);
-    std::set<uint32_t> ids, expect;
-    for (size_t i = 0; i < n; ++i)
-        ids.insert(table[i].id);
-    for (auto [lo, hi] : {std::pair<uint32_t, uint32_t>{400, 428}, {700, 705}, {8000, 8042}})
-        for (uint32_t id = lo; id <= hi; ++id)
-            expect.insert(id);
-    EXPECT_EQ(ids, expect);
+    EXPECT_EQ(qvTableIds(), qvIdRanges({{400, 428}, {700, 705}, {8000, 8042}}));
 
     tag_SLOTS_SETCREDIT credit{500};
     EXPECT_EQ(encode(&credit, 8019), std::string("wKzR\x00\x00\x1F\x53\x00\x00\x01\xF4", 12));

@@ -148,15 +148,7 @@ TEST(SlotsServerCodec, KnowsExactlyItsSixFamilies)
     size_t n = 0;
     qvCodecEntry const* table = qvCodecTable(&n);
     ASSERT_EQ(n, 198u);
-    std::set<uint32_t> ids, expect;
-    for (size_t i = 0; i < n; ++i)
-        ids.insert(table[i].id);
-    const std::pair<uint32_t, uint32_t> ranges[] = {{200, 273}, {300, 308}, {400, 429},
-                                                    {500, 535}, {700, 705}, {8000, 8042}};
-    for (auto [lo, hi] : ranges)
-        for (uint32_t id = lo; id <= hi; ++id)
-            expect.insert(id);
-    EXPECT_EQ(ids, expect);
+    EXPECT_EQ(qvTableIds(), qvIdRanges({{200, 273}, {300, 308}, {400, 429}, {500, 535}, {700, 705}, {8000, 8042}}));
 
     int dummy = 0;
     for (unsigned long id : {0ul, 100ul, 1001ul, 9000ul, 706ul, 8043ul, 902ul})
