@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "layoutTexts.h"
+#include "layoutRows.h"
 #include "linePayEngine.h"
 #include "machineLayout.h"
 
@@ -53,79 +53,11 @@ constexpr linePayLayoutValues kLayouts[] = {
     {8112, 53, 27, 7, 13, 13}, {8117, 99, 27, 7, 13, 13},
 };
 
-constexpr int kMaxSprites = 186, kMaxButtons = 30, kMaxNumbers = 8, kMaxPairs = 16;
-
-tag_SLOTS_SPRITEINFO sprite(int16_t entry, int16_t id, int16_t prio, int16_t x, int16_t y)
-{
-    tag_SLOTS_SPRITEINFO s{};
-    s.suitcase = 4;
-    s.entry = entry;
-    s.spriteId = id;
-    s.priority = prio;
-    const int16_t o[6] = {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)};
-    std::copy(o, o + 6, s.origin);
-    s.flags = 0x1;
-    return s;
-}
-
-struct screenTables {
-    tag_SLOTS_SPRITEINFO sprites[kMaxSprites];
-    tag_SLOTS_BTNINFO buttons[kMaxButtons];
-    tag_SLOTS_NUMSPRITEINFO numbers[kMaxNumbers];
-    int32_t pairs[kMaxPairs][2];
-    int16_t digits[12] = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
-    tag_SLOTS_TEXTSPRITEINFO texts[3];
-    screenTables()
-    {
-        for (int16_t i = 0; i < kMaxSprites; ++i)
-            sprites[i] = sprite(i, int16_t(200 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 10 * 64),
-                                int16_t(i / 10 * 24));
-        for (int16_t i = 0; i < kMaxButtons; ++i) {
-            buttons[i].sprite = sprite(int16_t(400 + 3 * i), int16_t(140 + i), 40, int16_t(20 + i % 13 * 48),
-                                       int16_t(i < 13 ? 440 : 10));
-            buttons[i].pressedEntry = int16_t(401 + 3 * i);
-            buttons[i].disabledEntry = int16_t(402 + 3 * i);
-        }
-        for (int16_t i = 0; i < kMaxNumbers; ++i) {
-            numbers[i].sprite = sprite(9, int16_t(131 + i), 50, int16_t(60 + i % 4 * 130), int16_t(i < 4 ? 400 : 30));
-            const int16_t layout[8] = {9, 14, 11, 18, 14, 23, 1, 2};
-            std::copy(layout, layout + 8, numbers[i].layout);
-            numbers[i].color = 0xFFFF00;
-            numbers[i].nChars = 12;
-            numbers[i].chars = digits;
-        }
-        for (int i = 0; i < kMaxPairs; ++i) {
-            pairs[i][0] = int32_t(1u << i);
-            pairs[i][1] = i;
-        }
-        // Three texts: line win, coins played, attendant; the two-text
-        // machines show the last two.
-        const struct {
-            int16_t id, prio, y;
-            uint16_t options;
-            char* format;
-        } t[3] = {{157, 100, 160, 0, g_creditLineWinText},
-                  {159, 100, 197, 0, g_emptyText},
-                  {158, 10100, 0, 0x1C00, g_attendantText}};
-        for (int i = 0; i < 3; ++i) {
-            texts[i] = {};
-            texts[i].sprite = sprite(-1, t[i].id, t[i].prio, t[i].options ? 0 : 282, t[i].y);
-            texts[i].sprite.suitcase = 0;
-            texts[i].sprite.flags = 0x402;
-            const int16_t layout[6] = {180, 240, 300, 14, 14, 14};
-            std::copy(layout, layout + 6, texts[i].layout);
-            texts[i].colors[0] = 0xFFFFFFFF;
-            texts[i].colors[1] = 0xFFFF;
-            texts[i].colors[2] = 0x404040;
-            texts[i].options = t[i].options;
-            texts[i].format = t[i].format;
-        }
-    }
-};
+using screenTables = placeholderScreen<186, 30, 8>;
 
 screenTables& screen()
 {
-    static screenTables t;
+    static screenTables t({24, 13, 48, 4, 130});
     return t;
 }
 
@@ -180,15 +112,15 @@ tag_SLOTS_MACHINEINFO* linePayMachine::getMachineInfo(unsigned long)
     l.reelArt[0] = 0;
     l.reelArt[1] = -1;
     l.sprites = t.sprites;
-    l.nSprites = std::min<int16_t>(v->sprites, kMaxSprites);
+    l.nSprites = std::min<int16_t>(v->sprites, screenTables::kSprites);
     l.buttons = t.buttons;
-    l.nButtons = std::min<int16_t>(v->buttons, kMaxButtons);
-    l.texts = twentyFive ? t.texts + 1 : t.texts;
+    l.nButtons = std::min<int16_t>(v->buttons, screenTables::kButtons);
     l.nTexts = twentyFive ? 2 : 3;
+    l.texts = layoutTexts(l.nTexts);
     l.numbers = t.numbers;
-    l.nNumbers = std::min<int16_t>(v->numbers, kMaxNumbers);
-    l.symbolMap = t.pairs;
-    l.mapPairs = std::min<int>(v->pairs, kMaxPairs);
+    l.nNumbers = std::min<int16_t>(v->numbers, screenTables::kNumbers);
+    l.symbolMap = bitPictures();
+    l.mapPairs = std::min<int>(v->pairs, kBitPictures);
     l.reelBoxPositions = reelCount == 3 ? &reelboxpositions3[0][0][0] : &reelboxpositions[0][0][0];
     const groupValues& g = kGroups[v->group - 1];
     std::copy(g.window, g.window + 6, l.window);

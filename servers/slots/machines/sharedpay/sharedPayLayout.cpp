@@ -3,7 +3,7 @@
 // meter tables they come from, handed to the shared layout builder.
 #include <algorithm>
 
-#include "layoutTexts.h"
+#include "layoutRows.h"
 #include "machineHelpers.h"
 #include "machineLayout.h"
 #include "sharedPayLayout.h"
@@ -111,21 +111,6 @@ const sharedPayLayout kLayouts[] = {
     {6007, 3, 9, 13, 23, buttonSet::own, 5, 7, {72, 88, 114}, kW7, {50, 21}, -1, 0, false, true, 4},
 };
 
-tag_SLOTS_SPRITEINFO sprite(int16_t suitcase, int16_t entry, int16_t id, int16_t prio, int16_t x, int16_t y,
-                            uint16_t flags)
-{
-    tag_SLOTS_SPRITEINFO s{};
-    s.suitcase = suitcase;
-    s.entry = entry;
-    s.spriteId = id;
-    s.priority = prio;
-    // Art '8' and '1' scale the '6' position by 5/4 and 8/5.
-    int16_t o[6] = {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)};
-    std::copy(o, o + 6, s.origin);
-    s.flags = flags;
-    return s;
-}
-
 // The machines' fixed pictures: frame, logo, pay table, meters' frames and
 // lamps; a machine shows the first of them its count names.
 struct spriteTable {
@@ -133,8 +118,8 @@ struct spriteTable {
     spriteTable()
     {
         for (int16_t i = 0; i < 40; ++i)
-            rows[i] = sprite(3, i, int16_t(100 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 8 * 80),
-                             int16_t(i / 8 * 90), 0x1);
+            rows[i] = layoutSprite(3, i, int16_t(100 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 8 * 80),
+                                   int16_t(i / 8 * 90));
     }
 };
 const tag_SLOTS_SPRITEINFO* g_spriteinfo()
@@ -143,23 +128,14 @@ const tag_SLOTS_SPRITEINFO* g_spriteinfo()
     return t.rows;
 }
 
-tag_SLOTS_BTNINFO button(int16_t suitcase, int16_t entry, int16_t id, int16_t x, int16_t y)
-{
-    tag_SLOTS_BTNINFO b{};
-    b.sprite = sprite(suitcase, entry, id, 40, x, y, 0x1);
-    b.pressedEntry = int16_t(entry + 1);
-    b.disabledEntry = int16_t(entry + 2);
-    return b;
-}
-
 // The button rows: spin, bet, cash-out and the navigation strip's menu.
 struct buttonTable {
     tag_SLOTS_BTNINFO rows[23];
     buttonTable(int16_t suitcase, int16_t firstEntry)
     {
         for (int16_t i = 0; i < 23; ++i)
-            rows[i] = button(suitcase, int16_t(firstEntry + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
-                             int16_t(i < 10 ? 440 : 10));
+            rows[i] = layoutButton(suitcase, int16_t(firstEntry + 3 * i), int16_t(140 + i),
+                                   int16_t(20 + i % 10 * 60), int16_t(i < 10 ? 440 : 10));
     }
 };
 const tag_SLOTS_BTNINFO* buttonsOf(buttonSet set)
@@ -179,52 +155,12 @@ const tag_SLOTS_BTNINFO* buttonsOf(buttonSet set)
     return buttoninfo.rows;
 }
 
-tag_SLOTS_TEXTSPRITEINFO text(int16_t id, int16_t prio, int16_t x, int16_t y, uint16_t options, char* format)
-{
-    tag_SLOTS_TEXTSPRITEINFO t{};
-    t.sprite = sprite(0, -1, id, prio, x, y, 0x402);
-    const int16_t layout[6] = {180, 240, 300, 14, 14, 14};
-    std::copy(layout, layout + 6, t.layout);
-    t.colors[0] = 0xFFFFFFFF;
-    t.colors[1] = 0xFFFF;
-    t.colors[2] = 0x404040;
-    t.options = options;
-    t.format = format;
-    return t;
-}
-
-// Rows 157, 156, 159, 158; two-text machines show the last two.
-tag_SLOTS_TEXTSPRITEINFO g_TextInfo[4] = {
-    text(157, 100, 282, 160, 0, g_creditLineWinText), text(156, 100, 282, 176, 0, g_playCoinsText),
-    text(159, 100, 282, 197, 0, g_emptyText),         text(158, 10100, 0, 0, 0x1C00, g_attendantText),
-};
-
-int16_t g_digitEntries[12] = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
-
-tag_SLOTS_NUMSPRITEINFO number(int16_t id, int16_t x, int16_t y)
-{
-    tag_SLOTS_NUMSPRITEINFO n{};
-    n.sprite = sprite(3, 9, id, 50, x, y, 0x1);
-    const int16_t layout[8] = {9, 14, 11, 18, 14, 23, 1, 2};
-    std::copy(layout, layout + 8, n.layout);
-    n.color = 0xFFFF00;
-    n.nChars = 12;
-    n.chars = g_digitEntries;
-    return n;
-}
-
 // Credits, bet, paid, then the feature displays of the machines that have them.
-tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[6] = {number(135, 60, 400),  number(131, 260, 400), number(136, 460, 400),
-                                              number(137, 60, 30),   number(138, 260, 30),  number(139, 460, 30)};
+const tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[6] = {
+    layoutNumber(3, 135, 60, 400), layoutNumber(3, 131, 260, 400), layoutNumber(3, 136, 460, 400),
+    layoutNumber(3, 137, 60, 30),  layoutNumber(3, 138, 260, 30),  layoutNumber(3, 139, 460, 30)};
 
-tag_SLOTS_PROGRESSIVEBARINFO bar()
-{
-    tag_SLOTS_PROGRESSIVEBARINFO b{};
-    b.sprite = sprite(3, 58, 170, 40, 200, 20, 0x1);
-    const int16_t layout[9] = {200, 250, 320, 20, 25, 32, 4, 5, 6};
-    std::copy(layout, layout + 9, b.layout);
-    return b;
-}
+tag_SLOTS_PROGRESSIVEBARINFO bar() { return layoutBar(3, 170, 200, 20); }
 
 // One meter row per progressive machine (its start amount is rewritten
 // every time the machine's layout is built).
@@ -292,7 +228,7 @@ tag_SLOTS_MACHINEINFO* sharedPayMachine::getMachineInfo(unsigned long)
     l.nSprites = v->sprites;
     l.buttons = buttonsOf(v->buttonTable);
     l.nButtons = v->buttons;
-    l.texts = g_TextInfo + (4 - v->texts);
+    l.texts = layoutTexts(v->texts);
     l.nTexts = v->texts;
     l.numbers = g_numspriteinfo;
     l.nNumbers = v->numbers;

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "layoutTexts.h"
+#include "layoutRows.h"
 #include "machineLayout.h"
 #include "video1Layout.h"
 #include "wizzbokMeters.h"
@@ -63,20 +63,6 @@ const video1Layout kLayouts[] = {
     {7003, 10, 25, 123, 24, 2, 9, {71, 89, 115}, kWk, {0, -1}, {0, -1, 0, -1}, offsets::video, 0},
 };
 
-tag_SLOTS_SPRITEINFO sprite(int16_t suitcase, int16_t entry, int16_t id, int16_t prio, int16_t x, int16_t y)
-{
-    tag_SLOTS_SPRITEINFO s{};
-    s.suitcase = suitcase;
-    s.entry = entry;
-    s.spriteId = id;
-    s.priority = prio;
-    // Art '8' and '1' scale the '6' position by 5/4 and 8/5.
-    int16_t o[6] = {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)};
-    std::copy(o, o + 6, s.origin);
-    s.flags = 0x1;
-    return s;
-}
-
 // The machines' fixed pictures (frame, logo, pay table, feature scenes and
 // their pieces); a machine shows the first of them its count names.
 constexpr int kSpriteRows = 128;
@@ -85,8 +71,8 @@ struct spriteTable {
     spriteTable()
     {
         for (int16_t i = 0; i < kSpriteRows; ++i)
-            rows[i] = sprite(29, int16_t(200 + i), int16_t(300 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10),
-                             int16_t(i % 8 * 80), int16_t(i / 8 % 6 * 90));
+            rows[i] = layoutSprite(29, int16_t(200 + i), int16_t(300 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10),
+                                   int16_t(i % 8 * 80), int16_t(i / 8 % 6 * 90));
     }
 };
 
@@ -96,55 +82,11 @@ struct buttonTable {
     tag_SLOTS_BTNINFO rows[kButtonRows];
     buttonTable()
     {
-        for (int16_t i = 0; i < kButtonRows; ++i) {
-            rows[i].sprite = sprite(29, int16_t(20 + 3 * i), int16_t(140 + i), 40, int16_t(20 + i % 10 * 60),
-                                    int16_t(i < 10 ? 440 : i < 20 ? 10 : 60));
-            rows[i].pressedEntry = int16_t(21 + 3 * i);
-            rows[i].disabledEntry = int16_t(22 + 3 * i);
-        }
+        for (int16_t i = 0; i < kButtonRows; ++i)
+            rows[i] = layoutButton(29, int16_t(20 + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
+                                   int16_t(i < 10 ? 440 : i < 20 ? 10 : 60));
     }
 };
-
-tag_SLOTS_TEXTSPRITEINFO text(int16_t id, int16_t prio, int16_t x, int16_t y, uint16_t options, char* format)
-{
-    tag_SLOTS_TEXTSPRITEINFO t{};
-    t.sprite = sprite(0, -1, id, prio, x, y);
-    t.sprite.flags = 0x402;
-    const int16_t layout[6] = {180, 240, 300, 14, 14, 14};
-    std::copy(layout, layout + 6, t.layout);
-    t.colors[0] = 0xFFFFFFFF;
-    t.colors[1] = 0xFFFF;
-    t.colors[2] = 0x404040;
-    t.options = options;
-    t.format = format;
-    return t;
-}
-
-// Rows 157, 156, 159, 158 (two-text machines show the last two), and the
-// four-reel machine's 157, 156, 159, 158, 160.
-tag_SLOTS_TEXTSPRITEINFO g_TextInfo[4] = {
-    text(157, 100, 282, 160, 0, g_creditLineWinText), text(156, 100, 282, 176, 0, g_playCoinsText),
-    text(159, 100, 282, 197, 0, g_emptyText),         text(158, 10100, 0, 0, 0x1C00, g_attendantText),
-};
-tag_SLOTS_TEXTSPRITEINFO g_gluntTextInfo[5] = {
-    text(157, 100, 282, 160, 0, g_creditLineWinText), text(156, 100, 282, 176, 0, g_playCoinsText),
-    text(159, 100, 282, 197, 0, g_emptyText),         text(158, 10100, 0, 0, 0x1C00, g_attendantText),
-    text(160, 100, 282, 214, 0, g_selectPatronText),
-};
-
-int16_t g_digitEntries[12] = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
-
-tag_SLOTS_NUMSPRITEINFO number(int16_t id, int16_t x, int16_t y)
-{
-    tag_SLOTS_NUMSPRITEINFO n{};
-    n.sprite = sprite(29, 9, id, 50, x, y);
-    const int16_t layout[8] = {9, 14, 11, 18, 14, 23, 1, 2};
-    std::copy(layout, layout + 8, n.layout);
-    n.color = 0xFFFF00;
-    n.nChars = 12;
-    n.chars = g_digitEntries;
-    return n;
-}
 
 // Credits, bet, paid, lines, bet a line, then the feature displays.
 constexpr int kNumberRows = 11;
@@ -153,18 +95,11 @@ struct numberTable {
     numberTable()
     {
         for (int16_t i = 0; i < kNumberRows; ++i)
-            rows[i] = number(int16_t(131 + i), int16_t(60 + i % 5 * 140), int16_t(i < 5 ? 400 : 30));
+            rows[i] = layoutNumber(29, int16_t(131 + i), int16_t(60 + i % 5 * 140), int16_t(i < 5 ? 400 : 30));
     }
 };
 
-tag_SLOTS_PROGRESSIVEBARINFO bar(int16_t id, int16_t x)
-{
-    tag_SLOTS_PROGRESSIVEBARINFO b{};
-    b.sprite = sprite(29, 58, id, 40, x, 20);
-    const int16_t layout[9] = {200, 250, 320, 20, 25, 32, 4, 5, 6};
-    std::copy(layout, layout + 9, b.layout);
-    return b;
-}
+tag_SLOTS_PROGRESSIVEBARINFO bar(int16_t id, int16_t x) { return layoutBar(29, id, x, 20); }
 
 // One meter row per progressive machine; its start amount is rewritten
 // every time the machine's layout is built.
@@ -249,7 +184,7 @@ tag_SLOTS_MACHINEINFO* video1MachineInfo(const SlotsMachine& m)
     l.nSprites = v->sprites;
     l.buttons = buttons.rows;
     l.nButtons = v->buttons;
-    l.texts = v->texts == 5 ? g_gluntTextInfo : g_TextInfo + (4 - v->texts);
+    l.texts = layoutTexts(v->texts);
     l.nTexts = v->texts;
     l.numbers = numbers.rows;
     l.nNumbers = v->numbers;

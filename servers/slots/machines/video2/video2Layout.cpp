@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "layoutTexts.h"
+#include "layoutRows.h"
 #include "machineLayout.h"
 #include "video2Machine.h"
 
@@ -72,93 +72,13 @@ constexpr video2LayoutValues kLayouts[] = {
 
 #undef W6
 
-constexpr int kMaxSprites = 163, kMaxButtons = 24, kMaxNumbers = 10, kMaxPairs = 16;
-
-tag_SLOTS_SPRITEINFO sprite(int16_t suitcase, int16_t entry, int16_t id, int16_t prio, int16_t x, int16_t y,
-                            uint16_t flags)
-{
-    tag_SLOTS_SPRITEINFO s{};
-    s.suitcase = suitcase;
-    s.entry = entry;
-    s.spriteId = id;
-    s.priority = prio;
-    const int16_t o[6] = {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)};
-    std::copy(o, o + 6, s.origin);
-    s.flags = flags;
-    return s;
-}
-
-// Frame, logo, pay-table pages and the feature pictures; a machine shows the
-// first of them its count names.
-struct seriesTables {
-    tag_SLOTS_SPRITEINFO sprites[kMaxSprites];
-    tag_SLOTS_BTNINFO buttons[kMaxButtons];
-    tag_SLOTS_NUMSPRITEINFO numbers[kMaxNumbers];
-    int32_t pairs[kMaxPairs][2];
-    int16_t digits[12] = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
-    seriesTables()
-    {
-        for (int16_t i = 0; i < kMaxSprites; ++i)
-            sprites[i] = sprite(4, i, int16_t(200 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 10 * 64),
-                                int16_t(i / 10 * 28), 0x1);
-        for (int16_t i = 0; i < kMaxButtons; ++i) {
-            buttons[i].sprite = sprite(4, int16_t(400 + 3 * i), int16_t(140 + i), 40, int16_t(20 + i % 12 * 52),
-                                       int16_t(i < 12 ? 440 : 10), 0x1);
-            buttons[i].pressedEntry = int16_t(401 + 3 * i);
-            buttons[i].disabledEntry = int16_t(402 + 3 * i);
-        }
-        for (int16_t i = 0; i < kMaxNumbers; ++i) {
-            numbers[i].sprite = sprite(4, 9, int16_t(131 + i), 50, int16_t(60 + i % 5 * 110), int16_t(i < 5 ? 400 : 30), 0x1);
-            const int16_t layout[8] = {9, 14, 11, 18, 14, 23, 1, 2};
-            std::copy(layout, layout + 8, numbers[i].layout);
-            numbers[i].color = 0xFFFF00;
-            numbers[i].nChars = 12;
-            numbers[i].chars = digits;
-        }
-        for (int i = 0; i < kMaxPairs; ++i) {
-            pairs[i][0] = int32_t(1u << i);
-            pairs[i][1] = i;
-        }
-    }
-};
+// Frame, logo, pay-table pages and the feature pictures.
+using seriesTables = placeholderScreen<163, 24, 10>;
 
 seriesTables& tables()
 {
-    static seriesTables t;
+    static seriesTables t({28, 12, 52, 5, 110});
     return t;
-}
-
-tag_SLOTS_TEXTSPRITEINFO text(int16_t id, int16_t prio, int16_t x, int16_t y, uint16_t options, char* format)
-{
-    tag_SLOTS_TEXTSPRITEINFO t{};
-    t.sprite = sprite(0, -1, id, prio, x, y, 0x402);
-    const int16_t layout[6] = {180, 240, 300, 14, 14, 14};
-    std::copy(layout, layout + 6, t.layout);
-    t.colors[0] = 0xFFFFFFFF;
-    t.colors[1] = 0xFFFF;
-    t.colors[2] = 0x404040;
-    t.options = options;
-    t.format = format;
-    return t;
-}
-
-// Four texts 157, 156, 159, 158 (two texts: the last two); three texts
-// 157, 159, 158.
-tag_SLOTS_TEXTSPRITEINFO g_TextInfo[4] = {
-    text(157, 100, 282, 160, 0, g_creditLineWinText), text(156, 100, 282, 176, 0, g_playCoinsText),
-    text(159, 100, 282, 197, 0, g_emptyText),         text(158, 10100, 0, 0, 0x1C00, g_attendantText),
-};
-tag_SLOTS_TEXTSPRITEINFO g_TextInfo3[3] = {
-    text(157, 100, 282, 160, 0, g_creditLineWinText),
-    text(159, 100, 282, 197, 0, g_emptyText),
-    text(158, 10100, 0, 0, 0x1C00, g_attendantText),
-};
-
-const tag_SLOTS_TEXTSPRITEINFO* textsOf(int count)
-{
-    if (count == 3)
-        return g_TextInfo3;
-    return g_TextInfo + (4 - std::clamp(count, 0, 4));
 }
 
 // Reel origins [art][reel][x, y] of the five-reel frame.
@@ -199,15 +119,15 @@ tag_SLOTS_MACHINEINFO* video2Machine::getMachineInfo(unsigned long)
     }
     seriesTables& t = tables();
     l.sprites = t.sprites;
-    l.nSprites = std::min<int16_t>(v->sprites, kMaxSprites);
+    l.nSprites = std::min<int16_t>(v->sprites, seriesTables::kSprites);
     l.buttons = t.buttons;
-    l.nButtons = std::min<int16_t>(v->buttons, kMaxButtons);
-    l.texts = textsOf(v->texts);
+    l.nButtons = std::min<int16_t>(v->buttons, seriesTables::kButtons);
+    l.texts = layoutTexts(v->texts);
     l.nTexts = v->texts;
     l.numbers = t.numbers;
-    l.nNumbers = std::min<int16_t>(v->numbers, kMaxNumbers);
-    l.symbolMap = t.pairs;
-    l.mapPairs = std::min<int>(v->pairs, kMaxPairs);
+    l.nNumbers = std::min<int16_t>(v->numbers, seriesTables::kNumbers);
+    l.symbolMap = bitPictures();
+    l.mapPairs = std::min<int>(v->pairs, kBitPictures);
     l.reelArt[0] = v->reelArt[0];
     l.reelArt[1] = v->reelArt[1];
     l.reelBoxPositions = &reelboxpositions[0][0][0];
