@@ -1,5 +1,5 @@
 // The second-series machines in the video registry: each id's maker and
-// the pay rows of its lines.
+// the pay rows of its lines; and the offer of any such list.
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -20,9 +20,7 @@
 #include "snirkMachine.h"
 #include "sprotalMachine.h"
 #include "tandevoxMachine.h"
-#include "video2Data.h"
-#include "video2Machine.h"
-#include "videoFamily.h"
+#include "video2Entries.h"
 #include "weskantMachine.h"
 #include "zplkMachine.h"
 #include "zwirpMachine.h"
@@ -31,84 +29,64 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-template <class M>
-std::unique_ptr<SlotsMachine> make()
-{
-    return std::make_unique<M>();
-}
-
 template <uint32_t Id>
 std::unique_ptr<SlotsMachine> makeScatterPrize()
 {
     return std::make_unique<scatterPrizeMachine>(*findScatterPrizeRules(Id));
 }
 
-// The pay of one line's symbols by the machine's pay rows alone.
-template <uint32_t Id>
-int32_t linePart(const uint32_t* sym)
-{
-    const v2Data* d = findVideo2Data(Id);
-    return d ? linePartPay(*d, sym) : 0;
-}
-
-template <uint32_t Id>
-constexpr videoMachineEntry entry(machineMaker make)
-{
-    return {Id, make, linePart<Id>, videoSeries::second};
-}
-
 const videoMachineEntry kMachines[] = {
-    entry<4001>(make<mchBRANQUIL>),
-    entry<4002>(make<mchSWOLK>),
-    entry<4003>(make<mchVALPOSK>),
-    entry<4004>(make<mchGRIMSO>),
-    entry<4005>(make<mchKWIB7I>),
-    entry<4006>(make<mchNURVA7>),
-    entry<4007>(makeScatterPrize<4007>),
-    entry<4008>(make<mchZOPHRA>),
-    entry<4009>(make<mchUXA>),
-    entry<4010>(make<mchTWORBL>),
-    entry<4011>(makeScatterPrize<4011>),
-    entry<4012>(make<mchOXU>),
-    entry<4013>(makeScatterPrize<4013>),
-    entry<4014>(makeScatterPrize<4014>),
-    entry<4015>(makeScatterPrize<4015>),
-    entry<4016>(makeScatterPrize<4016>),
-    entry<4017>(make<mchTRIMZ>),
-    entry<4018>(makeScatterPrize<4018>),
-    entry<4019>(make<mchVREK>),
-    entry<4020>(makeScatterPrize<4020>),
-    entry<4021>(make<mchTWINDEL>),
-    entry<4022>(makeScatterPrize<4022>),
-    entry<4023>(makeScatterPrize<4023>),
-    entry<4024>(make<mchSNUVEK>),
-    entry<4025>(makeScatterPrize<4025>),
-    entry<8001>(make<mchZWIRP>),
-    entry<8002>(make<mchBLEV>),
-    entry<8003>(make<mchGWEP>),
-    entry<8004>(make<mchZPLK>),
-    entry<8005>(make<mchSKOVIN>),
-    entry<8006>(make<mchVORTUBAX>),
-    entry<8007>(make<mchWESKANT>),
-    entry<8008>(make<mchSNIRK>),
-    entry<8009>(make<mchPZNOLT>),
-    entry<8010>(make<mchSPROTAL>),
-    entry<8011>(make<mchQUIMBO>),
-    entry<8012>(make<mchGROV>),
-    entry<8013>(make<mchTANDEVOX>),
+    video2Entry<4001>(makeVideo2<mchBRANQUIL>),
+    video2Entry<4002>(makeVideo2<mchSWOLK>),
+    video2Entry<4003>(makeVideo2<mchVALPOSK>),
+    video2Entry<4004>(makeVideo2<mchGRIMSO>),
+    video2Entry<4005>(makeVideo2<mchKWIB7I>),
+    video2Entry<4006>(makeVideo2<mchNURVA7>),
+    video2Entry<4007>(makeScatterPrize<4007>),
+    video2Entry<4008>(makeVideo2<mchZOPHRA>),
+    video2Entry<4009>(makeVideo2<mchUXA>),
+    video2Entry<4010>(makeVideo2<mchTWORBL>),
+    video2Entry<4011>(makeScatterPrize<4011>),
+    video2Entry<4012>(makeVideo2<mchOXU>),
+    video2Entry<4013>(makeScatterPrize<4013>),
+    video2Entry<4014>(makeScatterPrize<4014>),
+    video2Entry<4015>(makeScatterPrize<4015>),
+    video2Entry<4016>(makeScatterPrize<4016>),
+    video2Entry<4017>(makeVideo2<mchTRIMZ>),
+    video2Entry<4018>(makeScatterPrize<4018>),
+    video2Entry<4019>(makeVideo2<mchVREK>),
+    video2Entry<4020>(makeScatterPrize<4020>),
+    video2Entry<4021>(makeVideo2<mchTWINDEL>),
+    video2Entry<4022>(makeScatterPrize<4022>),
+    video2Entry<4023>(makeScatterPrize<4023>),
+    video2Entry<4024>(makeVideo2<mchSNUVEK>),
+    video2Entry<4025>(makeScatterPrize<4025>),
+    video2Entry<8001>(makeVideo2<mchZWIRP>),
+    video2Entry<8002>(makeVideo2<mchBLEV>),
+    video2Entry<8003>(makeVideo2<mchGWEP>),
+    video2Entry<8004>(makeVideo2<mchZPLK>),
+    video2Entry<8005>(makeVideo2<mchSKOVIN>),
+    video2Entry<8006>(makeVideo2<mchVORTUBAX>),
+    video2Entry<8007>(makeVideo2<mchWESKANT>),
+    video2Entry<8008>(makeVideo2<mchSNIRK>),
+    video2Entry<8009>(makeVideo2<mchPZNOLT>),
+    video2Entry<8010>(makeVideo2<mchSPROTAL>),
+    video2Entry<8011>(makeVideo2<mchQUIMBO>),
+    video2Entry<8012>(makeVideo2<mchGROV>),
+    video2Entry<8013>(makeVideo2<mchTANDEVOX>),
 };
 
 } // namespace
 
-void registerVideo2Machines()
+void addVideo2Entries(const videoMachineEntry* entries, size_t count)
 {
-    // A machine whose data is not embedded is not offered (its constructor
-    // would have no strips to stand on).
     std::vector<videoMachineEntry> offered;
-    for (const videoMachineEntry& m : kMachines)
-        if (findVideo2Data(m.id))
-            offered.push_back(m);
+    for (size_t i = 0; i < count; ++i)
+        if (findVideo2Data(entries[i].id))
+            offered.push_back(entries[i]);
     addVideoMachines(offered.data(), offered.size());
 }
+
+void registerVideo2Machines() { addVideo2Entries(kMachines, std::size(kMachines)); }
 
 } // namespace QV_SERVER_NS
