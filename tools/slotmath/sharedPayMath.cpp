@@ -65,25 +65,6 @@ void observe(const int32_t* source, int32_t modulus, int32_t lo, int32_t hi)
     }
 }
 
-const int32_t* inputOf(wordInput in)
-{
-    switch (in) {
-    case wordInput::respin:
-        return &nRespin;
-    case wordInput::feature1:
-        return &nFeature1;
-    case wordInput::feature2:
-        return &nFeature2;
-    case wordInput::randph1:
-        return &randph1;
-    case wordInput::randph2:
-        return &randph2;
-    case wordInput::none:
-        break;
-    }
-    return nullptr;
-}
-
 struct outcome {
     long double pay = 0, hit = 0, jackpot = 0, trigger = 0;
 };
@@ -158,8 +139,8 @@ std::vector<outcome> outcomes(sharedPayMachine& m, const sharedBet& b, const std
     const int reels = std::min<int>(m.reelCount, 5);
     std::vector<outcome> out(reach.size());
     observerScope listen;
-    g_seen[0].source = inputOf(m.machineClass().word0);
-    g_seen[1].source = inputOf(m.machineClass().word1);
+    g_seen[0].source = inputGlobal(m.machineClass().word0);
+    g_seen[1].source = inputGlobal(m.machineClass().word1);
     for (size_t k = 0; k < reach.size(); ++k) {
         if (reach[k] <= 0)
             continue;

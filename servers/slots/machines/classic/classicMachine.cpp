@@ -1,12 +1,10 @@
 #include "classicMachine.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
-#include <utility>
 #include <vector>
 
-#include "machineFactory.h"
+#include "makerSlots.h"
 #include "spinGlobals.h"
 
 namespace QV_SERVER_NS {
@@ -61,22 +59,10 @@ const std::vector<const classicDesign*>& designList()
     return all;
 }
 
-template <size_t I>
-std::unique_ptr<SlotsMachine> makeAt()
-{
-    return std::make_unique<classicMachine>(*designList()[I]);
-}
+std::unique_ptr<SlotsMachine> makeDesign(size_t i) { return std::make_unique<classicMachine>(*designList()[i]); }
 
-template <size_t... I>
-constexpr std::array<machineMaker, sizeof...(I)> makerTable(std::index_sequence<I...>)
-{
-    return {&makeAt<I>...};
-}
-
-// Room for every classic machine; a design past the table would be a build
-// fault caught by the factory test.
-constexpr size_t kMakerSlots = 80;
-constexpr auto kMakers = makerTable(std::make_index_sequence<kMakerSlots>());
+// Room for every classic machine.
+constexpr auto kMakers = makerSlots<makeDesign, 80>();
 
 } // namespace
 

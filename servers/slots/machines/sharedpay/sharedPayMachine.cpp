@@ -1,10 +1,8 @@
 #include "sharedPayMachine.h"
 
 #include <algorithm>
-#include <array>
-#include <utility>
 
-#include "machineFactory.h"
+#include "makerSlots.h"
 #include "progressiveJackpot.h"
 #include "sharedPayTables.h"
 #include "spinGlobals.h"
@@ -12,6 +10,29 @@
 namespace QV_SERVER_NS {
 
 namespace {
+
+int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+std::unique_ptr<SlotsMachine> makeFor(const sharedPayClass& c)
+{
+    const sharedPayData* data = findSharedPayData(c.id);
+    if (!data || !c.payout)
+        return nullptr;
+    if (c.jackpot)
+        return std::make_unique<progressiveMachine<sharedPayMachine>>(c, *data);
+    return std::make_unique<sharedPayMachine>(c, *data);
+}
+
+std::unique_ptr<SlotsMachine> makeClass(size_t i)
+{
+    size_t count = 0;
+    const sharedPayClass* all = sharedPayClasses(count);
+    return i < count ? makeFor(all[i]) : nullptr;
+}
+
+constexpr auto kMakers = makerSlots<makeClass, 85>();
+
+} // namespace
 
 int32_t* inputGlobal(wordInput in)
 {
@@ -31,37 +52,6 @@ int32_t* inputGlobal(wordInput in)
     }
     return nullptr;
 }
-
-int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-std::unique_ptr<SlotsMachine> makeFor(const sharedPayClass& c)
-{
-    const sharedPayData* data = findSharedPayData(c.id);
-    if (!data || !c.payout)
-        return nullptr;
-    if (c.jackpot)
-        return std::make_unique<progressiveMachine<sharedPayMachine>>(c, *data);
-    return std::make_unique<sharedPayMachine>(c, *data);
-}
-
-template <size_t I>
-std::unique_ptr<SlotsMachine> makeAt()
-{
-    size_t count = 0;
-    const sharedPayClass* all = sharedPayClasses(count);
-    return I < count ? makeFor(all[I]) : nullptr;
-}
-
-template <size_t... I>
-constexpr std::array<machineMaker, sizeof...(I)> makerTable(std::index_sequence<I...>)
-{
-    return {&makeAt<I>...};
-}
-
-constexpr size_t kMakerSlots = 85;
-constexpr auto kMakers = makerTable(std::make_index_sequence<kMakerSlots>());
-
-} // namespace
 
 const sharedPayData* findSharedPayData(uint32_t id)
 {

@@ -21,6 +21,9 @@ enum class betWord : uint8_t { played, lines, betpl, betplLines };
 enum class wordInput : uint8_t { none, respin, feature1, feature2, randph1, randph2 };
 enum class afterStep : uint8_t { none, timesRespin, plusRespin, plusFeature1 };
 
+// The spin global a result word goes to; null for none.
+int32_t* inputGlobal(wordInput in);
+
 struct sharedPayClass {
     const char* code;  // the class is "mch" + code
     uint32_t id;
