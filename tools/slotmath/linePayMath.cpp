@@ -10,6 +10,7 @@
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
+#include "spinTally.h"
 #include "stopChances.h"
 
 namespace slotmath {
@@ -115,8 +116,7 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
         const std::vector<int32_t>& dealt = p->ledger.picks;
         return dealt.empty() ? 0 : dealt[std::uniform_int_distribution<size_t>(0, dealt.size() - 1)(picker)];
     };
-    long double sum = 0, sumSq = 0;
-    uint64_t hits = 0;
+    spinTally tally;
     for (uint64_t i = 0; i < spins; ++i) {
         // One paid spin and every free spin it leads to, as one outcome.
         long double won = 0;
@@ -137,15 +137,11 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
             f.top += bHighestPay != 0;
             paid = false;
         }
-        long double x = won / stake;
-        sum += x;
-        sumSq += x * x;
-        hits += won > 0;
+        tally.add(won / stake, won > 0);
     }
-    long double mean = sum / spins, var = sumSq / spins - mean * mean;
-    f.rtp = double(mean);
-    f.rtpError = double(std::sqrt(std::max<long double>(var, 0) / spins));
-    f.hit = double(hits) / double(spins);
+    f.rtp = tally.mean(spins);
+    f.rtpError = tally.error(spins);
+    f.hit = tally.hitShare(spins);
     return f;
 }
 

@@ -9,6 +9,7 @@
 #include "machineFactory.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
+#include "spinTally.h"
 
 namespace slotmath {
 
@@ -90,24 +91,18 @@ simFigures simulate(uint32_t machineId, uint64_t spins, uint32_t seed, int bet)
     f.spins = spins;
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     for (int steer = 0; steer < 2; ++steer) {
-        long double sum = 0, sumSq = 0;
-        uint64_t hits = 0;
+        spinTally tally;
         for (uint64_t i = 0; i < spins; ++i) {
             auto result = m->MakeResultItem(steer == 1, c1, c2, c3, n);
             played = f.played;
             m->CalcResult(result.get());
-            long double x = static_cast<long double>(nPay) / f.played;
-            sum += x;
-            sumSq += x * x;
-            hits += nPay > 0;
+            tally.add(static_cast<long double>(nPay) / f.played, nPay > 0);
             if (steer && bHighestPay)
                 ++f.topSteered;
         }
-        long double mean = sum / spins, var = sumSq / spins - mean * mean;
-        double err = double(std::sqrt(std::max<long double>(var, 0) / spins));
-        (steer ? f.rtpSteered : f.rtp) = double(mean);
-        (steer ? f.rtpSteeredError : f.rtpError) = err;
-        (steer ? f.hitSteered : f.hit) = double(hits) / double(spins);
+        (steer ? f.rtpSteered : f.rtp) = tally.mean(spins);
+        (steer ? f.rtpSteeredError : f.rtpError) = tally.error(spins);
+        (steer ? f.hitSteered : f.hit) = tally.hitShare(spins);
     }
     return f;
 }

@@ -10,6 +10,7 @@
 #include "machineFactory.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
+#include "spinTally.h"
 #include "stopChances.h"
 #include "video2Machine.h"
 
@@ -100,8 +101,8 @@ video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, ui
     f.spins = spins;
     resetSpinGlobals();
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
-    long double sum = 0, sumSq = 0, stake = static_cast<long double>(bet) * lineCount;
-    uint64_t hits = 0;
+    const long double stake = static_cast<long double>(bet) * lineCount;
+    spinTally tally;
     for (uint64_t i = 0; i < spins; ++i) {
         auto result = m->MakeResultItem(false, c1, c2, c3, n);
         betpl = bet;
@@ -112,15 +113,11 @@ video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, ui
         int64_t won = nPay;
         f.top += bHighestPay != 0;
         won += playOwedRespins(*m, bet, lineCount, m->respinsGranted(false));
-        long double x = won / stake;
-        sum += x;
-        sumSq += x * x;
-        hits += won > 0;
+        tally.add(won / stake, won > 0);
     }
-    long double mean = sum / spins, var = sumSq / spins - mean * mean;
-    f.rtp = double(mean);
-    f.rtpError = double(std::sqrt(std::max<long double>(var, 0) / spins));
-    f.hit = double(hits) / double(spins);
+    f.rtp = tally.mean(spins);
+    f.rtpError = tally.error(spins);
+    f.hit = tally.hitShare(spins);
     return f;
 }
 

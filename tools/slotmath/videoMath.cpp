@@ -10,6 +10,7 @@
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
+#include "spinTally.h"
 #include "stopChances.h"
 #include "videoFamily.h"
 
@@ -31,21 +32,6 @@ distribution reelDistribution(const ReelNode* strips, int stride, int nodes, int
         p[r[i].symbol] += r[i].weight / total;
     return {p.begin(), p.end()};
 }
-
-struct moments {
-    long double sum = 0, sumSq = 0;
-    void add(long double x)
-    {
-        sum += x;
-        sumSq += x * x;
-    }
-    double mean(uint64_t n) const { return double(sum / n); }
-    double error(uint64_t n) const
-    {
-        long double m = sum / n, var = sumSq / n - m * m;
-        return double(std::sqrt(std::max<long double>(var, 0) / n));
-    }
-};
 
 } // namespace
 
@@ -114,7 +100,7 @@ videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
     const long double stake = static_cast<long double>(f.betpl) * f.lines;
-    moments total[2];
+    spinTally total[2];
     for (int steer = 0; steer < (withSteered ? 2 : 1); ++steer) {
         auto p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false,
                                                nullptr, 0);
@@ -171,7 +157,7 @@ videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, 
     randomSwap swap(&gen);
     const long double stake = static_cast<long double>(bet) * lineCount;
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
-    moments rest, steered, linePart;
+    spinTally rest, steered, linePart;
     for (int steer = 0; steer < (withSteered ? 2 : 1); ++steer) {
         for (uint64_t i = 0; i < spins; ++i) {
             auto result = m->MakeResultItem(steer == 1, c1, c2, c3, n);
