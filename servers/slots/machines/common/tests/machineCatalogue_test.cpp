@@ -11,12 +11,8 @@
 #include <vector>
 
 #include "testSamples.h"
-#include "../../../tests/recordingConnection.h"
-#include "../../../tests/slotsTestKit.h"
-#include "gameManager.h"
-#include "machineFactory.h"
+#include "driverKit.h"
 #include "machineList.h"
-#include "slotsPlayer.h"
 #include "spinGlobals.h"
 #include "spinGroups.h"
 #include "video2Data.h"
@@ -25,33 +21,9 @@ namespace {
 
 using namespace slotstest;
 
-class Catalogue : public SlotsFixture {
+class Catalogue : public ManagedDriverFixture {
 protected:
-    recordingConnection conn;
-    SlotsPlayer* p = nullptr;
-    slotsSettings settings;
-    GameManager gm{settings};
-
-    void SetUp() override
-    {
-        SlotsFixture::SetUp();
-        machineFactory::clear();
-        registerAllMachines();
-        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-    }
-    void TearDown() override
-    {
-        userQueue::freeAll();
-        machineFactory::clear();
-        SlotsFixture::TearDown();
-    }
-    void choose(uint32_t id)
-    {
-        world().now += 60000;  // clear of the discard limit
-        conn.clear();
-        tag_SLOTS_REQMCHARTWORK r{id, 0};
-        gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r, &conn, 0);
-    }
+    void choose(uint32_t id) { ask(id); }
     // The bankroll holds the credits as well.
     int64_t worth() const { return p->bankrollCents(); }
     // One spin; the money moved must be the pay less the charge (and a

@@ -6,13 +6,9 @@
 
 #include <vector>
 
-#include "../../../tests/recordingConnection.h"
-#include "../../../tests/slotsTestKit.h"
+#include "../../common/tests/driverKit.h"
 #include "../../video2/tests/v2Window.h"
 #include "clientRoundMachines.h"
-#include "gameManager.h"
-#include "machineFactory.h"
-#include "slotsPlayer.h"
 #include "v2Lines.h"
 
 namespace {
@@ -277,27 +273,16 @@ TEST_F(Blismo, ClockRoundsFromTheWords)
 
 // Two players at the same machine through the game manager: reports reach
 // only the reporter's own next spin.
-class ClientRoundsTwoPlayers : public slotstest::SlotsFixture {
+class ClientRoundsTwoPlayers : public slotstest::ManagedDriverFixture {
 protected:
-    slotstest::recordingConnection conn;
-    slotsSettings settings;
-    GameManager gm{settings};
     SlotsPlayer* ann = nullptr;
     SlotsPlayer* bob = nullptr;
 
     void SetUp() override
     {
-        SlotsFixture::SetUp();
-        machineFactory::clear();
-        registerAllMachines();
-        ann = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-        bob = new SlotsPlayer("Bob", "Bob", &conn, 1, nullptr, nullptr, nullptr, false, nullptr, 0);
-    }
-    void TearDown() override
-    {
-        userQueue::freeAll();
-        machineFactory::clear();
-        SlotsFixture::TearDown();
+        ManagedDriverFixture::SetUp();
+        ann = p;
+        bob = newPlayer("Bob", 1);
     }
     void send(uint32_t routing, std::vector<int32_t> words)
     {
@@ -306,18 +291,16 @@ protected:
     }
     void choose(uint32_t id)
     {
-        for (uint32_t routing : {0u, 1u}) {
-            tag_SLOTS_REQMCHARTWORK r{id, 0};
-            gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r, &conn, routing);
-        }
+        for (uint32_t routing : {0u, 1u})
+            ask(id, routing);
         ASSERT_EQ(ann->machine->machineId, id);
         ASSERT_EQ(bob->machine->machineId, id);
     }
     // The next result shows the symbol on the stop row of reels 1-3.
-    static tag_SLOTS_RESULT showing(const SlotsPlayer& p, uint32_t symbol)
+    static tag_SLOTS_RESULT showing(const SlotsPlayer& who, uint32_t symbol)
     {
-        tag_SLOTS_RESULT r = p.resultQueue.front();
-        const v2Data& d = *findVideo2Data(p.machine->machineId);
+        tag_SLOTS_RESULT r = who.resultQueue.front();
+        const v2Data& d = *findVideo2Data(who.machine->machineId);
         for (int reel = 0; reel < 3; ++reel)
             for (int k = 0; k < d.nodes[reel]; ++k)
                 if (d.strips[reel * d.stride + k].symbol == symbol)
@@ -325,14 +308,14 @@ protected:
         return r;
     }
     // The money a spin of that result at 2 coins a line on 25 lines won.
-    int64_t won(SlotsPlayer* p, const tag_SLOTS_RESULT& r)
+    int64_t won(SlotsPlayer* who, const tag_SLOTS_RESULT& r)
     {
-        p->credit = 1000000;
-        p->resultQueue.front() = r;
-        int64_t before = p->bankrollCents();
+        who->credit = 1000000;
+        who->resultQueue.front() = r;
+        int64_t before = who->bankrollCents();
         std::vector<int32_t> w = {110, 0, 2, 25, 0};
-        send(p == ann ? 0 : 1, w);
-        return (p->bankrollCents() - before) / p->denomination + 50;
+        send(who == ann ? 0 : 1, w);
+        return (who->bankrollCents() - before) / who->denomination + 50;
     }
 };
 

@@ -6,12 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "../../../tests/recordingConnection.h"
-#include "../../../tests/slotsTestKit.h"
+#include "../../common/tests/driverKit.h"
 #include "../../video2/tests/v2Window.h"
 #include "druvMachines.h"
-#include "machineFactory.h"
-#include "slotsPlayer.h"
 
 namespace {
 
@@ -278,23 +275,8 @@ int16_t stopShowing(const SlotsMachine& m, int reel, uint32_t x)
     return 0;
 }
 
-class RespinSeries : public SlotsFixture {
+class RespinSeries : public DriverFixture {
 protected:
-    recordingConnection conn;
-    SlotsPlayer* p = nullptr;
-
-    void SetUp() override
-    {
-        SlotsFixture::SetUp();
-        machineFactory::clear();
-        registerAllMachines();
-        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-    }
-    void TearDown() override
-    {
-        machineFactory::clear();
-        SlotsFixture::TearDown();
-    }
     // Sits at the machine with the queue trigger, then `following` records.
     void sit(uint32_t id, const tag_SLOTS_RESULT& trigger, const std::vector<tag_SLOTS_RESULT>& following)
     {

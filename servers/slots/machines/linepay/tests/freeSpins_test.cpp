@@ -6,12 +6,9 @@
 
 #include <vector>
 
-#include "../../../tests/recordingConnection.h"
-#include "../../../tests/slotsTestKit.h"
+#include "../../common/tests/driverKit.h"
 #include "../../video2/tests/v2Window.h"
 #include "linePayMachines.h"
-#include "machineFactory.h"
-#include "slotsPlayer.h"
 #include "v2Lines.h"
 
 namespace {
@@ -157,22 +154,8 @@ TEST_F(Gwombs, LaterFreeSpinTriggersDrawAgainAfterThePicks)
 }
 
 // The free spins through the driver, on results placed at the queue's head.
-class FreeSpinLedger : public slotstest::SlotsFixture {
+class FreeSpinLedger : public slotstest::DriverFixture {
 protected:
-    slotstest::recordingConnection conn;
-    SlotsPlayer* p = nullptr;
-    void SetUp() override
-    {
-        SlotsFixture::SetUp();
-        machineFactory::clear();
-        registerAllMachines();
-        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-    }
-    void TearDown() override
-    {
-        machineFactory::clear();
-        SlotsFixture::TearDown();
-    }
     // A stop of the reel whose three rows show `symbol` on the stop row
     // (want) or nowhere (!want).
     int stopFor(int reel, uint32_t symbol, bool want) const
@@ -194,15 +177,11 @@ protected:
             r.stops[reel] = int16_t(freeSpins && reel < 3 ? stopFor(reel, 0x200, true) : stopFor(reel, 0x200, false));
         r.words[0] = word0;
     }
-    bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
 };
 
 TEST_F(FreeSpinLedger, OwedSpinsAreFreeAndNoMore)
 {
-    p->setMachine(8015);
-    p->refillResults(10);
-    p->credit = 100000;
-    p->setBankroll(10000000);
+    ASSERT_TRUE(choose(8015, 100000, 10000000));
     int64_t cents = p->bankrollCents();
     nPay = 777;
     EXPECT_TRUE(spin({110, 0, 1, 25, 1}));
@@ -235,10 +214,7 @@ TEST_F(FreeSpinLedger, OwedSpinsAreFreeAndNoMore)
 
 TEST_F(FreeSpinLedger, SpinsWonInAFreeSpinAreOwedToo)
 {
-    p->setMachine(8030);
-    p->refillResults(10);
-    p->credit = 100000;
-    p->setBankroll(10000000);
+    ASSERT_TRUE(choose(8030, 100000, 10000000));
     // One line, so that only its trigger draws.
     placeNext(true, 0);  // draw 0: five spins
     EXPECT_TRUE(spin({110, 0, 1, 1, 0}));

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "testSamples.h"
-#include "../../../tests/recordingConnection.h"
-#include "../../../tests/slotsTestKit.h"
+#include "../../common/tests/driverKit.h"
 #include "linePayIds.h"
-#include "machineFactory.h"
-#include "slotsPlayer.h"
 #include "spinGlobals.h"
 #include "video2Data.h"
 
@@ -19,41 +16,14 @@ namespace {
 
 using namespace slotstest;
 
-class LinePayDriver : public SlotsFixture {
-protected:
-    recordingConnection conn;
-    SlotsPlayer* p = nullptr;
-
-    void SetUp() override
-    {
-        SlotsFixture::SetUp();
-        machineFactory::clear();
-        registerAllMachines();
-        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-    }
-    void TearDown() override
-    {
-        machineFactory::clear();
-        SlotsFixture::TearDown();
-    }
-    void choose(uint32_t id)
-    {
-        p->setMachine(id);
-        p->refillResults(10);
-        p->credit = 100000000;
-        p->setBankroll(900000000);
-        conn.clear();
-    }
-    bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
-};
+using LinePayDriver = DriverFixture;
 
 constexpr int kSpins = qvtest::kDriverSpins;
 
 TEST_F(LinePayDriver, RandomSpinsKeepTheMoneyExact)
 {
     for (uint32_t id : linePayTestIds()) {
-        choose(id);
-        ASSERT_EQ(p->machine->machineId, id);
+        ASSERT_TRUE(choose(id)) << id;
         const v2Data& d = *findVideo2Data(id);
         int seriesPlayed = 0;
         for (int i = 0; i < kSpins; ++i) {
@@ -95,7 +65,7 @@ TEST_F(LinePayDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
             {110, 0, 1, d.lines + 1, 0},        {110, 0, 1, 0, 0},  {110, 0, 1, -25, 0},
         };
         for (const auto& w : refused) {
-            choose(id);
+            ASSERT_TRUE(choose(id)) << id;
             int64_t cents = p->bankrollCents();
             nPay = 12345;
             EXPECT_TRUE(spin(w)) << id;

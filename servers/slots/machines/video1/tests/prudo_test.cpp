@@ -5,11 +5,7 @@
 // given back. Reel 5's window entries are never touched.
 #include <gtest/gtest.h>
 
-#include "../../../tests/recordingConnection.h"
-#include "../../../tests/slotsTestKit.h"
-#include "gameManager.h"
-#include "machineFactory.h"
-#include "slotsPlayer.h"
+#include "../../common/tests/driverKit.h"
 #include "video1Machines.h"
 #include "videoData.h"
 #include "videoWindow.h"
@@ -145,34 +141,18 @@ constexpr int8_t kLines[25][4] = {
     {2, 2, 0, 1}, {0, 0, 2, 2}, {0, 0, 1, 1}, {2, 0, 2, 2}, {1, 0, 1, 1}, {0, 1, 1, 0}, {0, 2, 2, 0},
     {1, 0, 2, 0}, {2, 0, 1, 0}, {0, 1, 1, 1}, {0, 2, 2, 2}};
 
-class prudoDriver : public SlotsFixture {
+class prudoDriver : public ManagedDriverFixture {
 protected:
-    recordingConnection conn;
-    SlotsPlayer* p = nullptr;
-    slotsSettings settings;
-    GameManager gm{settings};
-
     void SetUp() override
     {
-        SlotsFixture::SetUp();
-        machineFactory::clear();
-        registerAllMachines();
-        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-        world().now += 60000;
-        tag_SLOTS_REQMCHARTWORK r{7003, 0};
-        gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r, &conn, 0);
+        ManagedDriverFixture::SetUp();
+        ask(7003);
         ASSERT_NE(p->machine, nullptr);
         p->credit = 100000;
         p->setBankroll(900000000);
         p->setnBillioncents(0);
         // Entries a four-reel machine never writes.
         RR[4] = RR[9] = RR[14] = 0x5A5A;
-    }
-    void TearDown() override
-    {
-        userQueue::freeAll();
-        machineFactory::clear();
-        SlotsFixture::TearDown();
     }
     void script(std::vector<int32_t> words)
     {

@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "testSamples.h"
-#include "../../../tests/recordingConnection.h"
-#include "../../../tests/slotsTestKit.h"
-#include "machineFactory.h"
-#include "slotsPlayer.h"
+#include "../../common/tests/driverKit.h"
 #include "spinGlobals.h"
 #include "videoFamily.h"
 #include "videoWindow.h"
@@ -24,33 +21,7 @@ using QV_SERVER_NS::videotest::five;
 constexpr uint32_t kSeries[] = {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
                                  3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002, 7003};
 
-class VideoDriver : public SlotsFixture {
-protected:
-    recordingConnection conn;
-    SlotsPlayer* p = nullptr;
-
-    void SetUp() override
-    {
-        SlotsFixture::SetUp();
-        machineFactory::clear();
-        registerAllMachines();
-        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-    }
-    void TearDown() override
-    {
-        machineFactory::clear();
-        SlotsFixture::TearDown();
-    }
-    void choose(uint32_t id)
-    {
-        p->setMachine(id);
-        p->refillResults(10);
-        p->credit = 100000000;
-        p->setBankroll(900000000);
-        conn.clear();
-    }
-    bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
-};
+using VideoDriver = DriverFixture;
 
 bool respins(uint32_t id) { return id == 3012 || id == 3015 || id == 3017 || id == 7002; }
 
@@ -130,9 +101,7 @@ TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
 {
     const int spins = qvtest::kDriverSpins;
     for (uint32_t id : kSeries) {
-        choose(id);
-        ASSERT_NE(p->machine, nullptr);
-        ASSERT_EQ(p->machine->machineId, id);
+        ASSERT_TRUE(choose(id)) << id;
         const videoClass& c = *findVideoClass(id);
         const int perLine = c.maxBet / c.lines;
         for (int i = 0; i < spins; ++i) {
@@ -186,7 +155,7 @@ TEST_F(VideoDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
         {"negative lines", 3004, {110, 0, 1, -9, 1}},
     };
     for (const auto& c : cases) {
-        choose(c.id);
+        ASSERT_TRUE(choose(c.id)) << c.id;
         int64_t cents = p->bankrollCents();
         int32_t credit = p->credit;
         nPay = 12345;
@@ -196,7 +165,7 @@ TEST_F(VideoDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
         EXPECT_EQ(nPay, 12345) << c.what << ": the machine never ran";
     }
     // The most a line and every line are taken.
-    choose(3001);
+    ASSERT_TRUE(choose(3001));
     int32_t credit = p->credit;
     EXPECT_TRUE(spin({110, 0, 5, 9}));
     EXPECT_EQ(p->credit, credit - 45 + ((bJackpotHit || nPay > 2499 || bHighestPay) ? 0 : nPay));
@@ -260,7 +229,7 @@ protected:
 
 TEST_F(VideoRespins, FlembPaysThreeRespinsThreeTimes)
 {
-    choose(3012);
+    ASSERT_TRUE(choose(3012));
     const uint32_t scatters = 0x3FE00;
     queue({{0x200, 0, 0x1000, 0, 0x8000}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
           scatters);
@@ -281,7 +250,7 @@ TEST_F(VideoRespins, SpravolDoublesFiveRespinsOnTheDoubleScatter)
         int factor;
     } const cases[] = {{0x80000, 2}, {0x40000, 1}};
     for (const auto& c : cases) {
-        choose(3015);
+        ASSERT_TRUE(choose(3015));
         const uint32_t scatters = 0xC0000;
         queue({{0x40000, 0, 0x40000, 0, c.reelFive}, {}, {}, {}, {}, {}, {}, {}}, scatters);
         std::vector<int32_t> pays = payOfEach(3015, 1, 9);
@@ -294,7 +263,7 @@ TEST_F(VideoRespins, SpravolDoublesFiveRespinsOnTheDoubleScatter)
 
 TEST_F(VideoRespins, MavretHeldReelsKeepTheirSymbolsWhileTheRunGrows)
 {
-    choose(3017);
+    ASSERT_TRUE(choose(3017));
     const uint32_t dancer = 0x800;
     // The run of two, a respin that grows it to three, then three that add
     // nothing: the counter restarts on the growth and ends three later.
@@ -310,7 +279,7 @@ TEST_F(VideoRespins, MavretHeldReelsKeepTheirSymbolsWhileTheRunGrows)
     EXPECT_EQ(five(bnsSpecial), (std::vector<int32_t>{1, 1, 1, 0, 0}));
 
     // Scatters on all five reels: paid, and no respins.
-    choose(3017);
+    ASSERT_TRUE(choose(3017));
     queue({{dancer, dancer, dancer, dancer, dancer}, {}, {}}, dancer);
     ASSERT_TRUE(spin({110, 0, 1, 9}));
     EXPECT_EQ(consumed(), 1);

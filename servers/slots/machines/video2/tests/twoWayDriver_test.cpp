@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "testSamples.h"
-#include "../../../tests/recordingConnection.h"
-#include "../../../tests/slotsTestKit.h"
-#include "machineFactory.h"
-#include "slotsPlayer.h"
+#include "../../common/tests/driverKit.h"
 #include "spinGlobals.h"
 #include "spinGroups.h"
 
@@ -22,36 +19,8 @@ constexpr int kSpins = qvtest::kDriverSpins;
 
 constexpr uint32_t kIds[] = {8001, 8002, 8003, 8004, 8005, 8006, 8007, 8009, 8010, 8011, 8012, 8013};
 
-class TwoWayDriver : public SlotsFixture {
+class TwoWayDriver : public DriverFixture {
 protected:
-    recordingConnection conn;
-    SlotsPlayer* p = nullptr;
-
-    void SetUp() override
-    {
-        SlotsFixture::SetUp();
-        machineFactory::clear();
-        registerAllMachines();
-        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-    }
-    void TearDown() override
-    {
-        machineFactory::clear();
-        SlotsFixture::TearDown();
-    }
-    bool choose(uint32_t id)
-    {
-        p->setMachine(id);
-        if (!p->machine || p->machine->machineId != id)
-            return false;
-        p->refillResults(10);
-        p->credit = 100000000;
-        p->setBankroll(900000000);
-        conn.clear();
-        return true;
-    }
-    bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
-
     // One spin against an independent account of the money.
     void checkedSpin(uint32_t id, int i, int32_t bet, int32_t lineCount, int32_t claim)
     {

@@ -1,0 +1,72 @@
+// Every machine the factory offers and a player on a recording connection,
+// for the tests that play machines through the server's spin driver; the
+// managed form puts the game manager between them, as a client meets it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "../../../tests/recordingConnection.h"
+#include "../../../tests/slotsTestKit.h"
+#include "gameManager.h"
+#include "machineFactory.h"
+#include "slotsPlayer.h"
+
+namespace slotstest {
+
+class DriverFixture : public SlotsFixture {
+protected:
+    recordingConnection conn;
+    SlotsPlayer* p = nullptr;  // freed with the user queue
+
+    void SetUp() override
+    {
+        SlotsFixture::SetUp();
+        machineFactory::clear();
+        registerAllMachines();
+        p = newPlayer("Ann", 0);
+    }
+    void TearDown() override
+    {
+        userQueue::freeAll();
+        machineFactory::clear();
+        SlotsFixture::TearDown();
+    }
+    SlotsPlayer* newPlayer(const char* name, uint32_t routingId)
+    {
+        return new SlotsPlayer(name, name, &conn, routingId, nullptr, nullptr, nullptr, false, nullptr, 0);
+    }
+    // Sits at the machine with ten results queued, the money given and
+    // nothing sent; false when the factory made another machine (or none).
+    bool choose(uint32_t id, int32_t credit = 100000000, int32_t bankroll = 900000000)
+    {
+        p->setMachine(id);
+        if (!p->machine || p->machine->machineId != id)
+            return false;
+        p->refillResults(10);
+        p->credit = credit;
+        p->setBankroll(bankroll);
+        conn.clear();
+        return true;
+    }
+    bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
+};
+
+class ManagedDriverFixture : public DriverFixture {
+protected:
+    slotsSettings settings;
+    GameManager gm{settings};
+
+    // Asks for the machine as the player at that routing id, a minute after
+    // the last ask so that no discard limit refuses it; what it sent is all
+    // that stays recorded.
+    void ask(uint32_t id, uint32_t routingId = 0)
+    {
+        world().now += 60000;
+        conn.clear();
+        tag_SLOTS_REQMCHARTWORK r{id, 0};
+        gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r, &conn, routingId);
+    }
+};
+
+} // namespace slotstest
