@@ -7,6 +7,7 @@
 #include "spinGlobals.h"
 #include "spinGroups.h"
 #include "stopChances.h"
+#include "video2Machine.h"
 
 namespace slotmath {
 
@@ -71,11 +72,10 @@ public:
         bool rounds = p->resultCounter - counter > 1;
         if (nPay < 0)
             return fail(out, i, "a negative pay");
-        // 8029 keeps its wheel in the first position array, 8026 its gene
-        // draws in the second; elsewhere both hold window rows.
+        const windowRowArrays rows = rowArraysOf(*p->machine);
         for (int k = 0; k < 5; ++k)
-            if ((id != 8029 && (posSpecial[k] < -1 || posSpecial[k] > 2)) ||
-                (id != 8026 && (posSpecial2[k] < -1 || posSpecial2[k] > 2)))
+            if ((rows.special && (posSpecial[k] < -1 || posSpecial[k] > 2)) ||
+                (rows.special2 && (posSpecial2[k] < -1 || posSpecial2[k] > 2)))
                 return fail(out, i, "a position row outside -1..2");
         return money(out, i, charge, nPay, rounds) && queueKept(out, i);
     }

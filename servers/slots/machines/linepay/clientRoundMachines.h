@@ -18,6 +18,8 @@ public:
     // 137 clears this player's survival rounds, 138 sets one (index 0-7).
     void UpdateSomeValues(int sub, int index, int value, int, int) override;
     void PayoutUVQ();
+    // posSpecial2 holds the gene draws.
+    windowRowArrays rowArrays() const override { return {true, false}; }
 
 protected:
     void evaluate(const tag_SLOTS_RESULT& result) override;

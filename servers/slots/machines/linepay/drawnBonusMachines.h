@@ -42,6 +42,8 @@ class mchGWV final : public linePayMachine {
 public:
     mchGWV();
     void PayoutGWV();
+    // posSpecial holds the wheel's multiplier and stop.
+    windowRowArrays rowArrays() const override { return {false, true}; }
 
 protected:
     void evaluate(const tag_SLOTS_RESULT& result) override;

@@ -49,6 +49,12 @@ void video2Machine::CalcResult(tag_SLOTS_RESULT* result)
     evaluate(*result);
 }
 
+windowRowArrays rowArraysOf(const SlotsMachine& m)
+{
+    const auto* v2 = dynamic_cast<const video2Machine*>(&m);
+    return v2 ? v2->rowArrays() : windowRowArrays{};
+}
+
 const v2Table& video2Machine::table(const char* name) const
 {
     static const v2Table kEmpty{"", nullptr, 0, 6, -1, -1};

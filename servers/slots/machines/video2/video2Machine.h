@@ -10,6 +10,14 @@
 
 namespace QV_SERVER_NS {
 
+// Which position arrays a spin leaves as window rows (-1 none, 0-2 a row)
+// for the client to mark; a machine that keeps other values in one says so
+// here, where the checks of that bound read it.
+struct windowRowArrays {
+    bool special = true;   // posSpecial
+    bool special2 = true;  // posSpecial2
+};
+
 class video2Machine : public SlotsMachine {
 public:
     explicit video2Machine(uint32_t id);
@@ -23,6 +31,8 @@ public:
     // it (the data test requires every table a machine reads).
     const v2Table& table(const char* name) const;
 
+    virtual windowRowArrays rowArrays() const { return {}; }
+
     // The strips respins stop on (the data's; null when it has none).
     const ReelNode* respinReels = nullptr;
 
@@ -34,6 +44,10 @@ protected:
 private:
     const v2Data& d;
 };
+
+// The machine's window-row arrays; every array holds rows on a machine of
+// another series.
+windowRowArrays rowArraysOf(const SlotsMachine& m);
 
 // Registers every second-series machine with the factory.
 void registerVideo2Machines();

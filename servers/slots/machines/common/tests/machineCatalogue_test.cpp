@@ -16,6 +16,7 @@
 #include "spinGlobals.h"
 #include "spinGroups.h"
 #include "video2Data.h"
+#include "video2Machine.h"
 
 namespace {
 
@@ -135,11 +136,11 @@ TEST_F(Catalogue, SecondSeriesPlaysRandomBetsExactly)
             spinExactly(d.id, {110, 0, bet, lineCount, word4, 0, 0, 0, 0, 0}, charge);
             // A spin that ran respins made a result for each of them.
             features += (word4 != 0) + (conn.count(slotsMsg::SLOTS_RESULT) > made + 1);
-            // 8029 keeps its wheel in posSpecial, 8026 its gene draws in posSpecial2.
-            if (d.id != 8029) {
+            const windowRowArrays rows = rowArraysOf(*p->machine);
+            if (rows.special) {
                 ASSERT_TRUE(inWindow(posSpecial)) << d.id;
             }
-            if (d.id != 8026) {
+            if (rows.special2) {
                 ASSERT_TRUE(inWindow(posSpecial2)) << d.id;
             }
             // 8005's respins report their pays per symbol group instead.
