@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "../../video2/tests/v2Window.h"
 #include "linePayMachines.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -15,11 +15,8 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Vusko : public ::testing::Test {
+class Vusko : public shownFixture<mchVUSKO> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchVUSKO m;
-    shownMachine shown{m};
     void record(const std::vector<int>& moves)
     {
         m.UpdateSomeValues(130, 0, 0, 0, 0);
@@ -51,10 +48,7 @@ TEST_F(Vusko, ALinePaysFromEachEndInItsOwnSlot)
         {"four monkeys go on to the right", {0x2000, 0x2000, 0x2000, 0x2000, 0x8}, 4, 0, 114, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesCoded[0], c.line);
-        shown.spin(w, 3, 1);
+        spinLine(kLinesCoded[0], c.line, 3, 1);
         EXPECT_EQ(onScrItem[0], c.left * 3) << c.what;
         EXPECT_EQ(onScrItem[1], c.right * 3) << c.what;
         EXPECT_EQ(bnsSLine[0], c.leftCode) << c.what;
@@ -124,11 +118,8 @@ TEST_F(Vusko, BananasMultiplyTheStake)
     EXPECT_EQ(bnsSpecial[3], 2);
 }
 
-class Brondivax : public ::testing::Test {
+class Brondivax : public shownFixture<mchBRONDIVAX> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchBRONDIVAX m;
-    shownMachine shown{m};
     void printing(std::initializer_list<int32_t> words)
     {
         window w;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../../common/tests/driverKit.h"
-#include "../../video2/tests/v2Window.h"
 #include "clientRoundMachines.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -19,11 +19,8 @@ using namespace QV_SERVER_NS::v2test;
 constexpr uint32_t kSurvival = 0x800, kGene = 0x400, kRabbit = 0x1000;
 constexpr uint32_t kPick = 0x2, kClock = 0x4;
 
-class Uvq : public ::testing::Test {
+class Uvq : public shownFixture<mchUVQ> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchUVQ m;
-    shownMachine shown{m};
     void report(const std::vector<int32_t>& rounds)
     {
         m.UpdateSomeValues(137, 0, 0, 0, 0);
@@ -127,10 +124,7 @@ TEST_F(Uvq, LinesPayTheWildForPayingSymbolsOnly)
         {"no wild in a survival run", {kSurvival, 0x200, kSurvival, 0x8, 0x10}, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesTwentyFive[0], c.line);
-        shown.spin(w, 10, 1);
+        spinLine(kLinesTwentyFive[0], c.line, 10, 1);
         EXPECT_EQ(nPay, c.perBet * 10) << c.what;
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
         EXPECT_EQ(nFeature2, 0) << c.what;
@@ -162,11 +156,8 @@ TEST_F(Uvq, RabbitsCountReelsInAnyRowOnTheTotalBet)
     EXPECT_EQ(nPay, 0);
 }
 
-class Blismo : public ::testing::Test {
+class Blismo : public shownFixture<mchBLISMO> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchBLISMO m;
-    shownMachine shown{m};
     void report(const std::vector<std::pair<int, int>>& picks)
     {
         m.UpdateSomeValues(135, 0, 0, 0, 0);

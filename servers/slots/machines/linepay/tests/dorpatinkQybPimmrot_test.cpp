@@ -4,8 +4,8 @@
 // the allowance of that player's next spin.
 #include <gtest/gtest.h>
 
-#include "../../video2/tests/v2Window.h"
 #include "linePayMachines.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -13,12 +13,7 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Dorpatink : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDORPATINK m;
-    shownMachine shown{m};
-};
+using Dorpatink = shownFixture<mchDORPATINK>;
 
 TEST_F(Dorpatink, ReelThreeMultipliesTheSymbolsItCarries)
 {
@@ -34,10 +29,7 @@ TEST_F(Dorpatink, ReelThreeMultipliesTheSymbolsItCarries)
         {"0x1 alone", {0x1, 0x20, 0x8, 0x20, 0x20}, 14, 2, 1},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesCoded[0], c.line);
-        shown.spin(w, 2, 1, {c.word0});
+        spinLine(kLinesCoded[0], c.line, 2, 1, {c.word0});
         EXPECT_EQ(nPay, c.pay * 2) << c.what;
         EXPECT_EQ(lineflag[0], c.code) << c.what;
     }
@@ -64,10 +56,7 @@ TEST_F(Dorpatink, ThiefBonusOnEveryTriggerLine)
 TEST_F(Dorpatink, ThreeCatchersAlwaysFindTheHideout)
 {
     for (int32_t w3 : {0, 4, 9}) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesCoded[0], {0x4, 0x4, 0x4, 0x1, 0x1});
-        shown.spin(w, 2, 1, {1, 7, 1, w3});
+        spinLine(kLinesCoded[0], {0x4, 0x4, 0x4, 0x1, 0x1}, 2, 1, {1, 7, 1, w3});
         EXPECT_EQ(bnsSpecial[3], 1);
         EXPECT_EQ(bnsSpecial[4], 2);
         EXPECT_EQ(bnsSpecial[0], w3 % 5) << "five suspects";
@@ -76,12 +65,7 @@ TEST_F(Dorpatink, ThreeCatchersAlwaysFindTheHideout)
     }
 }
 
-class Qyb : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchQYB m;
-    shownMachine shown{m};
-};
+using Qyb = shownFixture<mchQYB>;
 
 TEST_F(Qyb, ScattersCountPositionsAndUseTheFirstTwoWords)
 {
@@ -122,11 +106,8 @@ TEST_F(Qyb, TriggersPayNothingAndOnlyMark)
     EXPECT_EQ(lineflag[0], 0) << "this machine reports codes in bnsSLine";
 }
 
-class Pimmrot : public ::testing::Test {
+class Pimmrot : public shownFixture<mchPIMMROT> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchPIMMROT m;
-    shownMachine shown{m};
     window mushrooms()
     {
         window w;

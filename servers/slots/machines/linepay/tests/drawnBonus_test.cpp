@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "../../video2/tests/v2Window.h"
 #include "drawnBonusMachines.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -18,12 +18,7 @@ using namespace QV_SERVER_NS::v2test;
 
 constexpr uint32_t kAsteroid = 2;
 
-class Vreltom : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchVRELTOM m;
-    shownMachine shown{m};
-};
+using Vreltom = shownFixture<mchVRELTOM>;
 
 // Draws take word 0's low half, its high half, then word 1's and so on
 // (words not given are 1: halves 1 and 0).
@@ -42,10 +37,7 @@ TEST_F(Vreltom, AsteroidLinesPayTheirTotalOnly)
          {(1 << 16) | 1, (1 << 16) | 1, (3 << 16) | 1, (3 << 16) | 4}, 5 + 5 + 5 + 125 + 125},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesTwentyFive[0], c.line);
-        shown.spin(w, 2, 1, c.words);
+        spinLine(kLinesTwentyFive[0], c.line, 2, 1, c.words);
         EXPECT_EQ(bnsSLine[0], 3) << c.what;
         EXPECT_EQ(nFeature2, 1) << c.what;
         EXPECT_EQ(onScrItem[0], c.perCoin * 2) << c.what;
@@ -107,21 +99,13 @@ TEST_F(Vreltom, LinesFromReelOneWithTheWild)
         {"from reel 5 pays nothing", {0x10, 0x20, 0x1, 0x1, 0x1}, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesTwentyFive[0], c.line);
-        shown.spin(w, 10, 1, {40, 1});
+        spinLine(kLinesTwentyFive[0], c.line, 10, 1, {40, 1});
         EXPECT_EQ(nPay, c.perBet * 10) << c.what;
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
     }
 }
 
-class Gwv : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchGWV m;
-    shownMachine shown{m};
-};
+using Gwv = shownFixture<mchGWV>;
 
 TEST_F(Gwv, SliceMatchPicksTheFirstSlots)
 {
@@ -140,10 +124,7 @@ TEST_F(Gwv, SliceMatchPicksTheFirstSlots)
         {"no target among three picks", {0, 1, 3, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 111, {0, 6, 2, 1, 1, 1, 3, 4}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesTwentyFive[0], {0x4, 0x4, 0x4, 0x8, 0x10});
-        shown.spin(w, 2, 1, c.words);
+        spinLine(kLinesTwentyFive[0], {0x4, 0x4, 0x4, 0x8, 0x10}, 2, 1, c.words);
         EXPECT_EQ(nPay, c.perBet * 2) << c.what;
         EXPECT_EQ(bnsSLine[0], 3) << c.what;
         EXPECT_EQ(nFeature1, 1) << c.what;
@@ -172,10 +153,7 @@ TEST_F(Gwv, WheelPaysMultiplierTimesStop)
         int32_t word0, word1, perBet;
     } cases[] = {{2, 14, 3 * 1000}, {0, 9, 25}, {4, 15 + 2, 2 * 15}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesTwentyFive[0], {0x2, 0x2, 0x2, 0x8, 0x10});
-        shown.spin(w, 3, 1, {c.word0, c.word1});
+        spinLine(kLinesTwentyFive[0], {0x2, 0x2, 0x2, 0x8, 0x10}, 3, 1, {c.word0, c.word1});
         EXPECT_EQ(nPay, c.perBet * 3);
         EXPECT_EQ(bnsSLine[0], 3);
         EXPECT_EQ(nFeature2, 1);
@@ -212,20 +190,12 @@ TEST_F(Gwv, LinesFromReelOneWithTheWild)
         {"from reel 5 pays nothing", {0x8, 0x10, 0x1, 0x1, 0x1}, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesTwentyFive[0], c.line);
-        shown.spin(w, 10, 1);
+        spinLine(kLinesTwentyFive[0], c.line, 10, 1);
         EXPECT_EQ(nPay, c.perBet * 10) << c.what;
     }
 }
 
-class Vrit34 : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchVRIT34 m;
-    shownMachine shown{m};
-};
+using Vrit34 = shownFixture<mchVRIT34>;
 
 TEST_F(Vrit34, BonusLinesPayTheSameDrawnMultiple)
 {
@@ -283,10 +253,7 @@ TEST_F(Vrit34, PairsMixesAndTheTopAward)
         {"from reel 5 pays nothing", {0x10, 0x20, 0x1, 0x1, 0x1}, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesTwentyFive[0], c.line);
-        shown.spin(w, 10, 1);
+        spinLine(kLinesTwentyFive[0], c.line, 10, 1);
         EXPECT_EQ(nPay, c.perBet * 10) << c.what;
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
     }

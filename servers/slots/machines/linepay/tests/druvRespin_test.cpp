@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../../common/tests/driverKit.h"
-#include "../../video2/tests/v2Window.h"
 #include "druvMachines.h"
+#include "shownKit.h"
 
 namespace {
 
@@ -22,12 +22,7 @@ struct lineCase {
     int32_t code;
 };
 
-class Grunpims : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_GRUNPIMS m;
-    shownMachine shown{m};
-};
+using Grunpims = shownFixture<mchDRUV08_GRUNPIMS>;
 
 TEST_F(Grunpims, WildDoublesOnlyTheLinesItHelps)
 {
@@ -42,10 +37,7 @@ TEST_F(Grunpims, WildDoublesOnlyTheLinesItHelps)
         {"nothing from reel 1", {0x2, 0x4, 0x2, 0x2, 0x2}, 0, 0},
     };
     for (const lineCase& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesRespin[0], c.line);
-        shown.spin(w, 3, 1);
+        spinLine(kLinesRespin[0], c.line, 3, 1);
         EXPECT_EQ(nPay, c.pay * 3) << c.what;
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
         EXPECT_EQ(lineflag[0], 0) << c.what;
@@ -94,12 +86,7 @@ TEST_F(Grunpims, RespinIsTheSpinPaidTriple)
     }
 }
 
-class Gumbax : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_GUMBAX m;
-    shownMachine shown{m};
-};
+using Gumbax = shownFixture<mchDRUV08_GUMBAX>;
 
 TEST_F(Gumbax, LeadingWildsOfAPayingLineSetTheHeldCount)
 {
@@ -118,10 +105,7 @@ TEST_F(Gumbax, LeadingWildsOfAPayingLineSetTheHeldCount)
         {"0x1 has no wild", {0x1, W, 0x1, 0x2, 0x2}, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesRespin[0], c.line);
-        shown.spin(w, 5, 1);
+        spinLine(kLinesRespin[0], c.line, 5, 1);
         EXPECT_EQ(nPay, c.pay * 5) << c.what;
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
         EXPECT_EQ(nFeature2, c.held) << c.what;
@@ -185,12 +169,7 @@ TEST_F(Gumbax, RespinHoldsTheLeadingReels)
     EXPECT_EQ(uint32_t(RR[2]), m.getReelSymbol(2, record.stops[2]));
 }
 
-class Qz : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_QZ m;
-    shownMachine shown{m};
-};
+using Qz = shownFixture<mchDRUV08_QZ>;
 
 TEST_F(Qz, LinesFromReelOneWithTheWildOnReelsTwoToFour)
 {
@@ -204,10 +183,7 @@ TEST_F(Qz, LinesFromReelOneWithTheWildOnReelsTwoToFour)
         {"two 0x40", {0x40, 0x40, 0x1, 0x1, 0x1}, 5, 2},
     };
     for (const lineCase& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[0], c.line);
-        shown.spin(w, 2, 1);
+        spinLine(kLinesSecond[0], c.line, 2, 1);
         EXPECT_EQ(onScrItem[0], c.pay * 2) << c.what;
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
     }
@@ -297,6 +273,37 @@ protected:
                 out[size_t(i)].stops[r] = int16_t((i * 11 + r * 5) % 30);
         return out;
     }
+    // What the judge pays for the trigger at that stake; its respin and
+    // held counts stay in the globals.
+    static int64_t triggerPay(SlotsMachine& judge, tag_SLOTS_RESULT trigger, int32_t bet, int32_t lineCount)
+    {
+        betpl = bet;
+        lines = lineCount;
+        nPay = 0;
+        judge.CalcResult(&trigger);
+        return nPay;
+    }
+    // What the judge pays for a respin on `record` that holds `heldCount`
+    // of the trigger's reels.
+    static int64_t respinPay(SlotsMachine& judge, tag_SLOTS_RESULT record, const tag_SLOTS_RESULT& trigger,
+                             int heldCount)
+    {
+        int held[6] = {trigger.stops[0], trigger.stops[1], trigger.stops[2], trigger.stops[3], trigger.stops[4],
+                       heldCount};
+        nPay = 0;
+        judge.CalcRespinResult(&record, held);
+        return nPay;
+    }
+    // The trigger's spin through the driver at that stake must send a
+    // result for it and for each respin, and pay what the judge paid.
+    void expectSeries(uint32_t id, const tag_SLOTS_RESULT& trigger, const std::vector<tag_SLOTS_RESULT>& next,
+                      int32_t bet, int32_t lineCount, size_t results, int64_t expected)
+    {
+        sit(id, trigger, next);
+        ASSERT_TRUE(spin({110, 0, bet, lineCount, 0}));
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), results);
+        EXPECT_EQ(nPay, expected);
+    }
 };
 
 TEST_F(RespinSeries, GrunpimsTenRespinsTakeTenResultsAndSendTen)
@@ -307,24 +314,14 @@ TEST_F(RespinSeries, GrunpimsTenRespinsTakeTenResultsAndSendTen)
         trigger.stops[r] = stopShowing(judge, r, mchDRUV08_GRUNPIMS::kScatter);
     const std::vector<tag_SLOTS_RESULT> next = records(12);
     // What the series must pay: the trigger, then the next ten tripled.
-    betpl = 5;
-    lines = 9;
-    nPay = 0;
-    tag_SLOTS_RESULT t = trigger;
-    judge.CalcResult(&t);
-    int64_t expected = nPay;
+    int64_t expected = triggerPay(judge, trigger, 5, 9);
     ASSERT_EQ(nRespin, 10);
-    for (int i = 0; i < 10; ++i) {
-        tag_SLOTS_RESULT r = next[size_t(i)];
-        nPay = 0;
-        judge.CalcResult(&r);
-        expected += 3 * int64_t(nPay);
-    }
+    for (int i = 0; i < 10; ++i)
+        expected += 3 * triggerPay(judge, next[size_t(i)], 5, 9);
     sit(8111, trigger, next);
     const int32_t credit = p->credit;
     const int64_t cents = p->bankrollCents();
-    const std::vector<int32_t> w = {110, 0, 5, 9, 0};
-    ASSERT_TRUE(p->CalcResult(w.data(), int(w.size())));
+    ASSERT_TRUE(spin({110, 0, 5, 9, 0}));
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 11u);
     EXPECT_EQ(p->resultQueue.size(), 13u) << "the queue keeps its length";
     EXPECT_EQ(nPay, expected);
@@ -342,28 +339,15 @@ TEST_F(RespinSeries, QzHoldsItsWildsForThreeRespins)
     tag_SLOTS_RESULT trigger{};
     for (int r = 1; r <= 3; ++r)
         trigger.stops[r] = stopShowing(judge, r, mchDRUV08_QZ::kWild);
-    betpl = 2;
-    lines = 9;
-    nPay = 0;
-    tag_SLOTS_RESULT t = trigger;
-    judge.CalcResult(&t);
+    int64_t expected = triggerPay(judge, trigger, 2, 9);
     ASSERT_EQ(nRespin, 3);
-    int64_t expected = nPay;
     const std::vector<tag_SLOTS_RESULT> next = records(4);
-    int held[6] = {trigger.stops[0], trigger.stops[1], trigger.stops[2], trigger.stops[3], trigger.stops[4], 0};
     for (int i = 0; i < 3; ++i) {
-        tag_SLOTS_RESULT r = next[size_t(i)];
-        nPay = 0;
-        judge.CalcRespinResult(&r, held);
+        expected += respinPay(judge, next[size_t(i)], trigger, 0);
         // The held wilds start the series again; the driver's count stands.
         EXPECT_EQ(nRespin, 3);
-        expected += nPay;
     }
-    sit(8115, trigger, next);
-    const std::vector<int32_t> w = {110, 0, 2, 9, 0};
-    ASSERT_TRUE(p->CalcResult(w.data(), int(w.size())));
-    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 4u);
-    EXPECT_EQ(nPay, expected);
+    expectSeries(8115, trigger, next, 2, 9, 4u, expected);
 }
 
 TEST_F(RespinSeries, GumbaxHoldsTheTriggersReelsForFiveRespins)
@@ -375,30 +359,18 @@ TEST_F(RespinSeries, GumbaxHoldsTheTriggersReelsForFiveRespins)
         trigger.stops[r] = stopShowing(judge, r, mchDRUV08_GUMBAX::kWild);
     for (int r = 2; r < 5; ++r)
         trigger.stops[r] = stopShowing(judge, r, 0x1);
-    betpl = 1;
-    lines = 1;
-    nPay = 0;
-    tag_SLOTS_RESULT t = trigger;
-    judge.CalcResult(&t);
+    int64_t expected = triggerPay(judge, trigger, 1, 1);
     ASSERT_EQ(nRespin, 5);
     const int32_t heldCount = nFeature2;
     ASSERT_EQ(heldCount, 2);
-    int64_t expected = nPay;
     const std::vector<tag_SLOTS_RESULT> next = records(6);
-    int held[6] = {trigger.stops[0], trigger.stops[1], trigger.stops[2], trigger.stops[3], trigger.stops[4], heldCount};
     for (int i = 0; i < 5; ++i) {
-        tag_SLOTS_RESULT r = next[size_t(i)];
-        nPay = 0;
-        judge.CalcRespinResult(&r, held);
+        const int64_t pay = respinPay(judge, next[size_t(i)], trigger, heldCount);
         // Reels 1 and 2 keep their wilds: every respin pays line 1 again.
-        EXPECT_GE(nPay, 4);
-        expected += nPay;
+        EXPECT_GE(pay, 4);
+        expected += pay;
     }
-    sit(8119, trigger, next);
-    const std::vector<int32_t> w = {110, 0, 1, 1, 0};
-    ASSERT_TRUE(p->CalcResult(w.data(), int(w.size())));
-    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 6u);
-    EXPECT_EQ(nPay, expected);
+    expectSeries(8119, trigger, next, 1, 1, 6u, expected);
 }
 
 } // namespace

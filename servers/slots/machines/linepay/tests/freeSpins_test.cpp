@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../../common/tests/driverKit.h"
-#include "../../video2/tests/v2Window.h"
 #include "linePayMachines.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -16,12 +16,7 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Noskret : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchNOSKRET m;
-    shownMachine shown{m};
-};
+using Noskret = shownFixture<mchNOSKRET>;
 
 TEST_F(Noskret, TalonPaysTheDrawnSumOnEveryTriggeringLine)
 {
@@ -52,10 +47,7 @@ TEST_F(Noskret, CliffClimbsByTheWordsInOrder)
         {"an even word after two prizes ends it", {3, 2, 2, 2}, 2 | 1 << 2 | 1 << 4 | 3 << 6, 120},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesTwentyFive[0], {0x800, 0x800, 0x800, 0x800, 0x800});
-        shown.spin(w, 2, 1, c.words);
+        spinLine(kLinesTwentyFive[0], {0x800, 0x800, 0x800, 0x800, 0x800}, 2, 1, c.words);
         EXPECT_EQ(nFeature2, c.code) << c.what;
         EXPECT_EQ(onScrItem[0], c.perCoin * 2) << c.what;
         EXPECT_EQ(nPay, c.perCoin * 2) << c.what;
@@ -88,12 +80,7 @@ TEST_F(Noskret, WildStandsInForPayingSymbolsOnly)
     EXPECT_EQ(nFeature3, 0) << "a wild never completes a free-spin run";
 }
 
-class Gwombs : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchGWOMBS m;
-    shownMachine shown{m};
-};
+using Gwombs = shownFixture<mchGWOMBS>;
 
 TEST_F(Gwombs, ASpinWithoutTriggerDrawsNothing)
 {

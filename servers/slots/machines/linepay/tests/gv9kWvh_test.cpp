@@ -3,20 +3,15 @@
 // sign scatter, each bonus paid again on every line that opens it.
 #include <gtest/gtest.h>
 
-#include "../../video2/tests/v2Window.h"
 #include "druvMachines.h"
+#include "shownKit.h"
 
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Gv9k : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_GV9K m;
-    shownMachine shown{m};
-};
+using Gv9k = shownFixture<mchDRUV08_GV9K>;
 
 TEST_F(Gv9k, EachWildInsideTheCombinationDoublesIt)
 {
@@ -34,10 +29,7 @@ TEST_F(Gv9k, EachWildInsideTheCombinationDoublesIt)
         {"reel 1 has no wild", {W, 0x1, 0x1, 0x1, 0x1}, 0, 0},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[0], c.line);
-        shown.spin(w, 2, 1);
+        spinLine(kLinesSecond[0], c.line, 2, 1);
         EXPECT_EQ(nPay, c.pay * 2) << c.what;
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
     }
@@ -92,12 +84,7 @@ TEST_F(Gv9k, JewelerScatter)
     }
 }
 
-class Wvh : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_WVH m;
-    shownMachine shown{m};
-};
+using Wvh = shownFixture<mchDRUV08_WVH>;
 
 TEST_F(Wvh, LinesAndTheTopAward)
 {
@@ -113,10 +100,7 @@ TEST_F(Wvh, LinesAndTheTopAward)
         {"a lone wild", {W, 0x2, 0x4, 0x8, 0x10}, 2, 1},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[0], c.line);
-        shown.spin(w, 2, 1);
+        spinLine(kLinesSecond[0], c.line, 2, 1);
         EXPECT_EQ(nPay, c.pay * 2) << c.what;
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
     }
@@ -139,10 +123,7 @@ TEST_F(Wvh, SaucerPicks)
          {3, 150, 100, 0, -75, -60, -50, -40, -30, -20, -100}},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[2], c.line);
-        shown.spin(w, 2, 3, c.words);
+        spinLine(kLinesSecond[2], c.line, 2, 3, c.words);
         EXPECT_EQ(nPay, c.total * 2) << c.what;
         EXPECT_EQ(bnsSLine[2], c.code) << c.what;
         EXPECT_EQ(nFeature1, 3) << c.what;
@@ -163,10 +144,7 @@ TEST_F(Wvh, AbductionAwardByWordZero)
         {{A, A, A, A, 0x2}, 89, 150, 4}, {{A, A, A, A, 0x2}, 90, 200, 4},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[0], c.line);
-        shown.spin(w, 3, 1, {c.word0});
+        spinLine(kLinesSecond[0], c.line, 3, 1, {c.word0});
         EXPECT_EQ(nPay, c.award * 3) << c.word0;
         EXPECT_EQ(compete[12], c.award * 3) << c.word0;
         EXPECT_EQ(compete[13], c.code) << c.word0;

@@ -2,8 +2,8 @@
 // bit-28 wild, video-bonus runs and wallet scatter.
 #include <gtest/gtest.h>
 
-#include "../../video2/tests/v2Window.h"
 #include "linePayMachines.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -11,12 +11,7 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Keldrip : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchKELDRIP m;
-    shownMachine shown{m};
-};
+using Keldrip = shownFixture<mchKELDRIP>;
 
 TEST_F(Keldrip, MultiplierWildsCarryOnlyTheirSymbols)
 {
@@ -34,10 +29,7 @@ TEST_F(Keldrip, MultiplierWildsCarryOnlyTheirSymbols)
         {"no wild", {0x100, 0x100, 0x100, 0x100, 0x100}, {1, 1}, 50, 5},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesCoded[0], c.line);
-        shown.spin(w, 2, 1, c.words);
+        spinLine(kLinesCoded[0], c.line, 2, 1, c.words);
         EXPECT_EQ(nPay, c.pay * 2) << c.what;
         EXPECT_EQ(lineflag[0], c.code) << c.what;
     }
@@ -70,11 +62,8 @@ TEST_F(Keldrip, VineClimbByTheWords)
 
 constexpr uint32_t W = mchWEVORKA::kWild, F = 0x4000;  // F: a symbol nothing pays
 
-class Wevorka : public ::testing::Test {
+class Wevorka : public shownFixture<mchWEVORKA> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchWEVORKA m;
-    shownMachine shown{m};
     static window filled()
     {
         window w;

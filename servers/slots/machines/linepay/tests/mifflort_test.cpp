@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "../../video2/tests/v2Window.h"
 #include "mifflortMachine.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -19,12 +19,7 @@ constexpr uint32_t W = 0x400;
 
 constexpr int32_t code(uint32_t q, uint32_t h) { return int32_t(q + (h << 27)); }
 
-class Mifflort : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_MIFFLORT m;
-    shownMachine shown{m};
-};
+using Mifflort = shownFixture<mchDRUV08_MIFFLORT>;
 
 TEST_F(Mifflort, ExpandedReelsStandInAndDouble)
 {
@@ -144,10 +139,7 @@ TEST_F(Mifflort, MoonsPayTheTotalBetOver)
         int32_t times;
     } cases[] = {{2, 0}, {3, 3}, {4, 10}, {5, 100}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.scatter(0x10, c.reels, 2);
-        shown.spin(w, 5, 20, {1});
+        spinScatter(0x10, c.reels, 2, 5, 20, {1});
         EXPECT_EQ(nPay, c.times * 100) << c.reels;
         EXPECT_EQ(nFeature3, c.times * 100) << c.reels;
     }
@@ -156,10 +148,7 @@ TEST_F(Mifflort, MoonsPayTheTotalBetOver)
 TEST_F(Mifflort, ReadsTheTwentyLinesOfItsTable)
 {
     for (int l = 0; l < 20; ++l) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[l], {0x20, 0x20, 0x20, 0x20, 0x20});
-        shown.spin(w, 1, 20, {1});
+        spinLine(kLinesSecond[l], {0x20, 0x20, 0x20, 0x20, 0x20}, 1, 20, {1});
         EXPECT_EQ(onScrItem[l], 100) << "line " << l + 1;
         EXPECT_EQ(bnsSLine[l], 5) << "line " << l + 1;
     }

@@ -3,8 +3,8 @@
 // bonus draw and the firecracker meter shared by all its players.
 #include <gtest/gtest.h>
 
-#include "../../video2/tests/v2Window.h"
 #include "linePayMachines.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -12,12 +12,7 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Nibz : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchNIBZ m;
-    shownMachine shown{m};
-};
+using Nibz = shownFixture<mchNIBZ>;
 
 TEST_F(Nibz, LinesMatchFromReelOneOnly)
 {
@@ -33,10 +28,7 @@ TEST_F(Nibz, LinesMatchFromReelOneOnly)
         {"five 0x40", {0x40, 0x40, 0x40, 0x40, 0x40}, 100, 5},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesCoded[0], c.line);
-        shown.spin(w, 3, 1);
+        spinLine(kLinesCoded[0], c.line, 3, 1);
         EXPECT_EQ(nPay, c.pay * 3) << c.what;
         EXPECT_EQ(lineflag[0], c.code) << c.what;
         EXPECT_EQ(bnsSLine[0], 0) << c.what << ": the line plane is not written";
@@ -100,11 +92,8 @@ TEST_F(Nibz, CherriesPayTheirDessertsAndPicks)
         EXPECT_EQ(posSpecial3[i], desserts[i]);
 }
 
-class Pluk : public ::testing::Test {
+class Pluk : public shownFixture<mchPLUK> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchPLUK m;
-    shownMachine shown{m};
     void spinPlain(int32_t bet, int32_t lineCount)
     {
         window w;

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "../../video2/tests/v2Window.h"
 #include "preltomunkMachine.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -17,12 +17,7 @@ using namespace QV_SERVER_NS::v2test;
 // A word that picks the first square left in every round (0 mod 1..12).
 constexpr int32_t kFirst = 27720;
 
-class Preltomunk : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_PRELTOMUNK m;
-    shownMachine shown{m};
-};
+using Preltomunk = shownFixture<mchDRUV08_PRELTOMUNK>;
 
 TEST_F(Preltomunk, CanvasPicksFromTheWords)
 {
@@ -165,10 +160,7 @@ TEST_F(Preltomunk, SpattersAndTheTopAward)
         int32_t times;
     } cases[] = {{2, 0}, {3, 3}, {4, 10}, {5, 100}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.scatter(0x1000, c.reels, 1);
-        shown.spin(w, 2, 15, {1});
+        spinScatter(0x1000, c.reels, 1, 2, 15, {1});
         EXPECT_EQ(nPay, c.times * 30) << c.reels;
         EXPECT_EQ(nFeature3, c.times * 30) << c.reels;
         for (int r = 0; r < 5; ++r)
@@ -185,10 +177,7 @@ TEST_F(Preltomunk, SpattersAndTheTopAward)
         {"art pays on no line", {0x20, 0x20, 0x20, 0x20, 0x20}, 0, 0},
     };
     for (const Line& c : lines) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[0], c.line);
-        shown.spin(w, 10, 1, {1});
+        spinLine(kLinesSecond[0], c.line, 10, 1, {1});
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
         if (c.code) {
             EXPECT_EQ(onScrItem[0], c.pay * 10) << c.what;

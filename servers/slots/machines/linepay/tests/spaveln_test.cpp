@@ -2,8 +2,8 @@
 // the angler-fish and circuit bonuses worked from the words, the chests.
 #include <gtest/gtest.h>
 
-#include "../../video2/tests/v2Window.h"
 #include "linePayMachines.h"
+#include "shownKit.h"
 #include "v2Lines.h"
 
 namespace {
@@ -11,11 +11,8 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Spaveln : public ::testing::Test {
+class Spaveln : public shownFixture<mchSPAVELN> {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchSPAVELN m;
-    shownMachine shown{m};
 
     void line1(std::initializer_list<uint32_t> s, int32_t bet, int32_t lineCount = 25,
                std::initializer_list<int32_t> words = {})

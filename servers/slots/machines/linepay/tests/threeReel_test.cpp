@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "../../video2/tests/v2Window.h"
 #include "druvMachines.h"
 #include "machineFactory.h"
+#include "shownKit.h"
 #include "slotsRandom.h"
 
 namespace {
@@ -19,12 +19,7 @@ using namespace QV_SERVER_NS::v2test;
 // 7, 3, 5, 6, 1 x 2^29: the reels a line's win covers, bit 31 included.
 constexpr int32_t reelBits(uint32_t code) { return int32_t(code << 29); }
 
-class Pqk : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_PQK m;
-    shownMachine shown{m};
-};
+using Pqk = shownFixture<mchDRUV08_PQK>;
 
 TEST_F(Pqk, RowsOfThreeReels)
 {
@@ -40,10 +35,7 @@ TEST_F(Pqk, RowsOfThreeReels)
         {"two reels are no line", {0x20, 0x20, 0x8}, 0},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesThreeReel[0], c.line);
-        shown.spin(w, 3, 1);
+        spinLine(kLinesThreeReel[0], c.line, 3, 1);
         EXPECT_EQ(nPay, c.pay * 3) << c.what;
         EXPECT_EQ(bnsSLine[0], c.pay ? 3 : 0) << c.what;
     }
@@ -83,10 +75,7 @@ TEST_F(Pqk, FirecrackerPicks)
     };
     constexpr uint32_t K = mchDRUV08_PQK::kBonus;
     for (const auto& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesThreeReel[1], {K, K, K});
-        shown.spin(w, 2, 2, c.words);
+        spinLine(kLinesThreeReel[1], {K, K, K}, 2, 2, c.words);
         EXPECT_EQ(nPay, c.total * 2) << c.what;
         EXPECT_EQ(bnsSLine[1], 3) << c.what;
         EXPECT_EQ(nFeature1, 2) << c.what;
@@ -99,12 +88,7 @@ TEST_F(Pqk, FirecrackerPicks)
     }
 }
 
-class Nfj : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_NFJ m;
-    shownMachine shown{m};
-};
+using Nfj = shownFixture<mchDRUV08_NFJ>;
 
 TEST_F(Nfj, WildsMultiplyTheLinesTheyStandOn)
 {
@@ -122,10 +106,7 @@ TEST_F(Nfj, WildsMultiplyTheLinesTheyStandOn)
         {"nothing", {0x8, 0x10, 0x20}, 0, 0},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesThreeReel[0], c.line);
-        shown.spin(w, 4, 1);
+        spinLine(kLinesThreeReel[0], c.line, 4, 1);
         EXPECT_EQ(nPay, c.pay * 4) << c.what;
         EXPECT_EQ(bnsSLine[0], c.entry) << c.what;
     }
@@ -163,10 +144,7 @@ TEST_F(Nfj, RevealBonusByTheWords)
     }
     // Through the line: the bonus replaces the row's pay and covers all
     // three reels.
-    resetSpinGlobals();
-    window w;
-    w.onLine(kLinesThreeReel[4], {mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus});
-    shown.spin(w, 3, 5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    spinLine(kLinesThreeReel[4], {mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus}, 3, 5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(nPay, 10 * 3);
     EXPECT_EQ(bnsSLine[4], reelBits(7));
     EXPECT_EQ(nFeature1, 5);

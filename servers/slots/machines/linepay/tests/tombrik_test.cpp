@@ -4,7 +4,7 @@
 // spin's words.
 #include <gtest/gtest.h>
 
-#include "../../video2/tests/v2Window.h"
+#include "shownKit.h"
 #include "tombrikMachine.h"
 #include "v2Lines.h"
 
@@ -13,12 +13,7 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-class Tombrik : public ::testing::Test {
-protected:
-    void SetUp() override { resetSpinGlobals(); }
-    mchDRUV08_TOMBRIK m;
-    shownMachine shown{m};
-};
+using Tombrik = shownFixture<mchDRUV08_TOMBRIK>;
 
 TEST_F(Tombrik, JoustingPassesEndOnOutcomeTwo)
 {
@@ -96,10 +91,7 @@ TEST_F(Tombrik, TreasureRowsFromTheWords)
         {"an end without the shield ends at once", {1, 2, 2, 3}, 15 + 25 + 30, {1, 6, 10, 15}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[1], {0x2, 0x2, 0x2, 0x20, 0x20});
-        shown.spin(w, 3, 15, c.words);
+        spinLine(kLinesSecond[1], {0x2, 0x2, 0x2, 0x20, 0x20}, 3, 15, c.words);
         EXPECT_EQ(nPay, c.total * 3) << c.what;
         EXPECT_EQ(onScrItem[1], c.total * 3) << c.what;
         EXPECT_EQ(bnsSLine[1], 3) << c.what;
@@ -128,10 +120,7 @@ TEST_F(Tombrik, TrollsPayTheTotalBetOver)
         int32_t times;
     } cases[] = {{2, 0}, {3, 2}, {4, 5}, {5, 100}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.scatter(0x1, c.reels);
-        shown.spin(w, 4, 10, {99});
+        spinScatter(0x1, c.reels, 0, 4, 10, {99});
         EXPECT_EQ(nPay, c.times * 40) << c.reels;
         EXPECT_EQ(nFeature3, c.times * 40) << c.reels;
     }
@@ -153,10 +142,7 @@ TEST_F(Tombrik, TopAwardAndTheWildInLines)
         {"matched from reel 1 only", {0x40, 0x80, 0x20, 0x20, 0x20}, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[0], c.line);
-        shown.spin(w, 5, 1, {99});
+        spinLine(kLinesSecond[0], c.line, 5, 1, {99});
         EXPECT_EQ(nPay, c.pay * 5) << c.what;
         EXPECT_EQ(bnsSLine[0], c.code) << c.what;
     }
@@ -165,10 +151,7 @@ TEST_F(Tombrik, TopAwardAndTheWildInLines)
 TEST_F(Tombrik, ReadsTheFifteenLinesOfItsTable)
 {
     for (int l = 0; l < 15; ++l) {
-        resetSpinGlobals();
-        window w;
-        w.onLine(kLinesSecond[l], {0x1000, 0x1000, 0x1000, 0x1000, 0x1000});
-        shown.spin(w, 1, 15, {99});
+        spinLine(kLinesSecond[l], {0x1000, 0x1000, 0x1000, 0x1000, 0x1000}, 1, 15, {99});
         EXPECT_EQ(onScrItem[l], 100) << "line " << l + 1;
         EXPECT_EQ(bnsSLine[l], 5) << "line " << l + 1;
     }

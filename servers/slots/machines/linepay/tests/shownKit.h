@@ -1,0 +1,43 @@
+// One line-pay machine shown chosen windows: the fixture the rule tests of
+// this folder start from, and the fresh spins their tables of cases make.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "../../video2/tests/v2Window.h"
+#include "spinGlobals.h"
+
+namespace QV_SERVER_NS::v2test {
+
+template <class Machine>
+class shownFixture : public ::testing::Test {
+protected:
+    void SetUp() override { resetSpinGlobals(); }
+    Machine m;
+    shownMachine shown{m};
+
+    // A spin from cleared globals of a blank window with `symbols` on the
+    // rows of the line `shape`.
+    void spinLine(const int8_t* shape, std::initializer_list<uint32_t> symbols, int32_t bet, int32_t lineCount,
+                  std::initializer_list<int32_t> words = {})
+    {
+        resetSpinGlobals();
+        window w;
+        w.onLine(shape, symbols);
+        shown.spin(w, bet, lineCount, words);
+    }
+    // The same with `symbol` scattered over reels 1 to `reels` (one row
+    // further down each reel from `firstRow`).
+    void spinScatter(uint32_t symbol, int reels, int firstRow, int32_t bet, int32_t lineCount,
+                     std::initializer_list<int32_t> words = {})
+    {
+        resetSpinGlobals();
+        window w;
+        w.scatter(symbol, reels, firstRow);
+        shown.spin(w, bet, lineCount, words);
+    }
+};
+
+} // namespace QV_SERVER_NS::v2test
