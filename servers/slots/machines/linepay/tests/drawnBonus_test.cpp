@@ -89,20 +89,12 @@ TEST_F(Vreltom, LandingBaysPayByWordZeroOnTheTotalBet)
 
 TEST_F(Vreltom, LinesFromReelOneWithTheWild)
 {
-    struct Case {
-        const char* what;
-        std::initializer_list<uint32_t> line;
-        int32_t perBet, code;
-    } cases[] = {
+    const lineCase cases[] = {
         {"the top award", {0x1, 0x800, 0x1, 0x800, 0x800}, 1000, 5},
         {"four", {0x10, 0x10, 0x800, 0x10, 0x20}, 70, 4},
         {"from reel 5 pays nothing", {0x10, 0x20, 0x1, 0x1, 0x1}, 0, 0},
     };
-    for (const Case& c : cases) {
-        spinLine(kLinesTwentyFive[0], c.line, 10, 1, {40, 1});
-        EXPECT_EQ(nPay, c.perBet * 10) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-    }
+    expectLinePays(kLinesTwentyFive[0], 10, cases, {40, 1});
 }
 
 using Gwv = shownFixture<mchGWV>;
@@ -241,22 +233,14 @@ TEST_F(Vrit34, TunnelsAnywhereOnTheTotalBet)
 
 TEST_F(Vrit34, PairsMixesAndTheTopAward)
 {
-    struct Case {
-        const char* what;
-        std::initializer_list<uint32_t> line;
-        int32_t perBet, code;
-    } cases[] = {
+    const lineCase cases[] = {
         {"the top award", {0x1, 0x1, 0x1, 0x1, 0x1}, 2000, 5},
         {"128 and 32", {0x80, 0x20, 0x1, 0x2, 0x10}, 21, 22},
         {"32 and 64", {0x20, 0x40, 0x1, 0x2, 0x10}, 21, 22},
         {"256 and 512 mixed", {0x100, 0x200, 0x100, 0x2, 0x10}, 21, 23},
         {"from reel 5 pays nothing", {0x10, 0x20, 0x1, 0x1, 0x1}, 0, 0},
     };
-    for (const Case& c : cases) {
-        spinLine(kLinesTwentyFive[0], c.line, 10, 1);
-        EXPECT_EQ(nPay, c.perBet * 10) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-    }
+    expectLinePays(kLinesTwentyFive[0], 10, cases);
 }
 
 } // namespace

@@ -15,13 +15,6 @@ namespace {
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-struct lineCase {
-    const char* what;
-    std::initializer_list<uint32_t> line;
-    int32_t pay;  // at one coin a line
-    int32_t code;
-};
-
 using Grunpims = shownFixture<mchDRUV08_GRUNPIMS>;
 
 TEST_F(Grunpims, WildDoublesOnlyTheLinesItHelps)

@@ -16,11 +16,7 @@ using Gv9k = shownFixture<mchDRUV08_GV9K>;
 TEST_F(Gv9k, EachWildInsideTheCombinationDoublesIt)
 {
     constexpr uint32_t W = mchDRUV08_GV9K::kWild;
-    struct Case {
-        const char* what;
-        std::initializer_list<uint32_t> line;
-        int32_t pay, code;
-    } const cases[] = {
+    const lineCase cases[] = {
         {"the top with three wilds", {0x1, W, W, W, 0x1}, 2000 * 8, 5},
         {"a pair led by a wild", {0x1, W, 0x4, 0x8, 0x8}, 5 * 2, 2},
         {"three with one wild", {0x1, W, 0x1, 0x8, 0x8}, 20 * 2, 3},
@@ -28,11 +24,7 @@ TEST_F(Gv9k, EachWildInsideTheCombinationDoublesIt)
         {"no wild", {0x200, 0x200, 0x200, 0x200, 0x200}, 50, 5},
         {"reel 1 has no wild", {W, 0x1, 0x1, 0x1, 0x1}, 0, 0},
     };
-    for (const auto& c : cases) {
-        spinLine(kLinesSecond[0], c.line, 2, 1);
-        EXPECT_EQ(nPay, c.pay * 2) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-    }
+    expectLinePays(kLinesSecond[0], 2, cases);
 }
 
 TEST_F(Gv9k, JewelBoxesOnEveryReel)
@@ -89,21 +81,13 @@ using Wvh = shownFixture<mchDRUV08_WVH>;
 TEST_F(Wvh, LinesAndTheTopAward)
 {
     constexpr uint32_t W = mchDRUV08_WVH::kWild;
-    struct Case {
-        const char* what;
-        std::initializer_list<uint32_t> line;
-        int32_t pay, code;
-    } const cases[] = {
+    const lineCase cases[] = {
         {"five wilds, the top", {W, W, W, W, W}, 5000, 5},
         {"wilds carry 0x40", {0x40, W, 0x40, W, 0x40}, 200, 5},
         {"wilds do not carry 0x20", {0x20, W, 0x20, 0x2, 0x2}, 0, 0},
         {"a lone wild", {W, 0x2, 0x4, 0x8, 0x10}, 2, 1},
     };
-    for (const auto& c : cases) {
-        spinLine(kLinesSecond[0], c.line, 2, 1);
-        EXPECT_EQ(nPay, c.pay * 2) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-    }
+    expectLinePays(kLinesSecond[0], 2, cases);
 }
 
 TEST_F(Wvh, SaucerPicks)

@@ -5,11 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <span>
 
 #include "../../video2/tests/v2Window.h"
 #include "spinGlobals.h"
 
 namespace QV_SERVER_NS::v2test {
+
+// A line shown alone: what it pays at one coin a line and the code it
+// leaves in bnsSLine.
+struct lineCase {
+    const char* what;
+    std::initializer_list<uint32_t> line;
+    int32_t pay;
+    int32_t code;
+};
 
 template <class Machine>
 class shownFixture : public ::testing::Test {
@@ -37,6 +47,18 @@ protected:
         window w;
         w.scatter(symbol, reels, firstRow);
         shown.spin(w, bet, lineCount, words);
+    }
+    // Each case alone on the line `shape`, the only line played, at `bet`
+    // coins: the spin pays the case's pay times the bet and the line keeps
+    // its code.
+    void expectLinePays(const int8_t* shape, int32_t bet, std::span<const lineCase> cases,
+                        std::initializer_list<int32_t> words = {})
+    {
+        for (const lineCase& c : cases) {
+            spinLine(shape, c.line, bet, 1, words);
+            EXPECT_EQ(nPay, c.pay * bet) << c.what;
+            EXPECT_EQ(bnsSLine[0], c.code) << c.what;
+        }
     }
 };
 

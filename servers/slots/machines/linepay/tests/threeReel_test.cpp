@@ -92,11 +92,7 @@ using Nfj = shownFixture<mchDRUV08_NFJ>;
 
 TEST_F(Nfj, WildsMultiplyTheLinesTheyStandOn)
 {
-    struct Case {
-        const char* what;
-        std::initializer_list<uint32_t> line;
-        int32_t pay, entry;
-    } const cases[] = {
+    const lineCase cases[] = {
         {"three triple wilds, the top, no multiplier", {0x1, 0x1, 0x1}, 5000, reelBits(7)},
         {"wilds 1 and 2 around 0x4", {0x1, 0x4, 0x2}, 80 * 3 * 2, reelBits(7)},
         {"0x400 then a triple wild", {0x400, 0x1, 0x8}, 5 * 3, reelBits(3)},
@@ -105,11 +101,7 @@ TEST_F(Nfj, WildsMultiplyTheLinesTheyStandOn)
         {"a lone 0x400 on reel 3", {0x8, 0x10, 0x400}, 2, reelBits(4)},
         {"nothing", {0x8, 0x10, 0x20}, 0, 0},
     };
-    for (const auto& c : cases) {
-        spinLine(kLinesThreeReel[0], c.line, 4, 1);
-        EXPECT_EQ(nPay, c.pay * 4) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.entry) << c.what;
-    }
+    expectLinePays(kLinesThreeReel[0], 4, cases);
 }
 
 TEST_F(Nfj, RevealBonusByTheWords)

@@ -128,11 +128,7 @@ TEST_F(Tombrik, TrollsPayTheTotalBetOver)
 
 TEST_F(Tombrik, TopAwardAndTheWildInLines)
 {
-    struct Case {
-        const char* what;
-        std::initializer_list<uint32_t> line;
-        int32_t pay, code;
-    } cases[] = {
+    const lineCase cases[] = {
         {"five wilds: the top award", {0x10, 0x10, 0x10, 0x10, 0x10}, 10000, 5},
         {"four wilds", {0x10, 0x10, 0x10, 0x10, 0x20}, 1000, 4},
         {"wilds stand in for 0x40", {0x40, 0x10, 0x40, 0x10, 0x40}, 1000, 5},
@@ -141,11 +137,7 @@ TEST_F(Tombrik, TopAwardAndTheWildInLines)
         {"two 0x20", {0x20, 0x20, 0x40, 0x40, 0x40}, 5, 2},
         {"matched from reel 1 only", {0x40, 0x80, 0x20, 0x20, 0x20}, 0, 0},
     };
-    for (const Case& c : cases) {
-        spinLine(kLinesSecond[0], c.line, 5, 1, {99});
-        EXPECT_EQ(nPay, c.pay * 5) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-    }
+    expectLinePays(kLinesSecond[0], 5, cases, {99});
 }
 
 TEST_F(Tombrik, ReadsTheFifteenLinesOfItsTable)
