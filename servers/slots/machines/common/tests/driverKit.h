@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "../../../tests/recordingConnection.h"
@@ -11,6 +13,7 @@
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "slotsPlayer.h"
+#include "spinGlobals.h"
 
 namespace slotstest {
 
@@ -50,6 +53,18 @@ protected:
         return true;
     }
     bool spin(std::vector<int32_t> w) { return p->CalcResult(w.data(), int(w.size())); }
+    // The driver takes the request and refuses it before anything is
+    // charged: no money moves and the machine never runs.
+    void expectRefused(std::vector<int32_t> w, const std::string& what)
+    {
+        const int64_t cents = p->bankrollCents();
+        const int32_t credit = p->credit;
+        nPay = 12345;
+        EXPECT_TRUE(spin(std::move(w))) << what;
+        EXPECT_EQ(p->credit, credit) << what;
+        EXPECT_EQ(p->bankrollCents(), cents) << what;
+        EXPECT_EQ(nPay, 12345) << what << ": the machine never ran";
+    }
 };
 
 class ManagedDriverFixture : public DriverFixture {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "testSamples.h"
@@ -168,14 +169,7 @@ TEST_F(Catalogue, SecondSeriesBetsOutsideTheLayoutAreRefused)
     } cases[] = {{4005, 4, 9}, {4006, 9, 3}, {4013, 6, 9}, {4003, 1, 16}, {4001, 1, 10}, {4012, 0, 9}, {4024, 5, -1}};
     for (const Case& c : cases) {
         choose(c.id);
-        int64_t cents = p->bankrollCents();
-        int32_t credit = p->credit;
-        nPay = 12345;
-        std::vector<int32_t> w = {110, 0, c.bet, c.lineCount, 0};
-        EXPECT_TRUE(p->CalcResult(w.data(), int(w.size()))) << c.id;
-        EXPECT_EQ(p->credit, credit) << c.id;
-        EXPECT_EQ(p->bankrollCents(), cents) << c.id;
-        EXPECT_EQ(nPay, 12345) << c.id << ": the machine never ran";
+        expectRefused({110, 0, c.bet, c.lineCount, 0}, std::to_string(c.id));
     }
 }
 

@@ -4,6 +4,7 @@
 // anything is charged.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "testSamples.h"
@@ -66,11 +67,7 @@ TEST_F(LinePayDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
         };
         for (const auto& w : refused) {
             ASSERT_TRUE(choose(id)) << id;
-            int64_t cents = p->bankrollCents();
-            nPay = 12345;
-            EXPECT_TRUE(spin(w)) << id;
-            EXPECT_EQ(p->bankrollCents(), cents) << id << " bet " << w[2] << " lines " << w[3];
-            EXPECT_EQ(nPay, 12345) << id << ": the machine never ran";
+            expectRefused(w, std::to_string(id) + " bet " + std::to_string(w[2]) + " lines " + std::to_string(w[3]));
         }
     }
 }

@@ -156,13 +156,7 @@ TEST_F(VideoDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(choose(c.id)) << c.id;
-        int64_t cents = p->bankrollCents();
-        int32_t credit = p->credit;
-        nPay = 12345;
-        EXPECT_TRUE(spin(c.words)) << c.what;
-        EXPECT_EQ(p->credit, credit) << c.what;
-        EXPECT_EQ(p->bankrollCents(), cents) << c.what;
-        EXPECT_EQ(nPay, 12345) << c.what << ": the machine never ran";
+        expectRefused(c.words, c.what);
     }
     // The most a line and every line are taken.
     ASSERT_TRUE(choose(3001));

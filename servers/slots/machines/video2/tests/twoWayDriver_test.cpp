@@ -4,6 +4,7 @@
 // (or a bet off the machine) refused before anything is charged.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "testSamples.h"
@@ -87,14 +88,8 @@ TEST_F(TwoWayDriver, ClaimsAndBetsOffTheLedgerAreRefused)
             {"no lines", {110, 0, 1, 0, 0}},
             {"negative lines", {110, 0, 1, -3, 0}},
         };
-        for (const auto& c : cases) {
-            int64_t cents = p->bankrollCents();
-            int32_t credit = p->credit;
-            nPay = 12345;
-            EXPECT_TRUE(spin(c.words)) << id << " " << c.what;
-            EXPECT_EQ(p->credit, credit) << id << " " << c.what;
-            EXPECT_EQ(p->bankrollCents(), cents) << id << " " << c.what;
-        }
+        for (const auto& c : cases)
+            expectRefused(c.words, std::to_string(id) + " " + c.what);
         if (!claims) {
             // These machines read no respin word: a flag buys no free spin.
             int64_t cents = p->bankrollCents();
