@@ -2,7 +2,7 @@
 // families), Trimbo Lask (a substituting wild and a counted low symbol) and
 // Snorvel Tikash (pays by the number of wilds on the line). The two machines
 // of a pair differ in strips and in their first awards.
-#include "classicMachine.h"
+#include "classicBars.h"
 #include "classicTables.h"
 
 namespace QV_SERVER_NS {
@@ -88,33 +88,15 @@ linePay trimbolaskRule(const classicDesign& d, const classicLine& v, int, int32_
     return {};
 }
 
+// A wild doubles what the other two symbols make, like the bar machines.
+constexpr barClasses kSnorvelClasses{0x20, 0x2, 0x4, 0x8, 0x10, 0x1};
+
 linePay snorvelRule(const classicDesign& d, const classicLine& v, int, int32_t p)
 {
-    int W = 0, A = 0, B = 0, Q = 0, N = 0, X = 0, S = 0;
-    for (uint32_t s : v.sym) {
-        if (s & 0x20)
-            ++W;
-        else if (s & 0x2)
-            ++A, ++N;
-        else if (s & 0x4)
-            ++B, ++N;
-        else if (s & 0x8)
-            ++Q, ++N;
-        else if (s & 0x10)
-            ++X;
-        else if (s & 0x1)
-            ++S;
-    }
-    if (W == 3)
+    barCounts c = countBars(v.sym, kSnorvelClasses);
+    if (c.wild == 3)
         return topAward(d.variant == 3 ? (p == 3 ? 2500 : p == 2 ? 1600 : 800) : p * 800);
-    int32_t times = 0;
-    if (W == 2)
-        times = S == 1 ? 320 : Q == 1 ? 160 : B == 1 ? 100 : (A == 1 || X == 1) ? 40 : 0;
-    else if (W == 1)
-        times = S == 2 ? 160 : Q == 2 ? 80 : B == 2 ? 50 : (X == 2 || A == 2) ? 20 : (N == 2 || X == 1) ? 10 : 0;
-    else
-        times = S == 3 ? 80 : Q == 3 ? 40 : B == 3 ? 25 : (X == 3 || A == 3) ? 10 : (N == 3 || X == 2) ? 5 : X == 1 ? 2 : 0;
-    return pays(p * times);
+    return pays(p * barPay(c, kDoublingTimes));
 }
 
 constexpr classicDesign kSkell2{1017, 2, 1, classicStrips_S2, classicSteer_S, classicSteerRows_S, skellidorpRule,

@@ -2,7 +2,7 @@
 // Wibno 'N' Flux (two wilds, paired symbols), Vasko Drofel (pays by the
 // number of wilds), Gravun (wild counts, three blanks pay) and Fizzmort
 // Thicket (three lines, the top award grows with the line).
-#include "classicMachine.h"
+#include "classicBars.h"
 #include "classicTables.h"
 
 namespace QV_SERVER_NS {
@@ -185,25 +185,16 @@ linePay gravunRule(const classicDesign&, const classicLine& v, int, int32_t p)
     return pays(p * times);
 }
 
+// Fizzmort's symbols are Snorvel Tikash's, but its wild stands for each of them.
+constexpr barClasses kFizzmortClasses{0x20, 0x2, 0x4, 0x8, 0x10, 0x1};
+
 linePay fizzmortRule(const classicDesign&, const classicLine& v, int line, int32_t)
 {
-    int W = 0, A = 0, B = 0, Q = 0, N = 0, X = 0, S = 0;
-    for (uint32_t s : v.sym) {
-        if (s & 0x20)
-            ++W, ++A, ++B, ++Q, ++N, ++X, ++S;
-        else if (s & 0x2)
-            ++A, ++N;
-        else if (s & 0x4)
-            ++B, ++N;
-        else if (s & 0x8)
-            ++Q, ++N;
-        else if (s & 0x10)
-            ++X;
-        else if (s & 0x1)
-            ++S;
-    }
-    if (W == 3)
+    barCounts c = countBars(v.sym, kFizzmortClasses);
+    if (c.wild == 3)
         return topAward(line == 3 ? 10000 : line == 2 ? 2000 : 1000);
+    int w = c.wild;
+    int A = c.low + w, B = c.middle + w, Q = c.high + w, N = c.bars + w, X = c.lowSymbol + w, S = c.top + w;
     return pays(S == 3 ? 200 : Q == 3 ? 80 : B == 3 ? 40 : (A == 3 || X == 3) ? 10 : (N == 3 || X == 2) ? 5 : X == 1 ? 2 : 0);
 }
 

@@ -33,14 +33,6 @@ constexpr int32_t treasureChestValues[30] = {7,  7,  8,  8,  9,  9,  10, 10, 10,
 
 uint32_t word(int i) { return uint32_t(randLine[i]); }
 
-bool reelShows(int reel, uint32_t symbol)
-{
-    for (int row = 0; row < kVideoRows; ++row)
-        if (uint32_t(RR[row * kVideoReels + reel]) == symbol)
-            return true;
-    return false;
-}
-
 } // namespace
 
 mchDRUV08_MIFFLORT::mchDRUV08_MIFFLORT() : linePayMachine(8116), paytable(table("paytable")) {}

@@ -25,14 +25,6 @@ firecrackerMeter& meter()
     return m;
 }
 
-bool reelShows(int reel, uint32_t x)
-{
-    for (int row = 0; row < kVideoRows; ++row)
-        if (uint32_t(RR[row * kVideoReels + reel]) == x)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int32_t plukCreditCount() { return meter().g_creditCount; }

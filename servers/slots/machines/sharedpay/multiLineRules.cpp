@@ -72,21 +72,10 @@ constexpr payRow kQT3LUNT[] = {
 };
 const payTable kQT3LUNTTables[] = {tableOf(kQT3LUNT)};
 
-constexpr payRulebook lineBook(const payTable* tables, uint8_t ownLines, uint32_t wild = 0, int8_t factor = 1)
-{
-    payRulebook b = book(tables, nullptr, 0);
-    b.coins = coinSource::one;
-    b.lineCount = lineSource::lines;
-    b.ownLines = ownLines;
-    b.lineRR = kThreeReelLines;
-    b.wild[0] = {wild, factor};
-    return b;
-}
-
-const payRulebook kNOXRILBook = lineBook(kNOXRILTables, 5, 0x20, 5);
-const payRulebook kPLOMITBook = lineBook(kPLOMITTables, 3);
-const payRulebook kKLEFBook = lineBook(kKLEFTables, 5);
-const payRulebook kQT3LUNTBook = lineBook(kQT3LUNTTables, 3);
+const payRulebook kNOXRILBook = coinALineBook(kNOXRILTables, lineSource::lines, 5, {0x20, 5});
+const payRulebook kPLOMITBook = coinALineBook(kPLOMITTables, lineSource::lines, 3, {0, 1});
+const payRulebook kKLEFBook = coinALineBook(kKLEFTables, lineSource::lines, 5, {0, 1});
+const payRulebook kQT3LUNTBook = coinALineBook(kQT3LUNTTables, lineSource::lines, 3, {0, 1});
 
 } // namespace
 

@@ -346,6 +346,22 @@ constexpr payRulebook book(const payTable* tables, const drawTable* draws, uint8
     return b;
 }
 
+// The three-reel lines: centre, above, below and the two diagonals.
+extern const int8_t kThreeReelLines[5][kRuleReels];
+
+// One coin a line over the first `ownLines` three-reel lines (as many as
+// `count` says), each line adding its pay.
+constexpr payRulebook coinALineBook(const payTable* tables, lineSource count, uint8_t ownLines, wildKind wild)
+{
+    payRulebook b = book(tables, nullptr, 0);
+    b.coins = coinSource::one;
+    b.lineCount = count;
+    b.ownLines = ownLines;
+    b.lineRR = kThreeReelLines;
+    b.wild[0] = wild;
+    return b;
+}
+
 // Judges the spin in RR by the rulebook into nPay, bHighestPay,
 // bJackpotHit, nRespin and nFeature1.
 void judgeSpin(const payRulebook& book);
@@ -360,8 +376,5 @@ bool rowHolds(const payRow& row, const lineJudge& j);
 int countOn(const lineJudge& j, uint32_t mask);
 // Reels of the line whose word is exactly one of the mask's bits.
 int countEqual(const lineJudge& j, uint32_t mask);
-
-// The three-reel lines: centre, above, below and the two diagonals.
-extern const int8_t kThreeReelLines[5][kRuleReels];
 
 } // namespace QV_SERVER_NS

@@ -131,18 +131,8 @@ constexpr payRow kXWZOPHY[] = {
 };
 const payTable kXWZOPHYTables[] = {tableOf(kXWZOPHY)};
 
-payRulebook fiveLineBook(const payTable* tables, uint32_t wild, int8_t factor)
-{
-    payRulebook b = book(tables, nullptr, 0);
-    b.coins = coinSource::one;
-    b.lineCount = lineSource::played;
-    b.ownLines = 5;
-    b.lineRR = kThreeReelLines;
-    b.wild[0] = {wild, factor};
-    return b;
-}
-const payRulebook kNUBZOPHBook = fiveLineBook(kNUBZOPHTables, 0x01, 10);
-const payRulebook kXWZOPHYBook = fiveLineBook(kXWZOPHYTables, 0, 1);
+const payRulebook kNUBZOPHBook = coinALineBook(kNUBZOPHTables, lineSource::played, 5, {0x01, 10});
+const payRulebook kXWZOPHYBook = coinALineBook(kXWZOPHYTables, lineSource::played, 5, {0, 1});
 
 // --- 6004: two weighted symbol families -------------------------------------
 enum { U, U1, V, V1 };

@@ -167,6 +167,12 @@ int scanScatter(uint32_t mask, int32_t* pos, int reelSet, scatterMatch how)
     return shown;
 }
 
+bool reelShows(int reel, uint32_t x)
+{
+    int32_t pos[kVideoReels];
+    return scanScatter(x, pos, 1 << reel, scatterMatch::equal) != 0;
+}
+
 int scanOwnSymbols(const uint32_t* masks, int32_t* pos)
 {
     int shown = 0;

@@ -167,6 +167,8 @@ int scanScatter(uint32_t mask, int32_t* pos, int reelSet = kAllReels, scatterMat
 // The same scan with each reel's own symbol (masks[r]; 0: the reel is not
 // looked at); only the entries of the reels looked at are written.
 int scanOwnSymbols(const uint32_t* masks, int32_t* pos);
+// Whether a visible row of the reel shows exactly x.
+bool reelShows(int reel, uint32_t x);
 // The number of reels showing.
 int scatterCount(int shown);
 // The longest adjacent run the rule knows: 5, 4 (1-4, 2-5), 3 (1-3, 2-4,

@@ -226,12 +226,7 @@ void mchFELMRIX::payout(const tag_SLOTS_RESULT& result)
                     posSpecial2[r] = r < 3 ? kLineSetA[line][r] : -1;
             }
         }
-        if (line == kJackpotLine && betpl > 0 && pay / betpl == kJackpotPay) {
-            bJackpotHit = 1;
-            linewithJP = kJackpotLine;
-            pay = 0;
-        }
-        return pay;
+        return jackpotOrPay(line, pay, kJackpotLine, kJackpotPay);
     });
     scatterFE();
     scatterHA();

@@ -132,17 +132,7 @@ void mchGRUMDO::payout(const tag_SLOTS_RESULT& result)
     for (int i = 0; i < 6; ++i)
         compete[i] = result.words[1 + i];
 
-    linewithJP = -1;
-    bJackpotHit = 0;
-    payVideoLines(kLineSetA, videoInfo().lines, [](int line, const uint32_t* s) {
-        int32_t pay = firstMatchPay(kTable, s, betpl);
-        if (line == kJackpotLine && betpl > 0 && pay / betpl == kJackpotPay) {
-            bJackpotHit = 1;
-            linewithJP = kJackpotLine;
-            pay = 0;
-        }
-        return pay;
-    });
+    payJackpotLines(kTable, kJackpotLine, kJackpotPay);
     uint32_t sym[kVideoReels];
     int burger = firstLineWith(kLineSetA, videoInfo().lines, kBurger, sym);
     if (burger >= 0) {

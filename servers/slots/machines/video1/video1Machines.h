@@ -17,6 +17,14 @@ class videoProgressive : public progressiveMachine<videoMachine> {
 public:
     videoProgressive(uint32_t id, const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
+
+protected:
+    // A line that pays jackpotPay a coin on the jackpot line wins the shared
+    // jackpot in place of its coins: it pays nothing and marks the hit.
+    static int32_t jackpotOrPay(int line, int32_t pay, int jackpotLine, int32_t jackpotPay);
+    // Clears the hit, then pays the played lines of line set A by the table,
+    // each through jackpotOrPay.
+    void payJackpotLines(const lineTable& t, int jackpotLine, int32_t jackpotPay);
 };
 
 // Shopping, sandwich and crash features.

@@ -111,19 +111,9 @@ void mchZKFLANT::payout(const tag_SLOTS_RESULT& result)
     for (int i = 0; i < 4; ++i)
         compete[i] = result.words[2 + i];
 
-    linewithJP = -1;
     randph2 = 0;
     nFeature3 = 0;
-    bJackpotHit = 0;
-    payVideoLines(kLineSetA, videoInfo().lines, [](int line, const uint32_t* s) {
-        int32_t pay = firstMatchPay(kTable, s, betpl);
-        if (line == kJackpotLine && betpl > 0 && pay / betpl == kJackpotPay) {
-            bJackpotHit = 1;
-            linewithJP = kJackpotLine;
-            pay = 0;
-        }
-        return pay;
-    });
+    payJackpotLines(kTable, kJackpotLine, kJackpotPay);
     uint32_t sym[kVideoReels];
     int line = firstLineWith(kLineSetA, videoInfo().lines, kTrigger, sym);
     triggerS4 = triggerS5 = 0;

@@ -56,14 +56,6 @@ int32_t linePay(const v2Table& payt, const uint32_t* in, int line)
     return pay;
 }
 
-bool reelShows(int reel, uint32_t x)
-{
-    for (int row = 0; row < 3; ++row)
-        if (uint32_t(RR[kV2Reels * row + reel]) == x)
-            return true;
-    return false;
-}
-
 void featureTest()
 {
     if (reelShows(0, kWheel) && reelShows(2, kWheel) && reelShows(4, kWheel)) {

@@ -42,14 +42,6 @@ int32_t rowBonus(const uint32_t* outer, int line)
     return v;
 }
 
-bool reelShows(int reel, uint32_t x)
-{
-    for (int row = 0; row < 3; ++row)
-        if (uint32_t(RR[kV2Reels * row + reel]) == x)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int32_t PayoutFloq()

@@ -25,14 +25,6 @@ int baitRun(const uint32_t* s)
     return 0;
 }
 
-bool reelShows(int reel, uint32_t x)
-{
-    for (int row = 0; row < 3; ++row)
-        if (uint32_t(RR[kV2Reels * row + reel]) == x)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int32_t PayoutWeskantBait()

@@ -13,9 +13,15 @@ constexpr uint32_t WILD = 0x1, BURGER = 0x200, BOAT = 0x400;
 
 using grumdo = jackpotTest<mchGRUMDO, 3006>;
 
-TEST_F(grumdo, fiveWildsOnLineNineWinTheJackpot)
+TEST_F(grumdo, fiveWildsOnLineNineWinTheJackpotElsewhereTheTop)
 {
     expectJackpotOnLineNine(WILD, 1);
+
+    run(onLineOne({WILD, WILD, WILD, WILD, WILD}), 2, 9);
+    EXPECT_EQ(bJackpotHit, 0) << "only the ninth line holds the jackpot";
+    EXPECT_EQ(linewithJP, -1);
+    EXPECT_EQ(g_linewon[0], 20000);
+    EXPECT_EQ(bHighestPay, 1);
 }
 
 TEST_F(grumdo, burgerPrizesFollowReelsFourAndFive)
