@@ -1,23 +1,39 @@
-# qv_add_tests(LABEL <label> DIR <folder> LIBS <libs...>)
-# Every <folder>/*_test.cpp becomes its own test program, registered with
-# CTest under the area's label. One program per file keeps a broken file
-# from stopping the rest of the area's tests from building.
+# qv_add_tests([NAME <program>] LABEL <label> DIR <folder> LIBS <libs...>)
+# Turns <folder>/*_test.cpp into test programs registered with CTest test by
+# test under the area's label; each test runs in a process of its own.
+# Without NAME every source is a program of its own: the way for a folder
+# whose sources install global test environments (a framework application,
+# a file home), which a shared program would set up for every test.
+# With NAME the folder's sources form one program, compiled a few sources to
+# a unit: most of a small test source's compile time goes on the test
+# framework's headers and the templates every source expands again, and
+# each program costs a link and a listing of its tests. Such a folder's
+# sources keep their helpers' names apart (no two files define the same
+# name in their unnamed namespaces).
 function(qv_add_tests)
-  cmake_parse_arguments(A "" "LABEL;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;LABEL;DIR" "LIBS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
+  if(A_NAME)
+    _qv_test_program(${A_NAME} ${A_LABEL} "${_tests}" "${A_LIBS}")
+    set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    return()
+  endif()
   foreach(_src IN LISTS _tests)
     get_filename_component(_name ${_src} NAME_WE)
-    set(_target ${A_LABEL}_${_name})
-    add_executable(${_target} ${_src})
-    target_compile_options(${_target} PRIVATE ${QV_TEST_OPT} ${QV_TEST_GNU_OPT})
-    target_precompile_headers(${_target} REUSE_FROM qv_test_pch)
-    target_link_libraries(${_target} PRIVATE ${A_LIBS} qv_testenv qv_testkits GTest::gtest GTest::gmock GTest::gtest_main
-                                             Threads::Threads)
-    gtest_discover_tests(${_target}
-      NO_PRETTY_VALUES
-      PROPERTIES LABELS ${A_LABEL}
-      DISCOVERY_TIMEOUT 60)
+    _qv_test_program(${A_LABEL}_${_name} ${A_LABEL} "${_src}" "${A_LIBS}")
   endforeach()
+endfunction()
+
+function(_qv_test_program target label sources libs)
+  add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${QV_TEST_OPT} ${QV_TEST_GNU_OPT})
+  target_precompile_headers(${target} REUSE_FROM qv_test_pch)
+  target_link_libraries(${target} PRIVATE ${libs} qv_testenv qv_testkits GTest::gtest GTest::gmock GTest::gtest_main
+                                          Threads::Threads)
+  gtest_discover_tests(${target}
+    NO_PRETTY_VALUES
+    PROPERTIES LABELS ${label}
+    DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # qv_add_benchmarks(DIR <folder> LIBS <libs...>)
