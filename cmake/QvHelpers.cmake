@@ -8,14 +8,18 @@
 # a unit: most of a small test source's compile time goes on the test
 # framework's headers and the templates every source expands again, and
 # each program costs a link and a listing of its tests. Such a folder's
-# sources keep their helpers' names apart (no two files define the same
-# name in their unnamed namespaces).
+# sources keep their code apart: each wraps what follows its includes in a
+# namespace named after the file (<file>_unit), and undefines its macros at
+# the end. SEPARATE_UNITS keeps one program but compiles each source alone,
+# for a folder whose headers clash when one unit takes them all.
 function(qv_add_tests)
-  cmake_parse_arguments(A "" "NAME;LABEL;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "SEPARATE_UNITS" "NAME;LABEL;DIR" "LIBS" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
   if(A_NAME)
     _qv_test_program(${A_NAME} ${A_LABEL} "${_tests}" "${A_LIBS}")
-    set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(NOT A_SEPARATE_UNITS)
+      set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     return()
   endif()
   foreach(_src IN LISTS _tests)

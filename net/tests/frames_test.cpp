@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace frames_test_unit {
+
 namespace {
 
 using namespace vorsk;
@@ -486,3 +488,5 @@ TEST_F(Frames, ConnectionsAtTheOpenFileLimitAreRefusedAndLogged) {
 }
 
 } // namespace
+
+} // namespace frames_test_unit

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace host_test_unit {
+
 extern char** environ;
 
 namespace {
@@ -275,3 +277,5 @@ TEST_F(Host, RefusesAPortThatIsNoPortNumber) {
 }
 
 } // namespace
+
+} // namespace host_test_unit

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace library_test_unit {
+
 namespace {
 
 using testkit::loopUntil;
@@ -242,3 +244,5 @@ TEST_F(App, OnlineClientFindsTheHostThroughConfigFile) {
 }
 
 } // namespace
+
+} // namespace library_test_unit

@@ -4,6 +4,8 @@
 
 #include <unordered_map>
 
+namespace load_test_unit {
+
 namespace {
 
 using namespace vorsk;
@@ -100,3 +102,5 @@ TEST(Load, FiveHundredClientsTwoHundredRecordsEach) {
 }
 
 } // namespace
+
+} // namespace load_test_unit

@@ -418,6 +418,8 @@ TEST(IniValue, BoundedReads) {
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace pair_test_unit {
+
 namespace {
 
 // A fake server that records what a connecting client sends: a player's
@@ -569,3 +571,5 @@ TEST_F(TcpPair, HostTableAnswersOtherServiceNames) {
 }
 
 } // namespace
+
+} // namespace pair_test_unit

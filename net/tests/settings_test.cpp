@@ -8,6 +8,8 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace settings_test_unit {
+
 namespace {
 
 using namespace vorsk;
@@ -61,3 +63,5 @@ TEST(Settings, IniValuesWhateverTheLineEnds) {
 }
 
 } // namespace
+
+} // namespace settings_test_unit

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace realcodec_test_unit {
+
 namespace {
 
 using namespace vorsk;
@@ -130,3 +132,5 @@ INSTANTIATE_TEST_SUITE_P(Transports, RealCodec, ::testing::Values(false, true),
                          [](const auto& row) { return row.param ? "Tcp" : "InProcess"; });
 
 } // namespace
+
+} // namespace realcodec_test_unit

@@ -7,6 +7,8 @@
 #include "classicMachine.h"
 #include "spinKit.h"
 
+namespace classicLines_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -51,3 +53,5 @@ TEST_F(ClassicLines, MoreLinesThanTheMachineHasAreRefused)
 }
 
 } // namespace
+
+} // namespace classicLines_test_unit

@@ -4,6 +4,8 @@
 #include "recordingConnection.h"
 #include "slotsTestKit.h"
 
+namespace dbListener_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -89,3 +91,5 @@ TEST_F(DbLink, QueueKeepsTheNewestAndWarns)
 }
 
 } // namespace
+
+} // namespace dbListener_test_unit

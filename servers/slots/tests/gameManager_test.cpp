@@ -7,6 +7,8 @@
 #include "spinGlobals.h"
 #include "spinKit.h"
 
+namespace gameManager_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -275,3 +277,5 @@ TEST_F(Game, MessagesFromConnectionsWithoutAPlayerAreIgnored)
 }
 
 } // namespace
+
+} // namespace gameManager_test_unit

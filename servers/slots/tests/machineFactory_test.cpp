@@ -6,6 +6,8 @@
 #include "slotsTestKit.h"
 #include "testMachine.h"
 
+namespace machineFactory_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -111,3 +113,5 @@ TEST_F(Factory, ResultsFollowThePlayersHighPayChoice)
 }
 
 } // namespace
+
+} // namespace machineFactory_test_unit

@@ -4,6 +4,8 @@
 #include "machineHelpers.h"
 #include "slotsTestKit.h"
 
+namespace machineHelpers_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -76,3 +78,5 @@ TEST(MachineHelpers, ShuffleKeepsTheValuesAndLeavesOneElementAlone)
 }
 
 } // namespace
+
+} // namespace machineHelpers_test_unit

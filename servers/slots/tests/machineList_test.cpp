@@ -6,6 +6,8 @@
 #include "machineList.h"
 #include "slotsTestKit.h"
 
+namespace machineList_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -81,3 +83,5 @@ TEST(MachineList, ClassRecordsCoverUnlistedMachinesToo)
 }
 
 } // namespace
+
+} // namespace machineList_test_unit

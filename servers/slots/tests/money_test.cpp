@@ -5,6 +5,8 @@
 #include "slotsPlayer.h"
 #include "slotsTestKit.h"
 
+namespace money_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -116,3 +118,5 @@ TEST_F(Money, DenominationsTheFileAccepts)
 }
 
 } // namespace
+
+} // namespace money_test_unit

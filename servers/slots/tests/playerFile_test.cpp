@@ -6,6 +6,8 @@
 #include "slotsPlayer.h"
 #include "slotsTestKit.h"
 
+namespace playerFile_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -253,3 +255,5 @@ TEST_F(PlayerFile, MachineAndSettingsRoundTrip)
 }
 
 } // namespace
+
+} // namespace playerFile_test_unit

@@ -3,6 +3,8 @@
 // that time out, pings and the protocol check.
 #include "serverKit.h"
 
+namespace serverLogin_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -223,3 +225,5 @@ TEST_F(Login, LastUserLeavingIsReportedOnceAndThePlayerIsSaved)
 }
 
 } // namespace
+
+} // namespace serverLogin_test_unit

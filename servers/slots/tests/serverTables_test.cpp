@@ -3,6 +3,8 @@
 // commands about players.
 #include "serverKit.h"
 
+namespace serverTables_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -158,3 +160,5 @@ TEST_F(Tables, ChatLevelGoesToTheDatabaseLinkForTheSenderOnly)
 }
 
 } // namespace
+
+} // namespace serverTables_test_unit

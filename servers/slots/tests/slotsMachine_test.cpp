@@ -4,6 +4,8 @@
 #include "slotsTestKit.h"
 #include "testMachine.h"
 
+namespace slotsMachine_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -168,3 +170,5 @@ TEST_F(Reels, LayoutRecordsAreFreedWithTheirReels)
 }
 
 } // namespace
+
+} // namespace slotsMachine_test_unit

@@ -8,6 +8,8 @@
 #include "machineList.h"
 #include "spinKit.h"
 
+namespace spinDriver_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -439,3 +441,5 @@ TEST(SpinGroups, EveryMachineTheFactoryKnowsHasOneRequestForm)
 }
 
 } // namespace
+
+} // namespace spinDriver_test_unit

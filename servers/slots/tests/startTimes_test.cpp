@@ -6,6 +6,8 @@
 #include "slotsTestKit.h"
 #include "startTimes.h"
 
+namespace startTimes_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -130,3 +132,5 @@ TEST_F(StartTimes, StartUpFillsTheSharedTable)
 }
 
 } // namespace
+
+} // namespace startTimes_test_unit

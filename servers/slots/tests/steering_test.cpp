@@ -3,6 +3,8 @@
 #include "slotsTestKit.h"
 #include "testMachine.h"
 
+namespace steering_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -217,3 +219,5 @@ TEST_F(PayTableSteering, ScatterEntryPlacesItsSymbolOnAnyRow)
 }
 
 } // namespace
+
+} // namespace steering_test_unit

@@ -8,6 +8,8 @@
 #include "linePayMath.h"
 #include "machineFactory.h"
 
+namespace linePayMath_test_unit {
+
 namespace {
 
 constexpr uint64_t kSpins = qvtest::sample<uint64_t>(100000, 20000);
@@ -45,3 +47,5 @@ TEST(LinePayMath, MachinesOutsideTheBandKeepTheirFigures)
 }
 
 } // namespace
+
+} // namespace linePayMath_test_unit

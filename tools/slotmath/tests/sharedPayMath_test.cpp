@@ -13,6 +13,8 @@
 #include "slotsRandom.h"
 #include "spinGlobals.h"
 
+namespace sharedPayMath_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -140,3 +142,5 @@ TEST(SharedPayReturns, LineByLineSumAgreesWithDrawnSpins)
 }
 
 } // namespace
+
+} // namespace sharedPayMath_test_unit

@@ -11,6 +11,8 @@
 #include "slotmathCore.h"
 #include "spinGlobals.h"
 
+namespace slotmath_test_unit {
+
 namespace {
 
 using namespace slotmath;
@@ -140,3 +142,5 @@ TEST(SlotmathBand, AuthoredMachinesStayInTheBand)
 }
 
 } // namespace
+
+} // namespace slotmath_test_unit

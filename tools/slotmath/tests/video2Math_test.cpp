@@ -9,6 +9,8 @@
 #include "video2Math.h"
 #include "videoFamily.h"
 
+namespace video2Math_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -113,3 +115,5 @@ TEST(Video2Math, SimulatedReturnLiesInTheBand)
 }
 
 } // namespace
+
+} // namespace video2Math_test_unit

@@ -11,6 +11,8 @@
 #include "videoFamily.h"
 #include "videoMath.h"
 
+namespace videoMath_test_unit {
+
 namespace {
 
 using namespace slotmath;
@@ -105,3 +107,5 @@ INSTANTIATE_TEST_SUITE_P(Machines, VideoBand, ::testing::ValuesIn(bandCases()),
                          });
 
 } // namespace
+
+} // namespace videoMath_test_unit

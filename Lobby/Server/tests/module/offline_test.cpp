@@ -2,6 +2,8 @@
 // when a client first connects to its service, with a manual clock.
 #include "moduleKit.h"
 
+namespace offline_test_unit {
+
 using namespace lobbymod;
 
 namespace {
@@ -60,3 +62,5 @@ TEST_F(Offline, ConnectLoadsTheModuleWhichLogsUsersIn)
 }
 
 } // namespace
+
+} // namespace offline_test_unit

@@ -6,6 +6,8 @@
 
 #include "hostOverTcp.h"
 
+namespace tcp_test_unit {
+
 using namespace lobbymod;
 using testkit::loopUntil;
 
@@ -57,3 +59,5 @@ TEST_F(OverTcp, LoginThroughTheServerHost)
 }
 
 } // namespace
+
+} // namespace tcp_test_unit

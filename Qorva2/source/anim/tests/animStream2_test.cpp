@@ -12,6 +12,8 @@
 #include "msaWriter.h"
 #include "suiTestKit.h"
 
+namespace animStream2_test_unit {
+
 namespace {
 
 using namespace Qor;
@@ -277,3 +279,5 @@ TEST_F(AnimStream2, ACycleOfCommandFramesAborts)
 }
 
 } // namespace
+
+} // namespace animStream2_test_unit

@@ -15,6 +15,8 @@
 #include "mSprite.h"
 #include "stm2Writer.h"
 
+namespace animStream_test_unit {
+
 namespace {
 
 using namespace Qor;
@@ -328,3 +330,5 @@ TEST_F(AnimStream, EveryPictureTypeDecodesToItsPixels)
 }
 
 } // namespace
+
+} // namespace animStream_test_unit

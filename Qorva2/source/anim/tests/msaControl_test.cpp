@@ -8,6 +8,8 @@
 #include "msaControl.h"
 #include "msaWriter.h"
 
+namespace msaControl_test_unit {
+
 namespace {
 
 using namespace Qor;
@@ -103,3 +105,5 @@ TEST(MsaControl, AnEntryCountTheBlobCannotHoldIsRefused)
 }
 
 } // namespace
+
+} // namespace msaControl_test_unit

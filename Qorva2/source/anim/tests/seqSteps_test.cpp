@@ -9,6 +9,8 @@
 #include "mSeqSteps.h"
 #include "mSprite.h"
 
+namespace seqSteps_test_unit {
+
 namespace {
 
 using namespace Qor;
@@ -234,3 +236,5 @@ TEST_F(SeqSteps, TransformMultipliesAtOnceAndAddsOverTime)
 }
 
 } // namespace
+
+} // namespace seqSteps_test_unit

@@ -3,6 +3,8 @@
 #include "animTestKit.h"
 #include "mSeqSteps.h"
 
+namespace sequence_test_unit {
+
 namespace {
 
 using namespace Qor;
@@ -154,3 +156,5 @@ TEST_F(Sequence, HurryFinishesEveryStepAtOnce)
 }
 
 } // namespace
+
+} // namespace sequence_test_unit

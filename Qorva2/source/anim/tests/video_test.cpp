@@ -7,6 +7,8 @@
 #include "mSmk.h"
 #include "testApp.h"
 
+namespace video_test_unit {
+
 namespace {
 
 using namespace Qor;
@@ -58,3 +60,5 @@ TEST_F(Video, KeepsItsSizeAndDrawsItsFrameAtItsPosition)
 }
 
 } // namespace
+
+} // namespace video_test_unit

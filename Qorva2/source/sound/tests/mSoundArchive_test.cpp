@@ -8,6 +8,8 @@
 #include "soundCodecFixtures.h"
 #include "../../core/tests/suiArchiveFixture.h"
 
+namespace mSoundArchive_test_unit {
+
 using namespace suikit;
 using Qor::mSuitCase;
 using Qor::tocEntry;
@@ -58,3 +60,5 @@ TEST_F(SuitCase, SpeechAndVorbisEntriesLoadAsSixteenBitEffects)
     EXPECT_EQ(v->getChannels(), 2);
     EXPECT_EQ(v->getDataLength(), 4000u * 2 * 2);
 }
+
+} // namespace mSoundArchive_test_unit

@@ -8,21 +8,14 @@
 #include "mError.h"
 #include "mSoundObj.h"
 #include "mStream.h"
+#include "soundCodecFixtures.h"
+
+namespace mSoundObj_test_unit {
 
 namespace {
 
-std::string le32(uint32_t v)
-{
-    std::string s;
-    for (int i = 0; i < 4; i++)
-        s.push_back(static_cast<char>(v >> (8 * i)));
-    return s;
-}
-
-std::string le16(uint16_t v)
-{
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
-}
+using soundfx::le16;
+using soundfx::le32;
 
 std::string fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, std::string extra = "")
 {
@@ -112,3 +105,5 @@ TEST(SoundEffect, DurationAndReferences)
     EXPECT_EQ(b->release(), 1);
     EXPECT_EQ(b->release(), 0);
 }
+
+} // namespace mSoundObj_test_unit

@@ -24,6 +24,11 @@ inline std::string le32(std::uint32_t v)
     return s;
 }
 
+inline std::string le16(unsigned v)
+{
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+}
+
 inline std::string prefixed(std::string const& body)
 {
     return le32(static_cast<std::uint32_t>(body.size())) + body;

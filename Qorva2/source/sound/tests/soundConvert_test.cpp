@@ -8,6 +8,8 @@
 #include "mError.h"
 #include "mSoundObj.h"
 
+namespace soundConvert_test_unit {
+
 namespace {
 
 using Qor::mSoundEffect;
@@ -128,3 +130,5 @@ TEST(SoundConvert, AppendConvertsAndIsRefusedWhileShared)
 }
 
 } // namespace
+
+} // namespace soundConvert_test_unit

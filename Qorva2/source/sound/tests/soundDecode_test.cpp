@@ -14,6 +14,8 @@
 #include "mSoundObj.h"
 #include "mSoundXFile.h"
 
+namespace soundDecode_test_unit {
+
 namespace {
 
 using soundfx::le32;
@@ -367,3 +369,5 @@ TEST(VorbisDecode, BrokenInputGivesNoImageAndAnEndedStreamKeepsItsSamples)
 }
 
 } // namespace
+
+} // namespace soundDecode_test_unit

@@ -7,6 +7,8 @@
 #include "mSoundMgr.h"
 #include "mSoundObj.h"
 
+namespace soundMgr_test_unit {
+
 namespace {
 
 using Qor::mSoundMgr;
@@ -108,3 +110,5 @@ TEST(SoundMgr, IdsCountUpAndDefaultsReachTheBackend)
 }
 
 } // namespace
+
+} // namespace soundMgr_test_unit

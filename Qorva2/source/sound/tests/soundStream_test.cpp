@@ -8,14 +8,12 @@
 #include "mSoundObj.h"
 #include "soundCodecFixtures.h"
 
+namespace soundStream_test_unit {
+
 namespace {
 
+using soundfx::le16;
 using soundfx::le32;
-
-std::string le16(int v)
-{
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
-}
 
 std::string fmtChunk(int channels, int rate, int bits)
 {
@@ -84,3 +82,5 @@ TEST(SoundStream, UnusableFilesGiveNoStream)
 }
 
 } // namespace
+
+} // namespace soundStream_test_unit

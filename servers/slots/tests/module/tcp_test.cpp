@@ -16,6 +16,8 @@
 #include "lobbyServerCodec.h"
 #include "wireBytes.h"
 
+namespace tcp_test_unit {
+
 using namespace lobbyServerNS;
 using testkit::loopUntil;
 
@@ -186,3 +188,5 @@ TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
 }
 
 } // namespace
+
+} // namespace tcp_test_unit

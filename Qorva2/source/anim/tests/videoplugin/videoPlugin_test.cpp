@@ -6,6 +6,8 @@
 #include "mSmk.h"
 #include "testApp.h"
 
+namespace videoPlugin_test_unit {
+
 namespace {
 
 using namespace Qor;
@@ -46,3 +48,5 @@ TEST_F(VideoPlugin, ThePluginsLayerDrawsItsFrame)
 }
 
 } // namespace
+
+} // namespace videoPlugin_test_unit

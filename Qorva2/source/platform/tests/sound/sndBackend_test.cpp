@@ -13,6 +13,8 @@
 #include "mSoundObj.h"
 #include "macSndMgr.h"
 
+namespace sndBackend_test_unit {
+
 namespace {
 
 using namespace Qor;
@@ -230,3 +232,5 @@ TEST(SoundBackend, DummyDriverIsADeviceAndSoundOffStartsNothing)
 }
 
 } // namespace
+
+} // namespace sndBackend_test_unit

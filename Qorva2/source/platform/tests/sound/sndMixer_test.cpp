@@ -9,6 +9,8 @@
 
 #include "macSndMix.h"
 
+namespace sndMixer_test_unit {
+
 namespace {
 
 using Qor::sndMixer;
@@ -119,3 +121,5 @@ TEST(SndMixer, EightBitStereoLoopsAndPausedVoicesAreSilent)
 }
 
 } // namespace
+
+} // namespace sndMixer_test_unit

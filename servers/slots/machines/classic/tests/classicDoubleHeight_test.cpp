@@ -4,6 +4,8 @@
 // everything; then what their strips and steering rows must keep.
 #include "classicEvalKit.h"
 
+namespace classicDoubleHeight_test_unit {
+
 namespace {
 
 using namespace classicEvalKit;
@@ -64,7 +66,7 @@ TEST(ClassicDoubleHeight, FlornibasWildCountsAsEverything)
 
 // Node counts and summed weights as the machines are described; the twins
 // share the strips of the machine they copy.
-const symbolFacts kStrips[] = {
+const symbolFacts kDoubleHeightStrips[] = {
     {1022, 0x1, {2, 2, 2}, {2, 2, 2}},     {1022, 0x2, {2, 0, 2}, {5, 0, 4}},     {1022, 0x4, {2, 1, 2}, {6, 3, 4}},
     {1022, 0x8, {0, 1, 0}, {0, 2, 0}},     {1022, 0x10, {1, 2, 1}, {2, 6, 2}},    {1022, 0x20, {0, 1, 0}, {0, 1, 0}},
     {1022, 0x40, {1, 1, 1}, {1, 1, 1}},    {1022, 0x80, {1, 1, 1}, {2, 1, 1}},    {1022, X, {2, 2, 2}, {2, 2, 2}},
@@ -78,7 +80,7 @@ const symbolFacts kStrips[] = {
 
 TEST(ClassicDoubleHeight, StripsKeepTheirCountsAndSums)
 {
-    expectSymbolFacts(kStrips);
+    expectSymbolFacts(kDoubleHeightStrips);
     for (uint32_t id : {1022u, 1023u, 1024u, 1025u})
         for (int r = 0; r < kClassicReels; ++r)
             EXPECT_TRUE(blanksAlternate(*findClassicDesign(id), r)) << id << " reel " << r;
@@ -120,3 +122,5 @@ TEST(ClassicDoubleHeight, SteeringKeepsTheQuotedRows)
 }
 
 } // namespace
+
+} // namespace classicDoubleHeight_test_unit

@@ -4,6 +4,8 @@
 // CalcResult writes them.
 #include "classicEvalKit.h"
 
+namespace classicEval_test_unit {
+
 namespace {
 
 using namespace classicEvalKit;
@@ -346,3 +348,5 @@ TEST(ClassicEngine, NoBetPaysNothing)
 }
 
 } // namespace
+
+} // namespace classicEval_test_unit

@@ -11,6 +11,8 @@
 #include "slotsRandom.h"
 #include "spinGlobals.h"
 
+namespace classicLayout_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -381,3 +383,5 @@ TEST_F(ClassicLayout, RowZeroHitsTheTopAwardFromEveryStart)
 }
 
 } // namespace
+
+} // namespace classicLayout_test_unit

@@ -3,6 +3,8 @@
 // three wilds stand on; then what their strips and steering rows must keep.
 #include "classicEvalKit.h"
 
+namespace classicMultiplyingWild_test_unit {
+
 namespace {
 
 using namespace classicEvalKit;
@@ -66,7 +68,7 @@ TEST(ClassicMultiplyingWild, LinesAddTheirOwnTops)
 }
 
 // Node counts and summed weights as the machines are described.
-const symbolFacts kStrips[] = {
+const symbolFacts kMultiplyingWildStrips[] = {
     {1039, 0x1, {2, 2, 2}, {2, 9, 2}},     {1039, 0x2, {3, 2, 4}, {25, 4, 21}},   {1039, 0x4, {2, 2, 2}, {4, 9, 4}},
     {1039, 0x8, {2, 3, 2}, {3, 10, 3}},    {1039, V, {2, 2, 1}, {2, 2, 1}},       {1039, B, {11, 11, 11}, {36, 38, 41}},
     {1049, 0x1, {1, 1, 1}, {2, 1, 2}},     {1049, 0x2, {6, 1, 5}, {24, 5, 21}},   {1049, 0x4, {2, 5, 2}, {5, 22, 3}},
@@ -105,7 +107,7 @@ bool blankBetweenSymbols(const classicDesign& d, int reel)
 
 TEST(ClassicMultiplyingWild, StripsKeepTheirCountsAndSums)
 {
-    expectSymbolFacts(kStrips);
+    expectSymbolFacts(kMultiplyingWildStrips);
     for (uint32_t id : {1039u, 1049u, 1050u, 1040u, 1046u}) {
         const classicDesign& d = *findClassicDesign(id);
         for (int r = 0; r < kClassicReels; ++r)
@@ -148,3 +150,5 @@ TEST(ClassicMultiplyingWild, SteeringKeepsTheQuotedRows)
 }
 
 } // namespace
+
+} // namespace classicMultiplyingWild_test_unit

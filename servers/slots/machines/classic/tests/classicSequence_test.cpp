@@ -4,6 +4,8 @@
 // steering rows must keep.
 #include "classicEvalKit.h"
 
+namespace classicSequence_test_unit {
+
 namespace {
 
 using namespace classicEvalKit;
@@ -87,7 +89,7 @@ struct stripFacts {
 };
 
 // Summed weights per symbol and reel as the machines are described.
-const stripFacts kStrips[] = {
+const stripFacts kSequenceStrips[] = {
     {1031, {{4, 2, 1}, {1, 10, 11}, {6, 1, 2}, {5, 23, 18}, {22, 4, 3}, {6, 2, 3}, {0, 0, 0}}, {20, 22, 26}},
     {1032, {{7, 7, 1}, {1, 2, 1}, {2, 1, 8}, {4, 11, 10}, {11, 4, 13}, {13, 12, 4}, {0, 0, 0}}, {26, 27, 27}},
     {1045, {{7, 7, 1}, {3, 3, 1}, {5, 1, 7}, {5, 8, 7}, {7, 6, 11}, {5, 7, 5}, {0, 0, 0}}, {32, 32, 32}},
@@ -96,7 +98,7 @@ const stripFacts kStrips[] = {
 
 TEST(ClassicSequence, StripsKeepTheirSums)
 {
-    for (const stripFacts& f : kStrips) {
+    for (const stripFacts& f : kSequenceStrips) {
         const classicDesign& d = *findClassicDesign(f.id);
         for (int r = 0; r < kClassicReels; ++r) {
             EXPECT_TRUE(blanksAlternate(d, r)) << f.id << " reel " << r;
@@ -139,3 +141,5 @@ TEST(ClassicSequence, SteeringKeepsTheQuotedRows)
 }
 
 } // namespace
+
+} // namespace classicSequence_test_unit

@@ -19,6 +19,8 @@
 #include "video2Data.h"
 #include "video2Machine.h"
 
+namespace machineCatalogue_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -174,3 +176,5 @@ TEST_F(Catalogue, SecondSeriesBetsOutsideTheLayoutAreRefused)
 }
 
 } // namespace
+
+} // namespace machineCatalogue_test_unit

@@ -12,6 +12,8 @@
 #include "startTimes.h"
 #include "../../../tests/slotsTestKit.h"
 
+namespace machineLayout_test_unit {
+
 namespace {
 
 std::atomic<int> g_frees{0};
@@ -33,13 +35,17 @@ void countedFree(void* p) noexcept
     std::free(p);
 }
 } // namespace
-void* operator new(std::size_t n) { return countedAlloc(n); }
-void* operator new[](std::size_t n) { return countedAlloc(n); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
+} // namespace machineLayout_test_unit
 
+// The replacements are the program's own, so they stand outside the file's namespace.
+void* operator new(std::size_t n) { return machineLayout_test_unit::countedAlloc(n); }
+void* operator new[](std::size_t n) { return machineLayout_test_unit::countedAlloc(n); }
+void operator delete(void* p) noexcept { machineLayout_test_unit::countedFree(p); }
+void operator delete[](void* p) noexcept { machineLayout_test_unit::countedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { machineLayout_test_unit::countedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { machineLayout_test_unit::countedFree(p); }
+
+namespace machineLayout_test_unit {
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -248,3 +254,5 @@ TEST_F(Layout, DeleteFreesTheReelBlocksAndTheRecordOnly)
 }
 
 } // namespace
+
+} // namespace machineLayout_test_unit

@@ -11,6 +11,8 @@
 #include "startTimes.h"
 #include "../../../tests/slotsTestKit.h"
 
+namespace progressiveJackpot_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -167,3 +169,5 @@ TEST_F(Jackpots, FailedSaveIsLogged)
 }
 
 } // namespace
+
+} // namespace progressiveJackpot_test_unit

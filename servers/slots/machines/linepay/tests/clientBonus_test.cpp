@@ -10,6 +10,8 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace clientBonus_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -182,3 +184,5 @@ TEST_F(Brondivax, PuzzlePaysOnEveryRunLine)
 }
 
 } // namespace
+
+} // namespace clientBonus_test_unit

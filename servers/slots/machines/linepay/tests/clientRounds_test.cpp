@@ -11,6 +11,8 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace clientRounds_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -341,3 +343,5 @@ TEST_F(ClientRoundsTwoPlayers, ReportsReachOnlyTheReportersNextSpin)
 }
 
 } // namespace
+
+} // namespace clientRounds_test_unit

@@ -8,6 +8,8 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace dorpatinkQybPimmrot_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -177,3 +179,5 @@ TEST_F(Pimmrot, OnePlayersReportNeverReachesAnothersSpin)
 }
 
 } // namespace
+
+} // namespace dorpatinkQybPimmrot_test_unit

@@ -11,6 +11,8 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace drawnBonus_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -244,3 +246,5 @@ TEST_F(Vrit34, PairsMixesAndTheTopAward)
 }
 
 } // namespace
+
+} // namespace drawnBonus_test_unit

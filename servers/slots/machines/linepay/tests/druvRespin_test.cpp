@@ -10,6 +10,8 @@
 #include "druvMachines.h"
 #include "shownKit.h"
 
+namespace druvRespin_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -367,3 +369,5 @@ TEST_F(RespinSeries, GumbaxHoldsTheTriggersReelsForFiveRespins)
 }
 
 } // namespace
+
+} // namespace druvRespin_test_unit

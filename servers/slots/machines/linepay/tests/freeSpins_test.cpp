@@ -11,6 +11,8 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace freeSpins_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -214,3 +216,5 @@ TEST_F(FreeSpinLedger, SpinsWonInAFreeSpinAreOwedToo)
 }
 
 } // namespace
+
+} // namespace freeSpins_test_unit

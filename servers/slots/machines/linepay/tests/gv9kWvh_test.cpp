@@ -6,6 +6,8 @@
 #include "druvMachines.h"
 #include "shownKit.h"
 
+namespace gv9kWvh_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -156,3 +158,5 @@ TEST_F(Wvh, BonusPaysAgainOnEveryLineAndSignsScatter)
 }
 
 } // namespace
+
+} // namespace gv9kWvh_test_unit

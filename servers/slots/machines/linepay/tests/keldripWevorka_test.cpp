@@ -6,6 +6,8 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace keldripWevorka_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -60,7 +62,7 @@ TEST_F(Keldrip, VineClimbByTheWords)
     }
 }
 
-constexpr uint32_t W = mchWEVORKA::kWild, F = 0x4000;  // F: a symbol nothing pays
+constexpr uint32_t kWevWild = mchWEVORKA::kWild, kWevBlank = 0x4000;  // kWevBlank: a symbol nothing pays
 
 class Wevorka : public shownFixture<mchWEVORKA> {
 protected:
@@ -68,7 +70,7 @@ protected:
     {
         window w;
         for (int r = 0; r < 5; ++r)
-            w.above[r] = w.stop[r] = w.below[r] = F;
+            w.above[r] = w.stop[r] = w.below[r] = kWevBlank;
         return w;
     }
 };
@@ -80,10 +82,10 @@ TEST_F(Wevorka, BitTwentyEightIsTheWild)
         std::initializer_list<uint32_t> line;
         int32_t pay, code;
     } cases[] = {
-        {"five wilds", {W, W, W, W, W}, 6666, 5},
-        {"wilds from the right", {F, 0x2000, 0x2000, W, W}, 11, 9},
-        {"wilds fill a three", {W, W, 0x80, F, F}, 11, 3},
-        {"the video-bonus symbol pays no line", {0x1, 0x1, 0x1, F, F}, 0, 3},
+        {"five wilds", {kWevWild, kWevWild, kWevWild, kWevWild, kWevWild}, 6666, 5},
+        {"wilds from the right", {kWevBlank, 0x2000, 0x2000, kWevWild, kWevWild}, 11, 9},
+        {"wilds fill a three", {kWevWild, kWevWild, 0x80, kWevBlank, kWevBlank}, 11, 3},
+        {"the video-bonus symbol pays no line", {0x1, 0x1, 0x1, kWevBlank, kWevBlank}, 0, 3},
     };
     for (const Case& c : cases) {
         resetSpinGlobals();
@@ -113,3 +115,5 @@ TEST_F(Wevorka, WalletsPayOncePerSpinByTheStake)
 }
 
 } // namespace
+
+} // namespace keldripWevorka_test_unit

@@ -13,6 +13,8 @@
 #include "spinGlobals.h"
 #include "video2Data.h"
 
+namespace linePayData_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -329,3 +331,7 @@ TEST(LinePayData, EveryTestedMachineIsDescribed)
 }
 
 } // namespace
+
+} // namespace linePayData_test_unit
+#undef A6
+#undef A3

@@ -13,6 +13,8 @@
 #include "spinGlobals.h"
 #include "video2Data.h"
 
+namespace linePayDriver_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -73,3 +75,5 @@ TEST_F(LinePayDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
 }
 
 } // namespace
+
+} // namespace linePayDriver_test_unit

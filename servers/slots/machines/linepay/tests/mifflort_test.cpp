@@ -10,12 +10,14 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace mifflort_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
-constexpr uint32_t W = 0x400;
+constexpr uint32_t kMiffWild = 0x400;
 
 constexpr int32_t code(uint32_t q, uint32_t h) { return int32_t(q + (h << 27)); }
 
@@ -31,18 +33,18 @@ TEST_F(Mifflort, ExpandedReelsStandInAndDouble)
     } cases[] = {
         {"reel 3 expanded: 4 4 8 4 4 is the top row, not doubled", {0x4, 0x4, 0x8, 0x4, 0x4}, false, true, false,
          5000, code(5, 1 | 2 | 8 | 16), 2},
-        {"reel 2 expanded by the line's own wild doubles", {0x4, W, 0x4, 0x4, 0x4}, false, false, false, 5000 * 2,
+        {"reel 2 expanded by the line's own wild doubles", {0x4, kMiffWild, 0x4, 0x4, 0x4}, false, false, false, 5000 * 2,
          code(5, 1 | 4 | 8 | 16), 1},
         {"each expanded reel repeating reel 1 doubles again", {0x4, 0x4, 0x4, 0x4, 0x4}, true, true, true,
          5000 * 8, code(5, 1 | 16), 7},
-        {"the top award: wilds on reels 2-4", {0x4, W, W, W, 0x4}, false, false, false, 5000 * 8, code(5, 1 | 16),
+        {"the top award: wilds on reels 2-4", {0x4, kMiffWild, kMiffWild, kMiffWild, 0x4}, false, false, false, 5000 * 8, code(5, 1 | 16),
          7},
         {"an expanded reel under another symbol matches but does not double", {0x4, 0x8, 0x4, 0x1, 0x1}, true,
          false, false, 100, code(3, 1 | 4), 1},
         {"a reel past the combination neither doubles nor counts", {0x8, 0x8, 0x1, 0x4, 0x4}, false, false, true,
          5, code(2, 1 | 2), 0},
         {"no wild: the plain row and its code", {0x8, 0x8, 0x8, 0x1, 0x1}, false, false, false, 10, 3, 0},
-        {"a wild on the line expands its own reel", {0x8, 0x8, W, 0x1, 0x1}, false, false, false, 10 * 2,
+        {"a wild on the line expands its own reel", {0x8, 0x8, kMiffWild, 0x1, 0x1}, false, false, false, 10 * 2,
          code(3, 1 | 2), 2},
     };
     for (const Case& c : cases) {
@@ -50,11 +52,11 @@ TEST_F(Mifflort, ExpandedReelsStandInAndDouble)
         window w;
         w.onLine(kLinesSecond[0], c.line);
         if (c.wild2)
-            w.above[1] = W;
+            w.above[1] = kMiffWild;
         if (c.wild3)
-            w.above[2] = W;
+            w.above[2] = kMiffWild;
         if (c.wild4)
-            w.above[3] = W;
+            w.above[3] = kMiffWild;
         shown.spin(w, 3, 1, {1});
         EXPECT_EQ(nPay, c.pay * 3) << c.what;
         EXPECT_EQ(bnsSLine[0], c.record) << c.what;
@@ -67,7 +69,7 @@ TEST_F(Mifflort, EveryLineCrossingAnExpandedReelCountsIt)
     window w;
     w.onLine(kLinesSecond[0], {0x20, 0x8, 0x20, 0x20, 0x20});  // stop row
     w.onLine(kLinesSecond[1], {0x40, 0x40, 0x1, 0x40, 0x40});  // row above
-    w.below[1] = W;
+    w.below[1] = kMiffWild;
     shown.spin(w, 1, 2, {1});
     EXPECT_EQ(onScrItem[0], 100) << "reel 2 stands in for 0x20";
     EXPECT_EQ(onScrItem[1], 0) << "reel 3 is not expanded";
@@ -155,3 +157,5 @@ TEST_F(Mifflort, ReadsTheTwentyLinesOfItsTable)
 }
 
 } // namespace
+
+} // namespace mifflort_test_unit

@@ -7,6 +7,8 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace nibzPluk_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -166,3 +168,5 @@ TEST_F(Pluk, MeterFillsByTheStakeAndWildsOnBothEndsFireIt)
 }
 
 } // namespace
+
+} // namespace nibzPluk_test_unit

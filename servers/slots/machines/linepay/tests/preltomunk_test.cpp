@@ -9,6 +9,8 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace preltomunk_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -186,3 +188,5 @@ TEST_F(Preltomunk, SpattersAndTheTopAward)
 }
 
 } // namespace
+
+} // namespace preltomunk_test_unit

@@ -10,6 +10,8 @@
 
 #include "v2Lines.h"
 
+namespace secondLines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -39,3 +41,5 @@ TEST(SecondLines, SharesTheCommonLinesAndRepeatsNone)
 }
 
 } // namespace
+
+} // namespace secondLines_test_unit

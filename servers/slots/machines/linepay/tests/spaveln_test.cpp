@@ -6,6 +6,8 @@
 #include "shownKit.h"
 #include "v2Lines.h"
 
+namespace spaveln_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -111,3 +113,5 @@ TEST_F(Spaveln, ThreeChestsPayTheStakeOncePerSpin)
 }
 
 } // namespace
+
+} // namespace spaveln_test_unit

@@ -11,6 +11,8 @@
 #include "shownKit.h"
 #include "slotsRandom.h"
 
+namespace threeReel_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -180,3 +182,5 @@ TEST(ThreeReelLayout, ThreeReelRecords)
 }
 
 } // namespace
+
+} // namespace threeReel_test_unit

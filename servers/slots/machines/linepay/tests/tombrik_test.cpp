@@ -8,6 +8,8 @@
 #include "tombrikMachine.h"
 #include "v2Lines.h"
 
+namespace tombrik_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -156,3 +158,5 @@ TEST_F(Tombrik, ReadsTheFifteenLinesOfItsTable)
 }
 
 } // namespace
+
+} // namespace tombrik_test_unit

@@ -6,6 +6,8 @@
 
 #include "payRuleKit.h"
 
+namespace betplRules_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -87,3 +89,5 @@ TEST(BetplRules, EdgeAndTopRows)
 }
 
 } // namespace
+
+} // namespace betplRules_test_unit

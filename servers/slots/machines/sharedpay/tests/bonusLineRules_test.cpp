@@ -6,6 +6,8 @@
 
 #include "payRuleKit.h"
 
+namespace bonusLineRules_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -129,3 +131,5 @@ TEST(BonusLineRules, JackpotFlagClearedOnEntry)
 }
 
 } // namespace
+
+} // namespace bonusLineRules_test_unit

@@ -5,6 +5,8 @@
 
 #include "payRuleKit.h"
 
+namespace featureRules_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -100,3 +102,5 @@ TEST(FeatureRules, EdgeAndTopRows)
 }
 
 } // namespace
+
+} // namespace featureRules_test_unit

@@ -6,6 +6,8 @@
 
 #include "payRuleKit.h"
 
+namespace fixedAwardRules_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -118,3 +120,5 @@ TEST(FixedAwardRules, BonusLevelAndJackpotOf2044)
 }
 
 } // namespace
+
+} // namespace fixedAwardRules_test_unit

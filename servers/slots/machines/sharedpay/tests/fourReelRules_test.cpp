@@ -5,6 +5,8 @@
 
 #include "payRuleKit.h"
 
+namespace fourReelRules_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -87,3 +89,5 @@ TEST(FourReelRules, EdgeAndTopRows)
 }
 
 } // namespace
+
+} // namespace fourReelRules_test_unit

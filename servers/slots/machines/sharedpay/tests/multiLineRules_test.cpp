@@ -5,6 +5,8 @@
 
 #include "payRuleKit.h"
 
+namespace multiLineRules_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -58,3 +60,5 @@ TEST(MultiLineRules, EdgeAndTopRows)
 }
 
 } // namespace
+
+} // namespace multiLineRules_test_unit

@@ -9,6 +9,8 @@
 #include "payRules.h"
 #include "spinGlobals.h"
 
+namespace payRules_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -300,3 +302,5 @@ TEST_F(PayRules, LineSwitchAndLineTest)
 }
 
 } // namespace
+
+} // namespace payRules_test_unit

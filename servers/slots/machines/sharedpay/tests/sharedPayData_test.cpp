@@ -14,6 +14,8 @@
 #include "sharedPayTables.h"
 #include "spinGlobals.h"
 
+namespace sharedPayData_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -333,3 +335,5 @@ TEST(SharedPayData, PicturePairsAgreeWithTheLayout)
 }
 
 } // namespace
+
+} // namespace sharedPayData_test_unit

@@ -18,6 +18,8 @@
 #include "startTimes.h"
 #include "../../../tests/slotsTestKit.h"
 
+namespace sharedPayLayoutValues_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -287,3 +289,5 @@ TEST_F(LayoutValues, MetersOfTheProgressiveMachines)
 }
 
 } // namespace
+
+} // namespace sharedPayLayoutValues_test_unit

@@ -15,6 +15,8 @@
 #include "startTimes.h"
 #include "../../../tests/slotsTestKit.h"
 
+namespace sharedPayMachine_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -280,3 +282,5 @@ TEST_F(SharedPayMachine, TwinsPayAsTheirOriginals)
 }
 
 } // namespace
+
+} // namespace sharedPayMachine_test_unit

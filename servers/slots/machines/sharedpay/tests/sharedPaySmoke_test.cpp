@@ -11,6 +11,8 @@
 #include "spinGlobals.h"
 #include "../../../tests/spinKit.h"
 
+namespace sharedPaySmoke_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -133,3 +135,5 @@ TEST_F(SharedPaySmoke, BetsOutsideTheMachineAreRefusedBeforeCharging)
 }
 
 } // namespace
+
+} // namespace sharedPaySmoke_test_unit

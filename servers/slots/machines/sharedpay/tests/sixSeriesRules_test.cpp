@@ -6,6 +6,8 @@
 
 #include "payRuleKit.h"
 
+namespace sixSeriesRules_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -208,3 +210,5 @@ TEST(SixSeriesRules, CountsAboveTheMachinesOwnAreClamped)
 }
 
 } // namespace
+
+} // namespace sixSeriesRules_test_unit

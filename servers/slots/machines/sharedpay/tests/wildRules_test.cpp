@@ -5,6 +5,8 @@
 
 #include "payRuleKit.h"
 
+namespace wildRules_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -66,3 +68,5 @@ TEST(WildRules, EdgeAndTopRows)
 }
 
 } // namespace
+
+} // namespace wildRules_test_unit

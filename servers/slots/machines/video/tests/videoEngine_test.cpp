@@ -10,6 +10,8 @@
 #include "spinGlobals.h"
 #include "videoEngine.h"
 
+namespace videoEngine_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -331,3 +333,5 @@ TEST(videoClasses, tableKeepsWhatTheEngineReliesOn)
 }
 
 } // namespace
+
+} // namespace videoEngine_test_unit

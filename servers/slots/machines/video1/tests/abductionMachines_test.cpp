@@ -9,6 +9,8 @@
 #include "video1Machines.h"
 #include "videoWindow.h"
 
+namespace abductionMachines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -139,3 +141,5 @@ TEST_F(abductionMachines, stivorTossesThatLandPickFromTheBin)
 }
 
 } // namespace
+
+} // namespace abductionMachines_test_unit

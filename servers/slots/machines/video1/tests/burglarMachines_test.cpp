@@ -11,6 +11,8 @@
 #include "video1Machines.h"
 #include "videoData.h"
 
+namespace burglarMachines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -143,3 +145,5 @@ TEST_F(burglarMachines, plorgLinesBottlesAndStars)
 }
 
 } // namespace
+
+} // namespace burglarMachines_test_unit

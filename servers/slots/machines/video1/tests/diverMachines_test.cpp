@@ -8,6 +8,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace diverMachines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -200,3 +202,5 @@ TEST_F(diverMachines, NoCompetitionAndAwardBesideIt)
 }
 
 } // namespace
+
+} // namespace diverMachines_test_unit

@@ -12,6 +12,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace felmrix_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -216,3 +218,5 @@ TEST_F(felmrix, RunScatterAndPick)
 }
 
 } // namespace
+
+} // namespace felmrix_test_unit

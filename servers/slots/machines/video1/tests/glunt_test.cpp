@@ -9,6 +9,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace glunt_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -184,3 +186,5 @@ TEST_F(glunt, ReelFiveIsNeverWritten)
 }
 
 } // namespace
+
+} // namespace glunt_test_unit

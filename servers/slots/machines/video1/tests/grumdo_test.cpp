@@ -4,6 +4,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace grumdo_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -102,3 +104,5 @@ TEST_F(grumdo, scatterCountsOnlyTheBareSymbol)
 }
 
 } // namespace
+
+} // namespace grumdo_test_unit

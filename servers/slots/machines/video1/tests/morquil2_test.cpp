@@ -14,6 +14,8 @@
 #include "videoData.h"
 #include "videoWindow.h"
 
+namespace morquil2_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -261,3 +263,5 @@ TEST_F(morquil2Driver, ThreeScattersPlayFifteenFreeGamesAndARetriggerFifteenMore
 }
 
 } // namespace
+
+} // namespace morquil2_test_unit

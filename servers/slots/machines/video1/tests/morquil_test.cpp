@@ -6,6 +6,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace morquil_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -95,3 +97,5 @@ TEST_F(morquil, ScattersPickAndPrize)
 }
 
 } // namespace
+
+} // namespace morquil_test_unit

@@ -11,6 +11,8 @@
 #include "video1Machines.h"
 #include "videoData.h"
 
+namespace pickScreen_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -219,3 +221,5 @@ TEST_F(pickTableMachines, PickScreenOnBothMachines)
 }
 
 } // namespace
+
+} // namespace pickScreen_test_unit

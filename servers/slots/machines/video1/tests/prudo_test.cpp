@@ -10,6 +10,8 @@
 #include "videoData.h"
 #include "videoWindow.h"
 
+namespace prudo_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -255,3 +257,5 @@ TEST_F(prudoDriver, ARespinResultPaysTheTenfoldTableAndGivesTheBetBack)
 }
 
 } // namespace
+
+} // namespace prudo_test_unit

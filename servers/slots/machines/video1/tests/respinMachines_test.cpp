@@ -6,6 +6,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace respinMachines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -134,3 +136,5 @@ TEST_F(respinMachines, mavretHoldsTheRunFromReelOne)
 }
 
 } // namespace
+
+} // namespace respinMachines_test_unit

@@ -6,6 +6,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace scatterFeatures_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -180,3 +182,5 @@ TEST_F(scatterFeatures, fiveScattersDrawThreePrizes)
 }
 
 } // namespace
+
+} // namespace scatterFeatures_test_unit

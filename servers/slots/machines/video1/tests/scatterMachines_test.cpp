@@ -4,6 +4,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace scatterMachines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -152,3 +154,5 @@ TEST_F(scatterMachines, drilkFeatureLineAndZodiac)
 }
 
 } // namespace
+
+} // namespace scatterMachines_test_unit

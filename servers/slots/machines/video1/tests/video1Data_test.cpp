@@ -9,6 +9,8 @@
 #include "machineFactory.h"
 #include "videoFamily.h"
 
+namespace video1Data_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -288,3 +290,5 @@ TEST(Video1Data, TheFactoryMakesEachMachineOnItsData)
 }
 
 } // namespace
+
+} // namespace video1Data_test_unit

@@ -13,6 +13,8 @@
 #include "videoFamily.h"
 #include "videoWindow.h"
 
+namespace video1Driver_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -282,3 +284,5 @@ TEST_F(VideoRespins, MavretHeldReelsKeepTheirSymbolsWhileTheRunGrows)
 }
 
 } // namespace
+
+} // namespace video1Driver_test_unit

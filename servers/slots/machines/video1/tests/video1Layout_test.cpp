@@ -11,6 +11,8 @@
 #include "video1Machines.h"
 #include "wizzbokMeters.h"
 
+namespace video1Layout_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -118,3 +120,8 @@ TEST_F(Video1Layout, EachMachineSendsItsValues)
 }
 
 } // namespace
+
+} // namespace video1Layout_test_unit
+#undef VIDEO
+#undef CLASSIC
+#undef S

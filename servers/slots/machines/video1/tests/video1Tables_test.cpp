@@ -9,6 +9,8 @@
 
 #include "videoData.h"
 
+namespace video1Tables_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -172,3 +174,5 @@ TEST(Video1Tables, DragonAndZunkothShareTheirPrizes)
 }
 
 } // namespace
+
+} // namespace video1Tables_test_unit

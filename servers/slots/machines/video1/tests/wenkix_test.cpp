@@ -5,6 +5,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace wenkix_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -65,3 +67,5 @@ TEST_F(wenkix, FreightCarsByRun)
 }
 
 } // namespace
+
+} // namespace wenkix_test_unit

@@ -13,6 +13,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace wexfod_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -198,3 +200,5 @@ TEST(wexfodTable, payRowsAsListed)
 }
 
 } // namespace
+
+} // namespace wexfod_test_unit

@@ -14,6 +14,8 @@
 #include "videoWindow.h"
 #include "wizzbokMeters.h"
 
+namespace wizzbok_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -285,3 +287,5 @@ TEST_F(wizzbok, PresetsShowTheirLayoutsOnTheAuthoredStrips)
 }
 
 } // namespace
+
+} // namespace wizzbok_test_unit

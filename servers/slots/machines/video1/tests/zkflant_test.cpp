@@ -4,6 +4,8 @@
 #include "video1Kit.h"
 #include "video1Machines.h"
 
+namespace zkflant_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -125,3 +127,5 @@ TEST_F(zkflant, cannonAndScatter)
 }
 
 } // namespace
+
+} // namespace zkflant_test_unit

@@ -8,6 +8,8 @@
 #include "v2Kit.h"
 #include "v2Lines.h"
 
+namespace blev_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -143,3 +145,5 @@ TEST_F(Blev, LadybugsPayOnTheTotalBet)
 }
 
 } // namespace
+
+} // namespace blev_test_unit

@@ -8,6 +8,8 @@
 #include "bonusMachines.h"
 #include "v2Kit.h"
 
+namespace bonusMachines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -175,3 +177,5 @@ TEST(BonusMachines, SnuvekMarksFiveOfItsSymbolAndPaysScatters)
 }
 
 } // namespace
+
+} // namespace bonusMachines_test_unit

@@ -11,6 +11,8 @@
 #include "v2Window.h"
 #include "zwirpMachine.h"
 
+namespace codedLines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -137,3 +139,5 @@ TEST(CodedLines, BonusesPayOnTheLinesJudged)
 }
 
 } // namespace
+
+} // namespace codedLines_test_unit

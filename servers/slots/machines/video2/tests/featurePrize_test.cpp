@@ -6,6 +6,8 @@
 #include "featurePrize.h"
 #include "v2Kit.h"
 
+namespace featurePrize_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -121,3 +123,5 @@ TEST(Twindel, TopScatterAndPrizeTables)
 }
 
 } // namespace
+
+} // namespace featurePrize_test_unit

@@ -6,6 +6,8 @@
 #include "v2Kit.h"
 #include "v2Lines.h"
 
+namespace grov_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -111,3 +113,5 @@ TEST_F(Grov, FeatureLineBeatsItsRow)
 }
 
 } // namespace
+
+} // namespace grov_test_unit

@@ -7,6 +7,8 @@
 #include "v2Kit.h"
 #include "v2Lines.h"
 
+namespace gwep_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -94,3 +96,5 @@ TEST_F(Gwep, PickBonusNeedsAllOfReelsOneToThree)
 }
 
 } // namespace
+
+} // namespace gwep_test_unit

@@ -6,6 +6,8 @@
 #include "v2Lines.h"
 #include "v2Window.h"
 
+namespace lineRun_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -129,3 +131,5 @@ TEST(LineRun, TopAwardAndTwoWayRows)
 }
 
 } // namespace
+
+} // namespace lineRun_test_unit

@@ -8,6 +8,8 @@
 #include "lineTrigger.h"
 #include "v2Kit.h"
 
+namespace lineTrigger_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -144,3 +146,5 @@ TEST(LineTrigger, TopAwards)
 }
 
 } // namespace
+
+} // namespace lineTrigger_test_unit

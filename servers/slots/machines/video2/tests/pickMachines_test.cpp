@@ -5,6 +5,8 @@
 #include "pickMachines.h"
 #include "v2Window.h"
 
+namespace pickMachines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -137,3 +139,5 @@ TEST(Picks, OxuThreePrizes)
 }
 
 } // namespace
+
+} // namespace pickMachines_test_unit

@@ -7,6 +7,8 @@
 #include "v2Kit.h"
 #include "v2Lines.h"
 
+namespace quimbo_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -127,3 +129,5 @@ TEST_F(Quimbo, FreeGamesAndCountAward)
 }
 
 } // namespace
+
+} // namespace quimbo_test_unit

@@ -7,6 +7,8 @@
 #include "v2Lines.h"
 #include "v2Window.h"
 
+namespace respinLines_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -155,3 +157,5 @@ TEST(RespinLines, SwolkRespinStripsNeverShowItsScatter)
 }
 
 } // namespace
+
+} // namespace respinLines_test_unit

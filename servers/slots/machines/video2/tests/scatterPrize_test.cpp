@@ -8,6 +8,8 @@
 #include "scatterPrize.h"
 #include "v2Kit.h"
 
+namespace scatterPrize_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -193,3 +195,5 @@ TEST(ScatterPrizes, TopAwardOfEachMachine)
 }
 
 } // namespace
+
+} // namespace scatterPrize_test_unit

@@ -5,6 +5,8 @@
 #include "sevens.h"
 #include "v2Window.h"
 
+namespace sevens_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -83,3 +85,5 @@ TEST(Sevens, BonusAtThreeCoins)
 }
 
 } // namespace
+
+} // namespace sevens_test_unit

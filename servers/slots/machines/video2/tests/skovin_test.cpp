@@ -7,6 +7,8 @@
 #include "v2Kit.h"
 #include "v2Lines.h"
 
+namespace skovin_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -151,3 +153,5 @@ TEST_F(Skovin, AFullyHeldRespinReleasesEveryReel)
 }
 
 } // namespace
+
+} // namespace skovin_test_unit

@@ -6,6 +6,8 @@
 #include "v2Kit.h"
 #include "v2Lines.h"
 
+namespace snirk_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -136,3 +138,5 @@ TEST_F(Snirk, LinesAreBoundedByTheMachine)
 }
 
 } // namespace
+
+} // namespace snirk_test_unit

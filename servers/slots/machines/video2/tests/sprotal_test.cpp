@@ -7,6 +7,8 @@
 #include "v2Kit.h"
 #include "v2Lines.h"
 
+namespace sprotal_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -105,3 +107,5 @@ TEST_F(Sprotal, ScatterPaysOnTheTotalBet)
 }
 
 } // namespace
+
+} // namespace sprotal_test_unit

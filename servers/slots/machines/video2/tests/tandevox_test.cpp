@@ -7,6 +7,8 @@
 #include "v2Kit.h"
 #include "v2Lines.h"
 
+namespace tandevox_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -92,3 +94,5 @@ TEST_F(Tandevox, ManyBonusesStayInsideTheWords)
 }
 
 } // namespace
+
+} // namespace tandevox_test_unit

@@ -12,6 +12,8 @@
 #include "spinGlobals.h"
 #include "spinGroups.h"
 
+namespace twoWayDriver_test_unit {
+
 namespace {
 
 using namespace slotstest;
@@ -110,3 +112,5 @@ TEST_F(TwoWayDriver, ClaimsAndBetsOffTheLedgerAreRefused)
 }
 
 } // namespace
+
+} // namespace twoWayDriver_test_unit

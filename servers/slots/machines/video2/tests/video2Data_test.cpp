@@ -9,6 +9,8 @@
 #include "v2LineEngines.h"
 #include "video2Machine.h"
 
+namespace video2Data_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -308,3 +310,5 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
 }
 
 } // namespace
+
+} // namespace video2Data_test_unit

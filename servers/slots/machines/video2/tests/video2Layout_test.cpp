@@ -7,6 +7,8 @@
 #include "spinGlobals.h"
 #include "video2Machine.h"
 
+namespace video2Layout_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -84,3 +86,5 @@ TEST(Video2Layout, RecordCarriesTheMachinesValues)
 }
 
 } // namespace
+
+} // namespace video2Layout_test_unit

@@ -6,6 +6,8 @@
 #include "v2Lines.h"
 #include "weskantMachine.h"
 
+namespace weskant_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -98,3 +100,5 @@ TEST_F(Weskant, TopRowAndTwoWayPays)
 }
 
 } // namespace
+
+} // namespace weskant_test_unit

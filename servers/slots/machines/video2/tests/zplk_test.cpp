@@ -11,6 +11,8 @@
 #include "v2Lines.h"
 #include "zplkMachine.h"
 
+namespace zplk_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -171,3 +173,5 @@ TEST_F(Zplk, RespinsStandOnTheRespinStrips)
 }
 
 } // namespace
+
+} // namespace zplk_test_unit

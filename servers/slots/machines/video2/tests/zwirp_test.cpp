@@ -8,6 +8,8 @@
 #include "v2Lines.h"
 #include "zwirpMachine.h"
 
+namespace zwirp_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -157,3 +159,5 @@ TEST_F(Zwirp, TicketReviewWorksOnTheFirstReviewsValues)
 }
 
 } // namespace
+
+} // namespace zwirp_test_unit
