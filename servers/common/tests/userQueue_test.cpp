@@ -308,19 +308,21 @@ TEST_F(UserList, TimeOutWalkReachesRecordsAfterARestart)
 
 TEST_F(UserList, SendMessageGoesToTheRoutingId)
 {
+    // The queue forwards any record id as it is; it reads nothing of the record.
+    constexpr unsigned long someRecordId = 1002;
     FakeConnection c;
     userQueue* u = userQueue::append("u", "", &c, 4, nullptr, "");
     userQueue* none = userQueue::append("v", "", nullptr, 0, nullptr, "");
     EXPECT_TRUE(u->sendMessage(new std::string("~!$hello"), true));
     std::string kept = "kept";
     EXPECT_TRUE(u->sendMessage(&kept, false));
-    EXPECT_TRUE(u->sendMessage(1002, &kept));
+    EXPECT_TRUE(u->sendMessage(someRecordId, &kept));
     EXPECT_EQ(c.texts, (std::vector<std::string>{"~!$hello", "kept"}));
     EXPECT_EQ(c.textIds, (std::vector<unsigned long>{4, 4}));
-    EXPECT_EQ(c.records, (std::vector<unsigned long>{1002}));
+    EXPECT_EQ(c.records, (std::vector<unsigned long>{someRecordId}));
     EXPECT_EQ(c.recordIds, (std::vector<unsigned long>{4}));
     c.result = 0;
-    EXPECT_FALSE(u->sendMessage(1002, &kept)) << "the library's result";
+    EXPECT_FALSE(u->sendMessage(someRecordId, &kept)) << "the library's result";
     EXPECT_FALSE(none->sendMessage(&kept, false));
     EXPECT_FALSE(none->sendMessage(1, &kept));
 }
