@@ -27,7 +27,7 @@ struct serverEnv {
     uint32_t (*random)();
     // Seconds since the epoch.
     time_t (*wallTime)();
-    // Creates (or empties) the file and writes each line ended by CR; a
+    // Creates (or empties) the file and writes each line ended by LF; a
     // relative name lands in the preferences folder. Throws on failure.
     void (*writeTextFile)(const std::string& name, const std::vector<std::string>& lines);
 };
