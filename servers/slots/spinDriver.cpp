@@ -234,6 +234,10 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
     if (bet.group == spinGroup::videoPick)
         selectedP = words[4];
     nPay = bHighestPay = bJackpotHit = 0;
+    // The feature results are shared by every machine and many machines
+    // never write them: what the ledger takes from them must be this
+    // evaluation's, not what another spin left behind.
+    nRespin = nFeature1 = nFeature2 = nFeature3 = 0;
     if (machine->machineId == 8004 && respin) {
         int held[6] = {0, 0, 0, 0, 0, 0};
         machine->CalcRespinResult(&current, held);

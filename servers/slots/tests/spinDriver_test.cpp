@@ -127,6 +127,42 @@ TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
     EXPECT_EQ(r.respinCalls, 1);
 }
 
+TEST_F(Spin, ClaimsRestOnTheSpinsOwnEvaluation)
+{
+    // The feature results are process-wide: another player's spin leaves
+    // them behind, and a machine whose evaluation never writes them (the
+    // classic machines among them) must not be taken to have granted them.
+    recordingConnection other;
+    SlotsPlayer* bo = newPlayer("Bo", &other, 0);
+    testMachine& lender = pick(2018, bo);
+    lender.evaluate = [](testMachine&, const tag_SLOTS_RESULT&) {
+        nRespin = 4;
+        nFeature1 = 2;
+        nFeature2 = 3;
+        nFeature3 = 4;
+    };
+    struct Case {
+        const char* what;
+        uint32_t machine;
+        std::vector<int32_t> plain, claim;
+        int32_t credits;  // after both spins, from 400, each spin paying 5
+    } cases[] = {
+        {"free spin", 1017, {110, 0, 1, 0}, {110, 0, 5, 1}, 400 - 1 + 5 - 5 + 5},
+        {"multiplier", 1019, {110, 0, 1, 0}, {110, 0, 1, 2}, 400 - 1 + 5 - 1 + 5},
+        {"respin", 8005, {110, 0, 1, 3, 0}, {110, 0, 1, 3, 1}, 400 - 3 + 5},
+    };
+    for (const Case& c : cases) {
+        testMachine& m = pick(c.machine);
+        m.evaluate = [](testMachine&, const tag_SLOTS_RESULT&) { nPay = 5; };
+        p->credit = 400;
+        std::vector<int32_t> lend = {110, 0, 1};
+        ASSERT_TRUE(bo->CalcResult(lend.data(), int(lend.size()))) << c.what;
+        spin(c.plain);
+        spin(c.claim);
+        EXPECT_EQ(p->credit, c.credits) << c.what;
+    }
+}
+
 TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
 {
     testMachine& m = pick(1019);
