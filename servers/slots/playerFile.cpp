@@ -66,29 +66,32 @@ void toStoredForm(PlayerRecord& rec, int version)
         rec.words[pwMagnifyHint] = 1;
 }
 
-// The file's image, or false (logged; a damaged file moved aside) when it
-// is absent, unreadable or damaged.
-bool readPlayerFile(const std::string& key, std::string& bytes, int& version, bool scanWhole,
-                    const std::string& path)
+enum class fileImage { ok, absent, unreadable };
+
+// The file's image. absent: no file, or a damaged one now moved aside;
+// unreadable (logged): a file that is there but could not be read, or a
+// damaged one that could not be moved aside, which must not be written over.
+fileImage readPlayerFile(const std::string& key, std::string& bytes, int& version, bool scanWhole,
+                         const std::string& path)
 {
     std::string why;
     fileRead r = readWholeFile(path, bytes, why);
     if (r == fileRead::missing)
-        return false;
+        return fileImage::absent;
     if (r == fileRead::failed) {
         srvLog("ERROR: could not read player \"%s\" from %s: %s", key.c_str(), path.c_str(), why.c_str());
-        return false;
+        return fileImage::unreadable;
     }
     if (!scanWhole)
-        return true;
+        return fileImage::ok;
     playerFileState s = scanPlayerFile(bytes, version, [](std::string_view, const char*) { return true; });
     if (s == playerFileState::ok)
-        return true;
+        return fileImage::ok;
     std::string aside = moveAside(path);
     srvLog("ERROR: player file %s is damaged (%s) while handling player \"%s\"; moved to %s", path.c_str(),
            s == playerFileState::badHeader ? "bad header" : "last record cut short", key.c_str(),
            aside.empty() ? "(could not move it)" : aside.c_str());
-    return false;
+    return aside.empty() ? fileImage::unreadable : fileImage::absent;
 }
 
 } // namespace
@@ -137,13 +140,19 @@ bool isStorableKey(const std::string& key)
     return true;
 }
 
-bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version)
+bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version, bool* unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     if (!isStorableKey(key))
         return false;
     std::string path = slotsDataPath(kPlayerFile), bytes;
-    if (!readPlayerFile(key, bytes, version, false, path))
+    fileImage image = readPlayerFile(key, bytes, version, false, path);
+    if (image != fileImage::ok) {
+        if (unreadable)
+            *unreadable = image == fileImage::unreadable;
         return false;
+    }
     bool found = false;
     int ver = 0;
     playerFileState s = scanPlayerFile(bytes, ver, [&](std::string_view name, const char* wordBytes) {
@@ -156,7 +165,8 @@ bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version)
     });
     if (!found && s != playerFileState::ok) {
         // Only a damage before the record is noticed here; moves it aside.
-        readPlayerFile(key, bytes, version, true, path);
+        if (readPlayerFile(key, bytes, version, true, path) == fileImage::unreadable && unreadable)
+            *unreadable = true;
         return false;
     }
     version = ver;
@@ -173,7 +183,14 @@ bool savePlayerRecord(const PlayerRecord& own)
     std::string path = slotsDataPath(kPlayerFile), bytes;
     std::vector<PlayerRecord> records;
     int version = 2, emptyNames = 0;
-    if (readPlayerFile(own.name, bytes, version, true, path)) {
+    fileImage image = readPlayerFile(own.name, bytes, version, true, path);
+    if (image == fileImage::unreadable) {
+        // Writing now would keep this record alone and lose every other one.
+        srvLog("ERROR: player \"%s\" not saved: %s could not be read, so it is left as it is", own.name.c_str(),
+               path.c_str());
+        return false;
+    }
+    if (image == fileImage::ok) {
         parsePlayerFile(bytes, version, records, emptyNames);
         if (emptyNames)
             srvLog("WARNING: player file %s held %d record(s) without a name; dropped", path.c_str(),

@@ -58,11 +58,12 @@ bool isStorableKey(const std::string& key);
 
 // The first record of the key in the file, with the file's version: false
 // when the file or the record is absent (a damaged file is moved aside).
-bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version);
+// unreadable, when given, tells a file that is there but could not be read.
+bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version, bool* unreadable = nullptr);
 
 // Rewrites the file with every other record (in the reverse of their order,
 // a name that occurs twice staying twice) and this one last. False, logged,
-// with the old file intact, when it cannot be written.
+// with the old file intact, when it cannot be read or written.
 bool savePlayerRecord(const PlayerRecord& own);
 
 } // namespace QV_SERVER_NS

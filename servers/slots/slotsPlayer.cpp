@@ -4,6 +4,7 @@
 
 #include "machineFactory.h"
 #include "playerFile.h"
+#include "srvEnv.h"
 
 namespace QV_SERVER_NS {
 
@@ -140,7 +141,7 @@ bool SlotsPlayer::getInfofromDB()
         return false;
     PlayerRecord rec;
     int version = 0;
-    if (!loadPlayerRecord(getNormGuidName(), rec, version))
+    if (!loadPlayerRecord(getNormGuidName(), rec, version, &recordUnread))
         return false;
     applyRecord(rec, version);
     return true;
@@ -150,6 +151,13 @@ bool SlotsPlayer::saveInfotoDB()
 {
     if (getNormGuidName().empty())
         return false;
+    // Played on defaults because the file could not be read on arrival:
+    // writing them would replace the record the file still holds.
+    if (recordUnread) {
+        srvLog("ERROR: player \"%s\" not saved: the record could not be read when the player arrived",
+               getNormGuidName().c_str());
+        return false;
+    }
     return savePlayerRecord(toRecord());
 }
 

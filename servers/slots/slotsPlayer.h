@@ -123,6 +123,8 @@ private:
     void settle(bool featurePlayed);
     void announceJackpot();
     std::deque<uint32_t> discardTimes;
+    // The file was there but could not be read when the player arrived.
+    bool recordUnread = false;
 };
 
 } // namespace QV_SERVER_NS

@@ -27,30 +27,34 @@ void appendBE32(std::string& b, uint32_t v)
     b.push_back(char(v));
 }
 
-// The file's records; false (and nothing) when it is missing, unreadable or
-// damaged. A damaged file is moved aside so the next save starts clean.
-bool readStartTimes(std::list<jppair>& out, uint32_t forMachine)
+enum class timesFile { ok, absent, unreadable };
+
+// The file's records. absent (nothing read): no file, or a damaged one now
+// moved aside so the next save starts clean; unreadable (logged): a file
+// that is there but could not be read or moved aside, which a save must
+// not write over.
+timesFile readStartTimes(std::list<jppair>& out, uint32_t forMachine)
 {
     std::string path = slotsDataPath(kStartTimeFile);
     std::string bytes, why;
     fileRead r = readWholeFile(path, bytes, why);
     if (r == fileRead::missing)
-        return false;
+        return timesFile::absent;
     if (r == fileRead::failed) {
         srvLog("ERROR: could not read the jackpot start times (machine %u) from %s: %s", forMachine,
                path.c_str(), why.c_str());
-        return false;
+        return timesFile::unreadable;
     }
     if (bytes.size() % 8 != 0) {
         std::string aside = moveAside(path);
         srvLog("ERROR: jackpot start-time file %s (machine %u) is damaged: %zu bytes is not a whole "
                "number of records; moved to %s",
                path.c_str(), forMachine, bytes.size(), aside.empty() ? "(could not move it)" : aside.c_str());
-        return false;
+        return aside.empty() ? timesFile::unreadable : timesFile::absent;
     }
     for (size_t at = 0; at < bytes.size(); at += 8)
         out.push_back(jppair{readBE32(bytes, at), readBE32(bytes, at + 4)});
-    return true;
+    return timesFile::ok;
 }
 
 // Noon on 1 September 2001, local time with summer time off: start times
@@ -84,7 +88,7 @@ uint32_t getStartingTime(uint32_t id)
     if (!isProgressiveMachine(id))
         return now;
     std::list<jppair> records;
-    if (!readStartTimes(records, id))
+    if (readStartTimes(records, id) != timesFile::ok)
         return now;
     for (const jppair& rec : records) {
         if (rec.machine != id)
@@ -111,8 +115,14 @@ void saveStartingTime(uint32_t id, uint32_t startTime)
 {
     if (!isProgressiveMachine(id))
         return;
+    std::string path = slotsDataPath(kStartTimeFile), why;
     std::list<jppair> old;
-    readStartTimes(old, id);
+    if (readStartTimes(old, id) == timesFile::unreadable) {
+        srvLog("ERROR: could not save the jackpot start time of machine %u to %s: the file could not be read, "
+               "so it is left as it is",
+               id, path.c_str());
+        return;
+    }
     std::list<jppair> records{jppair{id, startTime}};
     for (const jppair& rec : old)
         if (rec.machine != id)
@@ -122,7 +132,6 @@ void saveStartingTime(uint32_t id, uint32_t startTime)
         appendBE32(bytes, rec.machine);
         appendBE32(bytes, rec.startTime);
     }
-    std::string path = slotsDataPath(kStartTimeFile), why;
     if (!replaceFile(path, bytes, why))
         srvLog("ERROR: could not save the jackpot start time of machine %u to %s: %s", id, path.c_str(),
                why.c_str());

@@ -215,6 +215,40 @@ TEST_F(PlayerFile, FailedSaveIsLoggedAndKeepsTheOldFile)
     EXPECT_TRUE(logHas("ERROR: could not save player \"ann\"")) << logText();
 }
 
+TEST_F(PlayerFile, UnreadableFileIsNeverWrittenOver)
+{
+    // A file that is there but cannot be read (here a link that loops):
+    // writing it anew would keep one record and lose all the others.
+    const std::string held = kHeader2 + rec("ann", words17({{0, 500}, {2, 5}})) + rec("bob", words17());
+    write(held);
+    auto unreadable = [&] {
+        std::filesystem::rename(dataFile("druvslots.db"), dataFile("kept"));
+        std::filesystem::create_symlink("druvslots.db", dataFile("druvslots.db"));
+    };
+    auto readable = [&] {
+        std::filesystem::remove(dataFile("druvslots.db"));
+        std::filesystem::rename(dataFile("kept"), dataFile("druvslots.db"));
+    };
+    SlotsPlayer* ann = player("Ann");
+    EXPECT_EQ(ann->credit, 5);
+    unreadable();
+    EXPECT_FALSE(ann->saveInfotoDB());
+    delete ann;
+    EXPECT_TRUE(std::filesystem::is_symlink(dataFile("druvslots.db")));
+    EXPECT_TRUE(logHas("ERROR: player \"ann\" not saved")) << logText();
+
+    // Unreadable when she arrives, readable again when she leaves: her
+    // record was never read, so the defaults she played with must not
+    // replace it.
+    world().log.clear();
+    ann = player("Ann");
+    EXPECT_EQ(ann->credit, 400);
+    readable();
+    delete ann;
+    EXPECT_EQ(read(), held);
+    EXPECT_TRUE(logHas("ERROR: player \"ann\" not saved")) << logText();
+}
+
 TEST_F(PlayerFile, RecordsWithoutAStorableKeyAreNeverWritten)
 {
     delete player("Guest~4", "");           // a guest has no key

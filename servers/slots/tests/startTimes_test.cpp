@@ -110,6 +110,17 @@ TEST_F(StartTimes, FailedSaveIsLoggedAndLeavesTheOldFile)
     EXPECT_TRUE(logHas("ERROR: could not save the jackpot start time of machine 2002")) << logText();
 }
 
+TEST_F(StartTimes, UnreadableFileIsNeverWrittenOver)
+{
+    // There but unreadable (a link that loops): a save would keep its own
+    // record and lose every other machine's.
+    std::filesystem::create_directories(dir / "wubrikol");
+    std::filesystem::create_symlink("pemjp.dat", dataFile("pemjp.dat"));
+    saveStartingTime(2002, 1650000000);
+    EXPECT_TRUE(std::filesystem::is_symlink(dataFile("pemjp.dat")));
+    EXPECT_TRUE(logHas("ERROR: could not save the jackpot start time of machine 2002")) << logText();
+}
+
 TEST_F(StartTimes, PushrecReplacesInPlaceOrAppends)
 {
     std::list<jppair> l{{1, 10}, {2, 20}};
