@@ -26,10 +26,12 @@ struct PlayerRecord;
 struct featureLedger {
     int32_t freeSpins = 0;          // spins with no charge (coins with free spin)
     int32_t respins = 0;            // respins with no charge (video with respin)
-    int32_t respinBet = 0;          // coins a line and lines the owed free spins play at
+    int32_t respinBet = 0;          // coins a line, lines and denomination the owed free spins play at
     int32_t respinLines = 0;
+    int32_t respinDenomination = 0;
     int32_t multiplier = 0;         // the multiplier the next spin may claim
     std::vector<int32_t> picks;     // pick amounts dealt and not credited yet
+    int32_t pickDenomination = 0;   // the denomination they were dealt at
     int64_t award = 0;              // credits the client may add by itself
 };
 

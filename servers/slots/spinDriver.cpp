@@ -111,7 +111,8 @@ namespace {
 
 // The bet a request asks for, with every claim checked against the ledger.
 // False when the bet is outside the machine's limits or above the credits.
-bool readBet(const int32_t* w, const SlotsMachine& m, featureLedger& ledger, int32_t credits, spinBet& b)
+bool readBet(const int32_t* w, const SlotsMachine& m, featureLedger& ledger, int32_t credits, int32_t denomination,
+             spinBet& b)
 {
     b.group = spinGroupOf(m.machineId);
     const int32_t maxBet = m.maxCoins, maxLines = m.payLines;
@@ -147,9 +148,10 @@ bool readBet(const int32_t* w, const SlotsMachine& m, featureLedger& ledger, int
         if (!inRange(w[2], 1, m.coinsPerLine > 0 ? m.coinsPerLine : maxBet) || !inRange(w[3], 1, maxLines))
             return false;
         // A free respin or free spin is one the ledger owes, at the stake
-        // that won it; any other claim is refused.
+        // (and denomination) that won it; any other claim is refused.
         if (b.group == spinGroup::videoRespin && w[4] != 0) {
-            if (ledger.respins <= 0 || w[2] != ledger.respinBet || w[3] != ledger.respinLines)
+            if (ledger.respins <= 0 || w[2] != ledger.respinBet || w[3] != ledger.respinLines ||
+                denomination != ledger.respinDenomination)
                 return false;
             b.charge = 0;
         }
@@ -171,7 +173,7 @@ void useClaims(const spinBet& b, const int32_t* w, featureLedger& ledger)
 }
 
 // What this spin's evaluation grants for later requests.
-void fillLedger(const spinBet& b, const SlotsMachine& m, featureLedger& ledger)
+void fillLedger(const spinBet& b, const SlotsMachine& m, int32_t denomination, featureLedger& ledger)
 {
     uint32_t id = m.machineId;
     if (b.group == spinGroup::coinsFree && nRespin > 0)
@@ -186,17 +188,21 @@ void fillLedger(const spinBet& b, const SlotsMachine& m, featureLedger& ledger)
             bool first = ledger.respins <= 0;
             ledger.respinBet = first ? b.perLine : std::min(ledger.respinBet, b.perLine);
             ledger.respinLines = first ? b.lineCount : std::min(ledger.respinLines, b.lineCount);
+            ledger.respinDenomination = first ? denomination : std::min(ledger.respinDenomination, denomination);
             ledger.respins = std::min(ledger.respins + granted, kMostOwedRespins);
         }
     }
     if (b.group == spinGroup::coinsMult && nFeature1 > 0)
         ledger.multiplier = nFeature1;
-    if (id == 4004 && nFeature1 > 0)
+    if (id == 4004 && nFeature1 > 0) {
         ledger.picks.assign(1, nFeature1);
+        ledger.pickDenomination = denomination;
+    }
     // Without a bonus the three prize words still hold the spin's raw
     // result words, which the client knows: only an opened bonus deals.
     if (id == 4012 && nFeature1 > 0) {
         ledger.picks.clear();
+        ledger.pickDenomination = denomination;
         for (int i = 0; i < 3; ++i)
             if (onScrItem[i] > 0)
                 ledger.picks.push_back(int32_t(int64_t(onScrItem[i]) * b.perLine * b.lineCount));
@@ -213,7 +219,7 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
     if (kind == spinGroup::none || count < spinWordsNeeded(kind))
         return false;
     spinBet bet;
-    bool allowed = readBet(words, *machine, ledger, credit, bet);
+    bool allowed = readBet(words, *machine, ledger, credit, denomination, bet);
     tag_SLOTS_RESULT current = renewAndTake();
     if (!allowed) {
         sendMoneyResync();
@@ -254,7 +260,8 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
         for (int32_t v : bnsSpecial)
             meterHit |= v == -1;
     // One pick a bonus: the prizes not chosen go with the one credited.
-    if (bet.group == spinGroup::videoPick && (id == 4004 || id == 4012) && removeOne(ledger.picks, bet.pick)) {
+    if (bet.group == spinGroup::videoPick && (id == 4004 || id == 4012) && denomination == ledger.pickDenomination &&
+        removeOne(ledger.picks, bet.pick)) {
         nPay += bet.pick;
         ledger.picks.clear();
     }
@@ -262,7 +269,7 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
         incCredit(int32_t(bet.charge));
     if (bet.multiplier != 0)
         nPay = int32_t(int64_t(nPay) * (bet.multiplier + 1));
-    fillLedger(bet, *machine, ledger);
+    fillLedger(bet, *machine, denomination, ledger);
     settle(featurePlayed);
     if (meterHit && nJackpot > 0)
         incBankroll(nJackpot);

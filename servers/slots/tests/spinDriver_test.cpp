@@ -163,6 +163,44 @@ TEST_F(Spin, ClaimsRestOnTheSpinsOwnEvaluation)
     }
 }
 
+TEST_F(Spin, OwedFeaturesKeepTheDenominationThatWonThem)
+{
+    // A respin or a pick won at one denomination is worth its pay at that
+    // denomination: a claim after the player changed it is not honoured
+    // until the player changes back. Every spin but the winning one pays 5.
+    struct Case {
+        const char* what;
+        uint32_t machine;
+        std::vector<int32_t> win, claim;
+        int64_t atOther, atWinning;  // bankroll change of the claim, in cents
+    } cases[] = {
+        {"respin", 8005, {110, 0, 1, 3, 0}, {110, 0, 1, 3, 1}, 0, 5},
+        {"pick", 4004, {110, 0, 1, 3, 0}, {110, 0, 1, 3, 40}, (5 - 3) * 10000, 5 + 40 - 3},
+    };
+    for (const Case& c : cases) {
+        testMachine& m = pick(c.machine);
+        bool grant = false;
+        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+            nPay = grant ? 0 : 5;
+            nRespin = grant ? 1 : 0;
+            nFeature1 = grant ? 40 : 0;
+        };
+        p->credit = 100;
+        p->denomination = 1;
+        grant = true;
+        spin(c.win);
+        grant = false;
+        p->denomination = 10000;
+        int64_t before = p->bankrollCents();
+        spin(c.claim);
+        EXPECT_EQ(p->bankrollCents() - before, c.atOther) << c.what;
+        p->denomination = 1;
+        before = p->bankrollCents();
+        spin(c.claim);
+        EXPECT_EQ(p->bankrollCents() - before, c.atWinning) << c.what;
+    }
+}
+
 TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
 {
     testMachine& m = pick(1019);
