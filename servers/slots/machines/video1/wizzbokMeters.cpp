@@ -19,6 +19,9 @@ constexpr int64_t kGrowthPerSecond = 5;
 
 struct meterState {
     bool loaded = false;
+    // The file was there but could not be read (or, damaged, could not be
+    // moved aside): a save would write over meters that may still be owed.
+    bool unread = false;
     uint32_t base[kWizzbokMeters] = {};
     uint32_t since[kWizzbokMeters] = {};  // seconds since 1970 the base holds from
 };
@@ -41,29 +44,30 @@ void putBE32(std::string& b, uint32_t v)
         b.push_back(char(uint8_t(v >> shift)));
 }
 
-// The values of the file; false when it holds none (missing, unreadable or
-// damaged; a damaged file is moved aside).
-bool readMeterFile(uint32_t* values)
+enum class meterFile { missing, read, movedAside, unread };
+
+// The values of the file, when it holds them; a damaged file is moved aside.
+meterFile readMeterFile(uint32_t* values)
 {
     std::string path = slotsDataPath(kMeterFile);
     std::string bytes, why;
     fileRead r = readWholeFile(path, bytes, why);
     if (r == fileRead::missing)
-        return false;
+        return meterFile::missing;
     if (r == fileRead::failed) {
         srvLog("ERROR: could not read the meters of machine 7001 from %s: %s", path.c_str(), why.c_str());
-        return false;
+        return meterFile::unread;
     }
     if (bytes.size() != kFileBytes || readBE32(bytes, 0) != kWizzbokMeterFileId) {
         std::string aside = moveAside(path);
         srvLog("ERROR: meter file %s of machine 7001 is damaged (%zu bytes, not the machine's six words); the "
                "meters start from their defaults; moved to %s",
                path.c_str(), bytes.size(), aside.empty() ? "(could not move it)" : aside.c_str());
-        return false;
+        return aside.empty() ? meterFile::unread : meterFile::movedAside;
     }
     for (int i = 0; i < kWizzbokMeters; ++i)
         values[i] = readBE32(bytes, 4 * size_t(1 + i));
-    return true;
+    return meterFile::read;
 }
 
 meterState& loaded()
@@ -72,7 +76,7 @@ meterState& loaded()
     if (s.loaded)
         return s;
     std::copy(kWizzbokMeterDefaults, kWizzbokMeterDefaults + kWizzbokMeters, s.base);
-    readMeterFile(s.base);
+    s.unread = readMeterFile(s.base) == meterFile::unread;
     std::fill(s.since, s.since + kWizzbokMeters, getCurTime());
     s.loaded = true;
     return s;
@@ -117,11 +121,17 @@ bool saveWizzbokMeters()
 {
     uint32_t values[kWizzbokMeters];
     wizzbokMeterValues(values);
+    std::string path = slotsDataPath(kMeterFile), why;
+    if (state().unread) {
+        srvLog("ERROR: could not save the meters of machine 7001 to %s: the file could not be read at start, and "
+               "is left as it is",
+               path.c_str());
+        return false;
+    }
     std::string bytes;
     putBE32(bytes, kWizzbokMeterFileId);
     for (uint32_t v : values)
         putBE32(bytes, v);
-    std::string path = slotsDataPath(kMeterFile), why;
     if (replaceFile(path, bytes, why))
         return true;
     srvLog("ERROR: could not save the meters of machine 7001 to %s: %s", path.c_str(), why.c_str());

@@ -241,6 +241,20 @@ TEST_F(wizzbok, DamagedMeterFilesAreMovedAside)
     EXPECT_EQ(meters(), kDefaults);
 }
 
+TEST_F(wizzbok, AnUnreadableMeterFileIsNeverWrittenOver)
+{
+    // There but unreadable (a link that loops; the tests may run as root,
+    // which reads past permissions): its meters may still be owed, so a
+    // hit pays from the defaults but leaves the file as it is.
+    std::filesystem::create_directories(dir / "wubrikol");
+    std::filesystem::create_symlink("wizzbok.dat", dataFile("wizzbok.dat"));
+    EXPECT_EQ(meters(), kDefaults);
+    EXPECT_TRUE(logHas("ERROR: could not read the meters of machine 7001")) << logText();
+    EXPECT_EQ(payWizzbokMeters(0b00001), int32_t(kDefaults[0]));
+    EXPECT_TRUE(std::filesystem::is_symlink(dataFile("wizzbok.dat")));
+    EXPECT_TRUE(logHas("ERROR: could not save the meters of machine 7001")) << logText();
+}
+
 TEST_F(wizzbok, PresetsShowTheirLayoutsOnTheAuthoredStrips)
 {
     registerAllMachines();
