@@ -9,6 +9,8 @@
 #include <new>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "mError.h"
 #include "mFileInternal.h"
 #include "mStream.h"
@@ -223,7 +225,15 @@ bool mIniFile::saveData()
         std::string tmpName = fileName + ".tmp";
         mOutputFile out(tmpName.c_str(), false, mFile::outNone);
         tmpPath = out.getPath();
-        ok = true;
+        mFileSystem* fs = fileSys();
+        mFile target(fileName.c_str());
+        std::string nativeTarget = fs->nativePath(target.getPath());
+        // The new file takes the old one's place: it gets the old one's
+        // permissions before anything is written into it, so that a file
+        // kept private stays private.
+        struct stat st;
+        ok = ::stat(nativeTarget.c_str(), &st) != 0 ||
+             ::chmod(fs->nativePath(tmpPath.c_str()).c_str(), st.st_mode & 07777) == 0;
         for (auto const& s : contents) {
             ok = out.writeLine("") && ok;
             std::string header = "[" + s.first + "]";
@@ -238,12 +248,8 @@ bool mIniFile::saveData()
         ok = out.flush() && ok;
         ok = !out.hadError() && ok;
         ok = out.close() && ok;
-        if (ok) {
-            mFile target(fileName.c_str());
-            mFileSystem* fs = fileSys();
-            ok = std::rename(fs->nativePath(tmpPath.c_str()).c_str(),
-                             fs->nativePath(target.getPath()).c_str()) == 0;
-        }
+        if (ok)
+            ok = std::rename(fs->nativePath(tmpPath.c_str()).c_str(), nativeTarget.c_str()) == 0;
     } catch (mError const&) {
         ok = false;
     } catch (std::bad_alloc const&) {

@@ -275,6 +275,31 @@ TEST(IniSave, ReplacesTheOldFileWhole)
     EXPECT_FALSE(pathExists(p + ".tmp"));
 }
 
+TEST(IniSave, ReplacingTheFileKeepsItsPermissions)
+{
+    // Settings files may be readable by their owner only; the new file that
+    // takes the old one's place must not be opened up to others, whatever
+    // the process's file-creation mask lets through.
+    mode_t const modes[] = {0600, 0660, 0640};
+    mode_t oldMask = ::umask(022);
+    for (mode_t mode : modes) {
+        std::string p = prefs() + "/mode.ini";
+        putFile(p, "[s]\rk=1\r");
+        ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+        {
+            mIniFile ini(p.c_str());
+            ini.setStr("s", "k", "2");
+            EXPECT_TRUE(ini.saveData());
+        }
+        struct stat st;
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(getFile(p), "\n[s]\nk=2\n");
+        ::unlink(p.c_str());
+    }
+    ::umask(oldMask);
+}
+
 TEST(IniSave, WriteThatFailsHalfwayLeavesTheOldFileWhole)
 {
     // The old file is small; the new contents do not fit under a file-size
