@@ -29,6 +29,8 @@ constexpr std::size_t kMaxEntries = 0xFFFF;
 // Largest payload body: its envelope and prefix must fit the 32-bit fields
 // and the stream interface's int counts.
 constexpr std::size_t kMaxBody = 0x7FFFFFFF - 16;
+// Largest room a memory stream can make at once (whole pages below 2^31).
+constexpr std::size_t kMaxRoom = 0x7FFFF000;
 
 [[noreturn]] void writeFailed()
 {
@@ -179,8 +181,13 @@ void mSuitCasePacker::compressAndWrite(mOMemFile* payload)
     std::size_t raw = static_cast<std::size_t>(payload->getDataLength());
     unsigned char const* bytes = payload->getData();
     // The compressed attempt is made in memory, so the file only ever
-    // receives the form that is kept.
+    // receives the form that is kept. Its room is made at once (at most one
+    // flag byte per eight bytes and one group more): grown page by page, the
+    // attempt would be copied whole at every page.
     mOMemFile packed;
+    std::size_t room = raw + raw / 8 + 18;
+    if (room <= kMaxRoom)
+        packed.ensureLength(static_cast<std::int32_t>(room));
     std::size_t stored = raw ? mLzss::compress(bytes, packed, raw) : 0;
     unsigned char envelope[12];
     putLE32(envelope, static_cast<std::uint32_t>(raw));

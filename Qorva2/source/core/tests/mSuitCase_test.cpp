@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
@@ -226,6 +227,59 @@ TEST_F(SuitCase, RewritingAShorterArchiveLeavesNoStaleTail)
     std::unique_ptr<mSuitCase> a(open(file));
     EXPECT_EQ(a->getVersion(), 2u);
     EXPECT_FALSE(::access(path("r.sui.tmp").c_str(), F_OK) == 0);
+}
+
+namespace {
+// An output that counts what it is given and keeps nothing.
+class countingSink : public Qor::mDataOutput {
+public:
+    int writeBytes(void const*, int n) override { return count += n, n; }
+    int writeWords(uint16_t const*, int n) override { return count += 2 * n, n; }
+    int writeLongs(uint32_t const*, int n) override { return count += 4 * n, n; }
+    bool writeLine(char const*) override { return true; }
+    int32_t getCurrentPosition() override { return static_cast<int32_t>(count); }
+    bool seek(int32_t, Qor::mFile::mSeekPos) override { return false; }
+    bool hadError() override { return false; }
+    Qor::mDir* getBasePath() override { return nullptr; }
+    size_t count = 0;
+};
+
+// The shorter of two runs, in seconds.
+double fastestOfTwo(std::function<void()> const& run)
+{
+    double best = 0;
+    for (int i = 0; i < 2; i++) {
+        auto start = std::chrono::steady_clock::now();
+        run();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = i == 0 || s < best ? s : best;
+    }
+    return best;
+}
+} // namespace
+
+// Writing a large entry costs about what compressing it costs: the
+// compressed attempt must not be grown a page at a time, with everything
+// written so far copied again at every step.
+TEST_F(SuitCase, LargeEntryIsWrittenInTimeLinearInItsSize)
+{
+    Bytes noise(6 << 20);
+    std::mt19937 rng(11);
+    for (auto& b : noise)
+        b = static_cast<unsigned char>(rng());
+    double compressing = fastestOfTwo([&] {
+        countingSink sink;
+        Qor::mLzss::compress(noise.data(), sink, noise.size());
+    });
+    double writing = fastestOfTwo([&] {
+        mSuitCasePacker p(path("big.sui").c_str());
+        p.add(noise.data(), noise.size(), tocEntry::rawData);
+        p.finish();
+    });
+    EXPECT_LT(writing, 2.5 * compressing) << "writing " << writing << " s, compressing " << compressing << " s";
+    envelope e = envelopeOf(readFile(path("big.sui")), 0);
+    EXPECT_EQ(e.method, 0u);
+    EXPECT_EQ(e.stored, noise.size() + 4);
 }
 
 namespace {
