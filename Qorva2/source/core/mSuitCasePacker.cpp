@@ -58,6 +58,24 @@ void closePayload(mOMemFile* payload)
     payload->seek(length, mFile::fromStart);
 }
 
+// The body length an object entry's record promises (pictures, planes and
+// cursors by their size; 0 when the record does not tell), so that a large
+// picture's payload is not grown a page at a time, with everything written
+// so far copied again at every page.
+std::size_t bodyLength(tocEntry const& e)
+{
+    std::size_t pixels = static_cast<std::size_t>(e.width) * e.height;
+    switch (e.type) {
+    case tocEntry::image8Bit: return 512 + pixels;
+    case tocEntry::image16Bit: return 2 * pixels;
+    case tocEntry::alpha: return pixels;
+    case tocEntry::cursor: return 4 + 2 * pixels;
+    case tocEntry::image24Bit: return 3 * pixels;
+    case tocEntry::image32Bit: return 4 * pixels;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 void IntelMacWriteWords(mOMemFile* stream, void const* words, int count)
@@ -215,6 +233,9 @@ void mSuitCasePacker::writeEntry(tocEntry& e)
         return;
     }
     mOMemFile payload;
+    std::size_t room = 4 + bodyLength(e);
+    if (room <= kMaxRoom)
+        payload.ensureLength(static_cast<std::int32_t>(room));
     payload.writeLE32(0);
     kind->writeBody(e.object, payload);
     closePayload(&payload);

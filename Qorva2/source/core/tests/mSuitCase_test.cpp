@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -244,42 +246,66 @@ public:
     size_t count = 0;
 };
 
-// The shorter of two runs, in seconds.
-double fastestOfTwo(std::function<void()> const& run)
+// Seconds one run takes. A run slower than `limit` is timed once more (a
+// busy machine may have held it up) and the faster of the two counts.
+double secondsOf(std::function<void()> const& run, double limit = -1)
 {
-    double best = 0;
-    for (int i = 0; i < 2; i++) {
+    auto once = [&] {
         auto start = std::chrono::steady_clock::now();
         run();
-        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = i == 0 || s < best ? s : best;
-    }
-    return best;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double s = once();
+    return limit >= 0 && s >= limit ? std::min(s, once()) : s;
 }
 } // namespace
 
-// Writing a large entry costs about what compressing it costs: the
-// compressed attempt must not be grown a page at a time, with everything
-// written so far copied again at every step.
-TEST_F(SuitCase, LargeEntryIsWrittenInTimeLinearInItsSize)
+// Writing a large entry costs about what compressing it costs: neither the
+// payload nor its compressed attempt may be grown a page at a time, with
+// everything written so far copied again at every page.
+TEST_F(SuitCase, LargeEntriesAreWrittenInTimeLinearInTheirSize)
 {
     Bytes noise(6 << 20);
     std::mt19937 rng(11);
     for (auto& b : noise)
         b = static_cast<unsigned char>(rng());
-    double compressing = fastestOfTwo([&] {
+    // A 16-bit picture whose payload body is the same noise.
+    short const w = 2048, h = static_cast<short>(noise.size() / 2 / 2048);
+    auto* px = new uint16_t[noise.size() / 2];
+    for (size_t i = 0; i < noise.size() / 2; i++)
+        px[i] = static_cast<uint16_t>(noise[2 * i] | (noise[2 * i + 1] << 8));
+    ref<mBitmap> picture(mBitmap::create(mSize<short>(w, h), mBitmap::pf16Bit, nullptr, px, nullptr));
+
+    double compressing = secondsOf([&] {
         countingSink sink;
         Qor::mLzss::compress(noise.data(), sink, noise.size());
     });
-    double writing = fastestOfTwo([&] {
-        mSuitCasePacker p(path("big.sui").c_str());
-        p.add(noise.data(), noise.size(), tocEntry::rawData);
-        p.finish();
-    });
-    EXPECT_LT(writing, 2.5 * compressing) << "writing " << writing << " s, compressing " << compressing << " s";
-    envelope e = envelopeOf(readFile(path("big.sui")), 0);
-    EXPECT_EQ(e.method, 0u);
-    EXPECT_EQ(e.stored, noise.size() + 4);
+    struct Case {
+        char const* name;
+        std::function<void(mSuitCasePacker&)> add;
+    };
+    std::vector<Case> cases = {
+        {"raw data", [&](mSuitCasePacker& p) { p.add(noise.data(), noise.size(), tocEntry::rawData); }},
+        {"16-bit picture", [&](mSuitCasePacker& p) { p.add(picture.get()); }},
+    };
+    for (auto const& c : cases) {
+        double writing = secondsOf(
+            [&] {
+                mSuitCasePacker p(path("big.sui").c_str());
+                c.add(p);
+                p.finish();
+            },
+            2.0 * compressing);
+        EXPECT_LT(writing, 2.0 * compressing)
+            << c.name << ": writing " << writing << " s, compressing " << compressing << " s";
+        envelope e = envelopeOf(readFile(path("big.sui")), 0);
+        EXPECT_EQ(e.method, 0u) << c.name;
+        EXPECT_EQ(e.stored, noise.size() + 4) << c.name;
+        std::unique_ptr<mSuitCase> a(new mSuitCase(path("big.sui").c_str()));
+        std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(0, false));
+        ASSERT_TRUE(blob) << c.name;
+        EXPECT_EQ(std::memcmp(blob->getData() + 4, noise.data(), noise.size()), 0) << c.name;
+    }
 }
 
 namespace {
