@@ -116,9 +116,10 @@ mSuitCasePacker::~mSuitCasePacker()
     if (!finished) {
         try {
             finish();
-        } catch (mError const&) {
-            // The failure cannot be reported from here; the old archive (if
-            // any) is left as it was.
+        } catch (...) {
+            // A failed write (or memory running out on the way) cannot be
+            // reported from a destructor; the old archive (if any) is left
+            // as it was.
         }
     }
     releaseAll();

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
@@ -341,6 +342,36 @@ TEST_F(SuitCase, FailedWriteIsReportedAndKeepsTheOldArchive)
     std::string target = path("keep.sui");
     // In a child: a file-size limit makes the writes fail part way.
     EXPECT_EXIT(std::exit(packUnderSizeLimit(target)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(target), old);
+    EXPECT_FALSE(::access(path("keep.sui.tmp").c_str(), F_OK) == 0);
+}
+
+namespace {
+// Lets the destructor write an archive whose payload runs out of memory on
+// the way; 0 when the program lives through it.
+int packWithoutMemory(std::string const& target)
+{
+    Qor::archiveObjectKind starved = *Qor::findArchiveKind(1);   // alpha planes
+    starved.writeBody = [](Qor::mThing*, Qor::mOMemFile&) { throw std::bad_alloc(); };
+    Qor::registerArchiveKind(starved);
+    ref<mAlphaMap> tiny(plane(2, 2, 0));
+    {
+        mSuitCasePacker p(target.c_str());
+        p.add(tiny.get());
+    }
+    return 0;
+}
+} // namespace
+
+TEST_F(SuitCase, MemoryRunningOutWhileTheDestructorWritesKeepsTheOldArchive)
+{
+    {
+        mSuitCasePacker p(path("keep.sui").c_str());
+        p.add("old", 3, tocEntry::rawData);
+    }
+    Bytes old = readFile(path("keep.sui"));
+    std::string target = path("keep.sui");
+    EXPECT_EXIT(std::exit(packWithoutMemory(target)), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(readFile(target), old);
     EXPECT_FALSE(::access(path("keep.sui.tmp").c_str(), F_OK) == 0);
 }
