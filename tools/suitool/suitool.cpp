@@ -77,14 +77,23 @@ std::string folderOf(std::string const& path)
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::vector<unsigned char> readFile(std::string const& path)
+// The bytes of a file a manifest line names; `where` begins the messages.
+// A folder opens like a file and reads as nothing: it is refused, not taken
+// for an empty file.
+std::vector<unsigned char> readFile(std::string const& where, std::string const& path)
 {
+    struct stat st;
+    bool known = ::stat(path.c_str(), &st) == 0;
+    if (known && S_ISDIR(st.st_mode))
+        fail(where + path + ": is a folder");
     std::ifstream f(path, std::ios::binary);
     if (!f)
-        fail(path + ": cannot open");
+        fail(where + path + ": cannot open");
     std::stringstream ss;
     ss << f.rdbuf();
     std::string s = ss.str();
+    if (known && S_ISREG(st.st_mode) && s.size() != static_cast<size_t>(st.st_size))
+        fail(where + path + ": cannot read");
     return std::vector<unsigned char>(s.begin(), s.end());
 }
 
@@ -521,7 +530,7 @@ void packCursor(packState& s, manifestLine const& l)
 void packSound(packState& s, manifestLine const& l)
 {
     needArgs(l, 1, 1);
-    std::vector<unsigned char> bytes = readFile(s.source(l.words[1]));
+    std::vector<unsigned char> bytes = readFile(l.where, s.source(l.words[1]));
     // The WAV data must parse as the reader will parse it.
     Qor::mIMemFile check(bytes.data(), bytes.size(), false);
     int rate, channels, bits;
@@ -538,14 +547,14 @@ template <tocEntry::scObjType type>
 void packFileAs(packState& s, manifestLine const& l)
 {
     needArgs(l, 1, 1);
-    std::vector<unsigned char> bytes = readFile(s.source(l.words[1]));
+    std::vector<unsigned char> bytes = readFile(l.where, s.source(l.words[1]));
     s.packer.add(bytes.data(), bytes.size(), type);
 }
 
 void packRaw(packState& s, manifestLine const& l)
 {
     needArgs(l, 1, 2);
-    std::vector<unsigned char> bytes = readFile(s.source(l.words[1]));
+    std::vector<unsigned char> bytes = readFile(l.where, s.source(l.words[1]));
     tocEntry::scObjType t = l.words.size() > 2 ? rawType(l, l.words[2]) : tocEntry::rawData;
     s.packer.add(bytes.data(), bytes.size(), t);
 }
@@ -589,7 +598,7 @@ void packDefinition(packState& s, manifestLine const& l)
     needArgs(l, 1, 2);
     int version = l.words.size() > 2 ? static_cast<int>(number(l, l.words[2], 1, 11)) : 0;
     std::string file = s.source(l.words[1]);
-    std::vector<unsigned char> bytes = readFile(file);
+    std::vector<unsigned char> bytes = readFile(l.where, file);
     std::string text(bytes.begin(), bytes.end());
     std::vector<unsigned char> payload;
     try {
@@ -606,7 +615,7 @@ void packTrueType(packState& s, manifestLine const& l)
 {
     if (l.words.size() < 2)
         fail(l.where + "truetype needs a font file");
-    std::vector<unsigned char> bytes = readFile(s.source(l.words[1]));
+    std::vector<unsigned char> bytes = readFile(l.where, s.source(l.words[1]));
     unsigned char desc[44] = {};
     long size = 12, face = 0, scale = 1000, height = 1000;
     for (size_t i = 2; i < l.words.size(); i++) {

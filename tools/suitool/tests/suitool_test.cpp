@@ -226,13 +226,20 @@ TEST_F(Suitool, BadManifestLeavesNoArchive)
     std::string e;
     std::vector<unsigned char> px(4, 255);
     ASSERT_TRUE(pngio::writeRGBA(dir + "/one.png", 1, 1, px.data(), e)) << e;
+    std::filesystem::create_directory(dir + "/sub");
     struct Case {
         char const* manifest;
-        char const* message;
+        std::string message;
     };
     // Every message names the file it is about.
     std::string const m = dir + "/m.txt";
     std::vector<Case> cases = {
+        // A folder named as an entry's file is no empty entry; a file that
+        // cannot be read is named with its line like every other fault.
+        {"raw one.png\nraw sub\n", "m.txt line 2: " + dir + "/sub: is a folder"},
+        {"sound sub\n", "m.txt line 1: " + dir + "/sub: is a folder"},
+        {"truetype sub size=9\n", "m.txt line 1: " + dir + "/sub: is a folder"},
+        {"raw missing.bin\n", "m.txt line 1: " + dir + "/missing.bin: cannot open"},
         {"picture16 one.png\nbogus one.png\n", "m.txt line 2: unknown entry kind 'bogus'"},
         {"picture16 missing.png\n", "m.txt line 1: "},
         {"cursor one.png 5 0\n", "m.txt line 1: '5' is not a number from 0 to 0"},
