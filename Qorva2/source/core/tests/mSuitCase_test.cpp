@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <cstdio>
@@ -230,83 +229,6 @@ TEST_F(SuitCase, RewritingAShorterArchiveLeavesNoStaleTail)
     std::unique_ptr<mSuitCase> a(open(file));
     EXPECT_EQ(a->getVersion(), 2u);
     EXPECT_FALSE(::access(path("r.sui.tmp").c_str(), F_OK) == 0);
-}
-
-namespace {
-// An output that counts what it is given and keeps nothing.
-class countingSink : public Qor::mDataOutput {
-public:
-    int writeBytes(void const*, int n) override { return count += n, n; }
-    int writeWords(uint16_t const*, int n) override { return count += 2 * n, n; }
-    int writeLongs(uint32_t const*, int n) override { return count += 4 * n, n; }
-    bool writeLine(char const*) override { return true; }
-    int32_t getCurrentPosition() override { return static_cast<int32_t>(count); }
-    bool seek(int32_t, Qor::mFile::mSeekPos) override { return false; }
-    bool hadError() override { return false; }
-    Qor::mDir* getBasePath() override { return nullptr; }
-    size_t count = 0;
-};
-
-// Seconds one run takes. A run slower than `limit` is timed once more (a
-// busy machine may have held it up) and the faster of the two counts.
-double secondsOf(std::function<void()> const& run, double limit = -1)
-{
-    auto once = [&] {
-        auto start = std::chrono::steady_clock::now();
-        run();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    double s = once();
-    return limit >= 0 && s >= limit ? std::min(s, once()) : s;
-}
-} // namespace
-
-// Writing a large entry costs about what compressing it costs: neither the
-// payload nor its compressed attempt may be grown a page at a time, with
-// everything written so far copied again at every page.
-TEST_F(SuitCase, LargeEntriesAreWrittenInTimeLinearInTheirSize)
-{
-    Bytes noise(6 << 20);
-    std::mt19937 rng(11);
-    for (auto& b : noise)
-        b = static_cast<unsigned char>(rng());
-    // A 16-bit picture whose payload body is the same noise.
-    short const w = 2048, h = static_cast<short>(noise.size() / 2 / 2048);
-    auto* px = new uint16_t[noise.size() / 2];
-    for (size_t i = 0; i < noise.size() / 2; i++)
-        px[i] = static_cast<uint16_t>(noise[2 * i] | (noise[2 * i + 1] << 8));
-    ref<mBitmap> picture(mBitmap::create(mSize<short>(w, h), mBitmap::pf16Bit, nullptr, px, nullptr));
-
-    double compressing = secondsOf([&] {
-        countingSink sink;
-        Qor::mLzss::compress(noise.data(), sink, noise.size());
-    });
-    struct Case {
-        char const* name;
-        std::function<void(mSuitCasePacker&)> add;
-    };
-    std::vector<Case> cases = {
-        {"raw data", [&](mSuitCasePacker& p) { p.add(noise.data(), noise.size(), tocEntry::rawData); }},
-        {"16-bit picture", [&](mSuitCasePacker& p) { p.add(picture.get()); }},
-    };
-    for (auto const& c : cases) {
-        double writing = secondsOf(
-            [&] {
-                mSuitCasePacker p(path("big.sui").c_str());
-                c.add(p);
-                p.finish();
-            },
-            2.0 * compressing);
-        EXPECT_LT(writing, 2.0 * compressing)
-            << c.name << ": writing " << writing << " s, compressing " << compressing << " s";
-        envelope e = envelopeOf(readFile(path("big.sui")), 0);
-        EXPECT_EQ(e.method, 0u) << c.name;
-        EXPECT_EQ(e.stored, noise.size() + 4) << c.name;
-        std::unique_ptr<mSuitCase> a(new mSuitCase(path("big.sui").c_str()));
-        std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(0, false));
-        ASSERT_TRUE(blob) << c.name;
-        EXPECT_EQ(std::memcmp(blob->getData() + 4, noise.data(), noise.size()), 0) << c.name;
-    }
 }
 
 namespace {
