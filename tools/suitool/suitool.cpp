@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -800,6 +801,9 @@ int main(int argc, char** argv)
         return 1;
     } catch (Qor::mError const& e) {
         std::fprintf(stderr, "suitool: %s\n", e.errorText().c_str());
+        return 1;
+    } catch (std::bad_alloc const&) {
+        std::fprintf(stderr, "suitool: out of memory\n");
         return 1;
     }
     return usage();

@@ -143,8 +143,9 @@ unsigned char* readEnvelope(mDataInput* in, std::size_t& length)
         length = stored;
         return storedBytes.release();
     }
-    // A raw length that the stored bytes cannot possibly give is no payload.
-    if (static_cast<std::size_t>(raw) > static_cast<std::size_t>(stored) * kMaxLzssGrowth)
+    // A raw length that the stored bytes cannot possibly give is no payload;
+    // nor is one past what the memory streams' 32-bit positions can reach.
+    if (raw > 0x7FFFFFFFu || static_cast<std::size_t>(raw) > static_cast<std::size_t>(stored) * kMaxLzssGrowth)
         return nullptr;
     std::unique_ptr<unsigned char[]> rawBytes(new (std::nothrow) unsigned char[raw ? raw : 1]);
     if (!rawBytes)

@@ -39,9 +39,9 @@ struct result {
     std::string out;
 };
 
-result run(std::string const& args)
+result run(std::string const& args, std::string const& shellPrefix = "")
 {
-    std::string command = std::string(SUITOOL_PATH) + " " + args + " 2>&1";
+    std::string command = "(" + shellPrefix + std::string(SUITOOL_PATH) + " " + args + ") 2>&1";
     FILE* p = popen(command.c_str(), "r");
     result r{-1, ""};
     if (!p)
@@ -264,6 +264,20 @@ TEST_F(Suitool, BadManifestLeavesNoArchive)
         EXPECT_FALSE(exists(dir + "/bad.sui")) << c.manifest;
         EXPECT_FALSE(exists(dir + "/bad.sui.new")) << c.manifest;
     }
+#ifndef QV_SANITIZED  // the sanitizers reserve more address space than the limit allows
+    {
+        // Memory running out is a clear error and leaves no archive: a
+        // sparse 1 GB file read under a 256 MB address-space limit.
+        putFile(dir + "/huge.bin", "");
+        std::filesystem::resize_file(dir + "/huge.bin", 1u << 30);
+        putFile(m, "raw huge.bin\n");
+        result r = run("pack " + m + " " + dir + "/bad.sui", "ulimit -v 262144; ");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("suitool: out of memory"), std::string::npos) << r.out;
+        EXPECT_FALSE(exists(dir + "/bad.sui"));
+        EXPECT_FALSE(exists(dir + "/bad.sui.new"));
+    }
+#endif
     result missing = run("list " + dir + "/nothing.sui");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.out.find("nothing.sui"), std::string::npos) << missing.out;
