@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -702,9 +703,18 @@ std::vector<manifestLine> readManifest(std::string const& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         fail(path + ": cannot open the manifest");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        fail(path + ": cannot read the manifest");
     std::vector<manifestLine> lines;
-    std::string text;
-    for (int n = 1; std::getline(in, text); n++) {
+    // Lines end with LF, CRLF or CR alone.
+    size_t at = 0;
+    for (int n = 1; at < all.size(); n++) {
+        size_t end = all.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string text = all.substr(at, end - at);
+        at = end + (all.compare(end, 2, "\r\n") == 0 ? 2 : 1);
         size_t hash = text.find('#');
         if (hash != std::string::npos)
             text.resize(hash);
@@ -716,8 +726,6 @@ std::vector<manifestLine> readManifest(std::string const& path)
         if (!l.words.empty())
             lines.push_back(l);
     }
-    if (in.bad())
-        fail(path + ": cannot read the manifest");
     return lines;
 }
 

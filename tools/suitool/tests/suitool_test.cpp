@@ -290,6 +290,31 @@ TEST_F(Suitool, BadManifestLeavesNoArchive)
 
 // Where the archive cannot go, pack says so and writes nothing: a folder
 // given as the manifest, an output folder that does not exist (not made).
+TEST_F(Suitool, ManifestLinesEndWithLfCrlfOrCr)
+{
+    putFile(dir + "/a.bin", "first");
+    putFile(dir + "/b.bin", "second");
+    struct {
+        char const* ending;
+        char const* name;
+    } const endings[] = {{"\n", "LF"}, {"\r\n", "CRLF"}, {"\r", "CR"}};
+    for (auto const& e : endings) {
+        std::string eol = e.ending;
+        putFile(dir + "/m.txt", "# two entries" + eol + "version 4" + eol + "raw a.bin" + eol + "raw b.bin" + eol);
+        std::filesystem::remove(dir + "/out.sui");
+        result r = run("pack " + dir + "/m.txt " + dir + "/out.sui");
+        ASSERT_EQ(r.status, 0) << e.name << ": " << r.out;
+        result listed = run("list " + dir + "/out.sui");
+        EXPECT_EQ(listed.status, 0) << e.name;
+        EXPECT_NE(listed.out.find("entries 2, version 4"), std::string::npos) << e.name << ": " << listed.out;
+    }
+    // A fault names its line by the same count.
+    putFile(dir + "/m.txt", "raw a.bin\rbogus a.bin\r");
+    result bad = run("pack " + dir + "/m.txt " + dir + "/bad.sui");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("m.txt line 2: unknown entry kind 'bogus'"), std::string::npos) << bad.out;
+}
+
 TEST_F(Suitool, PackRefusesAFolderManifestAndAMissingOutputFolder)
 {
     std::string e;
