@@ -40,12 +40,14 @@ std::int32_t mSoundObj::release()
 std::int32_t mSoundObj::getDuration() const
 {
     std::int64_t length = static_cast<std::int64_t>(getDataLength());
-    std::int32_t bytes = bits / 8;
+    // The format comes from the wave's file: its products are taken in 64
+    // bits so that a huge rate cannot overflow them.
+    std::int64_t bytes = bits / 8;
     if (length <= 2000000) {
-        std::int32_t perSecond = rate * channels * bytes;
+        std::int64_t perSecond = std::int64_t{rate} * channels * bytes;
         return perSecond ? static_cast<std::int32_t>(length * 1000 / perSecond) : 0;
     }
-    std::int32_t perMs = ((rate + 500) / 1000) * channels * bytes;
+    std::int64_t perMs = ((std::int64_t{rate} + 500) / 1000) * channels * bytes;
     return perMs ? static_cast<std::int32_t>(length / perMs) : 0;
 }
 

@@ -106,4 +106,27 @@ TEST(SoundEffect, DurationAndReferences)
     EXPECT_EQ(b->release(), 0);
 }
 
+// A wave's rate is whatever its file says: a rate near the top of 32 bits
+// gives a duration of 0 ms, not an overflowed product.
+TEST(SoundEffect, DurationOfHugeRatesDoesNotOverflow)
+{
+    struct {
+        int rate, channels, bits;
+        size_t length;
+        std::int32_t ms;
+    } const cases[] = {
+        {0x7FFFFFFF, 2, 16, 1000, 0},
+        {0x7FFFFFFF, 2, 16, 3000000, 0},
+        {0x7FFFFFFF, 1, 8, 2000000, 0},
+        {0x40000000, 2, 16, 2000000, 0},
+        {1000000, 2, 16, 2000000, 500},
+        {1000000, 2, 16, 4000000, 1000},
+    };
+    for (auto const& c : cases) {
+        auto* e = new Qor::mSoundEffect(c.rate, c.channels, c.bits, new unsigned char[1], c.length);
+        EXPECT_EQ(e->getDuration(), c.ms) << c.rate << " " << c.length;
+        e->release();
+    }
+}
+
 } // namespace mSoundObj_test_unit
