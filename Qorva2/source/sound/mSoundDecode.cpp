@@ -3,7 +3,7 @@
 // A speech blob is an 80-byte stream header, a skipped block and packets of
 // (last flag, bit count, bits). Hostile blobs are bounded: 1-2 channels, a
 // positive rate, packets of at most 200 bytes, and no more output than the
-// header's total (reserved up to 64 MB at once).
+// header's total, itself cut to 64 MB.
 
 #include <cstring>
 #include <memory>
@@ -202,8 +202,10 @@ int decompress(XFILE* in, XFILE* out, int enhance, int forceMode, int channels, 
         speex_decoder_ctl(st, SPEEX_SET_HANDLER, &callback);
     }
     speex_decoder_ctl(st, SPEEX_SET_SAMPLING_RATE, &outRate);
+    // The header's total is the blob's own word: the output stops at the
+    // decoders' bound whatever it promises.
     decodeRun run{st, stereo, frameSize, outChannels, h.framesPerPacket == 0 ? 1 : h.framesPerPacket,
-                  h.total < 0 ? 0 : h.total, 0};
+                  h.total < 0 ? 0 : h.total > kMaxDecodedSoundBytes ? kMaxDecodedSoundBytes : h.total, 0};
     out_file_open(out, run.total > kMaxDecodedSoundBytes ? kMaxDecodedSoundBytes + 44 : run.total + 44, outRate,
                   outChannels);
     std::int32_t skip = 0;

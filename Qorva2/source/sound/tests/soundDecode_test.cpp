@@ -249,6 +249,26 @@ TEST(SpeechDecode, RefusedBlobsGiveNoImage)
     EXPECT_TRUE(speech(prefixed(good)).ok);
 }
 
+// A header may promise any total: what a blob decodes to is bounded all the
+// same. Packets of zero bits decode 320 silent frames each, 100 KB of
+// samples from 208 bytes of input.
+TEST(SpeechDecode, OutputStopsAtTheDecodersBoundWhateverTheHeaderPromises)
+{
+    int packets = kMaxDecodedSoundBytes / (320 * 320) + 8;
+    std::string body = soundfx::speechHeader(0x7FFFFFFF) + le32(0);
+    std::memcpy(&body[64], le32(320).data(), 4);
+    for (int i = 0; i < packets; i++)
+        body += le32(i + 1 == packets ? 1u : 0u) + le32(1600) + std::string(200, '\0');
+    std::string blob = prefixed(body);
+    char* out = deCompressSpeex(blob.data());
+    ASSERT_NE(out, nullptr);
+    std::uint32_t length = at32(out);
+    std::uint32_t data = at32(out + 4 + 40);
+    freeSpeexMem(out);
+    EXPECT_EQ(data, static_cast<std::uint32_t>(kMaxDecodedSoundBytes));
+    EXPECT_EQ(length, data + 44);
+}
+
 TEST(SpeechDecode, ImageParsesAsWaveData)
 {
     image r = speech(soundfx::speechBlob(3200, soundfx::speechPackets(300, 10), 0, "skipped comment"));
