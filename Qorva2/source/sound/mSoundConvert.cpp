@@ -23,7 +23,9 @@ struct format {
 // three quarters of a step.
 std::size_t rateFactor(int s, int r)
 {
-    int hi = r > s ? r : s, lo = r > s ? s : r;
+    // 64 bits: a rate near the top of 32 bits plus a quarter of the other
+    // would overflow.
+    std::int64_t hi = r > s ? r : s, lo = r > s ? s : r;
     if (hi == lo)
         return 1;
     return static_cast<std::size_t>(hi % lo == 0 ? hi / lo : (hi + lo / 4) / lo);

@@ -92,6 +92,23 @@ TEST(SoundConvert, DownSamplingRemainderRepeatsTheLastWholeFrame)
     e->release();
 }
 
+// Rates come from wave files: the ratio of a rate near the top of 32 bits
+// to an ordinary one is formed without overflow, either way round.
+TEST(SoundConvert, RatiosOfHugeRatesDoNotOverflow)
+{
+    mSoundEffect* low = effect(8000, 1, 8, {0x10, 0x20});
+    mSoundEffect up(0x7FFFFFFF, 1, 8, *low); // (2147483647 + 2000) / 8000 = 268435
+    ASSERT_EQ(up.getDataLength(), 2u * 268435u);
+    EXPECT_EQ(up.getData()[268434], 0x10);
+    EXPECT_EQ(up.getData()[268435], 0x20);
+    low->release();
+
+    mSoundEffect* high = effect(0x7FFFFFFF, 1, 16, le16s({1, 2, 3, 4}));
+    mSoundEffect down(8000, 1, 16, *high);
+    EXPECT_EQ(down.getDataLength(), 0u);
+    high->release();
+}
+
 TEST(SoundConvert, UnsupportedBitCountsThrowWithTheOffendingCount)
 {
     struct {
