@@ -444,6 +444,24 @@ FT_Glyph asBitmap(FT_Glyph image, bool mono, FT_Glyph& copy)
     return copy;
 }
 
+// Bits per pixel of a coverage bitmap; 0 for the forms that are not one.
+// Embedded bitmaps of a face come with 1, 2, 4 or 8 bits per pixel.
+int pixelDepth(unsigned char mode)
+{
+    switch (mode) {
+    case FT_PIXEL_MODE_MONO:
+        return 1;
+    case FT_PIXEL_MODE_GRAY2:
+        return 2;
+    case FT_PIXEL_MODE_GRAY4:
+        return 4;
+    case FT_PIXEL_MODE_GRAY:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 FT_UInt32 codePoint(unsigned char c)
 {
     return c == 128 ? 0x221A : c == 129 ? 0x2318 : c;
@@ -567,9 +585,15 @@ std::int32_t mFont2::renderHP(mBitmap* target, mPoint<std::int32_t> const& at, c
         if (!image)
             return;
         auto* bg = reinterpret_cast<FT_BitmapGlyph>(image);
-        ttglyph::Glyph glyph{bg->bitmap.buffer,        static_cast<int>(bg->bitmap.width),
-                             static_cast<int>(bg->bitmap.rows), bg->bitmap.pitch,
-                             bg->bitmap.pixel_mode == FT_PIXEL_MODE_MONO};
+        int depth = pixelDepth(bg->bitmap.pixel_mode);
+        if (depth == 0) {
+            // A bitmap in no coverage form (colour, sub-pixel): not drawable.
+            if (copy)
+                FT_Done_Glyph(copy);
+            return;
+        }
+        ttglyph::Glyph glyph{bg->bitmap.buffer, static_cast<int>(bg->bitmap.width),
+                             static_cast<int>(bg->bitmap.rows), bg->bitmap.pitch, depth};
         ttglyph::blend(*target, data, round16(penX) + bg->left, penY + baseline - bg->top, glyph);
         if (pending)
             drawUnderline(target, penY, penX, image->advance.x, l.size);

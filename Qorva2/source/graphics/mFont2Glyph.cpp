@@ -15,10 +15,14 @@ namespace {
 
 inline int coverage(Glyph const& g, int col, int row)
 {
-    unsigned char const* line = g.buffer + static_cast<std::ptrdiff_t>(row) * g.pitch;
-    if (g.mono)
-        return (line[col >> 3] >> (7 - (col & 7))) & 1 ? 255 : 0;
-    return line[col];
+    std::ptrdiff_t first = g.pitch < 0 ? static_cast<std::ptrdiff_t>(g.rows - 1) * -g.pitch : 0;
+    unsigned char const* line = g.buffer + first + static_cast<std::ptrdiff_t>(row) * g.pitch;
+    if (g.depth == 8)
+        return line[col];
+    // Packed levels: scaled so that the top level is full coverage.
+    int perByte = 8 / g.depth, top = (1 << g.depth) - 1;
+    int shift = 8 - g.depth * (col % perByte + 1);
+    return ((line[col / perByte] >> shift) & top) * 255 / top;
 }
 
 inline int newAlpha(int w, int a)
@@ -109,7 +113,8 @@ void put(Target const& t, int x, int y, int w)
 
 void blend(mBitmap& target, unsigned char* data, int gx, int gy, Glyph const& g)
 {
-    if (!data || !g.buffer || g.width <= 0 || g.rows <= 0)
+    if (!data || !g.buffer || g.width <= 0 || g.rows <= 0 ||
+        (g.depth != 1 && g.depth != 2 && g.depth != 4 && g.depth != 8))
         return;
     mSize<short> const& size = target.getSize();
     int cl = 0, ct = 0, cr = size.width, cb = size.height;

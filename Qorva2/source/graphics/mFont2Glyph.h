@@ -11,12 +11,14 @@ class mBitmap;
 
 namespace Qor::ttglyph {
 
-// A rendered glyph: monochrome (1 bit per pixel, most significant first)
-// or grey (one coverage byte per pixel), rows pitch bytes apart.
+// A rendered glyph: `depth` bits per pixel, most significant first: 1
+// (monochrome), 2 or 4 (grey levels of an embedded bitmap) or 8 (one
+// coverage byte); rows pitch bytes apart, a negative pitch running upward
+// from the last row in memory.
 struct Glyph {
     unsigned char const* buffer;
     int width, rows, pitch;
-    bool mono;
+    int depth;
 };
 
 // Blends the glyph in the bitmap's text colour with its top-left at (x, y),

@@ -316,6 +316,45 @@ TEST(TrueTypeFaces, UnderlinePlacement)
     }
 }
 
+// Embedded bitmaps of a face come packed 1, 2, 4 or 8 bits per pixel; each
+// level is coverage level x 255 / top level, read only within its row.
+TEST(TrueTypeFaces, EmbeddedBitmapsBlendByTheirLevels)
+{
+    int const width = 8, rows = 4, bearingX = 2, bearingY = 12;
+    for (int depth : {1, 2, 4, 8}) {
+        int top = (1 << depth) - 1;
+        int third = depth == 1 ? 0 : top / 3;
+        int levels[rows][width];
+        for (int x = 0; x < width; x++) {
+            levels[0][x] = x < 4 ? top : 0;
+            levels[1][x] = x < 4 ? 0 : top;
+            levels[2][x] = depth == 1 ? (x % 2 ? 0 : top) : x < 4 ? third : 2 * third;
+            levels[3][x] = top;
+        }
+        int rowBytes = (width * depth + 7) / 8;
+        Bytes data(std::size_t(rowBytes) * rows, 0);
+        for (int y = 0; y < rows; y++)
+            for (int x = 0; x < width; x++)
+                data[std::size_t(y * rowBytes + x * depth / 8)] |=
+                    static_cast<unsigned char>(levels[y][x] << (8 - depth - x * depth % 8));
+        Bytes face = ttftest::tinyFace(
+            1000, ttftest::greyStrike(20, depth, width, rows, bearingX, bearingY, data));
+        FontHold f(ttftest::font(ttftest::image(face), 20));
+        Hold page(whitePage(30, 30));
+        page->setTextColor(Qor::mColorSpec(0xFF000000u));
+        f->render(page, mPoint<short>(0, 0), "A", 1, 0);
+        int y0 = f->getBaseline() - bearingY;
+        for (int y = 0; y < rows; y++)
+            for (int x = 0; x < width; x++) {
+                int w = levels[y][x] * 255 / top;
+                int want = 255 + ((0 - 255) * w >> 8);   // over opaque white, alpha 255
+                EXPECT_EQ(int(px(page, bearingX + x, y0 + y) & 0xFF), want)
+                    << "depth " << depth << " pixel " << x << "," << y;
+            }
+        EXPECT_EQ(px(page, bearingX + width, y0) & 0xFF, 0xFFu) << "depth " << depth;
+    }
+}
+
 TEST(TrueTypeFaces, EngineResetIsRepeatableAndFontsComeBack)
 {
     mFont2::internalTerminate();

@@ -57,12 +57,15 @@ inline void be32(Bytes& b, std::uint32_t v)
 }
 } // namespace detail
 
+using Tables = std::map<std::string, Bytes>;
+
 // A minimal TrueType file: glyph 0 empty, glyph 1 'A' and glyph 2 'V', each
-// a box from (100, 0) to (500, 700) advancing 600 units.
-inline Bytes tinyFace(unsigned unitsPerEm = 1000)
+// a box from (100, 0) to (500, 700) advancing 600 units; `extra` tables are
+// added as given.
+inline Bytes tinyFace(unsigned unitsPerEm = 1000, Tables const& extra = {})
 {
     using namespace detail;
-    std::map<std::string, Bytes> t;
+    Tables t = extra;
     Bytes& head = t["head"];
     be32(head, 0x00010000);
     be32(head, 0x00010000);
@@ -183,6 +186,49 @@ inline Bytes tinyFace(unsigned unitsPerEm = 1000)
     }
     out.insert(out.end(), body.begin(), body.end());
     return out;
+}
+
+// One embedded bitmap strike (EBLC and EBDT tables) at `ppem` pixels with
+// `depth` bits per pixel, holding glyph 1 ('A') only: `width` x `rows`
+// pixels, rows of `data` byte-aligned as stored, the glyph's top-left at
+// (bearingX, bearingY) from the pen on the baseline.
+inline Tables greyStrike(int ppem, int depth, int width, int rows, int bearingX, int bearingY,
+                         Bytes const& data)
+{
+    using namespace detail;
+    Tables t;
+    Bytes& eblc = t["EBLC"];
+    be32(eblc, 0x00020000);
+    be32(eblc, 1);                    // one strike
+    be32(eblc, 8 + 48);               // its index sub-table array
+    be32(eblc, 24);                   // array, sub-table header and offsets
+    be32(eblc, 1);
+    be32(eblc, 0);                    // colour reference
+    Bytes line = {static_cast<unsigned char>(ppem), 0xFC, static_cast<unsigned char>(width), 1, 0,
+                  0, 0, 0, 0, 0, 0, 0};
+    eblc.insert(eblc.end(), line.begin(), line.end());   // horizontal metrics
+    eblc.insert(eblc.end(), line.begin(), line.end());   // vertical metrics
+    be16(eblc, 1);
+    be16(eblc, 1);                    // glyphs 1 to 1
+    eblc.push_back(static_cast<unsigned char>(ppem));
+    eblc.push_back(static_cast<unsigned char>(ppem));
+    eblc.push_back(static_cast<unsigned char>(depth));
+    eblc.push_back(1);                // horizontal
+    be16(eblc, 1);
+    be16(eblc, 1);
+    be32(eblc, 8);                    // the sub-table, after this array
+    be16(eblc, 1);                    // index format 1: 32-bit offsets
+    be16(eblc, 1);                    // image format 1: small metrics, byte-aligned rows
+    be32(eblc, 4);                    // images start after the EBDT version
+    be32(eblc, 0);
+    be32(eblc, static_cast<std::uint32_t>(5 + data.size()));
+
+    Bytes& ebdt = t["EBDT"];
+    be32(ebdt, 0x00020000);
+    for (int v : {rows, width, bearingX, bearingY, width + 1})
+        ebdt.push_back(static_cast<unsigned char>(v));
+    ebdt.insert(ebdt.end(), data.begin(), data.end());
+    return t;
 }
 
 // Gives back a font made for a case, when one was made.
