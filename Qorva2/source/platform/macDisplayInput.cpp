@@ -170,8 +170,14 @@ void macDisplay::handleMouseEvent(SDL_Event const& e)
         y = e.button.y;
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         int button = e.button.button;
-        if (button == SDL_BUTTON_LEFT && (mod & KMOD_GUI))
-            button = SDL_BUTTON_RIGHT;   // Super+click is the control-click
+        // Super+click is the control-click: a right press, and its release a
+        // right release whether or not Super is still held by then.
+        if (button == SDL_BUTTON_LEFT) {
+            if (down)
+                rightPress = (mod & KMOD_GUI) != 0;
+            if (rightPress)
+                button = SDL_BUTTON_RIGHT;
+        }
         if (button == SDL_BUTTON_LEFT)
             type = down ? mMouseEvent::meLeftDown : mMouseEvent::meLeftUp;
         else if (button == SDL_BUTTON_RIGHT)

@@ -222,6 +222,35 @@ TEST_F(Window, PushedEventsArriveAsFrameworkEvents)
     }
 }
 
+// A release belongs to its press: the modifier that made a click a right
+// click may be let go (or pressed) before the button comes up.
+TEST_F(Window, AReleaseKeepsTheButtonOfItsPress)
+{
+    struct Case {
+        char const* name;
+        Uint16 atPress, atRelease;
+        std::vector<std::string> want;
+    } const cases[] = {
+        {"super let go before the release", KMOD_LGUI, KMOD_NONE,
+         {"mouse 2 at 4,4 buttons 0", "mouse 5 at 4,4 buttons 0"}},
+        {"super pressed before the release", KMOD_NONE, KMOD_LGUI,
+         {"mouse 1 at 4,4 buttons 0", "mouse 4 at 4,4 buttons 0"}},
+    };
+    for (Case const& c : cases) {
+        seen.clear();
+        SDL_SetModState(static_cast<SDL_Keymod>(c.atPress));
+        SDL_Event press = button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 4, 4);
+        SDL_PushEvent(&press);
+        drain();
+        SDL_SetModState(static_cast<SDL_Keymod>(c.atRelease));
+        SDL_Event release = button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 4, 4);
+        SDL_PushEvent(&release);
+        drain();
+        SDL_SetModState(KMOD_NONE);
+        EXPECT_EQ(seen, c.want) << c.name;
+    }
+}
+
 TEST_F(Window, WheelNotchesAreArrowKeysAndResizesAnnounceThemselves)
 {
     systemSpy spy;
