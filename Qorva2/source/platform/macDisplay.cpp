@@ -164,8 +164,10 @@ void macDisplay::switchDisplay(std::int32_t m, std::int32_t r, bool force)
             firstAllowed = i;
     if (firstAllowed >= 0)
         defaultWindowSize = mSize<short>(rezVals[firstAllowed].width, rezVals[firstAllowed].height);
-    if (m == modeNone)
-        return;   // no window work: the display stays switched off
+    if (m == modeNone) {
+        endSwitch();   // no window work, but the switch ends and is announced
+        return;
+    }
     if (window && (m == modeFullScreen || previous == modeFullScreen)) {
         SDL_DestroyWindow(window);
         window = nullptr;
@@ -199,6 +201,13 @@ void macDisplay::switchDisplay(std::int32_t m, std::int32_t r, bool force)
     screenDepth[1] = 1;
     SDL_ShowWindow(window);
     SDL_ShowCursor(SDL_DISABLE);   // the display draws its own
+    endSwitch();
+}
+
+// The end of every switch, to a window or to none: buffers, a full update,
+// the announcement and the cursor shown again.
+void macDisplay::endSwitch()
+{
     allocBuffers();
     switching = false;
     update();

@@ -81,6 +81,7 @@ public:
 
 private:
     void surveyScreen();
+    void endSwitch();
     void makeWindow(std::int32_t m, int record);
     void handleMouseEvent(SDL_Event const& e);
     void handleKeyEvent(SDL_Event const& e);

@@ -359,6 +359,25 @@ TEST_F(Window, FullScreenCoversTheScreenAndRefusesUnknownResolutions)
     EXPECT_EQ(disp->getMode(), mDisplay::modeNone);
 }
 
+// Switching to no display mode is a switch like any other: it ends (the
+// display is no longer switching) and is announced, without window work.
+TEST_F(Window, SwitchingToNoModeEndsAndAnnouncesTheSwitch)
+{
+    systemSpy spy;
+    int shown = disp->getCursorCount();
+    seen.clear();
+    disp->switchDisplay(mDisplay::modeNone, 2, false);
+    EXPECT_EQ(disp->getMode(), mDisplay::modeNone);
+    EXPECT_FALSE(disp->switching);
+    EXPECT_EQ(disp->getBuf(), nullptr);
+    EXPECT_EQ(disp->getCursorCount(), shown);
+    EXPECT_EQ(seen, (std::vector<std::string>{"system 12", "system 1"}));
+
+    disp->switchDisplay(mDisplay::modeWindow, 2, false);
+    EXPECT_EQ(disp->getSize(), mSize<short>(800, 600));
+    EXPECT_NE(disp->getBuf(), nullptr);
+}
+
 TEST_F(Window, BusyMainLoopStepsStillTakeTheWindowsInput)
 {
     Qor::macIFace platform;   // the real platform interface, beside the test's clock
