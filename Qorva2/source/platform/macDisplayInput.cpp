@@ -145,7 +145,10 @@ void macDisplay::handleSDLEvent(SDL_Event const& e)
         break;
     }
     case SDL_WINDOWEVENT:
-        handleWindowEvent(e);
+        // A window given up by a switch may still have events queued: they
+        // are not this window's (an event naming no window is taken as ours).
+        if (e.window.windowID == 0 || (window && e.window.windowID == SDL_GetWindowID(window)))
+            handleWindowEvent(e);
         break;
     case SDL_QUIT:
         postSystem(mSysEvent::seQuit);

@@ -378,6 +378,29 @@ TEST_F(Window, SwitchingToNoModeEndsAndAnnouncesTheSwitch)
     EXPECT_NE(disp->getBuf(), nullptr);
 }
 
+// The window given up by a switch to full screen may still have events
+// queued; they must not resize or otherwise steer the new window's display.
+TEST_F(Window, EventsOfAWindowGivenUpByASwitchAreIgnored)
+{
+    systemSpy spy;
+    Uint32 old = SDL_GetWindowID(disp->window);
+    disp->switchDisplay(mDisplay::modeFullScreen, 2, false);
+    drain();
+    ASSERT_NE(SDL_GetWindowID(disp->window), old);
+    mSize<short> full = disp->getSize();
+    seen.clear();
+    SDL_Event stale = windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
+    stale.window.windowID = old;
+    SDL_PushEvent(&stale);
+    SDL_Event closed = windowEvent(SDL_WINDOWEVENT_CLOSE);
+    closed.window.windowID = old;
+    SDL_PushEvent(&closed);
+    drain();
+    EXPECT_EQ(disp->getSize(), full);
+    EXPECT_EQ(disp->getBuf()->getSize(), full);
+    EXPECT_TRUE(seen.empty()) << seen.front();
+}
+
 TEST_F(Window, BusyMainLoopStepsStillTakeTheWindowsInput)
 {
     Qor::macIFace platform;   // the real platform interface, beside the test's clock
