@@ -44,6 +44,7 @@ private:
     bool EndTag(std::size_t nameStart, std::size_t nameEnd);
     bool StartTag(std::size_t nameStart, std::size_t nameEnd);
     void SkipScript(std::size_t from);
+    void IndexScripts();
     MHTMLNode* CreateNode(const std::string& name);
     void GetParameters(MHTMLNode* node, const std::string& attrs);
     void CloseP();
@@ -74,6 +75,11 @@ private:
     std::string failure;
     // Nodes end tags may still visit in this parse.
     long searchBudget = 0;
+    // Script starts and ends in the text, and for each the index of the end
+    // that closes a script opened just before it (-1: none).
+    bool scriptsIndexed = false;
+    std::vector<std::size_t> scriptTags;
+    std::vector<long> scriptEnds;
 };
 
 } // namespace Qor::html

@@ -2,6 +2,7 @@
 // sections and script bodies, feeding the open-node stack.
 #include "MHTMLParse.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -74,6 +75,7 @@ bool MHTMLParse::Parse(const char* source, std::list<MHTMLNode*>* list, bool clo
     length = std::strlen(source);
     pos = textStart = 0;
     searchBudget = 20000000;
+    scriptsIndexed = false;
     while (FindTag()) {
     }
     if (!failure.empty() || pos < length) {
@@ -187,8 +189,11 @@ bool MHTMLParse::FindTag()
     if (at + 1 >= end)
         return Fail("the text ends after '<'");
     std::size_t nameStart = at + (endTag ? 2 : 1);
+    // Eleven characters already make it no name: the scan stops there, so
+    // that a run of '<' without blanks is not scanned again from each one.
     std::size_t nameEnd = nameStart;
-    while (nameEnd < end && !isBlank(text[nameEnd]) && text[nameEnd] != '>')
+    while (nameEnd < end && nameEnd - nameStart <= 10 && !isBlank(text[nameEnd]) &&
+           text[nameEnd] != '>')
         ++nameEnd;
     if (nameEnd == nameStart) {
         // "<" not followed by a name: shown as text.
@@ -260,21 +265,47 @@ bool MHTMLParse::StartTag(std::size_t nameStart, std::size_t nameEnd)
     return true;
 }
 
+void MHTMLParse::IndexScripts()
+{
+    // Every script start and end in the text, found once per parse, and for
+    // each the end that balances a script opened just before it: a page of
+    // unclosed script starts is then not searched to its end from each one.
+    scriptsIndexed = true;
+    scriptTags.clear();
+    scriptEnds.clear();
+    const char* end = text + length;
+    std::vector<int> level{0};   // starts minus ends before each tag
+    for (const char* p = text; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!p)
+            break;
+        int step = startsNoCase(p + 1, end, "/script") ? -1 : (startsNoCase(p + 1, end, "script") ? 1 : 0);
+        if (!step)
+            continue;
+        scriptTags.push_back(static_cast<std::size_t>(p - text));
+        level.push_back(level.back() + step);
+    }
+    // The first later level below a tag's own: the end tag just before it.
+    scriptEnds.assign(scriptTags.size(), -1);
+    std::vector<std::size_t> lower;
+    for (std::size_t k = level.size(); k-- > 0;) {
+        while (!lower.empty() && level[lower.back()] >= level[k])
+            lower.pop_back();
+        if (k < scriptTags.size() && !lower.empty())
+            scriptEnds[k] = static_cast<long>(lower.back()) - 1;
+        lower.push_back(k);
+    }
+}
+
 void MHTMLParse::SkipScript(std::size_t from)
 {
-    const char* end = text + length;
-    int depth = 1;
-    for (const char* p = text + from; p < end; ++p) {
-        if (*p != '<')
-            continue;
-        if (startsNoCase(p + 1, end, "/script")) {
-            if (--depth == 0) {
-                pos = textStart = static_cast<std::size_t>(p - text);
-                return;
-            }
-        } else if (startsNoCase(p + 1, end, "script")) {
-            ++depth;
-        }
+    if (!scriptsIndexed)
+        IndexScripts();
+    auto first = std::lower_bound(scriptTags.begin(), scriptTags.end(), from);
+    std::size_t k = static_cast<std::size_t>(first - scriptTags.begin());
+    if (k < scriptTags.size() && scriptEnds[k] >= 0) {
+        pos = textStart = scriptTags[static_cast<std::size_t>(scriptEnds[k])];
+        return;
     }
     std::size_t p = from;
     while (p < length && text[p] != '<' && text[p] != '>')

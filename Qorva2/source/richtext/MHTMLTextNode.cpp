@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 #include "MHTMLDrawState.h"
 #include "MHTMLText.h"
@@ -102,7 +103,11 @@ std::string MHTMLTextNode::DecodeEntities(std::string const& raw, bool& leading)
             out += raw[i];
             continue;
         }
-        std::size_t semi = raw.find(';', i + 1);
+        // Only the next 33 characters can hold the ';', so that a run of
+        // '&' is not searched to its end from each one.
+        std::size_t semi = std::string_view(raw).substr(i + 1, 33).find(';');
+        if (semi != std::string::npos)
+            semi += i + 1;
         if (semi == std::string::npos || semi - i - 1 > 32) {
             out += '&';
             continue;

@@ -53,6 +53,11 @@ TEST(HtmlParse, TreesOfTheSubset)
         {"<head><title>T</title><b>x</head>y", false, "13'y'"},
         // A script body makes nothing, nested script starts are counted.
         {"<script>a<b><script>c</script>d</script>e", false, "17script 13'e'"},
+        {"<script>a</script>b<SCRIPT>c</Script>d", false, "17script 13'b' 17SCRIPT 13'd'"},
+        // A script that never ends resumes at its next '<'; a later one
+        // that does end is skipped as usual.
+        {"<script><script>x</script>y<script>z</script>w", false, "17script 17script 13'y' 17script 13'w'"},
+        {"<script>a<b>c", false, "17script 14b 13'c'"},
         // "br/" is no br; a blank before the slash makes a bare attribute.
         {"a<br/>b", false, "13'a' 17br/ 13'b'"},
         {"a<br />b", false, "13'a' 2br 13'b'"},

@@ -1,7 +1,8 @@
 // Speed of the HTML subset: a 100 KB help page parsed and laid out at 600
-// pixels against the font's own plain layout of the same bytes, and one
-// append to a 500-line chat view against its full layout. Both report the
-// ratio as a counter.
+// pixels against the font's own plain layout of the same bytes, markup
+// built to be scanned again from each of its characters against that help
+// page, and one append to a 500-line chat view against its full layout.
+// Each reports the ratio as a counter.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -58,6 +59,47 @@ void PageAgainstPlainLayout(benchmark::State& state)
     state.counters["ratio"] = plain > 0 ? html / plain : 0;
 }
 BENCHMARK(PageAgainstPlainLayout)->Unit(benchmark::kMillisecond);
+
+// Runs of '&' that no ';' follows soon, '<' and names without a blank, and
+// script starts that never end: each should cost what the same number of
+// bytes of a help page costs, not a search to the end of the text from
+// every character.
+std::string hostilePage(std::size_t size)
+{
+    std::string s;
+    while (s.size() < size / 3)
+        s += "&&&&&&&&&&&&&&&&&&&& ";
+    while (s.size() < 2 * size / 3)
+        s += "<aaaaaaaaaaaaaaaaaaaa";
+    while (s.size() < size)
+        s += "<script>";
+    return s;
+}
+
+void HostileMarkupAgainstHelpPage(benchmark::State& state)
+{
+    htmltest::FontScope fonts;
+    std::string page = helpPage();
+    std::string hostile = hostilePage(page.size());
+    double bad = 0, good = 0;
+    auto parseAndLayout = [](std::string const& src) {
+        Qor::html::MHTMLPage p;
+        p.setSource(src.c_str());
+        p.layout(nullptr, 600, 600);
+        benchmark::DoNotOptimize(p.height());
+    };
+    for (auto _ : state) {
+        auto t0 = clock_type::now();
+        parseAndLayout(hostile);
+        auto t1 = clock_type::now();
+        parseAndLayout(page);
+        auto t2 = clock_type::now();
+        bad += std::chrono::duration<double>(t1 - t0).count();
+        good += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = good > 0 ? bad / good : 0;
+}
+BENCHMARK(HostileMarkupAgainstHelpPage)->Unit(benchmark::kMillisecond);
 
 void ChatAppendAgainstFullLayout(benchmark::State& state)
 {
