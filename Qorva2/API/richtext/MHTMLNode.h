@@ -31,6 +31,13 @@ struct MHTMLFindData {
     int foundX1 = 0, foundY1 = 0, foundX2 = 0, foundBottom = 0;
     std::string text;                      // what is searched for
     std::size_t matched = 0;               // characters of text matched so far
+    // Where each matched character stood, so that a mismatch can go on
+    // from a shorter match that ends at the same place.
+    struct Spot {
+        int x, y, top, bottom;
+    };
+    std::vector<Spot> spots;
+    std::vector<std::size_t> shorter;      // for each length, the next shorter match
     bool backwards = false;
     bool found = false;
 

@@ -109,8 +109,49 @@ bool MHTMLTextNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const&
     return SelectChain(firstChild, host, bm, rect, ds);
 }
 
+namespace {
+
+// For each matched length, the longest shorter start of the search text
+// that also ends the matched part (letters without case).
+void shorterMatches(MHTMLFindData& fd)
+{
+    std::size_t n = fd.text.size();
+    fd.shorter.assign(n + 1, 0);
+    for (std::size_t i = 2, k = 0; i <= n; ++i) {
+        while (k > 0 && fold(fd.text[i - 1]) != fold(fd.text[k]))
+            k = fd.shorter[k];
+        if (fold(fd.text[i - 1]) == fold(fd.text[k]))
+            ++k;
+        fd.shorter[i] = k;
+    }
+}
+
+// Takes one more character of the page: the match grows, or goes on from
+// the longest shorter one that the character continues.
+void matchStep(MHTMLFindData& fd, char c, MHTMLFindData::Spot at)
+{
+    for (;;) {
+        if (c == fold(fd.text[fd.matched])) {
+            fd.spots.push_back(at);
+            ++fd.matched;
+            return;
+        }
+        if (fd.matched == 0)
+            return;
+        std::size_t keep = fd.shorter[fd.matched];
+        fd.spots.erase(fd.spots.begin(), fd.spots.begin() + static_cast<long>(fd.matched - keep));
+        fd.matched = keep;
+    }
+}
+
+} // namespace
+
 bool MHTMLTextNode::FindInternal(MHTMLFindData& fd)
 {
+    if (fd.text.empty())
+        return false;
+    if (fd.shorter.size() != fd.text.size() + 1)
+        shorterMatches(fd);
     bool empty = fd.x1 == fd.x2 && fd.y1 == fd.y2;
     for (auto const& p : pieces) {
         if (p.lineBottom <= fd.y1 && !fd.backwards && fd.matched == 0)
@@ -119,20 +160,16 @@ bool MHTMLTextNode::FindInternal(MHTMLFindData& fd)
         for (int k = 0; k < p.count; ++k) {
             char c = fold(text[static_cast<std::size_t>(p.textPos + k)]);
             int cw = CharsWidth(p.textPos + k, 1);
-            if (fd.matched > 0 && c != fold(fd.text[fd.matched]))
-                fd.matched = 0;
-            if (fd.matched == 0 && c == fold(fd.text[0])) {
-                fd.candX = cx;
-                fd.candY = p.y;
-                fd.candTop = p.lineTop;
-                fd.candBottom = p.lineBottom;
-            }
-            if (c == fold(fd.text[fd.matched]))
-                ++fd.matched;
+            matchStep(fd, c, {cx, p.y, p.lineTop, p.lineBottom});
             cx += cw;
             if (fd.matched < fd.text.size())
                 continue;
+            fd.candX = fd.spots.front().x;
+            fd.candY = fd.spots.front().y;
+            fd.candTop = fd.spots.front().top;
+            fd.candBottom = fd.spots.front().bottom;
             fd.matched = 0;
+            fd.spots.clear();
             bool ok;
             if (!fd.backwards) {
                 ok = fd.candTop > fd.y1 ||
@@ -151,8 +188,10 @@ bool MHTMLTextNode::FindInternal(MHTMLFindData& fd)
                 return true;
         }
         // A piece break inside a match counts as the space between words.
-        if (fd.matched > 0 && fd.matched < fd.text.size() && fd.text[fd.matched] == ' ')
+        if (fd.matched > 0 && fd.matched < fd.text.size() && fd.text[fd.matched] == ' ') {
+            fd.spots.push_back({cx, p.y, p.lineTop, p.lineBottom});
             ++fd.matched;
+        }
     }
     return FindChain(firstChild, fd) && !fd.backwards;
 }

@@ -336,6 +336,31 @@ TEST(HtmlFind, AcrossNodesAndBackwards)
     EXPECT_FALSE(htmlFind(l.page.nodes(), x1, y1, x2, y2, "absent", false));
 }
 
+TEST(HtmlFind, MatchesThatStartInsideAPartialOne)
+{
+    // A character that breaks a partial match may begin the real one.
+    const struct {
+        const char* page;
+        const char* text;
+        int x1, x2;
+    } cases[] = {
+        {"xaaab", "aab", 12, 30},
+        {"abababc", "ababc", 12, 42},
+        {"a<b>aa</b>b", "aab", 6, 24},
+        {"wo word", "word", 18, 42},
+    };
+    for (auto const& c : cases) {
+        Laid l(c.page);
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ASSERT_TRUE(htmlFind(l.page.nodes(), x1, y1, x2, y2, c.text, false)) << c.page;
+        EXPECT_EQ(x1, c.x1) << c.page;
+        EXPECT_EQ(x2, c.x2) << c.page;
+        x1 = y1 = x2 = y2 = 0x7FFFFFFF;
+        ASSERT_TRUE(htmlFind(l.page.nodes(), x1, y1, x2, y2, c.text, true)) << c.page;
+        EXPECT_EQ(x1, c.x1) << c.page;
+    }
+}
+
 TEST(HtmlFind, IdsAndSelectedText)
 {
     Laid l("a<br><a name=here></a>b<br><p id=p2>c d</p>");
