@@ -41,6 +41,7 @@ private:
     bool FindTag();
     bool Fail(const char* why);
     void PushText(std::size_t from, std::size_t to);
+    bool TagEnd(std::size_t from, std::size_t& stop, bool& atGt) const;
     bool EndTag(std::size_t nameStart, std::size_t nameEnd);
     bool StartTag(std::size_t nameStart, std::size_t nameEnd);
     void SkipScript(std::size_t from);
@@ -77,6 +78,7 @@ private:
     long searchBudget = 0;
     // Script starts and ends in the text, and for each the index of the end
     // that closes a script opened just before it (-1: none).
+    std::size_t lastGt = std::string::npos;   // the last '>' in the text
     bool scriptsIndexed = false;
     std::vector<std::size_t> scriptTags;
     std::vector<long> scriptEnds;

@@ -76,6 +76,12 @@ bool MHTMLParse::Parse(const char* source, std::list<MHTMLNode*>* list, bool clo
     pos = textStart = 0;
     searchBudget = 20000000;
     scriptsIndexed = false;
+    lastGt = std::string::npos;
+    for (std::size_t i = length; i-- > 0;)
+        if (text[i] == '>') {
+            lastGt = i;
+            break;
+        }
     while (FindTag()) {
     }
     if (!failure.empty() || pos < length) {
@@ -217,14 +223,26 @@ bool MHTMLParse::FindTag()
     return endTag ? EndTag(nameStart, nameEnd) : StartTag(nameStart, nameEnd);
 }
 
+bool MHTMLParse::TagEnd(std::size_t from, std::size_t& stop, bool& atGt) const
+{
+    // The tag ends at its '>', or before a '<' that comes first; it only
+    // needs some '>' later on, which the last one in the text answers
+    // without a search to the end from every tag.
+    std::size_t p = from;
+    while (p < length && text[p] != '<' && text[p] != '>')
+        ++p;
+    atGt = p < length && text[p] == '>';
+    stop = p;
+    return atGt || (lastGt != std::string::npos && lastGt > from);
+}
+
 bool MHTMLParse::EndTag(std::size_t nameStart, std::size_t nameEnd)
 {
-    const char* gt = static_cast<const char*>(std::memchr(text + nameEnd, '>', length - nameEnd));
-    if (!gt)
+    std::size_t stop = 0;
+    bool atGt = false;
+    if (!TagEnd(nameEnd, stop, atGt))
         return Fail("an end tag has no '>'");
-    std::size_t close = static_cast<std::size_t>(gt - text);
-    const char* lt = static_cast<const char*>(std::memchr(text + nameEnd, '<', close - nameEnd));
-    pos = textStart = lt ? static_cast<std::size_t>(lt - text) : close + 1;
+    pos = textStart = atGt ? stop + 1 : stop;
     std::string name(text + nameStart, nameEnd - nameStart);
     if (MHTMLNode::SameName(name.c_str(), "head")) {
         headMode = false;
@@ -241,13 +259,11 @@ bool MHTMLParse::StartTag(std::size_t nameStart, std::size_t nameEnd)
     std::size_t a = nameEnd;
     while (a < length && isBlank(text[a]))
         ++a;
-    const char* gt = static_cast<const char*>(std::memchr(text + a, '>', length - a));
-    if (!gt)
+    std::size_t attrEnd = 0;
+    bool atGt = false;
+    if (!TagEnd(a, attrEnd, atGt))
         return Fail("a start tag has no '>'");
-    std::size_t close = static_cast<std::size_t>(gt - text);
-    const char* lt = static_cast<const char*>(std::memchr(text + a, '<', close - a));
-    std::size_t attrEnd = lt ? static_cast<std::size_t>(lt - text) : close;
-    pos = textStart = lt ? attrEnd : close + 1;
+    pos = textStart = atGt ? attrEnd + 1 : attrEnd;
     std::string name(text + nameStart, nameEnd - nameStart);
     if (MHTMLNode::SameName(name.c_str(), "head")) {
         headMode = true;

@@ -61,6 +61,8 @@ TEST(HtmlParse, TreesOfTheSubset)
         // "br/" is no br; a blank before the slash makes a bare attribute.
         {"a<br/>b", false, "13'a' 17br/ 13'b'"},
         {"a<br />b", false, "13'a' 2br 13'b'"},
+        // A tag ends before a '<' that comes ahead of its '>'.
+        {"<b x<i>y</i z<u>w", false, "14b 14i 13'y' 15i 14u 13'w'"},
         // Comments and declarations vanish.
         {"a<!-- <b> -->b<!DOCTYPE html>c", false, "13'a' 13'b' 13'c'"},
         // A "<" with no name is text up to its ">".
@@ -88,7 +90,7 @@ TEST(HtmlParse, TreesOfTheSubset)
 
 TEST(HtmlParse, TextEndingInsideMarkupFails)
 {
-    const char* bad[] = {"a<!-- never ends", "<b", "text<", "<!DOCTYPE", "x</b"};
+    const char* bad[] = {"a<!-- never ends", "<b", "text<", "<!DOCTYPE", "x</b", "<b x<i", "a</b <i"};
     for (const char* s : bad) {
         std::list<MHTMLNode*> nodes{nullptr};
         MHTMLParse parser;

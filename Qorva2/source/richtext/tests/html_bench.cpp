@@ -60,8 +60,8 @@ void PageAgainstPlainLayout(benchmark::State& state)
 }
 BENCHMARK(PageAgainstPlainLayout)->Unit(benchmark::kMillisecond);
 
-// Runs of '&' that no ';' follows soon, '<' and names without a blank, and
-// script starts that never end: each should cost what the same number of
+// Runs of '&' that no ';' follows soon, '<' and names without a blank, tags
+// whose '>' is far away, and script starts that never end: each should cost what the same number of
 // bytes of a help page costs, not a search to the end of the text from
 // every character.
 std::string hostilePage(std::size_t size)
@@ -69,8 +69,10 @@ std::string hostilePage(std::size_t size)
     std::string s;
     while (s.size() < size / 3)
         s += "&&&&&&&&&&&&&&&&&&&& ";
-    while (s.size() < 2 * size / 3)
+    while (s.size() < size / 2)
         s += "<aaaaaaaaaaaaaaaaaaaa";
+    while (s.size() < 2 * size / 3)
+        s += "<b x<br y<";
     while (s.size() < size)
         s += "<script>";
     return s;
