@@ -49,6 +49,7 @@ TEST(HtmlParse, TreesOfTheSubset)
         {"<table><tr><td>x</td></tr>junk</table>", false, "13'junk' 9table[12tr[10td[13'x'/2]]]"},
         // Names over ten characters are text.
         {"<abcdefghijk>x", false, "13'<abcdefghijk>x'"},
+        {"<abcdefghij>x", false, "17abcdefghij 13'x'"},
         // Nothing in the head makes a node; its end tags still count.
         {"<head><title>T</title><b>x</head>y", false, "13'y'"},
         // A script body makes nothing, nested script starts are counted.
