@@ -5,6 +5,7 @@
 
 #include "mButton.h"
 #include "mComboCtl.h"
+#include "mCompTheme.h"
 #include "mDialog.h"
 #include "mDialogDef.h"
 #include "mEnhEditCtl.h"
@@ -395,8 +396,15 @@ mTheme* mDialogDefs::theme(std::uint16_t selector, mCtl::scase_load& ld)
         t = mCtl::stdTheme;
     else if (selector == 0xFFFE)
         t = mCtl::stdImgTheme;
-    else if (selector == 0xFFFD)
-        return mTheme::create(nullptr, nullptr);
+    else if (selector == 0xFFFD) {
+        // The default composite theme; an unusable default archive leaves
+        // the control without a theme, as a missing one does.
+        try {
+            return mCompTheme::create(nullptr);
+        } catch (mError const&) {
+            return nullptr;
+        }
+    }
     else if (selector < 0x8000 && selector < ld.themes.size())
         t = ld.themes[selector];
     if (t)

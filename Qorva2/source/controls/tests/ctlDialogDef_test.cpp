@@ -318,6 +318,24 @@ TEST_F(DialogDef, ThemeArchivesGiveTheCompositeTheme)
     delete d;
 }
 
+// Selector 0xFFFD names the default composite theme, for the dialog and for
+// each control; the theme is shared, and the loader keeps no reference.
+TEST_F(DialogDef, DefaultCompositeThemeSelector)
+{
+    Qor::mCompTheme* def = Qor::mCompTheme::create(nullptr);
+    ASSERT_NE(def, nullptr);
+    std::int32_t before = def->getRefCount();
+    recDlg* d = load("version 6\ndialog id=1 theme=0xFFFD\n"
+                     "static id=2 theme=0xFFFD text=x\npush id=3 theme=0xFFFD text=y\n");
+    EXPECT_EQ(d->getTheme(), def);
+    EXPECT_EQ(child<Qor::mStaticCtl>(d, 2)->getTheme(), def);
+    EXPECT_EQ(child<Qor::mPushButton>(d, 3)->getTheme(), def);
+    EXPECT_EQ(def->getRefCount(), before + 3);
+    delete d;
+    EXPECT_EQ(def->getRefCount(), before);
+    def->release();
+}
+
 TEST_F(DialogDef, ReaderErrorsWithTheirValues)
 {
     struct Case {
