@@ -210,7 +210,7 @@ void mPopup::readDefinition(mSuitCase& archive, int entry)
             setTheme(comp);
             comp->release();
         }
-    } else if (selector >= 0 && held.theme) {
+    } else if (selector != -1 && selector != -2 && held.theme) {
         setTheme(held.theme);
     }
 

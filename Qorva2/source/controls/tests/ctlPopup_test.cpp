@@ -433,4 +433,33 @@ TEST_F(Popups, FontAndThemeArchivesBesideTheMenusOwn)
     }
 }
 
+// Only selectors -1 and -2 (and -3, the default) pass over a theme record:
+// every other value, negative ones too, takes the record's theme.
+TEST_F(Popups, ThemeSelectorsAndTheThemeRecord)
+{
+    std::string folder = coretest::home() + "/menuthemes";
+    std::filesystem::create_directories(folder);
+    suikit::Bytes look = themekit::archive(168).withFonts().bytes();
+    std::ofstream(folder + "/look.sui", std::ios::binary)
+        .write(reinterpret_cast<char const*>(look.data()), static_cast<std::streamsize>(look.size()));
+    struct Case {
+        std::uint16_t selector;
+        bool record;
+    };
+    for (Case c : {Case{0, true}, Case{7, true}, Case{0xFFFC, true}, Case{0x8000, true}, Case{0xFFFF, false},
+                   Case{0xFFFE, false}}) {
+        SCOPED_TRACE(c.selector);
+        menuDef d;
+        d.themePresent = 1;
+        d.themeArchive = "look.sui";
+        d.themeSelector = c.selector;
+        defArchive a(d.build(), folder);
+        mPopup m(*a.archive, 1, &disp);
+        if (c.record)
+            EXPECT_TRUE(Qor::mCompTheme::isCompTheme(m.getTheme()));
+        else
+            EXPECT_EQ(m.getTheme(), mCtl::stdTheme);
+    }
+}
+
 QV_EVERY_LOOK(PopupScripts);
