@@ -375,8 +375,8 @@ int mDialog2::internalHitTest(mPoint<short> const& p)
 {
     if (!theme)
         return mDialog::internalHitTest(p);
-    // The composite theme tests the frame layer's own rectangle.
-    if (frame && mCompTheme::isCompTheme(theme)) {
+    // Themes test the frame layer's rectangle, in the frame's parent.
+    if (frame) {
         mPoint<short> fp = frame->getPosition();
         return theme->internalHitTest(this, mPoint<short>(s16(p.x + fp.x), s16(p.y + fp.y)));
     }

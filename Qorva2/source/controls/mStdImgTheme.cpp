@@ -137,7 +137,7 @@ int mStdImgTheme::htestDefault(mCtl* ctl, mPoint<short> const& p)
 
 int mStdImgTheme::htestDlg(mCtl* dlg, mPoint<short> const& p)
 {
-    mRect<short> outer = dlg->getBounds();
+    mRect<short> outer = stdkinds::dialogOuter(dlg);
     if (!outer.hasPoint(p))
         return 0;
     if (mBitmap* img = dlg->getImage())

@@ -185,7 +185,7 @@ void mStdTheme::layoutDlg(mCtl* dlg)
 
 int mStdTheme::htestDlg(mCtl* dlg, mPoint<short> const& p)
 {
-    mRect<short> outer = dlg->getBounds();
+    mRect<short> outer = stdkinds::dialogOuter(dlg);
     if (!outer.hasPoint(p))
         return 0;
     std::uint32_t a = dlg->getAttrib();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "mDialog2.h"
 #include "mStdTheme.h"
 
 namespace Qor::stdkinds {
@@ -34,5 +35,13 @@ struct kindTable {
     void layout(mStdTheme* t, mCtl* ctl) const { (t->*of(ctl).layout)(ctl); }
     int hitTest(mStdTheme* t, mCtl* ctl, mPoint<short> const& p) const { return (t->*of(ctl).htest)(ctl, p); }
 };
+
+// What a dialog's hit test measures against: a framed dialog's whole frame
+// layer (the title and borders lie outside its content), else its bounds.
+inline mRect<short> dialogOuter(mCtl* dlg)
+{
+    auto* framed = dynamic_cast<mDialog2*>(dlg);
+    return framed ? framed->getFrameBounds(false) : dlg->getBounds();
+}
 
 } // namespace Qor::stdkinds

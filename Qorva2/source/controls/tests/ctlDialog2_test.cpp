@@ -146,6 +146,33 @@ TEST_F(Dialog2, DragByTheTitleAndCloseBox)
     delete d;
 }
 
+// In the standard theme the title bar and the borders lie on the frame
+// layer outside the content: the title drags, the left border resizes.
+TEST_F(Dialog2, StandardThemeTitleDragsAndBorderResizes)
+{
+    auto* d = new framedDlg(R(100, 80, 300, 200), 0x10, mCtl::stdTheme);
+    d->setVisible(true);
+    disp.redraw();
+    mRect<short> f = d->getFrameBounds(false);
+    ASSERT_GT(d->getInsets().top, 6);
+    EXPECT_EQ(d->internalHitTest(mPoint<short>(40, 6)), 6);
+    EXPECT_EQ(d->internalHitTest(mPoint<short>(1, 100)), 14);
+    EXPECT_EQ(d->internalHitTest(mPoint<short>(static_cast<short>(f.width + 1), 100)), 0);
+
+    mouse(disp, Qor::mMouseEvent::meLeftDown, f.x + 40, f.y + 6);
+    mouse(disp, Qor::mMouseEvent::meMove, f.x + 60, f.y + 26);
+    mouse(disp, Qor::mMouseEvent::meLeftUp, f.x + 60, f.y + 26);
+    EXPECT_EQ(d->getFramePos(false), mPoint<short>(f.x + 20, f.y + 20));
+
+    f = d->getFrameBounds(false);
+    mouse(disp, Qor::mMouseEvent::meLeftDown, f.x + 1, f.y + 100);
+    mouse(disp, Qor::mMouseEvent::meMove, f.x - 9, f.y + 100);
+    mouse(disp, Qor::mMouseEvent::meLeftUp, f.x - 9, f.y + 100);
+    EXPECT_EQ(d->getFrameBounds(false), R(f.x - 10, f.y, f.width + 10, f.height));
+    EXPECT_EQ(d->getContentSize().width, 310);
+    delete d;
+}
+
 TEST_F(Dialog2, ResizeByTheEdgeStripAndButtonCornersAndReturn)
 {
     auto* d = new framedDlg(R(100, 80, 300, 200), 0x10, theme);
