@@ -198,7 +198,9 @@ void mTabset::setSelected(int index, bool notify)
     if (mTabItem* tab = tabAt(index)) {
         tab->setSelected(true);
         internalCalcLayout();
-        while (lastVisible < index && scrollTab(tsRight)) {
+        // Without a layout the last visible index never moves: scrolling
+        // right ends once every tab has been passed.
+        while (lastVisible < index && firstVisible < static_cast<int>(tabs.size()) && scrollTab(tsRight)) {
         }
         while (firstVisible > index && scrollTab(tsLeft)) {
         }

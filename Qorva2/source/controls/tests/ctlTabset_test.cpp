@@ -98,6 +98,24 @@ TEST_P(Tabs, OverflowScrollsAndSelectionScrollsIntoView)
     EXPECT_EQ(t->getFirstVisible(), 0);
 }
 
+// A set whose tabs are never laid out (no theme, or the layout held) still
+// takes a selection beyond its first tab, by call and by disabling.
+TEST_P(Tabs, SelectionWithoutALayoutEnds)
+{
+    for (std::uint32_t attr : {0u, static_cast<std::uint32_t>(mCtl::caLayoutSuspended)}) {
+        SCOPED_TRACE(attr);
+        auto* t = new mTabset(9, dlg, 0, R(10, 20, 250, 20), attr, static_cast<Qor::mTheme*>(nullptr));
+        for (int i = 0; i < 4; i++)
+            t->insertTab(-1, static_cast<std::uint32_t>(i), "x", nullptr);
+        t->setSelected(2, false);
+        EXPECT_EQ(t->getSelectedIndex(), 2);
+        EXPECT_LE(t->getFirstVisible(), 2);
+        t->setEnabled(false);   // the selection moves on to the last tab and stays
+        EXPECT_EQ(t->getSelectedIndex(), 3);
+        delete t;
+    }
+}
+
 TEST_P(Tabs, PressDragOffAndReleaseKeepsTheSelection)
 {
     ctlSpy spy;
