@@ -3,11 +3,11 @@
 // bytes, and encode throughput.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "cpuClock.h"
 #include "mLZSS.h"
 #include "mStream.h"
 
@@ -49,13 +49,7 @@ std::vector<unsigned char> const& sample()
     return data;
 }
 
-// Thread CPU time in seconds: steadier than wall time on a busy machine.
-double cpuNow()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using testkit::threadCpuSeconds;
 
 std::vector<unsigned char> const& packed()
 {
@@ -77,20 +71,20 @@ void BM_LzssDecode(benchmark::State& state)
     double memcpyTime = 0;
     int reps = 50;
     for (int i = 0; i < reps; i++) {
-        double t0 = cpuNow();
+        double t0 = threadCpuSeconds();
         std::memcpy(copy.data(), sample().data(), raw);
         benchmark::ClobberMemory();
-        memcpyTime += cpuNow() - t0;
+        memcpyTime += threadCpuSeconds() - t0;
     }
     memcpyTime /= reps;
 
     double decodeTime = 0;
     int64_t iterations = 0;
     for (auto _ : state) {
-        double t0 = cpuNow();
+        double t0 = threadCpuSeconds();
         Qor::mLzss::uncompress(in.data(), out.data(), in.size(), raw);
         benchmark::DoNotOptimize(out.data());
-        decodeTime += cpuNow() - t0;
+        decodeTime += threadCpuSeconds() - t0;
         iterations++;
     }
     state.SetBytesProcessed(iterations * static_cast<int64_t>(raw));

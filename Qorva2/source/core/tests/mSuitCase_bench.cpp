@@ -7,12 +7,13 @@
 
 #include <unistd.h>
 
-#include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cpuClock.h"
 #include "mBitmap.h"
 #include "mLZSS.h"
 #include "mStream.h"
@@ -46,23 +47,17 @@ std::vector<unsigned char> const& noise()
     return n;
 }
 
-// Thread CPU time in seconds: steadier than wall time on a busy machine.
-double cpuNow()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using testkit::threadCpuSeconds;
 
 double compressFloor()
 {
     double best = 1e9;
     for (int i = 0; i < 3; i++) {
-        double t0 = cpuNow();
+        double t0 = threadCpuSeconds();
         countingSink sink;
         Qor::mLzss::compress(noise().data(), sink, noise().size());
         benchmark::DoNotOptimize(sink.count);
-        best = std::min(best, cpuNow() - t0);
+        best = std::min(best, threadCpuSeconds() - t0);
     }
     return best;
 }
@@ -80,13 +75,13 @@ void writeEntry(benchmark::State& state, Add const& add)
     double writing = 0;
     int64_t n = 0;
     for (auto _ : state) {
-        double t0 = cpuNow();
+        double t0 = threadCpuSeconds();
         {
             Qor::mSuitCasePacker p(at.c_str());
             add(p);
             p.finish();
         }
-        writing += cpuNow() - t0;
+        writing += threadCpuSeconds() - t0;
         n++;
     }
     std::filesystem::remove(at);

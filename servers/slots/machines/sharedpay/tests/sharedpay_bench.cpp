@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <ctime>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -15,6 +14,7 @@
 // After the machine's header: its enumerators share names with the spin
 // globals, which may not come first.
 #include "../../common/tests/benchKit.h"
+#include "cpuClock.h"
 #include "spinGlobals.h"
 
 namespace {
@@ -45,12 +45,7 @@ using namespace QV_SERVER_NS;
 
 // The thread's own processor time, so that other work on the host does not
 // tilt the ratio.
-double cpuNanos()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
+double cpuNanos() { return testkit::threadCpuSeconds() * 1e9; }
 
 // The machine without its jackpot step, which would restart and save the
 // server's jackpot on a hit.
