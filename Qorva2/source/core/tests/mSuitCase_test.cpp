@@ -254,20 +254,6 @@ int packUnderSizeLimit(std::string const& target)
 }
 } // namespace
 
-TEST_F(SuitCase, FailedWriteIsReportedAndKeepsTheOldArchive)
-{
-    {
-        mSuitCasePacker p(path("keep.sui").c_str());
-        p.add("old", 3, tocEntry::rawData);
-    }
-    Bytes old = readFile(path("keep.sui"));
-    std::string target = path("keep.sui");
-    // In a child: a file-size limit makes the writes fail part way.
-    EXPECT_EXIT(std::exit(packUnderSizeLimit(target)), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(readFile(target), old);
-    EXPECT_FALSE(::access(path("keep.sui.tmp").c_str(), F_OK) == 0);
-}
-
 namespace {
 // Lets the destructor write an archive whose payload runs out of memory on
 // the way; 0 when the program lives through it.
@@ -285,17 +271,29 @@ int packWithoutMemory(std::string const& target)
 }
 } // namespace
 
-TEST_F(SuitCase, MemoryRunningOutWhileTheDestructorWritesKeepsTheOldArchive)
+// A write that fails part way, in a child: under a file-size limit, and with
+// memory running out while the destructor writes. Each child exits 0 when
+// the failure went as it should.
+TEST_F(SuitCase, FailedWritesKeepTheOldArchive)
 {
-    {
-        mSuitCasePacker p(path("keep.sui").c_str());
-        p.add("old", 3, tocEntry::rawData);
+    struct {
+        char const* what;
+        int (*pack)(std::string const&);
+    } const cases[] = {
+        {"file-size limit", packUnderSizeLimit},
+        {"memory running out in the destructor", packWithoutMemory},
+    };
+    for (auto const& c : cases) {
+        {
+            mSuitCasePacker p(path("keep.sui").c_str());
+            p.add("old", 3, tocEntry::rawData);
+        }
+        Bytes old = readFile(path("keep.sui"));
+        std::string target = path("keep.sui");
+        EXPECT_EXIT(std::exit(c.pack(target)), ::testing::ExitedWithCode(0), "") << c.what;
+        EXPECT_EQ(readFile(target), old) << c.what;
+        EXPECT_FALSE(::access(path("keep.sui.tmp").c_str(), F_OK) == 0) << c.what;
     }
-    Bytes old = readFile(path("keep.sui"));
-    std::string target = path("keep.sui");
-    EXPECT_EXIT(std::exit(packWithoutMemory(target)), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(readFile(target), old);
-    EXPECT_FALSE(::access(path("keep.sui.tmp").c_str(), F_OK) == 0);
 }
 
 TEST_F(SuitCase, EntryCountIsLimitedTo65535)
