@@ -37,7 +37,7 @@ std::string fileNamePart(const std::string& name)
 
 groupQueue::groupQueue(const std::string& name, const std::string& lbl, const std::string* ext)
     : next(nullptr), prev(nullptr), groupName(new std::string(name)), label(lbl),
-      extra(ext ? new std::string(*ext) : nullptr), memberCount(0), members(nullptr),
+      extra(ext ? new std::string(*ext) : nullptr), memberCount(0), firstMember(nullptr), lastMember(nullptr),
       chatCount(0), chatNext(0), linked(true)
 {
     if (!listHead && gAllowIx && !gNameIx)
@@ -88,11 +88,12 @@ groupQueue::~groupQueue()
     }
     if (listTail == this)
         listTail = prev;
-    while (members) {
-        memberNode* m = members;
-        members = m->nextMember;
-        delete m;
+    for (userQueue* m = firstMember; m;) {
+        userQueue* after = m->memberNext;
+        m->memberPrev = m->memberNext = nullptr;
+        m = after;
     }
+    firstMember = lastMember = nullptr;
     userQueue::removeGroup(this);
     delete groupName;
     groupName = nullptr;
@@ -154,11 +155,13 @@ bool groupQueue::addUser(userQueue* user)
         return false;
     if (user->group)
         user->group->removeUser(user);
-    memberNode* node = new memberNode{user, nullptr};
-    memberNode** tail = &members;
-    while (*tail)
-        tail = &(*tail)->nextMember;
-    *tail = node;
+    user->memberPrev = lastMember;
+    user->memberNext = nullptr;
+    if (lastMember)
+        lastMember->memberNext = user;
+    else
+        firstMember = user;
+    lastMember = user;
     user->group = this;
     ++memberCount;
     return true;
@@ -166,27 +169,27 @@ bool groupQueue::addUser(userQueue* user)
 
 bool groupQueue::removeUser(userQueue* user)
 {
-    for (memberNode** p = &members; *p; p = &(*p)->nextMember) {
-        if ((*p)->user != user)
-            continue;
-        memberNode* gone = *p;
-        *p = gone->nextMember;
-        delete gone;
-        --memberCount;
-        user->group = nullptr;
-        return true;
-    }
-    return false;
+    if (!user || user->group != this)
+        return false;
+    if (user->memberPrev)
+        user->memberPrev->memberNext = user->memberNext;
+    else
+        firstMember = user->memberNext;
+    if (user->memberNext)
+        user->memberNext->memberPrev = user->memberPrev;
+    else
+        lastMember = user->memberPrev;
+    user->memberPrev = user->memberNext = nullptr;
+    --memberCount;
+    user->group = nullptr;
+    return true;
 }
 
-userQueue* groupQueue::getFirstUser() const { return members ? members->user : nullptr; }
+userQueue* groupQueue::getFirstUser() const { return firstMember; }
 
 userQueue* groupQueue::getNextUser(userQueue* user) const
 {
-    for (memberNode* m = members; m; m = m->nextMember)
-        if (m->user == user)
-            return m->nextMember ? m->nextMember->user : nullptr;
-    return nullptr;
+    return user && user->group == this ? user->memberNext : nullptr;
 }
 
 bool groupQueue::storeChat(const char* sender, const char* alias, const char* text)

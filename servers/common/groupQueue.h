@@ -57,18 +57,14 @@ public:
     static uint32_t abuseReportNum;
 
 private:
-    struct memberNode {
-        userQueue* user;
-        memberNode* nextMember;
-    };
-
     groupQueue* next;
     groupQueue* prev;
     std::string* groupName;
     std::string label;
     std::string* extra;
     int memberCount;
-    memberNode* members;
+    userQueue* firstMember;  // the members are linked through their own records
+    userQueue* lastMember;
     int chatCount;
     int chatNext;
     std::string chatLines[kChatLines];

@@ -130,6 +130,7 @@ void userQueue::doInit(const std::string& name, const std::string& guidName, Con
     nameKey = normName + "\t" + uniqueID + "\t";
     guidNameKey = normGuidName + "\t" + uniqueID + "\t";
     group = nullptr;
+    memberPrev = memberNext = nullptr;
     next = nullptr;
     prev = nullptr;
     connection = conn;

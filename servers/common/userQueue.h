@@ -120,6 +120,10 @@ private:
     uint32_t routingID;
     userMessageListener* listener;
     groupQueue* group;
+    // The neighbours in the group's member list (join order), so that a
+    // member joins, leaves and is stepped past without a walk.
+    userQueue* memberPrev;
+    userQueue* memberNext;
     std::string nameKey;
     std::string uniqueID;
     std::string guidNameKey;

@@ -2,6 +2,7 @@
 // the file a report writes checked line by line.
 #include "srvTestEnv.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -64,6 +65,58 @@ TEST_F(Groups, MembershipMovesAndCounts)
     EXPECT_TRUE(g->removeUser(c));
     EXPECT_EQ(c->getGroup(), nullptr);
     EXPECT_EQ(members(g), (std::vector<userQueue*>{a}));
+}
+
+// Members are linked through their own records: joins, moves, leaves and
+// deletions in any order must keep every group's order and count exactly as
+// a plain list of the same steps would.
+TEST_F(Groups, MembershipFollowsAModelThroughRandomSteps)
+{
+    groupQueue* groups[3] = {groupQueue::append("A", ""), groupQueue::append("B", ""), groupQueue::append("C", "")};
+    std::vector<userQueue*> model[3];
+    std::vector<userQueue*> users;
+    for (int i = 0; i < 40; ++i)
+        users.push_back(userQueue::append("u" + std::to_string(i), "", nullptr, 0, nullptr, ""));
+    auto groupOf = [&](userQueue* u) {
+        for (int k = 0; k < 3; ++k)
+            if (std::find(model[k].begin(), model[k].end(), u) != model[k].end())
+                return k;
+        return -1;
+    };
+    auto leave = [&](userQueue* u) {
+        int k = groupOf(u);
+        if (k >= 0)
+            model[k].erase(std::find(model[k].begin(), model[k].end(), u));
+    };
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) { seed = seed * 1103515245u + 12345u; return (seed >> 8) % n; };
+    for (int step = 0; step < 3000; ++step) {
+        size_t i = next(unsigned(users.size()));
+        userQueue* u = users[i];
+        unsigned k = next(3), what = next(4);
+        if (what <= 1) {
+            leave(u);
+            groups[k]->addUser(u);
+            model[k].push_back(u);
+        } else if (what == 2) {
+            EXPECT_EQ(groups[k]->removeUser(u), groupOf(u) == int(k));
+            if (groupOf(u) == int(k))
+                leave(u);
+        } else {
+            leave(u);
+            userQueue::remove(u, true, true);
+            users[i] = userQueue::append("n" + std::to_string(step), "", nullptr, 0, nullptr, "");
+        }
+        for (int g = 0; g < 3; ++g) {
+            ASSERT_EQ(members(groups[g]), model[g]) << "step " << step;
+            ASSERT_EQ(groups[g]->getMemberCount(), int(model[g].size()));
+        }
+        for (userQueue* x : users) {
+            if (groupOf(x) < 0) {
+                ASSERT_EQ(groups[k]->getNextUser(x), nullptr);
+            }
+        }
+    }
 }
 
 TEST_F(Groups, DeletedUserLeavesItsGroup)
