@@ -15,12 +15,8 @@ void Server::chat(userDataQueue* sender, unsigned long id, const char* text)
     text = str(text);
     // Every line counts against the rate, whatever becomes of it: one
     // sender must not make the lobby relay (or answer) without bound.
-    if (!sender->chatLimit.admit(now())) {
-        chatFloodDrops.note(now());
-        if (sender->chatLimit.dropped(now()))
-            sendLine(sender, lobbyText(txtChatTooFast));
+    if (!sender->chatLimit.pass(now(), chatFloodDrops, [&] { sendLine(sender, lobbyText(txtChatTooFast)); }))
         return;
-    }
     if (sender->getNormGuidName().empty()) {
         sendLine(sender, lobbyText(txtGuestChat));
         return;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chatRate.h"
 #include "groupQueue.h"
 #include "messageIds.h"
 #include "userQueue.h"
@@ -29,40 +30,6 @@ enum : uint32_t {
 // The longest user name: the clients and the game servers keep a name for
 // display in 255 characters.
 constexpr size_t kMaxUserNameLength = 255;
-
-// How fast one user may chat: at most kLines lines in any kWindowMs; the
-// lines over it are dropped, and the sender is told once for each run of
-// drops (a run ends with a window without one).
-struct chatRate {
-    enum : uint32_t { kLines = 20, kWindowMs = 10000 };
-
-    // Whether a line at `now` is within the rate; a line that is, counts.
-    bool admit(uint32_t now)
-    {
-        // times[next] is the oldest of the last kLines lines once there are that many.
-        if (count == kLines && uint32_t(now - times[next]) < kWindowMs)
-            return false;
-        times[next] = now;
-        next = (next + 1) % kLines;
-        if (count < kLines)
-            ++count;
-        return true;
-    }
-    // A line at `now` was dropped; true when the sender is to be told.
-    bool dropped(uint32_t now)
-    {
-        bool tell = !dropping || uint32_t(now - lastDrop) >= kWindowMs;
-        dropping = true;
-        lastDrop = now;
-        return tell;
-    }
-
-    uint32_t times[kLines] = {};
-    uint32_t next = 0;
-    uint32_t count = 0;
-    bool dropping = false;
-    uint32_t lastDrop = 0;
-};
 
 class userDataQueue : public userQueue {
 public:

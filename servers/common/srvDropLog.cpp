@@ -4,20 +4,21 @@
 
 namespace QV_SERVER_NS {
 
-void srvDropLog::note(uint32_t now)
+bool srvDropLog::note(uint32_t now)
 {
     ++count;
-    flush(now);
+    return flush(now);
 }
 
-void srvDropLog::flush(uint32_t now)
+bool srvDropLog::flush(uint32_t now)
 {
     if (count == 0 || (logged && uint32_t(now - lastLine) < kQuietMs))
-        return;
+        return false;
     srvLog("WARNING: %s: %u since the last such line.", kind, unsigned(count));
     count = 0;
     lastLine = now;
     logged = true;
+    return true;
 }
 
 } // namespace QV_SERVER_NS

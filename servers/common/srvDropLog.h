@@ -18,11 +18,12 @@ public:
     explicit srvDropLog(const char* what) : kind(what) {}
 
     // One more at `now`: logged at once when the kind has had no line for a
-    // minute, else counted for the next line.
-    void note(uint32_t now);
+    // minute, else counted for the next line. True when a line was written
+    // now (a caller may then add its own detail, at the same rate).
+    bool note(uint32_t now);
     // Writes the line of what was counted once its minute is up (called
     // from a regular timer, so that a count is never held back for long).
-    void flush(uint32_t now);
+    bool flush(uint32_t now);
 
     uint32_t unreported() const { return count; }
 

@@ -13,6 +13,9 @@ namespace {
 
 std::string textOf(const char* t) { return t ? t : ""; }
 
+const char* const kChatTooFast =
+    "You are sending chat too quickly, so some of your lines were not sent. Please wait a few seconds.";
+
 } // namespace
 
 void Server::sendRaw(userQueue* u, const std::string& text)
@@ -23,9 +26,21 @@ void Server::sendRaw(userQueue* u, const std::string& text)
     u->getConnection()->sendMessage(&copy, u->getRoutingID(), false);
 }
 
+bool Server::chatPasses(userQueue* sender)
+{
+    auto* p = dynamic_cast<SlotsPlayer*>(sender);
+    if (!p)
+        return false;
+    // Every line counts, whatever becomes of it: one sender must not make the
+    // server relay, log or forward commands without bound.
+    return p->chatLimit.pass(srvEnv().curTime(), chatFloodDrops, [&] { sendRaw(p, kChatTooFast); });
+}
+
 void Server::onChat(const tag_SlotsChat& r, Connection3* conn, unsigned long rid)
 {
     userQueue* sender = userQueue::find(conn, uint32_t(rid));
+    if (!sender || !chatPasses(sender))
+        return;
     bool isCommand = false, logIt = false;
     std::unique_ptr<std::string> filtered(serverHelper::processChatMsg(r.text ? r.text : "", isCommand, logIt));
     if (!isCommand) {
@@ -67,7 +82,9 @@ void Server::forwardChat(const tag_SlotsChat& r, userQueue* sender)
 void Server::forwardGroupChat(const tag_SlotsGroupChat& r, Connection3* conn, unsigned long rid)
 {
     userQueue* sender = userQueue::find(conn, uint32_t(rid));
-    if (!sender || (sender->dataBits & (squelched | notReadyBits)) || !sender->getGroup())
+    if (!sender || !chatPasses(sender))
+        return;
+    if ((sender->dataBits & (squelched | notReadyBits)) || !sender->getGroup())
         return;
     std::string name = sender->getUserName(), text = textOf(r.text);
     tag_SlotsGroupChat out{0, name.data(), text.data()};

@@ -12,6 +12,21 @@ namespace QV_SERVER_NS {
 namespace {
 
 const char* const kNotReserved = "Your seat was not reserved by the lobby. Please join the game from the lobby.";
+const char* const kTwice = "You cannot connect to the same game server twice";
+
+// Guests who log in here directly are named "Guest~Slots" and a number: the
+// lobby names its own guests "Guest~" and digits and refuses every other
+// "Guest~" name, so no lobby player can ever hold one of these.
+const char* const kDirectGuestPrefix = "Guest~Slots";
+
+// How much of an unexpected text a console line shows.
+constexpr size_t kShownTextBytes = 200;
+
+bool loginRecord(unsigned long id)
+{
+    return id == slotsMsg::SLOTS_USER.wire || id == slotsMsg::SLOTS_USER3.wire ||
+           id == slotsMsg::SLOTS_PROTOCOL.wire;
+}
 
 bool plainName(const std::string& name)
 {
@@ -52,7 +67,38 @@ void Server::onMessageReceived(std::string* text, Connection3* conn, unsigned lo
         }
         return;
     }
-    consoleLine("** Spindrel: Got an unexpected string message \"%s\"!\n", text ? text->c_str() : "");
+    // Outside text: a flood of it makes one line a minute, and the line shows
+    // the start of the text escaped, never its control bytes.
+    if (unexpectedTexts.note(srvEnv().curTime()))
+        consoleLine("** Spindrel: Got an unexpected string message \"%s\"!\n",
+                    srvOneLine(text ? text->substr(0, kShownTextBytes) : std::string()).c_str());
+}
+
+bool Server::loggedIn(Connection3* conn, unsigned long rid) const
+{
+    userQueue* u = userQueue::find(conn, uint32_t(rid));
+    return u && !u->getUserName().empty();
+}
+
+bool Server::refusedLogin(Connection3* conn, unsigned long rid)
+{
+    if (!refusedLogins.count({conn, rid}))
+        return false;
+    repeatedLogins.note(srvEnv().curTime());
+    return true;
+}
+
+void Server::forgetRefusals(Connection3* conn, unsigned long rid)
+{
+    if (rid != 0) {
+        refusedLogins.erase({conn, rid});
+        return;
+    }
+    auto first = refusedLogins.lower_bound({conn, 0});
+    auto last = first;
+    while (last != refusedLogins.end() && last->first == conn)
+        ++last;
+    refusedLogins.erase(first, last);
 }
 
 void Server::removePlaceholder(Connection3* conn, unsigned long rid)
@@ -76,6 +122,14 @@ void Server::onPing(const tag_SLOTS_PING& r, Connection3* conn, unsigned long ri
 
 void Server::onLogin3(const tag_SLOTS_USER3& r, Connection3* conn, unsigned long rid)
 {
+    if (refusedLogin(conn, rid))
+        return;
+    // One player per connection (a trusted proxy: one per routing id).
+    if (loggedIn(conn, rid)) {
+        secondLogins.note(srvEnv().curTime());
+        connectionError(conn, rid, kTwice, true);
+        return;
+    }
     const std::string name = textOf(r.userName), guid = textOf(r.guidName);
     srvLog("Got a USER3 message from \"%s\".", srvOneLine(name).c_str());
     removePlaceholder(conn, rid);
@@ -110,7 +164,7 @@ bool Server::attachExisting(SlotsPlayer* found, const tag_SLOTS_USER3& r, Connec
     }
     if (found->getConnection() == conn && found->getRoutingID() == rid)
         return true;
-    connectionError(conn, rid, "You cannot connect to the same game server twice", true);
+    connectionError(conn, rid, kTwice, true);
     return false;
 }
 
@@ -122,7 +176,7 @@ void Server::loginGuest(const tag_SLOTS_USER3& r, Connection3* conn, unsigned lo
             guestNumber = 1;
         if (attempt == 1)
             srvLog("WARNING: Guest name creation failed once.");
-        std::string candidate = "Guest~" + std::to_string(guestNumber);
+        std::string candidate = kDirectGuestPrefix + std::to_string(guestNumber);
         if (!userQueue::find(candidate, 0u))
             name = candidate;
     }
@@ -195,6 +249,12 @@ void Server::checkVersions(uint32_t now)
 int Server::onMessageReceived(unsigned long id, void* record, Connection3* conn, unsigned long rid)
 {
     try {
+        if (!loggedIn(conn, rid) && !loginRecord(id)) {
+            // The lobby's requests come on a connection that never logs in.
+            if (!lobbyRecord(id, record, conn, rid))
+                earlyRecords.note(srvEnv().curTime());
+            return 1;
+        }
         if (!dispatch(id, record, conn, rid))
             gameManager->onMessage(id, record, conn, rid);
     } catch (const std::bad_alloc&) {
@@ -208,7 +268,7 @@ int Server::onMessageReceived(unsigned long id, void* record, Connection3* conn,
 bool Server::lobbyRecord(unsigned long id, void* record, Connection3* conn, unsigned long rid)
 {
     const bool trusted = conn && conn->isTrusted();
-    return slotsServerNS::qvDispatch(
+    bool handled = slotsServerNS::qvDispatch(
         id, record,
         qvOverload{
             [&](tag_lobbyUserInfo3& r) { if (trusted) reserveTable(conn, rid, r); return true; },
@@ -220,6 +280,9 @@ bool Server::lobbyRecord(unsigned long id, void* record, Connection3* conn, unsi
             [&](tag_lobbySysopResult& r) { if (trusted) sysopResult(r); return true; },
             [&](qvUnhandled) { return false; },
         });
+    if (handled && !trusted)
+        untrustedRequests.note(srvEnv().curTime());
+    return handled;
 }
 
 bool Server::dispatch(unsigned long id, void* record, Connection3* conn, unsigned long rid)
@@ -231,6 +294,8 @@ bool Server::dispatch(unsigned long id, void* record, Connection3* conn, unsigne
         qvOverload{
             [&](tag_SLOTS_PING& r) { onPing(r, conn, rid); return true; },
             [&](tag_SLOTS_USER&) {
+                if (refusedLogin(conn, rid))
+                    return true;
                 removePlaceholder(conn, rid);
                 connectionError(conn, rid, kNotReserved, true);
                 return true;

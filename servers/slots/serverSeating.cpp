@@ -111,6 +111,8 @@ void Server::reserveSeat(const tag_seatPlayer& seat, unsigned long rid)
         } else if (p && p->reservationId == reservation) {
             found->dataBits |= seat.sysop ? sysopBit : (seat.squelched ? squelched : 0);
             found->dataBits &= ~awaitingLobbyInfo;
+        } else {
+            srvLog("WARNING: seat for \"%s\" skipped: the name is taken on this server", srvOneLine(name).c_str());
         }
         return;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chatRate.h"
 #include "slotsMachine.h"
 #include "slotsResult.h"
 #include "userQueue.h"
@@ -108,6 +109,7 @@ public:
     int32_t resultCounter;
     std::deque<tag_SLOTS_RESULT> resultQueue;
     uint16_t chatLevel;
+    chatRate chatLimit;  // the lines this player may still chat
     std::string reservationId;
     std::optional<std::string> ownerName;
     std::optional<std::string> requestedGroup;

@@ -7,6 +7,7 @@
 #include "serverHelper.h"
 #include "slotsDataBits.h"
 #include "srvEnv.h"
+#include "srvText.h"
 
 namespace QV_SERVER_NS {
 
@@ -79,7 +80,7 @@ SlotsPlayer* Server::makePlayer(const std::string& name, const std::string& guid
         return new SlotsPlayer(name.c_str(), guid.c_str(), conn, uint32_t(rid), this, group, reservation, false,
                                nullptr, 0);
     } catch (const std::bad_alloc&) {
-        srvLog("ERROR: out of memory making the record of \"%s\"", name.c_str());
+        srvLog("ERROR: out of memory making the record of \"%s\"", srvOneLine(name).c_str());
         return nullptr;
     }
 }
@@ -133,6 +134,7 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
     } else {
         srvLog("WARNING: no user record found for connection %p (%lu)", static_cast<void*>(conn), rid);
     }
+    forgetRefusals(conn, rid);
     if (rid != 0)
         return;
     // No record outlives its connection.
@@ -162,6 +164,7 @@ void Server::connectionError(Connection3* conn, unsigned long rid, const char* t
     std::string copy = text;
     tag_SLOTS_ERROR err{copy.data(), fatal};
     conn->sendMessage(slotsMsg::SLOTS_ERROR.wire, &err, rid);
+    refusedLogins.insert({conn, rid});
     // A record with no name and no key holds the connection until it is
     // closed; it can never be taken for a player or written to the file.
     SlotsPlayer* holder = makePlayer("", "", conn, rid, nullptr, nullptr);
@@ -174,12 +177,12 @@ void Server::connectionError(Connection3* conn, unsigned long rid, const char* t
 
 void Server::onUserTimeout(userQueue* u)
 {
-    consoleLine("** Spindrel: Timed out \"%s\" databit=%X routingID=%u\n", u->getUserName().c_str(), u->dataBits,
+    consoleLine("** Spindrel: Timed out \"%s\" databit=%X routingID=%u\n", srvOneLine(u->getUserName()).c_str(), u->dataBits,
                 u->getRoutingID());
     if (u->dataBits & proxyRecord)
         return;
     if (u->dataBits & disconnectPending) {
-        consoleLine("** Spindrel: Disconnect Pending timed out - %s databit=%X\n", u->getUserName().c_str(),
+        consoleLine("** Spindrel: Disconnect Pending timed out - %s databit=%X\n", srvOneLine(u->getUserName()).c_str(),
                     u->dataBits);
         if (u->getConnection()) {
             dropConnection(u->getConnection(), u->getRoutingID());
@@ -189,22 +192,31 @@ void Server::onUserTimeout(userQueue* u)
                 --userCount;
         }
     } else if (u->dataBits & awaitingLobbyInfo) {
-        consoleLine("** Spindrel: Timed out waiting for lobby info - %s databit=%X\n", u->getUserName().c_str(),
+        consoleLine("** Spindrel: Timed out waiting for lobby info - %s databit=%X\n", srvOneLine(u->getUserName()).c_str(),
                     u->dataBits);
         u->dataBits &= ~awaitingLobbyInfo;
         userConnects(dynamic_cast<SlotsPlayer*>(u));
     } else if (u->dataBits & reservedBit) {
         // An unclaimed reservation goes rather than hold the name forever.
-        consoleLine("** Spindrel: Reservation of \"%s\" was never claimed; removed\n", u->getUserName().c_str());
+        consoleLine("** Spindrel: Reservation of \"%s\" was never claimed; removed\n",
+                    srvOneLine(u->getUserName()).c_str());
         removeRecord(u);
         if (userCount)
             --userCount;
     }
 }
 
+void Server::flushDropLogs(uint32_t now)
+{
+    for (srvDropLog* d : {&chatFloodDrops, &earlyRecords, &secondLogins, &repeatedLogins, &unexpectedTexts,
+                          &untrustedRequests})
+        d->flush(now);
+}
+
 void Server::heartBeat(uint32_t now)
 {
     checkVersions(now);
+    flushDropLogs(now);
     bool due = nextPingTime == 0 || int32_t(now - nextPingTime) >= 0;
     bool deadlinePassed = pingDeadline != 0 && int32_t(now - pingDeadline) >= 0;
     if (due || deadlinePassed) {
@@ -217,7 +229,7 @@ void Server::heartBeat(uint32_t now)
                 continue;
             if (deadlinePassed) {
                 if ((u->dataBits & pingPending) && u->getConnection()) {
-                    consoleLine("** Spindrel: Ping never received - %s\n", u->getUserName().c_str());
+                    consoleLine("** Spindrel: Ping never received - %s\n", srvOneLine(u->getUserName()).c_str());
                     drops.emplace_back(u->getConnection(), u->getRoutingID());
                 }
             } else if (u->getConnection()) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "serverHelper.h"
 #include "slotsPlayer.h"
 #include "slotsSettings.h"
+#include "srvDropLog.h"
 
 namespace QV_SERVER_NS {
 
@@ -128,6 +130,13 @@ private:
     void sysopResult(const tag_lobbySysopResult& r);
     bool lobbyRecord(unsigned long id, void* record, Connection3* conn, unsigned long rid);
     void sendRaw(userQueue* u, const std::string& text);
+    bool chatPasses(userQueue* sender);
+
+    // Before its login is accepted a connection may only log in.
+    bool loggedIn(Connection3* conn, unsigned long rid) const;
+    bool refusedLogin(Connection3* conn, unsigned long rid);
+    void forgetRefusals(Connection3* conn, unsigned long rid);
+    void flushDropLogs(uint32_t now);
 
     bool isReady(userQueue* u) const;
     bool dispatch(unsigned long id, void* record, Connection3* conn, unsigned long rid);
@@ -139,6 +148,17 @@ private:
     std::vector<versionCheck> versionChecks;
     uint32_t pingReference = 1;
     std::string serverName;
+    // Connections (and routing ids) whose login was refused: nothing they
+    // send makes another record before they go.
+    std::set<std::pair<Connection3*, unsigned long>> refusedLogins;
+
+    // What the server refuses in bulk, each kind at most a line a minute.
+    srvDropLog chatFloodDrops{"chat lines over their sender's rate dropped"};
+    srvDropLog earlyRecords{"records before a login dropped"};
+    srvDropLog secondLogins{"second logins refused on a connection that carries a player"};
+    srvDropLog repeatedLogins{"logins ignored on a connection already refused"};
+    srvDropLog unexpectedTexts{"unexpected text lines ignored"};
+    srvDropLog untrustedRequests{"lobby requests from a connection without a server key ignored"};
 };
 
 } // namespace QV_SERVER_NS

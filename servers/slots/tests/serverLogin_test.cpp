@@ -96,13 +96,13 @@ TEST_F(Login, GuestsGetFreeNumberedNames)
 {
     recordingConnection* a = connect();
     login(a, "whatever", "", "");
-    ASSERT_NE(find("Guest~2"), nullptr);
-    EXPECT_EQ(find("Guest~2")->getConnection(), a);
+    ASSERT_NE(find("Guest~Slots2"), nullptr);
+    EXPECT_EQ(find("Guest~Slots2")->getConnection(), a);
     EXPECT_EQ(a->count(slotsMsg::SlotsJoinGroup), 1u);
     EXPECT_EQ(a->frameLimit, 0u);
 
     for (int n = 3; n <= 12; ++n)
-        new SlotsPlayer(("Guest~" + std::to_string(n)).c_str(), "", nullptr, 0, nullptr, nullptr, nullptr, false,
+        new SlotsPlayer(("Guest~Slots" + std::to_string(n)).c_str(), "", nullptr, 0, nullptr, nullptr, nullptr, false,
                         nullptr, 0);
     recordingConnection* b = connect();
     login(b, "x", "", "");
@@ -114,7 +114,7 @@ TEST_F(Login, GuestsGetFreeNumberedNames)
     guestNumber = 4294967295u;
     recordingConnection* c = connect();
     login(c, "y", "", "");
-    EXPECT_EQ(find("Guest~1")->getConnection(), c);
+    EXPECT_EQ(find("Guest~Slots1")->getConnection(), c);
 }
 
 TEST_F(Login, SilentConnectionsAndUnclaimedReservationsExpire)
