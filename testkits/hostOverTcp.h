@@ -53,6 +53,10 @@ struct HostAddon {
 };
 
 class HostOverTcp : public ::testing::Test {
+public:
+    static constexpr const char* kHostKey = "TestHostKey1";
+
+
 protected:
     explicit HostOverTcp(HostAddon addon) : addon_(addon) {}
 
@@ -60,6 +64,9 @@ protected:
     {
         host.init();
         writeFile(host.dir + "/config/Tavrel/Lobby/" + addon_.file, addon_.text);
+        // The host's servers trust each other by a key of their host's;
+        // none is built in.
+        writeFile(host.dir + "/config/Tavrel/serverhost.pref", std::string("[Vorsk]\nserverKeys=") + kHostKey + "\n");
         app.start(addon_.tag, addon_.moduleName, false);
     }
     void TearDown() override

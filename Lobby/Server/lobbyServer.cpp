@@ -38,26 +38,6 @@ bool isLoginId(unsigned long id)
            id == lobbyMsg::lobbyUser4 || id == lobbyMsg::lobbyUser5;
 }
 
-// The key this lobby proves to game servers: the operator's own setting,
-// else the first of the host's server keys, so that replacing those is
-// enough for the servers of one host to go on trusting each other.
-std::string ownServerKey()
-{
-    std::string key = srvEnv().profileString("LobbyServer", "serverKey", "");
-    if (!key.empty())
-        return key;
-    std::string list = srvEnv().profileString("Vorsk", "serverKeys", "Qvantorp,Marnivex");
-    for (size_t start = 0; start <= list.size();) {
-        size_t comma = list.find(',', start);
-        if (comma == std::string::npos)
-            comma = list.size();
-        if (comma > start)
-            return list.substr(start, comma - start);
-        start = comma + 1;
-    }
-    return key;
-}
-
 } // namespace
 
 uint32_t nextRefNum()
@@ -90,7 +70,9 @@ Server::Server()
     if (!connection)
         QORVA_THROW("The networking library gave no connection.", 0, false);
     connection->setName(("#" + myServerName).c_str());
-    serverKey = ownServerKey();
+    serverKey = srvOwnServerKey("LobbyServer");
+    if (serverKey.empty())
+        srvLog("WARNING: no server key is set (Vorsk serverKeys); game servers will not take this lobby's players");
     connection->setKey(serverKey.c_str());
     connectionQueue::append(connection);
 

@@ -58,7 +58,7 @@ Settings readSettings() {
         app->writeLog("Vorsk: the profile's port setting is not a port number (0-65535); nothing will listen");
     }
     s.listenAddress = get("listenAddress", "0.0.0.0");
-    std::string keys = get("serverKeys", "Qvantorp,Marnivex");
+    std::string keys = get("serverKeys", "");
     s.serverKeys = splitKeys(keys);
     wipe(keys);
     s.advertiseHost = get("advertiseHost", "");

@@ -17,7 +17,9 @@ struct Settings {
     int port = kDefaultPort;              // listening port; 0: any free port
     bool portValid = true;                // false: the configured port was no port; nothing listens
     std::string listenAddress = "0.0.0.0";
-    std::vector<std::string> serverKeys = {"Qvantorp", "Marnivex"};
+    // Keys that make a "#" peer trusted. None is built in: without any, no
+    // peer is trusted.
+    std::vector<std::string> serverKeys;
     std::string advertiseHost;            // the host look-ups name instead of the local address
 
     Settings() = default;

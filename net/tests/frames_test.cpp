@@ -93,6 +93,7 @@ class Frames : public ::testing::Test {
 protected:
     void SetUp() override {
         server.hooks.clock = [this] { return clock; };
+        server.settings.serverKeys = splitKeys("Qvantorp"); // the fixture's; none is built in
         server.setListenPort(0);
         server.limits.maxFrame = 1024;
         srv.echo = true;

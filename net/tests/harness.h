@@ -80,6 +80,9 @@ enum class Setup { inProcess, tcp };
 
 class PairFixture : public ::testing::TestWithParam<Setup> {
 protected:
+    // The server keys of the fixture's profile: the library has none of its own.
+    static constexpr const char* kServerKeys = "Qvantorp,Marnivex";
+
     void SetUp() override {
         if (GetParam() == Setup::inProcess) {
             server = std::make_unique<vorsk::Core>(vorsk::Mode::offline);
@@ -92,6 +95,7 @@ protected:
             server->setListenPort(0);
             cores = {server.get(), client};
         }
+        server->settings.serverKeys = vorsk::splitKeys(kServerKeys);
     }
     // The server listens on `service` (after which the client knows where to look).
     Connection3* listen(const char* service, Recorder& rec, const char* key = "Qvantorp") {

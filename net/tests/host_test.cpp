@@ -22,7 +22,17 @@ namespace {
 
 using namespace vorsk;
 
+void writePref(const std::string& home, const std::string& text) {
+    std::filesystem::create_directories(home + "/config/Tavrel");
+    std::ofstream(home + "/config/Tavrel/serverhost.pref") << text;
+}
+
+// The host's profile for the tests whose servers trust "#" peers: no key is
+// built in.
+constexpr const char* kKeyedPref = "[Vorsk]\nserverKeys=Qvantorp,Marnivex\n";
+
 TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
+    writePref(dir, kKeyedPref);
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
     EXPECT_NE(printed.find("serverhost.log"), std::string::npos);
@@ -124,6 +134,7 @@ namespace {
 // One host holding two servers: both are found through its one port, and a
 // server reaches the other inside the host, trusted by its server key.
 TEST_F(Host, TwoModulesInOneHost) {
+    writePref(dir, kKeyedPref);
     int port = start({"--port", "0", "NetEcho", "NetEcho2"});
     ASSERT_GT(port, 0) << printed;
     vorsk::Core core(vorsk::Mode::online);
@@ -154,11 +165,6 @@ TEST_F(Host, TwoModulesInOneHost) {
 } // namespace
 
 namespace {
-
-void writePref(const std::string& home, const std::string& text) {
-    std::filesystem::create_directories(home + "/config/Tavrel");
-    std::ofstream(home + "/config/Tavrel/serverhost.pref") << text;
-}
 
 // Processor time (user and system) a process has used so far, in seconds.
 double cpuSeconds(pid_t pid) {

@@ -53,6 +53,8 @@ public:
         Qor::mApp::internalInitQorva();
         self = new Qor::macModule(nullptr, nullptr, nullptr);
         Qor::mApp::app->internalSetAppModule(self, true);
+        // The keys that make "#" peers trusted; the library has none of its own.
+        Qor::mApp::app->setProfileString("Vorsk", "serverKeys", "Qvantorp,Marnivex");
     }
     static void TearDownTestSuite() {
         Qor::mApp::app->internalTerminate();

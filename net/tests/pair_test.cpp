@@ -14,7 +14,10 @@ class Pair : public PairFixture {};
 // one codec for both.
 class TcpPair : public ::testing::Test {
 protected:
-    TcpPair() { srvCore.setListenPort(0); }
+    TcpPair() {
+        srvCore.setListenPort(0);
+        srvCore.settings.serverKeys = vorsk::splitKeys("Qvantorp"); // the fixture's; none is built in
+    }
     bool listen(const char* service, Recorder& rec) {
         return srvCore.newConnection()->listen(service, &rec, 0, &codec, &rec) == 1;
     }
@@ -127,8 +130,8 @@ struct KeyCase {
 
 TEST_P(Pair, NamesKeysAndTrust) {
     const KeyCase cases[] = {
-        {"#Lobby", "Qvantorp", "trusted"},        // built-in lobby key
-        {"#Lobby", "Marnivex", "trusted"},        // built-in slots key
+        {"#Lobby", "Qvantorp", "trusted"},        // the first configured key
+        {"#Lobby", "Marnivex", "trusted"},        // the second
         {"#Lobby", "wrong", "failed 4"},          // a server name needs a server key
         {"#Lobby", "", "failed 4"},
         {"alice", "secret", "untrusted"},         // players are never trusted ...
@@ -159,6 +162,25 @@ TEST_P(Pair, NamesKeysAndTrust) {
     EXPECT_EQ(cli.events[0], "failed 4");
     EXPECT_EQ(srv.up.size(), 4u);
     c->release();
+    l->release();
+}
+
+// No key is built in: a host configured with none trusts no peer, whatever
+// it proves, not even the keys that used to be built in.
+TEST_P(Pair, WithoutServerKeysNoPeerIsTrusted) {
+    server->settings = vorsk::Settings();
+    if (GetParam() == Setup::tcp) server->setListenPort(0);
+    Recorder srv;
+    Connection3* l = listen("svc", srv, "Qvantorp");
+    for (const char* key : {"Qvantorp", "Marnivex", "", "anything"}) {
+        SCOPED_TRACE(key);
+        Recorder cli;
+        Connection3* c = connect("svc", cli, "#Lobby", key);
+        ASSERT_TRUE(until([&] { return cli.count("failed") == 1; }));
+        EXPECT_EQ(cli.events[0], "failed 4");
+        c->release();
+    }
+    EXPECT_TRUE(srv.up.empty());
     l->release();
 }
 

@@ -76,6 +76,23 @@ serverEnv& srvEnv() { return current; }
 
 void srvEnvReset() { current = makeDefaults(); }
 
+std::string srvOwnServerKey(const char* section)
+{
+    std::string key = current.profileString(section, "serverKey", "");
+    if (!key.empty())
+        return key;
+    std::string list = current.profileString("Vorsk", "serverKeys", "");
+    for (size_t start = 0; start <= list.size();) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos)
+            comma = list.size();
+        if (comma > start)
+            return list.substr(start, comma - start);
+        start = comma + 1;
+    }
+    return key;
+}
+
 void srvLog(const char* format, ...)
 {
     char buf[4096];

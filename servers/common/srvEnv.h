@@ -37,6 +37,13 @@ serverEnv& srvEnv();
 // Puts the framework defaults back.
 void srvEnvReset();
 
+// The key a server module proves to the other servers of the system: its
+// own setting (profile section `section`, key "serverKey"), else the first of
+// the host's server keys ("Vorsk", "serverKeys"), so that one key set for the
+// host is enough for its servers to trust each other. Empty when neither is
+// set: there is no built-in key, and such a server proves nothing.
+std::string srvOwnServerKey(const char* section);
+
 // printf-style log line through srvEnv().logLine.
 void srvLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

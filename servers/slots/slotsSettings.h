@@ -14,8 +14,9 @@ struct slotsSettings {
     bool allowSteering = false;
     // Named in the squelch and kick notices.
     std::string supportAddress = "support@localhost";
-    // The key the listening connection proves itself with; never logged.
-    std::string serverKey = "Marnivex";
+    // The key the listening connection proves itself with (no built-in
+    // value); never logged.
+    std::string serverKey;
 };
 
 } // namespace QV_SERVER_NS

@@ -281,10 +281,11 @@ TEST_F(HandOver, LobbyProvesTheKeyOfItsSettings)
         const char* proved;
         bool trusted;
     } cases[] = {
-        {nullptr, nullptr, "Qvantorp", true},                            // the first default server key
+        {"Vorsk/serverKeys", kTestServerKeys, "Qvantorp", true},       // the first of the host's keys
         {"LobbyServer/serverKey", "Marnivex", "Marnivex", true},         // another key the game server trusts
         {"LobbyServer/serverKey", "Forgotten", "Forgotten", false},      // a key the game server does not know
         {"Vorsk/serverKeys", ",Forgotten,Qvantorp", "Forgotten", false},  // the first key given
+        {nullptr, nullptr, "", false},                                   // no key at all: none is built in
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.proved);
@@ -302,6 +303,10 @@ TEST_F(HandOver, LobbyProvesTheKeyOfItsSettings)
         a.requestGame(0, "Reels=5");
         pump();
         EXPECT_EQ(game.trusted, c.trusted);
+        if (!*c.proved) {
+            EXPECT_TRUE(mentions(logLines(), "WARNING: no server key is set"));
+            continue;
+        }
         EXPECT_EQ(countFrameworkLog(c.proved), 0u);
         for (const std::string& line : logLines())
             EXPECT_EQ(line.find(c.proved), std::string::npos) << line;

@@ -47,6 +47,10 @@ inline std::vector<std::string>& logLines()
     static std::vector<std::string> v;
     return v;
 }
+// The server keys of the test programs' profile (the library's and the
+// server's).
+constexpr const char* kTestServerKeys = "Qvantorp,Marnivex";
+
 inline std::map<std::string, std::string>& profile()
 {
     static std::map<std::string, std::string> p;
@@ -73,6 +77,8 @@ struct AppEnvironment : ::testing::Environment {
     void SetUp() override
     {
         app().start("qvlobby", "lobbytest", true);
+        // The networking library trusts "#" peers by these keys; none is built in.
+        Qor::mApp::app->setProfileString("Vorsk", "serverKeys", kTestServerKeys);
         Qor::mApp::app->enableLogging(true);
         installHooks();
     }
@@ -289,6 +295,7 @@ protected:
     {
         logLines().clear();
         profile().clear();
+        profile()["Vorsk/serverKeys"] = kTestServerKeys;
         installHooks();
         beforeEntry();
         serverEntryPoint(nullptr);

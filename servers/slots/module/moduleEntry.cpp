@@ -67,7 +67,7 @@ slotsSettings readSettings()
     slotsSettings s;
     s.allowSteering = srvEnv().profileString("SlotsServ", "allowSteering", "0") == "1";
     s.supportAddress = srvEnv().profileString("SlotsServ", "supportAddress", s.supportAddress.c_str());
-    s.serverKey = srvEnv().profileString("SlotsServ", "serverKey", s.serverKey.c_str());
+    s.serverKey = srvOwnServerKey("SlotsServ");
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 #include <Connection3.h>
 
@@ -185,6 +186,53 @@ TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
     EXPECT_EQ(read32(file, words + 8), credit);
     EXPECT_EQ(read32(file, words), bankroll);
     EXPECT_EQ(read32(file, words + 20), 1001u);  // the machine in use
+}
+
+// A host set up the way the run script sets it up: its profile gets a random
+// server key of its own (32 hex digits, readable by its owner only, kept by
+// later runs), and a client that poses as the lobby is refused with any other
+// key, the keys that were once built in among them.
+TEST_F(SlotsOverTcp, RunScriptHostTrustsOnlyItsOwnKey)
+{
+    const std::string prefs = host.dir + "/config/Tavrel", pref = prefs + "/serverhost.pref";
+    std::remove(pref.c_str());
+    const std::string setUp = std::string("'" QV_SCRIPTS_DIR "/hostprofile' '") + prefs + "' 0";
+    ASSERT_EQ(std::system(setUp.c_str()), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(pref.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string written = hostFile("serverhost.pref");
+    size_t at = written.find("\nserverKeys=");
+    ASSERT_NE(at, std::string::npos) << written;
+    at += 12;
+    const std::string key = written.substr(at, written.find('\n', at) - at);
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
+    ASSERT_EQ(std::system(setUp.c_str()), 0);
+    EXPECT_EQ(hostFile("serverhost.pref"), written);
+
+    ASSERT_GT(startHost({"--port", "0", "Hallmoot3", "SpindrelTest"}), 0);
+    testkit::NetLibrary net;
+    ASSERT_TRUE(net.load("Vorsk3OL"));
+    rawCodec codec;
+    for (std::string forged : {"Qvantorp", "Marnivex", "", "0123456789abcdef0123456789abcdef"}) {
+        SCOPED_TRACE(forged);
+        Peer lobby(net.newConnection());
+        lobby.conn->setName("#Hallmoot3");
+        lobby.conn->setKey(forged.c_str());
+        lobby.conn->connect("Spindrel", &lobby, &codec, &lobby, 0, 0);
+        ASSERT_TRUE(loopUntil([&] { return lobby.up || lobby.failed; }));
+        EXPECT_TRUE(lobby.failed);
+        lobby.conn->release();
+    }
+    Peer lobby(net.newConnection());
+    lobby.conn->setName("#Hallmoot3");
+    lobby.conn->setKey(key.c_str());
+    lobby.conn->connect("Spindrel", &lobby, &codec, &lobby, 0, 0);
+    ASSERT_TRUE(loopUntil([&] { return lobby.up || lobby.failed; }));
+    EXPECT_TRUE(lobby.up);
+    lobby.conn->release();
+    net.unload();
 }
 
 } // namespace
