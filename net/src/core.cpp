@@ -146,6 +146,7 @@ void Core::cleanup() {
     conns_.clear();
     services_.clear();
     socks_.clear();
+    queuedOut_ = 0;
     for (Conn* c : all) {
         if (std::find(doomed_.begin(), doomed_.end(), c) == doomed_.end()) delete c;
     }

@@ -31,6 +31,7 @@ struct Limits {
     size_t maxFrame = 8u << 20;          // payload bytes of one frame
     size_t loginFrame = vorskLoginFrameLimit; // frame cap of an unproved client until the server raises it
     size_t maxQueuedOutput = 16u << 20;  // bytes waiting to be written on one connection
+    size_t loginQueuedOutput = 64u << 10; // the same for an unproved client until its server raises its frame limit
     size_t maxBufferedInput = 64u << 20; // bytes of unfinished frames across all connections
     size_t maxSockets = 8192;            // accepted + outgoing sockets
     uint32_t handshakeMs = 15000;        // connect, look-up and key proof
@@ -46,6 +47,7 @@ struct Stats {
     size_t droppedOverflow = 0;
     size_t droppedStalled = 0;
     size_t droppedMemoryBound = 0;
+    size_t droppedOutputBound = 0; // dropped to keep the host's queued output within its bound
     size_t clientsDisconnectedCalls = 0;
 };
 
@@ -138,6 +140,7 @@ public:
     int boundPort() const { return boundPort_; }
     size_t connectionCount() const { return conns_.size(); }
     size_t socketCount() const { return socks_.size(); }
+    size_t queuedOutput() const { return queuedOut_; }
     void clientsDisconnected(const char* server);
     // Takes on a connected non-blocking stream socket as if the listening
     // socket had accepted it (the accept loop, and tests).
@@ -195,6 +198,10 @@ private:
     void closeAfterFlush(Sock& s);
     void checkTimeouts();
     void boundInputMemory();
+    // Makes room for `need` more bytes of output within the host's bound by
+    // dropping the peers with the most queued; false when `target` went.
+    bool boundOutputMemory(Sock& target, size_t need);
+    void countOutput(Sock& s);
     void readNameServer(std::string& host, int& port) const;
 
     // handshake and established frames (handshake.cpp)
@@ -219,6 +226,7 @@ private:
     std::map<std::string, uint64_t> services_;   // offered service -> listening connection
     std::map<uint64_t, std::unique_ptr<Sock>> socks_;
     uint64_t nextSock_ = 1;
+    size_t queuedOut_ = 0; // output bytes waiting on all sockets together
     int listenFd_ = -1;
     int spareFd_ = -1;    // held back so that a connection can be refused at the open-file limit
     bool acceptPaused_ = false; // no descriptor to refuse with: the listener rests until acceptPauseEnd_

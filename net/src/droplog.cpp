@@ -16,6 +16,7 @@ const char* DropLog::what(Kind kind) {
     case untrustedProxy: return "dropped an untrusted peer that acted as a proxy";
     case acceptRefused: return "refused a connection at the open-file or socket limit";
     case memoryBound: return "dropped a peer to keep buffered input within its bound";
+    case outputBound: return "dropped a peer to keep the host's queued output within its bound";
     case kindCount: break;
     }
     return "dropped a peer";

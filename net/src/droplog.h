@@ -22,6 +22,7 @@ public:
         untrustedProxy,  // proxy frames from a peer that proved no server key
         acceptRefused,   // a connection turned away at the open-file or socket limit
         memoryBound,     // a partial frame dropped to keep within the input memory bound
+        outputBound,     // a peer dropped to keep the host's queued output within its bound
         kindCount
     };
     static constexpr uint32_t kIntervalMs = 60000;

@@ -62,6 +62,15 @@ Settings readSettings() {
     s.serverKeys = splitKeys(keys);
     wipe(keys);
     s.advertiseHost = get("advertiseHost", "");
+    std::string outputMB = get("hostOutputMB", "");
+    if (!outputMB.empty()) {
+        int mb = 0;
+        if (parsePort(outputMB, mb) && mb > 0)
+            s.maxHostOutput = size_t(mb) << 20;
+        else
+            app->writeLog("Vorsk: the profile's hostOutputMB is not a number from 1 to 65535; %d MB it is",
+                          kDefaultHostOutputMB);
+    }
     return s;
 }
 

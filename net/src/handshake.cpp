@@ -113,6 +113,7 @@ void Core::acceptProof(Sock& s, std::string& payload) {
     // Until the server raises it, an unproved client may send no more than a
     // login needs.
     s.in.setMaxFrame(proved ? limits.maxFrame : std::min(limits.loginFrame, limits.maxFrame));
+    s.loginBound = !proved;
     std::string p;
     p.push_back(0);
     putStr(p, "");

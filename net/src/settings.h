@@ -12,6 +12,7 @@
 namespace vorsk {
 
 constexpr int kDefaultPort = 7171;
+constexpr int kDefaultHostOutputMB = 256;
 
 struct Settings {
     int port = kDefaultPort;              // listening port; 0: any free port
@@ -21,6 +22,7 @@ struct Settings {
     // peer is trusted.
     std::vector<std::string> serverKeys;
     std::string advertiseHost;            // the host look-ups name instead of the local address
+    size_t maxHostOutput = size_t(kDefaultHostOutputMB) << 20; // queued output of all connections together
 
     Settings() = default;
     Settings(const Settings&) = default;

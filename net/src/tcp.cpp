@@ -65,19 +65,24 @@ int Core::sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payloa
         log("record too large to send on " + c->info_);
         return 0;
     }
-    if (s.pendingOut() + payload.size() + kFrameHead > limits.maxQueuedOutput) {
+    const size_t need = payload.size() + kFrameHead;
+    const size_t bound = s.loginBound ? std::min(limits.loginQueuedOutput, limits.maxQueuedOutput)
+                                      : limits.maxQueuedOutput;
+    if (s.pendingOut() + need > bound) {
         // The peer does not read: drop it rather than grow without bound.
         ++stats.droppedOverflow;
         logDrop(DropLog::overflow, s.peerAddr);
         sockDropped(s, vorskOverflow);
         return 0;
     }
+    if (queuedOut_ + need > settings.maxHostOutput && !boundOutputMemory(s, need)) return 0;
     bool wasEmpty = s.pendingOut() == 0;
     if (s.outPos > 0 && s.outPos == s.out.size()) {
         s.out.clear();
         s.outPos = 0;
     }
     appendFrame(s.out, type, rid, payload);
+    countOutput(s);
     if (wasEmpty) {
         s.lastSend = now();
         onWritable(s); // write at once; the rest waits for the poll
@@ -89,6 +94,39 @@ void Core::setFrameLimit(Conn* c, size_t bytes) {
     auto it = socks_.find(c->sock_);
     if (it == socks_.end() || it->second->phase != Sock::established) return;
     it->second->in.setMaxFrame(bytes == 0 || bytes > limits.maxFrame ? limits.maxFrame : bytes);
+    // A server raises the limit when it accepts a login: from then on the
+    // client may also be sent what a player gets.
+    if (bytes == 0 || bytes > limits.loginFrame) it->second->loginBound = false;
+}
+
+void Core::countOutput(Sock& s) {
+    queuedOut_ += s.pendingOut();
+    queuedOut_ -= s.counted;
+    s.counted = s.pendingOut();
+}
+
+bool Core::boundOutputMemory(Sock& target, size_t need) {
+    // The largest queues go first: a peer that reads what it is sent never
+    // holds much for long.
+    std::vector<std::pair<size_t, uint64_t>> queued;
+    for (auto& [id, s] : socks_)
+        if (s->pendingOut() > 0) queued.push_back({s->pendingOut(), id});
+    std::sort(queued.begin(), queued.end(), std::greater<>());
+    const uint64_t targetId = target.id;
+    bool targetGone = false;
+    for (auto [size, id] : queued) {
+        if (queuedOut_ + need <= settings.maxHostOutput) break;
+        auto it = socks_.find(id);
+        if (it == socks_.end()) continue;
+        Sock& s = *it->second;
+        ++stats.droppedOutputBound;
+        logDrop(DropLog::outputBound, s.peerAddr + ", " + std::to_string(size) + " bytes queued");
+        targetGone = targetGone || id == targetId;
+        if (s.phase == Sock::established) sockDropped(s, vorskOverflow);
+        else if (s.phase == Sock::closing || s.serverSide()) closeSock(id);
+        else sockFailed(s, vorskUnreachable);
+    }
+    return !targetGone && queuedOut_ + need <= settings.maxHostOutput;
 }
 
 void Core::onWritable(Sock& s) {
@@ -123,6 +161,7 @@ void Core::onWritable(Sock& s) {
         if (s.phase == Sock::established) return sockDropped(s, vorskPeerClosed);
         return sockFailed(s, vorskUnreachable);
     }
+    countOutput(s);
     if (s.pendingOut() == 0) {
         s.out.clear();
         s.outPos = 0;
@@ -304,6 +343,7 @@ bool Core::openSocketTo(Sock& s, const std::string& host, int port) {
     s.in = FrameReader(kMaxHandshakeFrame);
     s.out.clear();
     s.outPos = 0;
+    countOutput(s);
     s.peerAddr = host + ":" + portText;
     return true;
 }
@@ -339,6 +379,7 @@ void Core::startLookup(Conn* c) {
 void Core::closeSock(uint64_t id) {
     auto it = socks_.find(id);
     if (it == socks_.end()) return;
+    queuedOut_ -= it->second->counted;
     if (Conn* c = find(it->second->conn); c && c->sock_ == id) c->sock_ = 0;
     socks_.erase(it);
 }

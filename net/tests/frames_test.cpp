@@ -16,6 +16,12 @@ namespace {
 
 using namespace vorsk;
 
+size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
+    size_t n = 0;
+    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+}
+
 // A hand-driven TCP peer: raw bytes, and the handshake done step by step.
 class RawPeer {
 public:
@@ -283,6 +289,7 @@ TEST_F(Frames, PeerThatDoesNotReadIsDroppedAtTheOutputCap) {
     ASSERT_EQ(sink.handshake("sink", "", "svc"), 0);
     ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == 2; }));
     Connection3* c = srv.up.back();
+    c->setFrameLimit(0); // logged in: past the small bound of a client before its login
     OwnedRec big(1, std::string(60000, 'b'));
     int sent = 0;
     while (sent < 5000 && c->sendMessage(5, big.get()) == 1) ++sent;
@@ -305,6 +312,7 @@ TEST_F(Frames, PeerThatStopsReadingIsDroppedOnTheClock) {
     ASSERT_EQ(sink.handshake("sink", "", "svc"), 0);
     ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == 2; }));
     Connection3* c = srv.up.back();
+    c->setFrameLimit(0); // logged in: past the small bound of a client before its login
     OwnedRec big(1, std::string(60000, 'b'));
     for (int i = 0; i < 150; ++i) ASSERT_EQ(c->sendMessage(5, big.get()), 1); // 9 MB, under the 16 MB cap
     for (int i = 0; i < 20; ++i) server.pump(1);
@@ -312,6 +320,71 @@ TEST_F(Frames, PeerThatStopsReadingIsDroppedOnTheClock) {
     clock += server.limits.outputStallMs + 1;
     ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
     EXPECT_EQ(srv.events.back(), "down 3 0");
+    exchange(2);
+}
+
+// Output to a client that proved no server key is bounded small until its
+// server accepts a login (and raises its frame limit); peers that never read
+// are then held to the per-connection bound.
+TEST_F(Frames, UnprovedClientsGetLittleOutputBeforeTheirLogin) {
+    server.limits.maxFrame = 64 << 10;
+    server.limits.maxQueuedOutput = 64 << 20;
+    OwnedRec big(1, std::string(60000, 'b'));
+    const size_t sixteenMB = (16u << 20) / 60000;
+    const struct {
+        const char* what;
+        bool loggedIn;
+        bool dropped;
+    } cases[] = {{"before its login", false, true}, {"after its login", true, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        size_t ups = srv.up.size();
+        RawPeer sink(server, server.boundPort());
+        ASSERT_EQ(sink.handshake("sink", "", "svc"), 0);
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == ups + 1; }));
+        Connection3* c = srv.up.back();
+        if (k.loggedIn) c->setFrameLimit(0);
+        size_t sent = 0;
+        while (sent < sixteenMB && c->sendMessage(5, big.get()) == 1) ++sent;
+        EXPECT_EQ(sent < sixteenMB, k.dropped) << sent << " records";
+        if (k.dropped) {
+            ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
+            EXPECT_EQ(srv.events.back(), "down 3 0");
+            EXPECT_EQ(server.stats.droppedOverflow, 1u);
+        }
+    }
+    exchange(2);
+}
+
+// The output queued for all connections together has a bound of its own:
+// past it the peers holding the most are dropped (and logged), the others
+// keep working.
+TEST_F(Frames, QueuedOutputOfTheWholeHostIsBounded) {
+    std::vector<std::string> logged;
+    server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
+    server.limits.maxFrame = 64 << 10;
+    server.limits.maxQueuedOutput = 64 << 20;
+    server.settings.maxHostOutput = 8 << 20;
+    std::vector<std::unique_ptr<RawPeer>> sinks;
+    std::vector<Connection3*> conns;
+    for (int i = 0; i < 6; ++i) {
+        sinks.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
+        ASSERT_EQ(sinks.back()->handshake("sink", "", "svc"), 0);
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == size_t(i) + 2; }));
+        conns.push_back(srv.up.back());
+        conns.back()->setFrameLimit(0);
+    }
+    OwnedRec big(1, std::string(60000, 'b'));
+    size_t peak = 0;
+    for (Connection3* c : conns) {
+        for (int i = 0; i < 100 && c->sendMessage(5, big.get()) == 1; ++i) // 6 MB each
+            peak = std::max(peak, server.queuedOutput());
+    }
+    EXPECT_LE(peak, size_t(8) << 20);
+    EXPECT_GE(server.stats.droppedOutputBound, 1u);
+    ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == server.stats.droppedOutputBound; }));
+    EXPECT_LT(srv.count("down"), conns.size());
+    EXPECT_EQ(countContaining(logged, "host's queued output within its bound"), 1u);
     exchange(2);
 }
 
@@ -423,12 +496,6 @@ TEST_F(Frames, BufferedInputAcrossConnectionsIsBounded) {
     for (auto& l : logged) lines += l.find("buffered input") != std::string::npos;
     EXPECT_EQ(lines, 1u);
     exchange(1);
-}
-
-size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
-    size_t n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
 }
 
 // Every kind of drop is logged, but at most once a minute per kind; what came

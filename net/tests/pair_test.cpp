@@ -236,6 +236,7 @@ TEST_P(Pair, EverythingSentBeforeADisconnectArrives) {
     Connection3* l = listen("svc", srv);
     Connection3* c = connect("svc", cli);
     ASSERT_TRUE(until([&] { return cli.count("up") == 1 && srv.up.size() == 1; }));
+    srv.up[0]->setFrameLimit(0); // a logged-in client: past the small output bound before a login
     // Far more than the socket buffers hold; the client keeps talking meanwhile.
     OwnedRec big(0, std::string(60000, 'z'));
     for (uint32_t i = 0; i < 100; ++i) {
