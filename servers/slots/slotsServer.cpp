@@ -6,6 +6,7 @@
 #include "MessageFactory.h"
 #include "serverHelper.h"
 #include "slotsDataBits.h"
+#include "slotsDropLogs.h"
 #include "srvEnv.h"
 #include "srvText.h"
 
@@ -26,6 +27,12 @@ void stdoutConsole(const char* line)
 } // namespace
 
 void (*slotsConsole)(const char* line) = stdoutConsole;
+
+srvDropLog& ignoredRemakes()
+{
+    static srvDropLog log("result re-make requests over the player's allowance ignored");
+    return log;
+}
 
 void consoleLine(const char* format, ...)
 {
@@ -209,7 +216,7 @@ void Server::onUserTimeout(userQueue* u)
 void Server::flushDropLogs(uint32_t now)
 {
     for (srvDropLog* d : {&chatFloodDrops, &earlyRecords, &secondLogins, &repeatedLogins, &unexpectedTexts,
-                          &untrustedRequests})
+                          &untrustedRequests, &ignoredRemakes()})
         d->flush(now);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "slotsDataBits.h"
+#include "slotsDropLogs.h"
 #include "slotsPlayer.h"
 #include "spinGlobals.h"
 #include "spinGroups.h"
@@ -99,8 +100,7 @@ bool SlotsPlayer::allowDiscard()
     while (!discardTimes.empty() && int32_t(now - discardTimes.front()) >= 60000)
         discardTimes.pop_front();
     if (discardTimes.size() >= 10) {
-        srvLog("WARNING: player \"%s\" asked for more than ten result discards a minute; ignored",
-               getUserName().c_str());
+        ignoredRemakes().note(now);
         return false;
     }
     discardTimes.push_back(now);

@@ -4,6 +4,7 @@
 // and steering.
 #include "gameManager.h"
 #include "slotsDataBits.h"
+#include "slotsDropLogs.h"
 #include "spinGlobals.h"
 #include "spinKit.h"
 
@@ -86,10 +87,19 @@ TEST_F(Game, DiscardsAreLimitedToTenAMinute)
     choose(3001);
     EXPECT_TRUE(conn.sent.empty());
     EXPECT_EQ(p->machine->machineId, 1001u);
-    EXPECT_TRUE(logHas("WARNING: player \"Ann\" asked for more than ten result discards")) << logText();
+    // A flood of them makes one line a minute, with its count.
+    for (int i = 0; i < 100; ++i)
+        choose(3001);
+    size_t lines = 0;
+    for (const std::string& l : world().log)
+        lines += l.find("re-make requests over the player's allowance ignored") != std::string::npos;
+    EXPECT_EQ(lines, 1u) << logText();
     world().now += 60000;
     choose(3001);
     EXPECT_EQ(p->machine->machineId, 3001u);
+    ignoredRemakes().flush(world().now);
+    EXPECT_TRUE(logHas("WARNING: result re-make requests over the player's allowance ignored: 100 since the last"))
+        << logText();
 }
 
 std::unique_ptr<SlotsMachine> failingMaker() { throw std::bad_alloc(); }
