@@ -88,6 +88,9 @@ constexpr std::uint32_t kShadow = 0x50000000u;
 // to the width of the display.
 constexpr int kRun = 32;
 
+// The width of the dialog frame's edges.
+constexpr int kEdge = 4;
+
 void solidPicture(int entry, int w, int h, std::uint32_t c)
 {
     picture p(w, h);
@@ -193,18 +196,20 @@ void buttonPieces(int first, std::uint32_t top, std::uint32_t bottom)
     }
 }
 
-// Corners 6 wide (the right one with the frame's 3-pixel shadow); the top
-// edge between them is stretched over the dialog's width.
-void titlePieces(int first, int h, std::uint32_t top, std::uint32_t bottom, int shadow)
+// Corners as wide as the dialog frame's edge (the right one with the
+// frame's shadow): the bottom edge of a titled dialog starts after the
+// title's left corner, so the frame's bottom-left corner must be as wide.
+// The top edge between them is stretched over the dialog's width.
+void titlePieces(int first, int h, std::uint32_t top, std::uint32_t bottom, int edge, int shadow)
 {
     for (int i = 0; i < 3; i++) {
-        int w = i == 1 ? kRun : i == 2 ? 6 + shadow : 6;
+        int w = i == 1 ? kRun : i == 2 ? edge + shadow : edge;
         picture p = blend(w, h, top, bottom);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++)
-                if (i == 2 && x >= 6)
+                if (i == 2 && x >= edge)
                     p.set(x, y, y < 3 ? 0u : kShadow);
-                else if (y == 0 || (i == 0 && x == 0) || (i == 2 && x == 5))
+                else if (y == 0 || (i == 0 && x == 0) || (i == 2 && x == edge - 1))
                     p.set(x, y, kBorder);
         write(first + i, p);
     }
@@ -228,7 +233,7 @@ void allEntries()
     // Plain titles (switch 2 draws 169-180 instead).
     write(0, blend(kRun, 22, 0xFF5C84D0u, 0xFF2E4E96u));
     write(1, blend(kRun, 22, 0xFFB0B4C0u, 0xFF8C909Cu));
-    frame9(2, 4, kBorder, kFace, kFace, 3, true);
+    frame9(2, kEdge, kBorder, kFace, kFace, 3, true);
     swatch(11, {0xFFFFFF, 0xE8E8EC});
     buttonPieces(13, 0xFFF8F9FCu, 0xFFC6CCD8u);
     buttonPieces(16, 0xFFA8B4CCu, 0xFFD0D6E2u);
@@ -297,10 +302,10 @@ void allEntries()
         write(146 + s, l);
     }
     swatch(166, {0x1C2230, 0x10182C, 0x9098A8, 0x9098A8});
-    titlePieces(169, 24, 0xFF5C84D0u, 0xFF2E4E96u, 3);
-    titlePieces(172, 24, 0xFFB0B4C0u, 0xFF8C909Cu, 3);
-    titlePieces(175, 14, 0xFF5C84D0u, 0xFF2E4E96u, 3);
-    titlePieces(178, 14, 0xFFB0B4C0u, 0xFF8C909Cu, 3);
+    titlePieces(169, 24, 0xFF5C84D0u, 0xFF2E4E96u, kEdge, 3);
+    titlePieces(172, 24, 0xFFB0B4C0u, 0xFF8C909Cu, kEdge, 3);
+    titlePieces(175, 14, 0xFF5C84D0u, 0xFF2E4E96u, kEdge, 3);
+    titlePieces(178, 14, 0xFFB0B4C0u, 0xFF8C909Cu, kEdge, 3);
     closeBox(181, 0xFFD05050u);
     closeBox(182, 0xFF903030u);
     closeBox(183, 0xFFB0B4C0u);

@@ -123,7 +123,9 @@ struct NewlookFrames : ctltest::DisplayTest {
 
 // Drawn on black, a title bar shows black only where its pieces do: the
 // corners are copied as they are, the stretched top edge keeps each of its
-// rows. Holes left by a narrow piece stretched far show as black.
+// rows. Holes left by a narrow piece stretched far show as black, and so
+// does a gap between the bottom-left corner and the bottom edge, which
+// starts after the title's left corner.
 TEST_F(NewlookFrames, TitleBarsShowNoBlackTheirPicturesDoNotHave)
 {
     Qor::mSuitCase sc(QV_NEWLOOK);
@@ -173,6 +175,24 @@ TEST_F(NewlookFrames, TitleBarsShowNoBlackTheirPicturesDoNotHave)
                         ADD_FAILURE() << "black at (" << x << ", " << y << ") of the frame";
                 }
             }
+            // The bottom edge is the same in every column: a black pixel
+            // where its row holds none is a gap.
+            mBitmap* bottom = sc.loadBitmap(5, false);
+            mBitmap* bl = sc.loadBitmap(4, false);
+            mBitmap* br = sc.loadBitmap(6, false);
+            int bh = bottom->getSize().height, blw = bl->getSize().width, brw = br->getSize().width;
+            bl->release();
+            br->release();
+            for (int y = 0; y < bh; y++) {
+                bool rowShows = false;
+                for (int x = 0; x < bottom->getSize().width; x++)
+                    rowShows = rowShows || showsBlack(bottom, x, y);
+                for (int x = 0; x < f.width && !rowShows; x++)
+                    if ((disp.pixel(f.x + x, f.bottom() - bh + y) & 0xFFFFFF) == 0 && x >= blw &&
+                        x < f.width - brw && holes++ < 5)
+                        ADD_FAILURE() << "black at (" << x << ", " << f.height - bh + y << ") of the frame";
+            }
+            bottom->release();
             EXPECT_EQ(holes, 0);
             left->release();
             top->release();
