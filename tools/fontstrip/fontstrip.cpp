@@ -1,7 +1,8 @@
 // fontstrip - renders TrueType faces into bitmap fonts for a suitool
 // manifest: one grey glyph strip per font (characters 32 to 255 read as
-// ISO 8859-1, each glyph as wide as its advance) and a "font" line naming
-// the strip, its baseline row and the glyph offsets.
+// ISO 8859-1, except the framework's symbols 128, the check mark, and 129,
+// the command key; each glyph as wide as its advance) and a "font" line
+// naming the strip, its baseline row and the glyph offsets.
 //
 //   fontstrip OUTDIR FACE.ttf:PIXELS [FACE.ttf:PIXELS ...]
 //
@@ -20,6 +21,17 @@ namespace {
 
 constexpr int kFirst = 32;
 constexpr int kCount = 224;
+
+// The character a byte stands for; 0 for the C1 controls, which have no
+// glyph, except the two framework symbols menus draw.
+FT_ULong codePoint(int code)
+{
+    if (code == 128)
+        return 0x221A;
+    if (code == 129)
+        return 0x2318;
+    return (code >= 127 && code < 160) ? 0 : static_cast<FT_ULong>(code);
+}
 
 struct Strip {
     int height = 0, baseline = 0;
@@ -44,8 +56,8 @@ bool render(FT_Library lib, std::string const& file, int pixels, Strip& s, std::
     s.offsets.assign(1, 0);
     for (int i = 0; i < kCount; i++) {
         int code = kFirst + i;
-        // The C1 controls have no glyph.
-        FT_UInt g = (code >= 127 && code < 160) ? 0 : FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
+        FT_ULong cp = codePoint(code);
+        FT_UInt g = cp ? FT_Get_Char_Index(face, cp) : 0;
         if (g && !FT_Load_Glyph(face, g, FT_LOAD_DEFAULT))
             widths[i] = static_cast<int>((face->glyph->advance.x + 32) >> 6);
         s.offsets.push_back(s.offsets.back() + widths[i]);
@@ -55,7 +67,7 @@ bool render(FT_Library lib, std::string const& file, int pixels, Strip& s, std::
         int code = kFirst + i;
         if (!widths[i])
             continue;
-        FT_UInt g = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
+        FT_UInt g = FT_Get_Char_Index(face, codePoint(code));
         if (FT_Load_Glyph(face, g, FT_LOAD_RENDER))
             continue;
         FT_Bitmap const& b = face->glyph->bitmap;

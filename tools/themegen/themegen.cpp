@@ -82,6 +82,24 @@ void swatch(int entry, std::vector<std::uint32_t> const& colours)
 constexpr std::uint32_t kBorder = 0xFF4A5468u, kFace = 0xFFDCDEE6u, kLight = 0xFFF4F5F8u;
 constexpr std::uint32_t kShadow = 0x50000000u;
 
+// The length of an edge piece along its edge. Stretched pieces must stay
+// wide: a stretch at quality 0 to more than about 50 times a picture's
+// width leaves transparent columns, so that a piece of 32 serves dialogs up
+// to the width of the display.
+constexpr int kRun = 32;
+
+// The width of the dialog frame's edges.
+constexpr int kEdge = 4;
+
+void solidPicture(int entry, int w, int h, std::uint32_t c)
+{
+    picture p(w, h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            p.set(x, y, c);
+    write(entry, p);
+}
+
 // Nine pieces of a frame of `edge` pixels with a border line on the outside
 // and an optional shadow of `shadow` pixels right and below.
 void frame9(int first, int edge, std::uint32_t outer, std::uint32_t inner, std::uint32_t centre,
@@ -96,8 +114,8 @@ void frame9(int first, int edge, std::uint32_t outer, std::uint32_t inner, std::
                         {false, true, true, false}, {false, false, true, false}};
     for (int i = 0; i < 8; i++) {
         side s = sides[i];
-        int w = (s.left || s.right) ? edge + (s.right ? shadow : 0) : edge;
-        int h = (s.top || s.bottom) ? edge + (s.bottom ? shadow : 0) : edge;
+        int w = (s.left || s.right) ? edge + (s.right ? shadow : 0) : kRun;
+        int h = (s.top || s.bottom) ? edge + (s.bottom ? shadow : 0) : kRun;
         picture p(w, h);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
@@ -112,13 +130,8 @@ void frame9(int first, int edge, std::uint32_t outer, std::uint32_t inner, std::
             }
         write(first + i, p);
     }
-    if (withCentre) {
-        picture c(4, 4);
-        for (int y = 0; y < 4; y++)
-            for (int x = 0; x < 4; x++)
-                c.set(x, y, centre);
-        write(first + 8, c);
-    }
+    if (withCentre)
+        solidPicture(first + 8, kRun, kRun, centre);
 }
 
 // A mark (radio dot or check box) of 13 x 13 pixels.
@@ -171,9 +184,10 @@ void arrow(int entry, int w, int h, int dir, int state)
 void buttonPieces(int first, std::uint32_t top, std::uint32_t bottom)
 {
     for (int i = 0; i < 3; i++) {
-        picture p = blend(4, 22, top, bottom);
+        int w = i == 1 ? kRun : 4;   // the middle is stretched over the button
+        picture p = blend(w, 22, top, bottom);
         for (int y = 0; y < 22; y++)
-            for (int x = 0; x < 4; x++) {
+            for (int x = 0; x < w; x++) {
                 bool line = y == 0 || y == 21 || (i == 0 && x == 0) || (i == 2 && x == 3);
                 bool corner = (i != 1) && (y == 0 || y == 21) && (i == 0 ? x == 0 : x == 3);
                 p.set(x, y, corner ? 0u : line ? kBorder : p.px[0] ? mix(top, bottom, y, 21) : 0u);
@@ -182,27 +196,20 @@ void buttonPieces(int first, std::uint32_t top, std::uint32_t bottom)
     }
 }
 
-void solidPicture(int entry, int w, int h, std::uint32_t c)
-{
-    picture p(w, h);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            p.set(x, y, c);
-    write(entry, p);
-}
-
-// Corners 6 wide (the right one with the frame's 3-pixel shadow); the top
-// edge one pixel wide, as titles stretch it.
-void titlePieces(int first, int h, std::uint32_t top, std::uint32_t bottom, int shadow)
+// Corners as wide as the dialog frame's edge (the right one with the
+// frame's shadow): the bottom edge of a titled dialog starts after the
+// title's left corner, so the frame's bottom-left corner must be as wide.
+// The top edge between them is stretched over the dialog's width.
+void titlePieces(int first, int h, std::uint32_t top, std::uint32_t bottom, int edge, int shadow)
 {
     for (int i = 0; i < 3; i++) {
-        int w = i == 1 ? 1 : i == 2 ? 6 + shadow : 6;
+        int w = i == 1 ? kRun : i == 2 ? edge + shadow : edge;
         picture p = blend(w, h, top, bottom);
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++)
-                if (x >= 6)
+                if (i == 2 && x >= edge)
                     p.set(x, y, y < 3 ? 0u : kShadow);
-                else if (y == 0 || (i == 0 && x == 0) || (i == 2 && x == 5))
+                else if (y == 0 || (i == 0 && x == 0) || (i == 2 && x == edge - 1))
                     p.set(x, y, kBorder);
         write(first + i, p);
     }
@@ -224,9 +231,9 @@ void closeBox(int entry, std::uint32_t face)
 void allEntries()
 {
     // Plain titles (switch 2 draws 169-180 instead).
-    write(0, blend(8, 22, 0xFF5C84D0u, 0xFF2E4E96u));
-    write(1, blend(8, 22, 0xFFB0B4C0u, 0xFF8C909Cu));
-    frame9(2, 4, kBorder, kFace, kFace, 3, true);
+    write(0, blend(kRun, 22, 0xFF5C84D0u, 0xFF2E4E96u));
+    write(1, blend(kRun, 22, 0xFFB0B4C0u, 0xFF8C909Cu));
+    frame9(2, kEdge, kBorder, kFace, kFace, 3, true);
     swatch(11, {0xFFFFFF, 0xE8E8EC});
     buttonPieces(13, 0xFFF8F9FCu, 0xFFC6CCD8u);
     buttonPieces(16, 0xFFA8B4CCu, 0xFFD0D6E2u);
@@ -266,10 +273,10 @@ void allEntries()
     frame9(121, 2, 0xFF9AA0B4u, 0xFFF4F5F8u, 0, 0, false);
     swatch(129, {0x2E4E96, 0x2E4E96, 0x9098A8, 0x9098A8});
     frame9(131, 2, kBorder, 0xFFF4F5F8u, 0, 0, false);
-    solidPicture(139, 4, 4, 0xFFF4F5F8u);
-    write(140, blend(4, 4, 0xFF5C84D0u, 0xFF3E62AEu));
-    solidPicture(141, 4, 4, 0xFFF4F5F8u);
-    solidPicture(142, 4, 4, 0xFFD4D8E0u);
+    solidPicture(139, kRun, 4, 0xFFF4F5F8u);   // menu rows stretch these over their width
+    write(140, blend(kRun, 4, 0xFF5C84D0u, 0xFF3E62AEu));
+    solidPicture(141, kRun, 4, 0xFFF4F5F8u);
+    solidPicture(142, kRun, 4, 0xFFD4D8E0u);
     swatch(143, {0x1C2230, 0xFFFFFF, 0xA0A4B0, 0xA0A4B0});
     solidPicture(145, 4, 2, 0xFF4A5468u);
     for (int s = 0; s < 4; s++) {
@@ -295,10 +302,10 @@ void allEntries()
         write(146 + s, l);
     }
     swatch(166, {0x1C2230, 0x10182C, 0x9098A8, 0x9098A8});
-    titlePieces(169, 24, 0xFF5C84D0u, 0xFF2E4E96u, 3);
-    titlePieces(172, 24, 0xFFB0B4C0u, 0xFF8C909Cu, 3);
-    titlePieces(175, 14, 0xFF5C84D0u, 0xFF2E4E96u, 3);
-    titlePieces(178, 14, 0xFFB0B4C0u, 0xFF8C909Cu, 3);
+    titlePieces(169, 24, 0xFF5C84D0u, 0xFF2E4E96u, kEdge, 3);
+    titlePieces(172, 24, 0xFFB0B4C0u, 0xFF8C909Cu, kEdge, 3);
+    titlePieces(175, 14, 0xFF5C84D0u, 0xFF2E4E96u, kEdge, 3);
+    titlePieces(178, 14, 0xFFB0B4C0u, 0xFF8C909Cu, kEdge, 3);
     closeBox(181, 0xFFD05050u);
     closeBox(182, 0xFF903030u);
     closeBox(183, 0xFFB0B4C0u);
@@ -307,9 +314,10 @@ void allEntries()
     closeBox(186, 0xFFB0B4C0u);
     write(187, blend(1, 600, 0xFFF2F3F7u, 0xFFD6D9E2u));
     for (int i = 0; i < 3; i++) {
-        picture p(4, 22);
+        int w = i == 1 ? kRun : 4;
+        picture p(w, 22);
         for (int y = 2; y < 20; y++)
-            for (int x = 0; x < 4; x++)
+            for (int x = 0; x < w; x++)
                 if (y == 2 || y == 19 || (i == 0 && x == 2) || (i == 2 && x == 1))
                     p.set(x, y, 0xC02E5CB8u);
         write(189 + i, p);

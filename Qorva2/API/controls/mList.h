@@ -182,7 +182,7 @@ protected:
     void showScrollBar(int visibleRows);
     void hideScrollBar();
     // Single selection: the nearest row from `from` in the direction that
-    // can be selected, or -1.
+    // can be selected, or -1 (menus pass over separators and disabled rows).
     int selectableFrom(int from, int direction) const;
 
     std::vector<mLItem*> items;
@@ -195,6 +195,7 @@ protected:
     int focusIndex = 0;
     int typeLen = 0;
     std::uint32_t typeTime = 0;
+    bool typedBefore = false;   // typeTime holds a key's time
     bool iterating = false;
     mCompLayer* owner;
     bool firstEventSeen = false;

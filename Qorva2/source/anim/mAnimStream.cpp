@@ -289,7 +289,6 @@ bool mAnimStream::seekFrame(int n)
         return false;
     bool rewind = n < currentFrame;
     if (rewind) {
-        dropFrameSound();
         releaseFrame();
         file->seek(firstFrameOffset, mFile::fromStart);
         nextFrame = 0;
@@ -348,16 +347,14 @@ void mAnimStream::finished(bool aborted, bool notify)
         int lastFrame = frameCount - 1;
         if (p && lastFrame >= 0 && (currentFrame != lastFrame || (p->scaleFactor != 100 && p->quality != 0))) {
             // The last frame is put on display at once, at the quick
-            // quality and without the sounds of the frames passed.
-            animPlayParms saved = *p;
+            // quality; the sounds of the frames passed play as on any seek.
+            animPlayParms::scaleQuality quality = p->quality;
             p->quality = animPlayParms::sqTrapezoid;
-            p->soundEnabled = false;
             if (currentFrame == lastFrame)
                 parmsChanged();
             else
                 seekFrame(lastFrame);
-            p->quality = saved.quality;
-            p->soundEnabled = saved.soundEnabled;
+            p->quality = quality;
         }
         if (state != psAborted)
             state = psStopped;
@@ -438,18 +435,29 @@ void mAnimStream::parmsChanged()
     if (!p || !file)
         return;
     std::int32_t shown = p->displayedOffset, buffered = p->bufferedOffset, bufferedNumber = bufferedFrame;
+    // The buffered frame's sound waits for its frame: it is kept aside
+    // while the pictures are made again, and goes with the buffered frame.
+    mSoundEffect* pending = frameSound;
+    bool pendingLoop = frameSoundLoop;
+    frameSound = nullptr;
     if (shown) {
-        dropFrameSound();
         file->seek(shown, mFile::fromStart);
         nextFrame = currentFrame;
         if (!loadFrame(true, false))
             playBufFrame();
     }
-    if (buffered && buffered != shown && bufferedNumber >= 0) {
-        dropFrameSound();
+    bool rebuffered = buffered && buffered != shown && bufferedNumber >= 0;
+    if (rebuffered) {
         file->seek(buffered, mFile::fromStart);
         nextFrame = bufferedNumber;
         loadFrame(true, false);
+    }
+    dropFrameSound();
+    if (rebuffered && bufferedFrame == bufferedNumber) {
+        frameSound = pending;
+        frameSoundLoop = pendingLoop;
+    } else if (pending) {
+        pending->release();
     }
 }
 

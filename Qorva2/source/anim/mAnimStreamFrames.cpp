@@ -151,10 +151,10 @@ void mAnimStream::releaseFrame()
 
 bool mAnimStream::loadFrame(bool loadPictures, bool withSound)
 {
-    // The buffered frame was passed over unseen: its sound still plays.
+    // The buffered frame was passed over unseen: its sound still plays,
+    // whatever this load does with the sounds of its own frames.
     if (frameSound) {
-        if (withSound)
-            playSound(frameSound, frameSoundLoop);
+        playSound(frameSound, frameSoundLoop);
         dropFrameSound();
     }
     releaseFrame();
@@ -249,16 +249,16 @@ bool mAnimStream::loadFrameData(spriteFrame& entry)
     if (alpha)
         alpha->release();
     animPlayParms* p = parms();
-    int s = p ? static_cast<std::int16_t>(p->scaleFactor) : 100;
+    std::uint32_t s = p ? p->scaleFactor : 100u;   // percent, 0 to 65535
     if (s == 100) {
         entry.position = mPoint<short>(static_cast<short>(x), static_cast<short>(y));
         entry.bitmap = full;
         return true;
     }
-    // Sizes are cut to 16 bits; a factor of 0 or below shows nothing.
-    auto tw = static_cast<std::int16_t>(static_cast<std::uint32_t>(s) * w / 100);
-    auto th = static_cast<std::int16_t>(static_cast<std::uint32_t>(s) * h / 100);
-    if (s <= 0 || tw <= 0 || th <= 0) {
+    // Sizes are cut to 16 bits; one that comes out empty shows nothing.
+    auto tw = static_cast<std::int16_t>(s * w / 100);
+    auto th = static_cast<std::int16_t>(s * h / 100);
+    if (tw <= 0 || th <= 0) {
         full->release();
         return true;
     }
@@ -267,8 +267,8 @@ bool mAnimStream::loadFrameData(spriteFrame& entry)
         quality = animPlayParms::sqTriangle;
     entry.bitmap = mBitmap::create(*full, mRect<short>(0, 0, tw, th), quality);
     full->release();
-    entry.position = mPoint<short>(static_cast<short>(static_cast<std::uint32_t>(s) * x / 100),
-                                   static_cast<short>(static_cast<std::uint32_t>(s) * y / 100));
+    entry.position = mPoint<short>(static_cast<short>(s * static_cast<std::uint32_t>(x) / 100),
+                                   static_cast<short>(s * static_cast<std::uint32_t>(y) / 100));
     return true;
 }
 

@@ -465,7 +465,9 @@ void mList::forceItemVisible(int index)
         return;
     if (index >= firstVis && index < lastVis)
         return;
-    if (index == lastVis && !lastPartial)
+    // A fully shown last row counts as in view only at the end of the
+    // list; elsewhere the row after it is brought in too.
+    if (index == lastVis && !lastPartial && index == getCount() - 1)
         return;
     if (index < firstVis)
         scrollList(index - firstVis);

@@ -92,8 +92,11 @@ int mList::autoScrollDirection(mPoint<short> const& p)
 void mList::typeAhead(char c, bool shift)
 {
     std::uint32_t now = mTimer::getCurTime();
-    bool cont = typeLen > 0 && (shift || mTimer::deltaCurTime(typeTime) < 501);
+    // Another key in between ends the typed prefix but not the search:
+    // the next letter soon after looks from the current row on.
+    bool cont = shift || (typedBefore && mTimer::deltaCurTime(typeTime) < 501);
     typeTime = now;
+    typedBefore = true;
     int current = isMulti() ? focusIndex : selIndex;
     std::string search;
     int start;
@@ -163,8 +166,10 @@ bool mList::handleKeyDown(mKbdEvent const& e)
             if (focusIndex >= 1)
                 prevFocusItem(focusIndex);
         } else if (selIndex > 0) {
-            // Separators and disabled rows are passed over.
-            if (int to = selectableFrom(selIndex - 1, -1); to >= 0)
+            // A menu's choice must be a command: its keys pass over
+            // separators and disabled rows; a list moves by one.
+            int to = isPopup() ? selectableFrom(selIndex - 1, -1) : selIndex - 1;
+            if (to >= 0)
                 selectItemAtPos(to, smSelect, true, true);
         }
         return true;
@@ -173,7 +178,8 @@ bool mList::handleKeyDown(mKbdEvent const& e)
             if (focusIndex + 1 < n)
                 nextFocusItem(focusIndex);
         } else if (selIndex < n - 1) {
-            if (int to = selectableFrom(selIndex + 1, 1); to >= 0)
+            int to = isPopup() ? selectableFrom(selIndex + 1, 1) : selIndex + 1;
+            if (to >= 0)
                 selectItemAtPos(to, smSelect, true, true);
         }
         return true;

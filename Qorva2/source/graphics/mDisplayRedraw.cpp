@@ -100,10 +100,13 @@ bool mDisplay::addDirtyRect(mRect<short> const& r, bool add)
 
 namespace {
 
-// Adds the old and new places of every dirty layer below `parent`. False
-// when the table is full or the tree is too deep.
+// Adds the old and new places of every dirty layer below `parent`, whose
+// children stand `depth` levels below the display. False when the table is
+// full or the tree is too deep.
 bool collectBelow(mDisplay& d, mCompLayer* parent, mPoint<short> offset, int depth)
 {
+    if (depth > mDisplay::kMaxDepth)
+        return false;
     for (mLayer* c = parent->getFirstChild(); c; c = c->getNext()) {
         if (c->isDirty()) {
             if (!d.addDirtyRect(c->getDrawnRect(c->getBufIndex()), true))
@@ -118,8 +121,6 @@ bool collectBelow(mDisplay& d, mCompLayer* parent, mPoint<short> offset, int dep
         }
         if (mLayer::hasChildren(c->getType()) && c->isVisible() &&
             static_cast<mCompLayer*>(c)->getFirstChild()) {
-            if (depth + 1 > mDisplay::kMaxDepth)
-                return false;
             if (!collectBelow(d, static_cast<mCompLayer*>(c), plus(offset, c->getPosition()), depth + 1))
                 return false;
         }
@@ -145,7 +146,7 @@ bool mDisplay::collectDirty()
 {
     hirect = 0;
     trects[0] = mDirtyRect{0, 0, 0, 0};
-    return collectBelow(*this, this, mPoint<short>(), 0);
+    return collectBelow(*this, this, mPoint<short>(), 1);
 }
 
 void mDisplay::recordDrawn()

@@ -2,6 +2,7 @@
 // polygons and bevelled frames.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -610,16 +611,16 @@ void mBitmap::drawPoly(int count, mPoint<short> const* points, mColorSpec const*
                     continue;
                 }
                 int j = i + 1 < count ? i + 1 : 0;
-                short xi = points[i].x, yi = points[i].y, xj = points[j].x, yj = points[j].y;
+                std::int64_t xi = points[i].x, yi = points[i].y, xj = points[j].x, yj = points[j].y;
                 if ((y < yi) == (y < yj))
                     continue;
-                // The crossing in 16-bit arithmetic, as the points are.
-                short num = static_cast<short>((xi - xj) * (yi - y));
-                short den = static_cast<short>(yi - yj);
-                short x = static_cast<short>(xi - static_cast<short>(num / den));
+                // The product of two coordinate spans needs more than 16
+                // bits (and than 32 for the widest); the crossing itself
+                // lies between the edge's ends.
+                std::int64_t x = xi - (xi - xj) * (yi - y) / (yi - yj);
                 if (x < minX || x > maxX)
                     continue;
-                xs.push_back(x);
+                xs.push_back(static_cast<short>(x));
                 if (x == xj && y == yj)
                     skipNext = true;
             }

@@ -245,9 +245,9 @@ mBitmap* mBitmap::create(mBitmap const& source, mRect<short> const& rect, std::u
         auto* word = new std::uint16_t[1]{0x8000};
         return create(mSize<short>(1, 1), pf16Bit, nullptr, word, nullptr);
     }
-    // Alpha carries over when the source has it: a plane, or a 32-bit
-    // source whose A bytes are in use.
-    bool alphaIn = sf == pf32Bit ? source.isAlphaInUse() : source.getAlphaMap() != nullptr;
+    // Alpha carries over only with an alpha plane; the A bytes of a 32-bit
+    // source without one are not read as alpha.
+    bool alphaIn = source.getAlphaMap() != nullptr;
     mSize<short> size(rect.width, rect.height);
     mAlphaMap* plane = alphaIn ? new mAlphaMap(size, nullptr) : nullptr;
     mBitmap* out;

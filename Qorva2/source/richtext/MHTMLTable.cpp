@@ -101,11 +101,17 @@ void MHTMLTableNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDraw
         ClearChain(firstChild);
         ds.y = MHTMLDrawState::Clamp(ds.y + InitialSpacing() - InternalSpacing());
     };
+    // The measuring pass lays every cell out at the full width: how far
+    // right it reached says nothing about the document's width.
+    int widest = ds.widestX, reached = ds.widestReached, widthMax = ds.maxWidth;
     measuring = true;
     children();
     ds.x = sx;
     ds.y = topY;
     measuring = false;
+    ds.widestX = widest;
+    ds.widestReached = reached;
+    ds.maxWidth = widthMax;
     SetColumnWidths(ds);
     minWidth = minW;
     maxWidth = maxW;
@@ -198,7 +204,8 @@ void MHTMLTableNode::SetColumnWidths(MHTMLDrawState& ds)
     int sumMin = 0, sumDesired = 0;
     for (auto const& k : columns) {
         sumMin += k.minWidth;
-        sumDesired += std::max(k.maxWidth, k.percent ? 0 : k.width);
+        // A declared width, a percentage too, counts as its number.
+        sumDesired += std::max(k.maxWidth, k.width);
     }
     extra = limit(extra);
     SetSizes(ds, extra, limit(sumMin), limit(sumDesired));
@@ -252,7 +259,7 @@ void MHTMLTableNode::AdjustWidth(MHTMLDrawState& ds, int extra, int sumMin, int 
         finalWidth = desired;
         for (auto& k : columns)
             if (!k.hasFinal) {
-                k.finalWidth = limit(std::max(k.maxWidth, k.percent ? 0 : k.width));
+                k.finalWidth = limit(k.maxWidth);
                 k.hasFinal = true;
             }
         return;

@@ -114,9 +114,13 @@ std::string MHTMLTextNode::DecodeEntities(std::string const& raw, bool& leading)
         }
         std::string body = raw.substr(i + 1, semi - i - 1);
         int code = -1;
-        if (body.size() > 1 && body[0] == '#' && body.size() <= 4 &&
+        if (body.size() > 1 && body[0] == '#' &&
             std::all_of(body.begin() + 1, body.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-            int v = std::atoi(body.c_str() + 1);
+            // Leading zeros count for nothing; the value stops growing
+            // once it is past a byte.
+            int v = 0;
+            for (std::size_t k = 1; k < body.size() && v <= 255; ++k)
+                v = v * 10 + (body[k] - '0');
             if (v >= 9 && v <= 255)
                 code = v;
         } else {

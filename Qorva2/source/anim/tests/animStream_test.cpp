@@ -145,6 +145,35 @@ TEST_F(AnimStream, SeekingForwardPlaysPassedSoundsBackwardNone)
     s->release();
 }
 
+TEST_F(AnimStream, SoundsOfFramesPassedUnseenStillPlay)
+{
+    mAnimStream* s = open(stm2::numbered(12));
+    s->start();
+    s->resume();
+    EXPECT_TRUE(s->frameAdvance(mAnimStream::scNextFrame));
+    EXPECT_TRUE(s->frameAdvance(mAnimStream::scNextFrame));
+    EXPECT_EQ(shownFrame(s), 1);
+    // Frame 2 waits in the buffer with its sound; new play parameters make
+    // its pictures again and keep the sound for it.
+    sound.lengths.clear();
+    s->setScaleFactor(50);
+    EXPECT_TRUE(s->frameAdvance(mAnimStream::scNextFrame));
+    EXPECT_EQ(s->getCurFrame(), 2);
+    EXPECT_EQ(soundFrames(), std::vector<int>{2});
+    // Going back drops the buffered frame 3 but not its sound.
+    sound.lengths.clear();
+    EXPECT_TRUE(s->seekFrame(0));
+    EXPECT_EQ(s->getCurFrame(), 0);
+    EXPECT_EQ(soundFrames(), std::vector<int>{3});
+    // Stopping puts the last frame up; the frames passed on the way play
+    // their sounds as any forward seek does.
+    sound.lengths.clear();
+    s->stop();
+    EXPECT_EQ(s->getCurFrame(), 11);
+    EXPECT_EQ(soundFrames(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    s->release();
+}
+
 TEST_F(AnimStream, ScaleFactorScalesSizeAndPosition)
 {
     stm2::file f;
@@ -164,6 +193,20 @@ TEST_F(AnimStream, ScaleFactorScalesSizeAndPosition)
     EXPECT_EQ(sp->getBitmap(), nullptr);
     s->setScaleFactor(100);
     EXPECT_EQ(sp->getBitmap()->getSize().width, 101);
+    s->release();
+
+    // The factor is an unsigned percent: 32768 enlarges 327 times.
+    stm2::file small;
+    small.frames.push_back(stm2::frame{std::nullopt, {stm2::solid16(1, 1, 2, 1, 0x03E0)}});
+    s = open(small);
+    s->start();
+    s->setScaleFactor(32768);
+    s->resume();
+    s->frameAdvance(mAnimStream::scNextFrame);
+    sp = s->getSprite(0);
+    ASSERT_NE(sp->getBitmap(), nullptr);
+    EXPECT_EQ(sp->getBitmap()->getSize(), mSize<short>(655, 327));
+    EXPECT_EQ(sp->getPosition(), mPoint<short>(327, 327));
     s->release();
 }
 

@@ -131,6 +131,50 @@ TEST_P(ListScripts, TypeAheadTiming)
     }
 }
 
+TEST_P(ListScripts, TypeAheadAfterAnotherKeyLooksFromTheCurrentRow)
+{
+    auto* l = make({"Apple", "Banana", "Berry", "Bramble"});
+    l->grabFocus();
+    struct Step {
+        int wait;
+        mKbdEvent::mVirtkey k;
+        Qor::mEvent::keyQualState q;
+        char const* selected;
+    } const steps[] = {
+        {0, mKbdEvent::vkB, Qor::mEvent::kqNone, "Banana"},
+        {0, mKbdEvent::vkDown, Qor::mEvent::kqNone, "Berry"},
+        {100, mKbdEvent::vkB, Qor::mEvent::kqNone, "Berry"},   // soon after: the current row matches
+        {0, mKbdEvent::vkDown, Qor::mEvent::kqNone, "Bramble"},
+        {600, mKbdEvent::vkB, Qor::mEvent::kqShift, "Bramble"},   // Shift continues however late
+        {600, mKbdEvent::vkB, Qor::mEvent::kqNone, "Banana"},     // late: from the row after
+    };
+    for (Step const& s : steps) {
+        SCOPED_TRACE(s.selected);
+        tick(static_cast<std::uint32_t>(s.wait));
+        type(s.k, s.q);
+        ASSERT_GE(l->getSelectedIndex(), 0);
+        EXPECT_EQ(l->getItem(l->getSelectedIndex())->text, s.selected);
+    }
+}
+
+TEST_P(ListScripts, SelectingScrollsOneRowAtATime)
+{
+    auto* l = make({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+    Qor::mInset<short> in = l->getInsets();
+    l->setSize(mSize<short>(120, static_cast<short>(3 * l->getRowHeight() + in.top + in.bottom)));
+    l->setFirstVis(0);
+    ASSERT_EQ(l->fullyVisibleRows(), 3);
+    // The fully shown last row is passed like any other, except the list's
+    // final row.
+    struct Step {
+        int select, first;
+    } const steps[] = {{1, 0}, {2, 1}, {3, 2}, {0, 0}, {9, 7}, {8, 7}, {6, 6}};
+    for (Step const& s : steps) {
+        l->selectItemAtPos(s.select, mList::smSelect, false, true);
+        EXPECT_EQ(l->getFirstVis(), s.first) << "row " << s.select;
+    }
+}
+
 TEST_P(ListScripts, KeysMoveTheSelection)
 {
     struct Case {
@@ -138,17 +182,22 @@ TEST_P(ListScripts, KeysMoveTheSelection)
         mKbdEvent::mVirtkey k;
         int from;
         int expected;
+        int disabled;
     } const cases[] = {
-        {"down from none selects the first", mKbdEvent::vkDown, -1, 0},
-        {"down moves one", mKbdEvent::vkDown, 1, 2},
-        {"up at the top stays", mKbdEvent::vkUp, 0, 0},
-        {"page down from none", mKbdEvent::vkPageDown, -1, -2},   // last - first - 1
-        {"page up stops at the top", mKbdEvent::vkPageUp, 2, 0},
+        {"down from none selects the first", mKbdEvent::vkDown, -1, 0, -1},
+        {"down moves one", mKbdEvent::vkDown, 1, 2, -1},
+        {"down moves one onto a disabled row", mKbdEvent::vkDown, 1, 2, 2},
+        {"up moves one onto a disabled row", mKbdEvent::vkUp, 3, 2, 2},
+        {"up at the top stays", mKbdEvent::vkUp, 0, 0, -1},
+        {"page down from none", mKbdEvent::vkPageDown, -1, -2, -1},   // last - first - 1
+        {"page up stops at the top", mKbdEvent::vkPageUp, 2, 0, -1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         auto* l = make({"a", "b", "c", "d", "e", "f", "g", "h"});
         l->grabFocus();
+        if (c.disabled >= 0)
+            l->enableItem(l->idAtPosition(c.disabled), false);
         if (c.from >= 0)
             l->selectItemAtPos(c.from, mList::smSelect, false, false);
         type(c.k);

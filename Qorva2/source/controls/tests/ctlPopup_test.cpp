@@ -271,6 +271,23 @@ TEST_P(PopupScripts, ChoosingAndDismissing)
     delete m;
 }
 
+TEST_P(PopupScripts, ArrowKeysPassOverSeparators)
+{
+    // A list box moves by one row; a menu's keys land only on commands.
+    mPopup* m = fruit();
+    m->showMenu(0x11, mPoint<short>(60, 50));
+    m->grabFocus();
+    m->selectItemAtPos(0, Qor::mList::smSelect, false, false);
+    std::vector<int> rows;
+    for (auto k : {Qor::mKbdEvent::vkDown, Qor::mKbdEvent::vkDown, Qor::mKbdEvent::vkUp}) {
+        key(disp, k, true);
+        key(disp, k, false);
+        rows.push_back(m->getSelectedIndex());
+    }
+    EXPECT_EQ(rows, (std::vector<int>{2, 2, 0}));
+    delete m;
+}
+
 TEST_F(Popups, ItemSizes)
 {
     mPopup* m = fruit();

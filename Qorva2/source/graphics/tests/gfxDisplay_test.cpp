@@ -99,6 +99,14 @@ TEST_F(Redraw, PairsThatOverlapAfterInsertionAreJoined)
     EXPECT_TRUE(d.addDirtyRect(R(5, 0, 20, 5), true)) << "joins the first";
     EXPECT_EQ(Qor::hirect, 1);
     EXPECT_EQ(Qor::trects[0].right, 25);
+    // An empty rectangle overlaps nothing, not even an entry around it.
+    for (mRect<short> empty : {R(3, 3, 0, 4), R(3, 3, 4, 0), R(40, 3, -30, 4)}) {
+        EXPECT_TRUE(d.addDirtyRect(empty, true));
+        EXPECT_EQ(Qor::hirect, 1);
+        EXPECT_EQ(Qor::trects[0].left, 0);
+        EXPECT_EQ(Qor::trects[0].right, 25);
+        EXPECT_EQ(Qor::trects[1].left, 20);
+    }
 }
 
 TEST_F(Redraw, TheFiftyFirstRectangleRepaintsTheWholeDisplay)
@@ -153,14 +161,27 @@ TEST_F(Redraw, HiddenCompositeRepaintsItsOldAreaAndIsNotEntered)
 
 TEST_F(Redraw, TreesDeeperThanTwentyLevelsRepaintEverything)
 {
-    mCompLayer* parent = &disp;
-    for (int i = 0; i < 22; ++i)
-        parent = add(new mCompLayer(static_cast<std::uint32_t>(i), R(0, 0, 20, 20)), parent);
-    auto* leaf = add(new paintLayer(99, R(1, 1, 2, 2), 0xFFFFFFFFu), parent);
-    disp.redraw();
-    leaf->setDirty();
-    disp.redraw();
-    EXPECT_EQ(disp.presents, (std::vector<mRect<short>>{R(0, 0, 100, 80)}));
+    // The display's children stand one level below it.
+    struct Case {
+        int leafLevel;
+        std::vector<mRect<short>> presented;
+    } const cases[] = {
+        {20, {R(1, 1, 2, 2)}},
+        {21, {R(0, 0, 100, 80)}},
+        {23, {R(0, 0, 100, 80)}},
+    };
+    for (Case const& c : cases) {
+        mCompLayer* parent = &disp;
+        for (int i = 1; i < c.leafLevel; ++i)
+            parent = add(new mCompLayer(static_cast<std::uint32_t>(i), R(0, 0, 20, 20)), parent);
+        auto* leaf = add(new paintLayer(99, R(1, 1, 2, 2), 0xFFFFFFFFu), parent);
+        disp.redraw();
+        leaf->setDirty();
+        disp.redraw();
+        EXPECT_EQ(disp.presents, c.presented) << "leaf at level " << c.leafLevel;
+        delete disp.getFirstChild();
+        disp.redraw();
+    }
 }
 
 TEST_F(Redraw, RedrawOfOneLayerPaintsAndPresentsItsArea)

@@ -2,6 +2,8 @@
 // circles, polygons and bevelled frames, checked as pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -366,7 +368,7 @@ TEST(GfxShapes, TriangleFillRowsAndClosingEdge)
     mPoint<short> tri[3] = {{1, 1}, {7, 1}, {4, 7}};
     mColorSpec fillColour(0xFF00FF00u);
     // An invisible outline (alpha 0) shows the fill alone: rows minY to
-    // maxY - 1, crossings truncated in 16-bit arithmetic.
+    // maxY - 1, crossings truncated.
     Hold b(filled(F32, 9, 9, K));
     useStyle(b, mLnStyle::solid, 1, 0x00FFFFFFu);
     b->drawPoly(3, tri, &fillColour);
@@ -394,6 +396,39 @@ TEST(GfxShapes, TriangleFillRowsAndClosingEdge)
     EXPECT_EQ(c->getFinePenY(), 3 * 65536);
     c->drawPoly(0, tri, &fillColour);
     EXPECT_EQ(px(c, 4, 4), K);
+}
+
+TEST(GfxShapes, ATriangleAsLargeAsTheDisplayFillsRight)
+{
+    // Compared with a fill from the edges' own equations: every pixel whose
+    // centre lies more than a pixel inside is filled, every one more than a
+    // pixel outside is not.
+    mPoint<short> tri[3] = {{10, 5}, {1020, 300}, {200, 765}};
+    mColorSpec fillColour(0xFF00FF00u);
+    Hold b(filled(F32, 1024, 768, K));
+    useStyle(b, mLnStyle::solid, 1, 0x00FFFFFFu);
+    b->drawPoly(3, tri, &fillColour);
+    // Signed distance of (x, y) from the edge a -> b, positive inside.
+    auto inside = [&](double x, double y) {
+        double d = 1e9;
+        for (int i = 0; i < 3; i++) {
+            mPoint<short> a = tri[i], e = tri[(i + 1) % 3];
+            double dx = e.x - a.x, dy = e.y - a.y;
+            d = std::min(d, ((x - a.x) * dy - (y - a.y) * dx) / -std::hypot(dx, dy));
+        }
+        return d;
+    };
+    int wrong = 0, filledCount = 0;
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++) {
+            bool on = px(b, x, y) == 0xFF00FF00u;
+            filledCount += on;
+            double d = inside(x + 0.5, y + 0.5);
+            if ((d > 1.0 && !on) || (d < -1.0 && on))
+                wrong++;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(filledCount, 300000);
 }
 
 TEST(GfxShapes, BevelledFrames)

@@ -67,3 +67,27 @@ TEST(StdFonts, DefaultFontDrawsLatinOneText)
             dark += (px(page, x, y) & 0xFF) < 128;
     EXPECT_GT(dark, 20);
 }
+
+TEST(StdFonts, EveryFontHasTheMenuSymbols)
+{
+    // 128 is the check mark of a checked menu item, 129 the command key of
+    // a shortcut: both must draw in every face, as menus use any of them.
+    for (int n = 0; n < 40; n++) {
+        FontHold f(mFont::create(n));
+        ASSERT_NE(f.f, nullptr) << n;
+        for (char const* symbol : {"\x80", "\x81"}) {
+            EXPECT_GT(f->getWidth(symbol, 1, 0), 0) << n << " " << int(symbol[0] & 0xFF);
+            Hold page(mBitmap::create(mSize<short>(60, 60), Qor::mColorSpec(0xFFFFFFFFu), mBitmap::pf32Bit,
+                                      nullptr));
+            page->setFont(f.f);
+            page->setTextColor(Qor::mColorSpec(0xFF000000u));
+            page->setPenPos(mPoint<short>(2, 2));
+            page->textOut(symbol, 0);
+            int dark = 0;
+            for (int y = 0; y < 60; y++)
+                for (int x = 0; x < 60; x++)
+                    dark += (px(page, x, y) & 0xFF) < 128;
+            EXPECT_GT(dark, 2) << n << " " << int(symbol[0] & 0xFF);
+        }
+    }
+}

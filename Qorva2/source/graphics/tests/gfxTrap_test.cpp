@@ -234,10 +234,12 @@ TEST(GfxRescale, AlphaCarriesOverOnlyWithTheSource)
     Hold opaque(filled(mBitmap::pf32Bit, 2, 2, 0x00FFFFFFu));
     Hold b(mBitmap::create(*opaque, mRect<short>(0, 0, 3, 3), 4));
     EXPECT_EQ(b->getAlphaMap(), nullptr);
+    // A 32-bit source's A bytes, even in use, are no alpha plane: the
+    // result is opaque and its colour is the source's.
     Hold withAlpha(filled(mBitmap::pf32Bit, 2, 2, 0x80FFFFFFu, 1));
     Hold c(mBitmap::create(*withAlpha, mRect<short>(0, 0, 2, 2), 2));
-    ASSERT_NE(c->getAlphaMap(), nullptr);
-    EXPECT_EQ(plane(c, 1, 1), 0x80);
+    EXPECT_EQ(c->getAlphaMap(), nullptr);
+    EXPECT_EQ(px(c, 1, 1), 0x7FFFu);
 }
 
 TEST(GfxRescale, SupportWiderThanTheSourceStaysInside)

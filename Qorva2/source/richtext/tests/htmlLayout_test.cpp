@@ -53,6 +53,9 @@ TEST(HtmlText, EntitiesAndSpaces)
     EXPECT_EQ(nbsp.pieces()[0].w, 18);
     Laid kept("x&#256;&#8;&lt;b&GT;&amp");
     EXPECT_EQ(kept.pieces()[0].text, "x&#256;&#8;<b>&amp");
+    // Leading zeros count for nothing, however many.
+    Laid zeros("&#0065;&#65;&#00000000066;&#0256;");
+    EXPECT_EQ(zeros.pieces()[0].text, "AAB&#0256;");
 }
 
 TEST(HtmlText, Colours)
@@ -144,6 +147,34 @@ TEST(HtmlTables, ColspanAndHeight)
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0]->cell.height, 100);
     EXPECT_EQ(tall.pieces()[0].y, 35);   // centred: (100 - 30) / 2
+}
+
+TEST(HtmlTables, DeclaredWidthsWhenTheDesiredWidthFits)
+{
+    // When the desired width lies between the table's minimum and its
+    // maximum (a percentage of the line), the table takes it and the
+    // columns their widest content. A declared width counts in the desired
+    // width as its number, a percentage too (a cell's own percentage of a
+    // line of 60 is 48, below its 80).
+    struct Case {
+        char const* src;
+        int layoutWidth;
+        int tableWidth;
+        std::vector<int> cells;
+    } const cases[] = {
+        {"<table width=80%><tr><td>ab<td width=100>c</table>", 400, 4 + 12 + 100, {12, 6}},
+        {"<table width=100%><tr><td width=80%>x</table>", 60, 60, {48}},
+    };
+    for (Case const& c : cases) {
+        Laid l(c.src, c.layoutWidth);
+        auto tables = l.all<MHTMLTableNode>(MHTMLNode::kTable);
+        ASSERT_EQ(tables.size(), 1u) << c.src;
+        EXPECT_EQ(tables[0]->finalWidth, c.tableWidth) << c.src;
+        std::vector<int> widths;
+        for (auto* cell : l.all<MHTMLTableDataNode>(MHTMLNode::kTableData))
+            widths.push_back(cell->cell.width);
+        EXPECT_EQ(widths, c.cells) << c.src;
+    }
 }
 
 TEST(HtmlTables, RowspanPlaceholderKeepsColumns)

@@ -179,6 +179,46 @@ TEST_F(View, OnlyAPageWiderThanTheViewGetsTheHorizontalBar)
     EXPECT_GE(view->internalGetWidth(), 900);
 }
 
+TEST_F(View, TablesThatFitKeepTheViewsWidth)
+{
+    // A view 478 pixels wide inside its frame; the measuring pass of a
+    // table lays cells out at the full width, which must not widen the page.
+    auto* wide = new mTextCtl(13, dlg, 0, R(0, 0, 500, 200), "", mColorSpec(0xFF000000u), 0, &edTheme());
+    struct Case {
+        char const* name;
+        std::string text;
+        bool wider;
+    } const cases[] = {
+        {"plain text", page("a few words"), false},
+        {"two one-letter cells", page("<table><tr><td>a<td>b</table>"), false},
+        {"a table of links",
+         page("<p>A link's href names what it opens:</p><table border=1 cellpadding=4>"
+              "<tr><td><b>href</b></td><td><b>opens</b></td></tr>"
+              "<tr><td>7#name</td><td>entry 7, scrolled to the anchor name</td></tr>"
+              "<tr><td>archive/7</td><td>entry 7 of another archive, named plainly</td></tr></table>"
+              "<p><a href=\"0\">Back to the start</a></p>"),
+         false},
+        {"a joined row in a table of 80%",
+         page("<table border=1 cellspacing=2 cellpadding=3 width=80%>"
+              "<tr><td colspan=2 align=center><b>Two columns joined</b></td></tr>"
+              "<tr><td>left cell</td><td>right cell</td></tr></table><hr width=50% align=right>"),
+         false},
+        {"a cell wider than the view", page("<table><tr><td><img width=900 height=10></table>"), true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        wide->setText(c.text.c_str());
+        ASSERT_TRUE(wide->isHTMLMode());
+        Qor::mScrollBar* h = wide->getHScrollBar();
+        bool bar = h && h->isVisible();
+        EXPECT_EQ(bar, c.wider);
+        if (c.wider)
+            EXPECT_GE(wide->internalGetWidth(), 900);
+        else
+            EXPECT_EQ(wide->internalGetWidth(), 478);
+    }
+}
+
 TEST_F(View, ALinkShowsTheHandAndAShortClickOpensIt)
 {
     writeHelp("help.sui");
