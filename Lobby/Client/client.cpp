@@ -90,6 +90,7 @@ private:
 } // namespace
 
 void (*gTextHook)(textKind kind, char const* text) = defaultTextHook;
+void (*gRecordObserver)(unsigned long id) = nullptr;
 
 class revPingTimer : public Qor::mTimer {
 public:
@@ -354,6 +355,8 @@ void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)
 
 int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, unsigned long)
 {
+    if (gRecordObserver)
+        gRecordObserver(id);
     Connection3* to = c ? c : conn;
     return qvDispatch(id, record,
                       qvOverload{[&](tag_lobbyPing& r) {

@@ -33,6 +33,8 @@ struct migrationOrder {
 // come later; until then every text passes through gTextHook.
 enum class textKind { lobbyLine, lobbySystemLine, systemMessage };
 extern void (*gTextHook)(textKind kind, char const* text);
+// Told the id of every lobby record the session receives (tests watch it).
+extern void (*gRecordObserver)(unsigned long id);
 
 class Client final : public MessageListener3, public ConnectionListener3 {
 public:

@@ -1,0 +1,160 @@
+// What the session tests share: a framework application on a manual clock,
+// a connection that records what the session asks of it, a networking
+// library that hands out such connections, and the texts and records the
+// session passes on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client.h"
+#include "cmdLine.h"
+#include "login.h"
+#include "mModule.h"
+#include "program.h"
+#include "testApp.h"
+
+namespace sessionkit {
+
+using namespace lobbyClientNS;
+
+// Every call the session makes on a connection, one line each.
+class recordingConnection final : public Connection3 {
+public:
+    explicit recordingConnection(std::vector<std::string>& log) : calls(log) {}
+    void release() override
+    {
+        calls.push_back("release");
+        delete this;
+    }
+    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 0; }
+    int connect(char const* service, ConnectionListener3*, MessageCodec* codec, MessageListener3*, int, int) override
+    {
+        factory = codec;
+        calls.push_back(std::string("connect ") + service);
+        return 1;
+    }
+    void disconnect(unsigned long id) override { calls.push_back("disconnect " + std::to_string(id)); }
+    int sendMessage(std::string* text, unsigned long, bool) override
+    {
+        calls.push_back("text " + *text);
+        return 1;
+    }
+    int sendMessage(unsigned long id, void* record) override;
+    int sendMessage(unsigned long id, void* record, unsigned long) override { return sendMessage(id, record); }
+    bool isTrusted() override { return false; }
+    void setName(char const* name) override { calls.push_back(std::string("setName ") + name); }
+    void setKey(char const* key) override { calls.push_back(std::string("setKey ") + key); }
+
+    std::vector<std::string>& calls;
+    MessageCodec* factory = nullptr;
+};
+
+// One line for a record sent: its id and the fields the tests check.
+inline int recordingConnection::sendMessage(unsigned long id, void* record)
+{
+    std::string line = "send " + std::to_string(id);
+    qvDispatch(id, record,
+               qvOverload{[&](tag_lobbyUser4& r) {
+                              line += std::string(" ") + r.userName + " v" + std::to_string(r.version) + " p" +
+                                      std::to_string(r.platform) + " res=" + r.reservation + " mig=" + r.migration +
+                                      " ticket=" + r.ticket + " owner=" + r.ownerLobby;
+                          },
+                          [&](tag_lobbyAuthentication& r) {
+                              line += std::string(" code=") + r.code + " n=" + std::to_string(r.answerCount);
+                              for (unsigned i = 0; i < r.answerCount; ++i)
+                                  line += " " + std::to_string(r.answer[i]);
+                          },
+                          [&](tag_lobbyPing& r) {
+                              line += " " + std::to_string(r.pingNumber) + " " + std::to_string(r.sendTime);
+                          },
+                          [&](tag_lobbyRevPing& r) { line += " " + std::to_string(r.value); },
+                          [](qvUnhandled) {}});
+    calls.push_back(line);
+    return 1;
+}
+
+// A networking library whose connections record; installed as the
+// session's library so that the session never loads one by name.
+class recordingNet final : public Qor::mModule {
+public:
+    void* getEntryPoint(char const* name) override
+    {
+        if (std::string(name) == "newConnection3")
+            return reinterpret_cast<void*>(&make);
+        if (std::string(name) == "Cleanup")
+            return reinterpret_cast<void*>(&cleanup);
+        return nullptr;
+    }
+    Qor::mDir* getModuleDirectory() const override { return nullptr; }
+    std::string getModuleName() override { return "recordingNet"; }
+    mVersion getVersion() override { return {}; }
+    std::string loadString(short) override { return {}; }
+    char const* getPlainName() override { return "recordingNet"; }
+    Qor::mIMemFile* loadResource(QorvaResType, short) override { return nullptr; }
+    void unload() override {}
+
+    static Connection3* make() { return new recordingConnection(*log); }
+    static void cleanup() { log->push_back("Cleanup"); }
+    static inline std::vector<std::string>* log = nullptr;
+};
+
+// Texts the session hands on, as "kind:text".
+inline std::vector<std::string> texts;
+inline void keepText(textKind kind, char const* text)
+{
+    static char const* const names[] = {"line", "sysline", "message"};
+    texts.push_back(std::string(names[static_cast<int>(kind)]) + ":" + text);
+}
+inline std::vector<unsigned long> records;
+inline void keepRecord(unsigned long id) { records.push_back(id); }
+inline int asks = 0;
+inline bool countAsk()
+{
+    ++asks;
+    return false;
+}
+
+// The application on a manual clock, the hooks installed, and a fresh
+// process-wide state for each test.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.start("qvclient", "client_tests", true);
+        gTextHook = keepText;
+        gRecordObserver = keepRecord;
+        gAskOnline = countAsk;
+        texts.clear();
+        records.clear();
+        asks = 0;
+        recordingNet::log = &calls;
+    }
+    void TearDown() override
+    {
+        if (Client* c = client) {
+            setRestarting();
+            delete c;
+        }
+        bRestarting = false;
+        resetCmdLine();
+        app.stop();
+    }
+    // A session on the recording library, connected as far as the session
+    // is concerned (the login record is sent).
+    Client* startRecorded(bool online, char const* name = "Ann")
+    {
+        Client::net = new recordingNet;
+        client = new Client(name, "pw", online, nullptr, "");
+        client->initNetworking(online, false);
+        return client;
+    }
+    recordingConnection* connection() { return static_cast<recordingConnection*>(client->conn); }
+
+    testkit::TestApp app;
+    std::vector<std::string> calls;
+};
+
+} // namespace sessionkit
