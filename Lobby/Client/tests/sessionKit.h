@@ -1,6 +1,5 @@
 // What the session tests share: a framework application on a manual clock,
-// a connection that records what the session asks of it, a networking
-// library that hands out such connections, and the texts and records the
+// the recording connection and library, and the texts and records the
 // session passes on.
 #pragma once
 
@@ -14,92 +13,12 @@
 #include "login.h"
 #include "mModule.h"
 #include "program.h"
+#include "recordingNet.h"
 #include "testApp.h"
 
 namespace sessionkit {
 
 using namespace lobbyClientNS;
-
-// Every call the session makes on a connection, one line each.
-class recordingConnection final : public Connection3 {
-public:
-    explicit recordingConnection(std::vector<std::string>& log) : calls(log) {}
-    void release() override
-    {
-        calls.push_back("release");
-        delete this;
-    }
-    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 0; }
-    int connect(char const* service, ConnectionListener3*, MessageCodec* codec, MessageListener3*, int, int) override
-    {
-        factory = codec;
-        calls.push_back(std::string("connect ") + service);
-        return 1;
-    }
-    void disconnect(unsigned long id) override { calls.push_back("disconnect " + std::to_string(id)); }
-    int sendMessage(std::string* text, unsigned long, bool) override
-    {
-        calls.push_back("text " + *text);
-        return 1;
-    }
-    int sendMessage(unsigned long id, void* record) override;
-    int sendMessage(unsigned long id, void* record, unsigned long) override { return sendMessage(id, record); }
-    bool isTrusted() override { return false; }
-    void setName(char const* name) override { calls.push_back(std::string("setName ") + name); }
-    void setKey(char const* key) override { calls.push_back(std::string("setKey ") + key); }
-
-    std::vector<std::string>& calls;
-    MessageCodec* factory = nullptr;
-};
-
-// One line for a record sent: its id and the fields the tests check.
-inline int recordingConnection::sendMessage(unsigned long id, void* record)
-{
-    std::string line = "send " + std::to_string(id);
-    qvDispatch(id, record,
-               qvOverload{[&](tag_lobbyUser4& r) {
-                              line += std::string(" ") + r.userName + " v" + std::to_string(r.version) + " p" +
-                                      std::to_string(r.platform) + " res=" + r.reservation + " mig=" + r.migration +
-                                      " ticket=" + r.ticket + " owner=" + r.ownerLobby;
-                          },
-                          [&](tag_lobbyAuthentication& r) {
-                              line += std::string(" code=") + r.code + " n=" + std::to_string(r.answerCount);
-                              for (unsigned i = 0; i < r.answerCount; ++i)
-                                  line += " " + std::to_string(r.answer[i]);
-                          },
-                          [&](tag_lobbyPing& r) {
-                              line += " " + std::to_string(r.pingNumber) + " " + std::to_string(r.sendTime);
-                          },
-                          [&](tag_lobbyRevPing& r) { line += " " + std::to_string(r.value); },
-                          [](qvUnhandled) {}});
-    calls.push_back(line);
-    return 1;
-}
-
-// A networking library whose connections record; installed as the
-// session's library so that the session never loads one by name.
-class recordingNet final : public Qor::mModule {
-public:
-    void* getEntryPoint(char const* name) override
-    {
-        if (std::string(name) == "newConnection3")
-            return reinterpret_cast<void*>(&make);
-        if (std::string(name) == "Cleanup")
-            return reinterpret_cast<void*>(&cleanup);
-        return nullptr;
-    }
-    Qor::mDir* getModuleDirectory() const override { return nullptr; }
-    std::string getModuleName() override { return "recordingNet"; }
-    mVersion getVersion() override { return {}; }
-    std::string loadString(short) override { return {}; }
-    char const* getPlainName() override { return "recordingNet"; }
-    Qor::mIMemFile* loadResource(QorvaResType, short) override { return nullptr; }
-    void unload() override {}
-
-    static Connection3* make() { return new recordingConnection(*log); }
-    static void cleanup() { log->push_back("Cleanup"); }
-    static inline std::vector<std::string>* log = nullptr;
-};
 
 // Texts the session hands on, as "kind:text".
 inline std::vector<std::string> texts;
@@ -117,6 +36,28 @@ inline bool countAsk()
     return false;
 }
 
+// The hooks that keep what the session passes on, emptied.
+inline void watchSession()
+{
+    gTextHook = keepText;
+    gRecordObserver = keepRecord;
+    gAskOnline = countAsk;
+    texts.clear();
+    records.clear();
+    asks = 0;
+}
+
+// Ends a session left over without ending the program.
+inline void endSession()
+{
+    if (Client* c = client) {
+        setRestarting();
+        delete c;
+    }
+    bRestarting = false;
+    resetCmdLine();
+}
+
 // The application on a manual clock, the hooks installed, and a fresh
 // process-wide state for each test.
 class SessionTest : public ::testing::Test {
@@ -124,22 +65,12 @@ protected:
     void SetUp() override
     {
         app.start("qvclient", "client_tests", true);
-        gTextHook = keepText;
-        gRecordObserver = keepRecord;
-        gAskOnline = countAsk;
-        texts.clear();
-        records.clear();
-        asks = 0;
+        watchSession();
         recordingNet::log = &calls;
     }
     void TearDown() override
     {
-        if (Client* c = client) {
-            setRestarting();
-            delete c;
-        }
-        bRestarting = false;
-        resetCmdLine();
+        endSession();
         app.stop();
     }
     // A session on the recording library, connected as far as the session
@@ -147,7 +78,7 @@ protected:
     Client* startRecorded(bool online, char const* name = "Ann")
     {
         Client::net = new recordingNet;
-        client = new Client(name, "pw", online, nullptr, "");
+        client = new Client(name, "pw", online, nullptr, gAuthTicket);
         client->initNetworking(online, false);
         return client;
     }

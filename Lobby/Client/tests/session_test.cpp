@@ -27,24 +27,22 @@ std::vector<std::string> sent(std::vector<std::string> const& calls)
 TEST_F(SessionTest, ConnectsAndLogsInWithWhatItHolds)
 {
     Qor::mApp::app->setProfileString("Lobby", "connectionKey", "otherkey");
-    gAuthTicket = "tick";
-    gOwningLobby = "lobby7";
+    std::string line = "/k=tick /m=lobby7 /r=seat|4|";
+    processCmdLineArg(&line);
     startRecorded(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"setName Ann", "setKey otherkey", "connect Hallmoot3"}));
     calls.clear();
-    client->authTicket = gAuthTicket;
     client->migrationTicket = "mig";
-    std::strcpy(g_reservationID, "seat\t4");
     client->onConnectionSucceeded(client->conn, 3, nullptr);
     uint32_t v = 3u << 24 | 2u << 16 | 1u << 8 | 9u;
-    std::string first = "send 1055 Ann v" + std::to_string(v) + " p2 res=seat\t4 mig=mig ticket=tick owner=lobby7";
+    std::string first = "send 1055 Ann v" + std::to_string(v) + " p2 res=seat\t4\t mig=mig ticket=tick owner=lobby7";
     EXPECT_EQ(sent(calls), std::vector<std::string>{first});
     EXPECT_EQ(g_reservationID[0], 0);
     // The migration ticket goes once; the reservation stays held.
     calls.clear();
     client->onConnectionSucceeded(client->conn, 3, nullptr);
     EXPECT_EQ(sent(calls), std::vector<std::string>{"send 1055 Ann v" + std::to_string(v) +
-                                                    " p2 res=seat\t4 mig= ticket=tick owner=lobby7"});
+                                                    " p2 res=seat\t4\t mig= ticket=tick owner=lobby7"});
 }
 
 TEST_F(SessionTest, OnlineSessionsConnectToTheLobbyService)
