@@ -24,7 +24,7 @@ protected:
     static inline std::vector<std::string> moved;
 };
 
-TEST_F(CmdLine, Tokenizer)
+TEST(CmdLineText, Tokenizer)
 {
     struct {
         char const* src;
@@ -101,7 +101,7 @@ TEST_F(CmdLine, WindowPositionNeedsBothAtLeastMinus100)
     EXPECT_EQ(moved, (std::vector<std::string>{"-100,0", "7,8"}));
 }
 
-TEST_F(CmdLine, Reservations)
+TEST(CmdLineText, Reservations)
 {
     struct {
         char const* in;

@@ -45,23 +45,6 @@ TEST_F(SessionTest, ConnectsAndLogsInWithWhatItHolds)
                                                     " p2 res=seat\t4\t mig= ticket=tick owner=lobby7"});
 }
 
-TEST_F(SessionTest, OnlineSessionsConnectToTheLobbyService)
-{
-    startRecorded(true);
-    EXPECT_EQ(calls.back(), "connect lobbyServer");
-    EXPECT_EQ(std::string(client->userName), "Ann");
-}
-
-TEST_F(SessionTest, AFailedConnectIsReleasedNeverDisconnected)
-{
-    startRecorded(true);
-    calls.clear();
-    client->onConnectionFailed(vorskUnreachable);
-    EXPECT_EQ(calls, std::vector<std::string>{"release"});
-    EXPECT_EQ(client->conn, nullptr);
-    EXPECT_TRUE(lobbyConnectionFailed);
-}
-
 TEST_F(SessionTest, RawLines)
 {
     startRecorded(false);
@@ -176,7 +159,7 @@ TEST_F(SessionTest, FailuresRestartOnceAfterHalfASecond)
     EXPECT_NE(client, nullptr);
 }
 
-TEST_F(SessionTest, FailureTextsByReasonAndRetry)
+TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
 {
     struct {
         bool online;
@@ -198,6 +181,14 @@ TEST_F(SessionTest, FailureTextsByReasonAndRetry)
         setRestarting();
     }
     EXPECT_TRUE(forceServerLocationCheck);
+
+    // A failed connect is released, never disconnected.
+    startRecorded(true);
+    calls.clear();
+    client->onConnectionFailed(vorskUnreachable);
+    EXPECT_EQ(calls, std::vector<std::string>{"release"});
+    EXPECT_EQ(client->conn, nullptr);
+    EXPECT_TRUE(lobbyConnectionFailed);
 }
 
 TEST_F(SessionTest, ADroppedConnectionSaysSoUnlessTold)
