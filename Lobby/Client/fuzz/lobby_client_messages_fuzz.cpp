@@ -112,6 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         at += n;
     }
     setRestarting();
+    // Ending a session forgets its reservation on file; nothing here is on
+    // file, and the write would cost most of the run.
+    lobbyConnectionFailed = true;
     if (Client* s = client)
         delete s;
     bRestarting = false;
