@@ -69,6 +69,34 @@ TEST_F(OfflineLobby, RejectedLoginsRestartTheLoginOnce)
     }
 }
 
+TEST_F(OfflineLobby, CommandLineLogins)
+{
+    struct {
+        char const* line;
+        bool loggedIn;
+        bool online;
+    } const cases[] = {
+        {"/u=Ann /s", true, false},
+        {"/u=Ann /o", false, false},          // online needs a password: the dialog's turn
+        {"/u=Ann /p=pw /o /kivo", false, false}, // the edition logs in its own way
+        {"/s", false, false},
+    };
+    for (auto const& c : cases) {
+        endSession();
+        std::string line = c.line;
+        processCmdLineArg(&line);
+        bRestarting = true;
+        EXPECT_EQ(askOnline(), c.loggedIn) << c.line;
+        EXPECT_EQ(client != nullptr, c.loggedIn) << c.line;
+        EXPECT_EQ(bRestarting, c.loggedIn) << "the login step ends a restart: " << c.line;
+        if (client) {
+            EXPECT_EQ(client->online, c.online) << c.line;
+            EXPECT_EQ(clP, nullptr) << "the record is used once: " << c.line;
+        }
+        bRestarting = false;
+    }
+}
+
 } // namespace
 
 } // namespace lobby_test_unit
