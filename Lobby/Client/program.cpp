@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -209,7 +210,14 @@ void setRestarting() { bRestarting = true; }
 void programTerm()
 {
     Qor::mApp* app = Qor::mApp::app;
-    resetCmdLine();
+    if (clP)
+        std::fill(clP->password.begin(), clP->password.end(), '\0');
+    delete clP;
+    clP = nullptr;
+    delete g_gameName;
+    g_gameName = nullptr;
+    delete g_cmdLine;
+    g_cmdLine = nullptr;
     if (Qor::mDisplay* d = Qor::mApp::display) {
         std::string rez = std::to_string(d->rez);
         char const* full = d->getMode() == Qor::mDisplay::modeFullScreen ? "1" : "0";

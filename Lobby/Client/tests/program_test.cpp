@@ -69,25 +69,30 @@ void terminate() { std::raise(SIGTERM); }
 
 // Runs the whole program in this process with the settings given, ending
 // it the way given once it asks for the login.
-int runWith(std::string const& settings, void (*way)())
+int runWith(std::string const& settings, void (*way)(), char const* argument = nullptr)
 {
     home = testkit::makeTempDir("qvfoyerly");
     ::setenv("TAVREL_HOME", home.c_str(), 1);
     writeFile(home + "/config/Tavrel/client_tests.pref", "[Lobby]\n" + settings);
     quitWay = way;
     gAskOnline = atLogin;
-    char const* argv[] = {"client_tests"};
-    return runFoyerly(1, argv);
+    char const* argv[] = {"client_tests", argument};
+    return runFoyerly(argument ? 2 : 1, argv);
 }
 
 std::string prefs() { return readFile(home + "/config/Tavrel/client_tests.pref"); }
 
-void expectSettingsWritten()
+// The media-centre mode keeps its display settings under keys of its own.
+void expectSettingsWritten(bool mediaCentre = false)
 {
     std::string p = prefs();
     for (char const* key : {"UpperLeft_Left=", "UpperLeft_Top=", "Bounds_Width=800", "Bounds_Height=600",
-                            "resolution=2", "fullscreen=0", "soundenabled="})
+                            "soundenabled="})
         EXPECT_NE(p.find(key), std::string::npos) << key << " in\n" << p;
+    EXPECT_EQ(p.find("\nresolution=2") != std::string::npos, !mediaCentre) << p;
+    EXPECT_EQ(p.find("\nfullscreen=0") != std::string::npos, !mediaCentre) << p;
+    EXPECT_EQ(p.find("\nresolutionMCE=2") != std::string::npos, mediaCentre) << p;
+    EXPECT_EQ(p.find("\nfullscreenMCE=0") != std::string::npos, mediaCentre) << p;
 }
 
 class Program : public ::testing::Test {
@@ -122,9 +127,9 @@ TEST_F(Program, CtrlQEndsIt)
 
 TEST_F(Program, TerminationSignalEndsIt)
 {
-    EXPECT_EQ(runWith("", terminate), 0);
+    EXPECT_EQ(runWith("", terminate, "/mce"), 0);
     EXPECT_FALSE(soundAt & Qor::mSoundMgr::userSoundOff);
-    expectSettingsWritten();
+    expectSettingsWritten(true);
     EXPECT_NE(prefs().find("soundenabled=1"), std::string::npos) << prefs();
 }
 
