@@ -41,6 +41,7 @@
 #include "records/shared.h"
 #include "records/gameServer.h"
 #include "records/lobby.h"
+#include "records/download.h"
 #include "records/auth.h"
 #include "records/report.h"
 #include "records/userDb.h"

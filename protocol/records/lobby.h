@@ -127,7 +127,9 @@
     R(lobbyUser4) R(lobbyTableUpdate) R(lobbyGameList2) R(lobbyRequestGame2)        \
     R(lobbyKeepAlive) R(lobbyReportAbuse) R(lobbyUser5) R(lobbyNameUpdated)
 
-#define QV_IDS_LOBBY(M)                                                           \
+// The lobby client knows 1000-1062 only.
+#define QV_IDS_LOBBY(M) QV_IDS_LOBBY_CLIENT(M) M(1063, seatPlayer, 0)
+#define QV_IDS_LOBBY_CLIENT(M)                                                    \
     M(1000, lobbyPing, 16) M(1001, lobbyUser, 512) M(1002, lobbyChat, 512)          \
     M(1003, lobbyGroupChat, 512) M(1004, lobbyUserLeft, 512)                        \
     M(1005, lobbyUserList, 1024) M(1006, lobbyCreateGroup, 1024)                    \
@@ -156,7 +158,7 @@
     M(1055, lobbyUser4, 768) M(1056, lobbyTableUpdate, 0)                           \
     M(1057, lobbyGameList2, 3072) M(1058, lobbyRequestGame2, 0)                     \
     M(1059, lobbyKeepAlive, 0) M(1060, lobbyReportAbuse, 0)                         \
-    M(1061, lobbyUser5, 768) M(1062, lobbyNameUpdated, 0) M(1063, seatPlayer, 0)
+    M(1061, lobbyUser5, 768) M(1062, lobbyNameUpdated, 0)
 
 QV_MESSAGE_FAMILY(lobbyMsg, QV_IDS_LOBBY)
 

@@ -1,0 +1,434 @@
+#include "client.h"
+
+#include <cstring>
+#include <vector>
+
+#include "blowfish.h"
+#include "cmdLine.h"
+#include "login.h"
+#include "mApp.h"
+#include "mDisplay.h"
+#include "mModule.h"
+#include "mTimer.h"
+#include "program.h"
+#include "screenNames.h"
+
+namespace lobbyClientNS {
+
+Client* client = nullptr;
+Qor::mModule* Client::net = nullptr;
+int clientVersionMajor = 0, clientVersionMinor = 0, clientVersionRev = 0, clientVersionBuild = 9;
+bool skipDisconnectMessage = false;
+bool bDestructing = false;
+netRestartTimer* netRestartPtr = nullptr;
+migrationOrder* migrationPtr = nullptr;
+bool lobbyConnectionFailed = false;
+bool retried = false;
+bool forceServerLocationCheck = false;
+std::uint32_t revPingCount = 0;
+
+namespace {
+
+std::uint32_t lastSerial = 0;
+
+void defaultTextHook(textKind kind, char const* text)
+{
+    if (kind == textKind::systemMessage && Qor::mApp::app)
+        Qor::mApp::app->writeLog("System message: %s", text);
+}
+
+char const* const kIncorrect = "Your user name or password was incorrect.";
+char const* const kCantLocate =
+    "The Tavrel games server can't be located. Please make sure that you are connected to the Internet and "
+    "try again. We will attempt to download updated server information before re-connecting.";
+char const* const kStillCantLocate =
+    "The Tavrel games server still can't be located. If you're already connected to the Internet, please "
+    "wait several minutes before trying again.";
+char const* const kLostConnection = "Yikes! We lost connection to the system!";
+
+// Copies at most 255 characters, always terminated.
+void copyName(char (&dst)[256], char const* src)
+{
+    std::strncpy(dst, src ? src : "", sizeof dst - 1);
+    dst[sizeof dst - 1] = 0;
+}
+
+// Secrets do not stay behind in freed memory.
+void wipe(void* p, size_t n)
+{
+    volatile unsigned char* b = static_cast<volatile unsigned char*>(p);
+    while (n--)
+        *b++ = 0;
+}
+
+bool startsWith(std::string const& s, char const* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Restarts the login for the session it was started for, once no system
+// message is showing; a timer whose session is gone only goes away.
+class gameRestartTimer : public Qor::mTimer {
+public:
+    explicit gameRestartTimer(std::uint32_t serial) : mTimer(500, true, nullptr), serial_(serial) {}
+    void timerPopped(std::uint32_t) override
+    {
+        if (!client || client->serial() != serial_) {
+            cancel();
+            return;
+        }
+        if (client->systemMessageUp)
+            return;
+        setRestarting();
+        Client* old = client;
+        delete old;
+        cancel();
+        gAskOnline();
+    }
+
+private:
+    std::uint32_t serial_;
+};
+
+} // namespace
+
+void (*gTextHook)(textKind kind, char const* text) = defaultTextHook;
+void (*gRecordObserver)(unsigned long id) = nullptr;
+
+class revPingTimer : public Qor::mTimer {
+public:
+    explicit revPingTimer(Client* c) : mTimer(5000, true, c) {}
+    void timerPopped(std::uint32_t) override
+    {
+        if (auto* c = static_cast<Client*>(getData()))
+            c->sendRevPing();
+    }
+};
+
+class netRestartTimer : public Qor::mTimer {
+public:
+    netRestartTimer(Client* c, std::uint32_t delay) : mTimer(delay, false, c) {}
+    void timerPopped(std::uint32_t) override
+    {
+        netRestartPtr = nullptr;
+        auto* c = static_cast<Client*>(getData());
+        c->initNetworking(c->online, false);
+    }
+};
+
+std::string connectionKey()
+{
+    return Qor::mApp::app->getProfileString("Lobby", "connectionKey", "vintoliber");
+}
+
+Client::Client(char const* name, char const* pw, bool onl, char const* title, std::string const& ticket)
+    : online(onl), authTicket(ticket), serial_(++lastSerial)
+{
+    Qor::mModule* self = Qor::mApp::app ? Qor::mApp::app->getAppModule() : nullptr;
+    if (self) {
+        Qor::mModule::mVersion v = self->getVersion();
+        clientVersionMajor = v.vMajor;
+        clientVersionMinor = v.vMinor;
+        clientVersionRev = v.vRevision;
+    }
+    clientVersionBuild = 9;
+    wantedGameTitle = title ? new std::string(title) : nullptr;
+    skipDisconnectMessage = false;
+    copyName(userName, name);
+    copyName(password, pw);
+    msgFactory = new MessageFactory;
+    if (!net)
+        netInitFailed = !initNetworking(online, false);
+    revPingTimerPtr = new revPingTimer(this);
+    setLastUserEventTime();
+}
+
+Client::~Client()
+{
+    Qor::mDisplay::portRect = Qor::mRect<short>();
+    delete migrationPtr;
+    migrationPtr = nullptr;
+    if (pnTimer) {
+        pnTimer->cancel();
+        pnTimer = nullptr;
+    }
+    freeReservationString(userName, true);
+    delete wantedGameTitle;
+    bDestructing = true;
+    if (netRestartPtr) {
+        netRestartPtr->cancel();
+        netRestartPtr = nullptr;
+    }
+    if (revPingTimerPtr) {
+        revPingTimerPtr->cancel();
+        revPingTimerPtr = nullptr;
+    }
+    if (authAnswer) {
+        wipe(authAnswer, authAnswerLength);
+        delete[] authAnswer;
+    }
+    delete[] static_cast<char*>(gameList);
+    gameList = nullptr;
+    removeClient(this);
+    cleanupNetworking(true);
+    delete msgFactory;
+    bDestructing = false;
+    setLastUserEventTime();
+    delete screenNames;
+    wipe(password, sizeof password);
+}
+
+bool Client::initNetworking(bool onl, bool noConnect)
+{
+    cleanupNetworking(false);
+    setLastUserEventTime();
+    if (gameCount == 1) {
+        changePlayer();
+        return false;
+    }
+    online = onl;
+    if (migrationPtr && online) {
+        migrate(migrationPtr->address.c_str(), migrationPtr->port.c_str(), migrationPtr->ticket.c_str());
+        delete migrationPtr;
+        migrationPtr = nullptr;
+    } else if (!net) {
+        net = Qor::mModule::load(online ? "Vorsk3OL" : "Vorsk3");
+    }
+    if (!net)
+        return false;
+    if (noConnect) {
+        conn = nullptr;
+        reconnecting = joinPending = false;
+        return true;
+    }
+    return connectOnline();
+}
+
+bool Client::connectOnline()
+{
+    auto make = net ? reinterpret_cast<Connection3* (*)()>(net->getEntryPoint("newConnection3")) : nullptr;
+    Connection3* c = make ? make() : nullptr;
+    if (!c)
+        return false;
+    reconnecting = joinPending = false;
+    conn = c;
+    conn->setName(userName);
+    conn->setKey(connectionKey().c_str());
+    lobbyConnectionFailed = false;
+    conn->connect(online ? "lobbyServer" : "Hallmoot3", this, msgFactory, this, 0, 0);
+    return true;
+}
+
+bool Client::cleanupNetworking(bool releaseLibrary)
+{
+    groupState = 0;
+    groupLeader = false;
+    if (conn) {
+        Connection3* c = conn;
+        conn = nullptr;
+        c->disconnect(connId);
+        c->release();
+    }
+    if (releaseLibrary && net) {
+        if (auto cleanup = reinterpret_cast<void (*)()>(net->getEntryPoint("Cleanup")))
+            cleanup();
+        net->release();
+        net = nullptr;
+    }
+    return true;
+}
+
+void Client::migrate(char const* address, char const* port, char const* ticket)
+{
+    if (!online)
+        return;
+    if (conn) {
+        Connection3* c = conn;
+        conn = nullptr;
+        c->disconnect(connId);
+        c->release();
+    }
+    if (net) {
+        if (auto cleanup = reinterpret_cast<void (*)()>(net->getEntryPoint("Cleanup")))
+            cleanup();
+        while (net->release() > 0) {
+        }
+        net = nullptr;
+    }
+    updateServerPort(address, port);
+    net = Qor::mModule::load("Vorsk3OL");
+    migrationTicket = ticket ? ticket : "";
+}
+
+void Client::doLobbyReconnect()
+{
+    if (!netRestartPtr)
+        netRestartPtr = new netRestartTimer(this, online ? 1500 : 10);
+}
+
+void Client::changePlayer() { startRestart(); }
+
+void Client::startRestart() { new gameRestartTimer(serial_); }
+
+void Client::setLastUserEventTime() { lastUserEventTime = Qor::mTimer::getCurTime(); }
+
+void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string const*)
+{
+    connId = id;
+    conn = c;
+    if (g_reservationID[0]) {
+        saveReservationString(g_reservationID, userName);
+        g_reservationID[0] = 0;
+    } else if (online && !theResStr) {
+        std::string text;
+        getReservationString(userName, &text);
+        if (!text.empty())
+            theResStr = new std::string(text);
+    }
+    delete[] static_cast<char*>(gameList);
+    gameList = nullptr;
+
+    char empty[1] = {0};
+    tag_lobbyUser4 login{};
+    login.number = 0;
+    login.userName = userName;
+    login.flag = false;
+    login.version = static_cast<mULong>(clientVersionMajor) << 24 | static_cast<mULong>(clientVersionMinor) << 16 |
+                    static_cast<mULong>(clientVersionRev) << 8 | static_cast<mULong>(clientVersionBuild);
+    login.platform = 2;
+    login.reservation = theResStr ? theResStr->data() : empty;
+    login.migration = migrationTicket.data();
+    login.ticket = authTicket.data();
+    login.ownerLobby = gOwningLobby.data();
+    conn->sendMessage(qvIdOf<tag_lobbyUser4>.wire, &login);
+    migrationTicket.clear();
+}
+
+void Client::onConnectionFailed(int reason)
+{
+    lobbyConnectionFailed = true;
+    char const* text = kStillCantLocate;
+    if (reason == vorskNameRejected || reason == vorskKeyRejected) {
+        text = kIncorrect;
+    } else if (!retried && online) {
+        retried = true;
+        forceServerLocationCheck = true;
+        text = kCantLocate;
+    }
+    std::string line(text);
+    onMessageReceived(&line, conn, connId);
+    startRestart();
+    // The connection never opened: it is only released.
+    if (conn) {
+        Connection3* c = conn;
+        conn = nullptr;
+        c->release();
+    }
+}
+
+void Client::onConnectionDropped(int, Connection3* c, unsigned long id)
+{
+    if (c)
+        c->disconnect(id);
+    conn = nullptr;
+    if (!skipDisconnectMessage) {
+        std::string line(kLostConnection);
+        onMessageReceived(&line, c, id);
+    }
+    startRestart();
+}
+
+void Client::showText(char const* text) { gTextHook(textKind::systemMessage, text); }
+
+void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)
+{
+    if (!text)
+        return;
+    std::string const& t = *text;
+    if (startsWith(t, "~!m")) {
+        gTextHook(textKind::lobbyLine, t.c_str() + 3);
+        return;
+    }
+    if (startsWith(t, "~!$")) {
+        gTextHook(textKind::lobbySystemLine, t.c_str() + 3);
+        return;
+    }
+    showText(startsWith(t, "~!@") ? t.c_str() + 3 : t.c_str());
+}
+
+int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, unsigned long)
+{
+    if (gRecordObserver)
+        gRecordObserver(id);
+    Connection3* to = c ? c : conn;
+    return qvDispatch(id, record,
+                      qvOverload{[&](tag_lobbyPing& r) {
+                                     tag_lobbyPing echo = r;
+                                     if (to)
+                                         to->sendMessage(qvIdOf<tag_lobbyPing>.wire, &echo);
+                                     return 1;
+                                 },
+                                 [&](tag_lobbyChatLevel& r) {
+                                     chatLevel = static_cast<std::uint32_t>(r.chatLevel);
+                                     return 1;
+                                 },
+                                 [&](tag_lobbyConfirmation& r) {
+                                     handleChallenge(r);
+                                     return 1;
+                                 },
+                                 [](qvUnhandled) { return 1; }});
+}
+
+void Client::sendRevPing()
+{
+    if (!conn)
+        return;
+    tag_lobbyRevPing ping{revPingCount};
+    conn->sendMessage(qvIdOf<tag_lobbyRevPing>.wire, &ping);
+    ++revPingCount;
+}
+
+int Client::decodeAuthentication(unsigned char const* bytes, unsigned char* out, char const* key, int count)
+{
+    int len = decryptData(reinterpret_cast<char const*>(bytes), count, reinterpret_cast<char*>(out), key);
+    return len < 0 ? -1 : static_cast<std::uint16_t>(len);
+}
+
+void Client::handleChallenge(tag_lobbyConfirmation& r)
+{
+    if (authAnswer) {
+        wipe(authAnswer, authAnswerLength);
+        delete[] authAnswer;
+    }
+    authAnswer = nullptr;
+    authAnswerLength = 0;
+    int n = r.challengeCount;
+    if (n > 0 && r.challenge) {
+        std::vector<unsigned char> work(static_cast<size_t>(n) * 2);
+        int len = decodeAuthentication(r.challenge, work.data(), password, n);
+        if (len > 0) {
+            authAnswer = new unsigned char[static_cast<size_t>(len)];
+            std::memcpy(authAnswer, work.data(), static_cast<size_t>(len));
+            authAnswerLength = static_cast<std::uint16_t>(len);
+        }
+        wipe(work.data(), work.size());
+    }
+    if (!r.askCode)
+        sendConfirmation("");
+    // A code the player must type needs the confirmation dialog, which the
+    // lobby dialog archive holds; without it the challenge stays unanswered.
+}
+
+void Client::sendConfirmation(char const* code)
+{
+    tag_lobbyAuthentication answer{};
+    answer.code = const_cast<char*>(code ? code : "");
+    answer.answerCount = authAnswer ? authAnswerLength : 0;
+    answer.answer = authAnswer;
+    if (conn)
+        conn->sendMessage(qvIdOf<tag_lobbyAuthentication>.wire, &answer);
+    if (authAnswer) {
+        wipe(authAnswer, authAnswerLength);
+        delete[] authAnswer;
+        authAnswer = nullptr;
+    }
+}
+
+} // namespace lobbyClientNS

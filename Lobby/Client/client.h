@@ -1,0 +1,143 @@
+// The lobby session: one object per logged-in player. It owns the lobby
+// connection and its codec object, answers the lobby's pings and login
+// challenge, sends the reverse pings, keeps the reservation to claim at the
+// next login, and restarts the whole login after a failure or a drop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <Connection3.h>
+
+#include "lobbyClientCodec.h"
+
+namespace Qor {
+class mModule;
+class mTimer;
+}
+
+namespace lobbyClientNS {
+
+class screenNameLookup;
+class revPingTimer;
+class netRestartTimer;
+
+// A pending migration order: the lobby server to log in to next.
+struct migrationOrder {
+    std::string address;
+    std::string port;
+    std::string ticket;
+};
+
+// How a text reaches the player. The lobby window and the dialog archive
+// come later; until then every text passes through gTextHook.
+enum class textKind { lobbyLine, lobbySystemLine, systemMessage };
+extern void (*gTextHook)(textKind kind, char const* text);
+// Told the id of every lobby record the session receives (tests watch it).
+extern void (*gRecordObserver)(unsigned long id);
+
+class Client final : public MessageListener3, public ConnectionListener3 {
+public:
+    Client(char const* userName, char const* password, bool online, char const* wantedGameTitle,
+           std::string const& authTicket);
+    ~Client();
+    Client(Client const&) = delete;
+    Client& operator=(Client const&) = delete;
+
+    // MessageListener3
+    void onMessageReceived(std::string* text, Connection3* conn, unsigned long connId) override;
+    int onMessageReceived(unsigned long id, void* record, Connection3* conn, unsigned long connId) override;
+    // ConnectionListener3
+    void onConnectionSucceeded(Connection3* conn, unsigned long connId, std::string const* info) override;
+    void onConnectionFailed(int reason) override;
+    void onConnectionDropped(int reason, Connection3* conn, unsigned long connId) override;
+
+    bool initNetworking(bool online, bool noConnect);
+    bool connectOnline();
+    bool cleanupNetworking(bool releaseLibrary);
+    void migrate(char const* address, char const* port, char const* ticket);
+    void doLobbyReconnect();
+    void changePlayer();
+    void setLastUserEventTime();
+    void sendRevPing();
+    void sendConfirmation(char const* code);
+    static int decodeAuthentication(unsigned char const* bytes, unsigned char* out, char const* key, int count);
+    static Qor::mModule* getNetDriver() { return net; }
+
+    // Reservations (no session needed).
+    static void saveReservationString(char const* text, char const* user);
+    static bool getReservationString(char const* user, std::string* out);
+    static void freeReservationString(char const* user, bool erase);
+
+    // Display names: the index stays empty in this system.
+    void updatePrettyName(char const*, char const*) {}
+    bool checkNextPrettyName() { return false; }
+    bool findPrettyName(screenNameLookup*, char const*, std::string&) { return false; }
+    bool isMyBuddy(char const*) { return false; }
+
+    // Which session a timer was started for: sessions can share an address
+    // one after the other, their serials never repeat.
+    std::uint32_t serial() const { return serial_; }
+
+    Connection3* conn = nullptr;
+    unsigned long connId = 0;
+    bool netInitFailed = false;
+    char password[256] = {};
+    char userName[256] = {};
+    MessageFactory* msgFactory = nullptr;
+    std::uint32_t groupState = 0;
+    bool groupLeader = false;
+    void* gameList = nullptr;
+    int requestedGameIndex = -1;
+    bool online = false;
+    bool systemMessageUp = false;
+    std::uint32_t chatLevel = 1;
+    revPingTimer* revPingTimerPtr = nullptr;
+    unsigned char* authAnswer = nullptr;
+    std::uint16_t authAnswerLength = 0;
+    std::uint32_t gameCount = 0;
+    std::uint32_t lastUserEventTime = 0;
+    std::string* wantedGameTitle = nullptr;
+    bool joinPending = false;
+    bool reconnecting = false;
+    std::string migrationTicket;
+    screenNameLookup* screenNames = nullptr;
+    std::string authTicket;
+
+    static Qor::mModule* net;
+
+private:
+    void handleChallenge(tag_lobbyConfirmation& r);
+    void startRestart();
+    void showText(char const* text);
+
+    std::uint32_t serial_;
+};
+
+// The one session, or null.
+extern Client* client;
+
+// Process-wide state of the session layer.
+extern int clientVersionMajor, clientVersionMinor, clientVersionRev, clientVersionBuild;
+extern bool skipDisconnectMessage;
+extern bool bDestructing;
+extern netRestartTimer* netRestartPtr;
+extern migrationOrder* migrationPtr;
+extern bool lobbyConnectionFailed;
+extern bool retried;
+extern bool forceServerLocationCheck;
+extern std::string* theResStr;
+extern Qor::mTimer* resStrTimer;
+extern Qor::mTimer* pnTimer;
+extern std::uint32_t lastPrettyNameCheck;
+extern std::uint32_t revPingCount;
+
+// The connection key every connection presents: setting "connectionKey" of
+// section "Lobby".
+std::string connectionKey();
+// Seconds since 1970 for reservation times; tests set their own.
+extern std::int64_t (*gWallClock)();
+// Asks for the pace of pretty-name checks; always 1.
+int checkPrettyNames();
+
+} // namespace lobbyClientNS

@@ -1,0 +1,327 @@
+#include "cmdLine.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "mApp.h"
+#include "mDisplay.h"
+#include "mError.h"
+#include "mStream.h"
+
+namespace lobbyClientNS {
+
+std::string* g_cmdLine = nullptr;
+cmdLineLogin* clP = nullptr;
+std::string* g_gameName = nullptr;
+char g_reservationID[256] = {};
+std::string gAuthTicket;
+std::string gOwningLobby;
+std::string gUserName;
+std::string gPassword;
+char serverURL[128] = {};
+bool setServer = false;
+char serverPort[64] = {};
+bool setPort = false;
+bool g_Quiet = false;
+bool doTULK = false;
+bool doKIVO = false;
+bool noPICO = false;
+bool gWinMediaCenter = false;
+bool noMoreCmdLineArgs = false;
+
+namespace {
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+void moveDisplayWindow(int x, int y)
+{
+    if (Qor::mApp::display)
+        Qor::mApp::display->setPosition(Qor::mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
+}
+
+// Case-blind prefix test of the switch name after the '/'.
+bool switchIs(char const* p, char const* name)
+{
+    for (; *name; ++p, ++name)
+        if (std::tolower(static_cast<unsigned char>(*p)) != *name)
+            return false;
+    return true;
+}
+
+// The value of a switch into a buffer of `size`, with its cut; returns the
+// position after it.
+char const* takeValue(char const* p, char* dst, int size) { return getNextArg(p, dst, size); }
+
+char const* takeValue(char const* p, std::string& dst, int size)
+{
+    std::unique_ptr<char[]> buf(new char[static_cast<size_t>(size)]);
+    p = getNextArg(p, buf.get(), size);
+    dst = buf.get();
+    return p;
+}
+
+void logNote(char const* text)
+{
+    if (Qor::mApp::app)
+        Qor::mApp::app->writeLog("%s", text);
+}
+
+} // namespace
+
+void (*gMoveWindow)(int x, int y) = moveDisplayWindow;
+
+char const* getNextArg(char const* src, char* dst, int size)
+{
+    if (dst && size > 0)
+        *dst = 0;
+    if (!src)
+        return src;
+    if (*src && !isBlank(*src)) {
+        bool quoted = false;
+        int kept = 0;
+        for (; *src && (quoted || !isBlank(*src)); ++src) {
+            if (*src == '"') {
+                quoted = !quoted;
+                continue;
+            }
+            if (dst && kept < size - 1)
+                dst[kept++] = *src;
+        }
+        if (dst && size > 0)
+            dst[kept] = 0;
+    }
+    while (*src && isBlank(*src))
+        ++src;
+    return src;
+}
+
+std::string* isCmdLineFile(char const* arg)
+{
+    if (!arg)
+        return nullptr;
+    while (*arg && isBlank(*arg))
+        ++arg;
+    if (*arg == '/' || !*arg)
+        return nullptr;
+    std::string name;
+    if (*arg == '"') {
+        char const* end = std::strrchr(arg + 1, '"');
+        name = end ? std::string(arg + 1, end) : std::string(arg + 1);
+    } else {
+        name = arg;
+    }
+    std::unique_ptr<Qor::mInputFile> in;
+    try {
+        in = std::make_unique<Qor::mInputFile>(name.c_str(), false);
+    } catch (Qor::mError const&) {
+        return nullptr;
+    }
+    std::string* text = nullptr;
+    for (;;) {
+        std::string line = in->readLine();
+        if (line.empty() && in->atEOF())
+            break;
+        if (!text)
+            text = new std::string(line);
+        else
+            *text += " " + line;
+    }
+    return text;
+}
+
+void fixReservation(char* s)
+{
+    size_t n = s ? std::strlen(s) : 0;
+    if (n == 0 || std::isalnum(static_cast<unsigned char>(s[n - 1])))
+        return;
+    char sep = s[n - 1];
+    for (size_t i = 0; i < n; ++i)
+        if (s[i] == sep)
+            s[i] = '\t';
+}
+
+namespace {
+
+// The whole raw token at p (quotes kept), for copying a bare argument.
+char const* tokenEnd(char const* p)
+{
+    bool quoted = false;
+    for (; *p && (quoted || !isBlank(*p)); ++p)
+        if (*p == '"')
+            quoted = !quoted;
+    return p;
+}
+
+// A bare argument without its password switches.
+std::string withoutPasswords(char const* arg)
+{
+    std::string kept;
+    char const* p = arg;
+    while (*p && isBlank(*p))
+        ++p;
+    while (*p) {
+        char const* end = tokenEnd(p);
+        if (p[0] == '/' && (p[1] == 'p' || p[1] == 'P') && p[2] == '=') {
+            logNote("The /p= switch is taken from a command-line file only; ignored");
+        } else {
+            if (!kept.empty())
+                kept += ' ';
+            kept.append(p, end);
+        }
+        p = end;
+        while (*p && isBlank(*p))
+            ++p;
+    }
+    return kept;
+}
+
+} // namespace
+
+void collectCmdLineArg(char const* arg)
+{
+    if (noMoreCmdLineArgs || !arg)
+        return;
+    if (!g_cmdLine)
+        g_cmdLine = new std::string;
+    else
+        *g_cmdLine += ' ';
+    if (std::string* file = isCmdLineFile(arg)) {
+        *g_cmdLine += *file;
+        delete file;
+    } else {
+        *g_cmdLine += withoutPasswords(arg);
+    }
+}
+
+namespace {
+
+struct parsed {
+    std::string user, password, game;
+    int x = -10000, y = -10000;
+    int mode = 0;  // 0 none, 1 online, 2 offline
+};
+
+// One switch at p (the '/'); returns where parsing goes on.
+char const* parseSwitch(char const* p, parsed& out)
+{
+    char const* s = p + 1;
+    char letter = *s;
+    bool eq = s[0] && s[1] == '=';
+    char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    char num[64];
+    switch (lower) {
+    case 'u':
+        if (eq) return takeValue(s + 2, out.user, 128);
+        break;
+    case 'p':
+        if (eq) return takeValue(s + 2, out.password, 64);
+        break;
+    case 'g':
+        if (eq) return takeValue(s + 2, out.game, 64);
+        break;
+    case 'x':
+    case 'y':
+        if (eq) {
+            s = takeValue(s + 2, num, 64);
+            (lower == 'x' ? out.x : out.y) = std::atoi(num);
+            return s;
+        }
+        break;
+    case 'r':
+        if (eq) {
+            s = takeValue(s + 2, g_reservationID, 256);
+            fixReservation(g_reservationID);
+            return s;
+        }
+        break;
+    case 'v':
+        if (eq) {
+            setServer = true;
+            return takeValue(s + 2, serverURL, 64);
+        }
+        break;
+    case 't':
+        if (eq) {
+            setPort = true;
+            return takeValue(s + 2, serverPort, 64);
+        }
+        if (switchIs(s, "tulkd")) {
+            doTULK = !doKIVO;
+            noPICO = true;
+        } else if (switchIs(s, "tulk")) {
+            doTULK = !doKIVO;
+        }
+        break;
+    case 'k':
+        if (eq) return takeValue(s + 2, gAuthTicket, 300);
+        if (switchIs(s, "kivo")) {
+            doKIVO = true;
+            doTULK = false;
+        }
+        break;
+    case 'm':
+        if (eq) return takeValue(s + 2, gOwningLobby, 128);
+        if (switchIs(s, "mce"))
+            gWinMediaCenter = true;
+        break;
+    default:
+        break;
+    }
+    // The lower-case-only switches, and the rest of any other token.
+    if (letter == 'o')
+        out.mode = 1;
+    else if (letter == 's')
+        out.mode = 2;
+    else if (letter == 'q')
+        g_Quiet = true;
+    return getNextArg(s, nullptr, 0);
+}
+
+} // namespace
+
+bool processCmdLineArg(std::string* cmdLine)
+{
+    parsed in;
+    g_reservationID[0] = 0;
+    gWinMediaCenter = false;
+    char const* p = cmdLine ? std::strchr(cmdLine->c_str(), '/') : nullptr;
+    while (p && *p == '/')
+        p = parseSwitch(p, in);
+    if (doKIVO) {
+        gUserName = in.user;
+        gPassword = in.password;
+    }
+    if (!in.user.empty() && in.mode != 0) {
+        delete clP;
+        clP = new cmdLineLogin{in.user, in.password, in.mode == 1};
+    }
+    if (in.x >= -100 && in.y >= -100 && gMoveWindow)
+        gMoveWindow(in.x, in.y);
+    if (!in.game.empty() && !g_gameName)
+        g_gameName = new std::string(in.game);
+    // The password was only passing through.
+    std::fill(in.password.begin(), in.password.end(), '\0');
+    return true;
+}
+
+void resetCmdLine()
+{
+    delete g_cmdLine;
+    g_cmdLine = nullptr;
+    delete clP;
+    clP = nullptr;
+    delete g_gameName;
+    g_gameName = nullptr;
+    g_reservationID[0] = 0;
+    gAuthTicket.clear();
+    gOwningLobby.clear();
+    gUserName.clear();
+    gPassword.clear();
+    serverURL[0] = serverPort[0] = 0;
+    setServer = setPort = false;
+    g_Quiet = doTULK = doKIVO = noPICO = gWinMediaCenter = noMoreCmdLineArgs = false;
+}
+
+} // namespace lobbyClientNS

@@ -1,0 +1,18 @@
+// Choosing online or offline play and creating the session.
+#pragma once
+
+namespace lobbyClientNS {
+
+bool verifyOnline(bool& onlineOK, bool& offlineOK);
+bool askOnline();
+// The restart path asks again through this (tests count the calls).
+extern bool (*gAskOnline)();
+bool addClient(bool online, char const* userName, char const* password, bool tulk);
+// Writes the online library's name server into "config.txt".
+void updateServerPort(char const* url, char const* port);
+bool netInit();
+void netCleanup();
+// Ends the optional add-on module (before the program ends).
+void releaseDefaultModule();
+
+} // namespace lobbyClientNS

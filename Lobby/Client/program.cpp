@@ -1,0 +1,276 @@
+#include "program.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "client.h"
+#include "cmdLine.h"
+#include "login.h"
+#include "mApp.h"
+#include "mDisplay.h"
+#include "mError.h"
+#include "mLaunch.h"
+#include "mModule.h"
+#include "mSoundMgr.h"
+#include "mStream.h"
+#include "mTimer.h"
+#include "sysIFace.h"
+
+namespace lobbyClientNS {
+
+bool bRestarting = false;
+bool shuttingDown = false;
+bool askedOnline = false;
+bool initFailed = false;
+myEvHandler* appHandler = nullptr;
+
+namespace {
+
+char const* const kLobby = "Lobby";
+
+// Posts the command-line-complete event once the opened documents are in.
+class deferredCmdLine : public Qor::mTimer {
+public:
+    deferredCmdLine() : mTimer(kCmdLineDelay, false, nullptr) {}
+    void timerPopped(std::uint32_t) override
+    {
+        Qor::mEvent::post(new Qor::mSysEvent(static_cast<Qor::mSysEvent::sysEventType>(kCmdLineComplete), nullptr));
+    }
+};
+
+std::string executablePath()
+{
+    char path[4096];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+// A deck file saved under an older name takes the current one.
+void checkTavrelDeck()
+{
+    try {
+        Qor::mFile old("Decks/Tavrel_Deck.Deck");
+        if (!old.exists())
+            return;
+        Qor::mFile current("Decks/Tavrel Deck.Deck");
+        if (current.exists())
+            current.remove();
+        old.rename("Tavrel Deck.Deck");
+    } catch (Qor::mError const&) {
+    }
+}
+
+// A program named "Foyerly" beside a leftover " Foyerly" hands over to the
+// updater: it moves itself aside and starts the updater from its own folder.
+void fixAppName()
+{
+    char const* name = Qor::mApp::app->getAppName();
+    std::string exe = executablePath();
+    if (!name || std::string(name) != "Foyerly" || exe.empty())
+        return;
+    std::filesystem::path folder = std::filesystem::path(exe).parent_path();
+    std::error_code ec;
+    if (!std::filesystem::remove(folder / " Foyerly", ec) || ec)
+        return;
+    std::filesystem::rename(folder / "Foyerly", folder / " Foyerly", ec);
+    std::filesystem::path updater = folder / "newUpd";
+    if (!std::filesystem::exists(updater, ec))
+        updater = folder / "Updater";
+    Qor::spawnProgram({updater.string(), "/L", "Updater"});
+    std::_Exit(0);
+}
+
+void readDisplaySettings()
+{
+    Qor::mApp* app = Qor::mApp::app;
+    Qor::mDisplay* d = Qor::mApp::display;
+    g_Quiet = app->getProfileInt(kLobby, "Quiet", 0) != 0;
+    int mode = app->getProfileString(kLobby, "fullscreen", "0")[0] == '1' ? Qor::mDisplay::modeFullScreen
+                                                                          : Qor::mDisplay::modeWindow;
+    int rez = std::atoi(app->getProfileString(kLobby, "resolution", "2"));
+    if (rez > 512) {
+        rez = Qor::mDisplay::rez800x600;
+        mode = Qor::mDisplay::modeWindow;
+    }
+    if (Qor::mApp::sound) {
+        if (app->getProfileInt(kLobby, "soundenabled", 1) == 0)
+            Qor::mApp::sound->userSettings |= Qor::mSoundMgr::userSoundOff;
+        else
+            Qor::mApp::sound->userSettings &= static_cast<std::uint16_t>(~Qor::mSoundMgr::userSoundOff);
+    }
+    if (!d)
+        return;
+    d->reqMode = mode;
+    d->reqRez = rez;
+    d->setBgColor(Qor::mColorSpec(0xFF000000u));
+    // Every resolution of the display's table; the big back buffer stays off.
+    d->displayCaps = 0xDFFF;
+    int left = app->getProfileInt(kLobby, "UpperLeft_Left", 0);
+    int top = app->getProfileInt(kLobby, "UpperLeft_Top", 0);
+    app->getProfileInt(kLobby, "Bounds_Width", 0);
+    app->getProfileInt(kLobby, "Bounds_Height", 0);
+    if (left != 0 || top != 0)
+        d->setPosition(Qor::mPoint<short>(static_cast<short>(left), static_cast<short>(top)));
+}
+
+} // namespace
+
+bool programStart()
+{
+    checkTavrelDeck();
+    Qor::mApp* app = Qor::mApp::app;
+    app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));
+    app->mTrace2(0x10, "Logging Begins!!!");
+    fixAppName();
+    appHandler = new myEvHandler;
+    Qor::mEvent::addHandler(*appHandler, false);
+    readDisplaySettings();
+    return true;
+}
+
+bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
+{
+    switch (static_cast<int>(e.type)) {
+    case Qor::mSysEvent::seStarted: {
+        bool onlineOK = false, offlineOK = false;
+        verifyOnline(onlineOK, offlineOK);
+        return true;
+    }
+    case Qor::mSysEvent::seQuit:
+        preShutdown();
+        Qor::mApp::app->shutdown(0);
+        return true;
+    case Qor::mSysEvent::seOpenDoc:
+        if (!initFailed && e.data)
+            collectCmdLineArg(static_cast<std::string*>(e.data)->c_str());
+        return true;
+    case kCmdLineComplete:
+        if (initFailed)
+            return true;
+        noMoreCmdLineArgs = true;
+        if (g_cmdLine) {
+            processCmdLineArg(g_cmdLine);
+            delete g_cmdLine;
+            g_cmdLine = nullptr;
+        }
+        if (!askedOnline) {
+            askedOnline = true;
+            gAskOnline();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool myEvHandler::onKbdEvent(Qor::mKbdEvent const&) { return false; }
+
+bool myEvHandler::onCtlEvent(Qor::mCtlEvent const&) { return false; }
+
+void preShutdown()
+{
+    shuttingDown = true;
+    Qor::mApp* app = Qor::mApp::app;
+    if (Qor::mDisplay* d = Qor::mApp::display) {
+        Qor::mRect<short> b = d->getBounds();
+        Qor::mPoint<short> at = d->getPosition();
+        app->setProfileInt(kLobby, "UpperLeft_Left", at.x);
+        app->setProfileInt(kLobby, "UpperLeft_Top", at.y);
+        app->setProfileInt(kLobby, "Bounds_Width", b.width);
+        app->setProfileInt(kLobby, "Bounds_Height", b.height);
+    }
+    // The session's destructor reports back through removeClient, which
+    // finds `client` already cleared.
+    if (Client* c = client) {
+        client = nullptr;
+        delete c;
+    }
+    delete appHandler;
+    appHandler = nullptr;
+}
+
+void removeClient(Client*)
+{
+    client = nullptr;
+    if (bRestarting)
+        return;
+    releaseDefaultModule();
+    if (!shuttingDown)
+        preShutdown();
+    Qor::mApp::app->shutdown(0);
+}
+
+void setRestarting() { bRestarting = true; }
+
+void programTerm()
+{
+    Qor::mApp* app = Qor::mApp::app;
+    if (clP)
+        std::fill(clP->password.begin(), clP->password.end(), '\0');
+    delete clP;
+    clP = nullptr;
+    delete g_gameName;
+    g_gameName = nullptr;
+    delete g_cmdLine;
+    g_cmdLine = nullptr;
+    if (Qor::mDisplay* d = Qor::mApp::display) {
+        std::string rez = std::to_string(d->rez);
+        char const* full = d->getMode() == Qor::mDisplay::modeFullScreen ? "1" : "0";
+        app->setProfileString(kLobby, gWinMediaCenter ? "resolutionMCE" : "resolution", rez.c_str());
+        app->setProfileString(kLobby, gWinMediaCenter ? "fullscreenMCE" : "fullscreen", full);
+    }
+    if (Qor::mApp::sound)
+        app->setProfileInt(kLobby, "soundenabled", (Qor::mApp::sound->userSettings & Qor::mSoundMgr::userSoundOff) ? 0 : 1);
+    netCleanup();
+}
+
+int runFoyerly(int argc, char const* const* argv)
+{
+    Qor::mModule* progModule = nullptr;
+    try {
+        Qor::mApp::internalInitQorva();
+        progModule = new Qor::macModule(nullptr, nullptr, nullptr);
+        Qor::mApp::app->internalSetAppModule(progModule, false);
+        Qor::mApp::app->enableLogging(true);
+        if (programStart()) {
+            Qor::mApp::display->internalInitialize();
+            if (Qor::mApp::sound)
+                Qor::mApp::sound->internalInit();
+            Qor::mEvent::internalDispatch(Qor::mSysEvent(Qor::mSysEvent::seStarted, nullptr));
+            new deferredCmdLine;
+            Qor::queueCommandLine(argc, argv);
+            while (Qor::mApp::app->handleEvent()) {
+            }
+        }
+        programTerm();
+        Qor::mApp::app->internalTerminate();
+        progModule->release();
+        int exitValue = Qor::mApp::exValue;
+        Qor::mApp::internalTermQorva();
+        return exitValue;
+    } catch (Qor::mError const& e) {
+        std::string text = e.errorText("We're sorry -- a fatal error has occurred", true, true);
+        std::fprintf(stderr, "Foyerly: %s\n", text.c_str());
+        if (Qor::mApp::app && Qor::mApp::sys)
+            Qor::mApp::app->fatalDialog(text.c_str());
+        if (Qor::mApp::app)
+            Qor::mApp::app->internalTerminate();
+        if (progModule)
+            progModule->release();
+        Qor::mApp::internalTermQorva();
+        // A program that could not run does not report success.
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "Foyerly: This program has failed and cannot recover\n");
+        if (Qor::mApp::app && Qor::mApp::sys)
+            Qor::mApp::app->fatalDialog("This program has failed and cannot recover");
+        return 7006;
+    }
+}
+
+} // namespace lobbyClientNS

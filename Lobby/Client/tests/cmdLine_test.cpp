@@ -1,0 +1,157 @@
+// The command line: tokenizer, switches with their case rules and cuts, the
+// order of the look-alike switches, command-line files and the password rule.
+#include "sessionKit.h"
+
+#include <cstring>
+
+namespace cmdLine_test_unit {
+
+using namespace sessionkit;
+using testkit::readFile;
+using testkit::writeFile;
+
+namespace {
+
+class CmdLine : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        gMoveWindow = [](int x, int y) { moved.push_back(std::to_string(x) + "," + std::to_string(y)); };
+        moved.clear();
+    }
+    void parse(std::string text) { processCmdLineArg(&text); }
+    static inline std::vector<std::string> moved;
+};
+
+TEST(CmdLineText, Tokenizer)
+{
+    struct {
+        char const* src;
+        int size;
+        char const* token;
+        char const* rest;
+    } const cases[] = {
+        {"abc def", 64, "abc", "def"},
+        {"\"two words\" next", 64, "two words", "next"},
+        {"a\"b c\"d  e", 64, "ab cd", "e"},
+        {"abcdef x", 4, "abc", "x"},
+        {" lead", 64, "", "lead"},
+        {"", 64, "", ""},
+        {"tab\tx", 64, "tab", "x"},
+    };
+    for (auto const& c : cases) {
+        char dst[64];
+        std::strcpy(dst, "junk");
+        char const* rest = getNextArg(c.src, dst, c.size);
+        EXPECT_STREQ(dst, c.token) << c.src;
+        EXPECT_STREQ(rest, c.rest) << c.src;
+    }
+}
+
+TEST_F(CmdLine, Switches)
+{
+    std::string u200(200, 'u'), t400(400, 't');
+    struct {
+        std::string line;
+        std::function<std::string()> seen;
+        std::string expected;
+    } const cases[] = {
+        {"/U=Bob /o", [] { return clP ? clP->user + (clP->online ? " online" : " offline") : "none"; }, "Bob online"},
+        {"/u=Bob /O", [] { return clP ? clP->user : "none"; }, "none"},
+        {"/u=Bob /s /o", [] { return clP && clP->online ? "online" : "other"; }, "online"},
+        {"/u=" + u200 + " /s", [] { return std::to_string(clP ? clP->user.size() : 0); }, "127"},
+        {"/u=Bob /P=sec /s", [] { return clP ? clP->password : "none"; }, "sec"},
+        {"/G=Slots", [] { return g_gameName ? *g_gameName : "none"; }, "Slots"},
+        {"/g=One /g=Two", [] { return g_gameName ? *g_gameName : "none"; }, "Two"},
+        {"/R=a|b|c|", [] { return std::string(g_reservationID); }, "a\tb\tc\t"},
+        {"/r=abc", [] { return std::string(g_reservationID); }, "abc"},
+        {"/V=10.0.0.1 /T=9100", [] { return std::string(serverURL) + ":" + serverPort + (setServer && setPort ? "" : "!"); },
+         "10.0.0.1:9100"},
+        {"/k=" + t400, [] { return std::to_string(gAuthTicket.size()); }, "299"},
+        {"/M=home", [] { return gOwningLobby; }, "home"},
+        {"/mce", [] { return std::string(gWinMediaCenter ? "mce" : "-") + gOwningLobby; }, "mce"},
+        {"/MCE /m=x", [] { return std::string(gWinMediaCenter ? "mce " : "- ") + gOwningLobby; }, "mce x"},
+        {"/t=55 /TULK", [] { return std::string(serverPort) + (doTULK ? " tulk" : ""); }, "55 tulk"},
+        {"/tulkd", [] { return std::string(doTULK && noPICO ? "tulkd" : "-"); }, "tulkd"},
+        {"/k=T /kivo /tulk /u=K /p=Q",
+         [] { return gAuthTicket + (doKIVO ? " kivo" : "") + (doTULK ? " tulk" : "") + " " + gUserName + "/" + gPassword; },
+         "T kivo K/Q"},
+        {"/q", [] { return std::string(g_Quiet ? "quiet" : "-"); }, "quiet"},
+        {"/Q", [] { return std::string(g_Quiet ? "quiet" : "-"); }, "-"},
+        {"junk /u=A /s", [] { return clP ? clP->user : "none"; }, "A"},
+        {"/u=A stray /s", [] { return clP ? clP->user : "none"; }, "none"},
+        {"/u=A /zzz /u:x /s", [] { return clP ? clP->user : "none"; }, "A"},
+        {"/u=\"Ann Lee\" /o", [] { return clP ? clP->user + (clP->online ? " online" : "") : "none"; }, "Ann Lee online"},
+        {"/u=Ann /p=x", [] { return std::string(clP ? "login" : "none"); }, "none"},
+    };
+    for (auto const& c : cases) {
+        resetCmdLine();
+        parse(c.line);
+        EXPECT_EQ(c.seen(), c.expected) << c.line;
+    }
+}
+
+TEST_F(CmdLine, WindowPositionNeedsBothAtLeastMinus100)
+{
+    parse("/x=-100 /y=0");
+    parse("/x=-101 /Y=0");
+    parse("/x=5");
+    parse("/X=7 /y=8");
+    EXPECT_EQ(moved, (std::vector<std::string>{"-100,0", "7,8"}));
+}
+
+TEST(CmdLineText, Reservations)
+{
+    struct {
+        char const* in;
+        char const* out;
+    } const cases[] = {{"a|b|c|", "a\tb\tc\t"}, {"abc", "abc"}, {"x,y,", "x\ty\t"}, {"", ""}, {"a1", "a1"}};
+    for (auto const& c : cases) {
+        char buf[32];
+        std::strcpy(buf, c.in);
+        fixReservation(buf);
+        EXPECT_STREQ(buf, c.out) << c.in;
+    }
+}
+
+TEST_F(CmdLine, FilesJoinTheirLinesAndSwitchesAreNeverOpened)
+{
+    writeFile(app.prefsPath("login.txt"), "/u=Ann /p=pw /s\r\n/q\n");
+    std::unique_ptr<std::string> text(isCmdLineFile("login.txt"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, "/u=Ann /p=pw /s /q");
+    std::unique_ptr<std::string> quoted(isCmdLineFile("  \"login.txt\""));
+    ASSERT_NE(quoted, nullptr);
+    EXPECT_EQ(*quoted, *text);
+    EXPECT_EQ(isCmdLineFile("/u=x"), nullptr);
+    // An absolute path is a switch too: '/' arguments are never opened.
+    EXPECT_EQ(isCmdLineFile(app.prefsPath("login.txt").c_str()), nullptr);
+    EXPECT_EQ(isCmdLineFile("no-such-file.txt"), nullptr);
+    writeFile(app.prefsPath("empty.txt"), "");
+    EXPECT_EQ(isCmdLineFile("empty.txt"), nullptr);
+}
+
+TEST_F(CmdLine, PasswordsComeFromFilesOnly)
+{
+    writeFile(app.prefsPath("login.txt"), "/u=Ann /p=filepw /o\n");
+    Qor::mApp::app->enableLogging(true);
+    collectCmdLineArg("/u=Bob /P=argpw /q");
+    collectCmdLineArg("login.txt");
+    ASSERT_NE(g_cmdLine, nullptr);
+    EXPECT_EQ(*g_cmdLine, "/u=Bob /q /u=Ann /p=filepw /o");
+    processCmdLineArg(g_cmdLine);
+    ASSERT_NE(clP, nullptr);
+    EXPECT_EQ(clP->password, "filepw");
+    Qor::mApp::app->internalTerminate();
+    std::string log = readFile(app.prefsPath("client_tests.log"));
+    EXPECT_NE(log.find("/p="), std::string::npos) << log;
+    EXPECT_EQ(log.find("argpw"), std::string::npos) << log;
+    noMoreCmdLineArgs = true;
+    collectCmdLineArg("/g=late");
+    EXPECT_EQ(g_cmdLine->find("late"), std::string::npos);
+}
+
+} // namespace
+
+} // namespace cmdLine_test_unit

@@ -1,0 +1,168 @@
+// The program on SDL's dummy drivers: its start-up settings, its log, and
+// the three ways a player ends it (close box, Ctrl+Q, a termination signal),
+// each writing the "Lobby" settings back and exiting with 0.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "client.h"
+#include "login.h"
+#include "mApp.h"
+#include "mDisplay.h"
+#include "mSoundMgr.h"
+#include "program.h"
+#include "testApp.h"
+
+extern char** environ;
+
+namespace program_test_unit {
+
+using namespace lobbyClientNS;
+using testkit::readFile;
+using testkit::writeFile;
+
+namespace {
+
+std::string home;
+// What the program looked like when the login was asked for.
+Qor::mPoint<short> windowAt;
+int rezAt = 0;
+std::uint16_t soundAt = 0;
+void (*quitWay)() = nullptr;
+
+bool atLogin()
+{
+    windowAt = Qor::mApp::display->getPosition();
+    rezAt = Qor::mApp::display->rez;
+    soundAt = Qor::mApp::sound ? Qor::mApp::sound->userSettings : 0;
+    quitWay();
+    return false;
+}
+
+void closeBox()
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+}
+
+void ctrlQ()
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_Q;
+    e.key.keysym.sym = SDLK_q;
+    e.key.keysym.mod = KMOD_LCTRL;
+    SDL_PushEvent(&e);
+}
+
+void terminate() { std::raise(SIGTERM); }
+
+// Runs the whole program in this process with the settings given, ending
+// it the way given once it asks for the login.
+int runWith(std::string const& settings, void (*way)(), char const* argument = nullptr)
+{
+    home = testkit::makeTempDir("qvfoyerly");
+    ::setenv("TAVREL_HOME", home.c_str(), 1);
+    writeFile(home + "/config/Tavrel/client_tests.pref", "[Lobby]\n" + settings);
+    quitWay = way;
+    gAskOnline = atLogin;
+    char const* argv[] = {"client_tests", argument};
+    return runFoyerly(argument ? 2 : 1, argv);
+}
+
+std::string prefs() { return readFile(home + "/config/Tavrel/client_tests.pref"); }
+
+// The media-centre mode keeps its display settings under keys of its own.
+void expectSettingsWritten(bool mediaCentre = false)
+{
+    std::string p = prefs();
+    for (char const* key : {"UpperLeft_Left=", "UpperLeft_Top=", "Bounds_Width=800", "Bounds_Height=600",
+                            "soundenabled="})
+        EXPECT_NE(p.find(key), std::string::npos) << key << " in\n" << p;
+    EXPECT_EQ(p.find("\nresolution=2") != std::string::npos, !mediaCentre) << p;
+    EXPECT_EQ(p.find("\nfullscreen=0") != std::string::npos, !mediaCentre) << p;
+    EXPECT_EQ(p.find("\nresolutionMCE=2") != std::string::npos, mediaCentre) << p;
+    EXPECT_EQ(p.find("\nfullscreenMCE=0") != std::string::npos, mediaCentre) << p;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        std::error_code ec;
+        if (!home.empty())
+            std::filesystem::remove_all(home, ec);
+    }
+};
+
+TEST_F(Program, CloseBoxEndsIt)
+{
+    EXPECT_EQ(runWith("resolution=640\nUpperLeft_Left=0\nUpperLeft_Top=0\n", closeBox), 0);
+    EXPECT_EQ(rezAt, Qor::mDisplay::rez800x600);
+    EXPECT_NE(windowAt, Qor::mPoint<short>(0, 0)) << "0/0 does not move the window";
+    expectSettingsWritten();
+    std::string log = readFile(home + "/config/Tavrel/client_tests.log");
+    EXPECT_NE(log.find("------------------------------\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Logging Begins!!!"), std::string::npos) << log;
+}
+
+TEST_F(Program, CtrlQEndsIt)
+{
+    EXPECT_EQ(runWith("soundenabled=0\nUpperLeft_Left=30\nUpperLeft_Top=40\n", ctrlQ), 0);
+    EXPECT_EQ(windowAt, Qor::mPoint<short>(30, 40));
+    EXPECT_TRUE(soundAt & Qor::mSoundMgr::userSoundOff);
+    expectSettingsWritten();
+    EXPECT_NE(prefs().find("soundenabled=0"), std::string::npos) << prefs();
+}
+
+TEST_F(Program, TerminationSignalEndsIt)
+{
+    EXPECT_EQ(runWith("", terminate, "/mce"), 0);
+    EXPECT_FALSE(soundAt & Qor::mSoundMgr::userSoundOff);
+    expectSettingsWritten(true);
+    EXPECT_NE(prefs().find("soundenabled=1"), std::string::npos) << prefs();
+}
+
+// The built program, as a player starts it: an offline login from the
+// command line, ended by a termination signal.
+TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
+{
+    std::string dir = testkit::makeTempDir("qvfoyerlybin");
+    std::vector<std::string> env = {"TAVREL_HOME=" + dir, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char const* args[] = {FOYERLY_BIN, "/u=Ann", "/s", nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, FOYERLY_BIN, nullptr, nullptr, const_cast<char**>(args), envp.data()), 0);
+    std::string pref = dir + "/config/Tavrel/Foyerly.pref";
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (readFile(pref).find("username=Ann") == std::string::npos && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(readFile(pref).find("[Lobby]"), std::string::npos);
+    EXPECT_NE(readFile(pref).find("username=Ann"), std::string::npos) << readFile(pref);
+    // The lobby saw the login.
+    EXPECT_NE(readFile(dir + "/config/Tavrel/Foyerly.log").find("PINGSTAT: user \"Ann\""), std::string::npos);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+} // namespace
+
+} // namespace program_test_unit

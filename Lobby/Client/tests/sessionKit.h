@@ -1,0 +1,91 @@
+// What the session tests share: a framework application on a manual clock,
+// the recording connection and library, and the texts and records the
+// session passes on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client.h"
+#include "cmdLine.h"
+#include "login.h"
+#include "mModule.h"
+#include "program.h"
+#include "recordingNet.h"
+#include "testApp.h"
+
+namespace sessionkit {
+
+using namespace lobbyClientNS;
+
+// Texts the session hands on, as "kind:text".
+inline std::vector<std::string> texts;
+inline void keepText(textKind kind, char const* text)
+{
+    static char const* const names[] = {"line", "sysline", "message"};
+    texts.push_back(std::string(names[static_cast<int>(kind)]) + ":" + text);
+}
+inline std::vector<unsigned long> records;
+inline void keepRecord(unsigned long id) { records.push_back(id); }
+inline int asks = 0;
+inline bool countAsk()
+{
+    ++asks;
+    return false;
+}
+
+// The hooks that keep what the session passes on, emptied.
+inline void watchSession()
+{
+    gTextHook = keepText;
+    gRecordObserver = keepRecord;
+    gAskOnline = countAsk;
+    texts.clear();
+    records.clear();
+    asks = 0;
+}
+
+// Ends a session left over without ending the program.
+inline void endSession()
+{
+    if (Client* c = client) {
+        setRestarting();
+        delete c;
+    }
+    bRestarting = false;
+    resetCmdLine();
+}
+
+// The application on a manual clock, the hooks installed, and a fresh
+// process-wide state for each test.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.start("qvclient", "client_tests", true);
+        watchSession();
+        recordingNet::log = &calls;
+    }
+    void TearDown() override
+    {
+        endSession();
+        app.stop();
+    }
+    // A session on the recording library, connected as far as the session
+    // is concerned (the login record is sent).
+    Client* startRecorded(bool online, char const* name = "Ann")
+    {
+        Client::net = new recordingNet;
+        client = new Client(name, "pw", online, nullptr, gAuthTicket);
+        client->initNetworking(online, false);
+        return client;
+    }
+    recordingConnection* connection() { return static_cast<recordingConnection*>(client->conn); }
+
+    testkit::TestApp app;
+    std::vector<std::string> calls;
+};
+
+} // namespace sessionkit

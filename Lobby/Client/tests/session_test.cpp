@@ -1,0 +1,238 @@
+// The session over a recording connection: what it asks of the library,
+// the login record it fills, the raw lines it passes on, pings, the
+// challenge, restarts and reconnects, on the manual clock.
+#include "sessionKit.h"
+
+#include <cstring>
+
+#include "blowfish.h"
+#include "mApp.h"
+
+namespace session_test_unit {
+
+using namespace sessionkit;
+using testkit::advance;
+
+namespace {
+
+std::vector<std::string> sent(std::vector<std::string> const& calls)
+{
+    std::vector<std::string> out;
+    for (auto const& c : calls)
+        if (c.rfind("send ", 0) == 0)
+            out.push_back(c);
+    return out;
+}
+
+TEST_F(SessionTest, ConnectsAndLogsInWithWhatItHolds)
+{
+    Qor::mApp::app->setProfileString("Lobby", "connectionKey", "otherkey");
+    std::string line = "/k=tick /m=lobby7 /r=seat|4|";
+    processCmdLineArg(&line);
+    startRecorded(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"setName Ann", "setKey otherkey", "connect Hallmoot3"}));
+    calls.clear();
+    client->migrationTicket = "mig";
+    client->onConnectionSucceeded(client->conn, 3, nullptr);
+    uint32_t v = 3u << 24 | 2u << 16 | 1u << 8 | 9u;
+    std::string first = "send 1055 Ann v" + std::to_string(v) + " p2 res=seat\t4\t mig=mig ticket=tick owner=lobby7";
+    EXPECT_EQ(sent(calls), std::vector<std::string>{first});
+    EXPECT_EQ(g_reservationID[0], 0);
+    // The migration ticket goes once; the reservation stays held.
+    calls.clear();
+    client->onConnectionSucceeded(client->conn, 3, nullptr);
+    EXPECT_EQ(sent(calls), std::vector<std::string>{"send 1055 Ann v" + std::to_string(v) +
+                                                    " p2 res=seat\t4\t mig= ticket=tick owner=lobby7"});
+}
+
+TEST_F(SessionTest, RawLines)
+{
+    startRecorded(false);
+    struct {
+        char const* line;
+        std::vector<std::string> shown;
+    } const cases[] = {
+        {"~!mhello", {"line:hello"}},
+        {"~!$", {"sysline:"}},
+        {"~!$notice", {"sysline:notice"}},
+        {"~!@game failed", {"message:game failed"}},
+        {"plain words", {"message:plain words"}},
+        {"Authentication Failure: bad", {"message:Authentication Failure: bad"}},
+    };
+    for (auto const& c : cases) {
+        texts.clear();
+        std::string line = c.line;
+        client->onMessageReceived(&line, client->conn, 0);
+        EXPECT_EQ(texts, c.shown) << c.line;
+    }
+}
+
+TEST_F(SessionTest, PingsAreEchoedAndReversePingsCount)
+{
+    startRecorded(false);
+    client->onConnectionSucceeded(client->conn, 0, nullptr);
+    calls.clear();
+    tag_lobbyPing ping{41, 977};
+    EXPECT_EQ(client->onMessageReceived(lobbyMsg::lobbyPing.wire, &ping, client->conn, 0), 1);
+    tag_lobbyChatLevel level{3};
+    client->onMessageReceived(lobbyMsg::lobbyChatLevel.wire, &level, client->conn, 0);
+    EXPECT_EQ(client->chatLevel, 3u);
+    tag_lobbyReady ready{true};
+    EXPECT_EQ(client->onMessageReceived(lobbyMsg::lobbyReady.wire, &ready, client->conn, 0), 1);
+    advance(15000);
+    uint32_t base = revPingCount - 3;
+    EXPECT_EQ(sent(calls), (std::vector<std::string>{"send 1000 41 977", "send 1028 " + std::to_string(base),
+                                                     "send 1028 " + std::to_string(base + 1),
+                                                     "send 1028 " + std::to_string(base + 2)}));
+}
+
+// A challenge as the lobby would send it: the bytes enciphered with the
+// player's password.
+std::vector<unsigned char> challengeFor(std::string const& plain, char const* key)
+{
+    std::vector<unsigned char> out(4 + ((plain.size() + 7) & ~size_t(7)));
+    int n = encryptData(plain.data(), static_cast<int>(plain.size()), reinterpret_cast<char*>(out.data()), key);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+TEST_F(SessionTest, ChallengesAreAnswered)
+{
+    startRecorded(false);
+    client->onConnectionSucceeded(client->conn, 0, nullptr);
+    auto answer = [&](std::vector<unsigned char> bytes, bool ask) {
+        calls.clear();
+        tag_lobbyConfirmation c{const_cast<char*>("code?"), static_cast<mUShort>(bytes.size()), bytes.data(), ask};
+        client->onMessageReceived(lobbyMsg::lobbyConfirmation.wire, &c, client->conn, 0);
+        return sent(calls);
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(answer({}, false), V{"send 1022 code= n=0"});
+    EXPECT_EQ(answer(challengeFor("xyz", "pw"), false), V{"send 1022 code= n=3 120 121 122"});
+    // Asked for a code: answered by the player, bytes only the first time.
+    EXPECT_EQ(answer(challengeFor("q", "pw"), true), V{});
+    calls.clear();
+    client->sendConfirmation("1234");
+    client->sendConfirmation("1234");
+    EXPECT_EQ(sent(calls), (V{"send 1022 code=1234 n=1 113", "send 1022 code=1234 n=0"}));
+
+    // Malformed challenges are answered without bytes.
+    std::vector<unsigned char> good = challengeFor("abcdefgh", "pw");
+    std::vector<unsigned char> longLength = good;
+    longLength[0] = 9;
+    struct {
+        char const* what;
+        std::vector<unsigned char> bytes;
+    } const bad[] = {
+        {"under four bytes", {1, 0, 0}},
+        {"not whole blocks", std::vector<unsigned char>(good.begin(), good.end() - 1)},
+        {"length past the bytes", longLength},
+    };
+    for (auto const& b : bad)
+        EXPECT_EQ(answer(b.bytes, false), V{"send 1022 code= n=0"}) << b.what;
+    std::memset(client->password, 0, sizeof client->password);
+    EXPECT_EQ(answer(good, false), V{"send 1022 code= n=0"}) << "no password";
+}
+
+TEST_F(SessionTest, FailuresRestartOnceAfterHalfASecond)
+{
+    startRecorded(false);
+    Client* first = client;
+    std::uint32_t serial = first->serial();
+    client->onConnectionFailed(vorskNameRejected);
+    EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name or password was incorrect."});
+    client->changePlayer();
+    advance(499);
+    EXPECT_EQ(client, first);
+    EXPECT_EQ(asks, 0);
+    advance(1);
+    EXPECT_EQ(client, nullptr);
+    EXPECT_TRUE(bRestarting);
+    EXPECT_EQ(asks, 1);
+    EXPECT_FALSE(Qor::mApp::app->isQuitRequested());
+    // A new session is not touched by the old session's second timer.
+    bRestarting = false;
+    startRecorded(false);
+    EXPECT_NE(client->serial(), serial);
+    advance(2000);
+    EXPECT_EQ(asks, 1);
+    EXPECT_NE(client, nullptr);
+}
+
+TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
+{
+    struct {
+        bool online;
+        int reason;
+        char const* text;
+    } const cases[] = {
+        {true, vorskKeyRejected, "Your user name or password was incorrect."},
+        {true, vorskUnreachable, "The Tavrel games server can't be located."},
+        {true, vorskTimedOut, "The Tavrel games server still can't be located."},
+        {false, vorskUnreachable, "The Tavrel games server still can't be located."},
+    };
+    for (auto const& c : cases) {
+        texts.clear();
+        Client::net = new recordingNet;
+        Client s("Ann", "", c.online, nullptr, "");
+        s.onConnectionFailed(c.reason);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].rfind(std::string("message:") + c.text, 0), 0u) << texts[0];
+        setRestarting();
+    }
+    EXPECT_TRUE(forceServerLocationCheck);
+
+    // A failed connect is released, never disconnected.
+    startRecorded(true);
+    calls.clear();
+    client->onConnectionFailed(vorskUnreachable);
+    EXPECT_EQ(calls, std::vector<std::string>{"release"});
+    EXPECT_EQ(client->conn, nullptr);
+    EXPECT_TRUE(lobbyConnectionFailed);
+}
+
+TEST_F(SessionTest, ADroppedConnectionSaysSoUnlessTold)
+{
+    startRecorded(false);
+    calls.clear();
+    recordingConnection* c = connection();
+    client->onConnectionDropped(vorskPeerClosed, c, 0);
+    EXPECT_EQ(calls, std::vector<std::string>{"disconnect 0"});
+    EXPECT_EQ(texts, std::vector<std::string>{"message:Yikes! We lost connection to the system!"});
+    texts.clear();
+    skipDisconnectMessage = true;
+    client->onConnectionDropped(vorskPeerClosed, c, 0);
+    EXPECT_TRUE(texts.empty());
+    c->release();
+}
+
+TEST_F(SessionTest, ReconnectDelays)
+{
+    for (bool online : {false, true}) {
+        startRecorded(online);
+        calls.clear();
+        client->doLobbyReconnect();
+        advance(online ? 1499 : 9);
+        EXPECT_TRUE(calls.empty()) << online;
+        advance(1);
+        ASSERT_FALSE(calls.empty()) << online;
+        EXPECT_EQ(calls.back(), online ? "connect lobbyServer" : "connect Hallmoot3");
+        setRestarting();
+        Client* c = client;
+        delete c;
+    }
+}
+
+TEST_F(SessionTest, DestructionEndsTheProgramUnlessRestarting)
+{
+    startRecorded(false);
+    Client* c = client;
+    delete c;
+    EXPECT_EQ(client, nullptr);
+    EXPECT_TRUE(Qor::mApp::app->isQuitRequested());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Cleanup"), calls.end());
+}
+
+} // namespace
+
+} // namespace session_test_unit

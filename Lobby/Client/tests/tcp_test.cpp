@@ -1,0 +1,110 @@
+// The session over TCP through the online networking library: a lobby that
+// cannot be reached, the server named on the command line, and a migration
+// to the server an order names (the built lobby module in the server host).
+#include "sessionKit.h"
+
+#include "hostOverTcp.h"
+#include "mApp.h"
+#include "mIniFile.h"
+
+namespace tcp_test_unit {
+
+using namespace sessionkit;
+using testkit::loopUntil;
+
+namespace {
+
+char const* kAddon = "1\n500\nSlotsService\nslots_client\nModule Slots\n1\n2\n\n\n0\n\n0\n";
+
+class OverTcp : public testkit::HostOverTcp {
+protected:
+    OverTcp() : HostOverTcp({"addon3Module.txt", kAddon, "qvclienttcp", "client_tests"}) {}
+    void SetUp() override
+    {
+        HostOverTcp::SetUp();
+        watchSession();
+    }
+    void TearDown() override
+    {
+        endSession();
+        HostOverTcp::TearDown();
+    }
+    // The host's lobby offers the online lobby's service name.
+    int startLobby()
+    {
+        testkit::writeFile(host.dir + "/config/Tavrel/serverhost.pref", "[Name]\nHallmoot3=lobbyServer\n");
+        return startHost({"--port", "0", "Hallmoot3"});
+    }
+    static void pointAt(std::string const& port)
+    {
+        Qor::mIniFile ini("config.txt");
+        ini.setStr("Server", "nameServerURL", "127.0.0.1");
+        ini.setStr("Server", "nameServerPort", port.c_str());
+    }
+    static std::string configPort()
+    {
+        Qor::mIniFile ini("config.txt");
+        return ini.getStr("Server", "nameServerPort", "");
+    }
+    static bool seen(unsigned long id) { return std::find(records.begin(), records.end(), id) != records.end(); }
+};
+
+TEST_F(OverTcp, AnUnreachableLobbyIsReportedThenLookedForAgain)
+{
+    pointAt("1");
+    ASSERT_TRUE(addClient(true, "Ann", "pw", false));
+    ASSERT_TRUE(loopUntil([] { return !texts.empty(); }));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("message:The Tavrel games server can't be located.", 0), 0u) << texts[0];
+    EXPECT_TRUE(forceServerLocationCheck);
+    ASSERT_TRUE(loopUntil([] { return asks == 1; }));
+    EXPECT_EQ(client, nullptr);
+
+    texts.clear();
+    bRestarting = false;
+    ASSERT_TRUE(addClient(true, "Ann", "pw", false));
+    ASSERT_TRUE(loopUntil([] { return texts.size() >= 2; }));
+    EXPECT_EQ(texts[0].rfind("message:Unable to download the server location file.", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[1].rfind("message:The Tavrel games server still can't be located.", 0), 0u) << texts[1];
+    EXPECT_FALSE(forceServerLocationCheck);
+}
+
+TEST_F(OverTcp, TheCommandLineNamesTheServer)
+{
+    int port = startLobby();
+    ASSERT_GT(port, 0);
+    pointAt("1");
+    std::string line = "/v=127.0.0.1 /t=" + std::to_string(port) + " /u=Ann /p=pw /o";
+    processCmdLineArg(&line);
+    EXPECT_TRUE(askOnline());
+    EXPECT_EQ(configPort(), std::to_string(port));
+    ASSERT_TRUE(loopUntil([] { return seen(lobbyMsg::lobbyReady.wire); }))
+        << ::testing::PrintToString(texts) << host.printed;
+    EXPECT_TRUE(client->online);
+}
+
+TEST_F(OverTcp, AMigrationOrderMovesTheSessionToItsServer)
+{
+    int port = startLobby();
+    ASSERT_GT(port, 0);
+    ASSERT_TRUE(addClient(true, "Ann", "pw", false));
+    ASSERT_TRUE(loopUntil([] { return seen(lobbyMsg::lobbyReady.wire); })) << ::testing::PrintToString(texts);
+    Qor::mModule* before = Client::net;
+    // A second holder of the library: the migration releases it until it
+    // is unloaded all the same.
+    ASSERT_EQ(Qor::mModule::load("Vorsk3OL"), before);
+    pointAt("1");
+    records.clear();
+    migrationPtr = new migrationOrder{"127.0.0.1", std::to_string(port), "mig-7"};
+    ASSERT_TRUE(client->initNetworking(true, false));
+    EXPECT_EQ(migrationPtr, nullptr);
+    ASSERT_NE(Client::net, nullptr);
+    EXPECT_EQ(Client::net->getRefCount(), 1);
+    EXPECT_EQ(configPort(), std::to_string(port));
+    ASSERT_TRUE(loopUntil([] { return seen(lobbyMsg::lobbyReady.wire); })) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(client->migrationTicket.empty());
+}
+
+} // namespace
+
+} // namespace tcp_test_unit
