@@ -490,7 +490,7 @@ int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* calle
     if (!beginRun()) {
         trace("Script runs nested deeper than %d", kMaxNesting);
         if (callerInst)
-            callerInst->state = instKilled;
+            killThreadOf(callerInst, "calls nested too deep");
         return runKilled;
     }
     struct RunGuard {
@@ -627,8 +627,8 @@ int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* calle
             }
             std::uint32_t kind = w >> 30, n = w & 0x3FFFFFFF;
             if (kind == kCallLibrary || kind == kCallClient) {
-                if (kind == kCallLibrary && n >= kLibraryCount)
-                    break;
+                if (n >= static_cast<std::uint32_t>(kind == kCallLibrary ? kLibraryCount : kClientCount))
+                    break;   // outside the table: an empty entry
                 FuncInst* savedCaller = topassfi;
                 bool savedSleep = requestsleep;
                 topassfi = inst;

@@ -187,8 +187,9 @@ void callLibrary(ScriptVM& vm, std::uint32_t n)
 {
     if (n >= 20)
         return;
-    vm.notifyLibraryCall(n);
+    vm.notifyLibraryCall(n, false);
     exfunc[n].run(vm);
+    vm.notifyLibraryCall(n, true);
 }
 
 char const* libraryName(std::uint32_t n) { return n < 20 ? exfunc[n].name : nullptr; }

@@ -181,12 +181,12 @@ public:
     void setClientTable(ClientTable* table) { client = table; }
     // Where trace lines go (default: nowhere).
     void setTraceSink(std::function<void(std::string const&)> sink) { traceSink = std::move(sink); }
-    // Seen before every library built-in runs (tools print the calls).
-    void setLibraryObserver(std::function<void(ScriptVM&, std::uint32_t)> f) { libObserver = std::move(f); }
-    void notifyLibraryCall(std::uint32_t n)
+    // Told before and after every library built-in runs (tools print the calls).
+    void setLibraryObserver(std::function<void(ScriptVM&, std::uint32_t, bool after)> f) { libObserver = std::move(f); }
+    void notifyLibraryCall(std::uint32_t n, bool after)
     {
         if (libObserver)
-            libObserver(*this, n);
+            libObserver(*this, n, after);
     }
     void setBudget(std::uint64_t instructions) { budget = instructions; }
     // The current machine's data folder: the only place the file built-ins reach.
@@ -237,7 +237,7 @@ private:
     ScriptTimers& timers;
     ClientTable* client = nullptr;
     std::function<void(std::string const&)> traceSink;
-    std::function<void(ScriptVM&, std::uint32_t)> libObserver;
+    std::function<void(ScriptVM&, std::uint32_t, bool)> libObserver;
     std::string dataDir;
 
     Block* gStack = nullptr;   // owned by stackmap[0]
