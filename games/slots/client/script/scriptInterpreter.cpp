@@ -39,14 +39,19 @@ Ref ScriptVM::resolve(std::uint32_t address, FuncInst const* inst, Ref base) con
 
 class Interpreter {
 public:
-    Interpreter(ScriptVM& machine, FuncInst* instance) : vm(machine), inst(instance) {}
+    Interpreter(ScriptVM& machine, FuncInst* instance)
+        : vm(machine), inst(instance), codeBytes(instance->code->code.data()), codeSize(instance->code->code.size())
+    {
+    }
 
     ScriptVM& vm;
     FuncInst* inst;
+    std::uint8_t const* const codeBytes;   // a function's code never changes while it runs
+    std::size_t const codeSize;
     char const* fault = nullptr;
 
-    std::uint8_t const* code() const { return inst->code->code.data(); }
-    std::size_t length() const { return inst->code->code.size(); }
+    std::uint8_t const* code() const { return codeBytes; }
+    std::size_t length() const { return codeSize; }
 
     bool need(std::size_t n)
     {

@@ -167,6 +167,8 @@ public:
     // A script address as the calling built-in sees it; 0 and unresolvable
     // addresses give an invalid Ref.
     Ref toLocal(std::uint32_t address) const;
+    // A script address as the instance inst sees it (address 0: its frame).
+    Ref address(std::uint32_t a, FuncInst const* inst) const { return resolve(a, inst, inst ? inst->frame : Ref{}); }
     // The global variables (the memory behind the register block).
     Ref globals() const { return Ref{gStack, static_cast<std::int64_t>(kRegisterBytes)}; }
     bool hasGlobalMemory() const { return gStack != nullptr; }

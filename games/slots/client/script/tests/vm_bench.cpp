@@ -19,28 +19,34 @@ char const* const kLoop =
     ".func 1 loop\n  push #0\n"
     "top:\n  mov [g+0], [f+0]\n  add [f+0], #1\n  cmp [f+0], #1000000\n  jlt top\n  ret\n";
 
-// The same turns in C++ through Ref::span and the little-endian helpers.
-std::int32_t nativeLoop(Ref frame, Ref globals)
+// The same turns in C++ through the same checked accessors: each turn
+// resolves the frame and global addresses as the interpreter does and
+// reads and writes them through Ref::span and the little-endian helpers.
+std::int32_t nativeLoop(ScriptVM const& vm, FuncInst const& inst)
 {
     for (;;) {
-        std::uint8_t* f = frame.span(4);
-        std::uint8_t* g0 = globals.span(4);
+        std::uint8_t* f = vm.address(0x10000, &inst).span(4);
+        std::uint8_t* g0 = vm.address(256, &inst).span(4);
         if (!f || !g0)
             return -1;
         putLe32(g0, le32(f));
+        f = vm.address(0x10000, &inst).span(4);
         putLe32(f, le32(f) + 1);
-        if (static_cast<std::int32_t>(le32(f)) >= kTurns)
+        benchmark::ClobberMemory();
+        if (static_cast<std::int32_t>(le32(vm.address(0x10000, &inst).span(4))) >= kTurns)
             return static_cast<std::int32_t>(le32(g0));
     }
 }
 
-double nativeSeconds()
+double nativeSeconds(ScriptVM const& vm)
 {
-    Block frameBlock, globalBlock;
+    Block frameBlock;
     frameBlock.bytes.assign(16, 0);
-    globalBlock.bytes.assign(16, 0);
+    FuncInst inst;
+    inst.funcId = 1;
+    inst.frame = Ref{&frameBlock, 0};
     double start = testkit::threadCpuSeconds();
-    benchmark::DoNotOptimize(nativeLoop(Ref{&frameBlock, 0}, Ref{&globalBlock, 0}));
+    benchmark::DoNotOptimize(nativeLoop(vm, inst));
     return testkit::threadCpuSeconds() - start;
 }
 
@@ -50,7 +56,7 @@ void BM_ScriptLoop(benchmark::State& state)
     ManualTimers timers;
     ScriptVM vm(timers);
     vm.LoadMCB(r.image.data(), r.image.size());
-    double floor = nativeSeconds();
+    double floor = nativeSeconds(vm);
     double script = 0;
     int runs = 0;
     for (auto _ : state) {
