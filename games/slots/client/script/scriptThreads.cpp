@@ -326,4 +326,33 @@ void ScriptVM::freeRTMem()
     ++epoch;
 }
 
+int ScriptVM::isStopHere(std::int32_t file, std::int32_t line, int)
+{
+    std::uint32_t key = (static_cast<std::uint32_t>(file & 0xFFFF) << 16) | static_cast<std::uint32_t>(line & 0xFFFF);
+    auto holds = [key](std::vector<std::uint32_t> const& v) {
+        for (std::uint32_t each : v)
+            if (each == key)
+                return true;
+        return false;
+    };
+    int result = holds(VecStopFunc) ? 2 : holds(VecStopFileLine) ? 1 : 3;
+    if (result != 3)
+        visualStopAtHere(file, line);
+    return result;
+}
+
+void ScriptVM::visualStopAtHere(std::int32_t file, std::int32_t line)
+{
+    auto it = mccFileMap.find(static_cast<std::int16_t>(file));
+    std::string name = it == mccFileMap.end() ? std::string() : it->second;
+    trace("%s (%d) :  sss stop at file %d, line %d", name.c_str(), line, file, line);
+}
+
+int ScriptVM::loadDebugfile(std::string const&)
+{
+    VecStopFunc.insert(VecStopFunc.end(), 10, 24);
+    VecStopFileLine.insert(VecStopFileLine.end(), 10, 1532);
+    return 1;
+}
+
 } // namespace slotsvm

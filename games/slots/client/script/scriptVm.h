@@ -161,6 +161,14 @@ public:
     void RTSleep(std::uint32_t ms);
     void timerPopped(std::uint32_t ticket);
 
+    // ---- Debugger stop hooks (the interpreter does not call them).
+    // 2 when file:line is a function stop, 1 a line stop, else 3; a stop is
+    // reported first.
+    int isStopHere(std::int32_t file, std::int32_t line, int flag);
+    void visualStopAtHere(std::int32_t file, std::int32_t line);
+    int loadDebugfile(std::string const& path);
+    std::vector<std::uint32_t> VecStopFunc, VecStopFileLine;
+
     // ---- What built-ins see.
     std::int32_t reg(int i) const;
     void setReg(int i, std::int32_t value);

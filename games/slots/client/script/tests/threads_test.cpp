@@ -118,4 +118,18 @@ TEST(ScriptThreads, ResetFromInsideABuiltinUnwindsSafely)
     EXPECT_TRUE(m.vm.funclist.empty());
 }
 
+TEST(ScriptThreads, DebuggerStopHooks)
+{
+    Machine m;
+    ASSERT_EQ(m.load(".debug\n.file 1 \"main.mcc\"\n.func 0 init\n  ret\n"), 1);
+    EXPECT_EQ(m.vm.isStopHere(0, 24, 0), 3);
+    EXPECT_EQ(m.vm.loadDebugfile("ignored"), 1);
+    EXPECT_EQ(m.vm.isStopHere(0, 24, 0), 2);
+    EXPECT_EQ(m.vm.isStopHere(0, 1532, 0), 1);
+    EXPECT_EQ(m.vm.isStopHere(1, 24, 0), 3);
+    m.vm.VecStopFileLine.push_back((1u << 16) | 7);
+    EXPECT_EQ(m.vm.isStopHere(1, 7, 0), 1);
+    EXPECT_EQ(m.traces.back(), "main.mcc (7) :  sss stop at file 1, line 7");
+}
+
 } // namespace threads_test_unit
