@@ -542,7 +542,7 @@ int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* calle
         if (Block* b = stackOf(thread))
             inst->frame = Ref{b, static_cast<std::int64_t>(b->top)};
         list->push_back(std::move(made));
-        if (rootId == 0) {
+        if (rootId == 0 && gStack) {
             inst->thread = 0;
             inst->frame = Ref{gStack, static_cast<std::int64_t>(gStack->top)};
         }

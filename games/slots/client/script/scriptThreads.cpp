@@ -216,6 +216,10 @@ int ScriptVM::newThread(std::int32_t funcId)
     FuncCode const* code = getFuncCode(funcId);
     if (!code || code->code.empty())
         return -1;
+    if (Threads.size() >= kMaxThreads) {
+        trace("Script thread not started: %zu threads are alive", Threads.size());
+        return runKilled;
+    }
     std::int32_t thread = gThreadID;
     if (thread == 0) {
         AllocgStack();

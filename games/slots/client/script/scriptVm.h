@@ -27,6 +27,7 @@ constexpr std::size_t kThreadStackBytes = 16384;
 constexpr std::uint64_t kDefaultBudget = 5'000'000;  // instructions per run
 constexpr int kMaxNesting = 256;                     // nested runs (calls, new threads, events)
 constexpr std::size_t kMaxGlobalBytes = 1u << 20;    // globals a script may lay out
+constexpr std::size_t kMaxThreads = 1024;            // live script threads (16 KiB of stack each)
 constexpr int kSaveSlots = 32;
 constexpr int kSaveWords = 62;
 constexpr std::uint32_t kTraceBit = 16;              // trace category of every script line

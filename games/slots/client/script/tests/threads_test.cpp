@@ -118,6 +118,20 @@ TEST(ScriptThreads, ResetFromInsideABuiltinUnwindsSafely)
     EXPECT_TRUE(m.vm.funclist.empty());
 }
 
+TEST(ScriptThreads, LiveThreadsAreBounded)
+{
+    Machine m;
+    ASSERT_EQ(m.load(".func 0 init\n  ret\n.func 1 spawn\nagain:\n  newthread 2\n  jmp again\n"
+                     ".func 2 nap\n  mov r1, #1000\n  call lib.mc_Sleep\n  ret\n"),
+              1);
+    m.vm.setBudget(20000);
+    m.vm.newThread(1);
+    EXPECT_EQ(m.vm.threadCount(), kMaxThreads - 1);   // the spawner itself died at its budget
+    EXPECT_TRUE(m.traced("threads are alive"));
+    m.timers.advance(1000);
+    EXPECT_EQ(m.vm.threadCount(), 0u);
+}
+
 TEST(ScriptThreads, DebuggerStopHooks)
 {
     Machine m;
