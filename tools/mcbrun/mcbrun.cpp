@@ -2,7 +2,7 @@
 //
 // Loads the script (its initialiser runs at time 0), raises the events in
 // order, then moves the clock: by MS, or until no timer is pending (at most
-// 60 s). Prints one line per built-in call:
+// 60 s, 100,000 wake-ups). Prints one line per built-in call:
 //   TIME client.NAME w1 w2 ... -> R      (R "-" when word 63 is left alone)
 //   TIME lib.NAME w1 ... -> R
 //   TIME trace TEXT
@@ -141,7 +141,8 @@ int main(int argc, char** argv)
         timers.advance(static_cast<std::uint32_t>(advance));
     } else {
         std::uint32_t due = 0;
-        while (timers.nextDue(due) && due <= 60000)
+        // A script that sleeps 0 ms in a loop gets a bounded number of turns.
+        for (int turns = 0; turns < 100000 && timers.nextDue(due) && due <= 60000; ++turns)
             timers.advance(due - timers.now());
     }
     return 0;

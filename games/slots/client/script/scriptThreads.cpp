@@ -11,7 +11,7 @@ namespace slotsvm {
 
 void ManualTimers::arm(ScriptVM& vm, std::uint32_t ms, std::uint32_t ticket)
 {
-    timers.push_back(Pending{&vm, clock + ms, ticket});
+    timers.push_back(Pending{&vm, clock + ms, ticket, firing && static_cast<std::int32_t>(ms) <= 0});
 }
 
 void ManualTimers::cancel(std::uint32_t ticket)
@@ -38,10 +38,13 @@ bool ManualTimers::nextDue(std::uint32_t& due) const
 void ManualTimers::advance(std::uint32_t ms)
 {
     std::uint32_t target = clock + ms;
+    for (auto& t : timers)
+        t.fresh = false;
+    firing = true;
     for (;;) {
         auto best = timers.end();
         for (auto it = timers.begin(); it != timers.end(); ++it) {
-            if (static_cast<std::int32_t>(it->due - target) > 0)
+            if (it->fresh || static_cast<std::int32_t>(it->due - target) > 0)
                 continue;
             if (best == timers.end() || static_cast<std::int32_t>(it->due - best->due) < 0)
                 best = it;
@@ -54,6 +57,7 @@ void ManualTimers::advance(std::uint32_t ms)
             clock = fired.due;
         fired.vm->timerPopped(fired.ticket);
     }
+    firing = false;
     clock = target;
 }
 
@@ -292,6 +296,10 @@ void ScriptVM::RTSleep(std::uint32_t ms)
 {
     if (!topassfi)
         return;
+    // Clock values compare by their signed difference: a longer sleep would
+    // look like one that is already due.
+    if (ms > 0x7FFFFFFFu)
+        ms = 0x7FFFFFFFu;
     requestsleep = true;
     std::uint32_t ticket = nextTicket++;
     timerlist[ticket] = topassfi;

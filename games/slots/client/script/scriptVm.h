@@ -111,7 +111,9 @@ public:
     void cancel(std::uint32_t ticket) override;
     std::uint32_t now() const override { return clock; }
     // Moves the clock to now + ms, firing every timer that falls due on the
-    // way in due order (timers armed by a firing one included).
+    // way in due order (timers armed by a firing one included, except those
+    // due at once, which wait for the next advance: a script that sleeps 0 ms
+    // in a loop cannot hold the clock).
     void advance(std::uint32_t ms);
     // Due time of the earliest pending timer; false when none is pending.
     bool nextDue(std::uint32_t& due) const;
@@ -122,9 +124,11 @@ private:
         ScriptVM* vm;
         std::uint32_t due;
         std::uint32_t ticket;
+        bool fresh;   // armed for "now" while firing: waits for the next advance
     };
     std::vector<Pending> timers;
     std::uint32_t clock;
+    bool firing = false;
 };
 
 // The client's built-in table, reached by CALL of kind 3.

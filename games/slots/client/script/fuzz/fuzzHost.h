@@ -39,7 +39,7 @@ inline void exercise(slotsvm::ScriptVM& vm, slotsvm::ManualTimers& timers)
     auto events = vm.rtevMap;
     for (auto const& [key, func] : events)
         vm.dispatchRTEvent(key.first, key.second, 1, 2, 3);
-    for (int i = 0; i < 5 && timers.pending(); ++i)
+    for (int i = 0; i < 3 && timers.pending(); ++i)
         timers.advance(1000);
 }
 

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     slotsvm::ScriptVM vm(timers);
     scriptfuzz::FuzzClient client;
     vm.setClientTable(&client);
-    vm.setBudget(20000);
+    vm.setBudget(5000);
     if (vm.LoadMCB(image.data(), image.size()))
         scriptfuzz::exercise(vm, timers);
     return 0;

@@ -132,6 +132,28 @@ TEST(ScriptThreads, LiveThreadsAreBounded)
     EXPECT_EQ(m.vm.threadCount(), 0u);
 }
 
+TEST(ScriptThreads, SleepingNothingInALoopWaitsForTheNextAdvance)
+{
+    Machine m;
+    ASSERT_EQ(m.load(".func 0 init\n  repdata 1 u32 0\n  ret\n"
+                     ".func 1 spin\nagain:\n  inc [g+0]\n  mov r1, #0\n  call lib.mc_Sleep\n  jmp again\n"),
+              1);
+    m.vm.newThread(1);
+    EXPECT_EQ(m.g(0), 1);
+    m.timers.advance(0);
+    EXPECT_EQ(m.g(0), 2);
+    m.timers.advance(10);
+    EXPECT_EQ(m.g(0), 3);
+
+    Machine n;   // a sleep beyond the clock's half range is not due at once
+    ASSERT_EQ(n.load(".func 0 init\n  repdata 1 u32 0\n  ret\n"
+                     ".func 1 spin\nagain:\n  inc [g+0]\n  mov r1, #0x9D00B764\n  call lib.mc_Sleep\n  jmp again\n"),
+              1);
+    n.vm.newThread(1);
+    n.timers.advance(1000);
+    EXPECT_EQ(n.g(0), 1);
+}
+
 TEST(ScriptThreads, DebuggerStopHooks)
 {
     Machine m;
