@@ -67,9 +67,16 @@ std::string mc_FormatString(ScriptVM& vm, int formatReg, std::size_t limit, bool
         return {};
     std::string f;
     scriptString(vm.toLocal(static_cast<std::uint32_t>(vm.reg(formatReg))), f);
+    // A script pays for a formatter call with one instruction: the work of
+    // one call is bounded by the format's length, the output and the reports.
+    if (f.size() > kTraceBuffer)
+        f.resize(kTraceBuffer);
     Output out{{}, limit};
     int arg = formatReg;
+    int reports = 0;
     auto report = [&](char const* reason) {
+        if (++reports > kMaxReports)
+            return;
         if (!sized) {
             if (!out.text.empty())
                 out.text[0] = '\0';
@@ -81,7 +88,7 @@ std::string mc_FormatString(ScriptVM& vm, int formatReg, std::size_t limit, bool
             out.text[k] = line[k];
         vm.traceText(line);
     };
-    for (std::size_t i = 0; i < f.size(); ++i) {
+    for (std::size_t i = 0; i < f.size() && out.text.size() + 1 < limit; ++i) {
         if (f[i] != '%') {
             out.put(std::string(1, f[i]));
             continue;

@@ -14,8 +14,10 @@ struct Ref;
 
 // Maximum width and precision of one conversion.
 constexpr int kMaxFieldWidth = 4096;
-// Output buffer of the trace built-ins.
+// Output buffer of the trace built-ins; also the longest format read.
 constexpr std::size_t kTraceBuffer = 4096;
+// Reports written by one call; later ones are dropped.
+constexpr int kMaxReports = 16;
 
 // Formats the format string at the script address in register formatReg with
 // the arguments in the registers after it; at most limit - 1 bytes (limit >

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "scriptKit.h"
+#include "scriptFormat.h"
 #include "scriptLibrary.h"
 
 namespace library_test_unit {
@@ -96,6 +97,19 @@ TEST(ScriptLibrary, FormatterConversionsAndReports)
         else
             EXPECT_EQ(m.traces.size(), 1u) << c.format;
     }
+}
+
+TEST(ScriptLibrary, OneFormatterCallDoesBoundedWork)
+{
+    Machine m;
+    ASSERT_EQ(m.load(".func 0 init\n  repdata 2500 u32 0\n  ret\n"), 1);
+    std::string storm = "%" + std::string(6000, '-') + "d";   // longer than the trace buffer
+    std::memcpy(m.vm.globals().span(storm.size() + 1), storm.c_str(), storm.size() + 1);
+    m.vm.setReg(1, 256);
+    m.vm.setReg(63, 2);
+    callLibrary(m.vm, static_cast<std::uint32_t>(findLibraryBuiltin("mc_printf")));
+    EXPECT_EQ(m.traces.size(), static_cast<std::size_t>(kMaxReports) + 1);
+    EXPECT_EQ(m.traces.back(), storm.substr(0, kTraceBuffer - 1));   // cut before its conversion
 }
 
 TEST(ScriptLibrary, SprintfStaysInsideItsDestination)
