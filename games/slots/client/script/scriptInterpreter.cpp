@@ -266,6 +266,7 @@ public:
         return p;
     }
 
+    bool compare();
     bool twoOperand(std::uint8_t op);
     bool oneOperand(std::uint8_t op);
     bool stackOp(std::uint8_t op);
@@ -490,6 +491,115 @@ bool Interpreter::jump(std::uint8_t op)
     return true;
 }
 
+FuncInst* ScriptVM::makeInstance(FuncCode const* code, std::int32_t thread, FuncInst* callerInst)
+{
+    CallList* list = listOf(thread);
+    if (!list)
+        return nullptr;
+    auto made = std::make_unique<FuncInst>();
+    FuncInst* inst = made.get();
+    inst->code = code;
+    inst->funcId = code->id;
+    inst->instId = instIDgen(code->id);
+    inst->thread = inst->home = thread;
+    if (Block* b = stackOf(thread))
+        inst->frame = Ref{b, static_cast<std::int64_t>(b->top)};
+    inst->caller = callerInst;
+    list->push_back(std::move(made));
+    return inst;
+}
+
+int ScriptVM::enterRun(FuncCode const* code, std::int32_t rootId, FuncInst* callerInst, FuncInst*& inst)
+{
+    if (callerInst) {   // a CALL: on the caller's thread
+        inst = makeInstance(code, callerInst->thread, callerInst);
+        return inst ? runNothing : runNoList;
+    }
+    if (inst) {   // a wake-up
+        if (inst->state == instKilled) {
+            std::int32_t home = inst->home;
+            popInstance(inst);
+            if (CallList* list = listOf(home); list && !list->empty())
+                list->back()->state = instKilled;
+            return runKilled;
+        }
+        inst->state = instRunning;
+        return runNothing;
+    }
+    inst = makeInstance(code, gThreadID++, nullptr);   // a new thread
+    if (!inst)
+        return runKilled;
+    if (rootId == 0 && gStack) {   // the initialiser lays out the globals
+        inst->thread = 0;
+        inst->frame = Ref{gStack, static_cast<std::int64_t>(gStack->top)};
+    }
+    return runNothing;
+}
+
+int ScriptVM::callBuiltin(FuncInst* inst, std::uint32_t kind, std::uint32_t n, std::uint32_t began)
+{
+    if (n >= static_cast<std::uint32_t>(kind == kCallLibrary ? kLibraryCount : kClientCount))
+        return runNothing;   // outside the table: an empty entry
+    // A built-in may raise events that run other threads: what it sees of
+    // its caller and its own sleep request must survive them.
+    FuncInst* savedCaller = topassfi;
+    bool savedSleep = requestsleep;
+    topassfi = inst;
+    requestsleep = false;
+    if (kind == kCallLibrary)
+        callLibrary(*this, n);
+    else if (client)
+        client->call(*this, n);
+    bool sleeps = requestsleep;
+    requestsleep = savedSleep;
+    topassfi = savedCaller;
+    if (began != epoch)
+        return runKilled;
+    return sleeps ? runSuspended : runNothing;
+}
+
+int ScriptVM::callWord(Interpreter& x, FuncInst* inst, std::int32_t rootId, std::uint8_t op, std::uint32_t began)
+{
+    if (op == opCALL && rootId == 0) {
+        // The initialiser (and what it calls) moves onto its own thread before it calls.
+        inst->thread = inst->home;
+        if (Block* b = stackOf(inst->thread))
+            inst->frame = Ref{b, static_cast<std::int64_t>(b->top)};
+    }
+    std::uint32_t w = 0;
+    if (!x.word(w)) {
+        killThreadOf(inst, x.fault);
+        return runNothing;
+    }
+    if (op == opNEWTHREAD) {
+        newThread(static_cast<std::int32_t>(w));
+        return began != epoch ? runKilled : runNothing;
+    }
+    std::uint32_t kind = w >> 30;
+    if (kind == kCallLibrary || kind == kCallClient)
+        return callBuiltin(inst, kind, w & 0x3FFFFFFF, began);
+    FuncCode const* callee = getFuncCode(static_cast<std::int32_t>(w));
+    if (!callee)
+        return runNothing;
+    int result = RunFunc(callee, rootId, inst, nullptr);
+    if (began != epoch)
+        return runKilled;
+    if (result == runKilled) {
+        popInstance(inst);
+        return runKilled;
+    }
+    return result == runSuspended ? runSuspended : runNothing;
+}
+
+bool Interpreter::compare()
+{
+    std::int32_t a = 0, b = 0;
+    if (!readValue(false, a) || !readValue(true, b))
+        return false;
+    vm.gFlag = static_cast<std::uint8_t>((vm.gFlag & 1) | (a > b ? 4 : a == b ? 8 : 2));
+    return true;
+}
+
 int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* callerInst, FuncInst* resume)
 {
     if (!beginRun()) {
@@ -502,51 +612,9 @@ int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* calle
         ScriptVM& vm;
         ~RunGuard() { vm.endRun(); }
     } guard{*this};
-
-    FuncInst* inst = nullptr;
-    if (callerInst) {
-        CallList* list = listOf(callerInst->thread);
-        if (!list)
-            return runNoList;
-        auto made = std::make_unique<FuncInst>();
-        inst = made.get();
-        inst->code = code;
-        inst->funcId = code->id;
-        inst->instId = instIDgen(code->id);
-        inst->thread = inst->home = callerInst->thread;
-        if (Block* b = stackOf(inst->thread))
-            inst->frame = Ref{b, static_cast<std::int64_t>(b->top)};
-        inst->caller = callerInst;
-        list->push_back(std::move(made));
-    } else if (resume) {
-        inst = resume;
-        if (inst->state == instKilled) {
-            std::int32_t home = inst->home;
-            popInstance(inst);
-            if (CallList* list = listOf(home); list && !list->empty())
-                list->back()->state = instKilled;
-            return runKilled;
-        }
-        inst->state = instRunning;
-    } else {
-        std::int32_t thread = gThreadID++;
-        CallList* list = listOf(thread);
-        if (!list)
-            return runKilled;
-        auto made = std::make_unique<FuncInst>();
-        inst = made.get();
-        inst->code = code;
-        inst->funcId = code->id;
-        inst->instId = instIDgen(code->id);
-        inst->thread = inst->home = thread;
-        if (Block* b = stackOf(thread))
-            inst->frame = Ref{b, static_cast<std::int64_t>(b->top)};
-        list->push_back(std::move(made));
-        if (rootId == 0 && gStack) {
-            inst->thread = 0;
-            inst->frame = Ref{gStack, static_cast<std::int64_t>(gStack->top)};
-        }
-    }
+    FuncInst* inst = resume;
+    if (int entered = enterRun(code, rootId, callerInst, inst); entered != runNothing)
+        return entered;
 
     Interpreter x(*this, inst);
     std::uint32_t began = epoch;
@@ -559,17 +627,12 @@ int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* calle
             killThreadOf(inst, "instruction budget of the run spent");
             continue;
         }
-        if (inst->pc == x.length()) {   // running off the end returns
+        if (inst->pc == x.length())   // running off the end returns
             return popInstance(inst) ? runDone : runKilled;
-        }
-        if (isDebug && !x.need(4)) {
-            killThreadOf(inst, x.fault);
-            continue;
-        }
-        if (isDebug)
-            inst->pc += 4;
+        if (isDebug && x.need(4))
+            inst->pc += 4;   // the source position
         std::uint8_t opcode = 0;
-        if (!x.u8(opcode)) {
+        if (x.fault || !x.u8(opcode)) {
             killThreadOf(inst, x.fault);
             continue;
         }
@@ -580,21 +643,10 @@ int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* calle
         case clsUndefined:
             break;
         case clsTwo:
-            ok = op == opCMP ? [&] {
-                std::int32_t a = 0, b = 0;
-                if (!x.readValue(false, a) || !x.readValue(true, b))
-                    return false;
-                gFlag = static_cast<std::uint8_t>((gFlag & 1) | (a > b ? 4 : a == b ? 8 : 2));
-                return true;
-            }() : x.twoOperand(op);
+            ok = op == opCMP ? x.compare() : x.twoOperand(op);
             break;
         case clsOne:
             ok = x.oneOperand(op);
-            break;
-        case clsPush:
-        case clsData:
-        case clsRepData:
-            ok = x.stackOp(op);
             break;
         case clsByte:
             ok = x.saveRegisters(op);
@@ -602,69 +654,20 @@ int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* calle
         case clsNone:
             if (op == opRET)
                 return popInstance(inst) ? runDone : runKilled;
-            ok = x.stackOp(op);   // CPRG
+            [[fallthrough]];   // CPRG
+        case clsPush:
+        case clsData:
+        case clsRepData:
+            ok = x.stackOp(op);
             break;
-        case clsWord: {
-            if (op == opPOP) {
-                ok = x.stackOp(op);
-                break;
-            }
-            if (op != opCALL && op != opNEWTHREAD) {
-                ok = x.jump(op);
-                break;
-            }
-            if (op == opCALL && rootId == 0) {
-                // The initialiser moves onto its own thread before it calls.
-                inst->thread = inst->home;
-                if (Block* b = stackOf(inst->thread))
-                    inst->frame = Ref{b, static_cast<std::int64_t>(b->top)};
-            }
-            std::uint32_t w = 0;
-            if (!x.word(w)) {
-                ok = false;
-                break;
-            }
-            if (op == opNEWTHREAD) {
-                newThread(static_cast<std::int32_t>(w));
-                if (began != epoch)
-                    return runKilled;
-                break;
-            }
-            std::uint32_t kind = w >> 30, n = w & 0x3FFFFFFF;
-            if (kind == kCallLibrary || kind == kCallClient) {
-                if (n >= static_cast<std::uint32_t>(kind == kCallLibrary ? kLibraryCount : kClientCount))
-                    break;   // outside the table: an empty entry
-                FuncInst* savedCaller = topassfi;
-                bool savedSleep = requestsleep;
-                topassfi = inst;
-                requestsleep = false;
-                if (kind == kCallLibrary)
-                    callLibrary(*this, n);
-                else if (client)
-                    client->call(*this, n);
-                bool sleeps = requestsleep;
-                requestsleep = savedSleep;
-                topassfi = savedCaller;
-                if (began != epoch)
-                    return runKilled;
-                if (sleeps)
-                    return runSuspended;
-                break;
-            }
-            FuncCode const* callee = getFuncCode(static_cast<std::int32_t>(w));
-            if (!callee)
-                break;
-            int result = RunFunc(callee, rootId, inst, nullptr);
-            if (began != epoch)
-                return runKilled;
-            if (result == runSuspended)
-                return runSuspended;
-            if (result == runKilled) {
-                popInstance(inst);
-                return runKilled;
+        case clsWord:
+            if (op == opCALL || op == opNEWTHREAD) {
+                if (int result = callWord(x, inst, rootId, op, began); result != runNothing)
+                    return result;
+            } else {
+                ok = op == opPOP ? x.stackOp(op) : x.jump(op);
             }
             break;
-        }
         }
         if (!ok)
             killThreadOf(inst, x.fault ? x.fault : "bad instruction");

@@ -91,6 +91,7 @@ struct FuncInst {
 };
 
 class ScriptVM;
+class Interpreter;
 
 // The clock and the one-shot timers that wake suspended script threads. The
 // client binds them to framework timers; tools and tests use ManualTimers.
@@ -247,6 +248,10 @@ private:
 
     // Interpreter (scriptInterpreter.cpp).
     int RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* callerInst, FuncInst* resume);
+    FuncInst* makeInstance(FuncCode const* code, std::int32_t thread, FuncInst* callerInst);
+    int enterRun(FuncCode const* code, std::int32_t rootId, FuncInst* callerInst, FuncInst*& inst);
+    int callWord(Interpreter& x, FuncInst* inst, std::int32_t rootId, std::uint8_t op, std::uint32_t began);
+    int callBuiltin(FuncInst* inst, std::uint32_t kind, std::uint32_t n, std::uint32_t began);
     Ref resolve(std::uint32_t address, FuncInst const* inst, Ref base) const;
 
     ScriptTimers& timers;
