@@ -220,7 +220,7 @@ int ScriptVM::newThread(std::int32_t funcId)
     FuncCode const* code = getFuncCode(funcId);
     if (!code || code->code.empty())
         return -1;
-    if (Threads.size() >= kMaxThreads) {
+    if (Threads.size() >= maxThreads) {
         trace("Script thread not started: %zu threads are alive", Threads.size());
         return runKilled;
     }

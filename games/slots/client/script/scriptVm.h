@@ -205,6 +205,7 @@ public:
             libObserver(*this, n, after);
     }
     void setBudget(std::uint64_t instructions) { budget = instructions; }
+    void setMaxThreads(std::size_t n) { maxThreads = n; }
     // The current machine's data folder: the only place the file built-ins reach.
     void setDataDir(std::string dir) { dataDir = std::move(dir); }
     std::string const& machineDataDir() const { return dataDir; }
@@ -282,6 +283,7 @@ private:
     // a reset in the middle of a run must keep alive until that run unwinds.
     int depth = 0;
     std::uint64_t budget = kDefaultBudget;
+    std::size_t maxThreads = kMaxThreads;
     std::uint64_t spent = 0;
     std::uint32_t epoch = 0;
     struct Retired {

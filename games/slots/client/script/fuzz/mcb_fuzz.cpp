@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     scriptfuzz::FuzzClient client;
     vm.setClientTable(&client);
     vm.setBudget(5000);
+    vm.setMaxThreads(32);
     if (vm.LoadMCB(data, size))
         scriptfuzz::exercise(vm, timers);
     std::string text, error;

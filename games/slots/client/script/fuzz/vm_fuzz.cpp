@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     scriptfuzz::FuzzClient client;
     vm.setClientTable(&client);
     vm.setBudget(5000);
+    vm.setMaxThreads(32);
     if (vm.LoadMCB(image.data(), image.size()))
         scriptfuzz::exercise(vm, timers);
     return 0;
