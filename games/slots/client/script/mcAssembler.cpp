@@ -153,7 +153,9 @@ private:
 
     void prescan(std::vector<std::string> const& lines);
     void directive(std::vector<std::string> const& t);
-    void instruction(std::vector<std::string> t);
+    void instruction(std::vector<std::string> const& t);
+    void wordOperand(std::uint8_t op, std::string const& a);
+    void dataInstruction(OpClass cls, bool reuse, std::vector<std::string> const& t);
     void emitPrefix();
     void put8(std::uint32_t v) { cur->code.push_back(static_cast<std::uint8_t>(v)); }
     void put16(std::uint32_t v)
@@ -382,7 +384,65 @@ void Assembler::dataBytes(std::uint8_t kind, std::vector<std::string> const& t, 
     }
 }
 
-void Assembler::instruction(std::vector<std::string> t)
+void Assembler::wordOperand(std::uint8_t op, std::string const& a)
+{
+    if (alwaysReadsOperand(op)) {   // a jump: a label or @offset
+        if (a[0] == '@') {
+            put32(static_cast<std::uint32_t>(number(a.substr(1))));
+        } else {
+            cur->fixups.push_back({cur->code.size(), a, line});
+            put32(0);
+        }
+    } else if (op == opPOP) {
+        put32(static_cast<std::uint32_t>(number(a)));
+    } else if (a.rfind("lib.", 0) == 0 || a.rfind("client.", 0) == 0) {
+        bool lib = a[0] == 'l';
+        std::string name = a.substr(lib ? 4 : 7);
+        int n = lib ? findLibraryBuiltin(name) : findClientBuiltin(name);
+        if (n < 0 && !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])))
+            n = static_cast<int>(number(name) & 0x3FFFFFFF);
+        if (n < 0)
+            fail("unknown built-in '" + a + "'");
+        put32((lib ? 0x80000000u : 0xC0000000u) | static_cast<std::uint32_t>(n));
+    } else {
+        put32(funcRef(a));
+    }
+}
+
+void Assembler::dataInstruction(OpClass cls, bool reuse, std::vector<std::string> const& t)
+{
+    bool counted = cls == clsRepData && !reuse;
+    std::size_t first = counted ? 2 : 1;
+    if (t.size() < first + 1)
+        fail(t[0] + (counted ? " needs a count and a kind" : " needs a kind"));
+    std::int64_t n = counted ? number(t[1]) : 0;
+    std::string const& kindTok = t[first];
+    auto named = typeBits(kindTok);
+    auto kind = named ? *named : static_cast<std::uint8_t>(number(kindTok));
+    std::vector<std::uint8_t> bytes;
+    if (cls == clsData) {
+        // DATA's count is the number of bytes that follow.
+        dataBytes(kind, t, first + 1, bytes);
+        if (bytes.size() > 32767)
+            fail("more than 32767 data bytes");
+        if (!reuse)
+            put16(static_cast<std::uint32_t>(bytes.size()));
+    } else {
+        if (t.size() != first + 2)
+            fail("repdata takes a count, a kind and one value");
+        if (counted && (n < -32768 || n > 32767))
+            fail("repdata count out of range");
+        if (counted)
+            put16(static_cast<std::uint32_t>(n));
+        auto v = static_cast<std::uint32_t>(number(t[first + 1]));
+        for (unsigned k = 0; k < kindWidth(kind); ++k)
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    }
+    put8(kind);
+    cur->code.insert(cur->code.end(), bytes.begin(), bytes.end());
+}
+
+void Assembler::instruction(std::vector<std::string> const& t)
 {
     if (!cur)
         fail("instruction outside a function");
@@ -390,24 +450,23 @@ void Assembler::instruction(std::vector<std::string> t)
     bool reuse = !mnem.empty() && mnem.back() == '*';
     if (reuse)
         mnem.pop_back();
-    std::uint8_t op = 0;
-    if (mnem == "op") {
-        if (t.size() != 2)
-            fail("op takes one byte");
+    auto operands = [&](std::size_t n) {
+        if (t.size() != n + 1)
+            fail(t[0] + " takes " + std::to_string(n) + " operand" + (n == 1 ? "" : "s"));
+    };
+    if (mnem == "op") {   // any opcode byte, the undefined ones included
+        operands(1);
         emitPrefix();
         put8(static_cast<std::uint32_t>(number(t[1])));
         return;
     }
+    std::uint8_t op = 0;
     for (std::uint8_t k = 1; k <= kLastOp; ++k)
         if (mnem == kOps[k].name)
             op = k;
     if (!op)
         fail("unknown instruction '" + t[0] + "'");
     OpClass cls = kOps[op].cls;
-    auto operands = [&](std::size_t n) {
-        if (t.size() != n + 1)
-            fail(t[0] + " takes " + std::to_string(n) + " operand" + (n == 1 ? "" : "s"));
-    };
     emitPrefix();
     put8(op | (reuse ? kReuseBit : 0));
     switch (cls) {
@@ -427,78 +486,20 @@ void Assembler::instruction(std::vector<std::string> t)
         put8(static_cast<std::uint32_t>(number(t[1])));
         break;
     case clsNone:
+    case clsUndefined:
         operands(0);
         break;
-    case clsWord: {
-        bool jump = alwaysReadsOperand(op);
-        if (reuse && !jump) {
+    case clsWord:
+        if (reuse && !alwaysReadsOperand(op)) {
             operands(0);
-            break;
-        }
-        operands(1);
-        std::string const& a = t[1];
-        if (jump) {
-            if (a[0] == '@') {
-                put32(static_cast<std::uint32_t>(number(a.substr(1))));
-            } else {
-                cur->fixups.push_back({cur->code.size(), a, line});
-                put32(0);
-            }
-        } else if (op == opPOP) {
-            put32(static_cast<std::uint32_t>(number(a)));
-        } else if (a.rfind("lib.", 0) == 0 || a.rfind("client.", 0) == 0) {
-            bool lib = a[0] == 'l';
-            std::string name = a.substr(lib ? 4 : 7);
-            int n = lib ? findLibraryBuiltin(name) : findClientBuiltin(name);
-            if (n < 0 && !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])))
-                n = static_cast<int>(number(name) & 0x3FFFFFFF);
-            if (n < 0)
-                fail("unknown built-in '" + a + "'");
-            put32((lib ? 0x80000000u : 0xC0000000u) | static_cast<std::uint32_t>(n));
         } else {
-            put32(funcRef(a));
+            operands(1);
+            wordOperand(op, t[1]);
         }
         break;
-    }
     case clsData:
-    case clsRepData: {
-        bool counted = cls == clsRepData && !reuse;
-        std::size_t first = counted ? 2 : 1;
-        if (t.size() < first + 1)
-            fail(t[0] + (counted ? " needs a count and a kind" : " needs a kind"));
-        std::int64_t n = counted ? number(t[1]) : 0;
-        std::string const& kindTok = t[first];
-        std::uint8_t kind = 0;
-        if (auto b = typeBits(kindTok))
-            kind = *b;
-        else
-            kind = static_cast<std::uint8_t>(number(kindTok));
-        std::vector<std::uint8_t> bytes;
-        if (cls == clsData) {
-            dataBytes(kind, t, first + 1, bytes);
-            n = static_cast<std::int64_t>(bytes.size());
-            if (!reuse) {
-                if (n > 32767)
-                    fail("more than 32767 data bytes");
-                // data takes its count from the bytes; "data N KIND" is not a form
-                put16(static_cast<std::uint32_t>(n));
-            }
-        } else {
-            if (t.size() != first + 2)
-                fail("repdata takes a count, a kind and one value");
-            if (!reuse && (n < -32768 || n > 32767))
-                fail("repdata count out of range");
-            if (!reuse)
-                put16(static_cast<std::uint32_t>(n));
-            auto v = static_cast<std::uint32_t>(number(t[first + 1]));
-            for (unsigned k = 0; k < kindWidth(kind); ++k)
-                bytes.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-        }
-        put8(kind);
-        cur->code.insert(cur->code.end(), bytes.begin(), bytes.end());
-        break;
-    }
-    case clsUndefined:
+    case clsRepData:
+        dataInstruction(cls, reuse, t);
         break;
     }
 }
