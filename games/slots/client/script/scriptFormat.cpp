@@ -23,13 +23,13 @@ namespace {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 template <class T>
-std::string printOne(std::string const& spec, T value)
+std::string printOne(std::string const& piece, T value)
 {
-    int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    int n = std::snprintf(nullptr, 0, piece.c_str(), value);
     if (n <= 0)
         return {};
     std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), spec.c_str(), value);
+    std::snprintf(s.data(), s.size(), piece.c_str(), value);
     s.resize(static_cast<std::size_t>(n));
     return s;
 }
@@ -119,30 +119,30 @@ std::string mc_FormatString(ScriptVM& vm, int formatReg, std::size_t limit, bool
         if (arg > vm.reg(kResultRegister))
             report("Too many format specifiers");
         std::int32_t value = arg < kRegisterCount ? vm.reg(arg) : 0;
-        std::string spec = "%" + flags + (hasWidth ? std::to_string(width) : "") +
+        std::string piece = "%" + flags + (hasWidth ? std::to_string(width) : "") +
                            (hasPrecision ? "." + std::to_string(precision) : "");
         switch (conv) {
         case 'd': case 'i':
-            out.put(printOne(spec + conv, static_cast<int>(value)));
+            out.put(printOne(piece + conv, static_cast<int>(value)));
             break;
         case 'o': case 'u': case 'x': case 'X':
-            out.put(printOne(spec + conv, static_cast<unsigned>(value)));
+            out.put(printOne(piece + conv, static_cast<unsigned>(value)));
             break;
         case 'c':
-            out.put(printOne(spec + 'c', static_cast<int>(static_cast<unsigned char>(value))));
+            out.put(printOne(piece + 'c', static_cast<int>(static_cast<unsigned char>(value))));
             break;
         case 'e': case 'E': case 'f': case 'g': case 'G':
-            out.put(printOne(spec + conv, static_cast<double>(value)));
+            out.put(printOne(piece + conv, static_cast<double>(value)));
             break;
         case 'p':
-            out.put(printOne((flags.find('#') == std::string::npos ? "%#" + spec.substr(1) : spec) + 'x',
+            out.put(printOne((flags.find('#') == std::string::npos ? "%#" + piece.substr(1) : piece) + 'x',
                              static_cast<unsigned>(value)));
             break;
         case 's': {
             std::string s;
             if (!scriptString(vm.toLocal(static_cast<std::uint32_t>(value)), s))
                 s = "(null)";
-            out.put(printOne(spec + 's', s.c_str()));
+            out.put(printOne(piece + 's', s.c_str()));
             break;
         }
         default:
