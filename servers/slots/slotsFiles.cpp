@@ -102,7 +102,7 @@ fileRead readWholeFile(const std::string& path, std::string& out, std::string& w
     return fileRead::ok;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& why)
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode)
 {
     std::string folder = folderOf(path);
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -110,7 +110,8 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
         return false;
     }
     std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
     if (fd < 0) {
         why = errnoText("open");
         return false;

@@ -13,7 +13,9 @@
 #include <sys/stat.h>
 
 #include "machineFactory.h"
+#include "moneyJournal.h"
 #include "progressiveJackpot.h"
+#include "resultStreams.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
 #include "slotsServer.h"
@@ -84,13 +86,33 @@ std::string dataFolder()
     return dir;
 }
 
+// The secret every result is made from, and a generator of the same kind
+// keyed afresh for the draws that are not results.
+void startRandom()
+{
+    resultSecret secret{};
+    std::string why;
+    if (!loadOrCreateSecret(slotsDataPath("results.key"), secret, why)) {
+        srvLog("ERROR: the results key %s cannot be used: %s", slotsDataPath("results.key").c_str(), why.c_str());
+        QORVA_THROW("The slots service cannot be offered.", 0, false);
+    }
+    setResultSecret(secret);
+    resultSecret drawKey{};
+    if (!systemRandomBytes(drawKey.data(), drawKey.size()))
+        QORVA_THROW("The slots service cannot be offered.", 0, false);
+    delete g_random;
+    g_random = new keyedRandom(drawKey, "draws");
+}
+
 void startServer()
 {
     settings = readSettings();
     setSlotsDataDir(dataFolder());
     resetSpinGlobals();
-    delete g_random;
-    g_random = new frameworkRandom(Qor::mTimer::getCurTime());
+    startRandom();
+    // Money the last run journalled reaches the files before anyone loads them.
+    replayJournal();
+    openJournal();
     machineFactory::clear();
     registerAllMachines();
 #ifdef SPINDREL_TEST_MACHINES
@@ -117,6 +139,10 @@ void stopServer()
     server = nullptr;
     delete factory;
     factory = nullptr;
+    // Every player is saved now; the journal's contents go to the files.
+    closeJournal();
+    replayJournal();
+    clearResultSecret();
     delete g_random;
     g_random = nullptr;
 }

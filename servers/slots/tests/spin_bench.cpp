@@ -7,7 +7,9 @@
 
 #include "gameManager.h"
 #include "machineFactory.h"
+#include "moneyJournal.h"
 #include "recordingConnection.h"
+#include "resultStreams.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
 #include "srvEnv.h"
@@ -77,6 +79,45 @@ void BM_SpinEndToEnd(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SpinEndToEnd);
+
+// A kept player's spins with keyed results, without (0) and with (1) the
+// money journal: the journal's cost is the ratio of the two.
+void BM_SpinKeyedJournal(benchmark::State& state)
+{
+    char tmpl[] = "/tmp/slotsJournalBenchXXXXXX";
+    std::filesystem::path dir = mkdtemp(tmpl);
+    setSlotsDataDir(dir.string());
+    srvEnv().logLine = [](const char*) {};
+    g_random = new frameworkRandom(3);
+    resultSecret secret{};
+    secret[0] = 7;
+    setResultSecret(secret);
+    if (state.range(0) == 1)
+        openJournal();
+    machineFactory::add(1001, benchMachine);
+    slotsSettings settings;
+    GameManager gm(settings);
+    encodingConnection conn;
+    {
+        SlotsPlayer player("bench", "bench", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        player.setMachine(1001);
+        player.refillResults(10);
+        std::string request = spinRequest();
+        for (auto _ : state) {
+            player.credit = 400;
+            unsigned long id = 0;
+            std::unique_ptr<char[]> rec(static_cast<char*>(qvDecodeMessage(&request, &id)));
+            gm.onMessage(id, rec.get(), &conn, 0);
+        }
+    }
+    closeJournal();
+    clearResultSecret();
+    benchmark::DoNotOptimize(conn.bytes);
+    delete g_random;
+    g_random = nullptr;
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SpinKeyedJournal)->Arg(0)->Arg(1);
 
 void BM_CodecRoundTripOfASpin(benchmark::State& state)
 {
