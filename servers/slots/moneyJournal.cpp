@@ -102,7 +102,9 @@ bool readPayload(const std::string& b, size_t at, size_t end, journalContents& o
         uint32_t n = r.u16();
         for (uint32_t i = 0; i < n && !r.bad; ++i) {
             uint32_t machine = r.u32(), mode = r.u32(), value = r.u32();
-            m.streams[{machine, mode}] = value;
+            // A writer names each stream once.
+            if (!m.streams.emplace(std::make_pair(machine, mode), value).second)
+                return false;
         }
         if (r.bad || r.at != end || m.key.empty())
             return false;
@@ -144,22 +146,6 @@ void flushLoop(journalState* j)
         if (j->dirty.exchange(false))
             ::fdatasync(j->fd);
     }
-}
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
 }
 
 } // namespace

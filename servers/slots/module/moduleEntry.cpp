@@ -9,6 +9,7 @@
 #include <mFile.h>
 #include <mTimer.h>
 
+#include <cstdlib>
 #include <set>
 #include <sys/stat.h>
 
@@ -102,6 +103,11 @@ void startRandom()
         QORVA_THROW("The slots service cannot be offered.", 0, false);
     delete g_random;
     g_random = new keyedRandom(drawKey, "draws");
+    // The bonus screens' shuffles use the system's generator: seeded from the
+    // same source, so that their order cannot be known from the start.
+    unsigned short shuffleSeed[3] = {0, 0, 0};
+    systemRandomBytes(reinterpret_cast<uint8_t*>(shuffleSeed), sizeof shuffleSeed);
+    seed48(shuffleSeed);
 }
 
 void startServer()

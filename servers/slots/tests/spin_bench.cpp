@@ -50,56 +50,26 @@ std::string spinRequest()
     return *s;
 }
 
-void BM_SpinEndToEnd(benchmark::State& state)
+// Spins of one player on the test machine through the game manager; with
+// a key, the player is kept, its results are keyed and, with journal, its
+// money goes through the journal.
+void spinThrough(benchmark::State& state, const char* key, bool keyed, bool journal)
 {
     char tmpl[] = "/tmp/slotsSpinBenchXXXXXX";
     std::filesystem::path dir = mkdtemp(tmpl);
     setSlotsDataDir(dir.string());
     srvEnv().logLine = [](const char*) {};
     g_random = new frameworkRandom(3);
-    machineFactory::add(1001, benchMachine);
-    slotsSettings settings;
-    GameManager gm(settings);
-    encodingConnection conn;
-    {
-        SlotsPlayer player("", "", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-        player.setMachine(1001);
-        player.refillResults(10);
-        std::string request = spinRequest();
-        for (auto _ : state) {
-            player.credit = 400;
-            unsigned long id = 0;
-            std::unique_ptr<char[]> rec(static_cast<char*>(qvDecodeMessage(&request, &id)));
-            gm.onMessage(id, rec.get(), &conn, 0);
-        }
-    }
-    benchmark::DoNotOptimize(conn.bytes);
-    delete g_random;
-    g_random = nullptr;
-    std::filesystem::remove_all(dir);
-}
-BENCHMARK(BM_SpinEndToEnd);
-
-// A kept player's spins with keyed results, without (0) and with (1) the
-// money journal: the journal's cost is the ratio of the two.
-void BM_SpinKeyedJournal(benchmark::State& state)
-{
-    char tmpl[] = "/tmp/slotsJournalBenchXXXXXX";
-    std::filesystem::path dir = mkdtemp(tmpl);
-    setSlotsDataDir(dir.string());
-    srvEnv().logLine = [](const char*) {};
-    g_random = new frameworkRandom(3);
-    resultSecret secret{};
-    secret[0] = 7;
-    setResultSecret(secret);
-    if (state.range(0) == 1)
+    if (keyed)
+        setResultSecret(resultSecret{7});
+    if (journal)
         openJournal();
     machineFactory::add(1001, benchMachine);
     slotsSettings settings;
     GameManager gm(settings);
     encodingConnection conn;
     {
-        SlotsPlayer player("bench", "bench", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        SlotsPlayer player(key, key, &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
         player.setMachine(1001);
         player.refillResults(10);
         std::string request = spinRequest();
@@ -117,6 +87,13 @@ void BM_SpinKeyedJournal(benchmark::State& state)
     g_random = nullptr;
     std::filesystem::remove_all(dir);
 }
+
+void BM_SpinEndToEnd(benchmark::State& state) { spinThrough(state, "", false, false); }
+BENCHMARK(BM_SpinEndToEnd);
+
+// A kept player's spins with keyed results, without (0) and with (1) the
+// money journal: the journal's cost is the ratio of the two.
+void BM_SpinKeyedJournal(benchmark::State& state) { spinThrough(state, "bench", true, state.range(0) == 1); }
 BENCHMARK(BM_SpinKeyedJournal)->Arg(0)->Arg(1);
 
 void BM_CodecRoundTripOfASpin(benchmark::State& state)
