@@ -1,5 +1,6 @@
 #include "moneyJournal.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <map>
 #include <mutex>
@@ -123,10 +125,17 @@ bool readPayload(const std::string& b, size_t at, size_t end, journalContents& o
     return false;
 }
 
-// The background flush: the appends mark the file dirty, this thread puts
-// it on disk at most 20 ms later.
+// The journal is a shared mapping of the file, grown in steps of its own
+// with the blocks reserved: an append is a copy into the page cache, which
+// a killed process cannot lose, and no system call. The background flush
+// puts dirty pages on disk at most 20 ms after an append.
+constexpr size_t kGrowStep = size_t(1) << 20;
+
 struct journalState {
     int fd = -1;
+    char* map = nullptr;
+    size_t mapSize = 0;
+    size_t used = 0;
     std::thread flusher;
     std::mutex lock;
     std::condition_variable wake;
@@ -146,6 +155,47 @@ void flushLoop(journalState* j)
         if (j->dirty.exchange(false))
             ::fdatasync(j->fd);
     }
+}
+
+// Makes room for n more bytes: false (errno set) when the disk has none.
+bool reserve(journalState& j, size_t n)
+{
+    if (j.used + n <= j.mapSize)
+        return true;
+    const size_t size = (j.used + n + kGrowStep - 1) / kGrowStep * kGrowStep;
+    int err = ::posix_fallocate(j.fd, 0, off_t(size));
+    if (err != 0) {
+        errno = err;
+        return false;
+    }
+    void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, j.fd, 0);
+    if (m == MAP_FAILED)
+        return false;
+    if (j.map)
+        ::munmap(j.map, j.mapSize);
+    j.map = static_cast<char*>(m);
+    j.mapSize = size;
+    return true;
+}
+
+void logAppendFailure(journalState& j)
+{
+    // Said once a minute: the disk is full or gone, and money since then
+    // survives only a clean stop.
+    uint32_t now = srvEnv().curTime();
+    if (!j.failureLogged || int32_t(now - j.lastFailureLog) >= 60000) {
+        srvLog("ERROR: could not append to the money journal: %s", std::strerror(errno));
+        j.failureLogged = true;
+        j.lastFailureLog = now;
+    }
+}
+
+bool allZero(const std::string& b, size_t from)
+{
+    for (size_t i = from; i < b.size(); ++i)
+        if (b[i] != 0)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -206,27 +256,25 @@ journalContents parseJournal(const std::string& b)
     }
     size_t at = kHeader;
     c.goodBytes = at;
+    // The file is grown ahead of the records: zeros after the last record
+    // are room, not records. A bad record with nothing but room after it
+    // is a write the crash cut off.
+    auto stop = [&](size_t after) {
+        c.end = allZero(b, std::min(after, b.size())) ? journalEnd::torn : journalEnd::damaged;
+        return c;
+    };
     while (at < b.size()) {
-        if (b.size() - at < 8) {
-            c.end = journalEnd::torn;
+        if (allZero(b, at))
             return c;
-        }
+        if (b.size() - at < 8)
+            return stop(b.size());
         reader head{b, at, b.size()};
         uint32_t len = head.u32(), crc = head.u32();
-        if (len == 0 || len > kMostPayload) {
-            c.end = journalEnd::damaged;
-            return c;
-        }
-        if (b.size() - at - 8 < len) {
-            c.end = journalEnd::torn;
-            return c;
-        }
+        if (len == 0 || len > kMostPayload || b.size() - at - 8 < len)
+            return stop(len > 0 && len <= kMostPayload ? b.size() : at + 8);
         const size_t start = at + 8, end = start + len;
-        if (crc32Of(b.data() + start, len) != crc) {
-            // A bad check on the last record is a write the crash cut off.
-            c.end = end == b.size() ? journalEnd::torn : journalEnd::damaged;
-            return c;
-        }
+        if (crc32Of(b.data() + start, len) != crc)
+            return stop(end);
         if (!readPayload(b, start, end, c)) {
             c.end = journalEnd::damaged;
             return c;
@@ -289,20 +337,40 @@ bool replayJournal()
 bool openJournal()
 {
     closeJournal();
-    std::string path = slotsDataPath(kJournalFile);
+    std::string path = slotsDataPath(kJournalFile), bytes, why;
     ::mkdir(slotsDataDir().c_str(), 0755);
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Appends go after the last whole record of what is there (a journal the
+    // replay could not apply yet), over any torn tail.
+    if (readWholeFile(path, bytes, why) == fileRead::failed) {
+        srvLog("ERROR: could not open the money journal %s: %s", path.c_str(), why.c_str());
+        return false;
+    }
+    const size_t used = bytes.empty() ? 0 : parseJournal(bytes).goodBytes;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         srvLog("ERROR: could not open the money journal %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    if (::lseek(fd, 0, SEEK_END) == 0 && !writeAll(fd, journalHeader())) {
-        srvLog("ERROR: could not write the money journal %s: %s", path.c_str(), std::strerror(errno));
+    auto* j = new journalState;
+    j->fd = fd;
+    j->used = used;
+    bool ok = ::ftruncate(fd, off_t(used)) == 0 && reserve(*j, kHeader);
+    if (ok) {
+        if (used < kHeader) {
+            std::memcpy(j->map, journalHeader().data(), kHeader);
+            j->used = kHeader;
+        }
+        std::memset(j->map + j->used, 0, j->mapSize - j->used);
+    }
+    if (!ok) {
+        srvLog("ERROR: could not open the money journal %s: %s", path.c_str(), std::strerror(errno));
+        if (j->map)
+            ::munmap(j->map, j->mapSize);
         ::close(fd);
+        delete j;
         return false;
     }
-    journal = new journalState;
-    journal->fd = fd;
+    journal = j;
     journal->flusher = std::thread(flushLoop, journal);
     return true;
 }
@@ -317,6 +385,10 @@ void closeJournal()
     }
     journal->wake.notify_all();
     journal->flusher.join();
+    ::munmap(journal->map, journal->mapSize);
+    // The room grown ahead goes again.
+    if (::ftruncate(journal->fd, off_t(journal->used)) != 0)
+        srvLog("WARNING: could not trim the money journal: %s", std::strerror(errno));
     ::fdatasync(journal->fd);
     ::close(journal->fd);
     delete journal;
@@ -329,22 +401,20 @@ void journalAppend(const std::string& record, bool syncNow)
 {
     if (!journal)
         return;
-    if (!writeAll(journal->fd, record)) {
-        // Said once a minute: the disk is full or gone, and money since then
-        // survives only a clean stop.
-        uint32_t now = srvEnv().curTime();
-        if (!journal->failureLogged || int32_t(now - journal->lastFailureLog) >= 60000) {
-            srvLog("ERROR: could not append to the money journal: %s", std::strerror(errno));
-            journal->failureLogged = true;
-            journal->lastFailureLog = now;
+    journalState& j = *journal;
+    if (!record.empty()) {
+        if (!reserve(j, record.size())) {
+            logAppendFailure(j);
+            return;
         }
-        return;
+        std::memcpy(j.map + j.used, record.data(), record.size());
+        j.used += record.size();
     }
     if (syncNow) {
-        ::fdatasync(journal->fd);
-        journal->dirty = false;
+        ::fdatasync(j.fd);
+        j.dirty = false;
     } else {
-        journal->dirty = true;
+        j.dirty = true;
     }
 }
 

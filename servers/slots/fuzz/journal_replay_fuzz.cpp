@@ -1,5 +1,6 @@
 // Feeds arbitrary journals to the replay: the parse reads only whole
-// records, says torn or damaged for anything else, and writing the records
+// records (and the zeros of room after them), says torn or damaged for
+// anything else, and writing the records
 // it read gives back exactly the bytes it accepted. Some inputs go through
 // the whole replay over a data folder of their own.
 #include <cstdlib>
@@ -34,7 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setUp();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     journalContents c = parseJournal(bytes);
-    if (c.goodBytes > bytes.size() || (c.end == journalEnd::clean && c.goodBytes != bytes.size() && !bytes.empty()))
+    if (c.goodBytes > bytes.size())
+        __builtin_trap();
+    // A clean end leaves nothing after the records but room (zeros).
+    if (c.end == journalEnd::clean && !bytes.empty() &&
+        bytes.find_first_not_of('\0', c.goodBytes) != std::string::npos)
         __builtin_trap();
     if (c.goodBytes > 0) {
         // Records in the order read: money and start times keep their own order
