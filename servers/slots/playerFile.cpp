@@ -244,7 +244,9 @@ bool setPlayersMoney(const std::map<std::string, moneyWords>& money)
     }
     if (image == fileImage::ok)
         parsePlayerFile(bytes, version, records, emptyNames);
-    for (const auto& [key, m] : money) {
+    for (const auto& entry : money) {
+        const std::string& key = entry.first;
+        const moneyWords& m = entry.second;
         if (!isStorableKey(key))
             continue;
         auto it = std::find_if(records.begin(), records.end(), [&](const PlayerRecord& r) { return r.name == key; });
