@@ -67,7 +67,7 @@ public:
             ++bonusCounter;
         return r;
     }
-    uint32_t resultMode() const override { return uint32_t(bonusCounter % 2); }
+    uint32_t resultMode() const override { return uint32_t(bonusCounter); }
 };
 
 class Streams : public SpinFixture {
@@ -200,6 +200,10 @@ TEST_F(Streams, MachineStateIsRestoredWithTheStreams)
     for (int i = 0; i < 7; ++i)
         script({110, 0, 1});
     const std::vector<shown> before = queueOf(*p);
+    ASSERT_NE(p->machine->resultState(), p->origins[p->resultQueue.front().number].stateBefore)
+        << "the queue should span a change of state";
+    script({110, 0, 0});
+    EXPECT_EQ(queueOf(*p), before);
     later();
     choose(1002);
     EXPECT_EQ(queueOf(*p), before);
