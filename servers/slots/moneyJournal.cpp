@@ -418,4 +418,15 @@ void journalAppend(const std::string& record, bool syncNow)
     }
 }
 
+bool checkpointJournal(size_t over)
+{
+    if (!journal || journal->used <= kHeader + over)
+        return false;
+    closeJournal();
+    bool applied = replayJournal();
+    if (!openJournal())
+        srvLog("ERROR: the money journal could not be opened again after a checkpoint");
+    return applied;
+}
+
 } // namespace QV_SERVER_NS

@@ -74,5 +74,9 @@ void closeJournal();
 bool journalIsOpen();
 // Appends one encoded record; syncNow: to disk before returning.
 void journalAppend(const std::string& record, bool syncNow);
+// When the open journal holds more than `over` bytes of records, applies it
+// to the files and starts it afresh (a long run keeps it short); true when
+// it did.
+bool checkpointJournal(size_t over);
 
 } // namespace QV_SERVER_NS

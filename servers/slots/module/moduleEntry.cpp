@@ -44,6 +44,10 @@ void heartbeatError(const std::string& text)
         srvLog("ERROR: the heartbeat failed: %s", text.c_str());
 }
 
+// The journal is applied to the files and started afresh past this size
+// (about half a million spins).
+constexpr size_t kJournalCheckpoint = size_t(32) << 20;
+
 class heartbeatTimer final : public Qor::mTimer {
 public:
     heartbeatTimer() : Qor::mTimer(1000, true, nullptr) {}
@@ -53,6 +57,7 @@ public:
             return;
         try {
             server->heartBeat(now);
+            checkpointJournal(kJournalCheckpoint);
         } catch (Qor::mError& e) {
             heartbeatError(e.getMessage() ? e.getMessage() : "framework error");
         } catch (std::exception& e) {

@@ -179,6 +179,7 @@ TEST_F(JournalledSpins, ACrashedServersMoneyComesBackFromTheJournal)
         EXPECT_EQ(c.money.back().credit, p->credit) << i;
         EXPECT_GT(conn.sent.size(), before);
     }
+    EXPECT_FALSE(checkpointJournal(1 << 20)) << "not past the size yet";
     closeJournal();
     const int32_t credits = p->credit, bankroll = p->bankroll;
     // The player is never saved: the journal alone brings the money back.
@@ -191,6 +192,27 @@ TEST_F(JournalledSpins, ACrashedServersMoneyComesBackFromTheJournal)
     EXPECT_EQ(credits, 400 - 8 + 7 * 3);
     EXPECT_EQ(bankroll, 2500000 - 800 + 2100 + 123456);
     EXPECT_EQ((loadPlayerStreams("ann")[{1001u, 0u}]), 4u);
+    clearResultSecret();
+}
+
+TEST_F(JournalledSpins, ACheckpointAppliesTheJournalAndStartsItAfresh)
+{
+    setResultSecret(resultSecret{});
+    ASSERT_TRUE(openJournal());
+    pick(1001);
+    ASSERT_TRUE(spin({110, 0, 2}));
+    ASSERT_TRUE(checkpointJournal(0));
+    EXPECT_TRUE(journalIsOpen());
+    EXPECT_EQ(readAll(dataFile("druvslots.jnl")).substr(0, 5), journalHeader());
+    EXPECT_TRUE(parseJournal(readAll(dataFile("druvslots.jnl"))).money.empty());
+    PlayerRecord rec;
+    int version = 0;
+    ASSERT_TRUE(loadPlayerRecord("ann", rec, version));
+    EXPECT_EQ(rec.words[pwCredits], p->credit);
+    // Appends go on after the checkpoint.
+    ASSERT_TRUE(spin({110, 0, 2}));
+    EXPECT_EQ(parseJournal(readAll(dataFile("druvslots.jnl"))).money.back().credit, p->credit);
+    closeJournal();
     clearResultSecret();
 }
 
