@@ -36,12 +36,16 @@ int GameManager::onMessage(unsigned long id, void* record, Connection3* conn, un
                                               chooseMachine(*p, r, conn, connId);
                                       },
                                       [&](tag_SLOTS_SCRIPTMSG& r) {
-                                          if (SlotsPlayer* p = playerOn(conn, connId))
+                                          if (SlotsPlayer* p = playerOn(conn, connId)) {
                                               onScript(*p, r.words, r.count);
+                                              p->commitJournal();
+                                          }
                                       },
                                       [&](tag_SLOTS_USERINFO& r) {
-                                          if (SlotsPlayer* p = playerOn(conn, connId))
+                                          if (SlotsPlayer* p = playerOn(conn, connId)) {
                                               userInfo(*p, r, conn, connId);
+                                              p->commitJournal();
+                                          }
                                       },
                                       [&](qvUnhandled) {},
                                   });

@@ -1,5 +1,6 @@
 #include "playerFile.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "slotsFiles.h"
@@ -205,6 +206,60 @@ bool savePlayerRecord(const PlayerRecord& own)
     std::string why;
     if (!replaceFile(path, serializePlayerFile(out), why)) {
         srvLog("ERROR: could not save player \"%s\" to %s: %s", own.name.c_str(), path.c_str(), why.c_str());
+        return false;
+    }
+    return true;
+}
+
+PlayerRecord defaultPlayerRecord(const std::string& key)
+{
+    PlayerRecord rec;
+    rec.name = key;
+    int32_t* w = rec.words;
+    w[pwBankroll] = 2500000;
+    w[pwCredits] = 400;
+    w[pwDenomination] = 100;
+    w[pwSpins] = 1;
+    w[pwSoundFlags] = 15;
+    w[pwSpinSpeed] = 1;
+    w[pwHighPayWarning] = 1;
+    w[pwLines] = 1;
+    w[pwBetPerLine] = 1;
+    w[pwMagnifyHint] = 1;
+    return rec;
+}
+
+bool setPlayersMoney(const std::map<std::string, moneyWords>& money)
+{
+    if (money.empty())
+        return true;
+    std::string path = slotsDataPath(kPlayerFile), bytes;
+    std::vector<PlayerRecord> records;
+    int version = 2, emptyNames = 0;
+    const std::string& firstKey = money.begin()->first;
+    fileImage image = readPlayerFile(firstKey, bytes, version, true, path);
+    if (image == fileImage::unreadable) {
+        srvLog("ERROR: the money journal could not be applied: %s could not be read", path.c_str());
+        return false;
+    }
+    if (image == fileImage::ok)
+        parsePlayerFile(bytes, version, records, emptyNames);
+    for (const auto& entry : money) {
+        const std::string& key = entry.first;
+        const moneyWords& m = entry.second;
+        if (!isStorableKey(key))
+            continue;
+        auto it = std::find_if(records.begin(), records.end(), [&](const PlayerRecord& r) { return r.name == key; });
+        if (it == records.end())
+            it = records.insert(records.end(), defaultPlayerRecord(key));
+        it->words[pwBankroll] = m.bankroll;
+        it->words[pwBillions] = m.billions;
+        it->words[pwCredits] = m.credit;
+        it->words[pwDenomination] = m.denomination;
+    }
+    std::string why;
+    if (!replaceFile(path, serializePlayerFile(records), why)) {
+        srvLog("ERROR: the money journal could not be applied to %s: %s", path.c_str(), why.c_str());
         return false;
     }
     return true;

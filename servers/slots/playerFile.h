@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,5 +66,17 @@ bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version, b
 // a name that occurs twice staying twice) and this one last. False, logged,
 // with the old file intact, when it cannot be read or written.
 bool savePlayerRecord(const PlayerRecord& own);
+
+// A record of the values a new player starts with.
+PlayerRecord defaultPlayerRecord(const std::string& key);
+
+struct moneyWords {
+    int32_t bankroll, billions, credit, denomination;
+};
+// Sets the money words of each key's first record (a key without one gets
+// a record of construction values, appended) in one safe rewrite that
+// keeps every other record in its place. False (logged) when the file
+// could not be read or written.
+bool setPlayersMoney(const std::map<std::string, moneyWords>& money);
 
 } // namespace QV_SERVER_NS

@@ -41,7 +41,7 @@ void GameManager::onScript(SlotsPlayer& p, const int32_t* w, int count)
     } else if (sub == 103 && count >= 2) {
         // Only the machine with two strip sets needs its results made anew.
         if (p.machine->machineId == 7003 && p.allowDiscard()) {
-            p.resultQueue.clear();
+            p.restartStreams();
             p.machine->ReloadReelStrip(w[1]);
             p.refillResults(10);
         }
@@ -100,7 +100,7 @@ void GameManager::presetResult(SlotsPlayer& p, int32_t n)
         p.refillResults(10);
         return;
     }
-    p.resultQueue.clear();
+    p.restartStreams();
     preset->number = p.resultCounter;
     p.resultCounter = int32_t(uint32_t(p.resultCounter) + 1);
     p.resultQueue.push_back(*preset);

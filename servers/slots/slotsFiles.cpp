@@ -25,22 +25,6 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
-}
-
 // The rename is only durable once the folder's entry is on disk too.
 void syncFolder(const std::string& folder)
 {
@@ -102,7 +86,7 @@ fileRead readWholeFile(const std::string& path, std::string& out, std::string& w
     return fileRead::ok;
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& why)
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode)
 {
     std::string folder = folderOf(path);
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -110,7 +94,8 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
         return false;
     }
     std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
     if (fd < 0) {
         why = errnoText("open");
         return false;
@@ -135,6 +120,22 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
         return false;
     }
     syncFolder(folder);
+    return true;
+}
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= size_t(n);
+    }
     return true;
 }
 

@@ -52,6 +52,14 @@ public:
     // player's bonus counters and spin count, which the base leaves alone.
     virtual std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(bool steer, int& counter1, int& counter2,
                                                              int& counter3, int& spins);
+    // The kind of result the next MakeResultItem makes, beyond high pay: a
+    // machine whose results come from another strip set or another game
+    // makes them from a stream of their own. 0 by default.
+    virtual uint32_t resultMode() const { return 0; }
+    // What the machine carries from one made result to the next (pending
+    // free games), so that results made again start where they did.
+    virtual int32_t resultState() const { return bonusCounter; }
+    virtual void setResultState(int32_t state) { bonusCounter = state; }
     // Evaluates a result's stops into the spin globals.
     virtual void CalcResult(tag_SLOTS_RESULT*) {}
     virtual void resetJPStartingTime() {}

@@ -1,10 +1,14 @@
 #include "slotsPlayer.h"
 
+#include <cstring>
 #include <limits>
 
 #include "machineFactory.h"
+#include "moneyJournal.h"
 #include "playerFile.h"
+#include "resultStreams.h"
 #include "srvEnv.h"
+#include "srvText.h"
 
 namespace QV_SERVER_NS {
 
@@ -20,6 +24,38 @@ bool fits32(int64_t v)
     return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
+// A name of its own for the streams of a player without a kept record, so
+// that no two such players ever see the same results.
+std::string transientOwner()
+{
+    uint8_t b[16] = {};
+    systemRandomBytes(b, sizeof b);
+    static const char hex[] = "0123456789abcdef";
+    std::string s = "\x01";
+    for (uint8_t c : b) {
+        s.push_back(hex[c >> 4]);
+        s.push_back(hex[c & 15]);
+    }
+    return s;
+}
+
+// Puts a result stream's generator in place of g_random while a result is
+// made, and the old one back after.
+class streamScope {
+public:
+    explicit streamScope(slotsRandom* stream) : saved(g_random)
+    {
+        if (stream)
+            g_random = stream;
+    }
+    ~streamScope() { g_random = saved; }
+    streamScope(const streamScope&) = delete;
+    streamScope& operator=(const streamScope&) = delete;
+
+private:
+    slotsRandom* saved;
+};
+
 } // namespace
 
 SlotsPlayer::SlotsPlayer(const char* name, const char* guidName, Connection3* conn, uint32_t routingId,
@@ -34,11 +70,71 @@ SlotsPlayer::SlotsPlayer(const char* name, const char* guidName, Connection3* co
 {
     forceDefaultInfo();
     getInfofromDB();
+    streamOwner = keepsRecord() ? getNormGuidName() : transientOwner();
+    journalled = playedSeq;
+    journalledMoney[0] = bankroll;
+    journalledMoney[1] = nBillioncents;
+    journalledMoney[2] = credit;
+    journalledMoney[3] = denomination;
+    moneyJournalled = true;
 }
 
 SlotsPlayer::~SlotsPlayer()
 {
     saveInfotoDB();
+}
+
+bool SlotsPlayer::isGuestName(const std::string& key)
+{
+    if (key.size() < 6)
+        return false;
+    for (size_t i = 0; i < 5; ++i)
+        if (srvLower(key[i]) != "guest"[i])
+            return false;
+    size_t at = key[5] == '~' ? 6 : 5;
+    bool digit = false;
+    for (; at < key.size(); ++at) {
+        if (key[at] >= '0' && key[at] <= '9')
+            digit = true;
+        else if (key[at] != ' ')
+            return false;
+    }
+    return digit;
+}
+
+bool SlotsPlayer::keepsRecord() const
+{
+    const std::string& key = getNormGuidName();
+    return isStorableKey(key) && !isGuestName(key) && !recordUnread;
+}
+
+void SlotsPlayer::commitJournal(bool syncNow)
+{
+    if (!keepsRecord() || !journalIsOpen())
+        return;
+    journalMoney m;
+    const int32_t now[4] = {bankroll, nBillioncents, credit, denomination};
+    bool moneyChanged = !moneyJournalled || std::memcmp(now, journalledMoney, sizeof now) != 0;
+    for (const auto& [id, value] : playedSeq) {
+        auto it = journalled.find(id);
+        if (it == journalled.end() || it->second != value)
+            m.streams[id] = value;
+    }
+    if (!moneyChanged && m.streams.empty()) {
+        if (syncNow)
+            journalAppend(std::string(), true);
+        return;
+    }
+    m.key = getNormGuidName();
+    m.bankroll = bankroll;
+    m.billions = nBillioncents;
+    m.credit = credit;
+    m.denomination = denomination;
+    journalAppend(encodeJournalMoney(m), syncNow);
+    std::memcpy(journalledMoney, now, sizeof now);
+    moneyJournalled = true;
+    for (const auto& [id, value] : m.streams)
+        journalled[id] = value;
 }
 
 void SlotsPlayer::forceDefaultInfo()
@@ -137,8 +233,15 @@ PlayerRecord SlotsPlayer::toRecord() const
 
 bool SlotsPlayer::getInfofromDB()
 {
-    if (getNormGuidName().empty())
+    if (getNormGuidName().empty() || isGuestName(getNormGuidName()))
         return false;
+    bool streamsUnread = false;
+    playedSeq = loadPlayerStreams(getNormGuidName(), &streamsUnread);
+    if (streamsUnread) {
+        // Playing on would hand out results already played.
+        recordUnread = true;
+        return false;
+    }
     PlayerRecord rec;
     int version = 0;
     if (!loadPlayerRecord(getNormGuidName(), rec, version, &recordUnread))
@@ -149,7 +252,7 @@ bool SlotsPlayer::getInfofromDB()
 
 bool SlotsPlayer::saveInfotoDB()
 {
-    if (getNormGuidName().empty())
+    if (getNormGuidName().empty() || isGuestName(getNormGuidName()))
         return false;
     // Played on defaults because the file could not be read on arrival:
     // writing them would replace the record the file still holds.
@@ -158,7 +261,8 @@ bool SlotsPlayer::saveInfotoDB()
                getNormGuidName().c_str());
         return false;
     }
-    return savePlayerRecord(toRecord());
+    bool saved = savePlayerRecord(toRecord());
+    return savePlayerStreams(getNormGuidName(), playedSeq) && saved;
 }
 
 bool SlotsPlayer::setCredit(int32_t n)
@@ -202,21 +306,73 @@ void SlotsPlayer::setMachine(uint32_t machineIdWanted)
 {
     machine.reset();
     ledger = featureLedger();
+    resultQueue.clear();
+    origins.clear();
+    madeSeq = playedSeq;
     machine = machineFactory::create(machineIdWanted);
+    // The new machine starts where the oldest unplayed result was made.
+    if (machine)
+        if (auto it = playedSeq.find({machine->machineId, kStateMode}); it != playedSeq.end())
+            machine->setResultState(int32_t(it->second));
+}
+
+void SlotsPlayer::restartStreams()
+{
+    if (machine && !resultQueue.empty())
+        if (auto it = origins.find(resultQueue.front().number); it != origins.end())
+            machine->setResultState(it->second.stateBefore);
+    resultQueue.clear();
+    origins.clear();
+    madeSeq = playedSeq;
 }
 
 std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
 {
     if (!machine)
         return nullptr;
-    std::unique_ptr<tag_SLOTS_RESULT> result =
-        machine->MakeResultItem(bHighPay != 0, bonusCounters[0], bonusCounters[1], bonusCounters[2], spinCount);
+    const uint32_t id = machine->machineId;
+    const uint32_t mode = (bHighPay != 0 ? 1u : 0u) | machine->resultMode() << 1;
+    auto made = madeSeq.try_emplace({id, mode}, 0).first;
+    if (auto played = playedSeq.find({id, mode}); played != playedSeq.end() && made->second < played->second)
+        made->second = played->second;
+    const resultOrigin origin{id, mode, made->second, machine->resultState()};
+    std::unique_ptr<keyedRandom> stream;
+    if (const resultSecret* secret = currentResultSecret())
+        stream = std::make_unique<keyedRandom>(*secret, resultLabel(streamOwner, id, mode, origin.seq));
+    std::unique_ptr<tag_SLOTS_RESULT> result;
+    {
+        streamScope scope(stream.get());
+        result = machine->MakeResultItem(bHighPay != 0, bonusCounters[0], bonusCounters[1], bonusCounters[2],
+                                         spinCount);
+    }
     if (!result)
         return nullptr;
+    ++made->second;
     result->number = resultCounter;
     resultCounter = int32_t(uint32_t(resultCounter) + 1);
+    origins[result->number] = origin;
     resultQueue.push_back(*result);
     return result;
+}
+
+void SlotsPlayer::notePlayed(int32_t number)
+{
+    auto it = origins.find(number);
+    if (it == origins.end())
+        return;
+    const resultOrigin o = it->second;
+    origins.erase(it);
+    uint32_t& played = playedSeq[{o.machine, o.mode}];
+    if (o.seq + 1 > played)
+        played = o.seq + 1;
+    // The state a refill starts from is the one the new oldest was made in.
+    int32_t state = machine ? machine->resultState() : 0;
+    if (!resultQueue.empty())
+        if (auto head = origins.find(resultQueue.front().number); head != origins.end())
+            state = head->second.stateBefore;
+    auto slot = playedSeq.find({o.machine, kStateMode});
+    if (slot != playedSeq.end() ? slot->second != uint32_t(state) : state != 0)
+        playedSeq[{o.machine, kStateMode}] = uint32_t(state);
 }
 
 } // namespace QV_SERVER_NS

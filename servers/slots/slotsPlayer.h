@@ -7,12 +7,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "chatRate.h"
+#include "playerStreams.h"
 #include "slotsMachine.h"
 #include "slotsResult.h"
 #include "userQueue.h"
@@ -77,8 +80,20 @@ public:
     // when the request is ignored (no machine, or fewer words than the
     // machine's request carries).
     bool CalcResult(const int32_t* words, int count);
-    // Empties the queue and makes, queues and sends n results.
+    // Empties the queue and makes, queues and sends n results: the results
+    // not played yet come again, under new running numbers.
     void refillResults(int n);
+    // Forgets the queued results so that the next ones made are the oldest
+    // unplayed of each stream again; refillResults starts with it.
+    void restartStreams();
+    // Lobby guests ("Guest~N" and the like): never loaded or saved, their
+    // streams live only in memory.
+    static bool isGuestName(const std::string& key);
+    // Whether the player's state is kept (loaded, saved and journalled).
+    bool keepsRecord() const;
+    // Appends the money and the streams that changed since the last call to
+    // the journal; syncNow: and puts it on disk at once.
+    void commitJournal(bool syncNow = false);
     // Sends the player's money as the server holds it (flags 0x4000000E),
     // the answer to every refused money change.
     void sendMoneyResync();
@@ -118,7 +133,30 @@ public:
 
     featureLedger ledger;
 
+    // The next sequence number to play of each of the player's result
+    // streams (kept with the player), and of each the next to make (ahead
+    // of it by the results queued).
+    streamTable playedSeq;
+    streamTable madeSeq;
+    // Where each queued result came from, by running number.
+    struct resultOrigin {
+        uint32_t machine, mode, seq;
+        int32_t stateBefore;
+    };
+    std::unordered_map<int32_t, resultOrigin> origins;
+
 private:
+    // Messages a spin sends wait until its money is journalled.
+    struct sendHold;
+    void sendOrHold(std::function<void()> send);
+    int holding = 0;
+    std::vector<std::function<void()>> outbox;
+    bool syncAfterSpin = false;
+    void notePlayed(int32_t number);
+    std::string streamOwner;
+    streamTable journalled;
+    int32_t journalledMoney[4] = {0, 0, 0, 0};
+    bool moneyJournalled = false;
     bool storeBankroll(int64_t cents);
     void sendResult(tag_SLOTS_RESULT& result);
     tag_SLOTS_RESULT renewAndTake();

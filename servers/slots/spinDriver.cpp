@@ -50,10 +50,40 @@ bool removeOne(std::vector<int32_t>& v, int32_t value)
 
 } // namespace
 
+// Holds back what a spin sends until the spin's money is in the journal,
+// then sends it in order.
+struct SlotsPlayer::sendHold {
+    SlotsPlayer& p;
+    explicit sendHold(SlotsPlayer& player) : p(player) { ++p.holding; }
+    ~sendHold()
+    {
+        if (--p.holding > 0)
+            return;
+        p.commitJournal(p.syncAfterSpin);
+        p.syncAfterSpin = false;
+        std::vector<std::function<void()>> sends;
+        sends.swap(p.outbox);
+        for (auto& send : sends)
+            send();
+    }
+    sendHold(const sendHold&) = delete;
+    sendHold& operator=(const sendHold&) = delete;
+};
+
+void SlotsPlayer::sendOrHold(std::function<void()> send)
+{
+    if (holding > 0)
+        outbox.push_back(std::move(send));
+    else
+        send();
+}
+
 void SlotsPlayer::sendResult(tag_SLOTS_RESULT& result)
 {
-    if (Connection3* conn = getConnection())
-        conn->sendMessage(slotsMsg::SLOTS_RESULT.wire, &result, getRoutingID());
+    sendOrHold([this, r = result]() mutable {
+        if (Connection3* conn = getConnection())
+            conn->sendMessage(slotsMsg::SLOTS_RESULT.wire, &r, getRoutingID());
+    });
 }
 
 tag_SLOTS_RESULT SlotsPlayer::renewAndTake()
@@ -64,13 +94,14 @@ tag_SLOTS_RESULT SlotsPlayer::renewAndTake()
     if (!resultQueue.empty()) {
         taken = resultQueue.front();
         resultQueue.pop_front();
+        notePlayed(taken.number);
     }
     return taken;
 }
 
 void SlotsPlayer::refillResults(int n)
 {
-    resultQueue.clear();
+    restartStreams();
     for (int i = 0; i < n; ++i)
         if (std::unique_ptr<tag_SLOTS_RESULT> r = MakeResultItem())
             sendResult(*r);
@@ -78,6 +109,7 @@ void SlotsPlayer::refillResults(int n)
 
 void SlotsPlayer::sendMoneyResync()
 {
+    commitJournal();
     Connection3* conn = getConnection();
     if (!conn)
         return;
@@ -219,12 +251,15 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
     if (kind == spinGroup::none || count < spinWordsNeeded(kind))
         return false;
     spinBet bet;
-    bool allowed = readBet(words, *machine, ledger, credit, denomination, bet);
-    tag_SLOTS_RESULT current = renewAndTake();
-    if (!allowed) {
+    if (!readBet(words, *machine, ledger, credit, denomination, bet)) {
+        // Nothing is played: the results stay for the spins to come, made
+        // again under new numbers because the client dropped its own.
         sendMoneyResync();
+        refillResults(int(resultQueue.size()));
         return true;
     }
+    sendHold hold(*this);
+    tag_SLOTS_RESULT current = renewAndTake();
     useClaims(bet, words, ledger);
     played = bet.coins;
     lines = bet.lineCount;
@@ -271,8 +306,10 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
         nPay = int32_t(int64_t(nPay) * (bet.multiplier + 1));
     fillLedger(bet, *machine, denomination, ledger);
     settle(featurePlayed);
-    if (meterHit && nJackpot > 0)
+    if (meterHit && nJackpot > 0) {
         incBankroll(nJackpot);
+        syncAfterSpin = true;
+    }
     return true;
 }
 

@@ -153,36 +153,42 @@ bool SlotsPlayer::featureRounds(const tag_SLOTS_RESULT& current)
 
 void SlotsPlayer::announceJackpot()
 {
-    Connection3* conn = getConnection();
-    if (!conn)
-        return;
-    char empty[] = "";
-    tag_SLOTS_USERINFO info{};
-    info.flags = 0x40000008;
-    info.bankroll = info.bankroll2 = bankroll;
-    info.billions = info.billions2 = nBillioncents;
-    info.text1 = info.text2 = empty;
-    conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info);
+    // Taken now, sent once the win is in the journal.
+    const int32_t units = bankroll, billions = nBillioncents, won = nJackpot;
     const uint32_t id = machine->machineId;
     const int32_t startValue = int32_t(machine->getJPStartingValue());
-    tag_SLOTS_JPSTARTTIME reset{int16_t(id), 0, startValue, nJackpot};
-    conn->sendMessage(slotsMsg::SLOTS_JPSTARTTIME.wire, &reset);
-    std::string winner = getUserName().substr(0, 255);
-    tag_SLOTS_SOME1ELSEJP other{int16_t(id), startValue, winner.data()};
-    for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
-        auto* p = dynamic_cast<SlotsPlayer*>(u);
-        if (p && p != this && p->getConnection() && p->machine && p->machine->machineId == id)
-            p->getConnection()->sendMessage(slotsMsg::SLOTS_SOME1ELSEJP.wire, &other);
-    }
+    sendOrHold([this, units, billions, won, id, startValue] {
+        Connection3* conn = getConnection();
+        if (!conn)
+            return;
+        char empty[] = "";
+        tag_SLOTS_USERINFO info{};
+        info.flags = 0x40000008;
+        info.bankroll = info.bankroll2 = units;
+        info.billions = info.billions2 = billions;
+        info.text1 = info.text2 = empty;
+        conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info);
+        tag_SLOTS_JPSTARTTIME reset{int16_t(id), 0, startValue, won};
+        conn->sendMessage(slotsMsg::SLOTS_JPSTARTTIME.wire, &reset);
+        std::string winner = getUserName().substr(0, 255);
+        tag_SLOTS_SOME1ELSEJP other{int16_t(id), startValue, winner.data()};
+        for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
+            auto* p = dynamic_cast<SlotsPlayer*>(u);
+            if (p && p != this && p->getConnection() && p->machine && p->machine->machineId == id)
+                p->getConnection()->sendMessage(slotsMsg::SLOTS_SOME1ELSEJP.wire, &other);
+        }
+    });
 }
 
 void SlotsPlayer::settle(bool featurePlayed)
 {
     if (bJackpotHit != 0) {
         incBankroll(int64_t(nPay) * denomination + nJackpot);
+        syncAfterSpin = true;
         announceJackpot();
     } else if ((nPay > 2499 || bHighestPay != 0) && !featurePlayed) {
         incBankroll(int64_t(nPay) * denomination);
+        syncAfterSpin = true;
     } else {
         incCredit(nPay);
     }

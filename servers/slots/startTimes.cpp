@@ -4,6 +4,7 @@
 #include <string>
 
 #include "machineHelpers.h"
+#include "moneyJournal.h"
 #include "slotsFiles.h"
 #include "srvEnv.h"
 
@@ -115,13 +116,26 @@ void saveStartingTime(uint32_t id, uint32_t startTime)
 {
     if (!isProgressiveMachine(id))
         return;
+    // A restarted jackpot is journalled with the win it paid, so that the
+    // two reach the disk together.
+    if (journalIsOpen()) {
+        journalAppend(encodeJournalStartTime(journalStartTime{id, startTime}), true);
+        return;
+    }
+    storeStartingTime(id, startTime);
+}
+
+bool storeStartingTime(uint32_t id, uint32_t startTime)
+{
+    if (!isProgressiveMachine(id))
+        return true;
     std::string path = slotsDataPath(kStartTimeFile), why;
     std::list<jppair> old;
     if (readStartTimes(old, id) == timesFile::unreadable) {
         srvLog("ERROR: could not save the jackpot start time of machine %u to %s: the file could not be read, "
                "so it is left as it is",
                id, path.c_str());
-        return;
+        return false;
     }
     std::list<jppair> records{jppair{id, startTime}};
     for (const jppair& rec : old)
@@ -132,9 +146,12 @@ void saveStartingTime(uint32_t id, uint32_t startTime)
         appendBE32(bytes, rec.machine);
         appendBE32(bytes, rec.startTime);
     }
-    if (!replaceFile(path, bytes, why))
+    if (!replaceFile(path, bytes, why)) {
         srvLog("ERROR: could not save the jackpot start time of machine %u to %s: %s", id, path.c_str(),
                why.c_str());
+        return false;
+    }
+    return true;
 }
 
 uint32_t& jackpotStartTime(uint32_t id)

@@ -28,9 +28,13 @@ bool isProgressiveMachine(uint32_t id);
 // every machine that is not progressive.
 uint32_t getStartingTime(uint32_t id);
 
-// Stores a progressive machine's start time (other ids: nothing): the file
-// then holds this record first, then one record for each other machine.
+// Stores a progressive machine's start time (other ids: nothing): in the
+// money journal while one is open (the file follows at the next replay),
+// else straight in the file.
 void saveStartingTime(uint32_t id, uint32_t startTime);
+// Writes the start time into the file, which then holds this record first,
+// then one record for each other machine; false (logged) when it cannot.
+bool storeStartingTime(uint32_t id, uint32_t startTime);
 
 // Replaces the start time of the list's record of the same machine, or
 // appends the record.

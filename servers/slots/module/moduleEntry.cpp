@@ -9,11 +9,14 @@
 #include <mFile.h>
 #include <mTimer.h>
 
+#include <cstdlib>
 #include <set>
 #include <sys/stat.h>
 
 #include "machineFactory.h"
+#include "moneyJournal.h"
 #include "progressiveJackpot.h"
+#include "resultStreams.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
 #include "slotsServer.h"
@@ -41,6 +44,10 @@ void heartbeatError(const std::string& text)
         srvLog("ERROR: the heartbeat failed: %s", text.c_str());
 }
 
+// The journal is applied to the files and started afresh past this size
+// (about half a million spins).
+constexpr size_t kJournalCheckpoint = size_t(32) << 20;
+
 class heartbeatTimer final : public Qor::mTimer {
 public:
     heartbeatTimer() : Qor::mTimer(1000, true, nullptr) {}
@@ -50,6 +57,7 @@ public:
             return;
         try {
             server->heartBeat(now);
+            checkpointJournal(kJournalCheckpoint);
         } catch (Qor::mError& e) {
             heartbeatError(e.getMessage() ? e.getMessage() : "framework error");
         } catch (std::exception& e) {
@@ -84,13 +92,38 @@ std::string dataFolder()
     return dir;
 }
 
+// The secret every result is made from, and a generator of the same kind
+// keyed afresh for the draws that are not results.
+void startRandom()
+{
+    resultSecret secret{};
+    std::string why;
+    if (!loadOrCreateSecret(slotsDataPath("results.key"), secret, why)) {
+        srvLog("ERROR: the results key %s cannot be used: %s", slotsDataPath("results.key").c_str(), why.c_str());
+        QORVA_THROW("The slots service cannot be offered.", 0, false);
+    }
+    setResultSecret(secret);
+    resultSecret drawKey{};
+    if (!systemRandomBytes(drawKey.data(), drawKey.size()))
+        QORVA_THROW("The slots service cannot be offered.", 0, false);
+    delete g_random;
+    g_random = new keyedRandom(drawKey, "draws");
+    // The bonus screens' shuffles use the system's generator: seeded from the
+    // same source, so that their order cannot be known from the start.
+    unsigned short shuffleSeed[3] = {0, 0, 0};
+    systemRandomBytes(reinterpret_cast<uint8_t*>(shuffleSeed), sizeof shuffleSeed);
+    seed48(shuffleSeed);
+}
+
 void startServer()
 {
     settings = readSettings();
     setSlotsDataDir(dataFolder());
     resetSpinGlobals();
-    delete g_random;
-    g_random = new frameworkRandom(Qor::mTimer::getCurTime());
+    startRandom();
+    // Money the last run journalled reaches the files before anyone loads them.
+    replayJournal();
+    openJournal();
     machineFactory::clear();
     registerAllMachines();
 #ifdef SPINDREL_TEST_MACHINES
@@ -117,6 +150,10 @@ void stopServer()
     server = nullptr;
     delete factory;
     factory = nullptr;
+    // Every player is saved now; the journal's contents go to the files.
+    closeJournal();
+    replayJournal();
+    clearResultSecret();
     delete g_random;
     g_random = nullptr;
 }

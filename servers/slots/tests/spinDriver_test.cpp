@@ -19,18 +19,20 @@ class Spin : public SpinFixture {};
 TEST_F(Spin, ResultIsRenewedBeforeTheOldestIsEvaluated)
 {
     testMachine& m = pick(1001);
-    int seenNumber = -1;
-    size_t sentBefore = 99;
+    int seenNumber = -1, newest = -1;
     m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT& r) {
         seenNumber = r.number;
-        sentBefore = conn.count(slotsMsg::SLOTS_RESULT);
+        newest = p->resultQueue.back().number;
     };
     ASSERT_TRUE(spin({110, 0, 2}));
     EXPECT_EQ(played, 2);
     EXPECT_EQ(p->credit, 398);
     EXPECT_EQ(p->bankroll, 2500000 - 200);
     EXPECT_EQ(seenNumber, 0);
-    EXPECT_EQ(sentBefore, 1u);
+    // Made before the evaluation; sent once the spin's money is journalled,
+    // ahead of anything else the spin sends.
+    EXPECT_EQ(newest, 10);
+    EXPECT_EQ(conn.sent.front().id, slotsMsg::SLOTS_RESULT.wire);
     EXPECT_EQ(conn.get<tag_SLOTS_RESULT>()->number, 10);
     EXPECT_EQ(p->resultQueue.size(), 10u);
     EXPECT_EQ(p->spinCount, 2);
@@ -60,12 +62,16 @@ TEST_F(Spin, BetsOutsideTheMachineOrAboveTheCreditsAreRefused)
         m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { ++evaluations; };
         p->credit = c.credits;
         int64_t bankroll = p->bankrollCents();
+        const int32_t nextNumber = p->resultCounter;
         ASSERT_TRUE(spin(c.words)) << c.what;
         EXPECT_EQ(evaluations, 0) << c.what;
         EXPECT_EQ(p->credit, c.credits) << c.what;
         EXPECT_EQ(p->bankrollCents(), bankroll) << c.what;
-        EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 1u) << c.what;
+        // No result is taken: the ten queued come again after the resync.
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 10u) << c.what;
+        EXPECT_EQ(conn.sent.front().id, slotsMsg::SLOTS_USERINFO.wire) << c.what;
         EXPECT_EQ(p->resultQueue.size(), 10u) << c.what;
+        EXPECT_EQ(p->resultQueue.front().number, nextNumber) << c.what;
         auto* resync = conn.get<tag_SLOTS_USERINFO>();
         ASSERT_NE(resync, nullptr) << c.what;
         EXPECT_EQ(resync->flags, 0x4000000Eu);

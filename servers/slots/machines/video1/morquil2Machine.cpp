@@ -256,6 +256,8 @@ std::unique_ptr<tag_SLOTS_RESULT> mchMORQUIL2::MakeResultItem(bool steer, int& c
     return r;
 }
 
+uint32_t mchMORQUIL2::resultMode() const { return bonusCounter > 0 && freeStrips() ? 1 : 0; }
+
 void mchMORQUIL2::payout(const tag_SLOTS_RESULT& result)
 {
     nFeature1 = result.words[0];

@@ -224,6 +224,14 @@ void mchPRUDO::ReloadReelStrip(int set)
     reelCapacity = s->stride;
 }
 
+uint32_t mchPRUDO::resultMode() const
+{
+    for (int set = 1; set < kStripSets; ++set)
+        if (const videoStripSet* s = stripSet(set); s && s->nodes == reelStrips)
+            return uint32_t(set);
+    return 0;
+}
+
 int32_t mchPRUDO::linePay(const uint32_t* s)
 {
     const prudoRow* r = firstRow(payt, s);

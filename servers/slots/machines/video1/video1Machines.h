@@ -250,6 +250,8 @@ public:
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     // Free-game results while free games are pending (bonusCounter holds them).
     std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(bool steer, int& c1, int& c2, int& c3, int& spins) override;
+    // 1 while free-game results are being made.
+    uint32_t resultMode() const override;
     // One free game on the second strips.
     void CalcRespinResult(tag_SLOTS_RESULT* result, int* held) override;
     static const lineTable& lines();
@@ -271,6 +273,8 @@ public:
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override;
     // 0 the main strips, 1 the second; any other value changes nothing.
     void ReloadReelStrip(int set) override;
+    // The strip set in play.
+    uint32_t resultMode() const override;
     // A line's pay at one coin over four symbols (the pick row pays 0 here:
     // its prize is the spin's, not the line's).
     static int32_t linePay(const uint32_t* symbols);

@@ -9,6 +9,7 @@
 #include "../../../tests/recordingConnection.h"
 #include "../../../tests/slotsTestKit.h"
 #include "machineFactory.h"
+#include "resultStreams.h"
 #include "slotsPlayer.h"
 #include "video1Machines.h"
 #include "videoData.h"
@@ -260,6 +261,39 @@ TEST_F(morquil2Driver, ThreeScattersPlayFifteenFreeGamesAndARetriggerFifteenMore
     EXPECT_EQ(p->resultQueue.front().number, 100 + 31) << "the trigger and thirty free games";
     EXPECT_EQ(nPay, total);
     EXPECT_EQ(p->credit, credit - 50 + total) << "free games pay to the credits";
+}
+
+
+// Keyed results with free games pending in the queue: a refill and a return
+// after leaving make the same main and free-game results again.
+TEST_F(morquil2Driver, QueuedFreeGamesComeAgainAfterARefillAndAReturn)
+{
+    setResultSecret(resultSecret{3});
+    p->refillResults(60);
+    auto shown = [](const SlotsPlayer& who) {
+        std::vector<std::vector<int32_t>> out;
+        for (const tag_SLOTS_RESULT& r : who.resultQueue) {
+            std::vector<int32_t> v(r.stops, r.stops + 5);
+            v.insert(v.end(), r.words, r.words + 20);
+            out.push_back(v);
+        }
+        return out;
+    };
+    // Spin until the newest result leaves free games still to be made.
+    std::vector<int32_t> w = {110, 0, 1, 1};
+    int spins = 0;
+    for (; spins < 20000 && p->machine->resultState() == 0; ++spins)
+        ASSERT_TRUE(p->CalcResult(w.data(), int(w.size())));
+    ASSERT_GT(p->machine->resultState(), 0) << "no free games in " << spins << " spins";
+    const auto before = shown(*p);
+    p->refillResults(60);
+    EXPECT_EQ(shown(*p), before);
+    delete p;
+    p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+    p->setMachine(7002);
+    p->refillResults(60);
+    EXPECT_EQ(shown(*p), before);
+    clearResultSecret();
 }
 
 } // namespace
