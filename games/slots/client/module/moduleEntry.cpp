@@ -18,7 +18,8 @@ SLOTS_CLIENT_EXPORT lobbyClientNS::gameClient* gameEntryPoint(lobbyClientNS::lob
 SLOTS_CLIENT_EXPORT void gameCleanupEntry() { slotsClientNS::slotsGameCleanup(); }
 
 // Memory the module allocates is freed by the module, through the
-// framework's allocator; the operators stay inside the module.
+// framework's allocator; the operators stay inside the module (the export
+// list keeps them local).
 void* operator new(std::size_t n)
 {
     void* p = Qor::mMemory::malloc(n);
