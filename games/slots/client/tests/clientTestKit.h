@@ -251,3 +251,17 @@ private:
 inline void touch(std::string const& path, std::string const& text = "x") { testkit::writeFile(path, text); }
 
 } // namespace clientkit
+
+namespace clientkit {
+
+// Makes the list the session's machine list, as a block of the codec's own,
+// the way a received list is kept.
+inline void installMachineList(tag_SLOTS_MCHLIST& list)
+{
+    std::unique_ptr<std::string> bytes(qvEncode(list));
+    unsigned long id = 0;
+    FreeMachineList();
+    g_machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
+}
+
+} // namespace clientkit
