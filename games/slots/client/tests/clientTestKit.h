@@ -265,3 +265,47 @@ inline void installMachineList(tag_SLOTS_MCHLIST& list)
 }
 
 } // namespace clientkit
+
+namespace clientkit {
+
+// A RIFF WAVE image of 8-bit mono samples at 8000 Hz lasting `ms`.
+inline std::string waveBytes(int ms)
+{
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+    };
+    auto le16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    uint32_t n = uint32_t(ms) * 8;
+    return "RIFF" + le32(36 + n) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) +
+           le16(1) + le16(8) + "data" + le32(n) + std::string(n, char(0x80));
+}
+
+// An archive file with the given entries (raw bytes of the given types).
+inline void writeArchive(std::string const& path,
+                         std::vector<std::pair<Qor::tocEntry::scObjType, std::string>> const& entries = {
+                             {Qor::tocEntry::rawData, "data"}})
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    Qor::mSuitCasePacker p(path.c_str());
+    for (auto const& [type, bytes] : entries)
+        p.add(bytes.data(), bytes.size(), type);
+    p.finish();
+}
+
+// A folder put first on the framework's search list for one test.
+class searchRoot {
+public:
+    searchRoot() : path(testkit::makeTempDir("slotsroot")) { Qor::mApp::app->addSearchDirectory(Qor::mDir(path.c_str())); }
+    ~searchRoot()
+    {
+        Qor::mApp::app->removeSearchDirectory(Qor::mDir(path.c_str()));
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    searchRoot(searchRoot const&) = delete;
+    searchRoot& operator=(searchRoot const&) = delete;
+    std::string operator/(std::string const& rel) const { return path + "/" + rel; }
+    std::string path;
+};
+
+} // namespace clientkit
