@@ -77,9 +77,10 @@ char const* GetSlotsClientName()
     return "slots";
 }
 
-std::string profileFileName()
+std::string profileFileName() { return profileFileNameFor(GetSlotsClientName()); }
+
+std::string profileFileNameFor(std::string name)
 {
-    std::string name = GetSlotsClientName();
     for (char& c : name)
         if (!plainNameChar(c))
             c = ' ';

@@ -27,6 +27,7 @@ char const* GetSlotsClientName();
 // The profile's file name: the edition's folder, "/", the cleaned client
 // name and ".pref".
 std::string profileFileName();
+std::string profileFileNameFor(std::string clientName);
 
 // The hot list: "<edition folder>/hotlist.txt" in the preferences folder.
 std::string hotListPath();
