@@ -108,10 +108,11 @@ public:
     explicit loggingConnection(Connection3* real) : inner(real) {}
     virtual ~loggingConnection() = default;
 
+    // The library calls nothing of a released connection.
     void release() override
     {
         inner->release();
-        inner = nullptr;
+        delete this;
     }
     int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 0; }
     int connect(char const* s, ConnectionListener3* l, MessageCodec* c, MessageListener3* m, int a, int b) override

@@ -31,7 +31,7 @@ public:
     bool startRT() override { return true; }
 };
 
-Qor::testIFace* clock = nullptr;
+Qor::testIFace* g_clock = nullptr;
 
 void setUp()
 {
@@ -44,8 +44,8 @@ void setUp()
         abort();
     setenv("TAVREL_HOME", tmpl, 1);
     Qor::mApp::internalInitQorva();
-    clock = new Qor::testIFace(1000);
-    Qor::mApp::sys = clock;
+    g_clock = new Qor::testIFace(1000);
+    Qor::mApp::sys = g_clock;
     Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "slotsclientfuzz", nullptr), true);
 }
 
@@ -88,13 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 g_waitflags |= wfLayout;
             conn.deliver(frame);
         } else if (op < 250) {
-            clock->advance(arg * 10u);
+            g_clock->advance(arg * 10u);
             Qor::mApp::app->handleEvent();
         } else {
             conn.drop();
         }
     }
-    clock->advance(5);
+    g_clock->advance(5);
     Qor::mApp::app->handleEvent();
     if (g_client)
         delete g_client;
