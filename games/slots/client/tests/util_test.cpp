@@ -101,6 +101,44 @@ TEST_F(Layout, ALayoutOfAnUnlistedMachineEndsTheSession)
     EXPECT_EQ(listener.deletions, 1);
 }
 
+// Jackpot records count only for the machine that is built.
+class meterSeams : public recordingSeams {
+public:
+    bool hasMeter() override { return meter; }
+    void meterJackpot(tag_SLOTS_JPSTARTTIME const& r) override { log.push_back("jackpot " + std::to_string(r.shownAmount)); }
+    void meterOtherJackpot(tag_SLOTS_SOME1ELSEJP const& r) override
+    {
+        log.push_back("restart " + std::to_string(r.amount));
+    }
+    bool meter = true;
+};
+
+TEST_F(Layout, JackpotsOfTheBuiltMachineReachTheMeterAndTheChat)
+{
+    meterSeams m;
+    m.chat = true;
+    setSeams(&m);
+    char winner[] = "bob";
+    tag_SLOTS_JPSTARTTIME start{5000, 1, 2, 300};
+    tag_SLOTS_SOME1ELSEJP other{5000, 777, winner};
+    deliver(start);  // no machine built yet
+    deliver(other);
+    EXPECT_TRUE(m.log.empty());
+    g_waitflags = wfLayout;
+    send(5000);
+    m.log.clear();
+    deliver(start);
+    deliver(other);
+    tag_SLOTS_SOME1ELSEJP elsewhere{6, 1, winner};
+    deliver(elsewhere);
+    EXPECT_EQ(m.log, (std::vector<std::string>{"jackpot 300", "restart 777"}));
+    EXPECT_EQ(m.chatLog, "bob hit Jackpot!\n");
+    m.meter = false;
+    deliver(other);
+    EXPECT_EQ(m.chatLog, "bob hit Jackpot!\n");
+    setSeams(&seamsLog);
+}
+
 TEST(WindowTitle, EditionAndMachine)
 {
     lobbyServices s{};
