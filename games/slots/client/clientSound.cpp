@@ -274,6 +274,40 @@ void funkySound::endLoop()
         sequence->setVar("loopcount", std::intptr_t(0));
 }
 
+funkySound* VrekSoundInit(short archive, int head, int body, int tail)
+{
+    CSlotSuitcase* sc = nullptr;
+    try {
+        sc = CSlotSuitcase::Load(archive);
+    } catch (Qor::mError const&) {
+        return nullptr;
+    }
+    auto part = [sc](int entry) -> Qor::mSoundEffect* {
+        if (entry == -1)
+            return nullptr;
+        try {
+            return sc->loadSound(entry, false);
+        } catch (Qor::mError const&) {
+            return nullptr;
+        }
+    };
+    return new funkySound(part(head), part(body), part(tail));
+}
+
+void VrekSoundStartLoop(funkySound* sound)
+{
+    if (sound)
+        sound->start();
+}
+
+void VrekSoundEndLoop(funkySound* sound)
+{
+    if (sound)
+        sound->endLoop();
+}
+
+void VrekSoundDestroy(funkySound* sound) { delete sound; }
+
 void parseSoundTrack(std::string const& text, soundTrack& track)
 {
     enum { soundState, xState, yState } state = soundState;

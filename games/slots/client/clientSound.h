@@ -72,6 +72,14 @@ public:
     Qor::mSequence* sequence = nullptr;
 };
 
+// The script's three-part sound built-ins (their handle is the funkySound):
+// Init loads the archive and the entries that are not -1 (null when the
+// archive cannot be loaded); EndLoop and Destroy accept null.
+funkySound* VrekSoundInit(short archive, int head, int body, int tail);
+void VrekSoundStartLoop(funkySound* sound);
+void VrekSoundEndLoop(funkySound* sound);
+void VrekSoundDestroy(funkySound* sound);
+
 // The sound track of an animation stream: per Y frame, the (X frame, sound
 // entry) pairs to play.
 struct soundTrack {

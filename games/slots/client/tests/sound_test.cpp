@@ -202,6 +202,26 @@ TEST_F(Sounds, BodyRepeatsUntilTheLoopIsEnded)
     EXPECT_EQ(tail->release(), 0);
 }
 
+TEST_F(Sounds, ScriptSoundBuiltInsLoadTheirPartsFromAnArchive)
+{
+    EXPECT_EQ(VrekSoundInit(9, 0, 1, 2), nullptr);  // no archive
+    writeArchive(root / "wubrikol/stdsnda.sui", {{Qor::tocEntry::sound, waveBytes(40)},
+                                                  {Qor::tocEntry::rawData, "not a sound"},
+                                                  {Qor::tocEntry::sound, waveBytes(30)}});
+    funkySound* f = VrekSoundInit(9, -1, 0, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->head, nullptr);
+    EXPECT_NE(f->body, nullptr);
+    EXPECT_EQ(f->tail, nullptr);  // not a sound entry
+    VrekSoundStartLoop(f);
+    testkit::advance(150);
+    EXPECT_GE(mgr.timesPlayed(f->body), 1);
+    VrekSoundEndLoop(f);
+    VrekSoundEndLoop(nullptr);
+    VrekSoundDestroy(f);
+    VrekSoundDestroy(nullptr);
+}
+
 TEST(SoundTrack, NumbersBecomeFramePairs)
 {
     soundTrack t;
