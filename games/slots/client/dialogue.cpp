@@ -96,6 +96,13 @@ struct seamsChat {
 
 } // namespace
 
+void FreeMachineLayout()
+{
+    delete g_machinfo;
+    g_machinfo = nullptr;
+    g_layoutBlock.reset();
+}
+
 tag_SLOTS_USERINFO blankUserinfo(uint32_t flags)
 {
     tag_SLOTS_USERINFO r{};

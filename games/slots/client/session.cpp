@@ -220,8 +220,7 @@ CSlotClient::~CSlotClient()
     seams().sessionEnding();
     if (g_client == this)
         g_client = nullptr;
-    delete g_machinfo;
-    g_machinfo = nullptr;
+    FreeMachineLayout();
     TourRecord::FreeAllRecords();
     releaseConnection();
     slotsGameCleanup();

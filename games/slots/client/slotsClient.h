@@ -145,6 +145,8 @@ struct tag_SLOTS_MACHINEINFO_LOC {
     int16_t payLineLayerPriority = 0;
 };
 extern tag_SLOTS_MACHINEINFO_LOC* g_machinfo;
+// Frees the local layout and the received layout it shares lists with.
+void FreeMachineLayout();
 
 // Holding variables of the script-bound values.
 extern int32_t tempstakeValue, tempvlines, tempvbetpl, tempbankroll, tempnBillionCents, tempcredit;

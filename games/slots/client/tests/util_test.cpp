@@ -90,6 +90,11 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_EQ(seamsLog.countOf("event 20 5000"), 1u);
     EXPECT_EQ(seamsLog.countOf("messageBox Fatal Error|Failed to load the scripts needed for the machine."), 1u);
     EXPECT_EQ(GetWindowTitle(), "DRUV Slots Wivvel Hob Folk [  ]");
+
+    // The session's end frees the machine it built.
+    delete g_client;
+    EXPECT_EQ(g_machinfo, nullptr);
+    EXPECT_EQ(g_machinelist, nullptr);
 }
 
 TEST_F(Layout, ALayoutOfAnUnlistedMachineEndsTheSession)
