@@ -1,5 +1,7 @@
 #include "slotsFiles.h"
 
+#include <mSafeSave.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,24 +17,6 @@ std::string dataDir = "wubrikol";
 std::string errnoText(const char* what)
 {
     return std::string(what) + ": " + std::strerror(errno);
-}
-
-std::string folderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The rename is only durable once the folder's entry is on disk too.
-void syncFolder(const std::string& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 bool exists(const std::string& path)
@@ -88,39 +72,7 @@ fileRead readWholeFile(const std::string& path, std::string& out, std::string& w
 
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode)
 {
-    std::string folder = folderOf(path);
-    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        why = errnoText("mkdir");
-        return false;
-    }
-    std::string temp = path + ".tmp";
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
-    if (fd < 0) {
-        why = errnoText("open");
-        return false;
-    }
-    bool ok = writeAll(fd, bytes);
-    if (!ok)
-        why = errnoText("write");
-    else if (::fsync(fd) != 0) {
-        why = errnoText("fsync");
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        why = errnoText("close");
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        why = errnoText("rename");
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    syncFolder(folder);
-    return true;
+    return Qor::replaceFile(path, bytes, why, mode);
 }
 
 bool writeAll(int fd, const std::string& bytes)

@@ -16,70 +16,13 @@
 #include "mSequence.h"
 #include "mSoundMgr.h"
 #include "mSoundObj.h"
+#include "fakeSoundMgr.h"
 #include "testApp.h"
 
 namespace animkit {
 
-class fakeSoundMgr : public Qor::mSoundMgr {
-public:
-    fakeSoundMgr()
-    {
-        flags = 15;
-        silent = false;
-    }
-    bool isSoundPlaying(unsigned long id) override { return playing.count(id) && !paused.count(id); }
-    void stop(unsigned long id) override
-    {
-        if (playing.erase(id))
-            stopped.push_back(id);
-    }
-    void pause(unsigned long id, bool p) override
-    {
-        if (p)
-            paused.insert(id);
-        else
-            paused.erase(id);
-    }
-    bool anySoundPlaying() override { return !playing.empty(); }
-    void stopAllSounds() override
-    {
-        while (!playing.empty())
-            stop(*playing.rbegin());
-    }
-    // Ends every sound of `sound` as its completion would.
-    void finish(Qor::mSoundObj* sound)
-    {
-        for (auto& p : started)
-            if (p.second == sound)
-                playing.erase(p.first);
-    }
-    int timesPlayed(Qor::mSoundObj* sound) const
-    {
-        return static_cast<int>(std::count_if(started.begin(), started.end(),
-                                              [&](auto const& p) { return p.second == sound; }));
-    }
-
-    std::vector<std::pair<unsigned long, Qor::mSoundObj*>> started;
-    std::set<unsigned long> playing, paused;
-    std::vector<unsigned long> stopped;
-    std::vector<std::size_t> lengths; // of each sound started, in order
-
-protected:
-    bool play(Qor::mSoundObj* sound, bool, unsigned long id, Qor::mSndPlayParms&) override
-    {
-        started.emplace_back(id, sound);
-        lengths.push_back(sound->getDataLength());
-        playing.insert(id);
-        return true;
-    }
-};
-
-// 16-bit mono silence of the given length at 22,050 Hz.
-inline Qor::mSoundEffect* silence(int ms)
-{
-    std::size_t bytes = static_cast<std::size_t>(ms) * 22050 / 1000 * 2;
-    return new Qor::mSoundEffect(22050, 1, 16, new unsigned char[bytes](), bytes);
-}
+using testkit::fakeSoundMgr;
+using testkit::silence;
 
 // Appends its name to `log` when started.
 class recordStep : public Qor::mSeqStep {

@@ -1,0 +1,103 @@
+// The client's sound layer over the framework's sound manager: archive
+// sounds played under the player's sound options, the ambient casino loop
+// with random bumps over it, the three-part sound of the scripts and the
+// sound track of animation streams.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include <mSoundMgr.h>
+
+namespace Qor {
+class mAnimStream2;
+class mSequence;
+class mSoundEffect;
+class mSoundStream;
+class mSuitCase;
+}
+
+namespace slotsClientNS {
+
+class CSlotSuitcase;
+class LobbySoundTimer;
+class LobbyBumpSoundTimer;
+
+// Sound option bits of the user information.
+enum : uint16_t { soundEffectsOn = 0x4, soundLobbyOn = 0x8 };
+
+// Plays an archive entry; the sound (one reference for the caller) or null.
+Qor::mSoundEffect* playSound(short archive, short entry, bool loop, bool allowed, unsigned int* id,
+                             Qor::mSndPlayParms* parms);
+
+class ClientSoundMgr {
+public:
+    static void startLobbySound();
+    static void stopLobbySound();
+    static void DoNextAmbientSound();
+    static void DoNextAmbientBumpSound();
+    static void StopAllSoundsExceptAmbient();
+    static void AddSoundId(unsigned int id);
+    static void RemoveSoundId(unsigned int id);
+    static void SetBackgroundSoundId(unsigned int id);
+    // Sound is on in the manager and not muted.
+    static bool available();
+
+    static std::list<uint32_t> sndIdList;
+    static uint32_t backgroundSndId;
+    static Qor::mSoundStream* mAmbientSoundStream;
+    static CSlotSuitcase* lobbyAudioSC;
+    static LobbySoundTimer* lobbySoundTimer;
+    static LobbyBumpSoundTimer* lobbyBumpSoundTimer;
+    static bool AmbientStarted;
+};
+
+// A head, a body repeated until told to stop, and a tail.
+class funkySound {
+public:
+    funkySound(Qor::mSoundEffect* head, Qor::mSoundEffect* body, Qor::mSoundEffect* tail);
+    ~funkySound();
+    funkySound(funkySound const&) = delete;
+    funkySound& operator=(funkySound const&) = delete;
+
+    void start();
+    // Lets the body's current repetition finish and the tail follow.
+    void endLoop();
+
+    Qor::mSoundEffect* head;
+    Qor::mSoundEffect* body;
+    Qor::mSoundEffect* tail;
+    Qor::mSequence* sequence = nullptr;
+};
+
+// The script's three-part sound built-ins (their handle is the funkySound):
+// Init loads the archive and the entries that are not -1 (null when the
+// archive cannot be loaded); EndLoop and Destroy accept null.
+funkySound* VrekSoundInit(short archive, int head, int body, int tail);
+void VrekSoundStartLoop(funkySound* sound);
+void VrekSoundEndLoop(funkySound* sound);
+void VrekSoundDestroy(funkySound* sound);
+
+// The sound track of an animation stream: per Y frame, the (X frame, sound
+// entry) pairs to play.
+struct soundTrack {
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> frames;  // slots grow 40, then by 20
+};
+// Reads the track's text (after its 4-byte head) into the tables.
+void parseSoundTrack(std::string const& text, soundTrack& track);
+
+struct tag_SoundSync {
+    Qor::mAnimStream2* stream = nullptr;
+    Qor::mSuitCase* archive = nullptr;
+    soundTrack track;
+    tag_SoundSync* next = nullptr;
+};
+
+tag_SoundSync* setupSoundSync(Qor::mAnimStream2* stream, Qor::mSuitCase* archive);
+void cleanupSoundSync(void* record);
+void sndSyncCallback(Qor::mAnimStream2* stream, short x, short y, bool flag);
+void freeSyncStruct(tag_SoundSync* record);
+
+} // namespace slotsClientNS

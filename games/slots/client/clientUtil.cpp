@@ -1,0 +1,105 @@
+// Session helpers shared by the dialogue, the dialogs and the script: the
+// window title, asking the server for a machine choice or the next machine,
+// and money text.
+#include <cstdarg>
+#include <cstdio>
+#include <sstream>
+
+#include "clientFiles.h"
+#include "sessionSeams.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+std::string GetWindowTitle()
+{
+    std::string title = g_version_info.title + " [ ";
+    if (g_curmach_node && g_curmach_node->title)
+        title += g_curmach_node->title;
+    return title + " ]";
+}
+
+void util_ShowControlBar()
+{
+    if (g_client)
+        g_client->updateBankroll();
+}
+
+void util_ChooseMachine(int waitBits)
+{
+    if (!g_machinelist)
+        return;
+    g_waitflags |= uint32_t(waitBits) | wfPlayerChose;
+    tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
+    clientSend(r);
+}
+
+bool util_NextMachine(bool backwards)
+{
+    if (!g_machinfo || (g_waitflags & (wfLayout | wfAllMachines | wfHotList)))
+        return true;
+    if (!g_machinelist || !g_curmach_node)
+        return false;
+    bool favouritesOnly = slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 0) == 1;
+    int count = g_machinelist->count;
+    int current = int(g_curmach_node - g_machinelist->machines);
+    if (count <= 0 || current < 0 || current >= count)
+        return false;
+    for (int step = 1; step < count; ++step) {
+        int i = ((backwards ? current - step : current + step) % count + count) % count;
+        tag_SLOTS_MCHLISTNODE& m = g_machinelist->machines[i];
+        if (favouritesOnly && !(m.flags & mlFavourite))
+            continue;
+        bool art = false;
+        for (char letter : {'6', '8', '1'})
+            if (!art && CSlotSuitcase::IsArtworkAvailable(letter, m.code, true, nullptr))
+                art = true;
+        if (!art)
+            continue;
+        g_waitflags |= wfLayout;
+        tag_SLOTS_REQMCHARTWORK ask{};
+        ask.machineId = m.machineId;
+        ask.layoutArg = uint32_t(slotsGetFileVersion(int(m.machineId)));
+        clientSend(ask);
+        return true;
+    }
+    return false;
+}
+
+void _trace(char const*, ...) {}
+
+std::string BigBankroll::ToString(bool thousands, bool dollarSign, bool cents) const
+{
+    std::ostringstream out;
+    if (dollarSign)
+        out << '$';
+    int64_t dollars = amount / 100;
+    int64_t groupSize = 1000000000000000LL;
+    bool started = false;
+    char buf[8];
+    for (; groupSize >= 1; groupSize /= 1000) {
+        int64_t group = (dollars / groupSize) % 1000;
+        if (!started && group == 0)
+            continue;
+        std::snprintf(buf, sizeof buf, started ? "%03lld" : "%lld", static_cast<long long>(group));
+        out << buf;
+        started = true;
+        if (groupSize > 1 && thousands)
+            out << ',';
+    }
+    int64_t c = amount % 100;
+    // Without cents the point is written only when the cents follow it.
+    if (cents) {
+        std::snprintf(buf, sizeof buf, ".%02lld", static_cast<long long>(c));
+        out << buf;
+    }
+    return out.str();
+}
+
+std::string FormatBankroll(int32_t units, int32_t billions, bool dollarSign, bool thousands, bool cents)
+{
+    return BigBankroll(int64_t(billions) * 1000000000LL + units).ToString(thousands, dollarSign, cents);
+}
+
+} // namespace slotsClientNS

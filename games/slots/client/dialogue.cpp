@@ -1,0 +1,494 @@
+// The client's side of the conversation with the slots game server: each
+// record the server sends, the user information it applies and the choice
+// of a machine that follows, and what the client sends in return.
+#include <mApp.h>
+#include <mFile.h>
+#include <mSafeSave.h>
+#include <mTimer.h>
+
+#include <cstring>
+#include <memory>
+
+#include "clientFiles.h"
+#include "clientSound.h"
+#include "sessionSeams.h"
+#include "slotSprite.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+#include "tourRecords.h"
+
+namespace slotsClientNS {
+
+namespace {
+
+char g_empty[1] = "";
+
+constexpr size_t kChatLine = 4096;
+constexpr size_t kJackpotLine = 1024;
+constexpr char kGroupPrefix[] = "(Group) ";
+
+// The text as the fixed line buffers hold it: cut before the terminator.
+std::string cut(std::string text, size_t buffer)
+{
+    if (text.size() > buffer - 1)
+        text.resize(buffer - 1);
+    return text;
+}
+
+std::string text(char const* s) { return s ? s : ""; }
+
+bool online() { return g_client && g_client->services && g_client->services->onlinePlay; }
+
+uint32_t nowOrZero()
+{
+    try {
+        return Qor::mTimer::getCurTime();
+    } catch (Qor::mError const&) {
+        return 0;
+    }
+}
+
+// The received layout, copied through the codec so that the client's local
+// layout can share its lists after the library frees the received block.
+std::unique_ptr<char[]> g_layoutBlock;
+
+tag_SLOTS_MACHINEINFO* keepLayout(tag_SLOTS_MACHINEINFO& r)
+{
+    std::unique_ptr<std::string> bytes(qvEncode(r));
+    if (!bytes)
+        return nullptr;
+    unsigned long id = 0;
+    std::unique_ptr<char[]> block(static_cast<char*>(qvDecodeMessage(bytes.get(), &id)));
+    if (!block || id != qvIdOf<tag_SLOTS_MACHINEINFO>.wire)
+        return nullptr;
+    g_layoutBlock = std::move(block);
+    return reinterpret_cast<tag_SLOTS_MACHINEINFO*>(g_layoutBlock.get());
+}
+
+// The machine script the layout carries, stored where the search path finds
+// it; folder and code were checked when the machine list arrived.
+void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
+{
+    Qor::mDir* prefs = Qor::mApp::app ? Qor::mApp::app->getPrefsDir() : nullptr;
+    if (!prefs || !prefs->getPath() || !r.scriptData)
+        return;
+    std::string rel = std::string(m.classes[0].pack) + "/" + m.code + ".mcb";
+    if (rel.size() > 255)
+        return;
+    std::string why;
+    std::string bytes(reinterpret_cast<char const*>(r.scriptData), size_t(r.scriptLength));
+    if (!Qor::replaceFile(std::string(prefs->getPath()) + "/" + rel, bytes, why))
+        clientLog("The machine script %s could not be stored: %s", rel.c_str(), why.c_str());
+}
+
+// The chat records; each is dropped while the chat window is closed.
+struct seamsChat {
+    int user(tag_SLOTS_USER& r);
+    int line(char const* sender, char const* words);
+    int left(tag_SlotsUserLeft& r);
+    int list(tag_SlotsUserList& r);
+    int join(tag_SlotsJoinGroup& r, bool& inGroup);
+    int leave(bool& inGroup);
+    int members(tag_SlotsGroupList& r);
+    int addGroups(tag_SlotsAddGroup& r);
+    int removeGroup(tag_SlotsRemoveGroup& r, bool inGroup);
+};
+
+} // namespace
+
+void FreeMachineLayout()
+{
+    delete g_machinfo;
+    g_machinfo = nullptr;
+    g_layoutBlock.reset();
+}
+
+tag_SLOTS_USERINFO blankUserinfo(uint32_t flags)
+{
+    tag_SLOTS_USERINFO r{};
+    r.flags = flags;
+    r.text1 = g_empty;
+    r.text2 = g_empty;
+    return r;
+}
+
+int GetMismatchOffsetY(int rez, char art)
+{
+    if (!g_machinfo)
+        return 0;
+    bool large = rez == 4 || rez == 8 || rez == 16 || rez == 32;
+    if (large && art == '8')
+        return g_machinfo->mismatchOffsetY[0];
+    if (large && art == '6')
+        return g_machinfo->mismatchOffsetY[1];
+    if (rez == 2 && art == '6')
+        return g_machinfo->mismatchOffsetY[2];
+    return 0;
+}
+
+int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* conn, unsigned long)
+{
+    int result = 1;
+    guardedCallback("onMessageReceived", [&] {
+        seamsChat chat;
+        result = qvDispatch(id, record, qvOverload{
+            [&](tag_SLOTS_TNMT_RECORDSWPOS& r) { seams().topTenUpdate(r); return 1; },
+            [&](tag_SLOTS_PING& r) { return handle(r, conn); },
+            [&](tag_SLOTS_USER& r) { return chat.user(r); },
+            [&](tag_SlotsChat& r) { return chat.line(r.sender, r.text); },
+            [&](tag_SlotsGroupChat& r) { return chat.line(r.sender, r.text); },
+            [&](tag_SlotsUserLeft& r) { return chat.left(r); },
+            [&](tag_SlotsUserList& r) { return chat.list(r); },
+            [&](tag_SlotsJoinGroup& r) { return chat.join(r, inGroup); },
+            [&](tag_SlotsLeaveGroup&) { return chat.leave(inGroup); },
+            [&](tag_SlotsGroupList& r) { return chat.members(r); },
+            [&](tag_SlotsAddGroup& r) { return chat.addGroups(r); },
+            [&](tag_SlotsRemoveGroup& r) { return chat.removeGroup(r, inGroup); },
+            [&](tag_SLOTS_SETCREDIT& r) {
+                BindUserinfoToHolding();
+                *g_userinfo.credit = int32_t(r.credit);
+                return 1;
+            },
+            [&](tag_SLOTS_MCHLIST& r) {
+                // Once stored, the record is the client's even if a later
+                // step fails.
+                result = 0;
+                return handle(r);
+            },
+            [&](tag_SLOTS_RESULT& r) { return handle(r); },
+            [&](tag_SLOTS_JPSTARTTIME& r) {
+                if (g_machinfo && r.machineId == g_machinfo->MachineID) {
+                    g_jpstarttime = nowOrZero();
+                    if (seams().hasMeter())
+                        seams().meterJackpot(r);
+                }
+                return 1;
+            },
+            [&](tag_SLOTS_SOME1ELSEJP& r) {
+                if (g_machinfo && r.machineId == g_machinfo->MachineID) {
+                    g_jpstarttime = nowOrZero();
+                    if (seams().hasMeter()) {
+                        seams().meterOtherJackpot(r);
+                        if (seams().chatOpen())
+                            seams().chatText(cut(text(r.winner) + " hit Jackpot!", kJackpotLine) + "\n");
+                    }
+                }
+                return 1;
+            },
+            [&](tag_SLOTS_MACHINEINFO& r) { return handle(r); },
+            [&](tag_SLOTS_USERINFO& r) { return handle(r, conn); },
+            [&](qvUnhandled) { return 1; },
+        });
+    });
+    return result;
+}
+
+int seamsChat::user(tag_SLOTS_USER& r)
+{
+    if (!seams().chatOpen())
+        return 1;
+    if (!r.userName || !*r.userName) {
+        seams().chatClearPlayers();
+        return 1;
+    }
+    seams().chatAddName(r.userName, myStrStr(r.userName, "(Group)") == r.userName);
+    return 1;
+}
+
+int seamsChat::line(char const* sender, char const* words)
+{
+    if (seams().chatOpen())
+        seams().chatText(cut(text(sender) + ": " + text(words), kChatLine) + "\n");
+    return 1;
+}
+
+int seamsChat::left(tag_SlotsUserLeft& r)
+{
+    if (seams().chatOpen())
+        seams().chatRemoveName(text(r.userName));
+    return 1;
+}
+
+int seamsChat::list(tag_SlotsUserList& r)
+{
+    if (!seams().chatOpen())
+        return 1;
+    for (uint16_t i = 0; i < r.count; ++i)
+        seams().chatAddName(text(r.users[i].userName), false);
+    return 1;
+}
+
+int seamsChat::join(tag_SlotsJoinGroup& r, bool& inGroup)
+{
+    if (!seams().chatOpen())
+        return 1;
+    seams().chatClearPlayers();
+    inGroup = true;
+    seams().chatGroupButtons(true, r.groupName ? r.groupName : "");
+    return 1;
+}
+
+int seamsChat::leave(bool& inGroup)
+{
+    if (!seams().chatOpen())
+        return 1;
+    seams().chatClearPlayers();
+    inGroup = false;
+    seams().chatGroupButtons(false, nullptr);
+    return 1;
+}
+
+int seamsChat::members(tag_SlotsGroupList& r)
+{
+    if (!seams().chatOpen())
+        return 1;
+    std::string t = cut("Members of group \"" + text(r.groupName) + "\":", kChatLine) + "\n";
+    for (uint16_t i = 0; i < r.count; ++i)
+        t += cut("     " + text(r.users[i].userName), kChatLine) + "\n";
+    seams().chatText(t + "\n");
+    return 1;
+}
+
+int seamsChat::addGroups(tag_SlotsAddGroup& r)
+{
+    if (!seams().chatOpen())
+        return 1;
+    for (uint16_t i = 0; i < r.count; ++i)
+        seams().chatAddName(kGroupPrefix + text(r.groups[i].name), true);
+    return 1;
+}
+
+int seamsChat::removeGroup(tag_SlotsRemoveGroup& r, bool inGroup)
+{
+    if (!seams().chatOpen())
+        return 1;
+    seams().chatRemoveName(kGroupPrefix + text(r.groupName));
+    seams().chatGroupButtons(inGroup, nullptr);
+    return 1;
+}
+
+int CSlotClient::handle(tag_SLOTS_PING& r, Connection3* conn)
+{
+    clientSend(r, conn);
+    return 1;
+}
+
+int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
+{
+    CheckMachineNames(&r);
+    RemoveNonExistentMachinesFromList(&r);
+    FreeMachineList();
+    g_machinelist = &r;
+    for (uint16_t i = 0; i < r.count; ++i)
+        r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
+    Wubrik5CheckMachineList();
+    SyncHotList(false, &g_bInHotList);
+    return 0;
+}
+
+int CSlotClient::handle(tag_SLOTS_RESULT& r)
+{
+    if (r.number != g_nNextSpinResultId) {
+        ClientShutdown("Unexpected packet received from server: %i", int(r.number));
+        return 1;
+    }
+    g_nNextSpinResultId = r.number + 1;
+    g_qSpinResult.push_back(r);
+    return 1;
+}
+
+int CSlotClient::handle(tag_SLOTS_MACHINEINFO& r)
+{
+    OnMachineInfo(&r);
+    ClientSoundMgr::startLobbySound();
+    if (g_machinfo && !seams().startRT())
+        seams().messageBox("Fatal Error", nullptr, "Failed to load the scripts needed for the machine.", nullptr);
+    OnLayoutChanged();
+    return 1;
+}
+
+bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
+{
+    if (!(g_waitflags & wfLayout))
+        return true;
+    g_waitflags &= ~uint32_t(wfLayout);
+    tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(received->MachineID);
+    if (!entry) {
+        ClientShutdown(nullptr);
+        return true;
+    }
+    if (g_machinfo)
+        seams().scriptEvent(20, g_machinfo->MachineID);
+    CSlotSuitcase::g_suitcasenamemap.clear();
+    SetDataDir(entry->classes[0].pack);
+    g_userinfo.machineId = received->MachineID;
+    if (received->scriptLength > 0)
+        storeScript(*entry, *received);
+    TempSaveGlobalVar();
+    ClientSoundMgr::StopAllSoundsExceptAmbient();
+    FlushResultBuffer();
+    CSlotSuitcase::Unload(1);
+    CSlotSuitcase::Unload(9);
+    delete g_machinfo;
+    g_machinfo = nullptr;
+    tag_SLOTS_MACHINEINFO* layout = keepLayout(*received);
+    if (!layout) {
+        ClientShutdown(nullptr);
+        return true;
+    }
+    g_machinfo = convMACHINEINFO(layout);
+    g_curmach_node = entry;
+    if (entry->flags & mlTournament)
+        g_flags |= sfTournament;
+    seams().buildMachine(*layout);
+    UpdateMachineId(layout->MachineID);
+    util_ShowControlBar();
+    seams().setWindowTitle(GetWindowTitle());
+    return true;
+}
+
+void CSlotClient::UpdateMachineId(short machineId)
+{
+    tag_SLOTS_USERINFO r = blankUserinfo(uiMachineId);
+    r.machineId = machineId;
+    clientSend(r);
+    if (seams().hasMeter())
+        seams().meterRun(machineId != 0);
+}
+
+void CSlotClient::sendChat(char const* line)
+{
+    if (!line || !*line)
+        return;
+    tag_SlotsChat r{};
+    r.kind = 0;
+    r.value = 0;
+    r.sender = const_cast<char*>(services && services->userName ? services->userName : "");
+    r.text = const_cast<char*>(line);
+    clientSend(r);
+}
+
+int CSlotClient::handle(tag_SLOTS_USERINFO& r, Connection3* conn)
+{
+    uint32_t waitflags = g_waitflags;
+    applyUserinfo(r);
+    choiceStep(r, waitflags, conn);
+    return 1;
+}
+
+void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
+{
+    uint32_t f = r.flags;
+    if (!(f & uiApply))
+        return;
+    BindUserinfoToHolding();
+    tag_SLOTS_USERINFO_LOC& u = g_userinfo;
+    if (f & 0x1)
+        u.highPay = r.highPay;
+    if (f & 0x2)
+        *u.denomination = r.denomination;
+    if ((f & 0x4) && r.credit >= 0 && r.credit != *u.credit) {
+        *u.credit = r.credit;
+        seams().scriptEvent(19, 0);
+    }
+    if (f & 0x8) {
+        bool second = u.highPay != 0 && online();
+        *u.bankroll = second ? r.bankroll2 : r.bankroll;
+        *u.billions = second ? r.billions2 : r.billions;
+        u.bankrollField = r.bankroll;
+        u.bankroll2 = r.bankroll2;
+        u.billionsField = r.billions;
+        u.billions2 = r.billions2;
+    }
+    if (f & 0x10)
+        u.machineId = r.machineId;
+    if (f & 0x20) {
+        u.artLetter = r.artLetter;
+        seams().setArtPref(char(r.artLetter & 0xFF));
+    }
+    if (f & 0x40)
+        u.soundFlags = r.soundFlags;
+    if (f & 0x80)
+        u.spinSpeed = r.spinSpeed;
+    if (f & 0x100)
+        u.highPayWarning = r.highPayWarning;
+    if (f & 0x4000)
+        u.magnifyHint = r.magnifyHint;
+    if (f & 0x200)
+        u.navCollapsed = r.navCollapsed;
+    if (f & 0x400)
+        *u.lines = r.lines;
+    if (f & 0x800)
+        *u.betPerLine = r.betPerLine;
+    bool ownOffset = g_curmach_node && (g_curmach_node->flags & mlOwnOffset);
+    if (f & 0x1000) {
+        u.displayOffset = r.displayOffset;
+        if (!g_machinfo || ownOffset)
+            seams().setOffsetY(r.displayOffset + GetMismatchOffsetY(2, currentArtLetter()));
+    }
+    if (f & 0x2000) {
+        u.machineDisplayOffset = r.machineDisplayOffset;
+        if (g_machinfo && !ownOffset)
+            seams().setOffsetY(r.machineDisplayOffset + GetMismatchOffsetY(2, currentArtLetter()));
+    }
+    // Every bankroll the server sends (resync, jackpot, answers) is shown,
+    // once the fields it carries are in place.
+    if (f & 0x8)
+        util_ShowControlBar();
+}
+
+void CSlotClient::reply(tag_SLOTS_USERINFO& r, Connection3* conn)
+{
+    tag_SLOTS_USERINFO back = r;
+    back.flags = uiAskSettings;
+    back.text1 = g_empty;
+    back.text2 = g_empty;
+    clientSend(back, conn);
+}
+
+void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* conn)
+{
+    if (w & (wfAllMachines | wfCasinoFloor | wfHotList)) {
+        if (r.credit > 0)
+            *g_nLastCredit = r.credit;
+        if (!g_machinelist || seams().machineDialogOpen())
+            return;
+        if (r.flags != uiChooseNow && r.flags != uiChooseAgain) {
+            reply(r, conn);
+            return;
+        }
+        g_waitflags &= ~uint32_t(wfAllMachines | wfCasinoFloor | wfHotList);
+        uint16_t count = g_machinelist->count;
+        if (w & wfPlayerChose)
+            g_waitflags &= ~uint32_t(wfPlayerChose);
+        else if (online() && count > 0 && (count == 1 || r.machineId == 0))
+            r.machineId = int16_t(g_machinelist->machines[0].machineId);
+        BindUserinfoToHolding();
+        int64_t credit = *g_userinfo.credit;
+        int64_t stake = *g_userinfo.denomination;
+        int64_t bankroll = *g_userinfo.bankroll;
+        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 &&
+            (r.billions != 0 || credit * stake <= bankroll)) {
+            g_waitflags |= wfLayout;
+            tag_SLOTS_REQMCHARTWORK ask{};
+            ask.machineId = uint32_t(r.machineId);
+            ask.layoutArg = uint32_t(slotsGetFileVersion(r.machineId));
+            clientSend(ask, conn);
+            return;
+        }
+        seams().openChoiceDialog((w & wfAllMachines) ? choiceDialog::allMachines
+                                 : (w & wfHotList)   ? choiceDialog::hotList
+                                                     : choiceDialog::casinoFloor);
+        return;
+    }
+    if ((w & wfOptions) && !seams().optionsDialogOpen()) {
+        if (r.flags & 0xFFFF) {
+            g_waitflags &= ~uint32_t(wfOptions);
+            seams().openOptionsDialog();
+        } else {
+            reply(r, conn);
+        }
+    }
+}
+
+} // namespace slotsClientNS

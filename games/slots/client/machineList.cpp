@@ -1,0 +1,252 @@
+// The machine list the server sends, the checks that keep only machines
+// whose files are here, the holding variables of the script-bound values
+// and the client's local copies of the server's records.
+#include <mApp.h>
+#include <mFile.h>
+
+#include <cctype>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "clientFiles.h"
+#include "slotSprite.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+tag_SLOTS_MCHLIST* g_machinelist = nullptr;
+tag_SLOTS_MCHLISTNODE* g_curmach_node = nullptr;
+uint32_t g_jpstarttime = 0;
+std::deque<tag_SLOTS_RESULT> g_qSpinResult;
+int32_t g_nNextSpinResultId = 0;
+tag_SLOTS_USERINFO_LOC g_userinfo;
+tag_SLOTS_MACHINEINFO_LOC* g_machinfo = nullptr;
+
+int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempbankroll = 0, tempnBillionCents = 0,
+        tempcredit = 0;
+int32_t tempmaxCoinsPerLine = 0, tempnLines = 0, tempnReels = 0, tempg_nLastCredit = 0;
+int32_t tempg_nIdMouseDown = 0, tempg_nIdMouseOver = 0, tempg_nIdMouseUp = 0;
+char temp_artrez = '8';
+char* CSlotSprite::g_artrez = &temp_artrez;
+int32_t* g_nLastCredit = &tempg_nLastCredit;
+int32_t* g_nIdMouseDown = &tempg_nIdMouseDown;
+int32_t* g_nIdMouseOver = &tempg_nIdMouseOver;
+int32_t* g_nIdMouseUp = &tempg_nIdMouseUp;
+int32_t* g_nMaxCoins = nullptr;
+int32_t* g_nLines = nullptr;
+int32_t* g_nReels = nullptr;
+
+namespace {
+
+bool fileExists(std::string const& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A name that may become part of a path: plain and not hidden.
+bool usableName(char const* name)
+{
+    return name && *name && *name != '.' && Qor::mFSEntry::isPlainName(name);
+}
+
+// Keeps the entries `keep` accepts, in order.
+template <typename Keep>
+void keepEntries(tag_SLOTS_MCHLIST* list, Keep keep)
+{
+    uint16_t kept = 0;
+    for (uint16_t i = 0; i < list->count; ++i)
+        if (keep(list->machines[i]))
+            list->machines[kept++] = list->machines[i];
+    list->count = kept;
+}
+
+} // namespace
+
+void FreeMachineList()
+{
+    delete[] reinterpret_cast<char*>(g_machinelist);
+    g_machinelist = nullptr;
+    g_curmach_node = nullptr;
+}
+
+void FlushResultBuffer() { g_qSpinResult.clear(); }
+
+tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId)
+{
+    if (!g_machinelist)
+        return nullptr;
+    for (uint16_t i = 0; i < g_machinelist->count; ++i)
+        if (int(g_machinelist->machines[i].machineId) == machineId)
+            return &g_machinelist->machines[i];
+    return nullptr;
+}
+
+char const* myStrStr(char const* text, char const* pattern)
+{
+    if (!text || !pattern || !*text || !*pattern)
+        return nullptr;
+    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    for (char const* t = text; *t; ++t) {
+        char const* a = t;
+        char const* p = pattern;
+        while (*a && *p && fold(*a) == fold(*p)) {
+            ++a;
+            ++p;
+        }
+        if (!*p)
+            return t;
+    }
+    return nullptr;
+}
+
+void CheckMachineNames(tag_SLOTS_MCHLIST* list)
+{
+    if (!list || !list->machines)
+        return;
+    uint16_t before = list->count;
+    keepEntries(list, [](tag_SLOTS_MCHLISTNODE& m) {
+        return usableName(m.code) && m.classCount >= 1 && m.classes && usableName(m.classes[0].pack);
+    });
+    if (list->count != before)
+        clientLog("WARNING: %u machine(s) with an unusable code or folder left out of the machine list",
+                  unsigned(before - list->count));
+    for (uint16_t i = 0; i < list->count; ++i)
+        for (char* c = list->machines[i].code; *c; ++c)
+            *c = char(std::tolower(static_cast<unsigned char>(*c)));
+}
+
+void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list)
+{
+    if (!list || !list->machines || !Qor::mApp::app)
+        return;
+    auto const* dirs = Qor::mApp::app->getSearchList();
+    keepEntries(list, [dirs](tag_SLOTS_MCHLISTNODE& m) {
+        if (!dirs)
+            return false;
+        for (Qor::mDir* d : *dirs) {
+            if (!d || !d->getPath())
+                continue;
+            std::string path = d->getPath();
+            if (path.empty() || path.back() != '/')
+                path += '/';
+            path += std::string(m.classes[0].pack) + "/" + m.code;
+            if (path.size() + 6 > 1024 || !fileExists(path + ".mcb"))
+                continue;
+            for (char letter : {'8', '1', '6'})
+                if (fileExists(path + letter + ".sui"))
+                    return true;
+        }
+        return false;
+    });
+}
+
+void Wubrik5CheckMachineList()
+{
+    if (g_version_info.edition != 32 || !g_machinelist)
+        return;
+    keepEntries(g_machinelist, [](tag_SLOTS_MCHLISTNODE& m) {
+        return CSlotSuitcase::IsArtworkAvailable('8', m.code, false, nullptr);
+    });
+}
+
+void BindUserinfoToHolding()
+{
+    if (g_userinfo.denomination)
+        return;
+    g_userinfo.denomination = &tempstakeValue;
+    g_userinfo.lines = &tempvlines;
+    g_userinfo.betPerLine = &tempvbetpl;
+    g_userinfo.bankroll = &tempbankroll;
+    g_userinfo.billions = &tempnBillionCents;
+    g_userinfo.credit = &tempcredit;
+}
+
+void TempSaveGlobalVar()
+{
+    g_nIdMouseDown = &tempg_nIdMouseDown;
+    g_nIdMouseOver = &tempg_nIdMouseOver;
+    g_nIdMouseUp = &tempg_nIdMouseUp;
+    g_nLastCredit = &tempg_nLastCredit;
+    temp_artrez = CSlotSprite::g_artrez ? *CSlotSprite::g_artrez : temp_artrez;
+    CSlotSprite::g_artrez = &temp_artrez;
+    BindUserinfoToHolding();
+    struct {
+        int32_t*& live;
+        int32_t& hold;
+    } const bound[] = {
+        {g_userinfo.denomination, tempstakeValue}, {g_userinfo.lines, tempvlines},
+        {g_userinfo.betPerLine, tempvbetpl},       {g_userinfo.bankroll, tempbankroll},
+        {g_userinfo.billions, tempnBillionCents},  {g_userinfo.credit, tempcredit},
+    };
+    for (auto const& b : bound) {
+        b.hold = *b.live;
+        b.live = &b.hold;
+    }
+    g_nMaxCoins = nullptr;
+    g_nLines = nullptr;
+    g_nReels = nullptr;
+}
+
+tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(tag_SLOTS_MACHINEINFO* layout)
+{
+    auto* local = new tag_SLOTS_MACHINEINFO_LOC;
+    local->maxCoinsPerLine = g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
+    local->nLines = g_nLines ? g_nLines : &tempnLines;
+    local->nReels = g_nReels ? g_nReels : &tempnReels;
+    CopyMachinfoToLocal(local, layout);
+    return local;
+}
+
+void CopyMachinfoToLocal(tag_SLOTS_MACHINEINFO_LOC* l, tag_SLOTS_MACHINEINFO* w)
+{
+    l->reelOverlayEntry = w->reelOverlayEntry;
+    l->reelOverlayId = w->reelOverlayId;
+    l->stopSoundSuitcase = w->stopSoundSuitcase;
+    l->nSprites = w->nSprites;
+    l->sprites = w->sprites;
+    l->MachineID = w->MachineID;
+    l->nButtons = w->nButtons;
+    l->buttons = w->buttons;
+    l->stopSoundEntry = w->stopSoundEntry;
+    l->nTexts = w->nTexts;
+    l->texts = w->texts;
+    std::memcpy(l->mismatchOffsetY, w->mismatchOffsetY, sizeof l->mismatchOffsetY);
+    l->nNumbers = w->nNumbers;
+    l->numbers = w->numbers;
+    l->spinSoundSuitcase = w->spinSoundSuitcase;
+    l->nBars = w->nBars;
+    l->bars = w->bars;
+    *l->maxCoinsPerLine = w->maxCoinsPerLine;
+    *l->nLines = w->nLines;
+    *l->nReels = w->nReels;
+    l->reels = w->reels;
+    l->spinSoundEntry = w->spinSoundEntry;
+    l->payLineLayerId = w->payLineLayerId;
+    l->payLineLayerPriority = w->payLineLayerPriority;
+}
+
+void CopyLocToUserinfo(tag_SLOTS_USERINFO* w, tag_SLOTS_USERINFO_LOC* l)
+{
+    auto value = [](int32_t const* p) { return p ? *p : 0; };
+    w->flags = l->flags;
+    w->magnifyHint = l->magnifyHint;
+    w->highPay = l->highPay;
+    w->displayOffset = l->displayOffset;
+    w->machineDisplayOffset = l->machineDisplayOffset;
+    w->denomination = value(l->denomination);
+    w->credit = value(l->credit);
+    w->bankroll = value(l->bankroll);
+    w->billions = value(l->billions);
+    w->machineId = l->machineId;
+    w->artLetter = l->artLetter;
+    w->soundFlags = l->soundFlags;
+    w->spinSpeed = l->spinSpeed;
+    w->highPayWarning = l->highPayWarning;
+    w->navCollapsed = l->navCollapsed;
+    w->lines = value(l->lines);
+    w->betPerLine = value(l->betPerLine);
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,327 @@
+// The session object's life: entry, construction and connection, the end of
+// the session from every path, and the order in which everything is freed.
+#include <MessageFactory.h>
+#include <mApp.h>
+#include <mDisplay.h>
+#include <mFile.h>
+#include <mModule.h>
+#include <mRandom.h>
+#include <mSoundMgr.h>
+#include <mTimer.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "clientFiles.h"
+#include "clientSound.h"
+#include "sessionSeams.h"
+#include "slotSprite.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+#include "tourRecords.h"
+
+namespace slotsClientNS {
+
+CSlotClient* g_client = nullptr;
+Connection3* g_connection = nullptr;
+uint32_t g_flags = 0;
+uint32_t g_waitflags = 0;
+Qor::mEvHandler* g_evhandler = nullptr;
+Qor::mRandom* g_random = nullptr;
+
+namespace {
+
+sessionSeams g_defaultSeams;
+sessionSeams* g_seams = nullptr;
+
+int g_callbackDepth = 0;
+
+// Deletes the session on the next main-loop step, after the callback that
+// asked for the end has returned.
+class endTimer final : public Qor::mTimer {
+public:
+    explicit endTimer(CSlotClient* c) : Qor::mTimer(1, false, nullptr), client(c) {}
+    void timerPopped(uint32_t) override;
+    CSlotClient* client;
+};
+
+endTimer* g_endTimer = nullptr;
+
+void endTimer::timerPopped(uint32_t)
+{
+    g_endTimer = nullptr;
+    if (g_client && g_client == client) {
+        CSlotClient* c = g_client;
+        g_client = nullptr;
+        callbackScope scope;
+        delete c;
+    }
+}
+
+void cancelEndTimer()
+{
+    if (g_endTimer) {
+        endTimer* t = g_endTimer;
+        g_endTimer = nullptr;
+        if (!t->isFiring())
+            t->cancel();
+    }
+}
+
+} // namespace
+
+sessionSeams& seams() { return g_seams ? *g_seams : g_defaultSeams; }
+void setSeams(sessionSeams* s) { g_seams = s; }
+
+bool sessionSeams::initDisplay(bool loggedIn)
+{
+    (void)loggedIn;
+    return Qor::mApp::display != nullptr;
+}
+
+void sessionSeams::topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list) { TourRecord::UpdateTopTen(&list); }
+
+callbackScope::callbackScope() { ++g_callbackDepth; }
+callbackScope::~callbackScope() { --g_callbackDepth; }
+
+bool clientEndPending() { return g_endTimer != nullptr; }
+
+void clientLog(char const* format, ...)
+{
+    if (!Qor::mApp::app)
+        return;
+    char line[1024];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(line, sizeof line, format, ap);
+    va_end(ap);
+    Qor::mApp::app->writeLog("%s", line);
+}
+
+void ClientShutdown(char const* reason, ...)
+{
+    if (reason) {
+        char text[1024];
+        va_list ap;
+        va_start(ap, reason);
+        std::vsnprintf(text, sizeof text, reason, ap);
+        va_end(ap);
+        clientLog("%s", text);
+    }
+    if (!g_client || (g_flags & sfDestroying))
+        return;
+    if (g_callbackDepth > 0 && Qor::mApp::sys) {
+        if (!g_endTimer)
+            g_endTimer = new endTimer(g_client);
+        return;
+    }
+    CSlotClient* c = g_client;
+    g_client = nullptr;
+    delete c;
+}
+
+void ProgramShutdown(Qor::mError* error)
+{
+    if (error && Qor::mApp::app)
+        Qor::mApp::app->fatalDialog(error->errorText(nullptr, true, true).c_str());
+    if (g_client && g_client->services && g_client->services->goAway)
+        g_client->services->goAway();
+    else
+        ClientShutdown(nullptr);
+}
+
+void reportCallbackError(char const* where, Qor::mError* error, char const* what)
+{
+    if (!error)
+        clientLog("ERROR: %s: %s", where, what ? what : "unknown exception");
+    ProgramShutdown(error);
+}
+
+CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameClient(l), services(s), listener(l)
+{
+    g_client = this;
+    auto make = services && services->netModule
+                    ? reinterpret_cast<Connection3* (*)()>(services->netModule->getEntryPoint("newConnection3"))
+                    : nullptr;
+    Connection3* conn = make ? make() : nullptr;
+    if (!conn) {
+        g_client = nullptr;
+        throw Qor::mAppError("Wrong Vorsk library.", 0, "slotclient", 238, false);
+    }
+    g_connection = conn;
+    try {
+        messageFactory = new MessageFactory;
+        conn->setName(services->userName ? services->userName : "");
+        // The key proves the player to the server: it goes to the library
+        // and nowhere else.
+        conn->setKey(services->netKey ? services->netKey : "");
+        conn->connect(services->gameServiceName ? services->gameServiceName : "", this, messageFactory, this, 0, 0);
+        if (!g_version_info.dataDir.empty() && Qor::mApp::app) {
+            Qor::mDir dir(g_version_info.dataDir.c_str());
+            AddSearchDirectory(dir);
+            addedSearchDir = g_version_info.dataDir;
+        }
+        SetDataDir(g_version_info.dataDir.c_str());
+        initProfile();
+        if (services->onlinePlay)
+            seams().showChat(true);
+    } catch (...) {
+        // The connection knows this object: it must not outlive it.
+        releaseConnection();
+        if (!addedSearchDir.empty() && Qor::mApp::app) {
+            try {
+                Qor::mApp::app->removeSearchDirectory(Qor::mDir(addedSearchDir.c_str()));
+            } catch (Qor::mError const&) {
+            }
+        }
+        slots_data_dir.clear();
+        cleanupProfile();
+        g_client = nullptr;
+        throw;
+    }
+}
+
+void CSlotClient::releaseConnection()
+{
+    if (g_connection) {
+        Connection3* c = g_connection;
+        g_connection = nullptr;
+        c->disconnect(connectionId);
+        c->release();
+    }
+    delete messageFactory;
+    messageFactory = nullptr;
+}
+
+CSlotClient::~CSlotClient()
+{
+    g_flags |= sfDestroying;
+    cancelEndTimer();
+    if (!addedSearchDir.empty() && Qor::mApp::app) {
+        try {
+            Qor::mApp::app->removeSearchDirectory(Qor::mDir(addedSearchDir.c_str()));
+        } catch (Qor::mError const&) {
+        }
+    }
+    SetDataDir(nullptr);
+    if (Qor::mApp::sound) {
+        Qor::mApp::sound->stopAllSounds();
+        ClientSoundMgr::stopLobbySound();
+    }
+    if (listener) {
+        gameClientListener* l = listener;
+        listener = nullptr;
+        l->deletionCallback(this);
+    }
+    FreeMachineList();
+    delete g_random;
+    g_random = nullptr;
+    seams().sessionEnding();
+    if (g_client == this)
+        g_client = nullptr;
+    FreeMachineLayout();
+    TourRecord::FreeAllRecords();
+    releaseConnection();
+    slotsGameCleanup();
+    CSlotSuitcase::DeleteAll();
+    cleanupProfile();
+}
+
+void CSlotClient::onMessageReceived(std::string*, Connection3*, unsigned long) {}
+
+void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId, std::string const*)
+{
+    guardedCallback("onConnectionSucceeded", [&] {
+        g_connection = conn;
+        connectionId = connId;
+        // The seat the lobby reserved is found by the token; without one the
+        // server makes the player a guest.
+        char empty[1] = "";
+        char const* token = services->reservationToken;
+        bool reserved = token && *token;
+        tag_SLOTS_USER3 login{};
+        login.number = 0;
+        login.userName = const_cast<char*>(services->userName ? services->userName : "");
+        login.groupName = empty;
+        login.guidName = reserved ? login.userName : empty;
+        login.reservationId = reserved ? const_cast<char*>(token) : empty;
+        login.text6 = empty;
+        login.text7 = empty;
+        login.flag = false;
+        login.text9 = empty;
+        clientSend(login);
+        g_flags |= sfLoggedIn;
+        afterLogin();
+    });
+}
+
+void CSlotClient::afterLogin()
+{
+    tag_SLOTS_REQMCHLIST ask{};
+    ask.value = 0;
+    clientSend(ask);
+    g_waitflags |= wfCasinoFloor;
+    tag_SLOTS_USERINFO info = blankUserinfo(uiAskSettings);
+    clientSend(info);
+    if (!seams().initDisplay(true))
+        ClientShutdown(nullptr);
+}
+
+void CSlotClient::onConnectionFailed(int)
+{
+    guardedCallback("onConnectionFailed", [] { ClientShutdown(nullptr); });
+}
+
+void CSlotClient::onConnectionDropped(int, Connection3*, unsigned long)
+{
+    guardedCallback("onConnectionDropped", [] { ClientShutdown(nullptr); });
+}
+
+void CSlotClient::OnLayoutChanged() {}
+
+void CSlotClient::updateBankroll() { seams().showControlBar(); }
+
+gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* listener)
+{
+    try {
+        std::srand(unsigned(Qor::mTimer::getCurTime()));
+    } catch (Qor::mError const&) {
+    }
+    MakeVersionInfo(services);
+    g_flags = 0;
+    g_waitflags = 0;
+    g_curmach_node = nullptr;
+    // The server numbers results from 0 on every connection.
+    g_nNextSpinResultId = 0;
+    g_qSpinResult.clear();
+    if (!seams().initDisplay(false))
+        return nullptr;
+    if (!g_random) {
+        uint32_t seed = 1;
+        try {
+            seed = Qor::mTimer::getCurTime();
+        } catch (Qor::mError const&) {
+        }
+        g_random = new Qor::mRandom(seed);
+    }
+    try {
+        auto* c = new CSlotClient(services, listener);
+        return c;
+    } catch (Qor::mError const&) {
+        return nullptr;
+    }
+}
+
+void slotsGameCleanup()
+{
+    seams().moduleCleanup();
+    // Made at entry; the session normally frees it, an entry that failed
+    // leaves it to the module's clean-up.
+    if (!g_client) {
+        delete g_random;
+        g_random = nullptr;
+    }
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,316 @@
+// The slots client's session: the edition, the session object that owns the
+// connection to the slots game server, the process-wide session state every
+// part of the module reads, and the client's own copies of the server's
+// user information and layout whose money and count fields are reached
+// through pointers (to the holding variables here, or to the machine
+// script's words once a script binds them).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <string>
+
+#include <Connection3.h>
+#include <lobbyServices.h>
+#include <mError.h>
+
+#include "slotsClientCodec.h"
+
+class MessageFactory;
+
+namespace Qor {
+class mRandom;
+class mEvHandler;
+}
+
+namespace slotsClientNS {
+
+using lobbyClientNS::gameClient;
+using lobbyClientNS::gameClientListener;
+using lobbyClientNS::lobbyServices;
+
+// The edition picked from the game service name at every entry.
+struct SlotsVersionInfo {
+    std::string title;
+    std::string dataDir;
+    int32_t edition = 0;
+};
+extern SlotsVersionInfo g_version_info;
+
+void MakeVersionInfo(lobbyServices const* services);
+
+// Session flags (g_flags).
+enum : uint32_t {
+    sfSpritesHidden = 0x1,
+    sfGotoLobby = 0x2,
+    sfExitApp = 0x4,
+    sfDestroying = 0x8,
+    sfLoggedIn = 0x10,
+    sfArtReload = 0x20,
+    sfMagnifyOffered = 0x80,
+    sfPayoutWarned = 0x100,
+    sfTournament = 0x200,
+    sfDisplaySwitch = 0x400,
+};
+
+// What the dialogue with the server waits for (g_waitflags).
+enum : uint32_t {
+    wfLayout = 0x1,
+    wfAllMachines = 0x4,
+    wfOptions = 0x8,
+    wfPlayerChose = 0x10,
+    wfCasinoFloor = 0x20,
+    wfHotList = 0x40,
+};
+
+// Flag words of SLOTS_USERINFO that the client sends or tests.
+enum : uint32_t {
+    uiApply = 0x40000000,
+    uiAskSettings = 0x8000ffff,
+    uiAskChoice = 0x8000ffef,
+    uiChooseNow = 0x4000ffff,
+    uiChooseAgain = 0x4000ffef,
+    uiMachineId = 0x40000010,
+    uiMachineOffset = 0x40002000,
+    uiDisplayOffset = 0x40001000,
+};
+
+// Machine-list entry flag bits.
+enum : uint16_t { mlOwnOffset = 0x0010, mlTournament = 0x0100, mlFavourite = 0x8000 };
+
+class CSlotClient;
+
+extern CSlotClient* g_client;
+extern Connection3* g_connection;
+extern uint32_t g_flags;
+extern uint32_t g_waitflags;
+extern Qor::mEvHandler* g_evhandler;
+extern Qor::mRandom* g_random;
+
+// The server's user information as the client keeps it.
+struct tag_SLOTS_USERINFO_LOC {
+    uint32_t flags = 0;
+    int16_t magnifyHint = 0;
+    int16_t highPay = 0;
+    int16_t displayOffset = 0;
+    int16_t machineDisplayOffset = 0;
+    int32_t* denomination = nullptr;
+    int32_t* credit = nullptr;
+    int32_t* bankroll = nullptr;
+    int32_t* billions = nullptr;
+    // Fields 8 to 11 as the server sent them.
+    int32_t bankrollField = 0;
+    int32_t bankroll2 = 0;
+    int32_t billionsField = 0;
+    int32_t billions2 = 0;
+    int16_t machineId = 0;
+    int16_t artLetter = 0;
+    int16_t soundFlags = 0;
+    int16_t spinSpeed = 0;
+    int16_t highPayWarning = 0;
+    bool navCollapsed = false;
+    bool flag18 = false;
+    int32_t* lines = nullptr;
+    int32_t* betPerLine = nullptr;
+};
+extern tag_SLOTS_USERINFO_LOC g_userinfo;
+
+// The built machine's layout as the client keeps it: the lists are shared
+// with the received record, the three counts reached through pointers.
+struct tag_SLOTS_MACHINEINFO_LOC {
+    int16_t reelOverlayEntry = 0;
+    int16_t reelOverlayId = 0;
+    int16_t stopSoundSuitcase = 0;
+    int16_t nSprites = 0;
+    tag_SLOTS_SPRITEINFO* sprites = nullptr;
+    int16_t MachineID = 0;
+    int16_t nButtons = 0;
+    tag_SLOTS_BTNINFO* buttons = nullptr;
+    int16_t stopSoundEntry = 0;
+    int16_t nTexts = 0;
+    tag_SLOTS_TEXTSPRITEINFO* texts = nullptr;
+    int16_t mismatchOffsetY[3] = {};
+    int16_t nNumbers = 0;
+    tag_SLOTS_NUMSPRITEINFO* numbers = nullptr;
+    int16_t spinSoundSuitcase = 0;
+    int16_t nBars = 0;
+    tag_SLOTS_PROGRESSIVEBARINFO* bars = nullptr;
+    int32_t* maxCoinsPerLine = nullptr;
+    int32_t* nLines = nullptr;
+    int32_t* nReels = nullptr;
+    tag_SLOTS_REELINFO* reels = nullptr;
+    int16_t spinSoundEntry = 0;
+    int16_t payLineLayerId = 0;
+    int16_t payLineLayerPriority = 0;
+};
+extern tag_SLOTS_MACHINEINFO_LOC* g_machinfo;
+// Frees the local layout and the received layout it shares lists with.
+void FreeMachineLayout();
+
+// Holding variables of the script-bound values.
+extern int32_t tempstakeValue, tempvlines, tempvbetpl, tempbankroll, tempnBillionCents, tempcredit;
+extern int32_t tempmaxCoinsPerLine, tempnLines, tempnReels, tempg_nLastCredit;
+extern int32_t tempg_nIdMouseDown, tempg_nIdMouseOver, tempg_nIdMouseUp;
+extern char temp_artrez;
+extern int32_t* g_nLastCredit;
+extern int32_t* g_nIdMouseDown;
+extern int32_t* g_nIdMouseOver;
+extern int32_t* g_nIdMouseUp;
+// The script's words for the three counts; null while no script is bound.
+extern int32_t* g_nMaxCoins;
+extern int32_t* g_nLines;
+extern int32_t* g_nReels;
+
+// Points every script-bound value at its holding variable, keeping its value.
+void TempSaveGlobalVar();
+// Points g_userinfo's value pointers at the holding variables when unset.
+void BindUserinfoToHolding();
+// A new local layout over the received one (the record must outlive it).
+tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(tag_SLOTS_MACHINEINFO* layout);
+void CopyMachinfoToLocal(tag_SLOTS_MACHINEINFO_LOC* local, tag_SLOTS_MACHINEINFO* wire);
+// Fills a wire record from the local one; fields 9, 11, 18 and 21 are the
+// caller's.
+void CopyLocToUserinfo(tag_SLOTS_USERINFO* wire, tag_SLOTS_USERINFO_LOC* local);
+
+// The machine list: the received record, kept (it is one block from the
+// codec) and freed with one array delete.
+extern tag_SLOTS_MCHLIST* g_machinelist;
+extern tag_SLOTS_MCHLISTNODE* g_curmach_node;
+extern uint32_t g_jpstarttime;
+void FreeMachineList();
+
+// Spin results from the server, in order, and the number expected next.
+extern std::deque<tag_SLOTS_RESULT> g_qSpinResult;
+extern int32_t g_nNextSpinResultId;
+void FlushResultBuffer();
+
+// The session object: the connection's listener and the lobby's game handle.
+class CSlotClient final : public MessageListener3, public ConnectionListener3, public gameClient {
+public:
+    CSlotClient(lobbyServices const* services, gameClientListener* listener);
+    ~CSlotClient() override;
+
+    void onMessageReceived(std::string* text, Connection3* conn, unsigned long connId) override;
+    int onMessageReceived(unsigned long id, void* record, Connection3* conn, unsigned long connId) override;
+    void onConnectionSucceeded(Connection3* conn, unsigned long connId, std::string const* info) override;
+    void onConnectionFailed(int reason) override;
+    void onConnectionDropped(int reason, Connection3* conn, unsigned long connId) override;
+
+    void afterLogin();
+    void sendChat(char const* text);
+    void UpdateMachineId(short machineId);
+    bool OnMachineInfo(tag_SLOTS_MACHINEINFO* layout);
+    void OnLayoutChanged();
+    void updateBankroll();
+
+    lobbyServices const* services;
+    gameClientListener* listener;
+    unsigned long connectionId = 0;
+    MessageFactory* messageFactory = nullptr;
+    bool inGroup = false;
+
+    // The handlers of the dialogue (dialogue.cpp); each returns whether the
+    // library may free the record.
+    int handle(tag_SLOTS_PING& r, Connection3* conn);
+    int handle(tag_SLOTS_MCHLIST& r);
+    int handle(tag_SLOTS_RESULT& r);
+    int handle(tag_SLOTS_USERINFO& r, Connection3* conn);
+    int handle(tag_SLOTS_MACHINEINFO& r);
+
+private:
+    void releaseConnection();
+    void applyUserinfo(tag_SLOTS_USERINFO const& r);
+    void choiceStep(tag_SLOTS_USERINFO& r, uint32_t waitflags, Connection3* conn);
+    void reply(tag_SLOTS_USERINFO& r, Connection3* conn);
+    std::string addedSearchDir;
+};
+
+// Sends one record on the session's connection (nothing without one).
+template <typename Record>
+int clientSend(Record& record, Connection3* conn = nullptr)
+{
+    Connection3* c = conn ? conn : g_connection;
+    return c ? c->sendMessage(qvIdOf<Record>.wire, &record) : 0;
+}
+
+// A SLOTS_USERINFO with the flag word, every number 0 and both strings "".
+tag_SLOTS_USERINFO blankUserinfo(uint32_t flags);
+
+// The module's entry, behind the exported gameEntryPoint: null when the game
+// cannot start.
+gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* listener);
+// The module's clean-up, behind gameCleanupEntry; safe to run again.
+void slotsGameCleanup();
+
+// Ends the session. Inside a networking callback, a timer or an event
+// handler the session is on the stack: the end is marked and a one-shot
+// timer deletes the session on the next main-loop step.
+void ClientShutdown(char const* reason, ...) __attribute__((format(printf, 1, 2)));
+// Shows the error in the fatal-error dialog and leaves the program through
+// the lobby; without a session it ends the session instead.
+void ProgramShutdown(Qor::mError* error);
+// Whether a session end is pending.
+bool clientEndPending();
+
+// Marks a callback on the stack for the duration of a scope, so that an end
+// of the session asked inside it is deferred.
+class callbackScope {
+public:
+    callbackScope();
+    ~callbackScope();
+    callbackScope(callbackScope const&) = delete;
+    callbackScope& operator=(callbackScope const&) = delete;
+};
+
+// Runs a callback body: a framework error ends the program through
+// ProgramShutdown, any other exception is logged with "ERROR:" first.
+template <typename Body>
+void guardedCallback(char const* where, Body&& body);
+void reportCallbackError(char const* where, Qor::mError* error, char const* what);
+
+template <typename Body>
+void guardedCallback(char const* where, Body&& body)
+{
+    callbackScope scope;
+    try {
+        body();
+    } catch (Qor::mError& e) {
+        reportCallbackError(where, &e, nullptr);
+    } catch (std::exception& e) {
+        reportCallbackError(where, nullptr, e.what());
+    } catch (...) {
+        reportCallbackError(where, nullptr, "unknown exception");
+    }
+}
+
+// Logs a line to the application's log when one exists.
+void clientLog(char const* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Utilities.
+std::string GetWindowTitle();
+void util_ChooseMachine(int waitBits);
+bool util_NextMachine(bool backwards);
+void util_ShowControlBar();
+// The vertical correction for art shown on a display it was not drawn for.
+int GetMismatchOffsetY(int rez, char art);
+void _trace(char const* format, ...);
+
+class BigBankroll {
+public:
+    explicit BigBankroll(int64_t cents) : amount(cents) {}
+    std::string ToString(bool thousands, bool dollarSign, bool cents) const;
+    int64_t amount;
+};
+std::string FormatBankroll(int32_t units, int32_t billions, bool dollarSign, bool thousands, bool cents);
+
+// Machine list helpers.
+tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId);
+char const* myStrStr(char const* text, char const* pattern);
+void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list);
+void Wubrik5CheckMachineList();
+// Drops entries whose code or first pack is no plain name or that have no
+// class record (one warning), and lower-cases the codes.
+void CheckMachineNames(tag_SLOTS_MCHLIST* list);
+
+} // namespace slotsClientNS

@@ -1,0 +1,17 @@
+# Fails unless the module's defined dynamic functions are exactly
+# gameEntryPoint and gameCleanupEntry.
+execute_process(COMMAND nm -D --defined-only ${MODULE} OUTPUT_VARIABLE _syms RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+string(REPLACE "\n" ";" _lines "${_syms}")
+set(_functions)
+foreach(_l IN LISTS _lines)
+  if(_l MATCHES "^[0-9a-fA-F]+ [TtWi] (.+)$")
+    list(APPEND _functions ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(SORT _functions)
+if(NOT "${_functions}" STREQUAL "gameCleanupEntry;gameEntryPoint")
+  message(FATAL_ERROR "unexpected exported functions: ${_functions}")
+endif()

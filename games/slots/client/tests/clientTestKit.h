@@ -1,0 +1,311 @@
+// What the slots client tests share: the framework application of the test
+// process (manual clock, temporary home), seams that record what the session
+// asks of the drawing parts, a fake connection and networking module, the
+// lobby's services record and listener, and the session started and ended
+// around each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <mApp.h>
+#include <mEvent.h>
+#include <mFile.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "clientFiles.h"
+#include "clientSound.h"
+#include "fakeConnection3.h"
+#include "sessionSeams.h"
+#include "slotSprite.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+#include "testApp.h"
+#include "tourRecords.h"
+#include "wireBytes.h"
+
+namespace clientkit {
+
+using namespace slotsClientNS;
+
+// One framework application per test process.
+class appEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app.start("slotsclient", "slotsclienttest", true); }
+    void TearDown() override { app.stop(); }
+    testkit::TestApp app;
+};
+inline appEnvironment* const environment =
+    static_cast<appEnvironment*>(::testing::AddGlobalTestEnvironment(new appEnvironment));
+
+// Seams that log each call as one line and answer as the test sets them.
+class recordingSeams : public sessionSeams {
+public:
+    bool initDisplay(bool loggedIn) override
+    {
+        log.push_back(std::string("initDisplay ") + (loggedIn ? "1" : "0"));
+        return displayOk;
+    }
+    void showControlBar() override { log.push_back("controlBar"); }
+    void scriptEvent(int event, int arg) override
+    {
+        log.push_back("event " + std::to_string(event) + " " + std::to_string(arg));
+    }
+    void buildMachine(tag_SLOTS_MACHINEINFO& l) override { log.push_back("build " + std::to_string(l.MachineID)); }
+    bool startRT() override
+    {
+        log.push_back("startRT");
+        return scriptOk;
+    }
+    void messageBox(char const* title, char const*, char const* line2, char const*) override
+    {
+        log.push_back(std::string("messageBox ") + (title ? title : "") + "|" + (line2 ? line2 : ""));
+    }
+    void setArtPref(char letter) override { log.push_back(std::string("art ") + letter); }
+    void setOffsetY(int y) override { log.push_back("offsetY " + std::to_string(y)); }
+    void setWindowTitle(std::string const& t) override { log.push_back("title " + t); }
+    bool machineDialogOpen() override { return machineDialog; }
+    bool optionsDialogOpen() override { return optionsDialog; }
+    void openChoiceDialog(choiceDialog which) override
+    {
+        log.push_back(which == choiceDialog::allMachines ? "dialog all"
+                      : which == choiceDialog::hotList   ? "dialog hot"
+                                                         : "dialog floor");
+    }
+    void openOptionsDialog() override { log.push_back("dialog options"); }
+    void showChat(bool show) override { log.push_back(std::string("showChat ") + (show ? "1" : "0")); }
+    bool chatOpen() override { return chat; }
+    void chatText(std::string const& t) override { chatLog += t; }
+    void chatAddName(std::string const& n, bool group) override
+    {
+        log.push_back((group ? "group " : "player ") + n);
+    }
+    void chatRemoveName(std::string const& n) override { log.push_back("remove " + n); }
+    void chatClearPlayers() override { log.push_back("clearPlayers"); }
+    void chatGroupButtons(bool on, char const* g) override
+    {
+        log.push_back(std::string("groupButtons ") + (on ? "1 " : "0 ") + (g ? g : "-"));
+    }
+    void sessionEnding() override { log.push_back("sessionEnding"); }
+
+    size_t countOf(std::string const& line) const
+    {
+        size_t n = 0;
+        for (auto const& l : log)
+            n += l == line;
+        return n;
+    }
+
+    std::vector<std::string> log;
+    std::string chatLog;
+    bool displayOk = true, scriptOk = true, machineDialog = false, optionsDialog = false, chat = false;
+};
+
+// The lobby's listener: counts the reports of the game's end.
+class recordingListener : public gameClientListener {
+public:
+    virtual ~recordingListener() = default;
+    void deletionCallback(gameClient* g) override
+    {
+        ++deletions;
+        last = g;
+    }
+    int deletions = 0;
+    gameClient* last = nullptr;
+};
+
+// A session over the fake connection, started by enter() and ended after the
+// test whichever way it went.
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setSeams(&seamsLog);
+        testkit::FakeNetModule::connection = &conn;
+        services = lobbyServices{};
+        services.netModule = &net;
+        services.userName = "ann";
+        services.netKey = "secret-key";
+        services.gameServiceName = "Spindrel";
+        services.gameModule = &gameModule;
+        services.goAway = &goAway;
+        goAways = 0;
+        g_userinfo = tag_SLOTS_USERINFO_LOC{};
+        TempSaveGlobalVar();
+    }
+    void TearDown() override
+    {
+        if (g_client)
+            delete g_client;
+        g_client = nullptr;
+        slotsGameCleanup();
+        FreeMachineList();
+        delete g_machinfo;
+        g_machinfo = nullptr;
+        TourRecord::FreeAllRecords();
+        CSlotSuitcase::DeleteAll();
+        CSlotSuitcase::g_suitcasenamemap.clear();
+        ClientSoundMgr::stopLobbySound();
+        ClientSoundMgr::sndIdList.clear();
+        ClientSoundMgr::backgroundSndId = 0;
+        ClientSoundMgr::lobbyAudioSC = nullptr;
+        testkit::advance(5);
+        setSeams(nullptr);
+        testkit::FakeNetModule::connection = nullptr;
+    }
+
+    // Enters the game and logs in; false when the entry gave no game.
+    bool enter(bool login = true)
+    {
+        game = slotsGameEntry(&services, &listener);
+        if (!game)
+            return false;
+        if (login)
+            conn.succeed();
+        return true;
+    }
+
+    template <typename Record>
+    int deliver(Record& r)
+    {
+        return conn.deliver(qvIdOf<Record>.wire, &r);
+    }
+
+    // The last SLOTS_USERINFO sent, decoded.
+    tag_SLOTS_USERINFO lastUserinfo()
+    {
+        tag_SLOTS_USERINFO r{};
+        for (auto it = conn.sent.rbegin(); it != conn.sent.rend(); ++it) {
+            if (it->id != qvIdOf<tag_SLOTS_USERINFO>.wire)
+                continue;
+            unsigned long id = 0;
+            std::string bytes = it->bytes;
+            char* block = static_cast<char*>(qvDecodeMessage(&bytes, &id));
+            if (block) {
+                r = *reinterpret_cast<tag_SLOTS_USERINFO*>(block);
+                r.text1 = r.text2 = nullptr;
+                delete[] block;
+            }
+            break;
+        }
+        return r;
+    }
+
+    static void goAway() { ++goAways; }
+    static inline int goAways = 0;
+
+    std::string home() const { return environment->app.home; }
+
+    recordingSeams seamsLog;
+    testkit::FakeConnection3 conn;
+    testkit::FakeNetModule net;
+    testkit::FakeNetModule gameModule{"slots_client"};
+    recordingListener listener;
+    lobbyServices services{};
+    gameClient* game = nullptr;
+};
+
+// A machine-list record built in the test; its strings live in the builder.
+class machineListBuilder {
+public:
+    machineListBuilder& add(uint32_t id, std::string code, std::string pack, uint16_t flags = 0,
+                            std::string title = "")
+    {
+        rows.push_back({id, std::move(code), std::move(pack), flags, std::move(title)});
+        return *this;
+    }
+    tag_SLOTS_MCHLIST& record()
+    {
+        nodes.assign(rows.size(), tag_SLOTS_MCHLISTNODE{});
+        infos.assign(rows.size(), tag_SLOTS_SCINFO{});
+        for (size_t i = 0; i < rows.size(); ++i) {
+            infos[i].classCode = rows[i].code.data();
+            infos[i].pack = rows[i].pack.data();
+            nodes[i].machineId = rows[i].id;
+            nodes[i].code = rows[i].code.data();
+            nodes[i].title = rows[i].title.data();
+            nodes[i].flags = rows[i].flags;
+            nodes[i].classCount = rows[i].pack == "-" ? 0 : 1;
+            nodes[i].classes = &infos[i];
+        }
+        list.count = uint16_t(nodes.size());
+        list.machines = nodes.data();
+        return list;
+    }
+
+private:
+    struct row {
+        uint32_t id;
+        std::string code, pack;
+        uint16_t flags;
+        std::string title;
+    };
+    std::vector<row> rows;
+    std::vector<tag_SLOTS_MCHLISTNODE> nodes;
+    std::vector<tag_SLOTS_SCINFO> infos;
+    tag_SLOTS_MCHLIST list{};
+};
+
+inline void touch(std::string const& path, std::string const& text = "x") { testkit::writeFile(path, text); }
+
+} // namespace clientkit
+
+namespace clientkit {
+
+// Makes the list the session's machine list, as a block of the codec's own,
+// the way a received list is kept.
+inline void installMachineList(tag_SLOTS_MCHLIST& list)
+{
+    std::unique_ptr<std::string> bytes(qvEncode(list));
+    unsigned long id = 0;
+    FreeMachineList();
+    g_machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
+}
+
+} // namespace clientkit
+
+namespace clientkit {
+
+// A RIFF WAVE image of 8-bit mono samples at 8000 Hz lasting `ms`.
+inline std::string waveBytes(int ms)
+{
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+    };
+    auto le16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    uint32_t n = uint32_t(ms) * 8;
+    return "RIFF" + le32(36 + n) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) +
+           le16(1) + le16(8) + "data" + le32(n) + std::string(n, char(0x80));
+}
+
+// An archive file with the given entries (raw bytes of the given types).
+inline void writeArchive(std::string const& path,
+                         std::vector<std::pair<Qor::tocEntry::scObjType, std::string>> const& entries = {
+                             {Qor::tocEntry::rawData, "data"}})
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    Qor::mSuitCasePacker p(path.c_str());
+    for (auto const& [type, bytes] : entries)
+        p.add(bytes.data(), bytes.size(), type);
+    p.finish();
+}
+
+// A folder put first on the framework's search list for one test.
+class searchRoot {
+public:
+    searchRoot() : path(testkit::makeTempDir("slotsroot")) { Qor::mApp::app->addSearchDirectory(Qor::mDir(path.c_str())); }
+    ~searchRoot()
+    {
+        Qor::mApp::app->removeSearchDirectory(Qor::mDir(path.c_str()));
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    searchRoot(searchRoot const&) = delete;
+    searchRoot& operator=(searchRoot const&) = delete;
+    std::string operator/(std::string const& rel) const { return path + "/" + rel; }
+    std::string path;
+};
+
+} // namespace clientkit

@@ -1,0 +1,254 @@
+// The user information the server sends: the fields applied and their
+// order, the bankroll display, and the choice of a machine that follows.
+#include "clientTestKit.h"
+
+namespace dialogue_test_unit {
+
+using namespace clientkit;
+
+class Userinfo : public ClientTest {
+protected:
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        ASSERT_TRUE(enter());
+        conn.sent.clear();
+        seamsLog.log.clear();
+    }
+    static tag_SLOTS_USERINFO info(uint32_t flags)
+    {
+        static char empty[1] = "";
+        tag_SLOTS_USERINFO r{};
+        r.flags = flags;
+        r.text1 = r.text2 = empty;
+        return r;
+    }
+    size_t indexOf(std::string const& line) const
+    {
+        for (size_t i = 0; i < seamsLog.log.size(); ++i)
+            if (seamsLog.log[i] == line)
+                return i;
+        return size_t(-1);
+    }
+};
+
+TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
+{
+    tag_SLOTS_USERINFO r = info(0x40003FFF | 0x4000);
+    r.magnifyHint = 1;
+    r.highPay = 0;
+    r.displayOffset = 12;
+    r.denomination = 25;
+    r.credit = 40;
+    r.bankroll = 5000;
+    r.bankroll2 = 7000;
+    r.billions = 2;
+    r.billions2 = 3;
+    r.machineId = 1001;
+    r.artLetter = 0x0131;  // only the low byte is the letter
+    r.soundFlags = 0xC;
+    r.spinSpeed = 2;
+    r.highPayWarning = 1;
+    r.navCollapsed = true;
+    r.flag18 = true;
+    r.lines = 9;
+    r.betPerLine = 3;
+    deliver(r);
+    EXPECT_EQ(*g_userinfo.denomination, 25);
+    EXPECT_EQ(*g_userinfo.credit, 40);
+    EXPECT_EQ(*g_userinfo.bankroll, 5000);
+    EXPECT_EQ(*g_userinfo.billions, 2);
+    EXPECT_EQ(g_userinfo.bankroll2, 7000);
+    EXPECT_EQ(g_userinfo.billions2, 3);
+    EXPECT_EQ(g_userinfo.machineId, 1001);
+    EXPECT_EQ(g_userinfo.soundFlags, 0xC);
+    EXPECT_EQ(g_userinfo.highPayWarning, 1);
+    EXPECT_EQ(g_userinfo.magnifyHint, 1);
+    EXPECT_TRUE(g_userinfo.navCollapsed);
+    EXPECT_FALSE(g_userinfo.flag18);
+    EXPECT_EQ(*g_userinfo.lines, 9);
+    EXPECT_EQ(*g_userinfo.betPerLine, 3);
+    EXPECT_EQ(g_userinfo.displayOffset, 12);
+    size_t credit = indexOf("event 19 0"), art = indexOf("art 1"), offset = indexOf("offsetY 12"),
+           bar = indexOf("controlBar");
+    ASSERT_NE(credit, size_t(-1));
+    ASSERT_NE(art, size_t(-1));
+    ASSERT_NE(offset, size_t(-1));
+    ASSERT_NE(bar, size_t(-1));
+    EXPECT_LT(credit, art);
+    EXPECT_LT(art, offset);
+    EXPECT_LT(offset, bar);
+}
+
+TEST_F(Userinfo, EveryBankrollTheServerSendsIsShownOnce)
+{
+    struct barCase {
+        uint32_t flags;
+        size_t shown;
+    };
+    barCase const cases[] = {
+        {0x4000000C, 1}, {0x4000000E, 1}, {0x40000008, 1}, {0x4000FFFF, 1},
+        {0x40000006, 0}, {0x0000000C, 0}, {0x8000FFFF, 0},
+    };
+    for (barCase const& c : cases) {
+        seamsLog.log.clear();
+        tag_SLOTS_USERINFO r = info(c.flags);
+        deliver(r);
+        EXPECT_EQ(seamsLog.countOf("controlBar"), c.shown) << std::hex << c.flags;
+    }
+}
+
+TEST_F(Userinfo, ACreditOfMinusOneChangesNothing)
+{
+    *g_userinfo.credit = 70;
+    tag_SLOTS_USERINFO r = info(0x40000004);
+    r.credit = -1;
+    deliver(r);
+    EXPECT_EQ(*g_userinfo.credit, 70);
+    r.credit = 70;
+    deliver(r);
+    EXPECT_EQ(seamsLog.countOf("event 19 0"), 0u);
+    r.credit = 0;
+    deliver(r);
+    EXPECT_EQ(*g_userinfo.credit, 0);
+    EXPECT_EQ(seamsLog.countOf("event 19 0"), 1u);
+}
+
+TEST_F(Userinfo, OnlineWithHighPayTheSecondBankrollPairCounts)
+{
+    struct pairCase {
+        bool online;
+        int16_t highPay;
+        int32_t bankroll, billions;
+    };
+    pairCase const cases[] = {{true, 1, 9, 11}, {true, 0, 8, 10}, {false, 1, 8, 10}};
+    for (pairCase const& c : cases) {
+        services.onlinePlay = c.online;
+        tag_SLOTS_USERINFO r = info(0x40000009);
+        r.highPay = c.highPay;
+        r.bankroll = 8;
+        r.bankroll2 = 9;
+        r.billions = 10;
+        r.billions2 = 11;
+        deliver(r);
+        EXPECT_EQ(*g_userinfo.bankroll, c.bankroll) << c.online << c.highPay;
+        EXPECT_EQ(*g_userinfo.billions, c.billions) << c.online << c.highPay;
+    }
+}
+
+// The choice step: wait flags at arrival, the flag word and fields, online
+// play and the list decide between a layout request, a dialog, a reply and
+// nothing.
+struct choiceCase {
+    char const* name;
+    uint32_t wait;
+    uint32_t flags;
+    int16_t machineId;
+    int32_t credit, stake, bankroll, billions;
+    bool online;
+    int machines;  // in the list (ids 5, 6, ...); -1: no list
+    bool dialogOpen;
+    char const* expect;  // "ask N", "dialog ...", "reply", "none"
+    uint32_t waitAfter;
+};
+
+class ChoiceStep : public Userinfo {};
+
+TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
+{
+    choiceCase const cases[] = {
+        {"online one machine, enough bankroll", 0x20, 0x4000FFFF, 0, 10, 25, 250, 0, true, 1, false, "ask 5", 0x1},
+        {"online one machine, one cent short", 0x20, 0x4000FFFF, 0, 10, 25, 249, 0, true, 1, false, "dialog floor", 0},
+        {"billions make up for it", 0x20, 0x4000FFFF, 0, 10, 25, 249, 1, true, 1, false, "ask 5", 0x1},
+        {"online, no machine named, first taken", 0x20, 0x4000FFFF, 0, 1, 1, 1, 0, true, 2, false, "ask 5", 0x1},
+        {"offline, no machine named", 0x20, 0x4000FFFF, 0, 1, 1, 1, 0, false, 2, false, "dialog floor", 0},
+        {"player chose: no pick", 0x14, 0x4000FFEF, 0, 10, 1, 100, 0, true, 1, false, "dialog all", 0},
+        {"named machine in the list", 0x40, 0x4000FFFF, 6, 10, 1, 100, 0, false, 2, false, "ask 6", 0x1},
+        {"named machine not in the list", 0x40, 0x4000FFFF, 9, 10, 1, 100, 0, false, 2, false, "dialog hot", 0},
+        {"no credit", 0x20, 0x4000FFFF, 5, 0, 1, 100, 0, false, 2, false, "dialog floor", 0},
+        {"other flag word asks again", 0x20, 0x40000004, 5, 10, 1, 100, 0, false, 2, false, "reply", 0x20},
+        {"dialog already open", 0x20, 0x4000FFFF, 5, 10, 1, 100, 0, false, 2, true, "none", 0x20},
+        {"no list yet", 0x20, 0x4000FFFF, 5, 10, 1, 100, 0, false, -1, false, "none", 0x20},
+        {"no wait flag: no reply", 0, 0x4000FFFF, 5, 10, 1, 100, 0, false, 2, false, "none", 0},
+        {"options asked", 0x8, 0x4000FFFF, 5, 10, 1, 100, 0, false, 2, false, "dialog options", 0},
+        {"options asked, empty word", 0x8, 0x40000000, 5, 10, 1, 100, 0, false, 2, false, "reply", 0x8},
+    };
+    for (choiceCase const& c : cases) {
+        machineListBuilder b;
+        for (int i = 0; i < c.machines; ++i)
+            b.add(uint32_t(5 + i), "m" + std::to_string(i), "pack");
+        if (c.machines >= 0)
+            installMachineList(b.record());
+        else
+            FreeMachineList();
+        services.onlinePlay = c.online;
+        seamsLog.machineDialog = c.dialogOpen;
+        g_waitflags = c.wait;
+        conn.sent.clear();
+        seamsLog.log.clear();
+        tag_SLOTS_USERINFO r = info(c.flags);
+        r.machineId = c.machineId;
+        r.credit = c.credit;
+        r.denomination = c.stake;
+        r.bankroll = c.bankroll;
+        r.billions = c.billions;
+        deliver(r);
+
+        std::string got = "none";
+        for (auto const& line : seamsLog.log)
+            if (line.rfind("dialog", 0) == 0)
+                got = line;
+        if (conn.count(8022)) {
+            std::string bytes = conn.bytesOf(8022);
+            got = "ask " + std::to_string(wire::read32(bytes, 8));
+            EXPECT_EQ(wire::read32(bytes, 12), 0u) << c.name;  // no script file here
+        } else if (conn.count(8032)) {
+            got = "reply";
+            tag_SLOTS_USERINFO back = lastUserinfo();
+            EXPECT_EQ(back.flags, 0x8000FFFFu) << c.name;
+            EXPECT_EQ(back.credit, c.credit) << c.name;
+        }
+        EXPECT_EQ(got, c.expect) << c.name;
+        EXPECT_EQ(g_waitflags, c.waitAfter) << c.name;
+        if ((c.wait & 0x64) && c.credit > 0) {
+            EXPECT_EQ(*g_nLastCredit, c.credit) << c.name;
+        }
+    }
+}
+
+TEST_F(ChoiceStep, ChooseMachineAsksTheServerWithTheWaitFlags)
+{
+    FreeMachineList();
+    util_ChooseMachine(0x20);
+    EXPECT_EQ(conn.count(8032), 0u);
+    machineListBuilder b;
+    installMachineList(b.add(5, "m", "pack").record());
+    g_waitflags = 0;
+    util_ChooseMachine(0x20);
+    EXPECT_EQ(g_waitflags, 0x30u);
+    EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
+}
+
+TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
+{
+    machineListBuilder b;
+    installMachineList(b.add(5, "m", "pack").record());
+    g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+    g_waitflags = 0;
+    g_curmach_node = nullptr;
+    EXPECT_FALSE(util_NextMachine(false));
+    g_waitflags = wfLayout;
+    EXPECT_TRUE(util_NextMachine(false));
+    EXPECT_EQ(conn.count(8022), 0u);
+}
+
+TEST_F(ChoiceStep, MachineIdUpdatesTheServer)
+{
+    g_client->UpdateMachineId(1234);
+    tag_SLOTS_USERINFO r = lastUserinfo();
+    EXPECT_EQ(r.flags, 0x40000010u);
+    EXPECT_EQ(r.machineId, 1234);
+    EXPECT_EQ(r.credit, 0);
+}
+
+} // namespace dialogue_test_unit

@@ -1,0 +1,264 @@
+// The session's life: the edition, entry and its failures, the login bytes,
+// the result queue and every way the session ends.
+#include "clientTestKit.h"
+
+#include <stdexcept>
+
+namespace session_test_unit {
+
+using namespace clientkit;
+
+struct editionCase {
+    char const* service;
+    bool online;
+    bool withServices;
+    char const* title;
+    char const* dataDir;
+    int edition;
+};
+
+TEST(Editions, ServiceNameAndOnlinePlayPickTheRow)
+{
+    editionCase const cases[] = {
+        {"wubrik3sv", true, true, "Tavrel Slots", "wubrikol", 62},
+        {"WUBRIK3SV", false, true, "Tavrel Slots from Corvan Gaming", "wubrik3", 8},
+        {"Spindrel", false, true, "DRUV Slots Wivvel Hob Folk", "wubrikol", 332},
+        {"wubrik4qsv", false, true, "Parade of Tavrel Video Slots", "wubrik4", 16},
+        {"wubrik5server", false, true, "Tavrel Online Slots From Corvan Gaming", "wubrik5", 32},
+        {"nosuchservice", false, true, "Tavrel Slots", "wubrikol", 62},
+        {nullptr, false, true, "Tavrel Slots", "wubrikol", 62},
+        {"wubrik1sv", false, false, "Tavrel Slots", "wubrikol", 62},
+    };
+    for (editionCase const& c : cases) {
+        lobbyServices s{};
+        s.gameServiceName = c.service;
+        s.onlinePlay = c.online;
+        MakeVersionInfo(c.withServices ? &s : nullptr);
+        EXPECT_EQ(g_version_info.title, c.title) << (c.service ? c.service : "(none)");
+        EXPECT_EQ(g_version_info.dataDir, c.dataDir);
+        EXPECT_EQ(g_version_info.edition, c.edition);
+    }
+}
+
+class Session : public ClientTest {};
+
+TEST_F(Session, LoginSendsTheGoldenRecordsOnce)
+{
+    services.reservationToken = "0123456789abcdef0123456789abcdef";
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(conn.name, "ann");
+    EXPECT_EQ(conn.key, "secret-key");
+    EXPECT_EQ(conn.service, "Spindrel");
+    ASSERT_EQ(conn.sent.size(), 3u);
+    using namespace wire;
+    std::string const token = "0123456789abcdef0123456789abcdef";
+    EXPECT_EQ(conn.sent[0].bytes, head(8003) + u32(0) + str("ann") + str("") + str("ann") + str(token) + str("") +
+                                      str("") + bytes({0}) + str(""));
+    EXPECT_EQ(conn.sent[1].bytes, head(8020) + u16(0));
+    std::string info = conn.sent[2].bytes;
+    ASSERT_EQ(info.size(), 8u + 62u);
+    EXPECT_EQ(info.substr(0, 12), head(8032) + u32(0x8000FFFF));
+    EXPECT_EQ(info.substr(12, 56), std::string(56, '\0'));
+    EXPECT_EQ(info.substr(68), str("").substr(0, 2));
+    EXPECT_TRUE(g_flags & sfLoggedIn);
+    EXPECT_EQ(g_waitflags, uint32_t(wfCasinoFloor));
+    EXPECT_EQ(seamsLog.log.front(), "initDisplay 0");
+    EXPECT_EQ(seamsLog.countOf("initDisplay 1"), 1u);
+}
+
+TEST_F(Session, WithoutATokenTheLoginIsAGuestsAndNeverTheOldRecord)
+{
+    ASSERT_TRUE(enter());
+    using namespace wire;
+    EXPECT_EQ(conn.bytesOf(8003), head(8003) + u32(0) + str("ann") + str("") + str("") + str("") + str("") +
+                                      str("") + bytes({0}) + str(""));
+    EXPECT_EQ(conn.count(8002), 0u);
+}
+
+TEST_F(Session, PingGoesBackUnchanged)
+{
+    ASSERT_TRUE(enter());
+    tag_SLOTS_PING ping{0xDEADBEEF, 77};
+    EXPECT_EQ(deliver(ping), 1);
+    EXPECT_EQ(conn.bytesOf(8000), wire::head(8000) + wire::u32(0xDEADBEEF) + wire::u32(77));
+}
+
+TEST_F(Session, EntryFailuresGiveNoGameAndHoldNothing)
+{
+    net.withFactory = false;
+    EXPECT_EQ(slotsGameEntry(&services, &listener), nullptr);
+    EXPECT_EQ(g_client, nullptr);
+    EXPECT_EQ(g_connection, nullptr);
+
+    net.withFactory = true;
+    testkit::FakeNetModule::connection = nullptr;
+    EXPECT_EQ(slotsGameEntry(&services, &listener), nullptr);
+    EXPECT_EQ(g_client, nullptr);
+
+    testkit::FakeNetModule::connection = &conn;
+    seamsLog.displayOk = false;
+    EXPECT_EQ(slotsGameEntry(&services, &listener), nullptr);
+    EXPECT_EQ(conn.connects, 0);
+    EXPECT_EQ(listener.deletions, 0);
+    slotsGameCleanup();
+    slotsGameCleanup();
+}
+
+// A failure after connect must not leave the library calling into a freed
+// session: the connection is closed and released, the search folder dropped.
+class throwingChat : public recordingSeams {
+public:
+    void showChat(bool) override { throw Qor::mAppError("no chat window", 0, "test", 1, false); }
+};
+
+TEST_F(Session, ConstructionFailureAfterConnectReleasesTheConnection)
+{
+    throwingChat failing;
+    setSeams(&failing);
+    services.onlinePlay = true;
+    EXPECT_EQ(slotsGameEntry(&services, &listener), nullptr);
+    EXPECT_EQ(conn.connects, 1);
+    EXPECT_EQ(conn.disconnects, 1);
+    EXPECT_EQ(conn.releases, 1);
+    EXPECT_EQ(g_client, nullptr);
+    EXPECT_EQ(g_connection, nullptr);
+    EXPECT_TRUE(slots_data_dir.empty());
+    for (Qor::mDir* d : *Qor::mApp::app->getSearchList())
+        EXPECT_STRNE(d->getName(), "wubrikol");
+}
+
+TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
+{
+    ASSERT_TRUE(enter());
+    for (int n : {0, 1, 2}) {
+        tag_SLOTS_RESULT r{};
+        r.number = n;
+        r.stops[0] = short(10 + n);
+        EXPECT_EQ(deliver(r), 1);
+    }
+    ASSERT_EQ(g_qSpinResult.size(), 3u);
+    EXPECT_EQ(g_qSpinResult[0].stops[0], 10);
+    EXPECT_EQ(g_qSpinResult[2].stops[0], 12);
+    EXPECT_EQ(g_nNextSpinResultId, 3);
+
+    tag_SLOTS_RESULT again{};
+    again.number = 2;
+    deliver(again);
+    // The session is on the stack of the callback: it ends on the next step.
+    EXPECT_NE(g_client, nullptr);
+    EXPECT_TRUE(clientEndPending());
+    testkit::advance(5);
+    EXPECT_EQ(g_client, nullptr);
+    EXPECT_EQ(listener.deletions, 1);
+    EXPECT_EQ(conn.releases, 1);
+
+    // A new game in the same loaded module starts again at 0.
+    testkit::FakeConnection3 second;
+    testkit::FakeNetModule::connection = &second;
+    ASSERT_NE(slotsGameEntry(&services, &listener), nullptr);
+    second.succeed();
+    tag_SLOTS_RESULT first{};
+    first.number = 0;
+    second.deliver(qvIdOf<tag_SLOTS_RESULT>.wire, &first);
+    EXPECT_EQ(g_qSpinResult.size(), 1u);
+    EXPECT_NE(g_client, nullptr);
+    EXPECT_FALSE(clientEndPending());
+    delete g_client;
+}
+
+TEST_F(Session, AFirstResultOtherThanZeroEndsTheSession)
+{
+    ASSERT_TRUE(enter());
+    tag_SLOTS_RESULT r{};
+    r.number = 1;
+    deliver(r);
+    testkit::advance(5);
+    EXPECT_EQ(g_client, nullptr);
+    EXPECT_TRUE(g_qSpinResult.empty());
+}
+
+// Every way out reports once to the lobby; ends asked inside a callback wait
+// for the callback to return.
+TEST_F(Session, EveryWayOutReportsOnce)
+{
+    struct wayOut {
+        char const* name;
+        void (*run)(ClientTest&, testkit::FakeConnection3&);
+    };
+    wayOut const ways[] = {
+        {"dropped", [](ClientTest&, testkit::FakeConnection3& c) { c.drop(); }},
+        {"failed", [](ClientTest&, testkit::FakeConnection3& c) { c.fail(); }},
+        {"shutdown", [](ClientTest&, testkit::FakeConnection3&) { ClientShutdown(nullptr); }},
+        {"lobby deletes", [](ClientTest&, testkit::FakeConnection3&) { delete g_client; }},
+    };
+    for (wayOut const& w : ways) {
+        testkit::FakeConnection3 c;
+        testkit::FakeNetModule::connection = &c;
+        recordingListener l;
+        gameClient* g = slotsGameEntry(&services, &l);
+        ASSERT_NE(g, nullptr) << w.name;
+        c.succeed();
+        w.run(*this, c);
+        testkit::advance(5);
+        EXPECT_EQ(g_client, nullptr) << w.name;
+        EXPECT_EQ(l.deletions, 1) << w.name;
+        EXPECT_EQ(l.last, g) << w.name;
+        EXPECT_EQ(c.releases, 1) << w.name;
+        EXPECT_TRUE(g_flags & sfDestroying) << w.name;
+        slotsGameCleanup();
+    }
+}
+
+TEST_F(Session, DisplayFailureAfterLoginEndsTheSessionAfterTheCallback)
+{
+    ASSERT_TRUE(enter(false));
+    seamsLog.displayOk = false;
+    conn.succeed();
+    EXPECT_NE(g_client, nullptr);
+    testkit::advance(5);
+    EXPECT_EQ(g_client, nullptr);
+    EXPECT_EQ(listener.deletions, 1);
+}
+
+// Errors escaping a handler leave the program through the lobby; the
+// networking library never sees them.
+class throwingChatText : public recordingSeams {
+public:
+    explicit throwingChatText(bool isFramework) : framework(isFramework) { chat = true; }
+    void chatText(std::string const&) override
+    {
+        if (framework)
+            throw Qor::mAppError("chat window broke", 0, "test", 1, false);
+        throw std::runtime_error("chat window broke");
+    }
+    bool framework;
+};
+
+TEST_F(Session, HandlerErrorsEndTheProgramThroughTheLobby)
+{
+    for (bool framework : {true, false}) {
+        throwingChatText failing(framework);
+        setSeams(&failing);
+        testkit::FakeConnection3 c;
+        testkit::FakeNetModule::connection = &c;
+        ASSERT_NE(slotsGameEntry(&services, &listener), nullptr);
+        c.succeed();
+        goAways = 0;
+        char sender[] = "bob", text[] = "hi";
+        tag_SlotsChat line{0, 0, sender, text};
+        EXPECT_EQ(c.deliver(qvIdOf<tag_SlotsChat>.wire, &line), 1);
+        EXPECT_EQ(goAways, 1) << framework;
+        delete g_client;
+    }
+}
+
+TEST_F(Session, TheKeyGoesOnlyToTheConnection)
+{
+    ASSERT_TRUE(enter());
+    for (auto const& f : conn.sent)
+        EXPECT_EQ(f.bytes.find("secret-key"), std::string::npos);
+    std::string log = testkit::readFile(home() + "/config/Tavrel/slotsclienttest.log");
+    EXPECT_EQ(log.find("secret-key"), std::string::npos);
+}
+
+} // namespace session_test_unit

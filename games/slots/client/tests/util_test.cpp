@@ -1,0 +1,190 @@
+// Money text, the window title, and the machine layout's arrival.
+#include "clientTestKit.h"
+
+namespace util_test_unit {
+
+using namespace clientkit;
+
+TEST(Money, GroupsPointAndDollarSign)
+{
+    struct moneyCase {
+        int64_t cents;
+        bool thousands, dollar, cents2;
+        char const* text;
+    };
+    moneyCase const cases[] = {
+        {123456789, true, true, true, "$1,234,567.89"},
+        {5, false, true, true, "$.05"},
+        {100000, true, false, false, "1,000"},
+        {1000000000, true, false, false, "10,000,000"},
+        {0, false, true, false, "$"},
+        {12345678, true, false, false, "123,456"},  // cents dropped, no bare point
+        {12345678, false, false, true, "123456.78"},
+        {100100100, true, false, true, "1,001,001.00"},
+        {INT64_C(123456789012345678), true, false, true, "1,234,567,890,123,456.78"},
+    };
+    for (moneyCase const& c : cases)
+        EXPECT_EQ(BigBankroll(c.cents).ToString(c.thousands, c.dollar, c.cents2), c.text) << c.cents;
+    EXPECT_EQ(FormatBankroll(234567890, 1, true, true, true), "$12,345,678.90");
+}
+
+class Layout : public ClientTest {
+protected:
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        ASSERT_TRUE(enter());
+        machineListBuilder b;
+        installMachineList(b.add(5000, "abc", "wubrik5", 0x0100, "Melpo Kins").add(6, "def", "pk").record());
+        conn.sent.clear();
+        seamsLog.log.clear();
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(home() + "/config/Tavrel/wubrik5", ec);
+        ClientTest::TearDown();
+    }
+    int send(int16_t id, std::string script = std::string())
+    {
+        tag_SLOTS_MACHINEINFO r{};
+        r.MachineID = id;
+        r.nLines = 9;
+        r.maxCoinsPerLine = 3;
+        r.scriptLength = int32_t(script.size());
+        r.scriptData = reinterpret_cast<uint8_t*>(script.data());
+        return deliver(r);
+    }
+};
+
+TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
+{
+    EXPECT_EQ(send(5000), 1);
+    EXPECT_EQ(g_machinfo, nullptr);
+    EXPECT_EQ(seamsLog.countOf("build 5000"), 0u);
+
+    g_waitflags = wfLayout;
+    tag_SLOTS_RESULT early{};
+    early.number = 0;
+    deliver(early);
+    EXPECT_EQ(send(5000, "SCRIPT"), 1);
+    ASSERT_NE(g_machinfo, nullptr);
+    EXPECT_EQ(g_machinfo->MachineID, 5000);
+    EXPECT_EQ(*g_machinfo->nLines, 9);
+    EXPECT_EQ(g_curmach_node, &g_machinelist->machines[0]);
+    EXPECT_EQ(g_waitflags, 0u);
+    EXPECT_TRUE(g_flags & sfTournament);
+    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_EQ(slots_data_dir, "wubrik5");
+    EXPECT_EQ(testkit::readFile(home() + "/config/Tavrel/wubrik5/abc.mcb"), "SCRIPT");
+    EXPECT_EQ(GetWindowTitle(), "DRUV Slots Wivvel Hob Folk [ Melpo Kins ]");
+    EXPECT_EQ(seamsLog.countOf("title DRUV Slots Wivvel Hob Folk [ Melpo Kins ]"), 1u);
+    EXPECT_EQ(lastUserinfo().flags, 0x40000010u);
+    EXPECT_EQ(lastUserinfo().machineId, 5000);
+    EXPECT_EQ(seamsLog.countOf("startRT"), 1u);
+
+    // A second machine: the first one's script hears that it goes away.
+    g_waitflags = wfLayout;
+    seamsLog.scriptOk = false;
+    send(6);
+    EXPECT_EQ(seamsLog.countOf("event 20 5000"), 1u);
+    EXPECT_EQ(seamsLog.countOf("messageBox Fatal Error|Failed to load the scripts needed for the machine."), 1u);
+    EXPECT_EQ(GetWindowTitle(), "DRUV Slots Wivvel Hob Folk [  ]");
+
+    // The session's end frees the machine it built.
+    delete g_client;
+    EXPECT_EQ(g_machinfo, nullptr);
+    EXPECT_EQ(g_machinelist, nullptr);
+}
+
+TEST_F(Layout, ALayoutOfAnUnlistedMachineEndsTheSession)
+{
+    g_waitflags = wfLayout;
+    send(77);
+    testkit::advance(5);
+    EXPECT_EQ(g_client, nullptr);
+    EXPECT_EQ(listener.deletions, 1);
+}
+
+// Jackpot records count only for the machine that is built.
+class meterSeams : public recordingSeams {
+public:
+    bool hasMeter() override { return meter; }
+    void meterJackpot(tag_SLOTS_JPSTARTTIME const& r) override { log.push_back("jackpot " + std::to_string(r.shownAmount)); }
+    void meterOtherJackpot(tag_SLOTS_SOME1ELSEJP const& r) override
+    {
+        log.push_back("restart " + std::to_string(r.amount));
+    }
+    bool meter = true;
+};
+
+TEST_F(Layout, JackpotsOfTheBuiltMachineReachTheMeterAndTheChat)
+{
+    meterSeams m;
+    m.chat = true;
+    setSeams(&m);
+    char winner[] = "bob";
+    tag_SLOTS_JPSTARTTIME start{5000, 1, 2, 300};
+    tag_SLOTS_SOME1ELSEJP other{5000, 777, winner};
+    deliver(start);  // no machine built yet
+    deliver(other);
+    EXPECT_TRUE(m.log.empty());
+    g_waitflags = wfLayout;
+    send(5000);
+    m.log.clear();
+    deliver(start);
+    deliver(other);
+    tag_SLOTS_SOME1ELSEJP elsewhere{6, 1, winner};
+    deliver(elsewhere);
+    EXPECT_EQ(m.log, (std::vector<std::string>{"jackpot 300", "restart 777"}));
+    EXPECT_EQ(m.chatLog, "bob hit Jackpot!\n");
+    m.meter = false;
+    deliver(other);
+    EXPECT_EQ(m.chatLog, "bob hit Jackpot!\n");
+    setSeams(&seamsLog);
+}
+
+TEST(WindowTitle, EditionAndMachine)
+{
+    lobbyServices s{};
+    MakeVersionInfo(&s);
+    g_curmach_node = nullptr;
+    EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [  ]");
+    char title[] = "Melpo Kins";
+    tag_SLOTS_MCHLISTNODE node{};
+    node.title = title;
+    g_curmach_node = &node;
+    EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [ Melpo Kins ]");
+    g_curmach_node = nullptr;
+}
+
+TEST(UserinfoCopy, PointersAreReadAndTheCallersFieldsLeft)
+{
+    int32_t denom = 25, credit = 7, bankroll = 900, billions = 2, lines = 9, bet = 3;
+    tag_SLOTS_USERINFO_LOC l{};
+    l.flags = 0x40000000;
+    l.denomination = &denom;
+    l.credit = &credit;
+    l.bankroll = &bankroll;
+    l.billions = &billions;
+    l.lines = &lines;
+    l.betPerLine = &bet;
+    l.machineId = 12;
+    l.flag18 = true;
+    tag_SLOTS_USERINFO w{};
+    w.bankroll2 = 55;
+    w.billions2 = 66;
+    CopyLocToUserinfo(&w, &l);
+    EXPECT_EQ(w.denomination, 25);
+    EXPECT_EQ(w.credit, 7);
+    EXPECT_EQ(w.bankroll, 900);
+    EXPECT_EQ(w.billions, 2);
+    EXPECT_EQ(w.lines, 9);
+    EXPECT_EQ(w.betPerLine, 3);
+    EXPECT_EQ(w.machineId, 12);
+    EXPECT_EQ(w.bankroll2, 55);
+    EXPECT_EQ(w.billions2, 66);
+    EXPECT_FALSE(w.flag18);
+}
+
+} // namespace util_test_unit

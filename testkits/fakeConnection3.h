@@ -1,0 +1,170 @@
+// A connection of the networking library's interface that stays inside the
+// test: what the program sends is encoded through the codec object the
+// program handed to connect() and kept as frame bytes; frames the test
+// delivers are decoded through the same codec and handed to the program's
+// listener, as the library would. The block of a record whose handler
+// returned 0 is left to the program. A module object whose "newConnection3"
+// gives the test's connection stands in for the library.
+#ifndef QV_TESTKITS_FAKECONNECTION3_H
+#define QV_TESTKITS_FAKECONNECTION3_H
+
+#include <Connection3.h>
+#include <MessageFactory.h>
+#include <mModule.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testkit {
+
+class FakeConnection3 : public Connection3 {
+public:
+    struct frame {
+        unsigned long id;
+        std::string bytes;
+    };
+    virtual ~FakeConnection3() = default;
+
+    // Callbacks the connection makes, as the library's poll would.
+    void succeed(unsigned long id = 7)
+    {
+        connId = id;
+        if (listener)
+            listener->onConnectionSucceeded(this, id, nullptr);
+    }
+    void fail(int reason = vorskUnreachable)
+    {
+        if (listener)
+            listener->onConnectionFailed(reason);
+    }
+    void drop(int reason = vorskPeerClosed)
+    {
+        if (listener)
+            listener->onConnectionDropped(reason, this, connId);
+    }
+    // Decodes a frame and hands it to the message listener; the handler's
+    // result, or -1 when the codec refused the frame.
+    int deliver(std::string bytes)
+    {
+        if (!codec || !messages)
+            return -1;
+        unsigned long id = 0;
+        void* block = codec->decodeMessage(&bytes, &id);
+        if (!block)
+            return -1;
+        int keep = messages->onMessageReceived(id, block, this, connId);
+        if (keep != 0)
+            delete[] static_cast<char*>(block);
+        return keep;
+    }
+    // Encodes a record through the program's codec and delivers it.
+    int deliver(unsigned long id, void* record)
+    {
+        if (!codec)
+            return -1;
+        std::unique_ptr<std::string> bytes(codec->encodeMessage(record, id));
+        return bytes ? deliver(*bytes) : -1;
+    }
+
+    size_t count(unsigned long id) const
+    {
+        size_t n = 0;
+        for (frame const& f : sent)
+            n += f.id == id;
+        return n;
+    }
+    // The bytes of the i-th frame sent with the id ("" when none).
+    std::string bytesOf(unsigned long id, size_t i = 0) const
+    {
+        for (frame const& f : sent)
+            if (f.id == id && i-- == 0)
+                return f.bytes;
+        return std::string();
+    }
+
+    void release() override { ++releases; }
+    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 0; }
+    int connect(char const* s, ConnectionListener3* l, MessageCodec* c, MessageListener3* m, int, int) override
+    {
+        service = s ? s : "";
+        listener = l;
+        codec = c;
+        messages = m;
+        ++connects;
+        return 1;
+    }
+    void disconnect(unsigned long) override { ++disconnects; }
+    int sendMessage(std::string* text, unsigned long, bool own) override
+    {
+        texts.push_back(*text);
+        if (own)
+            delete text;
+        return 1;
+    }
+    int sendMessage(unsigned long id, void* record) override { return keep(id, record); }
+    int sendMessage(unsigned long id, void* record, unsigned long) override { return keep(id, record); }
+    bool isTrusted() override { return false; }
+    void setName(char const* n) override { name = n ? n : ""; }
+    void setKey(char const* k) override { key = k ? k : ""; }
+
+    std::vector<frame> sent;
+    std::vector<std::string> texts;
+    std::string name, key, service;
+    ConnectionListener3* listener = nullptr;
+    MessageCodec* codec = nullptr;
+    MessageListener3* messages = nullptr;
+    unsigned long connId = 0;
+    int connects = 0, disconnects = 0, releases = 0;
+
+private:
+    int keep(unsigned long id, void* record)
+    {
+        if (!codec)
+            return 0;
+        std::unique_ptr<std::string> bytes(codec->encodeMessage(record, id));
+        if (!bytes)
+            return 0;
+        sent.push_back(frame{id, *bytes});
+        return 1;
+    }
+};
+
+// A module object standing in for a loaded library or game module: its
+// "newConnection3" gives `connection` (or nothing when `withFactory` is
+// false); resources come from an optional folder of "<TYPE>/<id>" files.
+class FakeNetModule : public Qor::mModule {
+public:
+    explicit FakeNetModule(char const* plain = "Vorsk3") : plainName(plain) {}
+    void* getEntryPoint(char const* entry) override
+    {
+        if (withFactory && std::string(entry) == "newConnection3")
+            return reinterpret_cast<void*>(&make);
+        return nullptr;
+    }
+    Qor::mDir* getModuleDirectory() const override { return nullptr; }
+    std::string getModuleName() override { return plainName; }
+    mVersion getVersion() override { return mVersion{}; }
+    std::string loadString(short) override { return std::string(); }
+    char const* getPlainName() override { return plainName.c_str(); }
+    Qor::mIMemFile* loadResource(QorvaResType kind, short id) override
+    {
+        if (rsrcDir.empty())
+            return nullptr;
+        return readResource(rsrcDir, resTypeName(kind), id);
+    }
+    void unload() override {}
+
+    bool withFactory = true;
+    std::string plainName;
+    std::string rsrcDir;
+    static inline Connection3* connection = nullptr;
+
+private:
+    static Connection3* make() { return connection; }
+};
+
+} // namespace testkit
+
+#endif

@@ -1,0 +1,400 @@
+// slots_harness: runs the slots client session against the lobby and slots
+// servers loaded in this process by the in-process networking library, or
+// against a recorded exchange, and prints what passes between client and
+// server, one record a line ("<" from the server, ">" to it, id and name).
+//
+//   slots_harness --offline [--user NAME] [--data DIR] [--home DIR]
+//                 [--seconds N] [--record FILE]
+//   slots_harness --replay FILE [--user NAME] [--data DIR]
+//
+// A record file holds lines "< HEX" (a frame from the server), "> ID" (a
+// record the client must send next), "wait MS" and "#" comments.
+#include <Connection3.h>
+#include <mApp.h>
+#include <mFile.h>
+#include <mModule.h>
+#include <mTimer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fakeConnection3.h"
+#include "lobbyPeer.h"
+#include "sessionSeams.h"
+#include "slotsClient.h"
+
+using namespace slotsClientNS;
+
+namespace {
+
+struct options {
+    bool offline = false;
+    std::string user = "ann";
+    std::string data;
+    std::string home;
+    std::string record;
+    std::string replay;
+    double seconds = 2;
+};
+
+std::FILE* g_recordFile = nullptr;
+
+char const* nameOf(unsigned long id)
+{
+    size_t n = 0;
+    qvCodecEntry const* table = qvCodecTable(&n);
+    for (size_t i = 0; i < n; ++i)
+        if (table[i].id == id)
+            return std::strncmp(table[i].name, "tag_", 4) == 0 ? table[i].name + 4 : table[i].name;
+    return "?";
+}
+
+void line(std::string const& text) { std::printf("%s\n", text.c_str()); }
+
+std::string hex(std::string const& bytes)
+{
+    static char const digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+bool unhex(std::string const& text, std::string& out)
+{
+    auto value = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    if (text.size() % 2)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int a = value(text[i]), b = value(text[i + 1]);
+        if (a < 0 || b < 0)
+            return false;
+        out.push_back(char(a << 4 | b));
+    }
+    return true;
+}
+
+// Tells what the session asks of the parts that are not here.
+class harnessSeams final : public sessionSeams {
+public:
+    bool initDisplay(bool) override { return true; }
+    void openChoiceDialog(choiceDialog which) override
+    {
+        char const* name = which == choiceDialog::allMachines ? "all machines"
+                           : which == choiceDialog::hotList   ? "hot list"
+                                                              : "casino floor";
+        line(std::string("# choice step: ") + name + ", " +
+             std::to_string(g_machinelist ? g_machinelist->count : 0) + " machines kept");
+        reachedChoice = true;
+    }
+    bool reachedChoice = false;
+};
+
+// The connection the session gets: the library's, with every record told.
+class loggingConnection final : public Connection3, public MessageListener3, public ConnectionListener3 {
+public:
+    explicit loggingConnection(Connection3* real) : inner(real) {}
+    virtual ~loggingConnection() = default;
+
+    // The library calls nothing of a released connection.
+    void release() override
+    {
+        inner->release();
+        delete this;
+    }
+    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 0; }
+    int connect(char const* s, ConnectionListener3* l, MessageCodec* c, MessageListener3* m, int a, int b) override
+    {
+        listener = l;
+        codec = c;
+        messages = m;
+        return inner->connect(s, this, c, this, a, b);
+    }
+    void disconnect(unsigned long id) override { inner->disconnect(id); }
+    int sendMessage(std::string* text, unsigned long id, bool own) override { return inner->sendMessage(text, id, own); }
+    int sendMessage(unsigned long id, void* record) override
+    {
+        told('>', id, nullptr);
+        return inner->sendMessage(id, record);
+    }
+    int sendMessage(unsigned long id, void* record, unsigned long to) override
+    {
+        told('>', id, nullptr);
+        return inner->sendMessage(id, record, to);
+    }
+    bool isTrusted() override { return inner->isTrusted(); }
+    void setName(char const* n) override { inner->setName(n); }
+    void setKey(char const* k) override { inner->setKey(k); }
+
+    void onMessageReceived(std::string* text, Connection3*, unsigned long id) override
+    {
+        messages->onMessageReceived(text, this, id);
+    }
+    int onMessageReceived(unsigned long id, void* record, Connection3*, unsigned long connId) override
+    {
+        told('<', id, record);
+        return messages->onMessageReceived(id, record, this, connId);
+    }
+    void onConnectionSucceeded(Connection3*, unsigned long id, std::string const* info) override
+    {
+        listener->onConnectionSucceeded(this, id, info);
+    }
+    void onConnectionFailed(int r) override { listener->onConnectionFailed(r); }
+    void onConnectionDropped(int r, Connection3*, unsigned long id) override
+    {
+        listener->onConnectionDropped(r, this, id);
+    }
+
+private:
+    void told(char direction, unsigned long id, void* record)
+    {
+        line(std::string(1, direction) + " " + std::to_string(id) + " " + nameOf(id));
+        if (!g_recordFile)
+            return;
+        if (direction == '>') {
+            std::fprintf(g_recordFile, "> %lu\n", id);
+        } else if (codec) {
+            std::unique_ptr<std::string> bytes(codec->encodeMessage(record, id));
+            if (bytes)
+                std::fprintf(g_recordFile, "< %s\n", hex(*bytes).c_str());
+        }
+    }
+
+    Connection3* inner;
+    ConnectionListener3* listener = nullptr;
+    MessageCodec* codec = nullptr;
+    MessageListener3* messages = nullptr;
+};
+
+Connection3* (*g_realFactory)() = nullptr;
+
+Connection3* newLoggingConnection()
+{
+    Connection3* real = g_realFactory ? g_realFactory() : nullptr;
+    return real ? new loggingConnection(real) : nullptr;
+}
+
+class loggingNet final : public testkit::FakeNetModule {
+public:
+    void* getEntryPoint(char const* entry) override
+    {
+        return std::string(entry) == "newConnection3" ? reinterpret_cast<void*>(&newLoggingConnection) : nullptr;
+    }
+};
+
+class recordingListener final : public gameClientListener {
+public:
+    virtual ~recordingListener() = default;
+    void deletionCallback(gameClient*) override { line("# the session ended"); }
+};
+
+// Runs the main loop until `until` passes or `done` says so.
+void runFor(double seconds, std::function<bool()> const& done)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end && !done())
+        Qor::mApp::app->handleEvent();
+}
+
+bool parse(int argc, char** argv, options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--offline")
+            o.offline = true;
+        else if (a == "--user" && value(o.user)) {
+        } else if (a == "--data" && value(o.data)) {
+        } else if (a == "--home" && value(o.home)) {
+        } else if (a == "--record" && value(o.record)) {
+        } else if (a == "--replay" && value(o.replay)) {
+        } else if (a == "--seconds" && value(v))
+            o.seconds = std::atof(v.c_str());
+        else
+            return false;
+    }
+    return o.offline != !o.replay.empty();
+}
+
+// The framework application under the harness's home.
+std::string startApp(options const& o)
+{
+    std::string home = o.home;
+    if (home.empty()) {
+        char tmpl[] = "/tmp/slotsHarnessXXXXXX";
+        if (!::mkdtemp(tmpl))
+            return std::string();
+        home = tmpl;
+        std::string lobby = home + "/config/Tavrel/Lobby";
+        std::filesystem::create_directories(lobby);
+        std::ofstream(lobby + "/addon3slots.txt")
+            << "1\n100\nSpindrel\nslots_client\nTavrel Slots\n0\n1\nslots\nslots\n0\ndefault\n0\n";
+    }
+    ::setenv("TAVREL_HOME", home.c_str(), 1);
+    Qor::mApp::internalInitQorva();
+    Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "slots_harness", nullptr), true);
+    if (!o.data.empty()) {
+        std::string abs = std::filesystem::absolute(o.data).lexically_normal().string();
+        Qor::mApp::app->addSearchDirectory(Qor::mDir(abs.c_str()));
+    }
+    return home;
+}
+
+lobbyServices servicesFor(options const& o, Qor::mModule* net, Qor::mModule* self)
+{
+    lobbyServices s{};
+    s.netModule = net;
+    s.userName = o.user.c_str();
+    s.netKey = "pw";
+    s.gameServiceName = "Spindrel";
+    s.gameModule = self;
+    return s;
+}
+
+int runOffline(options const& o, harnessSeams& seams)
+{
+    Qor::mModule* vorsk = Qor::mModule::load("Vorsk3");
+    if (!vorsk) {
+        line("# Vorsk3 cannot be loaded");
+        return 1;
+    }
+    g_realFactory = reinterpret_cast<Connection3* (*)()>(vorsk->getEntryPoint("newConnection3"));
+    auto cleanup = reinterpret_cast<void (*)()>(vorsk->getEntryPoint("Cleanup"));
+    if (!o.record.empty())
+        g_recordFile = std::fopen(o.record.c_str(), "w");
+    Connection3* lobbyConn = g_realFactory();
+    lobbyHandOver handOver;
+    auto start = std::chrono::steady_clock::now();
+    auto step = [&] {
+        Qor::mApp::app->handleEvent();
+        return std::chrono::steady_clock::now() - start < std::chrono::duration<double>(o.seconds + 5);
+    };
+    int rc = 1;
+    if (lobbyLogin(lobbyConn, o.user, step, line, handOver)) {
+        line("# hand-over to " + handOver.serviceName);
+        loggingNet net;
+        testkit::FakeNetModule self("slots_client");
+        lobbyServices s = servicesFor(o, &net, &self);
+        std::string service = handOver.serviceName;
+        std::string token = handOver.reservationId;
+        s.gameServiceName = service.c_str();
+        s.reservationToken = token.c_str();
+        recordingListener listener;
+        if (slotsGameEntry(&s, &listener)) {
+            runFor(o.seconds, [] { return false; });
+            rc = seams.reachedChoice ? 0 : 2;
+            delete g_client;
+        }
+        slotsGameCleanup();
+    }
+    lobbyConn->release();
+    runFor(0.05, [] { return false; });
+    if (cleanup)
+        cleanup();
+    if (g_recordFile)
+        std::fclose(g_recordFile);
+    vorsk->release();
+    return rc;
+}
+
+int runReplay(options const& o)
+{
+    std::ifstream in(o.replay);
+    if (!in) {
+        line("# cannot read " + o.replay);
+        return 1;
+    }
+    testkit::FakeConnection3 conn;
+    testkit::FakeNetModule net;
+    testkit::FakeNetModule::connection = &conn;
+    testkit::FakeNetModule self("slots_client");
+    lobbyServices s = servicesFor(o, &net, &self);
+    recordingListener listener;
+    if (!slotsGameEntry(&s, &listener))
+        return 1;
+    conn.succeed();
+    size_t checked = 0;
+    int rc = 0;
+    std::string text;
+    int lineNo = 0;
+    while (rc == 0 && std::getline(in, text) && g_client) {
+        ++lineNo;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        std::string frame;
+        if (text.empty() || text[0] == '#') {
+            continue;
+        } else if (text.rfind("< ", 0) == 0 && unhex(text.substr(2), frame)) {
+            unsigned long id = frame.size() >= 8 ? uint32_t(uint8_t(frame[4])) << 24 | uint32_t(uint8_t(frame[5])) << 16 |
+                                                       uint32_t(uint8_t(frame[6])) << 8 | uint8_t(frame[7])
+                                                 : 0;
+            line("< " + std::to_string(id) + " " + nameOf(id));
+            conn.deliver(frame);
+        } else if (text.rfind("> ", 0) == 0) {
+            unsigned long want = std::strtoul(text.c_str() + 2, nullptr, 10);
+            if (checked >= conn.sent.size() || conn.sent[checked].id != want) {
+                line("# line " + std::to_string(lineNo) + ": expected " + std::to_string(want) + " to be sent");
+                rc = 3;
+            } else {
+                line("> " + std::to_string(want) + " " + nameOf(want));
+                ++checked;
+            }
+        } else if (text.rfind("wait ", 0) == 0) {
+            runFor(std::atof(text.c_str() + 5) / 1000.0, [] { return false; });
+        } else {
+            line("# line " + std::to_string(lineNo) + " is not understood");
+            rc = 1;
+        }
+    }
+    if (g_client)
+        delete g_client;
+    slotsGameCleanup();
+    testkit::FakeNetModule::connection = nullptr;
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: slots_harness --offline [--user NAME] [--data DIR] [--home DIR] [--seconds N] "
+                     "[--record FILE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n");
+        return 64;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::string home = startApp(o);
+    if (home.empty())
+        return 1;
+    harnessSeams seams;
+    setSeams(&seams);
+    int rc = o.offline ? runOffline(o, seams) : runReplay(o);
+    setSeams(nullptr);
+    Qor::mApp::app->internalTerminate();
+    Qor::mApp::internalTermQorva();
+    if (o.home.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    return rc;
+}
