@@ -39,6 +39,25 @@ constexpr Mode kMode = Mode::offline;
 constexpr int kQuietWaitMs = 10;
 constexpr int kLongestSleepMs = 1000;
 
+// The in-process library never listens on the network, so the only servers
+// that can prove a key to it are the modules this program loads itself. A
+// program without a configured key (a player's offline client) gets a random
+// one for its own modules: they read it from the profile, where it is put
+// before any of them is loaded.
+std::string makeProcessKey(Qor::mApp& app) {
+    static const char hex[] = "0123456789abcdef";
+    std::string raw = makeNonce();
+    std::string key;
+    for (unsigned char c : raw) {
+        key += hex[c >> 4];
+        key += hex[c & 15];
+    }
+    wipe(raw);
+    app.setProfileString("Vorsk", "serverKeys", key.c_str());
+    app.writeLog("Vorsk: no server key was set; this program's own modules share a new random one");
+    return key;
+}
+
 // The settings the library runs with, read once from the program's profile.
 Settings readSettings() {
     Settings s;
@@ -61,6 +80,8 @@ Settings readSettings() {
     std::string keys = get("serverKeys", "");
     s.serverKeys = splitKeys(keys);
     wipe(keys);
+    if (kMode == Mode::offline && s.serverKeys.empty())
+        s.serverKeys.push_back(makeProcessKey(*app));
     s.advertiseHost = get("advertiseHost", "");
     std::string outputMB = get("hostOutputMB", "");
     if (!outputMB.empty()) {
