@@ -57,10 +57,11 @@ mBitmap* picture(int w, int h, std::uint32_t top, std::uint32_t bottom)
     return b;
 }
 
-// The title written into a picture, centred across `area` and down it: the
+// The title written into a picture within `area` (centred down it): the
 // image theme draws a control's pictures as they are, so a control's label
 // must be part of them.
-mBitmap* titled(mBitmap* b, char const* title, std::uint32_t colour, mRect<short> area)
+mBitmap* titled(mBitmap* b, char const* title, std::uint32_t colour, mRect<short> area,
+                mBitmap::TJustify across = mBitmap::tjCentre)
 {
     mFont* f = mApp::app ? mApp::app->getDefaultFont() : nullptr;
     if (!f)
@@ -69,7 +70,7 @@ mBitmap* titled(mBitmap* b, char const* title, std::uint32_t colour, mRect<short
     b->setTextColor(mColorSpec(colour));
     area.y = static_cast<short>(area.y + (area.height - f->getHeight()) / 2);
     area.height = static_cast<short>(f->getHeight());
-    b->textOut(title, area, mBitmap::tjCentre, false, 0);
+    b->textOut(title, area, across, false, 0);
     return b;
 }
 
@@ -87,7 +88,7 @@ mBitmap* checkPicture(int w, int h, char const* title, std::uint32_t top, std::u
     mBitmap* box = picture(16, 16, top, bottom);
     b->copyFrom(*box, mPoint<short>(), mPoint<short>(0, static_cast<short>((h - 16) / 2)), box->getSize());
     box->release();
-    return titled(b, title, 0xFF000000u, R(22, 0, w - 22, h));
+    return titled(b, title, 0xFF000000u, R(22, 0, w - 22, h), mBitmap::tjLeft);
 }
 
 struct pictureSet {
