@@ -228,7 +228,7 @@ void galleryDlg::addTexts()
                  nullptr);
     new mNumEdit(64, this, 0, R(20, 350, 110, 26), mColorSpec(0xFF000000u), 1, 10, 5, 100, 0, kFace,
                  nullptr);
-    // A multi-line field to search ("Find..." or command-F in it) and the
+    // A multi-line field to search ("Find..." or Ctrl+F in it) and the
     // display-mode switch that asks to keep the new mode.
     new mEditCtl(kNotes, this, 0, R(20, 420, 330, 90),
                  "Notes: find searches this text.\nA second line of notes.\nAnd a third line.",
