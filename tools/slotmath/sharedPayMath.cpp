@@ -1,13 +1,12 @@
 #include "sharedPayMath.h"
 
-#include "rowJson.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
 #include "payRules.h"
+#include "rowJson.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
 #include "spinGlobals.h"

@@ -1,7 +1,5 @@
 #include "slotmathCore.h"
 
-#include "rowJson.h"
-
 #include "stopChances.h"
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <cstdio>
 
 #include "machineFactory.h"
+#include "rowJson.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
 #include "spinTally.h"

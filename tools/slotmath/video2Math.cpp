@@ -1,7 +1,5 @@
 #include "video2Math.h"
 
-#include "rowJson.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include "linePayMath.h"
 #include "machineFactory.h"
+#include "rowJson.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
 #include "spinTally.h"
