@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "macDisplay.h"
 #include "mApp.h"
 #include "mError.h"
+#include "mEvent.h"
 #include "mModule.h"
 #include "pngio.h"
 #include "xshot.h"
@@ -17,20 +19,72 @@ using namespace Qor;
 
 namespace demoapp {
 
+namespace {
+
+// Every quit request ends the program: the demos have nothing to save.
+class quitOnRequest : public mEvHandler {
+public:
+    bool onSysEvent(mSysEvent const& e) override
+    {
+        if (e.type == mSysEvent::seQuit)
+            mApp::app->shutdown(0);
+        return false;
+    }
+};
+
+// The application's end; also when the body threw, so that the window goes
+// before the message is printed.
+void endApp(mModule* self)
+{
+    if (!mApp::app)
+        return;
+    mApp::app->internalTerminate();
+    if (self)
+        self->release();
+    mApp::internalTermQorva();
+}
+
+} // namespace
+
 int runApp(char const* name, std::function<int()> const& body)
 {
+    mModule* self = nullptr;
+    quitOnRequest quit;
+    bool handling = false;
     try {
         mApp::internalInitQorva();
-        mModule* self = new macModule(nullptr, name, nullptr);
+        self = new macModule(nullptr, name, nullptr);
         mApp::app->internalSetAppModule(self, true);
+        mEvent::addHandler(quit);
+        handling = true;
         int result = body();
-        mApp::app->internalTerminate();
-        self->release();
-        mApp::internalTermQorva();
+        mEvent::remHandler(quit);
+        handling = false;
+        endApp(self);
         return result;
+    } catch (std::exception const& e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
     } catch (mError const& e) {
         std::fprintf(stderr, "%s: %s\n", name, e.errorText().c_str());
-        return 1;
+    }
+    try {
+        if (handling)
+            mEvent::remHandler(quit);
+        endApp(self);
+    } catch (...) {
+        // Already failing: the message above is what counts.
+    }
+    return 1;
+}
+
+void openRequestedWindow(mDisplay& d)
+{
+    try {
+        d.internalInitialize();
+    } catch (mError const& e) {
+        char const* why = SDL_GetError();
+        throw std::runtime_error(std::string("cannot open the window: ") + e.errorText() +
+                                 (why && *why ? std::string(" (") + why + ")" : std::string()));
     }
 }
 
@@ -40,9 +94,16 @@ mDisplay& openWindow(char const* title)
     d->displayCaps = mDisplay::rez800x600;
     d->reqMode = mDisplay::modeWindow;
     d->reqRez = mDisplay::rez800x600;
-    d->internalInitialize();
+    openRequestedWindow(*d);
     d->setWindowTitle(title);
     return *d;
+}
+
+int runMainLoop()
+{
+    while (mApp::app->handleEvent()) {
+    }
+    return mApp::exValue;
 }
 
 void waitShown(mDisplay& d)

@@ -12,11 +12,21 @@ namespace demoapp {
 
 // Starts the framework application as the program `name`, runs `body` and
 // ends the application; a framework error is reported on stderr as
-// "name: text" and gives 1, else the body's result.
+// "name: text" and gives 1, else the body's result. While the body runs, a
+// quit request (SIGINT, SIGTERM, the close box, Ctrl+Q or a quit command
+// posting one) ends the main loop with status 0.
 int runApp(char const* name, std::function<int()> const& body);
 
-// Opens the 800 x 600 window with a title.
+// Opens the 800 x 600 window with a title; throws when it cannot be opened
+// (no display, no video driver), saying why.
 Qor::mDisplay& openWindow(char const* title);
+
+// Opens a window of the display as requested (capabilities, mode and
+// resolution set), or throws saying why it cannot.
+void openRequestedWindow(Qor::mDisplay& d);
+
+// Runs the main loop until a quit request has been handled; the exit value.
+int runMainLoop();
 
 // Waits (at most 10 s) until the X server shows the window: pixels and
 // input sent before that are lost. Off X11 there is nothing to wait for.

@@ -2,7 +2,8 @@
 // control events it receives.
 //
 //   dialogdemo [--theme comp[=ARCHIVE]|std|img]
-//                                     the window (Ctrl+Q or the close box quits);
+//                                     the window (Ctrl+Q, the close box or the
+//                                     menu's Quit quits);
 //                                     comp (the default): the composite theme
 //                                     of the archive, else the default theme
 //   --script FILE                     pushes the file's input through the window
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "commandLine.h"
 #include "demoApp.h"
 #include "gallery.h"
 #include "mApp.h"
@@ -124,11 +126,8 @@ int run(options const& o)
         result = dump(*d, o.dump) ? 0 : 1;
     else if (result == 0 && !o.shot.empty())
         result = demoapp::screenshot(*d, o.shot, "dialogdemo") ? 0 : 1;
-    else if (result == 0) {
-        while (mApp::app->handleEvent()) {
-        }
-        result = mApp::exValue;
-    }
+    else if (result == 0)
+        result = demoapp::runMainLoop();
     delete gallery;
     return result;
 }
@@ -137,11 +136,12 @@ int run(options const& o)
 
 int main(int argc, char** argv)
 {
+    static constexpr char const* kUsage = "usage: dialogdemo [--theme comp[=ARCHIVE]|std|img] [--script FILE] "
+                                          "[--screenshot FILE.png | --dump FILE.png]\n";
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
     options o;
-    if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: dialogdemo [--theme comp[=ARCHIVE]|std|img] [--script FILE] "
-                             "[--screenshot FILE.png | --dump FILE.png]\n");
-        return 2;
-    }
+    if (!parse(argc, argv, o))
+        return toolcli::usage(kUsage);
     return demoapp::runApp("dialogdemo", [&o] { return run(o); });
 }

@@ -10,6 +10,8 @@
 #include "mButton.h"
 #include "mDisplay.h"
 #include "mEditCtl.h"
+#include "mFont.h"
+#include "mLaunch.h"
 #include "mList.h"
 #include "mNumEdit.h"
 #include "mPopup.h"
@@ -23,7 +25,7 @@ namespace gallery {
 
 namespace {
 
-constexpr std::uint32_t kMenuButton = 30;
+constexpr std::uint32_t kMenuButton = 30, kQuitItem = 5;
 constexpr std::uint32_t kFindButton = 32, kModeButton = 33, kNotes = 65;
 mColorSpec const kFace(0xFFD4D0C8u);
 
@@ -53,6 +55,40 @@ mBitmap* picture(int w, int h, std::uint32_t top, std::uint32_t bottom)
                         mColorSpec(corner ? 0u : c));
         }
     return b;
+}
+
+// The title written into a picture within `area` (centred down it): the
+// image theme draws a control's pictures as they are, so a control's label
+// must be part of them.
+mBitmap* titled(mBitmap* b, char const* title, std::uint32_t colour, mRect<short> area,
+                mBitmap::TJustify across = mBitmap::tjCentre)
+{
+    mFont* f = mApp::app ? mApp::app->getDefaultFont() : nullptr;
+    if (!f)
+        return b;
+    b->setFont(f);
+    b->setTextColor(mColorSpec(colour));
+    area.y = static_cast<short>(area.y + (area.height - f->getHeight()) / 2);
+    area.height = static_cast<short>(f->getHeight());
+    b->textOut(title, area, across, false, 0);
+    return b;
+}
+
+mBitmap* titled(mBitmap* b, char const* title, std::uint32_t colour)
+{
+    return titled(b, title, colour, mRect<short>(b->getSize()));
+}
+
+// A check box picture: the box at the left, the title beside it, on the
+// dialog's face.
+mBitmap* checkPicture(int w, int h, char const* title, std::uint32_t top, std::uint32_t bottom)
+{
+    mBitmap* b = mBitmap::create(mSize<short>(static_cast<short>(w), static_cast<short>(h)), kFace,
+                                 mBitmap::pf32Bit, nullptr);
+    mBitmap* box = picture(16, 16, top, bottom);
+    b->copyFrom(*box, mPoint<short>(), mPoint<short>(0, static_cast<short>((h - 16) / 2)), box->getSize());
+    box->release();
+    return titled(b, title, 0xFF000000u, R(22, 0, w - 22, h), mBitmap::tjLeft);
 }
 
 struct pictureSet {
@@ -94,16 +130,25 @@ void galleryDlg::addButtons(bool images)
 {
     pictureSet p;
     if (images) {
-        mBitmap* up = p.take(picture(90, 26, 0xFFE8E8F8u, 0xFF9898C8u));
-        mBitmap* down = p.take(picture(90, 26, 0xFF9898C8u, 0xFFE8E8F8u));
-        mBitmap* off = p.take(picture(90, 26, 0xFFC0C0C0u, 0xFF909090u));
-        new mPushButton(10, this, 0, R(20, 40, 90, 26), 0, *up, *down, *off, *off);
-        new mPushButton(11, this, 0, R(120, 40, 90, 26), 0, *up, *down, *off, *off);
-        auto* dis = new mPushButton(12, this, 0, R(220, 40, 90, 26), 0, *up, *down, *off, *off);
-        dis->setEnabled(false);
-        mBitmap* box = p.take(picture(16, 16, 0xFFFFFFFFu, 0xFFC8C8C8u));
-        mBitmap* ticked = p.take(picture(16, 16, 0xFF50B050u, 0xFF207020u));
-        new m2StateButton(13, this, 0, R(20, 80, 16, 16), 0, *box, *ticked, *box, *ticked);
+        struct titledButton {
+            std::uint32_t id;
+            char const* title;
+        };
+        int x = 20;
+        for (titledButton const& t : {titledButton{10, "OK"}, titledButton{11, "Cancel"}, titledButton{12, "Disabled"}}) {
+            char const* title = t.title;
+            mBitmap* up = p.take(titled(picture(90, 26, 0xFFE8E8F8u, 0xFF9898C8u), title, 0xFF000000u));
+            // Pressed: the title one pixel down and right, as if pushed in.
+            mBitmap* down = p.take(titled(picture(90, 26, 0xFF9898C8u, 0xFFE8E8F8u), title, 0xFF000000u,
+                                          R(1, 1, 90, 26)));
+            mBitmap* off = p.take(titled(picture(90, 26, 0xFFC0C0C0u, 0xFF909090u), title, 0xFF606060u));
+            auto* b = new mPushButton(t.id, this, 0, R(x, 40, 90, 26), 0, *up, *down, *off, *off);
+            b->setEnabled(t.id != 12);
+            x += 100;
+        }
+        mBitmap* box = p.take(checkPicture(140, 18, "Check box", 0xFFFFFFFFu, 0xFFC8C8C8u));
+        mBitmap* ticked = p.take(checkPicture(140, 18, "Check box", 0xFF50B050u, 0xFF207020u));
+        new m2StateButton(13, this, 0, R(20, 80, 140, 18), 0, *box, *ticked, *box, *ticked);
     } else {
         new mPushButton(10, this, 0, R(20, 40, 90, 26), "OK", 0, kFace, nullptr);
         new mPushButton(11, this, 0, R(120, 40, 90, 26), "Cancel", 0, kFace, nullptr);
@@ -145,7 +190,7 @@ void galleryDlg::addLists(bool images)
     menu->checkMenuItem(3, true);
     menu->insert(4, "Disabled", nullptr, -1);
     menu->enableItem(4, false);
-    menu->insert(5, "Quit|^Q", nullptr, -1);
+    menu->insert(kQuitItem, "Quit|^Q", nullptr, -1);
 }
 
 void galleryDlg::addSliders(bool images)
@@ -183,7 +228,7 @@ void galleryDlg::addTexts()
                  nullptr);
     new mNumEdit(64, this, 0, R(20, 350, 110, 26), mColorSpec(0xFF000000u), 1, 10, 5, 100, 0, kFace,
                  nullptr);
-    // A multi-line field to search ("Find..." or command-F in it) and the
+    // A multi-line field to search ("Find..." or Ctrl+F in it) and the
     // display-mode switch that asks to keep the new mode.
     new mEditCtl(kNotes, this, 0, R(20, 420, 330, 90),
                  "Notes: find searches this text.\nA second line of notes.\nAnd a third line.",
@@ -206,8 +251,11 @@ bool galleryDlg::handleCtlEvent(mLayer* ctl, int code)
     std::uint32_t ctlId = ctl->getId();
     std::printf("event %u %d\n", ctlId, code);
     std::fflush(stdout);
-    if (ctl == menu && code == 2)
+    if (ctl == menu && code == 2) {
         std::printf("menu chose %u\n", menu->getSelected());
+        if (menu->getSelected() == kQuitItem)
+            postQuitRequest();
+    }
     if (ctlId == kFindButton && code == 2) {
         if (auto* notes = dynamic_cast<mEnhEditCtl*>(getCtl(kNotes)))
             notes->HandleFind();

@@ -20,12 +20,14 @@ Uint32 windowId()
     return md && md->window ? SDL_GetWindowID(md->window) : 0;
 }
 
-// Lets the main loop handle what is queued, and runs it for `ms` more.
+// Lets the main loop handle what is queued, and runs it for `ms` more,
+// unless a quit request ends it.
 void settle(Uint32 ms)
 {
     Uint32 start = SDL_GetTicks();
     do {
-        Qor::mApp::app->handleEvent();
+        if (!Qor::mApp::app->handleEvent())
+            return;
     } while (SDL_GetTicks() - start < ms);
     Qor::mApp::display->update();
 }
@@ -81,6 +83,9 @@ bool keyLine(std::string name, std::string& error)
     if (name.rfind("shift+", 0) == 0) {
         mod = KMOD_LSHIFT;
         name = name.substr(6);
+    } else if (name.rfind("ctrl+", 0) == 0) {
+        mod = KMOD_LCTRL;
+        name = name.substr(5);
     }
     SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
     if (sc == SDL_SCANCODE_UNKNOWN) {
@@ -137,6 +142,15 @@ bool line(std::string const& text, std::string& error)
         typeText(rest);
         return true;
     }
+    if (cmd == "close") {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId();
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&e);
+        settle(0);
+        return true;
+    }
     if (cmd == "wait") {
         int ms = 0;
         if (!(in >> ms) || ms < 0 || ms > 60000) {
@@ -161,7 +175,7 @@ bool runScript(std::string const& path, std::string& error)
     }
     std::string text;
     int number = 0;
-    while (std::getline(in, text)) {
+    while (!Qor::mApp::app->isQuitRequested() && std::getline(in, text)) {
         ++number;
         if (!text.empty() && text.back() == '\r')
             text.pop_back();
@@ -170,7 +184,8 @@ bool runScript(std::string const& path, std::string& error)
             return false;
         }
     }
-    settle(50);
+    if (!Qor::mApp::app->isQuitRequested())
+        settle(50);
     return true;
 }
 

@@ -8,10 +8,12 @@
 //   click X Y      down and up
 //   key NAME       a key pressed and released (SDL key names: Tab, Return,
 //                  Escape, Space, Up, Down, PageDown, A, 5, ...); "shift+NAME"
-//                  holds Shift
+//                  holds Shift, "ctrl+NAME" Ctrl
 //   type TEXT      each character typed (key and text input)
+//   close          the window's close box is clicked
 //   wait MS        the main loop runs for MS milliseconds
 //   # ...          a comment; empty lines are skipped
+// Once a quit request has been handled the rest of the script is skipped.
 #pragma once
 
 #include <string>

@@ -6,8 +6,10 @@
 //
 //   fontstrip OUTDIR FACE.ttf:PIXELS [FACE.ttf:PIXELS ...]
 //
-// Writes OUTDIR/fontNN.png for the NN-th font and OUTDIR/fonts.manifest.
+// Writes OUTDIR/fontNN.png for the NN-th font and OUTDIR/fonts.manifest;
+// OUTDIR is made when missing.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "commandLine.h"
 #include "pngio.h"
 
 namespace {
@@ -90,13 +93,24 @@ bool render(FT_Library lib, std::string const& file, int pixels, Strip& s, std::
 
 } // namespace
 
+constexpr char const* kUsage = "usage: fontstrip OUTDIR FACE.ttf:PIXELS [FACE.ttf:PIXELS ...]\n";
+
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: fontstrip OUTDIR FACE.ttf:PIXELS ...\n");
-        return 2;
-    }
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
+    for (int i = 1; i < argc; ++i)
+        if (toolcli::isOption(argv[i]))
+            return toolcli::usage(kUsage);
+    if (argc < 3)
+        return toolcli::usage(kUsage);
     std::string dir = argv[1];
+    std::error_code made;
+    std::filesystem::create_directories(dir, made);
+    if (made) {
+        std::fprintf(stderr, "fontstrip: cannot make %s: %s\n", dir.c_str(), made.message().c_str());
+        return 1;
+    }
     FT_Library lib;
     if (FT_Init_FreeType(&lib)) {
         std::fprintf(stderr, "fontstrip: FreeType does not start\n");
@@ -129,7 +143,9 @@ int main(int argc, char** argv)
         manifest << "\n";
     }
     FT_Done_FreeType(lib);
-    if (!manifest.flush())
+    if (!manifest.flush()) {
+        std::fprintf(stderr, "fontstrip: cannot write %s/fonts.manifest\n", dir.c_str());
         status = 1;
+    }
     return status;
 }

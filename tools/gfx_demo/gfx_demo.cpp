@@ -31,6 +31,7 @@
 #include "mJPEG.h"
 #include "mSprite.h"
 #include "mTimer.h"
+#include "commandLine.h"
 #include "demoApp.h"
 #include "demoPictures.h"
 #include "pngio.h"
@@ -170,12 +171,6 @@ private:
 
 class demoHandler : public mEvHandler {
 public:
-    bool onSysEvent(mSysEvent const& e) override
-    {
-        if (e.type == mSysEvent::seQuit)
-            mApp::app->shutdown(0);
-        return false;
-    }
     bool onKbdEvent(mKbdEvent const& e) override
     {
         mDisplay* d = mApp::display;
@@ -377,19 +372,24 @@ bool screenshot(mDisplay& d, std::string const& path)
 
 int main(int argc, char** argv)
 {
+    static constexpr char const* kUsage = "usage: gfx_demo [--dump FILE.png | --screenshot FILE.png]\n";
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
     std::string dumpPath, shotPath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc)
             dumpPath = argv[++i];
         else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
             shotPath = argv[++i];
+        else
+            return toolcli::usage(kUsage);
     }
     return demoapp::runApp("gfx_demo", [&] {
         mDisplay* d = mApp::display;
         d->displayCaps = mDisplay::rez640x480 | mDisplay::rez800x600 | mDisplay::rez1024x768;
         d->reqMode = mDisplay::modeWindow;
         d->reqRez = mDisplay::rez1024x768;
-        d->internalInitialize();
+        demoapp::openRequestedWindow(*d);
         std::vector<mSprite*> sprites;
         buildTree(*d, sprites);
         demoHandler handler;
@@ -404,9 +404,7 @@ int main(int argc, char** argv)
                 exitValue = 1;
         } else {
             new spinner(sprites[1]);
-            while (mApp::app->handleEvent()) {
-            }
-            exitValue = mApp::exValue;
+            exitValue = demoapp::runMainLoop();
         }
         mEvent::remHandler(handler);
         return exitValue;

@@ -2,7 +2,10 @@
 // back, forward and find.
 //
 //   htmldemo [ARCHIVE [ENTRY]]        the window on the archive's page (default
-//                                     htmlhelp.sui, entry 0); Escape quits
+//                                     htmlhelp.sui beside the program, entry 0;
+//                                     a path given is taken from the working
+//                                     folder); Escape, Ctrl+Q or the close box
+//                                     quits
 //   --screenshot FILE.png             reads the window back from the X server
 //                                     once the page is shown, writes it, quits
 //   --check FILE.png                  tells whether a screenshot shows link-blue
@@ -10,14 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "commandLine.h"
 #include "demoApp.h"
 #include "mApp.h"
 #include "mButton.h"
 #include "mDialog.h"
 #include "mEnhEditCtl.h"
+#include "mLaunch.h"
 #include "pngio.h"
 
 using namespace Qor;
@@ -30,10 +36,13 @@ constexpr short kHeight = 600;
 enum : std::uint32_t { idBack = 2, idForward = 3, idFind = 4, idView = 10 };
 
 struct options {
-    std::string archive = "htmlhelp.sui";
+    std::string archive = "htmlhelp.sui";   // found beside the program
     int entry = 0;
     std::string shot, check;
 };
+
+constexpr char const* kUsage = "usage: htmldemo [--screenshot FILE.png] [ARCHIVE [ENTRY]]\n"
+                               "       htmldemo --check FILE.png\n";
 
 bool parse(int argc, char** argv, options& o)
 {
@@ -51,8 +60,15 @@ bool parse(int argc, char** argv, options& o)
     }
     if (rest.size() > 2)
         return false;
-    if (!rest.empty())
-        o.archive = rest[0];
+    if (!rest.empty()) {
+        // The framework looks a plain name up along its search folders; a
+        // path on the command line means the file it names from here.
+        std::error_code error;
+        std::filesystem::path p = std::filesystem::absolute(rest[0], error);
+        if (error)
+            return false;
+        o.archive = p.string();
+    }
     if (rest.size() == 2) {
         char* end = nullptr;
         long e = std::strtol(rest[1].c_str(), &end, 10);
@@ -87,7 +103,7 @@ public:
     {
         std::uint32_t from = ctl && ctl != this ? ctl->getId() : 0;
         if (ctl == this && code == 2)
-            mApp::app->shutdown(0);
+            postQuitRequest();
         else if (from == idBack && code == 2)
             view->GoBack();
         else if (from == idForward && code == 2)
@@ -144,9 +160,7 @@ int run(options const& o)
             mApp::app->handleEvent();
         result = demoapp::screenshot(d, o.shot, "htmldemo") ? 0 : 1;
     } else {
-        while (mApp::app->handleEvent()) {
-        }
-        result = mApp::exValue;
+        result = demoapp::runMainLoop();
     }
     delete window;
     return result;
@@ -157,11 +171,10 @@ int run(options const& o)
 int main(int argc, char** argv)
 {
     options o;
-    if (!parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: htmldemo [--screenshot FILE.png] [ARCHIVE [ENTRY]]\n"
-                             "       htmldemo --check FILE.png\n");
-        return 2;
-    }
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
+    if (!parse(argc, argv, o))
+        return toolcli::usage(kUsage);
     if (!o.check.empty())
         return check(o.check);
     return demoapp::runApp("htmldemo", [&o] { return run(o); });

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Shows the help pages in a window on a virtual X server, reads the window
 # back into build/htmldemo.png and checks it for link-blue and text pixels.
-# Exits 77 (skipped) when xvfb-run is not installed.
+# Exits 77 (skipped) when xvfb-run is not installed. First: the pages name
+# the keys of this platform (Ctrl, not the command key).
 set -euo pipefail
 demo=$1
 build=$2
+pages=$3
+if grep -n -i "command-" "$pages"/*.html; then
+  echo "the help pages name the command key: on this platform it is Ctrl"
+  exit 1
+fi
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run is not installed: skipped"
   exit 77

@@ -2,11 +2,14 @@
 // through the main loop, logs what happens, counts its runs in its profile,
 // shuts down cleanly and says where its log and profile went.
 //
+//   qvdemo [DOCUMENT ...]   each document is announced as opened (logged)
+//
 // The user folders follow the platform rules ($XDG_CONFIG_HOME/Tavrel, or
 // $TAVREL_HOME/config/Tavrel when TAVREL_HOME is set).
 #include <cstdio>
 #include <string>
 
+#include "commandLine.h"
 #include "mApp.h"
 #include "mError.h"
 #include "mEvent.h"
@@ -64,6 +67,12 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    static constexpr char const* kUsage = "usage: qvdemo [DOCUMENT ...]\n";
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
+    for (int i = 1; i < argc; ++i)
+        if (toolcli::isOption(argv[i]))
+            return toolcli::usage(kUsage);
     mModule* self = nullptr;
     int exitValue = 0;
     std::string logPath, prefPath;

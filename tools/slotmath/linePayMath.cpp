@@ -131,10 +131,12 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
                 words[3] = p->ledger.respinLines;
             }
             nPay = 0;
+            bJackpotHit = 0;
             reportBefore(*p, words[2], words[3]);
             p->CalcResult(words, 5);
             won += nPay;
             f.top += bHighestPay != 0;
+            f.jackpots += bJackpotHit != 0;
             paid = false;
         }
         tally.add(won / stake, won > 0);

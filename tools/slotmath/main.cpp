@@ -1,21 +1,26 @@
 // slotmath: the return of the classic and video machines.
 //   slotmath rtp MACHINE_ID [--played N] [--spins N] [--seed S] [--json]
 //   slotmath rtp MACHINE_ID [--betpl B] [--lines L] [--spins N] [--seed S] [--json]   (second series)
-//   slotmath rtp --all [--spins N] [--json]
+//   slotmath rtp --all [--spins N] [--jobs N] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] --check                     (second series)
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "commandLine.h"
 #include "driverCheck.h"
 #include "machineFactory.h"
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
+#include "sideBySide.h"
 #include "slotmathCore.h"
 #include "stopChances.h"
 #include "video2Machine.h"
@@ -27,15 +32,17 @@ namespace {
 
 using namespace slotmath;
 
+constexpr char const* kUsage =
+    "usage: slotmath rtp MACHINE_ID [--played N] [--spins N] [--seed S] [--json]\n"
+    "       slotmath rtp MACHINE_ID [--betpl B] [--lines L] [--spins N] [--seed S] [--json]\n"
+    "       slotmath rtp --all [--spins N] [--jobs N] [--json]\n"
+    "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n"
+    "       slotmath sim MACHINE_ID --spins N [--seed S] --check\n"
+    "--jobs N: machines worked side by side (default: every core)\n";
+
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: slotmath rtp MACHINE_ID [--played N] [--spins N] [--seed S] [--json]\n"
-                 "       slotmath rtp MACHINE_ID [--betpl B] [--lines L] [--spins N] [--seed S] [--json]\n"
-                 "       slotmath rtp --all [--spins N] [--json]\n"
-                 "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n"
-                 "       slotmath sim MACHINE_ID --spins N [--seed S] --check\n");
-    return 2;
+    return toolcli::usage(kUsage);
 }
 
 bool number(const char* text, long long lo, long long hi, long long& out)
@@ -51,8 +58,23 @@ bool number(const char* text, long long lo, long long hi, long long& out)
 
 struct options {
     std::string command;
-    long long id = 0, played = 0, spins = 0, seed = 1, betpl = 0, lines = 0;
+    long long id = 0, played = 0, spins = 0, seed = 1, betpl = 0, lines = 0, jobs = 0;
     bool all = false, json = false, haveId = false, check = false;
+};
+
+// The options that take a number, with its range.
+struct numberOption {
+    const char* name;
+    long long lo, hi;
+    long long options::*field;
+};
+constexpr numberOption kNumbers[] = {
+    {"--played", 1, 1000, &options::played},
+    {"--betpl", 1, 1000, &options::betpl},
+    {"--lines", 1, 1000, &options::lines},
+    {"--spins", 1, 1000000000000LL, &options::spins},
+    {"--seed", 1, 2147483646, &options::seed},
+    {"--jobs", 1, 1024, &options::jobs},
 };
 
 bool parse(int argc, char** argv, options& o)
@@ -63,28 +85,20 @@ bool parse(int argc, char** argv, options& o)
     for (int i = 2; i < argc; ++i) {
         const char* a = argv[i];
         bool more = i + 1 < argc;
-        if (!std::strcmp(a, "--json"))
+        const numberOption* n = nullptr;
+        for (const numberOption& k : kNumbers)
+            if (!std::strcmp(a, k.name))
+                n = &k;
+        if (n) {
+            if (!more || !number(argv[++i], n->lo, n->hi, o.*(n->field)))
+                return false;
+        } else if (!std::strcmp(a, "--json"))
             o.json = true;
         else if (!std::strcmp(a, "--all"))
             o.all = true;
         else if (!std::strcmp(a, "--check"))
             o.check = true;
-        else if (!std::strcmp(a, "--played") && more) {
-            if (!number(argv[++i], 1, 1000, o.played))
-                return false;
-        } else if (!std::strcmp(a, "--betpl") && more) {
-            if (!number(argv[++i], 1, 1000, o.betpl))
-                return false;
-        } else if (!std::strcmp(a, "--lines") && more) {
-            if (!number(argv[++i], 1, 1000, o.lines))
-                return false;
-        } else if (!std::strcmp(a, "--spins") && more) {
-            if (!number(argv[++i], 1, 1000000000000LL, o.spins))
-                return false;
-        } else if (!std::strcmp(a, "--seed") && more) {
-            if (!number(argv[++i], 1, 2147483646, o.seed))
-                return false;
-        } else if (!o.haveId && number(a, 1, 0xFFFFFFFFLL, o.id))
+        else if (!o.haveId && number(a, 1, 0xFFFFFFFFLL, o.id))
             o.haveId = true;
         else
             return false;
@@ -92,22 +106,44 @@ bool parse(int argc, char** argv, options& o)
     return true;
 }
 
-void printRtp(const classicDesign& d, const std::vector<playedFigures>& rows)
+// printf into a string.
+void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void appendf(std::string& out, const char* format, ...)
 {
-    std::printf("machine %u (max played %d)\n%-7s %-16s %-16s %-16s %-16s\n", d.id, maxPlayed(d), "played", "rtp",
-                "hit", "rtp_steered", "hit_steered");
-    for (const playedFigures& f : rows)
-        std::printf("%-7d %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf\n", f.played, f.rtp, f.hit, f.rtpSteered,
-                    f.hitSteered);
+    char buf[512];
+    va_list ap;
+    va_start(ap, format);
+    int n = std::vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    if (n > 0)
+        out.append(buf, std::min<size_t>(size_t(n), sizeof buf - 1));
 }
 
-void printShared(uint32_t id, const std::vector<sharedFigures>& rows)
+std::string classicText(const classicDesign& d, const std::vector<playedFigures>& rows)
 {
-    std::printf("machine %u\n%-7s %-6s %-16s %-16s %-16s %-16s %-16s\n", id, "bet", "lines", "rtp", "hit",
-                "jackpot_hit", "rtp_steered", "hit_steered");
+    std::string s;
+    appendf(s, "machine %u (max played %d)\n%-7s %-16s %-16s %-16s %-16s\n", d.id, maxPlayed(d), "played", "rtp",
+            "hit", "rtp_steered", "hit_steered");
+    for (const playedFigures& f : rows)
+        appendf(s, "%-7d %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf\n", f.played, f.rtp, f.hit, f.rtpSteered,
+                f.hitSteered);
+    return s;
+}
+
+std::string sharedText(uint32_t id, const std::vector<sharedFigures>& rows)
+{
+    std::string s;
+    appendf(s, "machine %u\n%-7s %-6s %-16s %-16s %-16s %-16s %-16s\n", id, "bet", "lines", "rtp", "hit",
+            "jackpot_hit", "rtp_steered", "hit_steered");
     for (const sharedFigures& f : rows)
-        std::printf("%-7d %-6d %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf\n", f.bet.word2, f.bet.lines, f.rtp,
-                    f.hit, f.jackpotHit, f.rtpSteered, f.hitSteered);
+        appendf(s, "%-7d %-6d %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf\n", f.bet.word2, f.bet.lines, f.rtp,
+                f.hit, f.jackpotHit, f.rtpSteered, f.hitSteered);
+    return s;
+}
+
+bool playedShared(const QV_SERVER_NS::sharedPayClass* c)
+{
+    return c && c->payout && QV_SERVER_NS::findSharedPayData(c->id);
 }
 
 // The shared-pay machines the server plays, in id order.
@@ -117,22 +153,17 @@ std::vector<uint32_t> sharedIds()
     size_t count = 0;
     const QV_SERVER_NS::sharedPayClass* all = QV_SERVER_NS::sharedPayClasses(count);
     for (size_t i = 0; i < count; ++i)
-        if (all[i].payout && QV_SERVER_NS::findSharedPayData(all[i].id))
+        if (playedShared(&all[i]))
             ids.push_back(all[i].id);
     return ids;
 }
 
-int runSharedRtp(uint32_t id, bool json, bool& first)
+pieceResult sharedReport(uint32_t id, bool json)
 {
     auto rows = sharedExactFigures(id);
     if (rows.empty())
-        return 1;
-    if (json)
-        std::printf("%s%s", first ? "" : ",\n", sharedFiguresJson(id, rows).c_str());
-    else
-        printShared(id, rows);
-    first = false;
-    return 0;
+        return {1, "no shared-pay machine " + std::to_string(id)};
+    return {0, json ? sharedFiguresJson(id, rows) : sharedText(id, rows)};
 }
 
 // Video machines: every line count at one and at the most coins a line; the
@@ -140,114 +171,143 @@ int runSharedRtp(uint32_t id, bool json, bool& first)
 // unless --spins says otherwise).
 constexpr long long kVideoSpins = 200000;
 
-void printVideo(uint32_t id, const std::vector<videoFigures>& rows, bool json, bool first)
+std::string videoText(uint32_t id, const std::vector<videoFigures>& rows)
 {
-    if (json) {
-        std::printf("%s%s", first ? "" : ",\n", videoJson(id, rows).c_str());
-        return;
-    }
-    std::printf("machine %u (video; line return exact, the rest simulated)\n%-6s %-6s %-6s %-10s %-10s %-10s %-10s\n",
-                id, "choice", "lines", "betpl", "line_rtp", "rtp", "rtp_se", "steered");
+    std::string s;
+    appendf(s, "machine %u (video; line return exact, the rest simulated)\n%-6s %-6s %-6s %-10s %-10s %-10s %-10s\n",
+            id, "choice", "lines", "betpl", "line_rtp", "rtp", "rtp_se", "steered");
     for (const videoFigures& f : rows)
-        std::printf("%-6d %-6d %-6d %-10.6f %-10.6f %-10.6f %-10.6f\n", f.choice, f.lines, f.betpl, f.lineRtp, f.rtp,
-                    f.rtpError, f.rtpSteered);
-}
-
-int runVideo(const options& o, bool first)
-{
-    uint64_t spins = uint64_t(o.spins > 0 ? o.spins : kVideoSpins);
-    printVideo(uint32_t(o.id), videoBand(uint32_t(o.id), spins, uint32_t(o.seed)), o.json, first);
-    return 0;
-}
-
-// The second-series machines report per coins-per-line value.
-std::string runVideo2(const QV_SERVER_NS::v2Data& d, const options& o)
-{
-    return video2Report(d, int(o.betpl), int(o.lines), uint64_t(o.spins > 0 ? o.spins : kVideoSpins),
-                        uint32_t(o.seed), o.json);
+        appendf(s, "%-6d %-6d %-6d %-10.6f %-10.6f %-10.6f %-10.6f\n", f.choice, f.lines, f.betpl, f.lineRtp, f.rtp,
+                f.rtpError, f.rtpSteered);
+    return s;
 }
 
 // Any machine of the video registry, by the report of its series.
-int runAnyVideo(const options& o, bool first)
+pieceResult videoReport(const options& o, uint32_t id)
 {
-    const QV_SERVER_NS::videoMachineEntry* e = QV_SERVER_NS::findVideoMachine(uint32_t(o.id));
+    const QV_SERVER_NS::videoMachineEntry* e = QV_SERVER_NS::findVideoMachine(id);
     if (!e)
-        return 1;
-    if (e->series == QV_SERVER_NS::videoSeries::first)
-        return runVideo(o, first);
+        return {1, "no video machine " + std::to_string(id)};
+    uint64_t spins = uint64_t(o.spins > 0 ? o.spins : kVideoSpins);
+    if (e->series == QV_SERVER_NS::videoSeries::first) {
+        auto rows = videoBand(id, spins, uint32_t(o.seed));
+        return {0, o.json ? videoJson(id, rows) : videoText(id, rows)};
+    }
     const QV_SERVER_NS::v2Data* d = QV_SERVER_NS::findVideo2Data(e->id);
     if (!d)
-        return 1;
-    if (o.betpl > d->coinsPerLine || o.lines > d->lines) {
-        std::fprintf(stderr, "slotmath: machine %lld takes at most %d coins a line on %d lines\n", o.id,
-                     d->coinsPerLine, d->lines);
-        return 1;
+        return {1, "no data for video machine " + std::to_string(id)};
+    if (o.betpl > d->coinsPerLine || o.lines > d->lines)
+        return {1, "machine " + std::to_string(id) + " takes at most " + std::to_string(d->coinsPerLine) +
+                       " coins a line on " + std::to_string(d->lines) + " lines"};
+    std::string r = video2Report(*d, int(o.betpl), int(o.lines), spins, uint32_t(o.seed), o.json);
+    return {0, o.json ? r : r + "\n"};
+}
+
+// One machine of the catalogue.
+struct machineEntry {
+    enum class family { classic, shared, video } kind;
+    uint32_t id;
+    const classicDesign* design = nullptr;
+};
+
+// Every machine `rtp --all` reports, in the order it reports them.
+std::vector<machineEntry> catalogue()
+{
+    std::vector<machineEntry> all;
+    size_t count = 0;
+    const classicDesign* const* designs = QV_SERVER_NS::classicDesigns(count);
+    for (size_t i = 0; i < count; ++i)
+        all.push_back({machineEntry::family::classic, designs[i]->id, designs[i]});
+    for (uint32_t id : sharedIds())
+        all.push_back({machineEntry::family::shared, id});
+    uint32_t ids[256];
+    size_t n = std::min<size_t>(QV_SERVER_NS::videoMachineIds(ids, 256), 256);
+    for (size_t i = 0; i < n; ++i)
+        all.push_back({machineEntry::family::video, ids[i]});
+    return all;
+}
+
+pieceResult machineReport(const machineEntry& m, const options& o)
+{
+    switch (m.kind) {
+    case machineEntry::family::classic: {
+        auto rows = exactFigures(*m.design, int(o.played));
+        return {0, o.json ? figuresJson(*m.design, rows) : classicText(*m.design, rows)};
     }
-    std::printf("%s%s", o.json && !first ? ",\n" : "", runVideo2(*d, o).c_str());
-    if (!o.json)
-        std::printf("\n");
-    return 0;
+    case machineEntry::family::shared:
+        return sharedReport(m.id, o.json);
+    case machineEntry::family::video:
+        return videoReport(o, m.id);
+    }
+    return {1, "unknown family"};
+}
+
+// Every machine, worked side by side; printed in catalogue order, each as
+// soon as it and those before it are done. On a terminal a line on stderr
+// tells of each machine done.
+int runAll(const options& o)
+{
+    std::vector<machineEntry> machines = catalogue();
+    const bool progress = ::isatty(STDERR_FILENO);
+    const auto begun = std::chrono::steady_clock::now();
+    bool first = true;
+    sideBySide run;
+    run.jobs = int(o.jobs > 0 ? o.jobs : availableCores());
+    // The simulated machines take far longer than the exact ones: they
+    // start first, and the short ones fill the cores at the end.
+    for (bool simulated : {true, false})
+        for (size_t i = 0; i < machines.size(); ++i)
+            if ((machines[i].kind == machineEntry::family::video) == simulated)
+                run.startOrder.push_back(i);
+    run.work = [&](size_t i) { return machineReport(machines[i], o); };
+    run.done = [&](size_t i, const pieceResult& r) {
+        if (r.status != 0) {
+            std::fprintf(stderr, "slotmath: machine %u: %s\n", machines[i].id, r.text.c_str());
+            return;
+        }
+        std::printf("%s%s", o.json ? (first ? "[" : ",\n") : "", r.text.c_str());
+        std::fflush(stdout);
+        first = false;
+    };
+    run.ended = [&](size_t i, const pieceResult& r, size_t ended) {
+        if (!progress)
+            return;
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        std::fprintf(stderr, "slotmath: %zu of %zu, machine %u %s (%.1f s of processor time; %.0f s so far)\n",
+                     ended, machines.size(), machines[i].id, r.status == 0 ? "done" : "failed", r.cpuSeconds, s);
+    };
+    bool ok = runSideBySide(machines.size(), run);
+    if (o.json)
+        std::printf("%s]\n", first ? "[" : "");
+    return ok ? 0 : 1;
 }
 
 int runRtp(const options& o)
 {
     if (o.all == o.haveId)
         return usage();
-    if (o.haveId && QV_SERVER_NS::findVideoMachine(uint32_t(o.id))) {
-        int rc = runAnyVideo(o, true);
-        if (rc == 0 && o.json)
-            std::printf("\n");
-        return rc;
-    }
-    size_t count = 0;
-    const classicDesign* const* all = QV_SERVER_NS::classicDesigns(count);
-    if (o.all) {
-        if (o.json)
-            std::printf("[");
-        for (size_t i = 0; i < count; ++i) {
-            auto rows = exactFigures(*all[i]);
-            if (o.json)
-                std::printf("%s%s", i ? ",\n" : "", figuresJson(*all[i], rows).c_str());
-            else
-                printRtp(*all[i], rows);
-        }
-        bool first = count == 0;
-        for (uint32_t id : sharedIds())
-            runSharedRtp(id, o.json, first);
-        uint32_t ids[256];
-        size_t n = std::min<size_t>(QV_SERVER_NS::videoMachineIds(ids, 256), 256);
-        for (size_t i = 0; i < n; ++i) {
-            options one = o;
-            one.id = ids[i];
-            runAnyVideo(one, first);
-            first = false;
-        }
-        if (o.json)
-            std::printf("]\n");
-        return 0;
-    }
-    const classicDesign* d = QV_SERVER_NS::findClassicDesign(uint32_t(o.id));
-    if (!d && !o.played) {
-        bool first = true;
-        if (runSharedRtp(uint32_t(o.id), o.json, first) == 0) {
-            if (o.json)
-                std::printf("\n");
-            return 0;
-        }
-    }
-    if (!d) {
+    if (o.all)
+        return runAll(o);
+    const uint32_t id = uint32_t(o.id);
+    const classicDesign* d = QV_SERVER_NS::findClassicDesign(id);
+    machineEntry m{machineEntry::family::classic, id, d};
+    if (QV_SERVER_NS::findVideoMachine(id))
+        m.kind = machineEntry::family::video;
+    else if (!d && !o.played && playedShared(QV_SERVER_NS::findSharedPayClass(id)))
+        m.kind = machineEntry::family::shared;
+    else if (!d) {
         std::fprintf(stderr, "slotmath: no machine %lld\n", o.id);
         return 1;
-    }
-    if (o.played > maxPlayed(*d)) {
+    } else if (o.played > maxPlayed(*d)) {
         std::fprintf(stderr, "slotmath: machine %lld takes at most %d\n", o.id, maxPlayed(*d));
         return 1;
     }
-    auto rows = exactFigures(*d, int(o.played));
-    if (o.json)
-        std::printf("%s\n", figuresJson(*d, rows).c_str());
-    else
-        printRtp(*d, rows);
+    pieceResult r = machineReport(m, o);
+    if (r.status != 0) {
+        std::fprintf(stderr, "slotmath: %s\n", r.text.c_str());
+        return 1;
+    }
+    std::printf("%s%s", r.text.c_str(), o.json ? "\n" : "");
     return 0;
 }
 
@@ -315,6 +375,8 @@ int runSim(const options& o)
 
 int main(int argc, char** argv)
 {
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
     options o;
     if (!parse(argc, argv, o))
         return usage();

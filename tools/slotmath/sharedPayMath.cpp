@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "payRules.h"
+#include "rowJson.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
 #include "spinGlobals.h"
@@ -291,18 +292,48 @@ std::vector<sharedFigures> figuresAtBase(sharedPayMachine& machine)
 
 } // namespace
 
+void betShape(uint32_t id, const sharedBet& b, int& lines, int& betpl)
+{
+    const sharedPayClass* c = findSharedPayClass(id);
+    int machineLines = c ? c->lines : 1;
+    lines = 1;
+    betpl = b.word2;
+    if (!c)
+        return;
+    switch (c->bet) {
+    case betWord::lines:
+        lines = b.word2;
+        betpl = 1;
+        break;
+    case betWord::betpl:
+        lines = machineLines;
+        break;
+    case betWord::betplLines:
+        lines = b.lines;
+        break;
+    case betWord::played:
+        // The coins fill the lines one by one: as many lines as coins, up
+        // to the machine's, and at most this many coins on one of them.
+        lines = std::max(1, std::min<int>(b.word2, machineLines));
+        betpl = (b.word2 + lines - 1) / lines;
+        break;
+    }
+}
+
 std::string sharedFiguresJson(uint32_t id, const std::vector<sharedFigures>& rows)
 {
     std::string s = "{\"machine\": " + std::to_string(id) + ", \"by_bet\": [";
-    char buf[320];
     for (size_t i = 0; i < rows.size(); ++i) {
         const sharedFigures& f = rows[i];
-        std::snprintf(buf, sizeof buf,
-                      "%s{\"bet\": %d, \"lines\": %d, \"rtp\": %.15Lg, \"hit\": %.15Lg, \"jackpot_hit\": %.15Lg, "
-                      "\"rtp_steered\": %.15Lg, \"hit_steered\": %.15Lg}",
-                      i ? ", " : "", f.bet.word2, f.bet.lines, f.rtp, f.hit, f.jackpotHit, f.rtpSteered,
-                      f.hitSteered);
-        s += buf;
+        rowFigures r;
+        r.bet = f.bet.word2;
+        betShape(id, f.bet, r.lines, r.betpl);
+        r.rtp = f.rtp;
+        r.hit = f.hit;
+        r.rtpSteered = f.rtpSteered;
+        r.hitSteered = f.hitSteered;
+        r.jackpotHit = f.jackpotHit;
+        s += (i ? ", " : "") + rowJson(r);
     }
     return s + "]}";
 }

@@ -49,6 +49,10 @@ std::vector<sharedFigures> sharedExactFigures(QV_SERVER_NS::sharedPayMachine& m)
 std::vector<sharedFigures> sharedLineFigures(QV_SERVER_NS::sharedPayMachine& m,
                                              const QV_SERVER_NS::ownLineRules& rules);
 
+// The lines a bet plays and the coins on a line (the most on one line where
+// the coins fill the lines one by one).
+void betShape(uint32_t id, const sharedBet& b, int& lines, int& betpl);
+
 std::string sharedFiguresJson(uint32_t id, const std::vector<sharedFigures>& rows);
 
 } // namespace slotmath

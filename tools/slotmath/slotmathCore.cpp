@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "machineFactory.h"
+#include "rowJson.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
 #include "spinTally.h"
@@ -111,14 +112,20 @@ std::string figuresJson(const classicDesign& d, const std::vector<playedFigures>
 {
     std::string s = "{\"machine\": " + std::to_string(d.id) + ", \"max_played\": " + std::to_string(maxPlayed(d)) +
                     ", \"by_played\": [";
-    char buf[256];
     for (size_t i = 0; i < rows.size(); ++i) {
         const playedFigures& f = rows[i];
-        std::snprintf(buf, sizeof buf,
-                      "%s{\"played\": %d, \"rtp\": %.15Lg, \"hit\": %.15Lg, \"rtp_steered\": %.15Lg, "
-                      "\"hit_steered\": %.15Lg}",
-                      i ? ", " : "", f.played, f.rtp, f.hit, f.rtpSteered, f.hitSteered);
-        s += buf;
+        rowFigures r;
+        r.betKey = "played";
+        r.bet = f.played;
+        // Coins on one-line machines, lines on the others.
+        r.lines = d.payLines > 1 ? f.played : 1;
+        r.betpl = d.payLines > 1 ? 1 : f.played;
+        r.rtp = f.rtp;
+        r.hit = f.hit;
+        r.rtpSteered = f.rtpSteered;
+        r.hitSteered = f.hitSteered;
+        r.jackpotHit = 0;  // no classic machine carries a jackpot
+        s += (i ? ", " : "") + rowJson(r);
     }
     return s + "]}";
 }

@@ -8,6 +8,7 @@
 
 #include "linePayMath.h"
 #include "machineFactory.h"
+#include "rowJson.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
 #include "spinTally.h"
@@ -112,6 +113,7 @@ video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, ui
         m->CalcResult(result.get());
         int64_t won = nPay;
         f.top += bHighestPay != 0;
+        f.jackpots += bJackpotHit != 0;
         won += playOwedRespins(*m, bet, lineCount, m->respinsGranted(false));
         tally.add(won / stake, won > 0);
     }
@@ -120,6 +122,33 @@ video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, ui
     f.hit = tally.hitShare(spins);
     return f;
 }
+
+namespace {
+
+// The whole return simulated; the steered play is not.
+rowFigures video2Row(const video2Sim& f, int betpl, int lines, uint64_t spins)
+{
+    rowFigures r;
+    r.format = "%.9Lf";
+    r.bet = static_cast<long long>(betpl) * lines;
+    r.lines = lines;
+    r.betpl = betpl;
+    r.rtp = f.rtp;
+    r.hit = f.hit;
+    r.jackpotHit = spins ? static_cast<long double>(f.jackpots) / spins : 0;
+    r.simulated = true;
+    r.spins = spins;
+    return r;
+}
+
+std::string linePartJson(long double part, const video2Sim& f)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, ", \"line_part\": %.12Lf, \"rtp_se\": %.9f", part, f.rtpError);
+    return buf;
+}
+
+} // namespace
 
 // One machine's return at each coins-per-line value (or the one asked) on
 // all its lines (or those asked): the exact line part and the simulated
@@ -148,13 +177,11 @@ std::string video2Report(const v2Data& d, int onlyBetpl, int lineCount, uint64_t
         video2Sim f = simulateVideo2(d.id, b, lines, spins, seed);
         if (perBet)
             part = exactLinePart(d, b);
-        if (json)
-            std::snprintf(buf, sizeof buf,
-                          "%s{\"betpl\": %d, \"line_part\": %.12Lf, \"rtp\": %.9f, \"rtp_se\": %.9f, \"hit\": %.9f}",
-                          out.back() == '[' ? "" : ", ", b, part, f.rtp, f.rtpError, f.hit);
-        else
-            std::snprintf(buf, sizeof buf, "%-6d %-14.10Lf %-14.10f %-12.8f %-10.6f\n", b, part, f.rtp, f.rtpError,
-                          f.hit);
+        if (json) {
+            out += (out.back() == '[' ? "" : ", ") + rowJson(video2Row(f, b, lines, spins), linePartJson(part, f));
+            continue;
+        }
+        std::snprintf(buf, sizeof buf, "%-6d %-14.10Lf %-14.10f %-12.8f %-10.6f\n", b, part, f.rtp, f.rtpError, f.hit);
         out += buf;
     }
     if (json)

@@ -7,6 +7,7 @@
 
 
 #include "machineFactory.h"
+#include "rowJson.h"
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
@@ -117,16 +118,18 @@ videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed
             nJackpot = 0;
             p->CalcResult(words, 10);
             f.jackpots += bJackpotHit != 0 && !steer;
-            total[steer].add(nPay / stake);
+            total[steer].add(nPay / stake, nPay > 0);
         }
     }
     f.rtp = total[0].mean(spins);
     f.rtpError = total[0].error(spins);
+    f.hit = total[0].hitShare(spins);
     f.rest = f.rtp - f.lineRtp;
     f.restError = f.rtpError;
     if (withSteered) {
         f.rtpSteered = total[1].mean(spins);
         f.rtpSteeredError = total[1].error(spins);
+        f.hitSteered = total[1].hitShare(spins);
     }
     return f;
 }
@@ -167,14 +170,14 @@ videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, 
             nPay = bHighestPay = bJackpotHit = 0;
             m->CalcResult(result.get());
             if (steer) {
-                steered.add(nPay / stake);
+                steered.add(nPay / stake, nPay > 0);
                 continue;
             }
             f.jackpots += bJackpotHit != 0;
             int64_t linePays = 0;
             for (int32_t w : g_linewon)
                 linePays += w;
-            rest.add((nPay - linePays) / stake);
+            rest.add((nPay - linePays) / stake, nPay > 0);
             linePart.add(linePays / stake);
         }
     }
@@ -182,11 +185,13 @@ videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, 
     f.restError = rest.error(spins);
     f.rtp = f.lineRtp + f.rest;
     f.rtpError = f.restError;
+    f.hit = rest.hitShare(spins);
     f.lineSimulated = linePart.mean(spins);
     f.lineSimulatedError = linePart.error(spins);
     if (withSteered) {
         f.rtpSteered = steered.mean(spins);
         f.rtpSteeredError = steered.error(spins);
+        f.hitSteered = steered.hitShare(spins);
     }
     return f;
 }
@@ -214,15 +219,24 @@ std::vector<videoFigures> videoBand(uint32_t id, uint64_t spins, uint32_t seed)
 std::string videoJson(uint32_t id, const std::vector<videoFigures>& rows)
 {
     std::string s = "{\"machine\": " + std::to_string(id) + ", \"by_bet\": [";
-    char buf[320];
     for (size_t i = 0; i < rows.size(); ++i) {
         const videoFigures& f = rows[i];
-        std::snprintf(buf, sizeof buf,
-                      "%s{\"lines\": %d, \"betpl\": %d, \"choice\": %d, \"spins\": %llu, \"line_rtp\": %.9g, \"rtp\": %.9g, "
-                      "\"rtp_se\": %.9g, \"rtp_steered\": %.9g, \"rtp_steered_se\": %.9g, \"jackpots\": %llu}",
-                      i ? ", " : "", f.lines, f.betpl, f.choice, (unsigned long long)f.spins, f.lineRtp, f.rtp, f.rtpError,
-                      f.rtpSteered, f.rtpSteeredError, (unsigned long long)f.jackpots);
-        s += buf;
+        rowFigures r;
+        r.format = "%.9Lg";
+        r.bet = static_cast<long long>(f.lines) * f.betpl;
+        r.lines = f.lines;
+        r.betpl = f.betpl;
+        r.rtp = f.rtp;
+        r.hit = f.hit;
+        r.rtpSteered = f.rtpSteered;
+        r.hitSteered = f.hitSteered;
+        r.jackpotHit = f.spins ? static_cast<long double>(f.jackpots) / f.spins : 0;
+        r.simulated = true;
+        r.spins = f.spins;
+        std::string own = ", \"choice\": " + std::to_string(f.choice) + ", \"line_rtp\": " + figureJson(r, f.lineRtp) +
+                          ", \"rtp_se\": " + figureJson(r, f.rtpError) + ", \"rtp_steered_se\": " +
+                          figureJson(r, f.rtpSteeredError) + ", \"jackpots\": " + std::to_string(f.jackpots);
+        s += (i ? ", " : "") + rowJson(r, own);
     }
     return s + "]}";
 }

@@ -26,6 +26,7 @@ struct videoFigures {
     double lineSimulated = 0, lineSimulatedError = 0;
     double rtp = 0, rtpError = 0;  // lineRtp + rest
     double rtpSteered = 0, rtpSteeredError = 0;  // simulated in full with high pay on
+    double hit = 0, hitSteered = 0;  // shares of spins that paid, plain and steered
     uint64_t jackpots = 0;  // hits counted apart from the return
 };
 

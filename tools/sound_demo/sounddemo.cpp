@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include "commandLine.h"
 #include "mApp.h"
 #include "mEvent.h"
 #include "mModule.h"
@@ -152,14 +153,15 @@ int play(const char* outPath)
 
 int main(int argc, char** argv)
 {
+    static constexpr char const* kUsage = "usage: sounddemo [--out FILE.wav]\n";
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
     const char* out = nullptr;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
             out = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: sounddemo [--out FILE.wav]\n");
-            return 2;
-        }
+        else
+            return toolcli::usage(kUsage);
     }
     mApp::internalInitQorva();
     auto* self = new macModule(nullptr, "sounddemo", nullptr);

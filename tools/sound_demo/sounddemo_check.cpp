@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "commandLine.h"
+
 namespace {
 
 double power(std::vector<double> const& x, double hz)
@@ -26,8 +28,11 @@ double power(std::vector<double> const& x, double hz)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-        return 2;
+    static constexpr char const* kUsage = "usage: sounddemo_check FILE.wav\n";
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
+    if (argc != 2 || toolcli::isOption(argv[1]))
+        return toolcli::usage(kUsage);
     std::ifstream in(argv[1], std::ios::binary);
     std::string f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(f[at])) | unsigned(std::uint8_t(f[at + 1])) << 8; };

@@ -32,6 +32,7 @@
 #include "mPal8.h"
 #include "mSoundObj.h"
 #include "mStream.h"
+#include "commandLine.h"
 #include "dialogSource.h"
 #include "mSuitCase.h"
 #include "pngio.h"
@@ -781,21 +782,26 @@ int pack(std::string const& manifestPath, std::string const& archivePath)
     return 0;
 }
 
+constexpr char const* kUsage = "usage: suitool list ARCHIVE\n"
+                                "       suitool extract ARCHIVE DIR\n"
+                                "       suitool pack MANIFEST ARCHIVE\n";
+
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: suitool list ARCHIVE\n"
-                 "       suitool extract ARCHIVE DIR\n"
-                 "       suitool pack MANIFEST ARCHIVE\n");
-    return 2;
+    return toolcli::usage(kUsage);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
     if (argc < 2)
         return usage();
+    for (int i = 1; i < argc; ++i)
+        if (toolcli::isOption(argv[i]))
+            return usage();
     std::string command = argv[1];
     try {
         if (command == "list" && argc == 3)

@@ -6,14 +6,17 @@
 //   themegen variant MANIFEST OUT [entries=N] [headerversion=N] [headeras=TYPE]
 //
 // Writes OUTDIR/eNNN.png for every picture and swatch entry of the theme's
-// entry table; the manifest (newlook.manifest.in) names them in order. The
-// second form writes a variant of a finished manifest (variant.h).
+// entry table (OUTDIR is made when missing); the manifest
+// (newlook.manifest.in) names them in order. The second form writes a
+// variant of a finished manifest (variant.h).
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "commandLine.h"
 #include "pngio.h"
 #include "variant.h"
 
@@ -326,15 +329,28 @@ void allEntries()
 
 } // namespace
 
+constexpr char const* kUsage =
+    "usage: themegen OUTDIR\n"
+    "       themegen variant MANIFEST OUT [entries=N] [headerversion=N] [headeras=TYPE]\n";
+
 int main(int argc, char** argv)
 {
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
+    for (int i = 1; i < argc; ++i)
+        if (toolcli::isOption(argv[i]))
+            return toolcli::usage(kUsage);
     if (argc >= 2 && std::string(argv[1]) == "variant")
         return makeVariant(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: themegen OUTDIR | themegen variant MANIFEST OUT [SETTINGS]\n");
-        return 2;
-    }
+    if (argc != 2)
+        return toolcli::usage(kUsage);
     outDir = argv[1];
+    std::error_code made;
+    std::filesystem::create_directories(outDir, made);
+    if (made) {
+        std::fprintf(stderr, "themegen: cannot make %s: %s\n", outDir.c_str(), made.message().c_str());
+        return 1;
+    }
     allEntries();
     return failures ? 1 : 0;
 }

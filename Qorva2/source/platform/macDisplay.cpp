@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
 #include "mApp.h"
 #include "mCursor.h"
@@ -27,6 +28,29 @@ mRect<short> toRect(SDL_Rect const& r)
 {
     return mRect<short>(static_cast<short>(r.x), static_cast<short>(r.y), static_cast<short>(r.w),
                         static_cast<short>(r.h));
+}
+
+// True unless SDL chose, without being asked for it, a driver that shows no
+// window (the dummy and offscreen drivers, which tests ask for by name).
+bool showsWindows(char const* driver, char const* asked)
+{
+    if (!driver)
+        return false;
+    if (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0 &&
+        SDL_strcasecmp(driver, "evdev") != 0)
+        return true;
+    // The hint may list drivers separated by commas.
+    std::string list = asked ? asked : "";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 void waitHook(int timeoutMs)
@@ -115,6 +139,14 @@ void macDisplay::internalInitialize()
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // the platform owns SIGINT and SIGTERM
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             QORVA_THROW("Mac Window Creation failed!", 0, false);
+        if (!showsWindows(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+            // Without a display SDL falls back to a driver that shows
+            // nothing: the program would run on unseen, and could not be
+            // closed by its window.
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_SetError("no display to show a window on");
+            QORVA_THROW("Mac Window Creation failed!", 0, false);
+        }
         videoStarted = true;
         macIFace::platformHooks.wait = &waitHook;
         macIFace::platformHooks.wake = &wakeHook;

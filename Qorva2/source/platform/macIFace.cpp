@@ -40,12 +40,18 @@ std::atomic<int> quitSlot{-1};
 struct sigaction oldTerm, oldInt;
 // The platform interface that installed the signal handlers (one at a time).
 macIFace* handlerOwner = nullptr;
+// Set while a signal handler raises its interrupt: the wake-up then only
+// writes to the eventfd, since a window system's wake-up is not safe inside
+// a signal handler; the window's wait ends within kMaxWaitMs anyway.
+volatile std::sig_atomic_t inSignalHandler = 0;
 
 void onQuitSignal(int)
 {
     int saved = errno;
+    inSignalHandler = 1;
     pendingQuits.fetch_add(1);
     mApp::triggerSIRQ(quitSlot.load());
+    inSignalHandler = 0;
     errno = saved;
 }
 
@@ -249,7 +255,7 @@ void macIFace::wakeUp()
         ssize_t r = ::write(wakeFd_, &one, sizeof one);
         (void)r;
     }
-    if (platformHooks.wake)
+    if (platformHooks.wake && !inSignalHandler)
         platformHooks.wake();
 }
 

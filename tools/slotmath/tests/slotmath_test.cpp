@@ -91,8 +91,12 @@ TEST(SlotmathExact, JsonCarriesEveryPlayed)
     const classicDesign* d = findClassicDesign(1044);
     ASSERT_NE(d, nullptr);
     std::string j = figuresJson(*d, exactFigures(*d));
-    EXPECT_EQ(j.rfind("{\"machine\": 1044, \"max_played\": 3, \"by_played\": [{\"played\": 1, \"rtp\": ", 0), 0u) << j;
-    EXPECT_NE(j.find("{\"played\": 3, "), std::string::npos) << j;
+    EXPECT_EQ(j.rfind("{\"machine\": 1044, \"max_played\": 3, \"by_played\": [{\"played\": 1, \"lines\": 1, "
+                      "\"betpl\": 1, \"rtp\": ",
+                      0),
+              0u)
+        << j;
+    EXPECT_NE(j.find("{\"played\": 3, \"lines\": 3, \"betpl\": 1, "), std::string::npos) << j;
     EXPECT_EQ(j.back(), '}');
 }
 
