@@ -164,6 +164,24 @@ TEST_F(PanelLayers, TheProgressBarTakesThePlaceholdersPlace)
     bar->setCurrentSize(600);
     EXPECT_TRUE(bar->isDirty());
     EXPECT_EQ(bar->filled(), 116u);
+
+    // Drawn at (20, 10): frame, 116 filled columns, the rest dark.
+    auto* target = Qor::mBitmap::create(Qor::mSize<short>(300, 100), Qor::mColorSpec(0xFFFFFFFFu),
+                                        Qor::mBitmap::pf32Bit, nullptr);
+    EXPECT_TRUE(bar->render(*target, Qor::mPoint<short>(20, 10), mRect<short>(0, 0, 300, 100)));
+    auto pixel = [&](int x, int y) { return std::uint32_t(target->getPixel(Qor::mPoint<short>(short(x), short(y)))); };
+    int const left = 30 + 3;
+    int const row = 50 + 8;
+    EXPECT_EQ(pixel(left, row), 0xFF009000u);
+    EXPECT_EQ(pixel(left + 115, row), 0xFF009000u);
+    EXPECT_EQ(pixel(left + 116, row), 0xFF004000u);
+    EXPECT_EQ(pixel(left + 193, row), 0xFF004000u);
+    EXPECT_NE(pixel(left + 194, row), 0xFF004000u);   // the frame's right side
+    EXPECT_NE(pixel(30, row), 0xFF009000u);
+    EXPECT_EQ(pixel(29, row), 0xFFFFFFFFu);           // nothing outside the bounds
+    EXPECT_EQ(pixel(left, 49), 0xFFFFFFFFu);
+    target->release();
+
     bar->clean();
     bar->setRange(0);
     EXPECT_TRUE(bar->isDirty());
