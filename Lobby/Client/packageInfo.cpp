@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "mBitmap.h"
+#include "mFont.h"
 #include "mIniFile.h"
 
 namespace lobbyClientNS {
 
 namespace {
+
+Qor::mFont2* buttonFnt = nullptr;
 
 std::optional<std::string> readPackageString(std::string_view package, std::string_view folder, char const* key)
 {
@@ -120,6 +124,38 @@ textBox buttonTitleArea(int width, int height, int textW, int textH)
         a.h -= 2 * d;
     }
     return a;
+}
+
+Qor::mFont2* buttonTitleFont()
+{
+    return buttonFnt;
+}
+
+void fixupButtonImg(Qor::mBitmap* button, char const* title, int state)
+{
+    if (!button) {
+        if (buttonFnt)
+            buttonFnt->release();
+        buttonFnt = nullptr;
+        return;
+    }
+    if (!buttonFnt)
+        buttonFnt = Qor::mFont2::create(1, 9, 800, 1000);
+    if (!buttonFnt)
+        return;   // no font archive: the plain picture
+    std::string const text = buttonTitleText(title ? title : "");
+    Qor::mSize<short> const size = button->getSize();
+    button->pushFont(buttonFnt);
+    button->setBackColor(Qor::mColorSpec(0u));
+    static constexpr std::uint32_t colours[3] = {0xFF000000u, 0xFF004000u, 0xFF808080u};
+    if (state >= 0 && state < 3)
+        button->setTextColor(Qor::mColorSpec(colours[state]));
+    Qor::mRect<short> measured(2, 2, short(size.width - 4), short(size.height - 4));
+    button->textOut(text.c_str(), measured, Qor::mBitmap::tjLeft, true, 0);
+    textBox const a = buttonTitleArea(size.width, size.height, measured.width, measured.height);
+    Qor::mRect<short> area(short(a.x), short(a.y), short(a.w), short(a.h));
+    button->textOut(text.c_str(), area, Qor::mBitmap::tjLeft, false, 0);
+    button->popFont();
 }
 
 } // namespace lobbyClientNS

@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+namespace Qor {
+class mBitmap;
+class mFont2;
+} // namespace Qor
+
 namespace lobbyClientNS {
 
 // The combined button archive and its generic button picture.
@@ -48,5 +53,12 @@ struct textBox {
 // The area a title of measured size (w, h) is drawn in on a button of
 // (width, height): centred across, and a little above the middle.
 textBox buttonTitleArea(int width, int height, int textW, int textH);
+
+// Draws the title onto a copy of the generic button picture for one state
+// (0 normal, black; 1 selected, green; 2 disabled, grey). The title font is
+// made on first use and shared; a null button releases it.
+void fixupButtonImg(Qor::mBitmap* button, char const* title, int state);
+// The shared title font while it exists.
+Qor::mFont2* buttonTitleFont();
 
 } // namespace lobbyClientNS
