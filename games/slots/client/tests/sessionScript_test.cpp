@@ -169,6 +169,28 @@ TEST_F(SessionScriptTest, SoundBuiltInsReachTheSoundLayer)
     EXPECT_GE(mgr.started.size(), 2u);   // the head, then the body
 }
 
+TEST_F(SessionScriptTest, NavigationEventsOfTheFrameworkReachTheServer)
+{
+    struct navCase {
+        std::intptr_t value;
+        uint32_t flags;       // of the 8032 sent
+        uint32_t waitflags;   // added
+    };
+    navCase const cases[] = {
+        {0, 0x40000200u, 0},                          // settings to the server
+        {3, uiAskChoice, wfPlayerChose | wfCasinoFloor},   // choose a machine
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.value);
+        conn.sent.clear();
+        g_waitflags = 0;
+        Qor::mEvent::internalDispatch(Qor::mAppEvent(2048, reinterpret_cast<void*>(c.value)));
+        ASSERT_FALSE(conn.sent.empty());
+        EXPECT_EQ(lastUserinfo().flags, c.flags);
+        EXPECT_EQ(g_waitflags, c.waitflags);
+    }
+}
+
 TEST_F(SessionScriptTest, AMachineWithoutItsScriptFileDoesNotStart)
 {
     layout("");
