@@ -15,6 +15,7 @@
 
 #include "clientFiles.h"
 #include "clientSound.h"
+#include "sessionScript.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
@@ -151,6 +152,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
     }
     g_connection = conn;
     try {
+        script = std::make_unique<SessionScript>();
         messageFactory = new MessageFactory;
         conn->setName(services->userName ? services->userName : "");
         // The key proves the player to the server: it goes to the library
@@ -198,6 +200,8 @@ CSlotClient::~CSlotClient()
 {
     g_flags |= sfDestroying;
     cancelEndTimer();
+    // The script's words go with it: the shared figures move back first.
+    script.reset();
     if (!addedSearchDir.empty() && Qor::mApp::app) {
         try {
             Qor::mApp::app->removeSearchDirectory(Qor::mDir(addedSearchDir.c_str()));

@@ -6,8 +6,10 @@
 // implementation; tests install one that records the calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "scriptHost.h"
 #include "slotsClientCodec.h"
 
 namespace slotsClientNS {
@@ -22,12 +24,14 @@ public:
     virtual bool initDisplay(bool loggedIn);
     // The control bar's bankroll display.
     virtual void showControlBar() {}
-    // A script event (19: credit changed, 20: machine goes away).
-    virtual void scriptEvent(int event, int argument) { (void)event; (void)argument; }
+    // A script event (19: credit changed, 20: machine goes away); the
+    // default raises it in the session's script.
+    virtual void scriptEvent(int event, int argument);
     // Sprites, reels, pay lines, meters and navigation of a new layout.
     virtual void buildMachine(tag_SLOTS_MACHINEINFO& layout) { (void)layout; }
-    // Loads the built machine's script; false when it cannot.
-    virtual bool startRT() { return false; }
+    // Loads the built machine's script; false when it cannot. The default
+    // loads it into the session's script.
+    virtual bool startRT();
     virtual void messageBox(char const* title, char const* line1, char const* line2, char const* line3)
     {
         (void)title; (void)line1; (void)line2; (void)line3;
@@ -61,6 +65,29 @@ public:
     virtual void meterRun(bool on) { (void)on; }
     virtual void meterJackpot(tag_SLOTS_JPSTARTTIME const& r) { (void)r; }
     virtual void meterOtherJackpot(tag_SLOTS_SOME1ELSEJP const& r) { (void)r; }
+
+    // What the script's input handling asks of the display: a client
+    // sprite's state and place, the display's height and offset, the
+    // pressed images of buttons, the reels, the script's pop-up menu, the
+    // display changes and the about and help windows.
+    virtual slotsvm::SpriteState scriptSprite(int32_t id) { (void)id; return {}; }
+    virtual bool spriteBounds(int id, int& top, int& height) { (void)id; (void)top; (void)height; return false; }
+    virtual int displayHeight() { return 0; }
+    virtual void offsetDisplay(bool absolute, int x, int y) { (void)absolute; (void)x; (void)y; }
+    virtual bool loadButtonImages(int32_t id) { (void)id; return false; }
+    virtual void showButtonImage(int32_t id, bool pressed) { (void)id; (void)pressed; }
+    virtual void releaseButtonImages() {}
+    virtual bool reelsSpinning() { return false; }
+    virtual uint32_t popupMenuId() { return 0; }
+    virtual int popupSelected() { return -1; }
+    virtual void deletePopupMenu() {}
+    virtual void fallBackArtIfMissing() {}
+    virtual void reloadAllSprites() {}
+    virtual void updateMagnify() {}
+    virtual void layoutChanged() {}
+    virtual void resumeDisplayUpdate() {}
+    virtual void showAbout() {}
+    virtual void openHelp(int page) { (void)page; }
 
     // The rest of the session's end that belongs to the drawing parts
     // (dialogs, sprites, reels, coins, pay lines, navigation), run before

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include <Connection3.h>
@@ -80,6 +81,7 @@ enum : uint32_t {
 enum : uint16_t { mlOwnOffset = 0x0010, mlTournament = 0x0100, mlFavourite = 0x8000 };
 
 class CSlotClient;
+class SessionScript;
 
 extern CSlotClient* g_client;
 extern Connection3* g_connection;
@@ -209,6 +211,8 @@ public:
     unsigned long connectionId = 0;
     MessageFactory* messageFactory = nullptr;
     bool inGroup = false;
+    // The machine script; made with the session.
+    std::unique_ptr<SessionScript> script;
 
     // The handlers of the dialogue (dialogue.cpp); each returns whether the
     // library may free the record.

@@ -1,0 +1,287 @@
+// The machine script bound to the client session.
+#include "sessionScript.h"
+
+#include <mStream.h>
+
+#include <algorithm>
+
+#include "clientFiles.h"
+#include "clientSound.h"
+#include "sessionSeams.h"
+#include "slotSprite.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+// ---- Session.
+
+std::uint32_t SessionScriptHost::sessionFlags() const { return g_flags; }
+void SessionScriptHost::setSessionFlags(std::uint32_t bits) { g_flags |= bits; }
+
+bool SessionScriptHost::hasLobbyServices() const { return g_client && g_client->services; }
+
+void SessionScriptHost::goAway()
+{
+    if (g_client && g_client->services && g_client->services->goAway)
+        g_client->services->goAway();
+}
+
+void SessionScriptHost::clientShutdown() { ClientShutdown(nullptr); }
+
+slotsvm::SharedFigures& SessionScriptHost::figures()
+{
+    viewTaken = true;
+    BindUserinfoToHolding();
+    // The art letter: the session's holding byte, or the script's word.
+    if (CSlotSprite::g_artrez == &temp_artrez || !rezWord) {
+        hold.temp_artrez = temp_artrez;
+        view.artrez = &hold.temp_artrez;
+        rezWord = nullptr;
+    } else {
+        view.artrez = rezWord;
+    }
+    bool layout = g_machinfo != nullptr;
+    view.maxCoins = layout ? g_machinfo->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
+    view.lines = layout ? g_machinfo->nLines : g_nLines ? g_nLines : &tempnLines;
+    view.reels = layout ? g_machinfo->nReels : g_nReels ? g_nReels : &tempnReels;
+    view.stakeValue = g_userinfo.denomination;
+    view.videoLines = g_userinfo.lines;
+    view.videoBetPerLine = g_userinfo.betPerLine;
+    view.bankroll = g_userinfo.bankroll;
+    view.billionCents = g_userinfo.billions;
+    view.credit = g_userinfo.credit;
+    view.lastCredit = g_nLastCredit;
+    view.mouseDown = g_nIdMouseDown;
+    view.mouseOver = g_nIdMouseOver;
+    view.mouseUp = g_nIdMouseUp;
+    return view;
+}
+
+slotsvm::HoldingVariables& SessionScriptHost::holding()
+{
+    hold.temp_artrez = temp_artrez;
+    hold.tempmaxCoinsPerLine = tempmaxCoinsPerLine;
+    hold.tempnLines = tempnLines;
+    hold.tempnReels = tempnReels;
+    hold.tempstakeValue = tempstakeValue;
+    hold.tempvlines = tempvlines;
+    hold.tempvbetpl = tempvbetpl;
+    hold.tempbankroll = tempbankroll;
+    hold.tempnBillionCents = tempnBillionCents;
+    hold.tempcredit = tempcredit;
+    hold.tempg_nLastCredit = tempg_nLastCredit;
+    hold.tempg_nIdMouseDown = tempg_nIdMouseDown;
+    hold.tempg_nIdMouseOver = tempg_nIdMouseOver;
+    hold.tempg_nIdMouseUp = tempg_nIdMouseUp;
+    return hold;
+}
+
+void SessionScriptHost::publish()
+{
+    if (view.artrez && view.artrez != &hold.temp_artrez) {
+        // The sprites read the letter as a byte: the word's low byte.
+        rezWord = view.artrez;
+        CSlotSprite::g_artrez = reinterpret_cast<char*>(rezWord);
+    }
+    if (g_machinfo) {
+        g_machinfo->maxCoinsPerLine = view.maxCoins;
+        g_machinfo->nLines = view.lines;
+        g_machinfo->nReels = view.reels;
+    }
+    auto word = [](std::int32_t* p, std::int32_t& holding) { return p == &holding ? nullptr : p; };
+    g_nMaxCoins = word(view.maxCoins, tempmaxCoinsPerLine);
+    g_nLines = word(view.lines, tempnLines);
+    g_nReels = word(view.reels, tempnReels);
+    g_userinfo.denomination = view.stakeValue;
+    g_userinfo.lines = view.videoLines;
+    g_userinfo.betPerLine = view.videoBetPerLine;
+    g_userinfo.bankroll = view.bankroll;
+    g_userinfo.billions = view.billionCents;
+    g_userinfo.credit = view.credit;
+    g_nLastCredit = view.lastCredit;
+    g_nIdMouseDown = view.mouseDown;
+    g_nIdMouseOver = view.mouseOver;
+    g_nIdMouseUp = view.mouseUp;
+}
+
+// ---- Navigation and requests.
+
+void SessionScriptHost::sendUserInfo(std::uint32_t flagWord)
+{
+    tag_SLOTS_USERINFO r = blankUserinfo(flagWord);
+    CopyLocToUserinfo(&r, &g_userinfo);
+    r.flags = flagWord;
+    clientSend(r);
+}
+
+void SessionScriptHost::chooseMachine(int how) { util_ChooseMachine(how); }
+void SessionScriptHost::nextMachine(bool forward) { util_NextMachine(!forward); }
+
+void SessionScriptHost::setMachineLocation(int where, int arg)
+{
+    slotsClientNS::setMachineLocation(
+        where, arg, seams().displayHeight(),
+        [](int id, int& top, int& height) { return seams().spriteBounds(id, top, height); },
+        [](int dy) { seams().offsetDisplay(false, 0, dy); });
+}
+
+void SessionScriptHost::offsetDisplay(bool absolute, int x, int y) { seams().offsetDisplay(absolute, x, y); }
+
+void SessionScriptHost::stepVerticalOffset(int dy)
+{
+    ChangeOffsetPreference(dy, true);
+    seams().offsetDisplay(false, 0, dy);
+}
+
+void SessionScriptHost::showAbout() { seams().showAbout(); }
+void SessionScriptHost::requestOptions() { seams().openOptionsDialog(); }
+void SessionScriptHost::openHelp(int page) { seams().openHelp(page); }
+
+// ---- Presentation: the drawing parts' seams.
+
+slotsvm::SpriteState SessionScriptHost::sprite(std::int32_t id) const { return seams().scriptSprite(id); }
+bool SessionScriptHost::loadButtonImages(std::int32_t id) { return seams().loadButtonImages(id); }
+void SessionScriptHost::showButtonImage(std::int32_t id, bool pressed) { seams().showButtonImage(id, pressed); }
+void SessionScriptHost::releaseButtonImages() { seams().releaseButtonImages(); }
+bool SessionScriptHost::reelsSpinning() const { return seams().reelsSpinning(); }
+std::uint32_t SessionScriptHost::popupMenuId() const { return seams().popupMenuId(); }
+int SessionScriptHost::popupSelected() const { return seams().popupSelected(); }
+void SessionScriptHost::deletePopupMenu() { seams().deletePopupMenu(); }
+void SessionScriptHost::fallBackArtIfMissing() { seams().fallBackArtIfMissing(); }
+void SessionScriptHost::reloadAllSprites() { seams().reloadAllSprites(); }
+void SessionScriptHost::updateMagnify() { seams().updateMagnify(); }
+void SessionScriptHost::layoutChanged() { seams().layoutChanged(); }
+void SessionScriptHost::resumeDisplayUpdate() { seams().resumeDisplayUpdate(); }
+
+// ---- The session's built-ins.
+
+SessionClientScript::SessionClientScript(slotsvm::ScriptVM& machine, SessionScriptHost& h)
+    : ClientScript(machine, h), session(h)
+{
+}
+
+SessionClientScript::~SessionClientScript() { freeSounds(); }
+
+void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
+{
+    session.viewTaken = false;
+    if (!callSound(index))
+        ClientScript::call(machine, index);
+    // Only a built-in that took the view can have moved its pointers.
+    if (session.viewTaken)
+        session.publish();
+}
+
+void SessionClientScript::freeSounds()
+{
+    for (std::uint32_t h : sounds)
+        VrekSoundDestroy(static_cast<funkySound*>(handles.find(h, slotsvm::HandleKind::funkySound)));
+    for (std::uint32_t h : sounds)
+        handles.remove(h);
+    sounds.clear();
+}
+
+bool SessionClientScript::callSound(std::uint32_t index)
+{
+    enum : std::uint32_t { init = 151, startLoop, endLoop, destroy };
+    if (index < init || index > destroy)
+        return false;
+    if (index == init) {
+        funkySound* s = VrekSoundInit(static_cast<short>(vm.reg(1)), vm.reg(2), vm.reg(3), vm.reg(4));
+        std::uint32_t h = s ? handles.add(slotsvm::HandleKind::funkySound, s) : 0;
+        if (h)
+            sounds.push_back(h);
+        vm.setReg(slotsvm::kResultRegister, static_cast<std::int32_t>(h));
+        return true;
+    }
+    auto handle = static_cast<std::uint32_t>(vm.reg(1));
+    auto* s = static_cast<funkySound*>(handles.find(handle, slotsvm::HandleKind::funkySound));
+    if (!s)
+        return true;
+    if (index == startLoop) {
+        VrekSoundStartLoop(s);
+    } else if (index == endLoop) {
+        VrekSoundEndLoop(s);
+    } else {
+        VrekSoundDestroy(s);
+        handles.remove(handle);
+        sounds.erase(std::remove(sounds.begin(), sounds.end(), handle), sounds.end());
+    }
+    return true;
+}
+
+// ---- The script of the session.
+
+SessionScript::SessionScript()
+    : handler(input, [](Qor::mError const& e) {
+          Qor::mError copy(e);
+          ProgramShutdown(&copy);
+      })
+{
+    slotsvm::traceToApplication(vm);
+    if (!g_evhandler)
+        g_evhandler = &handler;
+}
+
+SessionScript::~SessionScript()
+{
+    unload();
+    if (g_evhandler == &handler)
+        g_evhandler = nullptr;
+}
+
+void SessionScript::unload()
+{
+    if (g_machinfo) {
+        auto keep = [](std::int32_t*& p, std::int32_t& holding) {
+            if (p && p != &holding)
+                holding = *p;
+            p = &holding;
+        };
+        keep(g_machinfo->maxCoinsPerLine, tempmaxCoinsPerLine);
+        keep(g_machinfo->nLines, tempnLines);
+        keep(g_machinfo->nReels, tempnReels);
+    }
+    TempSaveGlobalVar();
+    client.words = slotsvm::ScriptWords{};
+    client.freeSounds();
+    vm.freeRTMem();
+}
+
+bool SessionScript::startRT()
+{
+    unload();
+    if (!g_curmach_node || !g_curmach_node->code)
+        return false;
+    std::string rel = slots_data_dir + "/" + g_curmach_node->code + ".mcb";
+    try {
+        std::string path;
+        {
+            Qor::mInputFile in(rel.c_str(), true);
+            path = in.getPath() ? in.getPath() : "";
+        }
+        if (path.empty())
+            return false;
+        vm.setDataDir(path.substr(0, path.rfind('/')));
+        return vm.LoadCode(path) == 1;
+    } catch (Qor::mError const& e) {
+        clientLog("The machine script %s could not be loaded: %s", rel.c_str(), e.errorText().c_str());
+        return false;
+    }
+}
+
+void SessionScript::onEvent(int kind, int id)
+{
+    client.ScriptOnEvent(static_cast<std::uint32_t>(kind), id);
+}
+
+// The seams' defaults for the script: the session's own script.
+bool sessionSeams::startRT() { return g_client && g_client->script && g_client->script->startRT(); }
+
+void sessionSeams::scriptEvent(int event, int argument)
+{
+    if (g_client && g_client->script)
+        g_client->script->onEvent(event, argument);
+}
+
+} // namespace slotsClientNS
