@@ -150,6 +150,7 @@ void Core::cleanup() {
     conns_.clear();
     services_.clear();
     flushQueued(); // one last try for what was sent before the end
+    for (auto& [id, s] : socks_) unwatch(*s);
     socks_.clear();
     queuedOut_ = 0;
     bufferedIn_ = 0;
@@ -182,11 +183,14 @@ void Core::pump(int timeoutMs, int wakeFd) {
     // so two in-process peers cannot keep one pump busy forever.
     size_t due = events_.size();
     uint64_t gen = generation_;
+    const bool wasDelivering = delivering_;
+    delivering_ = true;
     while (due-- > 0 && !events_.empty() && gen == generation_) {
         Event ev = std::move(events_.front());
         events_.pop_front();
         deliver(ev);
     }
+    delivering_ = wasDelivering;
     if (gen == generation_) flushQueued();
     if (gen == generation_) {
         for (Conn* c : doomed_) {

@@ -210,6 +210,7 @@ private:
     // after anything that may have changed them.
     void touch(Sock& s);
     void watch(Sock& s);
+    void unwatch(Sock& s); // before its descriptor is closed
     void schedule(Sock& s);
     void countInput(Sock& s);
     // Writes what records queued on each socket since the last flush.
@@ -255,6 +256,7 @@ private:
     std::priority_queue<Timer> timers_; // earliest first; entries that no longer match their socket are skipped
     int epollFd_ = -1;
     bool listenerWatched_ = false;
+    bool delivering_ = false; // callbacks run: their output waits for the end of the pump
     int listenFd_ = -1;
     int spareFd_ = -1;    // held back so that a connection can be refused at the open-file limit
     bool acceptPaused_ = false; // no descriptor to refuse with: the listener rests until acceptPauseEnd_

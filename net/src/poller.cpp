@@ -47,12 +47,23 @@ void Core::watch(Sock& s) {
     ev.events = want;
     ev.data.u64 = s.id;
     // A socket that reconnected has a new descriptor; the old one left the
-    // set when it was closed.
+    // set before it was closed.
     int op = s.watchedFd == s.fd ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
-    if (::epoll_ctl(epollFd_, op, s.fd, &ev) == 0) {
+    int rc = ::epoll_ctl(epollFd_, op, s.fd, &ev);
+    if (rc != 0 && op == EPOLL_CTL_MOD && errno == ENOENT) rc = ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, s.fd, &ev);
+    if (rc == 0) {
         s.watchedFd = s.fd;
         s.watched = want;
     }
+}
+
+void Core::unwatch(Sock& s) {
+    // Closing would do it too, unless a child process still shares the
+    // descriptor.
+    if (s.watchedFd >= 0 && s.watchedFd == s.fd && epollFd_ >= 0)
+        ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, s.fd, nullptr);
+    s.watchedFd = -1;
+    s.watched = 0;
 }
 
 void Core::schedule(Sock& s) {

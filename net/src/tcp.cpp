@@ -86,15 +86,18 @@ int Core::sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payloa
         s.lastSend = now();
         schedule(s);
     }
-    // Records for one peer leave together at the end of the pump, in one
-    // send, unless enough has gathered to be worth a send of its own.
-    if (s.pendingOut() >= limits.sendAtOnce && !s.connecting()) {
+    // What the callbacks of one pump send a peer leaves together at its end,
+    // in one send, unless enough has gathered to be worth a send of its own.
+    // Outside a pump nothing would come to send it: it goes at once.
+    if (delivering_ && s.pendingOut() < limits.sendAtOnce) {
+        if (!s.queued) {
+            s.queued = true;
+            queued_.push_back(s.id);
+        }
+    } else if (!s.connecting()) {
         uint64_t id = s.id;
         onWritable(s);
         if (auto again = socks_.find(id); again != socks_.end()) touch(*again->second);
-    } else if (!s.queued) {
-        s.queued = true;
-        queued_.push_back(s.id);
     }
     return 1;
 }
@@ -348,6 +351,7 @@ bool Core::openSocketTo(Sock& s, const std::string& host, int port) {
     }
     freeaddrinfo(res);
     if (fd < 0) return false;
+    unwatch(s);
     if (s.fd >= 0) ::close(s.fd);
     s.fd = fd;
     s.in = FrameReader(kMaxHandshakeFrame);
@@ -392,6 +396,7 @@ void Core::closeSock(uint64_t id) {
     if (it == socks_.end()) return;
     queuedOut_ -= it->second->counted;
     bufferedIn_ -= it->second->countedIn;
+    unwatch(*it->second);
     if (Conn* c = find(it->second->conn); c && c->sock_ == id) c->sock_ = 0;
     socks_.erase(it);
 }

@@ -601,13 +601,24 @@ TEST_F(Frames, QueuedRecordsLeaveTogetherInOrderPerPeer) {
             ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == ups + 1; }));
             conns.push_back(srv.up.back());
         }
+        // A record of the good client makes the server write to the three,
+        // interleaved, from within its callback.
+        bool fired = false;
+        srv.echo = false;
+        srv.onRecord = [&](Connection3*) {
+            for (int n = 0; n < 30; ++n) {
+                std::string text = "line " + std::to_string(n);
+                EXPECT_EQ(conns[size_t(n % 3)]->sendMessage(&text, 0, false), 1);
+            }
+            fired = true;
+        };
         const size_t before = server.stats.sendCalls;
-        for (int n = 0; n < 30; ++n) {
-            std::string text = "line " + std::to_string(n);
-            ASSERT_EQ(conns[size_t(n % 3)]->sendMessage(&text, 0, false), 1);
-        }
-        server.pump(0);
+        OwnedRec trigger(seq++, "go");
+        ASSERT_EQ(goodConn->sendMessage(9, trigger.get()), 1);
+        ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return fired; }));
         EXPECT_EQ(server.stats.sendCalls - before, c.sends);
+        srv.onRecord = nullptr;
+        srv.echo = true;
         for (size_t p = 0; p < 3; ++p) {
             for (size_t n = p; n < 30; n += 3) {
                 uint8_t type = 0;
