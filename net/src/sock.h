@@ -61,8 +61,8 @@ struct Core::Sock {
     size_t countedIn = 0;       // bytes of this socket's input in the core's running total
     int watchedFd = -1;         // the descriptor registered with the core's epoll set
     uint32_t watched = 0;       // the events it is registered for
-    bool timerArmed = false;    // the core's timer heap holds an entry due at timerDue, no later than
-    uint32_t timerDue = 0;      // the socket's earliest time-out
+    bool timerArmed = false;    // the core's timer heap holds an entry for this socket, due at timerDue,
+    uint32_t timerDue = 0;      // which is no later than the socket's earliest time-out
     bool queued = false;        // output waits in the core's list for the end of the pump
 
     size_t pendingOut() const { return out.size() - outPos; }
