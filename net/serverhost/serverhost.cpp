@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 extern "C" {
@@ -155,6 +156,22 @@ void unloadModules(std::vector<Loaded>& loaded) {
     loaded.clear();
 }
 
+// Every client holds a descriptor: the soft open-file limit goes up to the
+// hard one before the library sizes its socket cap from it.
+void raiseFileLimit() {
+    rlimit rl{};
+    if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return;
+    rlim_t soft = rl.rlim_cur;
+    if (rl.rlim_cur != rl.rlim_max) {
+        rlimit raised = rl;
+        raised.rlim_cur = rl.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) rl = raised;
+    }
+    auto text = [](rlim_t v) { return v == RLIM_INFINITY ? std::string("unlimited") : std::to_string(v); };
+    Qor::mApp::app->writeLog("open-file limit: %s (was %s), hard limit %s", text(rl.rlim_cur).c_str(),
+                             text(soft).c_str(), text(rl.rlim_max).c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +187,7 @@ int main(int argc, char** argv) {
         Qor::mApp::app->internalSetAppModule(self, true);
         Qor::mApp::app->enableLogging(true);
         Qor::mApp::app->writeLog("serverhost starting");
+        raiseFileLimit();
         QuitHandler quit;
         Qor::mEvent::addHandler(quit);
         if (port < 0 && !profilePort(port)) {

@@ -21,13 +21,17 @@ uint32_t monotonicMs() {
 } // namespace
 
 Core::Core(Mode mode, Settings s) : settings(std::move(s)), mode_(mode) {
+    limits.maxSockets = settings.maxSockets > 0 ? settings.maxSockets : defaultMaxSockets();
     hooks.clock = monotonicMs;
     hooks.configString = [](const char* file, const char* section, const char* key, const char* def) {
         return readIniValue(file, section, key, def);
     };
 }
 
-Core::~Core() { cleanup(); }
+Core::~Core() {
+    cleanup();
+    if (epollFd_ >= 0) ::close(epollFd_);
+}
 
 Conn* Core::newConnection() {
     auto* c = new Conn(this, nextSerial_++);
@@ -145,8 +149,13 @@ void Core::cleanup() {
     for (auto& [s, c] : conns_) all.push_back(c);
     conns_.clear();
     services_.clear();
+    flushQueued(); // one last try for what was sent before the end
+    for (auto& [id, s] : socks_) unwatch(*s);
     socks_.clear();
     queuedOut_ = 0;
+    bufferedIn_ = 0;
+    queued_.clear();
+    timers_ = {};
     for (Conn* c : all) {
         if (std::find(doomed_.begin(), doomed_.end(), c) == doomed_.end()) delete c;
     }
@@ -154,6 +163,7 @@ void Core::cleanup() {
     doomed_.clear();
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
+    listenerWatched_ = false;
     if (spareFd_ >= 0) ::close(spareFd_);
     spareFd_ = -1;
     boundPort_ = 0;
@@ -166,17 +176,22 @@ void Core::pump(int timeoutMs, int wakeFd) {
         int32_t due = msUntilDeadline();
         if (due >= 0 && (timeoutMs < 0 || due < timeoutMs)) timeoutMs = int(due);
     }
+    flushQueued(); // sent between pumps
     pollSockets(timeoutMs, wakeFd);
     checkTimeouts();
     // Deliver what is due now; callbacks that post more wait for the next pump,
     // so two in-process peers cannot keep one pump busy forever.
     size_t due = events_.size();
     uint64_t gen = generation_;
+    const bool wasDelivering = delivering_;
+    delivering_ = true;
     while (due-- > 0 && !events_.empty() && gen == generation_) {
         Event ev = std::move(events_.front());
         events_.pop_front();
         deliver(ev);
     }
+    delivering_ = wasDelivering;
+    if (gen == generation_) flushQueued();
     if (gen == generation_) {
         for (Conn* c : doomed_) {
             if (conns_.count(c->serial_) && conns_[c->serial_] == c) conns_.erase(c->serial_);

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <queue>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,16 +34,19 @@ struct Limits {
     size_t maxQueuedOutput = 16u << 20;  // bytes waiting to be written on one connection
     size_t loginQueuedOutput = 64u << 10; // the same for an unproved client until its server raises its frame limit
     size_t maxBufferedInput = 64u << 20; // bytes of unfinished frames across all connections
-    size_t maxSockets = 8192;            // accepted + outgoing sockets
+    size_t maxSockets = 8192;            // accepted + outgoing sockets (the settings' value, else the descriptor limit less a reserve)
     uint32_t handshakeMs = 15000;        // connect, look-up and key proof
     uint32_t stallMs = 30000;            // a frame unfinished this long after its first byte
     uint32_t outputStallMs = 60000;      // queued output with no progress
     uint32_t closingMs = 5000;           // flushing after a disconnect
     size_t readPerPump = 256u << 10;     // fairness between sockets
+    size_t sendAtOnce = 64u << 10;       // queued bytes that leave before the end of the pump
 };
 
 struct Stats {
-    size_t peakBufferedBytes = 0; // largest sum of socket buffers seen after a poll
+    size_t peakBufferedBytes = 0; // largest sum of buffered input and queued output seen after a poll
+    size_t refusedAtCap = 0;      // connections accepted past the socket cap and closed at once
+    size_t sendCalls = 0;         // send() calls that wrote output
     size_t droppedBadFrame = 0;
     size_t droppedOverflow = 0;
     size_t droppedStalled = 0;
@@ -197,7 +201,20 @@ private:
     void closeSock(uint64_t id);
     void closeAfterFlush(Sock& s);
     void checkTimeouts();
+    void expire(Sock& s, int reason);
     void boundInputMemory();
+    // The epoll set, made on first use.
+    int epollFd();
+    void watchListener();
+    // Brings a socket's epoll registration, timer and input count up to date
+    // after anything that may have changed them.
+    void touch(Sock& s);
+    void watch(Sock& s);
+    void unwatch(Sock& s); // before its descriptor is closed
+    void schedule(Sock& s);
+    void countInput(Sock& s);
+    // Writes what records queued on each socket since the last flush.
+    void flushQueued();
     // Makes room for `need` more bytes of output within the host's bound by
     // dropping the peers with the most queued; false when `target` went.
     bool boundOutputMemory(Sock& target, size_t need);
@@ -227,6 +244,19 @@ private:
     std::map<uint64_t, std::unique_ptr<Sock>> socks_;
     uint64_t nextSock_ = 1;
     size_t queuedOut_ = 0; // output bytes waiting on all sockets together
+    size_t bufferedIn_ = 0; // input bytes buffered on all sockets together
+    std::vector<uint64_t> queued_; // sockets with output queued since the last flush
+    struct Timer {
+        uint32_t due;
+        uint64_t sock;
+        // Time-outs lie within seconds of each other, so the wrapping clock
+        // orders them by signed difference.
+        bool operator<(const Timer& o) const { return int32_t(due - o.due) > 0; }
+    };
+    std::priority_queue<Timer> timers_; // earliest first; entries that no longer match their socket are skipped
+    int epollFd_ = -1;
+    bool listenerWatched_ = false;
+    bool delivering_ = false; // callbacks run: their output waits for the end of the pump
     int listenFd_ = -1;
     int spareFd_ = -1;    // held back so that a connection can be refused at the open-file limit
     bool acceptPaused_ = false; // no descriptor to refuse with: the listener rests until acceptPauseEnd_

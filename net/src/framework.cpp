@@ -12,6 +12,8 @@
 #include "mTimer.h"
 #include "sysIFace.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -91,6 +93,17 @@ Settings readSettings() {
         else
             app->writeLog("Vorsk: the profile's hostOutputMB is not a number from 1 to 65535; %d MB it is",
                           kDefaultHostOutputMB);
+    }
+    std::string maxSockets = get("maxSockets", "");
+    if (!maxSockets.empty()) {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long n = std::strtoull(maxSockets.c_str(), &end, 10);
+        if (errno == 0 && end && *end == 0 && n > 0 && n <= 100000000ull && maxSockets[0] != '-')
+            s.maxSockets = size_t(n);
+        else
+            app->writeLog("Vorsk: the profile's maxSockets is not a positive number; the descriptor limit less "
+                          "a reserve it is");
     }
     return s;
 }

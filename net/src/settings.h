@@ -23,12 +23,17 @@ struct Settings {
     std::vector<std::string> serverKeys;
     std::string advertiseHost;            // the host look-ups name instead of the local address
     size_t maxHostOutput = size_t(kDefaultHostOutputMB) << 20; // queued output of all connections together
+    size_t maxSockets = 0;                // open sockets at most; 0: the descriptor limit less a reserve
 
     Settings() = default;
     Settings(const Settings&) = default;
     Settings& operator=(const Settings&) = default;
     ~Settings();                          // wipes the keys
 };
+
+// The socket cap of a host that sets none: its open-file limit less a
+// reserve for everything else it opens.
+size_t defaultMaxSockets();
 
 // A comma list of keys; empty entries are skipped.
 std::vector<std::string> splitKeys(const std::string& list);

@@ -58,9 +58,30 @@ struct Core::Sock {
     bool peerEof = false;       // closing: the peer closed its side too
     bool loginBound = false;    // an unproved client whose server has not accepted a login: small output bound
     size_t counted = 0;         // bytes of this socket's output in the core's host-wide total
+    size_t countedIn = 0;       // bytes of this socket's input in the core's running total
+    int watchedFd = -1;         // the descriptor registered with the core's epoll set
+    uint32_t watched = 0;       // the events it is registered for
+    bool timerArmed = false;    // the core's timer heap holds an entry for this socket, due at timerDue,
+    uint32_t timerDue = 0;      // which is no later than the socket's earliest time-out
+    bool queued = false;        // output waits in the core's list for the end of the pump
 
     size_t pendingOut() const { return out.size() - outPos; }
     bool serverSide() const { return phase == waitHello || phase == waitProof; }
+    bool connecting() const { return phase == nsConnecting || phase == svcConnecting; }
+    // The earliest time this socket must be looked at again; false: none.
+    bool nextDeadline(const Limits& l, uint32_t& due) const {
+        bool any = false;
+        auto consider = [&](uint32_t t) {
+            if (!any || int32_t(t - due) < 0) due = t;
+            any = true;
+        };
+        if (hasDeadline) consider(deadline);
+        if (phase == established) {
+            if (inFrame) consider(frameStart + l.stallMs);
+            if (pendingOut() > 0) consider(lastSend + l.outputStallMs);
+        }
+        return any;
+    }
 };
 
 } // namespace vorsk

@@ -1,5 +1,5 @@
-// The TCP transport: non-blocking sockets polled on the main thread, the
-// listening socket, the name-server look-up on the client side, time-outs,
+// The TCP transport: non-blocking sockets served on the main thread (their
+// wait is poller.cpp's), the listening socket, the name-server look-up on the client side, time-outs,
 // and the bounds that keep a hostile peer from holding memory.
 #include "sock.h"
 
@@ -10,7 +10,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -85,7 +84,20 @@ int Core::sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payloa
     countOutput(s);
     if (wasEmpty) {
         s.lastSend = now();
-        onWritable(s); // write at once; the rest waits for the poll
+        schedule(s);
+    }
+    // What the callbacks of one pump send a peer leaves together at its end,
+    // in one send, unless enough has gathered to be worth a send of its own.
+    // Outside a pump nothing would come to send it: it goes at once.
+    if (delivering_ && s.pendingOut() < limits.sendAtOnce) {
+        if (!s.queued) {
+            s.queued = true;
+            queued_.push_back(s.id);
+        }
+    } else if (!s.connecting()) {
+        uint64_t id = s.id;
+        onWritable(s);
+        if (auto again = socks_.find(id); again != socks_.end()) touch(*again->second);
     }
     return 1;
 }
@@ -150,6 +162,7 @@ void Core::onWritable(Sock& s) {
     while (s.pendingOut() > 0) {
         ssize_t w = ::send(s.fd, s.out.data() + s.outPos, s.pendingOut(), MSG_NOSIGNAL);
         if (w > 0) {
+            ++stats.sendCalls;
             s.outPos += size_t(w);
             s.lastSend = now();
             continue;
@@ -338,6 +351,7 @@ bool Core::openSocketTo(Sock& s, const std::string& host, int port) {
     }
     freeaddrinfo(res);
     if (fd < 0) return false;
+    unwatch(s);
     if (s.fd >= 0) ::close(s.fd);
     s.fd = fd;
     s.in = FrameReader(kMaxHandshakeFrame);
@@ -374,12 +388,15 @@ void Core::startLookup(Conn* c) {
     std::string p;
     putStr(p, ref.service);
     appendFrame(ref.out, fLookup, 0, p);
+    touch(ref);
 }
 
 void Core::closeSock(uint64_t id) {
     auto it = socks_.find(id);
     if (it == socks_.end()) return;
     queuedOut_ -= it->second->counted;
+    bufferedIn_ -= it->second->countedIn;
+    unwatch(*it->second);
     if (Conn* c = find(it->second->conn); c && c->sock_ == id) c->sock_ = 0;
     socks_.erase(it);
 }
@@ -395,6 +412,7 @@ void Core::closeAfterFlush(Sock& s) {
     if (s.pendingOut() == 0) return closeSock(s.id);
     s.hasDeadline = true;
     s.deadline = now() + limits.closingMs;
+    schedule(s);
 }
 
 void Core::sockFailed(Sock& s, int reason) {
@@ -418,58 +436,23 @@ void Core::sockDropped(Sock& s, int reason) {
     closeSock(id);
 }
 
-// ---------------------------------------------------------------- polling
-
-void Core::pollSockets(int timeoutMs, int wakeFd) {
-    std::vector<pollfd> fds;
-    std::vector<uint64_t> ids;
-    fds.reserve(socks_.size() + 2);
-    ids.reserve(socks_.size() + 2);
-    if (acceptPaused_ && reached(now(), acceptPauseEnd_)) acceptPaused_ = false;
-    if (listenFd_ >= 0 && !acceptPaused_ && socks_.size() < limits.maxSockets) {
-        fds.push_back({listenFd_, POLLIN, 0});
-        ids.push_back(0);
-    }
-    for (auto& [id, s] : socks_) {
-        short ev = s->peerEof ? 0 : POLLIN;
-        if (s->pendingOut() > 0 || s->phase == Sock::nsConnecting || s->phase == Sock::svcConnecting)
-            ev |= POLLOUT;
-        fds.push_back({s->fd, ev, 0});
-        ids.push_back(id);
-    }
-    if (wakeFd >= 0) {
-        fds.push_back({wakeFd, POLLIN, 0});
-        ids.push_back(0);
-    }
-    if (fds.empty()) {
-        if (timeoutMs > 0) ::poll(nullptr, 0, timeoutMs); // nothing to watch: just do not spin
-        return;
-    }
-    int n = ::poll(fds.data(), fds.size(), timeoutMs);
-    if (n <= 0) return;
-    for (size_t i = 0; i < fds.size(); ++i) {
-        if (!fds[i].revents || fds[i].fd == wakeFd) continue;
-        if (ids[i] == 0) {
-            acceptPending();
-            continue;
-        }
-        auto it = socks_.find(ids[i]);
-        if (it == socks_.end() || it->second->fd != fds[i].fd) continue;
-        Sock& s = *it->second;
-        uint64_t id = s.id;
-        if (fds[i].revents & POLLOUT) onWritable(s);
-        if (!socks_.count(id)) continue;
-        if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) onReadable(s);
-    }
-    boundInputMemory();
-}
+// ---------------------------------------------------------------- accepting
 
 void Core::acceptPending() {
-    for (int k = 0; k < 256 && socks_.size() < limits.maxSockets; ++k) {
+    for (int k = 0; k < 256; ++k) {
         sockaddr_storage a{};
         socklen_t len = sizeof a;
         int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&a), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
+            if (socks_.size() >= limits.maxSockets) {
+                // Past the cap a client learns at once that it was turned
+                // away, rather than waiting in the backlog for nothing.
+                ::close(fd);
+                ++stats.refusedAtCap;
+                logDrop(DropLog::acceptRefused, addrText(a) + ", " + std::to_string(limits.maxSockets) +
+                                                    " sockets open (maxSockets)");
+                continue;
+            }
             setSockOpts(fd);
             acceptSocket(fd, addrText(a));
             continue;
@@ -486,6 +469,7 @@ void Core::acceptPending() {
         if (spareFd_ < 0) {
             acceptPaused_ = true;
             acceptPauseEnd_ = now() + kAcceptPauseMs;
+            watchListener();
         }
         logDrop(DropLog::acceptRefused, std::strerror(errno == ENFILE ? ENFILE : EMFILE));
         return;
@@ -500,97 +484,9 @@ void Core::acceptSocket(int fd, const std::string& peer) {
     s->hasDeadline = true;
     s->deadline = now() + limits.handshakeMs;
     s->peerAddr = peer;
+    Sock& ref = *s;
     socks_[s->id] = std::move(s);
-}
-
-void Core::boundInputMemory() {
-    size_t buffered = 0, input = 0;
-    for (auto& [id, s] : socks_) {
-        input += s->in.buffered();
-        buffered += s->in.buffered() + s->out.capacity();
-    }
-    stats.peakBufferedBytes = std::max(stats.peakBufferedBytes, buffered);
-    if (input <= limits.maxBufferedInput) return;
-    // Past the bound the largest unfinished frames go first: they hold the
-    // most, and a peer that sends whole frames in time never has one.
-    std::vector<std::pair<size_t, uint64_t>> partial;
-    for (auto& [id, s] : socks_)
-        if (s->in.partial()) partial.push_back({s->in.buffered(), id});
-    std::sort(partial.begin(), partial.end(), std::greater<>());
-    for (auto [size, id] : partial) {
-        if (input <= limits.maxBufferedInput) break;
-        auto it = socks_.find(id);
-        if (it == socks_.end()) continue;
-        Sock& s = *it->second;
-        input -= size;
-        ++stats.droppedMemoryBound;
-        logDrop(DropLog::memoryBound, s.peerAddr + ", " + std::to_string(size) + " bytes");
-        if (s.phase == Sock::established) sockDropped(s, vorskOverflow);
-        else if (s.serverSide()) closeSock(id);
-        else sockFailed(s, vorskUnreachable);
-    }
-}
-
-// ---------------------------------------------------------------- time-outs
-
-int32_t Core::msUntilDeadline() const {
-    int32_t best = drops.msUntilReport(now());
-    if (socks_.empty() && !acceptPaused_) return best;
-    uint32_t t = now();
-    auto consider = [&](uint32_t due) {
-        int32_t d = int32_t(due - t);
-        if (d < 0) d = 0;
-        if (best < 0 || d < best) best = d;
-    };
-    if (acceptPaused_) consider(acceptPauseEnd_);
-    for (auto& [id, s] : socks_) {
-        if (s->hasDeadline) consider(s->deadline);
-        if (s->phase != Sock::established) continue;
-        if (s->inFrame) consider(s->frameStart + limits.stallMs);
-        if (s->pendingOut() > 0) consider(s->lastSend + limits.outputStallMs);
-    }
-    return best;
-}
-
-void Core::checkTimeouts() {
-    uint32_t t = now();
-    drops.flush(t, hooks.log);
-    if (socks_.empty()) return;
-    std::vector<std::pair<uint64_t, int>> expired;
-    for (auto& [id, s] : socks_) {
-        if (s->hasDeadline && reached(t, s->deadline)) {
-            expired.push_back({id, vorskTimedOut});
-        } else if (s->phase == Sock::established) {
-            if (s->inFrame && reached(t, s->frameStart + limits.stallMs))
-                expired.push_back({id, vorskStalled});
-            else if (s->pendingOut() > 0 && reached(t, s->lastSend + limits.outputStallMs))
-                expired.push_back({id, vorskOverflow});
-        }
-    }
-    for (auto [id, reason] : expired) {
-        auto it = socks_.find(id);
-        if (it == socks_.end()) continue;
-        Sock& s = *it->second;
-        switch (s.phase) {
-        case Sock::established:
-            if (reason == vorskStalled) {
-                ++stats.droppedStalled;
-                logDrop(DropLog::stalled, s.peerAddr);
-            } else if (reason == vorskOverflow) {
-                ++stats.droppedOverflow;
-                logDrop(DropLog::outputStalled, s.peerAddr);
-            }
-            sockDropped(s, reason);
-            break;
-        case Sock::waitHello:
-        case Sock::waitProof:
-            logDrop(DropLog::stalled, s.peerAddr + ", handshake not finished in time");
-            closeSock(id);
-            break;
-        case Sock::closing: closeSock(id); break;
-        default: sockFailed(s, vorskTimedOut); break;
-        }
-    }
+    touch(ref);
 }
 
 } // namespace vorsk

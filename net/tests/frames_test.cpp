@@ -172,7 +172,7 @@ TEST_F(Frames, BrokenPeersAreDroppedOthersKeepWorking) {
             clock += server.limits.stallMs + 1;
         }
         ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == downs + 1; }));
-        EXPECT_EQ(srv.events.back(), "down " + std::to_string(c.reason) + " 0");
+        EXPECT_EQ(srv.latest("down"), "down " + std::to_string(c.reason) + " 0");
         exchange(3);
         srv.up.pop_back();
     }
@@ -295,7 +295,7 @@ TEST_F(Frames, PeerThatDoesNotReadIsDroppedAtTheOutputCap) {
     while (sent < 5000 && c->sendMessage(5, big.get()) == 1) ++sent;
     EXPECT_LT(sent, 5000);
     ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
-    EXPECT_EQ(srv.events.back(), "down 3 0");
+    EXPECT_EQ(srv.latest("down"), "down 3 0");
     EXPECT_EQ(server.stats.droppedOverflow, 1u);
     exchange(2);
 }
@@ -319,7 +319,7 @@ TEST_F(Frames, PeerThatStopsReadingIsDroppedOnTheClock) {
     EXPECT_EQ(srv.count("down"), 0u);
     clock += server.limits.outputStallMs + 1;
     ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
-    EXPECT_EQ(srv.events.back(), "down 3 0");
+    EXPECT_EQ(srv.latest("down"), "down 3 0");
     exchange(2);
 }
 
@@ -349,7 +349,7 @@ TEST_F(Frames, UnprovedClientsGetLittleOutputBeforeTheirLogin) {
         EXPECT_EQ(sent < sixteenMB, k.dropped) << sent << " records";
         if (k.dropped) {
             ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
-            EXPECT_EQ(srv.events.back(), "down 3 0");
+            EXPECT_EQ(srv.latest("down"), "down 3 0");
             EXPECT_EQ(server.stats.droppedOverflow, 1u);
         }
     }
@@ -482,7 +482,7 @@ TEST_F(Frames, BufferedInputAcrossConnectionsIsBounded) {
         exchange(1);
     }
     ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
-    EXPECT_EQ(srv.events.back(), "down 3 0");
+    EXPECT_EQ(srv.latest("down"), "down 3 0");
     EXPECT_EQ(server.stats.droppedMemoryBound, 1u);
     // The others finish their frames.
     for (size_t i : {size_t(0), size_t(2)}) {
@@ -552,6 +552,84 @@ TEST_F(Frames, ConnectionsAtTheOpenFileLimitAreRefusedAndLogged) {
     // Once descriptors are free again, clients are served as before.
     RawPeer next(server, server.boundPort());
     EXPECT_EQ(next.handshake("later", "", "svc"), 0);
+    exchange(1);
+}
+
+// Past the socket cap a client is closed at once and counted, not left
+// waiting in the listener's queue with no answer.
+TEST_F(Frames, ConnectionsPastTheSocketCapAreClosedAndCounted) {
+    std::vector<std::string> logged;
+    server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
+    const size_t cap = server.socketCount() + 1;
+    server.limits.maxSockets = cap;
+    auto first = std::make_unique<RawPeer>(server, server.boundPort());
+    ASSERT_EQ(first->handshake("first", "", "svc"), 0);
+    RawPeer second(server, server.boundPort());
+    EXPECT_TRUE(second.closedByPeer());
+    EXPECT_EQ(server.stats.refusedAtCap, 1u);
+    EXPECT_EQ(server.drops.total(DropLog::acceptRefused), 1u);
+    EXPECT_EQ(countContaining(logged, "maxSockets"), 1u);
+    EXPECT_EQ(server.socketCount(), cap);
+    // A socket that closes makes room for the next client.
+    first.reset();
+    ASSERT_TRUE(pumpUntil({&server}, [&] { return server.socketCount() == cap - 1; }));
+    RawPeer third(server, server.boundPort());
+    EXPECT_EQ(third.handshake("third", "", "svc"), 0);
+    exchange(1);
+}
+
+// Output queued for a peer leaves in one send however many records it
+// holds, unless enough gathered to go early; no peer's order changes.
+TEST_F(Frames, QueuedRecordsLeaveTogetherInOrderPerPeer) {
+    struct Case {
+        const char* what;
+        size_t sendAtOnce;
+        size_t sends; // send calls for 3 peers x 10 records
+    } const cases[] = {
+        {"gathered until the end of the pump", 64u << 10, 3},
+        {"each record past the bound at once", 1, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.limits.sendAtOnce = c.sendAtOnce;
+        std::vector<std::unique_ptr<RawPeer>> peers;
+        std::vector<Connection3*> conns;
+        for (int i = 0; i < 3; ++i) {
+            size_t ups = srv.up.size();
+            peers.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
+            ASSERT_EQ(peers.back()->handshake("p" + std::to_string(i), "", "svc"), 0);
+            ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == ups + 1; }));
+            conns.push_back(srv.up.back());
+        }
+        // A record of the good client makes the server write to the three,
+        // interleaved, from within its callback.
+        bool fired = false;
+        srv.echo = false;
+        srv.onRecord = [&](Connection3*) {
+            for (int n = 0; n < 30; ++n) {
+                std::string text = "line " + std::to_string(n);
+                EXPECT_EQ(conns[size_t(n % 3)]->sendMessage(&text, 0, false), 1);
+            }
+            fired = true;
+        };
+        const size_t before = server.stats.sendCalls;
+        OwnedRec trigger(seq++, "go");
+        ASSERT_EQ(goodConn->sendMessage(9, trigger.get()), 1);
+        ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return fired; }));
+        EXPECT_EQ(server.stats.sendCalls - before, c.sends);
+        srv.onRecord = nullptr;
+        srv.echo = true;
+        for (size_t p = 0; p < 3; ++p) {
+            for (size_t n = p; n < 30; n += 3) {
+                uint8_t type = 0;
+                std::string payload;
+                ASSERT_TRUE(peers[p]->readFrame(type, payload));
+                EXPECT_EQ(type, fText);
+                EXPECT_EQ(payload, "line " + std::to_string(n));
+            }
+        }
+        for (size_t i = 0; i < 3; ++i) srv.up.pop_back();
+    }
     exchange(1);
 }
 

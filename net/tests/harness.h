@@ -64,6 +64,13 @@ struct Recorder final : MessageListener3, ConnectionListener3 {
         for (auto& e : events) n += e.rfind(prefix, 0) == 0;
         return n;
     }
+    // The latest event of a kind; events of different connections may come
+    // in any order within one pump.
+    std::string latest(const std::string& prefix) const {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (it->rfind(prefix, 0) == 0) return *it;
+        return {};
+    }
 };
 
 // Runs pumps until pred holds; a bounded wait on real time (sockets).
