@@ -1,5 +1,5 @@
-// Every video machine's figures, as `slotmath rtp ID --json --spins 20`
-// prints them, against a reference file kept from before the line scans were
+// Every video machine's figures (the shared-pay ones too), as
+// `slotmath rtp ID --json --spins 20` prints them, against a reference file kept from before the line scans were
 // last changed: the exact line return and the seeded simulation must agree
 // to the last digit. Twenty spins a row keep the run short; the exact parts
 // are computed in full. After a deliberate change of a machine's math,
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "machineFactory.h"
+#include "sharedPayMath.h"
+#include "testSamples.h"
 #include "video2Math.h"
 #include "videoFamily.h"
 #include "videoMath.h"
@@ -29,8 +31,11 @@ constexpr uint32_t kSeed = 1;  // slotmath's own default
 std::string figuresOf(uint32_t id)
 {
     const videoMachineEntry* e = findVideoMachine(id);
-    if (!e)
-        return "no machine " + std::to_string(id);
+    if (!e) {
+        // The shared-pay video machines are reported exactly, by their rules.
+        auto rows = slotmath::sharedExactFigures(id);
+        return rows.empty() ? "no machine " + std::to_string(id) : slotmath::sharedFiguresJson(id, rows);
+    }
     if (e->series == videoSeries::first)
         return slotmath::videoJson(id, slotmath::videoBand(id, kSpins, kSeed));
     const v2Data* d = findVideo2Data(id);
@@ -44,7 +49,7 @@ TEST(VideoReference, EveryMachineKeepsItsFigures)
     ASSERT_TRUE(in) << QV_SLOTMATH_VIDEO_REFERENCE;
     std::vector<uint32_t> ids(videoMachineIds(nullptr, 0));
     videoMachineIds(ids.data(), ids.size());
-    std::set<uint32_t> left(ids.begin(), ids.end());
+    std::set<uint32_t> left(ids.begin(), ids.end()), seen;
     std::string const lead = "{\"machine\": ";
     std::string line;
     while (std::getline(in, line)) {
@@ -52,8 +57,11 @@ TEST(VideoReference, EveryMachineKeepsItsFigures)
             line.pop_back();
         ASSERT_EQ(line.rfind(lead, 0), 0u) << line.substr(0, 40);
         uint32_t id = uint32_t(std::stoul(line.substr(lead.size())));
-        EXPECT_EQ(left.erase(id), 1u) << "machine " << id << " unknown or listed twice";
-        EXPECT_EQ(figuresOf(id), line) << "machine " << id;
+        EXPECT_TRUE(seen.insert(id).second) << "machine " << id << " listed twice";
+        left.erase(id);
+        // The sanitizer build looks at every fourth machine, to stay short.
+        if (!qvtest::kSanitized || seen.size() % 4 == 1)
+            EXPECT_EQ(figuresOf(id), line) << "machine " << id;
     }
     EXPECT_TRUE(left.empty()) << left.size() << " video machines have no line, the first " << *left.begin();
 }
