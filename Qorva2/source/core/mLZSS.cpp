@@ -290,8 +290,9 @@ inline void copyMatchFast(unsigned char* output, size_t out, size_t d, size_t le
     } else if (d == 1) {
         std::memset(dst, dst[-1], length);
     } else {
+        unsigned char const* src = dst - d;
         for (size_t k = 0; k < length; k++)
-            dst[k] = dst[k - d];  // overlaps its own output
+            dst[k] = src[k];  // overlaps its own output
     }
 }
 
@@ -366,8 +367,9 @@ void mLzss::uncompress(unsigned char const* input, unsigned char* output, size_t
             size_t d = matchDistance(out, pos);
             if (d <= out) {
                 unsigned char* dst = output + out;
+                unsigned char const* src = dst - d;
                 for (size_t k = 0; k < length; k++)
-                    dst[k] = dst[k - d];  // may overlap its own output
+                    dst[k] = src[k];  // may overlap its own output
             } else {
                 copyFromStart(output, out, d, length);
             }

@@ -243,7 +243,7 @@ TEST_P(UserLookup, ManyUsersStayConsistent)
 // list) both ways.
 TEST_F(UserList, IndexedFindsAgreeWithTheWalk)
 {
-    enum Kind { join, leave, rename, newId, move };
+    enum Kind { joins, leaves, renames, newIds, moves };
     struct Step {
         Kind kind;
         int user;  // place in the list for leave/rename/newId/move
@@ -252,12 +252,12 @@ TEST_F(UserList, IndexedFindsAgreeWithTheWalk)
         uint32_t route, id;
     };
     const Step steps[] = {
-        {join, 0, "Ann", 1, 0, 10},     {join, 0, "bob", 1, 1, 11},   {join, 0, "ANN", 2, 0, 12},
-        {join, 0, "Cy", 3, 0, 10},      {join, 0, "ann", 4, 2, 10},   {rename, 1, "Cy", 0, 0, 0},
-        {newId, 3, "", 0, 0, 11},       {leave, 0, "", 0, 0, 0},      {move, 2, "", 1, 0, 0},
-        {join, 0, "Dee", 1, 1, 13},     {rename, 0, "Ann", 0, 0, 0},  {leave, 2, "", 0, 0, 0},
-        {move, 0, "", 5, 7, 0},         {join, 0, "bob", 5, 7, 11},   {newId, 1, "", 0, 0, 10},
-        {leave, 0, "", 0, 0, 0},        {rename, 2, "ann", 0, 0, 0},  {join, 0, "Eve", 2, 0, 12},
+        {joins, 0, "Ann", 1, 0, 10},     {joins, 0, "bob", 1, 1, 11},   {joins, 0, "ANN", 2, 0, 12},
+        {joins, 0, "Cy", 3, 0, 10},      {joins, 0, "ann", 4, 2, 10},   {renames, 1, "Cy", 0, 0, 0},
+        {newIds, 3, "", 0, 0, 11},       {leaves, 0, "", 0, 0, 0},      {moves, 2, "", 1, 0, 0},
+        {joins, 0, "Dee", 1, 1, 13},     {renames, 0, "Ann", 0, 0, 0},  {leaves, 2, "", 0, 0, 0},
+        {moves, 0, "", 5, 7, 0},         {joins, 0, "bob", 5, 7, 11},   {newIds, 1, "", 0, 0, 10},
+        {leaves, 0, "", 0, 0, 0},        {renames, 2, "ann", 0, 0, 0},  {joins, 0, "Eve", 2, 0, 12},
     };
     const std::string names[] = {"ann", "BOB", "cy", "dee", "eve", "zed"};
     const uint32_t ids[] = {10, 11, 12, 13};
@@ -274,13 +274,13 @@ TEST_F(UserList, IndexedFindsAgreeWithTheWalk)
         std::vector<std::vector<int>> found;
         for (const Step& s : steps) {
             std::vector<userQueue*> all = listed();
-            userQueue* u = s.kind == join ? nullptr : all.at(size_t(s.user));
+            userQueue* u = s.kind == joins ? nullptr : all.at(size_t(s.user));
             switch (s.kind) {
-            case join: userQueue::append(s.name, "G" + s.name, conn(s.connection), s.route, nullptr, s.id); break;
-            case leave: EXPECT_TRUE(userQueue::remove(u, true, true)); break;
-            case rename: u->setName(s.name); break;
-            case newId: u->setUniqueID(s.id); break;
-            case move: u->setConnection(conn(s.connection), s.route); break;
+            case joins: userQueue::append(s.name, "G" + s.name, conn(s.connection), s.route, nullptr, s.id); break;
+            case leaves: EXPECT_TRUE(userQueue::remove(u, true, true)); break;
+            case renames: u->setName(s.name); break;
+            case newIds: u->setUniqueID(s.id); break;
+            case moves: u->setConnection(conn(s.connection), s.route); break;
             }
             std::vector<int> row;
             for (const std::string& n : names)
