@@ -60,8 +60,9 @@ TEST(VideoReference, EveryMachineKeepsItsFigures)
         EXPECT_TRUE(seen.insert(id).second) << "machine " << id << " listed twice";
         left.erase(id);
         // The sanitizer build looks at every fourth machine, to stay short.
-        if (!qvtest::kSanitized || seen.size() % 4 == 1)
+        if (!qvtest::kSanitized || seen.size() % 4 == 1) {
             EXPECT_EQ(figuresOf(id), line) << "machine " << id;
+        }
     }
     EXPECT_TRUE(left.empty()) << left.size() << " video machines have no line, the first " << *left.begin();
 }
