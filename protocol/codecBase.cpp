@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <new>
 
 // ---------------------------------------------------------------- stringBuilder
@@ -359,28 +360,43 @@ qvCodecEntry const* qvFindEntry(qvCodecEntry const* table, size_t n, unsigned lo
     return nullptr;
 }
 
+void qvSizeSink::moreLengths()
+{
+    size_t cap = capacity_ * 2;
+    auto more = std::make_unique<uint16_t[]>(cap);
+    std::memcpy(more.get(), lengths_, count_ * sizeof(uint16_t));
+    heap_ = std::move(more);
+    lengths_ = heap_.get();
+    capacity_ = cap;
+}
+
 std::string* qvEncodeFrame(qvCodecEntry const* table, size_t n, void* record, unsigned long id)
 {
     qvCodecEntry const* e = qvFindEntry(table, n, id);
     if (!e)
         return nullptr;
-    stringBuilder sb;
-    mUByte magic[4] = {'w', 'K', 'z', 'R'};
-    mULong wireId = static_cast<mULong>(id);
-    for (mUByte& m : magic)
-        if (!encodemUByte(sb, &m))
-            return nullptr;
-    if (!encodemULong(sb, &wireId))
-        return nullptr;
     // A record without fields is the head alone; its pointer is not read.
-    if (e->recordSize != 0) {
-        if (!record)
+    bool fields = e->recordSize != 0;
+    if (fields && !record)
+        return nullptr;
+    try {
+        qvSizeSink size;
+        size.add(8);
+        if (fields && !e->size(size, record))
             return nullptr;
+        if (size.bytes() > static_cast<uint64_t>(INT32_MAX))
+            return nullptr;
+        auto frame = std::make_unique<std::string>(static_cast<size_t>(size.bytes()), '\0');
+        qvWriteSink out(frame->data(), size.lengths());
+        out.bytes("wKzR", 4);
+        out.put(static_cast<mULong>(id));
+        if (fields)
+            e->write(out, record);
+        return frame.release();
+    } catch (std::bad_alloc const&) {
         // Never hand over a partial frame.
-        if (!e->encode(sb, record))
-            return nullptr;
+        return nullptr;
     }
-    return sb.getString();
 }
 
 void* qvDecodeFrame(qvCodecEntry const* table, size_t n, std::string* data, unsigned long* id)

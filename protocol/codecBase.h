@@ -8,10 +8,13 @@
 #ifndef QV_PROTOCOL_CODECBASE_H
 #define QV_PROTOCOL_CODECBASE_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 // Field types of the message records. mLong and mULong are 32 bits wide on
 // every processor; mI64 and mLongLong share one wire form.
@@ -193,13 +196,105 @@ inline bool qvWireCount(mUByte c, uint32_t& n) { n = c; return true; }
 void* qvReserveArray(stringBuilder& sb, structBuilder& bb, uint32_t count,
                      size_t elemSize, size_t elemAlign, uint32_t elemMinWire);
 
+// A record is encoded in two passes over its fields. The first (qvSizeSink)
+// adds up the frame's size and measures each string once; the second
+// (qvWriteSink) writes every byte once into a string of exactly that size,
+// taking each string's length from the first pass. The generated record
+// encoders are templates over the pass.
+class qvSizeSink {
+public:
+    qvSizeSink() = default;
+    qvSizeSink(qvSizeSink const&) = delete;
+    qvSizeSink& operator=(qvSizeSink const&) = delete;
+
+    template <typename T>
+    void put(T)
+    {
+        bytes_ += sizeof(T);  // bool included: one byte
+    }
+    // A string is cut at 65,535 characters, as encodecString does.
+    void put(cString s)
+    {
+        size_t len = s ? strnlen(s, 0xFFFF) : 0;
+        if (count_ == capacity_)
+            moreLengths();
+        lengths_[count_++] = static_cast<uint16_t>(len);
+        bytes_ += 3 + len;
+    }
+
+    uint64_t bytes() const { return bytes_; }
+    void add(uint64_t n) { bytes_ += n; }
+    uint16_t const* lengths() const { return lengths_; }
+
+private:
+    void moreLengths();
+
+    uint64_t bytes_ = 0;
+    uint16_t small_[64];
+    std::unique_ptr<uint16_t[]> heap_;
+    uint16_t* lengths_ = small_;
+    size_t count_ = 0;
+    size_t capacity_ = 64;
+};
+
+class qvWriteSink {
+public:
+    qvWriteSink(char* out, uint16_t const* lengths) : p_(out), lengths_(lengths) {}
+
+    void put(bool v) { *p_++ = v ? 1 : 0; }
+    template <typename T>
+    void put(T v)
+    {
+        using U = std::make_unsigned_t<T>;
+        U u = static_cast<U>(v);
+        if constexpr (sizeof(U) == 1) {
+            *p_ = static_cast<char>(u);
+        } else {
+            if constexpr (std::endian::native == std::endian::little)
+                u = swapped(u);
+            std::memcpy(p_, &u, sizeof(U));
+        }
+        p_ += sizeof(U);
+    }
+    void put(cString s)
+    {
+        uint16_t len = *lengths_++;
+        put(len);
+        if (len)
+            std::memcpy(p_, s, len);
+        p_[len] = 0;  // always a real NUL, also where a long string was cut
+        p_ += len + 1;
+    }
+    void bytes(void const* b, size_t n)
+    {
+        std::memcpy(p_, b, n);
+        p_ += n;
+    }
+
+private:
+    template <typename U>
+    static U swapped(U v)
+    {
+        if constexpr (sizeof(U) == 2)
+            return static_cast<U>(__builtin_bswap16(v));
+        else if constexpr (sizeof(U) == 4)
+            return static_cast<U>(__builtin_bswap32(v));
+        else
+            return static_cast<U>(__builtin_bswap64(v));
+    }
+
+    char* p_;
+    uint16_t const* lengths_;
+};
+
 // One id of a program's message table.
 struct qvCodecEntry {
     uint32_t id;
     uint32_t initialCapacity;  // first reservation; 0 means 1024
     uint32_t recordSize;       // 0 for the records without fields
     uint32_t recordAlign;
-    bool (*encode)(stringBuilder&, void*);
+    bool (*size)(qvSizeSink&, void const*);    // false: a count the record cannot carry
+    void (*write)(qvWriteSink&, void const*);  // only after size said yes
     bool (*decode)(stringBuilder&, structBuilder&, void*);
     char const* name;
 };

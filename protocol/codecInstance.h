@@ -6,7 +6,8 @@
 //                                         (or :: for the global namespace)
 //   QV_CODEC_RECORDS(R)                   the record lists the program uses
 // The codecs are free functions outside the namespace, overloaded on the
-// record type: encodeX(stringBuilder&, NS::tag_X*) and
+// record type: encodeX(Sink&, NS::tag_X const*) for the two encoding passes
+// of codecBase.h and
 // decodeX(stringBuilder&, structBuilder&, NS::tag_X*). Each record's id is
 // qvIdOf<NS::tag_X>; NS::qvEncode(record) encodes a record under its id and
 // NS::qvDispatch(id, block, handler) hands a decoded block to the handler's
@@ -55,7 +56,8 @@ QV_CODEC_NS_CLOSE
     {                                                                              \
         return 0 QV_REC_##name;                                                    \
     }                                                                              \
-    bool encode##name(stringBuilder& sb, QV_CODEC_NSQ tag_##name* r);              \
+    template <class Sink>                                                          \
+    bool encode##name(Sink& s, QV_CODEC_NSQ tag_##name const* r);                  \
     bool decode##name(stringBuilder& sb, structBuilder& bb, QV_CODEC_NSQ tag_##name* r);
 QV_CODEC_RECORDS(QV_DECLARE_CODECS)
 #undef QV_DECLARE_CODECS

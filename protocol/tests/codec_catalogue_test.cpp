@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace lobbyServerNS;
 
@@ -670,6 +671,29 @@ TEST(Encoding, BadRecordsGiveNoFrame)
     tag_lobbyTableUpdate tables{-1, nullptr};
     EXPECT_EQ(encode(&tables, 1056), "<null>");
     EXPECT_EQ(encode(nullptr, 1001), "<null>");
+}
+
+// A frame is sized before it is written, each string measured once: many
+// strings of every length (empty, null, cut at 65,535) in one list, more of
+// them than the first measuring pass keeps at hand.
+TEST(Encoding, ManyStringsOfEveryLengthInOneFrame)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back(std::string(static_cast<size_t>(i * 7 % 301), static_cast<char>('a' + i % 26)));
+    names[150] = std::string(70000, 'L');
+    std::vector<tag_lobbyUser> users(names.size());
+    std::string expected = head(1005) + u16(static_cast<uint16_t>(users.size()));
+    for (size_t i = 0; i < users.size(); ++i) {
+        users[i] = {static_cast<mULong>(i), names[i].data(), i % 2 == 0, 0x01020304};
+        std::string const& text = i == 150 ? names[i].substr(0, 65535) : names[i];
+        expected += u32(static_cast<uint32_t>(i)) + str(text) + bytes({i % 2 == 0 ? 1 : 0}) + u32(0x01020304);
+    }
+    users[7].userName = nullptr;  // sent as the empty string
+    std::string const seventh = u32(7) + str(names[7]);
+    expected.replace(expected.find(seventh), seventh.size(), u32(7) + str(""));
+    tag_lobbyUserList list{static_cast<mUShort>(users.size()), users.data()};
+    EXPECT_EQ(encode(&list, 1005), expected);
 }
 
 }  // namespace

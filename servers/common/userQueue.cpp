@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <set>
 #include <utility>
 
 #include "groupQueue.h"
@@ -15,7 +16,8 @@ namespace QV_SERVER_NS {
 userQueue* userQueue::listHead = nullptr;
 userQueue* userQueue::listTail = nullptr;
 userQueue* userQueue::timeOutNext = nullptr;
-bool userQueue::uAllowIx = false;
+// On in every server: a look-up by route or name costs O(log n), not a walk.
+bool userQueue::uAllowIx = true;
 btree* userQueue::uNameIx = nullptr;
 btree* userQueue::uConnRouteIx = nullptr;
 btree* userQueue::uGuidNameIx = nullptr;
@@ -24,7 +26,7 @@ bool userQueue::checkedScreenNames = false;
 
 connectionQueue* connectionQueue::listHead = nullptr;
 connectionQueue* connectionQueue::listTail = nullptr;
-bool connectionQueue::cAllowIx = false;
+bool connectionQueue::cAllowIx = true;
 btree* connectionQueue::cConnIx = nullptr;
 
 void userMessageListener::onUserTimeout(userQueue*) {}
@@ -42,12 +44,61 @@ const std::string* nameKeyOf(userQueue* u) { return &u->getNameKey(); }
 const std::string* guidKeyOf(userQueue* u) { return &u->getGuidNameKey(); }
 const std::string* routeKeyOf(userQueue* u) { return u->getRouteKey(); }
 
-// Takes a record's key out of an index. Several records may share one key
-// (a later record takes the entry over while the stored key pointer stays
-// the first one's), so: an entry that points at this record goes; an entry
-// of another record that still borrows this record's key string is moved to
-// that record's own string, so the index never keeps a pointer into a
-// deleted record.
+// Several records may share one key (the same name and id twice). The entry
+// of a shared key always names the first of them in list order, the record
+// a walk through the list would find, and uses that record's own key string.
+
+// Records that met another with the same key in an index: only for these
+// does taking a key out look for the next holder (a walk), so that a user
+// leaving costs a walk only where a shared key makes one necessary.
+std::set<std::pair<const btree*, const userQueue*>> sharing;
+
+// True when a comes before b in the list.
+bool comesBefore(userQueue* a, userQueue* b)
+{
+    for (userQueue* u = a ? a->getNext() : nullptr; u; u = u->getNext())
+        if (u == b)
+            return true;
+    return false;
+}
+
+// The first record after the list's start, other than self, with this key.
+userQueue* firstOtherWith(const std::string& key, userQueue* self, const std::string* (*keyOf)(userQueue*))
+{
+    for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
+        const std::string* k = u == self ? nullptr : keyOf(u);
+        if (k && srvStricmp(*k, key) == 0)
+            return u;
+    }
+    return nullptr;
+}
+
+// Puts a record's key into an index, unless an earlier record holds it.
+void placeKey(btree* ix, const std::string* key, userQueue* self)
+{
+    int i = 0;
+    tag_node* node = ix->findNode(key, &i);
+    if (!node) {
+        ix->insertItem(key, self, true);
+        return;
+    }
+    tag_dataChunk* pair = node->items[i];
+    auto* holder = static_cast<userQueue*>(pair->data);
+    if (holder && holder != self) {
+        sharing.insert({ix, self});
+        sharing.insert({ix, holder});
+    }
+    if (!holder || holder == self || comesBefore(self, holder)) {
+        pair->data = self;
+        pair->key = key;
+    }
+}
+
+// Takes a record's key out of an index: an entry that names this record
+// passes to the next record with the same key, or goes; an entry of another
+// record that still borrows this record's key string is moved to that
+// record's own string, so the index never keeps a pointer into a deleted
+// record.
 void dropKey(btree* ix, const std::string* key, userQueue* self,
              const std::string* (*keyOf)(userQueue*))
 {
@@ -59,7 +110,13 @@ void dropKey(btree* ix, const std::string* key, userQueue* self,
         return;
     tag_dataChunk* pair = node->items[i];
     userQueue* owner = static_cast<userQueue*>(pair->data);
+    bool shared = sharing.erase({ix, self}) != 0;
     if (owner == self) {
+        if (userQueue* next = shared ? firstOtherWith(*key, self, keyOf) : nullptr) {
+            pair->data = next;
+            pair->key = keyOf(next);
+            return;
+        }
         void* data = nullptr;
         ix->deleteItem(key, &data);
     } else if (pair->key == key && owner) {
@@ -157,19 +214,19 @@ void userQueue::doInit(const std::string& name, const std::string& guidName, Con
 void userQueue::indexName()
 {
     if (uNameIx && !normName.empty())
-        uNameIx->insertItem(&nameKey, this, true);
+        placeKey(uNameIx, &nameKey, this);
 }
 
 void userQueue::indexGuid()
 {
     if (uGuidNameIx && !normGuidName.empty())
-        uGuidNameIx->insertItem(&guidNameKey, this, true);
+        placeKey(uGuidNameIx, &guidNameKey, this);
 }
 
 void userQueue::indexRoute()
 {
     if (uConnRouteIx && connection)
-        uConnRouteIx->insertItem(routeKey, this, true);
+        placeKey(uConnRouteIx, routeKey, this);
 }
 
 void userQueue::dropFromIndexes()
@@ -181,6 +238,7 @@ void userQueue::dropFromIndexes()
 
 void userQueue::freeIndexes()
 {
+    sharing.clear();
     delete uNameIx;
     delete uConnRouteIx;
     delete uGuidNameIx;

@@ -63,6 +63,22 @@ long double videoLineReturn(uint32_t id)
     return sum;
 }
 
+namespace {
+
+// A band asks for the same line return once per line count, bet and choice;
+// it depends on the machine alone (the line rule sees only the symbols it is
+// given), so it is worked out once per machine.
+double lineReturnOnce(uint32_t id)
+{
+    static std::map<uint32_t, double> known;
+    auto it = known.find(id);
+    if (it == known.end())
+        it = known.emplace(id, double(videoLineReturn(id))).first;
+    return it->second;
+}
+
+} // namespace
+
 std::vector<int> videoChoices(uint32_t id)
 {
     if (id == 3002 || id == 3009 || id == 2045 || id == 2047)
@@ -150,7 +166,7 @@ videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, 
     if (!m || m->machineId != id || spins == 0 || lineCount < 1 || bet < 1)
         return f;
     f.spins = spins;
-    f.lineRtp = double(videoLineReturn(id));
+    f.lineRtp = lineReturnOnce(id);
     f.id = id;
     if (videoPlaysThroughDriver(id)) {
         m.reset();

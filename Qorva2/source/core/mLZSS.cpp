@@ -8,6 +8,7 @@
 
 #include "mLZSS.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -247,22 +248,110 @@ size_t mLzss::compress(unsigned char const* input, mDataOutput& output, size_t i
     return coder->go();
 }
 
+namespace {
+
+// The ring is never built: output byte j went to ring position
+// (4078 + j) mod 4096, so a ring position holds the latest output byte
+// written there, or a space when none was. A match at ring position pos
+// while the write position is r therefore copies from distance
+// d = (r - pos) mod 4096 (4096 for 0) back in the output.
+inline size_t matchDistance(size_t out, unsigned pos)
+{
+    unsigned r = static_cast<unsigned>((N - F + out) & (N - 1));
+    return ((r - pos - 1) & (N - 1)) + 1;
+}
+
+// A match that reaches back before the first output byte reads the spaces
+// the ring started with.
+void copyFromStart(unsigned char* output, size_t out, size_t d, size_t length)
+{
+    for (size_t k = 0; k < length; k++)
+        output[out + k] = (out + k >= d) ? output[out + k - d] : ' ';
+}
+
+// Copies in moves of Step bytes; each move reads only bytes already
+// written when d >= Step. Writes up to Step - 1 bytes past length.
+template <size_t Step>
+inline void copyInSteps(unsigned char* dst, size_t d, size_t length)
+{
+    unsigned char const* src = dst - d;
+    for (size_t k = 0; k < length; k += Step)
+        std::memcpy(dst + k, src + k, Step);
+}
+
+// One match inside the output, at least 32 bytes of room after it.
+inline void copyMatchFast(unsigned char* output, size_t out, size_t d, size_t length)
+{
+    unsigned char* dst = output + out;
+    if (d >= 16) {
+        copyInSteps<16>(dst, d, length);
+    } else if (d >= 8) {
+        copyInSteps<8>(dst, d, length);
+    } else if (d == 1) {
+        std::memset(dst, dst[-1], length);
+    } else {
+        unsigned char const* src = dst - d;
+        for (size_t k = 0; k < length; k++)
+            dst[k] = src[k];  // overlaps its own output
+    }
+}
+
+// One whole group of eight items where the input holds all of it plus eight
+// bytes and the output room for eight longest matches plus a 16-byte move:
+// no bound is checked per item, and a run of literals moves as one block.
+constexpr size_t kGroupInput = 1 + 16 + 8;
+constexpr size_t kGroupOutput = 8 * 18 + 16;
+
+inline void decodeGroup(unsigned char const* input, size_t& in, unsigned char* output, size_t& out)
+{
+    unsigned flags = input[in++];
+    int items = 8;
+    while (items > 0) {
+        if (flags & 1) {
+            int run = std::countr_one(flags);
+            if (run > items)
+                run = items;
+            std::memcpy(output + out, input + in, 8);
+            in += static_cast<size_t>(run);
+            out += static_cast<size_t>(run);
+            flags >>= run;
+            items -= run;
+            continue;
+        }
+        unsigned pos = input[in] | ((input[in + 1] & 0xF0u) << 4);
+        size_t length = (input[in + 1] & 0x0Fu) + THRESHOLD + 1;
+        in += 2;
+        size_t d = matchDistance(out, pos);
+        if (d <= out)
+            copyMatchFast(output, out, d, length);
+        else
+            copyFromStart(output, out, d, length);
+        out += length;
+        flags >>= 1;
+        items--;
+    }
+}
+
+} // namespace
+
 void mLzss::uncompress(unsigned char const* input, unsigned char* output, size_t inputLength,
                        size_t outputLength)
 {
-    // The ring is never built: output byte j went to ring position
-    // (4078 + j) mod 4096, so a ring position holds the latest output byte
-    // written there, or a space when none was. A match at ring position pos
-    // while the write position is r therefore copies from distance
-    // d = (r - pos) mod 4096 (4096 for 0) back in the output.
     unsigned flags = 0;
     size_t in = 0;
     size_t out = 0;
 
     while (in < inputLength) {
         flags >>= 1;
-        if ((flags & 0x100) == 0)
+        if ((flags & 0x100) == 0) {
+            // At a group's start: the whole group at once where it fits.
+            if (inputLength - in >= kGroupInput && outputLength - out >= kGroupOutput) {
+                decodeGroup(input, in, output, out);
+                flags = 0;
+                continue;
+            }
             flags = input[in++] | 0xFF00u;
+        }
         if (flags & 1) {
             if (in >= inputLength || out >= outputLength)
                 hitEOF();
@@ -275,20 +364,14 @@ void mLzss::uncompress(unsigned char const* input, unsigned char* output, size_t
             in += 2;
             if (outputLength - out < length)
                 hitEOF();
-            unsigned r = static_cast<unsigned>((N - F + out) & (N - 1));
-            size_t d = ((r - pos - 1) & (N - 1)) + 1;
-            unsigned char* dst = output + out;
+            size_t d = matchDistance(out, pos);
             if (d <= out) {
+                unsigned char* dst = output + out;
                 unsigned char const* src = dst - d;
-                if (d >= length) {
-                    std::memcpy(dst, src, length);
-                } else {
-                    for (size_t k = 0; k < length; k++)
-                        dst[k] = src[k];   // overlaps its own output
-                }
-            } else {
                 for (size_t k = 0; k < length; k++)
-                    dst[k] = (out + k >= d) ? output[out + k - d] : ' ';
+                    dst[k] = src[k];  // may overlap its own output
+            } else {
+                copyFromStart(output, out, d, length);
             }
             out += length;
         }

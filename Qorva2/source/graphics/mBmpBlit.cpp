@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gfxBlendRows.h"
 #include "gfxPixel.h"
 #include "mAlphaMap.h"
 #include "mBitmap.h"
@@ -97,29 +98,6 @@ void k16_16_plain(Rows const& r)
     }
 }
 
-// Source with a plane over a destination without one: skip, copy or P.
-// Written without branches so that the loop vectorises.
-QV_ROW_CLONES
-void blend16Row(std::uint16_t* __restrict dp, std::uint16_t const* __restrict sp,
-                unsigned char const* __restrict ap, int w)
-{
-    // a (s - d) stays within 16 bits (255 x 31), so the arithmetic runs on
-    // 16-bit lanes; >> on a negative value rounds toward minus infinity.
-    for (int x = 0; x < w; x++) {
-        std::int16_t a = ap[x];
-        std::uint16_t s = sp[x], d = dp[x];
-        std::int16_t sr = (s >> 10) & 31, sg = (s >> 5) & 31, sb = s & 31;
-        std::int16_t dr = (d >> 10) & 31, dg = (d >> 5) & 31, db = d & 31;
-        std::int16_t r = static_cast<std::int16_t>(dr + (static_cast<std::int16_t>(a * (sr - dr)) >> 8));
-        std::int16_t g = static_cast<std::int16_t>(dg + (static_cast<std::int16_t>(a * (sg - dg)) >> 8));
-        std::int16_t b = static_cast<std::int16_t>(db + (static_cast<std::int16_t>(a * (sb - db)) >> 8));
-        std::uint16_t out = static_cast<std::uint16_t>((r << 10) | (g << 5) | b);
-        out = a == 255 ? s : out;
-        out = a == 0 ? d : out;
-        dp[x] = out;
-    }
-}
-
 template <bool Q16>
 inline void over16Plane(std::uint16_t& d, unsigned char& dA, std::uint16_t s, int a)
 {
@@ -137,8 +115,11 @@ inline void over16Plane(std::uint16_t& d, unsigned char& dA, std::uint16_t s, in
     }
 }
 
+// Source with a plane over a destination without one: skip, copy or P,
+// in the widest build the processor runs.
 void k16_16_alpha(Rows const& r)
 {
+    blend16RowFn const blendRow = blend16Row();
     for (int y = 0; y < r.h; y++) {
         auto const* sp = row<std::uint16_t>(r.s, r.ss, y);
         auto* dp = row<std::uint16_t>(r.d, r.ds, y);
@@ -147,7 +128,7 @@ void k16_16_alpha(Rows const& r)
             for (int x = 0; x < r.w; x++)
                 over16Plane<true>(dp[x], da[x], sp[x], ap[x]);
         } else {
-            blend16Row(dp, sp, ap, r.w);
+            blendRow(dp, sp, ap, r.w);
         }
     }
 }

@@ -2,6 +2,7 @@
 // optional indexes), name normalisation, time-outs and connection entries.
 #include "srvTestEnv.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace srvtest;
@@ -234,6 +235,72 @@ TEST_P(UserLookup, ManyUsersStayConsistent)
     if (GetParam()) {
         EXPECT_EQ(userQueue::validateIndex(), 450) << "150 keys in each of three indexes";
     }
+}
+
+// One scenario of joins, leaves, renames, new ids and moves to another
+// connection, played once through the indexes and once by walking the list:
+// after every step each look-up finds the same record (by its place in the
+// list) both ways.
+TEST_F(UserList, IndexedFindsAgreeWithTheWalk)
+{
+    enum Kind { joins, leaves, renames, newIds, moves };
+    struct Step {
+        Kind kind;
+        int user;  // place in the list for leave/rename/newId/move
+        std::string name;
+        uintptr_t connection;
+        uint32_t route, id;
+    };
+    const Step steps[] = {
+        {joins, 0, "Ann", 1, 0, 10},     {joins, 0, "bob", 1, 1, 11},   {joins, 0, "ANN", 2, 0, 12},
+        {joins, 0, "Cy", 3, 0, 10},      {joins, 0, "ann", 4, 2, 10},   {renames, 1, "Cy", 0, 0, 0},
+        {newIds, 3, "", 0, 0, 11},       {leaves, 0, "", 0, 0, 0},      {moves, 2, "", 1, 0, 0},
+        {joins, 0, "Dee", 1, 1, 13},     {renames, 0, "Ann", 0, 0, 0},  {leaves, 2, "", 0, 0, 0},
+        {moves, 0, "", 5, 7, 0},         {joins, 0, "bob", 5, 7, 11},   {newIds, 1, "", 0, 0, 10},
+        {leaves, 0, "", 0, 0, 0},        {renames, 2, "ann", 0, 0, 0},  {joins, 0, "Eve", 2, 0, 12},
+    };
+    const std::string names[] = {"ann", "BOB", "cy", "dee", "eve", "zed"};
+    const uint32_t ids[] = {10, 11, 12, 13};
+    const uintptr_t connections[] = {1, 2, 3, 4, 5};
+    const uint32_t routes[] = {0, 1, 2, 7};
+    auto place = [](userQueue* u) {
+        std::vector<userQueue*> all = listed();
+        auto at = std::find(all.begin(), all.end(), u);
+        return u ? int(at - all.begin()) : -1;
+    };
+    auto play = [&](bool indexed) {
+        clearLists();
+        userQueue::enableIndex(indexed);
+        std::vector<std::vector<int>> found;
+        for (const Step& s : steps) {
+            std::vector<userQueue*> all = listed();
+            userQueue* u = s.kind == joins ? nullptr : all.at(size_t(s.user));
+            switch (s.kind) {
+            case joins: userQueue::append(s.name, "G" + s.name, conn(s.connection), s.route, nullptr, s.id); break;
+            case leaves: EXPECT_TRUE(userQueue::remove(u, true, true)); break;
+            case renames: u->setName(s.name); break;
+            case newIds: u->setUniqueID(s.id); break;
+            case moves: u->setConnection(conn(s.connection), s.route); break;
+            }
+            std::vector<int> row;
+            for (const std::string& n : names)
+                for (uint32_t id : ids)
+                    row.push_back(place(userQueue::find(n, id)));
+            for (uintptr_t c : connections)
+                for (uint32_t r : routes)
+                    row.push_back(place(userQueue::find(conn(c), r)));
+            found.push_back(row);
+        }
+        return found;
+    };
+    std::vector<std::vector<int>> walked = play(false), indexed = play(true);
+    ASSERT_EQ(walked.size(), indexed.size());
+    int hits = 0;
+    for (size_t i = 0; i < walked.size(); ++i) {
+        EXPECT_EQ(indexed[i], walked[i]) << "after step " << i;
+        hits += int(std::count_if(walked[i].begin(), walked[i].end(), [](int p) { return p >= 0; }));
+    }
+    EXPECT_GT(hits, 100) << "the scenario finds users, not only misses";
 }
 
 INSTANTIATE_TEST_SUITE_P(Index, UserLookup, ::testing::Values(false, true),

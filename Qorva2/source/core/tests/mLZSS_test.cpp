@@ -2,6 +2,7 @@
 // streams that must be refused without writing past the output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -249,11 +250,65 @@ TEST(Lzss, AgreesWithThePlainRingDecoder)
             continue;
         Bytes got(expected.size() + 1, 0x5A);
         Qor::mLzss::uncompress(stream.data(), got.data(), stream.size(), expected.size());
+        ASSERT_EQ(got.back(), 0x5A) << "decoder wrote past its output, round " << round;
         got.pop_back();
         ASSERT_EQ(got, expected) << "round " << round;
         compared++;
     }
     EXPECT_GT(compared, 2000);
+}
+
+TEST(Lzss, OverlappingMatchesUpToEitherEnd)
+{
+    // d literals, then matches d back (each overlapping its own output when
+    // shorter than its length) until the output is full: at the start, in
+    // whole groups in the middle and with the last match ending on the last
+    // byte. One byte less of room must be refused, without a write past it.
+    for (size_t d : {1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 18, 31}) {
+        for (size_t total : {size_t(40), size_t(203), size_t(5000)}) {
+            Bytes stream, expected;
+            std::vector<bool> literal;
+            std::vector<Bytes> items;
+            for (size_t k = 0; k < d; k++) {
+                expected.push_back(static_cast<unsigned char>('A' + k));
+                items.push_back({expected.back()});
+                literal.push_back(true);
+            }
+            while (expected.size() < total) {
+                size_t len = std::min<size_t>(18, total - expected.size());
+                if (len < 3)   // too short for a match: literals
+                    len = 1;
+                size_t out = expected.size();
+                if (len == 1) {
+                    expected.push_back(expected[out - d]);
+                    items.push_back({expected.back()});
+                    literal.push_back(true);
+                    continue;
+                }
+                unsigned pos = static_cast<unsigned>((4078 + out - d) & 4095);
+                for (size_t k = 0; k < len; k++)
+                    expected.push_back(expected[out + k - d]);
+                items.push_back({static_cast<unsigned char>(pos & 0xFF),
+                                 static_cast<unsigned char>(((pos >> 4) & 0xF0) | (len - 3))});
+                literal.push_back(false);
+            }
+            for (size_t i = 0; i < items.size(); i += 8) {
+                unsigned char flag = 0;
+                for (size_t k = 0; k < 8 && i + k < items.size(); k++)
+                    flag = static_cast<unsigned char>(flag | (literal[i + k] ? 1u << k : 0u));
+                stream.push_back(flag);
+                for (size_t k = 0; k < 8 && i + k < items.size(); k++)
+                    stream.insert(stream.end(), items[i + k].begin(), items[i + k].end());
+            }
+            SCOPED_TRACE(::testing::Message() << "distance " << d << " total " << total);
+            ASSERT_EQ(decode(stream, total), expected);
+            Bytes room(total - 1 + 64, 0xEE);
+            EXPECT_THROW(Qor::mLzss::uncompress(stream.data(), room.data(), stream.size(), total - 1),
+                         Qor::mError);
+            for (size_t i = total - 1; i < room.size(); i++)
+                ASSERT_EQ(room[i], 0xEE) << "byte " << i;
+        }
+    }
 }
 
 namespace {

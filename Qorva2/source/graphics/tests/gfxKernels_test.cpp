@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../gfxBlendRows.h"
 #include "gfxTestKit.h"
 #include "mColor.h"
 #include "mError.h"
@@ -246,6 +247,50 @@ TEST(GfxCopyFrom, ClippingOrder)
     EXPECT_EQ(px(d3, 0, 0), 0x2222u);
     EXPECT_EQ(px(d3, 1, 0), 0x1111u);
     EXPECT_EQ(px(d3, 0, 1), 0x1111u);
+}
+
+// Every build of the row blend this processor runs (portable, AVX2,
+// AVX-512) gives the words of the channel formula, worked out here pixel by
+// pixel, for rows of every length around the vector widths, and leaves the
+// word after the row alone.
+TEST(GfxBlendRows, EveryBuildGivesTheSameWords)
+{
+    auto channel = [](int d, int s, int a) { return d + ((a * (s - d)) >> 8); };
+    auto expected = [&](std::uint16_t d, std::uint16_t s, int a) -> std::uint16_t {
+        if (a == 0)
+            return d;
+        if (a == 255)
+            return s;
+        int r = channel(d >> 10 & 31, s >> 10 & 31, a), g = channel(d >> 5 & 31, s >> 5 & 31, a);
+        int b = channel(d & 31, s & 31, a);
+        return static_cast<std::uint16_t>(r << 10 | g << 5 | b);
+    };
+    std::size_t n = 0;
+    Qor::gfx::blend16Build const* builds = Qor::gfx::blend16Builds(n);
+    ASSERT_GE(n, 1u);
+    int ran = 0;
+    std::uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (std::size_t k = 0; k < n; k++) {
+        if (!builds[k].usable)
+            continue;
+        ran++;
+        for (int w : {0, 1, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 129, 256}) {
+            std::vector<std::uint16_t> src(w), dst(w + 1), want(w + 1);
+            std::vector<unsigned char> alpha(w);
+            for (int x = 0; x < w; x++) {
+                src[x] = static_cast<std::uint16_t>(next());   // bit 15 set or not: it is carried
+                dst[x] = static_cast<std::uint16_t>(next() & 0x7FFF);
+                int pick = static_cast<int>(next() % 6);
+                alpha[x] = static_cast<unsigned char>(pick == 0 ? 0 : pick == 1 ? 255 : next() % 256);
+                want[x] = expected(dst[x], src[x], alpha[x]);
+            }
+            dst[w] = want[w] = 0x1234;
+            builds[k].row(dst.data(), src.data(), alpha.data(), w);
+            EXPECT_EQ(dst, want) << builds[k].name << " width " << w;
+        }
+    }
+    EXPECT_GE(ran, 1);
 }
 
 TEST(GfxCopyFrom, TransparentWordsNeverChangeTheDestination)

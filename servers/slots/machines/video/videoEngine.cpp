@@ -2,6 +2,7 @@
 #include "videoEngine.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "machineHelpers.h"
 #include "progressiveJackpot.h"
@@ -96,7 +97,9 @@ void recordTriggerRows(const lineShape& shape, const uint32_t* sym, uint32_t mas
     }
 }
 
-int firstMatchRow(const lineTable& t, const uint32_t* sym)
+namespace {
+
+int firstMatchRowScan(const lineTable& t, const uint32_t* sym)
 {
     for (int i = 0; i < t.count; ++i) {
         const payRow& row = t.rows[i];
@@ -106,6 +109,36 @@ int firstMatchRow(const lineTable& t, const uint32_t* sym)
         if (match)
             return i;
     }
+    return -1;
+}
+
+} // namespace
+
+int firstMatchRow(const lineTable& t, const uint32_t* sym)
+{
+    constexpr int W = payRowIndex::kWords;
+    if (!t.rows || t.count <= 0)
+        return -1;
+    if (t.count > kIndexedRows)
+        return firstMatchRowScan(t, sym);
+    uint64_t left[W];
+    std::fill(left, left + W, ~uint64_t(0));
+    for (int r = 0; r < kVideoReels; ++r) {
+        uint64_t reached[W] = {};
+        for (uint32_t bits = sym[r]; bits; bits &= bits - 1) {
+            const uint64_t* rows = t.index.rowsWith[r][std::countr_zero(bits)];
+            for (int w = 0; w < W; ++w)
+                reached[w] |= rows[w];
+        }
+        uint64_t any = 0;
+        for (int w = 0; w < W; ++w)
+            any |= left[w] &= reached[w];
+        if (!any)
+            return -1;
+    }
+    for (int w = 0; w < W; ++w)
+        if (left[w])
+            return w * 64 + std::countr_zero(left[w]);
     return -1;
 }
 

@@ -55,10 +55,37 @@ struct payRow {
     int32_t pay;
 };
 
+// The rows of a table by the symbol bits each reel accepts: bit i of
+// rowsWith[r][b] says that row i's mask on reel r holds bit b. A line's first
+// matching row is then the lowest row left in the intersection, over the
+// reels, of the rows its symbols' bits reach; no row is visited. Longer
+// tables than kIndexedRows are scanned row by row instead.
+constexpr int kIndexedRows = 128;
+struct payRowIndex {
+    static constexpr int kWords = kIndexedRows / 64;
+    uint64_t rowsWith[kVideoReels][32][kWords] = {};
+};
+
 struct lineTable {
-    const payRow* rows;
-    int count;
-    int32_t top;  // a row paying exactly this is the top award
+    const payRow* rows = nullptr;
+    int count = 0;
+    int32_t top = 0;  // a row paying exactly this is the top award
+    payRowIndex index;
+
+    constexpr lineTable() = default;
+    // The rows must stay as they are while the table is used: the index is
+    // made from them here, at compile time for the constant tables.
+    constexpr lineTable(const payRow* rowList, int rowCount, int32_t topPay)
+        : rows(rowList), count(rowCount), top(topPay)
+    {
+        if (!rows || count > kIndexedRows)
+            return;
+        for (int i = 0; i < count; ++i)
+            for (int r = 0; r < kVideoReels; ++r)
+                for (int b = 0; b < 32; ++b)
+                    if (rows[i].mask[r] >> b & 1u)
+                        index.rowsWith[r][b][i / 64] |= uint64_t(1) << (i % 64);
+    }
 };
 
 class videoMachine : public SlotsMachine {

@@ -155,6 +155,55 @@ TEST_F(videoEngine, twoTablesAddAndOnlyTheFirstMarksTheTop)
     EXPECT_EQ(bHighestPay, 1);
 }
 
+// Long tables: the matching row past the first 64 (the index's second
+// word), a table too long for the index (scanned), symbols of several bits
+// and of none, each against the first row found by a plain walk.
+TEST_F(videoEngine, firstMatchRowInLongTables)
+{
+    std::vector<payRow> rows;
+    for (int i = 0; i < 140; ++i) {
+        uint32_t bit = uint32_t(1) << (i % 32);
+        // Row i wants its own bit on reel 1 and its band of rows on reel 2.
+        uint32_t band = i < 70 ? 0x0000FFFFu : i < 128 ? 0x00FF0000u : 0xFF000000u;
+        rows.push_back({{bit, band, ANY, ANY, i % 3 ? ANY : bit}, i + 1});
+    }
+    const lineTable indexed{rows.data(), 128, 0};
+    const lineTable scanned{rows.data(), int(rows.size()), 0};
+    const lineTable empty{rows.data(), 0, 0};
+    auto walk = [&](const lineTable& t, const uint32_t* sym) {
+        for (int i = 0; i < t.count; ++i) {
+            bool all = true;
+            for (int r = 0; r < kVideoReels; ++r)
+                all = all && (sym[r] & t.rows[i].mask[r]) != 0;
+            if (all)
+                return i;
+        }
+        return -1;
+    };
+    const uint32_t syms[][5] = {
+        {1u << 5, 0x1, 7, 7, 7},
+        {1u << 5, 0x10000, 7, 7, 7},
+        {1u << 3, 0x10000, 7, 7, 1u << 3},  // reel 5 decides between rows
+        {1u << 3, 0x10000, 7, 7, 1},
+        {(1u << 9) | (1u << 20), 0x10000, 1, 1, 1},
+        {0, 0x1, 7, 7, 7},
+        {1u << 31, 0, 7, 7, 7},
+        {1u << 31, 0x00800000, 7, 7, 1u << 31},
+        {1u << 6, 0x01000000, 7, 7, 1},
+    };
+    for (const auto& sym : syms) {
+        for (const lineTable* t : {&indexed, &scanned, &empty}) {
+            EXPECT_EQ(firstMatchRow(*t, sym), walk(*t, sym))
+                << "rows " << t->count << " symbols " << sym[0] << " " << sym[1] << " " << sym[4];
+        }
+    }
+    const uint32_t pastTheIndex[5] = {1u << 6, 0x01000000, 7, 7, 1};
+    EXPECT_EQ(firstMatchRow(scanned, pastTheIndex), 134);
+    EXPECT_EQ(firstMatchRow(indexed, pastTheIndex), -1);
+    const uint32_t secondWord[5] = {1u << 5, 0x10000, 7, 7, 7};
+    EXPECT_EQ(firstMatchRow(indexed, secondWord), 101);
+}
+
 // A window of blanks with three bells on the line of the stops, and a row
 // of sevens above it (line 2).
 void bellWindow(strips& s)
