@@ -75,22 +75,6 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
     return Qor::replaceFile(path, bytes, why, mode);
 }
 
-bool writeAll(int fd, const std::string& bytes)
-{
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
-}
-
 std::string moveAside(const std::string& path)
 {
     for (int i = 0; i < 1000; ++i) {

@@ -28,10 +28,6 @@ fileRead readWholeFile(const std::string& path, std::string& out, std::string& w
 // why, the old file untouched.
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode = 0644);
 
-// Writes all of bytes to the descriptor (going on after interruptions);
-// false with errno set when it cannot.
-bool writeAll(int fd, const std::string& bytes);
-
 // Renames a damaged file to the first free name of "<path>.bad",
 // "<path>.bad1", ...; returns that name, or an empty text when it could not.
 std::string moveAside(const std::string& path);
