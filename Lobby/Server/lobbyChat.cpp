@@ -6,6 +6,7 @@
 #include "lobbyServerParts.h"
 #include "lobbyTexts.h"
 #include "serverHelper.h"
+#include "srvConnection.h"
 #include "srvText.h"
 
 namespace lobbyServerNS {
@@ -68,24 +69,53 @@ const char* chatFor(userDataQueue* u, const char* text, const std::string* filte
     return filtered->c_str();
 }
 
+// One line to a crowd: a record for each form of the text (as written and
+// filtered), each encoded at its first recipient only, so that a line to
+// thousands costs one encoding and a copy of its bytes per recipient.
+template <typename Chat>
+class chatFanOut {
+public:
+    chatFanOut(MessageCodec* codec, userDataQueue* sender, const char* line, const std::string* filteredLine)
+        : text(line), filtered(filteredLine), asWritten(make(sender, line)),
+          asFiltered(make(sender, filteredLine ? filteredLine->c_str() : line)), sharedAsWritten(codec, &asWritten),
+          sharedFiltered(codec, &asFiltered)
+    {
+    }
+    void sendTo(userDataQueue* u)
+    {
+        const char* t = chatFor(u, text, filtered);
+        if (!t)
+            return;
+        srvSharedRecord& r = t == text ? sharedAsWritten : sharedFiltered;
+        r.sendTo(u->getConnection(), u->getRoutingID());
+    }
+
+private:
+    static Chat make(userDataQueue* sender, const char* t)
+    {
+        Chat c;
+        c.number = 0;
+        c.userName = cstr(sender->getUserName());
+        c.text = const_cast<char*>(t);
+        return c;
+    }
+    const char* text;
+    const std::string* filtered;
+    Chat asWritten, asFiltered;
+    srvSharedRecord sharedAsWritten, sharedFiltered;
+};
+
 } // namespace
 
 void Server::forwardChat(userDataQueue* sender, const char* text, const std::string* filtered)
 {
     if (!mayRelay(sender))
         return;
+    chatFanOut<tag_lobbyChat> line(factory, sender, text, filtered);
     for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
         auto* u = asLobbyUser(q);
-        if (!u || u->isWaiting() || u->isProxy() || !u->loggedIn)
-            continue;
-        const char* t = chatFor(u, text, filtered);
-        if (!t)
-            continue;
-        tag_lobbyChat c;
-        c.number = 0;
-        c.userName = cstr(sender->getUserName());
-        c.text = const_cast<char*>(t);
-        serverProxy::sendMessage(u, &c);
+        if (u && !u->isWaiting() && !u->isProxy() && u->loggedIn)
+            line.sendTo(u);
     }
 }
 
@@ -96,19 +126,10 @@ void Server::forwardGroupChat(userDataQueue* sender, const char* text, const std
     groupQueue* g = sender->getGroup();
     if (!g)
         return;
-    for (userQueue* q = g->getFirstUser(); q; q = g->getNextUser(q)) {
-        auto* u = asLobbyUser(q);
-        if (!u)
-            continue;
-        const char* t = chatFor(u, text, filtered);
-        if (!t)
-            continue;
-        tag_lobbyGroupChat c;
-        c.number = 0;
-        c.userName = cstr(sender->getUserName());
-        c.text = const_cast<char*>(t);
-        serverProxy::sendMessage(u, &c);
-    }
+    chatFanOut<tag_lobbyGroupChat> line(factory, sender, text, filtered);
+    for (userQueue* q = g->getFirstUser(); q; q = g->getNextUser(q))
+        if (auto* u = asLobbyUser(q))
+            line.sendTo(u);
 }
 
 } // namespace lobbyServerNS

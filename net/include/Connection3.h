@@ -96,6 +96,15 @@ public:
     virtual int sendMessage(unsigned long id, void* record) = 0;
     // A record to one routing id.
     virtual int sendMessage(unsigned long id, void* record, unsigned long connId) = 0;
+    // A record to one routing id as bytes already made of it: what this
+    // connection's codec returned from encodeMessage(record, id). A record for
+    // many peers (a chat line to a crowd) is then encoded once, and only its
+    // bytes go to each. A connection that cannot take bytes encodes the record.
+    virtual int sendEncoded(unsigned long id, void* record, std::string const& bytes, unsigned long connId)
+    {
+        (void)bytes;
+        return sendMessage(id, record, connId);
+    }
     // Whether the peer connected under a "#" name and proved a server key.
     virtual bool isTrusted() = 0;
     virtual void setName(char const* name) = 0;

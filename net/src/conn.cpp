@@ -70,9 +70,21 @@ int Conn::sendMessage(std::string* text, unsigned long connId, bool ownText) {
 
 int Conn::sendMessage(unsigned long id, void* record) { return sendMessage(id, record, 0); }
 
+bool Conn::mayRecord(uint32_t rid) const {
+    return state_ == State::connected && codec_ && (rid == 0 || routes_.count(rid));
+}
+
+int Conn::sendRecordBytes(std::string&& bytes, uint32_t rid) {
+    if (peer_) {
+        core_->sendLocal(this, Core::Event::record, std::move(bytes));
+        return 1;
+    }
+    return core_->sendFrame(this, fRecord, rid, bytes);
+}
+
 int Conn::sendMessage(unsigned long id, void* record, unsigned long connId) {
     uint32_t rid = uint32_t(connId);
-    if (state_ != State::connected || !codec_ || (rid != 0 && !routes_.count(rid))) return 0;
+    if (!mayRecord(rid)) return 0;
     std::string* enc = nullptr;
     try {
         enc = codec_->encodeMessage(record, (unsigned long)uint32_t(id));
@@ -82,11 +94,15 @@ int Conn::sendMessage(unsigned long id, void* record, unsigned long connId) {
     if (!enc) return 0;
     std::string bytes = std::move(*enc);
     delete enc;
-    if (peer_) {
-        core_->sendLocal(this, Core::Event::record, std::move(bytes));
-        return 1;
-    }
-    return core_->sendFrame(this, fRecord, rid, bytes);
+    return sendRecordBytes(std::move(bytes), rid);
+}
+
+int Conn::sendEncoded(unsigned long, void*, std::string const& bytes, unsigned long connId) {
+    uint32_t rid = uint32_t(connId);
+    if (!mayRecord(rid) || bytes.empty()) return 0;
+    // A socket copies the bytes into its output at once: no copy of our own.
+    if (!peer_) return core_->sendFrame(this, fRecord, rid, bytes);
+    return sendRecordBytes(std::string(bytes), rid);
 }
 
 bool Conn::isTrusted() { return trusted_; }

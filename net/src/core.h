@@ -68,6 +68,7 @@ public:
     int sendMessage(std::string* text, unsigned long connId, bool ownText) override;
     int sendMessage(unsigned long id, void* record) override;
     int sendMessage(unsigned long id, void* record, unsigned long connId) override;
+    int sendEncoded(unsigned long id, void* record, std::string const& bytes, unsigned long connId) override;
     bool isTrusted() override;
     void setName(char const* name) override;
     void setKey(char const* key) override;
@@ -76,6 +77,8 @@ public:
 private:
     friend class Core;
     explicit Conn(Core* core, uint64_t serial) : core_(core), serial_(serial) {}
+    bool mayRecord(uint32_t rid) const;
+    int sendRecordBytes(std::string&& bytes, uint32_t rid);
     ~Conn();
 
     enum class State { idle, listening, connecting, connected, peerGone, closed };

@@ -579,16 +579,19 @@ TEST_F(Frames, ConnectionsPastTheSocketCapAreClosedAndCounted) {
 }
 
 // Output queued for a peer leaves in one send however many records it
-// holds, unless enough gathered to go early; no peer's order changes.
+// holds, unless enough gathered to go early; no peer's order changes. A
+// record for all three is encoded once by the sender and its bytes go to
+// each as they stand, in their place among the lines.
 TEST_F(Frames, QueuedRecordsLeaveTogetherInOrderPerPeer) {
     struct Case {
         const char* what;
         size_t sendAtOnce;
-        size_t sends; // send calls for 3 peers x 10 records
+        size_t sends; // send calls for 3 peers x 10 lines, and 6 records to all three
     } const cases[] = {
         {"gathered until the end of the pump", 64u << 10, 3},
-        {"each record past the bound at once", 1, 30},
+        {"each record past the bound at once", 1, 48},
     };
+    auto shared = [](int n) { return OwnedRec(uint32_t(n), "all " + std::to_string(n)); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.limits.sendAtOnce = c.sendAtOnce;
@@ -609,6 +612,12 @@ TEST_F(Frames, QueuedRecordsLeaveTogetherInOrderPerPeer) {
             for (int n = 0; n < 30; ++n) {
                 std::string text = "line " + std::to_string(n);
                 EXPECT_EQ(conns[size_t(n % 3)]->sendMessage(&text, 0, false), 1);
+                if (n % 5 != 4) continue;
+                OwnedRec rec = shared(n);
+                std::unique_ptr<std::string> bytes(codec.encodeMessage(rec.get(), 7));
+                const int encodedBefore = testcodec::encodedCount;
+                for (Connection3* to : conns) EXPECT_EQ(to->sendEncoded(7, rec.get(), *bytes, 0), 1);
+                EXPECT_EQ(testcodec::encodedCount, encodedBefore);
             }
             fired = true;
         };
@@ -620,12 +629,21 @@ TEST_F(Frames, QueuedRecordsLeaveTogetherInOrderPerPeer) {
         srv.onRecord = nullptr;
         srv.echo = true;
         for (size_t p = 0; p < 3; ++p) {
-            for (size_t n = p; n < 30; n += 3) {
+            for (size_t n = 0; n < 30; ++n) {
                 uint8_t type = 0;
                 std::string payload;
-                ASSERT_TRUE(peers[p]->readFrame(type, payload));
-                EXPECT_EQ(type, fText);
-                EXPECT_EQ(payload, "line " + std::to_string(n));
+                if (n % 3 == p) {
+                    ASSERT_TRUE(peers[p]->readFrame(type, payload));
+                    EXPECT_EQ(type, fText);
+                    EXPECT_EQ(payload, "line " + std::to_string(n));
+                }
+                if (n % 5 == 4) {
+                    ASSERT_TRUE(peers[p]->readFrame(type, payload));
+                    EXPECT_EQ(type, fRecord);
+                    OwnedRec rec = shared(int(n));
+                    std::unique_ptr<std::string> expected(codec.encodeMessage(rec.get(), 7));
+                    EXPECT_EQ(payload, *expected) << "peer " << p << ", record after line " << n;
+                }
             }
         }
         for (size_t i = 0; i < 3; ++i) srv.up.pop_back();

@@ -20,6 +20,7 @@ struct TestRec {
 
 namespace testcodec {
 inline int decodedCount = 0; // blocks decoded in this program so far
+inline int encodedCount = 0; // records encoded in this program so far
 
 inline void put32(std::string& s, uint32_t v) {
     for (int i = 3; i >= 0; --i) s.push_back(char(v >> (8 * i)));
@@ -34,6 +35,7 @@ inline std::string* MessageFactory::encodeMessage(void* record, unsigned long id
     using namespace testcodec;
     if (id < 1 || id > 9999) return nullptr; // unknown to this "program"
     auto* r = static_cast<TestRec*>(record);
+    ++encodedCount;
     auto* s = new std::string("wKzR");
     put32(*s, uint32_t(id));
     put32(*s, r->seq);

@@ -1,6 +1,9 @@
 #include "srvConnection.h"
 
 #include <Connection3.h>
+#include <MessageFactory.h>
+
+#include <memory>
 
 namespace QV_SERVER_NS {
 
@@ -24,6 +27,23 @@ bool srvSendRecord(Connection3* connection, uint32_t messageId, void* record, ui
     if (!connection)
         return false;
     return connection->sendMessage(messageId, record, routingID) != 0;
+}
+
+bool srvSharedRecord::sendTo(Connection3* connection, uint32_t routingID)
+{
+    if (!connection)
+        return false;
+    if (encoded == 0 && codec) {
+        ++encoded;
+        std::unique_ptr<std::string> made(codec->encodeMessage(record, messageId));
+        if (made)
+            bytes = std::move(*made);
+    }
+    // Bytes that could not be made leave the record to each connection's own
+    // codec, which reports the failure as a refused send.
+    if (bytes.empty())
+        return connection->sendMessage(messageId, record, routingID) != 0;
+    return connection->sendEncoded(messageId, record, bytes, routingID) != 0;
 }
 
 } // namespace QV_SERVER_NS

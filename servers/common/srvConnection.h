@@ -8,6 +8,7 @@
 #include "srvNamespace.h"
 
 class Connection3;
+class MessageCodec;
 
 namespace QV_SERVER_NS {
 
@@ -23,5 +24,29 @@ bool srvSendRecord(Connection3* connection, Record* record, uint32_t routingID)
 {
     return srvSendRecord(connection, static_cast<uint32_t>(qvIdOf<Record>.wire), record, routingID);
 }
+
+// One record for many users (a chat line to the lobby or a group): encoded
+// at its first send, and those bytes go to every later recipient. The
+// record must not change while the object lives.
+class srvSharedRecord {
+public:
+    srvSharedRecord(MessageCodec* c, uint32_t id, void* r) : codec(c), messageId(id), record(r)
+    {
+    }
+    template <typename Record>
+    srvSharedRecord(MessageCodec* c, Record* r) : srvSharedRecord(c, static_cast<uint32_t>(qvIdOf<Record>.wire), r)
+    {
+    }
+    bool sendTo(Connection3* connection, uint32_t routingID);
+    // How many times the record was encoded (0 or 1; the tests' witness).
+    int encodings() const { return encoded; }
+
+private:
+    MessageCodec* codec;
+    uint32_t messageId;
+    void* record;
+    std::string bytes;
+    int encoded = 0;
+};
 
 } // namespace QV_SERVER_NS
