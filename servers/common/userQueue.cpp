@@ -1,8 +1,10 @@
 #include "userQueue.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "groupQueue.h"
@@ -43,6 +45,35 @@ std::string decimal(uint32_t v)
 const std::string* nameKeyOf(userQueue* u) { return &u->getNameKey(); }
 const std::string* guidKeyOf(userQueue* u) { return &u->getGuidNameKey(); }
 const std::string* routeKeyOf(userQueue* u) { return u->getRouteKey(); }
+
+// Route keys hold digits and ':' alone, where case plays no part: plain byte
+// order is the order of names, without the cost of folding case.
+int cmpRouteKeys(const void* a, const void* b)
+{
+    return static_cast<const std::string*>(a)->compare(*static_cast<const std::string*>(b));
+}
+
+// Every record a server receives is looked up by its connection and routing
+// id, so that look-up is a hash in front of the route index: the index keeps
+// its order and its rules for shared keys, and after each change to a key
+// the hash takes what the index now holds for it.
+struct routeHash {
+    size_t operator()(const std::pair<Connection3*, uint32_t>& k) const
+    {
+        return std::hash<uintptr_t>()(reinterpret_cast<uintptr_t>(k.first) * 31 + k.second);
+    }
+};
+std::unordered_map<std::pair<Connection3*, uint32_t>, userQueue*, routeHash> routeFront;
+
+void syncRoute(btree* ix, const std::string* key, Connection3* conn, uint32_t rid)
+{
+    if (!ix || !key || !conn)
+        return;
+    if (auto* u = static_cast<userQueue*>(ix->findItem(key)))
+        routeFront[{conn, rid}] = u;
+    else
+        routeFront.erase({conn, rid});
+}
 
 // Several records may share one key (the same name and id twice). The entry
 // of a shared key always names the first of them in list order, the record
@@ -146,9 +177,12 @@ int cmpUserQueueItems(const void* a, const void* b)
 
 std::string userQueue::routeKeyFor(Connection3* conn, uint32_t rid)
 {
-    char buf[64];
-    snprintf(buf, sizeof buf, "%" PRIuPTR ":%" PRIu32, reinterpret_cast<uintptr_t>(conn), rid);
-    return buf;
+    // Made for every record a server receives: no format parsing.
+    char buf[32];
+    char* end = std::to_chars(buf, buf + 20, reinterpret_cast<uintptr_t>(conn)).ptr;
+    *end++ = ':';
+    end = std::to_chars(end, buf + sizeof buf, rid).ptr;
+    return std::string(buf, end);
 }
 
 userQueue::userQueue(const std::string& name, const std::string& guidName, Connection3* conn,
@@ -200,7 +234,7 @@ void userQueue::doInit(const std::string& name, const std::string& guidName, Con
 
     if (!listHead && uAllowIx && !uNameIx) {
         uNameIx = new btree(cmpUserQueueItems);
-        uConnRouteIx = new btree(cmpNames);
+        uConnRouteIx = new btree(cmpRouteKeys);
         uGuidNameIx = new btree(cmpUserQueueItems);
     }
     detail::linkAtTail(this, &userQueue::prev, &userQueue::next, listHead, listTail);
@@ -225,20 +259,24 @@ void userQueue::indexGuid()
 
 void userQueue::indexRoute()
 {
-    if (uConnRouteIx && connection)
+    if (uConnRouteIx && connection) {
         placeKey(uConnRouteIx, routeKey, this);
+        syncRoute(uConnRouteIx, routeKey, connection, routingID);
+    }
 }
 
 void userQueue::dropFromIndexes()
 {
     dropKey(uNameIx, &nameKey, this, nameKeyOf);
     dropKey(uConnRouteIx, routeKey, this, routeKeyOf);
+    syncRoute(uConnRouteIx, routeKey, connection, routingID);
     dropKey(uGuidNameIx, &guidNameKey, this, guidKeyOf);
 }
 
 void userQueue::freeIndexes()
 {
     sharing.clear();
+    routeFront.clear();
     delete uNameIx;
     delete uConnRouteIx;
     delete uGuidNameIx;
@@ -319,8 +357,8 @@ userQueue* userQueue::find(Connection3* conn, uint32_t rid)
     if (!conn)
         return nullptr;
     if (uConnRouteIx) {
-        std::string key = routeKeyFor(conn, rid);
-        return static_cast<userQueue*>(uConnRouteIx->findItem(&key));
+        auto it = routeFront.find({conn, rid});
+        return it == routeFront.end() ? nullptr : it->second;
     }
     for (userQueue* u = listHead; u; u = u->next)
         if (u->connection == conn && u->routingID == rid)
@@ -400,6 +438,7 @@ void userQueue::setUniqueID(const std::string& id)
 void userQueue::setConnection(Connection3* conn, uint32_t rid)
 {
     dropKey(uConnRouteIx, routeKey, this, routeKeyOf);
+    syncRoute(uConnRouteIx, routeKey, connection, routingID);
     connection = conn;
     routingID = rid;
     delete routeKey;
@@ -504,6 +543,14 @@ int userQueue::validateIndex()
         if (ix->getCheckCount() != ix->getItemCount() || ix->getCheckCount() != expected)
             return -1;
         keys += ix->getCheckCount();
+    }
+    // The hash in front of the route index answers as the index does.
+    if (uConnRouteIx) {
+        for (const auto& [route, user] : routeFront) {
+            std::string key = routeKeyFor(route.first, route.second);
+            if (uConnRouteIx->findItem(&key) != user)
+                return -1;
+        }
     }
     return keys;
 }

@@ -2,16 +2,18 @@
 // of its own with one spin in flight, served in turn through the game
 // manager (the player found by connection, the spin played, the result
 // encoded). The figure at 1,000 players must stay within 0.8 of the figure
-// at 100 in the same run; the ratio is printed after the second.
+// at 100 in the same run. The same pair without the user indexes shows
+// what they are worth.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "cpuClock.h"
+#include "encodingConnection.h"
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "slotsFiles.h"
@@ -25,27 +27,6 @@ namespace {
 
 using namespace slotstest;
 
-// Encodes what it is sent, as a real connection does, and keeps nothing.
-class encodingConnection final : public Connection3 {
-public:
-    size_t bytes = 0;
-    void release() override {}
-    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 1; }
-    int connect(char const*, ConnectionListener3*, MessageCodec*, MessageListener3*, int, int) override { return 1; }
-    void disconnect(unsigned long) override {}
-    int sendMessage(std::string*, unsigned long, bool) override { return 1; }
-    int sendMessage(unsigned long id, void* record) override { return sendMessage(id, record, 0); }
-    int sendMessage(unsigned long id, void* record, unsigned long) override
-    {
-        std::unique_ptr<std::string> s(qvEncodeMessage(record, id));
-        bytes += s ? s->size() : 0;
-        return 1;
-    }
-    bool isTrusted() override { return false; }
-    void setName(char const*) override {}
-    void setKey(char const*) override {}
-};
-
 std::string spinRequest()
 {
     int32_t words[3] = {110, 0, 1};
@@ -54,21 +35,21 @@ std::string spinRequest()
     return *s;
 }
 
-std::map<int64_t, double>& spinsPerCpuSecond()
+void serveRound(GameManager& gm, const std::vector<SlotsPlayer*>& crowd,
+                const std::vector<std::unique_ptr<encodingConnection>>& conns, const std::string& request)
 {
-    static std::map<int64_t, double> r;
-    return r;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        crowd[i]->credit = 400;
+        unsigned long id = 0;
+        std::string bytes = request;
+        std::unique_ptr<char[]> rec(static_cast<char*>(qvDecodeMessage(&bytes, &id)));
+        gm.onMessage(id, rec.get(), conns[i].get(), 0);
+    }
 }
 
-void BM_SpinsWithACrowd(benchmark::State& state)
+// Spins per processor-second of one crowd over `spins` spins in all.
+double crowdRate(size_t players, size_t spins)
 {
-    const size_t players = size_t(state.range(0));
-    char tmpl[] = "/tmp/slotsCrowdBenchXXXXXX";
-    std::filesystem::path dir = mkdtemp(tmpl);
-    setSlotsDataDir(dir.string());
-    srvEnv().logLine = [](const char*) {};
-    g_random = new frameworkRandom(3);
-    machineFactory::add(1001, [] { return std::unique_ptr<SlotsMachine>(std::make_unique<testMachine>(1001)); });
     slotsSettings settings;
     GameManager gm(settings);
     std::vector<std::unique_ptr<encodingConnection>> conns;
@@ -76,41 +57,57 @@ void BM_SpinsWithACrowd(benchmark::State& state)
     for (size_t i = 0; i < players; ++i) {
         conns.push_back(std::make_unique<encodingConnection>());
         std::string name = "p" + std::to_string(i);
-        auto* p = new SlotsPlayer(name.c_str(), name.c_str(), conns.back().get(), 0, nullptr, nullptr, nullptr,
-                                  false, nullptr, 0);
+        // Without a GUID name: a player that is not kept, so that the crowd
+        // leaves without a save each.
+        auto* p = new SlotsPlayer(name.c_str(), "", conns.back().get(), 0, nullptr, nullptr, nullptr, false, nullptr, 0);
         p->setMachine(1001);
         p->refillResults(10);
         crowd.push_back(p);
     }
     const std::string request = spinRequest();
-    size_t spins = 0;
+    serveRound(gm, crowd, conns, request); // the first spins fill the caches
+    const size_t rounds = spins / players;
     const double cpu0 = testkit::threadCpuSeconds();
-    for (auto _ : state) {
-        // One round: every player's spin arrives and is answered.
-        for (size_t i = 0; i < players; ++i) {
-            crowd[i]->credit = 400;
-            unsigned long id = 0;
-            std::string bytes = request;
-            std::unique_ptr<char[]> rec(static_cast<char*>(qvDecodeMessage(&bytes, &id)));
-            gm.onMessage(id, rec.get(), conns[i].get(), 0);
-        }
-        spins += players;
-    }
-    const double rate = double(spins) / (testkit::threadCpuSeconds() - cpu0);
-    state.counters["spins_per_cpu_s"] = rate;
-    spinsPerCpuSecond()[state.range(0)] = rate;
-    if (spinsPerCpuSecond().count(100) && spinsPerCpuSecond().count(1000) && state.range(0) == 1000) {
-        const double ratio = rate / spinsPerCpuSecond()[100];
-        std::printf("\nspins per CPU-second: 100 players %.0f, 1,000 players %.0f, ratio %.3f (floor 0.8: %s)\n",
-                    spinsPerCpuSecond()[100], rate, ratio, ratio >= 0.8 ? "holds" : "FAILS");
-        std::fflush(stdout);
-    }
+    for (size_t r = 0; r < rounds; ++r)
+        serveRound(gm, crowd, conns, request);
+    const double rate = double(rounds * players) / (testkit::threadCpuSeconds() - cpu0);
     userQueue::freeAll();
+    return rate;
+}
+
+// With the user indexes (1) and without (0). The two crowds take turns and
+// each keeps its best turn: other work on the host slows a turn, never
+// speeds it.
+void BM_SpinsWithACrowd(benchmark::State& state)
+{
+    const bool indexed = state.range(0) != 0;
+    char tmpl[] = "/tmp/slotsCrowdBenchXXXXXX";
+    std::filesystem::path dir = mkdtemp(tmpl);
+    setSlotsDataDir(dir.string());
+    srvEnv().logLine = [](const char*) {};
+    g_random = new frameworkRandom(3);
+    machineFactory::add(1001, [] { return std::unique_ptr<SlotsMachine>(std::make_unique<testMachine>(1001)); });
+    userQueue::enableIndex(indexed);
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 5; ++turn) {
+            small = std::max(small, crowdRate(100, 100000));
+            large = std::max(large, crowdRate(1000, 100000));
+        }
+    }
+    const double ratio = large / small;
+    state.counters["spins_per_cpu_s_100"] = small;
+    state.counters["spins_per_cpu_s_1000"] = large;
+    state.counters["ratio"] = ratio;
+    std::printf("spins per CPU-second%s: 100 players %.0f, 1,000 players %.0f, ratio %.3f (floor 0.8: %s)\n",
+                indexed ? "" : " without the user indexes", small, large, ratio, ratio >= 0.8 ? "holds" : "FAILS");
+    std::fflush(stdout);
+    userQueue::enableIndex(true);
     machineFactory::clear();
     delete g_random;
     g_random = nullptr;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SpinsWithACrowd)->Arg(100)->Arg(1000)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpinsWithACrowd)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "encodingConnection.h"
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "moneyJournal.h"
@@ -18,27 +19,6 @@
 namespace {
 
 using namespace slotstest;
-
-// Sends nothing on: only the encoding a real connection does.
-class encodingConnection final : public Connection3 {
-public:
-    size_t bytes = 0;
-    void release() override {}
-    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 1; }
-    int connect(char const*, ConnectionListener3*, MessageCodec*, MessageListener3*, int, int) override { return 1; }
-    void disconnect(unsigned long) override {}
-    int sendMessage(std::string*, unsigned long, bool) override { return 1; }
-    int sendMessage(unsigned long id, void* record) override { return sendMessage(id, record, 0); }
-    int sendMessage(unsigned long id, void* record, unsigned long) override
-    {
-        std::unique_ptr<std::string> s(qvEncodeMessage(record, id));
-        bytes += s ? s->size() : 0;
-        return 1;
-    }
-    bool isTrusted() override { return false; }
-    void setName(char const*) override {}
-    void setKey(char const*) override {}
-};
 
 std::unique_ptr<SlotsMachine> benchMachine() { return std::make_unique<testMachine>(1001); }
 
