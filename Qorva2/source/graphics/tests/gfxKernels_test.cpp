@@ -280,7 +280,7 @@ TEST(GfxBlendRows, EveryBuildGivesTheSameWords)
             std::vector<unsigned char> alpha(w);
             for (int x = 0; x < w; x++) {
                 src[x] = static_cast<std::uint16_t>(next());   // bit 15 set or not: it is carried
-                dst[x] = static_cast<std::uint16_t>(next() & 0x7FFF);
+                dst[x] = static_cast<std::uint16_t>(next()); // bit 15 too: kept only where a = 0
                 int pick = static_cast<int>(next() % 6);
                 alpha[x] = static_cast<unsigned char>(pick == 0 ? 0 : pick == 1 ? 255 : next() % 256);
                 want[x] = expected(dst[x], src[x], alpha[x]);
