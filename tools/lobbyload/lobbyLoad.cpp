@@ -432,7 +432,12 @@ void Run::measure()
     if (measured && hostUsage(opt.hostPid, rss, cpu1) && idleSeconds > 0)
         res.hostCpu = (cpu1 - cpu0) / idleSeconds;
     chatting = true;
+    const auto c0 = Clock::now();
+    const bool chatMeasured = measured && hostUsage(opt.hostPid, rss, cpu0);
     serveUntil(opt.chatSeconds, [] { return false; }, true);
+    const double chatSeconds = msBetween(c0, Clock::now()) / 1000;
+    if (chatMeasured && hostUsage(opt.hostPid, rss, cpu1) && chatSeconds > 0)
+        res.hostCpuChatting = (cpu1 - cpu0) / chatSeconds;
     // The last lines and keep-alives still come back; they count.
     serveUntil(2, [&] {
         return clients[0].linesOut.empty() && clients[1].linesOut.empty() && clients[0].keepAlivesOut.empty() &&
@@ -460,10 +465,10 @@ std::string describe(const LoadResult& r)
     char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "clients: %zu\nlogged in: %zu\ndropped: %zu\npings answered: %zu\n"
-                  "host RSS per client: %.0f bytes\nhost CPU: %.2f %% of a core\n"
+                  "host RSS per client: %.0f bytes\nhost CPU: %.2f %% of a core idle, %.2f %% chatting\n"
                   "chat round trip: median %.2f ms, p99 %.2f ms (%zu lines)\n"
                   "keep-alive round trip: median %.2f ms, p99 %.2f ms (%zu)\n",
-                  r.guests, r.loggedIn, r.dropped, r.pingsAnswered, r.rssPerClient, r.hostCpu * 100, r.chat.median,
+                  r.guests, r.loggedIn, r.dropped, r.pingsAnswered, r.rssPerClient, r.hostCpu * 100, r.hostCpuChatting * 100, r.chat.median,
                   r.chat.p99, r.chat.count, r.keepAlive.median, r.keepAlive.p99, r.keepAlive.count);
     std::string s = buf;
     if (!r.ok)

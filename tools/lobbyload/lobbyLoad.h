@@ -41,6 +41,7 @@ struct LoadResult {
     size_t pingsAnswered = 0;
     double rssPerClient = -1;    // host resident bytes per guest; -1: not measured
     double hostCpu = -1;         // host processor seconds per second while idle; -1: not measured
+    double hostCpuChatting = -1; // the same while the chatters chat
     Figures chat, keepAlive;
 };
 

@@ -64,6 +64,7 @@ void BM_LobbyCrowd(benchmark::State& state)
         o.port = host.port();
         o.hostPid = host.pid();
         o.guests = guests;
+        o.chatSeconds = 20; // the lobby's chat rate allows some 70 lines in that time
         r = runLoad(o);
     }
     if (!r.ok) {
@@ -73,6 +74,7 @@ void BM_LobbyCrowd(benchmark::State& state)
     state.counters["guests"] = double(r.guests);
     state.counters["rss_per_client_B"] = r.rssPerClient;
     state.counters["host_cpu_pct"] = r.hostCpu * 100;
+    state.counters["host_cpu_chatting_pct"] = r.hostCpuChatting * 100;
     state.counters["chat_p50_ms"] = r.chat.median;
     state.counters["chat_p99_ms"] = r.chat.p99;
     state.counters["keepalive_p50_ms"] = r.keepAlive.median;
