@@ -462,14 +462,23 @@ LoadResult runLoad(const LoadOptions& options)
 
 std::string describe(const LoadResult& r)
 {
-    char buf[1024];
+    auto figure = [](const char* format, double v) {
+        if (v < 0)
+            return std::string("not measured");
+        char b[64];
+        std::snprintf(b, sizeof b, format, v);
+        return std::string(b);
+    };
+    char buf[768];
     std::snprintf(buf, sizeof buf,
                   "clients: %zu\nlogged in: %zu\ndropped: %zu\npings answered: %zu\n"
-                  "host RSS per client: %.0f bytes\nhost CPU: %.2f %% of a core idle, %.2f %% chatting\n"
+                  "host RSS per client: %s\nhost CPU: %s idle, %s chatting\n"
                   "chat round trip: median %.2f ms, p99 %.2f ms (%zu lines)\n"
                   "keep-alive round trip: median %.2f ms, p99 %.2f ms (%zu)\n",
-                  r.guests, r.loggedIn, r.dropped, r.pingsAnswered, r.rssPerClient, r.hostCpu * 100, r.hostCpuChatting * 100, r.chat.median,
-                  r.chat.p99, r.chat.count, r.keepAlive.median, r.keepAlive.p99, r.keepAlive.count);
+                  r.guests, r.loggedIn, r.dropped, r.pingsAnswered, figure("%.0f bytes", r.rssPerClient).c_str(),
+                  figure("%.2f %% of a core", r.hostCpu * 100).c_str(),
+                  figure("%.2f %%", r.hostCpuChatting * 100).c_str(), r.chat.median, r.chat.p99, r.chat.count,
+                  r.keepAlive.median, r.keepAlive.p99, r.keepAlive.count);
     std::string s = buf;
     if (!r.ok)
         s += "error: " + r.error + "\n";
