@@ -2,6 +2,7 @@
 // record the server sends, the user information it applies and the choice
 // of a machine that follows, and what the client sends in return.
 #include <mApp.h>
+#include <mEvent.h>
 #include <mFile.h>
 #include <mSafeSave.h>
 #include <mTimer.h>
@@ -15,6 +16,8 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
+#include "reelSeam.h"
+#include "spriteUtil.h"
 #include "tourRecords.h"
 
 namespace slotsClientNS {
@@ -79,6 +82,16 @@ void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
     std::string bytes(reinterpret_cast<char const*>(r.scriptData), size_t(r.scriptLength));
     if (!Qor::replaceFile(std::string(prefs->getPath()) + "/" + rel, bytes, why))
         clientLog("The machine script %s could not be stored: %s", rel.c_str(), why.c_str());
+}
+
+bool spriteBoundsById(int id, int& top, int& height)
+{
+    CSlotSprite* s = CSlotSprite::Find(short(id));
+    if (!s)
+        return false;
+    top = s->getPosition().y;
+    height = s->getSize().height;
+    return true;
 }
 
 // The chat records; each is dropped while the chat window is closed.
@@ -309,6 +322,8 @@ int CSlotClient::handle(tag_SLOTS_MACHINEINFO& r)
 
 bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
 {
+    int locationOffset = 0;
+    int location = getMachineLocation(locationOffset, displaySizeNow().height, spriteBoundsById);
     if (!(g_waitflags & wfLayout))
         return true;
     g_waitflags &= ~uint32_t(wfLayout);
@@ -319,13 +334,18 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     }
     if (g_machinfo)
         seams().scriptEvent(20, g_machinfo->MachineID);
+    seams().freeAnimators();
     CSlotSuitcase::g_suitcasenamemap.clear();
     SetDataDir(entry->classes[0].pack);
     g_userinfo.machineId = received->MachineID;
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
     TempSaveGlobalVar();
+    if (g_machinfo)
+        reels().rememberStops(received->MachineID);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
+    seams().closeAbout();
+    reels().clearWins();
     FlushResultBuffer();
     CSlotSuitcase::Unload(1);
     CSlotSuitcase::Unload(9);
@@ -341,10 +361,36 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     if (entry->flags & mlTournament)
         g_flags |= sfTournament;
     seams().buildMachine(*layout);
-    UpdateMachineId(layout->MachineID);
+    if (g_flags & sfTournament)
+        CSlotSprite::TourEnable(false);
+    afterBuild(location, locationOffset);
+    return true;
+}
+
+void CSlotClient::afterBuild(int location, int locationOffset)
+{
+    setMachineLocation(location, locationOffset, displaySizeNow().height, spriteBoundsById,
+                       [](int dy) { util_OffsetDisplay(false, 0, dy); });
+    seams().updateMagnify();
+    UpdateMachineId(g_machinfo->MachineID);
     util_ShowControlBar();
     seams().setWindowTitle(GetWindowTitle());
-    return true;
+    if (seams().chatFrameWidth() > 0)
+        CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
+    if (g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999 && g_evhandler) {
+        Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
+        g_evhandler->onSysEvent(e);
+    }
+    bool warn = g_userinfo.highPay != 0 && g_userinfo.highPayWarning != 0 && !(g_flags & sfPayoutWarned);
+    if (g_userinfo.magnifyHint != 0 && !(g_flags & sfMagnifyOffered)) {
+        g_flags |= sfMagnifyOffered;
+        if (g_version_info.edition != 32 && g_version_info.edition < 256) {
+            seams().openMagnifyDialog(warn);
+            return;
+        }
+    }
+    if (warn)
+        seams().openPayoutWarning();
 }
 
 void CSlotClient::UpdateMachineId(short machineId)
