@@ -75,6 +75,11 @@ void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
     Qor::mDir* prefs = Qor::mApp::app ? Qor::mApp::app->getPrefsDir() : nullptr;
     if (!prefs || !prefs->getPath() || !r.scriptData)
         return;
+    // The server names both parts: each must stay one plain name, whatever
+    // the list check let through.
+    auto plain = [](char const* n) { return n && *n && *n != '.' && Qor::mFSEntry::isPlainName(n); };
+    if (!plain(m.classes[0].pack) || !plain(m.code))
+        return;
     std::string rel = std::string(m.classes[0].pack) + "/" + m.code + ".mcb";
     if (rel.size() > 255)
         return;
