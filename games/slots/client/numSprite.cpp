@@ -239,7 +239,9 @@ void CNumSprite::ShowNumber(int value, bool flag, char art, unsigned long justif
 
 Qor::mBitmap* CNumSprite::createMyBitmap(Qor::mSize<short> const& canvasSize) const
 {
-    if (canvasSize.width < 0 || canvasSize.height < 0)
+    // The sizes come from the layout: a canvas larger than any display is refused.
+    constexpr short kLargest = 4096;
+    if (canvasSize.width < 0 || canvasSize.height < 0 || canvasSize.width > kLargest || canvasSize.height > kLargest)
         return nullptr;
     std::vector<unsigned char> plane(size_t(canvasSize.width) * size_t(canvasSize.height), (m_colour >> 24) ? 255 : 0);
     auto* alpha = new Qor::mAlphaMap(canvasSize, plane.data());
