@@ -6,6 +6,7 @@
 //   slots_harness --offline [--user NAME] [--data DIR] [--home DIR]
 //                 [--seconds N] [--record FILE]
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
+//   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
 // record the client must send next), "wait MS" and "#" comments.
@@ -27,6 +28,7 @@
 
 #include "fakeConnection3.h"
 #include "lobbyPeer.h"
+#include "machineShot.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -42,6 +44,7 @@ struct options {
     std::string record;
     std::string replay;
     double seconds = 2;
+    machineShotOptions shot;
 };
 
 std::FILE* g_recordFile = nullptr;
@@ -226,11 +229,16 @@ bool parse(int argc, char** argv, options& o)
         } else if (a == "--home" && value(o.home)) {
         } else if (a == "--record" && value(o.record)) {
         } else if (a == "--replay" && value(o.replay)) {
+        } else if (a == "--layout" && value(o.shot.layout)) {
+        } else if (a == "--dump" && value(o.shot.dump)) {
+        } else if (a == "--art" && value(o.shot.art)) {
         } else if (a == "--seconds" && value(v))
             o.seconds = std::atof(v.c_str());
         else
             return false;
     }
+    if (!o.shot.layout.empty())
+        return !o.offline && o.replay.empty();
     return o.offline != !o.replay.empty();
 }
 
@@ -379,7 +387,8 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: slots_harness --offline [--user NAME] [--data DIR] [--home DIR] [--seconds N] "
-                     "[--record FILE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n");
+                     "[--record FILE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n"
+                     "       slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]\n");
         return 64;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -388,7 +397,11 @@ int main(int argc, char** argv)
         return 1;
     harnessSeams seams;
     setSeams(&seams);
-    int rc = o.offline ? runOffline(o, seams) : runReplay(o);
+    machineShotOptions shot = o.shot;
+    shot.user = o.user;
+    if (shot.art.empty())
+        shot.art = (std::filesystem::path(argv[0]).parent_path() / ".." / "content" / "slots" / "art").string();
+    int rc = !shot.layout.empty() ? runLayoutDump(shot) : o.offline ? runOffline(o, seams) : runReplay(o);
     setSeams(nullptr);
     Qor::mApp::app->internalTerminate();
     Qor::mApp::internalTermQorva();

@@ -6,10 +6,14 @@
 
 #include <mEvent.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include "btnSprite.h"
 #include "builtinNames.h"
 #include "mcAssembler.h"
 #include "numSprite.h"
+#include "pngio.h"
 #include "scriptOps.h"
 #include "sessionScript.h"
 #include "spriteBuiltins.h"
@@ -400,6 +404,45 @@ TEST_F(Builtins, CreateDeleteAndMoveThroughTheTable)
     call("delete_sprites", {150, 151, 999}, 3);
     EXPECT_EQ(CSlotSprite::Find(150), nullptr);
     EXPECT_EQ(CSlotSprite::Find(151), nullptr);
+}
+
+} // namespace machine_unit
+
+// ---- The harness's layout replay and picture.
+
+namespace machine_unit {
+
+TEST(HarnessLayout, ALayoutOverFixtureArtIsDrawnIntoAPicture)
+{
+    std::string dir = testkit::makeTempDir("slotsshot");
+    ASSERT_FALSE(dir.empty());
+    // Machine 1001 is class ZOBBLEKINS2 of pack wubrik1.
+    writePictures(dir + "/art/wubrik1/zobblekins28.sui", machineArt());
+    layoutParts parts;
+    parts.script.clear();
+    tag_SLOTS_MACHINEINFO r = parts.record(1001);
+    std::unique_ptr<std::string> frame(qvEncode(r));
+    ASSERT_TRUE(frame);
+    testkit::writeFile(dir + "/1001.8030", *frame);
+    std::string art = dir + "/art", layout = dir + "/1001.8030", png = dir + "/1001.png";
+    char const* argv[] = {SLOTS_HARNESS, "--layout", layout.c_str(), "--art", art.c_str(), "--dump", png.c_str(),
+                          nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, SLOTS_HARNESS, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    pngio::rgba picture;
+    std::string error;
+    ASSERT_TRUE(pngio::readRGBA(png, picture, error)) << error;
+    EXPECT_EQ(picture.width, 800);
+    EXPECT_EQ(picture.height, 600);
+    // The top bar (entry 2, 800 x 50 at y 10) is drawn in the fixture colour.
+    size_t at = (size_t(20) * 800 + 400) * 4;
+    EXPECT_EQ(uint8_t(picture.px[at + 1]), 0xFF);   // green
+    EXPECT_EQ(uint8_t(picture.px[at]), 0x00);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace machine_unit
