@@ -15,9 +15,10 @@ public:
     bool OnTimeUp(uint32_t now) override
     {
         calls.push_back(now);
+        bool result = again;   // read first: the action may delete this listener
         if (inside)
             inside();
-        return again;
+        return result;
     }
     std::vector<uint32_t> calls;
     std::function<void()> inside;
