@@ -48,23 +48,23 @@ std::string nullScript()
     return r.ok ? std::string(r.image.begin(), r.image.end()) : std::string();
 }
 
-// Links every file of the art tree under the user folder, where the client
-// looks for art, and writes the null script for the machine.
+// Links the files of the machine's pack in the art tree under the user
+// folder, where the client looks for art, and writes the null script there.
 bool prepareTree(std::string const& art, std::string const& pack, std::string const& code)
 {
     Qor::mDir* support = Qor::mApp::app->getAppSupportDir();
     if (!support || !support->getPath())
         return false;
-    fs::path root(support->getPath());
+    fs::path root(support->getPath()), from = fs::path(art) / pack;
     std::error_code ec;
-    for (auto const& e : fs::recursive_directory_iterator(art, ec)) {
+    fs::create_directories(root / pack, ec);
+    for (auto const& e : fs::recursive_directory_iterator(from, ec)) {
         if (!e.is_regular_file(ec))
             continue;
-        fs::path to = root / fs::relative(e.path(), art, ec);
+        fs::path to = root / pack / fs::relative(e.path(), from, ec);
         fs::create_directories(to.parent_path(), ec);
         fs::create_symlink(fs::absolute(e.path()), to, ec);
     }
-    fs::create_directories(root / pack, ec);
     std::ofstream(root / pack / (code + ".mcb"), std::ios::binary) << nullScript();
     return true;
 }
@@ -115,13 +115,19 @@ int runLayoutDump(machineShotOptions const& o)
         return 1;
     }
     int machineId = reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get())->MachineID;
+    // The list entry gives the code the client names files by, the class the pack.
     auto const* cls = slotsServerNS::findMachineClass(uint32_t(machineId));
-    if (!cls) {
-        std::printf("# machine %d has no class\n", machineId);
+    size_t count = 0;
+    auto const* all = slotsServerNS::allMachines(count);
+    auto const* entry = all;
+    while (entry < all + count && entry->id != uint32_t(machineId))
+        ++entry;
+    if (!cls || entry == all + count) {
+        std::printf("# machine %d is not listed\n", machineId);
         return 1;
     }
+    std::string code = entry->code, pack = cls->pack, title = entry->title;
     // The client keeps codes in lower case, and so names the files.
-    std::string code = cls->classCode, pack = cls->pack;
     for (char& c : code)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!prepareTree(o.art, pack, code))
@@ -145,9 +151,9 @@ int runLayoutDump(machineShotOptions const& o)
 
     // The machine list of this one machine, then the server's choice.
     tag_SLOTS_SCINFO info{};
-    info.classCode = code.data();
+    std::string classCode = cls->classCode;
+    info.classCode = classCode.data();
     info.pack = pack.data();
-    std::string title = "Machine " + std::to_string(machineId);
     tag_SLOTS_MCHLISTNODE node{};
     node.machineId = uint32_t(machineId);
     node.code = code.data();

@@ -400,7 +400,7 @@ int main(int argc, char** argv)
     machineShotOptions shot = o.shot;
     shot.user = o.user;
     if (shot.art.empty())
-        shot.art = (std::filesystem::path(argv[0]).parent_path() / ".." / "content" / "slots" / "art").string();
+        shot.art = std::filesystem::path(argv[0]).parent_path().string();   // the built art beside the program
     int rc = !shot.layout.empty() ? runLayoutDump(shot) : o.offline ? runOffline(o, seams) : runReplay(o);
     setSeams(nullptr);
     Qor::mApp::app->internalTerminate();

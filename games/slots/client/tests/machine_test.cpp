@@ -416,8 +416,8 @@ TEST(HarnessLayout, ALayoutOverFixtureArtIsDrawnIntoAPicture)
 {
     std::string dir = testkit::makeTempDir("slotsshot");
     ASSERT_FALSE(dir.empty());
-    // Machine 1001 is class ZOBBLEKINS2 of pack wubrik1.
-    writePictures(dir + "/art/wubrik1/zobblekins28.sui", machineArt());
+    // Machine 1001 is listed as ZobKin2, of pack wubrik1.
+    writePictures(dir + "/art/wubrik1/zobkin28.sui", machineArt());
     layoutParts parts;
     parts.script.clear();
     tag_SLOTS_MACHINEINFO r = parts.record(1001);
