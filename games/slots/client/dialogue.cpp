@@ -89,6 +89,25 @@ void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
         clientLog("The machine script %s could not be stored: %s", rel.c_str(), why.c_str());
 }
 
+// Archives opened from another pack's folder: an id names a different file
+// in each pack, so a machine of a new pack must not find the old one's.
+void unloadOtherPacks(std::string const& pack)
+{
+    auto* map = CSlotSuitcase::g_suitcasemap;
+    if (!map || slots_data_dir.empty() || slots_data_dir == pack)
+        return;
+    std::string old = slots_data_dir + "/";
+    for (auto it = map->begin(); it != map->end();) {
+        CSlotSuitcase* sc = it->second;
+        if (sc != ClientSoundMgr::lobbyAudioSC && sc->path.rfind(old, 0) == 0) {
+            delete sc;
+            it = map->erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool spriteBoundsById(int id, int& top, int& height)
 {
     CSlotSprite* s = CSlotSprite::Find(short(id));
@@ -341,6 +360,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
         seams().scriptEvent(20, g_machinfo->MachineID);
     seams().freeAnimators();
     CSlotSuitcase::g_suitcasenamemap.clear();
+    unloadOtherPacks(entry->classes[0].pack);
     SetDataDir(entry->classes[0].pack);
     g_userinfo.machineId = received->MachineID;
     if (received->scriptLength > 0)
