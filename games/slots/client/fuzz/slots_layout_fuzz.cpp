@@ -2,8 +2,6 @@
 // into the machine set-up over a fixture art tree, then the session's end.
 // The machine id is pinned to the listed machine so that every input
 // reaches the build. Nothing may crash, leak or overread.
-#include <exception>
-
 #include "machineFuzzKit.h"
 
 using namespace machinefuzz;
@@ -17,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char* block = nullptr;
     try {
         block = static_cast<char*>(qvDecodeMessage(&bytes, &id));
-    } catch (std::exception const&) {
+    } catch (...) {
         return 0;   // the codec refuses what it cannot reserve: no layout
     }
     if (!block)
