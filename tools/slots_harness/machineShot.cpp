@@ -105,6 +105,38 @@ bool dumpDisplay(std::string const& path, std::string& error)
     return pngio::writeRGBA(path, size.width, size.height, reinterpret_cast<unsigned char const*>(px.data()), error);
 }
 
+namespace {
+
+struct machineNames {
+    std::string code, pack, classCode, title;
+};
+
+// The list entry gives the code the client names files by, the class the pack.
+bool namesOf(int machineId, machineNames& n)
+{
+    auto const* cls = slotsServerNS::findMachineClass(uint32_t(machineId));
+    size_t count = 0;
+    auto const* all = slotsServerNS::allMachines(count);
+    auto const* entry = all;
+    while (entry < all + count && entry->id != uint32_t(machineId))
+        ++entry;
+    if (!cls || entry == all + count)
+        return false;
+    n = {entry->code, cls->pack, cls->classCode, entry->title};
+    // The client keeps codes in lower case, and so names the files.
+    for (char& c : n.code)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return true;
+}
+
+} // namespace
+
+bool prepareMachine(int machineId, std::string const& art)
+{
+    machineNames n;
+    return namesOf(machineId, n) && prepareTree(art, n.pack, n.code);
+}
+
 int runLayoutDump(machineShotOptions const& o)
 {
     std::string frame = frameOf(readAll(o.layout));
@@ -115,21 +147,12 @@ int runLayoutDump(machineShotOptions const& o)
         return 1;
     }
     int machineId = reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get())->MachineID;
-    // The list entry gives the code the client names files by, the class the pack.
-    auto const* cls = slotsServerNS::findMachineClass(uint32_t(machineId));
-    size_t count = 0;
-    auto const* all = slotsServerNS::allMachines(count);
-    auto const* entry = all;
-    while (entry < all + count && entry->id != uint32_t(machineId))
-        ++entry;
-    if (!cls || entry == all + count) {
+    machineNames names;
+    if (!namesOf(machineId, names)) {
         std::printf("# machine %d is not listed\n", machineId);
         return 1;
     }
-    std::string code = entry->code, pack = cls->pack, title = entry->title;
-    // The client keeps codes in lower case, and so names the files.
-    for (char& c : code)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::string code = names.code, pack = names.pack, title = names.title;
     if (!prepareTree(o.art, pack, code))
         return 1;
     if (Qor::mApp::display && Qor::mApp::display->getSize().width <= 0)
@@ -151,8 +174,7 @@ int runLayoutDump(machineShotOptions const& o)
 
     // The machine list of this one machine, then the server's choice.
     tag_SLOTS_SCINFO info{};
-    std::string classCode = cls->classCode;
-    info.classCode = classCode.data();
+    info.classCode = names.classCode.data();
     info.pack = pack.data();
     tag_SLOTS_MCHLISTNODE node{};
     node.machineId = uint32_t(machineId);

@@ -16,5 +16,10 @@ struct machineShotOptions {
 // display. 0 when the machine was built and drawn; 1 when nothing was built.
 int runLayoutDump(machineShotOptions const& o);
 
+// Before an offline run that steers the server's choice to a machine:
+// links that machine's art and writes its null script; false when the
+// machine is not listed.
+bool prepareMachine(int machineId, std::string const& art);
+
 // Draws the framework display into a PNG file; false on failure.
 bool dumpDisplay(std::string const& path, std::string& error);

@@ -58,15 +58,9 @@ void CBtnSprite::Enable(bool on)
 
 void CBtnSprite::Hide(bool hide)
 {
-    if (hide && !(m_status & ssHidden)) {
-        m_status |= ssHidden;
-        m_status = uint16_t((m_status & ssVisible) ? (m_status | ssWasVisible) : (m_status & ~ssWasVisible));
-        m_savedRect = srcRect;
-        setVisible(false);
-        CSlotSprite::setBitmap(nullptr, nullptr);
-    } else if (!hide && (m_status & ssHidden)) {
-        m_status = uint16_t(m_status & ~ssHidden);
-        setVisible((m_status & ssWasVisible) != 0);
+    if (hide) {
+        releaseForHide();
+    } else if (returnFromHide()) {
         Qor::mBitmap* b = stateImage(0);
         Qor::mRect<short> r = m_savedRect.qor();
         CSlotSprite::setBitmap(b, &r);

@@ -108,16 +108,6 @@ void unloadOtherPacks(std::string const& pack)
     }
 }
 
-bool spriteBoundsById(int id, int& top, int& height)
-{
-    CSlotSprite* s = CSlotSprite::Find(short(id));
-    if (!s)
-        return false;
-    top = s->getPosition().y;
-    height = s->getSize().height;
-    return true;
-}
-
 // The chat records; each is dropped while the chat window is closed.
 struct seamsChat {
     int user(tag_SLOTS_USER& r);

@@ -257,15 +257,9 @@ Qor::mBitmap* CNumSprite::createMyBitmap(Qor::mSize<short> const& canvasSize) co
 
 void CNumSprite::Hide(bool hide)
 {
-    if (hide && !(m_status & ssHidden)) {
-        m_status |= ssHidden;
-        m_status = uint16_t((m_status & ssVisible) ? (m_status | ssWasVisible) : (m_status & ~ssWasVisible));
-        m_savedRect = srcRect;
-        setVisible(false);
-        CSlotSprite::setBitmap(nullptr, nullptr);
-    } else if (!hide && (m_status & ssHidden)) {
-        m_status = uint16_t(m_status & ~ssHidden);
-        setVisible((m_status & ssWasVisible) != 0);
+    if (hide) {
+        releaseForHide();
+    } else if (returnFromHide()) {
         newCanvas(0);
         setText(m_pText, false, 0);
     }

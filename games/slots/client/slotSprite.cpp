@@ -350,19 +350,34 @@ void CSlotSprite::setVisible(bool v)
     });
 }
 
+bool CSlotSprite::releaseForHide()
+{
+    if (m_status & ssHidden)
+        return false;
+    m_status |= ssHidden;
+    m_status = uint16_t((m_status & ssVisible) ? (m_status | ssWasVisible) : (m_status & ~ssWasVisible));
+    m_savedRect = srcRect;
+    setVisible(false);
+    setBitmap(nullptr, nullptr);
+    return true;
+}
+
+bool CSlotSprite::returnFromHide()
+{
+    if (!(m_status & ssHidden))
+        return false;
+    m_status = uint16_t(m_status & ~ssHidden);
+    setVisible((m_status & ssWasVisible) != 0);
+    return true;
+}
+
 void CSlotSprite::Hide(bool hide)
 {
     if (!(m_layoutFlags & lfReloadable) || m_suitcase <= 0 || m_entry < 0)
         return;
-    if (hide && !(m_status & ssHidden)) {
-        m_status |= ssHidden;
-        m_status = uint16_t((m_status & ssVisible) ? (m_status | ssWasVisible) : (m_status & ~ssWasVisible));
-        m_savedRect = srcRect;
-        setVisible(false);
-        setBitmap(nullptr, nullptr);
-    } else if (!hide && (m_status & ssHidden)) {
-        m_status = uint16_t(m_status & ~ssHidden);
-        setVisible((m_status & ssWasVisible) != 0);
+    if (hide) {
+        releaseForHide();
+    } else if (returnFromHide()) {
         Qor::mBitmap* b = loadEntry(m_suitcase, m_entry, 0, (m_status & ssCache) != 0);
         Qor::mRect<short> r = m_savedRect.qor();
         setBitmap(b, &r);

@@ -135,6 +135,12 @@ public:
     static char* g_artrez;
 
 protected:
+    // Hide(true)'s common part: status, saved rectangle, picture released.
+    // False when the sprite was hidden already.
+    bool releaseForHide();
+    // Hide(false)'s common part: status and visibility back. False when the
+    // sprite was not hidden.
+    bool returnFromHide();
     // The image step of Reload shared by the subclasses.
     void reloadImage(char art);
     // Sub-images and the place, the tail of Reload.

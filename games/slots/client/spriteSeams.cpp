@@ -33,15 +33,7 @@ slotsvm::SpriteState sessionSeams::scriptSprite(int32_t id)
     return st;
 }
 
-bool sessionSeams::spriteBounds(int id, int& top, int& height)
-{
-    CSlotSprite* s = CSlotSprite::Find(short(id));
-    if (!s)
-        return false;
-    top = s->getPosition().y;
-    height = s->getSize().height;
-    return true;
-}
+bool sessionSeams::spriteBounds(int id, int& top, int& height) { return spriteBoundsById(id, top, height); }
 
 int sessionSeams::displayHeight() { return displaySizeNow().height; }
 

@@ -41,6 +41,16 @@ void DeleteExistingSprite(int id)
     delete CSlotSprite::Find(short(id));
 }
 
+bool spriteBoundsById(int id, int& top, int& height)
+{
+    CSlotSprite* s = CSlotSprite::Find(short(id));
+    if (!s)
+        return false;
+    top = s->getPosition().y;
+    height = s->getSize().height;
+    return true;
+}
+
 void setSpriteBitmap(short archive, short entry, short id, Qor::mRect<short> const* source, bool redraw, bool cache)
 {
     CSlotSprite* s = CSlotSprite::Find(id);

@@ -14,6 +14,8 @@ void showSprite(short id, bool on);
 bool IsSpriteEnabled(short id);
 bool IsSpriteVisible(short id);
 void DeleteExistingSprite(int id);
+// A sprite's top and height on the display; false for an unknown id.
+bool spriteBoundsById(int id, int& top, int& height);
 void setSpriteBitmap(short archive, short entry, short id, Qor::mRect<short> const* source, bool redraw, bool cache);
 // A plain client sprite from a layout record; null when the record is no
 // plain sprite or its archive cannot be loaded. The cache (picture key
