@@ -463,10 +463,8 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     }
     if (f & 0x10)
         u.machineId = r.machineId;
-    if (f & 0x20) {
-        u.artLetter = r.artLetter;
+    if (f & 0x20)   // the art choice stores the letter when art of it exists
         seams().setArtPref(char(r.artLetter & 0xFF));
-    }
     if (f & 0x40)
         u.soundFlags = r.soundFlags;
     if (f & 0x80)

@@ -37,7 +37,8 @@ public:
     {
         (void)title; (void)line1; (void)line2; (void)line3;
     }
-    virtual void setArtPref(char letter) { (void)letter; }
+    // The player's art letter: the sprites reload for it (spriteSeams.cpp).
+    virtual void setArtPref(char letter);
     // The display offset's y, and once more beside the docked chat.
     virtual void setOffsetY(int y);
     virtual void setWindowTitle(std::string const& title) { (void)title; }

@@ -16,6 +16,8 @@ int displayRezNow()
 }
 } // namespace
 
+void sessionSeams::setArtPref(char letter) { CSlotSprite::setArtPref(letter, false, true); }
+
 void sessionSeams::setOffsetY(int y)
 {
     CSlotSprite::SetOffset(mpoint<short>(CSlotSprite::GetOffset().x, short(y)), 0, displayRezNow(), false);

@@ -42,6 +42,11 @@ public:
         recordingSeams::scriptEvent(event, arg);
         sessionSeams::scriptEvent(event, arg);
     }
+    void setArtPref(char letter) override
+    {
+        recordingSeams::setArtPref(letter);
+        sessionSeams::setArtPref(letter);
+    }
     void openMagnifyDialog(bool warn) override { log.push_back(std::string("magnify ") + (warn ? "1" : "0")); }
     void openPayoutWarning() override { log.push_back("payout warning"); }
 };
@@ -267,6 +272,27 @@ TEST_F(Machine, OnlyLargeArtSwitchesTheDisplayFirst)
     CSlotSprite* s = CSlotSprite::Find(110);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getBitmap()->getSize().width, 800);   // the '1' archive's picture
+}
+
+TEST_F(Machine, ThePlayersArtLetterReloadsTheSprites)
+{
+    std::vector<std::pair<short, short>> large = machineArt();
+    large[2] = {1000, 60};
+    art("tm", large, '1');
+    build(1001);
+    ASSERT_EQ(CSlotSprite::Find(110)->getSize().width, 800);
+    seams.log.clear();
+    tag_SLOTS_USERINFO r = blankUserinfo(0x40000020);
+    r.artLetter = '1';
+    deliver(r);
+    EXPECT_EQ(currentArtWord(), '1');
+    EXPECT_EQ(g_userinfo.artLetter, '1');
+    EXPECT_EQ(CSlotSprite::Find(110)->getSize().width, 1000);
+    EXPECT_EQ(seams.countOf("event 23 0"), 1u);
+    // A letter without art changes nothing.
+    r.artLetter = '6';
+    deliver(r);
+    EXPECT_EQ(currentArtWord(), '1');
 }
 
 TEST_F(Machine, TheReceivedScriptReplacesOnlyThePlayersCopy)
