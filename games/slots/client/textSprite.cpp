@@ -31,6 +31,36 @@ void placementArt(char& art, int& rez)
     }
 }
 
+// The shown canvas when it is large enough (another reference), else a new
+// one of the area's size with an alpha plane.
+Qor::mBitmap* reuseOrMake(Qor::mBitmap* shown, Qor::mRect<short> const& area)
+{
+    if (shown && shown->getSize().width >= area.width && shown->getSize().height >= area.height) {
+        shown->addRef();
+        return shown;
+    }
+    auto* alpha = new Qor::mAlphaMap(area.size(), nullptr);
+    Qor::mBitmap* canvas = Qor::mBitmap::create(area.size(), Qor::mBitmap::pf16Bit, nullptr, nullptr, alpha);
+    alpha->release();
+    return canvas;
+}
+
+// The whole canvas is cleared, not only the text rows: a reused larger
+// canvas would otherwise keep an older text's pixels around the box.
+void clearCanvas(Qor::mBitmap& canvas, Qor::mRect<short> const& box, bool noFill)
+{
+    Qor::mSize<short> cs = canvas.getSize();
+    auto* pixels = static_cast<unsigned char*>(canvas.lockData());
+    unsigned char* plane = canvas.getAlphaData();
+    for (int y = 0; y < cs.height; ++y) {
+        bool textRow = y >= box.y && y < box.y + box.height;
+        std::memset(pixels + size_t(y) * canvas.getStride(), 0, size_t(cs.width) * 2);
+        if (plane)
+            std::memset(plane + size_t(y) * size_t(cs.width), textRow && !noFill ? 255 : 0, size_t(cs.width));
+    }
+    canvas.unlockData();
+}
+
 } // namespace
 
 CTextSprite::CTextSprite(tag_SLOTS_TEXTSPRITEINFO const& info) : CSlotSprite(nullptr, info.sprite)
@@ -131,26 +161,8 @@ void CTextSprite::renderText(std::string const& text)
         area = Qor::mRect<short>(0, 0, short(w + 20), short(h + 20));
         box = Qor::mRect<short>(0, 10, short(w + 20), short(h - 10));
     }
-    Qor::mBitmap* canvas = bitmap;
-    if (canvas && canvas->getSize().width >= area.width && canvas->getSize().height >= area.height) {
-        canvas->addRef();
-    } else {
-        auto* alpha = new Qor::mAlphaMap(area.size(), nullptr);
-        canvas = Qor::mBitmap::create(area.size(), Qor::mBitmap::pf16Bit, nullptr, nullptr, alpha);
-        alpha->release();
-    }
-    // The whole canvas is cleared, not only the text rows: a reused larger
-    // canvas would otherwise keep an older text's pixels around the box.
-    Qor::mSize<short> cs = canvas->getSize();
-    auto* pixels = static_cast<unsigned char*>(canvas->lockData());
-    unsigned char* plane = canvas->getAlphaData();
-    for (int y = 0; y < cs.height; ++y) {
-        bool textRow = y >= box.y && y < box.y + box.height;
-        std::memset(pixels + size_t(y) * canvas->getStride(), 0, size_t(cs.width) * 2);
-        if (plane)
-            std::memset(plane + size_t(y) * size_t(cs.width), textRow && !m_noFill ? 255 : 0, size_t(cs.width));
-    }
-    canvas->unlockData();
+    Qor::mBitmap* canvas = reuseOrMake(bitmap, area);
+    clearCanvas(*canvas, box, m_noFill);
     bool fill = m_fillColour != 0xFFFFFFFFu && !m_pBackground;
     canvas->fill(Qor::mColorSpec(fill ? m_fillColour : 0), area);
     canvas->setTextColor(Qor::mColorSpec(m_textColour));
