@@ -4,6 +4,7 @@
 //   slotmath rtp --all [--spins N] [--jobs N] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] --check                     (second series)
+//   slotmath layout MACHINE_ID|--all [--seed S] (--json | --frames DIR)
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -17,7 +18,9 @@
 
 #include "commandLine.h"
 #include "driverCheck.h"
+#include "layoutDump.h"
 #include "machineFactory.h"
+#include "mSafeSave.h"
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
 #include "sideBySide.h"
@@ -38,6 +41,7 @@ constexpr char const* kUsage =
     "       slotmath rtp --all [--spins N] [--jobs N] [--json]\n"
     "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n"
     "       slotmath sim MACHINE_ID --spins N [--seed S] --check\n"
+    "       slotmath layout MACHINE_ID|--all [--seed S] (--json | --frames DIR)\n"
     "--jobs N: machines worked side by side (default: every core)\n";
 
 int usage()
@@ -60,6 +64,7 @@ struct options {
     std::string command;
     long long id = 0, played = 0, spins = 0, seed = 1, betpl = 0, lines = 0, jobs = 0;
     bool all = false, json = false, haveId = false, check = false;
+    std::string frames;
 };
 
 // The options that take a number, with its range.
@@ -98,6 +103,8 @@ bool parse(int argc, char** argv, options& o)
             o.all = true;
         else if (!std::strcmp(a, "--check"))
             o.check = true;
+        else if (!std::strcmp(a, "--frames") && more && *argv[i + 1])
+            o.frames = argv[++i];
         else if (!o.haveId && number(a, 1, 0xFFFFFFFFLL, o.id))
             o.haveId = true;
         else
@@ -371,6 +378,48 @@ int runSim(const options& o)
     return 0;
 }
 
+// One machine's layout as JSON, or its frames written into the folder.
+bool layoutOf(uint32_t id, const options& o, bool& printed)
+{
+    std::string why;
+    if (o.json) {
+        std::string json;
+        if (!machineLayoutJson(id, uint32_t(o.seed), json, why)) {
+            std::fprintf(stderr, "slotmath: %s\n", why.c_str());
+            return false;
+        }
+        std::printf("%s%s", o.all ? (printed ? ",\n" : "[") : "", json.c_str());
+        printed = true;
+        return true;
+    }
+    layoutFrames f;
+    if (!machineLayoutFrames(id, uint32_t(o.seed), f, why)) {
+        std::fprintf(stderr, "slotmath: %s\n", why.c_str());
+        return false;
+    }
+    const std::string stem = o.frames + "/" + std::to_string(id);
+    for (const auto& [path, bytes] : {std::pair{stem + ".8030", &f.layout}, std::pair{stem + ".8023", &f.results}})
+        if (!Qor::replaceFile(path, *bytes, why)) {
+            std::fprintf(stderr, "slotmath: %s: %s\n", path.c_str(), why.c_str());
+            return false;
+        }
+    return true;
+}
+
+int runLayout(const options& o)
+{
+    if (o.all == o.haveId || o.json == !o.frames.empty() || o.played || o.spins || o.betpl || o.lines || o.jobs ||
+        o.check)
+        return usage();
+    std::vector<uint32_t> ids = o.all ? listedMachineIds() : std::vector<uint32_t>{uint32_t(o.id)};
+    bool ok = true, printed = false;
+    for (uint32_t id : ids)
+        ok = layoutOf(id, o, printed) && ok;
+    if (o.json)
+        std::printf("%s\n", o.all ? (printed ? "]" : "[]") : "");
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -388,5 +437,7 @@ int main(int argc, char** argv)
         return runRtp(o);
     if (o.command == "sim")
         return runSim(o);
+    if (o.command == "layout")
+        return runLayout(o);
     return usage();
 }

@@ -6,6 +6,8 @@
 //   slots_harness --offline [--user NAME] [--data DIR] [--home DIR]
 //                 [--seconds N] [--record FILE]
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
+//   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]
+//   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
 // record the client must send next), "wait MS" and "#" comments.
@@ -27,6 +29,7 @@
 
 #include "fakeConnection3.h"
 #include "lobbyPeer.h"
+#include "machineShot.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -42,6 +45,8 @@ struct options {
     std::string record;
     std::string replay;
     double seconds = 2;
+    machineShotOptions shot;
+    int machine = 0;      // the machine the choice step asks the server for
 };
 
 std::FILE* g_recordFile = nullptr;
@@ -92,6 +97,14 @@ public:
     bool initDisplay(bool) override { return true; }
     void openChoiceDialog(choiceDialog which) override
     {
+        if (machine && !asked) {
+            // The player's choice, made here: the server sends that layout.
+            asked = true;
+            g_waitflags |= wfLayout;
+            tag_SLOTS_REQMCHARTWORK ask{};
+            ask.machineId = uint32_t(machine);
+            clientSend(ask);
+        }
         char const* name = which == choiceDialog::allMachines ? "all machines"
                            : which == choiceDialog::hotList   ? "hot list"
                                                               : "casino floor";
@@ -100,6 +113,8 @@ public:
         reachedChoice = true;
     }
     bool reachedChoice = false;
+    int machine = 0;
+    bool asked = false;
 };
 
 // The connection the session gets: the library's, with every record told.
@@ -226,11 +241,19 @@ bool parse(int argc, char** argv, options& o)
         } else if (a == "--home" && value(o.home)) {
         } else if (a == "--record" && value(o.record)) {
         } else if (a == "--replay" && value(o.replay)) {
+        } else if (a == "--layout" && value(o.shot.layout)) {
+        } else if (a == "--dump" && value(o.shot.dump)) {
+        } else if (a == "--art" && value(o.shot.art)) {
+        } else if (a == "--shot" && value(o.shot.dump)) {
+        } else if (a == "--machine" && value(v)) {
+            o.machine = std::atoi(v.c_str());
         } else if (a == "--seconds" && value(v))
             o.seconds = std::atof(v.c_str());
         else
             return false;
     }
+    if (!o.shot.layout.empty())
+        return !o.offline && o.replay.empty();
     return o.offline != !o.replay.empty();
 }
 
@@ -269,6 +292,22 @@ lobbyServices servicesFor(options const& o, Qor::mModule* net, Qor::mModule* sel
     return s;
 }
 
+// The picture of the machine the run asked for; 1 when it was not built.
+int shoot(options const& o, int machine)
+{
+    if (!g_machinfo || g_machinfo->MachineID != machine) {
+        line("# machine " + std::to_string(machine) + " was not built");
+        return 1;
+    }
+    line("# machine " + std::to_string(machine) + " built");
+    std::string error;
+    if (!o.shot.dump.empty() && !dumpDisplay(o.shot.dump, error)) {
+        line("# " + o.shot.dump + ": " + error);
+        return 1;
+    }
+    return 0;
+}
+
 int runOffline(options const& o, harnessSeams& seams)
 {
     Qor::mModule* vorsk = Qor::mModule::load("Vorsk3");
@@ -299,8 +338,11 @@ int runOffline(options const& o, harnessSeams& seams)
         s.reservationToken = token.c_str();
         recordingListener listener;
         if (slotsGameEntry(&s, &listener)) {
-            runFor(o.seconds, [] { return false; });
+            int want = o.machine;
+            runFor(o.seconds, [want] { return want && g_machinfo && g_machinfo->MachineID == want; });
             rc = seams.reachedChoice ? 0 : 2;
+            if (want)
+                rc = shoot(o, want);
             delete g_client;
         }
         slotsGameCleanup();
@@ -379,7 +421,9 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: slots_harness --offline [--user NAME] [--data DIR] [--home DIR] [--seconds N] "
-                     "[--record FILE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n");
+                     "[--record FILE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n"
+                     "       slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]\n"
+                     "       slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] [--user NAME]\n");
         return 64;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -388,7 +432,16 @@ int main(int argc, char** argv)
         return 1;
     harnessSeams seams;
     setSeams(&seams);
-    int rc = o.offline ? runOffline(o, seams) : runReplay(o);
+    machineShotOptions shot = o.shot;
+    shot.user = o.user;
+    if (shot.art.empty())
+        shot.art = std::filesystem::path(argv[0]).parent_path().string();   // the built art beside the program
+    seams.machine = o.machine;
+    int rc = 1;
+    if (o.machine && !prepareMachine(o.machine, shot.art))
+        line("# machine " + std::to_string(o.machine) + " is not listed");
+    else
+        rc = !shot.layout.empty() ? runLayoutDump(shot) : o.offline ? runOffline(o, seams) : runReplay(o);
     setSeams(nullptr);
     Qor::mApp::app->internalTerminate();
     Qor::mApp::internalTermQorva();

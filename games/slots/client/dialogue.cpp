@@ -2,6 +2,7 @@
 // record the server sends, the user information it applies and the choice
 // of a machine that follows, and what the client sends in return.
 #include <mApp.h>
+#include <mEvent.h>
 #include <mFile.h>
 #include <mSafeSave.h>
 #include <mTimer.h>
@@ -15,6 +16,8 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
+#include "reelSeam.h"
+#include "spriteUtil.h"
 #include "tourRecords.h"
 
 namespace slotsClientNS {
@@ -72,6 +75,11 @@ void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
     Qor::mDir* prefs = Qor::mApp::app ? Qor::mApp::app->getPrefsDir() : nullptr;
     if (!prefs || !prefs->getPath() || !r.scriptData)
         return;
+    // The server names both parts: each must stay one plain name, whatever
+    // the list check let through.
+    auto plain = [](char const* n) { return n && *n && *n != '.' && Qor::mFSEntry::isPlainName(n); };
+    if (!plain(m.classes[0].pack) || !plain(m.code))
+        return;
     std::string rel = std::string(m.classes[0].pack) + "/" + m.code + ".mcb";
     if (rel.size() > 255)
         return;
@@ -79,6 +87,25 @@ void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
     std::string bytes(reinterpret_cast<char const*>(r.scriptData), size_t(r.scriptLength));
     if (!Qor::replaceFile(std::string(prefs->getPath()) + "/" + rel, bytes, why))
         clientLog("The machine script %s could not be stored: %s", rel.c_str(), why.c_str());
+}
+
+// Archives opened from another pack's folder: an id names a different file
+// in each pack, so a machine of a new pack must not find the old one's.
+void unloadOtherPacks(std::string const& pack)
+{
+    auto* map = CSlotSuitcase::g_suitcasemap;
+    if (!map || slots_data_dir.empty() || slots_data_dir == pack)
+        return;
+    std::string old = slots_data_dir + "/";
+    for (auto it = map->begin(); it != map->end();) {
+        CSlotSuitcase* sc = it->second;
+        if (sc != ClientSoundMgr::lobbyAudioSC && sc->path.rfind(old, 0) == 0) {
+            delete sc;
+            it = map->erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 // The chat records; each is dropped while the chat window is closed.
@@ -309,6 +336,8 @@ int CSlotClient::handle(tag_SLOTS_MACHINEINFO& r)
 
 bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
 {
+    int locationOffset = 0;
+    int location = getMachineLocation(locationOffset, displaySizeNow().height, spriteBoundsById);
     if (!(g_waitflags & wfLayout))
         return true;
     g_waitflags &= ~uint32_t(wfLayout);
@@ -319,13 +348,19 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     }
     if (g_machinfo)
         seams().scriptEvent(20, g_machinfo->MachineID);
+    seams().freeAnimators();
     CSlotSuitcase::g_suitcasenamemap.clear();
+    unloadOtherPacks(entry->classes[0].pack);
     SetDataDir(entry->classes[0].pack);
     g_userinfo.machineId = received->MachineID;
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
     TempSaveGlobalVar();
+    if (g_machinfo)
+        reels().rememberStops(received->MachineID);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
+    seams().closeAbout();
+    reels().clearWins();
     FlushResultBuffer();
     CSlotSuitcase::Unload(1);
     CSlotSuitcase::Unload(9);
@@ -341,10 +376,36 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     if (entry->flags & mlTournament)
         g_flags |= sfTournament;
     seams().buildMachine(*layout);
-    UpdateMachineId(layout->MachineID);
+    if (g_flags & sfTournament)
+        CSlotSprite::TourEnable(false);
+    afterBuild(location, locationOffset);
+    return true;
+}
+
+void CSlotClient::afterBuild(int location, int locationOffset)
+{
+    setMachineLocation(location, locationOffset, displaySizeNow().height, spriteBoundsById,
+                       [](int dy) { util_OffsetDisplay(false, 0, dy); });
+    seams().updateMagnify();
+    UpdateMachineId(g_machinfo->MachineID);
     util_ShowControlBar();
     seams().setWindowTitle(GetWindowTitle());
-    return true;
+    if (seams().chatFrameWidth() > 0)
+        CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
+    if (g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999 && g_evhandler) {
+        Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
+        g_evhandler->onSysEvent(e);
+    }
+    bool warn = g_userinfo.highPay != 0 && g_userinfo.highPayWarning != 0 && !(g_flags & sfPayoutWarned);
+    if (g_userinfo.magnifyHint != 0 && !(g_flags & sfMagnifyOffered)) {
+        g_flags |= sfMagnifyOffered;
+        if (g_version_info.edition != 32 && g_version_info.edition < 256) {
+            seams().openMagnifyDialog(warn);
+            return;
+        }
+    }
+    if (warn)
+        seams().openPayoutWarning();
 }
 
 void CSlotClient::UpdateMachineId(short machineId)
@@ -402,10 +463,8 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     }
     if (f & 0x10)
         u.machineId = r.machineId;
-    if (f & 0x20) {
-        u.artLetter = r.artLetter;
+    if (f & 0x20)   // the art choice stores the letter when art of it exists
         seams().setArtPref(char(r.artLetter & 0xFF));
-    }
     if (f & 0x40)
         u.soundFlags = r.soundFlags;
     if (f & 0x80)

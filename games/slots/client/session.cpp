@@ -16,6 +16,7 @@
 #include "clientFiles.h"
 #include "clientSound.h"
 #include "sessionScript.h"
+#include "machineBuild.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
@@ -224,6 +225,7 @@ CSlotClient::~CSlotClient()
     seams().sessionEnding();
     if (g_client == this)
         g_client = nullptr;
+    machineTeardown();
     FreeMachineLayout();
     TourRecord::FreeAllRecords();
     releaseConnection();
@@ -320,6 +322,7 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
 void slotsGameCleanup()
 {
     seams().moduleCleanup();
+    machineModuleCleanup();
     // Made at entry; the session normally frees it, an entry that failed
     // leaves it to the module's clean-up.
     if (!g_client) {

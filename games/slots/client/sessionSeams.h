@@ -28,7 +28,8 @@ public:
     // default raises it in the session's script.
     virtual void scriptEvent(int event, int argument);
     // Sprites, reels, pay lines, meters and navigation of a new layout.
-    virtual void buildMachine(tag_SLOTS_MACHINEINFO& layout) { (void)layout; }
+    // The default builds the client sprites (machineBuild.h).
+    virtual void buildMachine(tag_SLOTS_MACHINEINFO& layout);
     // Loads the built machine's script; false when it cannot. The default
     // loads it into the session's script.
     virtual bool startRT();
@@ -36,10 +37,25 @@ public:
     {
         (void)title; (void)line1; (void)line2; (void)line3;
     }
-    virtual void setArtPref(char letter) { (void)letter; }
+    // The player's art letter: the sprites reload for it (spriteSeams.cpp).
+    virtual void setArtPref(char letter);
     // The display offset's y, and once more beside the docked chat.
-    virtual void setOffsetY(int y) { (void)y; }
+    virtual void setOffsetY(int y);
     virtual void setWindowTitle(std::string const& title) { (void)title; }
+    // The docked chat dialog's frame width while it is shown, else 0.
+    virtual int chatFrameWidth() { return 0; }
+    // The display offset moved every sprite by (dx, dy): the script's
+    // animation streams follow.
+    virtual void offsetMoved(int dx, int dy) { (void)dx; (void)dy; }
+    // The navigation panel's buttons.
+    virtual void enableNavPanel(bool on) { (void)on; }
+    // The machine's navigation (strip, panel, map) for a new layout.
+    virtual void buildNavigation(tag_SLOTS_MACHINEINFO& layout) { (void)layout; }
+    virtual void closeAbout() {}
+    // The magnify (archive 55) or high-payout warning (archive 57) dialog.
+    virtual void openMagnifyDialog(bool warn) { (void)warn; }
+    virtual void openPayoutWarning() {}
+    virtual void freeAnimators() {}
 
     // Dialogs of the choice step.
     virtual bool machineDialogOpen() { return false; }
@@ -70,19 +86,20 @@ public:
     // sprite's state and place, the display's height and offset, the
     // pressed images of buttons, the reels, the script's pop-up menu, the
     // display changes and the about and help windows.
-    virtual slotsvm::SpriteState scriptSprite(int32_t id) { (void)id; return {}; }
-    virtual bool spriteBounds(int id, int& top, int& height) { (void)id; (void)top; (void)height; return false; }
-    virtual int displayHeight() { return 0; }
-    virtual void offsetDisplay(bool absolute, int x, int y) { (void)absolute; (void)x; (void)y; }
-    virtual bool loadButtonImages(int32_t id) { (void)id; return false; }
-    virtual void showButtonImage(int32_t id, bool pressed) { (void)id; (void)pressed; }
+    // The defaults answer from the client sprites (spriteSeams.cpp).
+    virtual slotsvm::SpriteState scriptSprite(int32_t id);
+    virtual bool spriteBounds(int id, int& top, int& height);
+    virtual int displayHeight();
+    virtual void offsetDisplay(bool absolute, int x, int y);
+    virtual bool loadButtonImages(int32_t id);
+    virtual void showButtonImage(int32_t id, bool pressed);
     virtual void releaseButtonImages() {}
     virtual bool reelsSpinning() { return false; }
     virtual uint32_t popupMenuId() { return 0; }
     virtual int popupSelected() { return -1; }
     virtual void deletePopupMenu() {}
-    virtual void fallBackArtIfMissing() {}
-    virtual void reloadAllSprites() {}
+    virtual void fallBackArtIfMissing();
+    virtual void reloadAllSprites();
     virtual void updateMagnify() {}
     virtual void layoutChanged() {}
     virtual void resumeDisplayUpdate() {}

@@ -1,12 +1,160 @@
-// The client sprite base's process-wide art letter, which the session keeps
-// before any sprite exists: it points at the holding variable until a
-// machine script binds it to its own word.
+// The client sprite base: every picture a machine's layout places is a
+// CSlotSprite, a framework sprite that knows its archive and entry, its
+// origin for each art letter, its sub-images and its shadow, and follows the
+// client's art letter, display size and display offset. Its static side
+// keeps the id map, the edge sprites and the offset, and acts on all sprites
+// at once.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <mDisplay.h>
+#include <mSprite.h>
+
+#include "slotGeometry.h"
+#include "slotsClientCodec.h"
 
 namespace slotsClientNS {
 
-struct CSlotSprite {
-    static char* g_artrez;
+// Status bits of a client sprite.
+enum : uint16_t {
+    ssEnabled = 0x01,
+    ssWasVisible = 0x02,
+    ssHidden = 0x04,
+    ssCache = 0x08,
+    ssAligned = 0x10,
+    ssVisible = 0x20,
+    ssWantEnabled = 0x40,
+    ssSubHidden = 0x80,
 };
+
+// Layout flag bits of a sprite record.
+enum : uint16_t {
+    lfReloadable = 0x0001,
+    lfText = 0x0002,
+    lfNumber = 0x0004,
+    lfMeter = 0x0008,
+    lfTile = 0x0010,
+    lfButton = 0x0020,
+    lfNoEdge = 0x0040,
+    lfTop = 0x0100,
+    lfBottom = 0x0200,
+    lfNoText = 0x0400,
+    lfKeepOrigin = 0x1000,
+    lfLeft = 0x2000,
+    lfRight = 0x4000,
+    lfEdges = lfTop | lfBottom | lfLeft | lfRight,
+};
+
+class CSlotSprite : public Qor::mSprite {
+public:
+    // An extra picture drawn over its sprite, per art letter.
+    struct SubImage {
+        SubImage() = default;
+        SubImage(SubImage const& o);
+        SubImage& operator=(SubImage const& o);
+        ~SubImage();
+        // Loads entry m_entry of m_suitcase at the letter; false without one.
+        bool LoadImage(char art);
+
+        Qor::mBitmap* m_pBitmap = nullptr;   // one reference
+        int16_t m_suitcase = 0;
+        int16_t m_entry = -1;
+        mrect<short> m_rect[3];
+        mpoint<short> m_origin[3];
+    };
+
+    CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info);
+    ~CSlotSprite() override;
+    CSlotSprite(CSlotSprite const&) = delete;
+    CSlotSprite& operator=(CSlotSprite const&) = delete;
+
+    static CSlotSprite* Find(short id);
+
+    // Image.
+    bool SetBitmap(int suitcase, short entry, Qor::mRect<short> const* rect, bool cache);
+    // Sets the picture here and on every sprite of the shadow chain.
+    void setBitmap(Qor::mBitmap* picture, Qor::mRect<short> const* rect);
+    Qor::mBitmap* getBitmap() override;
+    void AddSubImage(SubImage const& sub);
+    void DeleteSubImages();
+    void HideSubImages(bool hide);
+
+    // Position.
+    mpoint<short> GetOrigin(char art, int rez) const;
+    void setPosition(Qor::mPoint<short> p) override;
+    void AlignToReel(int reel, int row, char art, int rez);
+    static mpoint<short> GetOffset();
+    // 10000 or -10000 when the bottom or top edge clamped the offset, else
+    // the new vertical offset.
+    static int SetOffset(mpoint<short> const& want, char art, int rez, bool send);
+
+    // State.
+    virtual void Enable(bool on);
+    static void TourEnable(bool on);
+    void setVisible(bool v) override;
+    virtual void Hide(bool hide);
+    static void HideAll(bool hide);
+    virtual void Reload(char art, int rez);
+    static void ReloadAll(char art, int rez);
+    static void setArtPref(char art, bool send, bool reload);
+    static bool InitDisplay(int mode, int rez);
+
+    void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin,
+                        Qor::mRect<short> const& area) override;
+
+    short spriteId() const { return short(getId()); }
+    // Deletes every client sprite (the map stays, empty).
+    static void DeleteAll();
+    // Frees the map too, at module end.
+    static void FreeMap();
+
+    std::vector<SubImage>* m_pSubImages = nullptr;
+    uint16_t m_status = ssCache;
+    uint16_t m_layoutFlags = 0;
+    int8_t m_alignReel = 0;
+    int8_t m_alignRow = 0;
+    int16_t m_entry = -1;
+    int16_t m_suitcase = 0;
+    int16_t m_shadowId = 0;
+    mrect<short> m_savedRect;
+    mpoint<short> m_origin[3];
+
+    static std::map<short, CSlotSprite*>* sprites;
+    static short g_spidTopmost, g_spidBotmost, g_spidLeftmost, g_spidRightmost;
+    struct offset32 {
+        int32_t x = 0, y = 0;
+    };
+    static offset32 g_offset;
+    static offset32 g_last_offset_delta;
+    static char g_reloadartrez;
+    static int32_t g_reloaddisprez;
+    // The word holding the current art letter (low byte, sign-extended).
+    static char* g_artrez;
+
+protected:
+    // Hide(true)'s common part: status, saved rectangle, picture released.
+    // False when the sprite was hidden already.
+    bool releaseForHide();
+    // Hide(false)'s common part: status and visibility back. False when the
+    // sprite was not hidden.
+    bool returnFromHide();
+    // The image step of Reload shared by the subclasses.
+    void reloadImage(char art);
+    // Sub-images and the place, the tail of Reload.
+    void reloadPlace(char art, int rez);
+    // The framework sprite's own position setter.
+    void placeDirect(Qor::mPoint<short> p) { Qor::mSprite::setPosition(p); }
+    // Loads an entry of the sprite's archive at a letter; null without one.
+    Qor::mBitmap* loadEntry(int suitcase, int entry, char art, bool cache) const;
+    static bool archiveLoads(int suitcase, char art);
+    short* edgeSlot();
+};
+
+// The framework display (null in a program without one), and its size.
+Qor::mDisplay* clientDisplay();
+Qor::mSize<short> displaySizeNow();
 
 } // namespace slotsClientNS

@@ -372,4 +372,10 @@ Qor::mSoundEffect* CSlotSuitcase::loadSound(int n, bool cache)
     return Qor::mSuitCase::loadSound(n, cache);
 }
 
+char const* archiveBaseName(short id)
+{
+    archiveRow const* row = findRow(id);
+    return row ? row->base : nullptr;
+}
+
 } // namespace slotsClientNS

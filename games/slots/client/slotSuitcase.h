@@ -53,4 +53,9 @@ public:
 // The current art letter (the sprite base's; '8' until a display is set).
 char currentArtLetter();
 
+// The built-in base name of an archive id, as Load finds its files; null
+// for the ids without one (0, 1, the module's own and the named-only ids).
+// The art tools name the archives they build by it.
+char const* archiveBaseName(short id);
+
 } // namespace slotsClientNS

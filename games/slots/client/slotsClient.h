@@ -203,6 +203,8 @@ public:
     void sendChat(char const* text);
     void UpdateMachineId(short machineId);
     bool OnMachineInfo(tag_SLOTS_MACHINEINFO* layout);
+    // The set-up's steps after the sprites: location, magnify, title, dialogs.
+    void afterBuild(int location, int locationOffset);
     void OnLayoutChanged();
     void updateBankroll();
 

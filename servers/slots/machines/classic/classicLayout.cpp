@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classicMachine.h"
+#include "layoutRows.h"
 #include "layoutTexts.h"
 #include "machineLayout.h"
 #include "machineHelpers.h"
@@ -77,7 +78,7 @@ const std::vector<sprite>& spritesFor(classicPack pack, int lines)
 tag_SLOTS_BTNINFO button(int16_t entry, int16_t id, int16_t x, int16_t pressed, int16_t disabled)
 {
     tag_SLOTS_BTNINFO b{};
-    b.sprite = sp(3, entry, id, 40, {x, 440, int16_t(x * 5 / 4), 550, int16_t(x * 8 / 5), 704}, 0x1);
+    b.sprite = sp(3, entry, id, 40, {x, 440, int16_t(x * 5 / 4), 550, int16_t(x * 8 / 5), 704}, kButtonRow);
     b.pressedEntry = pressed;
     b.disabledEntry = disabled;
     return b;
@@ -92,11 +93,23 @@ tag_SLOTS_BTNINFO g_wubrik1btninfo[20] = {
     button(48, 149, 560, 49, 50),
 };
 
-tag_SLOTS_BTNINFO g_druvbtninfo[9] = {
-    button(30, 140, 20, 31, 32),  button(33, 141, 90, 34, 35),  button(36, 142, 160, 37, 38),
-    button(39, 143, 230, 40, 41), button(42, 144, 300, 43, 44), button(45, 145, 370, 46, 47),
-    button(48, 146, 440, 49, 50), button(51, 147, 510, 52, 53), button(54, 148, 580, 55, 56),
-};
+// The second pack's buttons, on its own archive, past its reel background.
+tag_SLOTS_BTNINFO druvButton(int16_t row)
+{
+    tag_SLOTS_BTNINFO b = button(int16_t(100 + 3 * row), int16_t(140 + row), int16_t(20 + 70 * row),
+                                 int16_t(101 + 3 * row), int16_t(102 + 3 * row));
+    b.sprite.suitcase = 73;
+    return b;
+}
+
+tag_SLOTS_BTNINFO g_druvbtninfo[9] = {druvButton(0), druvButton(1), druvButton(2), druvButton(3), druvButton(4),
+                                      druvButton(5), druvButton(6), druvButton(7), druvButton(8)};
+
+// Roles by row. The first pack's machines play 1, 3, 5 or 9 lines from
+// their last three buttons.
+const layoutRoles kWubrikRoles = {"betone", "betmax", "spin", "stop", "choose", "lobby", "help",
+                                  "choice0", "choice1", "choice2"};
+const layoutRoles kDruvRoles = {"betone", "betmax", "spin", "stop", "lines", "choose", "lobby", "help", "choice0"};
 
 tag_SLOTS_TEXTSPRITEINFO textField(sprite s, std::initializer_list<int16_t> layout, uint32_t c0, uint32_t c1,
                                    uint32_t c2, uint16_t options, char* text)
@@ -121,24 +134,10 @@ tag_SLOTS_TEXTSPRITEINFO g_TextInfo[2] = {
               0x1C00, g_attendantText),
 };
 
-int16_t g_digitEntries[12] = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
-
-tag_SLOTS_NUMSPRITEINFO numberField(int16_t id, int16_t x, int16_t y)
-{
-    tag_SLOTS_NUMSPRITEINFO n{};
-    n.sprite = sp(3, 9, id, 50, {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)},
-                  0x1);
-    const int16_t layout[8] = {9, 14, 11, 18, 14, 23, 1, 2};
-    for (int i = 0; i < 8; ++i)
-        n.layout[i] = layout[i];
-    n.color = 0xFFFF00;
-    n.nChars = 12;
-    n.chars = g_digitEntries;
-    return n;
-}
-
-tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[3] = {numberField(135, 60, 400), numberField(131, 260, 400),
-                                              numberField(136, 460, 400)};
+// Credits, bet, paid.
+tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[3] = {layoutNumber(3, 135, 60, 400), layoutNumber(3, 131, 260, 400),
+                                              layoutNumber(3, 136, 460, 400)};
+const layoutRoles kNumberRoles = {"credit", "bet", "win"};
 
 // Reel origins: for art size a and reel r, x then y at 6a + 2r.
 constexpr int16_t kReelBoxPositions[18] = {154, 232, 271, 232, 388, 232, 193, 290, 339, 290,
@@ -161,6 +160,17 @@ void symbolHeights(uint32_t id, int16_t* h)
 }
 
 } // namespace
+
+bool classicLayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers)
+{
+    const classicDesign* d = findClassicDesign(id);
+    if (!d)
+        return false;
+    bool wubrik = d->pack == classicPack::wubrik1;
+    buttons = rolesOf(wubrik ? kWubrikRoles : kDruvRoles, wubrik ? 20 : 9);
+    numbers = rolesOf(kNumberRoles, 3);
+    return true;
+}
 
 // Picture map of a design: the blank first, then the symbol bits from 0x1
 // upward with consecutive pictures; a bit past the map has none (-1).

@@ -1,14 +1,18 @@
 #include "layoutRows.h"
 
 #include <algorithm>
+#include <map>
 
 #include "layoutTexts.h"
 
 namespace QV_SERVER_NS {
 
-namespace {
+// The extra characters' words: the character in the low byte, its picture
+// entry in the high byte (the entries just after the digits).
+int16_t g_digitChars[4] = {int16_t('-' | (kDigitEntry + 10) << 8), int16_t(',' | (kDigitEntry + 11) << 8),
+                           int16_t('.' | (kDigitEntry + 12) << 8), int16_t('$' | (kDigitEntry + 13) << 8)};
 
-int16_t g_digitEntries[12] = {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
+namespace {
 
 tag_SLOTS_TEXTSPRITEINFO text(int16_t id, int16_t prio, int16_t x, int16_t y, uint16_t options, char* format)
 {
@@ -52,7 +56,7 @@ tag_SLOTS_SPRITEINFO layoutSprite(int16_t suitcase, int16_t entry, int16_t id, i
 tag_SLOTS_BTNINFO layoutButton(int16_t suitcase, int16_t entry, int16_t id, int16_t x, int16_t y)
 {
     tag_SLOTS_BTNINFO b{};
-    b.sprite = layoutSprite(suitcase, entry, id, 40, x, y);
+    b.sprite = layoutSprite(suitcase, entry, id, 40, x, y, kButtonRow);
     b.pressedEntry = int16_t(entry + 1);
     b.disabledEntry = int16_t(entry + 2);
     return b;
@@ -61,20 +65,23 @@ tag_SLOTS_BTNINFO layoutButton(int16_t suitcase, int16_t entry, int16_t id, int1
 tag_SLOTS_NUMSPRITEINFO layoutNumber(int16_t suitcase, int16_t id, int16_t x, int16_t y)
 {
     tag_SLOTS_NUMSPRITEINFO n{};
-    n.sprite = layoutSprite(suitcase, 9, id, 50, x, y);
-    const int16_t layout[8] = {9, 14, 11, 18, 14, 23, 1, 2};
+    n.sprite = layoutSprite(suitcase, kDigitEntry, id, 50, x, y, kNumberRow);
+    // Room for nine characters of the digits' width at each art size.
+    const int16_t layout[8] = {96, 16, 120, 20, 154, 26, 1, 2};
     std::copy(layout, layout + 8, n.layout);
     n.color = 0xFFFF00;
-    n.nChars = 12;
-    n.chars = g_digitEntries;
+    n.nChars = 4;
+    n.chars = g_digitChars;
     return n;
 }
 
-tag_SLOTS_PROGRESSIVEBARINFO layoutBar(int16_t suitcase, int16_t id, int16_t x, int16_t y)
+tag_SLOTS_PROGRESSIVEBARINFO layoutBar(int16_t id, int16_t x, int16_t y)
 {
     tag_SLOTS_PROGRESSIVEBARINFO b{};
-    b.sprite = layoutSprite(suitcase, 58, id, 40, x, y);
-    const int16_t layout[9] = {200, 250, 320, 20, 25, 32, 4, 5, 6};
+    b.sprite = layoutSprite(kMeterArchive, -1, id, 40, x, y, kMeterRow);
+    // Widths, digit heights, then the digits' top: one cell above the '9'
+    // holds the '0' a rolling digit turns to.
+    const int16_t layout[9] = {200, 250, 320, 20, 25, 32, 20, 25, 32};
     std::copy(layout, layout + 9, b.layout);
     return b;
 }
@@ -95,27 +102,78 @@ void fillPlaceholderScreen(const screenSpacing& s, tag_SLOTS_SPRITEINFO* sprites
     for (int16_t i = 0; i < nSprites; ++i)
         sprites[i] = layoutSprite(4, i, int16_t(200 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 10 * 64),
                                   int16_t(i / 10 * s.spriteRowHeight));
-    for (int16_t i = 0; i < nButtons; ++i)
+    for (int16_t i = 0; i < nButtons; ++i) {
         buttons[i] = layoutButton(4, int16_t(400 + 3 * i), int16_t(140 + i),
                                   int16_t(20 + i % s.buttonsAtFoot * s.buttonStep), int16_t(i < s.buttonsAtFoot ? 440 : 10));
+        if (i == kPlaceholderMenuRow) {
+            buttons[i].sprite.priority = kMenuPriority;
+            buttons[i].sprite.flags = kMenuFlags;
+        }
+    }
     for (int16_t i = 0; i < nNumbers; ++i)
         numbers[i] = layoutNumber(4, int16_t(131 + i), int16_t(60 + i % s.numbersAtFoot * s.numberStep),
                                   int16_t(i < s.numbersAtFoot ? 400 : 30));
 }
 
-const int32_t (*bitPictures())[2]
+layoutRoles rolesOf(const layoutRoles& table, int count)
 {
-    static const struct table {
+    layoutRoles roles;
+    for (int i = 0; i < count; ++i)
+        roles.push_back(size_t(i) < table.size() ? table[size_t(i)] : "none");
+    return roles;
+}
+
+namespace {
+
+using familyRoles = bool (*)(uint32_t, layoutRoles&, layoutRoles&);
+constexpr familyRoles kFamilies[] = {classicLayoutRoles, sharedPayLayoutRoles, video1LayoutRoles, video2LayoutRoles,
+                                     linePayLayoutRoles};
+
+template <bool Buttons>
+layoutRoles rolesFor(uint32_t id)
+{
+    layoutRoles buttons, numbers;
+    for (familyRoles f : kFamilies)
+        if (f(id, buttons, numbers))
+            break;
+    return Buttons ? buttons : numbers;
+}
+
+} // namespace
+
+layoutRoles layoutButtonRoles(uint32_t machineId) { return rolesFor<true>(machineId); }
+layoutRoles layoutNumberRoles(uint32_t machineId) { return rolesFor<false>(machineId); }
+
+const int32_t (*bitPictures(int first))[2]
+{
+    struct table {
         int32_t pairs[kBitPictures][2];
-        table()
-        {
-            for (int i = 0; i < kBitPictures; ++i) {
-                pairs[i][0] = int32_t(1u << i);
-                pairs[i][1] = i;
-            }
+    };
+    static std::map<int, table> tables;
+    auto [it, fresh] = tables.try_emplace(first);
+    if (fresh)
+        for (int i = 0; i < kBitPictures; ++i) {
+            it->second.pairs[i][0] = int32_t(1u << i);
+            it->second.pairs[i][1] = first + i;
         }
-    } t;
-    return t.pairs;
+    return it->second.pairs;
+}
+
+int firstSymbolPicture(const int16_t reelArt[2], int count)
+{
+    return reelArt[0] == 1 && reelArt[1] >= 0 && reelArt[1] < count ? reelArt[1] + 1 : 0;
+}
+
+bool placeholderRoles(int nButtons, int nNumbers, layoutRoles& buttons, layoutRoles& numbers)
+{
+    static const layoutRoles kButtons = {"spin",  "betone", "betmax",  "lines",   "betperline", "stop",    "choose",
+                                         "lobby", "help",   "choice0", "choice1", "choice2",    "choice3", "choice4"};
+    static const layoutRoles kNumbers = {"credit", "bet", "win"};
+    buttons = rolesOf(kButtons, nButtons);
+    if (nButtons > kPlaceholderMenuRow)
+        buttons[kPlaceholderMenuRow] = "menu";
+    numbers = rolesOf(kNumbers, nNumbers);
+    return true;
 }
 
 } // namespace QV_SERVER_NS

@@ -5,21 +5,41 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "slotsMachine.h"
 
 namespace QV_SERVER_NS {
 
+// Role names of a table's rows, in row order (see layoutButtonRoles).
+using layoutRoles = std::vector<const char*>;
+
 // A picture at (x, y) for art '6'; art '8' and '1' scale it by 5/4 and 8/5.
 tag_SLOTS_SPRITEINFO layoutSprite(int16_t suitcase, int16_t entry, int16_t id, int16_t prio, int16_t x, int16_t y,
                                   uint16_t flags = 0x1);
+// The kind bits the client's classes require of a row (a drawn row without
+// the reloadable bit: a reload would lay the archive picture over the
+// canvas the class draws).
+constexpr uint16_t kButtonRow = 0x20, kNumberRow = 0x4, kMeterRow = 0x8;
+// A menu button of the navigation strip: left out of the machine's buttons,
+// made by the strip from this priority, anchored to the top right corner.
+constexpr int16_t kMenuPriority = 31001;
+constexpr uint16_t kMenuFlags = kButtonRow | 0x40 | 0x4000 | 0x100;
+
 // A button; its pressed and disabled pictures are the two entries after its own.
 tag_SLOTS_BTNINFO layoutButton(int16_t suitcase, int16_t entry, int16_t id, int16_t x, int16_t y);
-// A number display drawn with entry 9's digits.
+// Every number display draws its digits '0' to '9' from this entry on, and
+// '-', ',', '.', '$' from the four entries after '9' (the client reads an
+// extra character's entry from one byte: they stay below 256).
+constexpr int16_t kDigitEntry = 240;
+extern int16_t g_digitChars[4];
+// A number display of the family's digits.
 tag_SLOTS_NUMSPRITEINFO layoutNumber(int16_t suitcase, int16_t id, int16_t x, int16_t y);
-// A progressive meter on entry 58; its start amount is set when a layout
-// is built.
-tag_SLOTS_PROGRESSIVEBARINFO layoutBar(int16_t suitcase, int16_t id, int16_t x, int16_t y);
+// A progressive meter of archive 6's seven pictures (entry -1), growing 5
+// cents a second like the server's jackpot; its start amount is set when a
+// layout is built.
+constexpr int16_t kMeterArchive = 6;
+tag_SLOTS_PROGRESSIVEBARINFO layoutBar(int16_t id, int16_t x, int16_t y);
 
 // The first of `count` text displays: two show 159, 158; three 157, 159,
 // 158; four 157, 156, 159, 158; five add 160.
@@ -50,9 +70,39 @@ struct placeholderScreen {
     }
 };
 
-// (mask, picture) pairs that give symbol bit i picture i, for the families
-// whose pictures follow their symbols' bits.
+// (mask, picture) pairs that give symbol bit i picture first + i, for the
+// families whose pictures follow their symbols' bits.
 constexpr int kBitPictures = 16;
-const int32_t (*bitPictures())[2];
+const int32_t (*bitPictures(int first = 0))[2];
+// The first picture of a machine's symbols: past its reel background when
+// that lies in its own archive (1) among the `count` symbol pictures.
+int firstSymbolPicture(const int16_t reelArt[2], int count);
+
+// The row of the placeholder screen's buttons that is the navigation
+// strip's menu, and the roles of the screen's rows.
+constexpr int kPlaceholderMenuRow = 23;
+bool placeholderRoles(int nButtons, int nNumbers, layoutRoles& buttons, layoutRoles& numbers);
+
+// Roles of a machine's button and number rows, by row, as many as the
+// machine's layout sends. Never sent: the tools that draw a machine's art
+// and the machine scripts find the rows by these names. Buttons: "spin",
+// "stop", "betone", "betmax", "lines", "betperline", "choice0" to "choice4"
+// (the spin controls and picks a machine's script tells apart by its own
+// word), "choose" (select a machine), "lobby", "help", "menu" (the
+// navigation strip's), "none" (no picture, or never pressed). Numbers:
+// "credit", "win", "bet", "none". Empty for an id no family lays out.
+layoutRoles layoutButtonRoles(uint32_t machineId);
+layoutRoles layoutNumberRoles(uint32_t machineId);
+
+// Each family's own: false for an id of another family.
+bool classicLayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers);
+bool sharedPayLayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers);
+bool video1LayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers);
+bool video2LayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers);
+bool linePayLayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers);
+
+// The roles of the first `count` rows of a family's table whose rows carry
+// `table` in order; rows past the table are "none".
+layoutRoles rolesOf(const layoutRoles& table, int count);
 
 } // namespace QV_SERVER_NS

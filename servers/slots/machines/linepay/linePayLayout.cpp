@@ -85,6 +85,15 @@ const linePayLayoutValues* findLayout(uint32_t id)
 
 } // namespace
 
+bool linePayLayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers)
+{
+    const linePayLayoutValues* v = findLayout(id);
+    if (!v)
+        return false;
+    return placeholderRoles(std::min<int>(v->buttons, screenTables::kButtons),
+                            std::min<int>(v->numbers, screenTables::kNumbers), buttons, numbers);
+}
+
 linePayMachine::linePayMachine(uint32_t id) : video2Machine(id)
 {
     // The client offers at most the layout's coins a line; more is refused.

@@ -112,14 +112,16 @@ const sharedPayLayout kLayouts[] = {
 };
 
 // The machines' fixed pictures: frame, logo, pay table, meters' frames and
-// lamps; a machine shows the first of them its count names.
+// lamps; a machine shows the first of them its count names. They follow the
+// reel background the archive's first entries hold.
+constexpr int16_t kFirstPicture = 10;
 struct spriteTable {
     tag_SLOTS_SPRITEINFO rows[40];
     spriteTable()
     {
         for (int16_t i = 0; i < 40; ++i)
-            rows[i] = layoutSprite(3, i, int16_t(100 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 8 * 80),
-                                   int16_t(i / 8 * 90));
+            rows[i] = layoutSprite(3, int16_t(kFirstPicture + i), int16_t(100 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10),
+                                   int16_t(i % 8 * 80), int16_t(i / 8 * 90));
     }
 };
 const tag_SLOTS_SPRITEINFO* g_spriteinfo()
@@ -128,20 +130,24 @@ const tag_SLOTS_SPRITEINFO* g_spriteinfo()
     return t.rows;
 }
 
-// The button rows: spin, bet, cash-out and the navigation strip's menu.
+// The button rows: spin, bet, cash-out, and the last the navigation strip's
+// menu. The machines with buttons of their own find them in archive 29.
+constexpr int kButtonRows = 23, kMenuRow = 22;
 struct buttonTable {
-    tag_SLOTS_BTNINFO rows[23];
+    tag_SLOTS_BTNINFO rows[kButtonRows];
     buttonTable(int16_t suitcase, int16_t firstEntry)
     {
-        for (int16_t i = 0; i < 23; ++i)
+        for (int16_t i = 0; i < kButtonRows; ++i)
             rows[i] = layoutButton(suitcase, int16_t(firstEntry + 3 * i), int16_t(140 + i),
                                    int16_t(20 + i % 10 * 60), int16_t(i < 10 ? 440 : 10));
+        rows[kMenuRow].sprite.priority = kMenuPriority;
+        rows[kMenuRow].sprite.flags = kMenuFlags;
     }
 };
 const tag_SLOTS_BTNINFO* buttonsOf(buttonSet set)
 {
-    static const buttonTable g_btninfo(3, 15), g_wubrik6_btninfo(50, 30), trobnul_btninfo(51, 30),
-        buttoninfo(64, 10);
+    static const buttonTable g_btninfo(3, 100), g_wubrik6_btninfo(50, 30), trobnul_btninfo(51, 30),
+        buttoninfo(29, 600);
     switch (set) {
     case buttonSet::shared:
         return g_btninfo.rows;
@@ -155,12 +161,16 @@ const tag_SLOTS_BTNINFO* buttonsOf(buttonSet set)
     return buttoninfo.rows;
 }
 
+const layoutRoles kButtonRoles = {"spin",  "betone", "betmax",  "stop",    "lines",   "betperline", "choose",
+                                  "lobby", "help",   "choice0", "choice1", "choice2", "choice3",    "choice4"};
+const layoutRoles kNumberRoles = {"credit", "bet", "win"};
+
 // Credits, bet, paid, then the feature displays of the machines that have them.
 const tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[6] = {
     layoutNumber(3, 135, 60, 400), layoutNumber(3, 131, 260, 400), layoutNumber(3, 136, 460, 400),
     layoutNumber(3, 137, 60, 30),  layoutNumber(3, 138, 260, 30),  layoutNumber(3, 139, 460, 30)};
 
-tag_SLOTS_PROGRESSIVEBARINFO bar() { return layoutBar(3, 170, 200, 20); }
+tag_SLOTS_PROGRESSIVEBARINFO bar() { return layoutBar(170, 200, 20); }
 
 // One meter row per progressive machine (its start amount is rewritten
 // every time the machine's layout is built).
@@ -204,6 +214,18 @@ const sharedPayLayout* findSharedPayLayout(uint32_t id)
         if (l.id == id)
             return &l;
     return nullptr;
+}
+
+bool sharedPayLayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers)
+{
+    const sharedPayLayout* v = findSharedPayLayout(id);
+    if (!v)
+        return false;
+    buttons = rolesOf(kButtonRoles, v->buttons);
+    if (v->buttons > kMenuRow)
+        buttons[kMenuRow] = "menu";
+    numbers = rolesOf(kNumberRoles, v->numbers);
+    return true;
 }
 
 const sharedPayLayout* sharedPayLayouts(size_t& count)

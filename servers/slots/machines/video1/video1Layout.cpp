@@ -71,22 +71,28 @@ struct spriteTable {
     spriteTable()
     {
         for (int16_t i = 0; i < kSpriteRows; ++i)
-            rows[i] = layoutSprite(29, int16_t(200 + i), int16_t(300 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10),
+            rows[i] = layoutSprite(29, int16_t(300 + i), int16_t(300 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10),
                                    int16_t(i % 8 * 80), int16_t(i / 8 % 6 * 90));
     }
 };
 
-// Spin, bet, lines, cash-out, the reel choices and the navigation strip.
-constexpr int kButtonRows = 27;
+// Spin, bet, lines, cash-out, the reel choices and the navigation strip's
+// menu; in archive 29 past its reel backgrounds and the pictures.
+constexpr int kButtonRows = 27, kMenuRow = 22;
 struct buttonTable {
     tag_SLOTS_BTNINFO rows[kButtonRows];
     buttonTable()
     {
         for (int16_t i = 0; i < kButtonRows; ++i)
-            rows[i] = layoutButton(29, int16_t(20 + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
+            rows[i] = layoutButton(29, int16_t(500 + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
                                    int16_t(i < 10 ? 440 : i < 20 ? 10 : 60));
+        rows[kMenuRow].sprite.priority = kMenuPriority;
+        rows[kMenuRow].sprite.flags = kMenuFlags;
     }
 };
+
+const layoutRoles kButtonRoles = {"spin",   "betone", "betmax",  "lines",   "betperline", "stop",    "choose",
+                                  "lobby",  "help",   "choice0", "choice1", "choice2",    "choice3", "choice4"};
 
 // Credits, bet, paid, lines, bet a line, then the feature displays.
 constexpr int kNumberRows = 11;
@@ -98,8 +104,9 @@ struct numberTable {
             rows[i] = layoutNumber(29, int16_t(131 + i), int16_t(60 + i % 5 * 140), int16_t(i < 5 ? 400 : 30));
     }
 };
+const layoutRoles kNumberRoles = {"credit", "bet", "win"};
 
-tag_SLOTS_PROGRESSIVEBARINFO bar(int16_t id, int16_t x) { return layoutBar(29, id, x, 20); }
+tag_SLOTS_PROGRESSIVEBARINFO bar(int16_t id, int16_t x) { return layoutBar(id, x, 20); }
 
 // One meter row per progressive machine; its start amount is rewritten
 // every time the machine's layout is built.
@@ -128,12 +135,13 @@ constexpr int16_t kFiveReelBoxes[30] = {92,  96,  180, 96,  268, 96,  356, 96,  
 constexpr int16_t kFourReelBoxes[24] = {120, 96,  210, 96,  300, 96,  390, 96,  150, 120, 262, 120,
                                         375, 120, 488, 120, 192, 154, 336, 154, 480, 154, 624, 154};
 
-// The picture of each symbol: the machine's symbols in bit order.
+// The picture of each symbol: the machine's symbols in bit order, from the
+// first entry of the machine's archive that its reel background leaves free.
 struct pictureMap {
     int32_t pairs[32][2];
     int count = 0;
 };
-const pictureMap& picturesOf(const SlotsMachine& m)
+const pictureMap& picturesOf(const SlotsMachine& m, const video1Layout& v)
 {
     static std::map<uint32_t, pictureMap> maps;
     auto [it, fresh] = maps.try_emplace(m.machineId);
@@ -142,10 +150,12 @@ const pictureMap& picturesOf(const SlotsMachine& m)
         for (int r = 0; r < m.reelCount; ++r)
             for (int i = 0; i < m.reelNodeCounts[r]; ++i)
                 symbols.insert(m.getReelSymbol(r, i));
+        const int count = std::min<int>(int(symbols.size()), 32);
+        const int first = v.reelArt[0] == 1 && v.reelArt[1] >= 0 && v.reelArt[1] < count ? v.reelArt[1] + 1 : 0;
         for (uint32_t s : symbols)
-            if (it->second.count < 32) {
+            if (it->second.count < count) {
                 it->second.pairs[it->second.count][0] = int32_t(s);
-                it->second.pairs[it->second.count][1] = it->second.count;
+                it->second.pairs[it->second.count][1] = first + it->second.count;
                 ++it->second.count;
             }
     }
@@ -160,6 +170,18 @@ const video1Layout* findVideo1Layout(uint32_t id)
         if (l.id == id)
             return &l;
     return nullptr;
+}
+
+bool video1LayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers)
+{
+    const video1Layout* v = findVideo1Layout(id);
+    if (!v)
+        return false;
+    buttons = rolesOf(kButtonRoles, v->buttons);
+    if (v->buttons > kMenuRow)
+        buttons[kMenuRow] = "menu";
+    numbers = rolesOf(kNumberRoles, v->numbers);
+    return true;
 }
 
 tag_SLOTS_MACHINEINFO* video1MachineInfo(const SlotsMachine& m)
@@ -205,7 +227,7 @@ tag_SLOTS_MACHINEINFO* video1MachineInfo(const SlotsMachine& m)
     l.reelBoxPositions = m.reelCount == 4 ? kFourReelBoxes : kFiveReelBoxes;
     std::copy(v->window, v->window + 6, l.window);
     std::copy(v->heights, v->heights + 3, l.heights);
-    const pictureMap& pictures = picturesOf(m);
+    const pictureMap& pictures = picturesOf(m, *v);
     l.symbolMap = pictures.pairs;
     l.mapPairs = pictures.count;
     return buildMachineInfo(m, l);

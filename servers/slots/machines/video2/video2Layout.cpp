@@ -98,6 +98,15 @@ const video2LayoutValues* findLayout(uint32_t id)
 
 } // namespace
 
+bool video2LayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers)
+{
+    const video2LayoutValues* v = findLayout(id);
+    if (!v)
+        return false;
+    return placeholderRoles(std::min<int>(v->buttons, seriesTables::kButtons),
+                            std::min<int>(v->numbers, seriesTables::kNumbers), buttons, numbers);
+}
+
 tag_SLOTS_MACHINEINFO* video2Machine::getMachineInfo(unsigned long)
 {
     machineLayout l;
@@ -126,8 +135,8 @@ tag_SLOTS_MACHINEINFO* video2Machine::getMachineInfo(unsigned long)
     l.nTexts = v->texts;
     l.numbers = t.numbers;
     l.nNumbers = std::min<int16_t>(v->numbers, seriesTables::kNumbers);
-    l.symbolMap = bitPictures();
     l.mapPairs = std::min<int>(v->pairs, kBitPictures);
+    l.symbolMap = bitPictures(firstSymbolPicture(v->reelArt, l.mapPairs));
     l.reelArt[0] = v->reelArt[0];
     l.reelArt[1] = v->reelArt[1];
     l.reelBoxPositions = &reelboxpositions[0][0][0];

@@ -1,0 +1,127 @@
+// Button and menu-button sprites.
+#include "btnSprite.h"
+
+#include "reelSeam.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+CBtnSprite::CBtnSprite(tag_SLOTS_BTNINFO const& info)
+    : CSlotSprite(nullptr, info.sprite), m_downImage(info.pressedEntry), m_disabledImage(info.disabledEntry)
+{
+    Qor::mBitmap* b = loadEntry(m_suitcase, m_entry, 0, false);
+    CSlotSprite::setBitmap(b, nullptr);
+    if (b)
+        b->release();
+}
+
+void CBtnSprite::SetImageIndex(int normal, int down, int disabled)
+{
+    m_entry = int16_t(normal);
+    m_downImage = int16_t(down);
+    m_disabledImage = int16_t(disabled);
+}
+
+void CBtnSprite::SetImages(int suitcase, int normal, int down, int disabled)
+{
+    if (!archiveLoads(suitcase, 0))
+        return;
+    m_suitcase = int16_t(suitcase);
+    SetImageIndex(normal, down, disabled);
+    Qor::mBitmap* b = loadEntry(suitcase, normal, 0, false);
+    CSlotSprite::setBitmap(b, nullptr);
+    if (b)
+        b->release();
+}
+
+Qor::mBitmap* CBtnSprite::stateImage(char art) const
+{
+    int entry = (m_status & ssEnabled) ? m_entry : m_disabledImage;
+    return loadEntry(m_suitcase, entry, art, false);
+}
+
+void CBtnSprite::Enable(bool on)
+{
+    CSlotSprite::Enable(on);
+    int entry = on ? m_entry : m_disabledImage;
+    if (entry < 0) {
+        if (!on)
+            CSlotSprite::setBitmap(nullptr, nullptr);
+        return;
+    }
+    Qor::mBitmap* b = loadEntry(m_suitcase, entry, 0, false);
+    if (!b)
+        return;
+    CSlotSprite::setBitmap(b, nullptr);
+    b->release();
+}
+
+void CBtnSprite::Hide(bool hide)
+{
+    if (hide) {
+        releaseForHide();
+    } else if (returnFromHide()) {
+        Qor::mBitmap* b = stateImage(0);
+        Qor::mRect<short> r = m_savedRect.qor();
+        CSlotSprite::setBitmap(b, &r);
+        if (b)
+            b->release();
+    }
+}
+
+void CBtnSprite::Reload(char art, int rez)
+{
+    Qor::mBitmap* b = stateImage(art);
+    CSlotSprite::setBitmap(b, nullptr);
+    if (b)
+        b->release();
+    CSlotSprite::Reload(art, rez);
+}
+
+void CBtnSprite::ShowPressed(bool pressed)
+{
+    Qor::mBitmap* b = loadEntry(m_suitcase, pressed ? m_downImage : m_entry, 0, false);
+    if (!b)
+        return;
+    CSlotSprite::setBitmap(b, nullptr);
+    b->release();
+}
+
+CSlotMenuButton::CSlotMenuButton(tag_SLOTS_BTNINFO const& info) : CBtnSprite(info)
+{
+    setPosition(Qor::mPoint<short>());
+}
+
+void CSlotMenuButton::setPosition(Qor::mPoint<short>)
+{
+    Qor::mSize<short> d = displaySizeNow();
+    int x = m_origin[1].x, y = m_origin[1].y;
+    int dx = 800 - d.width, dy = 600 - d.height;
+    if (m_layoutFlags & lfRight)
+        x -= dx;
+    else if (!(m_layoutFlags & lfLeft))
+        x -= dx / 2;
+    // Without a picture the button's width is unknown: no clamp.
+    if (bitmap && x >= d.width - bitmap->getSize().width)
+        x = d.width - bitmap->getSize().width;
+    if (m_layoutFlags & lfBottom)
+        y -= dy;
+    else if (!(m_layoutFlags & lfTop))
+        y -= dy / 2;
+    placeDirect(Qor::mPoint<short>(short(x), short(y)));
+}
+
+void CSlotMenuButton::Enable(bool on)
+{
+    if (g_machinfo && reels().firstReelHidden())
+        on = false;
+    CBtnSprite::Enable(on);
+}
+
+void CSlotMenuButton::Reload(char art, int rez)
+{
+    CBtnSprite::Reload(art, rez);
+    setPosition(Qor::mPoint<short>());
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,127 @@
+// A fixture machine (sprites, a button, a number and a text display over the
+// fixture art, a null script for script memory), then calls into the sprite
+// built-ins of the client table: each step names a built-in and gives its
+// argument words, which are also laid into script memory so that the array
+// and address forms find words there when the step points at them. Clock
+// steps run the movers. Nothing may crash, leak or hang.
+#include <vector>
+
+#include "builtinNames.h"
+#include "machineFuzzKit.h"
+#include "mcAssembler.h"
+#include "scriptOps.h"
+#include "sessionScript.h"
+
+using namespace machinefuzz;
+
+namespace {
+
+char const* const kNames[] = {
+    "CreateSprite", "CreateButton", "DeleteSprite", "delete_sprites", "ShowSprite", "setVisible", "EnableSprite",
+    "enable_sprites", "LoadSprite", "IsEnabled", "IsVisible", "IsSpriteThere", "SetDirty", "SetPriority",
+    "SetSpriteShadow", "GetSpriteWidth", "GetSpriteHeight", "GetSpritePosX", "GetSpritePosY", "GetSpriteOriginX",
+    "GetSpriteOriginY", "GetSpriteOrigins", "HitTest", "SetSpriteOrigins", "RestoreSpritePositions", "ChangeOrigins",
+    "MoveSprite", "CenterSprite", "AlignSprite", "ScaleSprite", "RotateSprite", "ScaleRotateSprite", "AddSubImage",
+    "AddSubImage2", "DeleteSubImages", "HideSubImages", "SetButtonImages",
+};
+constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
+constexpr int kArrayAt = 512;   // global byte of the laid-out words
+
+std::string nullScript()
+{
+    slotsvm::AsmResult r = slotsvm::assemble(
+        ".func 0 init\n  repdata 200 u32 0\n  call client.InitGlobalMemory\n  ret\n", "null.mas");
+    if (!r.ok)
+        abort();
+    return std::string(r.image.begin(), r.image.end());
+}
+
+tag_SLOTS_SPRITEINFO info(short id, short entry, uint16_t flags, short x, short y)
+{
+    tag_SLOTS_SPRITEINFO r{};
+    r.suitcase = 1;
+    r.entry = entry;
+    r.spriteId = id;
+    r.priority = 10;
+    for (int i = 0; i < 3; ++i) {
+        r.origin[2 * i] = x;
+        r.origin[2 * i + 1] = y;
+    }
+    r.flags = flags;
+    return r;
+}
+
+void buildFixture(session& s, std::string& script)
+{
+    tag_SLOTS_SPRITEINFO sprites[] = {info(102, 0, 0x2001, 0, 0), info(103, 1, 0x4001, 700, 0),
+                                      info(108, 2, 0x0101, 0, 10), info(110, 2, 0x0001, 0, 300)};
+    tag_SLOTS_BTNINFO button{};
+    button.sprite = info(120, 3, 0x20, 200, 500);
+    button.pressedEntry = 4;
+    button.disabledEntry = 5;
+    tag_SLOTS_NUMSPRITEINFO number{};
+    number.sprite = info(130, 6, 0x4, 400, 500);
+    for (int i = 0; i < 3; ++i) {
+        number.layout[2 * i] = 80;
+        number.layout[2 * i + 1] = 20;
+    }
+    number.layout[7] = 2;
+    number.color = 0xFFFFFFFFu;
+    tag_SLOTS_MACHINEINFO r{};
+    r.MachineID = 1001;
+    r.nSprites = 4;
+    r.sprites = sprites;
+    r.nButtons = 1;
+    r.buttons = &button;
+    r.nNumbers = 1;
+    r.numbers = &number;
+    r.nReels = 0;
+    r.scriptLength = int32_t(script.size());
+    r.scriptData = reinterpret_cast<uint8_t*>(script.data());
+    g_waitflags |= wfLayout;
+    s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &r);
+}
+
+int32_t le32At(uint8_t const* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    setUpOnce();
+    static std::string script = nullScript();
+    session s;
+    buildFixture(s, script);
+    if (!g_client || !g_client->script)
+        return 0;
+    slotsvm::ScriptVM& vm = g_client->script->vm;
+    uint8_t* memory = vm.globals().span(kArrayAt + 48);
+    size_t pos = 0;
+    int steps = 0;
+    while (pos + 2 <= size && g_client && steps++ < 256) {
+        uint8_t op = data[pos], count = data[pos + 1];
+        pos += 2;
+        if (op >= 250) {
+            g_clock->advance(count * 10u);
+            Qor::mApp::app->handleEvent();
+            continue;
+        }
+        int32_t words[12] = {};
+        for (int i = 0; i < 12 && pos + 4 <= size; ++i, pos += 4)
+            words[i] = le32At(data + pos);
+        for (int i = 0; i < 12; ++i)
+            vm.setReg(i + 1, words[i]);
+        if (memory)
+            for (int i = 0; i < 12; ++i)
+                slotsvm::putLe32(memory + kArrayAt + 4 * i, uint32_t(words[i]));
+        if (op & 0x80) {   // the array form over the laid-out words
+            vm.setReg(1, count % 13);
+            vm.setReg(2, int32_t(slotsvm::kRegisterBytes + kArrayAt));
+        }
+        vm.setReg(slotsvm::kResultRegister, count % 64);
+        int n = slotsvm::findClientBuiltin(kNames[(op & 0x7F) % kNameCount]);
+        if (n >= 0)
+            g_client->script->client.call(vm, uint32_t(n));
+    }
+    return 0;
+}

@@ -1,0 +1,99 @@
+// Periodic callbacks of the client's animations. Periods below a second run
+// from one idle procedure (CIdleDisp) that walks its own list; longer ones
+// get a repeating framework timer each. Both call CTimerListener::OnTimeUp,
+// whose answer says whether to call again.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include <mApp.h>
+#include <mTimer.h>
+
+#include "slotGeometry.h"
+
+namespace slotsClientNS {
+
+class CSlotSprite;
+
+class CTimerListener {
+public:
+    CTimerListener() = default;
+    CTimerListener(CTimerListener const&) = delete;
+    CTimerListener& operator=(CTimerListener const&) = delete;
+    // Unregisters itself from every list that still holds it.
+    virtual ~CTimerListener();
+    virtual bool OnTimeUp(uint32_t now);
+};
+
+template <typename T>
+class sortedlist {
+public:
+    using iterator = typename std::map<T, char>::iterator;
+    bool insert(T const& v) { return set.emplace(v, 0).second; }
+    iterator find(T const& v) { return set.find(v); }
+    void erase(iterator const& it) { set.erase(it); }
+    iterator begin() { return set.begin(); }
+    iterator end() { return set.end(); }
+
+private:
+    std::map<T, char> set;
+};
+
+class CIdleDisp : public Qor::mCycleKiller {
+public:
+    struct IdleData {
+        IdleData* next;
+        uint32_t due;
+        int32_t period;
+        CTimerListener* listener;   // null once dead
+    };
+
+    class CSlotTimer : public Qor::mTimer {
+    public:
+        CSlotTimer(uint32_t period, CTimerListener* listener);
+        ~CSlotTimer() override;
+        void timerPopped(uint32_t now) override;
+        CTimerListener* listener() const { return static_cast<CTimerListener*>(getData()); }
+    };
+
+    CIdleDisp();
+    virtual ~CIdleDisp();
+    void onIdle() override;
+
+    static void AddTimer(int period, CTimerListener* listener);
+    static void RemTimer(CTimerListener* listener);
+    // Module end: the dispatcher and every framework-timer registration go.
+    // Listeners are not deleted: each is owned by whoever made it.
+    static void CleanUp();
+    // Marks the listener's registrations dead in the idle list and ends its
+    // framework timers.
+    static void Forget(CTimerListener* listener);
+
+    static IdleData* m_tmHead;
+    static CIdleDisp* TheIdle;
+    static bool running;
+    static sortedlist<CSlotTimer*> timerlist;
+};
+
+// Periods up to 999 ms on the idle list, longer ones on a framework timer.
+void setTimer(uint32_t period, CTimerListener* listener);
+
+// Moves a client sprite to a point over a time, every 40 ms; it ends (and
+// deletes itself) on arrival or when its sprite is gone.
+class CSpriteMover : public CTimerListener {
+public:
+    CSpriteMover(CSlotSprite* sprite, uint32_t duration, mpoint<short> const& target);
+    ~CSpriteMover() override;
+    bool OnTimeUp(uint32_t now) override;
+    // Module end: the movers still under way (each owns itself).
+    static void DeleteAll();
+
+    short m_spriteId;
+    int32_t m_beginTime;
+    uint32_t m_duration;
+    mpoint<short> m_from;
+    mpoint<short> m_to;
+};
+
+} // namespace slotsClientNS

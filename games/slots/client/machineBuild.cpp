@@ -1,0 +1,109 @@
+// The machine's sprites from its layout.
+#include "machineBuild.h"
+
+#include <mApp.h>
+#include <mError.h>
+#include <mSoundObj.h>
+
+#include <map>
+
+#include "btnSprite.h"
+#include "idleTimers.h"
+#include "numSprite.h"
+#include "reelSeam.h"
+#include "sessionSeams.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+#include "spriteUtil.h"
+#include "textSprite.h"
+
+namespace slotsClientNS {
+
+namespace {
+
+// Art step: a machine with only 1024x768 art switches the display before
+// any sprite is made; one without art for the current letter picks again.
+void chooseArt(tag_SLOTS_MCHLISTNODE const* entry)
+{
+    char const* code = entry ? entry->code : nullptr;
+    bool six = CSlotSuitcase::IsArtworkAvailable('6', code, true, nullptr);
+    bool eight = CSlotSuitcase::IsArtworkAvailable('8', code, true, nullptr);
+    if (!six && !eight) {
+        Qor::mDisplay* d = clientDisplay();
+        g_flags |= sfDisplaySwitch;
+        CSlotSprite::InitDisplay(d && d->mode ? d->mode : Qor::mDisplay::modeWindow, Qor::mDisplay::rez1024x768);
+        g_flags &= ~uint32_t(sfDisplaySwitch);
+    }
+    int32_t art = currentArtWord();
+    if (art == 0 || art > 255 || !CSlotSuitcase::IsArtworkAvailable(char(art), code, true, nullptr)) {
+        g_flags |= sfDisplaySwitch;
+        CSlotSprite::setArtPref(0, true, false);
+        g_flags &= ~uint32_t(sfDisplaySwitch);
+    }
+}
+
+void plainSprites(tag_SLOTS_MACHINEINFO const& layout)
+{
+    std::map<unsigned int, Qor::mBitmap*> cache;
+    for (int i = 0; i < layout.nSprites && layout.sprites; ++i)
+        createSprite(layout.sprites[i], &cache);
+    for (auto& [key, b] : cache)
+        b->release();
+}
+
+void preloadSound(int suitcase, int entry)
+{
+    if (suitcase <= 0)
+        return;
+    try {
+        if (Qor::mSoundEffect* s = CSlotSuitcase::Load(short(suitcase))->loadSound(entry, true))
+            s->release();
+    } catch (Qor::mError const&) {
+    }
+}
+
+} // namespace
+
+void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
+{
+    reels().deleteReelsAndMeter();
+    chooseArt(g_curmach_node);
+    CSlotSprite::DeleteAll();
+    plainSprites(layout);
+    seams().buildNavigation(layout);
+    for (int i = 0; i < layout.nButtons && layout.buttons; ++i)
+        if (!(layout.buttons[i].sprite.flags & lfNoEdge))
+            new CBtnSprite(layout.buttons[i]);
+    CNumSprite::g_bShowZero = false;
+    for (int i = 0; i < layout.nNumbers && layout.numbers; ++i)
+        new CNumSprite(layout.numbers[i]);
+    reels().buildMeters(layout);
+    try {
+        CSlotSuitcase::Load(1, 0, nullptr, 0);
+    } catch (Qor::mError const&) {
+        clientLog("The reel pictures (archive 1) of machine %d could not be loaded", int(layout.MachineID));
+    }
+    reels().buildReels(layout);
+    for (int i = 0; i < layout.nTexts && layout.texts; ++i)
+        if (!(layout.texts[i].sprite.flags & lfNoText))
+            new CTextSprite(layout.texts[i]);
+    RecreatePaylines(0, 0);
+    preloadSound(layout.stopSoundSuitcase, layout.stopSoundEntry);
+    preloadSound(layout.spinSoundSuitcase, layout.spinSoundEntry);
+}
+
+void sessionSeams::buildMachine(tag_SLOTS_MACHINEINFO& layout) { buildMachineSprites(layout); }
+
+void machineTeardown()
+{
+    reels().deleteReelsAndMeter();
+    CSlotSprite::DeleteAll();
+}
+
+void machineModuleCleanup()
+{
+    CIdleDisp::CleanUp();
+    CSlotSprite::FreeMap();
+}
+
+} // namespace slotsClientNS

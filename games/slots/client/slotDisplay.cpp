@@ -1,0 +1,302 @@
+// The display-wide side of the client sprites: the art letter word, the
+// translation between art and display sizes, the display offset, reloading
+// every sprite for a new letter or size, choosing the art letter and
+// switching the display.
+#include <mApp.h>
+#include <mEvent.h>
+
+#include <cstring>
+#include <vector>
+
+#include "clientFiles.h"
+#include "reelSeam.h"
+#include "sessionSeams.h"
+#include "slotSprite.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+// ---- Art letter and sizes.
+
+int32_t currentArtWord()
+{
+    char* p = CSlotSprite::g_artrez;
+    if (!p)
+        return 0;
+    if (p == &temp_artrez)
+        return int32_t(static_cast<signed char>(*p));
+    int32_t word;   // a script word: compared whole
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Stores a letter in the word the art pointer names.
+static void setArtWord(int32_t letter)
+{
+    char* p = CSlotSprite::g_artrez;
+    if (!p)
+        return;
+    if (p == &temp_artrez)
+        *p = char(letter);
+    else
+        std::memcpy(p, &letter, sizeof letter);
+}
+
+Qor::mSize<short> artSize(int art)
+{
+    if (art == '1')
+        return {1024, 768};
+    if (art == '8')
+        return {800, 600};
+    return {640, 480};
+}
+
+Qor::mSize<short> rezSize(int rez)
+{
+    switch (rez) {
+    case 0:
+    case 2: return {800, 600};
+    case 4: return {1024, 768};
+    case 8: return {1152, 864};
+    case 16: return {1280, 1024};
+    case 32: return {1600, 1200};
+    default: return {640, 480};
+    }
+}
+
+void TranslatePosition(mpoint<short>& p, char art, int rez)
+{
+    Qor::mSize<short> d = rezSize(rez), a = artSize(resolveArt(art));
+    p.x = short(p.x + (d.width - a.width) / 2);
+    p.y = short(p.y + (d.height - a.height) / 2);
+}
+
+void UnTranslatePosition(mpoint<short>& p)
+{
+    int a = currentArtWord();
+    if (a == '1') {
+        p.x = short(p.x + 112);
+        p.y = short(p.y + 84);
+    } else if (a != '8') {
+        p.x = short(p.x - 80);
+        p.y = short(p.y - 60);
+    }
+}
+
+int RezValue(char art) { return art == '6' ? 6 : art == '8' ? 8 : art == '1' ? 10 : 0; }
+
+Qor::mDisplay* clientDisplay() { return Qor::mApp::display; }
+
+Qor::mSize<short> displaySizeNow()
+{
+    Qor::mDisplay* d = clientDisplay();
+    Qor::mSize<short> s = d ? d->getSize() : Qor::mSize<short>();
+    if (s.width > 0 && s.height > 0)
+        return s;
+    return rezSize(d ? d->rez : 2);
+}
+
+// ---- Display offset.
+
+mpoint<short> CSlotSprite::GetOffset() { return mpoint<short>(short(g_offset.x), short(g_offset.y)); }
+
+namespace {
+
+// The vertical offset the player keeps: the machine's own or the global one.
+int storedOffsetPreference()
+{
+    if (g_machinfo && g_curmach_node && !(g_curmach_node->flags & mlOwnOffset))
+        return g_userinfo.machineDisplayOffset;
+    return g_userinfo.displayOffset;
+}
+
+CSlotSprite* edge(short id)
+{
+    CSlotSprite* s = id ? CSlotSprite::Find(id) : nullptr;
+    return s;
+}
+
+int verticalOffset(int wantY, char art, int rez, int& result)
+{
+    result = 0;
+    if (wantY > 0) {
+        CSlotSprite* top = edge(CSlotSprite::g_spidTopmost);
+        if (!top)
+            return wantY;
+        short newTop = short(top->GetOrigin(art, rez).y + wantY);
+        if (newTop < 0)
+            return wantY;
+        result = -10000;
+        return wantY - newTop;
+    }
+    CSlotSprite* bottom = edge(CSlotSprite::g_spidBotmost);
+    if (!bottom || !bottom->getBitmap())
+        return wantY;
+    int edgeBottom = bottom->GetOrigin(art, rez).y + bottom->getBitmap()->getSize().height + wantY;
+    int h = rez == 2 ? displaySizeNow().height : rezSize(rez).height;
+    if (edgeBottom > h)
+        return wantY;
+    result = 10000;
+    return wantY + (h - edgeBottom);
+}
+
+int horizontalOffset(int rez)
+{
+    int chat = seams().chatFrameWidth();
+    int w = displaySizeNow().width - chat;
+    CSlotSprite* left = edge(CSlotSprite::g_spidLeftmost);
+    CSlotSprite* right = edge(CSlotSprite::g_spidRightmost);
+    if (left && right && right->getBitmap()) {
+        int slot = rez == 1 ? 0 : rez == 4 ? 2 : 1;
+        int artWidth = right->m_origin[slot].x + right->getBitmap()->getSize().width - left->m_origin[slot].x;
+        return (w - artWidth) / 2 - left->m_origin[slot].x;
+    }
+    return chat ? -(chat / 2) : 0;
+}
+
+// Moves every sprite by the change of offset; the tile, when met, is returned.
+CSlotSprite* moveAll(CSlotSprite::offset32 old)
+{
+    CSlotSprite* tile = nullptr;
+    bool first = true;
+    std::vector<CSlotSprite*> all;
+    for (auto& [id, s] : *CSlotSprite::sprites)
+        all.push_back(s);
+    for (CSlotSprite* s : all) {
+        if (s->m_layoutFlags & lfTile) {
+            tile = s;
+            continue;
+        }
+        Qor::mPoint<short> before = s->getPosition();
+        s->setPosition(Qor::mPoint<short>(short(before.x - short(old.x)), short(before.y - short(old.y))));
+        if (first) {
+            Qor::mPoint<short> after = s->getPosition();
+            CSlotSprite::g_last_offset_delta = {after.x - before.x, after.y - before.y};
+            first = false;
+        }
+    }
+    return tile;
+}
+
+} // namespace
+
+int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool send)
+{
+    char a = char(resolveArt(art));
+    if (rez == 0)
+        rez = 2;
+    int result = 0;
+    int y = verticalOffset(want.y, a, rez, result);
+    int x = horizontalOffset(rez);
+    if (short(x) != short(g_offset.x) || short(y) != short(g_offset.y)) {
+        offset32 old = g_offset;
+        g_offset = {int32_t(short(x)), int32_t(short(y))};
+        g_last_offset_delta = {};
+        if (sprites) {
+            CSlotSprite* tile = moveAll(old);
+            seams().offsetMoved(g_last_offset_delta.x, g_last_offset_delta.y);
+            if (g_last_offset_delta.x || g_last_offset_delta.y)
+                seams().scriptEvent(22, 0);
+            Qor::mBitmap* tb = tile ? tile->getBitmap() : nullptr;
+            Qor::mDisplay* d = clientDisplay();
+            if (tb && d && tb->getSize().width > 0 && tb->getSize().height > 0)
+                d->setTileOffset(Qor::mPoint<short>(short(-(g_offset.x % tb->getSize().width)),
+                                                    short(-(g_offset.y % tb->getSize().height))));
+            mpoint<short> origin;
+            TranslatePosition(origin, a, rez);
+            reels().setPaylineOrigin(mpoint<short>(short(origin.x + g_offset.x), short(origin.y + g_offset.y)));
+        }
+    }
+    int m = GetMismatchOffsetY(rez, a), p = storedOffsetPreference();
+    if (m + p != short(g_offset.y))
+        ChangeOffsetPreference(short(g_offset.y) - m - p, send);
+    return result ? result : short(g_offset.y);
+}
+
+// ---- Reloading and the art letter.
+
+void CSlotSprite::ReloadAll(char art, int rez)
+{
+    g_reloadartrez = art;
+    g_reloaddisprez = rez;
+    g_flags |= sfArtReload;
+    if (sprites) {
+        for (short id : {g_spidTopmost, g_spidBotmost, g_spidLeftmost, g_spidRightmost})
+            if (CSlotSprite* s = edge(id))
+                s->Reload(art, rez);
+        std::vector<short> ids;
+        for (auto& [id, s] : *sprites)
+            if (!(s->m_layoutFlags & (lfTile | lfEdges)))
+                ids.push_back(id);
+        for (short id : ids)
+            if (CSlotSprite* s = Find(id))
+                s->Reload(art, rez);
+        reels().recreatePaylines(art, rez);
+        mpoint<short> want = GetOffset();
+        want.y = short(storedOffsetPreference() + GetMismatchOffsetY(rez, art));
+        SetOffset(want, art, rez, true);
+    }
+    seams().scriptEvent(23, 0);
+    g_flags &= ~uint32_t(sfArtReload);
+}
+
+void CSlotSprite::setArtPref(char art, bool send, bool reload)
+{
+    std::string candidates;
+    if (art) {
+        if (art == g_userinfo.artLetter)
+            return;
+        candidates = std::string(1, art);
+    } else if (char const* map = CSlotSuitcase::GetRezMap(Qor::mDisplay::rez800x600)) {
+        candidates = map;
+    }
+    char chosen = 0;
+    for (char c : candidates)
+        if (!chosen && CSlotSuitcase::IsArtworkAvailable(c, nullptr, true, nullptr))
+            chosen = c;
+    if (!chosen)
+        return;
+    int32_t old = currentArtWord();
+    setArtWord(chosen);
+    g_userinfo.artLetter = chosen;
+    if (send) {
+        tag_SLOTS_USERINFO r = blankUserinfo(0x40000020);
+        r.artLetter = art;
+        clientSend(r);
+    }
+    if (!reload || old == chosen)
+        return;
+    Qor::mDisplay* d = clientDisplay();
+    if (d)
+        d->holdUpdates(true);
+    CSlotSuitcase::ReloadAll(chosen);
+    if (!(g_flags & sfDisplaySwitch))
+        ReloadAll(chosen, 2);
+    seams().updateMagnify();
+    if (seams().chatFrameWidth() > 0)
+        SetOffset(GetOffset(), 0, 0, true);
+    if (d)
+        d->holdUpdates(false);
+}
+
+bool CSlotSprite::InitDisplay(int mode, int rez)
+{
+    if (!(g_flags & sfLoggedIn))
+        return true;
+    Qor::mDisplay* d = clientDisplay();
+    auto matches = [&] { return d && d->mode == mode && d->rez == rez && d->isFullScreen() == (mode == 1); };
+    if (currentArtWord() && matches())
+        return false;
+    setArtWord(CSlotSuitcase::RecalcArtworkResolution(Qor::mDisplay::displayRez(rez)));
+    if (matches() || !d)
+        return true;
+    d->switchDisplay(mode, rez, false);
+    if (g_evhandler) {
+        Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
+        g_evhandler->onSysEvent(e);
+    }
+    return true;
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,23 @@
+// The sprite built-ins of the client table: create, delete, show, enable,
+// move, align, scale and query the machine's client sprites and manage
+// their sub-images. Every sprite is named by its id; a missing one does
+// nothing (a query answers 0), and every script address is read through the
+// checked accessors (a bad one does nothing).
+#pragma once
+
+#include <cstdint>
+
+#include "clientTable.h"
+
+namespace slotsClientNS {
+
+// Runs client built-in `index` when it is a sprite built-in; false otherwise.
+bool callSpriteBuiltin(slotsvm::ClientScript& c, uint32_t index);
+
+// The last mouse position the input handler saw (HitTest).
+struct mousePosition {
+    int x = 0, y = 0;
+};
+extern mousePosition g_mousepos;
+
+} // namespace slotsClientNS

@@ -1,0 +1,96 @@
+// What the machine tests share: solid pictures, archives of pictures
+// written under the application-support folder (where the client finds its
+// art), sprite records, and a fixture with one machine ("tm" of pack
+// "tpack") current and the sprites and timers taken down after each test.
+#pragma once
+
+#include <mSuitCase.h>
+
+#include <utility>
+#include <vector>
+
+#include "clientTestKit.h"
+#include "idleTimers.h"
+#include "machineBuild.h"
+#include "reelSeam.h"
+#include "slotSprite.h"
+
+namespace machinekit {
+
+using namespace clientkit;
+
+inline Qor::mBitmap* picture(short w, short h, uint32_t argb = 0xFF00FF00u)
+{
+    return Qor::mBitmap::create(Qor::mSize<short>(w, h), Qor::mColorSpec(argb), Qor::mBitmap::pf16Bit, nullptr);
+}
+
+// An archive whose entries are solid pictures of the sizes, in order.
+inline void writePictures(std::string const& path, std::vector<std::pair<short, short>> const& sizes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::vector<Qor::mBitmap*> made;
+    {
+        Qor::mSuitCasePacker p(path.c_str());
+        for (auto [w, h] : sizes) {
+            made.push_back(picture(w, h));
+            p.add(made.back());
+        }
+        p.finish();
+    }
+    for (Qor::mBitmap* b : made)
+        b->release();
+}
+
+// A sprite record with the same origin for every art letter.
+inline tag_SLOTS_SPRITEINFO spriteInfo(short id, short suitcase, short entry, uint16_t flags, short x = 0, short y = 0,
+                                       short priority = 10)
+{
+    tag_SLOTS_SPRITEINFO r{};
+    r.suitcase = suitcase;
+    r.entry = entry;
+    r.spriteId = id;
+    r.priority = priority;
+    for (int i = 0; i < 3; ++i) {
+        r.origin[2 * i] = x;
+        r.origin[2 * i + 1] = y;
+    }
+    r.flags = flags;
+    return r;
+}
+
+class MachineTest : public ClientTest {
+protected:
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        ASSERT_TRUE(enter());
+        machineListBuilder b;
+        installMachineList(b.add(1001, "tm", "tpack", 0, "Test Machine").record());
+        g_curmach_node = &g_machinelist->machines[0];
+        SetDataDir("tpack");
+        temp_artrez = '8';
+        CSlotSprite::g_artrez = &temp_artrez;
+        CSlotSprite::g_offset = {};
+        Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
+        Qor::mApp::display->rez = 2;
+    }
+    void TearDown() override
+    {
+        CSlotSprite::DeleteAll();
+        CIdleDisp::CleanUp();
+        CSlotSprite::g_offset = {};
+        g_flags = 0;
+        ClientTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(environment->app.appSupportPath("tpack"), ec);
+        std::filesystem::remove_all(environment->app.prefsPath("tpack"), ec);
+    }
+    // Archive `base` of the pack at letter '8'.
+    void art(std::string const& base, std::vector<std::pair<short, short>> const& sizes, char letter = '8')
+    {
+        writePictures(environment->app.appSupportPath("tpack/" + base + letter + ".sui"), sizes);
+    }
+    static CSlotSprite* make(tag_SLOTS_SPRITEINFO const& r) { return new CSlotSprite(nullptr, r); }
+};
+
+} // namespace machinekit

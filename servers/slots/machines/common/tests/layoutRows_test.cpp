@@ -1,0 +1,144 @@
+// The rows every listed machine's layout sends, as the client builds them:
+// each drawn row carries the kind bit of the class the client makes of it
+// (and not the reloadable bit, which would lay the archive picture over the
+// drawn canvas), number displays name their extra characters by entries the
+// client can read, meters grow from archive 6's pictures, no row names an
+// archive the client has no name for, a machine's symbols never share a
+// picture with its reel background, and every button and number row has
+// its role.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "layoutRows.h"
+#include "machineFactory.h"
+#include "machineList.h"
+#include "slotsRandom.h"
+
+namespace layoutRows_test_unit {
+
+namespace {
+
+using namespace QV_SERVER_NS;
+
+struct infoDeleter {
+    void operator()(tag_SLOTS_MACHINEINFO* i) const { SlotsMachine::DeleteMachineInfo(i); }
+};
+using infoPtr = std::unique_ptr<tag_SLOTS_MACHINEINFO, infoDeleter>;
+
+constexpr uint16_t kEdges = 0x100 | 0x200 | 0x2000 | 0x4000;
+
+class ListedLayouts : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { registerAllMachines(); }
+    frameworkRandom gen{4711};
+    slotsRandom* saved = nullptr;
+    void SetUp() override
+    {
+        saved = g_random;
+        g_random = &gen;
+    }
+    void TearDown() override { g_random = saved; }
+
+    template <typename F>
+    void eachListed(F check)
+    {
+        size_t n = 0;
+        const machineListEntry* all = allMachines(n);
+        ASSERT_EQ(n, 239u);
+        for (size_t i = 0; i < n; ++i) {
+            std::unique_ptr<SlotsMachine> m = machineFactory::create(all[i].id);
+            ASSERT_TRUE(m) << all[i].id;
+            infoPtr info(m->getMachineInfo(0));
+            ASSERT_TRUE(info) << all[i].id;
+            check(all[i].id, *info);
+        }
+    }
+};
+
+TEST_F(ListedLayouts, DrawnRowsCarryTheirKindBitAlone)
+{
+    eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        for (int i = 0; i < info.nButtons; ++i) {
+            const tag_SLOTS_SPRITEINFO& s = info.buttons[i].sprite;
+            if (s.suitcase != 0) {
+                EXPECT_EQ(s.flags & ~(kEdges | 0x40), 0x20) << id << " button " << i;
+            }
+        }
+        for (int i = 0; i < info.nNumbers; ++i)
+            EXPECT_EQ(info.numbers[i].sprite.flags & ~kEdges, 0x4) << id << " number " << i;
+        for (int i = 0; i < info.nBars; ++i) {
+            EXPECT_EQ(info.bars[i].sprite.flags & ~kEdges, 0x8) << id << " meter " << i;
+            EXPECT_EQ(info.bars[i].sprite.suitcase, 6) << id;
+            EXPECT_EQ(info.bars[i].sprite.entry, -1) << id;
+        }
+    });
+}
+
+TEST_F(ListedLayouts, NumberDisplaysMapTheirExtraCharactersAfterTheNine)
+{
+    eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        for (int i = 0; i < info.nNumbers; ++i) {
+            const tag_SLOTS_NUMSPRITEINFO& n = info.numbers[i];
+            ASSERT_EQ(n.nChars, 4) << id;
+            const char expected[4] = {'-', ',', '.', '$'};
+            for (int k = 0; k < 4; ++k) {
+                const unsigned word = uint16_t(n.chars[k]);
+                EXPECT_EQ(char(word & 0xFF), expected[k]) << id;
+                EXPECT_EQ(int(word >> 8), n.sprite.entry + 10 + k) << id;
+            }
+        }
+    });
+}
+
+TEST_F(ListedLayouts, EveryArchiveNamedHasANameAndSymbolsKeepOffTheReelBackground)
+{
+    // Archive 64 has no base name in the client: nothing in it ever loads.
+    eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        for (int i = 0; i < info.nSprites; ++i)
+            EXPECT_NE(info.sprites[i].suitcase, 64) << id;
+        for (int i = 0; i < info.nButtons; ++i)
+            EXPECT_NE(info.buttons[i].sprite.suitcase, 64) << id;
+        for (int r = 0; r < info.nReels; ++r) {
+            const tag_SLOTS_REELINFO& reel = info.reels[r];
+            EXPECT_NE(reel.sprite.suitcase, 64) << id;
+            if (reel.sprite.suitcase != 1)
+                continue;
+            for (int s = 0; s < reel.nStops; ++s)
+                EXPECT_NE(reel.stops[s].image, reel.sprite.entry) << id << " reel " << r << " stop " << s;
+        }
+    });
+}
+
+TEST_F(ListedLayouts, EveryRowHasARoleAndMenuButtonsAreTheStripsOwn)
+{
+    static const std::set<std::string> buttonRoles = {
+        "spin",    "stop",    "betone",  "betmax",  "lines",  "betperline", "choice0", "choice1",
+        "choice2", "choice3", "choice4", "choose",  "lobby",  "help",       "menu",    "none"};
+    static const std::set<std::string> numberRoles = {"credit", "win", "bet", "none"};
+    eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        layoutRoles buttons = layoutButtonRoles(id), numbers = layoutNumberRoles(id);
+        ASSERT_EQ(buttons.size(), size_t(info.nButtons)) << id;
+        ASSERT_EQ(numbers.size(), size_t(info.nNumbers)) << id;
+        for (int i = 0; i < info.nButtons; ++i) {
+            const tag_SLOTS_SPRITEINFO& s = info.buttons[i].sprite;
+            EXPECT_TRUE(buttonRoles.count(buttons[size_t(i)])) << id << " " << buttons[size_t(i)];
+            const bool menu = (s.flags & 0x40) && s.priority == kMenuPriority;
+            EXPECT_EQ(menu, std::string(buttons[size_t(i)]) == "menu") << id << " button " << i;
+            if (s.suitcase == 0) {
+                EXPECT_STREQ(buttons[size_t(i)], "none") << id << " button " << i;
+            }
+        }
+        for (const char* r : numbers)
+            EXPECT_TRUE(numberRoles.count(r)) << id << " " << r;
+    });
+    EXPECT_STREQ(layoutButtonRoles(1001).at(0), "betone");
+    EXPECT_STREQ(layoutNumberRoles(1001).at(0), "credit");
+    EXPECT_TRUE(layoutButtonRoles(999).empty());
+}
+
+} // namespace
+
+} // namespace layoutRows_test_unit

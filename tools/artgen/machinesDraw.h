@@ -1,0 +1,30 @@
+// Drawing one picture of the machine art: plain, readable pictures (a
+// backdrop with its pack's name, labelled panels and lamps, buttons in
+// their three states with the role written on them, digits, the meter's
+// rolling strips, reel backgrounds and symbols labelled by their mask) in
+// the colours of the pack's style, as 0xRRGGBB pixels row by row.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "machinesPlan.h"
+
+namespace artgen {
+
+struct canvas {
+    int width = 0, height = 0;
+    std::vector<uint32_t> px;
+    canvas(int w, int h, uint32_t colour) : width(w), height(h), px(size_t(w) * size_t(h), colour) {}
+    void fill(int x, int y, int w, int h, uint32_t colour);
+    void frame(int x, int y, int w, int h, uint32_t light, uint32_t dark);
+    // Text in the built-in 5x7 letters, scaled to fit the box and centred.
+    void text(const std::string& s, int x, int y, int w, int h, uint32_t colour);
+};
+
+canvas drawPicture(const picture& p, const packStyle& style);
+
+// The words written on a button of a role.
+std::string roleCaption(const std::string& role);
+
+} // namespace artgen

@@ -1,0 +1,373 @@
+#include "machinesPlan.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+namespace artgen {
+
+namespace {
+
+constexpr int kArtWidth = 800, kArtHeight = 600;  // art '8'
+constexpr int kMeterHiddenRows = 11;               // of a meter's digit cell at art '8'
+constexpr int kMaxSide = 1024;
+constexpr uint16_t kEdgeBits = 0x100 | 0x200 | 0x2000 | 0x4000;
+
+const char* kindName(pictureKind k)
+{
+    switch (k) {
+    case pictureKind::backdrop: return "backdrop";
+    case pictureKind::sprite: return "sprite";
+    case pictureKind::lamp: return "lamp";
+    case pictureKind::button: return "button";
+    case pictureKind::digit: return "digit";
+    case pictureKind::meterStrip: return "meter strip";
+    case pictureKind::meterMark: return "meter mark";
+    case pictureKind::reel: return "reel background";
+    case pictureKind::symbol: return "symbol";
+    }
+    return "picture";
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string hex(long long v)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%llX", (unsigned long long)(uint32_t(v)));
+    return b;
+}
+
+class planner {
+public:
+    planner(const archiveNamer& n, const styleOf& s) : names(n), styles(s) {}
+
+    artPlan plan;
+
+    void machine(const jsonValue& m);
+
+private:
+    const archiveNamer& names;
+    const styleOf& styles;
+    uint32_t id = 0;
+    std::string pack, code;
+
+    void problem(const std::string& text) { plan.problems.push_back("machine " + std::to_string(id) + ": " + text); }
+    void use(int archive, int entry, picture p);
+    void merge(picture& had, const picture& p, const std::string& where);
+    void sprites(const jsonValue& rows, const packStyle& style);
+    void buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style);
+    void numbers(const jsonValue& rows, const packStyle& style);
+    void meters(const jsonValue& rows, const packStyle& style);
+    void reels(const jsonValue& rows);
+};
+
+void planner::use(int archive, int entry, picture p)
+{
+    if (archive == 0 || entry < 0)
+        return;
+    std::string file;
+    if (archive == 1)
+        file = lower(code);
+    else if (const char* n = names(archive))
+        file = n;
+    const std::string where = "archive " + std::to_string(archive) + " entry " + std::to_string(entry);
+    if (file.empty()) {
+        problem(where + ": the client has no name to load the archive by");
+        return;
+    }
+    if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide) {
+        problem(where + ": a " + kindName(p.kind) + " of " + std::to_string(p.width) + "x" +
+                std::to_string(p.height) + " pixels cannot be drawn");
+        return;
+    }
+    const std::string path = pack + "/" + file + "8.sui";
+    archiveFile& f = plan.files[path];
+    f.pack = pack;
+    f.archive = archive;
+    plan.needs[id].push_back({path, entry, archive});
+    p.firstMachine = id;
+    auto [it, fresh] = f.pictures.try_emplace(entry, p);
+    if (!fresh)
+        merge(it->second, p, where + " (" + path + ")");
+}
+
+// One picture serves one kind at one size and look.
+void planner::merge(picture& had, const picture& p, const std::string& where)
+{
+    const std::string other = " of machine " + std::to_string(had.firstMachine);
+    if (had.kind != p.kind) {
+        problem(where + ": a " + kindName(p.kind) + " here is the " + kindName(had.kind) + other);
+        return;
+    }
+    if (p.kind == pictureKind::reel) {
+        had.width = std::max(had.width, p.width);
+        had.height = std::max(had.height, p.height);
+        return;
+    }
+    if (had.width != p.width || had.height != p.height) {
+        problem(where + ": " + std::to_string(p.width) + "x" + std::to_string(p.height) + " here, " +
+                std::to_string(had.width) + "x" + std::to_string(had.height) + other);
+        return;
+    }
+    if (p.kind == pictureKind::symbol) {
+        std::string parts = "/" + had.label + "/";
+        if (parts.find("/" + p.label + "/") == std::string::npos)
+            had.label += "/" + p.label;
+        return;
+    }
+    if (had.label != p.label || had.state != p.state)
+        problem(where + ": \"" + p.label + "\" here, \"" + had.label + "\"" + other);
+}
+
+void planner::sprites(const jsonValue& rows, const packStyle& style)
+{
+    for (const jsonValue& s : rows.items) {
+        const int archive = int(s["suitcase"].integer()), entry = int(s["entry"].integer());
+        const long long flags = s["flags"].integer() & ~kEdgeBits;
+        if (flags != 0x1 && flags != 0x10)
+            continue;  // the client makes no sprite of it
+        picture p;
+        const jsonValue& o = s["origin"];
+        if (s["priority"].integer() == 0 && o[2].integer() == 0 && o[3].integer() == 0) {
+            p.kind = pictureKind::backdrop;
+            p.width = kArtWidth;
+            p.height = kArtHeight;
+            p.label = pack;
+        } else {
+            p.kind = style.lampArchives.count(archive) ? pictureKind::lamp : pictureKind::sprite;
+            auto size = style.spriteSizes.find({archive, entry});
+            if (size == style.spriteSizes.end())
+                size = style.spriteSizes.find({archive, -1});
+            std::tie(p.width, p.height) = size != style.spriteSizes.end() ? size->second : style.spriteSize;
+            p.label = std::to_string(entry);
+        }
+        use(archive, entry, p);
+    }
+}
+
+void planner::buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style)
+{
+    for (size_t i = 0; i < rows.items.size(); ++i) {
+        const jsonValue& b = rows.items[i];
+        const int archive = int(b["sprite"]["suitcase"].integer());
+        if (archive == 0)
+            continue;
+        const int entries[3] = {int(b["sprite"]["entry"].integer()), int(b["pressedEntry"].integer()),
+                                int(b["disabledEntry"].integer())};
+        if (roles[i].type != jsonValue::kind::string || roles[i].text.empty()) {
+            problem("button row " + std::to_string(i) + " (archive " + std::to_string(archive) + " entry " +
+                    std::to_string(entries[0]) + ") has no role");
+            continue;
+        }
+        picture p;
+        p.kind = pictureKind::button;
+        auto size = style.buttonSizes.find(archive);
+        std::tie(p.width, p.height) = size != style.buttonSizes.end() ? size->second : style.buttonSize;
+        p.label = roles[i].text;
+        for (int state = 0; state < 3; ++state) {
+            p.state = state;
+            use(archive, entries[state], p);
+        }
+    }
+}
+
+void planner::numbers(const jsonValue& rows, const packStyle& style)
+{
+    for (const jsonValue& n : rows.items) {
+        const int archive = int(n["sprite"]["suitcase"].integer()), zero = int(n["sprite"]["entry"].integer());
+        picture p;
+        p.kind = pictureKind::digit;
+        std::tie(p.width, p.height) = style.digitSize;
+        for (int d = 0; d < 10; ++d) {
+            p.label = std::string(1, char('0' + d));
+            use(archive, zero + d, p);
+        }
+        // The extra characters: the character in the low byte, the entry in the high.
+        for (const jsonValue& c : n["chars"].items) {
+            const int word = int(c.integer()) & 0xFFFF;
+            p.label = std::string(1, char(word & 0xFF));
+            use(archive, word >> 8, p);
+        }
+    }
+}
+
+// The seven pictures of a meter (entry -1): three digit strips, three
+// separators and the point. A strip holds the cells 0, 9, 8 ... 0 from the
+// top, each the digit height; the digits' top row is that of the 9.
+void planner::meters(const jsonValue& rows, const packStyle& style)
+{
+    for (const jsonValue& b : rows.items) {
+        const int archive = int(b["sprite"]["suitcase"].integer());
+        const jsonValue& l = b["layout"];
+        const int h = int(l[4].integer()), top = int(l[7].integer());
+        if (b["sprite"]["entry"].integer() != -1) {
+            problem("meter row with a single picture (archive " + std::to_string(archive) + ")");
+            continue;
+        }
+        picture p;
+        p.kind = pictureKind::meterStrip;
+        p.width = style.meterDigitWidth;
+        p.height = top + 10 * h;
+        p.cellHeight = h;
+        p.cellTop = top;
+        p.cellShown = h - kMeterHiddenRows;
+        static const int strips[3] = {1, 2, 0};   // variants 0, 1, 2
+        static const int marks[3] = {4, 5, 3};
+        for (int v = 0; v < 3; ++v) {
+            p.state = v;
+            p.label = "strip";
+            use(archive, strips[v], p);
+        }
+        picture m;
+        m.kind = pictureKind::meterMark;
+        m.width = 6;
+        m.height = 6;
+        for (int v = 0; v < 3; ++v) {
+            m.label = ",";
+            m.state = v;
+            use(archive, marks[v], m);
+        }
+        m.label = ".";
+        m.state = 0;
+        use(archive, 6, m);
+    }
+}
+
+void planner::reels(const jsonValue& rows)
+{
+    for (const jsonValue& r : rows.items) {
+        const jsonValue& w = r["window"];
+        picture bg;
+        bg.kind = pictureKind::reel;
+        bg.width = int(w[2].integer());
+        bg.height = int(w[3].integer());
+        bg.label = "reel";
+        use(int(r["sprite"]["suitcase"].integer()), int(r["sprite"]["entry"].integer()), bg);
+        for (const jsonValue& s : r["stops"].items) {
+            const int height = int(s["height"][1].integer());
+            if (height <= 0)
+                continue;  // takes no room, never drawn
+            picture p;
+            p.kind = pictureKind::symbol;
+            p.width = int(w[2].integer());
+            p.height = height + 1;
+            p.label = hex(s["mask"].integer());
+            use(1, int(s["image"].integer()), p);
+        }
+    }
+}
+
+void planner::machine(const jsonValue& m)
+{
+    id = uint32_t(m["machineId"].integer());
+    pack = m["pack"].text;
+    code = m["code"].text;
+    const jsonValue& l = m["SLOTS_MACHINEINFO"];
+    if (pack.empty() || code.empty() || l.type != jsonValue::kind::object) {
+        problem("no pack, code or layout in the dump");
+        return;
+    }
+    const packStyle& style = styles(pack);
+    sprites(l["sprites"], style);
+    buttons(l["buttons"], m["buttonRoles"], style);
+    numbers(l["numbers"], style);
+    meters(l["bars"], style);
+    reels(l["reels"]);
+}
+
+bool styleLine(const std::vector<std::string>& w, packStyle& s)
+{
+    auto num = [&](size_t i) { return w[i] == "*" ? -1 : std::stoi(w[i]); };
+    auto size = [&](size_t i) { return std::pair<int, int>(std::stoi(w[i]), std::stoi(w[i + 1])); };
+    if (w[0] == "colour" && w.size() == 3)
+        s.colours[w[1]] = uint32_t(std::stoul(w[2], nullptr, 16));
+    else if (w[0] == "sprite" && w.size() == 5)
+        s.spriteSizes[{num(1), num(2)}] = size(3);
+    else if (w[0] == "button" && w.size() == 4 && w[1] == "*")
+        s.buttonSize = size(2);
+    else if (w[0] == "button" && w.size() == 4)
+        s.buttonSizes[num(1)] = size(2);
+    else if (w[0] == "sprite" && w.size() == 4 && w[1] == "*")
+        s.spriteSize = size(2);
+    else if (w[0] == "digit" && w.size() == 3)
+        s.digitSize = size(1);
+    else if (w[0] == "meter" && w.size() == 2)
+        s.meterDigitWidth = std::stoi(w[1]);
+    else if (w[0] == "lamps" && w.size() == 2)
+        s.lampArchives.insert(num(1));
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+uint32_t packStyle::colour(const std::string& name) const
+{
+    auto it = colours.find(name);
+    return it != colours.end() ? it->second : 0x808080;
+}
+
+bool readStyle(const std::string& path, packStyle& style, std::string& why)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    // Lines end in LF, CR or CRLF.
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    std::istringstream lines(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        ++n;
+        if (size_t hash = line.find('#'); hash != std::string::npos)
+            line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;)
+            w.push_back(x);
+        if (w.empty())
+            continue;
+        bool ok = false;
+        try {
+            ok = styleLine(w, style);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (!ok) {
+            why = path + " line " + std::to_string(n) + ": cannot read \"" + line + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+artPlan planMachineArt(const jsonValue& dump, const archiveNamer& names, const styleOf& styles,
+                       const std::set<uint32_t>& only)
+{
+    planner p(names, styles);
+    for (const jsonValue& m : dump.items) {
+        if (m["listed"].type != jsonValue::kind::boolean || !m["listed"].flag)
+            continue;
+        if (!only.empty() && !only.count(uint32_t(m["machineId"].integer())))
+            continue;
+        p.machine(m);
+    }
+    return std::move(p.plan);
+}
+
+} // namespace artgen

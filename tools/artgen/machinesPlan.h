@@ -1,0 +1,80 @@
+// The machine art to build, worked out from the server's layouts (the dump
+// of `slotmath layout --all --json`): every picture a listed machine's
+// layout names, in which archive file of its pack it lies, of what kind and
+// size, and how it is labelled. A picture must serve one kind at one size
+// (reel backgrounds excepted: one shown in two window sizes is drawn at the
+// larger); the plan names each machine, archive and entry that breaks this.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "machinesJson.h"
+
+namespace artgen {
+
+enum class pictureKind { backdrop, sprite, lamp, button, digit, meterStrip, meterMark, reel, symbol };
+
+struct picture {
+    pictureKind kind = pictureKind::sprite;
+    int width = 0, height = 0;
+    std::string label;  // a role, a character, a mask, an entry
+    int state = 0;      // button: 0 normal, 1 pressed, 2 disabled; meter strip: variant
+    int cellHeight = 0, cellTop = 0, cellShown = 0;  // meter strips
+    uint32_t firstMachine = 0;
+};
+
+// Everything a pack's style file (content/slots/art/<pack>.art) gives.
+struct packStyle {
+    std::map<std::string, uint32_t> colours;        // name -> 0xRRGGBB
+    std::map<std::pair<int, int>, std::pair<int, int>> spriteSizes;  // (archive, entry or -1) -> size
+    std::map<int, std::pair<int, int>> buttonSizes;  // archive -> size
+    std::pair<int, int> spriteSize{72, 56}, buttonSize{56, 30}, digitSize{12, 20};
+    int meterDigitWidth = 14;
+    std::set<int> lampArchives;
+    uint32_t colour(const std::string& name) const;
+};
+
+// Reads a style file: lines of words, '#' to the end of a line a comment:
+//   colour NAME RRGGBB
+//   sprite ARCHIVE ENTRY|* WIDTH HEIGHT
+//   button ARCHIVE|* WIDTH HEIGHT
+//   digit WIDTH HEIGHT
+//   meter DIGITWIDTH
+//   lamps ARCHIVE
+// False with "file line N: reason" in why.
+bool readStyle(const std::string& path, packStyle& style, std::string& why);
+
+// One archive file to build: its path below the output folder and its
+// pictures by entry.
+struct archiveFile {
+    std::string pack;
+    int archive = 0;
+    std::map<int, picture> pictures;
+};
+
+struct artPlan {
+    std::map<std::string, archiveFile> files;  // by relative path, e.g. "wubrik1/common8.sui"
+    // The pictures each machine shows: (relative path, entry, archive).
+    struct need {
+        std::string path;
+        int entry, archive;
+    };
+    std::map<uint32_t, std::vector<need>> needs;
+    std::vector<std::string> problems;
+};
+
+// The client's base name of an archive id (null: none).
+using archiveNamer = std::function<const char*(int archive)>;
+// The style of a pack (never null once the plan asks).
+using styleOf = std::function<const packStyle&(const std::string& pack)>;
+
+// The plan for the listed machines of the dump (all when `only` is empty).
+artPlan planMachineArt(const jsonValue& dump, const archiveNamer& names, const styleOf& styles,
+                       const std::set<uint32_t>& only);
+
+} // namespace artgen

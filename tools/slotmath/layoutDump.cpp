@@ -1,0 +1,249 @@
+#include "layoutDump.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "layoutRows.h"
+#include "machineFactory.h"
+#include "machineList.h"
+#include "progressiveJackpot.h"
+#include "slotsRandom.h"
+#include "wizzbokMeters.h"
+
+namespace slotmath {
+
+namespace {
+
+namespace srv = QV_SERVER_NS;
+namespace rec = slotsServerNS;
+
+// The JSON writer of the layout records, made from the record lists
+// themselves so that every key is the field's name on the wire.
+class jsonOut {
+public:
+    std::string text;
+
+    void open() { text += '{'; first = true; }
+    void close() { text += '}'; first = false; }
+    void key(const char* name)
+    {
+        if (!first)
+            text += ", ";
+        first = false;
+        text += '"';
+        text += name;
+        text += "\": ";
+    }
+    void value(long long v) { text += std::to_string(v); }
+    void value(const char* s)
+    {
+        if (!s) {
+            text += "null";
+            return;
+        }
+        text += '"';
+        for (const char* p = s; *p; ++p) {
+            unsigned char c = static_cast<unsigned char>(*p);
+            if (c == '"' || c == '\\') {
+                text += '\\';
+                text += char(c);
+            } else if (c < 0x20 || c >= 0x7F) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                text += esc;
+            } else
+                text += char(c);
+        }
+        text += '"';
+    }
+    template <typename T>
+    void values(const T* v, long long n)
+    {
+        text += '[';
+        for (long long i = 0; v && i < n; ++i) {
+            if (i)
+                text += ", ";
+            value(v[i]);
+        }
+        text += ']';
+    }
+    template <typename R>
+    void records(const R* v, long long n)
+    {
+        text += '[';
+        for (long long i = 0; v && i < n; ++i) {
+            if (i)
+                text += ", ";
+            write(*this, v[i]);
+            first = false;
+        }
+        text += ']';
+    }
+    void strings(const srv::layoutRoles& v)
+    {
+        text += '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i)
+                text += ", ";
+            value(v[i]);
+        }
+        text += ']';
+    }
+
+private:
+    bool first = true;
+};
+
+#define QV_JSON_DECLARE(name) void write(jsonOut& o, const rec::tag_##name& r);
+QV_RECORDS_SLOTSLAYOUT(QV_JSON_DECLARE)
+QV_JSON_DECLARE(SLOTS_MACHINEINFO)
+#undef QV_JSON_DECLARE
+
+#define QV_F(t, n) o.key(#n), o.value(r.n);
+#define QV_A(t, n, k) o.key(#n), o.values(r.n, k);
+#define QV_R(recName, n) o.key(#n), write(o, r.n);
+#define QV_RA(recName, n, k) o.key(#n), o.records(r.n, k);
+#define QV_V(ct, t, cn, n) o.key(#cn), o.value(r.cn), o.key(#n), o.values(r.n, r.cn);
+#define QV_VR(ct, recName, cn, n) o.key(#cn), o.value(r.cn), o.key(#n), o.records(r.n, r.cn);
+#define QV_JSON_DEFINE(name)                            \
+    void write(jsonOut& o, const rec::tag_##name& r) \
+    {                                                   \
+        o.open();                                       \
+        QV_REC_##name o.close();                        \
+    }
+QV_RECORDS_SLOTSLAYOUT(QV_JSON_DEFINE)
+QV_JSON_DEFINE(SLOTS_MACHINEINFO)
+#undef QV_JSON_DEFINE
+#include "codecFieldFormsEnd.inc"
+
+struct infoDeleter {
+    void operator()(rec::tag_SLOTS_MACHINEINFO* i) const { srv::SlotsMachine::DeleteMachineInfo(i); }
+};
+using infoPtr = std::unique_ptr<rec::tag_SLOTS_MACHINEINFO, infoDeleter>;
+
+// The server's generator, seeded for one machine, while it lives.
+class seededDraws {
+public:
+    explicit seededDraws(uint32_t seed) : gen(seed), saved(srv::g_random) { srv::g_random = &gen; }
+    ~seededDraws() { srv::g_random = saved; }
+    seededDraws(const seededDraws&) = delete;
+    seededDraws& operator=(const seededDraws&) = delete;
+
+private:
+    srv::frameworkRandom gen;
+    srv::slotsRandom* saved;
+};
+
+// Meters show their start values, not the time of the run.
+void startMeters(rec::tag_SLOTS_MACHINEINFO& info)
+{
+    const uint32_t id = uint32_t(info.MachineID);
+    for (int i = 0; info.bars && i < info.nBars; ++i) {
+        rec::tag_SLOTS_PROGRESSIVEBARINFO& b = info.bars[i];
+        if (info.nBars == srv::kWizzbokMeters)
+            b.startAmount = srv::kWizzbokMeterDefaults[i];
+        else if (srv::findProgressive(id))
+            b.startAmount = srv::jackpotStartValue(id);
+        b.startTime = 0;
+    }
+}
+
+struct machineMade {
+    std::unique_ptr<srv::SlotsMachine> machine;
+    infoPtr info;
+};
+
+bool make(uint32_t id, machineMade& m, std::string& why)
+{
+    if (!srv::findMachineClass(id) || !srv::machineFactory::find(id)) {
+        why = "no machine " + std::to_string(id);
+        return false;
+    }
+    m.machine = srv::machineFactory::create(id);
+    if (m.machine)
+        m.info.reset(m.machine->getMachineInfo(0));
+    if (!m.info) {
+        why = "machine " + std::to_string(id) + " gives no layout";
+        return false;
+    }
+    startMeters(*m.info);
+    return true;
+}
+
+const srv::machineListEntry* listEntry(uint32_t id)
+{
+    size_t n = 0;
+    const srv::machineListEntry* all = srv::allMachines(n);
+    for (size_t i = 0; i < n; ++i)
+        if (all[i].id == id)
+            return &all[i];
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<uint32_t> listedMachineIds()
+{
+    size_t n = 0;
+    const srv::machineListEntry* all = srv::allMachines(n);
+    std::vector<uint32_t> ids;
+    for (size_t i = 0; i < n; ++i)
+        ids.push_back(all[i].id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool machineLayoutJson(uint32_t id, uint32_t seed, std::string& json, std::string& why)
+{
+    seededDraws draws(seed);
+    machineMade m;
+    if (!make(id, m, why))
+        return false;
+    const srv::machineClassInfo* c = srv::findMachineClass(id);
+    const srv::machineListEntry* e = listEntry(id);
+    jsonOut o;
+    o.open();
+    o.key("machineId"), o.value(id);
+    o.key("listed"), o.text += e ? "true" : "false";
+    o.key("code"), o.value(e ? e->code : c->classCode);
+    o.key("title"), o.value(e ? e->title : "");
+    o.key("flags"), o.value(e ? e->flags : 0);
+    o.key("classCode"), o.value(c->classCode);
+    o.key("pack"), o.value(c->pack);
+    o.key("SLOTS_MACHINEINFO"), write(o, *m.info);
+    o.key("buttonRoles"), o.strings(srv::layoutButtonRoles(id));
+    o.key("numberRoles"), o.strings(srv::layoutNumberRoles(id));
+    o.close();
+    json = o.text;
+    return true;
+}
+
+bool machineLayoutFrames(uint32_t id, uint32_t seed, layoutFrames& frames, std::string& why)
+{
+    seededDraws draws(seed);
+    machineMade m;
+    if (!make(id, m, why))
+        return false;
+    std::unique_ptr<std::string> layout(rec::qvEncode(*m.info));
+    if (!layout) {
+        why = "the layout of machine " + std::to_string(id) + " does not encode";
+        return false;
+    }
+    frames.layout = *layout;
+    frames.results.clear();
+    int counters[3] = {0, 0, 0}, spins = 0;
+    for (int i = 0; i < kFrameResults; ++i) {
+        std::unique_ptr<rec::tag_SLOTS_RESULT> r =
+            m.machine->MakeResultItem(false, counters[0], counters[1], counters[2], spins);
+        std::unique_ptr<std::string> frame(r ? (r->number = i, rec::qvEncode(*r)) : nullptr);
+        if (!frame) {
+            why = "machine " + std::to_string(id) + " makes no result " + std::to_string(i);
+            return false;
+        }
+        frames.results += *frame;
+    }
+    return true;
+}
+
+} // namespace slotmath

@@ -1,0 +1,30 @@
+// What the server sends a client that picks a machine, taken apart for the
+// art tools and the client's tests: the machine's list entry and pack, every
+// field of its layout record (8030) under the record's own field names, and
+// the roles of its button and number rows; or the layout and ten results
+// (8023) as the wire frames the client decodes. The same seed gives the
+// same bytes on every run: reel starts and results come from one framework
+// generator seeded per machine, and every meter starts at its start value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace slotmath {
+
+constexpr int kFrameResults = 10;
+
+// Every machine the server lists, in id order.
+std::vector<uint32_t> listedMachineIds();
+
+struct layoutFrames {
+    std::string layout;   // one 8030 frame
+    std::string results;  // kFrameResults 8023 frames back to back, numbered 0 up
+};
+
+// False (and why) for an id the server has no class for.
+bool machineLayoutJson(uint32_t id, uint32_t seed, std::string& json, std::string& why);
+bool machineLayoutFrames(uint32_t id, uint32_t seed, layoutFrames& frames, std::string& why);
+
+} // namespace slotmath

@@ -1,0 +1,25 @@
+// The harness's machine pictures: a layout frame replayed into the session
+// over the built art, and the display drawn into a PNG file.
+#pragma once
+
+#include <string>
+
+struct machineShotOptions {
+    std::string layout;   // a layout frame (or its body) to replay
+    std::string dump;     // where the PNG goes
+    std::string art;      // the built art tree (folders of packs)
+    std::string user = "ann";
+};
+
+// Replays the layout in a session on a fake connection, with the null
+// script beside links to the art in a temporary tree, and draws the
+// display. 0 when the machine was built and drawn; 1 when nothing was built.
+int runLayoutDump(machineShotOptions const& o);
+
+// Before an offline run that steers the server's choice to a machine:
+// links that machine's art and writes its null script; false when the
+// machine is not listed.
+bool prepareMachine(int machineId, std::string const& art);
+
+// Draws the framework display into a PNG file; false on failure.
+bool dumpDisplay(std::string const& path, std::string& error);
