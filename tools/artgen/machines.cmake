@@ -39,3 +39,6 @@ set_tests_properties(slotsclient_machine_art PROPERTIES LABELS "slotsclient;mach
 
 file(GLOB _art_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/machines*_test.cpp)
 _qv_test_program(artgen_machines_tests slotsclient "${_art_tests}" "artgen_machines_core")
+
+qv_add_fuzzer(NAME artgen_machines_json_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/artgen_machines_json_fuzz.cpp
+  LIBS artgen_machines_core)
