@@ -29,6 +29,9 @@ void buildArchive(sheet const& s, std::string const& out)
     for (entrySpec const& e : s.entries) {
         canvas c(e.width, e.height, s.fontDir);
         findKind(e.kind)(c, e);
+        for (auto const& option : e.options)
+            if (!e.used.count(option.first))
+                e.fail("'" + option.first + "' means nothing to a " + e.kind + " entry");
         made.list.push_back(c.make());
     }
     // Built under a second name and put in place only when complete.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,8 +53,14 @@ struct entrySpec {
     palette const* colours = nullptr;
     int state = normal;
     std::map<std::string, std::string> options;   // every other key=value, for the kind
+    // The options the kind read: one it never read is a mistake in the sheet.
+    mutable std::set<std::string> used;
 
-    bool has(char const* key) const { return options.count(key) != 0; }
+    bool has(char const* key) const
+    {
+        used.insert(key);
+        return options.count(key) != 0;
+    }
     std::string option(char const* key, std::string const& fallback = std::string()) const;
     // A numeric option within [low, high]; a bad value is an error naming the line.
     long number(char const* key, long fallback, long low, long high) const;

@@ -47,8 +47,9 @@ void drawBevel(canvas& c, entrySpec const& e)
         e.fail("arrow is up or down");
     }
     int shift = down ? 1 : 0;
+    int pixels = textPixels(e, std::max(8, h * 11 / 20));
     if (!e.label.empty())
-        c.text(e.label, 2 + shift, 1 + shift, w - 4, h - 2, textPixels(e, std::max(8, h * 11 / 20)), true, ink);
+        c.text(e.label, 2 + shift, 1 + shift, w - 4, h - 2, pixels, true, ink);
 }
 
 // A tile to repeat: a blend from one role to another, optional border lines
@@ -72,17 +73,19 @@ void drawTile(canvas& c, entrySpec const& e)
                     c.blend(x, y, thread);
     }
     std::string lines = e.option("lines");
-    std::uint32_t ink = p["line"];
+    std::uint32_t rule = p["line"];
     if (lines.find("top") != std::string::npos)
-        c.fill(0, 0, w, 1, ink);
+        c.fill(0, 0, w, 1, rule);
     if (lines.find("bottom") != std::string::npos)
-        c.fill(0, h - 1, w, 1, ink);
+        c.fill(0, h - 1, w, 1, rule);
     if (lines.find("left") != std::string::npos)
-        c.fill(0, 0, 1, h, ink);
+        c.fill(0, 0, 1, h, rule);
     if (lines.find("right") != std::string::npos)
-        c.fill(w - 1, 0, 1, h, ink);
+        c.fill(w - 1, 0, 1, h, rule);
+    int pixels = textPixels(e, std::max(8, h / 2));
+    std::uint32_t ink = p[e.option("ink", "ink")];
     if (!e.label.empty())
-        c.text(e.label, 0, 0, w, h, textPixels(e, std::max(8, h / 2)), true, p[e.option("ink", "ink")]);
+        c.text(e.label, 0, 0, w, h, pixels, true, ink);
 }
 
 // The title above a panel: a tab with rounded top corners and its label.

@@ -163,12 +163,14 @@ std::uint32_t palette::operator[](std::string const& role) const
 
 std::string entrySpec::option(char const* key, std::string const& fallback) const
 {
+    used.insert(key);
     auto it = options.find(key);
     return it == options.end() ? fallback : it->second;
 }
 
 long entrySpec::number(char const* key, long fallback, long low, long high) const
 {
+    used.insert(key);
     auto it = options.find(key);
     return it == options.end() ? fallback : toNumber(where + key + ": ", it->second, low, high);
 }
