@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    artgen::jsonValue v;
+    machineart::jsonValue v;
     std::string why;
-    artgen::parseJson(std::string(reinterpret_cast<const char*>(data), size), v, why);
+    machineart::parseJson(std::string(reinterpret_cast<const char*>(data), size), v, why);
     return 0;
 }

@@ -18,7 +18,7 @@ namespace machinesPlan_test_unit {
 
 namespace {
 
-using namespace artgen;
+using namespace machineart;
 
 const char* names(int archive)
 {
