@@ -5,16 +5,15 @@
 # family and pack.
 add_library(artgen_machines_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/machinesJson.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesPlan.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/machinesDraw.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesMode.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/machinesDraw.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesRun.cpp)
 target_include_directories(artgen_machines_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(artgen_machines_core PUBLIC slots_client_core Qorva21)
 
-add_executable(artgen_machines ${CMAKE_CURRENT_LIST_DIR}/machinesMain.cpp)
-target_link_libraries(artgen_machines PRIVATE artgen_machines_core toolcli)
+target_link_libraries(artgen PRIVATE artgen_machines_core)
 
 set(QV_MACHINE_ART_SAMPLE 1001,8101,2031,3001,4017,8014,5001,6007,7001,8003)
 if(QV_SANITIZE OR QV_FUZZ)
-  set(_art_only --machines ${QV_MACHINE_ART_SAMPLE})
+  set(_art_only only=${QV_MACHINE_ART_SAMPLE})
 else()
   set(_art_only)
 endif()
@@ -26,16 +25,19 @@ add_custom_command(
   OUTPUT ${_art_stamp}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/content/slots/art
   COMMAND slotmath layout --all --json > ${_art_dump}
-  COMMAND artgen_machines machines ${_art_dump} ${_art_styles} ${CMAKE_BINARY_DIR}/bin ${_art_only}
+  COMMAND artgen machines ${_art_dump} ${_art_styles} ${CMAKE_BINARY_DIR}/bin ${_art_only}
   COMMAND ${CMAKE_COMMAND} -E touch ${_art_stamp}
-  DEPENDS slotmath artgen_machines ${_art_style_files}
+  DEPENDS slotmath artgen ${_art_style_files}
   COMMENT "Drawing the machine art")
 add_custom_target(slots_machine_art ALL DEPENDS ${_art_stamp})
 
 # Every picture each machine names is in the built art.
 add_test(NAME slotsclient_machine_art
-  COMMAND artgen_machines machines ${_art_dump} ${_art_styles} ${CMAKE_BINARY_DIR}/bin ${_art_only} --check)
+  COMMAND artgen machines ${_art_dump} ${_art_styles} ${CMAKE_BINARY_DIR}/bin ${_art_only} check)
 set_tests_properties(slotsclient_machine_art PROPERTIES LABELS "slotsclient;machines")
 
 file(GLOB _art_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/machines*_test.cpp)
 _qv_test_program(artgen_machines_tests slotsclient "${_art_tests}" "artgen_machines_core")
+
+qv_add_fuzzer(NAME artgen_machines_json_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/artgen_machines_json_fuzz.cpp
+  LIBS artgen_machines_core)

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <map>
 
-namespace artgen {
+namespace machineart {
 
 namespace {
 
@@ -232,4 +232,4 @@ canvas drawPicture(const picture& p, const packStyle& s)
     return c;
 }
 
-} // namespace artgen
+} // namespace machineart

@@ -10,7 +10,7 @@
 
 #include "machinesPlan.h"
 
-namespace artgen {
+namespace machineart {
 
 struct canvas {
     int width = 0, height = 0;
@@ -27,4 +27,4 @@ canvas drawPicture(const picture& p, const packStyle& style);
 // The words written on a button of a role.
 std::string roleCaption(const std::string& role);
 
-} // namespace artgen
+} // namespace machineart

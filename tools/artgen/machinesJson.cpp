@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace artgen {
+namespace machineart {
 
 namespace {
 
@@ -178,4 +178,4 @@ bool parseJson(const std::string& text, jsonValue& out, std::string& why)
     return false;
 }
 
-} // namespace artgen
+} // namespace machineart

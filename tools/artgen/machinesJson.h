@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace artgen {
+namespace machineart {
 
 struct jsonValue {
     enum class kind { null, boolean, number, string, array, object } type = kind::null;
@@ -29,4 +29,4 @@ struct jsonValue {
 // False with the reason in `why`.
 bool parseJson(const std::string& text, jsonValue& out, std::string& why);
 
-} // namespace artgen
+} // namespace machineart

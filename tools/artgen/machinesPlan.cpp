@@ -7,7 +7,7 @@
 #include <sstream>
 #include <tuple>
 
-namespace artgen {
+namespace machineart {
 
 namespace {
 
@@ -370,4 +370,4 @@ artPlan planMachineArt(const jsonValue& dump, const archiveNamer& names, const s
     return std::move(p.plan);
 }
 
-} // namespace artgen
+} // namespace machineart

@@ -15,7 +15,7 @@
 
 #include "machinesJson.h"
 
-namespace artgen {
+namespace machineart {
 
 enum class pictureKind { backdrop, sprite, lamp, button, digit, meterStrip, meterMark, reel, symbol };
 
@@ -77,4 +77,4 @@ using styleOf = std::function<const packStyle&(const std::string& pack)>;
 artPlan planMachineArt(const jsonValue& dump, const archiveNamer& names, const styleOf& styles,
                        const std::set<uint32_t>& only);
 
-} // namespace artgen
+} // namespace machineart

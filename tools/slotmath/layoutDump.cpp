@@ -141,7 +141,7 @@ void startMeters(rec::tag_SLOTS_MACHINEINFO& info)
     const uint32_t id = uint32_t(info.MachineID);
     for (int i = 0; info.bars && i < info.nBars; ++i) {
         rec::tag_SLOTS_PROGRESSIVEBARINFO& b = info.bars[i];
-        if (info.nBars == srv::kWizzbokMeters)
+        if (id == srv::kWizzbokMeterFileId && i < srv::kWizzbokMeters)
             b.startAmount = srv::kWizzbokMeterDefaults[i];
         else if (srv::findProgressive(id))
             b.startAmount = srv::jackpotStartValue(id);

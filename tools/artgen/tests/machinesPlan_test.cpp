@@ -1,0 +1,243 @@
+// The machine art's plan from small layout dumps: each picture one kind at
+// one size and look, the faults named by machine, archive and entry; the
+// dump and style readers refuse what they cannot read and say where; the
+// pictures drawn are readable (ink on them, the states of a button apart).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "machinesDraw.h"
+#include "machinesJson.h"
+#include "machinesPlan.h"
+
+namespace machinesPlan_test_unit {
+
+namespace {
+
+using namespace machineart;
+
+const char* names(int archive)
+{
+    switch (archive) {
+    case 3: return "common";
+    case 6: return "prog";
+    case 29: return "gm";
+    default: return nullptr;
+    }
+}
+
+// A dump of machines; each is given as the inside of its layout record.
+jsonValue dumpOf(const std::vector<std::string>& machines)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < machines.size(); ++i)
+        text += (i ? ", " : "") + machines[i];
+    text += "]";
+    jsonValue v;
+    std::string why;
+    EXPECT_TRUE(parseJson(text, v, why)) << why;
+    return v;
+}
+
+std::string machine(int id, const std::string& layout, const std::string& roles = "[]", bool listed = true)
+{
+    return "{\"machineId\": " + std::to_string(id) + ", \"listed\": " + (listed ? "true" : "false") +
+           ", \"code\": \"Mc" + std::to_string(id) + "\", \"pack\": \"pk\", \"SLOTS_MACHINEINFO\": {" + layout +
+           "}, \"buttonRoles\": " + roles + ", \"numberRoles\": []}";
+}
+
+std::string sprite(int archive, int entry, int priority = 10, int flags = 1)
+{
+    return "{\"suitcase\": " + std::to_string(archive) + ", \"entry\": " + std::to_string(entry) +
+           ", \"spriteId\": 100, \"priority\": " + std::to_string(priority) + ", \"origin\": " +
+           (priority == 0 ? "[0, 0, 0, 0, 0, 0]" : "[8, 8, 10, 10, 16, 16]") + ", \"flags\": " + std::to_string(flags) + "}";
+}
+
+std::string button(int archive, int entry)
+{
+    return "{\"sprite\": " + sprite(archive, entry, 40, 0x20) + ", \"pressedEntry\": " + std::to_string(entry + 1) +
+           ", \"disabledEntry\": " + std::to_string(entry + 2) + "}";
+}
+
+std::string reel(int archive, int entry, int width, int height, const std::string& stops = "")
+{
+    return "{\"sprite\": " + sprite(archive, entry, 20, 128) + ", \"window\": [0, 0, " + std::to_string(width) +
+           ", " + std::to_string(height) + ", 0, 0], \"stops\": [" + stops + "]}";
+}
+
+std::string stop(int image, int height, unsigned mask)
+{
+    return "{\"height\": [0, " + std::to_string(height) + ", 0], \"image\": " + std::to_string(image) +
+           ", \"mask\": " + std::to_string(mask) + "}";
+}
+
+class Plan : public ::testing::Test {
+protected:
+    packStyle style;
+    artPlan plan(const jsonValue& dump, std::set<uint32_t> only = {})
+    {
+        return planMachineArt(
+            dump, names, [this](const std::string&) -> const packStyle& { return style; }, only);
+    }
+};
+
+TEST_F(Plan, PicturesGoWhereTheClientLooks)
+{
+    artPlan p = plan(dumpOf({machine(7, "\"sprites\": [" + sprite(3, 0, 0) + ", " + sprite(29, 4) +
+                                            "], \"reels\": [" + reel(3, 2, 90, 280, stop(5, 95, 0x10)) + "]")}));
+    ASSERT_TRUE(p.problems.empty()) << p.problems.front();
+    ASSERT_EQ(p.files.size(), 3u);
+    const picture& backdrop = p.files.at("pk/common8.sui").pictures.at(0);
+    EXPECT_EQ(backdrop.kind, pictureKind::backdrop);  // priority 0 at (0, 0)
+    EXPECT_EQ(backdrop.width, 800);
+    EXPECT_EQ(p.files.at("pk/gm8.sui").pictures.at(4).kind, pictureKind::sprite);
+    const picture& symbol = p.files.at("pk/mc78.sui").pictures.at(5);  // archive 1: the code, lower case
+    EXPECT_EQ(symbol.kind, pictureKind::symbol);
+    EXPECT_EQ(symbol.width, 90);
+    EXPECT_EQ(symbol.height, 96);
+    EXPECT_EQ(symbol.label, "10");
+    EXPECT_EQ(p.needs.at(7).size(), 4u);
+}
+
+TEST_F(Plan, FaultsNameMachineArchiveAndEntry)
+{
+    struct faultCase {
+        std::vector<std::string> machines;
+        std::string expected;
+    };
+    const faultCase cases[] = {
+        // A button's picture is a sprite of another machine.
+        {{machine(1, "\"sprites\": [" + sprite(3, 15) + "]"),
+          machine(2, "\"buttons\": [" + button(3, 15) + "]", "[\"spin\"]")},
+         "machine 2: archive 3 entry 15 (pk/common8.sui): a button here is the sprite of machine 1"},
+        // One button picture with two roles.
+        {{machine(1, "\"buttons\": [" + button(3, 30) + "]", "[\"spin\"]"),
+          machine(2, "\"buttons\": [" + button(3, 30) + "]", "[\"help\"]")},
+         "machine 2: archive 3 entry 30 (pk/common8.sui): \"help\" here, \"spin\" of machine 1"},
+        // A drawn button without a role.
+        {{machine(4, "\"buttons\": [" + button(3, 30) + "]")}, "machine 4: button row 0 (archive 3 entry 30) has no role"},
+        // An archive the client cannot name never loads.
+        {{machine(5, "\"sprites\": [" + sprite(64, 10) + "]")},
+         "machine 5: archive 64 entry 10: the client has no name to load the archive by"},
+        // One symbol picture at two heights.
+        {{machine(6, "\"reels\": [" + reel(0, -1, 90, 280, stop(1, 95, 1) + ", " + stop(1, 60, 2)) + "]")},
+         "machine 6: archive 1 entry 1 (pk/mc68.sui): 90x61 here, 90x96 of machine 6"},
+    };
+    for (const faultCase& c : cases) {
+        artPlan p = plan(dumpOf(c.machines));
+        ASSERT_FALSE(p.problems.empty()) << c.expected;
+        EXPECT_EQ(p.problems.front(), c.expected);
+    }
+}
+
+TEST_F(Plan, SharedPicturesMergeWhereTheyMay)
+{
+    artPlan p = plan(dumpOf({machine(1, "\"reels\": [" + reel(29, 100, 76, 225, stop(0, 95, 0x1)) + "]"),
+                             machine(2, "\"reels\": [" + reel(29, 100, 78, 228, stop(0, 95, 0x40)) + "]"),
+                             machine(3, "\"sprites\": [" + sprite(29, 7) + "]", "[]", false)}));
+    ASSERT_TRUE(p.problems.empty()) << p.problems.front();
+    const picture& bg = p.files.at("pk/gm8.sui").pictures.at(100);
+    EXPECT_EQ(bg.width, 78);  // drawn at the larger window
+    EXPECT_EQ(bg.height, 228);
+    EXPECT_FALSE(p.files.at("pk/gm8.sui").pictures.count(7));  // machine 3 is not listed
+    EXPECT_EQ(p.files.at("pk/mc18.sui").pictures.at(0).label, "1");
+
+    artPlan one = plan(dumpOf({machine(1, "\"sprites\": [" + sprite(3, 1) + "]"),
+                               machine(2, "\"sprites\": [" + sprite(29, 1) + "]")}),
+                       {2});
+    EXPECT_EQ(one.files.size(), 1u);
+    EXPECT_TRUE(one.files.count("pk/gm8.sui"));
+}
+
+TEST_F(Plan, MetersAndDigitsGetTheirPictures)
+{
+    const std::string number = "{\"sprite\": " + sprite(3, 240, 50, 4) +
+                               ", \"chars\": [" + std::to_string('-' | 250 << 8) + "]}";
+    const std::string meter = "{\"sprite\": " + sprite(6, -1, 40, 8) +
+                              ", \"layout\": [200, 250, 320, 20, 25, 32, 20, 25, 32]}";
+    artPlan p = plan(dumpOf({machine(9, "\"numbers\": [" + number + "], \"bars\": [" + meter + "]")}));
+    ASSERT_TRUE(p.problems.empty()) << p.problems.front();
+    const archiveFile& digits = p.files.at("pk/common8.sui");
+    EXPECT_EQ(digits.pictures.size(), 11u);
+    EXPECT_EQ(digits.pictures.at(249).label, "9");
+    EXPECT_EQ(digits.pictures.at(250).label, "-");
+    const archiveFile& prog = p.files.at("pk/prog8.sui");
+    ASSERT_EQ(prog.pictures.size(), 7u);
+    EXPECT_EQ(prog.pictures.at(1).kind, pictureKind::meterStrip);
+    EXPECT_EQ(prog.pictures.at(1).height, 25 + 10 * 25);  // the 0 above the 9, then 9 to 0
+    EXPECT_EQ(prog.pictures.at(6).label, ".");
+}
+
+TEST(MachineJson, RefusesWhatItCannotReadAndSaysWhere)
+{
+    const char* bad[] = {"[1, 2", "{\"a\" 1}", "\"open", "[1] x", "[99999999999999999999]", "[tru]", ""};
+    for (const char* text : bad) {
+        jsonValue v;
+        std::string why;
+        EXPECT_FALSE(parseJson(text, v, why)) << text;
+        EXPECT_NE(why.find("at byte"), std::string::npos) << text;
+    }
+    std::string deep(100, '['), why;
+    jsonValue v;
+    EXPECT_FALSE(parseJson(deep + std::string(100, ']'), v, why));
+    ASSERT_TRUE(parseJson("{\"a\": [-3, \"x\\\"y\\u0041\", null, false]}", v, why)) << why;
+    EXPECT_EQ(v["a"][0].integer(), -3);
+    EXPECT_EQ(v["a"][1].text, "x\"yA");
+    EXPECT_EQ(v["missing"][7].type, jsonValue::kind::null);
+}
+
+TEST(MachineStyle, ReadsEveryLineEndAndNamesTheBadLine)
+{
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "machineStyle";
+    std::filesystem::create_directories(dir);
+    const std::string good = (dir / "good.art").string(), bad = (dir / "bad.art").string();
+    std::ofstream(good, std::ios::binary) << "# pack\r\ncolour button 102030\rbutton 3 60 30\nsprite 26 * 30 20\r\n";
+    std::ofstream(bad, std::ios::binary) << "colour a 1\n\nsprite 3 x 1 1\n";
+    packStyle s;
+    std::string why;
+    ASSERT_TRUE(readStyle(good, s, why)) << why;
+    EXPECT_EQ(s.colour("button"), 0x102030u);
+    EXPECT_EQ(s.buttonSizes.at(3), std::make_pair(60, 30));
+    EXPECT_EQ(s.spriteSizes.at({26, -1}), std::make_pair(30, 20));
+    EXPECT_FALSE(readStyle(bad, s, why));
+    EXPECT_NE(why.find("bad.art line 3"), std::string::npos) << why;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MachineDraw, ButtonsShowTheirRoleInThreeStatesAndDigitsHaveInk)
+{
+    packStyle style;
+    picture b;
+    b.kind = pictureKind::button;
+    b.width = 70;
+    b.height = 36;
+    b.label = "spin";
+    canvas states[3] = {canvas(1, 1, 0), canvas(1, 1, 0), canvas(1, 1, 0)};
+    for (int s = 0; s < 3; ++s) {
+        b.state = s;
+        states[s] = drawPicture(b, style);
+        std::set<uint32_t> colours(states[s].px.begin(), states[s].px.end());
+        EXPECT_GE(colours.size(), 3u) << s;  // face, frame, letters
+    }
+    EXPECT_NE(states[0].px, states[1].px);
+    EXPECT_NE(states[0].px, states[2].px);
+    EXPECT_EQ(roleCaption("choice0"), "PICK 1");
+    EXPECT_EQ(roleCaption("betmax"), "BET MAX");
+
+    picture d;
+    d.kind = pictureKind::digit;
+    d.width = 12;
+    d.height = 20;
+    d.label = "7";
+    canvas c = drawPicture(d, style);
+    const uint32_t back = c.px.front();
+    EXPECT_GT(std::count_if(c.px.begin(), c.px.end(), [back](uint32_t v) { return v != back; }), 10);
+}
+
+} // namespace
+
+} // namespace machinesPlan_test_unit
