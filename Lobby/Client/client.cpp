@@ -241,6 +241,7 @@ bool Client::cleanupNetworking(bool releaseLibrary)
     if (lobby) {
         lobbyControls* window = lobby;
         lobby = nullptr;
+        window->setConnection(this, nullptr);
         delete window;
     }
     if (conn) {
@@ -332,6 +333,8 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
 {
     connId = id;
     conn = c;
+    if (lobby)
+        lobby->setConnection(this, c);
     if (g_reservationID[0]) {
         saveReservationString(g_reservationID, userName);
         g_reservationID[0] = 0;
@@ -373,8 +376,10 @@ void Client::onConnectionFailed(int reason)
     }
     std::string line(text);
     onMessageReceived(&line, conn, connId);
-    if (lobby)
+    if (lobby) {
         lobby->enableControls(false, 0, false);
+        lobby->setConnection(this, nullptr);
+    }
     startRestart();
     // The connection never opened: it is only released.
     if (conn) {
@@ -413,7 +418,15 @@ void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)
         gTextHook(textKind::lobbySystemLine, t.c_str() + 3);
         return;
     }
-    showText(startsWith(t, "~!@") ? t.c_str() + 3 : t.c_str());
+    bool const gameError = startsWith(t, "~!@");
+    if (gameError && lobby)
+        lobby->setWaitingGame(false);
+    showText(gameError ? t.c_str() + 3 : t.c_str());
+    if (lobby && startsWith(t, "Authentication Failure:")) {
+        lobby->setWaitingGame(true);
+        lobby->enableMenu(false);
+        lobby->enableControls(false, 0, false);
+    }
 }
 
 int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, unsigned long)

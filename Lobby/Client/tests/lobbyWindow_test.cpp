@@ -15,6 +15,7 @@
 #include "mList.h"
 #include "mSprite.h"
 #include "panelLayers.h"
+#include "program.h"
 
 namespace lobby_window_test_unit {
 
@@ -226,6 +227,37 @@ TEST_F(LobbyWindow, AMissingArchiveEndsTheConstructionCleanly)
     std::size_t const before = childCount();
     std::filesystem::remove(app.prefsPath("Lobby/UIParts.SUI"));
     EXPECT_THROW(lobbyControls("Ann", true, nullptr, false, false), Qor::mError);
+    EXPECT_EQ(childCount(), before);
+}
+
+TEST_F(LobbyWindow, TheSessionOpensTheWindowFollowsTheDisplayAndClosesIt)
+{
+    std::size_t const before = childCount();
+    startRecorded(false);
+    lobbyControls* w = client->lobby;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->client, client);
+    EXPECT_EQ(w->conn, nullptr);
+    EXPECT_EQ(client->bottomBarHeight, 12);
+    client->onConnectionSucceeded(client->conn, 3, nullptr);
+    EXPECT_EQ(w->conn, client->conn);
+
+    Qor::mApp::display->setSize(Qor::mSize<short>(1024, 768));
+    myEvHandler h;
+    EXPECT_FALSE(h.onSysEvent(Qor::mSysEvent(Qor::mSysEvent::seDisplayChanging, nullptr)));
+    EXPECT_EQ(boxOf(w->gameArea), (layoutBox{12, 66, 1000, 768 - 49 - 45 - 9}));
+    EXPECT_EQ(boxOf(w->bg.bottomBar), (layoutBox{0, 768 - 12, 1024, 12}));
+
+    // A raw line about a failed login closes the window to the player.
+    w->enableControls(true, 0, false);
+    std::string line = "Authentication Failure: no";
+    client->onMessageReceived(&line, client->conn, 3);
+    EXPECT_TRUE(w->waitingGame);
+    EXPECT_FALSE(w->optionsMenuButton->isEnabled());
+    EXPECT_FALSE(w->helpMenuButton->isEnabled());
+
+    client->cleanupNetworking(false);
+    EXPECT_EQ(client->lobby, nullptr);
     EXPECT_EQ(childCount(), before);
 }
 
