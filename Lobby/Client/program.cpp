@@ -250,7 +250,7 @@ void programTerm()
     netCleanup();
 }
 
-int runFoyerly(int argc, char const* const* argv)
+int runFoyerly(int argc, char const* const* argv, mainLoop const& loop)
 {
     Qor::mModule* progModule = nullptr;
     try {
@@ -265,6 +265,8 @@ int runFoyerly(int argc, char const* const* argv)
             Qor::mEvent::internalDispatch(Qor::mSysEvent(Qor::mSysEvent::seStarted, nullptr));
             new deferredCmdLine;
             Qor::queueCommandLine(argc, argv);
+            if (loop)
+                loop();
             while (Qor::mApp::app->handleEvent()) {
             }
         }
