@@ -338,36 +338,29 @@ void lobbyControls::reposition()
 
 void lobbyControls::applyLayout(lobbyLayout const& p)
 {
-    moveTo(chatEditTab, p.chatEditTab);
-    frameTo(frames[4], p.frames[4]);
-    boundTo(chatEdit, p.chatEdit);
+    // Each panel: its title moved, its frame re-bounded, its body inside.
+    auto panel = [](myTabCtl* tab, layoutPlace const& tabAt, myGameContainerCtl* frame, layoutPlace const& frameAt,
+                    Qor::mLayer* body, layoutPlace const& bodyAt) {
+        moveTo(tab, tabAt);
+        frameTo(frame, frameAt);
+        boundTo(body, bodyAt);
+    };
+    panel(chatEditTab, p.chatEditTab, frames[4], p.frames[4], chatEdit, p.chatEdit);
     moveTo(sendButton, p.sendButton);
-    moveTo(groupChatEditTab, p.groupChatEditTab);
-    frameTo(frames[2], p.frames[2]);
-    boundTo(groupChatEdit, p.groupChatEdit);
+    panel(groupChatEditTab, p.groupChatEditTab, frames[2], p.frames[2], groupChatEdit, p.groupChatEdit);
     moveTo(groupSendButton, p.groupSendButton);
-    moveTo(chatViewTab, p.chatViewTab);
-    frameTo(frames[3], p.frames[3]);
-    boundTo(chatView, p.chatView);
-    moveTo(groupChatViewTab, p.groupChatViewTab);
-    frameTo(frames[1], p.frames[1]);
-    boundTo(groupChatView, p.groupChatView);
+    panel(chatViewTab, p.chatViewTab, frames[3], p.frames[3], chatView, p.chatView);
+    panel(groupChatViewTab, p.groupChatViewTab, frames[1], p.frames[1], groupChatView, p.groupChatView);
+    panel(groupListTab, p.groupListTab, frames[5], p.frames[5], groupList, p.groupList);
+    panel(userListTab, p.userListTab, frames[0], p.frames[0], userList, p.userList);
+    panel(gameListTab, p.gameListTab, gameArea, p.gameArea, nullptr, std::nullopt);
 
-    moveTo(groupListTab, p.groupListTab);
-    frameTo(frames[5], p.frames[5]);
-    boundTo(groupList, p.groupList);
-    Qor::mPushButton* groupButtons[4] = {createGroupButton, joinGroupButton, leaveGroupButton, listGroupButton};
-    for (std::size_t i = 0; i < 4; ++i)
+    Qor::mPushButton* const groupButtons[4] = {createGroupButton, joinGroupButton, leaveGroupButton, listGroupButton};
+    Qor::mPushButton* const menus[4] = {gameMenuButton, playerMenuButton, optionsMenuButton, helpMenuButton};
+    for (std::size_t i = 0; i < 4; ++i) {
         boundTo(groupButtons[i], p.groupButtons[i]);
-    moveTo(userListTab, p.userListTab);
-    frameTo(frames[0], p.frames[0]);
-    boundTo(userList, p.userList);
-
-    Qor::mPushButton* menus[4] = {gameMenuButton, playerMenuButton, optionsMenuButton, helpMenuButton};
-    for (std::size_t i = 0; i < 4; ++i)
         boundTo(menus[i], p.menuButtons[i]);
-    moveTo(gameListTab, p.gameListTab);
-    frameTo(gameArea, p.gameArea);
+    }
     // The game buttons (and with them the menu buttons) are laid out once a
     // game list has arrived.
 }

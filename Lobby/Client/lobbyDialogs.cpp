@@ -39,6 +39,12 @@ void redraw()
 
 Qor::mSuitCase* (*gLobbyDlgSource)() = programArchive;
 
+void raiseLobbyDialog(Qor::mDialog2& dialog)
+{
+    if (dialog.getPriority() < kLobbyDialogPriority)
+        dialog.setPriority(kLobbyDialogPriority);
+}
+
 Qor::mSuitCase* NewLobbyDlgSuitcase() { return gLobbyDlgSource(); }
 
 Qor::mSuitCase* openLobbyDlgSuitcase()
@@ -53,6 +59,7 @@ Qor::mSuitCase* openLobbyDlgSuitcase()
 systemMessage::systemMessage(Qor::mSuitCase* archive, Client* s, char const* message, bool, int entry)
     : mDialog2(*archive, entry, false), session(s)
 {
+    raiseLobbyDialog(*this);
     anchorToDisplay(0, true);
     setVisible(true);
     if (message)
@@ -111,6 +118,7 @@ verifyRes::verifyRes(bool, Qor::mSuitCase* archive, std::int32_t newRez, std::in
       confirm(*this, countdown && countdown->getText() ? countdown->getText() : "", Qor::mTimer::getCurTime(),
               newRez, previousMode, previousRez)
 {
+    raiseLobbyDialog(*this);
     if (Qor::mDisplay* d = Qor::mApp::display) {
         Qor::mSize<short> const port = d->getPortSize();
         Qor::mSize<short> const frameSize = getFrameSize(true);

@@ -28,6 +28,12 @@ Qor::mSuitCase* openLobbyDlgSuitcase();
 // Where the archive comes from; tests hand in archives of their own.
 extern Qor::mSuitCase* (*gLobbyDlgSource)();
 
+// Lobby dialogs stand above every layer of the login screen and the lobby
+// window (whose highest, the game list's scroll buttons, sit near 2,200)
+// and below the splash; a definition may ask for more.
+inline constexpr short kLobbyDialogPriority = 10000;
+void raiseLobbyDialog(Qor::mDialog2& dialog);
+
 // Dialog definitions of the archive and the ids the code relies on.
 namespace dlgEntry {
 inline constexpr int rezConfirm = 46;

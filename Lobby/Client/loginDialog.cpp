@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backdrop.h"
+#include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"
 #include "mComboCtl.h"
@@ -113,6 +114,7 @@ checkOnline::checkOnline(Qor::mSuitCase* archive, bool offline)
 void checkOnline::setUp()
 {
     conline = this;
+    raiseLobbyDialog(*this);
     anchorToDisplay(0, true);
     Qor::mApp* app = Qor::mApp::app;
     std::string const user = app->getProfileString(kLobby, "username", "");

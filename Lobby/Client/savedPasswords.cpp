@@ -73,16 +73,9 @@ entryMap readAll()
 {
     entryMap entries;
     std::ifstream in(nativePath(), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = text.size();
-        if (auto e = decodePasswordEntry(std::string_view(text).substr(at, end - at)))
-            entries[lowered(e->first)] = *e;
-        at = end + 1;
-    }
+    std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto& e : decodePasswordFile(text))
+        entries[lowered(e.first)] = std::move(e);
     return entries;
 }
 
@@ -119,6 +112,21 @@ std::optional<std::pair<std::string, std::string>> decodePasswordEntry(std::stri
     if (!user || !password)
         return std::nullopt;
     return std::make_pair(*user, *password);
+}
+
+std::vector<std::pair<std::string, std::string>> decodePasswordFile(std::string_view text)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (auto e = decodePasswordEntry(text.substr(at, end - at)))
+            out.push_back(std::move(*e));
+        at = end + 1;
+    }
+    return out;
 }
 
 std::optional<std::string> savedPassword(std::string_view user)

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lobbyClientNS {
 
@@ -22,5 +24,7 @@ bool forgetPassword(std::string_view user);
 std::string encodePasswordEntry(std::string_view user, std::string_view password);
 // A line that is not an entry gives nothing.
 std::optional<std::pair<std::string, std::string>> decodePasswordEntry(std::string_view line);
+// Every entry of the file's text in order; lines end with CR, LF or CRLF.
+std::vector<std::pair<std::string, std::string>> decodePasswordFile(std::string_view text);
 
 } // namespace lobbyClientNS

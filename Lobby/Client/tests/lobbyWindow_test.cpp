@@ -225,7 +225,7 @@ TEST_F(LobbyWindow, ClosingTakesEverythingAwayAndKeepsTheOpenGroup)
 TEST_F(LobbyWindow, AMissingArchiveEndsTheConstructionCleanly)
 {
     std::size_t const before = childCount();
-    std::filesystem::remove(app.prefsPath("Lobby/UIParts.SUI"));
+    testkit::writeFile(app.prefsPath("Lobby/UIParts.SUI"), "not an archive");
     EXPECT_THROW(lobbyControls("Ann", true, nullptr, false, false), Qor::mError);
     EXPECT_EQ(childCount(), before);
 }
