@@ -10,6 +10,7 @@
 
 #include "client.h"
 #include "cmdLine.h"
+#include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"
 #include "mDisplay.h"
@@ -19,6 +20,7 @@
 #include "mSoundMgr.h"
 #include "mStream.h"
 #include "mTimer.h"
+#include "splash.h"
 #include "sysIFace.h"
 
 namespace lobbyClientNS {
@@ -129,6 +131,8 @@ bool programStart()
     fixAppName();
     appHandler = new myEvHandler;
     Qor::mEvent::addHandler(*appHandler, false);
+    if (Qor::mApp::display)
+        Qor::mApp::display->confirmer = &mrc;
     readDisplaySettings();
     return true;
 }
@@ -139,8 +143,17 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
     case Qor::mSysEvent::seStarted: {
         bool onlineOK = false, offlineOK = false;
         verifyOnline(onlineOK, offlineOK);
+        iterateLobbyDirectory();
+        if (!initFailed && !splashList.empty() && !g_Quiet && !spl) {
+            Qor::mRect<short> r(0, 0, 100, 100);
+            spl = new splashScreen(197, r);
+        }
         return true;
     }
+    case Qor::mSysEvent::seDisplayChanging:
+        if (client)
+            client->reposition();
+        return false;
     case Qor::mSysEvent::seQuit:
         preShutdown();
         Qor::mApp::app->shutdown(0);
@@ -158,7 +171,7 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
             delete g_cmdLine;
             g_cmdLine = nullptr;
         }
-        if (!askedOnline) {
+        if (!spl && !askedOnline) {
             askedOnline = true;
             gAskOnline();
         }
@@ -168,7 +181,12 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
     }
 }
 
-bool myEvHandler::onKbdEvent(Qor::mKbdEvent const&) { return false; }
+bool myEvHandler::onKbdEvent(Qor::mKbdEvent const& e)
+{
+    if (splashUp && spl && !e.repeat)
+        spl->goAway(true);
+    return false;
+}
 
 bool myEvHandler::onCtlEvent(Qor::mCtlEvent const&) { return false; }
 
@@ -218,6 +236,9 @@ void programTerm()
     g_gameName = nullptr;
     delete g_cmdLine;
     g_cmdLine = nullptr;
+    if (splashUp && spl)
+        spl->goAway(true);
+    splashList.clear();
     if (Qor::mDisplay* d = Qor::mApp::display) {
         std::string rez = std::to_string(d->rez);
         char const* full = d->getMode() == Qor::mDisplay::modeFullScreen ? "1" : "0";
@@ -229,7 +250,7 @@ void programTerm()
     netCleanup();
 }
 
-int runFoyerly(int argc, char const* const* argv)
+int runFoyerly(int argc, char const* const* argv, mainLoop const& loop)
 {
     Qor::mModule* progModule = nullptr;
     try {
@@ -244,6 +265,8 @@ int runFoyerly(int argc, char const* const* argv)
             Qor::mEvent::internalDispatch(Qor::mSysEvent(Qor::mSysEvent::seStarted, nullptr));
             new deferredCmdLine;
             Qor::queueCommandLine(argc, argv);
+            if (loop)
+                loop();
             while (Qor::mApp::app->handleEvent()) {
             }
         }

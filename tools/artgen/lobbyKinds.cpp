@@ -100,63 +100,75 @@ void drawTitle(canvas& c, entrySpec const& e)
     c.text(e.label, 4, 0, w - 8, h, textPixels(e, std::max(8, h * 3 / 5)), true, p["light"]);
 }
 
-// A smiley: a yellow disc whose eyes and mouth follow `mood`.
-void drawFace(canvas& c, entrySpec const& e)
+// Where a smiley's features go: its centre, radius, eye offsets, mouth
+// half-width and height.
+struct faceGeometry {
+    int cx, cy, r, ex, ey, mw, my;
+    std::uint32_t ink;
+};
+
+// A curve through the mouth's corners bending down (a smile) or up.
+void mouthCurve(canvas& c, faceGeometry const& f, bool smile)
 {
-    palette const& p = coloursOf(e);
-    int s = std::min(c.width(), c.height());
-    int r = s / 2 - 1, cx = c.width() / 2, cy = c.height() / 2;
-    c.disc(cx, cy, r, p["line"]);
-    c.disc(cx, cy, r - 1, p[e.option("skin", "accent")]);
-    std::string mood = e.option("mood", "smile");
-    std::uint32_t ink = p["ink"];
-    int ex = r / 3 + 1, ey = r / 3;
-    bool wink = mood == "wink";
-    c.disc(cx - ex, cy - ey, std::max(1, r / 7), ink);
-    if (wink)
-        c.fill(cx + ex - 2, cy - ey, 4, 1, ink);
-    else
-        c.disc(cx + ex, cy - ey, std::max(1, r / 7), ink);
-    int mw = r / 2 + 1, my = cy + r / 3;
+    for (int x = -f.mw; x <= f.mw; ++x) {
+        int bend = (f.mw * f.mw - x * x) * 2 / (f.mw * f.mw + 1);
+        c.set(f.cx + x, smile ? f.my + bend - 1 : f.my + 1 - bend, f.ink);
+    }
+}
+
+void drawMouth(canvas& c, entrySpec const& e, palette const& p, faceGeometry const& f, std::string const& mood)
+{
     if (mood == "smile" || mood == "wink" || mood == "grin") {
-        for (int x = -mw; x <= mw; ++x)
-            c.set(cx + x, my + (mw * mw - x * x) * 2 / (mw * mw + 1) - 1, ink);
+        mouthCurve(c, f, true);
         if (mood == "grin")
-            c.fill(cx - mw + 1, my - 1, 2 * mw - 1, 1, ink);
-    } else if (mood == "frown" || mood == "angry") {
-        for (int x = -mw; x <= mw; ++x)
-            c.set(cx + x, my + 1 - (mw * mw - x * x) * 2 / (mw * mw + 1), ink);
+            c.fill(f.cx - f.mw + 1, f.my - 1, 2 * f.mw - 1, 1, f.ink);
+    } else if (mood == "frown" || mood == "angry" || mood == "cry") {
+        mouthCurve(c, f, false);
         if (mood == "angry") {
-            c.fill(cx - ex - 2, cy - ey - 3, 4, 1, ink);
-            c.fill(cx + ex - 1, cy - ey - 3, 4, 1, ink);
+            c.fill(f.cx - f.ex - 2, f.cy - f.ey - 3, 4, 1, f.ink);
+            c.fill(f.cx + f.ex - 1, f.cy - f.ey - 3, 4, 1, f.ink);
+        } else if (mood == "cry") {
+            c.fill(f.cx - f.ex, f.cy - f.ey + 2, 1, std::max(2, f.r / 3), 0xFF4080E0u);
         }
     } else if (mood == "surprise") {
-        c.disc(cx, my, std::max(1, r / 5), ink);
+        c.disc(f.cx, f.my, std::max(1, f.r / 5), f.ink);
     } else if (mood == "tongue") {
-        c.fill(cx - mw, my - 1, 2 * mw + 1, 1, ink);
-        c.disc(cx + 1, my + 1, std::max(1, r / 6), p[e.option("tonguecolour", "face")]);
+        c.fill(f.cx - f.mw, f.my - 1, 2 * f.mw + 1, 1, f.ink);
+        c.disc(f.cx + 1, f.my + 1, std::max(1, f.r / 6), p[e.option("tonguecolour", "face")]);
     } else if (mood == "flat" || mood == "blush") {
-        c.fill(cx - mw, my, 2 * mw + 1, 1, ink);
+        c.fill(f.cx - f.mw, f.my, 2 * f.mw + 1, 1, f.ink);
         if (mood == "blush") {
-            c.disc(cx - ex - 1, cy + 1, std::max(1, r / 6), 0xFFE07060u);
-            c.disc(cx + ex + 1, cy + 1, std::max(1, r / 6), 0xFFE07060u);
+            c.disc(f.cx - f.ex - 1, f.cy + 1, std::max(1, f.r / 6), 0xFFE07060u);
+            c.disc(f.cx + f.ex + 1, f.cy + 1, std::max(1, f.r / 6), 0xFFE07060u);
         }
-    } else if (mood == "cry") {
-        for (int x = -mw; x <= mw; ++x)
-            c.set(cx + x, my + 1 - (mw * mw - x * x) * 2 / (mw * mw + 1), ink);
-        c.fill(cx - ex, cy - ey + 2, 1, std::max(2, r / 3), 0xFF4080E0u);
     } else {
         e.fail("mood '" + mood + "' is not smile, wink, grin, frown, angry, surprise, tongue, flat, blush or cry");
     }
-    // Extras drawn over the face: sunglasses or a halo.
+}
+
+// A smiley: a yellow disc whose eyes and mouth follow `mood`, with
+// sunglasses or a halo as `extra`.
+void drawFace(canvas& c, entrySpec const& e)
+{
+    palette const& p = coloursOf(e);
+    int r = std::min(c.width(), c.height()) / 2 - 1;
+    faceGeometry f{c.width() / 2, c.height() / 2, r, r / 3 + 1, r / 3, r / 2 + 1, c.height() / 2 + r / 3, p["ink"]};
+    c.disc(f.cx, f.cy, r, p["line"]);
+    c.disc(f.cx, f.cy, r - 1, p[e.option("skin", "accent")]);
+    std::string mood = e.option("mood", "smile");
+    c.disc(f.cx - f.ex, f.cy - f.ey, std::max(1, r / 7), f.ink);
+    if (mood == "wink")
+        c.fill(f.cx + f.ex - 2, f.cy - f.ey, 4, 1, f.ink);
+    else
+        c.disc(f.cx + f.ex, f.cy - f.ey, std::max(1, r / 7), f.ink);
+    drawMouth(c, e, p, f, mood);
     std::string extra = e.option("extra");
-    if (extra == "shades") {
-        c.fill(cx - ex - 2, cy - ey - 1, 2 * ex + 5, 3, ink);
-    } else if (extra == "halo") {
-        c.fill(cx - r / 2, 0, r + 1, 1, 0xFFF0D040u);
-    } else if (!extra.empty()) {
+    if (extra == "shades")
+        c.fill(f.cx - f.ex - 2, f.cy - f.ey - 1, 2 * f.ex + 5, 3, f.ink);
+    else if (extra == "halo")
+        c.fill(f.cx - r / 2, 0, r + 1, 1, 0xFFF0D040u);
+    else if (!extra.empty())
         e.fail("extra is shades or halo");
-    }
 }
 
 // A card shown while the lobby works: a framed panel with a large label and

@@ -1,5 +1,6 @@
 // The session against the built lobby module, loaded offline by the
 // in-process networking library, on the manual clock.
+#include "loginDialog.h"
 #include "sessionKit.h"
 
 #include "mApp.h"
@@ -73,28 +74,37 @@ TEST_F(OfflineLobby, CommandLineLogins)
 {
     struct {
         char const* line;
-        bool loggedIn;
+        bool session;
         bool online;
+        bool dialog;
     } const cases[] = {
-        {"/u=Ann /s", true, false},
-        {"/u=Ann /o", false, false},          // online needs a password: the dialog's turn
-        {"/u=Ann /p=pw /o /kivo", false, false}, // the edition logs in its own way
-        {"/s", false, false},
+        {"/u=Ann /s", true, false, false},
+        {"/u=Ann /o", false, false, true},           // online needs a password: the dialog's turn
+        {"/u=Ann /p=pw /o /kivo", true, true, false}, // the edition logs in at once, without the dialog
+        {"/s", false, false, true},
     };
     for (auto const& c : cases) {
         endSession();
+        delete conline;
+        deleteLoginBackdrop();
         std::string line = c.line;
         processCmdLineArg(&line);
         bRestarting = true;
-        EXPECT_EQ(askOnline(), c.loggedIn) << c.line;
-        EXPECT_EQ(client != nullptr, c.loggedIn) << c.line;
-        EXPECT_EQ(bRestarting, c.loggedIn) << "the login step ends a restart: " << c.line;
+        EXPECT_TRUE(askOnline()) << c.line;
+        EXPECT_EQ(client != nullptr, c.session) << c.line;
+        EXPECT_EQ(conline != nullptr, c.dialog) << c.line;
+        // Only the command-line record logs in before the login step, which
+        // ends a restart.
+        bool const commandLine = c.session && !c.online;
+        EXPECT_EQ(bRestarting, commandLine) << c.line;
         if (client) {
             EXPECT_EQ(client->online, c.online) << c.line;
             EXPECT_EQ(clP, nullptr) << "the record is used once: " << c.line;
         }
         bRestarting = false;
     }
+    delete conline;
+    deleteLoginBackdrop();
 }
 
 } // namespace

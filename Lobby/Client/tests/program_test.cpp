@@ -127,7 +127,9 @@ TEST_F(Program, CtrlQEndsIt)
 
 TEST_F(Program, TerminationSignalEndsIt)
 {
-    EXPECT_EQ(runWith("", terminate, "/mce"), 0);
+    // The media-centre start applies its own pair of display settings: here
+    // the same window, so that the signal may come before or after it.
+    EXPECT_EQ(runWith("fullscreenMCE=0\nresolutionMCE=2\n", terminate, "/mce"), 0);
     EXPECT_FALSE(soundAt & Qor::mSoundMgr::userSoundOff);
     expectSettingsWritten(true);
     EXPECT_NE(prefs().find("soundenabled=1"), std::string::npos) << prefs();

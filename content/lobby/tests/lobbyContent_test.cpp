@@ -172,6 +172,50 @@ TEST_F(LobbyContent, TheGapsOfTheDialogArchiveAreEmpty)
     }
 }
 
+// The picture entries the lobby window and the chat load by number.
+TEST_F(LobbyContent, TheLobbyArchivesHoldPicturesWhereTheProgramLooks)
+{
+    auto range = [](int from, int to) {
+        std::vector<int> v;
+        for (int i = from; i <= to; ++i)
+            v.push_back(i);
+        return v;
+    };
+    auto join = [](std::vector<std::vector<int>> parts) {
+        std::vector<int> v;
+        for (auto const& p : parts)
+            v.insert(v.end(), p.begin(), p.end());
+        return v;
+    };
+    struct {
+        char const* name;
+        std::vector<int> pictures;
+    } const archives[] = {
+        {"UIParts.SUI", join({range(0, 5), range(13, 20), range(27, 42), {45}, range(50, 65)})},
+        {"BgTiles.sui", join({{1, 4}, range(5, 17)})},
+        {"GameButtonsN.SUI", join({range(0, 27), {29}})},
+    };
+    for (auto const& a : archives) {
+        SCOPED_TRACE(a.name);
+        std::unique_ptr<Qor::mSuitCase> archive = open(std::string(QV_LOBBY_ART) + "/" + a.name);
+        for (int i : a.pictures) {
+            ASSERT_LT(i, archive->count);
+            EXPECT_EQ(archive->getType(i), 1) << "entry " << i;
+            Qor::mBitmap* b = archive->loadBitmap(i, false);
+            ASSERT_NE(b, nullptr) << "entry " << i;
+            EXPECT_GT(b->getSize().width, 0);
+            b->release();
+        }
+    }
+    // Game buttons and the generic button fit the 175-pixel game column.
+    std::unique_ptr<Qor::mSuitCase> buttons = open(std::string(QV_LOBBY_ART) + "/GameButtonsN.SUI");
+    for (int i : {0, 26, 29}) {
+        Qor::mBitmap* b = buttons->loadBitmap(i, false);
+        EXPECT_LE(b->getSize().width, 175) << i;
+        b->release();
+    }
+}
+
 TEST_F(LobbyContent, Theme2IsACompositeTheme)
 {
     auto* archive = new Qor::mSuitCase(QV_LOBBY_THEME);

@@ -164,5 +164,12 @@ TEST_F(Artgen, FaultsAreNamedByFileAndLine)
     EXPECT_NE(run(dir + " " + dir + "/x.sui").out.find("is a folder"), std::string::npos);
     sheet("0 4x4 tile\n");
     EXPECT_NE(run(dir + "/s.style " + dir + "/no/such/x.sui").out.find("does not exist"), std::string::npos);
+    // A label needs the faces; without them nothing is written.
+    sheet("0 40x16 bevel label=\"Go\"\n");
+    result noFaces = run(dir + "/s.style " + dir + "/x.sui " + dir + "/nofonts");
+    EXPECT_EQ(noFaces.status, 1);
+    EXPECT_NE(noFaces.out.find("cannot open the font " + dir + "/nofonts/DejaVuSans-Bold.ttf"), std::string::npos)
+        << noFaces.out;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/x.sui"));
     EXPECT_EQ(run("").status, 2);
 }
