@@ -26,6 +26,10 @@ protected:
     ~downloadListener() = default;
 };
 
+// A download larger than this is refused: a server cannot make the lobby
+// hold more.
+constexpr unsigned long kMaxDownloadBytes = 64ul * 1024 * 1024;
+
 // The folder downloads land in, with a trailing '/'; "" without an
 // application.
 std::string downloadFolder();

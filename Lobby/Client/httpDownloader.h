@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "downloadListener.h"
 #include "httpReply.h"
 
 namespace lobbyClientNS {
@@ -40,9 +41,7 @@ public:
     // The step the timer runs every 5 ms.
     void onTimerPopped(std::uint32_t now);
 
-    // Bodies larger than this are refused (a hostile server cannot make the
-    // lobby hold more).
-    static constexpr std::uint64_t kMaxBody = 64u * 1024 * 1024;
+    static constexpr std::uint64_t kMaxBody = kMaxDownloadBytes;
     static constexpr std::size_t kStepBytes = 2048;
 
     static hdownloader* queueHead;
