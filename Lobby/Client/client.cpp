@@ -152,6 +152,7 @@ Client::~Client()
     freeReservationString(userName, true);
     delete wantedGameTitle;
     bDestructing = true;
+    endGameForShutdown();
     if (netRestartPtr) {
         netRestartPtr->cancel();
         netRestartPtr = nullptr;

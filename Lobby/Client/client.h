@@ -9,6 +9,7 @@
 
 #include <Connection3.h>
 
+#include "include/lobbyServices.h"
 #include "lobbyClientCodec.h"
 
 namespace Qor {
@@ -36,7 +37,7 @@ extern void (*gTextHook)(textKind kind, char const* text);
 // Told the id of every lobby record the session receives (tests watch it).
 extern void (*gRecordObserver)(unsigned long id);
 
-class Client final : public MessageListener3, public ConnectionListener3 {
+class Client final : public MessageListener3, public ConnectionListener3, public gameClientListener {
 public:
     Client(char const* userName, char const* password, bool online, char const* wantedGameTitle,
            std::string const& authTicket);
@@ -105,6 +106,25 @@ public:
     std::string authTicket;
 
     static Qor::mModule* net;
+
+    // Game modules (gameModules.cpp).
+    void startChildGame(char const* module, char const* service);
+    void deletionCallback(gameClient* ended) override;
+    void onReconnect(char const* text) override;
+    // The session ends while a game runs: the game goes, its module is
+    // released without its cleanup entry.
+    void endGameForShutdown();
+    gameClient* game = nullptr;
+    Qor::mModule* gameModule = nullptr;
+    lobbyServices services{};
+    Qor::mTimer* gameStartTimer = nullptr;
+    std::string requestedGame;
+    std::string gameTitle;
+    std::string gameReservation;    // the seat's token from the hand-over: never logged
+    void* imListener = nullptr;
+    bool updateLaunched = false;
+    // The texts the services record points at, kept for the game's life.
+    std::string servicesKey, servicesGameService, servicesRequestedGame, servicesToken;
 
 private:
     void handleChallenge(tag_lobbyConfirmation& r);
