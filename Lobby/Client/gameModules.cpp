@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "client.h"
+#include "httpDownloader.h"
 #include "mApp.h"
 #include "mFile.h"
 #include "mModule.h"
@@ -19,12 +20,6 @@ void logSkip(char const* what)
 {
     if (Qor::mApp::app)
         Qor::mApp::app->writeLog("Lobby window not built yet: %s skipped.", what);
-}
-
-void noteText(std::string text)
-{
-    if (client)
-        client->onMessageReceived(&text, nullptr, client->connId);
 }
 
 // One millisecond after a start: the lobby steps aside for the game.
@@ -66,6 +61,8 @@ void dropModule(Client& c)
 }
 
 } // namespace
+
+void showSessionText(Client& c, std::string text) { c.onMessageReceived(&text, nullptr, c.connId); }
 
 gameWindowHooks loggingGameWindows()
 {
@@ -146,7 +143,7 @@ void Client::startChildGame(char const* module, char const* service)
         std::string text = "Error: Couldn't find the game module " + name + ".";
         if (updateLaunched)
             text += "\n\nQuitting the application and restarting should solve this problem.";
-        noteText(text);
+        showSessionText(*this, text);
         gGameWindows.setWaitingGame(false);
         updateLaunched = false;
         return;
@@ -173,7 +170,7 @@ void Client::startChildGame(char const* module, char const* service)
         delete[] failureMsg;
         failureMsg = nullptr;
         dropModule(*this);
-        noteText(text);
+        showSessionText(*this, text);
     }
     updateLaunched = false;
 }
@@ -214,6 +211,14 @@ void Client::onReconnect(char const*)
 
 void Client::endGameForShutdown()
 {
+    // Downloads and installations report to the session: they end with it.
+    hdownloader::cancelAll();
+    if (gameUpdateTimer) {
+        gameUpdateTimer->cancel();
+        gameUpdateTimer = nullptr;
+    }
+    delete savedRequest;
+    savedRequest = nullptr;
     if (gameStartTimer) {
         gameStartTimer->cancel();
         gameStartTimer = nullptr;

@@ -80,6 +80,10 @@ bool gotoMessageBoards();
 void getIMStats(int* first, int* second);
 } // namespace services
 
+// Shows a text through the session's raw-text handler (a message dialog for
+// a text without a known prefix).
+void showSessionText(Client& session, std::string text);
+
 // Fills the record for a game start of the session.
 void fillServices(Client& session, lobbyServices& out);
 

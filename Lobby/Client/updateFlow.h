@@ -1,0 +1,27 @@
+// What the session's downloads show while they run: the progress dialog
+// and the statistics window's text. Both belong to the lobby window's
+// dialogs; until they are built, each goes through a hook whose default
+// writes to the log what it skipped.
+#pragma once
+
+namespace lobbyClientNS {
+
+struct downloadProgressHooks {
+    // Opens the progress dialog, with a text above the bar or none.
+    void (*open)(char const* text);
+    void (*label)(char const* text);
+    void (*range)(unsigned long size);
+    void (*value)(unsigned long received);
+    void (*close)();
+};
+extern downloadProgressHooks gDownloadProgress;
+downloadProgressHooks loggingDownloadProgress();
+
+// A statistics page arrived (or the text that it could not be read).
+extern void (*gStatsPage)(char const* html);
+
+// The address named in download failure texts: setting "downloadSite" of
+// section "Lobby".
+char const* downloadSite();
+
+} // namespace lobbyClientNS
