@@ -14,6 +14,7 @@
 #include "mModule.h"
 #include "program.h"
 #include "screenNames.h"
+#include "serverLocation.h"
 
 namespace lobbyClientNS {
 
@@ -127,11 +128,12 @@ bool addClient(bool online, char const* user, char const* password, bool tulk)
     if (client)
         return false;
     if (online && forceServerLocationCheck) {
-        // The server-location file comes from the maker's web host through
-        // the HTTP downloader, which this program does not have yet: the
-        // fetch counts as failed and the last "config.txt" is used.
+        // The login goes on when the server-location file has come or failed.
+        if (fetchServerLocations(user, password, tulk))
+            return true;
+        // No web host to ask: the last "config.txt" is used.
         forceServerLocationCheck = false;
-        Qor::mApp::app->writeLog("No HTTP downloader: the server-location file was not fetched");
+        Qor::mApp::app->writeLog("No server-location host set: the server-location file was not fetched");
         showErrorMessage("Unable to download the server location file. Attempting to connect to the server you "
                          "last used.");
     }

@@ -20,6 +20,8 @@
 #include "mStream.h"
 #include "mTimer.h"
 #include "sysIFace.h"
+#include "updateFlow.h"
+#include "updater.h"
 
 namespace lobbyClientNS {
 
@@ -122,6 +124,8 @@ void readDisplaySettings()
 
 bool programStart()
 {
+    checkUpdaterUpdate();
+    readDownloadSettings();
     checkTavrelDeck();
     Qor::mApp* app = Qor::mApp::app;
     app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));
@@ -137,6 +141,9 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
 {
     switch (static_cast<int>(e.type)) {
     case Qor::mSysEvent::seStarted: {
+        // An installation left unfinished stops the start with its error.
+        if (!runRenameLists())
+            return true;
         bool onlineOK = false, offlineOK = false;
         verifyOnline(onlineOK, offlineOK);
         return true;

@@ -115,11 +115,22 @@ void (*gStatsPage)(char const* html) = [](char const*) {
         Qor::mApp::app->writeLog("Statistics window not built yet: a page skipped.");
 };
 
-char const* downloadSite()
+namespace {
+std::string siteSetting = "the Tavrel web site";
+std::string statsHostSetting;
+} // namespace
+
+void readDownloadSettings()
 {
-    return Qor::mApp::app ? Qor::mApp::app->getProfileString("Lobby", "downloadSite", "the Tavrel web site")
-                          : "the Tavrel web site";
+    Qor::mApp* app = Qor::mApp::app;
+    hdownloader::setDownloadHost(app->getProfileString("Lobby", "downloadHost", ""));
+    statsHostSetting = app->getProfileString("Lobby", "statsHost", "");
+    siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
 }
+
+char const* downloadSite() { return siteSetting.c_str(); }
+
+std::string const& statsHost() { return statsHostSetting; }
 
 void Client::onConnectionBegins(const char* file)
 {

@@ -4,6 +4,8 @@
 // writes to the log what it skipped.
 #pragma once
 
+#include <string>
+
 namespace lobbyClientNS {
 
 struct downloadProgressHooks {
@@ -20,8 +22,12 @@ downloadProgressHooks loggingDownloadProgress();
 // A statistics page arrived (or the text that it could not be read).
 extern void (*gStatsPage)(char const* html);
 
-// The address named in download failure texts: setting "downloadSite" of
-// section "Lobby".
+// Read once at start: the hosts of section "Lobby", "downloadHost" (files
+// without an address) and "statsHost" (statistics pages), each "name[:port]"
+// and empty by default (no host, no request), and "downloadSite", the
+// address named in download failure texts.
+void readDownloadSettings();
 char const* downloadSite();
+std::string const& statsHost();
 
 } // namespace lobbyClientNS
