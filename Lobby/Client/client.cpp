@@ -5,10 +5,14 @@
 
 #include "blowfish.h"
 #include "cmdLine.h"
+#include "lobbyControls.h"
+#include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"
+#include "mError.h"
 #include "mDisplay.h"
 #include "mModule.h"
+#include "mSuitCase.h"
 #include "mTimer.h"
 #include "program.h"
 #include "screenNames.h"
@@ -33,8 +37,10 @@ std::uint32_t lastSerial = 0;
 
 void defaultTextHook(textKind kind, char const* text)
 {
-    if (kind == textKind::systemMessage && Qor::mApp::app)
-        Qor::mApp::app->writeLog("System message: %s", text);
+    if (kind != textKind::systemMessage || !Qor::mApp::app)
+        return;
+    Qor::mApp::app->writeLog("System message: %s", text);
+    showSystemMessage(client, text);
 }
 
 char const* const kIncorrect = "Your user name or password was incorrect.";
@@ -74,7 +80,7 @@ public:
             cancel();
             return;
         }
-        if (client->systemMessageUp)
+        if (client->systemMessageShown)
             return;
         setRestarting();
         Client* old = client;
@@ -165,6 +171,8 @@ Client::~Client()
         wipe(authAnswer, authAnswerLength);
         delete[] authAnswer;
     }
+    delete systemMessageDlg;
+    systemMessageDlg = nullptr;
     delete[] static_cast<char*>(gameList);
     gameList = nullptr;
     removeClient(this);
@@ -183,6 +191,16 @@ bool Client::initNetworking(bool onl, bool noConnect)
     if (gameCount == 1) {
         changePlayer();
         return false;
+    }
+    if (Qor::mSuitCase* archive = openLobbyDlgSuitcase()) {
+        delete archive;
+        bool const singleGame = wantedGameTitle || g_reservationID[0];
+        try {
+            lobby = new lobbyControls(userName, onl, this, singleGame, false);
+        } catch (Qor::mError const& e) {
+            // A missing lobby archive leaves the session without a window.
+            Qor::mApp::app->writeLog("No lobby window: %s", e.getMessage());
+        }
     }
     online = onl;
     if (migrationPtr && online) {
@@ -221,6 +239,12 @@ bool Client::cleanupNetworking(bool releaseLibrary)
 {
     groupState = 0;
     groupLeader = false;
+    if (lobby) {
+        lobbyControls* window = lobby;
+        lobby = nullptr;
+        window->setConnection(this, nullptr);
+        delete window;
+    }
     if (conn) {
         Connection3* c = conn;
         conn = nullptr;
@@ -264,7 +288,43 @@ void Client::doLobbyReconnect()
         netRestartPtr = new netRestartTimer(this, online ? 1500 : 10);
 }
 
-void Client::changePlayer() { startRestart(); }
+void Client::changePlayer()
+{
+    if (lobby)
+        lobby->enableControls(false, 0, false);
+    startRestart();
+}
+
+void Client::systemMessageUp(bool up, systemMessage* d)
+{
+    if (!up) {
+        systemMessageShown = false;
+        systemMessageDlg = nullptr;
+        return;
+    }
+    systemMessageShown = true;
+    if (systemMessageDlg && systemMessageDlg != d) {
+        // Its destructor reports down; the new one registers after it.
+        systemMessage* older = systemMessageDlg;
+        delete older;
+    }
+    systemMessageShown = true;
+    systemMessageDlg = d;
+}
+
+void Client::removeDisplayDlg()
+{
+    // The display-settings, chat, player, help and statistics dialogs and the
+    // waiting sprites belong to later steps of the lobby; none is open yet.
+}
+
+void Client::reposition()
+{
+    if (!lobby)
+        return;
+    lobby->reposition();
+    lobby->placeBottomBar(bottomBarHeight);
+}
 
 void Client::startRestart() { new gameRestartTimer(serial_); }
 
@@ -274,6 +334,8 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
 {
     connId = id;
     conn = c;
+    if (lobby)
+        lobby->setConnection(this, c);
     if (g_reservationID[0]) {
         saveReservationString(g_reservationID, userName);
         g_reservationID[0] = 0;
@@ -315,6 +377,10 @@ void Client::onConnectionFailed(int reason)
     }
     std::string line(text);
     onMessageReceived(&line, conn, connId);
+    if (lobby) {
+        lobby->enableControls(false, 0, false);
+        lobby->setConnection(this, nullptr);
+    }
     startRestart();
     // The connection never opened: it is only released.
     if (conn) {
@@ -333,6 +399,8 @@ void Client::onConnectionDropped(int, Connection3* c, unsigned long id)
         std::string line(kLostConnection);
         onMessageReceived(&line, c, id);
     }
+    if (lobby)
+        lobby->enableControls(false, 0, false);
     startRestart();
 }
 
@@ -351,7 +419,15 @@ void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)
         gTextHook(textKind::lobbySystemLine, t.c_str() + 3);
         return;
     }
-    showText(startsWith(t, "~!@") ? t.c_str() + 3 : t.c_str());
+    bool const gameError = startsWith(t, "~!@");
+    if (gameError && lobby)
+        lobby->setWaitingGame(false);
+    showText(gameError ? t.c_str() + 3 : t.c_str());
+    if (lobby && startsWith(t, "Authentication Failure:")) {
+        lobby->setWaitingGame(true);
+        lobby->enableMenu(false);
+        lobby->enableControls(false, 0, false);
+    }
 }
 
 int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, unsigned long)

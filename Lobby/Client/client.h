@@ -22,6 +22,8 @@ namespace lobbyClientNS {
 
 class screenNameLookup;
 class revPingTimer;
+class lobbyControls;
+class systemMessage;
 class netRestartTimer;
 
 // A pending migration order: the lobby server to log in to next.
@@ -64,6 +66,12 @@ public:
     void doLobbyReconnect();
     void changePlayer();
     void setLastUserEventTime();
+    // The newest system message replaces an older one still showing.
+    void systemMessageUp(bool up, systemMessage* d);
+    // Closes the dialogs that belong to the lobby window when it goes.
+    void removeDisplayDlg();
+    // The display changed size: the window and its bottom bar follow.
+    void reposition();
     void sendRevPing();
     void sendConfirmation(char const* code);
     static int decodeAuthentication(unsigned char const* bytes, unsigned char* out, char const* key, int count);
@@ -95,7 +103,13 @@ public:
     void* gameList = nullptr;
     int requestedGameIndex = -1;
     bool online = false;
-    bool systemMessageUp = false;
+    // A system message with this session is showing, and which one.
+    bool systemMessageShown = false;
+    systemMessage* systemMessageDlg = nullptr;
+    // The lobby window while the lobby connection is open, and the height of
+    // its bottom bar (the display-change step re-bounds the bar).
+    lobbyControls* lobby = nullptr;
+    int bottomBarHeight = 0;
     std::uint32_t chatLevel = 1;
     revPingTimer* revPingTimerPtr = nullptr;
     unsigned char* authAnswer = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "lobbyDialogs.h"
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mError.h"
@@ -263,8 +264,11 @@ char const* parseSwitch(char const* p, parsed& out)
         break;
     case 'm':
         if (eq) return takeValue(s + 2, gOwningLobby, 128);
-        if (switchIs(s, "mce"))
+        if (switchIs(s, "mce")) {
             gWinMediaCenter = true;
+            if (Qor::mApp::display)
+                new mediaCenterTimer;
+        }
         break;
     default:
         break;

@@ -7,11 +7,14 @@
 
 #include "client.h"
 #include "cmdLine.h"
+#include "lobbyDialogs.h"
+#include "loginDialog.h"
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mError.h"
 #include "mIniFile.h"
 #include "mModule.h"
+#include "mSuitCase.h"
 #include "program.h"
 #include "screenNames.h"
 #include "serverLocation.h"
@@ -33,8 +36,6 @@ bool moduleExists(char const* name)
         return false;
     }
 }
-
-void showErrorMessage(char const* text) { gTextHook(textKind::systemMessage, text); }
 
 char const* const kIncomplete =
     "Your installation is incomplete. Missing both Vorsk3 and Vorsk3OL. Please re-install.";
@@ -67,6 +68,10 @@ void loadDefaultModule()
 
 } // namespace
 
+bool (*gModuleExists)(char const* name) = moduleExists;
+
+void showErrorMessage(char const* text) { gTextHook(textKind::systemMessage, text); }
+
 bool netInit() { return true; }
 
 void netCleanup() {}
@@ -83,14 +88,18 @@ void releaseDefaultModule()
 
 bool verifyOnline(bool& onlineOK, bool& offlineOK)
 {
-    offlineOK = moduleExists("Hallmoot3") && moduleExists("Vorsk3");
-    onlineOK = moduleExists("Vorsk3OL");
+    offlineOK = gModuleExists("Hallmoot3") && gModuleExists("Vorsk3");
+    onlineOK = gModuleExists("Vorsk3OL");
     if (!onlineOK && !offlineOK) {
         // The notice needs the lobby dialog archive; without it the program
         // cannot go on.
-        showErrorMessage("Fatal error: This installation is not complete. Please reinstall.");
-        preShutdown();
-        Qor::mApp::app->shutdown(0);
+        if (Qor::mSuitCase* archive = openLobbyDlgSuitcase()) {
+            delete archive;
+            showErrorMessage("Fatal error: This installation is not complete. Please reinstall.");
+        } else {
+            preShutdown();
+            Qor::mApp::app->shutdown(0);
+        }
     }
     return onlineOK || offlineOK;
 }
@@ -109,11 +118,37 @@ bool askOnline()
             return addClient(clP->online, clP->user.c_str(), clP->password.c_str(), doTULK);
     }
     bRestarting = false;
-    if (Qor::mApp::display)
-        Qor::mApp::display->setWindowTitle("Tavrel Games");
-    // The login dialog and its backdrop come from the lobby's archives.
-    Qor::mApp::app->writeLog("No login dialog: the lobby dialog archive is not installed");
-    return false;
+    if (Qor::mApp::display) {
+        std::string const title = Qor::mApp::app->getProfileString("Lobby", "windowTitle", "Tavrel Lobby");
+        Qor::mApp::display->setWindowTitle(title.c_str());
+    }
+    if (!buildLoginBackdrop())
+        return false;
+    Qor::mSuitCase* archive = openLobbyDlgSuitcase();
+    if (!archive) {
+        Qor::mApp::app->writeLog("No login dialog: the lobby dialog archive is not installed");
+        return false;
+    }
+    if (!verifyOnline(onlineOK, offlineOK)) {
+        showErrorMessage(kIncomplete);
+    } else if (onlineOK && doKIVO) {
+        addClient(true, gUserName.c_str(), gPassword.c_str(), false);
+    } else {
+        // The instant-messaging edition has no login dialog of its own: its
+        // player gets the ordinary one rather than a screen without a way on.
+        if (doTULK)
+            Qor::mApp::app->writeLog("No instant-messaging login: the ordinary login is shown");
+        try {
+            if (onlineOK)
+                new checkOnline(archive, offlineOK);
+            else
+                new checkOnline(archive);
+        } catch (Qor::mError const& e) {
+            Qor::mApp::app->writeLog("The login dialog could not be built: %s", e.getMessage());
+        }
+    }
+    delete archive;
+    return true;
 }
 
 void updateServerPort(char const* url, char const* port)
@@ -128,16 +163,16 @@ bool addClient(bool online, char const* user, char const* password, bool tulk)
     if (client)
         return false;
     if (online && forceServerLocationCheck) {
-        // The login goes on when the server-location file has come or failed.
+        // The server-location file picks the lobby server over plain HTTP:
+        // only a host the player configured is asked, none by default. The
+        // login goes on when the file has come or failed.
         if (fetchServerLocations(user, password, tulk))
             return true;
-        // No web host to ask: the last "config.txt" is used.
         forceServerLocationCheck = false;
-        Qor::mApp::app->writeLog("No server-location host set: the server-location file was not fetched");
-        showErrorMessage("Unable to download the server location file. Attempting to connect to the server you "
-                         "last used.");
+        Qor::mApp::app->writeLog("No server-location host set: the last \"config.txt\" is used");
     }
     Qor::mApp::app->setProfileString("Lobby", tulk ? "TULKusername" : "username", user);
+    deleteLoginBackdrop();
     if (online && (setServer || setPort)) {
         if (!setServer)
             std::snprintf(serverURL, sizeof serverURL, "%s",

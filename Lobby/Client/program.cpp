@@ -10,6 +10,7 @@
 
 #include "client.h"
 #include "cmdLine.h"
+#include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"
 #include "mDisplay.h"
@@ -19,6 +20,7 @@
 #include "mSoundMgr.h"
 #include "mStream.h"
 #include "mTimer.h"
+#include "splash.h"
 #include "sysIFace.h"
 #include "updateFlow.h"
 #include "updater.h"
@@ -133,6 +135,8 @@ bool programStart()
     fixAppName();
     appHandler = new myEvHandler;
     Qor::mEvent::addHandler(*appHandler, false);
+    if (Qor::mApp::display)
+        Qor::mApp::display->confirmer = &mrc;
     readDisplaySettings();
     return true;
 }
@@ -141,13 +145,19 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
 {
     switch (static_cast<int>(e.type)) {
     case Qor::mSysEvent::seStarted: {
-        // An installation left unfinished stops the start with its error.
-        if (!runRenameLists())
-            return true;
         bool onlineOK = false, offlineOK = false;
         verifyOnline(onlineOK, offlineOK);
+        iterateLobbyDirectory();
+        if (!initFailed && !splashList.empty() && !g_Quiet && !spl) {
+            Qor::mRect<short> r(0, 0, 100, 100);
+            spl = new splashScreen(197, r);
+        }
         return true;
     }
+    case Qor::mSysEvent::seDisplayChanging:
+        if (client)
+            client->reposition();
+        return false;
     case Qor::mSysEvent::seQuit:
         preShutdown();
         Qor::mApp::app->shutdown(0);
@@ -165,7 +175,7 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
             delete g_cmdLine;
             g_cmdLine = nullptr;
         }
-        if (!askedOnline) {
+        if (!spl && !askedOnline) {
             askedOnline = true;
             gAskOnline();
         }
@@ -175,7 +185,12 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
     }
 }
 
-bool myEvHandler::onKbdEvent(Qor::mKbdEvent const&) { return false; }
+bool myEvHandler::onKbdEvent(Qor::mKbdEvent const& e)
+{
+    if (splashUp && spl && !e.repeat)
+        spl->goAway(true);
+    return false;
+}
 
 bool myEvHandler::onCtlEvent(Qor::mCtlEvent const&) { return false; }
 
@@ -225,6 +240,9 @@ void programTerm()
     g_gameName = nullptr;
     delete g_cmdLine;
     g_cmdLine = nullptr;
+    if (splashUp && spl)
+        spl->goAway(true);
+    splashList.clear();
     if (Qor::mDisplay* d = Qor::mApp::display) {
         std::string rez = std::to_string(d->rez);
         char const* full = d->getMode() == Qor::mDisplay::modeFullScreen ? "1" : "0";
@@ -236,7 +254,7 @@ void programTerm()
     netCleanup();
 }
 
-int runFoyerly(int argc, char const* const* argv)
+int runFoyerly(int argc, char const* const* argv, mainLoop const& loop)
 {
     Qor::mModule* progModule = nullptr;
     try {
@@ -251,6 +269,8 @@ int runFoyerly(int argc, char const* const* argv)
             Qor::mEvent::internalDispatch(Qor::mSysEvent(Qor::mSysEvent::seStarted, nullptr));
             new deferredCmdLine;
             Qor::queueCommandLine(argc, argv);
+            if (loop)
+                loop();
             while (Qor::mApp::app->handleEvent()) {
             }
         }

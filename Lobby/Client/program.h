@@ -2,6 +2,8 @@
 // calls through which the session ends the program or restarts the login.
 #pragma once
 
+#include <functional>
+
 #include "mEvent.h"
 
 namespace lobbyClientNS {
@@ -36,6 +38,10 @@ void preShutdown();
 void removeClient(Client* session);
 void setRestarting();
 // The whole program: framework up, main loop, framework down; the exit value.
-int runFoyerly(int argc, char const* const* argv);
+// A test player passes a loop of its own, which runs the main-loop steps
+// itself between the steps of its play file and returns once the program
+// has quit.
+using mainLoop = std::function<void()>;
+int runFoyerly(int argc, char const* const* argv, mainLoop const& loop = {});
 
 } // namespace lobbyClientNS

@@ -1,6 +1,5 @@
 #include "updater.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -9,12 +8,10 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include "client.h"
 #include "mApp.h"
 #include "mError.h"
 #include "mFile.h"
 #include "mLaunch.h"
-#include "program.h"
 
 namespace lobbyClientNS {
 
@@ -195,37 +192,6 @@ bool handleRename(std::string const& base, char const* name, std::string& error)
     }
     ::unlink(listPath.c_str());
     return true;
-}
-
-bool runRenameLists(std::vector<std::string> const& bases, std::string& error)
-{
-    for (auto const& base : bases) {
-        std::error_code ec;
-        std::vector<std::string> names;
-        for (auto const& entry : fs::directory_iterator(base + "/Lobby", ec))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        for (auto const& name : names)
-            if (isRenameList(name.c_str()) && !handleRename(base, name.c_str(), error))
-                return false;
-    }
-    return true;
-}
-
-bool runRenameLists()
-{
-    std::vector<std::string> bases;
-    for (auto which : {&Qor::mApp::getPrefsDir, &Qor::mApp::getAppSupportDir, &Qor::mApp::getAppDir}) {
-        std::string folder = folderPath(which);
-        if (!folder.empty())
-            bases.push_back(folder);
-    }
-    std::string error;
-    if (runRenameLists(bases, error))
-        return true;
-    initFailed = true;
-    gTextHook(textKind::systemMessage, error.c_str());
-    return false;
 }
 
 } // namespace lobbyClientNS

@@ -39,13 +39,8 @@ void checkUpdaterUpdate(std::string const& appFolder);
 // "source=target" of paths relative to the folder that holds that "Lobby".
 bool isRenameList(char const* name);
 // Carries out the list `name` of base + "/Lobby/"; false with the text for
-// the player in error.
+// the player in error. The start-up scan of the "Lobby" folders
+// (iterateLobbyDirectory) runs it for every list it finds.
 bool handleRename(std::string const& base, char const* name, std::string& error);
-// Runs every rename list of the "Lobby" folders of the preferences, the
-// application-support and the application folder, in that order; the first
-// failure stops the scan, marks the start-up as failed and shows its text.
-// False when one failed.
-bool runRenameLists();
-bool runRenameLists(std::vector<std::string> const& bases, std::string& error);
 
 } // namespace lobbyClientNS

@@ -2,11 +2,13 @@
 // composite theme archive: soft grey frames with a dark border, blue title
 // bars, a transparent shadow at the right and bottom of dialogs.
 //
-//   themegen OUTDIR
+//   themegen OUTDIR [palette=lobby]
 //   themegen variant MANIFEST OUT [entries=N] [headerversion=N] [headeras=TYPE]
 //
 // Writes OUTDIR/eNNN.png for every picture and swatch entry of the theme's
-// entry table (OUTDIR is made when missing); the manifest
+// entry table (OUTDIR is made when missing); `palette=lobby` draws the same
+// pieces in the lobby's warm browns and sand instead of blue and grey. The
+// manifest
 // (newlook.manifest.in) names them in order. The second form writes a
 // variant of a finished manifest (variant.h).
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commandLine.h"
@@ -52,9 +55,21 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, int num, int den)
 
 std::string outDir;
 int failures = 0;
+bool lobbyPalette = false;
 
-void write(int entry, picture const& p)
+// The lobby's palette: every colour with its red and blue exchanged, which
+// turns the blue title bars and grey-blue faces into browns and sand while
+// the light and dark steps stay where they were.
+void recolour(picture& p)
 {
+    for (size_t i = 0; i + 3 < p.px.size(); i += 4)
+        std::swap(p.px[i], p.px[i + 2]);
+}
+
+void write(int entry, picture p)
+{
+    if (lobbyPalette)
+        recolour(p);
     char name[32];
     std::snprintf(name, sizeof name, "/e%03d.png", entry);
     std::string error;
@@ -330,7 +345,7 @@ void allEntries()
 } // namespace
 
 constexpr char const* kUsage =
-    "usage: themegen OUTDIR\n"
+    "usage: themegen OUTDIR [palette=lobby]\n"
     "       themegen variant MANIFEST OUT [entries=N] [headerversion=N] [headeras=TYPE]\n";
 
 int main(int argc, char** argv)
@@ -342,7 +357,9 @@ int main(int argc, char** argv)
             return toolcli::usage(kUsage);
     if (argc >= 2 && std::string(argv[1]) == "variant")
         return makeVariant(argc, argv);
-    if (argc != 2)
+    if (argc == 3 && std::string(argv[2]) == "palette=lobby")
+        lobbyPalette = true;
+    else if (argc != 2)
         return toolcli::usage(kUsage);
     outDir = argv[1];
     std::error_code made;

@@ -62,6 +62,8 @@ TEST_F(OverTcp, AnUnreachableLobbyIsReportedThenLookedForAgain)
 
     texts.clear();
     bRestarting = false;
+    // A server-location host is configured, but nothing fetches from it.
+    Qor::mApp::app->setProfileString("Lobby", "serverLocationHost", "locations.example");
     ASSERT_TRUE(addClient(true, "Ann", "pw", false));
     ASSERT_TRUE(loopUntil([] { return texts.size() >= 2; }));
     EXPECT_EQ(texts[0].rfind("message:Unable to download the server location file.", 0), 0u) << texts[0];

@@ -150,6 +150,7 @@ TEST_F(Updates, FailedDownloads)
     // too, the lobby starts over after its message.
     texts.clear();
     Qor::mApp::app->setProfileString("Lobby", "downloadSite", "example.test");
+    readDownloadSettings();
     client->onDownloadFailed("LobbyClient0102.Mac.SUI", "first\n");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], "message:You need an updated lobby program, but the automatic update failed with error:\n"
@@ -324,26 +325,14 @@ TEST_F(InstallTree, BackupsOfWhatAListReplaces)
     EXPECT_EQ(testkit::readFile(at("slots.SUI")), "new");
 }
 
-TEST_F(InstallTree, ListsRunFolderByFolderUntilOneFails)
+TEST(RenameListNames, Recognised)
 {
-    std::vector<std::string> bases{at("prefs"), at("support"), at("app")};
-    testkit::writeFile(at("prefs/Lobby/ren2.ren"), "b=c\n");
-    testkit::writeFile(at("prefs/Lobby/ren1.ren"), "a=b\n");
-    testkit::writeFile(at("prefs/Lobby/notalist.txt"), "x=y\n");
-    testkit::writeFile(at("prefs/a"), "A");
-    testkit::writeFile(at("support/Lobby/ren.ren"), "gone=x\n");
-    testkit::writeFile(at("app/Lobby/ren9.ren"), "p=q\n");
-    testkit::writeFile(at("app/p"), "P");
-    std::string error;
-    EXPECT_FALSE(runRenameLists(bases, error));
-    EXPECT_EQ(error, "Installer Error: the file gone could not be found. Please restart your system and run the "
-                     "updater again.");
-    EXPECT_EQ(testkit::readFile(at("prefs/c")), "A");  // ren1 then ren2, in name order
-    EXPECT_TRUE(fs::exists(at("app/p")));              // the scan stopped before the application folder
     EXPECT_TRUE(isRenameList("Ren.REN"));
+    EXPECT_TRUE(isRenameList("ren1.ren"));
     EXPECT_FALSE(isRenameList(".ren"));
     EXPECT_FALSE(isRenameList("ren"));
     EXPECT_FALSE(isRenameList("xren1.ren"));
+    EXPECT_FALSE(isRenameList("list.ren"));
 }
 
 } // namespace updater_test_unit

@@ -196,6 +196,8 @@ public:
 
     void setVersion(std::uint32_t version);
     std::uint32_t getVersion() const;
+    // The index the next indexed entry will get (alpha planes take none).
+    std::int32_t nextIndex() const { return indexed; }
 
     // Each add returns the entry's index in the finished archive; more than
     // 65,535 entries throw QorvaError "Too many Suitcase entries".

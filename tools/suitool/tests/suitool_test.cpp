@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -381,4 +382,47 @@ TEST_F(Suitool, ThemeHeaderRecordVersionAndType)
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.out.find("m.txt line 1: unknown themeheader setting 'shadow=3'"), std::string::npos) << bad.out;
     EXPECT_FALSE(exists(dir + "/bad.sui"));
+}
+
+// Readers find entries by position: `at` fills gaps with empty raw entries,
+// stays put at the current index and refuses to go back, naming its line.
+TEST_F(Suitool, AtPlacesTheNextEntry)
+{
+    putFile(dir + "/a.bin", "A");
+    struct {
+        char const* manifest;
+        int count;                 // entries written, or -1 when refused
+        std::vector<int> filled;   // indexes holding a.bin
+        char const* message;
+    } const cases[] = {
+        {"at 3\nraw a.bin\n", 4, {3}, ""},
+        {"raw a.bin\nat 1\nraw a.bin\n", 2, {0, 1}, ""},
+        {"at 0\nraw a.bin\nat 2\nraw a.bin\n", 3, {0, 2}, ""},
+        {"raw a.bin\nraw a.bin\n\n# the gap\nat 1\nraw a.bin\n", -1, {},
+         "m.txt line 5: at 1 is below the next entry's index 2"},
+        {"at -1\nraw a.bin\n", -1, {}, "m.txt line 1: '-1' is not a number"},
+        {"at 2 3\n", -1, {}, "m.txt line 1: wrong number of arguments for 'at'"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.manifest);
+        putFile(dir + "/m.txt", c.manifest);
+        std::filesystem::remove(dir + "/out.sui");
+        result r = run("pack " + dir + "/m.txt " + dir + "/out.sui");
+        if (c.count < 0) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+            EXPECT_FALSE(exists(dir + "/out.sui"));
+            continue;
+        }
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::unique_ptr<Qor::mSuitCase> a(new Qor::mSuitCase((dir + "/out.sui").c_str()));
+        ASSERT_EQ(a->count, c.count);
+        for (int i = 0; i < c.count; i++) {
+            bool filled = std::find(c.filled.begin(), c.filled.end(), i) != c.filled.end();
+            EXPECT_EQ(a->getEntry(i)->type, 9) << i;
+            std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(i, false));
+            ASSERT_TRUE(blob) << i;
+            EXPECT_EQ(blob->getLength(), filled ? 5u : 4u) << i;   // length word, then the byte
+        }
+    }
 }

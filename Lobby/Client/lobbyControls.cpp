@@ -1,0 +1,486 @@
+#include "lobbyControls.h"
+
+#include <cstring>
+#include <string>
+
+#include "MHTMLChatCtl.h"
+#include "client.h"
+#include "mApp.h"
+#include "mBitmap.h"
+#include "mButton.h"
+#include "mCompTheme.h"
+#include "mDisplay.h"
+#include "mEditCtl.h"
+#include "mError.h"
+#include "mList.h"
+#include "mSprite.h"
+#include "mSuitCase.h"
+#include "packageInfo.h"
+#include "panelLayers.h"
+
+namespace lobbyClientNS {
+
+using Qor::mColorSpec;
+using Qor::mPoint;
+using Qor::mRect;
+
+namespace {
+
+char const* const kLobby = "Lobby";
+char const* const kUIParts = "Lobby/UIParts.SUI";
+constexpr int kTextLimit = 128;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+// Title pictures and image buttons of "Lobby/UIParts.SUI".
+namespace part {
+constexpr int groupsTitle = 0, chatTitle = 1, gamesTitle = 2, groupChatTitle = 3, groupEntryTitle = 4;
+constexpr int chatEntryTitle = 5, playersTitle = 45, pageUp = 13, pageDown = 17, createGroup = 27;
+constexpr int joinGroup = 31, leaveGroup = 35, listGroup = 39;
+} // namespace part
+
+mRect<short> const kProvisional(0, 0, 100, 30);
+
+Qor::mBitmap* pictureOrNull(Qor::mSuitCase& archive, int entry)
+{
+    try {
+        return archive.loadBitmap(entry, false);
+    } catch (Qor::mError const&) {
+        return nullptr;
+    }
+}
+
+// A button drawn with four pictures in state order (normal, selected,
+// disabled, both); a missing one shows the normal picture. Without any the
+// button is a plain one of the window theme.
+Qor::mPushButton* imageButton(std::uint32_t id, short prio, Qor::mSuitCase& parts, int first, Qor::mTheme* theme)
+{
+    Qor::mBitmap* images[4];
+    Qor::mBitmap* any = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        images[i] = pictureOrNull(parts, first + i);
+        if (!any)
+            any = images[i];
+    }
+    Qor::mPushButton* b;
+    if (!any) {
+        b = new Qor::mPushButton(id, Qor::mApp::display, prio, kProvisional, "", 0, theme);
+    } else {
+        auto pick = [&](int i) -> Qor::mBitmap& { return *(images[i] ? images[i] : any); };
+        b = new Qor::mPushButton(id, Qor::mApp::display, prio, kProvisional, 0, pick(0), pick(1), pick(2), pick(3));
+    }
+    for (Qor::mBitmap* image : images)
+        if (image)
+            image->release();
+    return b;
+}
+
+Qor::mPushButton* textButton(std::uint32_t id, short prio, mRect<short> const& r, char const* text,
+                             Qor::mTheme* theme)
+{
+    return new Qor::mPushButton(id, Qor::mApp::display, prio, r, text, 0, theme);
+}
+
+myTabCtl* title(std::uint32_t id, short prio, Qor::mSuitCase& parts, int entry)
+{
+    return new myTabCtl(id, Qor::mApp::display, prio, kProvisional, &parts, entry);
+}
+
+Qor::html::MHTMLChatCtl* chatArea(std::uint32_t id)
+{
+    auto* view = new Qor::html::MHTMLChatCtl(id, Qor::mApp::display, 17, kProvisional, "", mColorSpec(kBlack), 0,
+                                             nullptr);
+    view->EnableHTMLContinue(true);
+    return view;
+}
+
+lobbyLayoutInput::size sizeOf(Qor::mLayer* l)
+{
+    if (!l)
+        return {};
+    mRect<short> const r = l->getBounds();
+    return {r.width, r.height};
+}
+
+mRect<short> rectOf(layoutBox const& b) { return mRect<short>(short(b.x), short(b.y), short(b.w), short(b.h)); }
+
+void moveTo(Qor::mLayer* l, layoutPlace const& p)
+{
+    if (l && p)
+        l->setPosition(mPoint<short>(short(p->x), short(p->y)));
+}
+
+void boundTo(Qor::mLayer* l, layoutPlace const& p)
+{
+    if (l && p)
+        l->setBounds(rectOf(*p));
+}
+
+void frameTo(myGameContainerCtl* f, layoutPlace const& p)
+{
+    if (!f || !p)
+        return;
+    f->setBounds(rectOf(*p));
+    f->reposition();
+}
+
+void enable(Qor::mCtl* c, bool on)
+{
+    if (c)
+        c->setEnabled(on);
+}
+
+void show(Qor::mLayer* l, bool on)
+{
+    if (l)
+        l->setVisible(on);
+}
+
+template <class T>
+void drop(T*& p)
+{
+    delete p;
+    p = nullptr;
+}
+
+} // namespace
+
+lobbyControls::lobbyControls(char const* userName, bool onl, Client* session, bool single, bool)
+    : client(session), online(onl), singleGame(single)
+{
+    Qor::mApp* app = Qor::mApp::app;
+    Qor::mDisplay* d = Qor::mApp::display;
+    Qor::mTheme* theme = nullptr;
+    try {
+        if (!singleGame)
+            showBgStuff();
+        auto* themeArchive = new Qor::mSuitCase("theme2.sui");
+        try {
+            theme = Qor::mCompTheme::create(themeArchive);
+        } catch (...) {
+            delete themeArchive;
+            throw;
+        }
+        {
+            Qor::mSuitCase buttons(kGameButtonsArchive);
+            groupCap = pictureOrNull(buttons, 27);
+        }
+        d->setBgColor(mColorSpec(kBlack));
+        std::strncpy(poppedGroup, app->getProfileString(kLobby, "PoppedGroup", ""), sizeof poppedGroup - 1);
+        std::string windowTitle = app->getProfileString(kLobby, "windowTitle", "Tavrel Lobby");
+        windowTitle += " - ";
+        windowTitle += userName ? userName : "";
+        d->setWindowTitle(windowTitle.c_str());
+
+        Qor::mSuitCase parts(kUIParts);
+        gameListUpButton = imageButton(lobbyId::gameListUp, listBaseID + 204, parts, part::pageUp, theme);
+        gameListDownButton = imageButton(lobbyId::gameListDown, listBaseID + 205, parts, part::pageDown, theme);
+        show(gameListUpButton, false);
+        show(gameListDownButton, false);
+        if ((online && !singleGame)) {
+            makeChatColumn(parts, theme);
+            makeLists(parts, theme);
+            makeFrames();
+        }
+        makeMenuButtons(theme);
+        if (!singleGame) {
+            gameListTab = title(lobbyId::gameListTab, 7, parts, part::gamesTitle);
+            makeGameList();
+        }
+        reposition();
+        enableControls(false, 0, false);
+        Qor::mEvent::addHandler(*this, true);
+        if (chatEdit)
+            chatEdit->setTextLimit(kTextLimit);
+        if (groupChatEdit)
+            groupChatEdit->setTextLimit(kTextLimit);
+    } catch (...) {
+        // The session sees the archive's error; nothing of the window stays.
+        if (theme)
+            theme->release();
+        deleteControls();
+        hideBgStuff();
+        throw;
+    }
+    if (theme)
+        theme->release();
+}
+
+void lobbyControls::makeChatColumn(Qor::mSuitCase& parts, Qor::mTheme* theme)
+{
+    Qor::mDisplay* d = Qor::mApp::display;
+    mColorSpec const black(kBlack);
+    chatEditTab = title(lobbyId::chatEditTab, 9, parts, part::chatEntryTitle);
+    chatEdit = new Qor::mEditCtl(lobbyId::chatEdit, d, 10, kProvisional, "", black, 0, nullptr);
+    groupChatEditTab = title(lobbyId::groupChatEditTab, 9, parts, part::groupEntryTitle);
+    show(groupChatEditTab, false);
+    groupChatEdit = new Qor::mEditCtl(lobbyId::groupChatEdit, d, 10, kProvisional, "", black, 0, nullptr);
+    show(groupChatEdit, false);
+    groupSendButton = textButton(lobbyId::groupSendButton, 12, mRect<short>(0, 0, 60, 22), "Send", theme);
+    show(groupSendButton, false);
+    sendButton = textButton(lobbyId::sendButton, 11, mRect<short>(0, 0, 60, 22), "Send", theme);
+    chatViewTab = title(lobbyId::chatViewTab, 7, parts, part::chatTitle);
+    chatView = chatArea(lobbyId::chatView);
+    groupChatViewTab = title(lobbyId::groupChatViewTab, 7, parts, part::groupChatTitle);
+    show(groupChatViewTab, false);
+    groupChatView = chatArea(lobbyId::groupChatView);
+    show(groupChatView, false);
+}
+
+void lobbyControls::makeLists(Qor::mSuitCase& parts, Qor::mTheme* theme)
+{
+    Qor::mDisplay* d = Qor::mApp::display;
+    userListTab = title(lobbyId::userListTab, 8, parts, part::playersTitle);
+    userList = new Qor::mListCtl(lobbyId::userList, d, 7, kProvisional, 2, theme);
+    groupListTab = title(lobbyId::groupListTab, 8, parts, part::groupsTitle);
+    groupList = new Qor::mListCtl(lobbyId::groupList, d, 7, kProvisional, 2, theme);
+    createGroupButton = imageButton(lobbyId::createGroup, 14, parts, part::createGroup, theme);
+    joinGroupButton = imageButton(lobbyId::joinGroup, 15, parts, part::joinGroup, theme);
+    leaveGroupButton = imageButton(lobbyId::leaveGroup, 15, parts, part::leaveGroup, theme);
+    listGroupButton = imageButton(lobbyId::listGroup, 16, parts, part::listGroup, theme);
+}
+
+void lobbyControls::makeFrames()
+{
+    // Surrounds: user list, group chat, group entry, lobby chat, lobby entry,
+    // group list.
+    static constexpr int styles[6] = {psLined, psHeader, psLined, psHeader, psLined, psLined};
+    static constexpr std::uint32_t backs[6] = {0, kBlack, 0xFFDED6B5u, kBlack, 0xFFDED6B5u, 0};
+    Qor::mSuitCase tiles(kBgTilesArchive);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] = new myGameContainerCtl(lobbyId::firstFrame + std::uint32_t(i), Qor::mApp::display, 9,
+                                           mRect<short>(10, 10, 100, 100), mColorSpec(backs[i]), &tiles,
+                                           bgEntry::frameBase, styles[i]);
+    show(frames[1], false);
+    show(frames[2], false);
+}
+
+void lobbyControls::makeMenuButtons(Qor::mTheme* theme)
+{
+    mRect<short> const r(0, 0, 100, 28);
+    gameMenuButton = textButton(lobbyId::gameMenu, 13, r, "Game", theme);
+    if (online)
+        playerMenuButton = textButton(lobbyId::playerMenu, 13, r, "Player", theme);
+    optionsMenuButton = textButton(lobbyId::optionsMenu, 13, r, "Options", theme);
+    helpMenuButton = textButton(lobbyId::helpMenu, 13, r, "Help", theme);
+    for (Qor::mPushButton* b : {gameMenuButton, playerMenuButton, optionsMenuButton, helpMenuButton})
+        show(b, false);
+}
+
+void lobbyControls::makeGameList()
+{
+    Qor::mSuitCase tiles(kBgTilesArchive);
+    gameArea = new myGameContainerCtl(lobbyId::gameArea, Qor::mApp::display, 20, kProvisional, mColorSpec(kBlack),
+                                      &tiles, bgEntry::frameBase, psFull);
+}
+
+lobbyControls::~lobbyControls()
+{
+    Qor::mApp::app->setProfileString(kLobby, "PoppedGroup", poppedGroup);
+    deleteControls();
+    if (client)
+        client->removeDisplayDlg();
+    hideBgStuff();
+    Qor::mEvent::remHandler(*this);
+}
+
+void lobbyControls::deleteControls()
+{
+    if (groupCap) {
+        groupCap->release();
+        groupCap = nullptr;
+    }
+    drop(gameListUpButton);
+    drop(gameListDownButton);
+    drop(chatEdit);
+    drop(groupChatEdit);
+    for (myTabCtl** t : {&chatEditTab, &groupChatEditTab, &chatViewTab, &groupChatViewTab, &userListTab,
+                         &groupListTab, &gameListTab})
+        drop(*t);
+    for (Qor::mPushButton** b : {&sendButton, &groupSendButton, &gameMenuButton, &playerMenuButton,
+                                 &optionsMenuButton, &helpMenuButton, &createGroupButton, &joinGroupButton,
+                                 &leaveGroupButton, &listGroupButton})
+        drop(*b);
+    drop(chatView);
+    drop(groupChatView);
+    drop(userList);
+    drop(groupList);
+    drop(gameArea);
+    for (myGameContainerCtl*& f : frames)
+        drop(f);
+}
+
+lobbyLayoutInput lobbyControls::layoutInput()
+{
+    mRect<short> const port = Qor::mApp::display->getPortRect();
+    lobbyLayoutInput in;
+    in.width = port.width;
+    in.height = port.height;
+    in.online = online;
+    in.singleGame = singleGame;
+    in.groupPaneShown = groupPaneShown;
+    in.chatEditTab = sizeOf(chatEditTab);
+    in.groupChatEditTab = sizeOf(groupChatEditTab);
+    in.chatViewTab = sizeOf(chatViewTab);
+    in.groupChatViewTab = sizeOf(groupChatViewTab);
+    in.userListTab = sizeOf(userListTab);
+    in.groupListTab = sizeOf(groupListTab);
+    in.gameListTab = sizeOf(gameListTab);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        in.frameHeader[i] = frames[i] ? frames[i]->headerHeight() : 0;
+    return in;
+}
+
+void lobbyControls::reposition()
+{
+    applyLayout(layoutLobby(layoutInput()));
+    reposBgStuff();
+}
+
+void lobbyControls::applyLayout(lobbyLayout const& p)
+{
+    moveTo(chatEditTab, p.chatEditTab);
+    frameTo(frames[4], p.frames[4]);
+    boundTo(chatEdit, p.chatEdit);
+    moveTo(sendButton, p.sendButton);
+    moveTo(groupChatEditTab, p.groupChatEditTab);
+    frameTo(frames[2], p.frames[2]);
+    boundTo(groupChatEdit, p.groupChatEdit);
+    moveTo(groupSendButton, p.groupSendButton);
+    moveTo(chatViewTab, p.chatViewTab);
+    frameTo(frames[3], p.frames[3]);
+    boundTo(chatView, p.chatView);
+    moveTo(groupChatViewTab, p.groupChatViewTab);
+    frameTo(frames[1], p.frames[1]);
+    boundTo(groupChatView, p.groupChatView);
+
+    moveTo(groupListTab, p.groupListTab);
+    frameTo(frames[5], p.frames[5]);
+    boundTo(groupList, p.groupList);
+    Qor::mPushButton* groupButtons[4] = {createGroupButton, joinGroupButton, leaveGroupButton, listGroupButton};
+    for (std::size_t i = 0; i < 4; ++i)
+        boundTo(groupButtons[i], p.groupButtons[i]);
+    moveTo(userListTab, p.userListTab);
+    frameTo(frames[0], p.frames[0]);
+    boundTo(userList, p.userList);
+
+    Qor::mPushButton* menus[4] = {gameMenuButton, playerMenuButton, optionsMenuButton, helpMenuButton};
+    for (std::size_t i = 0; i < 4; ++i)
+        boundTo(menus[i], p.menuButtons[i]);
+    moveTo(gameListTab, p.gameListTab);
+    frameTo(gameArea, p.gameArea);
+    // The game buttons (and with them the menu buttons) are laid out once a
+    // game list has arrived.
+}
+
+void lobbyControls::showBgStuff()
+{
+    if (bgShown || bg.windowTile)
+        return;
+    Qor::mSuitCase tiles(kBgTilesArchive);
+    bg.build(tiles, 4);
+    if (client)
+        client->bottomBarHeight = bg.bottomBarHeight;
+    reposBgStuff();
+    bgShown = bg.any();
+}
+
+void lobbyControls::reposBgStuff()
+{
+    if (!bg.bannerEnd || !gameListTab || !bg.bannerLeft)
+        return;
+    bannerInput in;
+    in.portWidth = Qor::mApp::display->getPortRect().width;
+    in.bannerLeftWidth = bg.bannerLeftWidth();
+    in.bannerEndWidth = bg.bannerEndWidth();
+    in.gameListTabX = gameListTab->getBounds().x;
+    in.onlineLobby = (online && !singleGame);
+    bg.placeBanner(layoutBanner(in).endX);
+}
+
+void lobbyControls::hideBgStuff()
+{
+    if (!bgShown)
+        return;
+    bg.clear();
+    bgShown = false;
+}
+
+void lobbyControls::placeBottomBar(int h) { bg.placeBottomBar(h); }
+
+void lobbyControls::setConnection(Client* session, Connection3* connection)
+{
+    client = session;
+    conn = connection;
+}
+
+void lobbyControls::enableMenu(bool on)
+{
+    enable(playerMenuButton, on && online);
+    enable(optionsMenuButton, on);
+}
+
+void lobbyControls::enableControls(bool on, int groupState, bool leader)
+{
+    enable(chatEdit, on);
+    if (on && chatEdit)
+        chatEdit->grabFocus();
+    for (Qor::mCtl* c : {static_cast<Qor::mCtl*>(sendButton), static_cast<Qor::mCtl*>(optionsMenuButton),
+                         static_cast<Qor::mCtl*>(helpMenuButton), static_cast<Qor::mCtl*>(chatView),
+                         static_cast<Qor::mCtl*>(groupChatView), static_cast<Qor::mCtl*>(userList),
+                         static_cast<Qor::mCtl*>(groupList)})
+        enable(c, on);
+    enable(playerMenuButton, on && online);
+    if (on) {
+        enableGroupButtons(groupState, leader);
+        return;
+    }
+    for (Qor::mPushButton* b : {groupSendButton, createGroupButton, joinGroupButton, leaveGroupButton,
+                                listGroupButton})
+        enable(b, false);
+}
+
+void lobbyControls::showGroupPane(bool on)
+{
+    if (on && groupChatView)
+        groupChatView->setText("");
+    for (Qor::mLayer* l : {static_cast<Qor::mLayer*>(groupChatEdit), static_cast<Qor::mLayer*>(frames[2]),
+                           static_cast<Qor::mLayer*>(groupChatView), static_cast<Qor::mLayer*>(frames[1]),
+                           static_cast<Qor::mLayer*>(groupSendButton), static_cast<Qor::mLayer*>(groupChatViewTab),
+                           static_cast<Qor::mLayer*>(groupChatEditTab)})
+        show(l, on);
+    groupPaneShown = on;
+    if (!on)
+        lobbyEditActive = true;
+    reposition();
+}
+
+void lobbyControls::enableGroupButtons(int groupState, bool leader)
+{
+    (void)leader;   // the game buttons follow it once they exist
+    if (groupState == 1 && !groupPaneShown)
+        showGroupPane(true);
+    else if (groupState != 1 && groupPaneShown)
+        showGroupPane(false);
+    bool const idle = groupState == 0 && !waitingGame;
+    enable(createGroupButton, idle);
+    enable(groupSendButton, groupState != 0);
+    enable(leaveGroupButton, groupState == 1 && !waitingGame);
+    if (groupList) {
+        bool const chosen = groupList->getSelectedIndex() >= 0;
+        enable(joinGroupButton, idle && chosen);
+        enable(listGroupButton, (chosen || groupState != 0) && !waitingGame);
+    }
+    if (Qor::mApp::display)
+        Qor::mApp::display->update();
+}
+
+void lobbyControls::setWaitingGame(bool waiting)
+{
+    waitingGame = waiting;
+    if (client)
+        enableGroupButtons(int(client->groupState), client->groupLeader);
+    enable(userList, !waiting);
+    enable(groupList, !waiting);
+}
+
+} // namespace lobbyClientNS

@@ -1,0 +1,136 @@
+// The lobby window: the controls laid directly on the display (chat areas
+// and entries, the user and group lists with their buttons, framed panels,
+// titles, the game list frame, the menu buttons) and the tiled background
+// with its banner. It sits at the front of the event handler chain; the
+// session makes one per lobby connection.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "backdrop.h"
+#include "lobbyLayout.h"
+#include "mEvent.h"
+#include "mGeometry.h"
+
+class Connection3;
+
+namespace Qor {
+class mBitmap;
+class mCompLayer;
+class mCtl;
+class mEditCtl;
+class mLayer;
+class mListCtl;
+class mPushButton;
+class mSprite;
+class mSuitCase;
+class mTheme;
+namespace html {
+class MHTMLChatCtl;
+}
+} // namespace Qor
+
+namespace lobbyClientNS {
+
+class Client;
+class myGameContainerCtl;
+class myTabCtl;
+class myFilledCtl;
+
+// Ids of the window's controls.
+namespace lobbyId {
+inline constexpr std::uint32_t chatEditTab = 1100, chatEdit = 1101, groupChatEditTab = 999, groupChatEdit = 1115;
+inline constexpr std::uint32_t groupSendButton = 1102, sendButton = 1103, chatViewTab = 1104, chatView = 1105;
+inline constexpr std::uint32_t groupChatViewTab = 1117, groupChatView = 1116, userListTab = 1106, userList = 1107;
+inline constexpr std::uint32_t groupListTab = 1126, groupList = 1125;
+inline constexpr std::uint32_t createGroup = 1108, joinGroup = 1109, leaveGroup = 1110, listGroup = 1111;
+inline constexpr std::uint32_t firstFrame = 12346, gameListUp = 1123, gameListDown = 1124;
+inline constexpr std::uint32_t gameMenu = 1112, playerMenu = 1113, optionsMenu = 1122, helpMenu = 1121;
+inline constexpr std::uint32_t gameListTab = 1114, gameArea = 12345;
+} // namespace lobbyId
+
+inline constexpr std::uint16_t baseID = 1000;
+inline constexpr std::uint16_t listBaseID = 2000;
+
+class lobbyControls : public Qor::mEvHandler {
+public:
+    lobbyControls(char const* userName, bool online, Client* client, bool singleGame, bool);
+    ~lobbyControls() override;
+    lobbyControls(lobbyControls const&) = delete;
+    lobbyControls& operator=(lobbyControls const&) = delete;
+
+    // Places every control for the display's port as it is now.
+    void reposition();
+    void hideBgStuff();
+    void showBgStuff();
+    void reposBgStuff();
+    // The bottom bar across the port's foot, h high.
+    void placeBottomBar(int h);
+
+    void enableMenu(bool on);
+    void enableControls(bool enable, int groupState, bool leader);
+    void enableGroupButtons(int groupState, bool leader);
+    void setWaitingGame(bool waiting);
+    // The session and its lobby connection (null while there is none).
+    void setConnection(Client* session, Connection3* connection);
+
+    // What the layout was fed last time (tests compare the places).
+    lobbyLayoutInput layoutInput();
+
+    Connection3* conn = nullptr;
+    Client* client = nullptr;
+    bool online = false;
+    bool singleGame = false;
+    char poppedGroup[128] = {};
+    bool groupPaneShown = false;
+    bool lobbyEditActive = true;
+    bool waitingGame = false;
+    bool gameMenuHidden = false;
+
+    myTabCtl* chatEditTab = nullptr;
+    Qor::mEditCtl* chatEdit = nullptr;
+    myTabCtl* groupChatEditTab = nullptr;
+    Qor::mEditCtl* groupChatEdit = nullptr;
+    Qor::mPushButton* groupSendButton = nullptr;
+    Qor::mPushButton* sendButton = nullptr;
+    myTabCtl* chatViewTab = nullptr;
+    Qor::html::MHTMLChatCtl* chatView = nullptr;
+    myTabCtl* groupChatViewTab = nullptr;
+    Qor::html::MHTMLChatCtl* groupChatView = nullptr;
+    myTabCtl* userListTab = nullptr;
+    Qor::mListCtl* userList = nullptr;
+    myTabCtl* groupListTab = nullptr;
+    Qor::mListCtl* groupList = nullptr;
+    Qor::mPushButton* createGroupButton = nullptr;
+    Qor::mPushButton* joinGroupButton = nullptr;
+    Qor::mPushButton* leaveGroupButton = nullptr;
+    Qor::mPushButton* listGroupButton = nullptr;
+    std::array<myGameContainerCtl*, 6> frames{};
+    Qor::mPushButton* gameListUpButton = nullptr;
+    Qor::mPushButton* gameListDownButton = nullptr;
+    Qor::mPushButton* gameMenuButton = nullptr;
+    Qor::mPushButton* playerMenuButton = nullptr;
+    Qor::mPushButton* optionsMenuButton = nullptr;
+    Qor::mPushButton* helpMenuButton = nullptr;
+    myTabCtl* gameListTab = nullptr;
+    myGameContainerCtl* gameArea = nullptr;
+    Qor::mBitmap* groupCap = nullptr;
+
+    // The background, all children of the display.
+    backdrop bg;
+    bool bgShown = false;
+
+private:
+    void makeChatColumn(Qor::mSuitCase& parts, Qor::mTheme* theme);
+    void makeLists(Qor::mSuitCase& parts, Qor::mTheme* theme);
+    void makeFrames();
+    void makeMenuButtons(Qor::mTheme* theme);
+    void makeGameList();
+    void applyLayout(lobbyLayout const& places);
+    // The group pane's seven controls shown or hidden together.
+    void showGroupPane(bool show);
+    void deleteControls();
+};
+
+} // namespace lobbyClientNS

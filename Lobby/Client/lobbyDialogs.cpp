@@ -1,0 +1,204 @@
+#include "lobbyDialogs.h"
+
+#include "client.h"
+#include "mApp.h"
+#include "mError.h"
+#include "mModule.h"
+#include "mStream.h"
+#include "mSuitCase.h"
+
+namespace lobbyClientNS {
+
+myRezConfirm mrc;
+bool lobbyResConfirmNL = false;
+
+namespace {
+
+char const* const kLobby = "Lobby";
+constexpr short kLobbyArchive = 101;
+
+Qor::mSuitCase* programArchive()
+{
+    Qor::mModule* self = Qor::mApp::app ? Qor::mApp::app->getAppModule() : nullptr;
+    Qor::mIMemFile* res = self ? self->loadResource(Qor::mModule::resSuitCase, kLobbyArchive) : nullptr;
+    if (!res)
+        QORVA_THROW("The lobby dialog archive is not installed", 0, false);
+    // The archive owns the stream from here on.
+    return new Qor::mSuitCase(res);
+}
+
+std::uint32_t idOf(Qor::mLayer* ctl) { return ctl ? ctl->getId() : 0; }
+
+void redraw()
+{
+    if (Qor::mApp::display)
+        Qor::mApp::display->update();
+}
+
+} // namespace
+
+Qor::mSuitCase* (*gLobbyDlgSource)() = programArchive;
+
+Qor::mSuitCase* NewLobbyDlgSuitcase() { return gLobbyDlgSource(); }
+
+Qor::mSuitCase* openLobbyDlgSuitcase()
+{
+    try {
+        return NewLobbyDlgSuitcase();
+    } catch (Qor::mError const&) {
+        return nullptr;
+    }
+}
+
+systemMessage::systemMessage(Qor::mSuitCase* archive, Client* s, char const* message, bool, int entry)
+    : mDialog2(*archive, entry, false), session(s)
+{
+    anchorToDisplay(0, true);
+    setVisible(true);
+    if (message)
+        if (Qor::mCtl* c = getCtl(kTextId))
+            c->setText(message);
+    if (session)
+        session->systemMessageUp(true, this);
+}
+
+systemMessage::~systemMessage()
+{
+    if (session)
+        session->systemMessageUp(false, nullptr);
+}
+
+bool systemMessage::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    std::uint32_t const from = idOf(ctl);
+    bool const close = (from == kOkId && code == 2) || (from == kDialogId && (code == 1 || code == 2));
+    if (!close)
+        return true;
+    if (session)
+        session->setLastUserEventTime();
+    delete this;
+    redraw();
+    return true;
+}
+
+bool showSystemMessage(Client* session, char const* text)
+{
+    Qor::mSuitCase* archive = openLobbyDlgSuitcase();
+    if (!archive)
+        return false;
+    try {
+        new systemMessage(archive, session, text, false, dlgEntry::message);
+    } catch (Qor::mError const& e) {
+        Qor::mApp::app->writeLog("The system message could not be shown: %s", e.getMessage());
+    }
+    delete archive;
+    redraw();
+    return true;
+}
+
+class verifyRes::verifyTimer : public Qor::mTimer {
+public:
+    explicit verifyTimer(verifyRes* d) : mTimer(1000, true, nullptr), dlg(d) {}
+    void timerPopped(std::uint32_t now) override { dlg->timerPopped(now); }
+
+private:
+    verifyRes* dlg;
+};
+
+verifyRes::verifyRes(bool, Qor::mSuitCase* archive, std::int32_t newRez, std::int32_t previousMode,
+                     std::int32_t previousRez)
+    : mDialog2(*archive, dlgEntry::rezConfirm, false), countdown(getCtl(kTextId)),
+      confirm(*this, countdown && countdown->getText() ? countdown->getText() : "", Qor::mTimer::getCurTime(),
+              newRez, previousMode, previousRez)
+{
+    if (Qor::mDisplay* d = Qor::mApp::display) {
+        Qor::mSize<short> const port = d->getPortSize();
+        Qor::mSize<short> const frameSize = getFrameSize(true);
+        setFramePos(Qor::mPoint<short>(short(port.width / 2 - frameSize.width / 2),
+                                       short(port.height / 2 - frameSize.height / 2)),
+                    true);
+    }
+    setVisible(true);
+    timer = new verifyTimer(this);
+}
+
+verifyRes::~verifyRes()
+{
+    if (timer)
+        timer->cancel();
+    timer = nullptr;
+}
+
+void verifyRes::timerPopped(std::uint32_t now)
+{
+    if (!confirm.tick(now))
+        delete this;
+}
+
+bool verifyRes::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    std::uint32_t const from = idOf(ctl);
+    if ((from == kDialogId && code == 1) || (from == kKeepId && code == 2))
+        confirm.keep();
+    else if ((from == kDialogId && code == 2) || (from == kRevertId && code == 2))
+        confirm.revert();
+    else
+        return true;
+    delete this;
+    return true;
+}
+
+std::string verifyRes::profileString(char const* key) { return Qor::mApp::app->getProfileString(kLobby, key, ""); }
+
+void verifyRes::setProfileString(char const* key, char const* value)
+{
+    Qor::mApp::app->setProfileString(kLobby, key, value);
+}
+
+void verifyRes::switchDisplay(std::int32_t mode, std::int32_t rez)
+{
+    if (Qor::mApp::display)
+        Qor::mApp::display->switchDisplay(mode, rez, false);
+}
+
+void verifyRes::showCountdown(std::string const& line)
+{
+    if (countdown)
+        countdown->setText(line.c_str());
+}
+
+void myRezConfirm::confirmRezChange(std::int32_t newRez, std::int32_t previousMode, std::int32_t previousRez)
+{
+    if (std::string(Qor::mApp::app->getProfileString(kLobby, rezOkKey(newRez).c_str(), "")).starts_with('1'))
+        return;
+    Qor::mSuitCase* archive = openLobbyDlgSuitcase();
+    bool asked = false;
+    if (archive) {
+        try {
+            new verifyRes(lobbyResConfirmNL, archive, newRez, previousMode, previousRez);
+            asked = true;
+        } catch (Qor::mError const& e) {
+            Qor::mApp::app->writeLog("The display confirmation could not be shown: %s", e.getMessage());
+        }
+        delete archive;
+    }
+    // Nobody can answer: the new resolution must not stay unconfirmed.
+    if (!asked && Qor::mApp::display)
+        Qor::mApp::display->switchDisplay(previousMode, previousRez, false);
+}
+
+void mediaCenterTimer::timerPopped(std::uint32_t)
+{
+    Qor::mDisplay* d = Qor::mApp::display;
+    if (!d)
+        return;
+    Qor::mApp* app = Qor::mApp::app;
+    std::int32_t const mode = mceMode(app->getProfileString(kLobby, "fullscreenMCE", "1"));
+    char const* fallback = d->rez == Qor::mDisplay::rez640x480   ? "640"
+                           : d->rez == Qor::mDisplay::rez800x600 ? "800"
+                                                                 : "1024";
+    std::int32_t const rez = mceResolution(app->getProfileString(kLobby, "resolutionMCE", fallback));
+    d->switchDisplay(mode, rez, false);
+}
+
+} // namespace lobbyClientNS

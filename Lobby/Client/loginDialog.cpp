@@ -1,0 +1,299 @@
+#include "loginDialog.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "backdrop.h"
+#include "login.h"
+#include "mApp.h"
+#include "mComboCtl.h"
+#include "mDisplay.h"
+#include "mEnhEditCtl.h"
+#include "mError.h"
+#include "mSprite.h"
+#include "mSuitCase.h"
+#include "panelLayers.h"
+#include "program.h"
+#include "savedPasswords.h"
+
+namespace lobbyClientNS {
+
+checkOnline* conline = nullptr;
+
+namespace {
+
+char const* const kLobby = "Lobby";
+
+backdrop* loginBg = nullptr;
+myGameContainerCtl* bigBox = nullptr;
+
+std::string userKey(int n) { return "user" + std::to_string(n); }
+
+std::string remembered(int n) { return Qor::mApp::app->getProfileString(kLobby, userKey(n).c_str(), ""); }
+
+void setRemembered(int n, char const* name) { Qor::mApp::app->setProfileString(kLobby, userKey(n).c_str(), name); }
+
+bool sameName(std::string const& a, char const* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+
+void limitText(Qor::mCtl* c, int limit)
+{
+    if (auto* edit = dynamic_cast<Qor::mEnhEditCtl*>(c))
+        edit->setTextLimit(limit);
+}
+
+void redraw()
+{
+    if (Qor::mApp::display)
+        Qor::mApp::display->update();
+}
+
+} // namespace
+
+bool checkOnline::validateName(std::string& name)
+{
+    std::string kept;
+    for (unsigned char c : name) {
+        if (c < 32 || c > 127 || (c == ' ' && kept.empty()))
+            continue;
+        kept += char(c);
+    }
+    name = kept;
+    return !name.empty();
+}
+
+void checkOnline::addUser(char const* name)
+{
+    for (int n = 1;; ++n) {
+        std::string const v = remembered(n);
+        if (v.empty()) {
+            setRemembered(n, name);
+            return;
+        }
+        if (sameName(v, name))
+            return;
+    }
+}
+
+void checkOnline::removeUser(char const* name)
+{
+    int n = 1;
+    for (;; ++n) {
+        std::string const v = remembered(n);
+        if (v.empty())
+            return;
+        if (sameName(v, name))
+            break;
+    }
+    for (;; ++n) {
+        std::string const next = remembered(n + 1);
+        setRemembered(n, next.c_str());
+        if (next.empty())
+            return;
+    }
+}
+
+checkOnline::checkOnline(Qor::mSuitCase* archive)
+    : mDialog2(*archive, loginId::offlineEntry, false), offlineOK(true), onlineForm(false)
+{
+    setUp();
+}
+
+checkOnline::checkOnline(Qor::mSuitCase* archive, bool offline)
+    : mDialog2(*archive, loginId::onlineEntry, false), offlineOK(offline), onlineForm(true)
+{
+    if (!offlineOK)
+        if (Qor::mCtl* c = getCtl(loginId::playOffline))
+            c->setVisible(false);
+    setUp();
+}
+
+void checkOnline::setUp()
+{
+    conline = this;
+    anchorToDisplay(0, true);
+    Qor::mApp* app = Qor::mApp::app;
+    std::string const user = app->getProfileString(kLobby, "username", "");
+    if (auto* combo = dynamic_cast<Qor::mComboCtl*>(getCtl(loginId::userName))) {
+        combo->setText(user.c_str());
+        limitText(combo->getEdit(), int(kMaxLoginText));
+        combo->setAttrib(Qor::mComboCtl::caNoCompletion);
+        for (int n = 1;; ++n) {
+            std::string const v = remembered(n);
+            if (v.empty())
+                break;
+            combo->insert(std::uint32_t(n), v.c_str(), nullptr, -1);
+        }
+    }
+    if (onlineForm) {
+        Qor::mCtl* field = getCtl(loginId::password);
+        limitText(field, int(kMaxLoginText));
+        fillPassword(user.c_str());
+        if (field && !user.empty())
+            setFocus(field);
+    }
+    setVisible(true);
+}
+
+// A password of the older layout sits in clear text in the profile: it
+// fills the field once, moves into the saved-password file and leaves the
+// profile.
+void checkOnline::fillPassword(char const* user)
+{
+    Qor::mApp* app = Qor::mApp::app;
+    bool const keep = app->getProfileString(kLobby, "savepw", "0")[0] == '1';
+    std::string const legacy = app->getProfileString(kLobby, "passwd", "");
+    std::optional<std::string> saved;
+    if (!legacy.empty()) {
+        if (keep && *user && savePassword(user, legacy))
+            saved = legacy;
+        app->setProfileString(kLobby, "passwd", "");
+    }
+    if (!keep || !*user)
+        return;
+    if (!saved)
+        saved = savedPassword(user);
+    if (!saved)
+        return;
+    if (Qor::mCtl* box = getCtl(loginId::savePassword))
+        box->setSelected(true);
+    if (Qor::mCtl* field = getCtl(loginId::password))
+        field->setText(saved->substr(0, kMaxLoginText).c_str());
+}
+
+checkOnline::~checkOnline()
+{
+    if (conline == this)
+        conline = nullptr;
+}
+
+std::string checkOnline::passwordText()
+{
+    Qor::mCtl* field = onlineForm ? getCtl(loginId::password) : nullptr;
+    char const* typed = field ? field->getText() : nullptr;
+    return std::string(typed ? typed : "").substr(0, kMaxLoginText);
+}
+
+bool checkOnline::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    std::uint32_t const from = ctl ? ctl->getId() : 0;
+    bool const self = from == loginId::offlineDialog || from == loginId::onlineDialog;
+    if (self && code == 1) {
+        if (offlineOK || !onlineForm || passwordText().empty())
+            offlineLogin();
+        else
+            onlineLogin();
+    } else if ((self && code == 2) || (from == loginId::quit && code == 2)) {
+        delete this;
+        preShutdown();
+        Qor::mApp::app->shutdown(0);
+    } else if (from == loginId::playOnline && code == 2) {
+        onlineLogin();
+    } else if (from == loginId::playOffline && code == 2) {
+        offlineLogin();
+    } else if (from == loginId::forgetUser && code == 2) {
+        forgetUser();
+    }
+    return true;
+}
+
+bool checkOnline::onlineLogin()
+{
+    std::string const password = passwordText();
+    std::string name = getCtl(loginId::userName) && getCtl(loginId::userName)->getText()
+                           ? getCtl(loginId::userName)->getText()
+                           : "";
+    bool const valid = validateName(name);
+    Qor::mCtl* box = getCtl(loginId::savePassword);
+    Qor::mApp* app = Qor::mApp::app;
+    if (box && box->isSelected()) {
+        app->setProfileString(kLobby, "savepw", "1");
+        if (valid && !password.empty())
+            savePassword(name, password);
+    } else {
+        app->setProfileString(kLobby, "savepw", "0");
+        if (valid)
+            forgetPassword(name);
+    }
+    if (password.empty()) {
+        showErrorMessage("You must enter a password to play online.");
+        return false;
+    }
+    return logIn(true, password);
+}
+
+bool checkOnline::offlineLogin() { return logIn(false, passwordText()); }
+
+bool checkOnline::logIn(bool online, std::string const& password)
+{
+    Qor::mCtl* combo = getCtl(loginId::userName);
+    std::string name = combo && combo->getText() ? combo->getText() : "";
+    if (!validateName(name)) {
+        showErrorMessage("Your user name was invalid.");
+        return false;
+    }
+    if (name.size() > kMaxLoginText) {
+        showErrorMessage("Your user name was too long.");
+        return false;
+    }
+    addUser(name.c_str());
+    addClient(online, name.c_str(), password.c_str(), false);
+    delete this;
+    redraw();
+    return true;
+}
+
+void checkOnline::forgetUser()
+{
+    auto* combo = dynamic_cast<Qor::mComboCtl*>(getCtl(loginId::userName));
+    std::string const name = combo && combo->getText() ? combo->getText() : "";
+    if (name.empty())
+        return;
+    int const at = combo->itemPosition(name.c_str(), -1, false, false);
+    if (at >= 0) {
+        combo->removeItem(at);
+        auto const& items = combo->getList()->getItems();
+        if (!items.empty())
+            combo->selectItem(items[std::size_t(std::min<int>(at, int(items.size()) - 1))]->id);
+    }
+    removeUser(name.c_str());
+    forgetPassword(name);
+}
+
+bool buildLoginBackdrop()
+{
+    deleteLoginBackdrop();
+    Qor::mSuitCase* tiles = nullptr;
+    try {
+        tiles = new Qor::mSuitCase(kBgTilesArchive);
+    } catch (Qor::mError const& e) {
+        Qor::mApp::app->writeLog("No login backdrop: %s", e.getMessage());
+        return false;
+    }
+    loginBg = new backdrop;
+    loginBg->build(*tiles, 3);
+    loginBg->placeBanner(loginBg->defaultBannerEnd());
+    Qor::mRect<short> const port = Qor::mApp::display->getPortRect();
+    int const top = (loginBg->bannerLeft ? loginBg->bannerLeft->getBounds().height : 0) + 6;
+    bigBox = new myGameContainerCtl(12345, Qor::mApp::display, 20,
+                                    Qor::mRect<short>(12, short(top), short(port.width - 24),
+                                                      short(port.height - top - 11 - loginBg->bottomBarHeight)),
+                                    Qor::mColorSpec(0xFF000000u), tiles, bgEntry::frameBase, 0);
+    bigBox->setVisible(true);
+    delete tiles;
+    return true;
+}
+
+void deleteLoginBackdrop()
+{
+    delete bigBox;
+    bigBox = nullptr;
+    delete loginBg;
+    loginBg = nullptr;
+}
+
+myGameContainerCtl* loginBigBox() { return bigBox; }
+
+} // namespace lobbyClientNS

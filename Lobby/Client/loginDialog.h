@@ -1,0 +1,70 @@
+// The login screen: its backdrop and the login dialog in its two forms
+// (definition 39 offline only, 40 online with the password), the remembered
+// user names and the saved password.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "mDialog2.h"
+
+namespace Qor {
+class mSuitCase;
+}
+
+namespace lobbyClientNS {
+
+class myGameContainerCtl;
+
+namespace loginId {
+inline constexpr int offlineEntry = 39, onlineEntry = 40;
+inline constexpr std::uint32_t offlineDialog = 87, onlineDialog = 93;
+inline constexpr std::uint32_t userName = 82, password = 108, savePassword = 116;
+inline constexpr std::uint32_t playOnline = 30, playOffline = 29, quit = 68, forgetUser = 31;
+} // namespace loginId
+
+// Longest user name and password the dialog takes.
+inline constexpr std::size_t kMaxLoginText = 20;
+
+class checkOnline : public Qor::mDialog2 {
+public:
+    // The offline form (definition 39).
+    explicit checkOnline(Qor::mSuitCase* archive);
+    // The online form (definition 40); without offline play its button hides.
+    checkOnline(Qor::mSuitCase* archive, bool offlineOK);
+    ~checkOnline() override;
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+
+    // Remembered names: "user1", "user2", ... of section "Lobby", no gaps.
+    static void addUser(char const* name);
+    static void removeUser(char const* name);
+    // Drops control bytes, bytes above 127 and leading spaces; false when
+    // nothing is left.
+    static bool validateName(std::string& name);
+
+    bool offlineOK = false;
+    bool onlineForm = false;
+
+private:
+    void setUp();
+    void fillPassword(char const* user);
+    // Both end in the session or leave the dialog up with a message; true
+    // when the dialog is gone.
+    bool onlineLogin();
+    bool offlineLogin();
+    bool logIn(bool online, std::string const& password);
+    void forgetUser();
+    std::string passwordText();
+};
+
+// The login dialog on screen, or null.
+extern checkOnline* conline;
+
+// The login screen's background and the frame round the dialog; false when
+// "Lobby/BgTiles.sui" cannot be opened.
+bool buildLoginBackdrop();
+void deleteLoginBackdrop();
+// The frame round the login area while the backdrop shows.
+myGameContainerCtl* loginBigBox();
+
+} // namespace lobbyClientNS

@@ -1,0 +1,180 @@
+// The display confirmation on the manual clock (countdown, time-out, keep,
+// revert, no archive), the media-centre start, and the system message that
+// replaces an older one of the same session.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "lobbyDialogs.h"
+#include "lobbyKit.h"
+
+namespace lobby_dialogs_test_unit {
+
+using namespace lobbyClientNS;
+using lobbykit::ctl;
+
+namespace {
+
+// A display that only notes the switches asked of it.
+class recordingDisplay : public Qor::mDisplay {
+public:
+    void switchDisplay(std::int32_t toMode, std::int32_t toRez, bool force) override
+    {
+        switches.push_back({toMode, toRez, force ? 1 : 0});
+    }
+    // What is left goes while the framework is still up.
+    void clear() { deleteChildren(); }
+    std::vector<std::array<int, 3>> switches;
+};
+
+class Dialogs : public lobbykit::LobbyTest {
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        real = Qor::mApp::display;
+        Qor::mApp::display = &shown;
+        shown.setSize(Qor::mSize<short>(800, 600));
+        shown.rez = Qor::mDisplay::rez1024x768;
+    }
+    void TearDown() override
+    {
+        shown.clear();
+        Qor::mApp::display = real;
+        LobbyTest::TearDown();
+    }
+    // The confirmation on screen, or null.
+    verifyRes* asking()
+    {
+        for (Qor::mLayer* l = shown.getFirstChild(); l; l = l->getNext())
+            if (auto* frame = dynamic_cast<Qor::mDlgFrame*>(l))
+                if (auto* v = dynamic_cast<verifyRes*>(frame->dlg))
+                    return v;
+        return nullptr;
+    }
+    std::string countdown() { return asking()->getCtl(verifyRes::kTextId)->getText(); }
+    std::string rezOk4() { return Qor::mApp::app->getProfileString("Lobby", "rezOk(4)", ""); }
+
+    recordingDisplay shown;
+    Qor::mDisplay* real = nullptr;
+};
+
+std::string const kText = "Keep this display mode? It reverts in ";
+
+TEST_F(Dialogs, TheCountdownShowsTheSecondsLeftThenReverts)
+{
+    mrc.confirmRezChange(Qor::mDisplay::rez1024x768, Qor::mDisplay::modeWindow, Qor::mDisplay::rez800x600);
+    ASSERT_NE(asking(), nullptr);
+    EXPECT_EQ(countdown(), kText + "10 seconds.");
+    for (int left = 9; left >= 0; --left) {
+        testkit::advance(1000);
+        ASSERT_NE(asking(), nullptr) << left;
+        EXPECT_EQ(countdown(), kText + std::to_string(left) + " seconds.");
+    }
+    EXPECT_TRUE(shown.switches.empty());
+    // Exactly 10,000 ms is not yet past the limit; the next tick is.
+    testkit::advance(1000);
+    EXPECT_EQ(asking(), nullptr);
+    EXPECT_EQ(shown.switches, (std::vector<std::array<int, 3>>{{Qor::mDisplay::modeWindow, 2, 0}}));
+    EXPECT_EQ(rezOk4(), "");
+}
+
+TEST_F(Dialogs, KeepingIsRememberedAndNotAskedAgain)
+{
+    struct {
+        bool returnKey;
+    } const cases[] = {{false}, {true}};
+    for (auto const& c : cases) {
+        Qor::mApp::app->setProfileString("Lobby", "rezOk(4)", "");
+        mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
+        verifyRes* v = asking();
+        ASSERT_NE(v, nullptr);
+        if (c.returnKey)
+            v->handleCtlEvent(v, 1);
+        else
+            v->handleCtlEvent(v->getCtl(verifyRes::kKeepId), 2);
+        EXPECT_EQ(asking(), nullptr);
+        EXPECT_EQ(rezOk4(), "1");
+        testkit::advance(11000);
+        EXPECT_TRUE(shown.switches.empty());
+        mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
+        EXPECT_EQ(asking(), nullptr);
+    }
+}
+
+TEST_F(Dialogs, RevertingOrEscapeSwitchesBackAtOnce)
+{
+    for (int way = 0; way < 2; ++way) {
+        shown.switches.clear();
+        mrc.confirmRezChange(4, Qor::mDisplay::modeFullScreen, 1);
+        verifyRes* v = asking();
+        ASSERT_NE(v, nullptr);
+        if (way == 0)
+            v->handleCtlEvent(v->getCtl(verifyRes::kRevertId), 2);
+        else
+            v->handleCtlEvent(v, 2);
+        EXPECT_EQ(asking(), nullptr);
+        EXPECT_EQ(shown.switches, (std::vector<std::array<int, 3>>{{Qor::mDisplay::modeFullScreen, 1, 0}}));
+        testkit::advance(11000);
+        EXPECT_EQ(shown.switches.size(), 1u);
+    }
+    EXPECT_EQ(rezOk4(), "");
+}
+
+TEST_F(Dialogs, WithoutTheArchiveTheOldModeReturnsAtOnce)
+{
+    gLobbyDlgSource = lobbykit::noDialogs;
+    mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
+    EXPECT_EQ(asking(), nullptr);
+    EXPECT_EQ(shown.switches, (std::vector<std::array<int, 3>>{{Qor::mDisplay::modeWindow, 2, 0}}));
+}
+
+TEST_F(Dialogs, TheMediaCentreStartReadsWhatTheProgramWrites)
+{
+    struct {
+        char const* fullscreen;
+        char const* resolution;
+        int mode, rez;
+    } const cases[] = {
+        {"1", "2", 1, 2},      {"0", "1", 2, 1},      {"1", "4", 1, 4},  {"1", "640", 1, 1},
+        {"0", "800", 2, 2},    {"1", "1024", 1, 4},   {nullptr, nullptr, 1, 4},
+    };
+    for (auto const& c : cases) {
+        shown.switches.clear();
+        Qor::mApp::app->setProfileString("Lobby", "fullscreenMCE", c.fullscreen ? c.fullscreen : "1");
+        Qor::mApp::app->setProfileString("Lobby", "resolutionMCE", c.resolution ? c.resolution : "");
+        std::string line = "/mce";
+        processCmdLineArg(&line);
+        testkit::advance(5);
+        EXPECT_EQ(shown.switches, (std::vector<std::array<int, 3>>{{c.mode, c.rez, 0}}))
+            << (c.resolution ? c.resolution : "(none)");
+    }
+}
+
+TEST_F(Dialogs, ANewerSystemMessageReplacesTheOlder)
+{
+    recordNextSession();
+    ASSERT_TRUE(addClient(false, "Ann", "", false));
+    ASSERT_TRUE(showSystemMessage(client, "first"));
+    systemMessage* first = client->systemMessageDlg;
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->getCtl(systemMessage::kTextId)->getText(), "first");
+    ASSERT_TRUE(showSystemMessage(client, "second"));
+    systemMessage* second = client->systemMessageDlg;
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(client->systemMessageShown);
+    EXPECT_STREQ(second->getCtl(systemMessage::kTextId)->getText(), "second");
+    second->handleCtlEvent(second->getCtl(systemMessage::kOkId), 2);
+    EXPECT_EQ(client->systemMessageDlg, nullptr);
+    EXPECT_FALSE(client->systemMessageShown);
+    // Without a session a message shows but is nobody's current one.
+    ASSERT_TRUE(showSystemMessage(nullptr, "alone"));
+    EXPECT_EQ(client->systemMessageDlg, nullptr);
+    gLobbyDlgSource = lobbykit::noDialogs;
+    EXPECT_FALSE(showSystemMessage(nullptr, "lost"));
+}
+
+} // namespace
+
+} // namespace lobby_dialogs_test_unit

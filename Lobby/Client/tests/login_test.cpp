@@ -1,0 +1,287 @@
+// The login screen with the modules a test installs: which form shows, what
+// Return and the buttons do, the messages for a missing password and a bad
+// name, the remembered names, and the saved password with its file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "lobbyKit.h"
+#include "mComboCtl.h"
+#include "mIniFile.h"
+#include "savedPasswords.h"
+
+namespace login_test_unit {
+
+using namespace lobbyClientNS;
+using lobbykit::ctl;
+using sessionkit::texts;
+
+namespace {
+
+std::string profile(char const* key) { return Qor::mApp::app->getProfileString("Lobby", key, ""); }
+void setProfile(char const* key, char const* value) { Qor::mApp::app->setProfileString("Lobby", key, value); }
+
+class Login : public lobbykit::LobbyTest {
+protected:
+    // Asks for the login and gives back the dialog it shows.
+    checkOnline* ask()
+    {
+        EXPECT_TRUE(askOnline());
+        EXPECT_NE(conline, nullptr);
+        return conline;
+    }
+    void type(checkOnline* d, char const* name, char const* password = nullptr)
+    {
+        ctl(d, loginId::userName)->setText(name);
+        if (password)
+            ctl(d, loginId::password)->setText(password);
+    }
+    void press(checkOnline* d, std::uint32_t id) { d->handleCtlEvent(ctl(d, id), 2); }
+    void returnKey(checkOnline* d) { d->handleCtlEvent(d, 1); }
+};
+
+TEST_F(Login, TheFormFollowsTheInstalledLibraries)
+{
+    struct {
+        std::set<std::string> modules;
+        bool online;
+        bool offlineButton;
+    } const cases[] = {
+        {{"Hallmoot3", "Vorsk3"}, false, true},
+        {{"Hallmoot3", "Vorsk3", "Vorsk3OL"}, true, true},
+        {{"Vorsk3OL"}, true, false},
+    };
+    for (auto const& c : cases) {
+        lobbykit::installed = c.modules;
+        checkOnline* d = ask();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->onlineForm, c.online);
+        EXPECT_EQ(d->getId(), c.online ? loginId::onlineDialog : loginId::offlineDialog);
+        EXPECT_EQ(ctl(d, loginId::playOffline)->isVisible(), c.offlineButton);
+        EXPECT_NE(loginBigBox(), nullptr);
+        delete d;
+        EXPECT_EQ(conline, nullptr);
+    }
+}
+
+TEST_F(Login, ReturnLogsInOfflineWheneverOfflinePlayIsPossible)
+{
+    for (auto const& modules : {std::set<std::string>{"Hallmoot3", "Vorsk3"},
+                                std::set<std::string>{"Hallmoot3", "Vorsk3", "Vorsk3OL"}}) {
+        lobbykit::installed = modules;
+        checkOnline* d = ask();
+        type(d, "  Ann");
+        recordNextSession();
+        returnKey(d);
+        EXPECT_EQ(conline, nullptr);
+        ASSERT_NE(client, nullptr);
+        EXPECT_FALSE(client->online);
+        EXPECT_STREQ(client->userName, "Ann");
+        EXPECT_EQ(profile("username"), "Ann");
+        EXPECT_EQ(profile("user1"), "Ann");
+        EXPECT_EQ(loginBigBox(), nullptr);
+        sessionkit::endSession();
+    }
+}
+
+TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
+{
+    struct {
+        char const* name;
+        char const* password;
+        std::uint32_t button;
+        char const* message;
+    } const cases[] = {
+        {"Ann", "", loginId::playOnline, "message:You must enter a password to play online."},
+        {"\x01\x02  \x1f\x80", nullptr, loginId::playOffline, "message:Your user name was invalid."},
+        {"   ", "pw", loginId::playOnline, "message:Your user name was invalid."},
+    };
+    checkOnline* d = ask();
+    // The field takes 20 characters; the check behind it holds without.
+    auto* combo = ctl<Qor::mComboCtl>(d, loginId::userName);
+    combo->getEdit()->setTextLimit(0);
+    for (std::uint32_t button : {loginId::playOffline, loginId::playOnline}) {
+        texts.clear();
+        type(d, "abcdefghijklmnopqrstu", "pw");
+        press(d, button);
+        EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name was too long."});
+        EXPECT_EQ(conline, d);
+    }
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.message);
+        texts.clear();
+        type(d, c.name, c.password);
+        press(d, c.button);
+        EXPECT_EQ(texts, std::vector<std::string>{c.message});
+        EXPECT_EQ(conline, d);
+        EXPECT_EQ(client, nullptr);
+    }
+    // Twenty characters are still a name.
+    type(d, "abcdefghijklmnopqrst", "");
+    recordNextSession();
+    press(d, loginId::playOffline);
+    ASSERT_NE(client, nullptr);
+    EXPECT_STREQ(client->userName, "abcdefghijklmnopqrst");
+}
+
+TEST_F(Login, NamesAreCleanedBeforeTheyAreKept)
+{
+    struct {
+        char const* typed;
+        char const* kept;
+        bool valid;
+    } const cases[] = {
+        {"  Ann", "Ann", true},     {"A\x01n\tn ", "Ann ", true}, {" \xe9x", "x", true},
+        {"\x7f", "\x7f", true},     {"   ", "", false},           {"\x80\xff", "", false},
+    };
+    for (auto const& c : cases) {
+        std::string s = c.typed;
+        EXPECT_EQ(checkOnline::validateName(s), c.valid) << c.typed;
+        EXPECT_EQ(s, c.kept);
+    }
+}
+
+TEST_F(Login, RememberedNamesIgnoreCaseAndCloseTheirGaps)
+{
+    checkOnline::addUser("Ann");
+    checkOnline::addUser("Bob");
+    checkOnline::addUser("ANN");
+    EXPECT_EQ(profile("user1"), "Ann");
+    EXPECT_EQ(profile("user2"), "Bob");
+    EXPECT_EQ(profile("user3"), "");
+    checkOnline::removeUser("aNN");
+    EXPECT_EQ(profile("user1"), "Bob");
+    EXPECT_EQ(profile("user2"), "");
+    checkOnline::removeUser("Cyd");
+    EXPECT_EQ(profile("user1"), "Bob");
+}
+
+TEST_F(Login, TheComboListsTheRememberedNamesAndForgetsOne)
+{
+    setProfile("username", "Bob");
+    for (char const* n : {"Ann", "Bob", "Cyd"})
+        checkOnline::addUser(n);
+    ASSERT_TRUE(savePassword("Bob", "secret"));
+    checkOnline* d = ask();
+    auto* combo = ctl<Qor::mComboCtl>(d, loginId::userName);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_STREQ(combo->getText(), "Bob");
+    EXPECT_EQ(combo->getItemText(2), std::string("Bob"));
+    EXPECT_EQ(combo->getEdit()->getTextLimit(), 20);
+    press(d, loginId::forgetUser);
+    EXPECT_EQ(combo->itemPosition("Bob", -1, false, false), -1);
+    EXPECT_EQ(profile("user1"), "Ann");
+    EXPECT_EQ(profile("user2"), "Cyd");
+    EXPECT_EQ(profile("user3"), "");
+    EXPECT_FALSE(savedPassword("Bob"));
+}
+
+TEST_F(Login, ASavedPasswordComesBackWithItsBoxSelected)
+{
+    setProfile("username", "Ann");
+    setProfile("savepw", "1");
+    ASSERT_TRUE(savePassword("ann", "secret"));
+    checkOnline* d = ask();
+    EXPECT_TRUE(ctl(d, loginId::savePassword)->isSelected());
+    EXPECT_STREQ(ctl(d, loginId::password)->getText(), "secret");
+    delete d;
+
+    // Without "savepw" nothing is filled in.
+    setProfile("savepw", "0");
+    d = ask();
+    EXPECT_FALSE(ctl(d, loginId::savePassword)->isSelected());
+    EXPECT_STREQ(ctl(d, loginId::password)->getText(), "");
+}
+
+TEST_F(Login, ALegacyPasswordFillsTheFieldMovesAndLeavesTheProfile)
+{
+    setProfile("username", "Ann");
+    setProfile("savepw", "1");
+    setProfile("passwd", "old-secret");
+    checkOnline* d = ask();
+    EXPECT_STREQ(ctl(d, loginId::password)->getText(), "old-secret");
+    EXPECT_TRUE(ctl(d, loginId::savePassword)->isSelected());
+    EXPECT_EQ(profile("passwd"), "");
+    EXPECT_EQ(savedPassword("Ann"), std::optional<std::string>("old-secret"));
+    Qor::mApp::app->getAppPrefsX()->saveData();
+    EXPECT_EQ(testkit::readFile(app.prefsPath("client_tests.pref")).find("old-secret"), std::string::npos);
+}
+
+TEST_F(Login, TheSaveBoxKeepsOrDropsThePasswordInAnOwnerOnlyFile)
+{
+    struct {
+        bool box;
+        char const* savepw;
+        bool kept;
+    } const cases[] = {{true, "1", true}, {false, "0", false}};
+    lobbykit::installed = {"Vorsk3OL"};
+    for (auto const& c : cases) {
+        checkOnline* d = ask();
+        type(d, "Ann", "pw-=x\xe9");
+        ctl(d, loginId::savePassword)->setSelected(c.box);
+        recordNextSession();
+        press(d, loginId::playOnline);
+        ASSERT_NE(client, nullptr);
+        EXPECT_TRUE(client->online);
+        EXPECT_EQ(profile("savepw"), c.savepw);
+        EXPECT_EQ(savedPassword("ANN").has_value(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(*savedPassword("ann"), "pw-=x\xe9");
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(app.prefsPath(kSavedPasswordsFile).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(testkit::readFile(app.prefsPath(kSavedPasswordsFile)).find("pw-"), std::string::npos);
+        sessionkit::endSession();
+    }
+}
+
+TEST_F(Login, SavedPasswordLinesThatAreNotEntriesAreSkipped)
+{
+    testkit::writeFile(app.prefsPath(kSavedPasswordsFile),
+                       "[passwords]\r\nzz=00\r\n=41\n616e6e=7077\r616e6e3d=\nbob\n");
+    EXPECT_EQ(savedPassword("Ann"), std::optional<std::string>("pw"));
+    EXPECT_EQ(savedPassword("ann="), std::optional<std::string>(""));
+    EXPECT_FALSE(savedPassword("bob"));
+    EXPECT_EQ(decodePasswordEntry(encodePasswordEntry("a=b", "\n\r")),
+              (std::optional<std::pair<std::string, std::string>>({"a=b", "\n\r"})));
+}
+
+TEST_F(Login, EscapeAndQuitEndTheProgram)
+{
+    checkOnline* d = ask();
+    d->handleCtlEvent(d, 2);
+    EXPECT_EQ(conline, nullptr);
+    EXPECT_TRUE(shuttingDown);
+    shuttingDown = false;
+    appHandler = nullptr;
+}
+
+TEST_F(Login, WithoutTheDialogArchiveNoDialogIsShown)
+{
+    gLobbyDlgSource = lobbykit::noDialogs;
+    EXPECT_FALSE(askOnline());
+    EXPECT_EQ(conline, nullptr);
+}
+
+TEST_F(Login, TheInstantMessagingEditionGetsTheOrdinaryLogin)
+{
+    std::string line = "/tulk";
+    processCmdLineArg(&line);
+    checkOnline* d = ask();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->onlineForm);
+}
+
+TEST_F(Login, TheServerLocationFetchIsSkippedWithoutAHost)
+{
+    forceServerLocationCheck = true;
+    recordNextSession();
+    ASSERT_TRUE(addClient(true, "Ann", "pw", false));
+    EXPECT_FALSE(forceServerLocationCheck);
+    EXPECT_TRUE(texts.empty());
+}
+
+} // namespace
+
+} // namespace login_test_unit

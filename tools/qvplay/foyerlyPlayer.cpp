@@ -1,0 +1,69 @@
+// foyerly_player: the lobby client, whole, driven by a play file - for tests
+// and screenshots of the real window.
+//
+//   foyerly_player PLAYFILE [--shots DIR]
+//
+// The program runs as it always does (framework, window, login, session);
+// the play file's steps run between its main-loop steps. A fault in the
+// play file is reported with its line and gives status 1; once the steps
+// are done the program is asked to quit.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "demoApp.h"
+#include "mApp.h"
+#include "mEvent.h"
+#include "playFile.h"
+#include "program.h"
+
+namespace {
+
+constexpr char const* kUsage = "usage: foyerly_player PLAYFILE [--shots DIR]\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string playPath;
+    qvplay::playOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--shots") && i + 1 < argc)
+            options.shotsDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
+            return std::fputs(kUsage, stdout) < 0;
+        else if (argv[i][0] != '-' && playPath.empty())
+            playPath = argv[i];
+        else
+            return std::fputs(kUsage, stderr), 2;
+    }
+    if (playPath.empty())
+        return std::fputs(kUsage, stderr), 2;
+    std::vector<qvplay::step> steps;
+    try {
+        std::ifstream in(playPath, std::ios::binary);
+        if (!in)
+            throw qvplay::playError(playPath + ": cannot read the play file");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        steps = qvplay::parsePlay(text, playPath);
+    } catch (qvplay::playError const& e) {
+        std::fprintf(stderr, "foyerly_player: %s\n", e.what());
+        return 2;
+    }
+    bool failed = false;
+    char const* programOnly[] = {argv[0]};
+    int result = lobbyClientNS::runFoyerly(1, programOnly, [&] {
+        demoapp::waitShown(*Qor::mApp::display);
+        try {
+            qvplay::runPlay(steps, options);
+        } catch (qvplay::playError const& e) {
+            std::fprintf(stderr, "foyerly_player: %s\n", e.what());
+            failed = true;
+        }
+        if (!Qor::mApp::app->isQuitRequested())
+            Qor::mEvent::post(new Qor::mSysEvent(Qor::mSysEvent::seQuit, nullptr));
+    });
+    return failed ? 1 : result;
+}

@@ -1,0 +1,211 @@
+// Reading play files.
+#include "playFile.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace qvplay {
+
+namespace {
+
+std::vector<std::string> words(std::string const& text, std::string const& where)
+{
+    std::vector<std::string> out;
+    std::size_t i = 0, n = text.size();
+    while (i < n) {
+        while (i < n && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
+        if (i >= n || text[i] == '#')
+            break;
+        std::string w;
+        if (text[i] != '"') {
+            while (i < n && text[i] != ' ' && text[i] != '\t')
+                w += text[i++];
+            out.push_back(w);
+            continue;
+        }
+        for (++i;; ++i) {
+            if (i >= n)
+                throw playError(where + "unterminated text");
+            char c = text[i];
+            if (c == '"') {
+                ++i;
+                break;
+            }
+            if (c == '\\' && i + 1 < n) {
+                c = text[++i];
+                if (c == 'x') {
+                    if (i + 2 >= n || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
+                        !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
+                        throw playError(where + "\\x takes two hex digits");
+                    c = static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+                    i += 2;
+                }
+            }
+            w += c;
+        }
+        // A quoted text is marked so that "quit" in quotes is no command.
+        out.push_back("\"" + w);
+    }
+    return out;
+}
+
+long number(std::string const& where, std::string const& text, long low, long high)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '"' || *end || errno || v < low || v > high)
+        throw playError(where + "'" + text + "' is not a number from " + std::to_string(low) + " to " +
+                        std::to_string(high));
+    return v;
+}
+
+std::string quoted(std::string const& where, std::string const& w)
+{
+    if (w.empty() || w[0] != '"')
+        throw playError(where + "a text in double quotes is wanted, not '" + w + "'");
+    return w.substr(1);
+}
+
+// DLG/CTL
+void pair(step& s, std::string const& w)
+{
+    std::size_t slash = w.find('/');
+    if (slash == std::string::npos)
+        throw playError(s.where + "'" + w + "' is not DIALOG/CONTROL");
+    s.id = static_cast<std::uint32_t>(number(s.where, w.substr(0, slash), 0, 0xFFFFFFFFL));
+    s.ctl = static_cast<std::uint32_t>(number(s.where, w.substr(slash + 1), 0, 0xFFFFFFFFL));
+}
+
+void expectCount(step const& s, std::vector<std::string> const& w, std::size_t low, std::size_t high)
+{
+    if (w.size() < low || w.size() > high)
+        throw playError(s.where + "wrong number of arguments for '" + w[0] + "'");
+}
+
+constexpr long kMaxMs = 600000;
+
+void waitStep(step& s, std::vector<std::string> const& w)
+{
+    if (w.size() < 3 || (w[1] != "layer" && w[1] != "dialog"))
+        throw playError(s.where + "wait layer ID [visible] [MS] | wait dialog ID [MS]");
+    s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
+    std::size_t next = 3;
+    if (w[1] == "layer") {
+        expectCount(s, w, 3, 5);
+        s.what = op::waitLayer;
+        if (next < w.size() && w[next] == "visible") {
+            s.visible = true;
+            ++next;
+        }
+    } else {
+        expectCount(s, w, 3, 4);
+        s.what = op::waitDialog;
+        s.visible = true;
+    }
+    if (next < w.size())
+        s.ms = static_cast<std::uint32_t>(number(s.where, w[next++], 0, kMaxMs));
+    if (next < w.size())
+        throw playError(s.where + "'" + w[next] + "' is not visible or a time");
+}
+
+void clickStep(step& s, std::vector<std::string> const& w)
+{
+    if (w.size() >= 3 && w[1] == "ctl") {
+        expectCount(s, w, 3, 3);
+        s.what = op::clickCtl;
+        pair(s, w[2]);
+    } else if (w.size() >= 3 && w[1] == "layer") {
+        if (w.size() != 3 && w.size() != 5)
+            expectCount(s, w, 6, 6);
+        s.what = op::clickLayer;
+        s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
+        if (w.size() == 5) {
+            s.offset = true;
+            s.dx = static_cast<int>(number(s.where, w[3], 0, 4096));
+            s.dy = static_cast<int>(number(s.where, w[4], 0, 4096));
+        }
+    } else {
+        throw playError(s.where + "click ctl DIALOG/CONTROL | click layer ID [DX DY]");
+    }
+}
+
+step parseLine(std::vector<std::string> const& w, std::string const& where)
+{
+    step s;
+    s.what = op::quit;
+    s.where = where;
+    std::string const& c = w[0];
+    if (c == "wait") {
+        waitStep(s, w);
+    } else if (c == "click") {
+        clickStep(s, w);
+    } else if (c == "type") {
+        expectCount(s, w, 2, 2);
+        s.what = op::type;
+        s.text = quoted(where, w[1]);
+    } else if (c == "key") {
+        expectCount(s, w, 2, 2);
+        s.what = op::key;
+        s.text = w[1];
+    } else if (c == "sleep") {
+        expectCount(s, w, 2, 2);
+        s.what = op::sleep;
+        s.ms = static_cast<std::uint32_t>(number(where, w[1], 0, kMaxMs));
+    } else if (c == "expect") {
+        if (w.size() < 2 || w[1] != "text")
+            throw playError(where + "expect text DIALOG/CONTROL \"TEXT\"");
+        expectCount(s, w, 4, 4);
+        s.what = op::expectText;
+        pair(s, w[2]);
+        s.text = quoted(where, w[3]);
+    } else if (c == "shot") {
+        expectCount(s, w, 2, 2);
+        s.what = op::shot;
+        s.text = w[1];
+        // The picture goes into the shots folder, never elsewhere.
+        if (s.text.find('/') != std::string::npos || s.text.size() < 5 ||
+            s.text.compare(s.text.size() - 4, 4, ".png") != 0 || s.text[0] == '.')
+            throw playError(where + "'" + s.text + "' is not a plain NAME.png");
+    } else if (c == "quit") {
+        expectCount(s, w, 1, 1);
+    } else {
+        throw playError(where + "unknown command '" + (c[0] == '"' ? c.substr(1) : c) + "'");
+    }
+    return s;
+}
+
+} // namespace
+
+std::vector<step> parsePlay(std::string const& text, std::string const& name)
+{
+    std::vector<step> steps;
+    std::size_t at = 0;
+    for (int n = 1; at < text.size(); ++n) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        std::string where = name + " line " + std::to_string(n) + ": ";
+        std::vector<std::string> w = words(line, where);
+        if (!w.empty())
+            steps.push_back(parseLine(w, where));
+    }
+    return steps;
+}
+
+void playFile(std::string const& path, playOptions const& options)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw playError(path + ": cannot read the play file");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    runPlay(parsePlay(text, path), options);
+}
+
+} // namespace qvplay

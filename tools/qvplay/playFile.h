@@ -1,0 +1,63 @@
+// Play files: a test's walk through a program's real window, one command a
+// line, run between the program's own main-loop steps.
+//
+//   wait layer ID [visible] [MS]   until a layer with the id is in the display's tree
+//                                  (and shown, with `visible`); MS bounds the wait
+//   wait dialog ID [MS]            until a shown dialog with the id is there
+//   click ctl DLG/CTL              a click in the middle of control CTL of dialog DLG
+//   click layer ID [DX DY]         a click in the middle of the layer, or DX, DY from
+//                                  its top-left corner
+//   type "TEXT"                    each character typed (\" \\ and \xNN in the text)
+//   key NAME                       a key pressed and released (SDL key names)
+//   sleep MS                       the main loop runs MS milliseconds
+//   expect text DLG/CTL "TEXT"     the control's text is TEXT
+//   shot FILE.png                  the window as shown, into the shots folder
+//   quit                           the program is asked to quit
+//
+// `#` starts a comment; lines end with LF, CRLF or CR. A fault names the
+// file and its line: a bad line before anything runs, a failed wait or
+// expectation when it happens.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace qvplay {
+
+struct playError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class op { waitLayer, waitDialog, clickCtl, clickLayer, type, key, sleep, expectText, shot, quit };
+
+struct step {
+    op what = op::quit;
+    std::string where;   // "FILE line N: "
+    std::uint32_t id = 0;
+    std::uint32_t ctl = 0;
+    bool visible = false;
+    bool offset = false;   // click layer with DX DY
+    int dx = 0, dy = 0;
+    std::uint32_t ms = 0;
+    std::string text;
+};
+
+// The steps of a play file; throws playError naming the line of a fault.
+std::vector<step> parsePlay(std::string const& text, std::string const& name);
+
+struct playOptions {
+    std::string shotsDir = ".";
+    std::uint32_t waitMs = 15000;   // the bound of a wait that names none
+};
+
+// Runs the steps in the running program; throws playError naming the line
+// of a step that fails. Returns when the steps are done or the program
+// quit.
+void runPlay(std::vector<step> const& steps, playOptions const& options);
+
+// Reads and runs a play file.
+void playFile(std::string const& path, playOptions const& options);
+
+} // namespace qvplay

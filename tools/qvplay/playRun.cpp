@@ -1,0 +1,156 @@
+// Running play files in the program: the layer tree is read to find what a
+// step names, and input goes through the real window.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "frame.h"
+#include "mApp.h"
+#include "mCtl.h"
+#include "mDialog.h"
+#include "mDisplay.h"
+#include "mEvent.h"
+#include "playFile.h"
+#include "sdlInput.h"
+
+namespace qvplay {
+
+namespace {
+
+// The first layer with the id (and of the type, when one is given) in a
+// depth-first walk of the display's tree.
+Qor::mLayer* findLayer(Qor::mLayer* from, std::uint32_t id, int type)
+{
+    if (from->getId() == id && (type < 0 || from->getType() == type) && from != Qor::mApp::display)
+        return from;
+    if (!Qor::mLayer::hasChildren(from->getType()))
+        return nullptr;
+    for (Qor::mLayer* l = static_cast<Qor::mCompLayer*>(from)->getFirstChild(); l; l = l->getNext())
+        if (Qor::mLayer* found = findLayer(l, id, type))
+            return found;
+    return nullptr;
+}
+
+bool shown(Qor::mLayer* l)
+{
+    for (; l && l != Qor::mApp::display; l = l->getParent())
+        if (!l->isVisible())
+            return false;
+    return l == Qor::mApp::display;
+}
+
+Qor::mLayer* layerOf(std::uint32_t id, int type = -1)
+{
+    return Qor::mApp::display ? findLayer(Qor::mApp::display, id, type) : nullptr;
+}
+
+Qor::mCtl* controlOf(step const& s)
+{
+    auto* d = dynamic_cast<Qor::mDialog*>(layerOf(s.id, Qor::mLayer::ltDialog));
+    if (!d)
+        throw playError(s.where + "no dialog " + std::to_string(s.id));
+    Qor::mCtl* c = d->getCtl(s.ctl);
+    if (!c)
+        throw playError(s.where + "dialog " + std::to_string(s.id) + " has no control " + std::to_string(s.ctl));
+    return c;
+}
+
+// A point of the layer (its own coordinates) on the display.
+Qor::mPoint<short> onDisplay(Qor::mLayer* l, int x, int y)
+{
+    Qor::mPoint<short> p = l->getPosition();
+    p.x = static_cast<short>(p.x + x);
+    p.y = static_cast<short>(p.y + y);
+    l->parentToDisplay(p);
+    return p;
+}
+
+void clickAt(Qor::mLayer* l, step const& s)
+{
+    Qor::mSize<short> size = l->getSize();
+    Qor::mPoint<short> p = s.offset ? onDisplay(l, s.dx, s.dy) : onDisplay(l, size.width / 2, size.height / 2);
+    mouseMove(p.x, p.y);
+    click(p.x, p.y);
+}
+
+void waitFor(step const& s, std::uint32_t bound)
+{
+    int type = s.what == op::waitDialog ? Qor::mLayer::ltDialog : -1;
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        Qor::mLayer* l = layerOf(s.id, type);
+        if (l && (!s.visible || shown(l)))
+            return;
+        if (SDL_GetTicks() - start > bound)
+            throw playError(s.where + (type < 0 ? "no layer " : "no dialog ") + std::to_string(s.id) +
+                            (s.visible ? " shown" : "") + " after " + std::to_string(bound) + " ms");
+        if (!settle(10))
+            throw playError(s.where + "the program quit while waiting");
+    }
+}
+
+void runStep(step const& s, playOptions const& o)
+{
+    std::string error;
+    switch (s.what) {
+    case op::waitLayer:
+    case op::waitDialog:
+        waitFor(s, s.ms ? s.ms : o.waitMs);
+        break;
+    case op::clickCtl:
+        clickAt(controlOf(s), s);
+        break;
+    case op::clickLayer: {
+        Qor::mLayer* l = layerOf(s.id);
+        if (!l)
+            throw playError(s.where + "no layer " + std::to_string(s.id));
+        clickAt(l, s);
+        break;
+    }
+    case op::type:
+        typeText(s.text);
+        break;
+    case op::key:
+        if (!pressKey(s.text, error))
+            throw playError(s.where + error);
+        break;
+    case op::sleep:
+        settle(s.ms);
+        break;
+    case op::expectText: {
+        char const* text = controlOf(s)->getText();
+        std::string got = text ? text : "";
+        if (got != s.text)
+            throw playError(s.where + "control " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " says \"" +
+                            got + "\", not \"" + s.text + "\"");
+        break;
+    }
+    case op::shot: {
+        std::error_code ec;
+        std::filesystem::create_directories(o.shotsDir, ec);
+        if (!shot(*Qor::mApp::display, o.shotsDir + "/" + s.text, error))
+            throw playError(s.where + error);
+        break;
+    }
+    case op::quit:
+        Qor::mEvent::post(new Qor::mSysEvent(Qor::mSysEvent::seQuit, nullptr));
+        settle(0);
+        break;
+    }
+}
+
+} // namespace
+
+void runPlay(std::vector<step> const& steps, playOptions const& options)
+{
+    for (step const& s : steps) {
+        if (Qor::mApp::app->isQuitRequested())
+            return;
+        std::printf("qvplay: %s\n", s.where.substr(0, s.where.size() - 2).c_str());
+        std::fflush(stdout);
+        runStep(s, options);
+    }
+}
+
+} // namespace qvplay

@@ -1,0 +1,97 @@
+// Play files as the runner reads them: every command with its arguments,
+// and every fault named by file and line before anything runs.
+#include <gtest/gtest.h>
+
+#include "playFile.h"
+
+using qvplay::op;
+
+TEST(PlayFile, CommandsAndTheirArguments)
+{
+    std::vector<qvplay::step> s = qvplay::parsePlay(
+        "# the login\r\n"
+        "wait layer 1114\r"
+        "wait layer 12345 visible 2500\n"
+        "wait dialog 93\n"
+        "click ctl 93/29   # play offline\n"
+        "click layer 1108\n"
+        "click layer 1108 4 7\n"
+        "type \"Ann \\\"B\\\" \\xE9 # not a comment\"\n"
+        "key shift+Tab\n"
+        "sleep 250\n"
+        "expect text 137/76 \"Your user name was too long.\"\n"
+        "shot login.png\n"
+        "\n"
+        "quit\n",
+        "login.play");
+    ASSERT_EQ(s.size(), 12u);
+    EXPECT_EQ(s[0].what, op::waitLayer);
+    EXPECT_EQ(s[0].id, 1114u);
+    EXPECT_FALSE(s[0].visible);
+    EXPECT_EQ(s[0].ms, 0u);
+    EXPECT_EQ(s[0].where, "login.play line 2: ");
+    EXPECT_EQ(s[1].what, op::waitLayer);
+    EXPECT_TRUE(s[1].visible);
+    EXPECT_EQ(s[1].ms, 2500u);
+    EXPECT_EQ(s[1].where, "login.play line 3: ");   // CR alone ends a line
+    EXPECT_EQ(s[2].what, op::waitDialog);
+    EXPECT_EQ(s[2].id, 93u);
+    EXPECT_EQ(s[3].what, op::clickCtl);
+    EXPECT_EQ(s[3].id, 93u);
+    EXPECT_EQ(s[3].ctl, 29u);
+    EXPECT_EQ(s[4].what, op::clickLayer);
+    EXPECT_FALSE(s[4].offset);
+    EXPECT_TRUE(s[5].offset);
+    EXPECT_EQ(s[5].dx, 4);
+    EXPECT_EQ(s[5].dy, 7);
+    EXPECT_EQ(s[6].what, op::type);
+    EXPECT_EQ(s[6].text, "Ann \"B\" \xE9 # not a comment");
+    EXPECT_EQ(s[7].text, "shift+Tab");
+    EXPECT_EQ(s[8].ms, 250u);
+    EXPECT_EQ(s[9].what, op::expectText);
+    EXPECT_EQ(s[9].id, 137u);
+    EXPECT_EQ(s[9].ctl, 76u);
+    EXPECT_EQ(s[9].text, "Your user name was too long.");
+    EXPECT_EQ(s[10].text, "login.png");
+    EXPECT_EQ(s[11].what, op::quit);
+    EXPECT_EQ(s[11].where, "login.play line 14: ");
+}
+
+TEST(PlayFile, FaultsNameTheLine)
+{
+    struct {
+        char const* text;
+        char const* message;
+    } const cases[] = {
+        {"jump 3\n", "p line 1: unknown command 'jump'"},
+        {"\n\nwait layer\n", "p line 3: wait layer ID [visible] [MS]"},
+        {"wait layer x\n", "p line 1: 'x' is not a number"},
+        {"wait layer 5 shown\n", "p line 1: 'shown' is not a number"},
+        {"wait layer 5 visible 10 more\n", "p line 1: wrong number of arguments for 'wait'"},
+        {"wait dialog 5 visible\n", "p line 1: 'visible' is not a number"},
+        {"wait layer 5 700000\n", "p line 1: '700000' is not a number from 0 to 600000"},
+        {"click ctl 93\n", "p line 1: '93' is not DIALOG/CONTROL"},
+        {"click ctl 93/x\n", "p line 1: 'x' is not a number"},
+        {"click layer 5 4\n", "p line 1: wrong number of arguments for 'click'"},
+        {"click here\n", "p line 1: click ctl DIALOG/CONTROL | click layer ID [DX DY]"},
+        {"type Ann\n", "p line 1: a text in double quotes is wanted, not 'Ann'"},
+        {"type \"Ann\n", "p line 1: unterminated text"},
+        {"type \"\\xZZ\"\n", "p line 1: \\x takes two hex digits"},
+        {"sleep -5\n", "p line 1: '-5' is not a number"},
+        {"expect 1/2 \"a\"\n", "p line 1: expect text DIALOG/CONTROL"},
+        {"expect text 1/2\n", "p line 1: wrong number of arguments for 'expect'"},
+        {"shot ../out.png\n", "p line 1: '../out.png' is not a plain NAME.png"},
+        {"shot picture.bmp\n", "p line 1: 'picture.bmp' is not a plain NAME.png"},
+        {"quit now\n", "p line 1: wrong number of arguments for 'quit'"},
+        {"\"quit\"\n", "p line 1: unknown command 'quit'"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            qvplay::parsePlay(c.text, "p");
+            ADD_FAILURE() << "accepted";
+        } catch (qvplay::playError const& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
