@@ -30,7 +30,7 @@ public:
     {
         auto* c = static_cast<Client*>(data);
         if (client == c) {
-            gGameWindows.closeLobbyWindow();
+            // Closes the lobby window and the lobby connection.
             c->cleanupNetworking(false);
             c->gameStartTimer = nullptr;
         }
@@ -69,7 +69,6 @@ gameWindowHooks loggingGameWindows()
     return {
         [](bool) { logSkip("the waiting state"); },
         [] { logSkip("closing the lobby dialogs"); },
-        [] { logSkip("closing the lobby window"); },
         [] { logSkip("closing the game's windows"); },
         [](gameEndDialog which) {
             logSkip(which == gameEndDialog::askReconnect ? "the reconnect question" : "the migration notice");

@@ -21,8 +21,6 @@ struct gameWindowHooks {
     // Before a game starts: the system-message, inactivity and confirmation
     // dialogs close.
     void (*closeLobbyDialogs)();
-    // The game started: the lobby window closes.
-    void (*closeLobbyWindow)();
     // The game ended: the chat-preferences, display, help and statistics
     // windows close.
     void (*closeGameWindows)();

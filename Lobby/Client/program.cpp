@@ -10,6 +10,7 @@
 
 #include "client.h"
 #include "cmdLine.h"
+#include "helpStats.h"
 #include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"
@@ -128,6 +129,7 @@ bool programStart()
 {
     checkUpdaterUpdate();
     readDownloadSettings();
+    useLobbyWindows();
     checkTavrelDeck();
     Qor::mApp* app = Qor::mApp::app;
     app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));

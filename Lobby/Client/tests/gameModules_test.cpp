@@ -19,7 +19,6 @@ gameWindowHooks recordingWindows()
     return {
         [](bool w) { windows.push_back(w ? "waiting on" : "waiting off"); },
         [] { windows.push_back("close lobby dialogs"); },
-        [] { windows.push_back("close lobby window"); },
         [] { windows.push_back("close game windows"); },
         [](gameEndDialog d) {
             windows.push_back(d == gameEndDialog::askReconnect ? "ask reconnect" : "tell migrate");
@@ -148,7 +147,7 @@ TEST_F(GameModules, AStartedGameGetsItsRecordAndTheLobbyStepsAside)
     advance(5);
     EXPECT_EQ(client->conn, nullptr);
     EXPECT_EQ(client->gameStartTimer, nullptr);
-    EXPECT_EQ(std::count(windows.begin(), windows.end(), "close lobby window"), 1);
+    EXPECT_EQ(client->lobby, nullptr);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "release"), 1);
     // A start while a game runs is ignored.
     gameClient* running = client->game;
