@@ -311,30 +311,33 @@ void hdownloader::onTimerPopped(std::uint32_t now)
     }
 }
 
-void hdownloader::stepConnecting(std::uint32_t now)
+// A connection being made: once it is up, the request goes. False while
+// waiting or when the step failed (reported).
+bool hdownloader::sendWhenConnected(std::uint32_t now, char const* method, char const* late, char const* broke)
 {
-    if (Qor::clockAfter(now, deadline)) {
-        fail(kConnectError);
-        return;
-    }
+    if (Qor::clockAfter(now, deadline))
+        return fail(late);
     int r = readiness(true);
     if (!r)
-        return;
+        return false;
     int err = 0;
     socklen_t len = sizeof err;
-    if ((r & broken) || ::getsockopt(sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
-        fail(kConnectError);
-        return;
-    }
+    if ((r & broken) || ::getsockopt(sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0)
+        return fail(broke);
     if (!(r & writable))
+        return false;
+    if (!sendRequest(method))
+        return fail(broke);
+    deadline = now + kStateWait;
+    return true;
+}
+
+void hdownloader::stepConnecting(std::uint32_t now)
+{
+    if (!sendWhenConnected(now, "HEAD", kConnectError, kConnectError))
         return;
-    if (!sendRequest("HEAD")) {
-        fail(kConnectError);
-        return;
-    }
     reply = std::make_unique<httpReply>(true);
     st = awaitingHead;
-    deadline = now + kStateWait;
 }
 
 void hdownloader::stepAwaitingHead(std::uint32_t now)
@@ -381,30 +384,12 @@ void hdownloader::stepAwaitingHead(std::uint32_t now)
 
 void hdownloader::stepReadyForGet(std::uint32_t now)
 {
-    if (Qor::clockAfter(now, deadline)) {
-        fail(kInfoTimeout);
+    if (!sendWhenConnected(now, "GET", kInfoTimeout, kLost))
         return;
-    }
-    int r = readiness(true);
-    if (!r)
-        return;
-    int err = 0;
-    socklen_t len = sizeof err;
-    if ((r & broken) || ::getsockopt(sock, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
-        fail(kLost);
-        return;
-    }
-    if (!(r & writable))
-        return;
-    if (!sendRequest("GET")) {
-        fail(kLost);
-        return;
-    }
     reply = std::make_unique<httpReply>(false);
     received = 0;
     body.clear();
     st = receiving;
-    deadline = now + kStateWait;
 }
 
 void hdownloader::stepReceiving(std::uint32_t now)

@@ -61,6 +61,7 @@ private:
     void closeSocket();
     int readiness(bool wantWrite);
     bool sendRequest(char const* method);
+    bool sendWhenConnected(std::uint32_t now, char const* method, char const* late, char const* broke);
     void stepConnecting(std::uint32_t now);
     void stepAwaitingHead(std::uint32_t now);
     void stepReadyForGet(std::uint32_t now);

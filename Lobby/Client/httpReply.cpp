@@ -73,10 +73,7 @@ httpReply::event httpReply::feed(char const* data, std::size_t n, std::string& b
             }
             if (used == n)
                 return event::more;
-            std::size_t take = std::size_t(std::min<std::uint64_t>(left_, n - used));
-            body.append(data + used, take);
-            used += take;
-            left_ -= take;
+            takeBody(data, n, used, body);
             break;
         }
         case phase::closeBody:
@@ -86,10 +83,7 @@ httpReply::event httpReply::feed(char const* data, std::size_t n, std::string& b
         case phase::chunkData: {
             if (used == n)
                 return event::more;
-            std::size_t take = std::size_t(std::min<std::uint64_t>(left_, n - used));
-            body.append(data + used, take);
-            used += take;
-            left_ -= take;
+            takeBody(data, n, used, body);
             if (left_ == 0) {
                 phase_ = phase::chunkEnd;
                 sawCR_ = false;
@@ -116,6 +110,15 @@ httpReply::event httpReply::feed(char const* data, std::size_t n, std::string& b
             break;
         }
     }
+}
+
+// Body bytes up to the end of the body or chunk.
+void httpReply::takeBody(char const* data, std::size_t n, std::size_t& used, std::string& body)
+{
+    std::size_t take = std::size_t(std::min<std::uint64_t>(left_, n - used));
+    body.append(data + used, take);
+    used += take;
+    left_ -= take;
 }
 
 httpReply::event httpReply::closed()

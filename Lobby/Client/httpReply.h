@@ -52,6 +52,7 @@ private:
         phase_ = phase::failed;
         return e;
     }
+    void takeBody(char const* data, std::size_t n, std::size_t& used, std::string& body);
     event headerByte(char c);
     bool parseHeader();
     bool parseField(std::string const& name, std::string const& value);
