@@ -5,6 +5,8 @@
 
 #include "blowfish.h"
 #include "cmdLine.h"
+#include "helpStats.h"
+#include "updateFlow.h"
 #include "lobbyControls.h"
 #include "lobbyDialogs.h"
 #include "login.h"
@@ -158,6 +160,7 @@ Client::~Client()
     freeReservationString(userName, true);
     delete wantedGameTitle;
     bDestructing = true;
+    endGameForShutdown();
     if (netRestartPtr) {
         netRestartPtr->cancel();
         netRestartPtr = nullptr;
@@ -313,8 +316,10 @@ void Client::systemMessageUp(bool up, systemMessage* d)
 
 void Client::removeDisplayDlg()
 {
-    // The display-settings, chat, player, help and statistics dialogs and the
-    // waiting sprites belong to later steps of the lobby; none is open yet.
+    // The display-settings, chat and player dialogs and the waiting sprites
+    // belong to later steps of the lobby; none is open yet.
+    killHelpDlg();
+    killStatsDlg();
 }
 
 void Client::reposition()
@@ -447,6 +452,10 @@ int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, un
                                  },
                                  [&](tag_lobbyConfirmation& r) {
                                      handleChallenge(r);
+                                     return 1;
+                                 },
+                                 [&](tag_lobbyStats& r) {
+                                     gStatsPage(r.statsText ? r.statsText : "");
                                      return 1;
                                  },
                                  [](qvUnhandled) { return 1; }});

@@ -9,6 +9,8 @@
 
 #include <Connection3.h>
 
+#include "downloadListener.h"
+#include "include/lobbyServices.h"
 #include "lobbyClientCodec.h"
 
 namespace Qor {
@@ -38,7 +40,10 @@ extern void (*gTextHook)(textKind kind, char const* text);
 // Told the id of every lobby record the session receives (tests watch it).
 extern void (*gRecordObserver)(unsigned long id);
 
-class Client final : public MessageListener3, public ConnectionListener3 {
+class Client final : public MessageListener3,
+                     public ConnectionListener3,
+                     public gameClientListener,
+                     public downloadListener {
 public:
     Client(char const* userName, char const* password, bool online, char const* wantedGameTitle,
            std::string const& authTicket);
@@ -119,6 +124,46 @@ public:
     std::string authTicket;
 
     static Qor::mModule* net;
+
+    // Game modules (gameModules.cpp).
+    void startChildGame(char const* module, char const* service);
+    void deletionCallback(gameClient* ended) override;
+    void onReconnect(char const* text) override;
+    // The session ends: a running game goes (its module is released without
+    // its cleanup entry), and so do downloads and installation waits.
+    void endGameForShutdown();
+    gameClient* game = nullptr;
+    Qor::mModule* gameModule = nullptr;
+    lobbyServices services{};
+    Qor::mTimer* gameStartTimer = nullptr;
+    std::string requestedGame;
+    std::string gameTitle;
+    std::string gameReservation;    // the seat's token from the hand-over: never logged
+    void* imListener = nullptr;
+    bool updateLaunched = false;
+    // The texts the services record points at, kept for the game's life.
+    std::string servicesKey, servicesGameService, servicesRequestedGame, servicesToken;
+
+    // Downloads and installations (updateFlow.cpp).
+    void onDownloadComplete(const char* file) override;
+    void onDownloadFailed(const char* file, const char* message) override;
+    void onDownloadBegins(const char* file, unsigned long size) override;
+    void onDownloadChunk(const char* file, unsigned long received) override;
+    void getDownloadServer(char* buffer, int size) override;
+    void onConnectionBegins(const char* file) override;
+    // The package is installed: the saved request goes again, or the game
+    // the server sent the player to starts.
+    void postUpdate();
+    // The id of the request the current download serves, or 0.
+    unsigned long pendingRequest = 0;
+    std::string* savedRequest = nullptr;   // an encoded lobbyRequestGame2
+    std::string pendingService, pendingModule, pendingGameServer;
+    std::uint32_t pendingVersion = 0;
+    unsigned long downloadSize = 0;
+    bool downloadDlgUp = false;
+    std::string updatePackagePath;         // the install marker waited for
+    Qor::mTimer* gameUpdateTimer = nullptr;
+    std::string downloadServer;
 
 private:
     void handleChallenge(tag_lobbyConfirmation& r);

@@ -17,6 +17,7 @@
 #include "mSuitCase.h"
 #include "program.h"
 #include "screenNames.h"
+#include "serverLocation.h"
 
 namespace lobbyClientNS {
 
@@ -162,17 +163,13 @@ bool addClient(bool online, char const* user, char const* password, bool tulk)
     if (client)
         return false;
     if (online && forceServerLocationCheck) {
-        // The server-location file would pick the lobby server over plain
-        // HTTP: only a host the player configured is asked, none by default.
+        // The server-location file picks the lobby server over plain HTTP:
+        // only a host the player configured is asked, none by default. The
+        // login goes on when the file has come or failed.
+        if (fetchServerLocations(user, password, tulk))
+            return true;
         forceServerLocationCheck = false;
-        std::string const host = Qor::mApp::app->getProfileString("Lobby", "serverLocationHost", "");
-        if (host.empty()) {
-            Qor::mApp::app->writeLog("No server-location host set: the last \"config.txt\" is used");
-        } else {
-            Qor::mApp::app->writeLog("No HTTP downloader: the server-location file was not fetched");
-            showErrorMessage("Unable to download the server location file. Attempting to connect to the server "
-                             "you last used.");
-        }
+        Qor::mApp::app->writeLog("No server-location host set: the last \"config.txt\" is used");
     }
     Qor::mApp::app->setProfileString("Lobby", tulk ? "TULKusername" : "username", user);
     deleteLoginBackdrop();

@@ -10,6 +10,7 @@
 
 #include "client.h"
 #include "cmdLine.h"
+#include "helpStats.h"
 #include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"
@@ -22,6 +23,8 @@
 #include "mTimer.h"
 #include "splash.h"
 #include "sysIFace.h"
+#include "updateFlow.h"
+#include "updater.h"
 
 namespace lobbyClientNS {
 
@@ -124,6 +127,9 @@ void readDisplaySettings()
 
 bool programStart()
 {
+    checkUpdaterUpdate();
+    readDownloadSettings();
+    useLobbyWindows();
     checkTavrelDeck();
     Qor::mApp* app = Qor::mApp::app;
     app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));

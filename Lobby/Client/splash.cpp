@@ -18,13 +18,13 @@
 #include "mSuitCase.h"
 #include "mTimer.h"
 #include "program.h"
+#include "updater.h"
 
 namespace lobbyClientNS {
 
 splashScreen* spl = nullptr;
 bool splashUp = false;
 std::vector<std::string> splashList;
-bool (*gRenameListHandler)(char const* name, std::string& error) = nullptr;
 
 namespace {
 
@@ -39,26 +39,27 @@ public:
     }
 };
 
-void scanLobbyFolder(Qor::mDir* base)
+// The folder holding the "Lobby" being scanned: rename lists name paths
+// inside it.
+std::string scanBase;
+
+// False when an entry stopped the scan.
+bool scanLobbyFolder(Qor::mDir* base)
 {
     if (!base)
-        return;
+        return true;
     std::unique_ptr<Qor::mDir> owned(base);
     try {
         Qor::mDir lobby(*owned, "Lobby");
         if (!lobby.exists())
-            return;
+            return true;
+        scanBase = owned->getPath();
         lobbyDirIterator it;
-        lobby.iterate(it, nullptr);
+        return lobby.iterate(it, nullptr);
     } catch (Qor::mError const& e) {
         Qor::mApp::app->writeLog("The Lobby folder could not be read: %s", e.getMessage());
+        return true;
     }
-}
-
-bool endsWithNoCase(char const* s, char const* tail)
-{
-    std::size_t const n = std::strlen(s), m = std::strlen(tail);
-    return n >= m && ::strcasecmp(s + n - m, tail) == 0;
 }
 
 } // namespace
@@ -73,11 +74,6 @@ public:
     }
 };
 
-bool isRenameList(char const* name)
-{
-    return std::strlen(name) > 4 && ::strncasecmp(name, "ren", 3) == 0 && endsWithNoCase(name, ".ren");
-}
-
 void AddSplashFileToList(char const* name)
 {
     for (std::string const& s : splashList)
@@ -89,12 +85,8 @@ void AddSplashFileToList(char const* name)
 bool handleFile(char const* name)
 {
     if (isRenameList(name)) {
-        if (!gRenameListHandler) {
-            Qor::mApp::app->writeLog("Rename list %s left for the installer", name);
-            return true;
-        }
         std::string error;
-        if (gRenameListHandler(name, error))
+        if (handleRename(scanBase, name, error))
             return true;
         initFailed = true;
         if (Qor::mSuitCase* archive = openLobbyDlgSuitcase()) {
@@ -114,9 +106,10 @@ bool handleFile(char const* name)
 void iterateLobbyDirectory()
 {
     Qor::mApp* app = Qor::mApp::app;
-    scanLobbyFolder(app->getPrefsDir() ? new Qor::mDir(*app->getPrefsDir()) : nullptr);
-    scanLobbyFolder(app->getAppSupportDir() ? new Qor::mDir(*app->getAppSupportDir()) : nullptr);
-    scanLobbyFolder(app->getAppDir() ? new Qor::mDir(*app->getAppDir()) : nullptr);
+    // The first entry that fails stops the whole scan.
+    if (scanLobbyFolder(app->getPrefsDir() ? new Qor::mDir(*app->getPrefsDir()) : nullptr) &&
+        scanLobbyFolder(app->getAppSupportDir() ? new Qor::mDir(*app->getAppSupportDir()) : nullptr))
+        scanLobbyFolder(app->getAppDir() ? new Qor::mDir(*app->getAppDir()) : nullptr);
 }
 
 splashScreen::splashScreen(unsigned long layerId, Qor::mRect<short>& rect) : mCompLayer(std::uint32_t(layerId), rect)

@@ -52,9 +52,5 @@ void iterateLobbyDirectory();
 // False stops the scan.
 bool handleFile(char const* name);
 void AddSplashFileToList(char const* name);
-// Carries out a rename list left by the installer; false with the text to
-// show. Null until the installer's part is built in.
-extern bool (*gRenameListHandler)(char const* name, std::string& error);
-bool isRenameList(char const* name);
 
 } // namespace lobbyClientNS

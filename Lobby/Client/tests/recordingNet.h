@@ -65,6 +65,10 @@ inline int recordingConnection::sendMessage(unsigned long id, void* record)
                               line += " " + std::to_string(r.pingNumber) + " " + std::to_string(r.sendTime);
                           },
                           [&](tag_lobbyRevPing& r) { line += " " + std::to_string(r.value); },
+                          [&](tag_lobbyDelayLeave& r) { line += std::string(" ") + r.text + " " + std::to_string(r.value); },
+                          [&](tag_lobbyRequestGame2& r) {
+                              line += " " + std::to_string(r.gameIndex) + " " + r.options + " v" + std::to_string(r.version);
+                          },
                           [](qvUnhandled) {}});
     calls.push_back(line);
     return 1;

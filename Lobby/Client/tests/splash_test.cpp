@@ -3,6 +3,8 @@
 // login it starts unless the program is quitting.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "lobbyKit.h"
 #include "msaWriter.h"
 #include "program.h"
@@ -49,7 +51,6 @@ protected:
         shuttingDown = false;
         splashList.clear();
         askedOnline = initFailed = false;
-        gRenameListHandler = nullptr;
         LobbyTest::TearDown();
     }
     void start()
@@ -154,26 +155,28 @@ TEST_F(Splash, AnUnreadableSplashGoesAtOnce)
     EXPECT_EQ(sessionkit::asks, 1);
 }
 
-TEST_F(Splash, RenameListsGoToTheInstaller)
+TEST_F(Splash, RenameListsRunInTheScanUntilOneFails)
 {
     testkit::writeFile(app.prefsPath("Lobby/ren1.REN"), "a=b\n");
+    testkit::writeFile(app.prefsPath("a"), "A");
     placeSplash();
-    EXPECT_TRUE(isRenameList("ren1.REN"));
-    EXPECT_FALSE(isRenameList(".ren"));
-    EXPECT_FALSE(isRenameList("list.ren"));
-    // Without the installer's part the list stays for later.
     iterateLobbyDirectory();
+    EXPECT_EQ(testkit::readFile(app.prefsPath("b")), "A");
+    EXPECT_FALSE(std::filesystem::exists(app.prefsPath("Lobby/ren1.REN")));
     EXPECT_EQ(splashList.size(), 1u);
     EXPECT_FALSE(initFailed);
 
-    splashList.clear();
-    gRenameListHandler = [](char const*, std::string& error) {
-        error = "Installer Error: test";
-        return false;
-    };
-    EXPECT_FALSE(handleFile("ren1.REN"));
+    // A list that fails shows its text, marks the start as failed and stops
+    // the scan before the next folder.
+    testkit::writeFile(app.prefsPath("Lobby/ren2.ren"), "gone=x\n");
+    testkit::writeFile(app.appSupportPath("Lobby/ren3.ren"), "c=d\n");
+    testkit::writeFile(app.appSupportPath("c"), "C");
+    iterateLobbyDirectory();
     EXPECT_TRUE(initFailed);
-    EXPECT_EQ(sessionkit::texts, std::vector<std::string>{"message:Installer Error: test"});
+    EXPECT_EQ(sessionkit::texts, std::vector<std::string>{"message:Installer Error: the file gone could not be "
+                                                          "found. Please restart your system and run the updater "
+                                                          "again."});
+    EXPECT_TRUE(std::filesystem::exists(app.appSupportPath("c")));
     start();
     EXPECT_EQ(spl, nullptr);
 }

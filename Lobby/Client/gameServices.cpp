@@ -1,0 +1,152 @@
+// The services a running game calls through its record: plain functions
+// that reach the session through `client` and do nothing without one.
+#include <cstring>
+
+#include "client.h"
+#include "gameModules.h"
+#include "mApp.h"
+#include "mDisplay.h"
+#include "mLaunch.h"
+
+namespace lobbyClientNS::services {
+
+void switchDisplay(Qor::mDisplay::displayMode mode, Qor::mDisplay::displayRez rez)
+{
+    std::int32_t r = rez < 1 ? 1 : rez > 32 ? 32 : rez;
+    if (r != 1 && r != 2 && r != 4 && r != 8 && r != 16 && r != 32)
+        return;
+    if (client && Qor::mApp::display)
+        Qor::mApp::display->switchDisplay(mode, r, false);
+}
+
+void doDisplayDialog(bool show)
+{
+    if (client)
+        gGameWindows.displayDialog(show, false);
+}
+
+void doDisplayDialogNL(bool show)
+{
+    if (client)
+        gGameWindows.displayDialog(show, true);
+}
+
+// The game's callbacks are the dialog's; the dialog is the lobby window's.
+void doChatPrefDialog(bool show, bool, bool, chatPrefCallback)
+{
+    if (client)
+        gGameWindows.chatPrefDialog(show, false);
+}
+
+void doChatPrefDialogEx(bool show, bool, bool, bool, bool, chatPrefCallbackEx)
+{
+    if (client)
+        gGameWindows.chatPrefDialog(show, false);
+}
+
+void doChatPrefDialogExNL(bool show, bool, bool, bool, bool, chatPrefCallbackEx)
+{
+    if (client)
+        gGameWindows.chatPrefDialog(show, true);
+}
+
+void doHelpDialog(bool show, const char* helpArchive, int page)
+{
+    if (client)
+        gGameWindows.helpWindow(show, false, helpArchive ? helpArchive : kLobbyHelpArchive, page);
+}
+
+void doHelpDialogNL(bool show, const char* helpArchive, int page)
+{
+    if (client)
+        gGameWindows.helpWindow(show, true, helpArchive ? helpArchive : kLobbyHelpArchive, page);
+}
+
+void doStatsDialog(bool show, const char* name, const char* page)
+{
+    if (client)
+        gGameWindows.statsWindow(show, false, name ? name : client->userName,
+                                 page ? page : client->gameTitle.c_str());
+}
+
+void doStatsDialogNL(bool show, const char* name, const char* page)
+{
+    if (client)
+        gGameWindows.statsWindow(show, true, name ? name : client->userName,
+                                 page ? page : client->gameTitle.c_str());
+}
+
+void goAway()
+{
+    if (client)
+        Qor::postQuitRequest();
+}
+
+void setFailureMessage(const char* text)
+{
+    delete[] failureMsg;
+    failureMsg = nullptr;
+    if (!text)
+        return;
+    failureMsg = new char[std::strlen(text) + 1];
+    std::strcpy(failureMsg, text);
+}
+
+void setReservationString(const char* reservation)
+{
+    if (client && reservation)
+        Client::saveReservationString(reservation, client->userName);
+}
+
+void userReturningToLobby()
+{
+    if (client)
+        Client::freeReservationString(client->userName, true);
+}
+
+void userBooted() { userReturningToLobby(); }
+
+bool userClickedIMButton() { return false; }
+
+bool isIMInterfaceVisible(Qor::mRect<short>* rect)
+{
+    if (rect)
+        *rect = Qor::mDisplay::portRect;
+    return false;
+}
+
+int handleChat(const char*) { return 0; }
+
+bool setIMInterfaceListener(void* listener)
+{
+    if (!client)
+        return false;
+    client->imListener = listener;
+    return true;
+}
+
+void setGameOwner(const char*) {}
+
+void gameUsersList(void const*) {}
+
+// A newer order replaces one still pending.
+void migrateUser(const char* serverAddress, const char* serverPort, const char* ticket)
+{
+    if (!client)
+        return;
+    delete migrationPtr;
+    migrationPtr = new migrationOrder{serverAddress ? serverAddress : "", serverPort ? serverPort : "",
+                                      ticket ? ticket : ""};
+}
+
+bool gotoMessageBoards() { return true; }
+
+void getIMStats(int* first, int* second)
+{
+    if (first)
+        *first = 0;
+    if (second)
+        *second = 0;
+}
+
+} // namespace lobbyClientNS::services

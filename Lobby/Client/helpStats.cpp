@@ -1,0 +1,358 @@
+#include "helpStats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "client.h"
+#include "gameModules.h"
+#include "httpDownloader.h"
+#include "lobbyControls.h"
+#include "lobbyDialogs.h"
+#include "mApp.h"
+#include "mDisplay.h"
+#include "mEnhEditCtl.h"
+#include "mError.h"
+#include "mSuitCase.h"
+#include "updateFlow.h"
+
+namespace lobbyClientNS {
+
+helpDialog* helpDlg = nullptr;
+statsDialog* statsDlg = nullptr;
+
+namespace {
+
+char const* const kPending = "<html>\n<body>\n<p>Loading statistics, please wait.</p>\n</body>\n</html>";
+constexpr std::uint32_t kReadOnlyMultiLine = 0x60;
+// Events: a control clicked, the window's Escape or close box, a resize
+// (from the window) or a page opened (from the view).
+constexpr int kClicked = 2, kClosed = 2, kResized = 5, kPageOpened = 5;
+
+std::string missingPage(char const* archive)
+{
+    return std::string("<html>\n<body>\n<p>Error - help file \"") + (archive ? archive : "") +
+           "\" couldn't be found.</p>\n</body>\n</html>";
+}
+
+// The four profile keys of a window, "<prefix>Left" and so on.
+struct boundsKeys {
+    char const* prefix;
+    std::string key(char const* what) const { return std::string(prefix) + what; }
+    Qor::mRect<int> read() const
+    {
+        Qor::mApp* app = Qor::mApp::app;
+        return {app->getProfileInt("Lobby", key("Left").c_str(), 0), app->getProfileInt("Lobby", key("Top").c_str(), 0),
+                app->getProfileInt("Lobby", key("Width").c_str(), 0),
+                app->getProfileInt("Lobby", key("Height").c_str(), 0)};
+    }
+    void write(Qor::mRect<short> const& r) const
+    {
+        Qor::mApp* app = Qor::mApp::app;
+        app->setProfileInt("Lobby", key("Left").c_str(), r.x);
+        app->setProfileInt("Lobby", key("Top").c_str(), r.y);
+        app->setProfileInt("Lobby", key("Width").c_str(), r.width);
+        app->setProfileInt("Lobby", key("Height").c_str(), r.height);
+    }
+};
+boundsKeys const kHelpKeys{"Help"}, kStatsKeys{"Stats"};
+
+void place(Qor::mDialog2& dlg, boundsKeys const& keys)
+{
+    dlg.setFrameBounds(placeWindow(keys.read(), Qor::mDisplay::portRect, dlg.getFrameSize(true)), true);
+}
+
+Qor::mEnhEditCtl* viewOf(Qor::mDialog& dlg, std::uint32_t id)
+{
+    return dynamic_cast<Qor::mEnhEditCtl*>(dlg.getCtl(id));
+}
+
+void enable(Qor::mDialog& dlg, std::uint32_t id, bool on)
+{
+    if (Qor::mCtl* c = dlg.getCtl(id))
+        c->setEnabled(on);
+}
+
+Qor::mRect<short> boundsOf(Qor::mDialog& dlg, std::uint32_t id)
+{
+    Qor::mCtl* c = dlg.getCtl(id);
+    return c ? c->getBounds() : Qor::mRect<short>();
+}
+
+} // namespace
+
+Qor::mRect<short> placeWindow(Qor::mRect<int> saved, Qor::mRect<short> const& port, Qor::mSize<short> frame)
+{
+    int const x = port.x, y = port.y, w = port.width, h = port.height;
+    if (saved.width == 0 || saved.height == 0)
+        return {short((w - frame.width) / 2), short((h - frame.height) / 2), frame.width, frame.height};
+    int W = std::min(saved.width, x + w), H = std::min(saved.height, y + h);
+    int L = std::max(saved.x, 0), T = std::max(saved.y, 0);
+    if (L + W > x + w)
+        L = x + w - W;
+    if (T + H > y + h)
+        T = y + h - H;
+    return {short(L), short(T), short(W), short(H)};
+}
+
+std::string statsURL(std::string const& host, char const* name, char const* page)
+{
+    char encodedName[256], encodedPage[256];
+    hdownloader::fixURL(name ? name : "", encodedName, sizeof encodedName);
+    hdownloader::fixURL(page && *page ? page : "Overall", encodedPage, sizeof encodedPage);
+    return host + "/stats/" + encodedPage + ".php?UserName=" + encodedName;
+}
+
+helpDialog::helpDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char const* archive, int page)
+    : mDialog2(*dialogArchive, dlgEntry::help, false), session(s), view(viewOf(*this, kViewId))
+{
+    place(*this, kHelpKeys);
+    helpDlg = this;
+    handleResize();
+    bool opened = openPage(archive, page);
+    enable(*this, kBackId, false);
+    enable(*this, kForwardId, false);
+    enable(*this, kFindId, opened);
+    setVisible(true);
+}
+
+helpDialog::~helpDialog()
+{
+    kHelpKeys.write(getFrameBounds(true));
+    if (helpDlg == this)
+        helpDlg = nullptr;
+}
+
+bool helpDialog::openPage(char const* archive, int page)
+{
+    if (!view)
+        return false;
+    try {
+        // The view keeps quiet about an archive or page it cannot open: only
+        // a page it opened counts as an archive page.
+        std::string target = archive ? archive : kLobbyHelpArchive;
+        view->setText("");
+        view->OpenHTMLPage(target, page, true);
+        if (view->isArchivePage())
+            return true;
+    } catch (Qor::mError const& e) {
+        Qor::mApp::app->writeLog("Help page %d of %s not opened: %s", page, archive ? archive : "", e.getMessage());
+    }
+    view->setAttrib(kReadOnlyMultiLine);
+    view->setText(missingPage(archive).c_str());
+    return false;
+}
+
+void helpDialog::readFile(char const* archive, int page)
+{
+    if (view)
+        view->DisposeHTML();
+    enable(*this, kFindId, openPage(archive, page));
+    if (session)
+        session->setLastUserEventTime();
+}
+
+bool helpDialog::validateResize(Qor::mSize<short> const& proposed)
+{
+    Qor::mRect<short> back = boundsOf(*this, kBackId), close = boundsOf(*this, kCloseId);
+    return proposed.height >= back.y + back.height + 2 * back.x + 20 &&
+           proposed.width >= close.x + close.width + back.x;
+}
+
+// The button row on top, the page below it, a margin of the back button's
+// left edge all round.
+void helpDialog::handleResize()
+{
+    if (!view)
+        return;
+    Qor::mRect<short> back = boundsOf(*this, kBackId);
+    Qor::mSize<short> s = getContentSize();
+    short const m = back.x, top = short(back.y + back.height);
+    view->setBounds({m, short(top + m), short(s.width - 2 * m), short(s.height - top - 2 * m)});
+}
+
+bool helpDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    if (session)
+        session->setLastUserEventTime();
+    std::uint32_t const from = ctl ? ctl->getId() : 0;
+    if (ctl == this) {
+        if (code == kResized)
+            handleResize();
+        else if (code == kClosed)
+            close();
+    } else if (from == kCloseId && code == kClicked) {
+        close();
+    } else if (from == kBackId && view) {
+        view->GoBack();
+    } else if (from == kForwardId && view) {
+        view->GoForward();
+    } else if (from == kViewId && code == kPageOpened && view) {
+        enable(*this, kBackId, view->CanGoBack());
+        enable(*this, kForwardId, view->CanGoForward());
+    } else if (from == kFindId && code == kClicked && view) {
+        view->HandleFind();
+    }
+    return true;
+}
+
+void helpDialog::close()
+{
+    helpDlg = nullptr;
+    delete this;
+}
+
+statsDialog::statsDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char const* initial)
+    : mDialog2(*dialogArchive, dlgEntry::stats, false), session(s), view(viewOf(*this, kViewId))
+{
+    place(*this, kStatsKeys);
+    statsDlg = this;
+    handleResize();
+    setStatsText(initial);
+    setVisible(true);
+}
+
+statsDialog::~statsDialog()
+{
+    kStatsKeys.write(getFrameBounds(true));
+    if (statsDlg == this)
+        statsDlg = nullptr;
+}
+
+// The page is text given to the view, not a page of an archive: the
+// archive pictures it may name are not shown.
+void statsDialog::setStatsText(char const* page)
+{
+    if (view) {
+        view->DisposeHTML();
+        view->setAttrib(kReadOnlyMultiLine);
+        view->setText(page ? page : kPending);
+    }
+    if (session)
+        session->setLastUserEventTime();
+}
+
+bool statsDialog::validateResize(Qor::mSize<short> const& proposed) {
+    return proposed.height >= 200 && proposed.width >= 100;
+}
+
+void statsDialog::handleResize()
+{
+    Qor::mSize<short> s = getContentSize();
+    Qor::mCtl* closeButton = getCtl(kCloseId);
+    Qor::mRect<short> k = closeButton ? closeButton->getBounds() : Qor::mRect<short>();
+    if (view)
+        view->setBounds({10, 10, short(s.width - 20), short(s.height - k.height - 35)});
+    if (closeButton)
+        closeButton->setBounds({short(s.width - k.width - 10), short(s.height - k.height - 10), k.width, k.height});
+}
+
+bool statsDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    if (session)
+        session->setLastUserEventTime();
+    if (ctl == this) {
+        if (code == kResized)
+            handleResize();
+        else if (code == kClosed)
+            close();
+    } else if (ctl && ctl->getId() == kCloseId && code == kClicked) {
+        close();
+    }
+    return true;
+}
+
+void statsDialog::close()
+{
+    statsDlg = nullptr;
+    delete this;
+}
+
+void doHelp(Client& session, bool noLobby, char const* archive, int page)
+{
+    char const* name = archive ? archive : kLobbyHelpArchive;
+    if (helpDlg) {
+        helpDlg->readFile(name, page);
+        return;
+    }
+    Qor::mSuitCase* dialogs = openLobbyDlgSuitcase();
+    if (!dialogs)
+        return;
+    try {
+        new helpDialog(noLobby, dialogs, &session, name, page);
+    } catch (Qor::mError const& e) {
+        Qor::mApp::app->writeLog("The help window could not be shown: %s", e.getMessage());
+    }
+    delete dialogs;
+}
+
+void killHelpDlg()
+{
+    helpDialog* d = helpDlg;
+    helpDlg = nullptr;
+    delete d;
+}
+
+void killStatsDlg()
+{
+    statsDialog* d = statsDlg;
+    statsDlg = nullptr;
+    delete d;
+}
+
+void getPlayerStats(Client& session, bool noLobby, char const* name, char const* page)
+{
+    if (!name) {
+        Qor::mApp::app->writeLog("Statistics name dialog not built yet: the request skipped.");
+        return;
+    }
+    if (statsDlg) {
+        statsDlg->setStatsText(nullptr);
+    } else if (Qor::mSuitCase* dialogs = openLobbyDlgSuitcase()) {
+        try {
+            new statsDialog(noLobby, dialogs, &session, nullptr);
+        } catch (Qor::mError const& e) {
+            Qor::mApp::app->writeLog("The statistics window could not be shown: %s", e.getMessage());
+        }
+        delete dialogs;
+    }
+    // Offline play has no statistics page; without a host there is none to ask.
+    if (!session.online || statsHost().empty())
+        return;
+    session.pendingRequest = lobbyMsg::lobbyGetStats.wire;
+    std::string url = "http://" + statsURL(statsHost(), name, page);
+    hdownloader::append("LastStats.htm", &session, true, url.c_str());
+}
+
+void useLobbyWindows()
+{
+    gGameWindows.setWaitingGame = [](bool waiting) {
+        if (client && client->lobby)
+            client->lobby->setWaitingGame(waiting);
+    };
+    gGameWindows.closeLobbyDialogs = [] {
+        if (client && client->systemMessageShown && client->systemMessageDlg)
+            delete client->systemMessageDlg;
+    };
+    gGameWindows.closeGameWindows = [] {
+        killHelpDlg();
+        killStatsDlg();
+    };
+    gGameWindows.helpWindow = [](bool show, bool noLobby, char const* archive, int page) {
+        if (!show)
+            killHelpDlg();
+        else if (client)
+            doHelp(*client, noLobby, archive, page);
+    };
+    gGameWindows.statsWindow = [](bool show, bool noLobby, char const* name, char const* page) {
+        if (!show)
+            killStatsDlg();
+        else if (client)
+            getPlayerStats(*client, noLobby, name, page);
+    };
+    gStatsPage = [](char const* html) {
+        if (statsDlg)
+            statsDlg->setStatsText(html);
+    };
+}
+
+} // namespace lobbyClientNS

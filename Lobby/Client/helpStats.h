@@ -1,0 +1,92 @@
+// The help window (pages of a help archive, with back, forward and find)
+// and the statistics window (a player's page fetched over HTTP, or the
+// lobby server's text). Both remember where the player left them.
+#pragma once
+
+#include <string>
+
+#include "mDialog2.h"
+
+namespace Qor {
+class mEnhEditCtl;
+class mSuitCase;
+} // namespace Qor
+
+namespace lobbyClientNS {
+
+class Client;
+
+namespace dlgEntry {
+inline constexpr int help = 36;
+inline constexpr int stats = 49;
+} // namespace dlgEntry
+
+// Where a window goes: its saved frame bounds (left, top, width, height;
+// width or height 0 means none saved) kept on the port, else centred as the
+// definition sized it.
+Qor::mRect<short> placeWindow(Qor::mRect<int> saved, Qor::mRect<short> const& port, Qor::mSize<short> frame);
+
+// The statistics page's address: host + "/stats/<page>.php?UserName=<name>",
+// both form-encoded (at most 255 characters each); no page means "Overall".
+std::string statsURL(std::string const& host, char const* name, char const* page);
+
+class helpDialog : public Qor::mDialog2 {
+public:
+    static constexpr std::uint32_t kViewId = 64, kBackId = 27, kForwardId = 53, kFindId = 117, kCloseId = 47;
+
+    helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* session, char const* archive, int page);
+    ~helpDialog() override;
+
+    // Turns the window to a page of an archive.
+    void readFile(char const* archive, int page);
+    bool validateResize(Qor::mSize<short> const& proposed) override;
+    void handleResize();
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+    Qor::mEnhEditCtl* getView() const { return view; }
+
+private:
+    // Opens the page; on failure the view shows the missing-page text.
+    bool openPage(char const* archive, int page);
+    void close();
+
+    Client* session;
+    Qor::mEnhEditCtl* view = nullptr;
+};
+
+class statsDialog : public Qor::mDialog2 {
+public:
+    static constexpr std::uint32_t kViewId = 10, kCloseId = 47;
+
+    statsDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* session, char const* initial);
+    ~statsDialog() override;
+
+    // The page's text; null shows the pending text.
+    void setStatsText(char const* page);
+    bool validateResize(Qor::mSize<short> const& proposed) override;
+    void handleResize();
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+    Qor::mEnhEditCtl* getView() const { return view; }
+
+private:
+    void close();
+
+    Client* session;
+    Qor::mEnhEditCtl* view = nullptr;
+};
+
+// The session's help and statistics windows.
+extern helpDialog* helpDlg;
+extern statsDialog* statsDlg;
+// Opens the help window on the archive's page (null: the lobby's help), or
+// turns the open window to it.
+void doHelp(Client& session, bool noLobby, char const* archive, int page);
+void killHelpDlg();
+void killStatsDlg();
+// Opens (or resets) the statistics window and, online, fetches the player's
+// page into "LastStats.htm".
+void getPlayerStats(Client& session, bool noLobby, char const* name, char const* page);
+// The hooks of the game services, the game's start and end and the
+// statistics page, served by the lobby window and these windows.
+void useLobbyWindows();
+
+} // namespace lobbyClientNS

@@ -1,0 +1,102 @@
+// Files fetched over plain HTTP, one at a time, on 5 ms timer steps that
+// never block: a HEAD request learns the length, a GET on a fresh
+// connection fetches the body, which is kept in memory and stored in the
+// download folder once it is whole. Each queued file is one hdownloader; the
+// head of the queue is the transfer in progress.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "downloadListener.h"
+#include "httpReply.h"
+
+namespace lobbyClientNS {
+
+class downloadListener;
+class hdlClientTimer;
+
+class hdownloader {
+public:
+    // Queues a file: `file` is the local name (a plain name; others are
+    // refused and false returned); without `url` it is also requested from
+    // the download host. Appending the file in transfer does nothing.
+    static bool append(const char* file, downloadListener* listener, bool online, const char* url);
+    // Drops the transfer in progress (no listener call) and starts the next;
+    // without one, empties the queue and returns false.
+    static bool cancelCurrent();
+    // Empties the queue, the transfer in progress included; no listener calls.
+    static bool cancelAll();
+    // A URL query value: 0-9 A-Z a-z * - . @ _ kept, a space as "+", other
+    // bytes as "%XX"; at most size - 1 characters, always terminated. True
+    // when the text was cut.
+    static bool fixURL(const char* text, char* out, int size);
+
+    // The host files without a URL come from, "name[:port]" (port 80 when
+    // none); empty means no download host, and such files fail at once.
+    static void setDownloadHost(std::string const& hostPort) { downloadHost = hostPort; }
+    static std::string const& getDownloadHost() { return downloadHost; }
+
+    // The step the timer runs every 5 ms.
+    void onTimerPopped(std::uint32_t now);
+
+    static constexpr std::uint64_t kMaxBody = kMaxDownloadBytes;
+    static constexpr std::size_t kStepBytes = 2048;
+
+    static hdownloader* queueHead;
+    static hdownloader* currDownload;
+
+    ~hdownloader();
+    hdownloader(hdownloader const&) = delete;
+    hdownloader& operator=(hdownloader const&) = delete;
+
+private:
+    enum state { idle = 0, connecting = 1, awaitingHead = 2, readyForGet = 3, receiving = 4, done = 5, failed = 6 };
+
+    hdownloader(const char* file, const char* url, downloadListener* listener);
+    void beginTransfer();
+    void beginNextTransfer();
+    bool openSocket();
+    void closeSocket();
+    int readiness(bool wantWrite);
+    bool sendRequest(char const* method);
+    bool sendWhenConnected(std::uint32_t now, char const* method, char const* late, char const* broke);
+    void stepConnecting(std::uint32_t now);
+    void stepAwaitingHead(std::uint32_t now);
+    void stepReadyForGet(std::uint32_t now);
+    void stepReceiving(std::uint32_t now);
+    bool takeBody(httpReply::event e, std::string const& body);
+    void finishFile();
+    // Reports the failure (host in place of %s) and ends the transfer. False
+    // when the listener ended this downloader meanwhile.
+    bool fail(char const* text);
+    bool stillRunning() const { return stepping == this; }
+    static void unlink(hdownloader* d);
+
+    std::string file;
+    std::string url;
+    std::string path;
+    std::string named;         // the host as named ("name[:port]"), for texts
+    std::string host;          // the name alone, for the look-up and the Host field
+    std::uint16_t port = 80;
+    downloadListener* listener;
+    hdownloader* next = nullptr;
+    int sock = -1;
+    state st = idle;
+    std::uint32_t deadline = 0;
+    std::uint64_t total = 0;
+    std::uint64_t received = 0;
+    std::string out;           // request bytes not yet sent
+    std::string body;
+    std::unique_ptr<httpReply> reply;
+    hdlClientTimer* timer = nullptr;
+
+    static hdownloader* stepping;
+    static std::string downloadHost;
+};
+
+// Splits "name[:port]" (port 1-65535, 80 when none); false when malformed.
+bool splitHostPort(std::string const& text, std::string& host, std::uint16_t& port);
+
+} // namespace lobbyClientNS

@@ -1,0 +1,108 @@
+#include "serverLocation.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "client.h"
+#include "cmdLine.h"
+#include "downloadListener.h"
+#include "httpDownloader.h"
+#include "login.h"
+#include "mApp.h"
+#include "mIniFile.h"
+
+namespace lobbyClientNS {
+
+namespace {
+
+char const* const kLocalName = "serverLocs.pref";
+
+// Takes the section's server and port; false when the section does not
+// name both (the server taken stays, setServer cleared again).
+bool takeSection(Qor::mIniFile& ini, char const* section)
+{
+    std::string server = ini.getStr(section, "server", "");
+    if (server.empty() || server.size() > 127)
+        return false;
+    std::snprintf(serverURL, sizeof serverURL, "%s", server.c_str());
+    setServer = true;
+    std::string port = ini.getStr(section, "port", "");
+    if (port.empty() || port.size() > 63) {
+        setServer = false;
+        return false;
+    }
+    std::snprintf(serverPort, sizeof serverPort, "%s", port.c_str());
+    setPort = true;
+    return true;
+}
+
+// Holds the login until the file has come; goes away with the fetch.
+class serverLocationListener final : public downloadListener {
+public:
+    serverLocationListener(char const* u, char const* p, bool t) : user(u ? u : ""), password(p ? p : ""), tulk(t) {}
+    ~serverLocationListener()
+    {
+        // The password does not stay behind in freed memory.
+        for (volatile char& c : password)
+            c = 0;
+    }
+    void onDownloadComplete(const char*) override
+    {
+        forceServerLocationCheck = false;
+        Qor::mIniFile ini(downloadPath(kLocalName).c_str());
+        bool fromTulk = tulk && takeSection(ini, "tulk");
+        bool found = fromTulk || takeSection(ini, "tavrel");
+        if (tulk && found && !fromTulk)
+            gTextHook(textKind::systemMessage, "Unable to find a server for TULK enabled games. You will be "
+                                               "connected to the normal Tavrel games site.");
+        loginAgain();
+    }
+    void onDownloadFailed(const char*, const char*) override
+    {
+        forceServerLocationCheck = false;
+        gTextHook(textKind::systemMessage,
+                  "Unable to download the server location file. Attempting to connect to the server you last used.");
+        loginAgain();
+    }
+    void onDownloadBegins(const char*, unsigned long) override {}
+    void onDownloadChunk(const char*, unsigned long) override {}
+    void getDownloadServer(char* buffer, int size) override
+    {
+        if (size > 0)
+            buffer[0] = 0;
+    }
+    void onConnectionBegins(const char*) override {}
+
+private:
+    void loginAgain()
+    {
+        std::string u = user, p = password;
+        bool t = tulk;
+        delete this;
+        addClient(true, u.c_str(), p.c_str(), t);
+        for (volatile char& c : p)
+            c = 0;
+    }
+
+    std::string user, password;
+    bool tulk;
+};
+
+} // namespace
+
+bool fetchServerLocations(char const* user, char const* password, bool tulk)
+{
+    std::string host = Qor::mApp::app->getProfileString("Lobby", "serverLocationHost", "");
+    if (host.empty())
+        return false;
+    auto* listener = new serverLocationListener(user, password, tulk);
+    std::string url = "http://" + host + "/serverLoc/serverLocs.txt";
+    if (!hdownloader::append(kLocalName, listener, true, url.c_str())) {
+        delete listener;
+        return false;
+    }
+    return true;
+}
+
+} // namespace lobbyClientNS

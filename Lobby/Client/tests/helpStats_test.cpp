@@ -1,0 +1,193 @@
+// The help and statistics windows on test dialog definitions: where they
+// go, how small they may get, the help pages and their history, the
+// missing-page text, and the statistics page offline and over HTTP.
+#include "lobbyKit.h"
+
+#include "downloadKit.h"
+#include "gameModules.h"
+#include "helpStats.h"
+#include "httpDownloader.h"
+#include "mEnhEditCtl.h"
+#include "updateFlow.h"
+
+namespace helpStats_test_unit {
+
+using namespace lobbykit;
+using downloadkit::kClose;
+
+inline std::string const kHelp = R"(
+version 6
+dialog id=63 x=0 y=0 w=520 h=402 attrib=0x18 text="Lobby Help"
+richedit id=64 x=8 y=40 w=504 h=354 attrib=0x60
+push id=27 x=8 y=10 w=70 h=22 text="Back"
+push id=53 x=84 y=10 w=70 h=22 text="Forward"
+push id=117 x=160 y=10 w=70 h=22 text="Find..."
+push id=47 x=442 y=10 w=70 h=22 text="Close"
+)";
+
+inline std::string const kStats = R"(
+version 6
+dialog id=135 x=0 y=0 w=480 h=382 attrib=0x18 text="Statistics"
+richedit id=10 x=8 y=10 w=464 h=330 attrib=0x60
+push id=47 x=396 y=350 w=76 h=22 text="Close"
+)";
+
+std::string windowArchive;
+Qor::mSuitCase* openWindows() { return new Qor::mSuitCase(windowArchive.c_str()); }
+
+// A help archive of three pages, as the help build makes it.
+Bytes helpPages()
+{
+    std::vector<suikit::entry> e;
+    for (char const* page : {"<html><body><p>zero</p></body></html>", "<html><body><p>one</p></body></html>",
+                             "<html><body><p>two</p></body></html>"}) {
+        std::string s = page;
+        e.emplace_back(Qor::tocEntry::html, 0, 0, 0, suikit::payload(Bytes(s.begin(), s.end())));
+    }
+    return suikit::build(e);
+}
+
+class HelpStats : public LobbyTest {
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        std::vector<suikit::entry> e(51, suikit::entry(Qor::tocEntry::rawData, 0, 0, 0, suikit::payload({})));
+        e[36] = definition(kHelp);
+        e[49] = definition(kStats);
+        e[50] = definition(kMessage);
+        windowArchive = app.home + "/windows.sui";
+        writeArchive(windowArchive, suikit::build(e));
+        gLobbyDlgSource = openWindows;
+        Qor::mDisplay::portRect = Qor::mRect<short>(0, 0, 800, 600);
+        useLobbyWindows();
+    }
+    void TearDown() override
+    {
+        killHelpDlg();
+        killStatsDlg();
+        hdownloader::cancelAll();
+        gGameWindows = loggingGameWindows();
+        LobbyTest::TearDown();
+    }
+    std::string viewText(Qor::mEnhEditCtl* v) { return v && v->getText() ? v->getText() : ""; }
+};
+
+TEST(WindowPlacement, SavedBoundsStayOnThePort)
+{
+    struct {
+        Qor::mRect<int> saved;
+        Qor::mRect<short> port;
+        Qor::mRect<short> placed;
+    } const cases[] = {
+        {{0, 0, 0, 0}, {0, 0, 1024, 768}, {262, 184, 500, 400}},        // nothing saved: centred
+        {{30, 40, 0, 300}, {0, 0, 1024, 768}, {262, 184, 500, 400}},    // one size 0: centred
+        {{10, 20, 2000, 300}, {0, 0, 1024, 768}, {0, 20, 1024, 300}},   // too wide: cut, at 0
+        {{900, 20, 300, 300}, {0, 0, 1024, 768}, {724, 20, 300, 300}},  // off the right
+        {{10, 700, 300, 200}, {0, 0, 1024, 768}, {10, 568, 300, 200}},  // off the bottom
+        {{-5, -9, 300, 200}, {0, 0, 1024, 768}, {0, 0, 300, 200}},      // negative positions
+        {{0, 0, 0, 0}, {100, 50, 1024, 768}, {262, 184, 500, 400}},     // centring ignores the port's origin
+    };
+    for (auto const& c : cases) {
+        Qor::mRect<short> r = placeWindow(c.saved, c.port, {500, 400});
+        EXPECT_EQ(r, c.placed) << c.saved.x << "," << c.saved.y << " " << c.saved.width << "x" << c.saved.height;
+    }
+}
+
+TEST(StatsAddress, FormEncodedNameAndPage)
+{
+    EXPECT_EQ(statsURL("stats.test", "ann b", nullptr), "stats.test/stats/Overall.php?UserName=ann+b");
+    EXPECT_EQ(statsURL("h:8080", "a&b@c", "Slots"), "h:8080/stats/Slots.php?UserName=a%26b@c");
+    EXPECT_EQ(statsURL("h", std::string(300, 'x').c_str(), "").size(), std::string("h/stats/Overall.php?UserName=").size() + 255);
+}
+
+TEST_F(HelpStats, HelpPagesHistoryAndTheMissingPage)
+{
+    startRecorded(false);
+    // A help archive that is not there: the missing-page text, find off.
+    services::doHelpDialog(true, "Lobby/NoSuchHelp.SUI", 2);
+    ASSERT_NE(helpDlg, nullptr);
+    EXPECT_EQ(viewText(helpDlg->getView()),
+              "<html>\n<body>\n<p>Error - help file \"Lobby/NoSuchHelp.SUI\" couldn't be found.</p>\n</body>\n</html>");
+    EXPECT_FALSE(helpDlg->getCtl(helpDialog::kFindId)->isEnabled());
+    EXPECT_FALSE(helpDlg->getCtl(helpDialog::kBackId)->isEnabled());
+
+    // No name: the lobby's own help, as built; the open window turns to it.
+    services::doHelpDialogNL(true, nullptr, 2);
+    helpDialog* window = helpDlg;
+    EXPECT_EQ(window->getView()->getCurrentEntry(), 2);
+    EXPECT_NE(viewText(window->getView()).find("<h2>Groups</h2>"), std::string::npos);
+    EXPECT_TRUE(window->getCtl(helpDialog::kFindId)->isEnabled());
+
+    writeArchive(app.prefsPath("Lobby/TestHelp.SUI"), helpPages());
+    window->readFile("Lobby/TestHelp.SUI", 2);
+    window->readFile("Lobby/TestHelp.SUI", 1);
+    window->handleCtlEvent(window->getView(), 5);
+    EXPECT_TRUE(window->getCtl(helpDialog::kBackId)->isEnabled());
+    EXPECT_FALSE(window->getCtl(helpDialog::kForwardId)->isEnabled());
+    window->handleCtlEvent(window->getCtl(helpDialog::kBackId), 2);
+    window->handleCtlEvent(window->getView(), 5);
+    EXPECT_EQ(window->getView()->getCurrentEntry(), 2);
+    EXPECT_TRUE(window->getCtl(helpDialog::kForwardId)->isEnabled());
+
+    // The smallest size: the button row plus margins.
+    EXPECT_TRUE(window->validateResize({520, 68}));
+    EXPECT_FALSE(window->validateResize({519, 68}));
+    EXPECT_FALSE(window->validateResize({520, 67}));
+
+    // Closing keeps where it was; the next one opens there.
+    window->setFrameBounds({40, 30, 560, 420}, true);
+    services::doHelpDialog(false, nullptr, 0);
+    EXPECT_EQ(helpDlg, nullptr);
+    EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpLeft", 0), 40);
+    EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpHeight", 0), 420);
+    services::doHelpDialog(true, nullptr, 0);
+    ASSERT_NE(helpDlg, nullptr);
+    EXPECT_EQ(helpDlg->getFrameBounds(true), Qor::mRect<short>(40, 30, 560, 420));
+}
+
+TEST_F(HelpStats, StatisticsOfflineAndOnline)
+{
+    startRecorded(false);
+    client->gameTitle = "Slots";
+    // Offline: the window with the pending text, nothing fetched.
+    services::doStatsDialog(true, nullptr, nullptr);
+    ASSERT_NE(statsDlg, nullptr);
+    EXPECT_EQ(viewText(statsDlg->getView()), "<html>\n<body>\n<p>Loading statistics, please wait.</p>\n</body>\n</html>");
+    EXPECT_EQ(hdownloader::queueHead, nullptr);
+    EXPECT_TRUE(statsDlg->validateResize({100, 200}));
+    EXPECT_FALSE(statsDlg->validateResize({99, 200}));
+    EXPECT_FALSE(statsDlg->validateResize({100, 199}));
+    // The lobby server's text, not an archive page: archive pictures it
+    // names are not shown.
+    tag_lobbyStats text{const_cast<char*>("ann"), const_cast<char*>("<img src=\"Lobby/UIParts.SUI/50\">")};
+    client->onMessageReceived(lobbyMsg::lobbyStats.wire, &text, client->conn, 0);
+    EXPECT_EQ(viewText(statsDlg->getView()), "<img src=\"Lobby/UIParts.SUI/50\">");
+    EXPECT_FALSE(statsDlg->getView()->isArchivePage());
+    sessionkit::endSession();
+
+    // Online: the page is fetched from the statistics host.
+    downloadkit::scriptedPeer peer;
+    Qor::mApp::app->setProfileString("Lobby", "statsHost", peer.hostPort().c_str());
+    readDownloadSettings();
+    startRecorded(true, "ann b");
+    std::string page = "<p>ann's page</p>";
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n";
+    peer.script({head, kClose});
+    peer.script({head + page});
+    services::doStatsDialog(true, nullptr, nullptr);
+    EXPECT_EQ(client->pendingRequest, lobbyMsg::lobbyGetStats.wire);
+    for (int i = 0; i < 100 && hdownloader::queueHead; ++i) {
+        peer.step();
+        testkit::advance(5);
+    }
+    ASSERT_EQ(peer.requests.size(), 2u);
+    EXPECT_EQ(peer.requests[1].rfind("GET /stats/Overall.php?UserName=ann+b HTTP/1.1\r\n", 0), 0u);
+    EXPECT_EQ(testkit::readFile(app.prefsPath("Downloads/LastStats.htm")), page);
+    ASSERT_NE(statsDlg, nullptr);
+    EXPECT_EQ(viewText(statsDlg->getView()), page);
+    Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
+    readDownloadSettings();
+}
+
+} // namespace helpStats_test_unit

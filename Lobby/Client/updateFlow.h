@@ -1,0 +1,33 @@
+// What the session's downloads show while they run: the progress dialog
+// and the statistics window's text. Both belong to the lobby window's
+// dialogs; until they are built, each goes through a hook whose default
+// writes to the log what it skipped.
+#pragma once
+
+#include <string>
+
+namespace lobbyClientNS {
+
+struct downloadProgressHooks {
+    // Opens the progress dialog, with a text above the bar or none.
+    void (*open)(char const* text);
+    void (*label)(char const* text);
+    void (*range)(unsigned long size);
+    void (*value)(unsigned long received);
+    void (*close)();
+};
+extern downloadProgressHooks gDownloadProgress;
+downloadProgressHooks loggingDownloadProgress();
+
+// A statistics page arrived (or the text that it could not be read).
+extern void (*gStatsPage)(char const* html);
+
+// Read once at start: the hosts of section "Lobby", "downloadHost" (files
+// without an address) and "statsHost" (statistics pages), each "name[:port]"
+// and empty by default (no host, no request), and "downloadSite", the
+// address named in download failure texts.
+void readDownloadSettings();
+char const* downloadSite();
+std::string const& statsHost();
+
+} // namespace lobbyClientNS
