@@ -4,6 +4,7 @@
 //   slotmath rtp --all [--spins N] [--jobs N] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] --check                     (second series)
+//   slotmath scriptdata MACHINE_ID | --all --dir DIR [--scripts SRC]
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "machineFactory.h"
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
+#include "scriptDataCommand.h"
 #include "sideBySide.h"
 #include "slotmathCore.h"
 #include "stopChances.h"
@@ -38,6 +40,7 @@ constexpr char const* kUsage =
     "       slotmath rtp --all [--spins N] [--jobs N] [--json]\n"
     "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n"
     "       slotmath sim MACHINE_ID --spins N [--seed S] --check\n"
+    "       slotmath scriptdata MACHINE_ID | --all --dir DIR [--scripts SRC]\n"
     "--jobs N: machines worked side by side (default: every core)\n";
 
 int usage()
@@ -377,6 +380,10 @@ int main(int argc, char** argv)
 {
     if (toolcli::asksHelp(argc, argv))
         return toolcli::usage(kUsage, true);
+    if (argc > 1 && !std::strcmp(argv[1], "scriptdata")) {
+        QV_SERVER_NS::registerAllMachines();
+        return slotmath::runScriptData(argc, argv, QV_SLOTMATH_SCRIPTS);
+    }
     options o;
     if (!parse(argc, argv, o))
         return usage();

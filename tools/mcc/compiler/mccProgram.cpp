@@ -2,6 +2,7 @@
 // functions an event reaches, the checks that span functions (recursion,
 // the frames of a call chain, the size of the globals), the global
 // initialiser and the final text, encoded by the assembler.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -65,9 +66,10 @@ class Sources : public IncludeSink {
 public:
     Sources(Options const& o, FileReader const& r) : options(o), reader(r) {}
 
-    std::vector<std::string> names;   // as shown in errors and in a debug image
+    std::vector<std::string> names;        // as shown in errors
+    std::vector<std::string> debugNames;   // in a debug image: as the source names them, whatever the folders
 
-    void load(std::string const& path, Loc from, Program& into)
+    void load(std::string const& path, Loc from, Program& into, std::string const& asNamed)
     {
         std::string key = fs::path(path).lexically_normal().string();
         if (!seen.insert(key).second)
@@ -79,6 +81,7 @@ public:
             throw CompileError(from, "includes nested deeper than 32");
         int file = static_cast<int>(names.size());
         names.push_back(path);
+        debugNames.push_back(asNamed);
         paths.push_back(path);
         parse(lex(*text, file), into, *this);
         --depth;
@@ -93,7 +96,7 @@ public:
             tries.push_back((fs::path(dir) / name).string());
         for (auto const& t : tries) {
             if (reader(t)) {
-                load(t, where, into);
+                load(t, where, into, name);
                 return;
             }
         }
@@ -435,6 +438,23 @@ void Compiler::layInitialiser()
     line(Loc{0, 1}, "ret");
 }
 
+// A name in the assembler's quotes: quotes, backslashes and control bytes
+// as \xNN.
+std::string asmQuoted(std::string const& name)
+{
+    std::string out;
+    for (unsigned char c : name) {
+        if (c == '"' || c == '\\' || c < 32) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02x", c);
+            out += b;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 std::string Compiler::assembly()
 {
     std::ostringstream out;
@@ -442,8 +462,8 @@ std::string Compiler::assembly()
     out << ".version 1\n";
     if (options.debug) {
         out << ".debug\n";
-        for (std::size_t i = 0; i < sources.names.size(); ++i)
-            out << ".file " << i + 1 << " \"" << sources.names[i] << "\"\n";
+        for (std::size_t i = 0; i < sources.debugNames.size(); ++i)
+            out << ".file " << i + 1 << " \"" << asmQuoted(sources.debugNames[i]) << "\"\n";
     }
     out << "\n.func 0\n";
     for (auto const& l : initialiser)
@@ -466,7 +486,7 @@ Result Compiler::run(std::string const& path)
 {
     Result r;
     try {
-        sources.load(path, Loc{0, 0}, program);
+        sources.load(path, Loc{0, 0}, program, fs::path(path).filename().string());
         declareGlobals();
         declareFunctions();
         reach();

@@ -112,4 +112,19 @@ const classicDesign* const* doubleHeightDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {wunketalRule, "wunketalRule", "classicDoubleHeight"},
+    {flornibasRule, "flornibasRule", "classicDoubleHeight"},
+};
+} // namespace
+
+const classicRuleName* doubleHeightRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

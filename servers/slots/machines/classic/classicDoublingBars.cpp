@@ -129,4 +129,21 @@ const classicDesign* const* doublingBarDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {melpoRule, "melpoRule", "classicDoublingBars"},
+    {vaskoBarRule, "vaskoBarRule", "classicDoublingBars"},
+    {wuntorRule, "wuntorRule", "classicDoublingBars"},
+    {pimsRule, "pimsRule", "classicDoublingBars"},
+};
+} // namespace
+
+const classicRuleName* doublingBarRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

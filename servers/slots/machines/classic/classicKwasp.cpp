@@ -114,4 +114,20 @@ const classicDesign* const* kwaspDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {drofelRule, "drofelRule", "classicKwasp"},
+    {drofelLineRule, "drofelLineRule", "classicKwasp"},
+    {nubelRule, "nubelRule", "classicKwasp"},
+};
+} // namespace
+
+const classicRuleName* kwaspRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

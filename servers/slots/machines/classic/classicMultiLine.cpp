@@ -66,4 +66,18 @@ const classicDesign* const* multiLineDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {wildLineRule, "wildLineRule", "classicMultiLine"},
+};
+} // namespace
+
+const classicRuleName* multiLineRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

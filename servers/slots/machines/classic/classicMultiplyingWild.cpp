@@ -92,4 +92,21 @@ const classicDesign* const* multiplyingWildDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {vaskoRule, "vaskoRule", "classicMultiplyingWild"},
+    {vaskoLinesRule, "vaskoLinesRule", "classicMultiplyingWild"},
+    {peskaRule, "peskaRule", "classicMultiplyingWild"},
+    {peskaLinesRule, "peskaLinesRule", "classicMultiplyingWild"},
+};
+} // namespace
+
+const classicRuleName* multiplyingWildRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

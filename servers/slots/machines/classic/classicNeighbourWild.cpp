@@ -85,4 +85,18 @@ const classicDesign* const* neighbourWildDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {neighbourRule, "neighbourRule", "classicNeighbourWild"},
+};
+} // namespace
+
+const classicRuleName* neighbourWildRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

@@ -122,4 +122,20 @@ const classicDesign* const* pairedDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {skellidorpRule, "skellidorpRule", "classicPaired"},
+    {trimbolaskRule, "trimbolaskRule", "classicPaired"},
+    {snorvelRule, "snorvelRule", "classicPaired"},
+};
+} // namespace
+
+const classicRuleName* pairedRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

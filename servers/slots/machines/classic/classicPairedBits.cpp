@@ -52,4 +52,18 @@ const classicDesign* const* pairedBitDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {quendixRule, "quendixRule", "classicPairedBits"},
+};
+} // namespace
+
+const classicRuleName* pairedBitRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

@@ -82,4 +82,18 @@ const classicDesign* const* rowBelowDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {rowBelowRule, "rowBelowRule", "classicRowBelow"},
+};
+} // namespace
+
+const classicRuleName* rowBelowRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

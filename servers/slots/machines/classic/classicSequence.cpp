@@ -163,4 +163,21 @@ const classicDesign* const* colourSequenceDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {plovan1Rule, "plovan1Rule", "classicSequence"},
+    {plovan2Rule, "plovan2Rule", "classicSequence"},
+    {plovan3LinesRule, "plovan3LinesRule", "classicSequence"},
+    {brimbloRule, "brimbloRule", "classicSequence"},
+};
+} // namespace
+
+const classicRuleName* colourSequenceRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

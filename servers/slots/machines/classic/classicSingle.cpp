@@ -221,4 +221,22 @@ const classicDesign* const* singleDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {troskwillRule, "troskwillRule", "classicSingle"},
+    {wibnofluxRule, "wibnofluxRule", "classicSingle"},
+    {vaskoRule, "vaskoRule", "classicSingle"},
+    {gravunRule, "gravunRule", "classicSingle"},
+    {fizzmortRule, "fizzmortRule", "classicSingle"},
+};
+} // namespace
+
+const classicRuleName* singleRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

@@ -51,4 +51,18 @@ const classicDesign* const* thirdReelDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {vorpantekoRule, "vorpantekoRule", "classicThirdReel"},
+};
+} // namespace
+
+const classicRuleName* thirdReelRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS

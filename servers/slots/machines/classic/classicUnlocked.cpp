@@ -74,4 +74,19 @@ const classicDesign* const* unlockedTopDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+// The line rules of this file by name, for the tools that port them into
+// machine scripts.
+constexpr classicRuleName kRuleNames[] = {
+    {kromblix2Rule, "kromblix2Rule", "classicUnlocked"},
+    {kromblix3Rule, "kromblix3Rule", "classicUnlocked"},
+};
+} // namespace
+
+const classicRuleName* unlockedTopRuleNames(size_t& count)
+{
+    count = sizeof kRuleNames / sizeof kRuleNames[0];
+    return kRuleNames;
+}
+
 } // namespace QV_SERVER_NS
