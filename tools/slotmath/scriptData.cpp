@@ -71,6 +71,13 @@ std::string scriptFamily(uint32_t machineId)
     return QV_SERVER_NS::findClassicDesign(machineId) ? "classic" : "";
 }
 
+std::string scriptRuleModule(uint32_t machineId)
+{
+    const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
+    const QV_SERVER_NS::classicRuleName* rule = d ? QV_SERVER_NS::findClassicRuleName(d->rule) : nullptr;
+    return rule ? "rules/classic/" + std::string(rule->file) + ".mcs" : "";
+}
+
 bool scriptData(uint32_t machineId, std::string& source, std::string& why)
 {
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);

@@ -21,4 +21,8 @@ std::vector<uint32_t> scriptDataMachines();
 // for one without an export.
 std::string scriptFamily(uint32_t machineId);
 
+// The rule module the generated source includes ("rules/classic/X.mcs"),
+// empty for a machine without an export.
+std::string scriptRuleModule(uint32_t machineId);
+
 } // namespace slotmath

@@ -2,7 +2,8 @@
 // slotmath scriptdata --all --dir DIR [--scripts SRC]
 //
 // Prints one machine's generated script source, or writes DIR/<id>.mcs for
-// every machine whose family's evaluator (SRC/eval/<family>.mcs) exists.
+// every machine whose family's evaluator (SRC/eval/<family>.mcs) and whose
+// ported rule module (SRC/rules/...) exist, so each file written compiles.
 #include "scriptDataCommand.h"
 
 #include <cstdio>
@@ -31,7 +32,8 @@ int writeAll(std::string const& dir, std::string const& scripts)
     namespace fs = std::filesystem;
     int written = 0;
     for (uint32_t id : scriptDataMachines()) {
-        if (!fs::exists(fs::path(scripts) / "eval" / (scriptFamily(id) + ".mcs")))
+        if (!fs::exists(fs::path(scripts) / "eval" / (scriptFamily(id) + ".mcs")) ||
+            !fs::exists(fs::path(scripts) / scriptRuleModule(id)))
             continue;
         std::string source, why;
         if (!scriptData(id, source, why)) {
