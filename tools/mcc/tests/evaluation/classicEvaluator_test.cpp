@@ -1,6 +1,11 @@
 // The classic evaluator and the ported line rules pay, stop for stop and
 // bet for bet, what the server's classicEvaluate pays: the machine's data
-// comes from slotmath's export, the script runs on the real engine.
+// comes from slotmath's export, the script runs on the real engine. Every
+// machine whose rule module exists is checked over a grid of stops (the
+// third reel whole) and every bet from 0 to one past its most.
+#include <algorithm>
+#include <filesystem>
+
 #include "classicMachine.h"
 #include "mccKit.h"
 #include "scriptData.h"
@@ -48,10 +53,23 @@ private:
     std::unique_ptr<mcckit::Loaded> m;
 };
 
+// The machines whose rule module has been ported so far.
+std::vector<uint32_t> portedMachines()
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id : slotmath::scriptDataMachines())
+        if (std::filesystem::exists(std::filesystem::path(MCC_SCRIPTS_DIR) / slotmath::scriptRuleModule(id)))
+            ids.push_back(id);
+    return ids;
+}
+
 TEST(ClassicEvaluator, PaysWhatTheServerPaysOnEveryStopAndBet)
 {
-    int const step = qvtest::sample(2, 7);
-    for (uint32_t id : {1001u, 1002u, 1003u, 1026u, 1027u, 9001u}) {
+    int const step = qvtest::sample(4, 7);
+    std::vector<uint32_t> ids = portedMachines();
+    for (uint32_t id : {1001u, 1004u, 1011u, 1012u, 1028u, 1044u, 9001u})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
+    for (uint32_t id : ids) {
         SCOPED_TRACE(id);
         const QV_SERVER_NS::classicDesign* d = QV_SERVER_NS::findClassicDesign(id);
         ASSERT_NE(d, nullptr);
