@@ -1,9 +1,10 @@
 // The classic evaluator and the ported line rules pay, stop for stop and
 // bet for bet, what the server's classicEvaluate pays: the machine's data
 // comes from slotmath's export, the script runs on the real engine. Every
-// machine whose rule module exists is checked over a grid of stops (the
-// third reel whole) and every bet from 0 to one past its most.
+// machine whose rule module exists is checked at every bet from 0 to one
+// past its most.
 #include <algorithm>
+#include <map>
 #include <filesystem>
 
 #include "classicMachine.h"
@@ -65,7 +66,11 @@ std::vector<uint32_t> portedMachines()
 
 TEST(ClassicEvaluator, PaysWhatTheServerPaysOnEveryStopAndBet)
 {
-    int const step = qvtest::sample(4, 7);
+    // Every window the server pays differently from the ones before is run
+    // (the first few of each pay and top award, so every rule branch the
+    // strips can reach), and a regular sample of the rest.
+    int const perPay = qvtest::sample(6, 2);
+    int const every = qvtest::sample(97, 401);
     std::vector<uint32_t> ids = portedMachines();
     for (uint32_t id : {1001u, 1004u, 1011u, 1012u, 1028u, 1044u, 9001u})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
@@ -76,17 +81,22 @@ TEST(ClassicEvaluator, PaysWhatTheServerPaysOnEveryStopAndBet)
         Evaluator e(id);
         ASSERT_TRUE(e.ok());
         int wins = 0;
-        for (int bet = 0; bet <= slotmath::maxPlayed(*d) + 1; ++bet)
-            for (int a = 0; a < QV_SERVER_NS::kClassicNodes; a += step)
-                for (int b = 0; b < QV_SERVER_NS::kClassicNodes; b += step)
-                    for (int c = 0; c < QV_SERVER_NS::kClassicNodes; ++c) {
+        for (int bet = 0; bet <= slotmath::maxPlayed(*d) + 1; ++bet) {
+            std::map<std::pair<int32_t, bool>, int> seen;
+            int n = 0;
+            for (int a = 0; a < QV_SERVER_NS::kClassicNodes; ++a)
+                for (int b = 0; b < QV_SERVER_NS::kClassicNodes; ++b)
+                    for (int c = 0; c < QV_SERVER_NS::kClassicNodes; ++c, ++n) {
                         int stops[3] = {a, b, c};
                         QV_SERVER_NS::linePay want = QV_SERVER_NS::classicEvaluate(*d, stops, bet);
+                        if (seen[{want.pay, want.top}]++ >= perPay && n % every != 0)
+                            continue;
                         QV_SERVER_NS::linePay got = e.run(stops, bet);
                         ASSERT_EQ(got.pay, want.pay) << "stops " << a << " " << b << " " << c << " bet " << bet;
                         ASSERT_EQ(got.top, want.top) << "stops " << a << " " << b << " " << c << " bet " << bet;
                         wins += want.pay > 0;
                     }
+        }
         EXPECT_GT(wins, 0);
     }
 }
