@@ -113,8 +113,6 @@ const classicDesign* const* doubleHeightDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {wunketalRule, "wunketalRule", "classicDoubleHeight"},
     {flornibasRule, "flornibasRule", "classicDoubleHeight"},
@@ -123,8 +121,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* doubleHeightRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

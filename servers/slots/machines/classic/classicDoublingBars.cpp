@@ -130,8 +130,6 @@ const classicDesign* const* doublingBarDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {melpoRule, "melpoRule", "classicDoublingBars"},
     {vaskoBarRule, "vaskoBarRule", "classicDoublingBars"},
@@ -142,8 +140,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* doublingBarRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

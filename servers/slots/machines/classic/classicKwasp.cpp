@@ -115,8 +115,6 @@ const classicDesign* const* kwaspDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {drofelRule, "drofelRule", "classicKwasp"},
     {drofelLineRule, "drofelLineRule", "classicKwasp"},
@@ -126,8 +124,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* kwaspRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

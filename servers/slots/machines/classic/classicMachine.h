@@ -120,6 +120,13 @@ struct classicRuleName {
     const char* name;
     const char* file;
 };
+// Each rule file names its rules in a table beside its designs.
+template <size_t N>
+const classicRuleName* ruleNameList(const classicRuleName (&names)[N], size_t& count)
+{
+    count = N;
+    return names;
+}
 // The name of a rule, null for one that no table names.
 const classicRuleName* findClassicRuleName(classicRule rule);
 // The rows of line 1 to 9: the row offset (-1 above, +1 below) on each reel.

@@ -67,8 +67,6 @@ const classicDesign* const* multiLineDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {wildLineRule, "wildLineRule", "classicMultiLine"},
 };
@@ -76,8 +74,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* multiLineRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

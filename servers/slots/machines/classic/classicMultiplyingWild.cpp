@@ -93,8 +93,6 @@ const classicDesign* const* multiplyingWildDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {vaskoRule, "vaskoRule", "classicMultiplyingWild"},
     {vaskoLinesRule, "vaskoLinesRule", "classicMultiplyingWild"},
@@ -105,8 +103,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* multiplyingWildRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

@@ -86,8 +86,6 @@ const classicDesign* const* neighbourWildDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {neighbourRule, "neighbourRule", "classicNeighbourWild"},
 };
@@ -95,8 +93,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* neighbourWildRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

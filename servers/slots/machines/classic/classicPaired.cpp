@@ -123,8 +123,6 @@ const classicDesign* const* pairedDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {skellidorpRule, "skellidorpRule", "classicPaired"},
     {trimbolaskRule, "trimbolaskRule", "classicPaired"},
@@ -134,8 +132,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* pairedRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

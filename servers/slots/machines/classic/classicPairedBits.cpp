@@ -53,8 +53,6 @@ const classicDesign* const* pairedBitDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {quendixRule, "quendixRule", "classicPairedBits"},
 };
@@ -62,8 +60,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* pairedBitRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

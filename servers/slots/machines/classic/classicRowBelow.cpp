@@ -83,8 +83,6 @@ const classicDesign* const* rowBelowDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {rowBelowRule, "rowBelowRule", "classicRowBelow"},
 };
@@ -92,8 +90,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* rowBelowRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

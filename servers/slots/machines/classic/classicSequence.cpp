@@ -164,8 +164,6 @@ const classicDesign* const* colourSequenceDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {plovan1Rule, "plovan1Rule", "classicSequence"},
     {plovan2Rule, "plovan2Rule", "classicSequence"},
@@ -176,8 +174,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* colourSequenceRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

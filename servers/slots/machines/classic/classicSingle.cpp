@@ -222,8 +222,6 @@ const classicDesign* const* singleDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {troskwillRule, "troskwillRule", "classicSingle"},
     {wibnofluxRule, "wibnofluxRule", "classicSingle"},
@@ -235,8 +233,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* singleRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

@@ -52,8 +52,6 @@ const classicDesign* const* thirdReelDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {vorpantekoRule, "vorpantekoRule", "classicThirdReel"},
 };
@@ -61,8 +59,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* thirdReelRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS

@@ -75,8 +75,6 @@ const classicDesign* const* unlockedTopDesigns(size_t& count)
 }
 
 namespace {
-// The line rules of this file by name, for the tools that port them into
-// machine scripts.
 constexpr classicRuleName kRuleNames[] = {
     {kromblix2Rule, "kromblix2Rule", "classicUnlocked"},
     {kromblix3Rule, "kromblix3Rule", "classicUnlocked"},
@@ -85,8 +83,7 @@ constexpr classicRuleName kRuleNames[] = {
 
 const classicRuleName* unlockedTopRuleNames(size_t& count)
 {
-    count = sizeof kRuleNames / sizeof kRuleNames[0];
-    return kRuleNames;
+    return ruleNameList(kRuleNames, count);
 }
 
 } // namespace QV_SERVER_NS
