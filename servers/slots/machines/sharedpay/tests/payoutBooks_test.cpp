@@ -25,9 +25,10 @@ TEST(PayoutBooks, EveryClassRowReachesItsRulebook)
         EXPECT_TRUE(fresh || it->second == book) << "one routine, one rulebook";
     }
     // The machines with pay routines of their own reach the book they judge with.
-    for (uint32_t id : {6001u, 6002u, 6006u, 6007u})
-        if (findSharedPayClass(id))
-            EXPECT_NE(sharedPayRulebookOf(id), nullptr) << id;
+    for (uint32_t id : {6001u, 6002u, 6006u, 6007u}) {
+        ASSERT_NE(findSharedPayClass(id), nullptr) << id;
+        EXPECT_NE(sharedPayRulebookOf(id), nullptr) << id;
+    }
     EXPECT_EQ(sharedPayRulebookOf(1001), nullptr);
 }
 
