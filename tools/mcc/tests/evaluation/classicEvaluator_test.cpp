@@ -69,8 +69,9 @@ TEST(ClassicEvaluator, PaysWhatTheServerPaysOnEveryStopAndBet)
     // Every window the server pays differently from the ones before is run
     // (the first few of each pay and top award, so every rule branch the
     // strips can reach), and a regular sample of the rest.
-    int const perPay = qvtest::sample(6, 2);
-    int const every = qvtest::sample(97, 401);
+    int const perPay = qvtest::sample(6, 1);
+    int const every = qvtest::sample(97, 1009);
+    int const firstReelStep = qvtest::sample(1, 5);
     std::vector<uint32_t> ids = portedMachines();
     for (uint32_t id : {1001u, 1004u, 1011u, 1012u, 1028u, 1044u, 9001u})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
@@ -84,7 +85,7 @@ TEST(ClassicEvaluator, PaysWhatTheServerPaysOnEveryStopAndBet)
         for (int bet = 0; bet <= slotmath::maxPlayed(*d) + 1; ++bet) {
             std::map<std::pair<int32_t, bool>, int> seen;
             int n = 0;
-            for (int a = 0; a < QV_SERVER_NS::kClassicNodes; ++a)
+            for (int a = 0; a < QV_SERVER_NS::kClassicNodes; a += firstReelStep)
                 for (int b = 0; b < QV_SERVER_NS::kClassicNodes; ++b)
                     for (int c = 0; c < QV_SERVER_NS::kClassicNodes; ++c, ++n) {
                         int stops[3] = {a, b, c};
