@@ -5,6 +5,7 @@
 //   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]
 //   slotmath sim MACHINE_ID --spins N [--seed S] --check                     (second series)
 //   slotmath layout MACHINE_ID|--all [--seed S] (--json | --frames DIR)
+//   slotmath scriptdata MACHINE_ID | --all --dir DIR [--scripts SRC]
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "mSafeSave.h"
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
+#include "scriptDataCommand.h"
 #include "sideBySide.h"
 #include "slotmathCore.h"
 #include "stopChances.h"
@@ -42,6 +44,7 @@ constexpr char const* kUsage =
     "       slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]\n"
     "       slotmath sim MACHINE_ID --spins N [--seed S] --check\n"
     "       slotmath layout MACHINE_ID|--all [--seed S] (--json | --frames DIR)\n"
+    "       slotmath scriptdata MACHINE_ID | --all --dir DIR [--scripts SRC]\n"
     "--jobs N: machines worked side by side (default: every core)\n";
 
 int usage()
@@ -426,6 +429,10 @@ int main(int argc, char** argv)
 {
     if (toolcli::asksHelp(argc, argv))
         return toolcli::usage(kUsage, true);
+    if (argc > 1 && !std::strcmp(argv[1], "scriptdata")) {
+        QV_SERVER_NS::registerAllMachines();
+        return slotmath::runScriptData(argc, argv, QV_SLOTMATH_SCRIPTS);
+    }
     options o;
     if (!parse(argc, argv, o))
         return usage();

@@ -138,6 +138,16 @@ void SessionScriptHost::showAbout() { seams().showAbout(); }
 void SessionScriptHost::requestOptions() { seams().openOptionsDialog(); }
 void SessionScriptHost::openHelp(int page) { seams().openHelp(page); }
 
+void SessionScriptHost::sendScriptMessage(std::vector<std::int32_t> const& words)
+{
+    std::vector<std::int32_t> copy(words);
+    tag_SLOTS_SCRIPTMSG r{static_cast<std::int16_t>(copy.size()), copy.data()};
+    clientSend(r);
+}
+
+void SessionScriptHost::showControlBar() { util_ShowControlBar(); }
+void SessionScriptHost::machineLoaded() { seams().deleteBackSprite(); }
+
 // ---- Presentation: the drawing parts' seams.
 
 slotsvm::SpriteState SessionScriptHost::sprite(std::int32_t id) const { return seams().scriptSprite(id); }

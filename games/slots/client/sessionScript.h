@@ -40,6 +40,9 @@ public:
     void showAbout() override;
     void requestOptions() override;
     void openHelp(int page) override;
+    void sendScriptMessage(std::vector<std::int32_t> const& words) override;
+    void showControlBar() override;
+    void machineLoaded() override;
 
     slotsvm::SpriteState sprite(std::int32_t id) const override;
     bool loadButtonImages(std::int32_t id) override;

@@ -24,6 +24,8 @@ public:
     virtual bool initDisplay(bool loggedIn);
     // The control bar's bankroll display.
     virtual void showControlBar() {}
+    // The machine dialogs' placeholder background leaves the screen.
+    virtual void deleteBackSprite() {}
     // A script event (19: credit changed, 20: machine goes away); the
     // default raises it in the session's script.
     virtual void scriptEvent(int event, int argument);

@@ -21,6 +21,41 @@ void InitGlobalMemory(ClientScript& c)
     CopyandPointGlobalVar(c.words, c.host.figures(), c.host.holding());
 }
 
+// The credit moves by w1 coins and the bankroll by w1 coins' worth of
+// cents. The worth is worked out in 64 bits: a feature series may pay more
+// coins than a 32-bit product of coins and denomination can hold.
+void OffsetCredit(ClientScript& c)
+{
+    SharedFigures& f = c.host.figures();
+    std::int32_t coins = c.vm.reg(1);
+    if (!f.credit || !f.bankroll || !f.billionCents || !f.stakeValue)
+        return;
+    constexpr std::int64_t billion = 1'000'000'000;
+    std::int64_t total = std::int64_t(*f.billionCents) * billion + *f.bankroll + std::int64_t(coins) * *f.stakeValue;
+    *f.bankroll = static_cast<std::int32_t>(total % billion);
+    *f.billionCents = static_cast<std::int32_t>(total / billion);
+    *f.credit = static_cast<std::int32_t>(static_cast<std::uint32_t>(*f.credit) + static_cast<std::uint32_t>(coins));
+    c.host.showControlBar();
+    c.vm.setReg(kResultRegister, *f.credit);
+}
+
+void ShowBankroll(ClientScript& c) { c.host.showControlBar(); }
+
+// A script message holds at most 256 words; a longer one is not sent.
+void SendMsgToServer(ClientScript& c)
+{
+    std::vector<std::int32_t> words;
+    if (!c.argumentArray(words))
+        return;
+    if (words.size() > 256) {
+        c.vm.trace("SendMsgToServer: %zu words, more than a script message holds", words.size());
+        return;
+    }
+    c.host.sendScriptMessage(words);
+}
+
+void MachineLoaded(ClientScript& c) { c.host.machineLoaded(); }
+
 void GotoLobby(ClientScript& c) { c.host.setSessionFlags(sessionFlag::toLobby); }
 void ExitApp(ClientScript& c) { c.host.setSessionFlags(sessionFlag::quitApp); }
 
@@ -33,6 +68,10 @@ struct Binding {
 constexpr Binding kBound[] = {
     {"InitGlobalMemory", InitGlobalMemory},
     {"GotoLobby", GotoLobby},
+    {"OffsetCredit", OffsetCredit},
+    {"ShowBankroll", ShowBankroll},
+    {"SendMsgToServer", SendMsgToServer},
+    {"MachineLoaded", MachineLoaded},
     {"ExitApp", ExitApp},
 };
 

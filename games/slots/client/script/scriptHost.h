@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "globalBinding.h"
 
@@ -50,6 +51,13 @@ public:
     virtual void showAbout() = 0;
     virtual void requestOptions() = 0;                      // ShowPrefDlg
     virtual void openHelp(int page) = 0;
+    // Sends the words as a script message (8031) to the server.
+    virtual void sendScriptMessage(std::vector<std::int32_t> const& words) = 0;
+    // Redraws the bankroll in the control bar (util_ShowControlBar).
+    virtual void showControlBar() = 0;
+    // The machine is on the screen: the machine dialogs' placeholder
+    // background goes.
+    virtual void machineLoaded() = 0;
 
     // ---- Sprites and button images.
     virtual SpriteState sprite(std::int32_t id) const = 0;

@@ -112,4 +112,16 @@ const classicDesign* const* doubleHeightDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {wunketalRule, "wunketalRule", "classicDoubleHeight"},
+    {flornibasRule, "flornibasRule", "classicDoubleHeight"},
+};
+} // namespace
+
+const classicRuleName* doubleHeightRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

@@ -129,4 +129,18 @@ const classicDesign* const* doublingBarDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {melpoRule, "melpoRule", "classicDoublingBars"},
+    {vaskoBarRule, "vaskoBarRule", "classicDoublingBars"},
+    {wuntorRule, "wuntorRule", "classicDoublingBars"},
+    {pimsRule, "pimsRule", "classicDoublingBars"},
+};
+} // namespace
+
+const classicRuleName* doublingBarRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

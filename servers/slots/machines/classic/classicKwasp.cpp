@@ -114,4 +114,17 @@ const classicDesign* const* kwaspDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {drofelRule, "drofelRule", "classicKwasp"},
+    {drofelLineRule, "drofelLineRule", "classicKwasp"},
+    {nubelRule, "nubelRule", "classicKwasp"},
+};
+} // namespace
+
+const classicRuleName* kwaspRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

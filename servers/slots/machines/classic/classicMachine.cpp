@@ -90,6 +90,22 @@ linePay classicEvaluate(const classicDesign& d, const int* stops, int32_t bet)
     return total;
 }
 
+const int (*classicLineRows())[kClassicReels] { return kLineRows; }
+
+const classicRuleName* findClassicRuleName(classicRule rule)
+{
+    using table = const classicRuleName* (*)(size_t&);
+    static const table kTables[] = {doubleHeightRuleNames, doublingBarRuleNames, kwaspRuleNames, multiLineRuleNames, multiplyingWildRuleNames, neighbourWildRuleNames, pairedRuleNames, pairedBitRuleNames, rowBelowRuleNames, colourSequenceRuleNames, singleRuleNames, thirdReelRuleNames, unlockedTopRuleNames};
+    for (table t : kTables) {
+        size_t n = 0;
+        const classicRuleName* names = t(n);
+        for (size_t i = 0; i < n; ++i)
+            if (names[i].rule == rule)
+                return &names[i];
+    }
+    return nullptr;
+}
+
 const classicDesign* const* classicDesigns(size_t& count)
 {
     count = designList().size();

@@ -113,4 +113,36 @@ const classicDesign* const* colourSequenceDesigns(size_t& count);
 const classicDesign* const* doubleHeightDesigns(size_t& count);
 const classicDesign* const* multiplyingWildDesigns(size_t& count);
 
+// A line rule's name and the rule file (its stem) that holds it: the tools
+// that port the rules into machine scripts name each hook a design reaches.
+struct classicRuleName {
+    classicRule rule;
+    const char* name;
+    const char* file;
+};
+// Each rule file names its rules in a table beside its designs.
+template <size_t N>
+const classicRuleName* ruleNameList(const classicRuleName (&names)[N], size_t& count)
+{
+    count = N;
+    return names;
+}
+// The name of a rule, null for one that no table names.
+const classicRuleName* findClassicRuleName(classicRule rule);
+// The rows of line 1 to 9: the row offset (-1 above, +1 below) on each reel.
+const int (*classicLineRows())[kClassicReels];
+const classicRuleName* doubleHeightRuleNames(size_t& count);
+const classicRuleName* doublingBarRuleNames(size_t& count);
+const classicRuleName* kwaspRuleNames(size_t& count);
+const classicRuleName* multiLineRuleNames(size_t& count);
+const classicRuleName* multiplyingWildRuleNames(size_t& count);
+const classicRuleName* neighbourWildRuleNames(size_t& count);
+const classicRuleName* pairedRuleNames(size_t& count);
+const classicRuleName* pairedBitRuleNames(size_t& count);
+const classicRuleName* rowBelowRuleNames(size_t& count);
+const classicRuleName* colourSequenceRuleNames(size_t& count);
+const classicRuleName* singleRuleNames(size_t& count);
+const classicRuleName* thirdReelRuleNames(size_t& count);
+const classicRuleName* unlockedTopRuleNames(size_t& count);
+
 } // namespace QV_SERVER_NS

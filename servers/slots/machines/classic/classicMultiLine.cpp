@@ -66,4 +66,15 @@ const classicDesign* const* multiLineDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {wildLineRule, "wildLineRule", "classicMultiLine"},
+};
+} // namespace
+
+const classicRuleName* multiLineRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

@@ -92,4 +92,18 @@ const classicDesign* const* multiplyingWildDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {vaskoRule, "vaskoRule", "classicMultiplyingWild"},
+    {vaskoLinesRule, "vaskoLinesRule", "classicMultiplyingWild"},
+    {peskaRule, "peskaRule", "classicMultiplyingWild"},
+    {peskaLinesRule, "peskaLinesRule", "classicMultiplyingWild"},
+};
+} // namespace
+
+const classicRuleName* multiplyingWildRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

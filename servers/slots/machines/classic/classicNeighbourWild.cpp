@@ -85,4 +85,15 @@ const classicDesign* const* neighbourWildDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {neighbourRule, "neighbourRule", "classicNeighbourWild"},
+};
+} // namespace
+
+const classicRuleName* neighbourWildRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

@@ -122,4 +122,17 @@ const classicDesign* const* pairedDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {skellidorpRule, "skellidorpRule", "classicPaired"},
+    {trimbolaskRule, "trimbolaskRule", "classicPaired"},
+    {snorvelRule, "snorvelRule", "classicPaired"},
+};
+} // namespace
+
+const classicRuleName* pairedRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

@@ -52,4 +52,15 @@ const classicDesign* const* pairedBitDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {quendixRule, "quendixRule", "classicPairedBits"},
+};
+} // namespace
+
+const classicRuleName* pairedBitRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

@@ -82,4 +82,15 @@ const classicDesign* const* rowBelowDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {rowBelowRule, "rowBelowRule", "classicRowBelow"},
+};
+} // namespace
+
+const classicRuleName* rowBelowRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

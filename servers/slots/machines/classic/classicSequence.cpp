@@ -163,4 +163,18 @@ const classicDesign* const* colourSequenceDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {plovan1Rule, "plovan1Rule", "classicSequence"},
+    {plovan2Rule, "plovan2Rule", "classicSequence"},
+    {plovan3LinesRule, "plovan3LinesRule", "classicSequence"},
+    {brimbloRule, "brimbloRule", "classicSequence"},
+};
+} // namespace
+
+const classicRuleName* colourSequenceRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

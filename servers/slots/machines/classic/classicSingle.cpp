@@ -221,4 +221,19 @@ const classicDesign* const* singleDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {troskwillRule, "troskwillRule", "classicSingle"},
+    {wibnofluxRule, "wibnofluxRule", "classicSingle"},
+    {vaskoRule, "vaskoRule", "classicSingle"},
+    {gravunRule, "gravunRule", "classicSingle"},
+    {fizzmortRule, "fizzmortRule", "classicSingle"},
+};
+} // namespace
+
+const classicRuleName* singleRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

@@ -51,4 +51,15 @@ const classicDesign* const* thirdReelDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {vorpantekoRule, "vorpantekoRule", "classicThirdReel"},
+};
+} // namespace
+
+const classicRuleName* thirdReelRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

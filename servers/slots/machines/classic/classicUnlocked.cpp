@@ -74,4 +74,16 @@ const classicDesign* const* unlockedTopDesigns(size_t& count)
     return kDesigns;
 }
 
+namespace {
+constexpr classicRuleName kRuleNames[] = {
+    {kromblix2Rule, "kromblix2Rule", "classicUnlocked"},
+    {kromblix3Rule, "kromblix3Rule", "classicUnlocked"},
+};
+} // namespace
+
+const classicRuleName* unlockedTopRuleNames(size_t& count)
+{
+    return ruleNameList(kRuleNames, count);
+}
+
 } // namespace QV_SERVER_NS

@@ -181,4 +181,22 @@ void PayoutKLEFKIN() { judgeSpin(kKLEFKINBook); }
 void PayoutPKWIB7() { judgeSpin(kPKWIB7Book); }
 void PayoutBLIMT() { judgeSpin(kBLIMTBook); }
 
+namespace {
+constexpr payoutBook kPayoutBooks[] = {
+    {PayoutNZTRIV, &kNZTRIVBook},
+    {PayoutNZPO, &kNZPOBook},
+    {PayoutQFRIM, &kQFRIMBook},
+    {PayoutQSPUNDO, &kQSPUNDOBook},
+    {PayoutQTWEMBIS, &kQTWEMBISBook},
+    {PayoutKLEFKIN, &kKLEFKINBook},
+    {PayoutPKWIB7, &kPKWIB7Book},
+    {PayoutBLIMT, &kBLIMTBook},
+};
+} // namespace
+
+const payoutBook* betplPayoutBooks(size_t& count)
+{
+    return payoutBookList(kPayoutBooks, count);
+}
+
 } // namespace QV_SERVER_NS

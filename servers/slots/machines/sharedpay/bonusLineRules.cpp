@@ -389,4 +389,29 @@ void PayoutGEMKWIB() { judgeSpin(kGEMKWIBBook); }
 void PayoutDRAKWIB() { judgeSpin(kDRAKWIBBook); }
 void PayoutSNELB() { judgeSpin(kSNELBBook); }
 
+namespace {
+constexpr payoutBook kPayoutBooks[] = {
+    {Payout3VZ, &k3VZBook},
+    {PayoutZKDWEL, &kZKDWELBook},
+    {PayoutWEXFOC, &kWEXFOCBook},
+    {PayoutVASKWIB, &kVASKWIBBook},
+    {PayoutVASTELM, &kVASTELMBook},
+    {PayoutFRABB, &kFRABBBook},
+    {PayoutTOSKNX, &kTOSKNXBook},
+    {PayoutKWIBTOSK, &kKWIBTOSKBook},
+    {PayoutTOSKVSK, &kTOSKVSKBook},
+    {PayoutTREVOLQ, &kTREVOLQBook},
+    {PayoutGEMKWIB, &kGEMKWIBBook},
+    {PayoutDRAKWIB, &kDRAKWIBBook},
+    {PayoutSNELB, &kSNELBBook},
+    {PayoutVASGRONT, &kVASKWIBBook},
+    {PayoutKORBL, &kFRABBBook},
+};
+} // namespace
+
+const payoutBook* bonusLinePayoutBooks(size_t& count)
+{
+    return payoutBookList(kPayoutBooks, count);
+}
+
 } // namespace QV_SERVER_NS

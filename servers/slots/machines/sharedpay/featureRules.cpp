@@ -239,4 +239,25 @@ void PayoutTROMB() { judgeSpin(kTROMBBook); }
 void PayoutMORBEX() { judgeSpin(kMORBEXBook); }
 void PayoutGRIV() { judgeSpin(kGRIVBook); }
 
+namespace {
+constexpr payoutBook kPayoutBooks[] = {
+    {PayoutZKMOLT, &kZKMOLTBook},
+    {PayoutZKSNUD, &kZKSNUDBook},
+    {PayoutZKGRONF, &kZKGRONFBook},
+    {PayoutZKRU, &kZKRUBook},
+    {PayoutZKWELTA, &kZKWELTABook},
+    {PayoutPLUV, &kPLUVBook},
+    {PayoutVRAKOSH, &kVRAKOSHBook},
+    {PayoutGRUX, &kGRUXBook},
+    {PayoutTROMB, &kTROMBBook},
+    {PayoutMORBEX, &kMORBEXBook},
+    {PayoutGRIV, &kGRIVBook},
+};
+} // namespace
+
+const payoutBook* featurePayoutBooks(size_t& count)
+{
+    return payoutBookList(kPayoutBooks, count);
+}
+
 } // namespace QV_SERVER_NS

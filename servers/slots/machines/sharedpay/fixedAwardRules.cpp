@@ -285,4 +285,30 @@ void PayoutTWEMB() { judgeSpin(kTWEMBBook); }
 void PayoutVASLUNT() { judgeSpin(kVASLUNTBook); }
 void PayoutGVLUNT() { judgeSpin(kGVLUNTBook); }
 
+namespace {
+constexpr payoutBook kPayoutBooks[] = {
+    {PayoutKWIB7A, &kKWIB7ABook},
+    {PayoutFLOQ, &kKWIB7ABook},
+    {PayoutKWIB7B, &kKWIB7BBook},
+    {PayoutKWIB7C, &kKWIB7CBook},
+    {PayoutKWIB7D, &kKWIB7DBook},
+    {PayoutKWIB7E, &kKWIB7EBook},
+    {PayoutKWIB7F, &kKWIB7FBook},
+    {PayoutKWIB7G, &kKWIB7GBook},
+    {PayoutSPUNDO, &kSPUNDOBook},
+    {PayoutORV, &kORVBook},
+    {PayoutPVILM, &kPVILMBook},
+    {PayoutPLIXUN, &kPLIXUNBook},
+    {PayoutSPAV, &kSPAVBook},
+    {PayoutTWEMB, &kTWEMBBook},
+    {PayoutVASLUNT, &kVASLUNTBook},
+    {PayoutGVLUNT, &kGVLUNTBook},
+};
+} // namespace
+
+const payoutBook* fixedAwardPayoutBooks(size_t& count)
+{
+    return payoutBookList(kPayoutBooks, count);
+}
+
 } // namespace QV_SERVER_NS

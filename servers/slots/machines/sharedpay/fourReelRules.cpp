@@ -229,4 +229,21 @@ void PayoutNLUNT() { judgeSpin(kNLUNTBook); }
 void PayoutBRLUNTS() { judgeSpin(kBRLUNTSBook); }
 void PayoutVIMKWAP() { judgeSpin(kVIMKWAPBook); }
 
+namespace {
+constexpr payoutBook kPayoutBooks[] = {
+    {PayoutKWIB74, &kKWIB74Book},
+    {PayoutSPLURV, &kSPLURVBook},
+    {PayoutPNSPLRV, &kPNSPLRVBook},
+    {PayoutDKSPLRV, &kDKSPLRVBook},
+    {PayoutNLUNT, &kNLUNTBook},
+    {PayoutBRLUNTS, &kBRLUNTSBook},
+    {PayoutVIMKWAP, &kVIMKWAPBook},
+};
+} // namespace
+
+const payoutBook* fourReelPayoutBooks(size_t& count)
+{
+    return payoutBookList(kPayoutBooks, count);
+}
+
 } // namespace QV_SERVER_NS

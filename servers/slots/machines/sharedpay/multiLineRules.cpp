@@ -84,4 +84,18 @@ void PayoutPLOMIT() { judgeSpin(kPLOMITBook); }
 void PayoutKLEF() { judgeSpin(kKLEFBook); }
 void PayoutQT3LUNT() { judgeSpin(kQT3LUNTBook); }
 
+namespace {
+constexpr payoutBook kPayoutBooks[] = {
+    {PayoutNOXRIL, &kNOXRILBook},
+    {PayoutPLOMIT, &kPLOMITBook},
+    {PayoutKLEF, &kKLEFBook},
+    {PayoutQT3LUNT, &kQT3LUNTBook},
+};
+} // namespace
+
+const payoutBook* multiLinePayoutBooks(size_t& count)
+{
+    return payoutBookList(kPayoutBooks, count);
+}
+
 } // namespace QV_SERVER_NS

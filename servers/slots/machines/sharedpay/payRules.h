@@ -377,4 +377,28 @@ int countOn(const lineJudge& j, uint32_t mask);
 // Reels of the line whose word is exactly one of the mask's bits.
 int countEqual(const lineJudge& j, uint32_t mask);
 
+// The rulebook each pay routine judges with (an own routine's too), so
+// that the tools that export a machine's rules reach the rulebook behind
+// its class row's payout.
+struct payoutBook {
+    void (*payout)();
+    const payRulebook* book;
+};
+template <size_t N>
+const payoutBook* payoutBookList(const payoutBook (&rows)[N], size_t& count)
+{
+    count = N;
+    return rows;
+}
+const payoutBook* betplPayoutBooks(size_t& count);
+const payoutBook* bonusLinePayoutBooks(size_t& count);
+const payoutBook* featurePayoutBooks(size_t& count);
+const payoutBook* fixedAwardPayoutBooks(size_t& count);
+const payoutBook* fourReelPayoutBooks(size_t& count);
+const payoutBook* multiLinePayoutBooks(size_t& count);
+const payoutBook* sixSeriesPayoutBooks(size_t& count);
+const payoutBook* wildPayoutBooks(size_t& count);
+// The rulebook of an id's pay routine; null for an id without a class row.
+const payRulebook* sharedPayRulebookOf(uint32_t id);
+
 } // namespace QV_SERVER_NS

@@ -396,4 +396,21 @@ void PayoutSKRANT7S()
     }
 }
 
+namespace {
+constexpr payoutBook kPayoutBooks[] = {
+    {PayoutKWIB7VN, &kKWIB7VNBook},
+    {PayoutVLSPLRV, &kVLSPLRVABook},
+    {PayoutNUBZOPH, &kNUBZOPHBook},
+    {PayoutXWZOPHY, &kXWZOPHYBook},
+    {PayoutKLODRA7S, &kKLODRA7SBook},
+    {PayoutTROBNUL, &kTROBNULBook},
+    {PayoutSKRANT7S, &kSKRANT7SBook},
+};
+} // namespace
+
+const payoutBook* sixSeriesPayoutBooks(size_t& count)
+{
+    return payoutBookList(kPayoutBooks, count);
+}
+
 } // namespace QV_SERVER_NS

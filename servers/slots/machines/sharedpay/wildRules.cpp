@@ -298,4 +298,27 @@ void PayoutDWOMBA() { judgeSpin(kDWOMBABook); }
 void PayoutTKINS() { judgeSpin(kTKINSBook); }
 void PayoutGLEVN() { judgeSpin(kGLEVNBook); }
 
+namespace {
+constexpr payoutBook kPayoutBooks[] = {
+    {PayoutQO, &kQOBook},
+    {PayoutNOXTU, &kQOBook},
+    {PayoutSNAVELT, &kSNAVELTBook},
+    {PayoutPZUNK, &kPZUNKBook},
+    {PayoutDKQSEVN, &kDKQSEVNBook},
+    {PayoutWIZLDKQ, &kWIZLDKQBook},
+    {PayoutGVILM, &kGVILMBook},
+    {PayoutVASPRENK, &kVASPRENKBook},
+    {PayoutFRIM, &kFRIMBook},
+    {PayoutPLAVORK, &kPLAVORKBook},
+    {PayoutDWOMBA, &kDWOMBABook},
+    {PayoutTKINS, &kTKINSBook},
+    {PayoutGLEVN, &kGLEVNBook},
+};
+} // namespace
+
+const payoutBook* wildPayoutBooks(size_t& count)
+{
+    return payoutBookList(kPayoutBooks, count);
+}
+
 } // namespace QV_SERVER_NS

@@ -41,6 +41,15 @@ public:
     SharedFigures& figures() override { return figs; }
     HoldingVariables& holding() override { return hold; }
     void sendUserInfo(std::uint32_t w) override { note("8032 " + std::to_string(w)); }
+    void sendScriptMessage(std::vector<std::int32_t> const& words) override
+    {
+        std::string line = "8031";
+        for (auto w : words)
+            line += " " + std::to_string(w);
+        note(line);
+    }
+    void showControlBar() override { note("controlbar"); }
+    void machineLoaded() override { note("machineloaded"); }
     void chooseMachine(int how) override { note("choose " + std::to_string(how)); }
     void nextMachine(bool f) override { note(std::string("next ") + (f ? "1" : "0")); }
     void setMachineLocation(int where, int arg) override

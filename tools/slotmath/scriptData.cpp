@@ -1,0 +1,102 @@
+// The generated script data of the classic machines.
+#include "scriptData.h"
+
+#include <cstdio>
+
+#include "classicMachine.h"
+#include "slotmathCore.h"
+#include "spinGroups.h"
+
+namespace slotmath {
+
+namespace {
+
+using QV_SERVER_NS::classicDesign;
+
+std::string line(char const* format, long long a)
+{
+    char b[160];
+    std::snprintf(b, sizeof b, format, a);
+    return b;
+}
+
+// A constant table, eight values a line.
+std::string table(char const* name, std::vector<long long> const& values)
+{
+    std::string out = "const int " + std::string(name) + "[" + std::to_string(values.size()) + "] = {";
+    for (size_t i = 0; i < values.size(); ++i)
+        out += std::string(i % 8 ? " " : "\n    ") + std::to_string(values[i]) + (i + 1 < values.size() ? "," : "");
+    return out + "\n};\n";
+}
+
+std::string classicSource(const classicDesign& d, std::string& why)
+{
+    const QV_SERVER_NS::classicRuleName* rule = QV_SERVER_NS::findClassicRuleName(d.rule);
+    if (!rule) {
+        why = "machine " + std::to_string(d.id) + ": its line rule has no name";
+        return {};
+    }
+    QV_SERVER_NS::spinGroup group = QV_SERVER_NS::spinGroupOf(d.id);
+    std::string s = line("// Machine %lld, a classic machine: its data for the machine script, as the\n", d.id);
+    s += line("// server plays it. Made by \"slotmath scriptdata %lld\"; not to be edited.\n", d.id);
+    s += "include \"abi.mcs\";\n\n";
+    s += line("const int MACHINE_ID = %lld;\n", d.id);
+    s += line("const int MOST_COINS = %lld;\n", d.maxCoins);
+    s += line("const int PAY_LINES = %lld;\n", d.payLines);
+    s += line("const int RULE_VARIANT = %lld;\n", d.variant);
+    s += line("const int REQUEST_GROUP = %lld;\n", static_cast<long long>(group));
+    s += "const int BET_MIN = 1;\n";
+    s += line("const int BET_MAX = %lld;\n", maxPlayed(d));
+    s += line("const int REEL_COUNT = %lld;\n", QV_SERVER_NS::kClassicReels);
+    s += line("const int REEL_NODES = %lld;\n\n", QV_SERVER_NS::kClassicNodes);
+    std::vector<long long> strips, rows;
+    for (int i = 0; i < QV_SERVER_NS::kClassicReels * QV_SERVER_NS::kClassicNodes; ++i)
+        strips.push_back(static_cast<std::int32_t>(d.strips[i].symbol));
+    for (int l = 0; l < 9; ++l)
+        for (int r = 0; r < QV_SERVER_NS::kClassicReels; ++r)
+            rows.push_back(QV_SERVER_NS::classicLineRows()[l][r]);
+    s += "// Symbol masks of the strips, reel by reel.\n" + table("STRIPS", strips);
+    s += "// Row of each reel's symbol on lines 1 to 9 (-1 above, +1 below).\n" + table("LINE_ROWS", rows);
+    s += "\n// The line rule, ported beside the server's in rules/classic/" + std::string(rule->file) + ".mcs.\n";
+    s += "include \"rules/classic/" + std::string(rule->file) + ".mcs\";\n";
+    s += "int lineRule(int line, int coins) { return " + std::string(rule->name) + "(line, coins); }\n\n";
+    s += "include \"eval/classic.mcs\";\n";
+    return s;
+}
+
+} // namespace
+
+std::string scriptFamily(uint32_t machineId)
+{
+    return QV_SERVER_NS::findClassicDesign(machineId) ? "classic" : "";
+}
+
+std::string scriptRuleModule(uint32_t machineId)
+{
+    const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
+    const QV_SERVER_NS::classicRuleName* rule = d ? QV_SERVER_NS::findClassicRuleName(d->rule) : nullptr;
+    return rule ? "rules/classic/" + std::string(rule->file) + ".mcs" : "";
+}
+
+bool scriptData(uint32_t machineId, std::string& source, std::string& why)
+{
+    const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
+    if (!d) {
+        why = "machine " + std::to_string(machineId) + " has no script data export (only the classic machines so far)";
+        return false;
+    }
+    source = classicSource(*d, why);
+    return !source.empty();
+}
+
+std::vector<uint32_t> scriptDataMachines()
+{
+    std::vector<uint32_t> ids;
+    size_t n = 0;
+    const classicDesign* const* all = QV_SERVER_NS::classicDesigns(n);
+    for (size_t i = 0; i < n; ++i)
+        ids.push_back(all[i]->id);
+    return ids;
+}
+
+} // namespace slotmath

@@ -1,0 +1,28 @@
+// slotmath scriptdata: a machine's data for its machine script, as the
+// machine-script language's source, read from the very tables the server
+// plays (strips, bet limits, request group, the line rows and the name of
+// the line rule, which is ported by hand beside the server's own).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace slotmath {
+
+// The generated source of one machine; false (and why) for a machine whose
+// family has no export yet.
+bool scriptData(uint32_t machineId, std::string& source, std::string& why);
+
+// The machines that scriptData exports, in ascending id order.
+std::vector<uint32_t> scriptDataMachines();
+
+// The family folder of a machine's rules and evaluator ("classic"), empty
+// for one without an export.
+std::string scriptFamily(uint32_t machineId);
+
+// The rule module the generated source includes ("rules/classic/X.mcs"),
+// empty for a machine without an export.
+std::string scriptRuleModule(uint32_t machineId);
+
+} // namespace slotmath

@@ -1,0 +1,87 @@
+// slotmath scriptdata MACHINE_ID
+// slotmath scriptdata --all --dir DIR [--scripts SRC]
+//
+// Prints one machine's generated script source, or writes DIR/<id>.mcs for
+// every machine whose family's evaluator (SRC/eval/<family>.mcs) and whose
+// ported rule module (SRC/rules/...) exist, so each file written compiles.
+#include "scriptDataCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "mSafeSave.h"
+#include "scriptData.h"
+
+namespace slotmath {
+
+namespace {
+
+constexpr char const* kScriptUsage = "usage: slotmath scriptdata MACHINE_ID\n"
+                                     "       slotmath scriptdata --all --dir DIR [--scripts SRC]\n";
+
+int scriptUsage()
+{
+    std::fputs(kScriptUsage, stderr);
+    return 2;
+}
+
+int writeAll(std::string const& dir, std::string const& scripts)
+{
+    namespace fs = std::filesystem;
+    int written = 0;
+    for (uint32_t id : scriptDataMachines()) {
+        if (!fs::exists(fs::path(scripts) / "eval" / (scriptFamily(id) + ".mcs")) ||
+            !fs::exists(fs::path(scripts) / scriptRuleModule(id)))
+            continue;
+        std::string source, why;
+        if (!scriptData(id, source, why)) {
+            std::fprintf(stderr, "slotmath: %s\n", why.c_str());
+            return 1;
+        }
+        std::string path = (fs::path(dir) / (std::to_string(id) + ".mcs")).string();
+        if (!Qor::replaceFile(path, source, why)) {
+            std::fprintf(stderr, "slotmath: %s: %s\n", path.c_str(), why.c_str());
+            return 1;
+        }
+        ++written;
+    }
+    std::printf("%d machine scripts' data written to %s\n", written, dir.c_str());
+    return 0;
+}
+
+} // namespace
+
+int runScriptData(int argc, char** argv, char const* defaultScripts)
+{
+    bool all = false;
+    std::string dir, scripts = defaultScripts;
+    long long id = 0;
+    for (int i = 2; i < argc; ++i) {
+        bool more = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--all"))
+            all = true;
+        else if (!std::strcmp(argv[i], "--dir") && more)
+            dir = argv[++i];
+        else if (!std::strcmp(argv[i], "--scripts") && more)
+            scripts = argv[++i];
+        else if (!id && argv[i][0] >= '1' && argv[i][0] <= '9')
+            id = std::strtoll(argv[i], nullptr, 10);
+        else
+            return scriptUsage();
+    }
+    if (all)
+        return (dir.empty() || id) ? scriptUsage() : writeAll(dir, scripts);
+    if (!id || id > 0xFFFFFFFFLL || !dir.empty())
+        return scriptUsage();
+    std::string source, why;
+    if (!scriptData(uint32_t(id), source, why)) {
+        std::fprintf(stderr, "slotmath: %s\n", why.c_str());
+        return 1;
+    }
+    std::fputs(source.c_str(), stdout);
+    return 0;
+}
+
+} // namespace slotmath

@@ -1,0 +1,95 @@
+// The script data export reads what the server plays: for every exported
+// machine the strips (node by node), the bet limits and the request group
+// in the generated source equal those of the factory's machine, and every
+// line rule a design reaches is named.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "classicMachine.h"
+#include "machineFactory.h"
+#include "scriptData.h"
+#include "spinGroups.h"
+
+namespace {
+
+// The value of "const int NAME = V;" and the elements of "const int NAME[N] = {...};".
+std::vector<long long> constantOf(std::string const& source, std::string const& name)
+{
+    std::vector<long long> out;
+    std::string key = "const int " + name;
+    size_t at = source.find(key + " = ");
+    if (at == std::string::npos)
+        at = source.find(key + "[");
+    if (at == std::string::npos)
+        return out;
+    size_t from = source.find('=', at) + 1, to = source.find(';', from);
+    std::string body = source.substr(from, to - from);
+    for (char& c : body)
+        if (c == '{' || c == '}' || c == ',')
+            c = ' ';
+    std::istringstream in(body);
+    for (long long v; in >> v;)
+        out.push_back(v);
+    return out;
+}
+
+TEST(ScriptData, ExportsEqualTheFactorysMachines)
+{
+    QV_SERVER_NS::registerAllMachines();
+    auto ids = slotmath::scriptDataMachines();
+    ASSERT_GE(ids.size(), 60u);
+    for (uint32_t id : ids) {
+        SCOPED_TRACE(id);
+        std::string source, why;
+        ASSERT_TRUE(slotmath::scriptData(id, source, why)) << why;
+        auto machine = QV_SERVER_NS::machineFactory::create(id);
+        ASSERT_TRUE(machine);
+        ASSERT_EQ(machine->machineId, id) << "the factory makes the machine itself";
+        auto strips = constantOf(source, "STRIPS");
+        ASSERT_EQ(strips.size(), size_t(machine->reelCount) * QV_SERVER_NS::kClassicNodes);
+        for (size_t i = 0; i < strips.size(); ++i)
+            ASSERT_EQ(static_cast<uint32_t>(strips[i]), machine->reelStrips[i].symbol) << "node " << i;
+        QV_SERVER_NS::spinGroup group = QV_SERVER_NS::spinGroupOf(id);
+        EXPECT_EQ(constantOf(source, "REQUEST_GROUP"), std::vector<long long>{static_cast<long long>(group)});
+        long long most = group == QV_SERVER_NS::spinGroup::multiLine ? machine->payLines : machine->maxCoins;
+        EXPECT_EQ(constantOf(source, "BET_MIN"), std::vector<long long>{1});
+        EXPECT_EQ(constantOf(source, "BET_MAX"), std::vector<long long>{most});
+        EXPECT_EQ(constantOf(source, "MOST_COINS"), std::vector<long long>{machine->maxCoins});
+        EXPECT_EQ(constantOf(source, "PAY_LINES"), std::vector<long long>{machine->payLines});
+        EXPECT_EQ(constantOf(source, "LINE_ROWS").size(), 27u);
+    }
+}
+
+TEST(ScriptData, EveryRuleADesignReachesIsNamedOnce)
+{
+    size_t n = 0;
+    const QV_SERVER_NS::classicDesign* const* designs = QV_SERVER_NS::classicDesigns(n);
+    std::set<std::pair<std::string, std::string>> names;
+    std::set<QV_SERVER_NS::classicRule> rules;
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(designs[i]->id);
+        const QV_SERVER_NS::classicRuleName* name = QV_SERVER_NS::findClassicRuleName(designs[i]->rule);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->rule, designs[i]->rule);
+        std::string source, why;
+        ASSERT_TRUE(slotmath::scriptData(designs[i]->id, source, why)) << why;
+        EXPECT_NE(source.find("return " + std::string(name->name) + "("), std::string::npos);
+        EXPECT_NE(source.find("include \"rules/classic/" + std::string(name->file) + ".mcs\""), std::string::npos);
+        names.insert({name->file, name->name});
+        rules.insert(designs[i]->rule);
+    }
+    // Each rule its own name (two files may share a short name, never a file and name).
+    EXPECT_EQ(names.size(), rules.size());
+}
+
+TEST(ScriptData, MachinesWithoutAnExportAreRefused)
+{
+    std::string source, why;
+    EXPECT_FALSE(slotmath::scriptData(4001, source, why));
+    EXPECT_NE(why.find("4001"), std::string::npos);
+}
+
+} // namespace
