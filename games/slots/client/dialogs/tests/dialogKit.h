@@ -1,0 +1,117 @@
+// What the dialog tests share: the session test kit, a headless display of
+// a chosen size in the application's place, the shipped archives found on
+// the search path, and helpers that press buttons and keys the way the
+// framework's input does.
+#pragma once
+
+#include <mBitmap.h>
+#include <mDisplay.h>
+#include <mEvent.h>
+
+#include <string>
+
+#include "clientTestKit.h"
+#include "dialogCommon.h"
+#include "dialogSeams.h"
+
+namespace dialogkit {
+
+using namespace clientkit;
+
+// A display that draws into a back buffer of its own and never presents.
+struct headlessDisplay : Qor::mDisplay {
+    explicit headlessDisplay(short w = 1024, short h = 768)
+    {
+        setSize(Qor::mSize<short>(w, h));
+        mode = modeWindow;
+        rezFits = 2 | 4 | 16;
+        rezEqualsScreen = 2 | 4 | 16 | 32;
+        back = Qor::mBitmap::create(Qor::mSize<short>(w, h), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit,
+                                    nullptr);
+    }
+    ~headlessDisplay() override { back->release(); }
+    void internalBlitBack2Display(Qor::mRect<short> const&) override {}
+    void draw()
+    {
+        updateDirty(*back, cursorArea);
+        internalEndUpdate();
+        needsUpdate = false;
+    }
+    Qor::mBitmap* back;
+    Qor::mRect<short> cursorArea;
+};
+
+// Seams that log like the session kit's and open real dialogs.
+class loggingDialogSeams : public dialogSeams {
+public:
+    void scriptEvent(int event, int arg) override
+    {
+        log.push_back("event " + std::to_string(event) + " " + std::to_string(arg));
+    }
+    void showControlBar() override { log.push_back("controlBar"); }
+    std::vector<std::string> log;
+    size_t countOf(std::string const& line) const
+    {
+        size_t n = 0;
+        for (auto const& l : log)
+            n += l == line;
+        return n;
+    }
+};
+
+class DialogTest : public ClientTest {
+protected:
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        saved = Qor::mApp::display;
+        Qor::mApp::display = &display;
+        setSeams(&dseams);
+        g_dialog_count = 0;
+        resetHooks();
+    }
+    void TearDown() override
+    {
+        closeAllDialogs();
+        ClientTest::TearDown();
+        setSeams(nullptr);
+        while (Qor::mLayer* c = display.getFirstChild())
+            delete c;
+        Qor::mApp::display = saved;
+        resetHooks();
+    }
+    // Enters the game without logging the records sent so far.
+    void start(bool online = false)
+    {
+        services.onlinePlay = online;
+        ASSERT_TRUE(enter());
+        conn.sent.clear();
+        dseams.log.clear();
+    }
+    // The records sent since the last clear, as "id" lines.
+    std::vector<uint32_t> sentIds() const
+    {
+        std::vector<uint32_t> ids;
+        for (auto const& s : conn.sent)
+            ids.push_back(s.id);
+        return ids;
+    }
+    static void press(Qor::mDialog* d, uint32_t id, int code = 2)
+    {
+        Qor::mCtl* c = d->getCtl(id);
+        ASSERT_NE(c, nullptr) << "control " << id;
+        d->handleCtlEvent(c, code);
+    }
+    static bool key(Qor::mLayer* target, Qor::mKbdEvent::mVirtkey k, bool down = true)
+    {
+        Qor::mKbdEvent e(down, false, k, Qor::mEvent::kqNone, 0, nullptr);
+        e.action = down ? Qor::mKbdEvent::kaDown : Qor::mKbdEvent::kaUp;
+        return target->handleKbd(e);
+    }
+
+    headlessDisplay display;
+    Qor::mDisplay* saved = nullptr;
+    loggingDialogSeams dseams;
+};
+
+} // namespace dialogkit
