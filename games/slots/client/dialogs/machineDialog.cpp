@@ -112,7 +112,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
         g_client->UpdateMachineId(0);
 
     if (Qor::mCtl* stakes = getCtl(11))
-        stakes->setAttrib(0x2);
+        stakes->setAttrib(0x1);
     if (auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         credits->setMin(0);
         credits->setMax(kMaxCredits);
@@ -130,7 +130,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
     if (Qor::mCtl* placeholder = getCtl(6)) {
         listBox = new CMachineListbox(this, placeholder->getTheme());
         listBox->plugIn(this);
-        listBox->setAttrib(0x10);
+        listBox->setAttrib(0x4);
     }
     m_bInHotList = !startInHotList;
     handleCtlEvent(getCtl(10), 0);

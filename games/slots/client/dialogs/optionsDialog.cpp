@@ -127,7 +127,7 @@ CSlotOptionsDlg::CSlotOptionsDlg(CSlotSuitcase* archive)
     if (Qor::mCtl* placeholder = getCtl(2)) {
         auto* list = new OptionsListBox(placeholder->getTheme());
         list->plugIn(this);
-        list->setAttrib(0x10);
+        list->setAttrib(0x4);
     }
     replaceChoiceButtons(*this, {14, 16, 15, 10, 11, 1, 3, 13, 12}, {17, 18, 20, 19, 8, 9});
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <mBitmap.h>
+#include <mDialog2.h>
 #include <mDisplay.h>
 #include <mEvent.h>
 
@@ -95,6 +96,39 @@ protected:
         for (auto const& s : conn.sent)
             ids.push_back(s.id);
         return ids;
+    }
+    // The last record of a kind sent, decoded; false when none was sent.
+    template <typename Record>
+    bool lastSent(Record& out)
+    {
+        for (auto it = conn.sent.rbegin(); it != conn.sent.rend(); ++it) {
+            if (it->id != qvIdOf<Record>.wire)
+                continue;
+            unsigned long id = 0;
+            std::string bytes = it->bytes;
+            char* block = static_cast<char*>(qvDecodeMessage(&bytes, &id));
+            if (!block)
+                return false;
+            out = *reinterpret_cast<Record*>(block);
+            delete[] block;
+            return true;
+        }
+        return false;
+    }
+    // A fresh player's record: 100 cents, 400 credits, $25,000, no machine.
+    static void freshRecord()
+    {
+        BindUserinfoToHolding();
+        *g_userinfo.denomination = 100;
+        *g_userinfo.credit = 400;
+        *g_userinfo.bankroll = 2500000;
+        *g_userinfo.billions = 0;
+        g_userinfo.machineId = 0;
+    }
+    static std::string textOf(Qor::mDialog* d, uint32_t id)
+    {
+        Qor::mCtl* c = d ? d->getCtl(id) : nullptr;
+        return c && c->getText() ? c->getText() : "";
     }
     static void press(Qor::mDialog* d, uint32_t id, int code = 2)
     {
