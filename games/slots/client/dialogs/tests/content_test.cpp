@@ -71,10 +71,11 @@ TEST_F(Content, EveryDefinitionBuildsWithTheControlsTheCodeUses)
                 mCtl* ctl = d.getCtl(id);
                 ASSERT_NE(ctl, nullptr) << "control " << id;
                 // Both edit kinds are built as the rich edit control.
-                if (kind == mCtl::ctEdit || kind == mCtl::ctEnhEdit)
+                if (kind == mCtl::ctEdit || kind == mCtl::ctEnhEdit) {
                     EXPECT_NE(dynamic_cast<Qor::mEnhEditCtl*>(ctl), nullptr) << "control " << id;
-                else
+                } else {
                     EXPECT_EQ(ctl->getKind(), kind) << "control " << id;
+                }
             }
     }
 }
