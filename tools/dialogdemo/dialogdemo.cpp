@@ -65,39 +65,6 @@ bool parse(int argc, char** argv, options& o)
     return true;
 }
 
-bool writeRGBA(std::string const& path, int w, int h, std::vector<unsigned char> const& rgba)
-{
-    std::string error;
-    if (!pngio::writeRGBA(path, w, h, rgba.data(), error)) {
-        std::fprintf(stderr, "dialogdemo: %s\n", error.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool dump(mDisplay& d, std::string const& path)
-{
-    d.update();
-    mSize<short> size = d.getSize();
-    mBitmap* frame = mBitmap::create(size, mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
-    mRect<short> all(size);
-    frame->pushClip(all);
-    d.internalUpdate(*frame, mPoint<short>(), all);
-    frame->popClip();
-    std::vector<unsigned char> rgba;
-    rgba.reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) {
-            std::uint32_t c = frame->getPixel(mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
-            rgba.push_back(static_cast<unsigned char>(c >> 16));
-            rgba.push_back(static_cast<unsigned char>(c >> 8));
-            rgba.push_back(static_cast<unsigned char>(c));
-            rgba.push_back(255);
-        }
-    frame->release();
-    return writeRGBA(path, size.width, size.height, rgba);
-}
-
 int run(options const& o)
 {
     mDisplay* d = &demoapp::openWindow(o.images ? "Controls and dialogs (image theme)" : "Controls and dialogs");
@@ -123,7 +90,7 @@ int run(options const& o)
         }
     }
     if (result == 0 && !o.dump.empty())
-        result = dump(*d, o.dump) ? 0 : 1;
+        result = demoapp::drawnFrame(*d, o.dump, "dialogdemo") ? 0 : 1;
     else if (result == 0 && !o.shot.empty())
         result = demoapp::screenshot(*d, o.shot, "dialogdemo") ? 0 : 1;
     else if (result == 0)

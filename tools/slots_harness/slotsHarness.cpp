@@ -6,6 +6,7 @@
 //   slots_harness --offline [--user NAME] [--data DIR] [--home DIR]
 //                 [--seconds N] [--record FILE]
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
+//   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
 // record the client must send next), "wait MS" and "#" comments.
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogSheet.h"
 #include "fakeConnection3.h"
 #include "lobbyPeer.h"
 #include "sessionSeams.h"
@@ -375,6 +377,8 @@ int runReplay(options const& o)
 
 int main(int argc, char** argv)
 {
+    if (slotsharness::wantsDialogSheet(argc, argv))
+        return slotsharness::runDialogSheet(argc, argv);
     options o;
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,

@@ -202,9 +202,12 @@ std::vector<unsigned char> compileAnim(std::string const& text, std::string cons
     }
     if (!header)
         c.fail("no anim line");
-    int count = frames.empty() ? 0 : frames.rbegin()->first + 1;
-    if (static_cast<int>(frames.size()) != count)
-        c.fail("frame ids must run from 0 without gaps");
+    int count = 0;
+    for (auto const& [id, p] : frames) {
+        c.line = p.nextLine;
+        if (id != count++)
+            c.fail("frame ids must run from 0 without gaps");
+    }
     for (auto& [id, p] : frames) {
         c.line = p.nextLine;
         if (p.f.next >= count)

@@ -129,7 +129,9 @@ void slotsChatDialog::reposition(bool fromPreferences)
     int32_t w = fromPreferences ? clampedChatWidth(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 200))
                                 : getContentSize().width - 20;
     Qor::mSize<short> d = displaySize();
-    setFrameBounds(Qor::mRect<short>(short(d.width - w - 21), 0, short(w + 20), d.height), true);
+    // The content is placed: the frame's title and borders lie outside it.
+    setContentPos(Qor::mPoint<short>(short(d.width - w - 21), 0));
+    setContentSize(Qor::mSize<short>(short(w + 20), d.height));
     Qor::mCtl* view = getCtl(11);
     Qor::mCtl* users = getCtl(12);
     Qor::mCtl* input = getCtl(10);

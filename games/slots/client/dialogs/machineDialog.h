@@ -51,8 +51,16 @@ public:
     void clickTimeUp();
     // Selects the item at a position, tells the dialog and keeps it in view.
     void moveTo(int index);
+    bool calcItemSize(Qor::mLItem* item, Qor::mSize<short>& size) override;
+    bool renderItem(Qor::mBitmap& target, Qor::mRect<short>& r, Qor::mLItem* item, bool focused) override;
 
 private:
+    // Selection bars (45 beside the scroll bar, 49 without) and the hot and
+    // plain icons (47, 46) of "DRUVSlots/UI2_statics.sui"; null when missing.
+    Qor::mBitmap* barNarrow = nullptr;
+    Qor::mBitmap* barWide = nullptr;
+    Qor::mBitmap* iconHot = nullptr;
+    Qor::mBitmap* iconPlain = nullptr;
     void startClickTimer();
     void stopClickTimer();
     CMachineDlg* dialog;

@@ -2,11 +2,15 @@
 // list (all, or the favourites), letter keys and paging, double clicks
 // that play, and the favourite mark toggled in the icon column.
 #include <mApp.h>
+#include <mSlider.h>
+#include <mError.h>
+#include <mSuitCase.h>
 
 #include <algorithm>
 #include <cctype>
 
 #include "clientFiles.h"
+#include "listPainting.h"
 #include "machineDialog.h"
 #include "slotsClient.h"
 
@@ -32,11 +36,52 @@ private:
 CMachineListbox::CMachineListbox(CMachineDlg* d, Qor::mTheme* look)
     : Qor::mListCtl(6, nullptr, 0, Qor::mRect<short>(0, 0, 10, 10), 0, look), dialog(d)
 {
+    try {
+        Qor::mSuitCase statics("DRUVSlots/UI2_statics.sui");
+        auto picture = [&statics](int n) -> Qor::mBitmap* {
+            try {
+                return statics.loadBitmap(n, false);
+            } catch (Qor::mError const&) {
+                return nullptr;
+            }
+        };
+        barNarrow = picture(45);
+        barWide = picture(49);
+        iconHot = picture(47);
+        iconPlain = picture(46);
+    } catch (Qor::mError const&) {
+    }
 }
 
 CMachineListbox::~CMachineListbox()
 {
     stopClickTimer();
+    for (Qor::mBitmap* b : {barNarrow, barWide, iconHot, iconPlain})
+        if (b)
+            b->release();
+}
+
+bool CMachineListbox::calcItemSize(Qor::mLItem*, Qor::mSize<short>& measured)
+{
+    measured = Qor::mSize<short>(200, 19);
+    return true;
+}
+
+bool CMachineListbox::renderItem(Qor::mBitmap& target, Qor::mRect<short>& r, Qor::mLItem* item, bool)
+{
+    if (!item) {
+        target.fill(Qor::mColorSpec(0xFFFFFFFFu), r);
+        return true;
+    }
+    bool scrolling = getScrollBar() && getScrollBar()->isVisible();
+    Qor::mBitmap* bar = scrolling ? barNarrow : barWide;
+    uint32_t ink = paintRow(target, r, item->isSelected(), barNarrow && barWide ? bar : nullptr, 25);
+    auto const* entry = static_cast<tag_SLOTS_MCHLISTNODE const*>(item->data);
+    Qor::mBitmap* icon = entry && (entry->flags & mlFavourite) ? iconHot : iconPlain;
+    if (icon)
+        target.copyFrom(*icon, Qor::mPoint<short>(), Qor::mPoint<short>(short(r.x + 5), short(r.y + 1)), icon->getSize());
+    drawRowText(target, r, 30, item->text.c_str(), ink, getFont());
+    return true;
 }
 
 void CMachineListbox::startClickTimer()

@@ -4,6 +4,7 @@
 #include <mApp.h>
 #include <mDisplay.h>
 #include <mError.h>
+#include <mSlider.h>
 #include <mSoundMgr.h>
 #include <mSuitCase.h>
 
@@ -11,6 +12,7 @@
 #include "clientSound.h"
 #include "floorDialog.h"
 #include "hoverButton.h"
+#include "listPainting.h"
 #include "machineDialog.h"
 #include "messageDialogs.h"
 #include "slotSuitcase.h"
@@ -79,8 +81,40 @@ int my2StateButton::internalHitTest(Qor::mPoint<short> const& p)
     return getBounds().hasPoint(p) ? 1 : 0;
 }
 
-OptionsListBox::OptionsListBox(Qor::mTheme* look) : Qor::mListCtl(2, nullptr, 0, Qor::mRect<short>(0, 0, 10, 10), 0, look)
+OptionsListBox::OptionsListBox(Qor::mTheme* look, Qor::mBitmap* wide, Qor::mBitmap* narrow)
+    : Qor::mListCtl(2, nullptr, 0, Qor::mRect<short>(0, 0, 10, 10), 0, look), bar(wide), narrowBar(narrow)
 {
+    for (Qor::mBitmap* b : {bar, narrowBar})
+        if (b)
+            b->addRef();
+}
+
+OptionsListBox::~OptionsListBox()
+{
+    for (Qor::mBitmap* b : {bar, narrowBar})
+        if (b)
+            b->release();
+}
+
+bool OptionsListBox::calcItemSize(Qor::mLItem*, Qor::mSize<short>& measured)
+{
+    measured = bar ? bar->getSize() : Qor::mSize<short>(150, 18);
+    return true;
+}
+
+bool OptionsListBox::renderItem(Qor::mBitmap& target, Qor::mRect<short>& r, Qor::mLItem* item, bool)
+{
+    Qor::mRect<short> row = r;
+    bool scrolling = getScrollBar() && getScrollBar()->isVisible();
+    if (scrolling)
+        row.width = short(row.width - 2);
+    if (!item) {
+        target.fill(Qor::mColorSpec(0x00FFFFFFu), row);
+        return true;
+    }
+    uint32_t ink = paintRow(target, row, item->isSelected(), scrolling && narrowBar ? narrowBar : bar, 0);
+    drawRowText(target, row, 2, item->text.c_str(), ink, getFont());
+    return true;
 }
 
 void replaceChoiceButtons(Qor::mDialog& dialog, std::initializer_list<uint32_t> radios,
@@ -125,7 +159,17 @@ CSlotOptionsDlg::CSlotOptionsDlg(CSlotSuitcase* archive)
     convertToHover(*this, 34, *archive, 3, 2);
     convertToHover(*this, 36, *archive, 11, 10);
     if (Qor::mCtl* placeholder = getCtl(2)) {
-        auto* list = new OptionsListBox(placeholder->getTheme());
+        Qor::mBitmap* wide = nullptr;
+        Qor::mBitmap* narrow = nullptr;
+        try {
+            wide = archive->loadBitmap(6, false);
+            narrow = archive->loadBitmap(7, false);
+        } catch (Qor::mError const&) {
+        }
+        auto* list = new OptionsListBox(placeholder->getTheme(), wide, narrow);
+        for (Qor::mBitmap* b : {wide, narrow})
+            if (b)
+                b->release();
         list->plugIn(this);
         list->setAttrib(0x4);
     }

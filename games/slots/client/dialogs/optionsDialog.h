@@ -36,7 +36,15 @@ public:
 
 class OptionsListBox : public Qor::mListCtl {
 public:
-    explicit OptionsListBox(Qor::mTheme* theme);
+    // Takes a reference on each bar (either may be null).
+    OptionsListBox(Qor::mTheme* look, Qor::mBitmap* bar, Qor::mBitmap* narrowBar);
+    ~OptionsListBox() override;
+    bool calcItemSize(Qor::mLItem* item, Qor::mSize<short>& size) override;
+    bool renderItem(Qor::mBitmap& target, Qor::mRect<short>& r, Qor::mLItem* item, bool focused) override;
+
+private:
+    Qor::mBitmap* bar;
+    Qor::mBitmap* narrowBar;
 };
 
 class CSlotOptionsDlg : public Qor::mDialog2 {

@@ -14,33 +14,13 @@
 #include "clientTestKit.h"
 #include "dialogCommon.h"
 #include "dialogSeams.h"
+#include "headlessDisplay.h"
 
 namespace dialogkit {
 
 using namespace clientkit;
 
-// A display that draws into a back buffer of its own and never presents.
-struct headlessDisplay : Qor::mDisplay {
-    explicit headlessDisplay(short w = 1024, short h = 768)
-    {
-        setSize(Qor::mSize<short>(w, h));
-        mode = modeWindow;
-        rezFits = 2 | 4 | 16;
-        rezEqualsScreen = 2 | 4 | 16 | 32;
-        back = Qor::mBitmap::create(Qor::mSize<short>(w, h), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit,
-                                    nullptr);
-    }
-    ~headlessDisplay() override { back->release(); }
-    void internalBlitBack2Display(Qor::mRect<short> const&) override {}
-    void draw()
-    {
-        updateDirty(*back, cursorArea);
-        internalEndUpdate();
-        needsUpdate = false;
-    }
-    Qor::mBitmap* back;
-    Qor::mRect<short> cursorArea;
-};
+using testkit::headlessDisplay;
 
 // Seams that log like the session kit's and open real dialogs.
 class loggingDialogSeams : public dialogSeams {
