@@ -4,6 +4,8 @@
 
 #include <mApp.h>
 #include <mDisplay.h>
+#include <mBitmap.h>
+#include <mSprite.h>
 #include <mError.h>
 #include <mList.h>
 
@@ -173,6 +175,14 @@ int drawSheet(sheetOptions const& o)
 {
     Qor::mDisplay& d = demoapp::openWindow("Slots client dialogs");
     demoapp::waitShown(d);
+    // A black ground under every dialog: what a closed dialog leaves is
+    // drawn again in the window as in the drawn frame.
+    Qor::mBitmap* black = Qor::mBitmap::create(d.getSize(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    auto* ground = new Qor::mSprite(1, black, nullptr);
+    black->release();
+    ground->setPriority(-32000);
+    ground->setParent(&d);
+    ground->setVisible(true);
     static lobbyServices services{};
     services.gameServiceName = "Spindrel";
     services.userName = "ann";
@@ -196,7 +206,9 @@ int drawSheet(sheetOptions const& o)
             std::fprintf(stderr, "slots_harness: %s: %s\n", e.name, err.getMessage());
             rc = 1;
         }
-        settle(400);
+        settle(250);
+        ground->setDirty();
+        d.addDirtyRect(Qor::mRect<short>(d.getSize()), true);
         std::string path = o.only.empty() ? o.dir + "/" + e.name + ".png" : o.shot;
         bool ok = o.window ? demoapp::screenshot(d, path, "slots_harness") : demoapp::drawnFrame(d, path, "slots_harness");
         rc = ok ? rc : 1;
@@ -206,6 +218,7 @@ int drawSheet(sheetOptions const& o)
         settle(20);
     }
     g_machinelist = nullptr;
+    delete ground;
     setSeams(nullptr);
     CSlotSuitcase::DeleteAll();
     if (written.empty()) {

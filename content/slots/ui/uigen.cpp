@@ -46,6 +46,29 @@ constexpr unsigned char kDigits[10][5] = {
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
+// 3 x 5 capitals.
+constexpr unsigned char kLetters[26][5] = {
+    {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6}, {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7}, {7, 4, 6, 4, 4},
+    {3, 4, 5, 5, 3}, {5, 5, 7, 5, 5}, {7, 2, 2, 2, 7}, {1, 1, 1, 5, 2}, {5, 5, 6, 5, 5}, {4, 4, 4, 4, 7},
+    {5, 7, 7, 5, 5}, {6, 5, 5, 5, 5}, {2, 5, 5, 5, 2}, {6, 5, 6, 4, 4}, {2, 5, 5, 6, 3}, {6, 5, 6, 5, 5},
+    {3, 4, 2, 1, 6}, {7, 2, 2, 2, 2}, {5, 5, 5, 5, 7}, {5, 5, 5, 5, 2}, {5, 5, 7, 7, 5}, {5, 5, 2, 5, 5},
+    {5, 5, 2, 2, 2}, {7, 1, 2, 4, 7}};
+
+// A word in capitals, centred in the canvas.
+void word(canvas& c, std::string const& w, int scale, uint32_t colour)
+{
+    int width = int(w.size()) * 4 * scale - scale;
+    int x = (c.w - width) / 2, y = (c.h - 5 * scale) / 2;
+    for (char ch : w) {
+        if (ch >= 'A' && ch <= 'Z')
+            for (int r = 0; r < 5; ++r)
+                for (int b = 0; b < 3; ++b)
+                    if (kLetters[ch - 'A'][r] & (4 >> b))
+                        c.fill(x + b * scale, y + r * scale, x + (b + 1) * scale, y + (r + 1) * scale, colour);
+        x += 4 * scale;
+    }
+}
+
 void number(canvas& c, int n, int x, int y, int scale, uint32_t colour)
 {
     std::string s = std::to_string(n);
@@ -76,6 +99,17 @@ void save(canvas const& c, std::string const& name)
         std::fprintf(stderr, "uigen: %s: %s\n", name.c_str(), error.c_str());
         ++g_failures;
     }
+}
+
+// A labelled button picture.
+void button(std::string const& name, int w, int h, uint32_t colour, std::string const& label, uint32_t ink)
+{
+    canvas c(w, h);
+    c.fill(0, 0, w, h, colour);
+    c.fill(0, 0, w, h / 3, colour | 0x00303030);
+    c.frame(1, 0xFF202020);
+    word(c, label, 2, ink);
+    save(c, name);
 }
 
 // A labelled panel: fill, border, a light stripe along the top, the number.
@@ -113,20 +147,24 @@ void floorPictures()
     panel("floorbg.png", 800, 600, 0xFF101828, -1, 0xFF404860);
 }
 
+// The floor's buttons 1-6.
+char const* const kFloor[6] = {"LIST", "NEXT", "OPTIONS", "PREV", "EXIT", "BACK"};
+
 void statics()
 {
     // Buttons of the selection dialog (UI2_statics) and of the floor (UI1_statics).
+    static char const* const kSelection[5] = {"OPTIONS", "EXIT", "CLOSE", "PLAY", "RESET"};
     for (int i = 0; i < 5; ++i) {
-        panel("sel_press" + std::to_string(i) + ".png", 90, 28, 0xFFA08020, i);
-        panel("sel_hover" + std::to_string(i) + ".png", 90, 28, 0xFFE0C040, i);
+        button("sel_press" + std::to_string(i) + ".png", 90, 28, 0xFF806010, kSelection[i], 0xFFFFFFFF);
+        button("sel_hover" + std::to_string(i) + ".png", 90, 28, 0xFFE0C040, kSelection[i], 0xFF202020);
     }
     panel("bar_narrow.png", 175, 19, 0xFF2050A0, -1);
     panel("bar_wide.png", 190, 19, 0xFF2050A0, -1);
     panel("icon_plain.png", 16, 16, 0xFF909090, -1);
     panel("icon_hot.png", 16, 16, 0xFFE04020, -1);
     for (int i = 0; i < 6; ++i) {
-        panel("floor_hover" + std::to_string(i) + ".png", 100, 30, 0xFFE0C040, i + 1);
-        panel("floor_press" + std::to_string(i) + ".png", 100, 30, 0xFFA08020, i + 1);
+        button("floor_hover" + std::to_string(i) + ".png", 100, 30, 0xFFE0C040, kFloor[i], 0xFF202020);
+        button("floor_press" + std::to_string(i) + ".png", 100, 30, 0xFF806010, kFloor[i], 0xFFFFFFFF);
     }
     for (int b = 0; b < 7; ++b)
         panel("mark" + std::to_string(b) + ".png", 120, 24, 0xFF305070, b);
@@ -135,15 +173,22 @@ void statics()
 void dialogPictures()
 {
     // Normal, pressed and disabled states of the image-theme buttons.
-    for (int i = 0; i < 10; ++i)
-        panel("button" + std::to_string(i) + ".png", 90, 28, hue(i), i);
-    panel("button_pressed.png", 90, 28, 0xFF404040, -1);
-    panel("button_disabled.png", 90, 28, 0xFFB0B0B0, -1);
-    panel("floor_button.png", 100, 30, 0xFF5070A0, -1);
-    panel("floor_button_pressed.png", 100, 30, 0xFF304060, -1);
+    static char const* const kSelection[9] = {"", "OPTIONS", "EXIT", "", "CLOSE", "", "", "PLAY", "RESET"};
+    for (int i = 1; i < 9; ++i)
+        if (*kSelection[i]) {
+            button("button" + std::to_string(i) + ".png", 90, 28, 0xFF3050A0, kSelection[i], 0xFFFFFFFF);
+            button("button_pressed" + std::to_string(i) + ".png", 90, 28, 0xFF203060, kSelection[i], 0xFFFFFFFF);
+            button("button_disabled" + std::to_string(i) + ".png", 90, 28, 0xFFB0B0B0, kSelection[i], 0xFF808080);
+        }
+    for (int i = 0; i < 6; ++i) {
+        button("floor_button" + std::to_string(i) + ".png", 100, 30, 0xFF3050A0, kFloor[i], 0xFFFFFFFF);
+        button("floor_button_disabled" + std::to_string(i) + ".png", 100, 30, 0xFF707070, kFloor[i], 0xFFA0A0A0);
+    }
     panel("floor_mark.png", 120, 24, 0xFF305070, -1);
-    panel("opt_hover.png", 80, 26, 0xFFE0C040, -1);
-    panel("opt_press.png", 80, 26, 0xFFA08020, -1);
+    button("opt_hover_cancel.png", 80, 26, 0xFFE0C040, "CANCEL", 0xFF202020);
+    button("opt_press_cancel.png", 80, 26, 0xFF806010, "CANCEL", 0xFFFFFFFF);
+    button("opt_hover_ok.png", 80, 26, 0xFFE0C040, "OK", 0xFF202020);
+    button("opt_press_ok.png", 80, 26, 0xFF806010, "OK", 0xFFFFFFFF);
     panel("opt_bar.png", 150, 18, 0xFF2050A0, -1);
     panel("opt_bar_narrow.png", 134, 18, 0xFF2050A0, -1);
     panel("splash.png", 220, 120, 0xFF602080, -1, 0xFFE0C040);

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     b = c.write();
     seeds.put("empty", std::string(b.begin(), b.end()));
     seeds.put("ui_moves", shippedStream("UI_Moves.anim"));
-    seeds.put("viewer", shippedStream("viewer.anim"));
+    seeds.put("viewer", shippedStream("ui2viewer.anim"));
     seeds.put("splash", shippedStream("splash.anim"));
     return seeds.finish();
 }

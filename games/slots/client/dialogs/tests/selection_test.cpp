@@ -95,6 +95,28 @@ TEST_F(Selection, PlayAsksForTheChosenMachine)
     EXPECT_NE(gBackSprite, nullptr) << "the background stays while the machine loads";
 }
 
+TEST_F(Selection, TheServersMoneyWinsOverWhatTheDialogSent)
+{
+    // The player raises the bankroll; the server keeps its own and says so.
+    artOnDisk();
+    CMachineDlg* d = open();
+    choose(d, kZobble);
+    d->getCtl(3)->setText("$99,000.00");
+    press(d, 7);
+    ASSERT_EQ(CMachineDlg::activeDlg, nullptr);
+    static char empty[1] = "";
+    tag_SLOTS_USERINFO resync{};
+    resync.flags = 0x4000000E;
+    resync.denomination = 100;
+    resync.credit = 300;
+    resync.bankroll = 2500000;
+    resync.text1 = resync.text2 = empty;
+    deliver(resync);
+    d = open();
+    EXPECT_EQ(textOf(d, 3), "$25,000.00");
+    EXPECT_EQ(dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->getValue(), 300);
+}
+
 TEST_F(Selection, MissingArtIsRefusedWithTheFileToRecover)
 {
     CMachineDlg* d = open();
