@@ -2,6 +2,7 @@
 // the display, after its streams have come to rest.
 #include "dialogSheet.h"
 
+#include <mAnimStream.h>
 #include <mApp.h>
 #include <mDisplay.h>
 #include <mBitmap.h>
@@ -80,6 +81,29 @@ void settle(int ms)
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end)
         Qor::mApp::app->handleEvent();
+}
+
+bool anyStreamRunning(Qor::mLayer* l)
+{
+    if (auto* s = dynamic_cast<Qor::mAnimStream*>(l)) {
+        int st = s->getPlayState();
+        if (st == Qor::mAnimStream::psPlaying || st == Qor::mAnimStream::psPaused)
+            return true;
+    }
+    if (auto* c = dynamic_cast<Qor::mCompLayer*>(l))
+        for (Qor::mLayer* k = c->getFirstChild(); k; k = k->getNext())
+            if (anyStreamRunning(k))
+                return true;
+    return false;
+}
+
+// Runs the main loop until the dialog's timers have fired and its streams
+// have come to rest, so that a busy machine draws the same picture.
+void settleDialog(Qor::mDisplay& d)
+{
+    settle(250);
+    for (int i = 0; i < 100 && anyStreamRunning(&d); ++i)
+        settle(30);
 }
 
 std::vector<sheetEntry> entries(sampleMachines& machines)
@@ -206,7 +230,7 @@ int drawSheet(sheetOptions const& o)
             std::fprintf(stderr, "slots_harness: %s: %s\n", e.name, err.getMessage());
             rc = 1;
         }
-        settle(250);
+        settleDialog(d);
         ground->setDirty();
         d.addDirtyRect(Qor::mRect<short>(d.getSize()), true);
         std::string path = o.only.empty() ? o.dir + "/" + e.name + ".png" : o.shot;

@@ -19,7 +19,7 @@ ButtonDialog* ButtonDialog::activeDlg = nullptr;
 
 namespace {
 
-constexpr int kMessageArchive = 56, kMagnifyArchive = 55, kWarningArchive = 57;
+constexpr int kMessageArchive = 56, kWarningArchive = 57;
 constexpr uint32_t kWarningChange = 0x40000100, kMagnifyChange = 0x40004000;
 
 bool isDialog(Qor::mLayer* ctl, Qor::mDialog2* self)
