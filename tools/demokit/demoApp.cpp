@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "macDisplay.h"
+#include "mBitmap.h"
 #include "mApp.h"
 #include "mError.h"
 #include "mEvent.h"
@@ -126,6 +127,39 @@ bool screenshot(mDisplay& d, std::string const& path, char const* name)
     d.showCursor(false);
     d.update();
     return grabWindow(d, path, name);
+}
+
+bool writeDrawnFrame(mDisplay& d, std::string const& path, std::string& error)
+{
+    d.update();
+    mSize<short> size = d.getSize();
+    mBitmap* frame = mBitmap::create(size, mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
+    mRect<short> all(size);
+    frame->pushClip(all);
+    d.internalUpdate(*frame, mPoint<short>(), all);
+    frame->popClip();
+    std::vector<unsigned char> rgba;
+    rgba.reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            std::uint32_t c = frame->getPixel(mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
+            rgba.push_back(static_cast<unsigned char>(c >> 16));
+            rgba.push_back(static_cast<unsigned char>(c >> 8));
+            rgba.push_back(static_cast<unsigned char>(c));
+            rgba.push_back(255);
+        }
+    frame->release();
+    return pngio::writeRGBA(path, size.width, size.height, rgba.data(), error);
+}
+
+bool drawnFrame(mDisplay& d, std::string const& path, char const* name)
+{
+    std::string error;
+    if (!writeDrawnFrame(d, path, error)) {
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool grabWindow(mDisplay& d, std::string const& path, char const* name)

@@ -36,6 +36,12 @@ void waitShown(Qor::mDisplay& d);
 // frame has none) and writes it as PNG; errors go to stderr after `name`.
 bool screenshot(Qor::mDisplay& d, std::string const& path, char const* name);
 
+// Draws the display's layers into a frame of its own (no window needed,
+// any video driver) and writes it as PNG; errors go to stderr after `name`.
+bool drawnFrame(Qor::mDisplay& d, std::string const& path, char const* name);
+// The same, with the failure handed back instead of printed.
+bool writeDrawnFrame(Qor::mDisplay& d, std::string const& path, std::string& error);
+
 // Presents the back buffer as it stands, reads the window back from the X
 // server and writes it as PNG; errors go to stderr after `name`.
 bool grabWindow(Qor::mDisplay& d, std::string const& path, char const* name);

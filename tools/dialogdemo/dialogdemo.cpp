@@ -65,16 +65,6 @@ bool parse(int argc, char** argv, options& o)
     return true;
 }
 
-bool dump(mDisplay& d, std::string const& path)
-{
-    std::string error;
-    if (!qvplay::dumpFrame(d, path, error)) {
-        std::fprintf(stderr, "dialogdemo: %s\n", error.c_str());
-        return false;
-    }
-    return true;
-}
-
 int run(options const& o)
 {
     mDisplay* d = &demoapp::openWindow(o.images ? "Controls and dialogs (image theme)" : "Controls and dialogs");
@@ -100,7 +90,7 @@ int run(options const& o)
         }
     }
     if (result == 0 && !o.dump.empty())
-        result = dump(*d, o.dump) ? 0 : 1;
+        result = demoapp::drawnFrame(*d, o.dump, "dialogdemo") ? 0 : 1;
     else if (result == 0 && !o.shot.empty())
         result = demoapp::screenshot(*d, o.shot, "dialogdemo") ? 0 : 1;
     else if (result == 0)

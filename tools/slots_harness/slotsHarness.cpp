@@ -8,6 +8,7 @@
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
 //   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
+//   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
 // record the client must send next), "wait MS" and "#" comments.
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogSheet.h"
 #include "fakeConnection3.h"
 #include "lobbyPeer.h"
 #include "machineShot.h"
@@ -417,6 +419,8 @@ int runReplay(options const& o)
 
 int main(int argc, char** argv)
 {
+    if (slotsharness::wantsDialogSheet(argc, argv))
+        return slotsharness::runDialogSheet(argc, argv);
     options o;
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,

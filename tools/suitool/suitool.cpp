@@ -33,6 +33,7 @@
 #include "mSoundObj.h"
 #include "mStream.h"
 #include "commandLine.h"
+#include "animSource.h"
 #include "dialogSource.h"
 #include "mSuitCase.h"
 #include "pngio.h"
@@ -184,8 +185,14 @@ void needArgs(manifestLine const& l, size_t least, size_t most)
 }
 
 // What the lines of one manifest share while they go into the archive.
+// The packer that can say how many indexed entries it holds (for `at`).
+struct countingPacker : Qor::mSuitCasePacker {
+    using Qor::mSuitCasePacker::mSuitCasePacker;
+    int count() const { return indexed; }
+};
+
 struct packState {
-    Qor::mSuitCasePacker& packer;
+    countingPacker& packer;
     std::string base;          // the manifest's folder: file names are relative to it
     bool versionSet = false;
 
@@ -458,6 +465,33 @@ void packTrueType(packState& s, manifestLine const& l)
     s.packer.add(desc, sizeof desc, tocEntry::ttDescriptor, static_cast<uint16_t>(file));
 }
 
+// The control data of an archive animation compiled from its readable source.
+void packAnimControl(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 1);
+    std::string file = s.source(l.words[1]);
+    std::vector<unsigned char> bytes = readFile(l.where, file);
+    std::vector<unsigned char> payload;
+    try {
+        payload = suianim::compileAnim(std::string(bytes.begin(), bytes.end()), file);
+    } catch (suidialog::dialogSourceError const& e) {
+        fail(l.where + e.what());
+    }
+    s.packer.add(payload.data(), payload.size(), tocEntry::animCtl);
+}
+
+// Places the next entry at index N: empty data entries fill the gap, so
+// that readers that load a definition by its number find it there.
+void packAt(packState& s, manifestLine const& l)
+{
+    needArgs(l, 1, 1);
+    long at = number(l, l.words[1], 0, 32767);
+    if (at < s.packer.count())
+        fail(l.where + "entry " + std::to_string(at) + " is already taken");
+    while (s.packer.count() < at)
+        s.packer.add(nullptr, 0, tocEntry::rawData);
+}
+
 struct keyword {
     char const* name;
     void (*handle)(packState& s, manifestLine const& l);
@@ -486,6 +520,8 @@ keyword const kKeywords[] = {
     {"truetype", packTrueType, true},
     {"dialog", packDefinition<tocEntry::dialog>, true},
     {"menu", packDefinition<tocEntry::menu>, true},
+    {"animctl", packAnimControl, true},
+    {"at", packAt, false},
 };
 
 keyword const& keywordOf(manifestLine const& l)
@@ -536,7 +572,7 @@ std::vector<manifestLine> readManifest(std::string const& path)
 void packLines(std::vector<manifestLine> const& lines, std::string const& manifestPath,
                std::string const& path)
 {
-    Qor::mSuitCasePacker packer(path.c_str());
+    countingPacker packer(path.c_str());
     packState state{packer, folderOf(absolute(manifestPath))};
     bool anyEntry = false;
     for (manifestLine const& l : lines) {

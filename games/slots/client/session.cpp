@@ -163,7 +163,9 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
         if (!g_version_info.dataDir.empty() && Qor::mApp::app) {
             Qor::mDir dir(g_version_info.dataDir.c_str());
             AddSearchDirectory(dir);
-            addedSearchDir = g_version_info.dataDir;
+            // The folder as it was found: a relative name may resolve to
+            // another folder by the time it is taken off the list.
+            addedSearchDir = dir.getPath() ? dir.getPath() : g_version_info.dataDir;
         }
         SetDataDir(g_version_info.dataDir.c_str());
         initProfile();

@@ -1,8 +1,29 @@
-// Seeds for msa_fuzz: control data from the test kit's writer.
+// Seeds for msa_fuzz: control data from the test kit's writer, and the
+// control data of the streams the slots client ships, compiled from their
+// sources.
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "animSource.h"
 #include "msaWriter.h"
 #include "qvSeedWriter.h"
+
+namespace {
+
+// A shipped stream's control data as the archive holds it (length first).
+std::string shippedStream(char const* name)
+{
+    std::ifstream in(std::string(SLOTS_ANIM_SOURCES) + "/" + name, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> payload = suianim::compileAnim(text, name);
+    std::string blob;
+    for (int i = 0; i < 4; i++)
+        blob += static_cast<char>(payload.size() >> (8 * i));
+    return blob + std::string(payload.begin(), payload.end());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -44,5 +65,8 @@ int main(int argc, char** argv)
     c.frames = {};
     b = c.write();
     seeds.put("empty", std::string(b.begin(), b.end()));
+    seeds.put("ui_moves", shippedStream("UI_Moves.anim"));
+    seeds.put("viewer", shippedStream("ui2viewer.anim"));
+    seeds.put("splash", shippedStream("splash.anim"));
     return seeds.finish();
 }

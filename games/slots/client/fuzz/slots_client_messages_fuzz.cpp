@@ -1,18 +1,22 @@
 // Frames from a server, through the client's codec, into a logged-in session
 // on a fake connection, with clock steps and drops between them. The first
 // byte of each step picks what happens; a frame step names one of the ids
-// the client handles and carries the record's bytes. Nothing may crash,
-// leak or outlive the session.
+// the client handles and carries the record's bytes. The session opens its
+// real dialogs from the shipped archives (the build's bin folder is on the
+// search path) on a headless display. Nothing may crash, leak or outlive
+// the session.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include <mApp.h>
+#include <mFile.h>
 #include <mModule.h>
 #include <macIFace.h>
 
+#include "dialogSeams.h"
 #include "fakeConnection3.h"
-#include "sessionSeams.h"
+#include "headlessDisplay.h"
 #include "slotsClient.h"
 #include "tourRecords.h"
 
@@ -23,11 +27,10 @@ namespace {
 constexpr uint32_t kIds[] = {703,  8000, 8002, 8005, 8006, 8007, 8008, 8010, 8011, 8013,
                              8014, 8015, 8019, 8021, 8023, 8024, 8025, 8030, 8032};
 
-// Seams that keep the chat window and the script answering.
-class openChat final : public sessionSeams {
+// The real dialogs; the display and the script answer as present.
+class fuzzSeams final : public dialogSeams {
 public:
     bool initDisplay(bool) override { return true; }
-    bool chatOpen() override { return true; }
     bool startRT() override { return true; }
 };
 
@@ -47,6 +50,11 @@ void setUp()
     g_clock = new Qor::testIFace(1000);
     Qor::mApp::sys = g_clock;
     Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "slotsclientfuzz", nullptr), true);
+    // The shipped archives: the fuzzer runs from fuzz/, beside bin/.
+    std::string bin = std::string(Qor::mApp::app->getAppDir()->getPath()) + "/../bin";
+    Qor::mApp::app->addSearchDirectory(Qor::mDir(bin.c_str()));
+    static testkit::headlessDisplay display;
+    Qor::mApp::display = &display;
 }
 
 std::string be32(uint32_t v)
@@ -59,7 +67,7 @@ std::string be32(uint32_t v)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     setUp();
-    static openChat seams;
+    static fuzzSeams seams;
     setSeams(&seams);
     testkit::FakeConnection3 conn;
     testkit::FakeNetModule net;

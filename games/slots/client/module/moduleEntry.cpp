@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "dialogSeams.h"
 #include "slotsClient.h"
 
 #define SLOTS_CLIENT_EXPORT extern "C" __attribute__((visibility("default")))
@@ -12,6 +13,10 @@
 SLOTS_CLIENT_EXPORT lobbyClientNS::gameClient* gameEntryPoint(lobbyClientNS::lobbyServices const* services,
                                                               lobbyClientNS::gameClientListener* listener)
 {
+    // The session opens the client's real dialogs.
+    static slotsClientNS::dialogSeams dialogs;
+    if (&slotsClientNS::seams() != &dialogs)
+        slotsClientNS::setSeams(&dialogs);
     return slotsClientNS::slotsGameEntry(services, listener);
 }
 

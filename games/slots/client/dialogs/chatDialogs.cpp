@@ -1,0 +1,344 @@
+// The chat window and the tournament top-ten window.
+#include "chatDialogs.h"
+
+#include <mApp.h>
+#include <mDisplay.h>
+#include <mEnhEditCtl.h>
+#include <mError.h>
+#include <mList.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "clientFiles.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+#include "tourRecords.h"
+
+namespace slotsClientNS {
+
+slotsChatDialog* slotsChatDialog::activeDlg = nullptr;
+int32_t slotsChatDialog::listid = 1;
+slotsTopTenDialog* slotsTopTenDialog::activeDlg = nullptr;
+
+namespace {
+
+constexpr int kChatArchive = 46, kChatDefinition = 10, kTopTenDefinition = 12;
+constexpr short kChatPriority = 31000;
+constexpr int kMinChatWidth = 25, kMaxChatWidth = 300;
+constexpr char kGroupPrefix[] = "(Group) ";
+
+Qor::mList* listOf(Qor::mDialog* d, uint32_t id)
+{
+    return dynamic_cast<Qor::mList*>(d->getCtl(id));
+}
+
+Qor::mSize<short> displaySize()
+{
+    return Qor::mApp::display ? Qor::mApp::display->getPortSize() : Qor::mSize<short>(800, 600);
+}
+
+int findText(Qor::mList* list, char const* text)
+{
+    auto const& items = list->getItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        char const* t = list->getItemText(items[i]->id);
+        if (t && std::strcmp(t, text) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+int32_t clampedChatWidth(int32_t stored)
+{
+    return std::clamp(stored, int32_t(kMinChatWidth), int32_t(kMaxChatWidth));
+}
+
+slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
+    : Qor::mDialog2(*archive, kChatDefinition, false), client(c)
+{
+    activeDlg = this;
+    Qor::mSize<short> content = getContentSize();
+    Qor::mCtl* view = getCtl(11);
+    Qor::mCtl* send = getCtl(15);
+    Qor::mCtl* input = getCtl(10);
+    if (view) {
+        Qor::mRect<short> v = view->getBounds();
+        bottomMargin = content.height - (v.y + v.height);
+        viewMargin = content.width - v.width;
+    }
+    if (send) {
+        Qor::mPoint<short> s = send->getPosition();
+        sendOffsetY = content.height - s.y;
+        sendOffsetX = content.width - s.x;
+    }
+    if (input)
+        inputHeight = input->getSize().height;
+    reposition(true);
+    setPriority(kChatPriority);
+}
+
+slotsChatDialog::~slotsChatDialog()
+{
+    slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", getContentSize().width - 20);
+    if (activeDlg == this)
+        activeDlg = nullptr;
+}
+
+void slotsChatDialog::show(bool visible)
+{
+    if (g_client && g_client->services && !g_client->services->onlinePlay)
+        return;
+    bool changed = false;
+    if (!visible) {
+        if (activeDlg && activeDlg->isVisible()) {
+            activeDlg->setVisible(false);
+            changed = true;
+        }
+    } else if (activeDlg) {
+        if (!activeDlg->isVisible()) {
+            activeDlg->setVisible(true);
+            changed = true;
+        }
+    } else {
+        CSlotSuitcase* archive = nullptr;
+        try {
+            archive = CSlotSuitcase::Load(kChatArchive);
+        } catch (Qor::mError const&) {
+            throw Qor::mAppError("Client has been destroyed", 0, "dialogs", 4235, false);
+        }
+        auto* d = new slotsChatDialog(archive, g_client);
+        Qor::mDialog::setActive(nullptr);
+        d->setVisible(true);
+        changed = true;
+    }
+    if (changed)
+        hooks().reapplyOffset();
+}
+
+bool slotsChatDialog::IsUIEnabled()
+{
+    return !hooks().reelsBusy();
+}
+
+void slotsChatDialog::reposition(bool fromPreferences)
+{
+    int32_t w = fromPreferences ? clampedChatWidth(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 200))
+                                : getContentSize().width - 20;
+    Qor::mSize<short> d = displaySize();
+    // The content is placed: the frame's title and borders lie outside it.
+    setContentPos(Qor::mPoint<short>(short(d.width - w - 21), 0));
+    setContentSize(Qor::mSize<short>(short(w + 20), d.height));
+    Qor::mCtl* view = getCtl(11);
+    Qor::mCtl* users = getCtl(12);
+    Qor::mCtl* input = getCtl(10);
+    Qor::mCtl* send = getCtl(15);
+    if (view) {
+        Qor::mRect<short> v = view->getBounds();
+        view->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)),
+                                        short(std::max(0, d.height - bottomMargin - v.y))));
+    }
+    if (users)
+        users->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)), users->getSize().height));
+    if (input && view) {
+        short left = view->getPosition().x;
+        input->setPosition(Qor::mPoint<short>(left, short(d.height - sendOffsetY)));
+        input->setSize(Qor::mSize<short>(short(std::max(60, w - sendOffsetX - left - 3)), short(inputHeight)));
+    }
+    if (send && input) {
+        Qor::mRect<short> in = input->getBounds();
+        send->setPosition(Qor::mPoint<short>(short(in.x + in.width + 3), short(d.height - sendOffsetY)));
+    }
+}
+
+bool slotsChatDialog::validateResize(Qor::mSize<short> const& wanted)
+{
+    if (!IsUIEnabled() || wanted.height != getContentSize().height || wanted.width <= 24)
+        return false;
+    if (wanted.width <= kMaxChatWidth)
+        return true;
+    reposition(false);
+    return false;
+}
+
+void slotsChatDialog::handleResize(bool moveSprites)
+{
+    reposition(false);
+    if (moveSprites)
+        hooks().reapplyOffset();
+}
+
+void slotsChatDialog::sendChat()
+{
+    Qor::mCtl* input = getChatEdit();
+    if (!input || !input->getText())
+        return;
+    std::size_t n = std::strlen(input->getText());
+    if (n < 1 || n > 255)
+        return;
+    if (client)
+        client->sendChat(input->getText());
+    input->setText("");
+}
+
+void slotsChatDialog::handleChat(char const* line, bool newLine)
+{
+    auto* view = dynamic_cast<Qor::mEnhEditCtl*>(getCtl(11));
+    if (!view)
+        return;
+    view->insertText(line ? line : "", -1, -1, nullptr, nullptr, false);
+    if (newLine)
+        view->insertText("\n", -1, -1, nullptr, nullptr, false);
+}
+
+void slotsChatDialog::addUser(char const* name)
+{
+    Qor::mList* list = listOf(this, 12);
+    if (!list)
+        return;
+    if (!name) {
+        auto const& items = list->getItems();
+        for (int i = int(items.size()) - 1; i >= 0; --i) {
+            char const* t = list->getItemText(items[std::size_t(i)]->id);
+            if (!t || std::strncmp(t, kGroupPrefix, sizeof kGroupPrefix - 1) != 0)
+                list->removeItem(i);
+        }
+        return;
+    }
+    if (findText(list, name) < 0)
+        list->insert(uint32_t(listid++), name, nullptr, -1);
+}
+
+void slotsChatDialog::addGroup(char const* name)
+{
+    if (name)
+        addUser(name);
+}
+
+void slotsChatDialog::removeUser(char const* name)
+{
+    Qor::mList* list = listOf(this, 12);
+    int at = list && name ? findText(list, name) : -1;
+    if (at >= 0)
+        list->removeItem(at);
+}
+
+void slotsChatDialog::fixButtons()
+{
+    if (Qor::mList* list = listOf(this, 12))
+        (void)list->getItemText(list->getSelected());
+}
+
+void slotsChatDialog::enableGroupButtons(bool, char const* groupName)
+{
+    fixButtons();
+    if (groupName) {
+        char title[256];
+        std::snprintf(title, sizeof title, "Chat - %s", groupName);
+        setText(title);
+    }
+}
+
+bool slotsChatDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    uint32_t which = ctl ? ctl->getId() : 0;
+    bool isSend = ctl != this && which == 15;
+    if (!IsUIEnabled() && !isSend)
+        return true;
+    if (ctl == this) {
+        if (code == 1)
+            sendChat();
+        else if (code == 5 || code == 6)
+            handleResize(code == 6);
+    } else if (which == 12 && code == 1) {
+        fixButtons();
+    } else if (isSend && code == 2) {
+        sendChat();
+    }
+    return true;
+}
+
+slotsTopTenDialog::slotsTopTenDialog(CSlotSuitcase* archive)
+    : Qor::mDialog2(*archive, kTopTenDefinition, false), registration((closeTopTenForDialog(), this), true)
+{
+    closeHelpAndAbout();
+    setFramePos(Qor::mPoint<short>(0, 0), true);
+}
+
+slotsTopTenDialog::~slotsTopTenDialog()
+{
+    registration.release();
+}
+
+bool slotsTopTenDialog::handleCtlEvent(Qor::mLayer*, int)
+{
+    return false;
+}
+
+bool slotsTopTenDialog::handleKbd(Qor::mKbdEvent const& e)
+{
+    if (e.key == Qor::mKbdEvent::vkEscape) {
+        delete this;
+        return true;
+    }
+    return false;
+}
+
+void slotsTopTenDialog::UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const& record)
+{
+    // The selection is remembered by record, so that it follows its line.
+    bool ownSelected = false;
+    TourRecord remembered;
+    if (activeDlg) {
+        if (Qor::mList* list = listOf(activeDlg, 16)) {
+            uint32_t sel = list->getSelected();
+            if (sel == 100)
+                ownSelected = true;
+            else if (sel >= 101 && sel <= 110 && list->getItemData(sel))
+                remembered = *static_cast<TourRecord*>(list->getItemData(sel));
+        }
+    }
+    TourRecord::UpdateTopTen(&record);
+    if (!activeDlg) {
+        if (g_dialog_count != 0)
+            return;
+        try {
+            CSlotSuitcase* archive = CSlotSuitcase::Load(kChatArchive);
+            (new slotsTopTenDialog(archive))->setVisible(true);
+        } catch (Qor::mError const&) {
+            return;
+        }
+    }
+    Qor::mList* list = listOf(activeDlg, 16);
+    if (!list)
+        return;
+    while (!list->getItems().empty())
+        list->removeItem(0);
+    uint32_t next = 100, select = 0;
+    char text[512];
+    if (TourRecord* mine = TourRecord::GetMyRecord()) {
+        std::snprintf(text, sizeof text, "User %s current position is %d", mine->name.c_str(), int(mine->position));
+        list->insert(100, text, nullptr, -1);
+        if (ownSelected)
+            select = 100;
+        next = 101;
+    }
+    for (auto const& position : g_recordlist) {
+        for (TourRecord* r : position) {
+            if (!select && r->Compare(remembered) == 0)
+                select = next;
+            if (r->name.empty())
+                continue;
+            std::snprintf(text, sizeof text, "%2d (Round %2d) credit = %4d %s", int(r->position), int(r->round),
+                          int(r->credit), r->name.c_str());
+            list->insert(next++, text, r, -1);
+        }
+    }
+    if (select >= 100 && select <= 110)
+        list->selectItem(select);
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,64 @@
+// The chat window docked at the display's right edge (online play only)
+// and the tournament top-ten window at its top-left corner.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <mDialog2.h>
+
+#include "dialogCommon.h"
+#include "slotsClientCodec.h"
+
+namespace slotsClientNS {
+
+class CSlotClient;
+class CSlotSuitcase;
+
+class slotsChatDialog : public Qor::mDialog2 {
+public:
+    slotsChatDialog(CSlotSuitcase* archive, CSlotClient* client);
+    ~slotsChatDialog() override;
+    static void show(bool visible);
+    static bool IsUIEnabled();
+
+    void handleChat(char const* text, bool newLine);
+    void sendChat();
+    Qor::mCtl* getChatEdit() { return getCtl(10); }
+    void addUser(char const* name);
+    void addGroup(char const* name);
+    void removeUser(char const* name);
+    void enableGroupButtons(bool flag, char const* groupName);
+    void fixButtons();
+    void OnPrettyNames() {}
+    void reposition(bool fromPreferences);
+    bool validateResize(Qor::mSize<short> const& size) override;
+    void handleResize(bool moveSprites);
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+
+    static slotsChatDialog* activeDlg;
+    static int32_t listid;
+
+private:
+    CSlotClient* client;
+    int32_t bottomMargin = 0, viewMargin = 0, sendOffsetY = 0, sendOffsetX = 0, inputHeight = 0;
+};
+
+// The chat width from the preferences, kept to 25-300 so that the frame
+// and its controls never get negative sizes.
+int32_t clampedChatWidth(int32_t stored);
+
+class slotsTopTenDialog : public Qor::mDialog2 {
+public:
+    explicit slotsTopTenDialog(CSlotSuitcase* archive);
+    ~slotsTopTenDialog() override;
+    static void UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const& record);
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+    bool handleKbd(Qor::mKbdEvent const& e) override;
+    static slotsTopTenDialog* activeDlg;
+
+private:
+    dialogRegistration<slotsTopTenDialog> registration;
+};
+
+} // namespace slotsClientNS

@@ -1,0 +1,118 @@
+// The shared steps of the slots client's dialogs.
+#include "dialogCommon.h"
+
+#include <mApp.h>
+#include <mBitmap.h>
+#include <mDisplay.h>
+#include <mError.h>
+#include <mSprite.h>
+#include <mSuitCase.h>
+
+#include "aboutDialog.h"
+#include "chatDialogs.h"
+#include "clientSound.h"
+#include "sessionSeams.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+int32_t g_dialog_count = 0;
+Qor::mSprite* gBackSprite = nullptr;
+
+namespace {
+
+dialogHooks makeDefaults()
+{
+    dialogHooks h;
+    h.initDisplay = [](int mode, int size) { clientLog("dialogs: display restart %d %d skipped", mode, size); };
+    h.setArtPref = [](char letter, bool, bool) { clientLog("dialogs: art preference %c skipped", letter ? letter : '0'); };
+    h.reapplyOffset = [] { clientLog("dialogs: sprite offset skipped"); };
+    h.reelsBusy = [] { return false; };
+    h.navUpdateSettings = [] { clientLog("dialogs: navigation settings skipped"); };
+    h.deleteCoins = [] {};
+    return h;
+}
+
+dialogHooks g_hooks = makeDefaults();
+
+} // namespace
+
+dialogHooks& hooks()
+{
+    return g_hooks;
+}
+
+void resetHooks()
+{
+    g_hooks = makeDefaults();
+}
+
+void raiseScriptEvent(int32_t kind, int32_t id)
+{
+    seams().scriptEvent(kind, id);
+}
+
+bool clientEnding()
+{
+    return (g_flags & sfDestroying) != 0;
+}
+
+void centerSpriteOnScreen(Qor::mSprite* sprite)
+{
+    if (!sprite || !Qor::mApp::display)
+        return;
+    Qor::mSize<short> port = Qor::mApp::display->getPortSize();
+    Qor::mSize<short> s = sprite->getSize();
+    sprite->setPosition(Qor::mPoint<short>(short((port.width - s.width) / 2), short((port.height - s.height) / 2)));
+}
+
+Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority)
+{
+    try {
+        Qor::mSuitCase archive("DRUVSlots/DRUV_UIBG.sui");
+        Qor::mBitmap* picture = archive.loadBitmap(0, false);
+        if (!picture)
+            return nullptr;
+        auto* sprite = new Qor::mSprite(kBackSpriteId, picture, nullptr);
+        picture->release();
+        sprite->setPriority(priority);
+        sprite->setParent(parent);
+        centerSpriteOnScreen(sprite);
+        sprite->setVisible(true);
+        return sprite;
+    } catch (Qor::mError const&) {
+        return nullptr;
+    }
+}
+
+void deleteBackground()
+{
+    delete gBackSprite;
+    gBackSprite = nullptr;
+}
+
+void ensureBackground()
+{
+    if (!gBackSprite)
+        gBackSprite = AddBackground(Qor::mApp::display, kBackPriority);
+}
+
+void closeTopTenForDialog()
+{
+    delete slotsTopTenDialog::activeDlg;
+}
+
+void closeHelpAndAbout()
+{
+    if (g_client && g_client->services && g_client->services->doHelpDialogNL)
+        g_client->services->doHelpDialogNL(false, nullptr, 0);
+    showAboutDialog(false);
+}
+
+void quietAndAnnounce(int32_t eventId)
+{
+    ClientSoundMgr::StopAllSoundsExceptAmbient();
+    raiseScriptEvent(evDialogOpened, eventId);
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,98 @@
+// What every dialog of the slots client shares: the count of open counted
+// dialogs, the steps of opening and closing, the full-screen background
+// behind the large dialogs, and the calls into the drawing parts (display,
+// art, reels, navigation, coins) that the dialogs make through hooks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace Qor {
+class mCompLayer;
+class mDialog2;
+class mSprite;
+}
+
+namespace slotsClientNS {
+
+class CSlotSuitcase;
+
+extern int32_t g_dialog_count;
+extern Qor::mSprite* gBackSprite;
+
+// Script events for the large dialogs.
+enum : int32_t { evDialogOpened = 28, evDialogClosed = 13, dlgMachineEvent = 0x70006, dlgOptionsEvent = 0x70008 };
+constexpr uint32_t kBackSpriteId = 0x4241434B;   // "BACK"
+constexpr short kBackPriority = 31013;
+constexpr short kDialogPriority = 32100;
+
+// The background sprite on the display, centred; null when the archive or
+// its picture is missing.
+Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority);
+void centerSpriteOnScreen(Qor::mSprite* sprite);
+void deleteBackground();
+// Makes the background when none exists (the selection and options dialogs).
+void ensureBackground();
+
+// The calls the dialogs make into parts of the client built elsewhere; each
+// default logs that it was skipped.
+struct dialogHooks {
+    std::function<void(int mode, int size)> initDisplay;
+    std::function<void(char letter, bool reload, bool send)> setArtPref;
+    std::function<void()> reapplyOffset;          // client sprites clear of the chat window
+    std::function<bool()> reelsBusy;              // spinning, or the first reel bouncing
+    std::function<void()> navUpdateSettings;
+    std::function<void()> deleteCoins;
+};
+dialogHooks& hooks();
+void resetHooks();
+
+// Raises a script event through the session.
+void raiseScriptEvent(int32_t kind, int32_t id);
+
+// The registration of one open dialog of a class: sets the class's pointer
+// and (for counted dialogs) raises the count; undone by release() at the
+// start of the destructor, or by its own destructor when the dialog's
+// constructor failed after it was made.
+template <class D>
+class dialogRegistration {
+public:
+    dialogRegistration(D* dlg, bool counted) : self(dlg), counts(counted)
+    {
+        D::activeDlg = dlg;
+        if (counts)
+            ++g_dialog_count;
+    }
+    ~dialogRegistration() { release(); }
+    dialogRegistration(dialogRegistration const&) = delete;
+    dialogRegistration& operator=(dialogRegistration const&) = delete;
+    void release()
+    {
+        if (!self)
+            return;
+        if (D::activeDlg == self)
+            D::activeDlg = nullptr;
+        if (counts)
+            --g_dialog_count;
+        self = nullptr;
+    }
+
+private:
+    D* self;
+    bool counts;
+};
+
+// Steps 2, 4 and 5 of every counted opening: the top-ten window goes, the
+// lobby's help window and the about box close. (Step 3 is the
+// registration, made between them.)
+void closeTopTenForDialog();
+void closeHelpAndAbout();
+
+// The large dialogs' sound and script step (6): every sound but the
+// ambient stops, then the opened-dialog event.
+void quietAndAnnounce(int32_t eventId);
+
+// Whether a client session is being destroyed.
+bool clientEnding();
+
+} // namespace slotsClientNS

@@ -1,0 +1,155 @@
+// The dialogs behind the session's seams.
+#include "dialogSeams.h"
+
+#include <mError.h>
+
+#include "aboutDialog.h"
+#include "chatDialogs.h"
+#include "floorDialog.h"
+#include "machineDialog.h"
+#include "messageDialogs.h"
+#include "optionsDialog.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+namespace {
+
+constexpr short kMachineArchive = 54, kFloorArchive = 72, kOptionsArchive = 77;
+
+template <class Body>
+void opening(char const* what, Body&& body)
+{
+    try {
+        body();
+    } catch (Qor::mError const& e) {
+        clientLog("dialogs: the %s could not open: %s", what, e.getMessage());
+    }
+}
+
+} // namespace
+
+bool dialogSeams::machineDialogOpen()
+{
+    return CMachineDlg::activeDlg != nullptr;
+}
+
+bool dialogSeams::optionsDialogOpen()
+{
+    return CSlotOptionsDlg::activeDlg != nullptr;
+}
+
+void dialogSeams::openChoiceDialog(choiceDialog which)
+{
+    if (clientEnding())
+        return;
+    if (which == choiceDialog::casinoFloor) {
+        if (!DRUVLobbyDlg::activeDlg)
+            opening("casino floor", [] { new DRUVLobbyDlg(CSlotSuitcase::Load(kFloorArchive)); });
+        return;
+    }
+    if (!CMachineDlg::activeDlg)
+        opening("machine list", [which] {
+            new CMachineDlg(CSlotSuitcase::Load(kMachineArchive), g_machinelist, which == choiceDialog::hotList);
+        });
+}
+
+void dialogSeams::openOptionsDialog()
+{
+    if (!CSlotOptionsDlg::activeDlg && !clientEnding())
+        opening("options", [] { new CSlotOptionsDlg(CSlotSuitcase::Load(kOptionsArchive)); });
+}
+
+void dialogSeams::messageBox(char const* title, char const* line1, char const* line2, char const* line3)
+{
+    opening("message", [&] { MessageBox(title, line1, line2, line3, nullptr, nullptr); });
+}
+
+void dialogSeams::showChat(bool show)
+{
+    opening("chat", [show] { slotsChatDialog::show(show); });
+}
+
+bool dialogSeams::chatOpen()
+{
+    return slotsChatDialog::activeDlg != nullptr;
+}
+
+void dialogSeams::chatText(std::string const& text)
+{
+    if (slotsChatDialog::activeDlg)
+        slotsChatDialog::activeDlg->handleChat(text.c_str(), false);
+}
+
+void dialogSeams::chatAddName(std::string const& name, bool group)
+{
+    if (slotsChatDialog* d = slotsChatDialog::activeDlg) {
+        if (group)
+            d->addGroup(name.c_str());
+        else
+            d->addUser(name.c_str());
+    }
+}
+
+void dialogSeams::chatRemoveName(std::string const& name)
+{
+    if (slotsChatDialog::activeDlg)
+        slotsChatDialog::activeDlg->removeUser(name.c_str());
+}
+
+void dialogSeams::chatClearPlayers()
+{
+    if (slotsChatDialog::activeDlg)
+        slotsChatDialog::activeDlg->addUser(nullptr);
+}
+
+void dialogSeams::chatGroupButtons(bool enabled, char const* group)
+{
+    if (slotsChatDialog::activeDlg)
+        slotsChatDialog::activeDlg->enableGroupButtons(enabled, group);
+}
+
+void dialogSeams::topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list)
+{
+    slotsTopTenDialog::UpdateTopTen(list);
+}
+
+void dialogSeams::showAbout()
+{
+    showAboutDialog(true);
+}
+
+void dialogSeams::layoutChanged()
+{
+    if (CMachineDlg::activeDlg)
+        CMachineDlg::activeDlg->OnLayoutChanged();
+    if (DRUVLobbyDlg::activeDlg)
+        DRUVLobbyDlg::activeDlg->OnLayoutChanged();
+    if (CSlotOptionsDlg::activeDlg)
+        CSlotOptionsDlg::activeDlg->OnLayoutChanged();
+    centerSpriteOnScreen(gBackSprite);
+}
+
+void dialogSeams::sessionEnding()
+{
+    closeAllDialogs();
+}
+
+void closeAllDialogs()
+{
+    delete CSlotOptionsDlg::activeDlg;
+    delete CSlotPrefDlg::activeDlg;
+    delete CMagnifyDlg::activeDlg;
+    delete CHighPayWarningDlg::activeDlg;
+    delete CMsgDialog::activeDlg;
+    delete CMachineDlg::activeDlg;
+    delete DRUVLobbyDlg::activeDlg;
+    delete ButtonDialog::activeDlg;
+    delete slotsTopTenDialog::activeDlg;
+    delete slotsChatDialog::activeDlg;
+    showAboutDialog(false);
+    deleteBackground();
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,35 @@
+// The session's calls into the dialogs: the choice step's dialogs, the
+// options dialog, message boxes, the chat window, the standings and the
+// about box, and the dialogs' share of the session's end. The drawing
+// parts' seams derive from this class so that one installed object serves
+// both.
+#pragma once
+
+#include "sessionSeams.h"
+
+namespace slotsClientNS {
+
+class dialogSeams : public sessionSeams {
+public:
+    bool machineDialogOpen() override;
+    bool optionsDialogOpen() override;
+    void openChoiceDialog(choiceDialog which) override;
+    void openOptionsDialog() override;
+    void messageBox(char const* title, char const* line1, char const* line2, char const* line3) override;
+    void showChat(bool show) override;
+    bool chatOpen() override;
+    void chatText(std::string const& text) override;
+    void chatAddName(std::string const& name, bool group) override;
+    void chatRemoveName(std::string const& name) override;
+    void chatClearPlayers() override;
+    void chatGroupButtons(bool enabled, char const* group) override;
+    void topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list) override;
+    void showAbout() override;
+    void layoutChanged() override;
+    void sessionEnding() override;
+};
+
+// Closes every dialog of the client (the session's end).
+void closeAllDialogs();
+
+} // namespace slotsClientNS

@@ -1,0 +1,47 @@
+// Row painting of the dialogs' own lists.
+#include "listPainting.h"
+
+#include <mDialog.h>
+
+#include <algorithm>
+
+namespace slotsClientNS {
+
+void drawRowText(Qor::mBitmap& target, Qor::mRect<short> const& r, int left, char const* text, uint32_t colour,
+                 Qor::mFont* font)
+{
+    if (!text || !*text)
+        return;
+    if (!font)
+        font = Qor::mDialog::internalDefaultFont();
+    if (!font)
+        return;
+    target.pushFont(font);
+    target.setTextColor(Qor::mColorSpec(colour));
+    Qor::mRect<short> box(short(r.x + left), r.y, short(r.width - left), r.height);
+    int h = font->getHeight();
+    box.y = short(r.y + (r.height - h) / 2);
+    box.height = short(h);
+    target.textOut(text, box, Qor::mBitmap::tjLeft, false, 0);
+    target.popFont();
+}
+
+uint32_t paintRow(Qor::mBitmap& target, Qor::mRect<short> const& r, bool selected, Qor::mBitmap* bar, int barX)
+{
+    if (!selected) {
+        target.fill(Qor::mColorSpec(kRowFill), r);
+        return 0xFF000000;
+    }
+    if (!bar) {
+        target.fill(Qor::mColorSpec(kBarFallback), r);
+        return 0xFFFFFFFF;
+    }
+    target.fill(Qor::mColorSpec(kRowFill), r);
+    Qor::mSize<short> s = bar->getSize();
+    s.width = short(std::min<int>(s.width, r.width - barX));
+    s.height = std::min(s.height, r.height);
+    target.copyFrom(*bar, Qor::mPoint<short>(), Qor::mPoint<short>(short(r.x + barX), r.y), s);
+    return 0xFFFFFFFF;
+}
+
+} // namespace slotsClientNS

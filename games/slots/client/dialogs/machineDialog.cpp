@@ -1,0 +1,463 @@
+// The machine-selection dialog: opening, control events, the stakes, the
+// bankroll and credits fields, and the machine art.
+#include "machineDialog.h"
+
+#include <mAnimStream2.h>
+#include <mApp.h>
+#include <mComboCtl.h>
+#include <mEditCtl.h>
+#include <mError.h>
+#include <mNumEdit.h>
+#include <mSuitCase.h>
+
+#include <algorithm>
+
+#include "clientFiles.h"
+#include "floorDialog.h"
+#include "hoverButton.h"
+#include "messageDialogs.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+CMachineDlg* CMachineDlg::activeDlg = nullptr;
+bool CMachineDlg::m_bInHotList = false;
+
+namespace {
+
+constexpr int kDefinition = 34;
+constexpr uint32_t kViewerId = 34264;
+constexpr int32_t kMaxCredits = 50000;
+
+struct artRow {
+    int machineId, split;
+};
+constexpr artRow gChooseMachineAnimMap[20] = {
+    {8101, 1},  {8110, 2},  {8102, 3},  {8104, 4},  {8105, 5},  {8106, 6},  {8107, 7},
+    {8108, 8},  {8103, 9},  {8109, 10}, {8117, 11}, {8118, 12}, {8120, 13}, {8119, 14},
+    {8113, 15}, {8114, 16}, {8112, 17}, {8111, 18}, {8115, 19}, {8116, 20}};
+
+struct hoverRow {
+    uint32_t cid;
+    int press, hover;
+};
+constexpr hoverRow kHoverButtons[] = {{1, 25, 36}, {2, 26, 37}, {4, 28, 39}, {7, 29, 40}, {8, 27, 38}};
+
+bool machineLoaded()
+{
+    return g_machinfo != nullptr;
+}
+
+int loadedMachineId()
+{
+    return g_machinfo ? g_machinfo->MachineID : 0;
+}
+
+} // namespace
+
+int machineArtSplit(int machineId)
+{
+    for (artRow const& r : gChooseMachineAnimMap)
+        if (r.machineId == machineId)
+            return r.split;
+    return kGenericArtSplit;
+}
+
+void requestOptions()
+{
+    tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
+    clientSend(r);
+    g_waitflags |= wfOptions;
+}
+
+void leaveProgram()
+{
+    g_flags |= sfExitApp;
+    if (g_client && g_client->services && g_client->services->goAway)
+        g_client->services->goAway();
+}
+
+MachineArtTimer::MachineArtTimer(CMachineDlg* d, Qor::mAnimStream2* v, int t, int first, uint32_t delay)
+    : Qor::mTimer(delay, false, nullptr, trezFine), dialog(d), viewer(v), target(t)
+{
+    PlaySplit(viewer, first);
+}
+
+void MachineArtTimer::timerPopped(uint32_t)
+{
+    PlaySplit(viewer, target);
+    dialog->forgetArtTimer(this);
+}
+
+CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList, bool startInHotList)
+    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true),
+      list(machineList)
+{
+    closeHelpAndAbout();
+    quietAndAnnounce(dlgMachineEvent);
+    ensureBackground();
+    ConvertPushButtons();
+
+    BindUserinfoToHolding();
+    g_userinfoSnapshot.flags = g_userinfo.flags;
+    g_userinfoSnapshot.highPay = g_userinfo.highPay;
+    g_userinfoSnapshot.denomination = *g_userinfo.denomination;
+    g_userinfoSnapshot.credit = *g_userinfo.credit;
+    g_userinfoSnapshot.bankroll = *g_userinfo.bankroll;
+    g_userinfoSnapshot.billions = *g_userinfo.billions;
+    g_userinfoSnapshot.machineId = g_userinfo.machineId;
+    denomination = int16_t(*g_userinfo.denomination);
+    if (g_client)
+        g_client->UpdateMachineId(0);
+
+    if (Qor::mCtl* stakes = getCtl(11))
+        stakes->setAttrib(0x1);
+    if (auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
+        credits->setMin(0);
+        credits->setMax(kMaxCredits);
+        int32_t c = *g_userinfo.credit ? *g_userinfo.credit : (g_nLastCredit ? *g_nLastCredit : 0);
+        credits->setValue(std::clamp(c, 0, kMaxCredits));
+        creditsAtOpening = c;
+    }
+    previousBankroll = FormatBankroll(*g_userinfo.bankroll, *g_userinfo.billions, true, true, true);
+    if (auto* bankroll = dynamic_cast<Qor::mEnhEditCtl*>(getCtl(3))) {
+        bankroll->setTextLimit(16);
+        bankroll->setAttrib(0x1);
+        bankroll->setText(previousBankroll.c_str());
+    }
+
+    if (Qor::mCtl* placeholder = getCtl(6)) {
+        listBox = new CMachineListbox(this, placeholder->getTheme());
+        listBox->plugIn(this);
+        listBox->setAttrib(0x4);
+    }
+    m_bInHotList = !startInHotList;
+    handleCtlEvent(getCtl(10), 0);
+    anchorToDisplay(0, true);
+
+    if (g_client && g_client->services && g_client->services->onlinePlay) {
+        if (Qor::mCtl* bankroll = getCtl(3)) {
+            bankroll->setEnabled(false);
+            Qor::mPoint<short> p = bankroll->getPosition();
+            bankroll->setPosition(Qor::mPoint<short>(p.x, short(p.y + 8)));
+        }
+        if (Qor::mCtl* reset = getCtl(8))
+            reset->setVisible(false);
+        tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(g_userinfo.machineId);
+        if (current && (current->flags & mlTournament)) {
+            if (Qor::mCtl* c = getCtl(11))
+                c->setEnabled(false);
+            if (Qor::mCtl* c = getCtl(5))
+                c->setEnabled(false);
+        }
+    }
+    if (Qor::mCtl* close = getCtl(4))
+        close->setEnabled(g_userinfo.machineId != 0);
+    setPriority(kDialogPriority);
+    setVisible(true);
+}
+
+CMachineDlg::~CMachineDlg()
+{
+    registration.release();
+    if (artTimer) {
+        artTimer->cancel();
+        artTimer = nullptr;
+    }
+    if (!clientEnding() && !machineChosen) {
+        int cid = loadedMachineId();
+        raiseScriptEvent(evDialogClosed, cid >= 3000 && cid <= 3999 ? 46 : dlgMachineEvent);
+    }
+    if (machineLoaded() && g_client)
+        g_client->UpdateMachineId(short(loadedMachineId()));
+    hooks().deleteCoins();
+    if (clientEnding() || !machineChosen)
+        deleteBackground();
+}
+
+void CMachineDlg::ConvertPushButtons()
+{
+    try {
+        Qor::mSuitCase statics("DRUVSlots/UI2_statics.sui");
+        for (hoverRow const& r : kHoverButtons)
+            convertToHover(*this, r.cid, statics, r.press, r.hover);
+    } catch (Qor::mError const&) {
+    }
+}
+
+void CMachineDlg::OnLayoutChanged()
+{
+    anchorToDisplay(0, true);
+    centerSpriteOnScreen(gBackSprite);
+}
+
+tag_SLOTS_MCHLISTNODE* CMachineDlg::selectedEntry()
+{
+    if (!listBox)
+        return nullptr;
+    uint32_t sel = listBox->getSelected();
+    return sel ? static_cast<tag_SLOTS_MCHLISTNODE*>(listBox->getItemData(sel)) : nullptr;
+}
+
+bool CMachineDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    if (ctl == this) {
+        if (code == 1)
+            return OnOK(), true;
+        bool consumed = false;
+        if (code == 2)
+            cancel(consumed);
+        return consumed;
+    }
+    bool consumed = false;
+    switch (ctl ? ctl->getId() : 0) {
+    case 1:
+        requestOptions();
+        return false;
+    case 2:
+        leaveProgram();
+        return false;
+    case 3:
+        if (code == 1)
+            filterBankroll();
+        return true;
+    case 4:
+        if (code == 2)
+            cancel(consumed);
+        return consumed;
+    case 5: {
+        static bool m_bInNumEditUpdate = false;
+        if (code == 5 || code == 6 || code == 9 || m_bInNumEditUpdate)
+            return true;
+        auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5));
+        if (credits && credits->getValue() > kMaxCredits) {
+            m_bInNumEditUpdate = true;
+            credits->setValue(kMaxCredits);
+            m_bInNumEditUpdate = false;
+        }
+        return true;
+    }
+    case 6:
+        if (code == 2)
+            machineSelected();
+        return code == 2;
+    case 7:
+        if (code == 2)
+            OnOK();
+        return code == 2;
+    case 8:
+        if (code == 2) {
+            setBankroll(FormatBankroll(2500000, 0, true, true, true));
+            if (auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5)))
+                credits->setValue(400);
+            Sync(8);
+        }
+        return code == 2;
+    case 9:
+    case 10:
+        toggleTabs();
+        return false;
+    case 11:
+        // Stakes changed: the credits follow the new stake.
+        if (code == 2 || code == 1)
+            Sync(11);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CMachineDlg::cancel(bool& consumed)
+{
+    consumed = false;
+    if (g_userinfo.machineId == 0)
+        return;
+    consumed = true;
+    if (!machineLoaded()) {
+        ClientShutdown("the player left the machine choice");
+        return;
+    }
+    if (*g_userinfo.credit != 0) {
+        delete this;
+        return;
+    }
+    OnOK();
+}
+
+void CMachineDlg::toggleTabs()
+{
+    m_bInHotList = !m_bInHotList;
+    SyncHotList(true, &m_bInHotList);
+    if (listBox) {
+        listBox->Init();
+        listBox->grabFocus();
+    }
+    UpdateTabs();
+}
+
+void CMachineDlg::UpdateTabs()
+{
+    bool anyHot = false;
+    for (uint16_t i = 0; list && i < list->count; ++i)
+        anyHot = anyHot || (list->machines[i].flags & mlFavourite);
+    Qor::mCtl* all = getCtl(9);
+    Qor::mCtl* hot = getCtl(10);
+    if (hot) {
+        hot->setEnabled(!m_bInHotList && anyHot);
+        hot->setSelected(!m_bInHotList && !anyHot);
+    }
+    if (all)
+        all->setEnabled(m_bInHotList);
+}
+
+void CMachineDlg::filterBankroll()
+{
+    Qor::mCtl* field = getCtl(3);
+    if (!field)
+        return;
+    std::string shown = field->getText() ? field->getText() : "";
+    std::string kept = filterBankrollText(shown);
+    if (kept != shown.substr(0, std::min<std::size_t>(shown.size(), 120)) || shown.size() > 120)
+        field->setText(kept.c_str());
+}
+
+int CMachineDlg::getStakeValue()
+{
+    Qor::mCtl* stakes = getCtl(11);
+    return stakeValueOf(stakes && stakes->getText() ? stakes->getText() : "");
+}
+
+int32_t CMachineDlg::getCredit()
+{
+    auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5));
+    return credits ? credits->getValue() : 0;
+}
+
+bankrollValue CMachineDlg::getBankroll()
+{
+    Qor::mCtl* field = getCtl(3);
+    return parseBankroll(field && field->getText() ? field->getText() : "");
+}
+
+void CMachineDlg::setBankroll(std::string const& shown)
+{
+    auto* field = dynamic_cast<Qor::mEnhEditCtl*>(getCtl(3));
+    if (!field)
+        return;
+    std::string old = field->getText() ? field->getText() : "";
+    if (old == shown)
+        return;
+    int start = 0, length = 0;
+    field->getSelect(start, length);
+    field->setText(shown.c_str());
+    field->setSelect(caretForNewText(old, shown, start), 0);
+}
+
+void CMachineDlg::Sync(int changedCtl)
+{
+    if (inSync)
+        return;
+    inSync = true;
+    int32_t stake = getStakeValue();
+    int32_t credits = getCredit();
+    if (changedCtl == 11 && stake != previousStake) {
+        // A first stake has nothing to rescale from.
+        if (previousStake > 0)
+            credits = (stake + previousStake * credits - 1) / stake;
+        previousStake = int16_t(stake);
+    } else if (previousStake == 0) {
+        previousStake = int16_t(stake);
+    }
+    bankrollValue b = getBankroll();
+    std::string shown = ((b.billions > g_userinfoSnapshot.billions || b.units > g_userinfoSnapshot.bankroll) &&
+                        (b.billions != 0 || b.units > 2500000))
+                           ? previousBankroll
+                           : FormatBankroll(b.units, b.billions, true, true, true);
+    setBankroll(shown);
+    previousBankroll = shown;
+    b = parseBankroll(shown);
+    int64_t inMachine = int64_t(*g_userinfo.credit) * int64_t(*g_userinfo.denomination);
+    int32_t limit = creditLimit(b, stake, inMachine);
+    if (auto* field = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
+        if (credits > limit)
+            field->setValue(limit);
+        else if (credits != field->getValue())
+            field->setValue(credits);
+    }
+    inSync = false;
+}
+
+void CMachineDlg::refillStakes(uint32_t mask)
+{
+    auto* stakes = dynamic_cast<Qor::mComboCtl*>(getCtl(11));
+    if (!stakes)
+        return;
+    std::string remembered;
+    uint32_t sel = stakes->getSelected();
+    if (sel > 1000 && stakes->itemPosition(sel, -1) >= 0 && stakes->getItemText(sel))
+        remembered = stakes->getItemText(sel);
+    else if (!stakes->getList()->getItems().empty())
+        remembered = stakes->getList()->getItems().front()->text;
+    while (!stakes->getList()->getItems().empty())
+        stakes->removeItem(0);
+    std::vector<stakeRow const*> rows = offeredStakes(mask);
+    for (stakeRow const* r : rows)
+        stakes->insert(uint32_t(r->itemId), r->text, nullptr, -1);
+    int pick = chooseStake(rows, denomination, remembered);
+    if (pick >= 0)
+        stakes->selectItem(uint32_t(rows[std::size_t(pick)]->itemId));
+    Sync(3);
+}
+
+void CMachineDlg::machineSelected()
+{
+    tag_SLOTS_MCHLISTNODE* entry = selectedEntry();
+    if (!entry) {
+        UpdateTabs();
+        return;
+    }
+    uint32_t mask = entry->flags & kStakeBits;
+    if (mask != stakesMask) {
+        stakesMask = mask;
+        refillStakes(mask);
+    }
+    UpdateTabs();
+    showArt(int(entry->machineId));
+}
+
+void CMachineDlg::showArt(int machineId)
+{
+    if (!viewer) {
+        try {
+            viewer = new Qor::mAnimStream2("DRUVSlots/UI2_viewer.MSA", this, kViewerId, 500, false);
+        } catch (Qor::mError const&) {
+            viewer = nullptr;
+            return;
+        }
+        Qor::mPoint<short> p = viewer->getPosition();
+        viewer->setPosition(Qor::mPoint<short>(short(p.x - 39), short(p.y - 29)));
+    }
+    int target, firstSplit;
+    if (machineId < 8100 || machineId > 8199) {
+        if (currentSplit == kGenericArtSplit)
+            return;
+        target = kGenericArtSplit;
+        firstSplit = currentSplit >= 1 ? currentSplit + 20 : currentSplit;
+    } else {
+        target = machineArtSplit(machineId);
+        if (target == currentSplit)
+            return;
+        firstSplit = currentSplit == kGenericArtSplit ? kGenericClosingSplit
+                : currentSplit >= 1              ? currentSplit + 20
+                                                 : currentSplit;
+        viewer->setVisible(true);
+    }
+    // A pending change would fire after this one: it goes first.
+    if (artTimer)
+        artTimer->cancel();
+    artTimer = new MachineArtTimer(this, viewer, target, firstSplit, firstSplit >= 1 ? 133 : 0);
+    currentSplit = target;
+}
+
+} // namespace slotsClientNS

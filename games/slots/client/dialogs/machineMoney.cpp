@@ -1,0 +1,171 @@
+// The selection dialog's money rules.
+#include "machineMoney.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace slotsClientNS {
+
+stakeRow const stakes_info[10] = {
+    {"1c", 1, 1001, 0x0400},     {"5c", 5, 1006, 0x0001},     {"25c", 25, 1025, 0x0002},
+    {"50c", 50, 1050, 0x0200},   {"$1", 100, 1100, 0x0004},   {"$5", 500, 1500, 0x0008},
+    {"$10", 1000, 1501, 0x0800}, {"$20", 2000, 1502, 0x1000}, {"$50", 5000, 1503, 0x2000},
+    {"$100", 10000, 1504, 0x4000},
+};
+
+namespace {
+
+bool digit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string digitsOf(std::string const& s)
+{
+    std::string d;
+    for (char c : s)
+        if (digit(c) && d.size() < 127)
+            d += c;
+    return d;
+}
+
+// Characters that count as digits for the caret: all but "$", "," and ".".
+bool counts(char c)
+{
+    return c != '$' && c != ',' && c != '.';
+}
+
+} // namespace
+
+std::string filterBankrollText(std::string const& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < 120; ++i) {
+        char c = text[i];
+        if ((c == '$' && i == 0) || (c && std::strchr("0123456789,.", c)))
+            out += c;
+    }
+    return out;
+}
+
+bankrollValue parseBankroll(std::string const& text)
+{
+    bankrollValue v;
+    std::size_t i = text.find('$');
+    if (i == std::string::npos)
+        i = 0;
+    while (i < text.size() && !digit(text[i])) {
+        if (text[i] == '$') {
+            v.hadDollar = true;
+            ++i;
+            while (i < text.size() && text[i] == ' ')
+                ++i;
+            break;
+        }
+        ++i;
+    }
+    if (i >= text.size() || !digit(text[i]))
+        return v;
+    int64_t low = 0;
+    int64_t billions = 0;
+    for (; i < text.size() && text[i] != '.'; ++i) {
+        char c = text[i];
+        if (c == ',')
+            continue;
+        if (!digit(c))
+            return bankrollValue{0, 0, v.hadDollar};
+        int64_t t = low * 10 + (c - '0');
+        billions = std::min<int64_t>(billions * 10 + t / 10000000, INT32_MAX);
+        low = t % 10000000;
+    }
+    v.billions = int32_t(billions);
+    if (i < text.size() && i + 1 < text.size() && digit(text[i + 1])) {
+        int64_t cents = low * 10 + (text[i + 1] - '0');
+        cents = cents * 10 + (i + 2 < text.size() && digit(text[i + 2]) ? text[i + 2] - '0' : 0);
+        v.units = int32_t(cents);
+    } else {
+        v.units = int32_t(low * 100);
+    }
+    return v;
+}
+
+int CompareBankroll(std::string const& a, std::string const& b)
+{
+    if (a.empty())
+        return b.empty() ? 0 : -1;
+    if (b.empty())
+        return 1;
+    std::string da = digitsOf(a), db = digitsOf(b);
+    if (da.size() != db.size())
+        return da.size() < db.size() ? -1 : 1;
+    for (std::size_t i = 0; i < da.size(); ++i)
+        if (da[i] != db[i])
+            return da[i] - db[i];
+    return 0;
+}
+
+int caretForNewText(std::string const& old, std::string const& next, int caret)
+{
+    caret = std::clamp(caret, 0, int(old.size()));
+    if (caret == 0 && (old.empty() || old[0] != '$'))
+        return std::min(1, int(next.size()));
+    if (caret < int(old.size()) && old[std::size_t(caret)] == '.') {
+        std::size_t dot = next.find('.');
+        if (dot != std::string::npos)
+            return int(dot);
+    }
+    int before = 0;
+    for (int i = 0; i < caret; ++i)
+        before += counts(old[std::size_t(i)]);
+    int at = 0, seen = 0;
+    while (at < int(next.size()) && seen < before)
+        seen += counts(next[std::size_t(at++)]);
+    return at;
+}
+
+std::vector<stakeRow const*> offeredStakes(uint32_t mask)
+{
+    std::vector<stakeRow const*> rows;
+    for (stakeRow const& r : stakes_info)
+        if (mask & r.maskBit)
+            rows.push_back(&r);
+    return rows;
+}
+
+int chooseStake(std::vector<stakeRow const*> const& rows, int currentCents, std::string const& rememberedText)
+{
+    if (rows.empty())
+        return -1;
+    for (int i = int(rows.size()) - 1; i >= 0; --i)
+        if (rows[std::size_t(i)]->cents == currentCents)
+            return i;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rememberedText == rows[i]->text)
+            return int(i);
+    for (int i = int(rows.size()) - 1; i >= 0; --i)
+        if (rows[std::size_t(i)]->cents < currentCents)
+            return i;
+    return 0;
+}
+
+int stakeValueOf(std::string const& text)
+{
+    for (stakeRow const& r : stakes_info)
+        if (text == r.text)
+            return r.cents;
+    return 5;
+}
+
+int32_t creditLimit(bankrollValue const& b, int32_t stake, int64_t inMachineCents)
+{
+    if (stake <= 0)
+        return 0;
+    int32_t limit = b.billions ? 50000 / stake : std::min(b.units, 50000) / stake;
+    bool covered = b.billions != 0 || int64_t(b.units) >= inMachineCents;
+    if (inMachineCents > int64_t(limit) * stake && covered)
+        limit = int32_t((inMachineCents + stake - 1) / stake);
+    return limit;
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,240 @@
+// The message, payout-warning, magnify and button dialogs.
+#include "messageDialogs.h"
+
+#include <mApp.h>
+#include <mButton.h>
+#include <mDisplay.h>
+#include <mError.h>
+
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+CMsgDialog* CMsgDialog::activeDlg = nullptr;
+void (*CMsgDialog::m_lpfn)() = nullptr;
+CHighPayWarningDlg* CHighPayWarningDlg::activeDlg = nullptr;
+CMagnifyDlg* CMagnifyDlg::activeDlg = nullptr;
+ButtonDialog* ButtonDialog::activeDlg = nullptr;
+
+namespace {
+
+constexpr int kMessageArchive = 56, kWarningArchive = 57;
+constexpr uint32_t kWarningChange = 0x40000100, kMagnifyChange = 0x40004000;
+
+bool isDialog(Qor::mLayer* ctl, Qor::mDialog2* self)
+{
+    return ctl == self;
+}
+
+int idOf(Qor::mLayer* ctl)
+{
+    return ctl ? int(ctl->getId()) : -1;
+}
+
+bool button4Enabled(Qor::mDialog2* d)
+{
+    Qor::mCtl* b = d->getCtl(4);
+    return b && b->isEnabled();
+}
+
+} // namespace
+
+CMsgDialog::CMsgDialog(CSlotSuitcase* archive, char const* title, char const* line1, char const* line2,
+                       char const* line3, Qor::mCtl* ownerCtl)
+    : Qor::mDialog2(*archive, 1, true), registration((closeTopTenForDialog(), this), true), owner(ownerCtl)
+{
+    closeHelpAndAbout();
+    showLines(line1, line2, line3);
+    setText(title ? title : "");
+    setPriority(kDialogPriority);
+    anchorToDisplay(0, true);
+    setVisible(true);
+}
+
+CMsgDialog::~CMsgDialog()
+{
+    registration.release();
+    if (owner && !clientEnding())
+        owner->grabFocus();
+}
+
+void CMsgDialog::showLines(char const* line1, char const* line2, char const* line3)
+{
+    char const* lines[3] = {line1, line2, line3};
+    for (int i = 0; i < 3; ++i) {
+        Qor::mCtl* c = getCtl(uint32_t(i + 1));
+        if (!c)
+            continue;
+        bool shown = lines[i] && *lines[i];
+        c->setVisible(shown);
+        c->setText(shown ? lines[i] : "");
+    }
+}
+
+void CMsgDialog::closeAndCall(bool call)
+{
+    void (*callback)() = call ? m_lpfn : nullptr;
+    delete this;
+    if (callback)
+        callback();
+}
+
+bool CMsgDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    if (isDialog(ctl, this)) {
+        if ((code == 1 || code == 2) && button4Enabled(this))
+            closeAndCall(code == 1);
+        return true;
+    }
+    if (idOf(ctl) == 4) {
+        if (code == 2)
+            closeAndCall(true);
+        return true;
+    }
+    return false;
+}
+
+void MessageBox(char const* title, char const* line1, char const* line2, char const* line3, Qor::mCtl* owner,
+                void (*callback)())
+{
+    if (CMsgDialog* d = CMsgDialog::activeDlg) {
+        d->setVisible(true);
+        d->setText(title ? title : g_version_info.title.c_str());
+        if (Qor::mCtl* b = d->getCtl(4))
+            b->setEnabled(true);
+        d->showLines(line1, line2, line3);
+    } else {
+        new CMsgDialog(CSlotSuitcase::Load(kMessageArchive), title, line1, line2, line3, owner);
+    }
+    CMsgDialog::m_lpfn = callback;
+}
+
+settingDialog::settingDialog(CSlotSuitcase* archive, int16_t* value, uint32_t flags)
+    : Qor::mDialog2(*archive, 1, true), setting(value), changeFlags(flags)
+{
+}
+
+void settingDialog::apply()
+{
+    Qor::mCtl* box = getCtl(1);
+    if (!box || box->isSelected() != (*setting != 0))
+        return;
+    g_userinfo.flags = changeFlags;
+    *setting = *setting == 0 ? 1 : 0;
+    tag_SLOTS_USERINFO r = blankUserinfo(0);
+    CopyLocToUserinfo(&r, &g_userinfo);
+    clientSend(r);
+}
+
+bool settingDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    bool dialog = isDialog(ctl, this), button = idOf(ctl) == 2;
+    if (!dialog && !button)
+        return false;
+    if ((dialog && code == 1) || (button && code == 2))
+        apply();
+    else if (!(dialog && code == 2) && !button)
+        return true;
+    delete this;
+    return true;
+}
+
+CHighPayWarningDlg::CHighPayWarningDlg(CSlotSuitcase* archive)
+    : settingDialog(archive, &g_userinfo.highPayWarning, kWarningChange),
+      registration((closeTopTenForDialog(), this), true)
+{
+    closeHelpAndAbout();
+    g_flags |= sfPayoutWarned;
+    if (Qor::mCtl* box = getCtl(1))
+        box->setSelected(g_userinfo.highPayWarning == 0);
+    setPriority(kDialogPriority);
+    anchorToDisplay(0, true);
+    setVisible(true);
+}
+
+CHighPayWarningDlg::~CHighPayWarningDlg()
+{
+    registration.release();
+}
+
+void CHighPayWarningDlg::open()
+{
+    if (activeDlg || clientEnding())
+        return;
+    new CHighPayWarningDlg(CSlotSuitcase::Load(kWarningArchive));
+}
+
+CMagnifyDlg::CMagnifyDlg(CSlotSuitcase* archive, bool warn)
+    : settingDialog(archive, &g_userinfo.magnifyHint, kMagnifyChange),
+      registration((closeTopTenForDialog(), this), true), warnAfter(warn)
+{
+    closeHelpAndAbout();
+    if (Qor::mCtl* box = getCtl(1))
+        box->setSelected(g_userinfo.magnifyHint == 0);
+    setPriority(kDialogPriority);
+    anchorToDisplay(0, true);
+    setVisible(true);
+}
+
+CMagnifyDlg::~CMagnifyDlg()
+{
+    registration.release();
+    if (warnAfter && !CHighPayWarningDlg::activeDlg && !clientEnding()) {
+        try {
+            CHighPayWarningDlg::open();
+        } catch (Qor::mError const& e) {
+            clientLog("dialogs: no payout warning: %s", e.getMessage());
+        }
+    }
+}
+
+ButtonDialog::ButtonDialog(uint32_t cid, short prio, Qor::mRect<short> const& r)
+    : Qor::mDialog2(cid, prio, r, nullptr, 15, Qor::mCtl::stdTheme)
+{
+    activeDlg = this;
+    setParent(Qor::mApp::display);
+}
+
+ButtonDialog::~ButtonDialog()
+{
+    if (activeDlg == this)
+        activeDlg = nullptr;
+}
+
+ButtonDialog* ButtonDialog::create(int width, int height, short priority)
+{
+    Qor::mSize<short> port = Qor::mApp::display ? Qor::mApp::display->getPortSize() : Qor::mSize<short>(0, 0);
+    Qor::mRect<short> r(short((port.width - width) / 2), short((port.height - height) / 2), short(width),
+                        short(height));
+    auto* d = new ButtonDialog(0xFFFFFFFFu, priority, r);
+    d->setVisible(true);
+    return d;
+}
+
+void ButtonDialog::AddButton(uint32_t cid, char const* caption, int x, int y, int width, int height)
+{
+    auto* b = new Qor::mPushButton(cid, this, 100, Qor::mRect<short>(short(x), short(y), short(width), short(height)),
+                                   caption, 0, getTheme());
+    b->setVisible(true);
+    b->setEnabled(true);
+}
+
+bool ButtonDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    if (clientEnding())
+        return true;
+    if (isDialog(ctl, this)) {
+        if (code == 2)
+            delete this;
+        return true;
+    }
+    if (ctl && code == 2) {
+        int32_t cid = int32_t(ctl->getId());
+        raiseScriptEvent(21, cid);
+        delete this;
+    }
+    return true;
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,84 @@
+// The message dialog and the client's MessageBox, the payout warning, the
+// magnify offer and the button dialog that machine scripts build.
+#pragma once
+
+#include <mDialog2.h>
+
+#include "dialogCommon.h"
+
+namespace slotsClientNS {
+
+class CSlotSuitcase;
+
+class CMsgDialog : public Qor::mDialog2 {
+public:
+    CMsgDialog(CSlotSuitcase* archive, char const* title, char const* line1, char const* line2, char const* line3,
+               Qor::mCtl* owner);
+    ~CMsgDialog() override;
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+    // Shows the lines in controls 1-3, hiding those without text.
+    void showLines(char const* line1, char const* line2, char const* line3);
+
+    static CMsgDialog* activeDlg;
+    static void (*m_lpfn)();
+
+private:
+    dialogRegistration<CMsgDialog> registration;
+    Qor::mCtl* owner;
+    void closeAndCall(bool call);
+};
+
+// Shows a message (reusing an open message dialog); `callback` runs when
+// the player confirms it.
+void MessageBox(char const* title, char const* line1, char const* line2, char const* line3, Qor::mCtl* owner,
+                void (*callback)());
+
+// The payout warning (archive 57) and the magnify offer (archive 55): a
+// "do not show again" box (1) and a closing button (2).
+class settingDialog : public Qor::mDialog2 {
+public:
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+
+protected:
+    settingDialog(CSlotSuitcase* archive, int16_t* setting, uint32_t changeFlags);
+    int16_t* setting;
+    uint32_t changeFlags;
+    // Sends the setting when the player changed the box.
+    void apply();
+};
+
+class CHighPayWarningDlg : public settingDialog {
+public:
+    explicit CHighPayWarningDlg(CSlotSuitcase* archive);
+    ~CHighPayWarningDlg() override;
+    static CHighPayWarningDlg* activeDlg;
+    // Opens the warning on archive 57 unless one is open or the client ends.
+    static void open();
+
+private:
+    dialogRegistration<CHighPayWarningDlg> registration;
+};
+
+class CMagnifyDlg : public settingDialog {
+public:
+    CMagnifyDlg(CSlotSuitcase* archive, bool warnAfter);
+    ~CMagnifyDlg() override;
+    static CMagnifyDlg* activeDlg;
+
+private:
+    dialogRegistration<CMagnifyDlg> registration;
+    bool warnAfter;
+};
+
+class ButtonDialog : public Qor::mDialog2 {
+public:
+    ButtonDialog(uint32_t id, short priority, Qor::mRect<short> const& r);
+    ~ButtonDialog() override;
+    void AddButton(uint32_t id, char const* text, int x, int y, int width, int height);
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+    static ButtonDialog* activeDlg;
+    // The script built-in CreateDialog: centred on the display and shown.
+    static ButtonDialog* create(int width, int height, short priority);
+};
+
+} // namespace slotsClientNS

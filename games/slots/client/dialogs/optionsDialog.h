@@ -1,0 +1,95 @@
+// The options dialog (display mode and size, high pay, payout warning,
+// sounds, speed, favourites) and the preferences dialog that serves the
+// same settings with the classic three sizes and the art size.
+#pragma once
+
+#include <cstdint>
+
+#include <mButton.h>
+#include <mDialog2.h>
+#include <mList.h>
+
+#include "dialogCommon.h"
+
+namespace slotsClientNS {
+
+class CSlotSuitcase;
+
+struct displayEntry {
+    int16_t width, height;
+    char const* text;
+    uint32_t rezBit;
+};
+extern displayEntry const displayEntries[8];
+
+// Radio buttons and check boxes that take clicks anywhere in their bounds.
+class myRadioButton : public Qor::mRadioButton {
+public:
+    explicit myRadioButton(Qor::mRadioButton& replaced);
+    int internalHitTest(Qor::mPoint<short> const& p) override;
+};
+class my2StateButton : public Qor::m2StateButton {
+public:
+    explicit my2StateButton(Qor::m2StateButton& replaced);
+    int internalHitTest(Qor::mPoint<short> const& p) override;
+};
+
+class OptionsListBox : public Qor::mListCtl {
+public:
+    // Takes a reference on each bar (either may be null).
+    OptionsListBox(Qor::mTheme* look, Qor::mBitmap* bar, Qor::mBitmap* narrowBar);
+    ~OptionsListBox() override;
+    bool calcItemSize(Qor::mLItem* item, Qor::mSize<short>& size) override;
+    bool renderItem(Qor::mBitmap& target, Qor::mRect<short>& r, Qor::mLItem* item, bool focused) override;
+
+private:
+    Qor::mBitmap* bar;
+    Qor::mBitmap* narrowBar;
+};
+
+class CSlotOptionsDlg : public Qor::mDialog2 {
+public:
+    explicit CSlotOptionsDlg(CSlotSuitcase* archive);
+    ~CSlotOptionsDlg() override;
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+    bool OnOK(bool& showWarning);
+    void fillListBox(bool fullScreen);
+    void OnLayoutChanged();
+    int currentRow() const { return displayRow; }
+    static CSlotOptionsDlg* activeDlg;
+
+private:
+    dialogRegistration<CSlotOptionsDlg> registration;
+    int32_t displayRow = 0;
+    bool selected(uint32_t id);
+    void select(uint32_t id, bool on = true);
+    void enable(uint32_t id, bool on);
+};
+
+class CSlotPrefDlg : public Qor::mDialog2 {
+public:
+    explicit CSlotPrefDlg(CSlotSuitcase* archive);
+    ~CSlotPrefDlg() override;
+    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+    bool OnOK(bool& showWarning);
+    void CheckRez();
+    static CSlotPrefDlg* activeDlg;
+
+private:
+    dialogRegistration<CSlotPrefDlg> registration;
+    bool selected(uint32_t id);
+    void select(uint32_t id, bool on = true);
+    void enable(uint32_t id, bool on);
+    bool enabled(uint32_t id);
+    void artRadios();
+};
+
+// Replaces the dialog's radio buttons and check boxes by the ones that take
+// clicks anywhere in their bounds.
+void replaceChoiceButtons(Qor::mDialog& dialog, std::initializer_list<uint32_t> radios,
+                          std::initializer_list<uint32_t> boxes);
+// The display's size masks for full-screen and window mode.
+uint32_t displayMask(bool fullScreen);
+bool displayFullScreen();
+
+} // namespace slotsClientNS

@@ -1,0 +1,216 @@
+// The preferences dialog: the play settings with the art size and the
+// classic three display sizes, offered as the current machine's art allows.
+#include <mApp.h>
+#include <mDisplay.h>
+
+#include "messageDialogs.h"
+#include "optionsDialog.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+CSlotPrefDlg* CSlotPrefDlg::activeDlg = nullptr;
+
+namespace {
+
+constexpr int kDefinition = 1;
+constexpr int32_t kEditionOnlineOld = 32;
+
+bool artExists(char letter)
+{
+    return CSlotSuitcase::IsArtworkAvailable(letter, g_curmach_node ? g_curmach_node->code : nullptr, false, nullptr);
+}
+
+int32_t displayRez()
+{
+    return Qor::mApp::display ? Qor::mApp::display->rez : 0;
+}
+
+} // namespace
+
+bool CSlotPrefDlg::selected(uint32_t cid)
+{
+    Qor::mCtl* c = getCtl(cid);
+    return c && c->isSelected();
+}
+
+bool CSlotPrefDlg::enabled(uint32_t cid)
+{
+    Qor::mCtl* c = getCtl(cid);
+    return c && c->isEnabled();
+}
+
+void CSlotPrefDlg::select(uint32_t cid, bool on)
+{
+    if (Qor::mCtl* c = getCtl(cid))
+        c->setSelected(on);
+}
+
+void CSlotPrefDlg::enable(uint32_t cid, bool on)
+{
+    if (Qor::mCtl* c = getCtl(cid))
+        c->setEnabled(on);
+}
+
+CSlotPrefDlg::CSlotPrefDlg(CSlotSuitcase* archive)
+    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true)
+{
+    closeHelpAndAbout();
+    if (g_userinfo.soundFlags & 1) {
+        select(16);
+        g_userinfo.soundFlags = 1;
+    }
+    select(1, (g_userinfo.soundFlags & 4) != 0);
+    select(g_userinfo.highPay ? 18 : 19);
+    select(6, g_userinfo.highPayWarning != 0);
+    select(3, g_userinfo.navCollapsed);
+    select(g_userinfo.spinSpeed == 0 ? 13 : g_userinfo.spinSpeed == 2 ? 4 : 11);
+    char art = char(g_userinfo.artLetter & 0xFF);
+    select(art == '6' ? 14 : art == '8' ? 9 : art == '1' ? 7 : 2);
+    enable(14, artExists('6'));
+    enable(9, artExists('8'));
+    enable(7, artExists('1'));
+    enable(7, false);
+    select(5, displayFullScreen());
+    int32_t rez = displayRez();
+    select(rez == 4 || rez == 8 || rez == 16 || rez == 32 ? 8 : rez == 2 ? 10 : 15);
+    CheckRez();
+    tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(g_userinfo.machineId);
+    if (g_version_info.edition == kEditionOnlineOld) {
+        if (Qor::mCtl* c3 = getCtl(3); c3 && getCtl(6))
+            c3->setBounds(getCtl(6)->getBounds());
+        if (Qor::mCtl* c6 = getCtl(6))
+            c6->setVisible(false);
+        for (uint32_t cid : {12u, 19u, 18u})
+            enable(cid, false);
+    } else if (current && (current->flags & mlTournament)) {
+        for (uint32_t cid : {12u, 19u, 18u})
+            enable(cid, false);
+    }
+    setPriority(kDialogPriority);
+    setVisible(true);
+    anchorToDisplay(0, true);
+}
+
+CSlotPrefDlg::~CSlotPrefDlg()
+{
+    registration.release();
+}
+
+void CSlotPrefDlg::CheckRez()
+{
+    uint32_t mask = displayMask(selected(5));
+    enable(5, (displayMask(true) & 7) != 0);
+    bool a6 = artExists('6'), a8 = artExists('8'), a1 = artExists('1');
+    enable(15, a6 && (mask & 1));
+    enable(10, (a6 || a8) && (mask & 2));
+    enable(8, (a6 || a8 || a1) && (mask & 4));
+    if (!selected(8) && !selected(10) && !selected(15))
+        select(15);
+    uint32_t sel = selected(8) ? 8 : selected(10) ? 10 : 15;
+    if (enabled(sel))
+        return;
+    // A disabled size is never left selected: 800 x 600 in place of
+    // 1024 x 768 when it can, else the first enabled from the smallest up,
+    // else none (OK then keeps the current size).
+    for (uint32_t cid : {15u, 10u, 8u})
+        select(cid, false);
+    if (sel == 8 && enabled(10)) {
+        select(10);
+        return;
+    }
+    for (uint32_t cid : {15u, 10u, 8u})
+        if (enabled(cid)) {
+            select(cid);
+            return;
+        }
+}
+
+void CSlotPrefDlg::artRadios()
+{
+    enable(9, artExists('8'));
+    enable(7, artExists('1'));
+    if (selected(10))
+        enable(7, false);
+    if (selected(15)) {
+        enable(9, false);
+        enable(7, false);
+    }
+    for (uint32_t cid : {7u, 9u, 14u})
+        if (selected(cid) && !enabled(cid))
+            select(2);
+}
+
+bool CSlotPrefDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    if (ctl == this) {
+        if (code == 1)
+            return handleCtlEvent(getCtl(21), 0);
+        if (code == 2)
+            delete this;
+        return true;
+    }
+    switch (ctl ? ctl->getId() : 0) {
+    case 5:
+        CheckRez();
+        return true;
+    case 8:
+    case 10:
+    case 15:
+        artRadios();
+        return true;
+    case 20:
+        if (code == 2)
+            delete this;
+        return true;
+    case 21: {
+        bool warn = false;
+        OnOK(warn);
+        if (warn && g_userinfo.highPay && g_userinfo.highPayWarning)
+            CHighPayWarningDlg::open();
+        util_ShowControlBar();
+        delete this;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CSlotPrefDlg::OnOK(bool& showWarning)
+{
+    g_userinfo.flags = 0x400003C0;
+    int16_t bits = 0;
+    if (selected(16))
+        bits |= 3;
+    if (selected(1))
+        bits |= 4;
+    g_userinfo.soundFlags = bits;
+    int16_t highPay = selected(18) ? 1 : 0;
+    if (highPay != g_userinfo.highPay) {
+        g_userinfo.flags |= 1;
+        g_waitflags |= wfLayout;
+        FlushResultBuffer();
+    }
+    g_userinfo.highPay = highPay;
+    g_userinfo.spinSpeed = selected(13) ? 0 : selected(4) ? 2 : 1;
+    char letter = selected(7) ? '1' : selected(9) ? '8' : selected(14) ? '6' : 0;
+    uint32_t flags = g_userinfo.flags;
+    hooks().setArtPref(letter, true, true);
+    g_userinfo.flags = flags;
+    int16_t warning = selected(6) ? 1 : 0;
+    showWarning = warning != g_userinfo.highPayWarning;
+    g_userinfo.highPayWarning = warning;
+    g_userinfo.navCollapsed = selected(3);
+    tag_SLOTS_USERINFO r = blankUserinfo(0);
+    CopyLocToUserinfo(&r, &g_userinfo);
+    clientSend(r);
+    int mode = selected(5) ? 1 : 2;
+    int wanted = selected(8) ? 4 : selected(10) ? 2 : selected(15) ? 1 : displayRez();
+    if (wanted != displayRez() || mode != (Qor::mApp::display ? Qor::mApp::display->getMode() : 0))
+        hooks().initDisplay(mode, wanted);
+    return true;
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,208 @@
+// The chat window docked at the right and the tournament standings.
+#include <mEnhEditCtl.h>
+#include <mList.h>
+
+#include "chatDialogs.h"
+#include "dialogKit.h"
+#include "machineDialog.h"
+
+namespace chat_test_unit {
+
+using namespace dialogkit;
+
+class Chat : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        display.setSize(Qor::mSize<short>(800, 600));
+        start(true);
+        // Logging in online opened the chat; each test opens its own.
+        delete slotsChatDialog::activeDlg;
+        hooks().reelsBusy = [this] { return spinning; };
+        hooks().reapplyOffset = [this] { ++offsets; };
+    }
+    slotsChatDialog* open()
+    {
+        slotsChatDialog::show(true);
+        return slotsChatDialog::activeDlg;
+    }
+    std::string viewText(slotsChatDialog* d) { return textOf(d, 11); }
+    std::vector<std::string> users(slotsChatDialog* d)
+    {
+        std::vector<std::string> out;
+        auto* l = dynamic_cast<Qor::mList*>(d->getCtl(12));
+        for (auto* i : l->getItems())
+            out.push_back(l->getItemText(i->id));
+        return out;
+    }
+    Qor::mRect<short> content(slotsChatDialog* d)
+    {
+        Qor::mPoint<short> at = d->getPosition();
+        d->parentToDisplay(at);
+        return Qor::mRect<short>(at, d->getContentSize());
+    }
+    bool spinning = false;
+    int offsets = 0;
+};
+
+TEST_F(Chat, OfflineThereIsNoChat)
+{
+    services.onlinePlay = false;
+    slotsChatDialog::show(true);
+    EXPECT_EQ(slotsChatDialog::activeDlg, nullptr);
+    EXPECT_EQ(offsets, 0);
+}
+
+TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
+{
+    slotsChatDialog* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(content(d), Qor::mRect<short>(579, 0, 220, 600));
+    EXPECT_EQ(offsets, 1);
+    slotsChatDialog::show(false);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(offsets, 2);
+    slotsChatDialog::show(true);
+    EXPECT_EQ(slotsChatDialog::activeDlg, d) << "hiding keeps the window";
+    delete d;
+    EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", -1), 200);
+}
+
+TEST_F(Chat, AStoredWidthOutOfRangeIsKeptToTheWindowsLimits)
+{
+    struct row {
+        int stored, width;
+    } const rows[] = {{1000, 300}, {-50, 25}, {25, 25}, {120, 120}};
+    for (row const& r : rows) {
+        slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", r.stored);
+        slotsChatDialog* d = open();
+        EXPECT_EQ(content(d).width, r.width + 20) << r.stored;
+        for (uint32_t id : {10u, 11u, 12u, 15u})
+            EXPECT_GT(d->getCtl(id)->getSize().width, 0) << r.stored << " control " << id;
+        delete d;
+    }
+}
+
+TEST_F(Chat, ResizingKeepsTheHeightAndTheWidthLimits)
+{
+    slotsChatDialog* d = open();
+    struct row {
+        short width, height;
+        bool accepted;
+    } const rows[] = {{250, 600, true}, {300, 600, true}, {301, 600, false}, {24, 600, false},
+                      {25, 600, true},  {220, 500, false}};
+    for (row const& r : rows)
+        EXPECT_EQ(d->validateResize(Qor::mSize<short>(r.width, r.height)), r.accepted) << r.width << "x" << r.height;
+    spinning = true;
+    EXPECT_FALSE(d->validateResize(Qor::mSize<short>(250, 600))) << "not while the reels spin";
+}
+
+TEST_F(Chat, ALineGoesOutAndComesBackInTheView)
+{
+    slotsChatDialog* d = open();
+    d->getChatEdit()->setText("hello");
+    conn.sent.clear();
+    d->handleCtlEvent(d, 1);
+    ASSERT_EQ(sentIds(), std::vector<uint32_t>{qvIdOf<tag_SlotsChat>.wire});
+    tag_SlotsChat sent{};
+    ASSERT_TRUE(lastSent(sent));
+    EXPECT_STREQ(sent.text, "hello");
+    EXPECT_EQ(textOf(d, 10), "");
+    // The server sends it to everyone, the sender too.
+    static char ann[] = "ann", hello[] = "hello";
+    tag_SlotsChat back{};
+    back.sender = ann;
+    back.text = hello;
+    deliver(back);
+    EXPECT_EQ(viewText(d), "ann: hello\n");
+}
+
+TEST_F(Chat, WhileTheReelsSpinOnlyTheSendButtonSends)
+{
+    slotsChatDialog* d = open();
+    spinning = true;
+    d->getChatEdit()->setText("now");
+    conn.sent.clear();
+    d->handleCtlEvent(d, 1);
+    EXPECT_TRUE(conn.sent.empty());
+    press(d, 15);
+    EXPECT_EQ(conn.sent.size(), 1u);
+    d->getChatEdit()->setText(std::string(256, 'x').c_str());
+    press(d, 15);
+    EXPECT_EQ(conn.sent.size(), 1u) << "256 characters are too many";
+    EXPECT_EQ(textOf(d, 10).size(), 256u);
+}
+
+TEST_F(Chat, TheUserListKeepsNamesOnceAndGroupsOnAClear)
+{
+    slotsChatDialog* d = open();
+    d->addUser("bob");
+    d->addUser("bob");
+    d->addGroup("(Group) dice");
+    d->addUser("cy");
+    EXPECT_EQ(users(d), (std::vector<std::string>{"bob", "(Group) dice", "cy"}));
+    d->removeUser("bob");
+    d->addUser(nullptr);
+    EXPECT_EQ(users(d), (std::vector<std::string>{"(Group) dice"}));
+    d->enableGroupButtons(true, "dice");
+    EXPECT_EQ(std::string(d->getText()), "Chat - dice");
+}
+
+tag_SLOTS_TNMT_RECORDWPOS record(char* name, uint16_t round, int credit, uint32_t position)
+{
+    tag_SLOTS_TNMT_RECORDWPOS r{};
+    r.playerName = name;
+    r.round = round;
+    r.credit = credit;
+    r.position = position;
+    return r;
+}
+
+class TopTen : public Chat {};
+
+TEST_F(TopTen, StandingsShowTheOwnLineAndKeepTheSelectionOnItsRecord)
+{
+    static char ann[] = "ann", bob[] = "bob", cy[] = "cy";
+    tag_SLOTS_TNMT_RECORDWPOS rows[3] = {record(ann, 1, 500, 2), record(bob, 1, 900, 0), record(cy, 2, 40, 1)};
+    tag_SLOTS_TNMT_RECORDSWPOS list{};
+    list.count = 3;
+    list.records = rows;
+    slotsTopTenDialog::UpdateTopTen(list);
+    slotsTopTenDialog* d = slotsTopTenDialog::activeDlg;
+    ASSERT_NE(d, nullptr);
+    auto* l = dynamic_cast<Qor::mList*>(d->getCtl(16));
+    std::vector<std::string> texts;
+    for (auto* i : l->getItems())
+        texts.push_back(l->getItemText(i->id));
+    EXPECT_EQ(texts, (std::vector<std::string>{"User ann current position is 2", " 0 (Round  1) credit =  900 bob",
+                                               " 1 (Round  2) credit =   40 cy", " 2 (Round  1) credit =  500 ann"}));
+    l->selectItem(102);   // cy
+    rows[2].position = 3;
+    rows[1].position = 1;
+    slotsTopTenDialog::UpdateTopTen(list);
+    EXPECT_EQ(slotsTopTenDialog::activeDlg, d);
+    EXPECT_STREQ(l->getItemText(l->getSelected()), " 3 (Round  2) credit =   40 cy");
+    EXPECT_TRUE(key(d, Qor::mKbdEvent::vkEscape));
+    EXPECT_EQ(slotsTopTenDialog::activeDlg, nullptr);
+}
+
+TEST_F(TopTen, WithAnotherDialogOpenTheStandingsAreOnlyMerged)
+{
+    static char bob[] = "bob";
+    tag_SLOTS_TNMT_RECORDWPOS rows[1] = {record(bob, 1, 900, 0)};
+    tag_SLOTS_TNMT_RECORDSWPOS list{};
+    list.count = 1;
+    list.records = rows;
+    installMachineList(machineListBuilder().add(1001, "z", "wubrik1").record());
+    auto* m = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+    slotsTopTenDialog::UpdateTopTen(list);
+    EXPECT_EQ(slotsTopTenDialog::activeDlg, nullptr);
+    EXPECT_EQ(g_recordset.size(), 1u);
+    delete m;
+    slotsTopTenDialog::UpdateTopTen(list);
+    EXPECT_NE(slotsTopTenDialog::activeDlg, nullptr);
+}
+
+} // namespace chat_test_unit

@@ -1,0 +1,193 @@
+// What every counted dialog does on opening and closing, over one table of
+// the dialogs; the background behind the large dialogs; a constructor that
+// fails after registering leaves nothing registered.
+#include <mSprite.h>
+
+#include <functional>
+
+#include "aboutDialog.h"
+#include "chatDialogs.h"
+#include "dialogKit.h"
+#include "floorDialog.h"
+#include "machineDialog.h"
+#include "messageDialogs.h"
+#include "optionsDialog.h"
+
+namespace conventions_test_unit {
+
+using namespace dialogkit;
+
+int helpCalls = 0;
+bool helpShown = true;
+int helpPage = -1;
+void help(bool show, char const*, int page)
+{
+    ++helpCalls;
+    helpShown = show;
+    helpPage = page;
+}
+
+struct countedCase {
+    char const* name;
+    std::function<Qor::mDialog2*()> open;
+    std::function<Qor::mDialog2*()> active;
+    int openEvent;    // 0: none
+    int closeEvent;   // 0: none
+};
+
+class Conventions : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        helpCalls = 0;
+        services.doHelpDialogNL = &help;
+        start();
+        installMachineList(list.add(1001, "zobkin2", "wubrik1", 0x0004, "Zobble Kins - 2 Coin").record());
+        BindUserinfoToHolding();
+    }
+    static std::vector<countedCase> cases()
+    {
+        auto load = [](short id) { return CSlotSuitcase::Load(id); };
+        return {
+            {"selection", [=] { return new CMachineDlg(load(54), g_machinelist, false); },
+             [] { return CMachineDlg::activeDlg; }, dlgMachineEvent, dlgMachineEvent},
+            {"floor", [=] { return new DRUVLobbyDlg(load(72)); }, [] { return DRUVLobbyDlg::activeDlg; },
+             dlgMachineEvent, dlgMachineEvent},
+            {"options", [=] { return new CSlotOptionsDlg(load(77)); }, [] { return CSlotOptionsDlg::activeDlg; },
+             dlgOptionsEvent, dlgOptionsEvent},
+            {"preferences", [=] { return new CSlotPrefDlg(load(58)); }, [] { return CSlotPrefDlg::activeDlg; }, 0, 0},
+            {"message", [=] { return new CMsgDialog(load(56), "T", "a", "b", "c", nullptr); },
+             [] { return CMsgDialog::activeDlg; }, 0, 0},
+            {"payout warning", [=] { return new CHighPayWarningDlg(load(57)); },
+             [] { return CHighPayWarningDlg::activeDlg; }, 0, 0},
+            {"magnify", [=] { return new CMagnifyDlg(load(55), false); }, [] { return CMagnifyDlg::activeDlg; }, 0, 0},
+            {"top ten", [=] { return new slotsTopTenDialog(load(46)); }, [] { return slotsTopTenDialog::activeDlg; },
+             0, 0},
+        };
+    }
+    machineListBuilder list;
+};
+
+TEST_F(Conventions, EveryCountedDialogOpensAndClosesTheSameWay)
+{
+    for (countedCase const& c : cases()) {
+        SCOPED_TRACE(c.name);
+        // An open top ten and about box go when any counted dialog opens.
+        auto* topTen = new slotsTopTenDialog(CSlotSuitcase::Load(46));
+        showAboutDialog(true);
+        ASSERT_NE(aboutDialog::activeDlg, nullptr);
+        int count = g_dialog_count;
+        helpCalls = 0;
+        dseams.log.clear();
+        Qor::mDialog2* d = c.open();
+        EXPECT_EQ(c.active(), d);
+        EXPECT_EQ(g_dialog_count, count);   // the top ten went, this one came
+        if (std::string(c.name) != "top ten") {
+            EXPECT_EQ(slotsTopTenDialog::activeDlg, nullptr);
+        } else {
+            EXPECT_NE(d, topTen);
+        }
+        EXPECT_EQ(aboutDialog::activeDlg, nullptr);
+        EXPECT_EQ(helpCalls, 1);
+        EXPECT_FALSE(helpShown);
+        EXPECT_EQ(helpPage, 0);
+        EXPECT_EQ(dseams.countOf("event 28 " + std::to_string(c.openEvent)), c.openEvent ? 1u : 0u);
+        dseams.log.clear();
+        delete d;
+        EXPECT_EQ(c.active(), nullptr);
+        EXPECT_EQ(g_dialog_count, count - 1);
+        EXPECT_EQ(dseams.countOf("event 13 " + std::to_string(c.closeEvent)), c.closeEvent ? 1u : 0u);
+        EXPECT_EQ(gBackSprite, nullptr) << "the last large dialog takes the background";
+        g_dialog_count = 0;
+    }
+}
+
+TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
+{
+    struct row {
+        int loadedMachine;
+        uint32_t flags;
+        std::string expected;   // empty: no closing event
+    } const rows[] = {
+        {0, 0, "event 13 458758"},
+        {3000, 0, "event 13 46"},
+        {3999, 0, "event 13 46"},
+        {4000, 0, "event 13 458758"},
+        {0, sfDestroying, ""},
+    };
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.loadedMachine);
+        if (r.loadedMachine) {
+            g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+            g_machinfo->MachineID = int16_t(r.loadedMachine);
+        }
+        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+        dseams.log.clear();
+        g_flags |= r.flags;
+        delete d;
+        g_flags &= ~r.flags;
+        size_t closes = 0;
+        for (auto const& l : dseams.log)
+            closes += l.rfind("event 13 ", 0) == 0;
+        EXPECT_EQ(closes, r.expected.empty() ? 0u : 1u);
+        if (!r.expected.empty()) {
+            EXPECT_EQ(dseams.countOf(r.expected), 1u);
+        }
+        delete g_machinfo;
+        g_machinfo = nullptr;
+    }
+}
+
+TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
+{
+    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+    ASSERT_NE(gBackSprite, nullptr);
+    Qor::mSprite* back = gBackSprite;
+    EXPECT_EQ(back->getId(), kBackSpriteId);
+    EXPECT_EQ(back->getPriority(), kBackPriority);
+    EXPECT_EQ(back->getSize(), Qor::mSize<short>(800, 600));
+    EXPECT_EQ(back->getPosition(), Qor::mPoint<short>(112, 84));
+    auto* options = new CSlotOptionsDlg(CSlotSuitcase::Load(77));
+    EXPECT_EQ(gBackSprite, back) << "one background, not two";
+    size_t backs = 0;
+    for (Qor::mLayer* l = display.getFirstChild(); l; l = l->getNext())
+        backs += l->getId() == kBackSpriteId;
+    EXPECT_EQ(backs, 1u);
+    EXPECT_FALSE(selection->isVisible());
+    delete options;
+    EXPECT_TRUE(selection->isVisible());
+    EXPECT_EQ(gBackSprite, back);
+    // A new display size centres it again.
+    display.setSize(Qor::mSize<short>(1280, 1024));
+    dseams.layoutChanged();
+    EXPECT_EQ(back->getPosition(), Qor::mPoint<short>(240, 212));
+    delete selection;
+    EXPECT_EQ(gBackSprite, nullptr);
+}
+
+// A dialog whose own set-up fails after it registered.
+class failingDialog : public Qor::mDialog2 {
+public:
+    explicit failingDialog(CSlotSuitcase* archive)
+        : Qor::mDialog2(*archive, 1, true), registration(this, true)
+    {
+        throw Qor::mAppError("set-up failed", 0, "test", __LINE__, false);
+    }
+    bool handleCtlEvent(Qor::mLayer*, int) override { return false; }
+    static failingDialog* activeDlg;
+
+private:
+    dialogRegistration<failingDialog> registration;
+};
+failingDialog* failingDialog::activeDlg = nullptr;
+
+TEST_F(Conventions, AConstructorThatFailsLeavesNothingRegistered)
+{
+    int count = g_dialog_count;
+    EXPECT_THROW(new failingDialog(CSlotSuitcase::Load(56)), Qor::mAppError);
+    EXPECT_EQ(failingDialog::activeDlg, nullptr);
+    EXPECT_EQ(g_dialog_count, count);
+}
+
+} // namespace conventions_test_unit

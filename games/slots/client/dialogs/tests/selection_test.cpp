@@ -1,0 +1,350 @@
+// The machine-selection dialog over the session on a fake connection: what
+// opening tells the server, PLAY's messages and refusals, the machine art,
+// and the money rules as tables.
+#include <mAnimStream2.h>
+#include <mComboCtl.h>
+#include <mList.h>
+#include <mNumEdit.h>
+
+#include "dialogKit.h"
+#include "floorDialog.h"
+#include "machineDialog.h"
+#include "messageDialogs.h"
+
+namespace selection_test_unit {
+
+using namespace dialogkit;
+
+constexpr int kZobble = 2;   // the list position of "Zobble Kins - 2 Coin"
+
+class Selection : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        start();
+        installMachineList(list.add(8117, "quendix", "DRUVSlots", 0x000F, "Quendix")
+                               .add(8101, "melpo", "DRUVSlots", 0x000F, "Melpo")
+                               .add(1001, "zobkin2", "wubrik1", 0x0004, "Zobble Kins - 2 Coin")
+                               .add(8102, "grunvask", "DRUVSlots", 0x000F, "Grunvask")
+                               .record());
+        freshRecord();
+    }
+    CMachineDlg* open(bool hot = false)
+    {
+        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, hot);
+        return d;
+    }
+    Qor::mList* listOf(CMachineDlg* d) { return dynamic_cast<Qor::mList*>(d->getCtl(6)); }
+    void choose(CMachineDlg* d, int position)
+    {
+        listOf(d)->selectItem(uint32_t(100 + position));
+        d->handleCtlEvent(listOf(d), 2);
+    }
+    // The art viewer (its frames are numbered split + 1).
+    Qor::mAnimStream2* viewerOf(CMachineDlg* d)
+    {
+        for (Qor::mLayer* l = d->getFirstChild(); l; l = l->getNext())
+            if (l->getId() == 34264)
+                return dynamic_cast<Qor::mAnimStream2*>(l);
+        return nullptr;
+    }
+    void artOnDisk() { testkit::writeFile(environment->app.prefsPath("wubrik1/zobkin28.sui"), ""), writeArchive(environment->app.prefsPath("wubrik1/zobkin28.sui")); }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove(environment->app.prefsPath("wubrik1/zobkin28.sui"), ec);
+        DialogTest::TearDown();
+    }
+    machineListBuilder list;
+};
+
+TEST_F(Selection, OpeningTellsTheServerNoMachineIsInUse)
+{
+    CMachineDlg* d = open();
+    tag_SLOTS_USERINFO r{};
+    ASSERT_TRUE(lastSent(r));
+    EXPECT_EQ(r.flags, 0x40000010u);
+    EXPECT_EQ(r.machineId, 0);
+    EXPECT_EQ(textOf(d, 3), "$25,000.00");
+    EXPECT_EQ(dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->getValue(), 400);
+    EXPECT_FALSE(d->getCtl(4)->isEnabled()) << "no machine to go back to";
+}
+
+TEST_F(Selection, PlayAsksForTheChosenMachine)
+{
+    artOnDisk();
+    CMachineDlg* d = open();
+    choose(d, kZobble);
+    EXPECT_EQ(textOf(d, 11), "$1");
+    conn.sent.clear();
+    press(d, 7);
+    EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
+    ASSERT_EQ(sentIds().size(), 2u);
+    tag_SLOTS_USERINFO info{};
+    ASSERT_TRUE(lastSent(info));
+    EXPECT_EQ(info.flags, 0x40000010u);
+    EXPECT_EQ(info.machineId, 1001);
+    EXPECT_EQ(sentIds()[0], qvIdOf<tag_SLOTS_USERINFO>.wire);
+    tag_SLOTS_REQMCHARTWORK ask{};
+    ASSERT_TRUE(lastSent(ask));
+    EXPECT_EQ(sentIds()[1], qvIdOf<tag_SLOTS_REQMCHARTWORK>.wire);
+    EXPECT_EQ(ask.machineId, 1001u);
+    EXPECT_EQ(int(ask.layoutArg), slotsGetFileVersion(1001));
+    EXPECT_TRUE(g_waitflags & wfLayout);
+    EXPECT_NE(gBackSprite, nullptr) << "the background stays while the machine loads";
+}
+
+TEST_F(Selection, TheServersMoneyWinsOverWhatTheDialogSent)
+{
+    // The player raises the bankroll; the server keeps its own and says so.
+    artOnDisk();
+    CMachineDlg* d = open();
+    choose(d, kZobble);
+    d->getCtl(3)->setText("$99,000.00");
+    press(d, 7);
+    ASSERT_EQ(CMachineDlg::activeDlg, nullptr);
+    static char empty[1] = "";
+    tag_SLOTS_USERINFO resync{};
+    resync.flags = 0x4000000E;
+    resync.denomination = 100;
+    resync.credit = 300;
+    resync.bankroll = 2500000;
+    resync.text1 = resync.text2 = empty;
+    deliver(resync);
+    d = open();
+    EXPECT_EQ(textOf(d, 3), "$25,000.00");
+    EXPECT_EQ(dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->getValue(), 300);
+}
+
+TEST_F(Selection, MissingArtIsRefusedWithTheFileToRecover)
+{
+    CMachineDlg* d = open();
+    choose(d, kZobble);
+    conn.sent.clear();
+    press(d, 7);
+    ASSERT_EQ(CMachineDlg::activeDlg, d);
+    ASSERT_NE(CMsgDialog::activeDlg, nullptr);
+    CMsgDialog* m = CMsgDialog::activeDlg;
+    EXPECT_EQ(std::string(m->getText()), "Missing File");
+    EXPECT_EQ(textOf(m, 1), "The artwork for Zobble Kins - 2 Coin is missing.");
+    EXPECT_EQ(textOf(m, 2), "Recover the following file and try again:");
+    EXPECT_EQ(textOf(m, 3), "zobkin28.sui");
+    EXPECT_TRUE(conn.sent.empty());
+}
+
+TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
+{
+    artOnDisk();
+    struct row {
+        char const* name;
+        int credits;
+        char const* bankroll;
+        char const* title;
+        char const* line1;
+    } const rows[] = {
+        {"no credits", 0, "$25,000.00", "Invalid Credits", "You can't play with 0 credits."},
+        {"too many", 400, "$10.00", "Invalid Credits", "Your bankroll is not large enough to play with 400 credits."},
+        {"too little", 1, "$0.50", "Invalid Credits", "Your bankroll is not large enough to play at these stakes."},
+    };
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        freshRecord();
+        CMachineDlg* d = open();
+        choose(d, kZobble);
+        d->getCtl(3)->setText(r.bankroll);
+        dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
+        press(d, 7);
+        ASSERT_EQ(CMachineDlg::activeDlg, d);
+        ASSERT_NE(CMsgDialog::activeDlg, nullptr);
+        EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), r.title);
+        EXPECT_EQ(textOf(CMsgDialog::activeDlg, 1), r.line1);
+        delete CMsgDialog::activeDlg;
+        delete d;
+    }
+}
+
+TEST_F(Selection, AboveTenMillionDollarsTheBankrollIsCut)
+{
+    artOnDisk();
+    CMachineDlg* d = open();
+    choose(d, kZobble);
+    d->getCtl(3)->setText("$10,000,000.01");
+    press(d, 7);
+    ASSERT_NE(CMsgDialog::activeDlg, nullptr);
+    EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "Bankroll Limit Exceeded");
+    EXPECT_EQ(textOf(d, 3), "$10,000,000.00");
+    delete CMsgDialog::activeDlg;
+    press(d, 7);
+    EXPECT_EQ(CMachineDlg::activeDlg, nullptr) << "exactly ten million plays";
+    if (CMsgDialog::activeDlg)
+        ADD_FAILURE() << CMsgDialog::activeDlg->getText() << "|" << textOf(CMsgDialog::activeDlg, 1);
+}
+
+std::vector<int> g_shown;
+void recordShown(Qor::mAnimStream2*, short x, short, bool shown)
+{
+    // Frame 0 is the stream's resting frame between splits.
+    if (shown && x > 0 && (g_shown.empty() || g_shown.back() != x - 1))
+        g_shown.push_back(x - 1);
+}
+
+TEST_F(Selection, ArtPlaysTheClosingPartBeforeTheNextMachine)
+{
+    g_shown.clear();
+    CMachineDlg* d = open();
+    Qor::mAnimStream2* viewer = viewerOf(d);
+    ASSERT_NE(viewer, nullptr);
+    viewer->setUpdateCallback(recordShown);
+    testkit::advance(60);    // the first machine, 8117, shows its art at once
+    EXPECT_EQ(g_shown, std::vector<int>({11}));
+    choose(d, 1);            // 8101: its closing part, then 133 ms later its art
+    testkit::advance(60);
+    EXPECT_EQ(g_shown, std::vector<int>({11, 31}));
+    testkit::advance(100);
+    EXPECT_EQ(g_shown, std::vector<int>({11, 31, 1}));
+    choose(d, kZobble);      // 1001: the generic art
+    testkit::advance(200);
+    EXPECT_EQ(g_shown, std::vector<int>({11, 31, 1, 21, 42}));
+}
+
+TEST_F(Selection, ArtChangesFasterThanTheTimerLeaveNoTimerBehind)
+{
+    CMachineDlg* d = open();
+    choose(d, 2);
+    testkit::advance(1);
+    choose(d, 1);
+    testkit::advance(20);
+    choose(d, 3);
+    delete d;
+    testkit::advance(400);   // neither timer may fire on the closed dialog
+    SUCCEED();
+}
+
+TEST_F(Selection, ARefusedDoubleClickLeavesTheListWorking)
+{
+    CMachineDlg* d = open();
+    Qor::mList* l = listOf(d);
+    Qor::mPoint<short> at = l->getPosition();
+    l->parentToDisplay(at);
+    at.x = short(at.x + 60);
+    at.y = short(at.y + 5);
+    auto click = [&](Qor::mMouseEvent::mouseEvType t) {
+        Qor::mMouseEvent e(t, t == Qor::mMouseEvent::meLeftDown ? Qor::mEvent::mbLeft : Qor::mEvent::mbNone,
+                           Qor::mEvent::kqNone, at.x, at.y, false, l);
+        l->handleMouse(e);
+    };
+    for (auto t : {Qor::mMouseEvent::meLeftDown, Qor::mMouseEvent::meLeftUp, Qor::mMouseEvent::meLeftDown,
+                   Qor::mMouseEvent::meLeftUp})
+        click(t);
+    ASSERT_EQ(CMachineDlg::activeDlg, d) << "no art on disk: PLAY is refused";
+    EXPECT_NE(CMsgDialog::activeDlg, nullptr);
+    EXPECT_TRUE(l->isEnabled());
+}
+
+TEST_F(Selection, EscapeWithoutAMachineStaysAndOptionsAskTheServer)
+{
+    CMachineDlg* d = open();
+    EXPECT_FALSE(d->handleCtlEvent(d, 2));
+    EXPECT_EQ(CMachineDlg::activeDlg, d);
+    conn.sent.clear();
+    press(d, 1);
+    tag_SLOTS_USERINFO r{};
+    ASSERT_TRUE(lastSent(r));
+    EXPECT_EQ(r.flags, 0x8000FFEFu);
+    EXPECT_TRUE(g_waitflags & wfOptions);
+}
+
+TEST_F(Selection, AnEmptyHotListShowsAllMachines)
+{
+    CMachineDlg* d = open(true);
+    EXPECT_FALSE(CMachineDlg::m_bInHotList);
+    EXPECT_EQ(listOf(d)->getItems().size(), 4u);
+    EXPECT_FALSE(d->getCtl(9)->isEnabled());
+    EXPECT_TRUE(d->getCtl(10)->isSelected());
+    // Marking one favourite and showing the favourites, then removing it,
+    // comes back to all machines.
+    d->ToggleHot(100);
+    press(d, 10);
+    EXPECT_TRUE(CMachineDlg::m_bInHotList);
+    EXPECT_EQ(listOf(d)->getItems().size(), 1u);
+    d->ToggleHot(100);
+    EXPECT_FALSE(CMachineDlg::m_bInHotList);
+    EXPECT_EQ(listOf(d)->getItems().size(), 4u);
+}
+
+TEST(SelectionMoney, StakesChoiceFollowsTheDenominationThenTheText)
+{
+    struct row {
+        uint32_t mask;
+        int cents;
+        char const* remembered;
+        char const* expected;
+    } const rows[] = {
+        {0x0004 | 0x0008, 25, "25c", "$1"},   // neither: the first
+        {0x0004 | 0x0008, 500, "$1", "$5"},   // the denomination wins over the text
+        {0x0004 | 0x0008, 700, "", "$5"},     // the last below it
+        {0x0001 | 0x0002 | 0x0004, 77, "25c", "25c"},
+        {0x7E0F, 10000, "", "$100"},
+    };
+    for (row const& r : rows) {
+        auto offered = offeredStakes(r.mask);
+        int pick = chooseStake(offered, r.cents, r.remembered);
+        ASSERT_GE(pick, 0);
+        EXPECT_STREQ(offered[std::size_t(pick)]->text, r.expected) << r.cents << " " << r.remembered;
+    }
+    EXPECT_EQ(chooseStake({}, 5, ""), -1);
+    EXPECT_EQ(stakeValueOf("$20"), 2000);
+    EXPECT_EQ(stakeValueOf("2 dollars"), 5);
+}
+
+TEST(SelectionMoney, BankrollTextParsesFiltersAndCompares)
+{
+    struct row {
+        char const* text;
+        int32_t units, billions;
+    } const rows[] = {
+        {"$1,234.5", 123450, 0},  {"1,234.56", 123456, 0},      {"$ 7", 700, 0},
+        {"abc", 0, 0},            {"$10,000,000.00", 0, 1},     {"$10,000,000.01", 1, 1},
+        {"12x4", 0, 0},           {"$25,000", 2500000, 0},      {"99999999999999999999", 999999900, INT32_MAX},
+    };
+    for (row const& r : rows) {
+        bankrollValue v = parseBankroll(r.text);
+        EXPECT_EQ(v.units, r.units) << r.text;
+        EXPECT_EQ(v.billions, r.billions) << r.text;
+    }
+    EXPECT_EQ(filterBankrollText("$12a,3$4.5x"), "$12,34.5");
+    EXPECT_EQ(filterBankrollText(std::string(200, '1')).size(), 120u);
+    EXPECT_GT(CompareBankroll("$10,000,000.01", "$10,000,000.00"), 0);
+    EXPECT_LT(CompareBankroll("$9.99", "$10.00"), 0);
+    EXPECT_EQ(CompareBankroll("", ""), 0);
+    EXPECT_EQ(CompareBankroll("", "1"), -1);
+    EXPECT_EQ(CompareBankroll("1", ""), 1);
+}
+
+TEST(SelectionMoney, TheCaretStaysOverTheSameDigits)
+{
+    struct row {
+        char const* old;
+        char const* next;
+        int caret, expected;
+    } const rows[] = {
+        {"1234", "$1,234.00", 2, 4},   // after "12": "$1,2|34"
+        {"", "$0.00", 0, 1},
+        {"$12.50", "$12.50", 3, 3},    // on the point: the point
+        {"$1234", "$1,234.00", 5, 6},
+    };
+    for (row const& r : rows)
+        EXPECT_EQ(caretForNewText(r.old, r.next, r.caret), r.expected) << r.old << " -> " << r.next;
+}
+
+TEST(SelectionMoney, CreditLimitCoversWhatIsInTheMachine)
+{
+    EXPECT_EQ(creditLimit(parseBankroll("$25,000"), 100, 0), 500);
+    EXPECT_EQ(creditLimit(parseBankroll("$25,000"), 1, 0), 50000);
+    EXPECT_EQ(creditLimit(parseBankroll("$10,000,000"), 100, 0), 500);
+    EXPECT_EQ(creditLimit(parseBankroll("$1,000"), 5, 60000), 12000);   // covered: raised
+    EXPECT_EQ(creditLimit(parseBankroll("$500"), 5, 60000), 10000);     // not covered
+}
+
+} // namespace selection_test_unit

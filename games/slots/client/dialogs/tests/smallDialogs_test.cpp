@@ -1,0 +1,215 @@
+// The message dialog and MessageBox, the payout warning and the magnify
+// offer, the script's button dialog, and the about box with its credits.
+#include <mModule.h>
+
+#include "aboutDialog.h"
+#include "dialogKit.h"
+#include "messageDialogs.h"
+
+namespace smallDialogs_test_unit {
+
+using namespace dialogkit;
+
+int callbacks = 0;
+void confirmed()
+{
+    ++callbacks;
+}
+
+class SmallDialogs : public DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        start();
+        callbacks = 0;
+        BindUserinfoToHolding();
+    }
+};
+
+TEST_F(SmallDialogs, MessageBoxShowsOnlyTheLinesGivenAndReusesTheDialog)
+{
+    MessageBox("Title", nullptr, "Only line two", "", nullptr, &confirmed);
+    CMsgDialog* d = CMsgDialog::activeDlg;
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(std::string(d->getText()), "Title");
+    EXPECT_FALSE(d->getCtl(1)->isVisible());
+    EXPECT_TRUE(d->getCtl(2)->isVisible());
+    EXPECT_EQ(textOf(d, 2), "Only line two");
+    EXPECT_FALSE(d->getCtl(3)->isVisible());
+    EXPECT_EQ(g_dialog_count, 1);
+    MessageBox(nullptr, "one", nullptr, nullptr, nullptr, &confirmed);
+    EXPECT_EQ(CMsgDialog::activeDlg, d) << "reused";
+    EXPECT_EQ(std::string(d->getText()), g_version_info.title);
+    EXPECT_TRUE(d->getCtl(1)->isVisible());
+    EXPECT_FALSE(d->getCtl(2)->isVisible());
+    EXPECT_EQ(g_dialog_count, 1);
+}
+
+TEST_F(SmallDialogs, ReturnAndTheButtonConfirmEscapeDoesNotButNothingWithTheButtonDisabled)
+{
+    struct row {
+        char const* name;
+        bool onDialog;
+        int code;
+        bool buttonEnabled;
+        bool closes;
+        int calls;
+    } const rows[] = {
+        {"Return", true, 1, true, true, 1},      {"Escape", true, 2, true, true, 0},
+        {"button", false, 2, true, true, 1},     {"button focus", false, 3, true, false, 0},
+        {"Return disabled", true, 1, false, false, 0}, {"Escape disabled", true, 2, false, false, 0},
+    };
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        callbacks = 0;
+        MessageBox("T", "a", nullptr, nullptr, nullptr, &confirmed);
+        CMsgDialog* d = CMsgDialog::activeDlg;
+        d->getCtl(4)->setEnabled(r.buttonEnabled);
+        d->handleCtlEvent(r.onDialog ? static_cast<Qor::mLayer*>(d) : d->getCtl(4), r.code);
+        EXPECT_EQ(CMsgDialog::activeDlg == nullptr, r.closes);
+        EXPECT_EQ(callbacks, r.calls);
+        delete CMsgDialog::activeDlg;
+    }
+}
+
+TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
+{
+    struct row {
+        char const* name;
+        int archive;
+        int16_t* setting;
+        int16_t before;
+        bool tick;          // the player changes the box
+        bool viaReturn;
+        uint32_t flags;     // 0: nothing sent
+        int16_t after;
+    } const rows[] = {
+        {"warning unchanged", 57, &g_userinfo.highPayWarning, 1, false, false, 0, 1},
+        {"warning off", 57, &g_userinfo.highPayWarning, 1, true, false, 0x40000100, 0},
+        {"warning on by Return", 57, &g_userinfo.highPayWarning, 0, true, true, 0x40000100, 1},
+        {"magnify off", 55, &g_userinfo.magnifyHint, 1, true, false, 0x40004000, 0},
+    };
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        *r.setting = r.before;
+        conn.sent.clear();
+        Qor::mDialog2* d = r.archive == 57 ? static_cast<Qor::mDialog2*>(new CHighPayWarningDlg(CSlotSuitcase::Load(57)))
+                                           : new CMagnifyDlg(CSlotSuitcase::Load(55), false);
+        Qor::mCtl* box = d->getCtl(1);
+        EXPECT_EQ(box->isSelected(), r.before == 0);
+        if (r.tick)
+            box->setSelected(!box->isSelected());
+        if (r.viaReturn)
+            d->handleCtlEvent(d, 1);
+        else
+            press(d, 2);
+        EXPECT_EQ(CHighPayWarningDlg::activeDlg, nullptr);
+        EXPECT_EQ(CMagnifyDlg::activeDlg, nullptr);
+        tag_SLOTS_USERINFO sent{};
+        EXPECT_EQ(lastSent(sent), r.flags != 0);
+        if (r.flags) {
+            EXPECT_EQ(sent.flags, r.flags);
+        }
+        EXPECT_EQ(*r.setting, r.after);
+    }
+    EXPECT_TRUE(g_flags & sfPayoutWarned);
+}
+
+TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
+{
+    delete new CMagnifyDlg(CSlotSuitcase::Load(55), true);
+    EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr);
+    delete CHighPayWarningDlg::activeDlg;
+    auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), true);
+    g_flags |= sfDestroying;
+    delete m;
+    g_flags &= ~sfDestroying;
+    EXPECT_EQ(CHighPayWarningDlg::activeDlg, nullptr);
+}
+
+TEST_F(SmallDialogs, AButtonDialogReportsOnlyTheFirstClick)
+{
+    ButtonDialog* d = ButtonDialog::create(300, 120, 32000);
+    Qor::mPoint<short> at = d->getPosition();
+    d->parentToDisplay(at);
+    EXPECT_EQ(at, Qor::mPoint<short>(362, 324)) << "centred on the 1024 x 768 display";
+    d->AddButton(5, "One", 10, 10, 80, 24);
+    d->AddButton(6, "Two", 100, 10, 80, 24);
+    d->AddButton(7, "Three", 190, 10, 80, 24);
+    EXPECT_EQ(g_dialog_count, 0) << "not counted";
+    press(d, 6);
+    EXPECT_EQ(ButtonDialog::activeDlg, nullptr);
+    EXPECT_EQ(dseams.log, std::vector<std::string>{"event 21 6"});
+}
+
+// A module whose version comes from its resource folder, as a real one's.
+struct versionedModule : testkit::FakeNetModule {
+    using FakeNetModule::FakeNetModule;
+    mVersion getVersion() override
+    {
+        Qor::mIMemFile* f = loadResource(Qor::mModule::resVersion, 1);
+        if (!f)
+            return mVersion{};
+        mVersion v = parseVersion(f->getData(), std::size_t(f->getLength()));
+        delete f;
+        return v;
+    }
+};
+
+TEST_F(SmallDialogs, TheAboutBoxShowsTheModuleVersion)
+{
+    struct row {
+        std::string rsrc;
+        std::string shown;
+    } const rows[] = {{SLOTS_TEST_MODULE_RSRC, "Version 2.5.17"},
+                      {std::string(SLOTS_CONTENT_BIN) + "/slots_client.rsrc", "Version 3.2.0"}};
+    for (row const& r : rows) {
+        versionedModule module("slots_client");
+        module.rsrcDir = r.rsrc;
+        services.gameModule = &module;
+        showAboutDialog(true);
+        aboutDialog* a = aboutDialog::activeDlg;
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(textOf(a, 11), r.shown);
+        EXPECT_EQ(std::string(a->getText()), g_version_info.title);
+        showAboutDialog(true);
+        EXPECT_EQ(aboutDialog::activeDlg, a) << "one about box";
+        showAboutDialog(false);
+        services.gameModule = &gameModule;
+    }
+}
+
+TEST_F(SmallDialogs, CreditsOpenOnceAndCloseWithTheAboutBox)
+{
+    showAboutDialog(true);
+    press(aboutDialog::activeDlg, 3);
+    creditsDialog* c = creditsDialog::activeDlg;
+    ASSERT_NE(c, nullptr);
+    press(aboutDialog::activeDlg, 3);
+    EXPECT_EQ(creditsDialog::activeDlg, c);
+    press(aboutDialog::activeDlg, 8);
+    EXPECT_EQ(aboutDialog::activeDlg, nullptr);
+    EXPECT_EQ(creditsDialog::activeDlg, c) << "the credits may outlive the about box";
+    showAboutDialog(false);
+    EXPECT_EQ(creditsDialog::activeDlg, nullptr);
+}
+
+TEST(AboutVersion, ArchiveTextIsNeverAPrintFormat)
+{
+    struct row {
+        char const* pattern;
+        char const* shown;
+    } const rows[] = {
+        {"Version %d.%d.%d", "Version 2.5.17"},
+        {"%d.%d.%d.%d", "2.5.17.%d"},
+        {"%s %n %x %d", "%s %n %x 2"},
+        {"100%", "100%"},
+        {"v%02d", "v02"},
+        {"%999999999d", "%999999999d"},
+    };
+    for (row const& r : rows)
+        EXPECT_EQ(formatVersionText(r.pattern, 2, 5, 17), r.shown) << r.pattern;
+}
+
+} // namespace smallDialogs_test_unit

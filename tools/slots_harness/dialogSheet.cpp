@@ -1,0 +1,289 @@
+// Draws each dialog of the slots client in the harness's window, alone on
+// the display, after its streams have come to rest.
+#include "dialogSheet.h"
+
+#include <mAnimStream.h>
+#include <mApp.h>
+#include <mDisplay.h>
+#include <mBitmap.h>
+#include <mSprite.h>
+#include <mError.h>
+#include <mList.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "aboutDialog.h"
+#include "chatDialogs.h"
+#include "demoApp.h"
+#include "dialogSeams.h"
+#include "floorDialog.h"
+#include "machineDialog.h"
+#include "messageDialogs.h"
+#include "optionsDialog.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+#include "tourRecords.h"
+
+namespace slotsharness {
+
+using namespace slotsClientNS;
+
+namespace {
+
+struct sheetOptions {
+    std::string dir, only, shot;
+    bool window = false;
+};
+
+// The machine list the selection dialog and the floor show.
+struct sampleMachines {
+    std::vector<tag_SLOTS_SCINFO> classes;
+    std::vector<tag_SLOTS_MCHLISTNODE> nodes;
+    tag_SLOTS_MCHLIST list{};
+    sampleMachines()
+    {
+        static char druv[] = "DRUVSlots", w1[] = "wubrik1";
+        static char codes[4][16] = {"quendix", "melpo", "zobkin2", "grunvask"};
+        static char titles[4][32] = {"Quendix Treasure", "Melpo Nights", "Zobble Kins - 2 Coin", "Grunvask Gold"};
+        int const ids[4] = {8117, 8101, 1001, 8102};
+        classes.resize(4);
+        nodes.resize(4);
+        for (int i = 0; i < 4; ++i) {
+            classes[std::size_t(i)].classCode = codes[i];
+            classes[std::size_t(i)].pack = i == 2 ? w1 : druv;
+            tag_SLOTS_MCHLISTNODE& n = nodes[std::size_t(i)];
+            n.machineId = uint32_t(ids[i]);
+            n.code = codes[i];
+            n.title = titles[i];
+            n.flags = uint16_t(i == 1 ? 0x800F : 0x000F);
+            n.classCount = 1;
+            n.classes = &classes[std::size_t(i)];
+        }
+        list.count = 4;
+        list.machines = nodes.data();
+    }
+};
+
+struct sheetEntry {
+    char const* name;
+    std::function<void()> open;
+};
+
+void settle(int ms)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end)
+        Qor::mApp::app->handleEvent();
+}
+
+bool anyStreamRunning(Qor::mLayer* l)
+{
+    if (auto* s = dynamic_cast<Qor::mAnimStream*>(l)) {
+        int st = s->getPlayState();
+        if (st == Qor::mAnimStream::psPlaying || st == Qor::mAnimStream::psPaused)
+            return true;
+    }
+    if (auto* c = dynamic_cast<Qor::mCompLayer*>(l))
+        for (Qor::mLayer* k = c->getFirstChild(); k; k = k->getNext())
+            if (anyStreamRunning(k))
+                return true;
+    return false;
+}
+
+// Runs the main loop until the dialog's timers have fired and its streams
+// have come to rest, so that a busy machine draws the same picture.
+void settleDialog(Qor::mDisplay& d)
+{
+    settle(250);
+    for (int i = 0; i < 100 && anyStreamRunning(&d); ++i)
+        settle(30);
+}
+
+std::vector<sheetEntry> entries(sampleMachines& machines)
+{
+    auto load = [](short id) { return CSlotSuitcase::Load(id); };
+    static char bob[] = "bob", cy[] = "cy", dee[] = "dee";
+    return {
+        {"selection", [&machines, load] { new CMachineDlg(load(54), &machines.list, false); }},
+        {"floor", [load] { new DRUVLobbyDlg(load(72)); }},
+        {"options", [load] { new CSlotOptionsDlg(load(77)); }},
+        {"preferences", [load] { new CSlotPrefDlg(load(58)); }},
+        {"message",
+         [] {
+             MessageBox("Missing File", "The artwork for Zobble Kins - 2 Coin is missing.",
+                        "Recover the following file and try again:", "zobkin28.sui", nullptr, nullptr);
+         }},
+        {"warning", [load] { new CHighPayWarningDlg(load(57)); }},
+        {"magnify", [load] { new CMagnifyDlg(load(55), false); }},
+        {"buttons",
+         [] {
+             ButtonDialog* d = ButtonDialog::create(320, 90, 32000);
+             d->AddButton(1, "Collect", 16, 30, 90, 28);
+             d->AddButton(2, "Gamble", 115, 30, 90, 28);
+             d->AddButton(3, "Double", 214, 30, 90, 28);
+         }},
+        {"chat",
+         [] {
+             slotsChatDialog::show(true);
+             if (slotsChatDialog* c = slotsChatDialog::activeDlg) {
+                 c->handleChat("ann: hello", true);
+                 c->handleChat("bob: good luck", true);
+                 c->addUser("ann");
+                 c->addUser("bob");
+                 c->addGroup("(Group) high rollers");
+             }
+         }},
+        {"topten",
+         [] {
+             tag_SLOTS_TNMT_RECORDWPOS rows[3] = {};
+             char* names[3] = {bob, cy, dee};
+             for (int i = 0; i < 3; ++i) {
+                 rows[i].playerName = names[i];
+                 rows[i].round = uint16_t(1 + i / 2);
+                 rows[i].credit = 900 - 300 * i;
+                 rows[i].position = uint32_t(i);
+             }
+             tag_SLOTS_TNMT_RECORDSWPOS list{};
+             list.count = 3;
+             list.records = rows;
+             slotsTopTenDialog::UpdateTopTen(list);
+         }},
+        {"about", [] { showAboutDialog(true); }},
+        {"credits",
+         [] {
+             showAboutDialog(true);
+             if (aboutDialog::activeDlg)
+                 aboutDialog::activeDlg->handleCtlEvent(aboutDialog::activeDlg->getCtl(3), 2);
+             delete aboutDialog::activeDlg;
+         }},
+    };
+}
+
+bool parseSheet(int argc, char** argv, sheetOptions& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool more = i + 1 < argc;
+        if (a == "--dialogs" && more)
+            o.dir = argv[++i];
+        else if (a == "--dialog" && more)
+            o.only = argv[++i];
+        else if (a == "--shot" && more)
+            o.shot = argv[++i];
+        else if (a == "--window")
+            o.window = true;
+        else
+            return false;
+    }
+    return o.dir.empty() != (o.only.empty() || o.shot.empty()) && (o.only.empty() == o.shot.empty());
+}
+
+void writeContactSheet(std::string const& dir, std::vector<std::string> const& names)
+{
+    std::ofstream html(dir + "/contact.html", std::ios::binary);
+    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Slots client dialogs</title></head><body>\n";
+    for (auto const& n : names)
+        html << "<figure><img src=\"" << n << ".png\" alt=\"" << n << "\"><figcaption>" << n
+             << "</figcaption></figure>\n";
+    html << "</body></html>\n";
+}
+
+int drawSheet(sheetOptions const& o)
+{
+    Qor::mDisplay& d = demoapp::openWindow("Slots client dialogs");
+    demoapp::waitShown(d);
+    // A black ground under every dialog: what a closed dialog leaves is
+    // drawn again in the window as in the drawn frame.
+    Qor::mBitmap* black = Qor::mBitmap::create(d.getSize(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    auto* ground = new Qor::mSprite(1, black, nullptr);
+    black->release();
+    ground->setPriority(-32000);
+    ground->setParent(&d);
+    ground->setVisible(true);
+    static lobbyServices services{};
+    services.gameServiceName = "Spindrel";
+    services.userName = "ann";
+    MakeVersionInfo(&services);
+    BindUserinfoToHolding();
+    *g_userinfo.denomination = 100;
+    *g_userinfo.credit = 400;
+    *g_userinfo.bankroll = 2500000;
+    static dialogSeams seams;
+    setSeams(&seams);
+    sampleMachines machines;
+    g_machinelist = &machines.list;
+    std::vector<std::string> written;
+    int rc = 0;
+    for (sheetEntry const& e : entries(machines)) {
+        if (!o.only.empty() && o.only != e.name)
+            continue;
+        try {
+            e.open();
+        } catch (Qor::mError const& err) {
+            std::fprintf(stderr, "slots_harness: %s: %s\n", e.name, err.getMessage());
+            rc = 1;
+        }
+        settleDialog(d);
+        ground->setDirty();
+        d.addDirtyRect(Qor::mRect<short>(d.getSize()), true);
+        std::string path = o.only.empty() ? o.dir + "/" + e.name + ".png" : o.shot;
+        bool ok = o.window ? demoapp::screenshot(d, path, "slots_harness") : demoapp::drawnFrame(d, path, "slots_harness");
+        rc = ok ? rc : 1;
+        written.push_back(e.name);
+        closeAllDialogs();
+        TourRecord::FreeAllRecords();
+        settle(20);
+    }
+    g_machinelist = nullptr;
+    delete ground;
+    setSeams(nullptr);
+    CSlotSuitcase::DeleteAll();
+    if (written.empty()) {
+        std::fprintf(stderr, "slots_harness: no dialog named %s\n", o.only.c_str());
+        return 2;
+    }
+    if (o.only.empty())
+        writeContactSheet(o.dir, written);
+    return rc;
+}
+
+} // namespace
+
+bool wantsDialogSheet(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--dialogs") || !std::strcmp(argv[i], "--dialog"))
+            return true;
+    return false;
+}
+
+int runDialogSheet(int argc, char** argv)
+{
+    sheetOptions o;
+    if (!parseSheet(argc, argv, o)) {
+        std::fprintf(stderr, "usage: slots_harness --dialogs DIR [--window]\n"
+                             "       slots_harness --dialog NAME --shot FILE [--window]\n");
+        return 64;
+    }
+    if (!o.dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.dir, ec);
+    }
+    char tmpl[] = "/tmp/slotsDialogsXXXXXX";
+    if (!::mkdtemp(tmpl))
+        return 1;
+    ::setenv("TAVREL_HOME", tmpl, 1);
+    int rc = demoapp::runApp("slots_harness", [&o] { return drawSheet(o); });
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    return rc;
+}
+
+} // namespace slotsharness
