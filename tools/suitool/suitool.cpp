@@ -480,18 +480,6 @@ void packAnimControl(packState& s, manifestLine const& l)
     s.packer.add(payload.data(), payload.size(), tocEntry::animCtl);
 }
 
-// Places the next entry at index N: empty data entries fill the gap, so
-// that readers that load a definition by its number find it there.
-void packAt(packState& s, manifestLine const& l)
-{
-    needArgs(l, 1, 1);
-    long at = number(l, l.words[1], 0, 32767);
-    if (at < s.packer.count())
-        fail(l.where + "entry " + std::to_string(at) + " is already taken");
-    while (s.packer.count() < at)
-        s.packer.add(nullptr, 0, tocEntry::rawData);
-}
-
 struct keyword {
     char const* name;
     void (*handle)(packState& s, manifestLine const& l);
@@ -521,7 +509,6 @@ keyword const kKeywords[] = {
     {"dialog", packDefinition<tocEntry::dialog>, true},
     {"menu", packDefinition<tocEntry::menu>, true},
     {"animctl", packAnimControl, true},
-    {"at", packAt, false},
 };
 
 keyword const& keywordOf(manifestLine const& l)
