@@ -1,4 +1,4 @@
-// The load run's clients: non-blocking sockets on one epoll set, each taken
+// The load run's clients: non-blocking sockets on epoll sets, each taken
 // through the transport's handshake and a lobby login, then kept answering
 // the lobby's pings; two of them chat and time what comes back.
 #include "lobbyLoad.h"
@@ -40,6 +40,7 @@ constexpr uint32_t kClientVersion = 3u << 24 | 2u << 16 | 1u << 8 | 9u;
 constexpr uint16_t kPlatform = 3;
 constexpr const char* kConnectionName = "lobbyload";
 constexpr const char* kGroupName = "loadchat";
+constexpr uint64_t kChattersMark = ~uint64_t(0); // the chatters' set within the guests' one
 
 double msBetween(Clock::time_point a, Clock::time_point b)
 {
@@ -84,6 +85,8 @@ public:
             closeClient(c, false);
         if (ep >= 0)
             ::close(ep);
+        if (chatEp >= 0)
+            ::close(chatEp);
     }
     LoadResult go();
 
@@ -91,6 +94,9 @@ private:
     bool start(size_t index);
     void closeClient(Client& c, bool byPeer);
     void serve(int timeoutMs);
+    void serveChatters();
+    void onEvent(Client& c, uint32_t events);
+    int setOf(const Client& c) const { return &c - clients.data() < 2 ? chatEp : ep; }
     bool serveUntil(double seconds, const std::function<bool()>& done, bool chatting = false);
     void onReadable(Client& c);
     void onFrame(Client& c, uint8_t type, std::string& payload);
@@ -110,7 +116,8 @@ private:
     LoadResult res;
     MessageFactory codec;
     std::vector<Client> clients; // the two chatters first, then the guests
-    int ep = -1;
+    int ep = -1;     // the guests, and chatEp as one entry
+    int chatEp = -1; // the two chatters
     size_t readyCount = 0, inFlight = 0, started = 0;
     bool chatting = false;
     std::vector<double> chatMs, keepAliveMs;
@@ -140,7 +147,7 @@ bool Run::start(size_t index)
     ev.data.u64 = index;
     c.writeWatched = true;
     ++inFlight;
-    return epoll_ctl(ep, EPOLL_CTL_ADD, c.fd, &ev) == 0;
+    return epoll_ctl(setOf(c), EPOLL_CTL_ADD, c.fd, &ev) == 0;
 }
 
 void Run::closeClient(Client& c, bool byPeer)
@@ -188,7 +195,7 @@ void Run::flush(Client& c)
         epoll_event ev{};
         ev.events = EPOLLIN | (want ? EPOLLOUT : 0u);
         ev.data.u64 = uint64_t(&c - clients.data());
-        epoll_ctl(ep, EPOLL_CTL_MOD, c.fd, &ev);
+        epoll_ctl(setOf(c), EPOLL_CTL_MOD, c.fd, &ev);
         c.writeWatched = want;
     }
 }
@@ -289,32 +296,49 @@ void Run::onReadable(Client& c)
     }
 }
 
+void Run::onEvent(Client& c, uint32_t events)
+{
+    if (c.fd < 0)
+        return;
+    if (c.phase == Client::connecting && (events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) {
+        int err = 0;
+        socklen_t len = sizeof err;
+        getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &err, &len);
+        if (err != 0)
+            return closeClient(c, true);
+        c.phase = Client::waitChallenge;
+        std::string hello(1, char(vorsk::kProtocolVersion));
+        vorsk::putStr(hello, kConnectionName);
+        vorsk::putStr(hello, opt.service);
+        sendFrame(c, vorsk::fHello, hello);
+    }
+    if (events & (EPOLLIN | EPOLLHUP | EPOLLERR))
+        onReadable(c);
+    if (c.fd >= 0 && (events & EPOLLOUT))
+        flush(c);
+}
+
+void Run::serveChatters()
+{
+    epoll_event evs[4];
+    int n = epoll_wait(chatEp, evs, 4, 0);
+    for (int i = 0; i < n; ++i)
+        onEvent(clients[size_t(evs[i].data.u64)], evs[i].events);
+}
+
 void Run::serve(int timeoutMs)
 {
+    // The chatters have an epoll set of their own, looked at between every
+    // few guests: what the crowd makes this program do (a ping to every
+    // guest at once) must not show in the chatters' times as the host's.
+    serveChatters();
     epoll_event evs[256];
     int n = epoll_wait(ep, evs, 256, timeoutMs);
     for (int i = 0; i < n; ++i) {
-        Client& c = clients[size_t(evs[i].data.u64)];
-        if (c.fd < 0)
-            continue;
-        if (c.phase == Client::connecting && (evs[i].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) {
-            int err = 0;
-            socklen_t len = sizeof err;
-            getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &err, &len);
-            if (err != 0) {
-                closeClient(c, true);
-                continue;
-            }
-            c.phase = Client::waitChallenge;
-            std::string hello(1, char(vorsk::kProtocolVersion));
-            vorsk::putStr(hello, kConnectionName);
-            vorsk::putStr(hello, opt.service);
-            sendFrame(c, vorsk::fHello, hello);
-        }
-        if (evs[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR))
-            onReadable(c);
-        if (c.fd >= 0 && (evs[i].events & EPOLLOUT))
-            flush(c);
+        if (evs[i].data.u64 == kChattersMark || i % 16 == 15)
+            serveChatters();
+        if (evs[i].data.u64 != kChattersMark)
+            onEvent(clients[size_t(evs[i].data.u64)], evs[i].events);
     }
 }
 
@@ -404,9 +428,15 @@ LoadResult Run::go()
     res.guests = opt.guests;
     raiseFileLimit();
     ep = epoll_create1(EPOLL_CLOEXEC);
+    chatEp = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event mark{};
+    mark.events = EPOLLIN;
+    mark.data.u64 = kChattersMark;
+    if (ep >= 0 && chatEp >= 0)
+        epoll_ctl(ep, EPOLL_CTL_ADD, chatEp, &mark);
     clients = std::vector<Client>(opt.guests + 2);
     started = 2;
-    if (ep < 0 || !setUpChatters()) {
+    if (ep < 0 || chatEp < 0 || !setUpChatters()) {
         res.error = "the chatters could not log in and meet";
         return res;
     }
