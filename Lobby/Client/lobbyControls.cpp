@@ -87,8 +87,9 @@ myTabCtl* title(std::uint32_t id, short prio, Qor::mSuitCase& parts, int entry)
 
 Qor::html::MHTMLChatCtl* chatArea(std::uint32_t id)
 {
-    auto* view = new Qor::html::MHTMLChatCtl(id, Qor::mApp::display, 17, kProvisional, "", mColorSpec(kBlack), 0,
-                                             nullptr);
+    // Black like the game list beside it; the text light on it.
+    auto* view = new Qor::html::MHTMLChatCtl(id, Qor::mApp::display, 17, kProvisional, "", mColorSpec(0xFFFFFFFFu), 0,
+                                             mColorSpec(kBlack), nullptr);
     view->EnableHTMLContinue(true);
     return view;
 }

@@ -77,12 +77,12 @@ systemMessage::~systemMessage()
 
 bool systemMessage::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
+    if (session)
+        session->setLastUserEventTime();
     std::uint32_t const from = idOf(ctl);
     bool const close = (from == kOkId && code == 2) || (from == kDialogId && (code == 1 || code == 2));
     if (!close)
         return true;
-    if (session)
-        session->setLastUserEventTime();
     delete this;
     redraw();
     return true;
