@@ -9,6 +9,7 @@
 #include <mDisplay.h>
 #include <mEvent.h>
 
+#include <memory>
 #include <string>
 
 #include "clientTestKit.h"
@@ -77,7 +78,8 @@ protected:
             ids.push_back(s.id);
         return ids;
     }
-    // The last record of a kind sent, decoded; false when none was sent.
+    // The last record of a kind sent, decoded; false when none was sent. Its
+    // strings stay valid until the test ends.
     template <typename Record>
     bool lastSent(Record& out)
     {
@@ -90,7 +92,7 @@ protected:
             if (!block)
                 return false;
             out = *reinterpret_cast<Record*>(block);
-            delete[] block;
+            decoded.emplace_back(block);
             return true;
         }
         return false;
@@ -125,6 +127,7 @@ protected:
 
     headlessDisplay display;
     Qor::mDisplay* saved = nullptr;
+    std::vector<std::unique_ptr<char[]>> decoded;
     loggingDialogSeams dseams;
 };
 
