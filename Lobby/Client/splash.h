@@ -49,6 +49,9 @@ extern std::vector<std::string> splashList;
 // Runs handleFile on every entry of "Lobby" in the preferences, the
 // application-support and the application folder.
 void iterateLobbyDirectory();
+// The application folder ships its own splash; tests of a start without one
+// leave that folder out of the scan.
+extern bool gScanAppFolder;
 // False stops the scan.
 bool handleFile(char const* name);
 void AddSplashFileToList(char const* name);

@@ -132,7 +132,9 @@ TEST_F(Splash, AQuitDuringTheSplashStartsNoLogin)
 
 TEST_F(Splash, NoFileOrAQuietStartShowsNone)
 {
+    gScanAppFolder = false;
     start();
+    gScanAppFolder = true;
     EXPECT_TRUE(splashList.empty());
     EXPECT_EQ(spl, nullptr);
     placeSplash();

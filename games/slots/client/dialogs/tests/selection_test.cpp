@@ -23,10 +23,10 @@ protected:
     {
         DialogTest::SetUp();
         start();
-        installMachineList(list.add(8117, "quendix", "DRUVSlots", 0x000F, "Quendix")
-                               .add(8101, "melpo", "DRUVSlots", 0x000F, "Melpo")
-                               .add(1001, "zobkin2", "wubrik1", 0x0004, "Zobble Kins - 2 Coin")
-                               .add(8102, "grunvask", "DRUVSlots", 0x000F, "Grunvask")
+        installMachineList(list.add(8117, "quendix", "zobtest", 0x000F, "Quendix")
+                               .add(8101, "melpo", "zobtest", 0x000F, "Melpo")
+                               .add(1001, "zobkin2", "zobtest", 0x0004, "Zobble Kins - 2 Coin")
+                               .add(8102, "grunvask", "zobtest", 0x000F, "Grunvask")
                                .record());
         freshRecord();
     }
@@ -49,11 +49,11 @@ protected:
                 return dynamic_cast<Qor::mAnimStream2*>(l);
         return nullptr;
     }
-    void artOnDisk() { testkit::writeFile(environment->app.prefsPath("wubrik1/zobkin28.sui"), ""), writeArchive(environment->app.prefsPath("wubrik1/zobkin28.sui")); }
+    void artOnDisk() { testkit::writeFile(environment->app.prefsPath("zobtest/zobkin28.sui"), ""), writeArchive(environment->app.prefsPath("zobtest/zobkin28.sui")); }
     void TearDown() override
     {
         std::error_code ec;
-        std::filesystem::remove(environment->app.prefsPath("wubrik1/zobkin28.sui"), ec);
+        std::filesystem::remove(environment->app.prefsPath("zobtest/zobkin28.sui"), ec);
         DialogTest::TearDown();
     }
     machineListBuilder list;
