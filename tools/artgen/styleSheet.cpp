@@ -6,6 +6,8 @@
 
 #include "artgen.h"
 
+#include "quotedText.h"
+
 namespace artgen {
 
 namespace {
@@ -27,26 +29,10 @@ std::vector<std::string> words(std::string const& text, std::string const& where
                 w += text[i++];
                 continue;
             }
-            for (++i;; ++i) {
-                if (i >= n)
-                    throw artError(where + "unterminated text");
-                char c = text[i];
-                if (c == '"') {
-                    ++i;
-                    break;
-                }
-                if (c == '\\' && i + 1 < n) {
-                    c = text[++i];
-                    if (c == 'x') {
-                        if (i + 2 >= n || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
-                            !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
-                            throw artError(where + "\\x takes two hex digits");
-                        c = static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-                        i += 2;
-                    }
-                }
-                w += c;
-            }
+            std::string error;
+            ++i;
+            if (!toolcli::readQuoted(text, i, w, error))
+                throw artError(where + error);
         }
         out.push_back(w);
     }

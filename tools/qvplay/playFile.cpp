@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "quotedText.h"
+
 namespace qvplay {
 
 namespace {
@@ -27,26 +29,10 @@ std::vector<std::string> words(std::string const& text, std::string const& where
             out.push_back(w);
             continue;
         }
-        for (++i;; ++i) {
-            if (i >= n)
-                throw playError(where + "unterminated text");
-            char c = text[i];
-            if (c == '"') {
-                ++i;
-                break;
-            }
-            if (c == '\\' && i + 1 < n) {
-                c = text[++i];
-                if (c == 'x') {
-                    if (i + 2 >= n || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
-                        !std::isxdigit(static_cast<unsigned char>(text[i + 2])))
-                        throw playError(where + "\\x takes two hex digits");
-                    c = static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-                    i += 2;
-                }
-            }
-            w += c;
-        }
+        std::string error;
+        ++i;
+        if (!toolcli::readQuoted(text, i, w, error))
+            throw playError(where + error);
         // A quoted text is marked so that "quit" in quotes is no command.
         out.push_back("\"" + w);
     }

@@ -128,26 +128,37 @@ void replaceChoiceButtons(Qor::mDialog& dialog, std::initializer_list<uint32_t> 
             (new my2StateButton(*old))->plugIn(&dialog);
 }
 
-bool CSlotOptionsDlg::selected(uint32_t cid)
+
+
+
+settingsDialog::settingsDialog(CSlotSuitcase& archive, int definition) : Qor::mDialog2(archive, definition, true) {}
+
+bool settingsDialog::selected(uint32_t cid)
 {
     Qor::mCtl* c = getCtl(cid);
     return c && c->isSelected();
 }
 
-void CSlotOptionsDlg::select(uint32_t cid, bool on)
+bool settingsDialog::enabled(uint32_t cid)
+{
+    Qor::mCtl* c = getCtl(cid);
+    return c && c->isEnabled();
+}
+
+void settingsDialog::select(uint32_t cid, bool on)
 {
     if (Qor::mCtl* c = getCtl(cid))
         c->setSelected(on);
 }
 
-void CSlotOptionsDlg::enable(uint32_t cid, bool on)
+void settingsDialog::enable(uint32_t cid, bool on)
 {
     if (Qor::mCtl* c = getCtl(cid))
         c->setEnabled(on);
 }
 
 CSlotOptionsDlg::CSlotOptionsDlg(CSlotSuitcase* archive)
-    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true)
+    : settingsDialog(*archive, kDefinition), registration((closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
     quietAndAnnounce(dlgOptionsEvent);

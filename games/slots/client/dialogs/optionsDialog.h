@@ -47,7 +47,18 @@ private:
     Qor::mBitmap* narrowBar;
 };
 
-class CSlotOptionsDlg : public Qor::mDialog2 {
+// The two settings dialogs ask their controls by id; a missing control
+// reads as off and takes nothing.
+class settingsDialog : public Qor::mDialog2 {
+protected:
+    settingsDialog(CSlotSuitcase& archive, int definition);
+    bool selected(uint32_t id);
+    void select(uint32_t id, bool on = true);
+    void enable(uint32_t id, bool on);
+    bool enabled(uint32_t id);
+};
+
+class CSlotOptionsDlg : public settingsDialog {
 public:
     explicit CSlotOptionsDlg(CSlotSuitcase* archive);
     ~CSlotOptionsDlg() override;
@@ -61,12 +72,9 @@ public:
 private:
     dialogRegistration<CSlotOptionsDlg> registration;
     int32_t displayRow = 0;
-    bool selected(uint32_t id);
-    void select(uint32_t id, bool on = true);
-    void enable(uint32_t id, bool on);
 };
 
-class CSlotPrefDlg : public Qor::mDialog2 {
+class CSlotPrefDlg : public settingsDialog {
 public:
     explicit CSlotPrefDlg(CSlotSuitcase* archive);
     ~CSlotPrefDlg() override;
@@ -77,10 +85,6 @@ public:
 
 private:
     dialogRegistration<CSlotPrefDlg> registration;
-    bool selected(uint32_t id);
-    void select(uint32_t id, bool on = true);
-    void enable(uint32_t id, bool on);
-    bool enabled(uint32_t id);
     void artRadios();
 };
 

@@ -29,32 +29,12 @@ int32_t displayRez()
 
 } // namespace
 
-bool CSlotPrefDlg::selected(uint32_t cid)
-{
-    Qor::mCtl* c = getCtl(cid);
-    return c && c->isSelected();
-}
 
-bool CSlotPrefDlg::enabled(uint32_t cid)
-{
-    Qor::mCtl* c = getCtl(cid);
-    return c && c->isEnabled();
-}
 
-void CSlotPrefDlg::select(uint32_t cid, bool on)
-{
-    if (Qor::mCtl* c = getCtl(cid))
-        c->setSelected(on);
-}
 
-void CSlotPrefDlg::enable(uint32_t cid, bool on)
-{
-    if (Qor::mCtl* c = getCtl(cid))
-        c->setEnabled(on);
-}
 
 CSlotPrefDlg::CSlotPrefDlg(CSlotSuitcase* archive)
-    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true)
+    : settingsDialog(*archive, kDefinition), registration((closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
     if (g_userinfo.soundFlags & 1) {
