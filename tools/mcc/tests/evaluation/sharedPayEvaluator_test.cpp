@@ -1,0 +1,138 @@
+// The shared-pay engine script pays what the server's shared-pay machine
+// judges: the machine's class row, strips and rulebook come from slotmath's
+// export, the script runs on the real engine, the server's judgement runs
+// on the same stops, result words and bet words (any values, in range or
+// not), and every spin word the judgement leaves must agree.
+#include <random>
+
+#include "mccKit.h"
+#include "scriptData.h"
+#include "scriptDataSharedPay.h"
+#include "sharedPayMachine.h"
+#include "sharedPayTables.h"
+#include "spinGlobals.h"
+#include "testSamples.h"
+
+namespace sharedpayeval {
+
+namespace srv = QV_SERVER_NS;
+
+constexpr char const* kSharedPayDriver = R"(
+include "machine.mcs";
+int g_stops[5];
+int g_words[2];
+on event(15, 1)
+{
+    sharedPayEvaluate(g_stops, g_words[0], g_words[1]);
+}
+)";
+
+// The server's spin words, in the script's g_spin order.
+std::int32_t* const kSpinWords[] = {&srv::played,      &srv::lines,     &srv::betpl,     &srv::nPay,
+                                    &srv::bHighestPay, &srv::bJackpotHit, &srv::nRespin, &srv::nFeature1,
+                                    &srv::nFeature2,   &srv::randph1,   &srv::randph2};
+constexpr int kSpinCount = int(sizeof kSpinWords / sizeof *kSpinWords);
+
+class SharedPayScript {
+public:
+    explicit SharedPayScript(uint32_t id)
+    {
+        std::string source, why;
+        EXPECT_TRUE(slotmath::scriptData(id, source, why)) << why;
+        m = std::make_unique<mcckit::Loaded>(mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kSharedPayDriver}}));
+    }
+    bool ok() const { return m->compiled.ok; }
+    void set(char const* name, int i, std::int32_t v)
+    {
+        slotsvm::putLe32(m->vm.globals().plus(m->compiled.globalOffset.at(name) + 4 * i).span(4),
+                         static_cast<std::uint32_t>(v));
+    }
+    std::int32_t get(char const* name, int i) const
+    {
+        return m->g(m->compiled.globalOffset.at(name) + 4 * i);
+    }
+    // Runs the script from the spin words `start`; returns the words it leaves.
+    std::vector<std::int32_t> run(const srv::tag_SLOTS_RESULT& r, std::vector<std::int32_t> const& start)
+    {
+        for (int i = 0; i < 5; ++i)
+            set("g_stops", i, r.stops[i]);
+        for (int i = 0; i < 2; ++i)
+            set("g_words", i, static_cast<std::int32_t>(r.words[i]));
+        for (int i = 0; i < kSpinCount; ++i)
+            set("g_spin", i, start[i]);
+        EXPECT_EQ(m->vm.dispatchRTEvent(15, 1, 0, 0, 0), 1);
+        std::vector<std::int32_t> out;
+        for (int i = 0; i < kSpinCount; ++i)
+            out.push_back(get("g_spin", i));
+        return out;
+    }
+
+private:
+    std::unique_ptr<mcckit::Loaded> m;
+};
+
+std::vector<std::int32_t> serverJudges(const srv::sharedPayMachine& machine, const srv::tag_SLOTS_RESULT& r,
+                                       std::vector<std::int32_t> const& start)
+{
+    std::fill(std::begin(srv::RR), std::end(srv::RR), 0);
+    for (int i = 0; i < kSpinCount; ++i)
+        *kSpinWords[i] = start[i];
+    machine.judge(r);
+    std::vector<std::int32_t> out;
+    for (std::int32_t* w : kSpinWords)
+        out.push_back(*w);
+    return out;
+}
+
+// A pre-drawn word: small counts, the moduli's range, anything.
+std::int32_t someWord(std::mt19937& g)
+{
+    switch (g() % 3) {
+    case 0:
+        return std::int32_t(g() % 12);
+    case 1:
+        return std::int32_t(g() % 2147483647u);
+    }
+    return std::int32_t(g());
+}
+
+TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
+{
+    int const spins = qvtest::sample(1200, 150);
+    std::vector<uint32_t> ids = slotmath::sharedPayScriptMachines();
+    EXPECT_GE(ids.size(), 45u) << "the shared-pay machines whose rulebooks need no hook";
+    std::mt19937 g(42);
+    for (uint32_t id : ids) {
+        SCOPED_TRACE(id);
+        const srv::sharedPayClass* c = srv::findSharedPayClass(id);
+        const srv::sharedPayData* d = srv::findSharedPayData(id);
+        ASSERT_TRUE(c && d);
+        srv::sharedPayMachine machine(*c, *d);
+        SharedPayScript e(id);
+        ASSERT_TRUE(e.ok());
+        int wins = 0;
+        for (int n = 0; n < spins; ++n) {
+            srv::tag_SLOTS_RESULT r{};
+            for (int i = 0; i < d->reels && i < 5; ++i)
+                r.stops[i] = mShort(g() % uint32_t(std::max(1, d->counts[i])));
+            r.words[0] = mLong(someWord(g));
+            r.words[1] = mLong(someWord(g));
+            // Bet words from none to one past the most; the spin words a
+            // spin starts from are 0.
+            std::vector<std::int32_t> start(kSpinCount, 0);
+            start[0] = std::int32_t(g() % (c->maxBet + 2u));
+            start[1] = std::int32_t(g() % (c->lines + 2u));
+            start[2] = std::int32_t(g() % (c->maxBet + 2u));
+            for (int i = 6; i < kSpinCount; ++i)
+                start[i] = n % 2 ? someWord(g) : 0;
+            std::vector<std::int32_t> want = serverJudges(machine, r, start);
+            std::vector<std::int32_t> got = e.run(r, start);
+            ASSERT_EQ(got, want) << "stops " << r.stops[0] << " " << r.stops[1] << " " << r.stops[2] << " played "
+                                 << start[0] << " lines " << start[1] << " betpl " << start[2];
+            wins += want[3] > 0;
+        }
+        EXPECT_GT(wins, 0);
+    }
+}
+
+} // namespace sharedpayeval
