@@ -1,12 +1,14 @@
 // The generated script data of the shared-pay machines: the class row, the
 // strips and the rulebook behind the class row's pay routine, flattened into
 // constant tables that eval/sharedpay.mcs judges exactly as the server's
-// rule engine does. A rulebook that reaches a hook of its rule file (a row
-// test, a header, entry or after-judgement step, a line switch) is refused
-// until that hook has a ported name.
+// rule engine does. The steps and tests of a rule file a rulebook reaches
+// (a row test, a header, entry or after-judgement step, a line switch) are
+// called by the names of their ports (rules/sharedpay/<file>.mcs); a
+// rulebook reaching one without a ported name is refused.
 #include "scriptDataSharedPay.h"
 
 #include <cstdio>
+#include <set>
 
 #include "payRules.h"
 #include "sharedPayMachine.h"
@@ -67,18 +69,52 @@ bool ownRoutine(void (*payout)())
     return false;
 }
 
-bool bookHooks(const payRulebook& b, std::string& why)
+// The ported names of the steps and tests a rulebook reaches.
+struct bookNames {
+    const ruleHookName* header = nullptr;
+    const ruleHookName* entry = nullptr;
+    const ruleHookName* then = nullptr;
+    const ruleHookName* plays = nullptr;
+    std::vector<const ruleHookName*> tests;  // row test id k is tests[k - 1]
+    std::set<std::string> files;
+
+    int testId(rowTest t) const
+    {
+        for (size_t i = 0; t && i < tests.size(); ++i)
+            if (tests[i]->test == t)
+                return int(i + 1);
+        return 0;
+    }
+};
+
+template <class Hook>
+bool nameOf(Hook hook, const ruleHookName*& out, bookNames& names, std::string& why)
 {
-    if (b.header || b.onEntry || b.then || b.linePlays) {
-        why = "its rulebook runs a step of its rule file that has no ported name yet";
+    if (!hook)
+        return true;
+    out = findRuleHookName(hook);
+    if (!out) {
+        why = "its rulebook reaches a step or test of its rule file that has no ported name yet";
         return false;
     }
+    names.files.insert(out->file);
+    return true;
+}
+
+bool nameBook(const payRulebook& b, bookNames& names, std::string& why)
+{
+    if (!nameOf(b.header, names.header, names, why) || !nameOf(b.onEntry, names.entry, names, why) ||
+        !nameOf(b.then, names.then, names, why) || !nameOf(b.linePlays, names.plays, names, why))
+        return false;
     for (int t = 0; t < b.nTables; ++t)
-        for (int i = 0; i < b.tables[t].nRows; ++i)
-            if (b.tables[t].rows[i].test) {
-                why = "a row of its rulebook has a test of its rule file that has no ported name yet";
+        for (int i = 0; i < b.tables[t].nRows; ++i) {
+            rowTest test = b.tables[t].rows[i].test;
+            const ruleHookName* n = nullptr;
+            if (!nameOf(test, n, names, why))
                 return false;
-            }
+            if (n && !names.testId(test))
+                names.tests.push_back(n);
+        }
     for (int d = 0; d < b.nDraws; ++d)
         if (spinWordOf(b.draws[d].source) < 0) {
             why = "a draw of its rulebook reduces a word the script does not keep";
@@ -87,14 +123,31 @@ bool bookHooks(const payRulebook& b, std::string& why)
     return true;
 }
 
-void addRow(std::vector<long long>& out, const payRow& row)
+// The rule file's ports the engine calls, by their names.
+std::string hookSource(const bookNames& n)
+{
+    std::string s = "// Steps and tests of the rule file, ported beside the server's.\n";
+    for (const std::string& f : n.files)
+        s += "include \"rules/sharedpay/" + f + ".mcs\";\n";
+    auto call = [](const ruleHookName* h) { return h ? std::string(h->name) + "();" : std::string(); };
+    s += "void bookHeader() { " + call(n.header) + " }\n";
+    s += "void bookEntry() { " + call(n.entry) + " }\n";
+    s += "void bookThen() { " + call(n.then) + " }\n";
+    s += "int bookLinePlays(int line) { return " + (n.plays ? std::string(n.plays->name) + "(line)" : "1") + "; }\n";
+    s += "int rowTest(int id)\n{\n";
+    for (size_t i = 0; i < n.tests.size(); ++i)
+        s += "    if (id == " + std::to_string(i + 1) + ")\n        return " + n.tests[i]->name + "();\n";
+    return s + "    return 1;\n}\n";
+}
+
+void addRow(std::vector<long long>& out, const payRow& row, const bookNames& names)
 {
     for (uint32_t cell : row.cell)
         out.push_back(word(cell));
     out.push_back(row.headerCells);
     for (const condTerm& c : row.cond)
         out.insert(out.end(), {int(c.what), int(c.op), word(c.mask), c.v});
-    out.push_back(0);  // the row test's name index: none
+    out.push_back(names.testId(row.test));
     out.insert(out.end(), {row.draw, row.adds, row.byLine, row.nCases});
     for (const payCase& c : row.cases)
         out.insert(out.end(), {c.key, int(c.kind), c.t.k, c.t.f, c.t.add});
@@ -102,7 +155,7 @@ void addRow(std::vector<long long>& out, const payRow& row)
         out.insert(out.end(), {int(e.kind), e.coins, e.fromDraw, e.v});
 }
 
-std::string bookSource(const payRulebook& b)
+std::string bookSource(const payRulebook& b, const bookNames& names)
 {
     std::string s = "// The rulebook: how a line is read and headed.\n";
     s += constant("BOOK_REELS", b.reels) + constant("BOOK_COINS", int(b.coins)) +
@@ -119,7 +172,7 @@ std::string bookSource(const payRulebook& b)
         tables.insert(tables.end(), {static_cast<long long>(rows.size() / kRowWords), pt.nRows, pt.minCoins,
                                      pt.maxCoins, pt.adds});
         for (int i = 0; i < pt.nRows; ++i)
-            addRow(rows, pt.rows[i]);
+            addRow(rows, pt.rows[i], names);
     }
     for (int d = 0; d < b.nDraws; ++d) {
         const drawTable& dt = b.draws[d];
@@ -185,11 +238,13 @@ bool sharedPaySource(uint32_t machineId, std::string& source, std::string& why)
         why = name + "its pay routine has steps of its own that are not ported yet";
         return false;
     }
-    if (!bookHooks(*b, why)) {
+    bookNames names;
+    if (!nameBook(*b, names, why)) {
         why = name + why;
         return false;
     }
-    source = classSource(*c, *d) + bookSource(*b) + "\ninclude \"eval/sharedpay.mcs\";\n";
+    source = classSource(*c, *d) + bookSource(*b, names) + "\n" + hookSource(names) +
+             "\ninclude \"eval/sharedpay.mcs\";\n";
     return true;
 }
 

@@ -51,34 +51,47 @@ TEST(ScriptData, SharedPayExportsEqualTheFactorysMachines)
     }
 }
 
-// A rulebook reaching a step of its rule file is exported only once the step
-// has a ported name: until then it is refused and says why, never written
-// with the step left out.
-TEST(ScriptData, SharedPayRulebooksWithUnportedStepsAreRefused)
+// Every step and test an exported rulebook reaches is called by its ported
+// name; a rulebook reaching one without a port is refused and says why,
+// never written with the step left out.
+TEST(ScriptData, EveryHookAnExportReachesIsNamed)
 {
+    namespace srv = QV_SERVER_NS;
     auto ids = slotmath::sharedPayScriptMachines();
     size_t n = 0;
-    const QV_SERVER_NS::sharedPayClass* all = QV_SERVER_NS::sharedPayClasses(n);
-    int refused = 0;
+    const srv::sharedPayClass* all = srv::sharedPayClasses(n);
+    int refused = 0, named = 0;
     for (size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(all[i].id);
-        const QV_SERVER_NS::payRulebook* b = QV_SERVER_NS::sharedPayRulebookOf(all[i].id);
+        const srv::payRulebook* b = srv::sharedPayRulebookOf(all[i].id);
         ASSERT_NE(b, nullptr) << "every class row's routine has its rulebook";
         std::string source, why;
         bool exported = slotmath::scriptData(all[i].id, source, why);
-        bool hooks = b->header || b->onEntry || b->then || b->linePlays;
+        refused += !exported;
+        if (!exported) {
+            EXPECT_NE(why.find("ported"), std::string::npos) << why;
+            continue;
+        }
+        auto calls = [&](const srv::ruleHookName* h, std::string const& how) {
+            ASSERT_NE(h, nullptr);
+            EXPECT_NE(source.find(how), std::string::npos) << how;
+            EXPECT_NE(source.find("include \"rules/sharedpay/" + std::string(h->file) + ".mcs\""), std::string::npos);
+            ++named;
+        };
+        if (b->header)
+            calls(srv::findRuleHookName(b->header), "bookHeader() { " + std::string(srv::findRuleHookName(b->header)->name) + "(); }");
+        if (b->onEntry)
+            calls(srv::findRuleHookName(b->onEntry), "bookEntry() { " + std::string(srv::findRuleHookName(b->onEntry)->name) + "(); }");
+        if (b->then)
+            calls(srv::findRuleHookName(b->then), "bookThen() { " + std::string(srv::findRuleHookName(b->then)->name) + "(); }");
+        if (b->linePlays)
+            calls(srv::findRuleHookName(b->linePlays), "return " + std::string(srv::findRuleHookName(b->linePlays)->name) + "(line);");
         for (int t = 0; t < b->nTables; ++t)
             for (int r = 0; r < b->tables[t].nRows; ++r)
-                hooks = hooks || b->tables[t].rows[r].test;
-        if (hooks) {
-            EXPECT_FALSE(exported);
-            EXPECT_NE(why.find("ported"), std::string::npos) << why;
-        }
-        if (!exported)
-            ++refused;
-        else
-            EXPECT_EQ(source.find("const int ROWS["), source.rfind("const int ROWS[")) << "one rulebook";
+                if (srv::rowTest test = b->tables[t].rows[r].test)
+                    calls(srv::findRuleHookName(test), "return " + std::string(srv::findRuleHookName(test)->name) + "();");
     }
+    EXPECT_GT(named, 0);
     EXPECT_EQ(size_t(refused) + ids.size() + 4, n) << "2051-2054 are never listed";
 }
 
