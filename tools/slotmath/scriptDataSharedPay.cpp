@@ -50,7 +50,7 @@ long long word(uint32_t w) { return static_cast<int32_t>(w); }
 int spinWordOf(const int32_t* source)
 {
     const int32_t* const words[] = {&played, &lines, &betpl, &nPay, &bHighestPay, &bJackpotHit,
-                                    &nRespin, &nFeature1, &nFeature2, &randph1, &randph2};
+                                    &nRespin, &nFeature1, &nFeature2, &randph1, &randph2, &nFeature3};
     for (int i = 0; i < int(sizeof words / sizeof *words); ++i)
         if (words[i] == source)
             return i;

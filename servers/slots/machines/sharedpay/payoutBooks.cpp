@@ -27,7 +27,7 @@ template <class Hook>
 const ruleHookName* findHook(Hook hook, Hook ruleHookName::*field)
 {
     using table = const ruleHookName* (*)(size_t&);
-    static const table kTables[] = {wildHookNames, fourReelHookNames};
+    static const table kTables[] = {wildHookNames, fourReelHookNames, bonusLineHookNames};
     for (table t : kTables) {
         size_t n = 0;
         const ruleHookName* rows = t(n);

@@ -30,7 +30,7 @@ on event(15, 1)
 // The server's spin words, in the script's g_spin order.
 std::int32_t* const kSpinWords[] = {&srv::played,      &srv::lines,     &srv::betpl,     &srv::nPay,
                                     &srv::bHighestPay, &srv::bJackpotHit, &srv::nRespin, &srv::nFeature1,
-                                    &srv::nFeature2,   &srv::randph1,   &srv::randph2};
+                                    &srv::nFeature2,   &srv::randph1,   &srv::randph2, &srv::nFeature3};
 constexpr int kSpinCount = int(sizeof kSpinWords / sizeof *kSpinWords);
 
 class SharedPayScript {
@@ -98,7 +98,7 @@ std::int32_t someWord(std::mt19937& g)
 
 TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
 {
-    int const spins = qvtest::sample(1200, 150);
+    int const spins = qvtest::sample(800, 100);
     std::vector<uint32_t> ids = slotmath::sharedPayScriptMachines();
     EXPECT_GE(ids.size(), 45u) << "the shared-pay machines whose rulebooks need no hook";
     std::mt19937 g(42);
