@@ -419,6 +419,9 @@ const ruleHookName* ruleHookList(const ruleHookName (&rows)[N], size_t& count)
 const ruleHookName* wildHookNames(size_t& count);
 const ruleHookName* fourReelHookNames(size_t& count);
 const ruleHookName* bonusLineHookNames(size_t& count);
+const ruleHookName* featureHookNames(size_t& count);
+const ruleHookName* fixedAwardHookNames(size_t& count);
+const ruleHookName* betplHookNames(size_t& count);
 // The name of a step, test or line switch; null for one without a port.
 const ruleHookName* findRuleHookName(lineHook step);
 const ruleHookName* findRuleHookName(rowTest test);

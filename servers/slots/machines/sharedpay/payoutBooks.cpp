@@ -27,7 +27,8 @@ template <class Hook>
 const ruleHookName* findHook(Hook hook, Hook ruleHookName::*field)
 {
     using table = const ruleHookName* (*)(size_t&);
-    static const table kTables[] = {wildHookNames, fourReelHookNames, bonusLineHookNames};
+    static const table kTables[] = {wildHookNames,    fourReelHookNames,   bonusLineHookNames,
+                                    featureHookNames, fixedAwardHookNames, betplHookNames};
     for (table t : kTables) {
         size_t n = 0;
         const ruleHookName* rows = t(n);
