@@ -58,7 +58,7 @@ int spinWordOf(const int32_t* source)
 }
 
 // The six-series routines (6001-6007) do steps of their own around the
-// rulebook; they are ported apart.
+// rulebook: each is called by its port's name.
 bool ownRoutine(void (*payout)())
 {
     size_t n = 0;
@@ -75,6 +75,7 @@ struct bookNames {
     const ruleHookName* entry = nullptr;
     const ruleHookName* then = nullptr;
     const ruleHookName* plays = nullptr;
+    const ruleHookName* routine = nullptr;  // an own pay routine's port
     std::vector<const ruleHookName*> tests;  // row test id k is tests[k - 1]
     std::set<std::string> files;
 
@@ -101,8 +102,16 @@ bool nameOf(Hook hook, const ruleHookName*& out, bookNames& names, std::string& 
     return true;
 }
 
-bool nameBook(const payRulebook& b, bookNames& names, std::string& why)
+bool nameBook(const sharedPayClass& c, const payRulebook& b, bookNames& names, std::string& why)
 {
+    if (ownRoutine(c.payout)) {
+        names.routine = findRuleHookName(c.payout);
+        if (!names.routine) {
+            why = "its pay routine has steps of its own that are not ported yet";
+            return false;
+        }
+        names.files.insert(names.routine->file);
+    }
     if (!nameOf(b.header, names.header, names, why) || !nameOf(b.onEntry, names.entry, names, why) ||
         !nameOf(b.then, names.then, names, why) || !nameOf(b.linePlays, names.plays, names, why))
         return false;
@@ -134,6 +143,7 @@ std::string hookSource(const bookNames& n)
     s += "void bookEntry() { " + call(n.entry) + " }\n";
     s += "void bookThen() { " + call(n.then) + " }\n";
     s += "int bookLinePlays(int line) { return " + (n.plays ? std::string(n.plays->name) + "(line)" : "1") + "; }\n";
+    s += "void bookRoutine() { " + (n.routine ? call(n.routine) : std::string("judgeSpin();")) + " }\n";
     s += "int rowTest(int id)\n{\n";
     for (size_t i = 0; i < n.tests.size(); ++i)
         s += "    if (id == " + std::to_string(i + 1) + ")\n        return " + n.tests[i]->name + "();\n";
@@ -234,12 +244,8 @@ bool sharedPaySource(uint32_t machineId, std::string& source, std::string& why)
         why = name + "no class row, data or rulebook behind its pay routine";
         return false;
     }
-    if (ownRoutine(c->payout)) {
-        why = name + "its pay routine has steps of its own that are not ported yet";
-        return false;
-    }
     bookNames names;
-    if (!nameBook(*b, names, why)) {
+    if (!nameBook(*c, *b, names, why)) {
         why = name + why;
         return false;
     }

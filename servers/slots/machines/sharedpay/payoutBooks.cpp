@@ -28,7 +28,7 @@ const ruleHookName* findHook(Hook hook, Hook ruleHookName::*field)
 {
     using table = const ruleHookName* (*)(size_t&);
     static const table kTables[] = {wildHookNames,    fourReelHookNames,   bonusLineHookNames,
-                                    featureHookNames, fixedAwardHookNames, betplHookNames};
+                                    featureHookNames, fixedAwardHookNames, betplHookNames, sixSeriesHookNames};
     for (table t : kTables) {
         size_t n = 0;
         const ruleHookName* rows = t(n);
@@ -44,5 +44,6 @@ const ruleHookName* findHook(Hook hook, Hook ruleHookName::*field)
 const ruleHookName* findRuleHookName(lineHook step) { return findHook(step, &ruleHookName::step); }
 const ruleHookName* findRuleHookName(rowTest test) { return findHook(test, &ruleHookName::test); }
 const ruleHookName* findRuleHookName(bool (*plays)(int)) { return findHook(plays, &ruleHookName::plays); }
+const ruleHookName* findRuleHookName(void (*routine)()) { return findHook(routine, &ruleHookName::routine); }
 
 } // namespace QV_SERVER_NS

@@ -130,6 +130,9 @@ TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
             ASSERT_EQ(got, want) << "stops " << r.stops[0] << " " << r.stops[1] << " " << r.stops[2] << " played "
                                  << start[0] << " lines " << start[1] << " betpl " << start[2];
             wins += want[3] > 0;
+            // A machine paid line by line leaves each line's coins.
+            for (int i = 0; srv::ownLineRulesOf(id) && i < 15; ++i)
+                ASSERT_EQ(e.get("g_linewon", i), srv::g_linewon[i]) << "line " << i + 1;
         }
         EXPECT_GT(wins, 0);
     }
