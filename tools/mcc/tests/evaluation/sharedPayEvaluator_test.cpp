@@ -3,6 +3,8 @@
 // export, the script runs on the real engine, the server's judgement runs
 // on the same stops, result words and bet words (any values, in range or
 // not), and every spin word the judgement leaves must agree.
+#include <cstdlib>
+#include <map>
 #include <random>
 
 #include "mccKit.h"
@@ -98,7 +100,12 @@ std::int32_t someWord(std::mt19937& g)
 
 TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
 {
-    int const spins = qvtest::sample(800, 100);
+    // The server judges many spins; the script runs the first few of every
+    // distinct outcome (so the rare rows, draws and steps the strips reach)
+    // and a regular sample of the rest.
+    int const spins = qvtest::sample(15000, 3000);
+    int const perOutcome = qvtest::sample(3, 1);
+    int const every = qvtest::sample(200, 1000);
     std::vector<uint32_t> ids = slotmath::sharedPayScriptMachines();
     EXPECT_GE(ids.size(), 45u) << "the shared-pay machines whose rulebooks need no hook";
     std::mt19937 g(42);
@@ -111,6 +118,7 @@ TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
         SharedPayScript e(id);
         ASSERT_TRUE(e.ok());
         int wins = 0;
+        std::map<std::vector<std::int32_t>, int> seen;
         for (int n = 0; n < spins; ++n) {
             srv::tag_SLOTS_RESULT r{};
             for (int i = 0; i < d->reels && i < 5; ++i)
@@ -126,6 +134,14 @@ TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
             for (int i = 6; i < kSpinCount; ++i)
                 start[i] = n % 2 ? someWord(g) : 0;
             std::vector<std::int32_t> want = serverJudges(machine, r, start);
+            // The outcome: the words the judgement set (a word it left as it
+            // came counts as untouched, whatever junk it held; a reduced
+            // pre-drawn word counts only as large).
+            std::vector<std::int32_t> outcome;
+            for (int i = 3; i < kSpinCount; ++i)
+                outcome.push_back(want[i] == start[i] ? INT32_MIN : std::abs(want[i]) > 9999 ? INT32_MAX : want[i]);
+            if (seen[outcome]++ >= perOutcome && n % every != 0)
+                continue;
             std::vector<std::int32_t> got = e.run(r, start);
             ASSERT_EQ(got, want) << "stops " << r.stops[0] << " " << r.stops[1] << " " << r.stops[2] << " played "
                                  << start[0] << " lines " << start[1] << " betpl " << start[2];
