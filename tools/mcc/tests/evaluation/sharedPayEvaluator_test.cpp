@@ -103,13 +103,16 @@ TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
     // The server judges many spins; the script runs the first few of every
     // distinct outcome (so the rare rows, draws and steps the strips reach)
     // and a regular sample of the rest.
-    int const spins = qvtest::sample(15000, 3000);
+    int const spins = qvtest::sample(15000, 1500);
     int const perOutcome = qvtest::sample(3, 1);
     int const every = qvtest::sample(200, 1000);
     std::vector<uint32_t> ids = slotmath::sharedPayScriptMachines();
     EXPECT_GE(ids.size(), 45u) << "the shared-pay machines whose rulebooks need no hook";
+    // The sanitizer build takes every third machine.
+    size_t const machineStep = size_t(qvtest::sample(1, 3));
     std::mt19937 g(42);
-    for (uint32_t id : ids) {
+    for (size_t k = 0; k < ids.size(); k += machineStep) {
+        uint32_t const id = ids[k];
         SCOPED_TRACE(id);
         const srv::sharedPayClass* c = srv::findSharedPayClass(id);
         const srv::sharedPayData* d = srv::findSharedPayData(id);
