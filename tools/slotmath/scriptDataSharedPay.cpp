@@ -76,6 +76,7 @@ struct bookNames {
     const ruleHookName* then = nullptr;
     const ruleHookName* plays = nullptr;
     const ruleHookName* routine = nullptr;  // an own pay routine's port
+    const payRulebook* second = nullptr;     // a rulebook a step judges by
     std::vector<const ruleHookName*> tests;  // row test id k is tests[k - 1]
     std::set<std::string> files;
 
@@ -99,6 +100,26 @@ bool nameOf(Hook hook, const ruleHookName*& out, bookNames& names, std::string& 
         return false;
     }
     names.files.insert(out->file);
+    if (out->judges && names.second && names.second != out->judges) {
+        why = "its steps judge by more than one further rulebook";
+        return false;
+    }
+    if (out->judges)
+        names.second = out->judges;
+    return true;
+}
+
+bool nameTests(const payRulebook& b, bookNames& names, std::string& why)
+{
+    for (int t = 0; t < b.nTables; ++t)
+        for (int i = 0; i < b.tables[t].nRows; ++i) {
+            rowTest test = b.tables[t].rows[i].test;
+            const ruleHookName* n = nullptr;
+            if (!nameOf(test, n, names, why))
+                return false;
+            if (n && !names.testId(test))
+                names.tests.push_back(n);
+        }
     return true;
 }
 
@@ -115,15 +136,8 @@ bool nameBook(const sharedPayClass& c, const payRulebook& b, bookNames& names, s
     if (!nameOf(b.header, names.header, names, why) || !nameOf(b.onEntry, names.entry, names, why) ||
         !nameOf(b.then, names.then, names, why) || !nameOf(b.linePlays, names.plays, names, why))
         return false;
-    for (int t = 0; t < b.nTables; ++t)
-        for (int i = 0; i < b.tables[t].nRows; ++i) {
-            rowTest test = b.tables[t].rows[i].test;
-            const ruleHookName* n = nullptr;
-            if (!nameOf(test, n, names, why))
-                return false;
-            if (n && !names.testId(test))
-                names.tests.push_back(n);
-        }
+    if (!nameTests(b, names, why) || (names.second && !nameTests(*names.second, names, why)))
+        return false;
     for (int d = 0; d < b.nDraws; ++d)
         if (spinWordOf(b.draws[d].source) < 0) {
             why = "a draw of its rulebook reduces a word the script does not keep";
@@ -177,13 +191,18 @@ std::string bookSource(const payRulebook& b, const bookNames& names)
             rr.push_back(b.lineRR[l][r]);
     for (const wildKind& w : b.wild)
         wilds.insert(wilds.end(), {word(w.mask), w.factor, w.minCoins});
-    for (int t = 0; t < b.nTables; ++t) {
-        const payTable& pt = b.tables[t];
-        tables.insert(tables.end(), {static_cast<long long>(rows.size() / kRowWords), pt.nRows, pt.minCoins,
-                                     pt.maxCoins, pt.adds});
-        for (int i = 0; i < pt.nRows; ++i)
-            addRow(rows, pt.rows[i], names);
-    }
+    auto addTables = [&](const payRulebook& from) {
+        for (int t = 0; t < from.nTables; ++t) {
+            const payTable& pt = from.tables[t];
+            tables.insert(tables.end(), {static_cast<long long>(rows.size() / kRowWords), pt.nRows, pt.minCoins,
+                                         pt.maxCoins, pt.adds});
+            for (int i = 0; i < pt.nRows; ++i)
+                addRow(rows, pt.rows[i], names);
+        }
+    };
+    addTables(b);
+    if (names.second)
+        addTables(*names.second);
     for (int d = 0; d < b.nDraws; ++d) {
         const drawTable& dt = b.draws[d];
         draws.insert(draws.end(), {spinWordOf(dt.source), dt.modulus, static_cast<long long>(entries.size() / 4),
@@ -194,7 +213,9 @@ std::string bookSource(const payRulebook& b, const bookNames& names)
     }
     s += "// Index into the window of each reel of each own line (-1: no reel).\n" + table("LINE_RR", rr);
     s += "// Wild kinds: mask, factor, fewest coins.\n" + table("WILDS", wilds);
-    s += constant("TABLE_COUNT", b.nTables) + "// Tables: first row, rows, fewest and most coins, adds.\n" +
+    s += constant("TABLE_COUNT", b.nTables) + "// A second rulebook's tables, after the rulebook's own.\n" +
+         constant("SECOND_TABLE_COUNT", names.second ? names.second->nTables : 0) +
+         "// Tables: first row, rows, fewest and most coins, adds.\n" +
          table("TABLES", tables);
     s += constant("ROW_WORDS", kRowWords) +
          "// Rows: 5 cells, header cells, 2 conditions (what, op, mask, value), test,\n"

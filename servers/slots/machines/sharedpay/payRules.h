@@ -411,6 +411,7 @@ struct ruleHookName {
     rowTest test = nullptr;
     bool (*plays)(int) = nullptr;
     void (*routine)() = nullptr;
+    const payRulebook* judges = nullptr;  // a second rulebook the step judges the line by
 };
 template <size_t N>
 const ruleHookName* ruleHookList(const ruleHookName (&rows)[N], size_t& count)

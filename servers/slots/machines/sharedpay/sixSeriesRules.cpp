@@ -409,8 +409,9 @@ constexpr payoutBook kPayoutBooks[] = {
 } // namespace
 
 namespace {
-// 6002's fourth reel judges a second rulebook and is not ported yet.
 constexpr ruleHookName kHookNames[] = {
+    {"sixSeriesRules", "vlsplrvRoutine", nullptr, nullptr, nullptr, PayoutVLSPLRV},
+    {"sixSeriesRules", "vlsplrvFourth", fourthReel, nullptr, nullptr, nullptr, &kVLSPLRVBBook},
     {"sixSeriesRules", "kwib7vnRoutine", nullptr, nullptr, nullptr, PayoutKWIB7VN},
     {"sixSeriesRules", "judgeAfreshRoutine", nullptr, nullptr, nullptr, PayoutNUBZOPH},
     {"sixSeriesRules", "judgeAfreshRoutine", nullptr, nullptr, nullptr, PayoutXWZOPHY},
