@@ -19,7 +19,7 @@ TEST(ScriptData, SharedPayExportsEqualTheFactorysMachines)
 {
     QV_SERVER_NS::registerAllMachines();
     auto ids = slotmath::sharedPayScriptMachines();
-    ASSERT_GE(ids.size(), 45u);
+    ASSERT_EQ(ids.size(), 81u) << "every listed shared-pay machine";
     for (uint32_t id : ids) {
         SCOPED_TRACE(id);
         std::string source, why;

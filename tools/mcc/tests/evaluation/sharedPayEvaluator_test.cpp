@@ -107,7 +107,7 @@ TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
     int const perOutcome = qvtest::sample(3, 1);
     int const every = qvtest::sample(200, 1000);
     std::vector<uint32_t> ids = slotmath::sharedPayScriptMachines();
-    EXPECT_GE(ids.size(), 45u) << "the shared-pay machines whose rulebooks need no hook";
+    EXPECT_EQ(ids.size(), 81u) << "every listed shared-pay machine";
     // The sanitizer build takes every third machine.
     size_t const machineStep = size_t(qvtest::sample(1, 3));
     std::mt19937 g(42);
