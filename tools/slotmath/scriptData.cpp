@@ -1,9 +1,12 @@
 // The generated script data of the classic machines.
 #include "scriptData.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "classicMachine.h"
+#include "scriptDataSharedPay.h"
+#include "sharedPayMachine.h"
 #include "slotmathCore.h"
 #include "spinGroups.h"
 
@@ -68,11 +71,15 @@ std::string classicSource(const classicDesign& d, std::string& why)
 
 std::string scriptFamily(uint32_t machineId)
 {
-    return QV_SERVER_NS::findClassicDesign(machineId) ? "classic" : "";
+    if (QV_SERVER_NS::findClassicDesign(machineId))
+        return "classic";
+    return QV_SERVER_NS::findSharedPayClass(machineId) ? "sharedpay" : "";
 }
 
 std::string scriptRuleModule(uint32_t machineId)
 {
+    if (scriptFamily(machineId) == "sharedpay")
+        return "eval/sharedpay.mcs";
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
     const QV_SERVER_NS::classicRuleName* rule = d ? QV_SERVER_NS::findClassicRuleName(d->rule) : nullptr;
     return rule ? "rules/classic/" + std::string(rule->file) + ".mcs" : "";
@@ -81,8 +88,10 @@ std::string scriptRuleModule(uint32_t machineId)
 bool scriptData(uint32_t machineId, std::string& source, std::string& why)
 {
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
+    if (!d && QV_SERVER_NS::findSharedPayClass(machineId))
+        return sharedPaySource(machineId, source, why);
     if (!d) {
-        why = "machine " + std::to_string(machineId) + " has no script data export (only the classic machines so far)";
+        why = "machine " + std::to_string(machineId) + " has no script data export (only the classic and shared-pay machines so far)";
         return false;
     }
     source = classicSource(*d, why);
@@ -96,6 +105,9 @@ std::vector<uint32_t> scriptDataMachines()
     const classicDesign* const* all = QV_SERVER_NS::classicDesigns(n);
     for (size_t i = 0; i < n; ++i)
         ids.push_back(all[i]->id);
+    for (uint32_t id : sharedPayScriptMachines())
+        ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 

@@ -17,12 +17,13 @@ bool scriptData(uint32_t machineId, std::string& source, std::string& why);
 // The machines that scriptData exports, in ascending id order.
 std::vector<uint32_t> scriptDataMachines();
 
-// The family folder of a machine's rules and evaluator ("classic"), empty
-// for one without an export.
+// The family folder of a machine's rules and evaluator ("classic",
+// "sharedpay"), empty for one without an export.
 std::string scriptFamily(uint32_t machineId);
 
-// The rule module the generated source includes ("rules/classic/X.mcs"),
-// empty for a machine without an export.
+// The rule module the generated source includes ("rules/classic/X.mcs";
+// a shared-pay machine's engine, "eval/sharedpay.mcs"), empty for a
+// machine without an export.
 std::string scriptRuleModule(uint32_t machineId);
 
 } // namespace slotmath

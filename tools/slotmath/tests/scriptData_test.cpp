@@ -6,35 +6,14 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "classicMachine.h"
 #include "machineFactory.h"
 #include "scriptData.h"
+#include "sourceConstants.h"
 #include "spinGroups.h"
 
 namespace {
-
-// The value of "const int NAME = V;" and the elements of "const int NAME[N] = {...};".
-std::vector<long long> constantOf(std::string const& source, std::string const& name)
-{
-    std::vector<long long> out;
-    std::string key = "const int " + name;
-    size_t at = source.find(key + " = ");
-    if (at == std::string::npos)
-        at = source.find(key + "[");
-    if (at == std::string::npos)
-        return out;
-    size_t from = source.find('=', at) + 1, to = source.find(';', from);
-    std::string body = source.substr(from, to - from);
-    for (char& c : body)
-        if (c == '{' || c == '}' || c == ',')
-            c = ' ';
-    std::istringstream in(body);
-    for (long long v; in >> v;)
-        out.push_back(v);
-    return out;
-}
 
 TEST(ScriptData, ExportsEqualTheFactorysMachines)
 {
@@ -42,24 +21,26 @@ TEST(ScriptData, ExportsEqualTheFactorysMachines)
     auto ids = slotmath::scriptDataMachines();
     ASSERT_GE(ids.size(), 60u);
     for (uint32_t id : ids) {
+        if (slotmath::scriptFamily(id) != "classic")
+            continue;
         SCOPED_TRACE(id);
         std::string source, why;
         ASSERT_TRUE(slotmath::scriptData(id, source, why)) << why;
         auto machine = QV_SERVER_NS::machineFactory::create(id);
         ASSERT_TRUE(machine);
         ASSERT_EQ(machine->machineId, id) << "the factory makes the machine itself";
-        auto strips = constantOf(source, "STRIPS");
+        auto strips = scriptconst::constantOf(source, "STRIPS");
         ASSERT_EQ(strips.size(), size_t(machine->reelCount) * QV_SERVER_NS::kClassicNodes);
         for (size_t i = 0; i < strips.size(); ++i)
             ASSERT_EQ(static_cast<uint32_t>(strips[i]), machine->reelStrips[i].symbol) << "node " << i;
         QV_SERVER_NS::spinGroup group = QV_SERVER_NS::spinGroupOf(id);
-        EXPECT_EQ(constantOf(source, "REQUEST_GROUP"), std::vector<long long>{static_cast<long long>(group)});
+        EXPECT_EQ(scriptconst::constantOf(source, "REQUEST_GROUP"), std::vector<long long>{static_cast<long long>(group)});
         long long most = group == QV_SERVER_NS::spinGroup::multiLine ? machine->payLines : machine->maxCoins;
-        EXPECT_EQ(constantOf(source, "BET_MIN"), std::vector<long long>{1});
-        EXPECT_EQ(constantOf(source, "BET_MAX"), std::vector<long long>{most});
-        EXPECT_EQ(constantOf(source, "MOST_COINS"), std::vector<long long>{machine->maxCoins});
-        EXPECT_EQ(constantOf(source, "PAY_LINES"), std::vector<long long>{machine->payLines});
-        EXPECT_EQ(constantOf(source, "LINE_ROWS").size(), 27u);
+        EXPECT_EQ(scriptconst::constantOf(source, "BET_MIN"), std::vector<long long>{1});
+        EXPECT_EQ(scriptconst::constantOf(source, "BET_MAX"), std::vector<long long>{most});
+        EXPECT_EQ(scriptconst::constantOf(source, "MOST_COINS"), std::vector<long long>{machine->maxCoins});
+        EXPECT_EQ(scriptconst::constantOf(source, "PAY_LINES"), std::vector<long long>{machine->payLines});
+        EXPECT_EQ(scriptconst::constantOf(source, "LINE_ROWS").size(), 27u);
     }
 }
 

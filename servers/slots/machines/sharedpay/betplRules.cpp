@@ -194,6 +194,17 @@ constexpr payoutBook kPayoutBooks[] = {
 };
 } // namespace
 
+namespace {
+constexpr ruleHookName kHookNames[] = {
+    {"betplRules", "qfrimEntry", qfrimEntry},
+};
+} // namespace
+
+const ruleHookName* betplHookNames(size_t& count)
+{
+    return ruleHookList(kHookNames, count);
+}
+
 const payoutBook* betplPayoutBooks(size_t& count)
 {
     return payoutBookList(kPayoutBooks, count);

@@ -409,6 +409,20 @@ constexpr payoutBook kPayoutBooks[] = {
 };
 } // namespace
 
+namespace {
+constexpr ruleHookName kHookNames[] = {
+    {"bonusLineRules", "zkdwelBonus", zkdwelBonus},       {"bonusLineRules", "wexfocEntry", wexfocEntry},
+    {"bonusLineRules", "frabbBonus", frabbBonus},         {"bonusLineRules", "zeroRespin", zeroRespin},
+    {"bonusLineRules", "zeroJackpotHit", zeroJackpotHit}, {"bonusLineRules", "trevolqFloor", trevolqFloor},
+    {"bonusLineRules", "snelbEntry", snelbEntry},
+};
+} // namespace
+
+const ruleHookName* bonusLineHookNames(size_t& count)
+{
+    return ruleHookList(kHookNames, count);
+}
+
 const payoutBook* bonusLinePayoutBooks(size_t& count)
 {
     return payoutBookList(kPayoutBooks, count);

@@ -255,6 +255,20 @@ constexpr payoutBook kPayoutBooks[] = {
 };
 } // namespace
 
+namespace {
+constexpr ruleHookName kHookNames[] = {
+    {"featureRules", "zeroUnlessBonus3", zeroUnlessBonus<3>},
+    {"featureRules", "zeroUnlessBonus5", zeroUnlessBonus<5>},
+    {"featureRules", "zeroUnlessPrize", zeroUnlessPrize},
+    {"featureRules", "zeroCount", zeroCount},
+};
+} // namespace
+
+const ruleHookName* featureHookNames(size_t& count)
+{
+    return ruleHookList(kHookNames, count);
+}
+
 const payoutBook* featurePayoutBooks(size_t& count)
 {
     return payoutBookList(kPayoutBooks, count);

@@ -306,6 +306,17 @@ constexpr payoutBook kPayoutBooks[] = {
 };
 } // namespace
 
+namespace {
+constexpr ruleHookName kHookNames[] = {
+    {"fixedAwardRules", "zeroUnlessLevel", zeroUnlessLevel},
+};
+} // namespace
+
+const ruleHookName* fixedAwardHookNames(size_t& count)
+{
+    return ruleHookList(kHookNames, count);
+}
+
 const payoutBook* fixedAwardPayoutBooks(size_t& count)
 {
     return payoutBookList(kPayoutBooks, count);

@@ -241,6 +241,21 @@ constexpr payoutBook kPayoutBooks[] = {
 };
 } // namespace
 
+namespace {
+constexpr ruleHookName kHookNames[] = {
+    {"fourReelRules", "zeroPay", zeroPay},
+    {"fourReelRules", "splurvFourth", splurvFourth},
+    {"fourReelRules", "pnsplrvFourth", pnsplrvFourth},
+    {"fourReelRules", "dksplrvFourth", dksplrvFourth},
+    {"fourReelRules", "nluntLinePlays", nullptr, nullptr, nluntLinePlays},
+};
+} // namespace
+
+const ruleHookName* fourReelHookNames(size_t& count)
+{
+    return ruleHookList(kHookNames, count);
+}
+
 const payoutBook* fourReelPayoutBooks(size_t& count)
 {
     return payoutBookList(kPayoutBooks, count);

@@ -401,4 +401,35 @@ const payoutBook* wildPayoutBooks(size_t& count);
 // The rulebook of an id's pay routine; null for an id without a class row.
 const payRulebook* sharedPayRulebookOf(uint32_t id);
 
+// A step, test or own pay routine of a rule file by the name its
+// machine-script port has in rules/sharedpay/<file>.mcs (exactly one of the
+// four set).
+struct ruleHookName {
+    const char* file;
+    const char* name;
+    lineHook step = nullptr;
+    rowTest test = nullptr;
+    bool (*plays)(int) = nullptr;
+    void (*routine)() = nullptr;
+    const payRulebook* judges = nullptr;  // a second rulebook the step judges the line by
+};
+template <size_t N>
+const ruleHookName* ruleHookList(const ruleHookName (&rows)[N], size_t& count)
+{
+    count = N;
+    return rows;
+}
+const ruleHookName* wildHookNames(size_t& count);
+const ruleHookName* fourReelHookNames(size_t& count);
+const ruleHookName* bonusLineHookNames(size_t& count);
+const ruleHookName* featureHookNames(size_t& count);
+const ruleHookName* fixedAwardHookNames(size_t& count);
+const ruleHookName* betplHookNames(size_t& count);
+const ruleHookName* sixSeriesHookNames(size_t& count);
+// The name of a step, test or line switch; null for one without a port.
+const ruleHookName* findRuleHookName(lineHook step);
+const ruleHookName* findRuleHookName(rowTest test);
+const ruleHookName* findRuleHookName(bool (*plays)(int));
+const ruleHookName* findRuleHookName(void (*routine)());
+
 } // namespace QV_SERVER_NS

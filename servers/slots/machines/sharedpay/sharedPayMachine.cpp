@@ -98,11 +98,18 @@ void sharedPayMachine::CalcResult(tag_SLOTS_RESULT* result)
 {
     if (!result)
         return;
-    fillWindow(*result);
+    judge(*result);
+    if (c.jackpot)
+        jackpotStep(*this);
+}
+
+void sharedPayMachine::judge(const tag_SLOTS_RESULT& result) const
+{
+    fillWindow(result);
     if (int32_t* g = inputGlobal(c.word0))
-        *g = int32_t(result->words[0]);
+        *g = int32_t(result.words[0]);
     if (int32_t* g = inputGlobal(c.word1))
-        *g = int32_t(result->words[1]);
+        *g = int32_t(result.words[1]);
     c.payout();
     switch (c.after) {
     case afterStep::none:
@@ -117,8 +124,6 @@ void sharedPayMachine::CalcResult(tag_SLOTS_RESULT* result)
         nPay = saturate(int64_t(nPay) + nFeature1);
         break;
     }
-    if (c.jackpot)
-        jackpotStep(*this);
 }
 
 void registerSharedPayMachines()

@@ -61,6 +61,9 @@ public:
 
     // The window of the result's stops into RR (only the machine's cells).
     void fillWindow(const tag_SLOTS_RESULT& result) const;
+    // The spin's judgement without the jackpot step: the window, the input
+    // words, the pay routine and the after-step.
+    void judge(const tag_SLOTS_RESULT& result) const;
 
 private:
     const sharedPayClass& c;

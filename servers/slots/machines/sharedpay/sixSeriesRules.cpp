@@ -408,6 +408,32 @@ constexpr payoutBook kPayoutBooks[] = {
 };
 } // namespace
 
+namespace {
+constexpr ruleHookName kHookNames[] = {
+    {"sixSeriesRules", "vlsplrvRoutine", nullptr, nullptr, nullptr, PayoutVLSPLRV},
+    {"sixSeriesRules", "vlsplrvFourth", fourthReel, nullptr, nullptr, nullptr, &kVLSPLRVBBook},
+    {"sixSeriesRules", "kwib7vnRoutine", nullptr, nullptr, nullptr, PayoutKWIB7VN},
+    {"sixSeriesRules", "judgeAfreshRoutine", nullptr, nullptr, nullptr, PayoutNUBZOPH},
+    {"sixSeriesRules", "judgeAfreshRoutine", nullptr, nullptr, nullptr, PayoutXWZOPHY},
+    {"sixSeriesRules", "judgeAfreshRoutine", nullptr, nullptr, nullptr, PayoutKLODRA7S},
+    {"sixSeriesRules", "trobnulRoutine", nullptr, nullptr, nullptr, PayoutTROBNUL},
+    {"sixSeriesRules", "skrant7sRoutine", nullptr, nullptr, nullptr, PayoutSKRANT7S},
+    {"sixSeriesRules", "familyHeader", familyHeader},
+    {"sixSeriesRules", "spinWheel", spinWheel},
+    {"sixSeriesRules", "onLine5", nullptr, onLine5},
+    {"sixSeriesRules", "bothFive", nullptr, bothFive},
+    {"sixSeriesRules", "bothFiveOneLead", nullptr, bothFiveOneLead},
+    {"sixSeriesRules", "bothFour", nullptr, bothFour},
+    {"sixSeriesRules", "bothThree", nullptr, bothThree},
+    {"sixSeriesRules", "threeLeads", nullptr, threeLeads},
+};
+} // namespace
+
+const ruleHookName* sixSeriesHookNames(size_t& count)
+{
+    return ruleHookList(kHookNames, count);
+}
+
 const payoutBook* sixSeriesPayoutBooks(size_t& count)
 {
     return payoutBookList(kPayoutBooks, count);

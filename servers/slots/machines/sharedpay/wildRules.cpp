@@ -316,6 +316,29 @@ constexpr payoutBook kPayoutBooks[] = {
 };
 } // namespace
 
+namespace {
+constexpr ruleHookName kHookNames[] = {
+    {"wildRules", "plavorkHeader", plavorkHeader},
+    {"wildRules", "topOnThreeOnes", topOnThreeOnes},
+    {"wildRules", "boughtWildsOnEveryReel", nullptr, boughtWildsOnEveryReel},
+    {"wildRules", "topOnThreeWilds", topOnThreeWilds},
+    {"wildRules", "twoOfEither", nullptr, twoOfEither},
+    {"wildRules", "oneOfEither", nullptr, oneOfEither},
+    {"wildRules", "tkinsHeader", tkinsHeader},
+    {"wildRules", "topOnThreeBars", topOnThreeBars},
+    {"wildRules", "glevn6", nullptr, glevn6},
+    {"wildRules", "glevn9", nullptr, glevn9},
+    {"wildRules", "glevn11", nullptr, glevn11},
+    {"wildRules", "glevn12", nullptr, glevn12},
+    {"wildRules", "glevn13", nullptr, glevn13},
+};
+} // namespace
+
+const ruleHookName* wildHookNames(size_t& count)
+{
+    return ruleHookList(kHookNames, count);
+}
+
 const payoutBook* wildPayoutBooks(size_t& count)
 {
     return payoutBookList(kPayoutBooks, count);

@@ -59,7 +59,7 @@ std::vector<uint32_t> portedMachines()
 {
     std::vector<uint32_t> ids;
     for (uint32_t id : slotmath::scriptDataMachines())
-        if (std::filesystem::exists(std::filesystem::path(MCC_SCRIPTS_DIR) / slotmath::scriptRuleModule(id)))
+        if (slotmath::scriptFamily(id) == "classic" && std::filesystem::exists(std::filesystem::path(MCC_SCRIPTS_DIR) / slotmath::scriptRuleModule(id)))
             ids.push_back(id);
     return ids;
 }
