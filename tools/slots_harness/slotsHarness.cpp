@@ -25,11 +25,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "dialogSheet.h"
 #include "fakeConnection3.h"
+#include "liveShot.h"
 #include "lobbyPeer.h"
 #include "machineShot.h"
 #include "sessionSeams.h"
@@ -294,8 +296,10 @@ lobbyServices servicesFor(options const& o, Qor::mModule* net, Qor::mModule* sel
     return s;
 }
 
-// The picture of the machine the run asked for; 1 when it was not built.
-int shoot(options const& o, int machine)
+// The picture of the machine the run asked for, read back from the X
+// server when the run has a window there, else drawn from the display's
+// sprites; 1 when it was not built.
+int shoot(options const& o, int machine, bool live)
 {
     if (!g_machinfo || g_machinfo->MachineID != machine) {
         line("# machine " + std::to_string(machine) + " was not built");
@@ -303,7 +307,8 @@ int shoot(options const& o, int machine)
     }
     line("# machine " + std::to_string(machine) + " built");
     std::string error;
-    if (!o.shot.dump.empty() && !dumpDisplay(o.shot.dump, error)) {
+    bool drawn = o.shot.dump.empty() || (live ? grabLiveWindow(o.shot.dump, error) : dumpDisplay(o.shot.dump, error));
+    if (!drawn) {
         line("# " + o.shot.dump + ": " + error);
         return 1;
     }
@@ -339,12 +344,21 @@ int runOffline(options const& o, harnessSeams& seams)
         s.gameServiceName = service.c_str();
         s.reservationToken = token.c_str();
         recordingListener listener;
-        if (slotsGameEntry(&s, &listener)) {
+        bool live = false, windowFailed = false;
+        try {
+            live = o.machine && !o.shot.dump.empty() && openLiveWindow();
+        } catch (std::exception const& e) {
+            line(std::string("# ") + e.what());
+            windowFailed = true;
+        }
+        if (live)
+            line("# the machine is read back from its window");
+        if (!windowFailed && slotsGameEntry(&s, &listener)) {
             int want = o.machine;
             runFor(o.seconds, [want] { return want && g_machinfo && g_machinfo->MachineID == want; });
             rc = seams.reachedChoice ? 0 : 2;
             if (want)
-                rc = shoot(o, want);
+                rc = shoot(o, want, live);
             delete g_client;
         }
         slotsGameCleanup();

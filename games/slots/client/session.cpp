@@ -78,8 +78,19 @@ void setSeams(sessionSeams* s) { g_seams = s; }
 
 bool sessionSeams::initDisplay(bool loggedIn)
 {
-    (void)loggedIn;
-    return Qor::mApp::display != nullptr;
+    (void)loggedIn;   // the sprite display reads the session's logged-in flag itself
+    Qor::mDisplay* d = clientDisplay();
+    if (!d)
+        return false;
+    try {
+        // InitDisplay's false says nothing needed changing: the display is
+        // as wanted, which is success here.
+        CSlotSprite::InitDisplay(d->mode, d->rez);
+    } catch (Qor::mError const& e) {
+        clientLog("the sprite display could not be set up: %s", e.errorText().c_str());
+        return false;
+    }
+    return true;
 }
 
 void sessionSeams::topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list) { TourRecord::UpdateTopTen(&list); }

@@ -100,6 +100,9 @@ public:
     virtual void Reload(char art, int rez);
     static void ReloadAll(char art, int rez);
     static void setArtPref(char art, bool send, bool reload);
+    // Chooses the art for the display's mode and size and switches the
+    // display when it differs. False only when a letter was set and the
+    // display already matched: nothing needed changing (not a failure).
     static bool InitDisplay(int mode, int rez);
 
     void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin,

@@ -104,6 +104,45 @@ TEST_F(Session, EntryFailuresGiveNoGameAndHoldNothing)
     slotsGameCleanup();
 }
 
+// The session's own display set-up: the sprite display's "nothing needed
+// changing" keeps the session, and only a missing display refuses the game.
+class ownDisplay : public recordingSeams {
+public:
+    bool initDisplay(bool loggedIn) override { return sessionSeams::initDisplay(loggedIn); }
+};
+
+TEST_F(Session, DisplaySetUpThatChangesNothingIsNoFailure)
+{
+    ownDisplay own;
+    setSeams(&own);
+    Qor::mDisplay* d = Qor::mApp::display;
+    ASSERT_NE(d, nullptr);
+    for (char letter : {'8', '\0'}) {
+        SCOPED_TRACE(int(letter));
+        temp_artrez = letter;
+        CSlotSprite::g_artrez = &temp_artrez;
+        ASSERT_TRUE(enter());
+        EXPECT_TRUE(g_flags & sfLoggedIn);
+        EXPECT_FALSE(clientEndPending());
+        EXPECT_EQ(g_client, game);
+        if (letter) {
+            // The display already matched and a letter was set: the sprite
+            // display said so with false, and the login went on.
+            EXPECT_EQ(temp_artrez, letter);
+            EXPECT_FALSE(CSlotSprite::InitDisplay(d->mode, d->rez));
+        }
+        EXPECT_TRUE(own.initDisplay(true));
+        delete g_client;
+        slotsGameCleanup();
+    }
+    EXPECT_EQ(listener.deletions, 2);
+
+    Qor::mApp::display = nullptr;
+    EXPECT_EQ(slotsGameEntry(&services, &listener), nullptr);
+    EXPECT_FALSE(own.initDisplay(true));
+    Qor::mApp::display = d;
+}
+
 // A failure after connect must not leave the library calling into a freed
 // session: the connection is closed and released, the search folder dropped.
 class throwingChat : public recordingSeams {
