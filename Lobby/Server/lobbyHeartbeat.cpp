@@ -16,7 +16,10 @@ namespace {
 
 const uint32_t kPingSweepMs = 30000;
 const uint32_t kPingCheckMs = 15000;
+const uint32_t kPingSlots = kPingSweepMs / 1000;
 const uint32_t kDayCheckMs = 14400000;
+
+bool reached(uint32_t t, uint32_t at) { return int32_t(t - at) >= 0; }
 
 } // namespace
 
@@ -55,57 +58,62 @@ void Server::heartBeat(uint32_t)
         lastDayCheck = t;
     }
 
-    bool sweep = lastPingSweep == 0 || uint32_t(t - lastPingSweep) >= kPingSweepMs;
-    bool check = pingCheckTime != 0 && uint32_t(t - pingCheckTime) >= kPingCheckMs;
-    if (sweep || check) {
-        bool pinged = false, checked = false;
-        // Users to drop are collected first and dropped after the walk: a
-        // drop can take other records of the same connection with it.
-        std::vector<std::pair<Connection3*, uint32_t>> dead;
-        for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
-            auto* u = asLobbyUser(q);
-            if (!u || u->isWaiting() || u->isProxy())
-                continue;
-            if (check) {
-                checked = true;
-                if (u->dataBits & ubPingPending) {
-                    u->dataBits &= ~ubPingPending;
-                    if (++u->missedPings >= 4) {
-                        srvLog("PINGDEATH: User %s - %d pings missed.\n", srvOneLine(u->getUserName()).c_str(),
-                               int(u->missedPings));
-                        dead.emplace_back(u->getConnection(), u->getRoutingID());
-                        continue;
-                    }
-                } else {
-                    u->missedPings = 0;
-                }
-            }
-            if (sweep) {
-                u->dataBits |= ubPingPending;
-                tag_lobbyPing p;
-                p.pingNumber = pingNumber++;
-                p.sendTime = t;
-                serverProxy::sendMessage(u, &p);
-                pinged = true;
-            }
-        }
-        for (const auto& [conn, rid] : dead) {
-            if (!conn)
-                continue;
-            if (auto* u = asLobbyUser(userQueue::find(conn, rid)))
-                dropConnection(u);
-        }
-        if (pinged) {
-            lastPingSweep = t;
-            pingCheckTime = t;
-        } else if (checked) {
-            pingCheckTime = 0;
-        }
-    }
+    pingRound(t);
 
     gameConnection::checkTimeOuts();
     userQueue::checkTimeOuts(t);
     flushDropLogs(t);
+}
+
+// Every user has its own 30 s round, started in one of the period's
+// seconds, so each heartbeat sends about a thirtieth of the pings: one pass
+// over a large lobby would hold chat up while it sends them all. The rules
+// per user are those of one sweep: a ping, and 15 s later a look whether it
+// was answered; four missed in a row drop the user.
+void Server::pingRound(uint32_t t)
+{
+    // Users to drop are collected first and dropped after the walk: a
+    // drop can take other records of the same connection with it.
+    std::vector<std::pair<Connection3*, uint32_t>> dead;
+    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
+        auto* u = asLobbyUser(q);
+        if (!u || u->isWaiting() || u->isProxy())
+            continue;
+        if (!u->pingScheduled) {
+            u->pingScheduled = true;
+            u->nextPingAt = t + (pingPhase++ % kPingSlots) * 1000;
+        }
+        if (u->pingCheckDue && reached(t, u->pingCheckAt)) {
+            u->pingCheckDue = false;
+            if (u->dataBits & ubPingPending) {
+                u->dataBits &= ~ubPingPending;
+                if (++u->missedPings >= 4) {
+                    srvLog("PINGDEATH: User %s - %d pings missed.\n", srvOneLine(u->getUserName()).c_str(),
+                           int(u->missedPings));
+                    dead.emplace_back(u->getConnection(), u->getRoutingID());
+                    continue;
+                }
+            } else {
+                u->missedPings = 0;
+            }
+        }
+        if (reached(t, u->nextPingAt)) {
+            u->dataBits |= ubPingPending;
+            tag_lobbyPing p;
+            p.pingNumber = pingNumber++;
+            p.sendTime = t;
+            serverProxy::sendMessage(u, &p);
+            u->nextPingAt = t + kPingSweepMs;
+            u->pingCheckAt = t + kPingCheckMs;
+            u->pingCheckDue = true;
+        }
+    }
+    for (const auto& [conn, rid] : dead) {
+        if (!conn)
+            continue;
+        if (auto* u = asLobbyUser(userQueue::find(conn, rid)))
+            dropConnection(u);
+    }
 }
 
 void Server::flushDropLogs(uint32_t t)

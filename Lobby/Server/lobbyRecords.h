@@ -57,6 +57,12 @@ public:
     uint32_t dbFlags = 0;
     uint16_t platform = 0;
     uint32_t missedPings = 0;
+    // The user's own ping round: the next ping, and the look 15 s after
+    // the last one at whether it was answered.
+    uint32_t nextPingAt = 0;
+    uint32_t pingCheckAt = 0;
+    bool pingScheduled = false;
+    bool pingCheckDue = false;
     // Set by a successful login: only a logged-in record may chat, form
     // groups or ask for games.
     bool loggedIn = false;

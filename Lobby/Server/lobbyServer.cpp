@@ -102,8 +102,7 @@ Server::Server()
     }
 
     heartbeat = new heartbeatTimer;
-    pingCheckTime = 0;
-    lastPingSweep = 0;
+    pingPhase = 0;
 
     serverHelper::initChatFiltering();
 

@@ -90,8 +90,9 @@ public:
     int32_t userCount = 0;
     int32_t groupCount = 0;
     heartbeatTimer* heartbeat = nullptr;
-    uint32_t pingCheckTime = 0;
-    uint32_t lastPingSweep = 0;
+    // Spreads the first pings of users over the period's seconds, so that
+    // a crowd that arrives together is not pinged together ever after.
+    uint32_t pingPhase = 0;
     std::string messageOfTheDay;
     int32_t dayOfMonth = 0;
     uint32_t lastDayCheck = 0;
@@ -111,6 +112,7 @@ public:
     srvDropLog repeatedQuestions{"join questions repeated to the same group ignored"};
     srvDropLog untrustedMarkers{"connections dropped for a proxy marker without a server key"};
     void flushDropLogs(uint32_t now);
+    void pingRound(uint32_t now);
 
 private:
     void handleLogin(userDataQueue* placeholder, Connection3* conn, unsigned long routingId, unsigned long id,

@@ -1,6 +1,7 @@
 #include "playerFile.h"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 
 #include "slotsFiles.h"
@@ -174,20 +175,43 @@ bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version, b
     return found;
 }
 
-bool savePlayerRecord(const PlayerRecord& own)
+bool savePlayerRecord(const PlayerRecord& own) { return savePlayerRecords({own}); }
+
+namespace {
+
+size_t rewrites = 0;
+
+std::string namesOf(const std::vector<PlayerRecord>& saves)
 {
-    if (!isStorableKey(own.name)) {
-        if (!own.name.empty())
+    std::string names;
+    for (const PlayerRecord& r : saves)
+        names += (names.empty() ? "\"" : ", \"") + r.name + "\"";
+    return saves.size() == 1 ? "player " + names : "players " + names;
+}
+
+} // namespace
+
+size_t playerFileRewrites() { return rewrites; }
+
+bool savePlayerRecords(const std::vector<PlayerRecord>& owns)
+{
+    std::vector<PlayerRecord> saves;
+    std::set<std::string> saved;
+    for (const PlayerRecord& own : owns) {
+        if (isStorableKey(own.name))
+            saves.push_back(own), saved.insert(own.name);
+        else if (!own.name.empty())
             srvLog("WARNING: player name \"%s\" cannot be stored; not saved", own.name.c_str());
-        return false;
     }
+    if (saves.empty())
+        return false;
     std::string path = slotsDataPath(kPlayerFile), bytes;
     std::vector<PlayerRecord> records;
     int version = 2, emptyNames = 0;
-    fileImage image = readPlayerFile(own.name, bytes, version, true, path);
+    fileImage image = readPlayerFile(saves.front().name, bytes, version, true, path);
     if (image == fileImage::unreadable) {
-        // Writing now would keep this record alone and lose every other one.
-        srvLog("ERROR: player \"%s\" not saved: %s could not be read, so it is left as it is", own.name.c_str(),
+        // Writing now would keep these records alone and lose every other one.
+        srvLog("ERROR: %s not saved: %s could not be read, so it is left as it is", namesOf(saves).c_str(),
                path.c_str());
         return false;
     }
@@ -198,17 +222,18 @@ bool savePlayerRecord(const PlayerRecord& own)
                    emptyNames);
     }
     std::vector<PlayerRecord> out;
-    out.reserve(records.size() + 1);
+    out.reserve(records.size() + saves.size());
     for (auto it = records.rbegin(); it != records.rend(); ++it)
-        if (it->name != own.name)
+        if (!saved.count(it->name))
             out.push_back(std::move(*it));
-    out.push_back(own);
+    out.insert(out.end(), saves.begin(), saves.end());
     std::string why;
+    ++rewrites;
     if (!replaceFile(path, serializePlayerFile(out), why)) {
-        srvLog("ERROR: could not save player \"%s\" to %s: %s", own.name.c_str(), path.c_str(), why.c_str());
+        srvLog("ERROR: could not save %s to %s: %s", namesOf(saves).c_str(), path.c_str(), why.c_str());
         return false;
     }
-    return true;
+    return owns.size() == saves.size();
 }
 
 PlayerRecord defaultPlayerRecord(const std::string& key)
@@ -258,6 +283,7 @@ bool setPlayersMoney(const std::map<std::string, moneyWords>& money)
         it->words[pwDenomination] = m.denomination;
     }
     std::string why;
+    ++rewrites;
     if (!replaceFile(path, serializePlayerFile(records), why)) {
         srvLog("ERROR: the money journal could not be applied to %s: %s", path.c_str(), why.c_str());
         return false;

@@ -6,6 +6,7 @@
 // every record and writes the file anew.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -66,6 +67,10 @@ bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version, b
 // a name that occurs twice staying twice) and this one last. False, logged,
 // with the old file intact, when it cannot be read or written.
 bool savePlayerRecord(const PlayerRecord& own);
+// Many players' records in one rewrite, in the given order after the rest.
+bool savePlayerRecords(const std::vector<PlayerRecord>& owns);
+// The rewrites of the file this run, for the statistics.
+size_t playerFileRewrites();
 
 // A record of the values a new player starts with.
 PlayerRecord defaultPlayerRecord(const std::string& key);

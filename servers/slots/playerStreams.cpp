@@ -110,10 +110,18 @@ streamTable loadPlayerStreams(const std::string& key, bool* unreadable)
 
 bool savePlayerStreams(const std::string& key, const streamTable& streams)
 {
+    return savePlayersStreams(streamFile{{key, streams}});
+}
+
+bool savePlayersStreams(const streamFile& players)
+{
+    if (players.empty())
+        return true;
     streamFile all;
     if (readStreamFile(all) == image::unreadable)
         return false;
-    all[key] = streams;
+    for (const auto& [key, streams] : players)
+        all[key] = streams;
     return writeStreamFile(all);
 }
 

@@ -33,6 +33,8 @@ std::string serializeStreamFile(const streamFile& players);
 streamTable loadPlayerStreams(const std::string& key, bool* unreadable = nullptr);
 // Replaces the key's streams in the file; false (logged) when it cannot.
 bool savePlayerStreams(const std::string& key, const streamTable& streams);
+// Replaces many players' streams in one rewrite.
+bool savePlayersStreams(const streamFile& players);
 // Merges many players' streams in one rewrite.
 bool mergePlayerStreams(const streamFile& changes);
 

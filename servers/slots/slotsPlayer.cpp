@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "machineFactory.h"
+#include "leaverSaves.h"
 #include "moneyJournal.h"
 #include "playerFile.h"
 #include "resultStreams.h"
@@ -235,6 +236,9 @@ bool SlotsPlayer::getInfofromDB()
 {
     if (getNormGuidName().empty() || isGuestName(getNormGuidName()))
         return false;
+    // A save held back from an earlier leave of this name goes first.
+    if (leaverSavesHeld())
+        flushLeaverSaves();
     bool streamsUnread = false;
     playedSeq = loadPlayerStreams(getNormGuidName(), &streamsUnread);
     if (streamsUnread) {
@@ -260,6 +264,13 @@ bool SlotsPlayer::saveInfotoDB()
         srvLog("ERROR: player \"%s\" not saved: the record could not be read when the player arrived",
                getNormGuidName().c_str());
         return false;
+    }
+    if (keepsRecord() && journalIsOpen()) {
+        // The journal has the money and streams now; the rewrite of the
+        // files waits for the others who leave in the same pass.
+        commitJournal();
+        queueLeaverSave(toRecord(), playedSeq);
+        return true;
     }
     bool saved = savePlayerRecord(toRecord());
     return savePlayerStreams(getNormGuidName(), playedSeq) && saved;

@@ -19,8 +19,7 @@ TEST_F(Heartbeat, ClientThatStopsAnsweringIsDroppedAt135Seconds)
     // Line the clock up with a heartbeat: the next one sweeps.
     advance(1000);
     ASSERT_NE(std::find(quiet.ids.begin(), quiet.ids.end(), 1000u), quiet.ids.end());
-    uint32_t sweep = server->lastPingSweep;
-    ASSERT_NE(sweep, 0u);
+    uint32_t sweep = lobbytest::clock()->now();
     pump();
     EXPECT_EQ(user("quiet")->pingCount, 1u);  // that first ping was answered
     quiet.answerPings = false;
@@ -69,7 +68,38 @@ TEST_F(Heartbeat, WaitingRecordsAndProxiesAreNotPinged)
     Client& placeholder = connect();
     advance(2000);
     EXPECT_EQ(std::find(placeholder.ids.begin(), placeholder.ids.end(), 1000u), placeholder.ids.end());
-    EXPECT_EQ(server->lastPingSweep, 0u);
+}
+
+// A crowd that logs in together is pinged a slice at a time: every user
+// once in each 30 s period, and no heartbeat sends much more than its share.
+TEST_F(Heartbeat, PingsAreSpreadOverThePeriodOncePerUser)
+{
+    const size_t kUsers = 90;
+    std::vector<Client*> crowd;
+    for (size_t i = 0; i < kUsers; ++i)
+        crowd.push_back(&loggedIn("crowd" + std::to_string(i)));
+    auto pingsOf = [](const Client* c) {
+        return size_t(std::count(c->ids.begin(), c->ids.end(), uint32_t(lobbyMsg::lobbyPing.wire)));
+    };
+    auto totalPings = [&] {
+        size_t n = 0;
+        for (const Client* c : crowd)
+            n += pingsOf(c);
+        return n;
+    };
+    for (int period = 1; period <= 3; ++period) {
+        size_t most = 0;
+        for (int second = 0; second < 30; ++second) {
+            size_t before = totalPings();
+            advance(1000);
+            most = std::max(most, totalPings() - before);
+        }
+        EXPECT_LE(most, kUsers / 30 + 1) << "period " << period;
+        for (const Client* c : crowd)
+            ASSERT_EQ(pingsOf(c), size_t(period)) << "period " << period;
+    }
+    for (size_t i = 0; i < kUsers; ++i)
+        EXPECT_EQ(user("crowd" + std::to_string(i))->missedPings, 0u);
 }
 
 TEST_F(Heartbeat, FailuresAreLoggedOncePerDistinctError)

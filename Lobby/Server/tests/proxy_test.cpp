@@ -61,8 +61,9 @@ TEST_F(Proxy, TrustedMarkerMakesAProxyThatCarriesUsers)
     login(p, 6, "sue");
     EXPECT_EQ(p.take(), (Lines{"5 1019 1", "5 1033 1", "5 1057 0", "6 1019 1", "6 1033 1", "6 1057 0"}));
 
-    // The proxy itself is never pinged; its users are, on their routing ids.
-    advance(1000);
+    // The proxy itself is never pinged; its users are, on their routing ids
+    // (the second a heartbeat after the first: their rounds are spread).
+    advance(2000);
     Lines pings = p.take();
     EXPECT_EQ(pings, (Lines{"5 1000", "6 1000"}));
 

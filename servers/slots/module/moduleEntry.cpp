@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "machineFactory.h"
+#include "leaverSaves.h"
 #include "moneyJournal.h"
 #include "progressiveJackpot.h"
 #include "resultStreams.h"
@@ -150,6 +151,7 @@ void stopServer()
     server = nullptr;
     delete factory;
     factory = nullptr;
+    flushLeaverSaves();
     // Every player is saved now; the journal's contents go to the files.
     closeJournal();
     replayJournal();

@@ -5,6 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <macIFace.h>
+#include <mApp.h>
+
+#include "leaverSaves.h"
 #include "moneyJournal.h"
 #include "playerFile.h"
 #include "playerStreams.h"
@@ -214,6 +218,50 @@ TEST_F(JournalledSpins, ACheckpointAppliesTheJournalAndStartsItAfresh)
     EXPECT_EQ(parseJournal(readAll(dataFile("druvslots.jnl"))).money.back().credit, p->credit);
     closeJournal();
     clearResultSecret();
+}
+
+// Players who leave in one pass cost one rewrite of the player file, at the
+// timer service after the pass; until then the journal holds their money.
+TEST_F(JournalledSpins, PlayersWhoLeaveTogetherCostOneRewrite)
+{
+    Qor::testIFace loop(1000);
+    Qor::mApp::sys = &loop;
+    ASSERT_TRUE(savePlayerRecord(defaultPlayerRecord("zed")));
+    ASSERT_TRUE(openJournal());
+    const int kLeavers = 40;
+    for (int i = 0; i < kLeavers; ++i) {
+        SlotsPlayer* pl = newPlayer(("crowd" + std::to_string(i)).c_str(), &conn, uint32_t(i + 1));
+        ASSERT_TRUE(pl->setCredit(100 + i));
+    }
+    const size_t before = playerFileRewrites();
+    for (int i = 0; i < kLeavers; ++i)
+        delete userQueue::find("crowd" + std::to_string(i), 0u);
+    EXPECT_EQ(playerFileRewrites(), before);
+    EXPECT_EQ(leaverSavesHeld(), size_t(kLeavers));
+    // A crash now: the journal alone has each leaver's money.
+    std::map<std::string, int32_t> journalled;
+    for (const journalMoney& m : parseJournal(readAll(dataFile("druvslots.jnl"))).money)
+        journalled[m.key] = m.credit;
+    for (int i = 0; i < kLeavers; ++i)
+        EXPECT_EQ(journalled["crowd" + std::to_string(i)], 100 + i) << i;
+
+    loop.hrTimerPop();
+    EXPECT_EQ(playerFileRewrites(), before + 1);
+    EXPECT_EQ(leaverSavesHeld(), 0u);
+    std::map<std::string, int32_t> saved;
+    std::vector<PlayerRecord> all;
+    int version = 0, empty = 0;
+    parsePlayerFile(readAll(dataFile("druvslots.db")), version, all, empty);
+    for (const PlayerRecord& r : all)
+        saved[r.name] = r.words[pwCredits];
+    for (int i = 0; i < kLeavers; ++i)
+        EXPECT_EQ(saved["crowd" + std::to_string(i)], 100 + i) << i;
+    EXPECT_EQ(saved.count("zed"), 1u) << "the others' records stay";
+    // A pass with nothing held writes nothing.
+    loop.hrTimerPop();
+    EXPECT_EQ(playerFileRewrites(), before + 1);
+    closeJournal();
+    Qor::mApp::sys = nullptr;
 }
 
 } // namespace
