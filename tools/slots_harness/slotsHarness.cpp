@@ -4,12 +4,15 @@
 // server, one record a line ("<" from the server, ">" to it, id and name).
 //
 //   slots_harness --offline [--user NAME] [--data DIR] [--home DIR]
-//                 [--seconds N] [--record FILE]
+//                 [--seconds N] [--record FILE] [--chat LINE]
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
 //   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
 // record the client must send next), "wait MS" and "#" comments.
+//
+// With --chat the line is said once the choice step is reached, and what the
+// chat window would show of the server's answer is printed ("# chat: ...").
 #include <Connection3.h>
 #include <mApp.h>
 #include <mFile.h>
@@ -43,6 +46,7 @@ struct options {
     std::string home;
     std::string record;
     std::string replay;
+    std::string chat;
     double seconds = 2;
 };
 
@@ -101,7 +105,18 @@ public:
              std::to_string(g_machinelist ? g_machinelist->count : 0) + " machines kept");
         reachedChoice = true;
     }
+    bool chatOpen() override { return chatting; }
+    void chatText(std::string const& text) override
+    {
+        std::string shown = text;
+        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+            shown.pop_back();
+        line("# chat: " + shown);
+        ++chatLines;
+    }
     bool reachedChoice = false;
+    bool chatting = false;
+    int chatLines = 0;
 };
 
 // The connection the session gets: the library's, with every record told.
@@ -228,6 +243,7 @@ bool parse(int argc, char** argv, options& o)
         } else if (a == "--home" && value(o.home)) {
         } else if (a == "--record" && value(o.record)) {
         } else if (a == "--replay" && value(o.replay)) {
+        } else if (a == "--chat" && value(o.chat)) {
         } else if (a == "--seconds" && value(v))
             o.seconds = std::atof(v.c_str());
         else
@@ -271,6 +287,19 @@ lobbyServices servicesFor(options const& o, Qor::mModule* net, Qor::mModule* sel
     return s;
 }
 
+// Says the line and waits for the server to pass it back.
+int sayOnce(options const& o, harnessSeams& seams)
+{
+    seams.chatting = true;
+    g_client->sendChat(o.chat.c_str());
+    runFor(o.seconds, [&] { return seams.chatLines > 0; });
+    seams.chatting = false;
+    if (seams.chatLines > 0)
+        return 0;
+    line("# the chat line did not come back");
+    return 4;
+}
+
 int runOffline(options const& o, harnessSeams& seams)
 {
     Qor::mModule* vorsk = Qor::mModule::load("Vorsk3");
@@ -303,6 +332,8 @@ int runOffline(options const& o, harnessSeams& seams)
         if (slotsGameEntry(&s, &listener)) {
             runFor(o.seconds, [] { return false; });
             rc = seams.reachedChoice ? 0 : 2;
+            if (rc == 0 && !o.chat.empty())
+                rc = sayOnce(o, seams);
             delete g_client;
         }
         slotsGameCleanup();
@@ -383,7 +414,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: slots_harness --offline [--user NAME] [--data DIR] [--home DIR] [--seconds N] "
-                     "[--record FILE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n");
+                     "[--record FILE] [--chat LINE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n");
         return 64;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
