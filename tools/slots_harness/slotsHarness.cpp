@@ -4,7 +4,7 @@
 // server, one record a line ("<" from the server, ">" to it, id and name).
 //
 //   slots_harness --offline [--user NAME] [--data DIR] [--home DIR]
-//                 [--seconds N] [--record FILE]
+//                 [--seconds N] [--record FILE] [--chat LINE]
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
 //   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
@@ -12,6 +12,9 @@
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
 // record the client must send next), "wait MS" and "#" comments.
+//
+// With --chat the line is said once the choice step is reached, and what the
+// chat window would show of the server's answer is printed ("# chat: ...").
 #include <Connection3.h>
 #include <mApp.h>
 #include <mFile.h>
@@ -48,6 +51,7 @@ struct options {
     std::string home;
     std::string record;
     std::string replay;
+    std::string chat;
     double seconds = 2;
     machineShotOptions shot;
     int machine = 0;      // the machine the choice step asks the server for
@@ -116,9 +120,20 @@ public:
              std::to_string(g_machinelist ? g_machinelist->count : 0) + " machines kept");
         reachedChoice = true;
     }
+    bool chatOpen() override { return chatting; }
+    void chatText(std::string const& text) override
+    {
+        std::string shown = text;
+        while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r'))
+            shown.pop_back();
+        line("# chat: " + shown);
+        ++chatLines;
+    }
     bool reachedChoice = false;
     int machine = 0;
     bool asked = false;
+    bool chatting = false;
+    int chatLines = 0;
 };
 
 // The connection the session gets: the library's, with every record told.
@@ -251,6 +266,7 @@ bool parse(int argc, char** argv, options& o)
         } else if (a == "--shot" && value(o.shot.dump)) {
         } else if (a == "--machine" && value(v)) {
             o.machine = std::atoi(v.c_str());
+        } else if (a == "--chat" && value(o.chat)) {
         } else if (a == "--seconds" && value(v))
             o.seconds = std::atof(v.c_str());
         else
@@ -315,6 +331,19 @@ int shoot(options const& o, int machine, bool live)
     return 0;
 }
 
+// Says the line and waits for the server to pass it back.
+int sayOnce(options const& o, harnessSeams& seams)
+{
+    seams.chatting = true;
+    g_client->sendChat(o.chat.c_str());
+    runFor(o.seconds, [&] { return seams.chatLines > 0; });
+    seams.chatting = false;
+    if (seams.chatLines > 0)
+        return 0;
+    line("# the chat line did not come back");
+    return 4;
+}
+
 int runOffline(options const& o, harnessSeams& seams)
 {
     Qor::mModule* vorsk = Qor::mModule::load("Vorsk3");
@@ -359,6 +388,8 @@ int runOffline(options const& o, harnessSeams& seams)
             rc = seams.reachedChoice ? 0 : 2;
             if (want)
                 rc = shoot(o, want, live);
+            if (rc == 0 && !o.chat.empty())
+                rc = sayOnce(o, seams);
             delete g_client;
         }
         slotsGameCleanup();
@@ -439,7 +470,7 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: slots_harness --offline [--user NAME] [--data DIR] [--home DIR] [--seconds N] "
-                     "[--record FILE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n"
+                     "[--record FILE] [--chat LINE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n"
                      "       slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]\n"
                      "       slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] [--user NAME]\n");
         return 64;

@@ -5,6 +5,7 @@
 #include <mSprite.h>
 
 #include "dialogKit.h"
+#include "goldenKit.h"
 #include "floorDialog.h"
 #include "hoverButton.h"
 #include "machineDialog.h"
@@ -189,6 +190,30 @@ TEST_F(Floor, EscapeClosesOnlyWithAMachine)
     EXPECT_TRUE(d->getCtl(6)->isEnabled());
     EXPECT_TRUE(key(d, Qor::mKbdEvent::vkEscape, false));
     EXPECT_EQ(DRUVLobbyDlg::activeDlg, nullptr);
+}
+
+TEST_F(Floor, ItsButtonsShowTheirPictures)
+{
+    struct row {
+        uint32_t id;
+        int picture;   // in the floor's archive
+    } const rows[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 10 + 5}};   // back: disabled, no machine
+    DRUVLobbyDlg* d = open();
+    display.draw();
+    CSlotSuitcase* archive = CSlotSuitcase::Load(72);
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.id);
+        Qor::mCtl* c = d->getCtl(r.id);
+        ASSERT_NE(c, nullptr);
+        Qor::mBitmap* pic = archive->loadBitmap(r.picture, false);
+        ASSERT_NE(pic, nullptr);
+        Qor::mPoint<short> at = c->getPosition();
+        c->parentToDisplay(at);
+        EXPECT_EQ(golden::rgbaOf(*display.back, Qor::mRect<short>(at, pic->getSize())),
+                  golden::rgbaOf(*pic, Qor::mRect<short>(Qor::mPoint<short>(0, 0), pic->getSize())));
+        pic->release();
+    }
+    delete d;
 }
 
 TEST_F(Floor, WithoutItsStreamsTheFloorIsEmptyButItsButtonsWork)
