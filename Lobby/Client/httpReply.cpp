@@ -1,4 +1,5 @@
 #include "httpReply.h"
+#include "hexDigit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,17 +37,6 @@ bool parseCount(std::string const& text, std::uint64_t& out)
     }
     out = v;
     return true;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -242,10 +232,10 @@ bool httpReply::chunkSizeFromLine()
 {
     std::uint64_t v = 0;
     std::size_t i = 0;
-    for (; i < line_.size() && hexValue(line_[i]) >= 0; ++i) {
+    for (; i < line_.size() && hexDigit(line_[i]) >= 0; ++i) {
         if (i >= 15)
             return false;
-        v = v * 16 + std::uint64_t(hexValue(line_[i]));
+        v = v * 16 + std::uint64_t(hexDigit(line_[i]));
     }
     if (i == 0)
         return false;

@@ -1,4 +1,5 @@
 #include "savedPasswords.h"
+#include "hexDigit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,17 +35,6 @@ std::string toHex(std::string_view bytes)
         out += digits[c & 15];
     }
     return out;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::optional<std::string> fromHex(std::string_view hex)
