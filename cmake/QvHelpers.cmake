@@ -1,19 +1,28 @@
-# qv_add_tests([NAME <program>] LABEL <label> DIR <folder> LIBS <libs...>)
-# Turns <folder>/*_test.cpp into test programs registered with CTest test by
-# test under the area's label; each test runs in a process of its own.
-# Without NAME every source is a program of its own: the way for a folder
-# whose sources install global test environments (a framework application,
-# a file home), which a shared program would set up for every test.
-# With NAME the folder's sources form one program, compiled a few sources to
-# a unit: most of a small test source's compile time goes on the test
-# framework's headers and the templates every source expands again, and
-# each program costs a link and a listing of its tests. Such a folder's
-# sources keep their code apart: each wraps what follows its includes in a
-# namespace named after the file (<file>_unit), and undefines its macros at
-# the end. SEPARATE_UNITS keeps one program but compiles each source alone,
-# for a folder whose headers clash when one unit takes them all.
+# qv_add_tests([NAME <program>] LABEL <label> DIR <folder> LIBS <libs...>
+#              [SEPARATE_UNITS] [APART <file>...])
+# Turns <folder>/*_test.cpp into a test program registered with CTest test
+# by test under the area's label; each test runs in a process of its own.
+# Most of a small test source's compile time goes on the test framework's
+# header and the templates every source expands again, and each program
+# costs a link and a listing of its tests: so a folder's sources form one
+# program, compiled a few sources to a unit. Each source keeps its code
+# apart: it wraps what follows its includes in a namespace named after the
+# file (<file>_unit), and undefines its macros at the end. SEPARATE_UNITS
+# compiles each source alone, for a folder whose headers clash when one unit
+# takes them all.
+# With NAME the program is <program>. Without NAME it is
+# <label>_<folder>_tests, and every source also gets a target <label>_<file>
+# that is never built: the folder's CMake lines give a source's own
+# definitions, libraries and dependencies to it, and they pass to the
+# program. Such a folder's sources install their global test environments
+# (a framework application, a file home) with testkit::addSourceEnvironment,
+# which sets one up only for its own source's tests. A source named in
+# APART is a program of its own, <label>_<file>: one that changes the whole
+# process (the sanitizer's options, say). PROGRAM_PER_SOURCE makes every
+# source a program of its own, for sources that define the same names from
+# one header under different settings (each codec instance its own table).
 function(qv_add_tests)
-  cmake_parse_arguments(A "SEPARATE_UNITS" "NAME;LABEL;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "SEPARATE_UNITS;PROGRAM_PER_SOURCE" "NAME;LABEL;DIR" "LIBS;APART" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
   if(A_NAME)
     _qv_test_program(${A_NAME} ${A_LABEL} "${_tests}" "${A_LIBS}")
@@ -22,9 +31,69 @@ function(qv_add_tests)
     endif()
     return()
   endif()
+  # The folder's own name, or its parent's for a folder called tests.
+  get_filename_component(_folder ${A_DIR} NAME)
+  if(_folder STREQUAL "tests")
+    get_filename_component(_folder ${A_DIR} DIRECTORY)
+    get_filename_component(_folder ${_folder} NAME)
+  endif()
+  string(TOLOWER ${A_LABEL}_${_folder}_tests _program)
+  set(_together)
+  set(_holders)
   foreach(_src IN LISTS _tests)
     get_filename_component(_name ${_src} NAME_WE)
-    _qv_test_program(${A_LABEL}_${_name} ${A_LABEL} "${_src}" "${A_LIBS}")
+    if(A_PROGRAM_PER_SOURCE OR _name IN_LIST A_APART)
+      _qv_test_program(${A_LABEL}_${_name} ${A_LABEL} "${_src}" "${A_LIBS}")
+      target_compile_definitions(${A_LABEL}_${_name} PRIVATE QV_TEST_PROGRAM="${A_LABEL}_${_name}")
+      continue()
+    endif()
+    add_library(${A_LABEL}_${_name} OBJECT EXCLUDE_FROM_ALL ${_src})
+    target_link_libraries(${A_LABEL}_${_name} PRIVATE ${A_LIBS} qv_testkits GTest::gtest)
+    list(APPEND _together ${_src})
+    list(APPEND _holders ${A_LABEL}_${_name})
+  endforeach()
+  if(NOT _together)
+    return()
+  endif()
+  _qv_test_program(${_program} ${A_LABEL} "${_together}" "${A_LIBS}")
+  # For the tests of what the framework takes from the program's own name.
+  target_compile_definitions(${_program} PRIVATE QV_TEST_PROGRAM="${_program}")
+  if(NOT A_SEPARATE_UNITS)
+    set_target_properties(${_program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+  # Once the folder's CMake lines have run (the names are expanded now: a
+  # deferred call expands its arguments when it runs).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _qv_test_settings_to_program ${_program} ${_holders})")
+endfunction()
+
+# Gives a program what its sources' holder targets were given.
+function(_qv_test_settings_to_program program)
+  foreach(_holder IN LISTS ARGN)
+    get_target_property(_sources ${_holder} SOURCES)
+    list(POP_FRONT _sources)
+    if(_sources)
+      set_source_files_properties(${_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      target_sources(${program} PRIVATE ${_sources})
+    endif()
+    foreach(_prop LINK_LIBRARIES COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+      get_target_property(_values ${_holder} ${_prop})
+      if(NOT _values)
+        continue()
+      endif()
+      if(_prop STREQUAL "LINK_LIBRARIES")
+        target_link_libraries(${program} PRIVATE ${_values})
+      elseif(_prop STREQUAL "COMPILE_DEFINITIONS")
+        target_compile_definitions(${program} PRIVATE ${_values})
+      elseif(_prop STREQUAL "COMPILE_OPTIONS")
+        target_compile_options(${program} PRIVATE ${_values})
+      else()
+        target_include_directories(${program} PRIVATE ${_values})
+      endif()
+    endforeach()
+    get_target_property(_deps ${_holder} MANUALLY_ADDED_DEPENDENCIES)
+    if(_deps)
+      add_dependencies(${program} ${_deps})
+    endif()
   endforeach()
 endfunction()
 
@@ -71,9 +140,14 @@ function(qv_add_fuzzer)
     set(A_SEEDS ${_dir}/${A_NAME}_corpus)
   endif()
   # The seed writer <name>_seeds.cpp beside the target, when there is one, is
-  # built in every build (so that it keeps compiling) and run by fuzz_seeds.
+  # built by the normal build (so that it keeps compiling) and run by
+  # fuzz_seeds; the sanitizer build makes it only for fuzz_seeds.
   if(EXISTS ${_dir}/${A_NAME}_seeds.cpp)
-    add_executable(${A_NAME}_seeds ${_dir}/${A_NAME}_seeds.cpp)
+    set(_all)
+    if(QV_SANITIZE OR QV_FUZZ)
+      set(_all EXCLUDE_FROM_ALL)
+    endif()
+    add_executable(${A_NAME}_seeds ${_all} ${_dir}/${A_NAME}_seeds.cpp)
     target_include_directories(${A_NAME}_seeds PRIVATE ${CMAKE_SOURCE_DIR}/cmake/include)
     target_link_libraries(${A_NAME}_seeds PRIVATE ${A_LIBS})
     add_custom_target(${A_NAME}_seeds_write

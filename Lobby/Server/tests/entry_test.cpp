@@ -2,12 +2,15 @@
 // counts, the start record, the profile's client limits and a construction
 // that fails.
 #include "lobbyTestKit.h"
+#include "sourceEnvironment.h"
+
+namespace entry_test_unit {
 
 using namespace lobbytest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
 class Entry : public ::testing::Test {
 protected:
@@ -143,3 +146,5 @@ TEST_F(Entry, CleanupWithoutEntryDoesNothing)
 }
 
 } // namespace
+
+} // namespace entry_test_unit

@@ -4,12 +4,15 @@
 
 #include <mError.h>
 #include <mFile.h>
+#include "sourceEnvironment.h"
+
+namespace gameList_test_unit {
 
 using namespace lobbytest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
 using Files = std::map<std::string, std::string>;
 
@@ -228,3 +231,5 @@ TEST_F(AddonNames, FolderTheHostDidNotSetIsSkippedWithALogLine)
 }
 
 } // namespace
+
+} // namespace gameList_test_unit

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <tuple>
+#include "sourceEnvironment.h"
+
+namespace group_test_unit {
 
 using namespace lobbytest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
 class GroupTest : public ServerFixture {
 protected:
@@ -471,3 +474,5 @@ TEST_F(GroupTest, LastUserLeavingTellsTheLibraryEachTime)
 }
 
 } // namespace
+
+} // namespace group_test_unit

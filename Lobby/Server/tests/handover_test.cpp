@@ -7,12 +7,15 @@
 #include <set>
 
 #include "gameConnection.h"
+#include "sourceEnvironment.h"
+
+namespace handover_test_unit {
 
 using namespace lobbytest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
 using Lines = std::vector<std::string>;
 
@@ -322,3 +325,5 @@ TEST(RefNumbers, ContinueFromTheLargestToOne)
 }
 
 } // namespace
+
+} // namespace handover_test_unit

@@ -3,12 +3,15 @@
 #include "lobbyTestKit.h"
 
 #include <mError.h>
+#include "sourceEnvironment.h"
+
+namespace heartbeat_test_unit {
 
 using namespace lobbytest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
 using Heartbeat = ServerFixture;
 
@@ -150,3 +153,5 @@ TEST(PingStatistics, SlowAnswersAndTheTenLargest)
 }
 
 } // namespace
+
+} // namespace heartbeat_test_unit

@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <ostream>
 #include "lobbyTestKit.h"
+#include "sourceEnvironment.h"
 #include "srvText.h"
+
+namespace login_test_unit {
 
 using namespace lobbytest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
 using LoginTest = ServerFixture;
 
@@ -292,3 +295,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace login_test_unit

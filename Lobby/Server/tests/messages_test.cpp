@@ -5,12 +5,15 @@
 #include "messageDriver.h"
 
 #include <random>
+#include "sourceEnvironment.h"
+
+namespace messages_test_unit {
 
 using namespace lobbytest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
 class Messages : public ServerFixture {
 protected:
@@ -43,3 +46,5 @@ TEST_F(Messages, RandomSequencesLeaveNothingBehind)
 }
 
 } // namespace
+
+} // namespace messages_test_unit

@@ -4,12 +4,15 @@
 #include "lobbyTestKit.h"
 
 #include "gameConnection.h"
+#include "sourceEnvironment.h"
+
+namespace proxy_test_unit {
 
 using namespace lobbytest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
 using Lines = std::vector<std::string>;
 
@@ -234,3 +237,5 @@ TEST_F(Proxy, HandOverThatCannotBeCopiedTellsItsPlayersAtOnce)
 }
 
 } // namespace
+
+} // namespace proxy_test_unit

@@ -1,12 +1,15 @@
 // The text table, the lobby's user and group records, the way messages
 // reach a user, and the version rules on their own.
 #include "lobbyTestKit.h"
+#include "sourceEnvironment.h"
+
+namespace records_test_unit {
 
 using namespace lobbytest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
@@ -144,3 +147,5 @@ TEST(VersionRules, PackageNames)
 }
 
 } // namespace
+
+} // namespace records_test_unit

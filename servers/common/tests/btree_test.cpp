@@ -11,6 +11,8 @@
 
 #include "btree.h"
 
+namespace btree_test_unit {
+
 using namespace QV_SERVER_NS;
 
 namespace {
@@ -342,3 +344,5 @@ TEST(BTree, NameAndConnectionComparators)
     EXPECT_EQ(cmpConnections(hi, lo), 1);
     EXPECT_EQ(cmpConnections(lo, lo), 0);
 }
+
+} // namespace btree_test_unit

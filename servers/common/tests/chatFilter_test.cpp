@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace chatFilter_test_unit {
+
 using namespace srvtest;
 
 namespace {
@@ -214,3 +216,5 @@ TEST_F(Chat, CleanupFreesEveryBucket)
     for (chatFilterList* bucket : serverHelper::filterList)
         EXPECT_EQ(bucket, nullptr);
 }
+
+} // namespace chatFilter_test_unit

@@ -7,6 +7,8 @@
 #include "lobbyServerCodec.h"
 #include "systemLoadQueue.h"
 
+namespace genericQueue_test_unit {
+
 using namespace srvtest;
 
 namespace {
@@ -238,3 +240,5 @@ TEST_F(Generic, LoadChainFindsServerLoads)
     chain->append(roomLoad(2, {{"r", 2}}));
     delete chain;
 }
+
+} // namespace genericQueue_test_unit

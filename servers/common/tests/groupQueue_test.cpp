@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace groupQueue_test_unit {
+
 using namespace srvtest;
 
 namespace {
@@ -335,3 +337,5 @@ TEST_F(Groups, PlayerTextsCannotSplitRecordsOrPickTheFile)
     EXPECT_EQ(lines[4], "2026-11-30 0:53:20 - bob\\r\\nFake: line (al\\nias): hello\\r\\n2026-1-1 0:0:0 - admin: "
                         "forged\\x01");
 }
+
+} // namespace groupQueue_test_unit

@@ -1,6 +1,8 @@
 // Server names, guest names and reservation strings.
 #include "srvTestEnv.h"
 
+namespace serverHelper_test_unit {
+
 using namespace srvtest;
 
 class Names : public Fixture {};
@@ -127,3 +129,5 @@ TEST_F(Names, ReservationStrings)
     EXPECT_EQ(world().nextRandom, 45u) << "a random number was drawn all the same";
     EXPECT_EQ(resSep, '\t');
 }
+
+} // namespace serverHelper_test_unit

@@ -18,8 +18,11 @@
 
 #include "groupQueue.h"
 #include "serverHelper.h"
+#include "sourceEnvironment.h"
 #include "srvEnv.h"
 #include "userQueue.h"
+
+namespace srvEnvFramework_test_unit {
 
 using namespace QV_SERVER_NS;
 
@@ -56,7 +59,7 @@ public:
     }
 };
 
-const auto* env = ::testing::AddGlobalTestEnvironment(new FrameworkApp);
+const auto* env = testkit::addSourceEnvironment(new FrameworkApp);
 
 std::string slurp(const std::filesystem::path& p)
 {
@@ -116,3 +119,5 @@ TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithLineFeeds)
     EXPECT_EQ(found, 1);
     g_serverName.clear();
 }
+
+} // namespace srvEnvFramework_test_unit

@@ -4,6 +4,8 @@
 #include "srvTestEnv.h"
 #include "srvText.h"
 
+namespace srvText_test_unit {
+
 using namespace srvtest;
 
 namespace {
@@ -59,3 +61,5 @@ TEST_F(DropLog, AtMostOneLineAMinuteWithTheCountHeldBack)
 }
 
 } // namespace
+
+} // namespace srvText_test_unit

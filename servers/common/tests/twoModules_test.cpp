@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace twoModules_test_unit {
+
 extern "C" {
 void srvprobeA_addUser(const char*);
 int srvprobeA_userCount();
@@ -64,3 +66,5 @@ TEST_F(TwoModules, ListsAndCountersAreSeparate)
     EXPECT_EQ(srvprobeB_userCount(), 1);
     EXPECT_NE(userQueue::getHead(), nullptr);
 }
+
+} // namespace twoModules_test_unit

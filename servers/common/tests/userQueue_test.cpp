@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace userQueue_test_unit {
+
 using namespace srvtest;
 
 namespace {
@@ -445,3 +447,5 @@ TEST_P(ConnectionList, EntriesOwnTheirConnections)
 
 INSTANTIATE_TEST_SUITE_P(Index, ConnectionList, ::testing::Values(false, true),
                          [](const auto& row) { return row.param ? "Indexed" : "Walk"; });
+
+} // namespace userQueue_test_unit

@@ -14,12 +14,15 @@
 #include "mError.h"
 #include "mPopup.h"
 #include "mSuitCase.h"
+#include "sourceEnvironment.h"
+
+namespace ctlBuiltinDlg_test_unit {
 
 using namespace edittest;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_builtindlg"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_builtindlg"));
 
 // A display that records the mode switches asked of it.
 struct switchRecDisplay : recDisplay {
@@ -348,3 +351,5 @@ TEST_F(Find, WithoutTheDialogArchiveTheResourceIsMissing)
 }
 
 } // namespace
+
+} // namespace ctlBuiltinDlg_test_unit

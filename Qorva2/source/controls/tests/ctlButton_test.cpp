@@ -8,6 +8,9 @@
 #include "../../core/tests/coreTestApp.h"
 #include "ctlKit.h"
 #include "mButton.h"
+#include "sourceEnvironment.h"
+
+namespace ctlButton_test_unit {
 
 using namespace ctltest;
 using Qor::m2StateButton;
@@ -19,7 +22,7 @@ using Qor::mRadioButton;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_buttons"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_buttons"));
 
 using Buttons = DisplayTest;
 using ButtonScripts = LookTest;
@@ -315,3 +318,5 @@ TEST_P(Groups, RadioSetsUnderDifferentParentsAreIndependent)
 
 QV_EVERY_LOOK(ButtonScripts);
 QV_EVERY_LOOK(Groups);
+
+} // namespace ctlButton_test_unit

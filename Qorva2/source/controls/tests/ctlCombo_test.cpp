@@ -6,6 +6,9 @@
 #include "../../core/tests/coreTestApp.h"
 #include "editKit.h"
 #include "mComboCtl.h"
+#include "sourceEnvironment.h"
+
+namespace ctlCombo_test_unit {
 
 using namespace edittest;
 using K = Qor::mKbdEvent;
@@ -13,7 +16,7 @@ using E = std::vector<std::string>;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_combo"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_combo"));
 
 struct Combo : LookTest {
     void SetUp() override
@@ -164,3 +167,5 @@ TEST_P(Combo, AHandlerThatDeletesTheComboOnCommitIsSafe)
 QV_EVERY_LOOK(Combo);
 
 } // namespace
+
+} // namespace ctlCombo_test_unit

@@ -20,6 +20,9 @@
 #include "mSlider.h"
 #include "mSuitCase.h"
 #include "mTabset.h"
+#include "sourceEnvironment.h"
+
+namespace ctlCompDraw_test_unit {
 
 using namespace ctltest;
 using Qor::mCompTheme;
@@ -30,7 +33,7 @@ using themekit::solid;
 namespace {
 
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_compdraw"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_compdraw"));
 
 struct themeHolder {
     explicit themeHolder(archive const& a) : t(themeOf(a)) {}
@@ -366,3 +369,5 @@ TEST_F(CompDraw, CloseBoxWithoutHeaderTitleStylesAndButtonHits)
 }
 
 } // namespace
+
+} // namespace ctlCompDraw_test_unit

@@ -17,6 +17,8 @@
 #include "mSuitCase.h"
 #include "testApp.h"
 
+namespace ctlCompTheme_test_unit {
+
 using Qor::mCompTheme;
 using Qor::mPoint;
 using Qor::mRect;
@@ -462,3 +464,5 @@ TEST_F(CompThemeDefault, MiniScrollHalves)
 }
 
 } // namespace
+
+} // namespace ctlCompTheme_test_unit

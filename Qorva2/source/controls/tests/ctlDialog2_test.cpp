@@ -10,6 +10,9 @@
 #include "mButton.h"
 #include "mDialog2.h"
 #include "mSuitCase.h"
+#include "sourceEnvironment.h"
+
+namespace ctlDialog2_test_unit {
 
 using namespace ctltest;
 using Qor::mCompTheme;
@@ -19,7 +22,7 @@ using themekit::archive;
 namespace {
 
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_dialog2"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_dialog2"));
 
 // Edge pictures with a transparent shadow: 2 columns left of the opaque
 // border, 3 right of it, 4 rows below it, 5 above the title's.
@@ -210,3 +213,5 @@ TEST_F(Dialog2, ResizeByTheEdgeStripAndButtonCornersAndReturn)
 }
 
 } // namespace
+
+} // namespace ctlDialog2_test_unit

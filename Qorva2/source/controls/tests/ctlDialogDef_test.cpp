@@ -24,13 +24,16 @@
 #include "mStatic.h"
 #include "mStream.h"
 #include "mSuitCase.h"
+#include "sourceEnvironment.h"
+
+namespace ctlDialogDef_test_unit {
 
 using namespace edittest;
 namespace fs = std::filesystem;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_dialogdef"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_dialogdef"));
 
 // A picture of one colour, 4 x 4.
 mBitmap* picture(std::uint32_t argb)
@@ -459,3 +462,5 @@ TEST(DialogSource, MenuBytes)
 }
 
 } // namespace
+
+} // namespace ctlDialogDef_test_unit

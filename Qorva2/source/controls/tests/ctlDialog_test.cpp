@@ -5,13 +5,16 @@
 
 #include "../../core/tests/coreTestApp.h"
 #include "ctlKit.h"
+#include "sourceEnvironment.h"
+
+namespace ctlDialog_test_unit {
 
 using namespace ctltest;
 using Qor::mKbdEvent;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_dialog"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_dialog"));
 
 using CtlBase = DisplayTest;
 using DialogFocus = LookTest;
@@ -528,3 +531,5 @@ QV_EVERY_LOOK(DialogFocus);
 QV_EVERY_LOOK(DialogKeys);
 QV_EVERY_LOOK(DialogMouse);
 QV_EVERY_LOOK(DialogModal);
+
+} // namespace ctlDialog_test_unit

@@ -6,13 +6,16 @@
 
 #include "../../core/tests/coreTestApp.h"
 #include "editKit.h"
+#include "sourceEnvironment.h"
+
+namespace ctlEditInput_test_unit {
 
 using namespace edittest;
 using K = Qor::mKbdEvent;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_editinput"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_editinput"));
 
 constexpr int S = Qor::mEvent::kqShift;
 constexpr int C = Qor::mEvent::kqCommand | Qor::mEvent::kqShortcut;
@@ -380,3 +383,5 @@ QV_EVERY_LOOK(EditKeys);
 QV_ALL_THREE_LOOKS(EditMouse);
 
 } // namespace
+
+} // namespace ctlEditInput_test_unit

@@ -5,12 +5,15 @@
 
 #include "../../core/tests/coreTestApp.h"
 #include "editKit.h"
+#include "sourceEnvironment.h"
+
+namespace ctlEditModel_test_unit {
 
 using namespace edittest;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_editmodel"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_editmodel"));
 
 struct EditModel : DisplayTest {
     void SetUp() override
@@ -168,3 +171,5 @@ TEST_F(EditModel, TextControlIsReadOnlyMultiLineAndATabStop)
 }
 
 } // namespace
+
+} // namespace ctlEditModel_test_unit

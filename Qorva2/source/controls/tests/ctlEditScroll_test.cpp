@@ -7,13 +7,16 @@
 #include "editKit.h"
 #include "mPopup.h"
 #include "mSlider.h"
+#include "sourceEnvironment.h"
+
+namespace ctlEditScroll_test_unit {
 
 using namespace edittest;
 using K = Qor::mKbdEvent;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_editscroll"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_editscroll"));
 
 std::string lines(int n)
 {
@@ -134,3 +137,5 @@ TEST_F(EditScroll, TheContextMenuOffersWhatCanBeDone)
 }
 
 } // namespace
+
+} // namespace ctlEditScroll_test_unit

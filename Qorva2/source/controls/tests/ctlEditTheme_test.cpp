@@ -5,12 +5,15 @@
 
 #include "../../core/tests/coreTestApp.h"
 #include "editKit.h"
+#include "sourceEnvironment.h"
+
+namespace ctlEditTheme_test_unit {
 
 using namespace edittest;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_edittheme"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_edittheme"));
 
 struct EditTheme : DisplayTest {
     void SetUp() override
@@ -228,3 +231,5 @@ TEST_F(EditTheme, ADisabledFieldIsWashedOver)
 }
 
 } // namespace
+
+} // namespace ctlEditTheme_test_unit

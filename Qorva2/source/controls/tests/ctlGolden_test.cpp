@@ -23,13 +23,16 @@
 #include "mSlider.h"
 #include "mStatic.h"
 #include "mTabset.h"
+#include "sourceEnvironment.h"
+
+namespace ctlGolden_test_unit {
 
 using namespace ctltest;
 using Qor::mBitmap;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_golden"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_golden"));
 
 // Each case draws on a display of its own size, cleared to a colour.
 struct Golden : DisplayTest {
@@ -379,3 +382,5 @@ TEST_F(Golden, FramedDialogsInTheCompositeTheme)
         delete d;
     }
 }
+
+} // namespace ctlGolden_test_unit

@@ -11,6 +11,9 @@
 #include "ctlKit.h"
 #include "mList.h"
 #include "mSlider.h"
+#include "sourceEnvironment.h"
+
+namespace ctlList_test_unit {
 
 using namespace ctltest;
 using Qor::mKbdEvent;
@@ -20,7 +23,7 @@ using Qor::mMouseEvent;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_lists"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_lists"));
 
 // Deletes the list from inside the event that names the code.
 struct killerDlg : testDlg {
@@ -332,3 +335,5 @@ TEST_F(Lists, SelectionMoveRepaintsOnlyItsRows)
 }
 
 QV_EVERY_LOOK(ListScripts);
+
+} // namespace ctlList_test_unit

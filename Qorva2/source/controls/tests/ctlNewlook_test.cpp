@@ -13,6 +13,9 @@
 #include "mDialog2.h"
 #include "mFont.h"
 #include "mSuitCase.h"
+#include "sourceEnvironment.h"
+
+namespace ctlNewlook_test_unit {
 
 namespace {
 
@@ -25,7 +28,7 @@ using Qor::mSize;
 using Qor::mTheme;
 
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_newlook"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_newlook"));
 
 std::string bytesOf(char const* path)
 {
@@ -203,3 +206,5 @@ TEST_F(NewlookFrames, TitleBarsShowNoBlackTheirPicturesDoNotHave)
 }
 
 } // namespace
+
+} // namespace ctlNewlook_test_unit

@@ -8,13 +8,16 @@
 #include "../../core/tests/coreTestApp.h"
 #include "editKit.h"
 #include "mNumEdit.h"
+#include "sourceEnvironment.h"
+
+namespace ctlNumEdit_test_unit {
 
 using namespace edittest;
 using K = Qor::mKbdEvent;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_numedit"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_numedit"));
 
 constexpr int S = Qor::mEvent::kqShift;
 
@@ -181,3 +184,5 @@ TEST_P(NumEdit, HeldSpinArrowRepeatsOnSchedule)
 QV_EVERY_LOOK(NumEdit);
 
 } // namespace
+
+} // namespace ctlNumEdit_test_unit

@@ -21,6 +21,9 @@
 #include "mPopup.h"
 #include "mSlider.h"
 #include "mSuitCase.h"
+#include "sourceEnvironment.h"
+
+namespace ctlPopup_test_unit {
 
 using namespace ctltest;
 using Qor::mLItem;
@@ -29,7 +32,7 @@ using Qor::mPopup;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_popups"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_popups"));
 
 // The scripted menus run in every look; the definition cases in the standard one.
 template <class Base>
@@ -480,3 +483,5 @@ TEST_F(Popups, ThemeSelectorsAndTheThemeRecord)
 }
 
 QV_EVERY_LOOK(PopupScripts);
+
+} // namespace ctlPopup_test_unit

@@ -11,6 +11,9 @@
 #include "ctlKit.h"
 #include "mSlider.h"
 #include "mStdTheme.h"
+#include "sourceEnvironment.h"
+
+namespace ctlSlider_test_unit {
 
 using namespace ctltest;
 using Qor::mMiniScroll;
@@ -20,7 +23,7 @@ using Qor::mSliderCtl;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_sliders"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_sliders"));
 
 constexpr mColorSpec grey(0xFFC0C0C0u);
 
@@ -254,3 +257,5 @@ TEST_F(Sliders, ImagesSwitchToTheImageTheme)
 }
 
 QV_EVERY_LOOK(SliderScripts);
+
+} // namespace ctlSlider_test_unit

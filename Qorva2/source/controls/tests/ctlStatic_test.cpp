@@ -7,12 +7,15 @@
 #include "mButton.h"
 #include "mError.h"
 #include "mStatic.h"
+#include "sourceEnvironment.h"
+
+namespace ctlStatic_test_unit {
 
 using namespace ctltest;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_static"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_static"));
 
 using Statics = DisplayTest;
 
@@ -81,3 +84,5 @@ TEST_F(Statics, AStaticPassesThePressToItsDialogAndTakesItsColour)
     img->release();
 }
 } // namespace
+
+} // namespace ctlStatic_test_unit

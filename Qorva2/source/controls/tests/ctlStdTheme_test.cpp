@@ -11,13 +11,16 @@
 #include "mList.h"
 #include "mStatic.h"
 #include "mStdTheme.h"
+#include "sourceEnvironment.h"
+
+namespace ctlStdTheme_test_unit {
 
 using namespace ctltest;
 using Qor::mStdTheme;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_stdtheme"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_stdtheme"));
 
 using StdTheme = DisplayTest;
 
@@ -158,3 +161,5 @@ TEST_F(StdTheme, ImageListKeepsTheStandardRowHeight)
     img->release();
     delete d;
 }
+
+} // namespace ctlStdTheme_test_unit

@@ -8,6 +8,9 @@
 #include "../../core/tests/coreTestApp.h"
 #include "ctlKit.h"
 #include "mTabset.h"
+#include "sourceEnvironment.h"
+
+namespace ctlTabset_test_unit {
 
 using namespace ctltest;
 using Qor::mTabItem;
@@ -15,7 +18,7 @@ using Qor::mTabset;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_tabs"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_tabs"));
 
 struct Tabs : LookTest {
     void SetUp() override
@@ -139,3 +142,5 @@ TEST_P(Tabs, PressDragOffAndReleaseKeepsTheSelection)
 }
 
 QV_EVERY_LOOK(Tabs);
+
+} // namespace ctlTabset_test_unit

@@ -7,12 +7,15 @@
 #include "../../core/tests/coreTestApp.h"
 #include "ctlKit.h"
 #include "mModule.h"
+#include "sourceEnvironment.h"
+
+namespace ctlTheme_test_unit {
 
 using namespace ctltest;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "ui_theme"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_theme"));
 
 int cleanUps = 0;
 int deaths = 0;
@@ -168,3 +171,5 @@ TEST(PlugInThemes, ABundleThatDeclinesOrThrowsStaysUnreferenced)
     held->release();
 }
 } // namespace
+
+} // namespace ctlTheme_test_unit

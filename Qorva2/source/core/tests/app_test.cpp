@@ -18,6 +18,9 @@
 #include "mFile.h"
 #include "mModule.h"
 #include "mTimer.h"
+#include "sourceEnvironment.h"
+
+namespace app_test_unit {
 
 using namespace Qor;
 
@@ -57,7 +60,7 @@ struct LaunchIFace : testIFace {
 
 testIFace* makeLaunchIFace() { return new LaunchIFace; }
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(
+::testing::Environment* const env = testkit::addSourceEnvironment(
     new coretest::AppEnvironment(true, "apptest", &makeLaunchIFace));
 
 LaunchIFace* iface() { return static_cast<LaunchIFace*>(mApp::sys); }
@@ -103,7 +106,7 @@ protected:
 TEST_F(AppTest, BindingSetsNameFoldersAndSearchList) {
     // The program's own module is named after its executable.
     ASSERT_NE(nullptr, mApp::app->getAppName());
-    EXPECT_STREQ("core_app_test", mApp::app->getAppName());
+    EXPECT_STREQ(QV_TEST_PROGRAM, mApp::app->getAppName());
     ASSERT_NE(nullptr, mApp::app->getSearchList());
     auto const& list = *mApp::app->getSearchList();
     ASSERT_GE(list.size(), 3u);
@@ -497,3 +500,5 @@ TEST_F(AppTest, StepOrderInterruptsEventsIdleThenDisplay) {
     mEvent::remHandler(handler);
     mApp::display = saved;
 }
+
+} // namespace app_test_unit

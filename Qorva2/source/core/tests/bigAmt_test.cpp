@@ -5,6 +5,8 @@
 
 #include <climits>
 
+namespace bigAmt_test_unit {
+
 namespace {
 
 using Qor::bigAmt;
@@ -167,3 +169,5 @@ TEST(Money, NormalizeTable)
 }
 
 }  // namespace
+
+} // namespace bigAmt_test_unit

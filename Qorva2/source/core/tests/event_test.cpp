@@ -9,6 +9,8 @@
 #include "mError.h"
 #include "mEvent.h"
 
+namespace event_test_unit {
+
 using namespace Qor;
 
 namespace {
@@ -328,3 +330,5 @@ TEST(EventKinds, PostWithoutAQueueDoesNotLeak) {
     mEvent::post(new CountedEvent(1));
     EXPECT_EQ(1, eventsDeleted);
 }
+
+} // namespace event_test_unit

@@ -12,14 +12,17 @@
 #include <vector>
 
 #include "coreTestApp.h"
+#include "sourceEnvironment.h"
 #include "sysIFace.h"
+
+namespace log_test_unit {
 
 using namespace Qor;
 
 namespace {
 
 ::testing::Environment* const env =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "logtest"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "logtest"));
 
 std::string logPath() { return coretest::prefsPath((std::string(mApp::app->getAppName()) + ".log").c_str()); }
 
@@ -157,3 +160,5 @@ TEST(Log, SwitchedOffAgain) {
     mApp::app->writeLog("off");
     EXPECT_EQ(before, logLines().size());
 }
+
+} // namespace log_test_unit

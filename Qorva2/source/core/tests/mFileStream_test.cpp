@@ -11,13 +11,16 @@
 #include "fileTestEnv.h"
 #include "mError.h"
 #include "mStream.h"
+#include "sourceEnvironment.h"
+
+namespace mFileStream_test_unit {
 
 using namespace Qor;
 using namespace qvtest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new FileEnv);
+::testing::Environment* const env = testkit::addSourceEnvironment(new FileEnv);
 
 std::string pattern(size_t n)
 {
@@ -385,3 +388,5 @@ TEST(FileStreams, WithoutAnOpenFileNothingHappens)
 }
 
 } // namespace
+
+} // namespace mFileStream_test_unit

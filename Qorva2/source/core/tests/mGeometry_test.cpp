@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace mGeometry_test_unit {
+
 namespace {
 
 using Qor::mInset;
@@ -158,3 +160,5 @@ TEST(Point, ArithmeticWrapsAt16Bits)
 }
 
 }  // namespace
+
+} // namespace mGeometry_test_unit

@@ -12,13 +12,16 @@
 
 #include "fileTestEnv.h"
 #include "mIniFile.h"
+#include "sourceEnvironment.h"
+
+namespace mIniFile_test_unit {
 
 using namespace Qor;
 using namespace qvtest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new FileEnv);
+::testing::Environment* const env = testkit::addSourceEnvironment(new FileEnv);
 
 // Runs main-loop steps after moving the manual clock on.
 void passTime(uint32_t ms)
@@ -357,3 +360,5 @@ TEST(IniProfile, ApplicationProfileSavesAfterOneSecond)
 }
 
 } // namespace
+
+} // namespace mIniFile_test_unit

@@ -13,6 +13,8 @@
 #include "mLZSS.h"
 #include "mStream.h"
 
+namespace mLZSS_test_unit {
+
 using Bytes = std::vector<unsigned char>;
 
 namespace {
@@ -346,3 +348,5 @@ TEST(Lzss, ShortWriteIsReported)
         EXPECT_STREQ(e.getMessage(), "Write error on compression");
     }
 }
+
+} // namespace mLZSS_test_unit

@@ -8,6 +8,8 @@
 
 #include "mStream.h"
 
+namespace mMemStream_test_unit {
+
 using Qor::mFile;
 using Qor::mIMemFile;
 using Qor::mOMemFile;
@@ -270,3 +272,5 @@ TEST(MemOutput, WriteLineUsesStandardLineEnd)
 }
 
 } // namespace
+
+} // namespace mMemStream_test_unit

@@ -15,13 +15,16 @@
 #include "fileTestEnv.h"
 #include "mError.h"
 #include "mFile.h"
+#include "sourceEnvironment.h"
+
+namespace mPath_test_unit {
 
 using namespace Qor;
 using namespace qvtest;
 
 namespace {
 
-::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new FileEnv);
+::testing::Environment* const env = testkit::addSourceEnvironment(new FileEnv);
 
 std::string errorOf(char const* text)
 {
@@ -530,3 +533,5 @@ TEST(UserFolders, TavrelHomeAndXdg)
 }
 
 } // namespace
+
+} // namespace mPath_test_unit

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mRandom_test_unit {
+
 namespace {
 
 using Qor::mRandom;
@@ -85,3 +87,5 @@ TEST(Random, IsAFrameworkObjectOfType47)
 }
 
 }  // namespace
+
+} // namespace mRandom_test_unit

@@ -11,10 +11,13 @@
 #include "mError.h"
 #include "mPal8.h"
 #include "mSuitCase.h"
+#include "sourceEnvironment.h"
+
+namespace mSuitCaseApp_test_unit {
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "suitcase_app"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "suitcase_app"));
 } // namespace
 
 TEST(SuitCaseApp, RelativeArchiveGoesToPreferences)
@@ -73,3 +76,5 @@ TEST(SuitCaseApp, LockedBitmapsAreCounted)
     EXPECT_EQ(Qor::mApp::app->lockedBitmaps, before);
     b->release();
 }
+
+} // namespace mSuitCaseApp_test_unit

@@ -35,6 +35,8 @@
 #include "suiTestKit.h"
 #include "suiArchiveFixture.h"
 
+namespace mSuitCase_test_unit {
+
 using namespace suikit;
 using Qor::mAlphaMap;
 using Qor::mBitmap;
@@ -456,3 +458,4 @@ TEST_F(SuitCase, DamagedEnvelopesAndSizes)
     EXPECT_EQ(errorOf([&] { a->loadBitmap(7, false); }), "bad bitmap data");
 }
 
+} // namespace mSuitCase_test_unit

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace mUtil_test_unit {
+
 namespace {
 
 int sign(int v)
@@ -358,3 +360,5 @@ TEST(Time, TextsAndRecords)
 }
 
 }  // namespace
+
+} // namespace mUtil_test_unit

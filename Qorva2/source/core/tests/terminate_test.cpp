@@ -13,6 +13,8 @@
 #include "mPal8.h"
 #include "mSoundMgr.h"
 
+namespace terminate_test_unit {
+
 using namespace Qor;
 
 namespace {
@@ -110,3 +112,5 @@ TEST(Terminate, TakesEverythingDownInOrderAndOnlyOnce) {
     }
     EXPECT_EQ(nullptr, mApp::app);
 }
+
+} // namespace terminate_test_unit

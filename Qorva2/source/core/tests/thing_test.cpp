@@ -8,6 +8,9 @@
 
 #include "mError.h"
 #include "mThing.h"
+#include "sourceEnvironment.h"
+
+namespace thing_test_unit {
 
 using Qor::mThing;
 
@@ -59,7 +62,7 @@ struct Baseline : ::testing::Environment {
             baseline.push_back(t);
     }
 };
-::testing::Environment* const baselineEnv = ::testing::AddGlobalTestEnvironment(new Baseline);
+::testing::Environment* const baselineEnv = testkit::addSourceEnvironment(new Baseline);
 
 } // namespace
 
@@ -244,3 +247,5 @@ TEST(Error, PiecesThatDoNotFitAreLeftOutWhole) {
     std::string withLoc = e2.errorText(nullptr, true, false);
     EXPECT_EQ(511u + 1u, withLoc.size());
 }
+
+} // namespace thing_test_unit

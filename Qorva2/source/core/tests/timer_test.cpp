@@ -10,13 +10,16 @@
 #include "mError.h"
 #include "mEvent.h"
 #include "mTimer.h"
+#include "sourceEnvironment.h"
+
+namespace timer_test_unit {
 
 using namespace Qor;
 
 namespace {
 
 ::testing::Environment* const env =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(false, "timertest"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(false, "timertest"));
 
 struct Fired {
     std::uint32_t id;
@@ -342,3 +345,5 @@ TEST(AppUnbound, FolderAccessorsBeforeBindingThrow) {
         }
     }
 }
+
+} // namespace timer_test_unit

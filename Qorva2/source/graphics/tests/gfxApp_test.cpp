@@ -7,6 +7,9 @@
 #include "gfxTestKit.h"
 #include "mApp.h"
 #include "mColor.h"
+#include "sourceEnvironment.h"
+
+namespace gfxApp_test_unit {
 
 using namespace gfxtest;
 using Qor::mApp;
@@ -14,7 +17,7 @@ using Qor::mColorSpec;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_app"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_app"));
 
 // Sets the application palette for one test and restores the old one.
 struct AppPalette {
@@ -70,3 +73,5 @@ TEST(GfxApp, LockedBitmapsAreCounted)
     EXPECT_EQ(mApp::app->lockedBitmaps, before);
     b->release();
 }
+
+} // namespace gfxApp_test_unit

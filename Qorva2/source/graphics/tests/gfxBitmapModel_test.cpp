@@ -15,6 +15,8 @@
 #include "mFont.h"
 #include "mLnStyle.h"
 
+namespace gfxBitmapModel_test_unit {
+
 using namespace gfxtest;
 using Qor::mColorSpec;
 using Qor::mFont;
@@ -230,3 +232,5 @@ TEST(GfxBitmapModel, EmptyTileAndNegativeOffsets)
     for (int x = 0; x < 8; x++)
         EXPECT_EQ(px(dst, x, 0), 0xFF000000u | ((x + 3) % 4)) << x;
 }
+
+} // namespace gfxBitmapModel_test_unit

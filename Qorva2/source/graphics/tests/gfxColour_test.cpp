@@ -8,6 +8,8 @@
 #include "mPalLookup.h"
 #include "mRandom.h"
 
+namespace gfxColour_test_unit {
+
 using Qor::mColorSpec;
 using Qor::mPalLookup;
 using namespace gfxtest;
@@ -195,3 +197,5 @@ TEST(GfxPalette, DitheredWordsUseChannelsTimesEight)
     EXPECT_EQ(got16[0], 1);
     delete p;
 }
+
+} // namespace gfxColour_test_unit

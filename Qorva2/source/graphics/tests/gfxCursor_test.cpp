@@ -15,6 +15,9 @@
 #include "mModule.h"
 #include "mStream.h"
 #include "mSuitCase.h"
+#include "sourceEnvironment.h"
+
+namespace gfxCursor_test_unit {
 
 using namespace layertest;
 using gfxtest::filled;
@@ -25,7 +28,7 @@ using Qor::mModule;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_cursor"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_cursor"));
 
 // Stands in for the framework's own module: its cursor archive is a file
 // the test writes, and every read is counted.
@@ -179,3 +182,5 @@ TEST(BuiltInCursors, TheLibraryCarriesNineStandardCursors)
                       mCursor::stdCursor(static_cast<mCursor::sysCursor>(m)));
     mCursor::cleanUp();
 }
+
+} // namespace gfxCursor_test_unit

@@ -5,6 +5,9 @@
 #include "../../core/tests/coreTestApp.h"
 #include "gfxLayerKit.h"
 #include "mError.h"
+#include "sourceEnvironment.h"
+
+namespace gfxDisplay_test_unit {
 
 using namespace layertest;
 using Qor::mEvent;
@@ -13,7 +16,7 @@ using Qor::mHungryLayer;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_display"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_display"));
 
 using Redraw = DisplayTest;
 using Routing = DisplayTest;
@@ -402,3 +405,5 @@ TEST(DisplayState, TheFrameworkConfirmerNeedsItsDialogArchive)
     mDisplay d;
     EXPECT_EQ(d.confirmer, &Qor::defaultConfirm);
 }
+
+} // namespace gfxDisplay_test_unit

@@ -12,6 +12,8 @@
 #include "mColor.h"
 #include "mLnStyle.h"
 
+namespace gfxDraw_test_unit {
+
 using namespace gfxtest;
 using Qor::mColorSpec;
 using Qor::mLnStyle;
@@ -515,3 +517,5 @@ TEST(GfxPixels, SetAndGet)
     EXPECT_EQ(px(d, 1, 1), W);
     EXPECT_EQ(d->getLockCount(), 0);
 }
+
+} // namespace gfxDraw_test_unit

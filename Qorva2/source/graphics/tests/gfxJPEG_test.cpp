@@ -6,6 +6,8 @@
 
 #include "../jpegMemSource.h"
 
+namespace gfxJPEG_test_unit {
+
 namespace {
 
 struct Decompressor {
@@ -72,3 +74,5 @@ TEST(GfxJPEG, SkipsCrossReads)
         }
     }
 }
+
+} // namespace gfxJPEG_test_unit

@@ -10,6 +10,8 @@
 #include "mError.h"
 #include "mRandom.h"
 
+namespace gfxKernels_test_unit {
+
 using namespace gfxtest;
 using Qor::mColorSpec;
 
@@ -549,3 +551,5 @@ TEST(GfxDither, WhichBlendsIntoEightBitAreDithered)
         }
     }
 }
+
+} // namespace gfxKernels_test_unit

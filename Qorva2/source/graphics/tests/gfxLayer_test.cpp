@@ -5,12 +5,15 @@
 #include "../../core/tests/coreTestApp.h"
 #include "gfxLayerKit.h"
 #include "mAlphaMap.h"
+#include "sourceEnvironment.h"
+
+namespace gfxLayer_test_unit {
 
 using namespace layertest;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_layer"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_layer"));
 
 using LayerTree = DisplayTest;
 
@@ -229,3 +232,5 @@ TEST_F(LayerTree, IterationVisitsChildrenInOrderAndStopsWhenAsked)
     EXPECT_FALSE(inner->containsLayer(inner)) << "a layer is not inside itself";
     EXPECT_FALSE(inner->containsLayer(group));
 }
+
+} // namespace gfxLayer_test_unit

@@ -7,6 +7,8 @@
 
 #include "gfxTestKit.h"
 
+namespace gfxRotate_test_unit {
+
 using namespace gfxtest;
 
 namespace {
@@ -173,3 +175,5 @@ TEST(GfxRotate, UnmakeableResultsGiveNull)
     EXPECT_EQ(small->getRefCount(), 1);
     EXPECT_EQ(small->getLockCount(), 0);
 }
+
+} // namespace gfxRotate_test_unit

@@ -14,6 +14,9 @@
 #include "mSprite.h"
 #include "mStream.h"
 #include "mSuitCase.h"
+#include "sourceEnvironment.h"
+
+namespace gfxSprite_test_unit {
 
 using namespace layertest;
 using gfxtest::filled;
@@ -30,7 +33,7 @@ using Qor::tocEntry;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_sprite"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_sprite"));
 
 using Sprites = DisplayTest;
 
@@ -293,3 +296,5 @@ TEST_F(Sprites, ATurnedSpriteDrawsAndHitsItsRenderedPicture)
     EXPECT_EQ(disp.findLayer(mPoint<short>(25, 25)), below) << "a zero scale renders nothing";
     disp.redraw();
 }
+
+} // namespace gfxSprite_test_unit

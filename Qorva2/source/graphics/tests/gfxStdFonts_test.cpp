@@ -9,13 +9,16 @@
 #include "gfxTestKit.h"
 #include "mColor.h"
 #include "mFont.h"
+#include "sourceEnvironment.h"
+
+namespace gfxStdFonts_test_unit {
 
 using namespace gfxtest;
 using Qor::mFont;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_stdfonts"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_stdfonts"));
 
 struct FontHold {
     mFont* f;
@@ -91,3 +94,5 @@ TEST(StdFonts, EveryFontHasTheMenuSymbols)
         }
     }
 }
+
+} // namespace gfxStdFonts_test_unit

@@ -12,6 +12,8 @@
 #include "mError.h"
 #include "mFont.h"
 
+namespace gfxText_test_unit {
+
 using namespace gfxtest;
 using Qor::mColorSpec;
 using Qor::mFont;
@@ -326,3 +328,5 @@ TEST(GfxFont, TrueTypeEngineResetIsRepeatable)
     EXPECT_EQ(tt.getThingType(), 64);
     Qor::mFont2::internalTerminate();
 }
+
+} // namespace gfxText_test_unit

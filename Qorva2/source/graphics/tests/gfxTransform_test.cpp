@@ -9,6 +9,8 @@
 #include "gfxTestKit.h"
 #include "mTransform.h"
 
+namespace gfxTransform_test_unit {
+
 using namespace gfxtest;
 using Qor::mTransform;
 
@@ -267,3 +269,5 @@ TEST(GfxTransform, NewSourceWithoutRectangleKeepsThePreviousPicture)
     EXPECT_EQ(t.getResultSize(), mSize<short>(13, 14));
     EXPECT_EQ(src->getRefCount(), 2);
 }
+
+} // namespace gfxTransform_test_unit

@@ -9,6 +9,8 @@
 #include "gfxTestKit.h"
 #include "mError.h"
 
+namespace gfxTrap_test_unit {
+
 using namespace gfxtest;
 using Qor::mTrap;
 
@@ -270,3 +272,5 @@ TEST(GfxRescale, EmptyRectangleOrSourceGivesTheTransparentDot)
         EXPECT_TRUE(isTransparentDot(c));
     }
 }
+
+} // namespace gfxTrap_test_unit

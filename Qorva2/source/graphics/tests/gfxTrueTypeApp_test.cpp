@@ -7,7 +7,10 @@
 #include "gfxTestKit.h"
 #include "mColor.h"
 #include "mFont.h"
+#include "sourceEnvironment.h"
 #include "ttfTestKit.h"
+
+namespace gfxTrueTypeApp_test_unit {
 
 using namespace gfxtest;
 using Qor::mFont2;
@@ -15,7 +18,7 @@ using ttftest::FontHold;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_truetype"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_truetype"));
 
 // Dark pixels of a white 32-bit bitmap within a box.
 int darkIn(mBitmap* b, int x0, int y0, int x1, int y1)
@@ -72,3 +75,5 @@ TEST(TrueTypeApp, EngineRestartsAfterAReset)
     ASSERT_NE(again.f, nullptr);
     EXPECT_GT(again->getWidth("x", 1, 0), 0);
 }
+
+} // namespace gfxTrueTypeApp_test_unit

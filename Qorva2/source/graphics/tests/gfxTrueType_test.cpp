@@ -12,6 +12,8 @@
 #include "mError.h"
 #include "ttfTestKit.h"
 
+namespace gfxTrueType_test_unit {
+
 using namespace gfxtest;
 using Qor::mFont2;
 using ttftest::FontHold;
@@ -367,3 +369,5 @@ TEST(TrueTypeFaces, EngineResetIsRepeatableAndFontsComeBack)
     Hold page(whitePage(30, 30));
     EXPECT_EQ(f->render(page, mPoint<short>(0, 0), "A", 1, 0), 0);
 }
+
+} // namespace gfxTrueType_test_unit

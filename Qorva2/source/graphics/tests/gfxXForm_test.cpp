@@ -10,13 +10,16 @@
 #include "mApp.h"
 #include "mBmXForm.h"
 #include "mStream.h"
+#include "sourceEnvironment.h"
+
+namespace gfxXForm_test_unit {
 
 using namespace gfxtest;
 using Qor::mBmXForm;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_xform"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_xform"));
 
 using Bytes = std::vector<unsigned char>;
 
@@ -146,3 +149,5 @@ TEST(GfxXForm, MissingArgumentsGiveNull)
     EXPECT_EQ(mBitmap::doXForm(b, x.get()), nullptr);
     EXPECT_EQ(px(b, 0, 0), 0xFF808080u);
 }
+
+} // namespace gfxXForm_test_unit

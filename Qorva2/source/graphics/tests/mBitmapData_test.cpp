@@ -19,6 +19,8 @@
 #include "mPal8.h"
 #include "mStream.h"
 
+namespace mBitmapData_test_unit {
+
 using Qor::mAlphaMap;
 using Qor::mBitmap;
 using Qor::mSize;
@@ -330,3 +332,5 @@ TEST(Jpeg, DamagedPictures)
         EXPECT_STREQ(e.getMessage(), "stop");
     }
 }
+
+} // namespace mBitmapData_test_unit

@@ -32,6 +32,8 @@
 #include "../../core/tests/suiArchiveFixture.h"
 #include "ttfTestKit.h"
 
+namespace mSuitCaseGfx_test_unit {
+
 using namespace suikit;
 using Qor::mAlphaMap;
 using Qor::mBitmap;
@@ -483,3 +485,4 @@ TEST_F(SuitCase, TrueTypeDescriptorMustNameAFontFile)
     EXPECT_EQ(errorOf([&] { a->loadFont(2, 0, 0, 0); }), "Suitcase Item not font");
 }
 
+} // namespace mSuitCaseGfx_test_unit

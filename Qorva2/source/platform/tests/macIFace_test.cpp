@@ -17,12 +17,15 @@
 #include "appEnv.h"
 #include "mDisplay.h"
 #include "mSoundMgr.h"
+#include "sourceEnvironment.h"
+
+namespace macIFace_test_unit {
 
 namespace fs = std::filesystem;
 using Qor::macIFace;
 using Qor::mApp;
 
-[[maybe_unused]] static auto* const appEnv = ::testing::AddGlobalTestEnvironment(new headlessApp);
+[[maybe_unused]] static auto* const appEnv = testkit::addSourceEnvironment(new headlessApp);
 
 TEST(PlatformStrings, LengthPrefixedConversionCutsAt255)
 {
@@ -474,3 +477,5 @@ TEST(VideoPlugin, AbsentOrWithoutEntryLeavesTheFlagClear)
     }
     fs::remove(fake);
 }
+
+} // namespace macIFace_test_unit

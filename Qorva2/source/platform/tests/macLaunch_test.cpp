@@ -12,11 +12,14 @@
 #include "appEnv.h"
 #include "mFile.h"
 #include "mLaunch.h"
+#include "sourceEnvironment.h"
+
+namespace macLaunch_test_unit {
 
 namespace fs = std::filesystem;
 using Qor::mApp;
 
-[[maybe_unused]] static auto* const appEnv = ::testing::AddGlobalTestEnvironment(new headlessApp);
+[[maybe_unused]] static auto* const appEnv = testkit::addSourceEnvironment(new headlessApp);
 
 namespace {
 
@@ -235,3 +238,5 @@ TEST(SystemRequests, TermAndIntSignalsBecomeOneQuitEventEach)
     EXPECT_EQ(log.types, (std::vector<int>{2, 2, 2}));
     EXPECT_FALSE(mApp::app->isQuitRequested()) << "what a quit means is up to the program";
 }
+
+} // namespace macLaunch_test_unit

@@ -16,6 +16,8 @@
 #include "mFile.h"
 #include "mModule.h"
 
+namespace macModule_test_unit {
+
 namespace fs = std::filesystem;
 using Qor::mModule;
 
@@ -515,11 +517,13 @@ TEST(Module, FrameworkAndProgramModules)
     EXPECT_EQ(Qor::CreateModule("Qorva21.so"), fw);
 
     Qor::macModule self(nullptr, nullptr, nullptr);
-    EXPECT_STREQ(self.getPlainName(), "core_macModule_test");
+    EXPECT_STREQ(self.getPlainName(), QV_TEST_PROGRAM);
     Qor::mDir* dir = self.getModuleDirectory();
     ASSERT_NE(dir, nullptr);
     EXPECT_EQ(fs::path(dir->getPath()), exeDir());
     delete dir;
     EXPECT_EQ(self.getEntryPoint("main"), nullptr);
-    EXPECT_EQ(mModule::findModule("core_macModule_test"), &self);
+    EXPECT_EQ(mModule::findModule(QV_TEST_PROGRAM), &self);
 }
+
+} // namespace macModule_test_unit

@@ -10,6 +10,9 @@
 #include "../../core/tests/coreTestApp.h"
 #include "MHTMLChatCtl.h"
 #include "htmlTestKit.h"
+#include "sourceEnvironment.h"
+
+namespace htmlChatCtl_test_unit {
 
 using namespace edittest;
 using Qor::HTMLLinkRec;
@@ -18,7 +21,7 @@ using Qor::html::MHTMLChatCtl;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "html_chatctl"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "html_chatctl"));
 
 struct linkSpy : MHTMLCallback {
     explicit linkSpy(std::vector<std::string>& l, std::string n, bool t) : log(l), name(std::move(n)), take(t) {}
@@ -128,3 +131,5 @@ TEST_F(ChatCtl, PlainTextTurnsIntoAPageWithItsColours)
 }
 
 } // namespace
+
+} // namespace htmlChatCtl_test_unit

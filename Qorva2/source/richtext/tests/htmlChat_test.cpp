@@ -10,6 +10,8 @@
 #include "htmlTestKit.h"
 #include "mBitmap.h"
 
+namespace htmlChat_test_unit {
+
 using namespace Qor::html;
 using Qor::HTMLLinkRec;
 using Qor::mBitmap;
@@ -175,3 +177,5 @@ TEST(HtmlChat, AppendBeforeTheFirstDrawLaysOutEverything)
 }
 
 } // namespace
+
+} // namespace htmlChat_test_unit

@@ -13,6 +13,8 @@
 #include "htmlTestKit.h"
 #include "mBitmap.h"
 
+namespace htmlLayout_test_unit {
+
 using namespace Qor::html;
 using Qor::HTMLLinkRec;
 using Qor::mBitmap;
@@ -426,3 +428,5 @@ TEST(HtmlPageText, BodyOnly)
 }
 
 } // namespace
+
+} // namespace htmlLayout_test_unit

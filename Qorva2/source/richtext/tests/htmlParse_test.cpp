@@ -9,6 +9,8 @@
 #include "MHTMLParse.h"
 #include "htmlTestKit.h"
 
+namespace htmlParse_test_unit {
+
 using Qor::html::MHTMLNode;
 using Qor::html::MHTMLParse;
 
@@ -139,3 +141,5 @@ TEST(HtmlParse, DeepAndLongDocumentsStayShallow)
 }
 
 } // namespace
+
+} // namespace htmlParse_test_unit

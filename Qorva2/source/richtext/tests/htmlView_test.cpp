@@ -17,6 +17,9 @@
 #include "mCursor.h"
 #include "mSlider.h"
 #include "mSuitCase.h"
+#include "sourceEnvironment.h"
+
+namespace htmlView_test_unit {
 
 using namespace edittest;
 using Qor::HTMLLinkRec;
@@ -24,7 +27,7 @@ using Qor::mTextCtl;
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "html_view"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "html_view"));
 
 // Draws at once when a control asks for an update, as the platform does.
 struct drawingDisplay : recDisplay {
@@ -404,3 +407,5 @@ TEST_F(View, PageTextIsTheBodyWithoutTags)
 }
 
 } // namespace
+
+} // namespace htmlView_test_unit

@@ -7,10 +7,13 @@
 #include "../../../core/tests/coreTestApp.h"
 #include "../../macDisplay.h"
 #include "mLayer.h"
+#include "sourceEnvironment.h"
+
+namespace gfxHeadless_test_unit {
 
 namespace {
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_headless"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_headless"));
 }
 
 TEST(Headless, TheDisplayWithoutAModeNeverStartsVideo)
@@ -32,3 +35,5 @@ TEST(Headless, TheDisplayWithoutAModeNeverStartsVideo)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "serving on port 7171\n");
     delete l;
 }
+
+} // namespace gfxHeadless_test_unit

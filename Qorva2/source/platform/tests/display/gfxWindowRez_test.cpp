@@ -6,6 +6,8 @@
 
 #include "../../macDisplayRez.h"
 
+namespace gfxWindowRez_test_unit {
+
 using Qor::mPoint;
 using Qor::mRect;
 using Qor::mSize;
@@ -101,3 +103,5 @@ TEST(WindowRez, TextCrossesBetweenUtf8AndOneBytePerCharacter)
         EXPECT_EQ(Qor::utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
     EXPECT_EQ(Qor::latin1ToUtf8("\xE9t\xE9"), "\xC3\xA9t\xC3\xA9");
 }
+
+} // namespace gfxWindowRez_test_unit

@@ -17,6 +17,9 @@
 #include "mError.h"
 #include "mEvent.h"
 #include "macIFace.h"
+#include "sourceEnvironment.h"
+
+namespace gfxWindow_test_unit {
 
 using Qor::macDisplay;
 using Qor::mApp;
@@ -36,7 +39,7 @@ namespace {
 // The tests run headless whatever the caller's environment says.
 int const dummyVideo = ::setenv("SDL_VIDEODRIVER", "dummy", 1);
 ::testing::Environment* const appEnv =
-    ::testing::AddGlobalTestEnvironment(new coretest::AppEnvironment(true, "gfx_window"));
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_window"));
 
 std::vector<std::string> seen;
 
@@ -409,3 +412,5 @@ TEST_F(Window, BusyMainLoopStepsStillTakeTheWindowsInput)
     platform.nextEvent(Qor::sysIFace::waitNested);
     EXPECT_EQ(seen, (std::vector<std::string>{"down 63 q0"}));
 }
+
+} // namespace gfxWindow_test_unit
