@@ -21,6 +21,9 @@ public:
     virtual void getDownloadServer(char* buffer, int size) = 0;
     // A transfer is about to connect.
     virtual void onConnectionBegins(const char* file) = 0;
+    // The transfer was cancelled by the program; nothing more comes for it.
+    // An owner that waits for the file goes on without it here.
+    virtual void onDownloadCancelled(const char* file) { (void)file; }
 
 protected:
     ~downloadListener() = default;

@@ -1,5 +1,6 @@
 #include "httpDownloader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include "downloadListener.h"
 #include "mApp.h"
@@ -93,7 +96,46 @@ bool splitHostPort(std::string const& text, std::string& host, std::uint16_t& po
     return true;
 }
 
-hdownloader::hdownloader(const char* f, const char* u, downloadListener* l) : file(f), url(u ? u : ""), listener(l) {}
+hdownloader::hdownloader(const char* f, const char* u, downloadListener* l) : file(f), url(u ? u : "")
+{
+    if (l)
+        listeners.push_back(l);
+}
+
+template <typename Call>
+bool hdownloader::tell(Call call)
+{
+    std::vector<downloadListener*> now = listeners;
+    for (downloadListener* l : now) {
+        call(l);
+        if (!stillRunning())
+            return false;
+    }
+    return true;
+}
+
+template <typename Call>
+void hdownloader::tellLast(Call call)
+{
+    // A listener may end this downloader: the rest hear of it from copies.
+    std::string name = file;
+    std::vector<downloadListener*> now = std::exchange(listeners, {});
+    for (downloadListener* l : now)
+        call(l, name.c_str());
+}
+
+// Each dropped downloader is out of the queue already: its listeners may
+// queue new files meanwhile.
+void hdownloader::tellCancelled(std::vector<hdownloader*> const& dropped)
+{
+    for (hdownloader* d : dropped) {
+        std::string name = d->file;
+        std::vector<downloadListener*> told = std::exchange(d->listeners, {});
+        delete d;
+        for (downloadListener* l : told)
+            l->onDownloadCancelled(name.c_str());
+    }
+}
 
 hdownloader::~hdownloader()
 {
@@ -123,8 +165,13 @@ bool hdownloader::append(const char* file, downloadListener* listener, bool, con
             Qor::mApp::app->writeLog("Download refused: the local name is not a plain file name.");
         return false;
     }
-    if (queueHead && strcasecmp(queueHead->file.c_str(), file) == 0)
+    if (queueHead && strcasecmp(queueHead->file.c_str(), file) == 0) {
+        // One transfer, heard by each who asked for it.
+        auto& ls = queueHead->listeners;
+        if (listener && std::find(ls.begin(), ls.end(), listener) == ls.end())
+            ls.push_back(listener);
         return true;
+    }
     auto* d = new hdownloader(file, url, listener);
     hdownloader** tail = &queueHead;
     while (*tail)
@@ -141,17 +188,24 @@ bool hdownloader::cancelCurrent()
         cancelAll();
         return false;
     }
-    delete currDownload;
-    if (queueHead)
+    hdownloader* dropped = currDownload;
+    unlink(dropped);
+    currDownload = nullptr;
+    tellCancelled({dropped});
+    if (queueHead && !currDownload)
         queueHead->beginTransfer();
     return true;
 }
 
 bool hdownloader::cancelAll()
 {
-    while (queueHead)
-        delete queueHead;
+    std::vector<hdownloader*> dropped;
+    while (hdownloader* d = queueHead) {
+        unlink(d);
+        dropped.push_back(d);
+    }
     currDownload = nullptr;
+    tellCancelled(dropped);
     return true;
 }
 
@@ -194,9 +248,7 @@ void hdownloader::beginTransfer()
     stepping = this;
     timer = new hdlClientTimer(this);
     closeSocket();
-    if (listener)
-        listener->onConnectionBegins(file.c_str());
-    if (!stillRunning())
+    if (!tell([this](downloadListener* l) { l->onConnectionBegins(file.c_str()); }))
         return;
     std::string hostPort;
     if (url.empty()) {
@@ -374,9 +426,8 @@ void hdownloader::stepAwaitingHead(std::uint32_t now)
         fail(kCorrupt);
         return;
     }
-    if (listener)
-        listener->onDownloadBegins(file.c_str(), static_cast<unsigned long>(total));
-    if (!stillRunning() || !openSocket())
+    if (!tell([this](downloadListener* l) { l->onDownloadBegins(file.c_str(), static_cast<unsigned long>(total)); }) ||
+        !openSocket())
         return;
     st = readyForGet;
     deadline = now + kStateWait;
@@ -450,13 +501,17 @@ bool hdownloader::takeBody(httpReply::event e, std::string const& fresh)
         return fail(kCorrupt);
     body += fresh;
     received = body.size();
-    if (!fresh.empty() && !reply->chunked() && listener) {
-        listener->onDownloadChunk(file.c_str(), static_cast<unsigned long>(received));
-        if (!stillRunning())
-            return false;
-    }
+    // A length the HEAD reply announced holds for the body too, however the
+    // GET reply frames it: a close that comes early is no whole file.
+    if (total > 0 && received > total)
+        return fail(kCorrupt);
+    if (!fresh.empty() && !reply->chunked() &&
+        !tell([this](downloadListener* l) { l->onDownloadChunk(file.c_str(), static_cast<unsigned long>(received)); }))
+        return false;
     if (e != httpReply::event::complete)
         return true;
+    if (total > 0 && received != total)
+        return fail(kBadData);
     finishFile();
     return false;
 }
@@ -472,8 +527,7 @@ void hdownloader::finishFile()
         return;
     }
     st = done;
-    if (listener)
-        listener->onDownloadComplete(file.c_str());
+    tellLast([](downloadListener* l, char const* name) { l->onDownloadComplete(name); });
     if (stillRunning())
         beginNextTransfer();
 }
@@ -484,8 +538,9 @@ bool hdownloader::fail(char const* text)
     closeSocket();
     char message[1024];
     std::snprintf(message, sizeof message, text, named.c_str());
-    if (listener)
-        listener->onDownloadFailed(file.c_str(), message);
+    if (reply && !reply->problem().empty() && Qor::mApp::app)
+        Qor::mApp::app->writeLog("Download of %s: %s", file.c_str(), reply->problem().c_str());
+    tellLast([&message](downloadListener* l, char const* name) { l->onDownloadFailed(name, message); });
     if (stillRunning())
         beginNextTransfer();
     return false;

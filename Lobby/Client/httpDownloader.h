@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "downloadListener.h"
 #include "httpReply.h"
@@ -21,12 +22,15 @@ class hdownloader {
 public:
     // Queues a file: `file` is the local name (a plain name; others are
     // refused and false returned); without `url` it is also requested from
-    // the download host. Appending the file in transfer does nothing.
+    // the download host. Appending the file in transfer starts nothing: the
+    // listener hears that transfer too.
     static bool append(const char* file, downloadListener* listener, bool online, const char* url);
-    // Drops the transfer in progress (no listener call) and starts the next;
-    // without one, empties the queue and returns false.
+    // Drops the transfer in progress and starts the next; without one,
+    // empties the queue and returns false. Each dropped transfer's
+    // listeners hear onDownloadCancelled.
     static bool cancelCurrent();
-    // Empties the queue, the transfer in progress included; no listener calls.
+    // Empties the queue, the transfer in progress included; each listener
+    // hears onDownloadCancelled.
     static bool cancelAll();
     // A URL query value: 0-9 A-Z a-z * - . @ _ kept, a space as "+", other
     // bytes as "%XX"; at most size - 1 characters, always terminated. True
@@ -71,6 +75,15 @@ private:
     // Reports the failure (host in place of %s) and ends the transfer. False
     // when the listener ended this downloader meanwhile.
     bool fail(char const* text);
+    // Calls every listener in turn; false (and the rest not called) when one
+    // of them ended this transfer.
+    template <typename Call>
+    bool tell(Call call);
+    // Takes every listener away and calls each with the file's name: for
+    // the last word on the transfer, which nothing may repeat.
+    template <typename Call>
+    void tellLast(Call call);
+    static void tellCancelled(std::vector<hdownloader*> const& dropped);
     bool stillRunning() const { return stepping == this; }
     static void unlink(hdownloader* d);
 
@@ -80,7 +93,7 @@ private:
     std::string named;         // the host as named ("name[:port]"), for texts
     std::string host;          // the name alone, for the look-up and the Host field
     std::uint16_t port = 80;
-    downloadListener* listener;
+    std::vector<downloadListener*> listeners;
     hdownloader* next = nullptr;
     int sock = -1;
     state st = idle;

@@ -125,8 +125,10 @@ httpReply::event httpReply::headerByte(char c)
 {
     head_ += c;
     if (c != '\n') {
-        if (head_.size() >= kMaxHeader)
+        if (head_.size() >= kMaxHeader) {
+            problem_ = "a header without its end in 16 KiB";
             return fail(event::bad);
+        }
         return event::more;
     }
     std::size_t end = head_.size() - 1;
@@ -156,18 +158,21 @@ bool httpReply::parseHeader()
             break;
         if (first) {
             first = false;
-            // "HTTP/1.x NNN reason"
-            if (line.size() < 12 || line.compare(0, 7, "HTTP/1.") != 0 || line[8] != ' ' ||
-                !std::isdigit(static_cast<unsigned char>(line[9])) ||
-                !std::isdigit(static_cast<unsigned char>(line[10])) ||
-                !std::isdigit(static_cast<unsigned char>(line[11])) || (line.size() > 12 && line[12] != ' '))
+            // "HTTP/1.x NNN reason": every digit checked.
+            auto digit = [&line](std::size_t i) { return std::isdigit(static_cast<unsigned char>(line[i])) != 0; };
+            if (line.size() < 12 || line.compare(0, 7, "HTTP/1.") != 0 || !digit(7) || line[8] != ' ' || !digit(9) ||
+                !digit(10) || !digit(11) || (line.size() > 12 && line[12] != ' ')) {
+                problem_ = "the status line \"" + line.substr(0, 40) + "\" is not HTTP/1.x";
                 return false;
+            }
             status_ = (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
             continue;
         }
         std::size_t colon = line.find(':');
-        if (colon == std::string::npos || colon == 0)
+        if (colon == std::string::npos || colon == 0) {
+            problem_ = "a header line without a name";
             return false;
+        }
         if (!parseField(lower(line.substr(0, colon)), trim(line.substr(colon + 1))))
             return false;
     }
@@ -178,15 +183,19 @@ bool httpReply::parseField(std::string const& name, std::string const& value)
 {
     if (name == "content-length") {
         std::uint64_t v = 0;
-        if (!parseCount(value, v) || (hasLength_ && v != length_))
+        if (!parseCount(value, v) || (hasLength_ && v != length_)) {
+            problem_ = "a bad or second Content-Length";
             return false;
+        }
         hasLength_ = true;
         length_ = v;
     } else if (name == "transfer-encoding") {
-        std::string v = lower(value);
-        // Only the chunked coding can be undone here; it must come last.
-        if (v.size() < 7 || v.compare(v.size() - 7, 7, "chunked") != 0)
+        // Only the chunked coding can be undone here: a body under any other
+        // coding (compressed, say) would be kept as if it were the file.
+        if (lower(value) != "chunked") {
+            problem_ = "the transfer coding \"" + value.substr(0, 40) + "\" cannot be read";
             return false;
+        }
         chunked_ = true;
     }
     return true;

@@ -43,6 +43,8 @@ public:
     std::uint64_t length() const { return length_; }
     bool chunked() const { return chunked_; }
     bool done() const { return phase_ == phase::done; }
+    // Why the header was refused, for the log; empty when it was not.
+    std::string const& problem() const { return problem_; }
 
 private:
     enum class phase { header, lengthBody, closeBody, chunkLine, chunkData, chunkEnd, done, failed };
@@ -70,6 +72,7 @@ private:
     bool chunked_ = false;
     std::uint64_t left_ = 0;      // body or chunk bytes still to come
     std::string line_;            // the chunk-size line read so far
+    std::string problem_;
     bool sawCR_ = false;          // a CR ended the last data or size line
 };
 

@@ -133,9 +133,10 @@ int downloader::onMessageReceived(unsigned long id, void* record, Connection3* c
                qvOverload{[&](tag_downloadPing& r) { from->sendMessage(downloadMsg::downloadPing.wire, &r, fromId); },
                           [&](tag_downloadBegin& r) { onBegin(r); },
                           [&](tag_downloadFileChunk& r) { onChunk(r, from, fromId); },
-                          [&](tag_downloadFileNotFound& r) {
+                          [&](tag_downloadFileNotFound&) {
+                              // The owner knows the file by the name it asked for.
                               if (listener)
-                                  listener->onDownloadFailed(r.fileName ? r.fileName : "", kNotAvailable);
+                                  listener->onDownloadFailed(requestName.c_str(), kNotAvailable);
                               beginNextTransfer(false);
                           },
                           [](qvUnhandled) {}});

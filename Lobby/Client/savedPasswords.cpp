@@ -51,8 +51,11 @@ std::optional<std::string> fromHex(std::string_view hex)
     return out;
 }
 
+// "" without an application: there is no preferences folder to use.
 std::string nativePath()
 {
+    if (!Qor::mApp::app || !Qor::mApp::fileSystem)
+        return {};
     Qor::mFile f(kSavedPasswordsFile);
     return Qor::mApp::fileSystem->nativePath(f.getPath());
 }
@@ -62,7 +65,10 @@ using entryMap = std::map<std::string, std::pair<std::string, std::string>>;
 entryMap readAll()
 {
     entryMap entries;
-    std::ifstream in(nativePath(), std::ios::binary);
+    std::string const path = nativePath();
+    if (path.empty())
+        return entries;
+    std::ifstream in(path, std::ios::binary);
     std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (auto& e : decodePasswordFile(text))
         entries[lowered(e.first)] = std::move(e);
@@ -74,14 +80,16 @@ bool writeAll(entryMap const& entries)
     std::string text = std::string(kHeader) + "\n";
     for (auto const& e : entries)
         text += encodePasswordEntry(e.second.first, e.second.second) + "\n";
-    std::string why;
+    std::string why = "no preferences folder";
     try {
-        if (Qor::replaceFile(nativePath(), text, why, 0600))
+        std::string const path = nativePath();
+        if (!path.empty() && Qor::replaceFile(path, text, why, 0600))
             return true;
     } catch (Qor::mError const& e) {
         why = e.getMessage();
     }
-    Qor::mApp::app->writeLog("The saved passwords could not be written: %s", why.c_str());
+    if (Qor::mApp::app)
+        Qor::mApp::app->writeLog("The saved passwords could not be written: %s", why.c_str());
     return false;
 }
 

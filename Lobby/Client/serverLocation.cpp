@@ -58,13 +58,9 @@ public:
                                                "connected to the normal Tavrel games site.");
         loginAgain();
     }
-    void onDownloadFailed(const char*, const char*) override
-    {
-        forceServerLocationCheck = false;
-        gTextHook(textKind::systemMessage,
-                  "Unable to download the server location file. Attempting to connect to the server you last used.");
-        loginAgain();
-    }
+    void onDownloadFailed(const char*, const char*) override { withoutTheFile(); }
+    // The login waits on this fetch: it must go on however the fetch ends.
+    void onDownloadCancelled(const char*) override { withoutTheFile(); }
     void onDownloadBegins(const char*, unsigned long) override {}
     void onDownloadChunk(const char*, unsigned long) override {}
     void getDownloadServer(char* buffer, int size) override
@@ -75,6 +71,13 @@ public:
     void onConnectionBegins(const char*) override {}
 
 private:
+    void withoutTheFile()
+    {
+        forceServerLocationCheck = false;
+        gTextHook(textKind::systemMessage,
+                  "Unable to download the server location file. Attempting to connect to the server you last used.");
+        loginAgain();
+    }
     void loginAgain()
     {
         std::string u = user, p = password;

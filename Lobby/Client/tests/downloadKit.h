@@ -41,6 +41,7 @@ public:
             buffer[0] = 0;
     }
     void onConnectionBegins(const char* file) override { calls.push_back(std::string("connecting ") + file); }
+    void onDownloadCancelled(const char* file) override { calls.push_back(std::string("cancelled ") + file); }
 
     std::vector<std::string> calls;
     unsigned long lastChunk = 0;

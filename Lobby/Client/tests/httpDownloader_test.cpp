@@ -128,6 +128,17 @@ TEST_F(HttpDownloadTest, FailuresSayWhatWentWrong)
          {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + bodyOf(20)},
          "Unrecoverable error - the download server sent corrupt data.\n", 0},
         {"endless header", {"HTTP/1.1 200 OK\r\n" + std::string(17000, 'x')}, {}, notFound, 0},
+        {"version not a digit", {"HTTP/1.x 200 OK\r\nContent-Length: 0\r\n\r\n", kClose}, {}, notFound, 0},
+        {"status with a letter", {"HTTP/1.1 2x0 OK\r\nContent-Length: 0\r\n\r\n", kClose}, {}, notFound, 0},
+        {"status of four digits", {"HTTP/1.1 2000 OK\r\nContent-Length: 0\r\n\r\n", kClose}, {}, notFound, 0},
+        {"compressed chunks", {"HTTP/1.1 200 OK\r\n\r\n"},
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"},
+         "Unrecoverable error - the download server sent bad data.\n", 0},
+        {"closed short of the HEAD length", {kHead200, kClose}, {"HTTP/1.1 200 OK\r\n\r\n" + bodyOf(1000), kClose},
+         "Unrecoverable error - the download server sent bad data.\n", 0},
+        {"closed past the HEAD length", {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"},
+         {"HTTP/1.1 200 OK\r\n\r\n" + bodyOf(20), kClose},
+         "Unrecoverable error - the download server sent corrupt data.\n", 0},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,8 +209,11 @@ TEST_F(HttpDownloadTest, QueueOneAtATime)
         peer.script({len + body});
     }
     ASSERT_TRUE(hdownloader::append("a.SUI", &listener, true, nullptr));
-    // The file in transfer again: nothing; another file waits its turn.
+    // The file in transfer again: no second transfer, but a second listener
+    // hears this one; another file waits its turn.
+    recordingListener second;
     ASSERT_TRUE(hdownloader::append("A.sui", &listener, true, nullptr));
+    ASSERT_TRUE(hdownloader::append("A.sui", &second, true, nullptr));
     ASSERT_TRUE(hdownloader::append("b.SUI", &listener, true, nullptr));
     // Names a server could use to reach outside the download folder.
     for (char const* bad : {"../x", "/etc/passwd", "", "a/b"})
@@ -207,15 +221,31 @@ TEST_F(HttpDownloadTest, QueueOneAtATime)
     run();
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting a.SUI", "begins a.SUI 3", "complete a.SUI",
                                                         "connecting b.SUI", "begins b.SUI 3", "complete b.SUI"}));
+    EXPECT_EQ(second.calls, (std::vector<std::string>{"begins a.SUI 3", "complete a.SUI"}));
     EXPECT_EQ(stored("a.SUI"), "one");
     EXPECT_EQ(stored("b.SUI"), "two");
     EXPECT_EQ(peer.accepted, 4u);
 }
 
-TEST_F(HttpDownloadTest, CancelsHearNothing)
+// A listener told of the cancel asks again at once, as an owner that still
+// needs the file would.
+class askingAgain : public recordingListener {
+public:
+    void onDownloadCancelled(const char* file) override
+    {
+        recordingListener::onDownloadCancelled(file);
+        if (again-- > 0)
+            hdownloader::append("c.SUI", this, true, nullptr);
+    }
+    int again = 1;
+};
+
+TEST_F(HttpDownloadTest, CancelsTellEveryListenerAndNothingAfter)
 {
     peer.script({kStall});
+    recordingListener second;
     hdownloader::append("a.SUI", &listener, true, nullptr);
+    hdownloader::append("a.SUI", &second, true, nullptr);
     hdownloader::append("b.SUI", &listener, true, nullptr);
     run(10);
     EXPECT_TRUE(hdownloader::cancelAll());
@@ -223,14 +253,26 @@ TEST_F(HttpDownloadTest, CancelsHearNothing)
     EXPECT_EQ(hdownloader::currDownload, nullptr);
     EXPECT_FALSE(hdownloader::cancelCurrent());
     testkit::advance(30000);
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"connecting a.SUI"});
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting a.SUI", "cancelled a.SUI", "cancelled b.SUI"}));
+    EXPECT_EQ(second.calls, std::vector<std::string>{"cancelled a.SUI"});
 
     // cancelCurrent drops the transfer and starts the next one.
     listener = recordingListener();
     hdownloader::append("a.SUI", &listener, true, nullptr);
     hdownloader::append("b.SUI", &listener, true, nullptr);
     EXPECT_TRUE(hdownloader::cancelCurrent());
-    EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting a.SUI", "connecting b.SUI"}));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting a.SUI", "cancelled a.SUI", "connecting b.SUI"}));
+    hdownloader::cancelAll();
+
+    // A file asked for again while the queue is cancelled is fetched.
+    askingAgain asker;
+    hdownloader::append("a.SUI", &asker, true, nullptr);
+    hdownloader::cancelAll();
+    ASSERT_NE(hdownloader::queueHead, nullptr);
+    EXPECT_EQ(hdownloader::currDownload, hdownloader::queueHead);
+    EXPECT_EQ(asker.calls, (std::vector<std::string>{"connecting a.SUI", "cancelled a.SUI", "connecting c.SUI"}));
+    hdownloader::cancelAll();
+    EXPECT_EQ(hdownloader::queueHead, nullptr);
 }
 
 TEST(FixURL, FormEncodes)

@@ -247,6 +247,20 @@ TEST_F(Login, SavedPasswordLinesThatAreNotEntriesAreSkipped)
               (std::optional<std::pair<std::string, std::string>>({"a=b", "\n\r"})));
 }
 
+TEST_F(Login, WithoutTheApplicationNoPasswordIsReadOrWritten)
+{
+    // At the program's end the application is gone before the last window.
+    ASSERT_TRUE(savePassword("ann", "pw"));
+    Qor::mApp* const running = Qor::mApp::app;
+    Qor::mApp::app = nullptr;
+    EXPECT_FALSE(savePassword("bob", "pw2"));
+    forgetPassword("ann");   // finds nothing to forget, writes nothing
+    EXPECT_FALSE(savedPassword("ann"));
+    Qor::mApp::app = running;
+    EXPECT_EQ(savedPassword("ann"), std::optional<std::string>("pw"));
+    EXPECT_FALSE(savedPassword("bob"));
+}
+
 TEST_F(Login, EscapeAndQuitEndTheProgram)
 {
     checkOnline* d = ask();

@@ -154,7 +154,7 @@ TEST_F(MsgDownloadTest, EndingsAndWhatTheOwnerHears)
          "failed x: The downloaded file could not be kept."},
         {"not found",
          [](scriptedServer& s) {
-             tag_downloadFileNotFound r{const_cast<char*>("x")};
+             tag_downloadFileNotFound r{const_cast<char*>("other.bin")};
              s.conn->sendMessage(downloadMsg::downloadFileNotFound.wire, &r, s.client);
          },
          "101 2 2 x", "failed x: File was not available for download."},

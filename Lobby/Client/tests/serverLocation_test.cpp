@@ -65,4 +65,20 @@ TEST_F(ServerLocation, AFailedFetchUsesTheLastServer)
     EXPECT_FALSE(setServer);
 }
 
+TEST_F(ServerLocation, ACancelledFetchStillLetsTheLoginGoOn)
+{
+    peer.script({downloadkit::kStall});
+    ASSERT_TRUE(addClient(true, "ann", "pw", false));
+    for (int i = 0; i < 5; ++i) {
+        peer.step();
+        testkit::advance(5);
+    }
+    ASSERT_EQ(client, nullptr);
+    hdownloader::cancelAll();
+    ASSERT_NE(client, nullptr);
+    EXPECT_FALSE(forceServerLocationCheck);
+    EXPECT_EQ(texts, std::vector<std::string>{"message:Unable to download the server location file. Attempting to "
+                                              "connect to the server you last used."});
+}
+
 } // namespace serverLocation_test_unit

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "clientFiles.h"
 #include "clientSound.h"
@@ -304,12 +305,17 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
 {
     CheckMachineNames(&r);
     RemoveNonExistentMachinesFromList(&r);
+    // The previous list is kept until an open selection dialog has moved to
+    // this one: its list items point into it.
+    tag_SLOTS_MCHLIST* previous = std::exchange(g_machinelist, nullptr);
     FreeMachineList();
     g_machinelist = &r;
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList();
     SyncHotList(false, &g_bInHotList);
+    seams().machineListReplaced();
+    delete[] reinterpret_cast<char*>(previous);
     return 0;
 }
 

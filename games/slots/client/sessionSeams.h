@@ -64,6 +64,9 @@ public:
     virtual bool optionsDialogOpen() { return false; }
     virtual void openChoiceDialog(choiceDialog which) { (void)which; }
     virtual void openOptionsDialog() {}
+    // A new machine list is in place; the previous one is freed after this
+    // returns, so nothing may keep pointing into it.
+    virtual void machineListReplaced() {}
 
     // The chat window; chat records are dropped while it is closed.
     virtual void showChat(bool show) { (void)show; }

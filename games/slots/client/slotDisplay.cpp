@@ -155,17 +155,18 @@ int horizontalOffset(int rez)
     return chat ? -(chat / 2) : 0;
 }
 
-// Moves every sprite by the change of offset; the tile, when met, is returned.
-CSlotSprite* moveAll(CSlotSprite::offset32 old)
+// Moves every sprite by the change of offset; the tile's id, when met, is
+// returned (0 without one).
+short moveAll(CSlotSprite::offset32 old)
 {
-    CSlotSprite* tile = nullptr;
+    short tile = 0;
     bool first = true;
     std::vector<CSlotSprite*> all;
     for (auto& [id, s] : *CSlotSprite::sprites)
         all.push_back(s);
     for (CSlotSprite* s : all) {
         if (s->m_layoutFlags & lfTile) {
-            tile = s;
+            tile = s->spriteId();
             continue;
         }
         Qor::mPoint<short> before = s->getPosition();
@@ -194,10 +195,14 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
         g_offset = {int32_t(short(x)), int32_t(short(y))};
         g_last_offset_delta = {};
         if (sprites) {
-            CSlotSprite* tile = moveAll(old);
+            short tileId = moveAll(old);
             seams().offsetMoved(g_last_offset_delta.x, g_last_offset_delta.y);
             if (g_last_offset_delta.x || g_last_offset_delta.y)
                 seams().scriptEvent(22, 0);
+            // The script may have deleted or replaced the tile meanwhile.
+            CSlotSprite* tile = tileId ? Find(tileId) : nullptr;
+            if (tile && !(tile->m_layoutFlags & lfTile))
+                tile = nullptr;
             Qor::mBitmap* tb = tile ? tile->getBitmap() : nullptr;
             Qor::mDisplay* d = clientDisplay();
             if (tb && d && tb->getSize().width > 0 && tb->getSize().height > 0)

@@ -108,6 +108,9 @@ CSlotSprite::CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info
     m_layoutFlags = info.flags;
     if (!sprites)
         sprites = new std::map<short, CSlotSprite*>;
+    // A layout may repeat an id: the older sprite would drop out of the map
+    // and stay drawn, never freed.
+    delete Find(info.spriteId);
     (*sprites)[info.spriteId] = this;
     if (short* edge = edgeSlot())
         *edge = info.spriteId;
@@ -129,7 +132,8 @@ CSlotSprite::CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info
 CSlotSprite::~CSlotSprite()
 {
     DeleteSubImages();
-    if (short* edge = edgeSlot())
+    // A later edge sprite may hold the slot by now.
+    if (short* edge = edgeSlot(); edge && *edge == spriteId())
         *edge = 0;
     if (m_layoutFlags & lfTile) {
         Qor::mDisplay* d = clientDisplay();

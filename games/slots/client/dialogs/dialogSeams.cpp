@@ -61,6 +61,12 @@ void dialogSeams::openOptionsDialog()
         opening("options", [] { new CSlotOptionsDlg(CSlotSuitcase::Load(kOptionsArchive)); });
 }
 
+void dialogSeams::machineListReplaced()
+{
+    if (CMachineDlg::activeDlg)
+        CMachineDlg::activeDlg->ListReplaced(g_machinelist);
+}
+
 void dialogSeams::messageBox(char const* title, char const* line1, char const* line2, char const* line3)
 {
     opening("message", [&] { MessageBox(title, line1, line2, line3, nullptr, nullptr); });

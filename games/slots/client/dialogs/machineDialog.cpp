@@ -192,6 +192,26 @@ void CMachineDlg::OnLayoutChanged()
     centerSpriteOnScreen(gBackSprite);
 }
 
+void CMachineDlg::ListReplaced(tag_SLOTS_MCHLIST* replacement)
+{
+    tag_SLOTS_MCHLISTNODE* was = selectedEntry();
+    uint32_t keep = was ? was->machineId : 0;
+    list = replacement;
+    if (!listBox)
+        return;
+    listBox->forgetClicks();
+    listBox->Init();
+    auto const& items = listBox->getItems();
+    for (std::size_t i = 0; keep && i < items.size(); ++i) {
+        auto const* e = static_cast<tag_SLOTS_MCHLISTNODE const*>(items[i]->data);
+        if (e && e->machineId == keep && listBox->getSelected() != items[i]->id) {
+            listBox->moveTo(int(i));
+            break;
+        }
+    }
+    UpdateTabs();
+}
+
 tag_SLOTS_MCHLISTNODE* CMachineDlg::selectedEntry()
 {
     if (!listBox)

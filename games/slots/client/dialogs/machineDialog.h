@@ -49,6 +49,8 @@ public:
     bool handleMouse(Qor::mMouseEvent const& e) override;
     bool handleKbd(Qor::mKbdEvent const& e) override;
     void clickTimeUp();
+    // Drops a click in progress (its item may be gone).
+    void forgetClicks();
     // Selects the item at a position, tells the dialog and keeps it in view.
     void moveTo(int index);
     bool calcItemSize(Qor::mLItem* item, Qor::mSize<short>& size) override;
@@ -91,6 +93,9 @@ public:
             artTimer = nullptr;
     }
     tag_SLOTS_MCHLIST* machineList() const { return list; }
+    // The server sent a new list while the dialog is open: the list box is
+    // filled from it, keeping the chosen machine when the new list has it.
+    void ListReplaced(tag_SLOTS_MCHLIST* replacement);
     tag_SLOTS_MCHLISTNODE* selectedEntry();
 
     static CMachineDlg* activeDlg;
@@ -126,7 +131,7 @@ private:
     void showArt(int machineId);
     bool refuse(char const* title, std::string const& l1, std::string const& l2, std::string const& l3,
                 Qor::mCtl* focus);
-    bool checkCredits(tag_SLOTS_MCHLISTNODE* entry, uint32_t& change);
+    bool checkCredits(int32_t stake, bankrollValue const& b, uint32_t& change);
 };
 
 // Sends SLOTS_USERINFO asking for the settings; the answer opens the

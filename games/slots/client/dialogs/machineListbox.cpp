@@ -104,6 +104,13 @@ void CMachineListbox::clickTimeUp()
     clickState = 0;
 }
 
+void CMachineListbox::forgetClicks()
+{
+    stopClickTimer();
+    clickState = 0;
+    trackedItem = -1;
+}
+
 void CMachineListbox::Init()
 {
     tag_SLOTS_MCHLIST* list = dialog->machineList();

@@ -30,25 +30,22 @@ bool CMachineDlg::refuse(char const* title, std::string const& l1, std::string c
     return true;
 }
 
-// Step 6: credits the bankroll can pay; false after a refusal.
-bool CMachineDlg::checkCredits(tag_SLOTS_MCHLISTNODE*, uint32_t& change)
+// Step 6: credits the bankroll can pay at the stake; false after a refusal.
+// Nothing reaches the record here: only a choice that passes is applied.
+bool CMachineDlg::checkCredits(int32_t stake, bankrollValue const& b, uint32_t& change)
 {
     int32_t n = getCredit();
-    *g_userinfo.credit = n;
-    int64_t stake = *g_userinfo.denomination;
-    int32_t units = *g_userinfo.bankroll;
-    bool playable = n > 0 && int64_t(n) * stake > 0 && (*g_userinfo.billions != 0 || int64_t(n) * stake <= units);
+    int32_t units = b.units;
+    bool playable = n > 0 && int64_t(n) * stake > 0 && (b.billions != 0 || int64_t(n) * stake <= units);
     if (playable)
         return true;
     int32_t m = stake > 0 ? int32_t(units / stake) : 0;
-    *g_userinfo.credit = m;
     change |= 4;
     std::string l1 = n > 0 ? (m > 0 ? "Your bankroll is not large enough to play with " + std::to_string(n) + creditWord(n)
                                     : "Your bankroll is not large enough to play at these stakes.")
                            : "You can't play with 0 credits.";
     if (m > 0) {
         m = std::min(m, 400);
-        *g_userinfo.credit = m;
         if (auto* field = dynamic_cast<Qor::mNumEdit*>(getCtl(5)))
             field->setValue(m);
         Sync(5);
@@ -76,20 +73,18 @@ bool CMachineDlg::OnOK()
         std::snprintf(line3, sizeof line3, "%s%c.sui", entry->code ? entry->code : "", '8');
         return refuse("Missing File", line1, "Recover the following file and try again:", line3, nullptr);
     }
+    // The checks below may still refuse: the record, the wait flags and the
+    // queued spin results are changed only once they all passed.
     uint32_t change = 0;
     g_userinfo.highPay = g_userinfo.highPay ? 1 : 0;
-    if (g_userinfo.highPay != g_userinfoSnapshot.highPay) {
+    bool highPayChanged = g_userinfo.highPay != g_userinfoSnapshot.highPay;
+    if (highPayChanged)
         change |= 1;
-        g_waitflags |= wfLayout;
-        FlushResultBuffer();
-    }
-    *g_userinfo.denomination = getStakeValue();
-    if (*g_userinfo.denomination != g_userinfoSnapshot.denomination)
+    int32_t stake = getStakeValue();
+    if (stake != g_userinfoSnapshot.denomination)
         change |= 2;
 
     bankrollValue b = getBankroll();
-    *g_userinfo.bankroll = b.units;
-    *g_userinfo.billions = b.billions;
     std::string now = FormatBankroll(b.units, b.billions, true, true, true);
     std::string limit = FormatBankroll(0, 1, true, true, true);
     if (CompareBankroll(now, previousBankroll) > 0 && CompareBankroll(now, limit) > 0) {
@@ -101,12 +96,21 @@ bool CMachineDlg::OnOK()
     }
     if (b.units != g_userinfoSnapshot.bankroll || b.billions != g_userinfoSnapshot.billions)
         change |= 8;
-    if (!checkCredits(entry, change)) {
+    if (!checkCredits(stake, b, change)) {
         g_userinfo.flags = change;
         return true;
     }
-    if (*g_userinfo.credit != g_userinfoSnapshot.credit)
+    int32_t credits = getCredit();
+    if (credits != g_userinfoSnapshot.credit)
         change |= 4;
+    if (highPayChanged) {
+        g_waitflags |= wfLayout;
+        FlushResultBuffer();
+    }
+    *g_userinfo.denomination = stake;
+    *g_userinfo.bankroll = b.units;
+    *g_userinfo.billions = b.billions;
+    *g_userinfo.credit = credits;
     g_userinfo.machineId = int16_t(entry->machineId);
     if (g_userinfo.machineId != g_userinfoSnapshot.machineId) {
         DRUVLobbyDlg::SetWhichLobbyOccurrence(0);

@@ -12,6 +12,7 @@
 #include <mFile.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     void scriptEvent(int event, int arg) override
     {
         log.push_back("event " + std::to_string(event) + " " + std::to_string(arg));
+        if (onScriptEvent)
+            onScriptEvent(event, arg);
     }
     void buildMachine(tag_SLOTS_MACHINEINFO& l) override { log.push_back("build " + std::to_string(l.MachineID)); }
     bool startRT() override
@@ -100,6 +103,8 @@ public:
 
     std::vector<std::string> log;
     std::string chatLog;
+    // What a script does when it hears an event, for tests that need one.
+    std::function<void(int event, int arg)> onScriptEvent;
     bool displayOk = true, scriptOk = true, machineDialog = false, optionsDialog = false, chat = false;
 };
 

@@ -225,6 +225,22 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
     EXPECT_EQ(CSlotSprite::g_spidTopmost, 0);
 }
 
+TEST_F(Machine, ALayoutRepeatingAnIdLeavesOneSpriteOfIt)
+{
+    // Button, number and text all reuse the plain sprite's id 110.
+    parts.buttons.resize(1);
+    parts.buttons[0].sprite.spriteId = 110;
+    parts.numbers[0].sprite.spriteId = 110;
+    parts.texts[0].sprite.spriteId = 110;
+    build(1001);
+    EXPECT_EQ(ids(), (std::vector<short>{102, 103, 108, 110}));
+    EXPECT_NE(dynamic_cast<CTextSprite*>(CSlotSprite::Find(110)), nullptr);
+    int drawn = 0;
+    for (Qor::mLayer* l = Qor::mApp::display->getFirstChild(); l; l = l->getNext())
+        drawn += dynamic_cast<CSlotSprite*>(l) && l->getId() == 110u;
+    EXPECT_EQ(drawn, 1);
+}
+
 TEST_F(Machine, SystemEventForTheFifthLineOnly)
 {
     struct idCase {

@@ -117,12 +117,80 @@ TEST_F(Sprites, ShadowChainsCarryPicturesAndVisibilityAndStopWhereTheyLoop)
     a->setVisible(false);
     EXPECT_FALSE(c->m_status & ssVisible);
     pic->release();
+}
 
-    // Two sprites of one id: the later one is found.
+// How many client sprites of the id the display holds: a sprite left there
+// is drawn. (A removed sprite leaves a placeholder until the next update.)
+static int drawnWithId(short id)
+{
+    int n = 0;
+    for (Qor::mLayer* l = Qor::mApp::display->getFirstChild(); l; l = l->getNext())
+        n += dynamic_cast<CSlotSprite*>(l) && l->getId() == uint32_t(uint16_t(id));
+    return n;
+}
+
+TEST_F(Sprites, ANewSpriteOfAnIdReplacesTheOldOneAndEdgesStayWithTheirHolder)
+{
+    // Two sprites of one id: the later one is found, the older one is gone
+    // from the display (a leaked sprite would stay drawn).
+    CSlotSprite* first = make(spriteInfo(2, 0, -1, 0x1));
+    (void)first;
     CSlotSprite* again = make(spriteInfo(2, 0, -1, 0x1));
     EXPECT_EQ(CSlotSprite::Find(2), again);
-    delete b;
-    EXPECT_EQ(CSlotSprite::Find(2), again);
+    EXPECT_EQ(drawnWithId(2), 1);
+    delete again;
+    EXPECT_EQ(drawnWithId(2), 0);
+
+    // The edge slot belongs to the sprite named in it.
+    struct edgeCase {
+        uint16_t edge;
+        short* slot;
+    };
+    edgeCase const edges[] = {{lfTop, &CSlotSprite::g_spidTopmost},
+                              {lfBottom, &CSlotSprite::g_spidBotmost},
+                              {lfLeft, &CSlotSprite::g_spidLeftmost},
+                              {lfRight, &CSlotSprite::g_spidRightmost}};
+    for (auto const& e : edges) {
+        SCOPED_TRACE(e.edge);
+        CSlotSprite* older = make(spriteInfo(3, 0, -1, uint16_t(0x1 | e.edge)));
+        CSlotSprite* newer = make(spriteInfo(4, 0, -1, uint16_t(0x1 | e.edge)));
+        EXPECT_EQ(*e.slot, 4);
+        delete older;
+        EXPECT_EQ(*e.slot, 4);
+        make(spriteInfo(4, 0, -1, uint16_t(0x1 | e.edge)));   // replaces `newer`
+        EXPECT_EQ(*e.slot, 4);
+        (void)newer;
+        delete CSlotSprite::Find(4);
+        EXPECT_EQ(*e.slot, 0);
+    }
+}
+
+TEST_F(Sprites, AScriptDeletingTheTileWhileTheOffsetMovesIsHarmless)
+{
+    art("common", {{64, 64}});
+    CSlotSprite* tile = createSprite(spriteInfo(30, 3, 0, 0x10), nullptr);
+    ASSERT_NE(tile, nullptr);
+    make(spriteInfo(31, 0, -1, 0x1, 40, 40));
+    ASSERT_EQ(Qor::mApp::display->getBgTile(), tile);
+    seamsLog.onScriptEvent = [](int event, int) {
+        if (event == 22)
+            DeleteExistingSprite(30);
+    };
+    EXPECT_EQ(CSlotSprite::SetOffset(mpoint<short>(0, -20), '8', 2, false), -20);
+    EXPECT_EQ(seamsLog.countOf("event 22 0"), 1u);
+    EXPECT_EQ(CSlotSprite::Find(30), nullptr);
+    EXPECT_EQ(Qor::mApp::display->getBgTile(), nullptr);
+
+    // A script that puts a new tile in its place: that one is the display's.
+    createSprite(spriteInfo(30, 3, 0, 0x10), nullptr);
+    seamsLog.onScriptEvent = [](int event, int) {
+        if (event == 22)
+            createSprite(spriteInfo(30, 3, 0, 0x10), nullptr);
+    };
+    EXPECT_EQ(CSlotSprite::SetOffset(mpoint<short>(0, -40), '8', 2, false), -40);
+    ASSERT_NE(CSlotSprite::Find(30), nullptr);
+    EXPECT_EQ(Qor::mApp::display->getBgTile(), CSlotSprite::Find(30));
+    seamsLog.onScriptEvent = nullptr;
 }
 
 TEST_F(Sprites, HidingTwiceAndShowingOnceRestoresPictureAndVisibility)

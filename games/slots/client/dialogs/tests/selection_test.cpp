@@ -146,12 +146,19 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         {"no credits", 0, "$25,000.00", "Invalid Credits", "You can't play with 0 credits."},
         {"too many", 400, "$10.00", "Invalid Credits", "Your bankroll is not large enough to play with 400 credits."},
         {"too little", 1, "$0.50", "Invalid Credits", "Your bankroll is not large enough to play at these stakes."},
+        {"above the limit", 400, "$10,000,000.01", "Bankroll Limit Exceeded",
+         "You may not set your bankroll above $10,000,000.00. Your"},
     };
     for (row const& r : rows) {
         SCOPED_TRACE(r.name);
         freshRecord();
         CMachineDlg* d = open();
         choose(d, kZobble);
+        // A refused choice changes nothing: not the record, not the wait for
+        // a layout, not the spin results already received.
+        g_userinfo.highPay = 1;
+        g_waitflags = 0;
+        g_qSpinResult.assign(1, tag_SLOTS_RESULT{});
         d->getCtl(3)->setText(r.bankroll);
         dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
         press(d, 7);
@@ -159,9 +166,60 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         ASSERT_NE(CMsgDialog::activeDlg, nullptr);
         EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), r.title);
         EXPECT_EQ(textOf(CMsgDialog::activeDlg, 1), r.line1);
+        EXPECT_EQ(*g_userinfo.bankroll, 2500000);
+        EXPECT_EQ(*g_userinfo.billions, 0);
+        EXPECT_EQ(*g_userinfo.credit, 400);
+        EXPECT_EQ(*g_userinfo.denomination, 100);
+        EXPECT_FALSE(g_waitflags & wfLayout);
+        EXPECT_EQ(g_qSpinResult.size(), 1u);
         delete CMsgDialog::activeDlg;
         delete d;
+        g_userinfo.highPay = 0;
+        g_qSpinResult.clear();
     }
+}
+
+TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
+{
+    artOnDisk();
+    searchRoot root;
+    for (char const* code : {"newone", "zobkin2", "grunvask"}) {
+        touch(root / ("zobtest/" + std::string(code) + ".mcb"));
+        touch(root / ("zobtest/" + std::string(code) + "8.sui"));
+    }
+    CMachineDlg* d = open();
+    choose(d, kZobble);
+    machineListBuilder next;
+    deliver(next.add(8120, "newone", "zobtest", 0x000F, "Newone")
+                .add(1001, "zobkin2", "zobtest", 0x0004, "Zobble Kins - 2 Coin")
+                .add(8102, "grunvask", "zobtest", 0x000F, "Grunvask")
+                .record());
+    ASSERT_EQ(CMachineDlg::activeDlg, d);
+    ASSERT_EQ(listOf(d)->getItems().size(), 3u);
+    // Every item is an entry of the list now kept; the choice stays.
+    for (auto const& item : listOf(d)->getItems()) {
+        auto const* e = static_cast<tag_SLOTS_MCHLISTNODE const*>(item->data);
+        EXPECT_TRUE(e >= g_machinelist->machines && e < g_machinelist->machines + g_machinelist->count);
+    }
+    ASSERT_NE(d->selectedEntry(), nullptr);
+    EXPECT_EQ(d->selectedEntry()->machineId, 1001u);
+
+    // A list without the chosen machine selects its first.
+    machineListBuilder without;
+    deliver(without.add(8102, "grunvask", "zobtest", 0x000F, "Grunvask").record());
+    ASSERT_NE(d->selectedEntry(), nullptr);
+    EXPECT_EQ(d->selectedEntry(), &g_machinelist->machines[0]);
+    EXPECT_EQ(d->selectedEntry()->machineId, 8102u);
+
+    // Back to the one with it: PLAY asks for the machine chosen there.
+    deliver(next.record());
+    choose(d, 1);
+    conn.sent.clear();
+    press(d, 7);
+    EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
+    tag_SLOTS_REQMCHARTWORK ask{};
+    ASSERT_TRUE(lastSent(ask));
+    EXPECT_EQ(ask.machineId, 1001u);
 }
 
 TEST_F(Selection, AboveTenMillionDollarsTheBankrollIsCut)
