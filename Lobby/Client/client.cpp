@@ -14,6 +14,7 @@
 #include "mError.h"
 #include "mDisplay.h"
 #include "mModule.h"
+#include "mSprite.h"
 #include "mSuitCase.h"
 #include "mTimer.h"
 #include "program.h"
@@ -175,6 +176,14 @@ Client::~Client()
     }
     delete systemMessageDlg;
     systemMessageDlg = nullptr;
+    if (groupFixupTimer) {
+        groupFixupTimer->cancel();
+        groupFixupTimer = nullptr;
+    }
+    delete reconnectSprite;
+    reconnectSprite = nullptr;
+    delete getListSprite;
+    getListSprite = nullptr;
     delete[] static_cast<char*>(gameList);
     gameList = nullptr;
     removeClient(this);
@@ -458,7 +467,7 @@ int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, un
                                      gStatsPage(r.statsText ? r.statsText : "");
                                      return 1;
                                  },
-                                 [](qvUnhandled) { return 1; }});
+                                 [&](qvUnhandled m) { return handleLobbyRecord(m.id, m.record); }});
 }
 
 void Client::sendRevPing()
