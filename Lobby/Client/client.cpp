@@ -5,7 +5,10 @@
 
 #include "blowfish.h"
 #include "cmdLine.h"
+#include "dlgGroup.h"
+#include "dlgSession.h"
 #include "helpStats.h"
+#include "httpDownloader.h"
 #include "updateFlow.h"
 #include "lobbyControls.h"
 #include "lobbyDialogs.h"
@@ -175,6 +178,10 @@ Client::~Client()
     }
     delete systemMessageDlg;
     systemMessageDlg = nullptr;
+    // No dialog outlives the session it answers for.
+    delete confirmDlg;
+    confirmDlg = nullptr;
+    closeAllDlgs();
     delete[] static_cast<char*>(gameList);
     gameList = nullptr;
     removeClient(this);
@@ -316,10 +323,23 @@ void Client::systemMessageUp(bool up, systemMessage* d)
 
 void Client::removeDisplayDlg()
 {
-    // The display-settings, chat and player dialogs and the waiting sprites
-    // belong to later steps of the lobby; none is open yet.
+    // The waiting sprites belong to a later step of the lobby; none is made yet.
+    killDisplayDlg();
+    killChatPrefDlg();
+    delete aboutDlg;
+    aboutDlg = nullptr;
+    delete findUserDlg;
+    findUserDlg = nullptr;
+    delete playerListDlg;
+    playerListDlg = nullptr;
     killHelpDlg();
     killStatsDlg();
+    if (downloadDlg) {
+        hdownloader::cancelAll();
+        delete downloadDlg;
+        downloadDlg = nullptr;
+    }
+    closeAllDlgs();
 }
 
 void Client::reposition()
@@ -332,7 +352,15 @@ void Client::reposition()
 
 void Client::startRestart() { new gameRestartTimer(serial_); }
 
-void Client::setLastUserEventTime() { lastUserEventTime = Qor::mTimer::getCurTime(); }
+void Client::setLastUserEventTime()
+{
+    lastUserEventTime = Qor::mTimer::getCurTime();
+    // Any activity answers the idle warning.
+    if (inactivityDlgUp && inactivityDlg) {
+        inactiveTimeOut* warning = inactivityDlg;
+        delete warning;
+    }
+}
 
 void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string const*)
 {
@@ -495,10 +523,14 @@ void Client::handleChallenge(tag_lobbyConfirmation& r)
         }
         wipe(work.data(), work.size());
     }
-    if (!r.askCode)
+    if (!r.askCode) {
         sendConfirmation("");
-    // A code the player must type needs the confirmation dialog, which the
-    // lobby dialog archive holds; without it the challenge stays unanswered.
+        return;
+    }
+    // The player types the code; without the dialog archive the challenge
+    // stays unanswered. A newer challenge replaces an older prompt.
+    delete confirmDlg;
+    confirmDlg = openLobbyDialog<getConfirmation>(this, r.prompt && *r.prompt ? r.prompt : nullptr);
 }
 
 void Client::sendConfirmation(char const* code)

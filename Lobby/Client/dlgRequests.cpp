@@ -1,0 +1,63 @@
+#include "dlgRequests.h"
+
+#include "client.h"
+
+namespace lobbyClientNS::requests {
+
+namespace {
+char* text(char const* s) { return const_cast<char*>(s ? s : ""); }
+} // namespace
+
+void createGroup(Client& c, char const* name, bool privateGroup, bool flag, int size)
+{
+    if (!c.conn)
+        return;
+    tag_lobbyCreateGroup r{};
+    r.groupName = text(name);
+    r.privateGroup = privateGroup ? 1 : 0;
+    r.value = flag ? 1 : 0;
+    r.maxMembers = static_cast<mUShort>(size);
+    c.conn->sendMessage(qvIdOf<tag_lobbyCreateGroup>.wire, &r);
+}
+
+void joinGroupOK(Client& c, bool accept, char const* user, char const* group)
+{
+    if (!c.conn)
+        return;
+    tag_lobbyReplyJoinGroup r{};
+    r.groupName = text(group);
+    r.userName = text(user);
+    r.admit = accept;
+    c.conn->sendMessage(qvIdOf<tag_lobbyReplyJoinGroup>.wire, &r);
+}
+
+void findUser(Client& c, char const* name, bool join, bool flag)
+{
+    if (join) {
+        c.requestedGame.clear();
+        if (c.conn) {
+            tag_lobbyRequestJoinUser r{};
+            r.userName = text(name);
+            r.flag = flag;
+            c.conn->sendMessage(qvIdOf<tag_lobbyRequestJoinUser>.wire, &r);
+        }
+        c.joinPending = true;
+        return;
+    }
+    if (!c.conn)
+        return;
+    tag_lobbyFindUser r{};
+    r.userName = text(name);
+    c.conn->sendMessage(qvIdOf<tag_lobbyFindUser>.wire, &r);
+}
+
+void getPlayerList(Client& c, std::uint32_t gameIndex)
+{
+    // One list at a time, and none while a download shows its progress.
+    if (!c.conn || c.downloadDlg || c.playerListDlg)
+        return;
+    tag_lobbyListPlayers r{gameIndex};
+    c.conn->sendMessage(qvIdOf<tag_lobbyListPlayers>.wire, &r);
+}
+
+} // namespace lobbyClientNS::requests
