@@ -1,6 +1,7 @@
 #include "dlgRequests.h"
 
 #include "client.h"
+#include "lobbyControls.h"
 
 namespace lobbyClientNS::requests {
 
@@ -58,6 +59,27 @@ void getPlayerList(Client& c, std::uint32_t gameIndex)
         return;
     tag_lobbyListPlayers r{gameIndex};
     c.conn->sendMessage(qvIdOf<tag_lobbyListPlayers>.wire, &r);
+}
+
+void setGroupMember(Client& c, int state)
+{
+    c.groupState = std::uint32_t(state);
+    if (c.lobby)
+        c.lobby->enableGroupButtons(state, c.groupLeader);
+}
+
+char const* groupName(Client&) { return ""; }
+
+void sendChat(Connection3* conn, char const* user, char const* line, bool group)
+{
+    if (!conn || !line || !*line)
+        return;
+    tag_lobbyChat r{};
+    r.number = 0;
+    r.userName = text(user);
+    r.text = text(line);
+    // Group chat has the lobby chat's layout.
+    conn->sendMessage(group ? qvIdOf<tag_lobbyGroupChat>.wire : qvIdOf<tag_lobbyChat>.wire, &r);
 }
 
 } // namespace lobbyClientNS::requests

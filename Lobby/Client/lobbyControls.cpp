@@ -13,6 +13,7 @@
 #include "mEditCtl.h"
 #include "mError.h"
 #include "mList.h"
+#include "mPopup.h"
 #include "mSprite.h"
 #include "mSuitCase.h"
 #include "packageInfo.h"
@@ -286,6 +287,7 @@ lobbyControls::~lobbyControls()
 
 void lobbyControls::deleteControls()
 {
+    drop(openMenu);
     if (groupCap) {
         groupCap->release();
         groupCap = nullptr;
