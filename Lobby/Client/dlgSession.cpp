@@ -197,8 +197,11 @@ dlProgress::dlProgress(Qor::mSuitCase* archive, Client* s, unsigned long bytes, 
 
 dlProgress::~dlProgress()
 {
-    if (session && session->downloadDlg == this)
+    if (session && session->downloadDlg == this) {
         session->downloadDlg = nullptr;
+        // The next download opens a dialog of its own.
+        session->downloadDlgUp = false;
+    }
 }
 
 void dlProgress::setProgress(unsigned long received)
