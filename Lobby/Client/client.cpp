@@ -17,6 +17,7 @@
 #include "mError.h"
 #include "mDisplay.h"
 #include "mModule.h"
+#include "mSprite.h"
 #include "mSuitCase.h"
 #include "mTimer.h"
 #include "program.h"
@@ -182,6 +183,14 @@ Client::~Client()
     delete confirmDlg;
     confirmDlg = nullptr;
     closeAllDlgs();
+    if (groupFixupTimer) {
+        groupFixupTimer->cancel();
+        groupFixupTimer = nullptr;
+    }
+    delete reconnectSprite;
+    reconnectSprite = nullptr;
+    delete getListSprite;
+    getListSprite = nullptr;
     delete[] static_cast<char*>(gameList);
     gameList = nullptr;
     removeClient(this);
@@ -323,7 +332,11 @@ void Client::systemMessageUp(bool up, systemMessage* d)
 
 void Client::removeDisplayDlg()
 {
-    // The waiting sprites belong to a later step of the lobby; none is made yet.
+    // The sprites drawn over the window go with it.
+    delete getListSprite;
+    getListSprite = nullptr;
+    delete reconnectSprite;
+    reconnectSprite = nullptr;
     killDisplayDlg();
     killChatPrefDlg();
     delete aboutDlg;
@@ -486,7 +499,7 @@ int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, un
                                      gStatsPage(r.statsText ? r.statsText : "");
                                      return 1;
                                  },
-                                 [](qvUnhandled) { return 1; }});
+                                 [&](qvUnhandled m) { return handleLobbyRecord(m.id, m.record); }});
 }
 
 void Client::sendRevPing()

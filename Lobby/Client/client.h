@@ -16,6 +16,7 @@
 
 namespace Qor {
 class mModule;
+class mSprite;
 class mTimer;
 }
 
@@ -197,8 +198,45 @@ public:
     Qor::mTimer* gameUpdateTimer = nullptr;
     std::string downloadServer;
 
+    // Lobby records of users, groups, chat and games (lobbyMessages.cpp,
+    // lobbyGames.cpp); 1 when the block stays the caller's to free.
+    int handleLobbyRecord(unsigned long id, void* record);
+    // 2: a join was asked (its answer awaited 10,000 ms); 0 and 1 as told.
+    void setGroupMember(int state);
+    void createGroup(char const* name, bool privateGroup, bool flag, int size);
+    void joinGroupOK(bool admit, char const* user, char const* group);
+    void getPlayerList(unsigned long gameIndex);
+    void findUser(char const* name, bool join, bool flag);
+    void showReconnectSprite();
+    // The name a user is shown under.
+    std::string displayName(char const* name);
+    char groupName[256] = {};
+    Qor::mTimer* groupFixupTimer = nullptr;
+    Qor::mSprite* reconnectSprite = nullptr;
+    Qor::mSprite* getListSprite = nullptr;
+
+    // The game list (gameRequest.cpp): an entry, null outside the list.
+    tag_lobbyGameRecord2* gameEntry(int index) const;
+    int gameEntryCount() const;
+    // Whether entry index's package must be fetched first: file receives
+    // the package file to fetch.
+    bool checkDownload(int index, std::string& file, unsigned long* latest, unsigned long* installed);
+    // The player asks for the game at entry index; false for a group header.
+    bool setRequestedGame(int index, char const* name);
+    int gameButtonCount = 0;
+    int downloadPort = 0;
+
 private:
     void handleChallenge(tag_lobbyConfirmation& r);
+    int handleOrderRecord(unsigned long id, void* record);
+    int handleGameRecord(unsigned long id, void* record);
+    void obeyReconnect(char const* service);
+    void lostLobby(std::uint32_t value);
+    void foundUser(char const* name, char const* location, bool practice);
+    void goToGameIx(char const* service, char const* module, long index, bool second, char const* reservation);
+    int takeGameList(tag_lobbyGameList2* list);
+    void makeGameButtons(tag_lobbyGameList2& list, int& lastGame);
+    void selectFromList(tag_lobbyGameList2& list, int lastGame);
     void startRestart();
     void showText(char const* text);
 
@@ -222,6 +260,8 @@ extern Qor::mTimer* resStrTimer;
 extern Qor::mTimer* pnTimer;
 extern std::uint32_t lastPrettyNameCheck;
 extern std::uint32_t revPingCount;
+// The list id the next user or group added to the window's lists takes.
+extern std::uint32_t listID;
 
 // The connection key every connection presents: setting "connectionKey" of
 // section "Lobby".

@@ -2,7 +2,6 @@
 
 #include "archiveText.h"
 #include "client.h"
-#include "dlgRequests.h"
 #include "helpStats.h"
 #include "mList.h"
 #include "mNumEdit.h"
@@ -13,7 +12,6 @@ namespace {
 
 constexpr std::size_t kGroupNameLength = 255;
 constexpr std::size_t kRowLength = 127;
-std::uint32_t listIdCounter = 0;
 
 bool printable(char c) { return static_cast<signed char>(c) > 32; }
 
@@ -84,7 +82,7 @@ std::optional<std::string> playerOfRow(std::string_view row)
     return std::string(row.substr(4));
 }
 
-std::uint32_t nextListId() { return listIdCounter++; }
+std::uint32_t nextListId() { return listID++; }
 
 // --- new group -----------------------------------------------------------------------------
 
@@ -112,7 +110,7 @@ void createGroup::create()
         session->onMessageReceived(&line, nullptr, session->connId);
         return;
     }
-    requests::createGroup(*session, name.c_str(), ctlSelected(*this, kPrivateId), false, places);
+    session->createGroup(name.c_str(), ctlSelected(*this, kPrivateId), false, places);
 }
 
 bool createGroup::handleCtlEvent(Qor::mLayer* ctl, int code)
@@ -150,7 +148,7 @@ bool askJoinGroup::handleCtlEvent(Qor::mLayer* ctl, int code)
     if (!accept && !isEscape(from, kDialogId, code) && !isClick(from, kNoId, code))
         return true;
     if (session)
-        requests::joinGroupOK(*session, accept, user.c_str(), group.c_str());
+        session->joinGroupOK(accept, user.c_str(), group.c_str());
     closeAndUpdate(this);
     return true;
 }
@@ -184,7 +182,7 @@ bool findUserDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
     if (!find && !isEscape(from, kDialogId, code) && !isClick(from, kCancelId, code))
         return true;
     if (find && session)
-        requests::findUser(*session, ctlText(*this, kNameId).c_str(), join, false);
+        session->findUser(ctlText(*this, kNameId).c_str(), join, false);
     delete this;
     return true;
 }
@@ -207,7 +205,7 @@ bool foundUserDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
     std::uint32_t const from = ctlId(ctl);
     if (isClick(from, kJoinId, code)) {
         if (name && session)
-            requests::findUser(*session, name->c_str(), true, false);
+            session->findUser(name->c_str(), true, false);
         delete this;
     } else if (isReturn(from, kDialogId, code) || isClick(from, kOkId, code) || isClick(from, kCancelId, code)) {
         delete this;
@@ -255,7 +253,7 @@ bool listPlayersDlg::joinSelected(bool watch)
     if (!player)
         return false;
     if (session)
-        requests::findUser(*session, player->c_str(), true, watch);
+        session->findUser(player->c_str(), true, watch);
     delete this;
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "client.h"
 #include "httpDownloader.h"
+#include "lobbyControls.h"
 #include "mApp.h"
 #include "mFile.h"
 #include "mModule.h"
@@ -67,14 +68,20 @@ void showSessionText(Client& c, std::string text) { c.onMessageReceived(&text, n
 gameWindowHooks loggingGameWindows()
 {
     return {
-        [](bool) { logSkip("the waiting state"); },
+        [](bool waiting) {
+            if (client && client->lobby)
+                client->lobby->setWaitingGame(waiting);
+        },
         [] { logSkip("closing the lobby dialogs"); },
         [] { logSkip("closing the game's windows"); },
         [](gameEndDialog which) {
             logSkip(which == gameEndDialog::askReconnect ? "the reconnect question" : "the migration notice");
             return false;
         },
-        [] { logSkip("the reconnecting indicator"); },
+        [] {
+            if (client)
+                client->showReconnectSprite();
+        },
         [] { logSkip("saving the last connection"); },
         [](bool, bool, char const*, int) { logSkip("the help window"); },
         [](bool, bool, char const*, char const*) { logSkip("the statistics window"); },
@@ -181,6 +188,7 @@ void Client::deletionCallback(gameClient* ended)
         return;
     gGameWindows.closeGameWindows();
     game = nullptr;
+    gameReservation.clear();
     if (bDestructing) {
         imListener = nullptr;
         return;

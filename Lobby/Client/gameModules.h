@@ -40,7 +40,8 @@ struct gameWindowHooks {
     void (*chatPrefDialog)(bool show, bool noLobby);
 };
 extern gameWindowHooks gGameWindows;
-// The hooks that only write to the log.
+// The default hooks: the waiting state and the reconnecting indicator go to
+// the lobby window and the session, the rest is written to the log.
 gameWindowHooks loggingGameWindows();
 
 // The help archive when a game names none.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MHTMLChatCtl.h"
+#include "chatQueue.h"
 #include "client.h"
 #include "mApp.h"
 #include "mBitmap.h"
@@ -226,6 +227,8 @@ void lobbyControls::makeChatColumn(Qor::mSuitCase& parts, Qor::mTheme* theme)
     show(groupChatViewTab, false);
     groupChatView = chatArea(lobbyId::groupChatView);
     show(groupChatView, false);
+    chatQueue = new cChatQueue(chatView, 50, nullptr);
+    groupChatQueue = new cChatQueue(groupChatView, 20, nullptr);
 }
 
 void lobbyControls::makeLists(Qor::mSuitCase& parts, Qor::mTheme* theme)
@@ -288,6 +291,14 @@ lobbyControls::~lobbyControls()
 void lobbyControls::deleteControls()
 {
     drop(openMenu);
+    for (gameButtonRecord& r : gameButtons) {
+        delete r.button;
+        delete r.capSprite;
+    }
+    gameButtons.clear();
+    // The queues leave their views' callbacks: they go first.
+    drop(chatQueue);
+    drop(groupChatQueue);
     if (groupCap) {
         groupCap->release();
         groupCap = nullptr;
@@ -365,7 +376,14 @@ void lobbyControls::applyLayout(lobbyLayout const& p)
         boundTo(menus[i], p.menuButtons[i]);
     }
     // The game buttons (and with them the menu buttons) are laid out once a
-    // game list has arrived.
+    // game list with a button has arrived.
+    if (client && client->gameList && !gameMenuHidden && recordCount() > 0) {
+        show(gameListTab, true);
+        show(gameArea, true);
+        for (Qor::mPushButton* b : menus)
+            show(b, true);
+        positionGameButtons(p.gameButtons.x, p.gameButtons.y, p.gameButtons.w, p.gameButtons.h);
+    }
 }
 
 void lobbyControls::showBgStuff()
@@ -437,7 +455,9 @@ void lobbyControls::enableControls(bool on, int groupState, bool leader)
 
 void lobbyControls::showGroupPane(bool on)
 {
-    if (on && groupChatView)
+    if (on && groupChatQueue)
+        groupChatQueue->clearMessages();
+    else if (on && groupChatView)
         groupChatView->setText("");
     for (Qor::mLayer* l : {static_cast<Qor::mLayer*>(groupChatEdit), static_cast<Qor::mLayer*>(frames[2]),
                            static_cast<Qor::mLayer*>(groupChatView), static_cast<Qor::mLayer*>(frames[1]),
@@ -452,12 +472,13 @@ void lobbyControls::showGroupPane(bool on)
 
 void lobbyControls::enableGroupButtons(int groupState, bool leader)
 {
-    (void)leader;   // the game buttons follow it once they exist
     if (groupState == 1 && !groupPaneShown)
         showGroupPane(true);
     else if (groupState != 1 && groupPaneShown)
         showGroupPane(false);
     bool const idle = groupState == 0 && !waitingGame;
+    for (gameButtonRecord& r : gameButtons)
+        enable(r.button, (leader || groupState == 0) && !waitingGame);
     enable(createGroupButton, idle);
     enable(groupSendButton, groupState != 0);
     enable(leaveGroupButton, groupState == 1 && !waitingGame);

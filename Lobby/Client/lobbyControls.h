@@ -39,6 +39,7 @@ class MHTMLChatCtl;
 namespace lobbyClientNS {
 
 class Client;
+class cChatQueue;
 class myGameContainerCtl;
 class myTabCtl;
 class myFilledCtl;
@@ -81,9 +82,8 @@ public:
     void addChatHistory(char const* text, bool group);
     char const* nextChat(bool forward, bool group);
     void freeChatHistory();
-    // The menu open now (lobbyMenus.cpp), and the games' help pages it lists.
+    // The menu open now (lobbyMenus.cpp).
     Qor::mPopup* openMenu = nullptr;
-    std::vector<std::pair<std::string, std::string>> helpMenuItems;
 
     void enableMenu(bool on);
     void enableControls(bool enable, int groupState, bool leader);
@@ -94,6 +94,49 @@ public:
 
     // What the layout was fed last time (tests compare the places).
     lobbyLayoutInput layoutInput();
+
+    // The lists and the chat (lobbyChat.cpp).
+    void addUser(std::uint32_t listId, char const* name);
+    void removeUser(char const* name);
+    void updateUserPrettyName(char const* name, char const* prettyName);
+    void addGroup(std::uint32_t listId, char const* name);
+    void removeGroup(char const* name);
+    void displayMessage(char const* name, char const* text, bool, bool red, bool green);
+    void displayGroupMessage(char const* name, char const* text, bool);
+    void sendChat(char const* text);
+    void sendGroupChat(char const* text);
+    void addHelpMenuItem(char const* menuText, char const* helpName);
+    // The Send buttons, the game list's page buttons, game buttons and
+    // group caps; false for any other control.
+    bool handleMessageCtl(std::uint32_t id);
+
+    // The game list (gameList.cpp).
+    // `entry`: the button's game-list entry when buttons were skipped
+    // before it (-1: the same as its record).
+    void addGameButton(Qor::mPushButton* button, unsigned long gameId, char const* gameName, int entry = -1);
+    void removeGameButtons();
+    void positionGameButtons(int x, int y, int width, int height);
+    void moveGameListUp();
+    void moveGameListDown();
+    void makeGameListItemVisible(int index);
+    void hideGameMenu(bool hide);
+    void gameButtonClicked(int k);
+
+    struct gameButtonRecord {
+        Qor::mPushButton* button = nullptr;
+        Qor::mSprite* capSprite = nullptr;
+        std::uint32_t gameId = 0;
+        std::string gameName;
+        int entry = 0;   // in the session's game list
+    };
+    std::vector<gameButtonRecord> gameButtons;
+    int recordCount() const { return int(gameButtons.size()); }
+    int firstGameShown = 0;
+    int endGameShown = 0;
+    cChatQueue* chatQueue = nullptr;
+    cChatQueue* groupChatQueue = nullptr;
+    // The help pages games add to the Help menu: (menu text, help name).
+    std::vector<std::pair<std::string, std::string>> helpMenuItems;
 
     Connection3* conn = nullptr;
     Client* client = nullptr;
@@ -145,6 +188,15 @@ private:
     void makeMenuButtons(Qor::mTheme* theme);
     void makeGameList();
     void applyLayout(lobbyLayout const& places);
+    void endGameList();
+    // The record's game-list entry kinds (a record without an entry is a
+    // top-level game).
+    bool isHeader(int record) const;
+    bool isChild(int record) const;
+    bool isTopLevel(int record) const { return !isChild(record); }
+    char const* titleOf(int record) const;
+    void makeCap(int record);
+    void relayoutFrom(int first);
     // The group pane's seven controls shown or hidden together.
     void showGroupPane(bool show);
     void deleteControls();

@@ -2,7 +2,6 @@
 
 #include "client.h"
 #include "dlgGroup.h"
-#include "dlgRequests.h"
 #include "dlgSession.h"
 #include "helpStats.h"
 #include "lobbyControls.h"
@@ -98,7 +97,7 @@ void runMenuCommand(lobbyControls& w, std::uint32_t item)
     case groupStats: getPlayerStats(*c, false, nullptr, w.poppedGroup); break;
     case about: c->showAboutBox(); break;
     case help: doHelp(*c, false, nullptr, 0); break;
-    case whoIsPlaying: requests::getPlayerList(*c, kEveryGame); break;
+    case whoIsPlaying: c->getPlayerList(kEveryGame); break;
     case quit: delete c; break;
     case chatPrefs:
         if (!c->chatPrefDlg)

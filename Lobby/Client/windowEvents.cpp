@@ -7,7 +7,6 @@
 
 #include "client.h"
 #include "dlgGroup.h"
-#include "dlgRequests.h"
 #include "lobbyControls.h"
 #include "lobbyMenus.h"
 #include "mButton.h"
@@ -49,7 +48,9 @@ bool lobbyControls::onCtlEvent(Qor::mCtlEvent const& e)
     // The framework's own id passes on to the next handler.
     if (e.id == kFrameworkId)
         return false;
-    if (client && !isListSelection(e))
+    // A Send with no connection to send on is no activity either.
+    bool const idleSend = !conn && (e.id == lobbyId::sendButton || e.id == lobbyId::groupSendButton);
+    if (client && !isListSelection(e) && !idleSend)
         client->setLastUserEventTime();
     handleWindowCtl(e);
     return true;
@@ -97,7 +98,7 @@ bool lobbyControls::handleWindowCtl(Qor::mCtlEvent const& e)
         if (groupList) {
             std::string name = selectedText(groupList);
             if (name.empty() && state != 0 && client)
-                name = requests::groupName(*client);
+                name = client->groupName;
             if (!name.empty())
                 sendGroupRequest(qvIdOf<tag_lobbyListGroup>.wire, name);
         }
@@ -113,7 +114,7 @@ bool lobbyControls::handleWindowCtl(Qor::mCtlEvent const& e)
         runMenuCommand(*this, openMenu->getSelected());
         return true;
     }
-    return isWindowControl(e.id);
+    return isWindowControl(e.id) || handleMessageCtl(e.id);
 }
 
 bool lobbyControls::isWindowControl(std::uint32_t id) const
@@ -130,7 +131,7 @@ bool lobbyControls::isWindowControl(std::uint32_t id) const
 
 void lobbyControls::joinGroup(std::string const& group)
 {
-    requests::setGroupMember(*client, 2);
+    client->setGroupMember(2);
     sendGroupRequest(qvIdOf<tag_lobbyJoinGroup>.wire, group);
 }
 
@@ -185,7 +186,10 @@ void lobbyControls::sendActiveEntry()
         return;
     std::string const text = entry->getText() ? entry->getText() : "";
     addChatHistory(text.c_str(), group);
-    requests::sendChat(conn, client ? client->userName : "", text.c_str(), group);
+    if (group)
+        sendGroupChat(text.c_str());
+    else
+        sendChat(text.c_str());
     entry->setText("");
 }
 
@@ -218,7 +222,7 @@ bool lobbyControls::onKbdEvent(Qor::mKbdEvent const& e)
         case Qor::mKbdEvent::vkDown: recallChat(true); break;
         case Qor::mKbdEvent::vkF4:
             if (client)
-                requests::getPlayerList(*client, lobbyMenu::kEveryGame);
+                client->getPlayerList(lobbyMenu::kEveryGame);
             break;
         default: break;
         }

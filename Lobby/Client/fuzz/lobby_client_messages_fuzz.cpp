@@ -12,6 +12,7 @@
 #include <macIFace.h>
 
 #include "../tests/recordingNet.h"
+#include "gameRequest.h"
 #include "lobbyClientFuzzSteps.h"
 #include "login.h"
 #include "program.h"
@@ -39,6 +40,9 @@ void setUp()
     Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "clientfuzz", nullptr), true);
     gAskOnline = noLogin;
     gTextHook = noText;
+    // Game modules and downloads a list names are neither loaded nor fetched.
+    gStartGame = [](Client&, char const*, char const*) {};
+    gQueueDownload = [](char const*, downloadListener*, bool, char const*) { return true; };
     sessionkit::recordingNet::log = &g_calls;
 }
 

@@ -13,6 +13,7 @@
 
 #include <mApp.h>
 #include <mFile.h>
+#include <mList.h>
 #include <mModule.h>
 #include <mSuitCase.h>
 #include <macIFace.h>

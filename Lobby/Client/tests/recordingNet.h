@@ -69,6 +69,20 @@ inline int recordingConnection::sendMessage(unsigned long id, void* record)
                           [&](tag_lobbyRequestGame2& r) {
                               line += " " + std::to_string(r.gameIndex) + " " + r.options + " v" + std::to_string(r.version);
                           },
+                          [&](tag_lobbyChat& r) { line += " " + std::to_string(r.number) + " " + r.userName + ": " + r.text; },
+                          [&](tag_lobbyGroupChat& r) {
+                              line += " " + std::to_string(r.number) + " " + r.userName + ": " + r.text;
+                          },
+                          [&](tag_lobbyCreateGroup& r) {
+                              line += std::string(" ") + r.groupName + " " + std::to_string(r.privateGroup) + " " +
+                                      std::to_string(r.value) + " " + std::to_string(r.maxMembers);
+                          },
+                          [&](tag_lobbyReplyJoinGroup& r) {
+                              line += std::string(" ") + r.groupName + " " + r.userName + " " + (r.admit ? "yes" : "no");
+                          },
+                          [&](tag_lobbyListPlayers& r) { line += " " + std::to_string(r.gameIndex); },
+                          [&](tag_lobbyFindUser& r) { line += std::string(" ") + r.userName; },
+                          [&](tag_lobbyRequestJoinUser& r) { line += std::string(" ") + r.userName + (r.flag ? " 1" : " 0"); },
                           [](qvUnhandled) {}});
     calls.push_back(line);
     return 1;

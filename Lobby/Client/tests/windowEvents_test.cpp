@@ -4,6 +4,8 @@
 // their items and commands.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "chatHistory.h"
 #include "dialogKit.h"
 #include "dlgGroup.h"
@@ -125,8 +127,11 @@ TEST_F(Window, GroupButtonsSendTheirRequests)
         {lobbyId::leaveGroup, 0, nullptr, 0, nullptr, 0},
         {lobbyId::listGroup, 0, "friends", 1009, "friends", 0},
         {lobbyId::listGroup, 0, nullptr, 0, nullptr, 0},
+        // In a group with none selected: the own group.
+        {lobbyId::listGroup, 1, nullptr, 1009, "mine", 1},
     };
     lobbyControls* w = open();
+    std::strcpy(client->groupName, "mine");
     for (auto const& c : cases) {
         SCOPED_TRACE(std::to_string(c.button) + " in state " + std::to_string(c.state));
         wire->sent.clear();

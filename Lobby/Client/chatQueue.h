@@ -1,0 +1,83 @@
+// What feeds a chat view: the last lines of a chat, each turned into HTML
+// (the sender in colour, the message cleaned so that only bold, italic,
+// font and link tags survive, smiley codes as pictures) and appended to the
+// view, which is rebuilt from the kept lines now and then so that its page
+// stays small.
+#pragma once
+
+#include <string>
+
+#include "MHTMLChatCtl.h"
+
+namespace lobbyClientNS {
+
+// Told about link clicks in a chat view.
+class cChatQueueLinkHandler {
+public:
+    virtual ~cChatQueueLinkHandler() = default;
+    virtual bool openChatLink(char const* target) = 0;
+};
+
+// One kept line; the queue owns the chain from its oldest line.
+class cChatQueueItem {
+public:
+    cChatQueueItem(char const* name, char const* text, bool redName, unsigned long color);
+    ~cChatQueueItem();   // with every newer line chained after it
+    cChatQueueItem(cChatQueueItem const&) = delete;
+    cChatQueueItem& operator=(cChatQueueItem const&) = delete;
+    // Links item after the newest line of the chain.
+    void append(cChatQueueItem* item);
+
+    std::string name;   // empty for a line without a sender
+    std::string text;   // already cleaned
+    bool redName;
+    unsigned long color;   // 0xRRGGBB; 0 = the view's own colour
+    cChatQueueItem* next = nullptr;
+};
+
+class cChatQueue : public Qor::html::MHTMLCallback {
+public:
+    // The view must outlive the queue: the queue leaves its callbacks when
+    // it goes.
+    cChatQueue(Qor::html::MHTMLChatCtl* view, int maxItems, cChatQueueLinkHandler* linkHandler);
+    ~cChatQueue() override;
+    cChatQueue(cChatQueue const&) = delete;
+    cChatQueue& operator=(cChatQueue const&) = delete;
+
+    bool appendChat(char const* name, char const* text, bool redName, unsigned long color);
+    void clearMessages();
+    void updateEditCtl(cChatQueueItem* item);
+
+    bool LoadHTMLImage(char const* name, Qor::mBitmap*& bitmap, int& width, int& height) override;
+    bool OpenLink(char const* target) override;
+
+    int count() const { return itemCount; }
+    cChatQueueItem const* oldest() const { return firstItem; }
+
+private:
+    void render(cChatQueueItem const& item, char const* endMarker);
+
+    cChatQueueItem* firstItem = nullptr;
+    int itemCount = 0;
+    int maxItems;
+    Qor::html::MHTMLChatCtl* view;
+    int appendsSinceRebuild = 0;
+    cChatQueueLinkHandler* linkHandler;
+};
+
+// An empty chat page.
+inline constexpr char const* kEmptyChatPage = "<HTML><BODY></BODY></HTML>";
+
+// Cleans a chat message: page tags go, bold, italic, font and link tags
+// stay (each closed at the end when left open; a font or link tag only when
+// whole), every other '<' and '>' is written as an entity except the '>' of
+// the ">:o" smiley.
+void fixChat(std::string& out, char const* in);
+// Removes the tags fixChat keeps; everything else stays as written.
+void stripHTML(std::string& out, char const* in);
+// Appends text to the view with each smiley code as its picture.
+void insertMessage(Qor::html::MHTMLChatCtl* view, char const* text);
+// A sender's name as HTML text: & < > " as entities.
+std::string chatNameText(std::string const& name);
+
+} // namespace lobbyClientNS

@@ -1,0 +1,116 @@
+// The game list's entries, whether a game's package must be fetched before
+// it runs, and the player's request for a game.
+#include "gameRequest.h"
+
+#include <cstring>
+
+#include "client.h"
+#include "httpDownloader.h"
+#include "lobbyControls.h"
+#include "mApp.h"
+#include "mFile.h"
+#include "packageInfo.h"
+
+namespace lobbyClientNS {
+
+namespace {
+
+void startGame(Client& c, char const* module, char const* service) { c.startChildGame(module, service); }
+
+} // namespace
+
+void (*gStartGame)(Client& session, char const* module, char const* service) = startGame;
+bool (*gQueueDownload)(char const* file, downloadListener* listener, bool online, char const* url) =
+    hdownloader::append;
+
+bool isSafeArchiveName(char const* name)
+{
+    if (!name || !*name || *name == '/')
+        return false;
+    for (char const* part = name;;) {
+        char const* slash = std::strchr(part, '/');
+        std::size_t const n = slash ? std::size_t(slash - part) : std::strlen(part);
+        if (!Qor::mFSEntry::isPlainName(part, n))
+            return false;
+        if (!slash)
+            return true;
+        part = slash + 1;
+    }
+}
+
+tag_lobbyGameRecord2* Client::gameEntry(int index) const
+{
+    auto* list = static_cast<tag_lobbyGameList2*>(gameList);
+    if (!list || index < 0 || index >= int(list->gameCount))
+        return nullptr;
+    return &list->games[index];
+}
+
+int Client::gameEntryCount() const
+{
+    auto* list = static_cast<tag_lobbyGameList2*>(gameList);
+    return list ? int(list->gameCount) : 0;
+}
+
+bool Client::checkDownload(int index, std::string& file, unsigned long* latest, unsigned long* installed)
+{
+    tag_lobbyGameRecord2 const* e = gameEntry(index);
+    if (!e)
+        return false;
+    std::string const package = e->packageName ? e->packageName : "";
+    auto have = static_cast<std::uint32_t>(getPackageVersion(package));
+    if (Qor::mApp::app)
+        Qor::mApp::app->setProfileString("LastPkg", "LastPkg", package.c_str());
+    bool const below = have < e->minVersion;
+    bool const above = have > e->maxVersion;
+    if (above)
+        have = 0;
+    if (latest)
+        *latest = e->maxVersion;
+    if (installed)
+        *installed = have;
+    if (!below && !above)
+        return false;
+    file = package;
+    if (have) {
+        for (std::uint32_t v : {have, std::uint32_t(e->maxVersion)})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                file += char('0' + ((v >> shift) & 0xFF));
+    }
+    file += ".Mac.SUI";
+    return true;
+}
+
+bool Client::setRequestedGame(int index, char const* name)
+{
+    requestedGameIndex = index;
+    if (!conn)
+        return true;
+    requestedGame = name ? name : "";
+    tag_lobbyGameRecord2 const* e = gameEntry(index);
+    if (!gameList || !e)
+        return true;
+    if (e->isGroup)
+        return false;
+    tag_lobbyRequestGame2 request{};
+    request.gameIndex = mULong(index);
+    request.options = requestedGame.data();
+    std::string file;
+    unsigned long latest = 0, have = 0;
+    bool const fetch = checkDownload(index, file, &latest, &have);
+    if (lobby)
+        lobby->setWaitingGame(true);
+    if (fetch) {
+        request.version = mULong(latest);
+        pendingRequest = qvIdOf<tag_lobbyRequestGame2>.wire;
+        delete savedRequest;
+        savedRequest = msgFactory ? msgFactory->encodeMessage(&request, pendingRequest) : nullptr;
+        gQueueDownload(file.c_str(), this, online, nullptr);
+    } else {
+        request.version = mULong(have);
+        conn->sendMessage(qvIdOf<tag_lobbyRequestGame2>.wire, &request);
+    }
+    return true;
+}
+
+} // namespace lobbyClientNS

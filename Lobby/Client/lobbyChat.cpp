@@ -1,0 +1,177 @@
+// The lobby window's lists of users and groups, its two chat views, the Send
+// buttons and the help pages games add to the Help menu.
+#include <cstring>
+#include <strings.h>
+
+#include "chatQueue.h"
+#include "client.h"
+#include "lobbyControls.h"
+#include "mApp.h"
+#include "mButton.h"
+#include "mDisplay.h"
+#include "mEditCtl.h"
+#include "mList.h"
+
+namespace lobbyClientNS {
+
+namespace {
+
+constexpr unsigned long kRed = 0xFF0000, kGreen = 0x008000;
+
+void redraw()
+{
+    if (Qor::mApp::display)
+        Qor::mApp::display->update();
+}
+
+// The position of the item whose whole text is `text`, or -1.
+int itemWithText(Qor::mListCtl* list, char const* text)
+{
+    for (int i = 0; i < list->getCount(); ++i)
+        if (list->getItem(i)->text == text)
+            return i;
+    return -1;
+}
+
+void addItem(Qor::mListCtl* list, std::uint32_t listId, char const* name)
+{
+    if (!list || !name || itemWithText(list, name) >= 0)
+        return;
+    list->insert(listId, name, nullptr, -1);
+    redraw();
+}
+
+// A user shows as the name or as the name after one space.
+int userItem(Qor::mListCtl* list, char const* name, bool& spaced)
+{
+    spaced = false;
+    int at = itemWithText(list, name);
+    if (at < 0) {
+        at = itemWithText(list, (std::string(" ") + name).c_str());
+        spaced = at >= 0;
+    }
+    return at;
+}
+
+} // namespace
+
+void lobbyControls::addUser(std::uint32_t listId, char const* name) { addItem(userList, listId, name); }
+
+void lobbyControls::addGroup(std::uint32_t listId, char const* name) { addItem(groupList, listId, name); }
+
+void lobbyControls::removeGroup(char const* name)
+{
+    if (!groupList || !name)
+        return;
+    int const at = itemWithText(groupList, name);
+    if (at >= 0)
+        groupList->removeItem(at);
+    redraw();
+}
+
+void lobbyControls::removeUser(char const* name)
+{
+    if (!userList || !name)
+        return;
+    bool spaced = false;
+    int const at = userItem(userList, name, spaced);
+    if (at >= 0) {
+        userList->removeItem(at);
+        if (client)
+            enableGroupButtons(int(client->groupState), client->groupLeader);
+    }
+    redraw();
+}
+
+void lobbyControls::updateUserPrettyName(char const* name, char const* prettyName)
+{
+    if (!userList || !name || !prettyName)
+        return;
+    bool spaced = false;
+    int const at = userItem(userList, name, spaced);
+    if (at < 0)
+        return;
+    std::string const text = spaced ? std::string(" ") + prettyName : std::string(prettyName);
+    userList->setItemText(userList->idAtPosition(at), text.c_str());
+    redraw();
+}
+
+void lobbyControls::displayMessage(char const* name, char const* text, bool, bool red, bool green)
+{
+    if (!chatView || !chatQueue)
+        return;
+    chatQueue->appendChat(name, text, false, red ? kRed : green ? kGreen : 0);
+    redraw();
+}
+
+void lobbyControls::displayGroupMessage(char const* name, char const* text, bool)
+{
+    if (!groupChatView || !groupChatQueue)
+        return;
+    groupChatQueue->appendChat(name, text, false, 0);
+}
+
+// One line of chat from this player: sent as typed; the lobby echoes it.
+template <class Record>
+void sendLine(Connection3* conn, char const* userName, char const* text)
+{
+    if (!text || !*text || !conn)
+        return;
+    Record r{};
+    r.number = 0;
+    r.userName = const_cast<char*>(userName);
+    r.text = const_cast<char*>(text);
+    conn->sendMessage(qvIdOf<Record>.wire, &r);
+}
+
+void lobbyControls::sendChat(char const* text)
+{
+    sendLine<tag_lobbyChat>(conn, client ? client->userName : "", text);
+}
+
+void lobbyControls::sendGroupChat(char const* text)
+{
+    sendLine<tag_lobbyGroupChat>(conn, client ? client->userName : "", text);
+}
+
+void lobbyControls::addHelpMenuItem(char const* menuText, char const* helpName)
+{
+    if (!menuText || !helpName)
+        return;
+    for (auto const& item : helpMenuItems)
+        if (::strcasecmp(item.first.c_str(), menuText) == 0)
+            return;
+    helpMenuItems.emplace_back(menuText, helpName);
+}
+
+bool lobbyControls::handleMessageCtl(std::uint32_t id)
+{
+    auto sendFrom = [&](Qor::mEditCtl* entry, void (lobbyControls::*send)(char const*)) {
+        if (!conn || !entry)
+            return;
+        std::string const text = entry->getText() ? entry->getText() : "";
+        (this->*send)(text.c_str());
+        entry->setText("");
+    };
+    if (id == lobbyId::sendButton) {
+        sendFrom(chatEdit, &lobbyControls::sendChat);
+    } else if (id == lobbyId::groupSendButton) {
+        sendFrom(groupChatEdit, &lobbyControls::sendGroupChat);
+    } else if (id == lobbyId::gameListUp) {
+        moveGameListUp();
+    } else if (id == lobbyId::gameListDown) {
+        moveGameListDown();
+    } else if (client && id >= baseID && id < baseID + std::uint32_t(client->gameButtonCount) &&
+               !(id >= lobbyId::chatEditTab && id <= lobbyId::groupListTab)) {
+        if (int(id - baseID) < recordCount())
+            gameButtonClicked(int(id - baseID));
+    } else if (client && id >= listBaseID && id < listBaseID + std::uint32_t(client->gameButtonCount)) {
+        if (int(id - listBaseID) < recordCount())
+            client->getPlayerList(id - listBaseID);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace lobbyClientNS

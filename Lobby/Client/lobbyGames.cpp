@@ -1,0 +1,327 @@
+// The lobby's records of games and of the player's questions: the game
+// list and its buttons, the orders to go to a game, upgrade and download
+// server notices, found users and the players list.
+#include <cstring>
+#include <strings.h>
+
+#include "client.h"
+#include "cmdLine.h"
+#include "dialogSeams.h"
+#include "downloadListener.h"
+#include "gameRequest.h"
+#include "lobbyControls.h"
+#include "mApp.h"
+#include "mBitmap.h"
+#include "mButton.h"
+#include "mDisplay.h"
+#include "mError.h"
+#include "mSprite.h"
+#include "mSuitCase.h"
+#include "packageInfo.h"
+
+namespace lobbyClientNS {
+
+namespace {
+
+constexpr long kIndexBase = 100000;
+
+std::string quoted(char const* name) { return std::string("Player \"") + (name ? name : "") + "\""; }
+
+// The archive of a game's buttons: by name through the search folders, then
+// in the download folder. Null when neither opens.
+Qor::mSuitCase* openButtonArchive(char const* name)
+{
+    try {
+        return new Qor::mSuitCase(name);
+    } catch (Qor::mError const&) {
+    }
+    std::string const downloaded = downloadPath(name);
+    if (downloaded.empty())
+        return nullptr;
+    try {
+        return new Qor::mSuitCase(downloaded.c_str());
+    } catch (Qor::mError const&) {
+        return nullptr;
+    }
+}
+
+Qor::mBitmap* pictureOrNull(Qor::mSuitCase& archive, int entry)
+{
+    try {
+        return archive.loadBitmap(entry, false);
+    } catch (Qor::mError const&) {
+        return nullptr;
+    }
+}
+
+// One game-list button at place n, or null when its archive is missing.
+Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n)
+{
+    bool const ownImages = e.isGroup || !e.gameName || !*e.gameName;
+    char const* archiveName = kGameButtonsArchive;
+    int image = kGenericButtonEntry;
+    if (ownImages) {
+        archiveName = e.buttonArchive ? e.buttonArchive : "";
+        image = int(e.buttonImage);
+        lookupGameSC(&archiveName, &image);
+        // A server names the archive: only relative plain parts are opened.
+        if (!isSafeArchiveName(archiveName))
+            return nullptr;
+    }
+    Qor::mSuitCase* archive = openButtonArchive(archiveName);
+    if (!archive) {
+        gQueueDownload(archiveName, &c, c.online, nullptr);
+        return nullptr;
+    }
+    Qor::mBitmap* pictures[3];
+    for (int k = 0; k < 3; ++k) {
+        pictures[k] = pictureOrNull(*archive, ownImages ? image + k : image);
+        if (pictures[k] && !ownImages)
+            fixupButtonImg(pictures[k], e.title, k);
+    }
+    int const p = n + 1;
+    Qor::mRect<short> const place(short((p % 9) * 52 + 12), short((p / 9) * 52 + 287), 48, 48);
+    auto const id = std::uint32_t(baseID + n);
+    Qor::mPushButton* button;
+    if (pictures[0] && pictures[1] && pictures[2])
+        button = new Qor::mPushButton(id, Qor::mApp::display, short(id), place, 0, *pictures[0], *pictures[1],
+                                      *pictures[2], *pictures[2]);
+    else
+        button = new Qor::mPushButton(id, Qor::mApp::display, short(id), place, e.title ? e.title : "", 0,
+                                      Qor::mColorSpec(0xFFFFFFFFu), nullptr);
+    for (Qor::mBitmap* picture : pictures)
+        if (picture)
+            picture->release();
+    delete archive;
+    return button;
+}
+
+} // namespace
+
+void Client::getPlayerList(unsigned long gameIndex)
+{
+    // One list at a time, and none while a download shows its progress.
+    if (!conn || downloadDlg || playerListDlg)
+        return;
+    tag_lobbyListPlayers r{};
+    r.gameIndex = mULong(gameIndex);
+    conn->sendMessage(qvIdOf<tag_lobbyListPlayers>.wire, &r);
+}
+
+void Client::findUser(char const* name, bool join, bool flag)
+{
+    if (!conn)
+        return;
+    if (join) {
+        requestedGame.clear();
+        tag_lobbyRequestJoinUser r{};
+        r.userName = const_cast<char*>(name ? name : "");
+        r.flag = flag;
+        conn->sendMessage(qvIdOf<tag_lobbyRequestJoinUser>.wire, &r);
+        joinPending = true;
+        return;
+    }
+    tag_lobbyFindUser r{};
+    r.userName = const_cast<char*>(name ? name : "");
+    conn->sendMessage(qvIdOf<tag_lobbyFindUser>.wire, &r);
+}
+
+void Client::foundUser(char const* name, char const* location, bool practice)
+{
+    std::string const where = location ? location : "";
+    std::string line;
+    if (practice) {
+        line = quoted(name) + " is at a practice game and can't be joined.";
+    } else if (where.empty()) {
+        line = quoted(name) + " was not found on the system.";
+    } else if (where[0] == '@') {
+        std::string pretty;
+        line = quoted(name) + " is in this lobby";
+        if (screenNames && name && findPrettyName(screenNames, name, pretty))
+            line += " as \"" + pretty + "\"";
+        line += ".";
+    } else {
+        if (where.find("lobbyServer") != std::string::npos) {
+            line = quoted(name) + " is in another lobby.";
+        } else {
+            std::string playing = where;
+            for (int i = 0; i < gameEntryCount(); ++i) {
+                tag_lobbyGameRecord2 const* e = gameEntry(i);
+                if (e->gameServer && ::strcasecmp(e->gameServer, where.c_str()) == 0) {
+                    playing = e->title ? e->title : "";
+                    break;
+                }
+            }
+            line = quoted(name) + " is playing " + playing + ".";
+        }
+        if (openFoundUser(*this, line.c_str(), name))
+            return;
+    }
+    onMessageReceived(&line, conn, connId);
+}
+
+void Client::goToGameIx(char const* service, char const* module, long ix, bool second, char const* reservation)
+{
+    long index;
+    if (ix > kIndexBase || ix - kIndexBase == requestedGameIndex)
+        index = ix - kIndexBase;
+    else if (second)
+        index = ix;
+    else
+        return;
+    std::string const token = second && reservation ? reservation : "";
+    if (!gameList) {
+        gameReservation = token;
+        gStartGame(*this, module, service);
+        return;
+    }
+    tag_lobbyGameRecord2 const* e = index < kIndexBase ? gameEntry(int(index)) : nullptr;
+    if (!e)
+        return;
+    gameReservation = token;
+    gameTitle = e->title ? e->title : "";
+    if (requestedGame.empty())
+        requestedGame = e->gameName ? e->gameName : "";
+    std::string file;
+    unsigned long latest = 0, have = 0;
+    if (checkDownload(int(index), file, &latest, &have)) {
+        pendingService = service ? service : "";
+        pendingModule = e->moduleName ? e->moduleName : "";
+        pendingGameServer = e->gameServer ? e->gameServer : "";
+        pendingRequest = qvIdOf<tag_lobbyGoToGameIx>.wire;
+        pendingVersion = std::uint32_t(latest);
+        delete savedRequest;
+        savedRequest = nullptr;
+        gQueueDownload(file.c_str(), this, online, nullptr);
+        return;
+    }
+    gStartGame(*this, e->moduleName, service);
+}
+
+void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
+{
+    int n = 0;
+    for (int i = 0; i < int(list.gameCount); ++i) {
+        tag_lobbyGameRecord2 const& e = list.games[i];
+        if (lobby) {
+            Qor::mPushButton* button = makeButton(*this, e, n);
+            if (!button)
+                continue;
+            lobby->addGameButton(button, e.gameId, e.gameName, i);
+            std::string const package = e.packageName ? e.packageName : "";
+            auto help = getPackageHelpName(package);
+            auto menu = getPackageHelpMenuName(package);
+            if (help && menu)
+                lobby->addHelpMenuItem(menu->c_str(), help->c_str());
+        }
+        if (!e.isGroup) {
+            ++gameCount;
+            lastGame = i;
+        }
+        ++n;
+    }
+    fixupButtonImg(nullptr, nullptr, 0);
+    if (lobby)
+        lobby->addGameButton(nullptr, 0, nullptr);
+    gameButtonCount = n;
+}
+
+void Client::selectFromList(tag_lobbyGameList2& list, int lastGame)
+{
+    auto select = [&](int i) {
+        if (lobby)
+            lobby->hideGameMenu(true);
+        setRequestedGame(i, list.games[i].gameName);
+    };
+    if (gameCount == 1 && lastGame >= 0) {
+        select(lastGame);
+    } else if (wantedGameTitle) {
+        for (int i = 0; i < int(list.gameCount); ++i) {
+            tag_lobbyGameRecord2 const& e = list.games[i];
+            if (!e.isGroup && e.title && ::strcasecmp(e.title, wantedGameTitle->c_str()) == 0) {
+                select(i);
+                break;
+            }
+        }
+        delete wantedGameTitle;
+        wantedGameTitle = nullptr;
+    } else if (g_reservationID[0] && lobby) {
+        lobby->hideGameMenu(true);
+    }
+}
+
+int Client::takeGameList(tag_lobbyGameList2* list)
+{
+    delete reconnectSprite;
+    reconnectSprite = nullptr;
+    if (lobby) {
+        lobby->removeGameButtons();
+        lobby->enableControls(true, int(groupState), groupLeader);
+    }
+    gameCount = 0;
+    if (static_cast<void*>(list) != gameList)
+        delete[] static_cast<char*>(gameList);
+    gameList = list;
+    int lastGame = -1;
+    makeGameButtons(*list, lastGame);
+    delete getListSprite;
+    getListSprite = nullptr;
+    selectFromList(*list, lastGame);
+    return 0;
+}
+
+int Client::handleGameRecord(unsigned long id, void* record)
+{
+    return qvDispatch(
+        id, record,
+        qvOverload{[&](tag_lobbyGoToGame& r) {
+                       gameReservation.clear();
+                       gStartGame(*this, r.moduleName, r.serviceName);
+                       return 1;
+                   },
+                   [&](tag_lobbyFoundUser& r) {
+                       foundUser(r.userName, r.location, false);
+                       return 1;
+                   },
+                   [&](tag_lobbyFoundUser2& r) {
+                       foundUser(r.userName, r.location, r.practice);
+                       return 1;
+                   },
+                   [&](tag_lobbyFoundUser3& r) {
+                       foundUser(r.userName, r.location, r.practice);
+                       return 1;
+                   },
+                   [&](tag_lobbyPlayersList& r) {
+                       appendPlayersList(*this, r.playerName);
+                       return 1;
+                   },
+                   [&](tag_lobbyNeedUpgrade& r) {
+                       gQueueDownload(r.fileName, this, online, nullptr);
+                       return 1;
+                   },
+                   [&](tag_lobbyDownloadServer& r) {
+                       if (r.serviceName && *r.serviceName) {
+                           downloadServer = r.serviceName;
+                           downloadPort = int(r.value);
+                       }
+                       return 1;
+                   },
+                   [&](tag_lobbyGoToGameIx& r) {
+                       goToGameIx(r.serviceName, r.moduleName, long(r.gameIndex), false, nullptr);
+                       return 1;
+                   },
+                   [&](tag_lobbyGoToGameIx2& r) {
+                       goToGameIx(r.serviceName, r.moduleName, long(r.gameIndex), true, r.reservationId);
+                       return 1;
+                   },
+                   [&](tag_lobbyAskRejoin&) {
+                       // A block no dialog takes is the handler's to free.
+                       if (!openAskRejoin(*this, record))
+                           delete[] static_cast<char*>(record);
+                       return 0;
+                   },
+                   [&](tag_lobbyGameList2& r) { return takeGameList(&r); },
+                   [](qvUnhandled) { return 1; }});
+}
+
+} // namespace lobbyClientNS

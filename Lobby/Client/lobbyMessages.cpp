@@ -1,0 +1,357 @@
+// The lobby's records of users, groups and chat, the reconnect, lost-lobby
+// and migration orders, and the group requests the session sends.
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "client.h"
+#include "dialogSeams.h"
+#include "lobbyControls.h"
+#include "mApp.h"
+#include "mBitmap.h"
+#include "mDisplay.h"
+#include "mError.h"
+#include "mSprite.h"
+#include "mSuitCase.h"
+#include "mTimer.h"
+#include "packageInfo.h"
+#include "panelLayers.h"
+#include "screenNames.h"
+
+namespace lobbyClientNS {
+
+// Every user or group added to the window's lists takes the next number.
+std::uint32_t listID = 0;
+
+namespace {
+
+constexpr std::uint32_t kGroupFixupMs = 10000;
+constexpr std::uint32_t kReconnectSpriteId = 1234;
+constexpr short kReconnectSpritePriority = 1000;
+constexpr int kReconnectPicture = 1;
+
+// A join the lobby has not confirmed in time is given up.
+class groupFixupTimer : public Qor::mTimer {
+public:
+    explicit groupFixupTimer(Client* c) : mTimer(kGroupFixupMs, false, c) {}
+    void timerPopped(std::uint32_t) override
+    {
+        auto* c = static_cast<Client*>(getData());
+        if (c && c == client) {
+            c->groupFixupTimer = nullptr;
+            c->setGroupMember(0);
+        }
+    }
+};
+
+void cancelFixup(Client& c)
+{
+    if (c.groupFixupTimer) {
+        c.groupFixupTimer->cancel();
+        c.groupFixupTimer = nullptr;
+    }
+}
+
+void copyGroupName(Client& c, char const* name)
+{
+    std::strncpy(c.groupName, name ? name : "", sizeof c.groupName - 1);
+    c.groupName[sizeof c.groupName - 1] = 0;
+}
+
+char* text(char const* s) { return const_cast<char*>(s ? s : ""); }
+
+std::string filled(char const* format, char const* value)
+{
+    std::string const v = value ? value : "";
+    std::string out(format);
+    auto at = out.find("%s");
+    if (at != std::string::npos)
+        out.replace(at, 2, v);
+    return out;
+}
+
+// The sender's name begins with the letters Q and X (any case) and a space.
+bool staffName(std::string const& name)
+{
+    return name.size() >= 3 && (name[0] == 'Q' || name[0] == 'q') && (name[1] == 'X' || name[1] == 'x') &&
+           name[2] == ' ';
+}
+
+} // namespace
+
+std::string Client::displayName(char const* name)
+{
+    std::string pretty;
+    if (screenNames && name && findPrettyName(screenNames, name, pretty))
+        return pretty;
+    return name ? name : "";
+}
+
+void Client::setGroupMember(int state)
+{
+    groupState = std::uint32_t(state);
+    groupLeader = false;
+    cancelFixup(*this);
+    if (state == 2)
+        groupFixupTimer = new lobbyClientNS::groupFixupTimer(this);
+    if (lobby)
+        lobby->enableGroupButtons(int(groupState), groupLeader);
+}
+
+void Client::createGroup(char const* name, bool privateGroup, bool flag, int size)
+{
+    if (!conn)
+        return;
+    tag_lobbyCreateGroup r{};
+    r.groupName = text(name);
+    r.privateGroup = privateGroup ? 1 : 0;
+    r.value = flag ? 1 : 0;
+    r.maxMembers = static_cast<mUShort>(size);
+    conn->sendMessage(qvIdOf<tag_lobbyCreateGroup>.wire, &r);
+}
+
+void Client::joinGroupOK(bool admit, char const* user, char const* group)
+{
+    if (!conn)
+        return;
+    tag_lobbyReplyJoinGroup r{};
+    r.groupName = text(group);
+    r.userName = text(user);
+    r.admit = admit;
+    conn->sendMessage(qvIdOf<tag_lobbyReplyJoinGroup>.wire, &r);
+}
+
+void Client::showReconnectSprite()
+{
+    Qor::mDisplay* d = Qor::mApp::display;
+    if (!d)
+        return;
+    d->setBgColor(Qor::mColorSpec(0xFF000000u));
+    if (!online || reconnectSprite)
+        return;
+    try {
+        Qor::mSuitCase tiles(kBgTilesArchive);
+        Qor::mBitmap* picture = tiles.loadBitmap(kReconnectPicture, false);
+        if (!picture)
+            return;
+        reconnectSprite = new Qor::mSprite(kReconnectSpriteId, picture, nullptr);
+        picture->release();
+    } catch (Qor::mError const&) {
+        return;   // nothing to show
+    }
+    Qor::mRect<short> const port = d->getPortRect();
+    Qor::mRect<short> const size = reconnectSprite->getBounds();
+    reconnectSprite->setParent(d);
+    reconnectSprite->setPosition(
+        Qor::mPoint<short>(short((port.width - size.width) / 2), short((port.height - size.height) / 2)));
+    reconnectSprite->setPriority(kReconnectSpritePriority);
+    reconnectSprite->setVisible(true);
+}
+
+void Client::obeyReconnect(char const* service)
+{
+    cancelFixup(*this);
+    groupState = 0;
+    groupLeader = false;
+    if (lobby)
+        lobby->enableGroupButtons(0, false);
+    if (joinPending)
+        joinPending = false;
+    else if (reconnecting)
+        return;
+    if (!conn)
+        return;
+    conn->disconnect(connId);
+    showReconnectSprite();
+    if (lobby)
+        lobby->removeGameButtons();
+    conn->setName(userName);
+    conn->setKey(connectionKey().c_str());
+    lobbyConnectionFailed = false;
+    conn->connect(text(service), this, msgFactory, this, 0, 0);
+    if (lobby)
+        lobby->enableControls(false, 0, false);
+    reconnecting = true;
+}
+
+void Client::lostLobby(std::uint32_t value)
+{
+    if (value == 0) {
+        showReconnectSprite();
+        std::string line = "We've lost connection to the Lobby Server. Attempting reconnect...";
+        onMessageReceived(&line, conn, connId);
+        if (lobby) {
+            lobby->enableControls(false, 0, false);
+            lobby->enableMenu(false);
+            lobby->setWaitingGame(true);
+        }
+        return;
+    }
+    if (!reconnectSprite)
+        return;
+    delete reconnectSprite;
+    reconnectSprite = nullptr;
+    if (lobby) {
+        lobby->enableControls(true, int(groupState), groupLeader);
+        lobby->enableMenu(true);
+        lobby->setWaitingGame(false);
+    }
+}
+
+int Client::handleLobbyRecord(unsigned long id, void* record)
+{
+    return qvDispatch(
+        id, record,
+        qvOverload{
+            [&](tag_lobbyUser& r) {
+                if (lobby)
+                    lobby->addUser(listID++, r.userName);
+                return 1;
+            },
+            [&](tag_lobbyChat& r) {
+                std::string const name = displayName(r.userName);
+                bool const staff = staffName(name);
+                bool const system = ::strcasecmp(name.c_str(), "system") == 0;
+                if (lobby)
+                    lobby->displayMessage(name.c_str(), r.text, true, system, staff || system);
+                return 1;
+            },
+            [&](tag_lobbyGroupChat& r) {
+                if (lobby)
+                    lobby->displayGroupMessage(displayName(r.userName).c_str(), r.text, true);
+                return 1;
+            },
+            [&](tag_lobbyUserLeft& r) {
+                std::string const name = displayName(r.userName);
+                if (screenNames)
+                    screenNames->removeScreenName(name.c_str());
+                if (lobby)
+                    lobby->removeUser(name.c_str());
+                return 1;
+            },
+            [&](tag_lobbyJoinGroup& r) {
+                if (!lobby)
+                    return 1;
+                cancelFixup(*this);
+                groupState = 1;
+                groupLeader = false;
+                lobby->enableGroupButtons(1, false);
+                lobby->displayMessage(nullptr, filled("You are now a member of group \"%s\"", r.groupName).c_str(),
+                                      true, true, false);
+                copyGroupName(*this, r.groupName);
+                return 1;
+            },
+            [&](tag_lobbyLeaveGroup&) {
+                cancelFixup(*this);
+                groupState = 0;
+                groupLeader = false;
+                if (lobby)
+                    lobby->enableGroupButtons(0, false);
+                return 1;
+            },
+            [&](tag_lobbyGroupList& r) {
+                if (!lobby)
+                    return 1;
+                lobby->displayMessage(nullptr, filled("Members of group \"%s\":", r.groupName).c_str(), true, true,
+                                      false);
+                for (unsigned k = 0; k < r.userCount; ++k)
+                    lobby->displayMessage(nullptr, filled("     %s", displayName(r.users[k].userName).c_str()).c_str(),
+                                          true, true, false);
+                lobby->displayMessage(nullptr, "", true, true, false);
+                return 1;
+            },
+            [&](tag_lobbyAddGroup& r) {
+                for (unsigned k = 0; k < r.groupCount; ++k)
+                    if (lobby)
+                        lobby->addGroup(listID++, r.groups[k]);
+                return 1;
+            },
+            [&](tag_lobbyRemoveGroup& r) {
+                if (lobby) {
+                    lobby->removeGroup(r.groupName);
+                    lobby->enableGroupButtons(int(groupState), groupLeader);
+                }
+                return 1;
+            },
+            [&](qvUnhandled m) { return handleOrderRecord(m.id, m.record); }});
+}
+
+int Client::handleOrderRecord(unsigned long id, void* record)
+{
+    auto migration = [&](char const* address, char const* port) {
+        delete migrationPtr;
+        migrationPtr = new migrationOrder{address ? address : "", port ? port : "", ""};
+    };
+    return qvDispatch(
+        id, record,
+        qvOverload{
+            [&](tag_lobbyAskJoinGroup& r) {
+                openAskJoinGroup(*this, r.groupName, r.userName, displayName(r.userName).c_str());
+                return 1;
+            },
+            [&](tag_lobbyError& r) {
+                if (r.closing)
+                    skipDisconnectMessage = true;
+                std::string line = r.text ? r.text : "";
+                onMessageReceived(&line, conn, connId);
+                return 1;
+            },
+            [&](tag_lobbyGroupLeader& r) {
+                if (!lobby || groupState == 0)
+                    return 1;
+                groupLeader = r.leader;
+                if (r.leader)
+                    lobby->displayMessage(nullptr, filled("You are now the leader of group \"%s\"", r.groupName).c_str(),
+                                          true, true, false);
+                lobby->enableGroupButtons(int(groupState), groupLeader);
+                return 1;
+            },
+            [&](tag_lobbyReconnect& r) {
+                obeyReconnect(r.serviceName);
+                return 1;
+            },
+            [&](tag_lobbyLostLobby& r) {
+                lostLobby(std::uint32_t(r.state));
+                return 1;
+            },
+            [&](tag_lobbyReconnect2& r) {
+                migration(r.nameServerURL, r.nameServerPort);
+                initNetworking(true, false);
+                return 1;
+            },
+            [&](tag_lobbyGroupChange& r) {
+                std::string const line = displayName(r.userName) +
+                                         (r.joined ? " has joined your group." : " has left your group.");
+                if (lobby)
+                    lobby->displayGroupMessage("SYSTEM", line.c_str(), true);
+                return 1;
+            },
+            [&](tag_lobbyMigrate& r) {
+                if (!online)
+                    return 1;
+                migration(r.nameServerURL, r.nameServerPort);
+                if (!openTellMigrate(*this))
+                    doLobbyReconnect();
+                return 1;
+            },
+            [&](tag_lobbyTableUpdate& r) {
+                for (long t = 0; t < r.tableCount; ++t) {
+                    tag_lobbyTable const& table = r.tables[t];
+                    if (!table.tableName || ::strcasecmp(table.tableName, "~") != 0)
+                        continue;
+                    for (long k = 0; k < table.playerCount; ++k) {
+                        tag_lobbyTablePlayer const& p = table.players[k];
+                        if (!lobby)
+                            continue;
+                        if (p.change == 0 || p.change == 2)
+                            lobby->addUser(listID++, p.playerName);
+                        else if (p.change == 4)
+                            lobby->removeUser(p.playerName);
+                    }
+                }
+                return 1;
+            },
+            [&](qvUnhandled m) { return handleGameRecord(m.id, m.record); }});
+}
+
+} // namespace lobbyClientNS

@@ -1,0 +1,39 @@
+// The smiley codes of chat lines and their pictures. The pictures live in
+// the lobby's parts archive and are shared by every chat view: the first
+// user loads them, the last one frees them.
+#pragma once
+
+#include <string>
+
+namespace Qor {
+class mBitmap;
+}
+
+namespace lobbyClientNS {
+
+inline constexpr int kSmileyCount = 16;
+
+// Users of the pictures; the pictures (null until loaded or when missing).
+extern int smileyRefCount;
+extern Qor::mBitmap* smileyImages[kSmileyCount];
+// The archive and each picture's entry in it, in picture order.
+extern char const* const smileySCName;
+extern int const smileySCEntries[kSmileyCount];
+// Codes i and i + 16 both stand for picture i.
+extern char const* const smileyTxt[2 * kSmileyCount];
+
+// One more user; the first opens the archive and loads what it finds.
+void loadSmileys();
+// One user fewer; the last releases every picture.
+void freeSmileys();
+
+// The earliest code in text (ties go to the code listed first): `before`
+// receives the text up to it, `index` its picture, and the result points
+// just after it. Null when text holds no code.
+char const* findSmiley(char const* text, int& index, std::string& before);
+
+// The picture named "smiley<n>", n 0 to 15 written in decimal; null for
+// any other name or a picture that did not load.
+Qor::mBitmap* smileyByName(char const* name);
+
+} // namespace lobbyClientNS

@@ -1,0 +1,46 @@
+// Chat views on the test display fed by chat queues, the smiley pictures in
+// the test home's parts archive, and counting on a view's page text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "chatQueue.h"
+#include "lobbyKit.h"
+#include "smileys.h"
+
+namespace chatkit {
+
+using namespace lobbyClientNS;
+
+// The parts archive with the lobby window's pictures and the 16 smileys
+// (entries 50 to 65, each 12 x 12).
+inline void writePartsWithSmileys(std::string const& prefs)
+{
+    std::vector<std::tuple<int, int, int>> parts;
+    for (int t : {0, 1, 2, 3, 4, 5, 45})
+        parts.emplace_back(t, 90, 20);
+    for (int b = 13; b <= 42; ++b)
+        parts.emplace_back(b, 150, 17);
+    for (int s = 50; s <= 65; ++s)
+        parts.emplace_back(s, 12, 12);
+    lobbykit::writeArchive(prefs + "Lobby/UIParts.SUI", lobbykit::pictures(parts));
+}
+
+inline Qor::html::MHTMLChatCtl* newView()
+{
+    return new Qor::html::MHTMLChatCtl(1105, Qor::mApp::display, 17, Qor::mRect<short>(0, 0, 300, 200), "",
+                                       Qor::mColorSpec(0xFFFFFFFFu), 0, Qor::mColorSpec(0xFF000000u), nullptr);
+}
+
+inline std::string page(Qor::html::MHTMLChatCtl* view) { return view->chatView().source(); }
+
+inline int occurrences(std::string const& text, std::string const& what)
+{
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+} // namespace chatkit

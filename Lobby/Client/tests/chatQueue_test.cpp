@@ -1,0 +1,226 @@
+// Chat lines in a real chat view: the message cleaning, the smiley codes,
+// the line's HTML, how many lines a view keeps and when it is rebuilt, the
+// shared smiley pictures and the links of chat text.
+#include <gtest/gtest.h>
+
+#include "chatKit.h"
+
+namespace chat_queue_test_unit {
+
+using namespace chatkit;
+
+struct fixCase {
+    char const* in;
+    char const* out;
+};
+
+TEST(ChatText, FixChatKeepsOnlyFormattingTags)
+{
+    fixCase const cases[] = {
+        {"<b>x", "<b>x</b>"},
+        {"<B>x</b>", "<B>x</b>"},
+        {"a</b>", "a&lt;/b&gt;"},
+        {"<script>go()", "&lt;script&gt;go()"},
+        {">:O", ">:o"},
+        {">:o!", ">:o!"},
+        {"> b", "&gt; b"},
+        {"<font color=red>hi", "<font color=red>hi</font>"},
+        {"<a href=x>site", "<a href=x>site</a>"},
+        {"<FONT size=2>a</FONT>", "<FONT size=2>a</FONT>"},
+        {"</font>", "&lt;/font&gt;"},
+        {"<i><b>x", "<i><b>x</b></i>"},
+        {"<html><body>hi</body></html>", "hi"},
+        {"<html", ""},
+        {"<font<b>x", "&lt;font<b>x</b>"},
+        {"<fonts>x", "&lt;fonts&gt;x"},
+        {"<font color=red", "&lt;font color=red"},
+        {"<a href=\"x>y\">z", "&lt;a href=\"x&gt;y\"&gt;z"},
+        {"<a href='x'>y", "<a href='x'>y</a>"},
+        {"a&b", "a&b"},
+        {"", ""},
+    };
+    for (fixCase const& c : cases) {
+        std::string out;
+        fixChat(out, c.in);
+        EXPECT_EQ(out, c.out) << c.in;
+    }
+    std::string out = "stale";
+    fixChat(out, nullptr);
+    EXPECT_EQ(out, "");
+}
+
+TEST(ChatText, StripHtmlDropsTheKeptTagsOnly)
+{
+    std::string out;
+    stripHTML(out, "<b>a</b> <font color=red>c</font> <a href=x>d</a> 1<2 <p>");
+    EXPECT_EQ(out, "a c d 1<2 <p>");
+}
+
+TEST(ChatText, TheEarliestSmileyWinsThenTheTableOrder)
+{
+    struct smileyCase {
+        char const* text;
+        int index;
+        char const* before;
+        char const* rest;
+    };
+    smileyCase const cases[] = {
+        {"hi O:-) there", 14, "hi ", " there"},
+        {":-)", 0, "", ""},
+        {"a :) b :-(", 0, "a ", " b :-("},
+        {"x>:o", 9, "x", ""},
+        {"8-)", 13, "", ""},
+        {":-\\ :-/", 3, "", " :-/"},
+        {":-d", 15, "", ""},
+    };
+    for (smileyCase const& c : cases) {
+        int index = -1;
+        std::string before;
+        char const* rest = findSmiley(c.text, index, before);
+        ASSERT_NE(rest, nullptr) << c.text;
+        EXPECT_EQ(index, c.index) << c.text;
+        EXPECT_EQ(before, c.before) << c.text;
+        EXPECT_STREQ(rest, c.rest) << c.text;
+    }
+    int index = 0;
+    std::string before;
+    EXPECT_EQ(findSmiley("no codes : - )", index, before), nullptr);
+    EXPECT_EQ(chatNameText("<a&\"b\">"), "&lt;a&amp;&quot;b&quot;&gt;");
+}
+
+class ChatQueueTest : public lobbykit::LobbyTest {
+protected:
+    void SetUp() override
+    {
+        LobbyTest::SetUp();
+        writePartsWithSmileys(app.prefsPath(""));
+        view = newView();
+    }
+    void TearDown() override
+    {
+        queue.reset();
+        delete view;
+        LobbyTest::TearDown();
+    }
+    Qor::html::MHTMLChatCtl* view = nullptr;
+    std::unique_ptr<cChatQueue> queue;
+};
+
+TEST_F(ChatQueueTest, ALineIsAColouredNameAndItsMessageWithSmileys)
+{
+    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    EXPECT_EQ(page(view), kEmptyChatPage);
+    queue->appendChat("ann", "hello O:-)", false, 0);
+    EXPECT_EQ(page(view), "<HTML><BODY><FONT COLOR=\"#0000FF\">ann: </FONT>hello <img src=\"smiley14\">"
+                          "<resettext><br></BODY></HTML>");
+    queue->clearMessages();
+    queue->appendChat("bob", "<b>hi", false, 0x8000);
+    queue->appendChat("System", "down", true, 0xFF0000);
+    queue->appendChat("<x>", "", false, 0);
+    queue->appendChat(nullptr, "plain", false, 0);
+    EXPECT_EQ(page(view), "<HTML><BODY>"
+                          "<FONT COLOR=\"#008000\">bob: </FONT><FONT COLOR=\"#008000\"><b>hi</b></FONT><resettext><br>"
+                          "<FONT COLOR=\"#FF0000\">System: </FONT><FONT COLOR=\"#FF0000\">down</FONT><resettext><br>"
+                          "<FONT COLOR=\"#0000FF\">&lt;x&gt;: </FONT><resettext><br>"
+                          "plain<resettext><br></BODY></HTML>");
+}
+
+TEST_F(ChatQueueTest, AFullQueueDropsTheOldestAndRebuildsEveryHalfQueue)
+{
+    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    for (int n = 1; n <= 124; ++n) {
+        queue->appendChat("u", ("line " + std::to_string(n) + ".").c_str(), false, 0);
+        std::string const text = page(view);
+        bool const rebuilt = n == 74 || n == 99 || n == 124;
+        EXPECT_EQ(occurrences(text, "<resetText>"), rebuilt ? 50 : (n < 74 ? 0 : 50)) << n;
+        if (rebuilt) {
+            EXPECT_EQ(occurrences(text, "<resettext>"), 0) << n;
+            EXPECT_EQ(text.find("line " + std::to_string(n - 50) + "."), std::string::npos) << n;
+            EXPECT_NE(text.find("line " + std::to_string(n - 49) + "."), std::string::npos) << n;
+        }
+    }
+    EXPECT_EQ(queue->count(), 50);
+    EXPECT_STREQ(queue->oldest()->text.c_str(), "line 75.");
+}
+
+TEST_F(ChatQueueTest, AQueueOfOneRebuildsOnEveryLine)
+{
+    queue = std::make_unique<cChatQueue>(view, 1, nullptr);
+    for (char const* line : {"a1", "b2", "c3"}) {
+        queue->appendChat("u", line, false, 0);
+        EXPECT_EQ(page(view), std::string("<HTML><BODY><FONT COLOR=\"#0000FF\">u: </FONT>") + line +
+                                  "<resetText><br></BODY></HTML>");
+    }
+}
+
+TEST_F(ChatQueueTest, SmileyPicturesAreSharedAndNamedExactly)
+{
+    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    Qor::html::MHTMLChatCtl* other = newView();
+    auto second = std::make_unique<cChatQueue>(other, 20, nullptr);
+    EXPECT_EQ(smileyRefCount, 2);
+    Qor::mBitmap* three = smileyImages[3];
+    ASSERT_NE(three, nullptr);
+    struct nameCase {
+        char const* name;
+        bool found;
+    };
+    for (nameCase c : {nameCase{"smiley3", true}, {"smiley03", true}, {"smiley15", true}, {"smiley16", false},
+                       {"Smiley3", false}, {"smiley", false}, {"smiley3x", false}, {"pic", false}}) {
+        Qor::mBitmap* bm = nullptr;
+        int w = -1, h = -1;
+        EXPECT_EQ(queue->LoadHTMLImage(c.name, bm, w, h), c.found) << c.name;
+        if (bm)
+            bm->release();
+    }
+    // The view takes its own reference: the shared picture outlives a page.
+    int w = 0, h = 0;
+    Qor::mBitmap* shown = view->chatView().loadImage("smiley3", w, h);
+    ASSERT_EQ(shown, three);
+    shown->release();
+    EXPECT_EQ(three->getRefCount(), 1);
+
+    second.reset();
+    delete other;
+    EXPECT_EQ(smileyImages[3], three) << "freed by the last queue only";
+    queue.reset();
+    EXPECT_EQ(smileyRefCount, 0);
+    EXPECT_EQ(smileyImages[3], nullptr);
+    EXPECT_EQ(view->chatView().loadImage("smiley3", w, h), nullptr) << "the queue left the view's callbacks";
+}
+
+TEST_F(ChatQueueTest, WithoutThePicturesCodesStillBecomePictureTags)
+{
+    // The test home's parts archive (found before the program's) without
+    // the smiley entries.
+    lobbykit::writeLobbyArchives(app.prefsPath(""));
+    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    EXPECT_EQ(smileyImages[0], nullptr);
+    queue->appendChat("", ":-)", false, 0);
+    EXPECT_NE(page(view).find("<img src=\"smiley0\">"), std::string::npos);
+}
+
+struct linkLog : cChatQueueLinkHandler {
+    bool openChatLink(char const* target) override
+    {
+        seen = target;
+        return true;
+    }
+    std::string seen;
+};
+
+TEST_F(ChatQueueTest, ChatLinksGoOnlyToALinkHandler)
+{
+    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    queue->appendChat("ann", "<a href=\"Lobby/UIParts.SUI\">look</a>", false, 0);
+    std::string target = "Lobby/UIParts.SUI";
+    EXPECT_FALSE(view->chatView().OpenLink(target, -1));
+    EXPECT_FALSE(view->chatView().OpenLink(target, 50));
+    queue.reset();
+    linkLog handler;
+    queue = std::make_unique<cChatQueue>(view, 50, &handler);
+    EXPECT_TRUE(view->chatView().OpenLink(target, -1));
+    EXPECT_EQ(handler.seen, target);
+}
+
+} // namespace chat_queue_test_unit

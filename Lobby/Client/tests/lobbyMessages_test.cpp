@@ -1,0 +1,242 @@
+// The lobby's records of users, groups and chat against a real session and
+// window: the lists, the chat views' lines, the group state and buttons,
+// the join fall-back on the manual clock, the reconnect and lost-lobby
+// orders, and what the session sends.
+#include <gtest/gtest.h>
+
+#include "messageKit.h"
+#include "mButton.h"
+#include "mEditCtl.h"
+#include "mSprite.h"
+
+namespace lobby_messages_test_unit {
+
+using namespace messagekit;
+using testkit::advance;
+using Strings = std::vector<std::string>;
+
+TEST_F(MessageTest, UsersAndGroupsShareListIds)
+{
+    lobbyControls* w = session();
+    tag_lobbyUser ann{0, s("ann"), false, 0}, bob{0, s("bob"), false, 0};
+    deliver(ann);
+    deliver(bob);
+    deliver(ann);   // already listed
+    tag_lobbyAddGroup groups{2, nullptr};
+    char* names[] = {s("g1"), s("g2")};
+    groups.groups = names;
+    deliver(groups);
+    EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob"}));
+    EXPECT_EQ(items(w->groupList), (Strings{"3:g1", "4:g2"})) << "the repeated user took id 2";
+    tag_lobbyRemoveGroup gone{s("g1")};
+    deliver(gone);
+    EXPECT_EQ(items(w->groupList), (Strings{"4:g2"}));
+
+    // A user leaves under the name or as listed after one space.
+    w->userList->insert(9, " cy", nullptr, -1);
+    for (char const* name : {"ann", "cy", "nobody"}) {
+        tag_lobbyUserLeft left{0, s(name)};
+        deliver(left);
+    }
+    EXPECT_EQ(items(w->userList), (Strings{"1:bob"}));
+}
+
+TEST_F(MessageTest, TableUpdatesOfTheLobbyTableOnly)
+{
+    lobbyControls* w = session();
+    tag_lobbyTablePlayer lobbyPlayers[] = {{s("ann"), 0, 0}, {s("bob"), 2, 0}, {s("cy"), 3, 0}, {s("ann"), 4, 0}};
+    tag_lobbyTablePlayer otherPlayers[] = {{s("dee"), 0, 0}};
+    tag_lobbyTable tables[] = {{s(""), s("slots"), false, 0, 1, otherPlayers}, {s(""), s("~"), false, 0, 4, lobbyPlayers}};
+    tag_lobbyTableUpdate update{2, tables};
+    EXPECT_EQ(deliver(update), 1);
+    EXPECT_EQ(items(w->userList), (Strings{"1:bob"}));
+    tag_lobbyTableUpdate none{1, tables};
+    deliver(none);
+    EXPECT_EQ(items(w->userList), (Strings{"1:bob"}));
+}
+
+TEST_F(MessageTest, ChatColoursFollowTheSender)
+{
+    lobbyControls* w = session();
+    for (char const* sender : {"QX Joe", "qx Joe", "QXJoe", "System", "ann"}) {
+        tag_lobbyChat chat{0, s(sender), s("hi")};
+        EXPECT_EQ(deliver(chat), 1);
+    }
+    EXPECT_EQ(lines(w->chatQueue), (Strings{"QX Joe|hi|008000", "qx Joe|hi|008000", "QXJoe|hi|000000",
+                                            "System|hi|FF0000", "ann|hi|000000"}));
+    tag_lobbyGroupChat groupLine{0, s("ann"), s("<b>yo")};
+    deliver(groupLine);
+    tag_lobbyGroupChange joined{s("bob"), true}, left{s("bob"), false};
+    deliver(joined);
+    deliver(left);
+    EXPECT_EQ(lines(w->groupChatQueue), (Strings{"ann|<b>yo</b>|000000", "SYSTEM|bob has joined your group.|000000",
+                                                 "SYSTEM|bob has left your group.|000000"}));
+}
+
+TEST_F(MessageTest, JoiningLeadingAndListingAGroup)
+{
+    lobbyControls* w = session();
+    tag_lobbyGroupLeader early{s("g"), true};
+    deliver(early);
+    EXPECT_FALSE(client->groupLeader) << "in no group: nothing";
+    std::string const longName(300, 'n');
+    tag_lobbyJoinGroup join{s(longName.c_str())};
+    deliver(join);
+    EXPECT_EQ(client->groupState, 1u);
+    EXPECT_EQ(std::string(client->groupName), longName.substr(0, 255));
+    EXPECT_TRUE(w->groupPaneShown);
+    tag_lobbyGroupLeader lead{s("g"), true};
+    deliver(lead);
+    EXPECT_TRUE(client->groupLeader);
+    tag_lobbyUser members[] = {{0, s("ann"), false, 0}, {0, s("bob"), false, 0}};
+    tag_lobbyGroupList list{s("g"), 2, members};
+    deliver(list);
+    Strings shown = lines(w->chatQueue);
+    EXPECT_EQ(shown, (Strings{"|You are now a member of group \"" + longName + "\"|FF0000",
+                              "|You are now the leader of group \"g\"|FF0000", "|Members of group \"g\":|FF0000",
+                              "|     ann|FF0000", "|     bob|FF0000", "||FF0000"}));
+    tag_lobbyLeaveGroup leave{s("")};
+    deliver(leave);
+    EXPECT_EQ(client->groupState, 0u);
+    EXPECT_FALSE(client->groupLeader);
+    EXPECT_FALSE(w->groupPaneShown);
+}
+
+TEST_F(MessageTest, AJoinWithoutTheWindowChangesNothing)
+{
+    session();
+    client->cleanupNetworking(false);
+    client->groupState = 2;
+    tag_lobbyJoinGroup join{s("g")};
+    deliver(join);
+    EXPECT_EQ(client->groupState, 2u);
+    EXPECT_STREQ(client->groupName, "");
+}
+
+TEST_F(MessageTest, AnUnansweredJoinFallsBackAfterTenSeconds)
+{
+    lobbyControls* w = session();
+    w->enableControls(true, 0, false);
+    client->setGroupMember(2);
+    EXPECT_FALSE(w->createGroupButton->isEnabled());
+    advance(9999);
+    EXPECT_EQ(client->groupState, 2u);
+    advance(1);
+    EXPECT_EQ(client->groupState, 0u);
+    EXPECT_TRUE(w->createGroupButton->isEnabled()) << "the buttons were refreshed";
+
+    client->setGroupMember(2);
+    advance(5000);
+    tag_lobbyJoinGroup join{s("g")};
+    deliver(join);
+    advance(10000);
+    EXPECT_EQ(client->groupState, 1u) << "the join cancelled the fall-back";
+}
+
+TEST_F(MessageTest, ReconnectOrdersAreObeyedOnceUnlessAJoinWaits)
+{
+    lobbyControls* w = session();
+    client->groupState = 1;
+    tag_lobbyReconnect order{s("lobby2")};
+    deliver(order);
+    deliver(order);
+    EXPECT_EQ(calls, (Strings{"disconnect 5", "setName Ann", "setKey vintoliber", "connect lobby2"}));
+    EXPECT_EQ(client->groupState, 0u);
+    EXPECT_TRUE(client->reconnecting);
+    EXPECT_FALSE(w->chatEdit->isEnabled());
+
+    calls.clear();
+    client->findUser("bob", true, false);
+    EXPECT_EQ(sent(), (Strings{"send 1017 bob 0"}));
+    calls.clear();
+    deliver(order);
+    EXPECT_EQ(calls, (Strings{"disconnect 5", "setName Ann", "setKey vintoliber", "connect lobby2"}));
+    EXPECT_FALSE(client->joinPending);
+}
+
+TEST_F(MessageTest, TheLostLobbyNoticeAndItsEnd)
+{
+    lobbyControls* w = session();
+    w->enableControls(true, 0, false);
+    tag_lobbyLostLobby back{1};
+    deliver(back);
+    EXPECT_TRUE(w->chatEdit->isEnabled()) << "no reconnect sprite: nothing";
+
+    tag_lobbyLostLobby lost{0};
+    deliver(lost);
+    EXPECT_EQ(texts, (Strings{"message:We've lost connection to the Lobby Server. Attempting reconnect..."}));
+    EXPECT_FALSE(w->chatEdit->isEnabled());
+    EXPECT_TRUE(w->waitingGame);
+    ASSERT_NE(client->reconnectSprite, nullptr);
+    Qor::mRect<short> const at = client->reconnectSprite->getBounds();
+    EXPECT_EQ(at.x, (800 - 40) / 2);
+    EXPECT_EQ(at.y, (600 - 20) / 2);
+
+    deliver(back);
+    EXPECT_EQ(client->reconnectSprite, nullptr);
+    EXPECT_TRUE(w->chatEdit->isEnabled());
+    EXPECT_FALSE(w->waitingGame);
+}
+
+TEST_F(MessageTest, ErrorsMigrationsAndIgnoredRecords)
+{
+    session();
+    tag_lobbyError error{s("Gone for maintenance."), true};
+    deliver(error);
+    EXPECT_TRUE(skipDisconnectMessage);
+    EXPECT_EQ(texts, (Strings{"message:Gone for maintenance."}));
+
+    tag_lobbyUserList users{0, nullptr};
+    tag_lobbyReady ready{true};
+    tag_lobbyRequestGame2 request{1, s("x"), 0};
+    calls.clear();
+    EXPECT_EQ(deliver(users), 1);
+    EXPECT_EQ(deliver(ready), 1);
+    EXPECT_EQ(deliver(request), 1);
+    EXPECT_TRUE(calls.empty());
+
+    // A migration notice falls back to reconnecting at once.
+    tag_lobbyMigrate move{s("x"), s("10.0.0.2"), s("7000")};
+    deliver(move);
+    ASSERT_NE(migrationPtr, nullptr);
+    EXPECT_EQ(migrationPtr->address, "10.0.0.2");
+    EXPECT_EQ(migrationPtr->port, "7000");
+    EXPECT_EQ(migrationPtr->ticket, "");
+    EXPECT_NE(netRestartPtr, nullptr);
+}
+
+TEST_F(MessageTest, AMigrationOfflineIsIgnored)
+{
+    session(false);
+    tag_lobbyMigrate move{s("x"), s("10.0.0.2"), s("7000")};
+    deliver(move);
+    EXPECT_EQ(migrationPtr, nullptr);
+}
+
+TEST_F(MessageTest, SendButtonsAndGroupRequests)
+{
+    lobbyControls* w = session();
+    w->chatEdit->setText("hello :-)");
+    Qor::mEvent::internalDispatch(Qor::mCtlEvent(lobbyId::sendButton, 2));
+    EXPECT_STREQ(w->chatEdit->getText(), "");
+    w->chatEdit->setText("");
+    Qor::mEvent::internalDispatch(Qor::mCtlEvent(lobbyId::sendButton, 2));
+    w->groupChatEdit->setText("team");
+    Qor::mEvent::internalDispatch(Qor::mCtlEvent(lobbyId::groupSendButton, 1));
+    EXPECT_STREQ(w->groupChatEdit->getText(), "team") << "only a click sends";
+    Qor::mEvent::internalDispatch(Qor::mCtlEvent(lobbyId::groupSendButton, 2));
+    client->createGroup("testers", true, false, 8);
+    client->joinGroupOK(true, "bob", "testers");
+    client->getPlayerList(0xFFFFFFFFul);
+    client->findUser("cy", false, false);
+    EXPECT_EQ(sent(), (Strings{"send 1002 0 Ann: hello :-)", "send 1003 0 Ann: team", "send 1006 testers 1 0 8",
+                               "send 1015 testers bob yes", "send 1025 4294967295", "send 1023 cy"}));
+
+    w->addHelpMenuItem("Slots Help", "helpa.sui");
+    w->addHelpMenuItem("SLOTS HELP", "other.sui");
+    w->addHelpMenuItem("Poker", "helpp.sui");
+    EXPECT_EQ(w->helpMenuItems.size(), 2u);
+    EXPECT_EQ(w->helpMenuItems[0].second, "helpa.sui");
+}
+
+} // namespace lobby_messages_test_unit
