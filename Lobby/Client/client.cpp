@@ -5,7 +5,10 @@
 
 #include "blowfish.h"
 #include "cmdLine.h"
+#include "dlgGroup.h"
+#include "dlgSession.h"
 #include "helpStats.h"
+#include "httpDownloader.h"
 #include "updateFlow.h"
 #include "lobbyControls.h"
 #include "lobbyDialogs.h"
@@ -176,6 +179,10 @@ Client::~Client()
     }
     delete systemMessageDlg;
     systemMessageDlg = nullptr;
+    // No dialog outlives the session it answers for.
+    delete confirmDlg;
+    confirmDlg = nullptr;
+    closeAllDlgs();
     if (groupFixupTimer) {
         groupFixupTimer->cancel();
         groupFixupTimer = nullptr;
@@ -325,10 +332,27 @@ void Client::systemMessageUp(bool up, systemMessage* d)
 
 void Client::removeDisplayDlg()
 {
-    // The display-settings, chat and player dialogs and the waiting sprites
-    // belong to later steps of the lobby; none is open yet.
+    // The sprites drawn over the window go with it.
+    delete getListSprite;
+    getListSprite = nullptr;
+    delete reconnectSprite;
+    reconnectSprite = nullptr;
+    killDisplayDlg();
+    killChatPrefDlg();
+    delete aboutDlg;
+    aboutDlg = nullptr;
+    delete findUserDlg;
+    findUserDlg = nullptr;
+    delete playerListDlg;
+    playerListDlg = nullptr;
     killHelpDlg();
     killStatsDlg();
+    if (downloadDlg) {
+        hdownloader::cancelAll();
+        delete downloadDlg;
+        downloadDlg = nullptr;
+    }
+    closeAllDlgs();
 }
 
 void Client::reposition()
@@ -341,7 +365,15 @@ void Client::reposition()
 
 void Client::startRestart() { new gameRestartTimer(serial_); }
 
-void Client::setLastUserEventTime() { lastUserEventTime = Qor::mTimer::getCurTime(); }
+void Client::setLastUserEventTime()
+{
+    lastUserEventTime = Qor::mTimer::getCurTime();
+    // Any activity answers the idle warning.
+    if (inactivityDlgUp && inactivityDlg) {
+        inactiveTimeOut* warning = inactivityDlg;
+        delete warning;
+    }
+}
 
 void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string const*)
 {
@@ -504,10 +536,14 @@ void Client::handleChallenge(tag_lobbyConfirmation& r)
         }
         wipe(work.data(), work.size());
     }
-    if (!r.askCode)
+    if (!r.askCode) {
         sendConfirmation("");
-    // A code the player must type needs the confirmation dialog, which the
-    // lobby dialog archive holds; without it the challenge stays unanswered.
+        return;
+    }
+    // The player types the code; without the dialog archive the challenge
+    // stays unanswered. A newer challenge replaces an older prompt.
+    delete confirmDlg;
+    confirmDlg = openLobbyDialog<getConfirmation>(this, r.prompt && *r.prompt ? r.prompt : nullptr);
 }
 
 void Client::sendConfirmation(char const* code)

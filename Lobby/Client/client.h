@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <Connection3.h>
 
@@ -26,6 +27,15 @@ class revPingTimer;
 class lobbyControls;
 class systemMessage;
 class netRestartTimer;
+class lobbyDlg;
+class getConfirmation;
+class setDisplay;
+class chatPref;
+class dlProgress;
+class aboutBox;
+class findUserDlg;
+class listPlayersDlg;
+class inactiveTimeOut;
 
 // A pending migration order: the lobby server to log in to next.
 struct migrationOrder {
@@ -88,6 +98,28 @@ public:
     bool checkNextPrettyName() { return false; }
     bool findPrettyName(screenNameLookup*, char const*, std::string&) { return false; }
     bool isMyBuddy(char const*) { return false; }
+
+    // The lobby dialogs (dlgBase.cpp): those registered while open, in the
+    // order they opened, and the one of each kind the session keeps.
+    void dlgUp(lobbyDlg* d);
+    void dlgGone(lobbyDlg* d);
+    void closeAllDlgs();
+    void killDisplayDlg();
+    void killChatPrefDlg();
+    void inactivityTimeOutUp(bool up, inactiveTimeOut* d);
+    // Keeps the chat level and tells the lobby server.
+    void setChatPreferences(int level);
+    void showAboutBox();
+    std::vector<lobbyDlg*> dlgList;
+    getConfirmation* confirmDlg = nullptr;
+    setDisplay* displayDlg = nullptr;
+    chatPref* chatPrefDlg = nullptr;
+    dlProgress* downloadDlg = nullptr;
+    aboutBox* aboutDlg = nullptr;
+    class findUserDlg* findUserDlg = nullptr;
+    listPlayersDlg* playerListDlg = nullptr;
+    bool inactivityDlgUp = false;
+    inactiveTimeOut* inactivityDlg = nullptr;
 
     // Which session a timer was started for: sessions can share an address
     // one after the other, their serials never repeat.

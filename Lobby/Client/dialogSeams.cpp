@@ -1,28 +1,38 @@
 #include "dialogSeams.h"
 
-#include "mApp.h"
+#include "client.h"
+#include "dlgGroup.h"
 
 namespace lobbyClientNS {
 
-namespace {
-
-bool skipped(char const* what)
+bool openAskJoinGroup(Client& session, char const* group, char const* user, char const* displayName)
 {
-    if (Qor::mApp::app)
-        Qor::mApp::app->writeLog("Lobby dialog not built yet: %s skipped.", what);
-    return false;
+    if (!openLobbyDialog<askJoinGroup>(&session, user, group, displayName))
+        return false;
+    redrawDisplay();
+    return true;
 }
 
-} // namespace
+bool appendPlayersList(Client& session, char const* name)
+{
+    if (!session.playerListDlg && openLobbyDialog<listPlayersDlg>(&session))
+        redrawDisplay();
+    if (!session.playerListDlg)
+        return false;
+    session.playerListDlg->appendItem(name);
+    return true;
+}
 
-bool openAskJoinGroup(Client&, char const*, char const*, char const*) { return skipped("the join request"); }
+bool openAskRejoin(Client& session, void* block)
+{
+    return openLobbyDialog<askRejoinDlg>(&session, static_cast<tag_lobbyAskRejoin*>(block)) != nullptr;
+}
 
-bool appendPlayersList(Client&, char const*) { return skipped("the players list"); }
+bool openTellMigrate(Client& session) { return openLobbyDialog<tellMigrateDlg>(&session, false) != nullptr; }
 
-bool openAskRejoin(Client&, void*) { return skipped("the rejoin question"); }
-
-bool openTellMigrate(Client&) { return skipped("the migration notice"); }
-
-bool openFoundUser(Client&, char const*, char const*) { return skipped("the found-user answer"); }
+bool openFoundUser(Client& session, char const* text, char const* name)
+{
+    return openLobbyDialog<foundUserDlg>(&session, text, name) != nullptr;
+}
 
 } // namespace lobbyClientNS

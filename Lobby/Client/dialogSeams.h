@@ -1,7 +1,6 @@
 // The lobby dialogs the lobby's records open. Each returns false when no
 // dialog could be made (its archive or definition is missing); the record
-// handling then takes its fallback. Until the dialogs are built, each writes
-// to the log what it skipped and returns false.
+// handling then takes its fallback.
 #pragma once
 
 namespace lobbyClientNS {

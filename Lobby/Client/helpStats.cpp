@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client.h"
+#include "dlgGroup.h"
 #include "gameModules.h"
 #include "httpDownloader.h"
 #include "lobbyControls.h"
@@ -302,7 +303,8 @@ void killStatsDlg()
 void getPlayerStats(Client& session, bool noLobby, char const* name, char const* page)
 {
     if (!name) {
-        Qor::mApp::app->writeLog("Statistics name dialog not built yet: the request skipped.");
+        // The player names whose page to show; the request follows from there.
+        openLobbyDialog<statsGetNameDlg>(&session, page);
         return;
     }
     if (statsDlg) {

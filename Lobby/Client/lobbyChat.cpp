@@ -174,22 +174,4 @@ bool lobbyControls::handleMessageCtl(std::uint32_t id)
     return true;
 }
 
-bool lobbyControls::onCtlEvent(Qor::mCtlEvent const& event)
-{
-    std::uint32_t const made = client ? std::uint32_t(client->gameButtonCount) : 0;
-    bool const named = event.id >= lobbyId::chatEditTab && event.id <= lobbyId::groupListTab;
-    bool const mine = event.id == lobbyId::sendButton || event.id == lobbyId::groupSendButton ||
-                      event.id == lobbyId::gameListUp || event.id == lobbyId::gameListDown ||
-                      (!named && event.id >= baseID && event.id < baseID + made) ||
-                      (event.id >= listBaseID && event.id < listBaseID + made);
-    if (!mine)
-        return false;
-    if (event.code != 2)
-        return true;
-    if (client)
-        client->setLastUserEventTime();
-    handleMessageCtl(event.id);
-    return true;
-}
-
 } // namespace lobbyClientNS

@@ -14,6 +14,7 @@
 #include "mEditCtl.h"
 #include "mError.h"
 #include "mList.h"
+#include "mPopup.h"
 #include "mSprite.h"
 #include "mSuitCase.h"
 #include "packageInfo.h"
@@ -289,6 +290,7 @@ lobbyControls::~lobbyControls()
 
 void lobbyControls::deleteControls()
 {
+    drop(openMenu);
     for (gameButtonRecord& r : gameButtons) {
         delete r.button;
         delete r.capSprite;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backdrop.h"
+#include "chatHistory.h"
 #include "lobbyLayout.h"
 #include "mEvent.h"
 #include "mGeometry.h"
@@ -25,6 +26,7 @@ class mCtl;
 class mEditCtl;
 class mLayer;
 class mListCtl;
+class mPopup;
 class mPushButton;
 class mSprite;
 class mSuitCase;
@@ -72,6 +74,17 @@ public:
     // The bottom bar across the port's foot, h high.
     void placeBottomBar(int h);
 
+    // Control events and keys (windowEvents.cpp).
+    bool onCtlEvent(Qor::mCtlEvent const& event) override;
+    bool onKbdEvent(Qor::mKbdEvent const& event) override;
+    std::string const* findChatHistory(char const* text, bool group);
+    std::size_t countChatHistory(bool group);
+    void addChatHistory(char const* text, bool group);
+    char const* nextChat(bool forward, bool group);
+    void freeChatHistory();
+    // The menu open now (lobbyMenus.cpp).
+    Qor::mPopup* openMenu = nullptr;
+
     void enableMenu(bool on);
     void enableControls(bool enable, int groupState, bool leader);
     void enableGroupButtons(int groupState, bool leader);
@@ -96,7 +109,6 @@ public:
     // The Send buttons, the game list's page buttons, game buttons and
     // group caps; false for any other control.
     bool handleMessageCtl(std::uint32_t id);
-    bool onCtlEvent(Qor::mCtlEvent const& event) override;
 
     // The game list (gameList.cpp).
     // `entry`: the button's game-list entry when buttons were skipped
@@ -188,6 +200,17 @@ private:
     // The group pane's seven controls shown or hidden together.
     void showGroupPane(bool show);
     void deleteControls();
+    bool handleWindowCtl(Qor::mCtlEvent const& e);
+    bool isWindowControl(std::uint32_t id) const;
+    bool isListSelection(Qor::mCtlEvent const& e) const;
+    void joinGroup(std::string const& group);
+    void sendGroupRequest(unsigned long id, std::string const& name);
+    void copyClickedUser();
+    Qor::mEditCtl* activeEntry() const;
+    void typeIntoEntry(Qor::mKbdEvent const& e);
+    void sendActiveEntry();
+    void recallChat(bool forward);
+    chatHistory lobbyHistory, groupHistory;
 };
 
 } // namespace lobbyClientNS

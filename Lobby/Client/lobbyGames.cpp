@@ -100,7 +100,8 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n)
 
 void Client::getPlayerList(unsigned long gameIndex)
 {
-    if (!conn)
+    // One list at a time, and none while a download shows its progress.
+    if (!conn || downloadDlg || playerListDlg)
         return;
     tag_lobbyListPlayers r{};
     r.gameIndex = mULong(gameIndex);

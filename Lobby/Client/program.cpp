@@ -10,6 +10,7 @@
 
 #include "client.h"
 #include "cmdLine.h"
+#include "dlgHooks.h"
 #include "helpStats.h"
 #include "lobbyDialogs.h"
 #include "login.h"
@@ -130,6 +131,7 @@ bool programStart()
     checkUpdaterUpdate();
     readDownloadSettings();
     useLobbyWindows();
+    useLobbyDialogs();
     checkTavrelDeck();
     Qor::mApp* app = Qor::mApp::app;
     app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));

@@ -1,0 +1,135 @@
+#include "dlgBase.h"
+
+#include <algorithm>
+
+#include "client.h"
+#include "dlgSession.h"
+#include "mDisplay.h"
+#include "mEnhEditCtl.h"
+
+namespace lobbyClientNS {
+
+lobbyDlg::lobbyDlg(Qor::mSuitCase* archive, int entry, bool modal) : mDialog2(*archive, entry, modal)
+{
+    if (client)
+        client->dlgUp(this);
+}
+
+lobbyDlg::~lobbyDlg()
+{
+    if (client)
+        client->dlgGone(this);
+}
+
+void showLobbyDialog(Qor::mDialog2& dialog)
+{
+    raiseLobbyDialog(dialog);
+    dialog.anchorToDisplay(0, true);
+    dialog.setVisible(true);
+}
+
+std::uint32_t ctlId(Qor::mLayer* ctl) { return ctl ? ctl->getId() : 0; }
+
+std::string ctlText(Qor::mDialog& dialog, std::uint32_t id)
+{
+    Qor::mCtl* c = dialog.getCtl(id);
+    char const* t = c ? c->getText() : nullptr;
+    return t ? t : "";
+}
+
+void setCtlText(Qor::mDialog& dialog, std::uint32_t id, char const* text)
+{
+    if (Qor::mCtl* c = dialog.getCtl(id))
+        c->setText(text);
+}
+
+void enableCtl(Qor::mDialog& dialog, std::uint32_t id, bool on)
+{
+    if (Qor::mCtl* c = dialog.getCtl(id))
+        c->setEnabled(on);
+}
+
+bool ctlSelected(Qor::mDialog& dialog, std::uint32_t id)
+{
+    Qor::mCtl* c = dialog.getCtl(id);
+    return c && c->isSelected();
+}
+
+void limitEntry(Qor::mDialog& dialog, std::uint32_t id, int characters)
+{
+    if (auto* edit = dynamic_cast<Qor::mEnhEditCtl*>(dialog.getCtl(id)))
+        edit->setTextLimit(characters);
+}
+
+void redrawDisplay()
+{
+    if (Qor::mApp::display)
+        Qor::mApp::display->update();
+}
+
+void userActive(Client* session)
+{
+    if (session)
+        session->setLastUserEventTime();
+}
+
+// --- the session's record of open dialogs ------------------------------------------------
+
+void Client::dlgUp(lobbyDlg* d)
+{
+    if (d)
+        dlgList.push_back(d);
+}
+
+void Client::dlgGone(lobbyDlg* d)
+{
+    auto at = std::find(dlgList.begin(), dlgList.end(), d);
+    if (at != dlgList.end())
+        dlgList.erase(at);
+}
+
+void Client::closeAllDlgs()
+{
+    // Each destructor takes its own entry out.
+    while (!dlgList.empty()) {
+        lobbyDlg* first = dlgList.front();
+        delete first;
+        if (!dlgList.empty() && dlgList.front() == first)
+            dlgList.erase(dlgList.begin());
+    }
+}
+
+void Client::killDisplayDlg()
+{
+    delete displayDlg;
+    displayDlg = nullptr;
+}
+
+void Client::killChatPrefDlg()
+{
+    delete chatPrefDlg;
+    chatPrefDlg = nullptr;
+}
+
+void Client::inactivityTimeOutUp(bool up, inactiveTimeOut* d)
+{
+    inactivityDlgUp = up;
+    inactivityDlg = up ? d : nullptr;
+}
+
+void Client::setChatPreferences(int level)
+{
+    chatLevel = static_cast<std::uint32_t>(level);
+    if (!conn)
+        return;
+    tag_lobbyChatLevel r{level};
+    conn->sendMessage(qvIdOf<tag_lobbyChatLevel>.wire, &r);
+}
+
+void Client::showAboutBox()
+{
+    setLastUserEventTime();
+    openLobbyDialog<aboutBox>(this);
+}
+
+} // namespace lobbyClientNS

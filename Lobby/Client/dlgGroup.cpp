@@ -1,0 +1,390 @@
+#include "dlgGroup.h"
+
+#include "archiveText.h"
+#include "client.h"
+#include "helpStats.h"
+#include "mList.h"
+#include "mNumEdit.h"
+
+namespace lobbyClientNS {
+
+namespace {
+
+constexpr std::size_t kGroupNameLength = 255;
+constexpr std::size_t kRowLength = 127;
+
+bool printable(char c) { return static_cast<signed char>(c) > 32; }
+
+bool isReturn(std::uint32_t from, std::uint32_t dialogId, int code)
+{
+    return from == dialogId && code == dlgCode::returnKey;
+}
+bool isEscape(std::uint32_t from, std::uint32_t dialogId, int code)
+{
+    return from == dialogId && code == dlgCode::escape;
+}
+bool isClick(std::uint32_t from, std::uint32_t button, int code) { return from == button && code == dlgCode::clicked; }
+
+void closeAndUpdate(Qor::mDialog* d)
+{
+    delete d;
+    redrawDisplay();
+}
+
+} // namespace
+
+std::string trimGroupName(std::string_view typed)
+{
+    std::size_t first = 0, last = typed.size();
+    while (first < last && !printable(typed[first]))
+        ++first;
+    while (last > first && !printable(typed[last - 1]))
+        --last;
+    return std::string(typed.substr(first, std::min(last - first, kGroupNameLength)));
+}
+
+std::vector<std::string> playerListRows(std::string_view text)
+{
+    std::vector<std::string> rows;
+    std::string row;
+    auto endRow = [&] {
+        if (!row.empty())
+            rows.push_back(row);
+        row.clear();
+    };
+    bool skipNext = false;
+    for (char c : text) {
+        if (c == '\n') {
+            skipNext = false;
+            endRow();
+            continue;
+        }
+        if (static_cast<signed char>(c) <= 31)
+            continue;
+        if (skipNext) {
+            skipNext = false;
+            continue;
+        }
+        row.push_back(c);
+        if (row.size() == kRowLength) {
+            endRow();
+            skipNext = true;
+        }
+    }
+    endRow();
+    return rows;
+}
+
+std::optional<std::string> playerOfRow(std::string_view row)
+{
+    if (row.size() <= 4 || row.substr(0, 4) != "    " || !printable(row[4]))
+        return std::nullopt;
+    return std::string(row.substr(4));
+}
+
+std::uint32_t nextListId() { return listID++; }
+
+// --- new group -----------------------------------------------------------------------------
+
+createGroup::createGroup(Qor::mSuitCase* archive, Client* s) : lobbyDlg(archive, dlgEntry::newGroup, true), session(s)
+{
+    limitEntry(*this, kNameId, kNameLength);
+    enableCtl(*this, kOkId, false);
+    if (auto* places = dynamic_cast<Qor::mNumEdit*>(getCtl(kSizeId))) {
+        places->setMin(kMinSize);
+        places->setMax(kMaxSize);
+        places->setValue(kDefaultSize);
+    }
+    showLobbyDialog(*this);
+}
+
+void createGroup::create()
+{
+    auto* sizeField = dynamic_cast<Qor::mNumEdit*>(getCtl(kSizeId));
+    int const places = sizeField ? sizeField->getValue() : kDefaultSize;
+    std::string const name = trimGroupName(ctlText(*this, kNameId));
+    if (!session)
+        return;
+    if (name.empty()) {
+        std::string line = "Error: group names may not consist solely of spaces.";
+        session->onMessageReceived(&line, nullptr, session->connId);
+        return;
+    }
+    session->createGroup(name.c_str(), ctlSelected(*this, kPrivateId), false, places);
+}
+
+bool createGroup::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    if (from == kNameId && code == dlgCode::changed) {
+        enableCtl(*this, kOkId, !ctlText(*this, kNameId).empty());
+    } else if (isReturn(from, kDialogId, code) || isClick(from, kOkId, code)) {
+        create();
+        closeAndUpdate(this);
+    } else if (isEscape(from, kDialogId, code) || isClick(from, kCancelId, code)) {
+        closeAndUpdate(this);
+    }
+    return true;
+}
+
+// --- join request --------------------------------------------------------------------------
+
+askJoinGroup::askJoinGroup(Qor::mSuitCase* archive, Client* s, char const* asking, char const* groupName,
+                           char const* shownName)
+    : lobbyDlg(archive, dlgEntry::joinRequest, true), session(s), user(asking ? asking : ""),
+      group(groupName ? groupName : "")
+{
+    std::string const question = std::string(shownName ? shownName : user) + " would like to join your group.\nIs that OK?";
+    setCtlText(*this, kTextId, question.c_str());
+    showLobbyDialog(*this);
+}
+
+bool askJoinGroup::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    bool const accept = isReturn(from, kDialogId, code) || isClick(from, kYesId, code);
+    if (!accept && !isEscape(from, kDialogId, code) && !isClick(from, kNoId, code))
+        return true;
+    if (session)
+        session->joinGroupOK(accept, user.c_str(), group.c_str());
+    closeAndUpdate(this);
+    return true;
+}
+
+// --- find a player and the answer ----------------------------------------------------------
+
+findUserDlg::findUserDlg(Qor::mSuitCase* archive, Client* s, bool joining)
+    : lobbyDlg(archive, dlgEntry::find, false), session(s), join(joining)
+{
+    if (join) {
+        setText("Name of Player to Join");
+        setCtlText(*this, kFindId, "Join");
+    }
+    limitEntry(*this, kNameId, 20);
+    if (session)
+        session->findUserDlg = this;
+    showLobbyDialog(*this);
+}
+
+findUserDlg::~findUserDlg()
+{
+    if (session && session->findUserDlg == this)
+        session->findUserDlg = nullptr;
+}
+
+bool findUserDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    bool const find = isReturn(from, kDialogId, code) || isClick(from, kFindId, code);
+    if (!find && !isEscape(from, kDialogId, code) && !isClick(from, kCancelId, code))
+        return true;
+    if (find && session)
+        session->findUser(ctlText(*this, kNameId).c_str(), join, false);
+    delete this;
+    return true;
+}
+
+foundUserDlg::foundUserDlg(Qor::mSuitCase* archive, Client* s, char const* message, char const* found)
+    : lobbyDlg(archive, dlgEntry::found, false), session(s)
+{
+    if (message)
+        setCtlText(*this, kTextId, message);
+    if (found)
+        name = found;
+    else
+        enableCtl(*this, kJoinId, false);
+    showLobbyDialog(*this);
+}
+
+bool foundUserDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    if (isClick(from, kJoinId, code)) {
+        if (name && session)
+            session->findUser(name->c_str(), true, false);
+        delete this;
+    } else if (isReturn(from, kDialogId, code) || isClick(from, kOkId, code) || isClick(from, kCancelId, code)) {
+        delete this;
+    }
+    return true;
+}
+
+// --- the players of a game ---------------------------------------------------------------
+
+listPlayersDlg::listPlayersDlg(Qor::mSuitCase* archive, Client* s)
+    : lobbyDlg(archive, dlgEntry::players, false), session(s)
+{
+    enableCtl(*this, kJoinId, false);
+    enableCtl(*this, kWatchId, false);
+    if (session)
+        session->playerListDlg = this;
+    showLobbyDialog(*this);
+}
+
+listPlayersDlg::~listPlayersDlg()
+{
+    if (session && session->playerListDlg == this)
+        session->playerListDlg = nullptr;
+}
+
+void listPlayersDlg::appendItem(char const* players)
+{
+    auto* list = dynamic_cast<Qor::mList*>(getCtl(kListId));
+    if (!list || !players)
+        return;
+    for (std::string const& row : playerListRows(players))
+        list->insert(nextListId(), row.c_str(), nullptr, -1);
+}
+
+std::optional<std::string> listPlayersDlg::selectedPlayer()
+{
+    auto* list = dynamic_cast<Qor::mList*>(getCtl(kListId));
+    Qor::mLItem* item = list && list->getSelectedIndex() >= 0 ? list->getItem(list->getSelectedIndex()) : nullptr;
+    return item ? playerOfRow(item->text) : std::nullopt;
+}
+
+bool listPlayersDlg::joinSelected(bool watch)
+{
+    std::optional<std::string> const player = selectedPlayer();
+    if (!player)
+        return false;
+    if (session)
+        session->findUser(player->c_str(), true, watch);
+    delete this;
+    return true;
+}
+
+bool listPlayersDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    if (from == kListId && code == dlgCode::released) {
+        bool const player = selectedPlayer().has_value();
+        enableCtl(*this, kJoinId, player);
+        enableCtl(*this, kWatchId, player);
+    } else if (isClick(from, kJoinId, code) || (from == kListId && code == dlgCode::doubleClick)) {
+        joinSelected(false);
+    } else if (isClick(from, kWatchId, code)) {
+        joinSelected(true);
+    } else if (from == kDialogId ? (code == dlgCode::returnKey || code == dlgCode::escape) : isClick(from, kCloseId, code)) {
+        delete this;
+    }
+    return true;
+}
+
+// --- the name for a statistics page ------------------------------------------------------
+
+statsGetNameDlg::statsGetNameDlg(Qor::mSuitCase* archive, Client* s, char const* statsPage)
+    : lobbyDlg(archive, dlgEntry::statsName, false), session(s), page(statsPage ? statsPage : "")
+{
+    limitEntry(*this, kNameId, kNameLength);
+    enableCtl(*this, kOkId, false);
+    showLobbyDialog(*this);
+}
+
+bool statsGetNameDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    if (from == kNameId && code == dlgCode::changed) {
+        enableCtl(*this, kOkId, !ctlText(*this, kNameId).empty());
+    } else if (isReturn(from, kDialogId, code) || isClick(from, kOkId, code)) {
+        std::string const name = ctlText(*this, kNameId);
+        if (session)
+            getPlayerStats(*session, false, name.c_str(), page.empty() ? nullptr : page.c_str());
+        delete this;
+    } else if (isEscape(from, kDialogId, code) || isClick(from, kCancelId, code)) {
+        delete this;
+    }
+    return true;
+}
+
+// --- rejoin, reconnect, move -----------------------------------------------------------------
+
+askRejoinDlg::askRejoinDlg(Qor::mSuitCase* archive, Client* s, tag_lobbyAskRejoin* r)
+    : lobbyDlg(archive, dlgEntry::rejoin, true), session(s), record(r)
+{
+    auto part = [&](int k) -> std::string_view { return record && record->texts[k] ? record->texts[k] : ""; };
+    std::string const line = fillArchiveText(ctlText(*this, kTextId), {part(2), part(1)});
+    setCtlText(*this, kTextId, line.c_str());
+    showLobbyDialog(*this);
+}
+
+askRejoinDlg::~askRejoinDlg() { delete[] reinterpret_cast<char*>(record); }
+
+bool askRejoinDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    bool const rejoin = isReturn(from, kDialogId, code) || isClick(from, kRejoinId, code);
+    if (!rejoin && !isEscape(from, kDialogId, code) && !isClick(from, kResignId, code))
+        return true;
+    Connection3* conn = session ? session->conn : nullptr;
+    char* game = const_cast<char*>(record && record->texts[0] ? record->texts[0] : "");
+    if (conn && rejoin) {
+        tag_lobbyRequestJoinUser r{};
+        r.userName = game;
+        r.flag = false;
+        conn->sendMessage(qvIdOf<tag_lobbyRequestJoinUser>.wire, &r);
+    } else if (conn) {
+        tag_lobbyResign r{};
+        r.text = game;
+        conn->sendMessage(qvIdOf<tag_lobbyResign>.wire, &r);
+    }
+    delete this;
+    return true;
+}
+
+askReconnectDlg::askReconnectDlg(Qor::mSuitCase* archive, Client* s)
+    : lobbyDlg(archive, dlgEntry::reconnect, true), session(s)
+{
+    showLobbyDialog(*this);
+}
+
+bool askReconnectDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    bool const reconnect = isReturn(from, kDialogId, code) || isClick(from, kReconnectId, code);
+    bool const freeSeat = isClick(from, kFreeSeatId, code);
+    if (reconnect || freeSeat) {
+        if (session) {
+            if (freeSeat)
+                Client::freeReservationString(session->userName, true);
+            session->doLobbyReconnect();
+        }
+        delete this;
+    } else if (isEscape(from, kDialogId, code) || isClick(from, kQuitId, code)) {
+        // The session's end closes every dialog, this one too, and the program.
+        if (Client* s = session)
+            delete s;
+        else
+            delete this;
+    }
+    return true;
+}
+
+tellMigrateDlg::tellMigrateDlg(Qor::mSuitCase* archive, Client* s, bool after)
+    : lobbyDlg(archive, after ? dlgEntry::migrateAfterGame : dlgEntry::migrate, true), session(s), afterGame(after)
+{
+    showLobbyDialog(*this);
+}
+
+bool tellMigrateDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    std::uint32_t const own = afterGame ? kAfterGameDialogId : kDialogId;
+    if (isReturn(from, own, code) || isClick(from, kOkId, code)) {
+        if (session)
+            session->doLobbyReconnect();
+        delete this;
+    }
+    return true;
+}
+
+} // namespace lobbyClientNS

@@ -1,0 +1,359 @@
+#include "dlgSession.h"
+
+#include <string>
+
+#include "archiveText.h"
+#include "client.h"
+#include "gameModules.h"
+#include "httpDownloader.h"
+#include "mDisplay.h"
+#include "panelLayers.h"
+
+namespace lobbyClientNS {
+
+namespace {
+
+void cancelRunningDownload(Client* session)
+{
+    hdownloader::cancelCurrent();
+    if (session)
+        session->onDownloadComplete(nullptr);
+}
+
+bool isReturn(std::uint32_t from, std::uint32_t dialogId, int code)
+{
+    return from == dialogId && code == dlgCode::returnKey;
+}
+
+bool isEscape(std::uint32_t from, std::uint32_t dialogId, int code)
+{
+    return from == dialogId && code == dlgCode::escape;
+}
+
+bool isClick(std::uint32_t from, std::uint32_t button, int code) { return from == button && code == dlgCode::clicked; }
+
+} // namespace
+
+void (*gCancelDownload)(Client* session) = cancelRunningDownload;
+
+// --- the confirmation-code prompt --------------------------------------------------------
+
+getConfirmation::getConfirmation(Qor::mSuitCase* archive, Client* s, char const* prompt)
+    : mDialog2(*archive, dlgEntry::confirmCode, true), session(s)
+{
+    if (prompt && *prompt)
+        setCtlText(*this, kPromptId, prompt);
+    limitEntry(*this, kCodeId, kCodeLength);
+    showLobbyDialog(*this);
+}
+
+getConfirmation::~getConfirmation()
+{
+    if (session && session->confirmDlg == this)
+        session->confirmDlg = nullptr;
+}
+
+bool getConfirmation::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    if (isReturn(from, kDialogId, code) || isClick(from, kOkId, code)) {
+        std::string const answer = ctlText(*this, kCodeId).substr(0, kCodeLength);
+        if (session)
+            session->sendConfirmation(answer.c_str());
+        delete this;
+        redrawDisplay();
+    } else if (isEscape(from, kDialogId, code) || isClick(from, kQuitId, code)) {
+        // The session's end closes this prompt and ends the program.
+        if (Client* s = session)
+            delete s;
+        else
+            delete this;
+    }
+    return true;
+}
+
+// --- display settings ----------------------------------------------------------------------
+
+namespace {
+
+struct rezButton {
+    std::uint32_t id;
+    std::int32_t mode, rez;
+};
+// The order applying reads them in: the last selected wins.
+constexpr rezButton kRezButtons[] = {
+    {setDisplay::kFull640, Qor::mDisplay::modeFullScreen, Qor::mDisplay::rez640x480},
+    {setDisplay::kWindow640, Qor::mDisplay::modeWindow, Qor::mDisplay::rez640x480},
+    {setDisplay::kFull800, Qor::mDisplay::modeFullScreen, Qor::mDisplay::rez800x600},
+    {setDisplay::kWindow800, Qor::mDisplay::modeWindow, Qor::mDisplay::rez800x600},
+    {setDisplay::kFull1024, Qor::mDisplay::modeFullScreen, Qor::mDisplay::rez1024x768},
+    {setDisplay::kWindow1024, Qor::mDisplay::modeWindow, Qor::mDisplay::rez1024x768},
+};
+
+int largestWidth(std::uint32_t set)
+{
+    return (set & Qor::mDisplay::rez1024x768) ? 1024
+           : (set & Qor::mDisplay::rez800x600) ? 800
+           : (set & Qor::mDisplay::rez640x480) ? 640
+                                               : 0;
+}
+
+} // namespace
+
+setDisplay::setDisplay(bool noLobby, Qor::mSuitCase* archive, Client* s)
+    : mDialog2(*archive, dlgEntry::display, false), session(s)
+{
+    lobbyResConfirmNL = noLobby;
+    if (session)
+        session->displayDlg = this;
+    showLobbyDialog(*this);
+    offerChoices();
+}
+
+void setDisplay::offerChoices()
+{
+    Qor::mDisplay* d = Qor::mApp::display;
+    if (!d)
+        return;
+    std::uint32_t const full = d->rezEqualsScreen, window = d->rezFits;
+    for (rezButton const& b : kRezButtons) {
+        std::uint32_t const set = b.mode == Qor::mDisplay::modeFullScreen ? full : window;
+        if (!(set & std::uint32_t(b.rez)))
+            enableCtl(*this, b.id, false);
+    }
+    if (!(window & Qor::mDisplay::rez1024x768)) {
+        setCtlText(*this, kWindow1024, "1024x768");
+        int const fullMax = largestWidth(full), windowMax = largestWidth(window);
+        if (fullMax == 1024)
+            setCtlText(*this, kFull1024, "1024x768*");
+        else if (windowMax == 800)
+            setCtlText(*this, kWindow800, "800x600*");
+        else if (fullMax == 800)
+            setCtlText(*this, kFull800, "800x600*");
+        else if (windowMax == 640)
+            setCtlText(*this, kWindow640, "640x480*");
+        else
+            setCtlText(*this, kFull640, "640x480*");
+    }
+    bool const fullScreen = d->getMode() == Qor::mDisplay::modeFullScreen;
+    std::uint32_t const current = d->rez == Qor::mDisplay::rez640x480   ? (fullScreen ? kFull640 : kWindow640)
+                                  : d->rez == Qor::mDisplay::rez800x600 ? (fullScreen ? kFull800 : kWindow800)
+                                                                        : (fullScreen ? kFull1024 : kWindow1024);
+    if (Qor::mCtl* c = getCtl(current))
+        c->setSelected(true);
+}
+
+setDisplay::~setDisplay()
+{
+    if (session && session->displayDlg == this)
+        session->displayDlg = nullptr;
+}
+
+void setDisplay::apply()
+{
+    Qor::mDisplay* d = Qor::mApp::display;
+    if (!d)
+        return;
+    std::int32_t const previousMode = d->getMode(), previousRez = d->rez;
+    std::int32_t mode = previousMode, rez = previousRez;
+    for (rezButton const& b : kRezButtons)
+        if (ctlSelected(*this, b.id)) {
+            mode = b.mode;
+            rez = b.rez;
+        }
+    if (mode == previousMode && rez == previousRez)
+        return;
+    services::switchDisplay(static_cast<Qor::mDisplay::displayMode>(mode), static_cast<Qor::mDisplay::displayRez>(rez));
+    if (Qor::mDisplay* now = Qor::mApp::display; now && now->confirmer)
+        now->confirmer->confirmRezChange(rez, previousMode, previousRez);
+}
+
+bool setDisplay::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    bool const ok = isReturn(from, kDialogId, code) || isClick(from, kOkId, code);
+    if (!ok && !isEscape(from, kDialogId, code) && !isClick(from, kCancelId, code))
+        return true;
+    if (ok)
+        apply();
+    delete this;
+    return true;
+}
+
+// --- download progress ---------------------------------------------------------------------
+
+dlProgress::dlProgress(Qor::mSuitCase* archive, Client* s, unsigned long bytes, char const* label)
+    : mDialog2(*archive, dlgEntry::progress, false), session(s), total(bytes)
+{
+    progress = new progBar(this, kBarId, std::uint32_t(total), 0);
+    if (label)
+        setCtlText(*this, kLabelId, label);
+    if (session)
+        session->downloadDlg = this;
+    showLobbyDialog(*this);
+}
+
+dlProgress::~dlProgress()
+{
+    if (session && session->downloadDlg == this) {
+        session->downloadDlg = nullptr;
+        // The next download opens a dialog of its own.
+        session->downloadDlgUp = false;
+    }
+}
+
+void dlProgress::setProgress(unsigned long received)
+{
+    progress->setCurrentSize(std::uint32_t(received));
+    std::string const line = "Received " + std::to_string(received) + " of " + std::to_string(total) + " bytes.";
+    setCtlText(*this, kStatusId, line.c_str());
+}
+
+void dlProgress::setLabel(char const* line) { setCtlText(*this, kStatusId, line ? line : ""); }
+
+void dlProgress::setRange(unsigned long bytes)
+{
+    total = bytes;
+    progress->setRange(std::uint32_t(bytes));
+}
+
+bool dlProgress::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    if (!isClick(ctlId(ctl), kCancelId, code))
+        return true;
+    Client* s = session;
+    gCancelDownload(s);
+    // The session may have closed the dialog while hearing of the cancel.
+    if (s && s->downloadDlg == this)
+        delete this;
+    else if (!s)
+        delete this;
+    return true;
+}
+
+// --- chat preferences ----------------------------------------------------------------------
+
+chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chatPrefCallback callback,
+                   chatPrefCallbackEx callbackEx, bool show1, bool option1, bool show2, bool option2)
+    : mDialog2(*archive, dlgEntry::chatPrefs, false), session(s), levelCallback(callback),
+      levelCallbackEx(callbackEx), showOption1(show1), showOption2(show2)
+{
+    struct {
+        std::uint32_t id;
+        bool shown, state;
+    } const boxes[] = {{kOption1, show1, option1}, {kOption2, show2, option2}};
+    for (auto const& b : boxes)
+        if (Qor::mCtl* c = getCtl(b.id)) {
+            if (b.shown)
+                c->setSelected(b.state);
+            else
+                c->setVisible(false);
+        }
+    if (session) {
+        session->chatPrefDlg = this;
+        std::uint32_t const level = session->chatLevel;
+        std::uint32_t const radio = level == 0 ? kNobody : level == 1 ? kTable : level == 2 ? kEverybody : 0;
+        if (Qor::mCtl* c = radio ? getCtl(radio) : nullptr)
+            c->setSelected(true);
+    }
+    showLobbyDialog(*this);
+}
+
+chatPref::~chatPref()
+{
+    if (session && session->chatPrefDlg == this)
+        session->chatPrefDlg = nullptr;
+}
+
+void chatPref::apply()
+{
+    int const level = ctlSelected(*this, kNobody) ? 0 : ctlSelected(*this, kEverybody) ? 2 : 1;
+    bool const option1 = showOption1 && ctlSelected(*this, kOption1);
+    bool const option2 = showOption2 && ctlSelected(*this, kOption2);
+    if (levelCallback)
+        levelCallback(level, option1);
+    else if (levelCallbackEx)
+        levelCallbackEx(level, option1, option2);
+    chatPrefCallback(level, option1);
+}
+
+void chatPref::chatPrefCallback(int level, bool)
+{
+    if (client)
+        client->setChatPreferences(level);
+}
+
+bool chatPref::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    bool const ok = isReturn(from, kDialogId, code) || isClick(from, kOkId, code);
+    if (!ok && !isEscape(from, kDialogId, code) && !isClick(from, kCancelId, code))
+        return true;
+    if (ok)
+        apply();
+    delete this;
+    return true;
+}
+
+// --- idle warning and about box ----------------------------------------------------------
+
+inactiveTimeOut::inactiveTimeOut(Qor::mSuitCase* archive, Client* s)
+    : lobbyDlg(archive, dlgEntry::idle, false), session(s)
+{
+    showLobbyDialog(*this);
+    if (session)
+        session->inactivityTimeOutUp(true, this);
+}
+
+inactiveTimeOut::~inactiveTimeOut()
+{
+    if (session && session->inactivityDlg == this)
+        session->inactivityTimeOutUp(false, nullptr);
+}
+
+bool inactiveTimeOut::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    std::uint32_t const from = ctlId(ctl);
+    if (!isReturn(from, kDialogId, code) && !isClick(from, kOkId, code))
+        return true;
+    // The session's activity closes the warning.
+    if (session)
+        session->setLastUserEventTime();
+    else
+        delete this;
+    return true;
+}
+
+aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s) : lobbyDlg(archive, dlgEntry::about, true), session(s)
+{
+    std::string const format = ctlText(*this, kVersionId);
+    std::string const line = fillArchiveText(format, {std::to_string(clientVersionMajor), std::to_string(clientVersionMinor),
+                                                      std::to_string(clientVersionRev)});
+    setCtlText(*this, kVersionId, line.c_str());
+    if (session)
+        session->aboutDlg = this;
+    showLobbyDialog(*this);
+}
+
+aboutBox::~aboutBox()
+{
+    if (session && session->aboutDlg == this)
+        session->aboutDlg = nullptr;
+}
+
+bool aboutBox::handleCtlEvent(Qor::mLayer* ctl, int code)
+{
+    userActive(session);
+    std::uint32_t const from = ctlId(ctl);
+    if (from == kDialogId ? (code == dlgCode::returnKey || code == dlgCode::escape) : isClick(from, kOkId, code)) {
+        delete this;
+        redrawDisplay();
+    }
+    return true;
+}
+
+} // namespace lobbyClientNS

@@ -1,0 +1,89 @@
+// The hooks of the session's downloads and of a game's start and end, with
+// the lobby dialogs behind them.
+#include <gtest/gtest.h>
+
+#include "dialogKit.h"
+#include "dlgGroup.h"
+#include "dlgHooks.h"
+#include "dlgSession.h"
+#include "gameModules.h"
+#include "updateFlow.h"
+
+namespace dlgHooks_test_unit {
+
+using namespace lobbyClientNS;
+
+namespace {
+
+class Hooks : public dialogkit::DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        progress = gDownloadProgress;
+        windows = gGameWindows;
+        useLobbyDialogs();
+    }
+    void TearDown() override
+    {
+        gDownloadProgress = progress;
+        gGameWindows = windows;
+        DialogTest::TearDown();
+    }
+    downloadProgressHooks progress{};
+    gameWindowHooks windows{};
+};
+
+TEST_F(Hooks, ADownloadShowsItsProgressAndTheNextOneOpensAgain)
+{
+    session();
+    client->onConnectionBegins("Slots.pkg");
+    ASSERT_NE(client->downloadDlg, nullptr);
+    EXPECT_EQ(ctlText(*client->downloadDlg, dlProgress::kStatusId), "Connecting to download site...");
+    client->onDownloadBegins("Slots.pkg", 4000);
+    client->onDownloadChunk("Slots.pkg", 1000);
+    EXPECT_EQ(ctlText(*client->downloadDlg, dlProgress::kStatusId), "Received 1000 of 4000 bytes.");
+    // The player cancels: the dialog goes, and a later download shows one again.
+    dlProgress* d = client->downloadDlg;
+    auto saved = gCancelDownload;
+    gCancelDownload = [](Client* s) { s->onDownloadComplete(nullptr); };
+    press(d, dlProgress::kCancelId);
+    gCancelDownload = saved;
+    EXPECT_EQ(client->downloadDlg, nullptr);
+    EXPECT_EQ(count<dlProgress>(), 0);
+    client->onConnectionBegins("Slots.pkg");
+    EXPECT_NE(client->downloadDlg, nullptr);
+}
+
+TEST_F(Hooks, AGameStartClosesTheSessionDialogsAndItsEndAsks)
+{
+    session();
+    client->confirmDlg = openLobbyDialog<getConfirmation>(client, nullptr);
+    openLobbyDialog<inactiveTimeOut>(client);
+    showSystemMessage(client, "hello");
+    gGameWindows.closeLobbyDialogs();
+    EXPECT_EQ(client->confirmDlg, nullptr);
+    EXPECT_FALSE(client->inactivityDlgUp);
+    EXPECT_FALSE(client->systemMessageShown);
+    EXPECT_EQ(showing<Qor::mDialog2>(), nullptr);
+
+    gGameWindows.displayDialog(true, true);
+    gGameWindows.chatPrefDialog(true, false);
+    EXPECT_NE(client->displayDlg, nullptr);
+    EXPECT_NE(client->chatPrefDlg, nullptr);
+    gGameWindows.closeGameWindows();
+    EXPECT_EQ(client->displayDlg, nullptr);
+    EXPECT_EQ(client->chatPrefDlg, nullptr);
+
+    EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+    EXPECT_NE(showing<askReconnectDlg>(), nullptr);
+    EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate));
+    ASSERT_NE(showing<tellMigrateDlg>(), nullptr);
+    EXPECT_EQ(showing<tellMigrateDlg>()->getId(), tellMigrateDlg::kAfterGameDialogId);
+    gLobbyDlgSource = lobbykit::noDialogs;
+    EXPECT_FALSE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+}
+
+} // namespace
+
+} // namespace dlgHooks_test_unit
