@@ -269,12 +269,11 @@ int32_t truncWord(double v)
     v = std::trunc(v);
     return v >= 2147483647.0 ? INT32_MAX : v <= -2147483648.0 ? INT32_MIN : int32_t(v);
 }
-int32_t toCents(double dollars) { return truncWord(dollars * 100.0); }
 
 void GetProgressiveValue(ClientScript& c)
 {
     CProgressiveBar* m = meter(c, 1);
-    result(c, m ? toCents(m->getJackpot(Qor::mTimer::getCurTime())) : 0);
+    result(c, m ? centsOf(m->getJackpot(Qor::mTimer::getCurTime())) : 0);
 }
 void SetProgressiveValue(ClientScript& c)
 {

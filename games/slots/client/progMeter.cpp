@@ -28,7 +28,7 @@ constexpr int kPointEntry = 6;
 // Single-picture mode: the cells of the point and the dollar sign.
 constexpr int kPointCell = 12, kDollarCell = 13;
 // An amount the eleven digits can hold; anything outside shows as its bound.
-constexpr double kLargestAmount = 99999999.99;
+constexpr double kLargestAmount = 999999999999.99;
 
 uint32_t clockNow() { return Qor::mTimer::getCurTime(); }
 
@@ -49,6 +49,12 @@ std::string amountDigits(double amount)
 }
 
 } // namespace
+
+int32_t centsOf(double dollars)
+{
+    double v = std::trunc(dollars * 100 + (dollars < 0 ? -1e-6 : 1e-6));
+    return v >= 2147483647.0 ? INT32_MAX : v <= -2147483648.0 ? INT32_MIN : int32_t(v);
+}
 
 // ---- Digits.
 
@@ -178,9 +184,8 @@ void CProgressiveBar::stop(int32_t cents)
     if (cents == 0) {
         m_running = false;
     } else if (m_running) {
-        double now = std::trunc(m_amount * 100);
-        int32_t above = now >= 2147483646.0 ? INT32_MAX : int32_t(now) + 1;
-        m_stopAt = std::max(cents, above);
+        int32_t now = centsOf(m_amount);
+        m_stopAt = std::max(cents, now == INT32_MAX ? now : now + 1);
     }
     CheckIdle();
 }
@@ -200,7 +205,7 @@ bool CProgressiveBar::OnTimeUp(uint32_t now)
 {
     if (m_running) {
         getJackpot(now);
-        if (m_stopAt != 0 && double(m_stopAt) <= std::trunc(m_amount * 100)) {
+        if (m_stopAt != 0 && m_stopAt <= centsOf(m_amount)) {
             m_amount = double(m_stopAt) / 100;
             stop(0);
         }

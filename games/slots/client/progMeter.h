@@ -81,6 +81,11 @@ private:
     void relayoutRow(char art);
 };
 
+// Whole cents of a dollar amount, truncated toward zero. Amounts held in
+// doubles sit a hair below their cent (1,236.99 is 1236.9899...), so the
+// cent they were meant as counts.
+int32_t centsOf(double dollars);
+
 // The machine's main meter (null when it has none).
 extern CProgressiveBar* g_progbar;
 
