@@ -2,6 +2,7 @@
 #include <mError.h>
 #include <mTimer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>

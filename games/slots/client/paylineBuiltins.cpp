@@ -1,4 +1,6 @@
 // Pay-line, win, coin-shower and grid built-ins, bound by their row names.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "coinShower.h"
 #include "payLines.h"
 #include "presentationBuiltins.h"
+#include "scriptLibrary.h"
 #include "scriptOps.h"
 #include "slotsClient.h"
 #include "spriteUtil.h"
@@ -202,24 +205,13 @@ void Random_Shuffle(ClientScript& c)
     uint8_t* p = c.vm.toLocal(from).span(4 * n);
     if (!p)
         return;
-    for (size_t i = n - 1; i > 0; --i) {
-        size_t j = size_t(lrand48()) % (i + 1);
+    // The server's order of draws: each word from the second on trades
+    // places with one at or before it.
+    for (size_t i = 1; i < n; ++i) {
+        size_t j = size_t(lrand48() % long(i + 1));
         for (int b = 0; b < 4; ++b)
             std::swap(p[4 * i + size_t(b)], p[4 * j + size_t(b)]);
     }
-}
-
-// Even-odd test of a point in a polygon, edges counted on their upper ends.
-bool ptInside(int x, int y, int const (&px)[4], int const (&py)[4])
-{
-    bool in = false;
-    for (int i = 0, j = 3; i < 4; j = i++)
-        if ((py[i] > y) != (py[j] > y)) {
-            double cx = px[i] + double(px[j] - px[i]) * (y - py[i]) / double(py[j] - py[i]);
-            if (x < cx)
-                in = !in;
-        }
-    return in;
 }
 
 int16_t readShort(uint8_t const* p, size_t i) { return int16_t(uint16_t(p[2 * i] | (p[2 * i + 1] << 8))); }
@@ -234,13 +226,12 @@ void PolyDetect(ClientScript& c)
     uint8_t const* xs = c.vm.toLocal(uint32_t(w(c, 5))).span(2 * size_t(rows + 1) * size_t(cols + 1));
     if (!ys || !xs)
         return;
-    auto X = [&](int b, int k) { return int(readShort(xs, size_t(b * (cols + 1) + k))); };
+    auto X = [&](int b, int k) { return readShort(xs, size_t(b * (cols + 1) + k)); };
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) {
-            int px[4] = {X(i, j), X(i, j + 1), X(i + 1, j + 1), X(i + 1, j)};
-            int yTop = readShort(ys, size_t(i)), yBottom = readShort(ys, size_t(i + 1));
-            int py[4] = {yTop, yTop, yBottom, yBottom};
-            if (ptInside(x, y, px, py)) {
+            int16_t yTop = readShort(ys, size_t(i)), yBottom = readShort(ys, size_t(i + 1));
+            int16_t const corners[8] = {X(i, j), yTop, X(i, j + 1), yTop, X(i + 1, j + 1), yBottom, X(i + 1, j), yBottom};
+            if (slotsvm::polygon(4, corners).ptInside(x, y)) {
                 result(c, (j << 8) | i);
                 return;
             }
