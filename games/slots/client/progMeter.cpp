@@ -371,12 +371,27 @@ void CProgressiveBar::ShowJackpot(uint32_t now)
             dollarAt = m_pDigits[size_t(j)]->getPosition();
         m_pDigits[size_t(j)]->SetClip(mrect<short>(0, 0, w, 0));
     }
+    showSeparators(n, dollarAt);
+    if (m_relayout && m_pDollar) {
+        m_pDollar->setPosition(dollarAt);
+        m_shown.push_front(m_pDollar);
+        if (m_shown.size() > 1) {
+            m_relayout = false;
+            relayoutRow(art);
+        }
+    }
+}
+
+// Separators at 4, 7 and 10 integer digits; the first hidden one may be
+// where the dollar sign goes.
+void CProgressiveBar::showSeparators(int integerDigits, Qor::mPoint<short>& dollarAt)
+{
     bool hiddenSeen = false;
     for (int j = 0; j < 3; ++j) {
         Qor::mSprite* sep = m_pSeparator[j];
         if (!sep)
             continue;
-        bool show = n - 3 - 3 * j > 0;
+        bool show = integerDigits - 3 - 3 * j > 0;
         sep->setVisible(show && isVisible());
         if (show) {
             m_shown.push_front(sep);
@@ -384,14 +399,6 @@ void CProgressiveBar::ShowJackpot(uint32_t now)
             hiddenSeen = true;
             if (sep->getPosition().x > dollarAt.x)
                 dollarAt = sep->getPosition();
-        }
-    }
-    if (m_relayout && m_pDollar) {
-        m_pDollar->setPosition(dollarAt);
-        m_shown.push_front(m_pDollar);
-        if (m_shown.size() > 1) {
-            m_relayout = false;
-            relayoutRow(art);
         }
     }
 }

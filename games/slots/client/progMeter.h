@@ -78,6 +78,7 @@ private:
     void placeDigits(images const& im, char art, bool first);
     void placeMark(images const& im, int variant, bool isPoint, int& sep, short& x, short y, bool first);
     void startCarry(uint32_t t0, std::string const& digits, int count);
+    void showSeparators(int integerDigits, Qor::mPoint<short>& dollarAt);
     void relayoutRow(char art);
 };
 
