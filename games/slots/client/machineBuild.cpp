@@ -11,7 +11,6 @@
 #include "idleTimers.h"
 #include "numSprite.h"
 #include "payLines.h"
-#include "reelGeometry.h"
 #include "progMeter.h"
 #include "reelSeam.h"
 #include "sessionSeams.h"
@@ -71,7 +70,6 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
 {
     reels().deleteReelsAndMeter();
     deleteProgressiveMeter();
-    setReelFrames(layout);
     chooseArt(g_curmach_node);
     CSlotSprite::DeleteAll();
     plainSprites(layout);
@@ -106,7 +104,6 @@ void machineTeardown()
     reels().deleteReelsAndMeter();
     deleteProgressiveMeter();
     deletePayLineDisplay();
-    clearReelFrames();
     CSlotSprite::DeleteAll();
 }
 

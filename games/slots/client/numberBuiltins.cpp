@@ -341,7 +341,7 @@ constexpr builtinBinding kNumberBuiltins[] = {
 bool callNumberBuiltin(slotsvm::ClientScript& c, uint32_t index)
 {
     static auto const table = bindBuiltins(kNumberBuiltins);
-    return runBound(table, c, index);
+    return runBuiltin(table, c, index);
 }
 
 } // namespace slotsClientNS

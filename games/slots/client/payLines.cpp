@@ -409,5 +409,10 @@ void deletePayLineDisplay()
 void reelSeam::clearWins() { clearPayLineDisplay(); }
 void reelSeam::recreatePaylines(char art, int rez) { recreatePayLineDisplay(art, rez); }
 bool reelSeam::setPaylineOrigin(mpoint<short> const& origin) { return setPayLineOrigin(origin); }
+void reelSeam::hidePaylines()
+{
+    if (g_paylines)
+        g_paylines->showPayLines(nullptr, kMaxPayLines, true);
+}
 
 } // namespace slotsClientNS

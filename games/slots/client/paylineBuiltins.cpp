@@ -264,7 +264,7 @@ constexpr builtinBinding kPaylineBuiltins[] = {
 bool callPaylineBuiltin(slotsvm::ClientScript& c, uint32_t index)
 {
     static auto const table = bindBuiltins(kPaylineBuiltins);
-    return runBound(table, c, index);
+    return runBuiltin(table, c, index);
 }
 
 } // namespace slotsClientNS

@@ -1,23 +1,21 @@
-// The built machine's reel windows as its layout placed them: where each
-// reel stands for an art letter and display size and how large its window
-// is. The pay lines, the number-on-symbol built-in and the coin shower's
-// neighbours read them; they hold from one machine build to the next.
+// The reel windows as the pay-line display and other parts measure them:
+// each reel's origin for an art letter and display size, its window size
+// for the letter, and the three rows of a window (row 1 the top third, 0
+// the middle, 2 the bottom).
 #pragma once
 
 #include "slotGeometry.h"
-#include "slotsClientCodec.h"
 
 namespace slotsClientNS {
 
-// Keeps the reels of a layout being built (at most 255).
-void setReelFrames(tag_SLOTS_MACHINEINFO const& layout);
-void clearReelFrames();
-// The number of reels kept.
+constexpr int kReelRows = 3;
+
+// The number of reels of the built machine (0 without one).
 int reelCount();
-// Reel `reel`'s origin for a letter (0: current) and display size code, and
-// its window size for the letter; false when there is no such reel. The
-// origin is the reel sprite's own when it is registered (scripts may have
-// moved it), else the layout's.
-bool reelWindow(int reel, char art, int rez, mpoint<short>& origin, msize<short>& size);
+// Reel `reel`'s origin for a letter (0: the current one) and display size
+// code, and its window size for the letter; false without that reel.
+bool reelWindow(int reel, char art, int rez, mpoint<short>& origin, msize<short>& window);
+// The height of one row of a reel window: a third, truncated.
+inline short reelRowHeight(msize<short> const& window) { return short(window.height / kReelRows); }
 
 } // namespace slotsClientNS

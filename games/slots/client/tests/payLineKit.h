@@ -15,6 +15,7 @@
 #include "presentationBuiltins.h"
 #include "recordingHost.h"
 #include "reelGeometry.h"
+#include "reelSeam.h"
 
 namespace paylinekit {
 
@@ -47,31 +48,31 @@ protected:
         MachineTest::SetUp();
         writeTags(environment->app.appSupportPath("tpack/ltags8.sui"), 20, 20);
         for (int r = 0; r < 5; ++r) {
-            reels[r].sprite = spriteInfo(short(60 + r), 1, -1, 0, short(100 + 120 * r), 150);
+            reelInfo[r].sprite = spriteInfo(short(60 + r), 0, -1, 0, short(100 + 120 * r), 150);
             for (int a = 0; a < 3; ++a) {
-                reels[r].window[2 * a] = 100;
-                reels[r].window[2 * a + 1] = 300;
+                reelInfo[r].window[2 * a] = 100;
+                reelInfo[r].window[2 * a + 1] = 300;
             }
         }
     }
     void TearDown() override
     {
         deletePayLineDisplay();
-        clearReelFrames();
+        reels().deleteReelsAndMeter();
         g_payline_sprites.clear();
         lineWonJackpot = 0;
         delete g_machinfo;
         g_machinfo = nullptr;
         MachineTest::TearDown();
     }
-    // The display of machine `id` with `n` lines (`reelCount` reels).
-    void build(int id, int n, int reelCount = 5)
+    // The display of machine `id` with `n` lines (`count` reels).
+    void build(int id, int n, int count = 5)
     {
         lines = n;
         tag_SLOTS_MACHINEINFO layout{};
-        layout.nReels = reelCount;
-        layout.reels = reels;
-        setReelFrames(layout);
+        layout.nReels = count;
+        layout.reels = reelInfo;
+        reels().buildReels(layout);
         delete g_machinfo;
         g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
         g_machinfo->MachineID = short(id);
@@ -82,7 +83,7 @@ protected:
     }
 
     int32_t lines = 0;
-    tag_SLOTS_REELINFO reels[5]{};
+    tag_SLOTS_REELINFO reelInfo[5]{};
 };
 
 // A script with bound globals for the built-ins to read and write.
