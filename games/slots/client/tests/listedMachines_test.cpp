@@ -31,9 +31,8 @@ constexpr bool kSampleArt = false;
 constexpr bool kSampleArt = false;
 #endif
 
-// The sprite ids a layout makes without reels: plain sprites of a plain
-// kind, buttons but the navigation's, numbers, meters, texts but the 0x400
-// ones.
+// The sprite ids a layout makes: plain sprites of a plain kind, buttons
+// but the navigation's, numbers, meters, reels, texts but the 0x400 ones.
 std::set<short> expectedIds(tag_SLOTS_MACHINEINFO const& l)
 {
     std::set<short> ids;
@@ -49,6 +48,8 @@ std::set<short> expectedIds(tag_SLOTS_MACHINEINFO const& l)
         ids.insert(l.numbers[i].sprite.spriteId);
     for (int i = 0; i < l.nBars; ++i)
         ids.insert(l.bars[i].sprite.spriteId);
+    for (int i = 0; i < l.nReels; ++i)
+        ids.insert(l.reels[i].sprite.spriteId);
     for (int i = 0; i < l.nTexts; ++i)
         if (!(l.texts[i].sprite.flags & lfNoText))
             ids.insert(l.texts[i].sprite.spriteId);
