@@ -88,10 +88,18 @@ bool MachineRun::betTo(int bet)
     return global("sh_bet") == bet;
 }
 
-std::int32_t MachineRun::global(std::string const& name) const
+void MachineRun::steer(int row)
+{
+    server->deliver(*desk);
+    desk->dropResults();
+    server->steer(row);
+    server->deliver(*desk);
+}
+
+std::int32_t MachineRun::global(std::string const& name, int index) const
 {
     auto it = compiled.globalOffset.find(name);
-    return it == compiled.globalOffset.end() || !desk ? 0 : desk->word(it->second);
+    return it == compiled.globalOffset.end() || !desk ? 0 : desk->word(it->second + 4 * index);
 }
 
 } // namespace scriptdesk

@@ -33,8 +33,11 @@ public:
     bool press(std::string const& role);
     // Presses "bet one" until the shell's bet is `bet`; false when it never is.
     bool betTo(int bet);
+    // The server steers the results to come at `row`; the client drops
+    // the ones it queued.
+    void steer(int row);
     // A global of the script by name (its first word).
-    std::int32_t global(std::string const& name) const;
+    std::int32_t global(std::string const& name, int index = 0) const;
 
     std::unique_ptr<ServerSide> server;
     std::unique_ptr<Desk> desk;

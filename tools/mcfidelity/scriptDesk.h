@@ -60,6 +60,7 @@ public:
     bool settle(std::uint32_t limit = 120000);
 
     void queueResult(SpinResult const& r) { results.push_back(r); }
+    void dropResults() { results.clear(); }
     std::size_t queued() const { return results.size(); }
     // The server's money message (8032) as the client applies it: with
     // the apply flag, 0x2 the denomination, 0x4 a changed credit (and

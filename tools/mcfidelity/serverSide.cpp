@@ -53,11 +53,51 @@ private:
 
 std::uint32_t g_clock = 1000;
 
+// The server's generator, seeded; while a row is set, the steering draws of
+// every result made answer so that the machine's own steering picks that
+// row (0 the top tier; 1-33, 34-66, 67-99 the three others).
+class SteeringRandom final : public srv::slotsRandom {
+public:
+    explicit SteeringRandom(std::uint32_t seed) : plain(seed) {}
+    int row = -1;
+
+    unsigned int rand(unsigned int n) override
+    {
+        if (row < 0)
+            return plain.rand(n);
+        if (n == 15000) {
+            armed = true;
+            return row == 0 ? 0 : 1;
+        }
+        if (!armed)
+            return plain.rand(n);
+        bool const second = row >= 1 && row <= 33, third = row >= 34 && row <= 66, fourth = row >= 67;
+        switch (n) {
+        case 1500:
+            return second ? 0 : 1;
+        case 45:
+            return third ? 0 : 1;
+        case 33:
+            armed = !fourth;
+            return unsigned(second ? row - 1 : third ? row - 34 : row - 67);
+        case 6:
+            armed = fourth;
+            return fourth ? 0 : 1;
+        default:
+            return plain.rand(n);
+        }
+    }
+
+private:
+    srv::frameworkRandom plain;
+    bool armed = false;
+};
+
 } // namespace
 
 struct ServerSide::State {
     FrameConnection conn;
-    srv::frameworkRandom random;
+    SteeringRandom random;
     srv::slotsSettings settings;
     srv::GameManager games{settings};
     srv::SlotsPlayer* player = nullptr;
@@ -128,6 +168,14 @@ std::vector<ServerRecord> ServerSide::drain()
             out.push_back(r);
     }
     return out;
+}
+
+void ServerSide::steer(int row)
+{
+    s->random.row = row;
+    s->player->bHighPay = row >= 0;
+    s->player->machine->setCheat(row);
+    s->player->refillResults(10);
 }
 
 std::size_t ServerSide::queued() const { return s->player->resultQueue.size(); }

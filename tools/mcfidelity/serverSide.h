@@ -39,6 +39,9 @@ public:
 
     void setMoney(ServerMoney const& m);
     ServerMoney money() const;
+    // The machine's own steering at `row` for the results made from now
+    // on; the queued ones are made again (under fresh numbers).
+    void steer(int row);
     // One script message (8031) from the client.
     void receive(std::vector<std::int32_t> const& words);
     // The frames sent since the last call, in order.
