@@ -17,7 +17,7 @@ MachineRun::MachineRun(std::uint32_t machineId, std::uint32_t seed, ServerMoney 
     dataDir = dirTemplate;
     server = std::make_unique<ServerSide>(machineId, seed, dataDir);
     server->setMoney(start);
-    std::string source, where;
+    std::string where;
     if (!slotmath::machineScript(machineId, source, where, why) || !slotmath::machineFaceOf(machineId, face, why))
         return;
     mcc::Options options;
@@ -94,6 +94,12 @@ void MachineRun::steer(int row)
     desk->dropResults();
     server->steer(row);
     server->deliver(*desk);
+}
+
+long long MachineRun::constant(std::string const& name) const
+{
+    size_t at = source.find("const int " + name + " = ");
+    return at == std::string::npos ? 0 : std::atoll(source.c_str() + at + name.size() + 13);
 }
 
 std::int32_t MachineRun::global(std::string const& name, int index) const

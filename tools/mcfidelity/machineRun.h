@@ -36,11 +36,14 @@ public:
     // The server steers the results to come at `row`; the client drops
     // the ones it queued.
     void steer(int row);
+    // A constant of the machine's generated source (0 when missing).
+    long long constant(std::string const& name) const;
     // A global of the script by name (its first word).
     std::int32_t global(std::string const& name, int index = 0) const;
 
     std::unique_ptr<ServerSide> server;
     std::unique_ptr<Desk> desk;
+    std::string source;
     mcc::Result compiled;
     slotmath::machineFace face;
 

@@ -1,5 +1,6 @@
 #include "serverSide.h"
 
+#include <climits>
 #include <filesystem>
 
 #include "Connection3.h"
@@ -95,16 +96,38 @@ private:
 
 } // namespace
 
+// The server's process-wide state taken up by one side for a call.
 struct ServerSide::State {
     FrameConnection conn;
     SteeringRandom random;
     srv::slotsSettings settings;
     srv::GameManager games{settings};
     srv::SlotsPlayer* player = nullptr;
-    srv::slotsRandom* savedRandom = nullptr;
+    std::string dataDir;
     size_t delivered = 0;
     explicit State(std::uint32_t seed) : random(seed) {}
 };
+
+namespace {
+
+class TakenUp {
+public:
+    explicit TakenUp(ServerSide::State& st) : saved(srv::g_random)
+    {
+        srv::g_random = &st.random;
+        srv::setSlotsDataDir(st.dataDir);
+    }
+    ~TakenUp() { srv::g_random = saved; }
+    TakenUp(TakenUp const&) = delete;
+    TakenUp& operator=(TakenUp const&) = delete;
+
+private:
+    srv::slotsRandom* saved;
+};
+
+int g_sides = 0;
+
+} // namespace
 
 ServerSide::ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string const& dataDir, int results)
     : s(std::make_unique<State>(seed))
@@ -115,24 +138,28 @@ ServerSide::ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string 
     e.logLine = [](const char*) {};
     e.iniInt = [](const char*, const char*, const char*, int d) { return d; };
     std::filesystem::create_directories(std::filesystem::path(dataDir) / "wubrikol");
-    srv::setSlotsDataDir((std::filesystem::path(dataDir) / "wubrikol").string());
-    s->savedRandom = srv::g_random;
-    srv::g_random = &s->random;
-    srv::resetSpinGlobals();
+    s->dataDir = (std::filesystem::path(dataDir) / "wubrikol").string();
+    TakenUp up(*s);
+    if (g_sides++ == 0)
+        srv::resetSpinGlobals();
     srv::registerAllMachines();
-    s->player = new srv::SlotsPlayer("desk", "desk", &s->conn, 1, nullptr, nullptr, nullptr, false, nullptr, 0);
+    std::string const name = "desk" + std::to_string(g_sides);
+    s->player = new srv::SlotsPlayer(name.c_str(), name.c_str(), &s->conn, std::uint32_t(g_sides), nullptr, nullptr,
+                                     nullptr, false, nullptr, 0);
     s->player->setMachine(machineId);
     s->player->refillResults(results);
 }
 
 ServerSide::~ServerSide()
 {
-    srv::userQueue::freeAll();
-    srv::g_random = s->savedRandom;
+    TakenUp up(*s);
+    delete s->player;
+    --g_sides;
 }
 
 void ServerSide::setMoney(ServerMoney const& m)
 {
+    TakenUp up(*s);
     s->player->denomination = m.denomination;
     s->player->setCredit(m.credit);
     s->player->setBankroll(m.bankroll);
@@ -144,9 +171,45 @@ ServerMoney ServerSide::money() const
     return {s->player->credit, s->player->bankroll, s->player->nBillioncents, s->player->denomination};
 }
 
+void ServerSide::fillJunk()
+{
+    if (!junkSeed)
+        return;
+    srv::frameworkRandom junk(junkSeed++);
+    auto fill = [&junk](std::int32_t* w, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            w[i] = std::int32_t(junk.rand(0)) - std::int32_t(junk.rand(0));
+    };
+    for (std::int32_t* w : {&srv::spinbtn, &srv::selectedP, &srv::nJackpot, &srv::randph1, &srv::randph2,
+                            &srv::linewithJP, &srv::competeWinner, &srv::firstScrCnt, &srv::specialLine1,
+                            &srv::specialLine2, &srv::specialLine3})
+        fill(w, 1);
+    fill(srv::RR, 15);
+    fill(srv::g_linewon, 15);
+    fill(srv::compete, 15);
+    fill(srv::randLine, 15);
+    fill(srv::lineflag, 15);
+    fill(srv::randNums, 20);
+    fill(srv::onScrItem, 25);
+    fill(srv::bnsSLine, 75);
+    fill(srv::posSLine, 75);
+    fill(srv::posSpecial, 5);
+    fill(srv::posSpecial2, 5);
+    fill(srv::posSpecial3, 5);
+    fill(srv::bnsSpecial, 5);
+    for (std::uint8_t& b : srv::beewaspInfo)
+        b = std::uint8_t(junk.rand(256));
+}
+
 void ServerSide::receive(std::vector<std::int32_t> const& words)
 {
+    TakenUp up(*s);
     ++requests;
+    // Results are made (and sent) before each one is taken: what was taken
+    // is what the queue held and what was made, less what it holds now.
+    std::int64_t const queuedBefore = std::int64_t(s->player->resultQueue.size());
+    std::int32_t const madeBefore = s->player->resultCounter;
+    fillJunk();
     srv::tag_SLOTS_SCRIPTMSG msg{};
     std::vector<std::int32_t> copy = words;
     msg.count = static_cast<std::int16_t>(copy.size());
@@ -156,8 +219,18 @@ void ServerSide::receive(std::vector<std::int32_t> const& words)
     unsigned long id = 0;
     std::unique_ptr<char[]> block(bytes ? static_cast<char*>(srv::qvDecodeMessage(bytes.get(), &id)) : nullptr);
     if (block)
-        s->games.onMessage(id, block.get(), &s->conn, 1);
+        s->games.onMessage(id, block.get(), &s->conn, s->player->getRoutingID());
+    pay = srv::nPay;
+    taken.clear();
+    std::int64_t count = queuedBefore + (s->player->resultCounter - madeBefore) -
+                         std::int64_t(s->player->resultQueue.size());
+    std::int32_t next = s->player->resultQueue.empty() ? s->player->resultCounter
+                                                       : s->player->resultQueue.front().number;
+    for (std::int64_t k = count; k > 0; --k)
+        taken.push_back(std::int32_t(next - k));
 }
+
+std::vector<std::int32_t> ServerSide::lineWon() const { return {std::begin(srv::g_linewon), std::end(srv::g_linewon)}; }
 
 std::vector<ServerRecord> ServerSide::drain()
 {
@@ -172,6 +245,7 @@ std::vector<ServerRecord> ServerSide::drain()
 
 void ServerSide::steer(int row)
 {
+    TakenUp up(*s);
     s->random.row = row;
     s->player->bHighPay = row >= 0;
     s->player->machine->setCheat(row);
@@ -180,15 +254,15 @@ void ServerSide::steer(int row)
 
 std::size_t ServerSide::queued() const { return s->player->resultQueue.size(); }
 
-std::int32_t ServerSide::lastPay() const { return srv::nPay; }
-
 void ServerSide::deliver(Desk& desk)
 {
     for (ServerRecord const& r : drain()) {
         if (r.kind == ServerRecord::Kind::result)
             desk.queueResult(r.result);
-        else if (r.kind == ServerRecord::Kind::money)
-            desk.applyMoney(r.flags, r.denomination, r.credit, r.bankroll, r.billions);
+        if (r.kind != ServerRecord::Kind::money)
+            continue;
+        resyncs += r.flags == 0x4000000E;
+        desk.applyMoney(r.flags, r.denomination, r.credit, r.bankroll, r.billions);
     }
 }
 

@@ -32,6 +32,8 @@ public:
     // A fresh data folder (`dataDir`, made and left to the caller), the
     // machines registered, the server's generator seeded, and a player on
     // the machine with `results` results sent ahead.
+    // Several may live at once (each its own player, generator and data
+    // folder, taken up around each call).
     ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string const& dataDir, int results = 10);
     ~ServerSide();
     ServerSide(ServerSide const&) = delete;
@@ -48,8 +50,19 @@ public:
     std::vector<ServerRecord> drain();
     // Results the server holds for the player, and the numbers it played.
     std::size_t queued() const;
-    std::int32_t lastPay() const;
+    // The pay of the last request (nPay as the spin left it).
+    std::int32_t lastPay() const { return pay; }
+    // The numbers of the results the last request took, in order.
+    std::vector<std::int32_t> const& lastTaken() const { return taken; }
     int requests = 0;
+    // Money resyncs sent (flags 0x4000000E): refused requests.
+    int resyncs = 0;
+    // Before each request, the spin words a spin does not set hold junk
+    // drawn from this seed (0: left as they are).
+    std::uint32_t junkSeed = 0;
+    // Each line's coins as the last request left them (the machines that
+    // keep them).
+    std::vector<std::int32_t> lineWon() const;
 
     // Hands every frame sent so far to the desk: results to its queue,
     // money sets to its words (event 19).
@@ -58,7 +71,10 @@ public:
     struct State;
 
 private:
+    void fillJunk();
     std::unique_ptr<State> s;
+    std::int32_t pay = 0;
+    std::vector<std::int32_t> taken;
 };
 
 } // namespace scriptdesk

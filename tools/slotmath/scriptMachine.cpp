@@ -4,7 +4,9 @@
 #include <cctype>
 
 #include "layoutDump.h"
+#include "machineFactory.h"
 #include "scriptData.h"
+#include "spinGroups.h"
 
 namespace slotmath {
 
@@ -42,6 +44,26 @@ std::string roleConstants(roleWord const (&words)[N], std::vector<std::pair<std:
     return s;
 }
 
+// The most the request's bet word (word 2) and lines word (word 3) may
+// hold, as the server reads a spin request of the machine's group.
+std::string requestLimits(uint32_t id, std::string& why)
+{
+    namespace srv = QV_SERVER_NS;
+    std::unique_ptr<srv::SlotsMachine> m = srv::machineFactory::create(id);
+    if (!m) {
+        why = "machine " + std::to_string(id) + " is not made by the factory";
+        return {};
+    }
+    srv::spinGroup g = srv::spinGroupOf(id);
+    long long bet = m->maxCoins;
+    if (g == srv::spinGroup::multiLine)
+        bet = m->payLines;
+    else if (g >= srv::spinGroup::video)
+        bet = m->coinsPerLine > 0 ? m->coinsPerLine : m->maxCoins;
+    return "// The most the spin request's bet word and lines word may hold.\nconst int BET_WORD_MAX = " +
+           std::to_string(bet) + ";\nconst int LINES_WORD_MAX = " + std::to_string(m->payLines) + ";\n";
+}
+
 } // namespace
 
 static std::string lowerCase(std::string s)
@@ -63,8 +85,11 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
         why = "machine " + std::to_string(machineId) + " has no pack folder or code";
         return false;
     }
+    std::string limits = requestLimits(machineId, why);
+    if (limits.empty())
+        return false;
     int missing = 0;
-    source = data + "\n// The machine's buttons and number displays by role, from its layout.\n" +
+    source = data + "\n" + limits + "\n// The machine's buttons and number displays by role, from its layout.\n" +
              roleConstants(kButtonWords, face.buttons, missing) + roleConstants(kNumberWords, face.numbers, missing) +
              "\ninclude \"shell/" + scriptFamily(machineId) + ".mcs\";\ninclude \"shell.mcs\";\n";
     where = face.pack + "/" + lowerCase(face.code) + ".mcb";
