@@ -7,6 +7,7 @@
 
 #include "clientFiles.h"
 #include "clientSound.h"
+#include "reelBuiltins.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "spriteBuiltins.h"
@@ -178,7 +179,8 @@ void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
     session.viewTaken = false;
     if (g_client && g_client->script)
         g_mousepos = {g_client->script->input.mouseX, g_client->script->input.mouseY};
-    if (!callSound(index) && !callSpriteBuiltin(*this, index))
+    if (!callSound(index) && !callSpriteBuiltin(*this, index) && !callReelBuiltin(*this, index) &&
+        !callResultBuiltin(*this, index))
         ClientScript::call(machine, index);
     // Only a built-in that took the view can have moved its pointers.
     if (session.viewTaken)

@@ -12,6 +12,7 @@
 #include "clientTestKit.h"
 #include "idleTimers.h"
 #include "machineBuild.h"
+#include "mcAssembler.h"
 #include "reelSeam.h"
 #include "slotSprite.h"
 
@@ -56,6 +57,16 @@ inline tag_SLOTS_SPRITEINFO spriteInfo(short id, short suitcase, short entry, ui
     }
     r.flags = flags;
     return r;
+}
+
+// The null script: function 0 binds the words and tells the client.
+inline std::string nullScript()
+{
+    slotsvm::AsmResult r = slotsvm::assemble(
+        ".func 0 init\n  repdata 200 u32 0\n  call client.InitGlobalMemory\n  call client.MachineLoaded\n  ret\n",
+        "null.mas");
+    EXPECT_TRUE(r.ok) << r.error;
+    return std::string(r.image.begin(), r.image.end());
 }
 
 class MachineTest : public ClientTest {

@@ -61,16 +61,6 @@ public:
     std::vector<int> types;
 };
 
-// The null script: function 0 binds the words and tells the client.
-std::string nullScript()
-{
-    slotsvm::AsmResult r = slotsvm::assemble(
-        ".func 0 init\n  repdata 200 u32 0\n  call client.InitGlobalMemory\n  call client.MachineLoaded\n  ret\n",
-        "null.mas");
-    EXPECT_TRUE(r.ok) << r.error;
-    return std::string(r.image.begin(), r.image.end());
-}
-
 // Entries of archive 1: 0, 1 edges 100 x 600, 2 a top bar 800 x 50,
 // 3-5 a button's pictures 60 x 30, 61 x 30, 62 x 30, 6-15 digits 10 x 20.
 std::vector<std::pair<short, short>> machineArt()

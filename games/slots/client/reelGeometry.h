@@ -1,0 +1,21 @@
+// The reel windows as the pay-line display and other parts measure them:
+// each reel's origin for an art letter and display size, its window size
+// for the letter, and the three rows of a window (row 1 the top third, 0
+// the middle, 2 the bottom).
+#pragma once
+
+#include "slotGeometry.h"
+
+namespace slotsClientNS {
+
+constexpr int kReelRows = 3;
+
+// The number of reels of the built machine (0 without one).
+int reelCount();
+// Reel `reel`'s origin for a letter (0: the current one) and display size
+// code, and its window size for the letter; false without that reel.
+bool reelWindow(int reel, char art, int rez, mpoint<short>& origin, msize<short>& window);
+// The height of one row of a reel window: a third, truncated.
+inline short reelRowHeight(msize<short> const& window) { return short(window.height / kReelRows); }
+
+} // namespace slotsClientNS

@@ -1,0 +1,93 @@
+// The reels' side of the machine set-up: the stops kept when the same
+// machine is built again, building and deleting the reels, and the reel
+// windows other parts align to.
+#include "reelSeam.h"
+
+#include <vector>
+
+#include "reel.h"
+#include "reelGeometry.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+namespace {
+
+// The stops of the reels of the machine built before, while the same
+// machine is being built again.
+std::vector<int> g_keptStops;
+
+} // namespace
+
+void reelSeam::rememberStops(int machineId)
+{
+    g_keptStops.clear();
+    if (!g_machinfo || g_machinfo->MachineID != machineId || !CReel::m_reels)
+        return;
+    int old = g_machinfo->nReels ? *g_machinfo->nReels : 0;
+    for (int i = 0; i < old; ++i)
+        if (CReel* r = CReel::at(i))
+            g_keptStops.push_back(r->indexOf(r->m_pCurrent));
+}
+
+void reelSeam::deleteReelsAndMeter() { CReel::DeleteAll(); }
+
+void reelSeam::buildReels(tag_SLOTS_MACHINEINFO const& layout)
+{
+    CReel::DeleteAll();
+    CReel::g_bTrembleReel = true;
+    int n = layout.reels ? std::max<int>(0, layout.nReels) : 0;
+    // Reel indices are 8-bit.
+    n = std::min(n, 255);
+    CReel::m_reels = new CReel*[size_t(n) + 1]();
+    for (int i = 0; i < n; ++i) {
+        tag_SLOTS_REELINFO info = layout.reels[i];
+        if (size_t(i) < g_keptStops.size())
+            info.startStop = short(g_keptStops[size_t(i)]);
+        CReel::m_reels[i] = new CReel(info, static_cast<unsigned char>(i));
+    }
+    g_keptStops.clear();
+}
+
+bool reelSeam::cellBounds(int reel, int row, char art, mpoint<short>& cell, msize<short>& window)
+{
+    CReel* r = CReel::at(reel);
+    if (!r)
+        return false;
+    tag_SLOTS_SPRITEINFO info{};
+    r->GetSymbolBounds(row, info);
+    int i = artIndex(resolveArt(art));
+    cell = mpoint<short>(info.origin[2 * i], info.origin[2 * i + 1]);
+    window = *r->GetReelSize(art);
+    return true;
+}
+
+bool reelSeam::firstReel(char art, mpoint<short>& position, short& height)
+{
+    CReel* r = CReel::at(0);
+    if (!r)
+        return false;
+    position = r->getPosition();
+    height = r->GetReelSize(art)->height;
+    return true;
+}
+
+bool reelSeam::firstReelHidden()
+{
+    CReel* r = CReel::at(0);
+    return r && (r->m_status & ssHidden);
+}
+
+int reelCount() { return CReel::count(); }
+
+bool reelWindow(int reel, char art, int rez, mpoint<short>& origin, msize<short>& window)
+{
+    CReel* r = CReel::at(reel);
+    if (!r)
+        return false;
+    origin = r->GetOrigin(art, rez);
+    window = *r->GetReelSize(art);
+    return true;
+}
+
+} // namespace slotsClientNS
