@@ -10,6 +10,8 @@
 #include "btnSprite.h"
 #include "idleTimers.h"
 #include "numSprite.h"
+#include "payLines.h"
+#include "progMeter.h"
 #include "reelSeam.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
@@ -67,6 +69,7 @@ void preloadSound(int suitcase, int entry)
 void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
 {
     reels().deleteReelsAndMeter();
+    deleteProgressiveMeter();
     chooseArt(g_curmach_node);
     CSlotSprite::DeleteAll();
     plainSprites(layout);
@@ -78,6 +81,7 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     for (int i = 0; i < layout.nNumbers && layout.numbers; ++i)
         new CNumSprite(layout.numbers[i]);
     reels().buildMeters(layout);
+    buildProgressiveMeters(layout);
     try {
         CSlotSuitcase::Load(1, 0, nullptr, 0);
     } catch (Qor::mError const&) {
@@ -87,6 +91,7 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     for (int i = 0; i < layout.nTexts && layout.texts; ++i)
         if (!(layout.texts[i].sprite.flags & lfNoText))
             new CTextSprite(layout.texts[i]);
+    payLines::g_bWubrik4Payline = false;
     RecreatePaylines(0, 0);
     preloadSound(layout.stopSoundSuitcase, layout.stopSoundEntry);
     preloadSound(layout.spinSoundSuitcase, layout.spinSoundEntry);
@@ -97,6 +102,8 @@ void sessionSeams::buildMachine(tag_SLOTS_MACHINEINFO& layout) { buildMachineSpr
 void machineTeardown()
 {
     reels().deleteReelsAndMeter();
+    deleteProgressiveMeter();
+    deletePayLineDisplay();
     CSlotSprite::DeleteAll();
 }
 

@@ -1,9 +1,8 @@
 // Where the reels, pay lines, meters and coins plug into the machine
 // build and the sprites. The machine set-up, reel alignment of sprites and
 // texts, and the sprite built-ins ask this one interface. The reels answer
-// here themselves (reelSeam.cpp); the pay-line display, the meter and the
-// coins have no part by default, so their calls do nothing until a part
-// overrides them.
+// here themselves (reelSeam.cpp), the pay-line display and the coins in
+// payLines.cpp; the meters are built beside it (progMeter.h).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +19,7 @@ public:
     // Set-up step 9: keep each reel's stop when the same machine is built again.
     virtual void rememberStops(int machineId);
     // Steps 11-12: hide every pay line, clear the pay-line sprite table, delete the coins.
-    virtual void clearWins() {}
+    virtual void clearWins();
     // Steps 16-17: delete the reels and the progressive meter.
     virtual void deleteReelsAndMeter();
     // Step 24: the meters of the layout.
@@ -28,11 +27,11 @@ public:
     // Step 25: the reels of the layout (after archive 1 is loaded).
     virtual void buildReels(tag_SLOTS_MACHINEINFO const& layout);
     // Step 27 and every art or display change: the pay-line display.
-    virtual void recreatePaylines(char art, int rez) { (void)art; (void)rez; }
+    virtual void recreatePaylines(char art, int rez);
     // Moves an existing pay-line display to its place; false without one.
-    virtual bool setPaylineOrigin(mpoint<short> const& origin) { (void)origin; return false; }
+    virtual bool setPaylineOrigin(mpoint<short> const& origin);
     // The first reel starts to spin: every pay line is hidden.
-    virtual void hidePaylines() {}
+    virtual void hidePaylines();
 
     // A reel cell for AlignToReel: the cell's origin for the letter and the
     // reel window's size for the letter. False when the reel does not exist.

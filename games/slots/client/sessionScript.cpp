@@ -10,6 +10,7 @@
 #include "reelBuiltins.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
+#include "presentationBuiltins.h"
 #include "spriteBuiltins.h"
 #include "slotsClient.h"
 
@@ -180,7 +181,7 @@ void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
     if (g_client && g_client->script)
         g_mousepos = {g_client->script->input.mouseX, g_client->script->input.mouseY};
     if (!callSound(index) && !callSpriteBuiltin(*this, index) && !callReelBuiltin(*this, index) &&
-        !callResultBuiltin(*this, index))
+        !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index))
         ClientScript::call(machine, index);
     // Only a built-in that took the view can have moved its pointers.
     if (session.viewTaken)

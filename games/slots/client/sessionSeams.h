@@ -79,10 +79,11 @@ public:
     virtual void topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list);
 
     // The progressive meter: whether one exists, and the jackpot records.
-    virtual bool hasMeter() { return false; }
-    virtual void meterRun(bool on) { (void)on; }
-    virtual void meterJackpot(tag_SLOTS_JPSTARTTIME const& r) { (void)r; }
-    virtual void meterOtherJackpot(tag_SLOTS_SOME1ELSEJP const& r) { (void)r; }
+    // The defaults act on the machine's main meter (progMeter.cpp).
+    virtual bool hasMeter();
+    virtual void meterRun(bool on);
+    virtual void meterJackpot(tag_SLOTS_JPSTARTTIME const& r);
+    virtual void meterOtherJackpot(tag_SLOTS_SOME1ELSEJP const& r);
 
     // What the script's input handling asks of the display: a client
     // sprite's state and place, the display's height and offset, the

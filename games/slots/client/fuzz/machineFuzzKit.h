@@ -60,6 +60,9 @@ inline void setUpOnce()
     Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "slotsmachinefuzz", nullptr), true);
     writeArt(std::string(tmpl) + "/data/Tavrel/tpack/tm8.sui");
     writeArt(std::string(tmpl) + "/data/Tavrel/tpack/common8.sui");
+    // Meter (archive 6) and pay-line tag (archive 25) pictures.
+    writeArt(std::string(tmpl) + "/data/Tavrel/tpack/prog8.sui");
+    writeArt(std::string(tmpl) + "/data/Tavrel/tpack/ltags8.sui");
 }
 
 class quietSeams final : public sessionSeams {

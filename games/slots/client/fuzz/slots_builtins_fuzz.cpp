@@ -1,9 +1,11 @@
-// A fixture machine (sprites, a button, a number and a text display over the
-// fixture art, a null script for script memory), then calls into the sprite
-// built-ins of the client table: each step names a built-in and gives its
-// argument words, which are also laid into script memory so that the array
-// and address forms find words there when the step points at them. Clock
-// steps run the movers. Nothing may crash, leak or hang.
+// A fixture machine (sprites, a button, a number and a text display, a
+// meter, five reels and their pay lines over the fixture art, a null script
+// for script memory), then calls into the display built-ins of the client
+// table (sprites, numbers, texts, meters, pay lines, wins, coins, grid
+// helpers): each step names a built-in and gives its argument words, which
+// are also laid into script memory so that the array and address forms find
+// words there when the step points at them. Clock steps run the movers and
+// the meter. Nothing may crash, leak or hang.
 #include <vector>
 
 #include "builtinNames.h"
@@ -23,6 +25,16 @@ char const* const kNames[] = {
     "GetSpriteOriginY", "GetSpriteOrigins", "HitTest", "SetSpriteOrigins", "RestoreSpritePositions", "ChangeOrigins",
     "MoveSprite", "CenterSprite", "AlignSprite", "ScaleSprite", "RotateSprite", "ScaleRotateSprite", "AddSubImage",
     "AddSubImage2", "DeleteSubImages", "HideSubImages", "SetButtonImages",
+    // Numbers, texts and meters.
+    "CreateNumberSprite", "CreateNumberOnSymbol", "WxFont", "ShowNumber", "ShowNumberJustify", "SetNumSpriteText",
+    "NumSpriteShowZero", "SetNumSpriteDigitCount", "SetNumSpriteSpacing", "SetNumSpriteSeparator", "SetCharmap",
+    "SetCharmap2", "DisplayText", "SetTextBg", "GetProgressiveValue", "SetProgressiveValue", "StartProgressiveBar",
+    "IsProgressiveBarRunning", "RestartProgressiveBar", "GetProgBar",
+    // Pay lines, wins, coins and the grid helpers.
+    "ShowWinLines", "ShowWinLineWithBox", "ClearWinLine", "ShowScatterBoxes", "ShowPaylines", "ShowPayline",
+    "ClearPaylines", "ShowTags", "GetTotalLinesWon", "SetJackpotLine", "ReplacePaylineSprites",
+    "Wubrik4RecreatePaylines", "SetLineInfo", "BeginCoinAnim", "StepCoinAnim", "EndCoinAnim", "Random_Shuffle",
+    "PolyDetect",
 };
 constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 constexpr int kArrayAt = 512;   // global byte of the laid-out words
@@ -67,15 +79,44 @@ void buildFixture(session& s, std::string& script)
     }
     number.layout[7] = 2;
     number.color = 0xFFFFFFFFu;
+    char format[] = "A%d\x1A%5d of %d";
+    tag_SLOTS_TEXTSPRITEINFO text{};
+    text.sprite = info(140, 0, -1, 0x2, 10, 10);
+    text.layout[1] = 100;
+    text.format = format;
+    tag_SLOTS_PROGRESSIVEBARINFO bar{};
+    bar.sprite = info(150, 6, -1, 0x8, 300, 20);
+    bar.sprite.suitcase = 6;
+    for (int i = 0; i < 3; ++i) {
+        bar.layout[i] = 200;
+        bar.layout[3 + i] = 20;
+    }
+    bar.startAmount = 123456;
+    tag_SLOTS_REELINFO reels[5]{};
+    for (int i = 0; i < 5; ++i) {
+        reels[i].sprite = info(short(160 + i), 1, 2, 0x1, short(100 + 120 * i), 100);
+        for (int a = 0; a < 3; ++a) {
+            reels[i].window[2 * a] = 100;
+            reels[i].window[2 * a + 1] = 300;
+        }
+    }
     tag_SLOTS_MACHINEINFO r{};
     r.MachineID = 1001;
+    r.nTexts = 1;
+    r.texts = &text;
+    r.nBars = 1;
+    r.bars = &bar;
+    r.nReels = 5;
+    r.reels = reels;
+    r.nLines = 15;
+    r.payLineLayerId = 3000;
+    r.payLineLayerPriority = 200;
     r.nSprites = 4;
     r.sprites = sprites;
     r.nButtons = 1;
     r.buttons = &button;
     r.nNumbers = 1;
     r.numbers = &number;
-    r.nReels = 0;
     r.scriptLength = int32_t(script.size());
     r.scriptData = reinterpret_cast<uint8_t*>(script.data());
     g_waitflags |= wfLayout;

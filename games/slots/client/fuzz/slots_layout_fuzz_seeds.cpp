@@ -109,5 +109,16 @@ int main(int argc, char** argv)
     number.layout[0] = 32767;   // a canvas larger than any display
     number.layout[1] = 32767;
     seeds.put("huge_number", body(full));
+    number.layout[0] = 80;
+    number.layout[1] = 20;
+    tag_SLOTS_REELINFO two[2] = {reel, reel};
+    two[1].sprite = info(161, 1, 2, 0x1, 230, 100);
+    full.nReels = 2;
+    full.reels = two;
+    seeds.put("two_reels_lines", body(full));
+    bar.sprite.entry = 0;   // a single-picture meter
+    full.nLines = 25;
+    full.MachineID = 2046;
+    seeds.put("single_meter_25_lines", body(full));
     return seeds.finish();
 }

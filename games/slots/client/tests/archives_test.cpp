@@ -156,7 +156,11 @@ TEST_F(Archives, ModuleResourcesServeFourIds)
 
 TEST_F(Archives, ArtworkIsLookedForUnderTheUserFolders)
 {
-    std::string prefs = home() + "/config/Tavrel/wubrikol/";
+    // A data folder of its own: the program's folder holds the edition's
+    // art (the pay-line tags at 800x600), which would answer for '8' here.
+    std::string edition = slots_data_dir;
+    SetDataDir("artworktest");
+    std::string prefs = home() + "/config/Tavrel/artworktest/";
     touch(prefs + "XAbc8.sui.bak");
     touch(prefs + "zz8.sui");
     Qor::mDir dir(prefs.c_str());
@@ -173,6 +177,7 @@ TEST_F(Archives, ArtworkIsLookedForUnderTheUserFolders)
     EXPECT_EQ(CSlotSuitcase::RecalcArtworkResolution(Qor::mDisplay::rez640x480), '1');
     std::error_code ec;
     std::filesystem::remove_all(prefs, ec);
+    SetDataDir(edition.c_str());
 }
 
 TEST(RezMap, LettersByDisplaySize)

@@ -13,6 +13,7 @@
 
 #include "machineList.h"
 #include "numSprite.h"
+#include "progMeter.h"
 
 namespace listed_unit {
 
@@ -31,7 +32,8 @@ constexpr bool kSampleArt = false;
 #endif
 
 // The sprite ids a layout makes without reels: plain sprites of a plain
-// kind, buttons but the navigation's, numbers, texts but the 0x400 ones.
+// kind, buttons but the navigation's, numbers, meters, texts but the 0x400
+// ones.
 std::set<short> expectedIds(tag_SLOTS_MACHINEINFO const& l)
 {
     std::set<short> ids;
@@ -45,6 +47,8 @@ std::set<short> expectedIds(tag_SLOTS_MACHINEINFO const& l)
             ids.insert(l.buttons[i].sprite.spriteId);
     for (int i = 0; i < l.nNumbers; ++i)
         ids.insert(l.numbers[i].sprite.spriteId);
+    for (int i = 0; i < l.nBars; ++i)
+        ids.insert(l.bars[i].sprite.spriteId);
     for (int i = 0; i < l.nTexts; ++i)
         if (!(l.texts[i].sprite.flags & lfNoText))
             ids.insert(l.texts[i].sprite.spriteId);
@@ -74,6 +78,11 @@ std::vector<std::string> missingPictures(tag_SLOTS_MACHINEINFO const& l)
         n->setText("0123456789", false, 0);
         if (n->GetActualSize(0).width <= 0)
             out.push_back("digits of " + std::to_string(l.numbers[i].sprite.spriteId));
+    }
+    for (int i = 0; i < l.nBars; ++i) {
+        auto* m = dynamic_cast<CProgressiveBar*>(CSlotSprite::Find(l.bars[i].sprite.spriteId));
+        if (m && (m->m_pDigits.empty() || !m->m_pDigits[0]->getBitmap() || !m->getBitmap()))
+            out.push_back("meter " + std::to_string(l.bars[i].sprite.spriteId));
     }
     return out;
 }
@@ -204,6 +213,42 @@ TEST_F(ListedMachines, SpritesStandAtTheirOriginsAndButtonsOnTheirNormalPictures
     EXPECT_EQ(CSlotSprite::g_spidLeftmost, 102);
     EXPECT_EQ(CSlotSprite::g_spidRightmost, 103);
     EXPECT_EQ(CSlotSprite::g_spidTopmost, 108);
+}
+
+// Machine 2001 has one meter in seven pictures: it is the main one, runs
+// from the build, and follows the server's jackpot records and the current
+// machine.
+TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
+{
+    std::unique_ptr<char[]> block;
+    if (!build(2001, block))
+        GTEST_SKIP() << "machine 2001 is not in the drawn sample";
+    ASSERT_NE(g_progbar, nullptr);
+    EXPECT_TRUE(g_progbar->m_running);
+    EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 50000000);
+
+    tag_SLOTS_JPSTARTTIME jp{};
+    jp.machineId = 2001;
+    jp.shownAmount = 700000;
+    jp.baseAmount = 800000;
+    conn.deliver(qvIdOf<tag_SLOTS_JPSTARTTIME>.wire, &jp);
+    EXPECT_FALSE(g_progbar->m_running);
+    EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 700000);
+    g_client->UpdateMachineId(2001);   // the machine shows: on from the server's base
+    EXPECT_TRUE(g_progbar->m_running);
+    EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 800000);
+
+    tag_SLOTS_SOME1ELSEJP other{};
+    other.machineId = 2001;
+    other.amount = 100000;
+    other.winner = const_cast<char*>("bo");
+    conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
+    EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 100000);
+    g_client->UpdateMachineId(0);
+    EXPECT_FALSE(g_progbar->m_running);
+    other.machineId = 2002;            // another machine's jackpot leaves this one alone
+    conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
+    EXPECT_FALSE(g_progbar->m_running);
 }
 
 } // namespace listed_unit

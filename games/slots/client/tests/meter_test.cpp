@@ -1,0 +1,203 @@
+// The progressive-jackpot meter: the amount read back from the digits'
+// clips, its growth, freezing, separators, the rolling carry, restart, and
+// the server's jackpot records reaching the machine's main meter.
+#include "machineKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "progMeter.h"
+
+namespace meter_unit {
+
+using namespace machinekit;
+
+constexpr short kH = 20;         // digit cell height at '8'
+constexpr short kTop = 0;
+
+class Meter : public MachineTest {
+protected:
+    void SetUp() override
+    {
+        MachineTest::SetUp();
+        // Archive 6: strips 0-2 (ten cells each), separators 3-5, the point 6.
+        art("prog", {{10, 10 * kH}, {10, 10 * kH}, {10, 10 * kH}, {4, 6}, {4, 6}, {4, 6}, {4, 4}});
+    }
+    void TearDown() override
+    {
+        deleteProgressiveMeter();
+        MachineTest::TearDown();
+    }
+    static tag_SLOTS_PROGRESSIVEBARINFO record(uint32_t cents, short entry = -1, short id = 40)
+    {
+        tag_SLOTS_PROGRESSIVEBARINFO r{};
+        r.sprite = spriteInfo(id, 6, entry, lfMeter, 100, 50);
+        for (int i = 0; i < 3; ++i) {
+            r.layout[i] = 200;
+            r.layout[3 + i] = kH;
+            r.layout[6 + i] = kTop;
+        }
+        r.startAmount = cents;
+        return r;
+    }
+    // The amount as the sprites show it, left to right.
+    static std::string shown(CProgressiveBar& m)
+    {
+        std::vector<Qor::mSprite*> row(m.m_shown.begin(), m.m_shown.end());
+        std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->getPosition().x < b->getPosition().x; });
+        std::string s;
+        for (Qor::mSprite* p : row) {
+            if (p == &m) {
+                s += '.';
+            } else if (std::find(std::begin(m.m_pSeparator), std::end(m.m_pSeparator), p) !=
+                       std::end(m.m_pSeparator)) {
+                s += p->isVisible() ? "," : "";
+            } else {
+                int y = p->getSourceRect().y - kTop;
+                s += y % kH ? '?' : char('0' + 9 - y / kH);
+            }
+        }
+        return s;
+    }
+};
+
+TEST_F(Meter, ShowsTheStartAmountAndGrowsFiveCentsASecond)
+{
+    CProgressiveBar m(record(123456));
+    EXPECT_EQ(shown(m), "1,234.56");
+    EXPECT_FALSE(m.m_running);
+    m.start();
+    testkit::advance(10000);
+    EXPECT_EQ(shown(m), "1,235.06");
+    EXPECT_EQ(std::lround(m.getJackpot(Qor::mTimer::getCurTime()) * 100), 123506);
+}
+
+TEST_F(Meter, AStopFreezesAtTheAmountOrOneCentAboveWhatShows)
+{
+    for (int32_t stopAt : {123700, 100}) {
+        SCOPED_TRACE(stopAt);
+        CProgressiveBar m(record(123699));
+        m.start();
+        m.stop(stopAt);
+        EXPECT_TRUE(m.m_running);
+        testkit::advance(1000);
+        EXPECT_FALSE(m.m_running);
+        EXPECT_EQ(shown(m), "1,237.00");
+        testkit::advance(5000);
+        EXPECT_EQ(shown(m), "1,237.00");
+    }
+}
+
+TEST_F(Meter, SeparatorsFollowTheIntegerDigits)
+{
+    struct sepCase {
+        double dollars;
+        char const* text;
+        int separators;   // visible
+    };
+    sepCase const cases[] = {
+        {999.99, "999.99", 0},
+        {1000.00, "1,000.00", 1},
+        {999999.99, "999,999.99", 1},
+        {1234567.89, "1,234,567.89", 2},
+        {1234567890.12, ",234,567,890.12", 3},   // ten integer digits: nine fit, the third separator shows
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.text);
+        CProgressiveBar m(record(0));
+        m.setJackpot(c.dollars);
+        m.ShowJackpot(0);
+        int visible = 0;
+        for (Qor::mSprite* s : m.m_pSeparator)
+            visible += s && s->isVisible();
+        EXPECT_EQ(visible, c.separators);
+        EXPECT_EQ(shown(m), c.text);
+    }
+}
+
+TEST_F(Meter, ACarryRollsTheDigitsToTheLeftOverASecond)
+{
+    CProgressiveBar m(record(0));
+    m.setJackpot(1234.995);   // the last digit shown is 9, half way to the next cent
+    uint32_t now = Qor::mTimer::getCurTime() + 5000;
+    m.ShowJackpot(now);
+    // Digits 1 and 2 began rolling 500 ms ago: half a cell on from 9 and 4.
+    EXPECT_EQ(m.m_pDigits[1]->getSourceRect().y, kTop + 0 * kH - kH / 2);
+    EXPECT_EQ(m.m_pDigits[2]->getSourceRect().y, kTop + 5 * kH - kH / 2);
+    EXPECT_EQ(m.m_pDigits[3]->getSourceRect().y, kTop + 6 * kH);   // 3 does not roll
+    m.setJackpot(1235.00);
+    m.ShowJackpot(now + 250);
+    EXPECT_EQ(m.m_pDigits[2]->getSourceRect().y, kTop + 5 * kH - 3 * kH / 4);
+    m.ShowJackpot(now + 500);   // R is 1,000 ms at 5 cents a second: the roll is over
+    EXPECT_EQ(shown(m), "1,235.00");
+}
+
+TEST_F(Meter, RestartCatchesUpTheTimeItWasStopped)
+{
+    CProgressiveBar m(record(10000));
+    m.start();
+    m.stop(0);
+    testkit::advance(60000);
+    EXPECT_EQ(shown(m), "100.00");
+    m.restart();
+    EXPECT_EQ(std::lround(m.getJackpot(Qor::mTimer::getCurTime()) * 100), 10300);
+}
+
+TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
+{
+    tag_SLOTS_PROGRESSIVEBARINFO bars[] = {record(10000, -1, 40)};
+    tag_SLOTS_MACHINEINFO layout{};
+    layout.nBars = 1;
+    layout.bars = bars;
+    buildProgressiveMeters(layout);
+    ASSERT_NE(g_progbar, nullptr);
+    EXPECT_TRUE(g_progbar->m_running);
+    sessionSeams plain;
+    ASSERT_TRUE(plain.hasMeter());
+
+    tag_SLOTS_JPSTARTTIME jp{};
+    jp.shownAmount = 50000;
+    jp.baseAmount = 60000;
+    plain.meterJackpot(jp);
+    EXPECT_FALSE(g_progbar->m_running);
+    EXPECT_EQ(shown(*g_progbar), "500.00");
+    plain.meterRun(true);   // the machine shows again: on from the base the server gave
+    EXPECT_EQ(std::lround(g_progbar->getJackpot(Qor::mTimer::getCurTime()) * 100), 60000);
+
+    tag_SLOTS_SOME1ELSEJP other{};
+    other.amount = 2500;
+    plain.meterRun(false);
+    plain.meterOtherJackpot(other);
+    EXPECT_TRUE(g_progbar->m_running);
+    testkit::advance(2000);
+    EXPECT_EQ(shown(*g_progbar), "25.10");
+
+    // A second meter in the layout: neither is the main one.
+    deleteProgressiveMeter();
+    tag_SLOTS_PROGRESSIVEBARINFO two[] = {record(100, -1, 41), record(100, -1, 42)};
+    layout.nBars = 2;
+    layout.bars = two;
+    buildProgressiveMeters(layout);
+    EXPECT_EQ(g_progbar, nullptr);
+    EXPECT_FALSE(plain.hasMeter());
+}
+
+TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
+{
+    // One strip: ten digit cells, the point in cell 12, the dollar sign in 13.
+    art("prog", {{10, 14 * kH}});
+    CProgressiveBar m(record(12345, 0));
+    EXPECT_EQ(m.m_rate, 1);
+    EXPECT_FALSE(m.m_relayout);
+    ASSERT_NE(m.m_pDollar, nullptr);
+    EXPECT_EQ(m.m_pDollar->getSourceRect().y, 13 * kH);
+    EXPECT_EQ(m.m_shown.front(), m.m_pDollar);
+    // Centred in the 200-pixel box at x 100 + 9 (the offset of the row).
+    Qor::mLayer* first = m.m_shown.front();
+    Qor::mLayer* last = m.m_shown.back();
+    int left = first->getPosition().x, right = last->getPosition().x + last->getSize().width;
+    EXPECT_EQ(right - left, 7 * 10);
+    EXPECT_EQ(left - 100, 200 - 5 - (200 - 70) / 2 - 70);
+}
+
+} // namespace meter_unit
