@@ -1,4 +1,5 @@
 // mcbrun IMAGE.mcb [--event KIND:ID]... [--advance MS] [--budget N]
+// mcbrun --machine ID [--seed S] [--spins N] [--bet B] [--credit C]   (machineMode.cpp)
 //
 // Loads the script (its initialiser runs at time 0), raises the events in
 // order, then moves the clock: by MS, or until no timer is pending (at most
@@ -19,32 +20,14 @@
 #include <vector>
 
 #include "builtinNames.h"
+#include "scriptDesk.h"
 #include "scriptVm.h"
+
+int runMachine(int argc, char** argv);
 
 using namespace slotsvm;
 
 namespace {
-
-std::string words(ScriptVM& vm, BuiltinInfo const& b)
-{
-    std::string out;
-    int n = b.form == ArgForm::FIXED ? b.args : b.form == ArgForm::LIST ? vm.reg(kResultRegister) : 2;
-    if (n < 0 || n > 62)
-        n = 0;
-    for (int i = 1; i <= n; ++i)
-        out += " " + std::to_string(vm.reg(i));
-    if (b.form == ArgForm::ARRAY) {
-        std::int32_t count = vm.reg(1);
-        Ref r = vm.toLocal(static_cast<std::uint32_t>(vm.reg(2)));
-        if (count >= 0 && count <= 64 && r.span(4 * static_cast<std::size_t>(count))) {
-            out += " [";
-            for (std::int32_t i = 0; i < count; ++i)
-                out += (i ? " " : "") + std::to_string(static_cast<std::int32_t>(le32(r.span(4) + 4 * i)));
-            out += "]";
-        }
-    }
-    return out;
-}
 
 class PrintingClient : public ClientTable {
 public:
@@ -53,7 +36,7 @@ public:
         std::string line = std::to_string(vm.now()) + " client.";
         if (n < static_cast<std::uint32_t>(kClientBuiltinCount)) {
             BuiltinInfo const& b = kClientBuiltins[n];
-            line += b.name + words(vm, b);
+            line += b.name + scriptdesk::callWords(vm, b);
             if (b.result)
                 vm.setReg(kResultRegister, 0);
             line += b.result ? " -> 0" : " -> -";
@@ -75,6 +58,8 @@ std::string source(char const* path, bool& ok)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--machine") == 0)
+        return runMachine(argc, argv);
     if (argc < 2) {
         std::cerr << "usage: mcbrun IMAGE.mcb [--event KIND:ID]... [--advance MS] [--budget N]\n";
         return 2;
@@ -122,7 +107,7 @@ int main(int argc, char** argv)
         BuiltinInfo const& b = kLibraryBuiltins[n];
         if (!after) {
             inLibrary = true;
-            callLine = std::to_string(m.now()) + " lib." + b.name + words(m, b);
+            callLine = std::to_string(m.now()) + " lib." + b.name + scriptdesk::callWords(m, b);
             return;
         }
         inLibrary = false;

@@ -219,6 +219,26 @@ bool machineLayoutJson(uint32_t id, uint32_t seed, std::string& json, std::strin
     return true;
 }
 
+bool machineFaceOf(uint32_t id, machineFace& face, std::string& why)
+{
+    seededDraws draws(0);
+    machineMade m;
+    if (!make(id, m, why))
+        return false;
+    const srv::machineClassInfo* c = srv::findMachineClass(id);
+    const srv::machineListEntry* e = listEntry(id);
+    face.pack = c->pack ? c->pack : "";
+    face.code = e ? e->code : c->classCode ? c->classCode : "";
+    srv::layoutRoles buttons = srv::layoutButtonRoles(id), numbers = srv::layoutNumberRoles(id);
+    face.buttons.clear();
+    face.numbers.clear();
+    for (int i = 0; i < m.info->nButtons && size_t(i) < buttons.size(); ++i)
+        face.buttons.emplace_back(buttons[size_t(i)], m.info->buttons[i].sprite.spriteId);
+    for (int i = 0; i < m.info->nNumbers && size_t(i) < numbers.size(); ++i)
+        face.numbers.emplace_back(numbers[size_t(i)], m.info->numbers[i].sprite.spriteId);
+    return true;
+}
+
 bool machineLayoutFrames(uint32_t id, uint32_t seed, layoutFrames& frames, std::string& why)
 {
     seededDraws draws(seed);

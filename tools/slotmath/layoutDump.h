@@ -27,4 +27,12 @@ struct layoutFrames {
 bool machineLayoutJson(uint32_t id, uint32_t seed, std::string& json, std::string& why);
 bool machineLayoutFrames(uint32_t id, uint32_t seed, layoutFrames& frames, std::string& why);
 
+// Where the client finds a machine (its pack folder and code) and the
+// sprite ids of its button and number rows with their roles, row by row.
+struct machineFace {
+    std::string pack, code;
+    std::vector<std::pair<std::string, int>> buttons, numbers;
+};
+bool machineFaceOf(uint32_t id, machineFace& face, std::string& why);
+
 } // namespace slotmath

@@ -431,6 +431,8 @@ int main(int argc, char** argv)
         return toolcli::usage(kUsage, true);
     if (argc > 1 && !std::strcmp(argv[1], "scriptdata")) {
         QV_SERVER_NS::registerAllMachines();
+        // The scripts read each machine's layout: made as for a layout dump.
+        slotmath::privateDataDir data;
         return slotmath::runScriptData(argc, argv, QV_SLOTMATH_SCRIPTS);
     }
     options o;

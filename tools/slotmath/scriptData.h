@@ -26,4 +26,9 @@ std::string scriptFamily(uint32_t machineId);
 // machine without an export.
 std::string scriptRuleModule(uint32_t machineId);
 
+// A machine's whole script (its data, the sprite ids of its buttons and
+// number displays by role, the shell), and where the client looks for the
+// compiled script: "<pack>/<code, lower-cased>.mcb".
+bool machineScript(uint32_t machineId, std::string& source, std::string& where, std::string& why);
+
 } // namespace slotmath

@@ -1,9 +1,12 @@
 // slotmath scriptdata MACHINE_ID
 // slotmath scriptdata --all --dir DIR [--scripts SRC]
 //
-// Prints one machine's generated script source, or writes DIR/<id>.mcs for
-// every machine whose family's evaluator (SRC/eval/<family>.mcs) and whose
-// ported rule module (SRC/rules/...) exist, so each file written compiles.
+// Prints one machine's whole script source (its data, the sprite ids of its
+// buttons and number displays by role, the shell), or writes DIR/<id>.mcs
+// for every machine whose family's evaluator (SRC/eval/<family>.mcs) and
+// whose ported rule module (SRC/rules/...) exist, so each file written
+// compiles, and DIR/machines.txt: "<id> <pack>/<code>.mcb" a line, where
+// the client looks for each compiled script.
 #include "scriptDataCommand.h"
 
 #include <cstdio>
@@ -27,25 +30,49 @@ int scriptUsage()
     return 2;
 }
 
+// A file already holding the bytes is left alone (no rewrite, no new time).
+bool writeChanged(std::string const& path, std::string const& bytes, std::string& why)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f) {
+        std::string old;
+        char buf[8192];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && old.size() <= bytes.size())
+            old.append(buf, n);
+        std::fclose(f);
+        if (old == bytes)
+            return true;
+    }
+    return Qor::replaceFile(path, bytes, why);
+}
+
 int writeAll(std::string const& dir, std::string const& scripts)
 {
     namespace fs = std::filesystem;
     int written = 0;
+    std::string listing;
     for (uint32_t id : scriptDataMachines()) {
         if (!fs::exists(fs::path(scripts) / "eval" / (scriptFamily(id) + ".mcs")) ||
             !fs::exists(fs::path(scripts) / scriptRuleModule(id)))
             continue;
-        std::string source, why;
-        if (!scriptData(id, source, why)) {
+        std::string source, where, why;
+        if (!machineScript(id, source, where, why)) {
             std::fprintf(stderr, "slotmath: %s\n", why.c_str());
             return 1;
         }
+        listing += std::to_string(id) + " " + where + "\n";
         std::string path = (fs::path(dir) / (std::to_string(id) + ".mcs")).string();
-        if (!Qor::replaceFile(path, source, why)) {
+        if (!writeChanged(path, source, why)) {
             std::fprintf(stderr, "slotmath: %s: %s\n", path.c_str(), why.c_str());
             return 1;
         }
         ++written;
+    }
+    std::string why, path = (fs::path(dir) / "machines.txt").string();
+    if (!writeChanged(path, listing, why)) {
+        std::fprintf(stderr, "slotmath: %s: %s\n", path.c_str(), why.c_str());
+        return 1;
     }
     std::printf("%d machine scripts' data written to %s\n", written, dir.c_str());
     return 0;
@@ -75,8 +102,8 @@ int runScriptData(int argc, char** argv, char const* defaultScripts)
         return (dir.empty() || id) ? scriptUsage() : writeAll(dir, scripts);
     if (!id || id > 0xFFFFFFFFLL || !dir.empty())
         return scriptUsage();
-    std::string source, why;
-    if (!scriptData(uint32_t(id), source, why)) {
+    std::string source, where, why;
+    if (!machineScript(uint32_t(id), source, where, why)) {
         std::fprintf(stderr, "slotmath: %s\n", why.c_str());
         return 1;
     }

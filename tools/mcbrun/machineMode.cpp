@@ -1,0 +1,66 @@
+// mcbrun --machine ID [--seed S] [--spins N] [--bet B] [--credit C]
+//
+// Plays a listed machine through its script, made and compiled as the build
+// makes it, with the slots server of this process behind it (its generator
+// seeded with S): the shell's first event, the bet pressed up to B, then N
+// presses of the spin button, each run until the reels rest. Prints the
+// trace (every built-in call, library call and event) and the money of
+// both sides at the end.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "machineRun.h"
+
+int runMachine(int argc, char** argv)
+{
+    long id = 0, seed = 1, spins = 1, bet = 1, credit = 100;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) {
+            std::cerr << "mcbrun: " << a << " needs a value\n";
+            return 2;
+        }
+        long v = std::strtol(argv[++i], nullptr, 0);
+        if (a == "--machine")
+            id = v;
+        else if (a == "--seed")
+            seed = v;
+        else if (a == "--spins")
+            spins = v;
+        else if (a == "--bet")
+            bet = v;
+        else if (a == "--credit")
+            credit = v;
+        else {
+            std::cerr << "mcbrun: unknown option " << a << "\n";
+            return 2;
+        }
+    }
+    if (id <= 0 || spins < 0 || spins > 100000 || credit < 0) {
+        std::cerr << "usage: mcbrun --machine ID [--seed S] [--spins N] [--bet B] [--credit C]\n";
+        return 2;
+    }
+    scriptdesk::MachineRun run(std::uint32_t(id), std::uint32_t(seed),
+                               {std::int32_t(credit), std::int32_t(credit), 0, 1});
+    if (!run.ok()) {
+        std::cerr << "mcbrun: " << run.why << "\n";
+        return 2;
+    }
+    run.raise(27, 0);
+    int status = 0;
+    if (!run.betTo(int(bet))) {
+        std::cerr << "mcbrun: the shell takes no bet of " << bet << "\n";
+        status = 1;
+    }
+    for (long n = 0; n < spins && status == 0; ++n)
+        run.press("spin");
+    for (std::string const& line : run.desk->trace)
+        std::cout << line << "\n";
+    scriptdesk::ServerMoney s = run.server->money();
+    std::cout << "client credit " << run.desk->word(scriptdesk::word::credit) << " bankroll "
+              << run.desk->word(scriptdesk::word::bankroll) << " billions "
+              << run.desk->word(scriptdesk::word::billionCents) << "\n";
+    std::cout << "server credit " << s.credit << " bankroll " << s.bankroll << " billions " << s.billions << "\n";
+    return status;
+}

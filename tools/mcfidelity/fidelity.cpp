@@ -1,0 +1,190 @@
+#include "fidelity.h"
+
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+#include "machineRun.h"
+#include "sharedPayMachine.h"
+#include "slotsRandom.h"
+
+namespace scriptdesk {
+
+namespace {
+
+namespace srv = QV_SERVER_NS;
+
+// The money a machine plays with: its credits at one of the denominations
+// players choose, up to 10,000 cents, so the bankroll runs past 2^31 cents.
+ServerMoney startMoney(std::uint32_t id)
+{
+    static constexpr std::int32_t kDenominations[] = {1, 25, 100, 10000};
+    std::int32_t denom = kDenominations[id % 4];
+    std::int64_t cents = std::int64_t(5000000) * denom + 123;
+    return {5000000, std::int32_t(cents % 1000000000), std::int32_t(cents / 1000000000), denom};
+}
+
+class Gate {
+public:
+    Gate(std::uint32_t id, FidelityOptions const& o)
+        : options(o), run(id, o.seed, startMoney(id)), replayDir(dir()), replay(id, o.seed, replayDir, 10),
+          draws(o.seed * 7919u + id)
+    {
+        replay.junkSeed = o.seed * 104729u + 1;
+        replay.setMoney(startMoney(id));
+        betLimit = int(run.constant("BET_WORD_MAX"));
+        lines = int(run.constant("LINES_WORD_MAX"));
+        group = int(run.constant("REQUEST_GROUP"));
+        keepsLines = srv::ownLineRulesOf(id) != nullptr;
+        linesAddUp = run.constant("RULE_VARIANT") || run.source.find("eval/classic.mcs") != std::string::npos;
+    }
+
+    ~Gate()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(replayDir, ec);
+    }
+    Gate(Gate const&) = delete;
+    Gate& operator=(Gate const&) = delete;
+
+    FidelityReport check()
+    {
+        FidelityReport r;
+        if (!run.ok()) {
+            r.problem = run.why;
+            return r;
+        }
+        run.raise(27, 0);
+        for (int n = 0; n < options.results + options.steered && r.problem.empty(); ++n) {
+            bool steered = n >= options.results;
+            int row = n - options.results;
+            if (steered) {
+                run.steer(row);
+                replay.steer(row);
+            }
+            spin(r, steered, row);
+        }
+        r.ok = r.problem.empty();
+        return r;
+    }
+
+private:
+    static std::string dir()
+    {
+        static int n = 0;
+        return "/tmp/mcfidelity-replay-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
+    }
+
+    void chooseBet(bool most)
+    {
+        int wantLines = 0;
+        bool video = isVideo() && run.sprite("lines") > 0;
+        if (video)
+            wantLines = 1 + int(draws.rand(unsigned(lines)));
+        int want = most ? betLimit : 1 + int(draws.rand(unsigned(betLimit)));
+        for (int i = 0; i <= lines + 1 && video && run.global("sh_lines") != wantLines; ++i)
+            run.press("lines");
+        run.betTo(want);
+    }
+
+    bool isVideo() const { return group == 6; }
+
+    void spin(FidelityReport& r, bool steered, int row)
+    {
+        chooseBet(steered && (row == 0 || row % 2 == 0));
+        std::int32_t takenBefore = run.global("g_resultsTaken");
+        int requestsBefore = run.server->requests;
+        run.desk->clearTrace();
+        run.press("spin");
+        if (run.server->requests == requestsBefore)
+            return;  // the credits did not allow the bet: nothing was sent
+        std::ostringstream at;
+        at << "spin " << r.spins + 1 << (steered ? " (steered row " + std::to_string(row) + ")" : std::string()) << ", bet "
+           << run.global("sh_bet") << " x " << run.global("sh_lines") << ": ";
+        ++r.spins;
+        std::int32_t pay = run.server->lastPay();
+        r.wins += pay > 0;
+        r.paid += pay;
+        r.rounds += run.global("sh_rounds") > 0;
+        r.bankrollWins += run.global("g_settledTo") != 0;
+        auto differ = [&](char const* what, long long script, long long server) {
+            if (r.problem.empty() && script != server) {
+                std::ostringstream o;
+                o << at.str() << what << ": script " << script << ", server " << server;
+                r.problem = o.str();
+            }
+        };
+        differ("win", run.global("g_lastWin"), pay);
+        ServerMoney s = run.server->money();
+        differ("credit", run.desk->word(word::credit), s.credit);
+        differ("bankroll", run.desk->word(word::bankroll), s.bankroll);
+        differ("billions", run.desk->word(word::billionCents), s.billions);
+        differ("refused requests", 0, run.server->resyncs);
+        std::vector<std::int32_t> const& taken = run.server->lastTaken();
+        differ("results taken", run.global("g_resultsTaken") - takenBefore, (long long)taken.size());
+        if (!taken.empty())
+            differ("last result taken", run.desk->word(word::seqId), taken.back());
+        checkLines(r, at.str(), pay);
+        // The same request on the server whose unset spin words hold junk.
+        std::vector<std::int32_t> words = lastRequest();
+        replay.receive(words);
+        differ("pay with junk in the unset spin words", replay.lastPay(), pay);
+    }
+
+    // Without rounds, each line's coins add up to the pay, and equal the
+    // server's where the machine keeps them.
+    void checkLines(FidelityReport& r, std::string const& at, std::int32_t pay)
+    {
+        if (run.global("sh_rounds") > 0 || !r.problem.empty())
+            return;
+        long long sum = 0;
+        for (int i = 0; i < 25; ++i)
+            sum += run.desk->word(word::lineWon + 4 * i);
+        if (keepsLines) {
+            std::vector<std::int32_t> server = run.server->lineWon();
+            for (int i = 0; i < 15 && r.problem.empty(); ++i)
+                if (run.desk->word(word::lineWon + 4 * i) != server[size_t(i)])
+                    r.problem = at + "line " + std::to_string(i + 1) + ": script " +
+                                std::to_string(run.desk->word(word::lineWon + 4 * i)) + ", server " +
+                                std::to_string(server[size_t(i)]);
+        } else if (linesAddUp && sum != pay) {
+            r.problem = at + "the lines' coins add up to " + std::to_string(sum) + ", the pay is " + std::to_string(pay);
+        }
+    }
+
+    std::vector<std::int32_t> lastRequest() const
+    {
+        for (auto it = run.desk->trace.rbegin(); it != run.desk->trace.rend(); ++it) {
+            size_t open = it->find(" client.SendMsgToServer ");
+            if (open == std::string::npos)
+                continue;
+            std::vector<std::int32_t> words;
+            std::string body = it->substr(it->find('[') + 1);
+            body = body.substr(0, body.find(']'));
+            std::istringstream in(body);
+            for (long v; in >> v;)
+                words.push_back(std::int32_t(v));
+            return words;
+        }
+        return {};
+    }
+
+    FidelityOptions options;
+    MachineRun run;
+    std::string replayDir;
+    ServerSide replay;
+    srv::frameworkRandom draws;
+    int betLimit = 1, lines = 1, group = 0;
+    bool keepsLines = false, linesAddUp = false;
+};
+
+} // namespace
+
+FidelityReport checkFidelity(std::uint32_t machineId, FidelityOptions const& options)
+{
+    Gate gate(machineId, options);
+    return gate.check();
+}
+
+} // namespace scriptdesk

@@ -1,0 +1,27 @@
+// The fidelity gate of a machine script: the machine played through its
+// script on a desk against the slots server of this process, every spin
+// compared with what the server did, and the same requests replayed on a
+// second server whose spin words a spin does not set hold junk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace scriptdesk {
+
+struct FidelityOptions {
+    int results = 300;  // random bets, over every request shape the machine takes
+    int steered = 100;  // steering rows 0 to steered - 1
+    std::uint32_t seed = 1;
+};
+
+struct FidelityReport {
+    bool ok = false;
+    std::string problem;  // the first difference, with the spin that showed it
+    int spins = 0, wins = 0, rounds = 0, bankrollWins = 0;
+    long long paid = 0, staked = 0;
+};
+
+FidelityReport checkFidelity(std::uint32_t machineId, FidelityOptions const& options);
+
+} // namespace scriptdesk

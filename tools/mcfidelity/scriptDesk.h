@@ -1,0 +1,109 @@
+// The client's side of a machine script without a display: the real engine
+// on a manual clock, the words the client binds, the queue of spin results
+// the server sent, reels that stop on their targets once their spin's time
+// is up (one event 14 a reel), and every built-in call as a trace line.
+// The built-ins the shell needs act as the client's do; the rest only
+// answer 0.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "builtinNames.h"
+#include "scriptVm.h"
+
+namespace scriptdesk {
+
+struct SpinResult {
+    std::int32_t number = 0;
+    std::int16_t stops[5] = {};
+    std::int32_t words[20] = {};
+};
+
+// The client's money and machine figures, copied into the script's words
+// when its initialiser binds them.
+struct Figures {
+    std::int32_t credit = 0;
+    std::int32_t bankroll = 0;       // cents below a billion
+    std::int32_t billionCents = 0;
+    std::int32_t denomination = 1;
+    std::int32_t maxCoins = 0, lines = 0, reels = 0;
+};
+
+// The bound words (offsets into the script's globals).
+namespace word {
+constexpr int shellState = 28, lastWin = 32, denomination = 36, bankroll = 52, billionCents = 56, resultsTaken = 60,
+              credit = 64, settledTo = 68, seqId = 104, randnums = 108, lineWon = 188;
+}
+
+class Desk : public slotsvm::ClientTable {
+public:
+    // `send` gets the words of every script message (SendMsgToServer).
+    explicit Desk(std::function<void(std::vector<std::int32_t> const&)> send);
+    ~Desk() override;
+
+    Figures figures;
+    std::vector<std::string> trace;  // "TIME client.NAME w... -> R", "TIME lib...", "TIME event K I"
+    // Runs between the clock's steps: where the server's answers arrive,
+    // never inside a built-in.
+    std::function<void()> between;
+
+    // Loads the image (its initialiser runs); false when it does not load.
+    bool load(std::vector<std::uint8_t> const& image);
+    // Raises a script event as the client does.
+    void raise(std::int32_t kind, std::int32_t id);
+    // Moves the clock until no timer is pending and no reel moves, at most
+    // `limit` ms on; false when the limit was reached.
+    bool settle(std::uint32_t limit = 120000);
+
+    void queueResult(SpinResult const& r) { results.push_back(r); }
+    void dropResults() { results.clear(); }
+    std::size_t queued() const { return results.size(); }
+    // The server's money message (8032) as the client applies it: with
+    // the apply flag, 0x2 the denomination, 0x4 a changed credit (and
+    // event 19), 0x8 the bankroll.
+    void applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32_t credit, std::int32_t bankroll,
+                    std::int32_t billions);
+
+    std::int32_t word(int offset) const;
+    void setWord(int offset, std::int32_t v);
+    bool bound() const { return isBound; }
+    std::uint32_t now() const { return timers.now(); }
+    // Calls of a built-in by name since the last clear.
+    int calls(std::string const& name) const;
+    void clearTrace() { trace.clear(); }
+
+    void call(slotsvm::ScriptVM& vm, std::uint32_t index) override;
+
+private:
+    struct Reel {
+        bool moving = false;
+        std::uint32_t due = 0;
+        std::int32_t target = 0;
+    };
+    void note(std::string line);
+    void bindWords();
+    bool act(std::string const& name, std::int32_t& result);
+    void stopReelsDue();
+
+    std::function<void(std::vector<std::int32_t> const&)> send;
+    slotsvm::ManualTimers timers{0};
+    slotsvm::ScriptVM vm{timers};
+    std::deque<SpinResult> results;
+    Reel reels[5];
+    bool isBound = false;
+    std::string libraryLine;
+    std::vector<std::string> held;
+    bool inLibrary = false;
+};
+
+} // namespace scriptdesk
+
+namespace scriptdesk {
+// A built-in call's argument words as the trace prints them: " w1 w2 ..."
+// and, for a word-array call, " [a b ...]".
+std::string callWords(slotsvm::ScriptVM& vm, slotsvm::BuiltinInfo const& b);
+}

@@ -1,0 +1,269 @@
+#include "serverSide.h"
+
+#include <climits>
+#include <filesystem>
+
+#include "Connection3.h"
+#include "gameManager.h"
+#include "machineFactory.h"
+#include "slotsFiles.h"
+#include "slotsPlayer.h"
+#include "slotsRandom.h"
+#include "spinGlobals.h"
+#include "srvEnv.h"
+#include "userQueue.h"
+
+namespace scriptdesk {
+
+namespace srv = QV_SERVER_NS;
+
+namespace {
+
+// The player's connection: every record the server sends is encoded by the
+// server's codec and kept as its frame.
+class FrameConnection final : public Connection3 {
+public:
+    std::vector<std::string> frames;
+
+    void release() override {}
+    int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 1; }
+    int connect(char const*, ConnectionListener3*, MessageCodec*, MessageListener3*, int, int) override { return 1; }
+    void disconnect(unsigned long) override {}
+    int sendMessage(std::string* text, unsigned long, bool own) override
+    {
+        if (own)
+            delete text;
+        return 1;
+    }
+    int sendMessage(unsigned long id, void* record) override { return keep(id, record); }
+    int sendMessage(unsigned long id, void* record, unsigned long) override { return keep(id, record); }
+    bool isTrusted() override { return true; }
+    void setName(char const*) override {}
+    void setKey(char const*) override {}
+
+private:
+    int keep(unsigned long id, void* record)
+    {
+        std::unique_ptr<std::string> bytes(srv::qvEncodeMessage(record, id));
+        if (!bytes)
+            return 0;
+        frames.push_back(*bytes);
+        return 1;
+    }
+};
+
+std::uint32_t g_clock = 1000;
+
+// The server's generator, seeded; while a row is set, the steering draws of
+// every result made answer so that the machine's own steering picks that
+// row (0 the top tier; 1-33, 34-66, 67-99 the three others).
+class SteeringRandom final : public srv::slotsRandom {
+public:
+    explicit SteeringRandom(std::uint32_t seed) : plain(seed) {}
+    int row = -1;
+
+    unsigned int rand(unsigned int n) override
+    {
+        if (row < 0)
+            return plain.rand(n);
+        if (n == 15000) {
+            armed = true;
+            return row == 0 ? 0 : 1;
+        }
+        if (!armed)
+            return plain.rand(n);
+        bool const second = row >= 1 && row <= 33, third = row >= 34 && row <= 66, fourth = row >= 67;
+        switch (n) {
+        case 1500:
+            return second ? 0 : 1;
+        case 45:
+            return third ? 0 : 1;
+        case 33:
+            armed = !fourth;
+            return unsigned(second ? row - 1 : third ? row - 34 : row - 67);
+        case 6:
+            armed = fourth;
+            return fourth ? 0 : 1;
+        default:
+            return plain.rand(n);
+        }
+    }
+
+private:
+    srv::frameworkRandom plain;
+    bool armed = false;
+};
+
+} // namespace
+
+// The server's process-wide state taken up by one side for a call.
+struct ServerSide::State {
+    FrameConnection conn;
+    SteeringRandom random;
+    srv::slotsSettings settings;
+    srv::GameManager games{settings};
+    srv::SlotsPlayer* player = nullptr;
+    std::string dataDir;
+    size_t delivered = 0;
+    explicit State(std::uint32_t seed) : random(seed) {}
+};
+
+namespace {
+
+class TakenUp {
+public:
+    explicit TakenUp(ServerSide::State& st) : saved(srv::g_random)
+    {
+        srv::g_random = &st.random;
+        srv::setSlotsDataDir(st.dataDir);
+    }
+    ~TakenUp() { srv::g_random = saved; }
+    TakenUp(TakenUp const&) = delete;
+    TakenUp& operator=(TakenUp const&) = delete;
+
+private:
+    srv::slotsRandom* saved;
+};
+
+int g_sides = 0;
+
+} // namespace
+
+ServerSide::ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string const& dataDir, int results)
+    : s(std::make_unique<State>(seed))
+{
+    srv::serverEnv& e = srv::srvEnv();
+    e.curTime = [] { return g_clock += 10; };
+    e.wallTime = [] { return time_t(1796000000); };
+    e.logLine = [](const char*) {};
+    e.iniInt = [](const char*, const char*, const char*, int d) { return d; };
+    std::filesystem::create_directories(std::filesystem::path(dataDir) / "wubrikol");
+    s->dataDir = (std::filesystem::path(dataDir) / "wubrikol").string();
+    TakenUp up(*s);
+    if (g_sides++ == 0)
+        srv::resetSpinGlobals();
+    srv::registerAllMachines();
+    std::string const name = "desk" + std::to_string(g_sides);
+    s->player = new srv::SlotsPlayer(name.c_str(), name.c_str(), &s->conn, std::uint32_t(g_sides), nullptr, nullptr,
+                                     nullptr, false, nullptr, 0);
+    s->player->setMachine(machineId);
+    s->player->refillResults(results);
+}
+
+ServerSide::~ServerSide()
+{
+    TakenUp up(*s);
+    delete s->player;
+    --g_sides;
+}
+
+void ServerSide::setMoney(ServerMoney const& m)
+{
+    TakenUp up(*s);
+    s->player->denomination = m.denomination;
+    s->player->setCredit(m.credit);
+    s->player->setBankroll(m.bankroll);
+    s->player->setnBillioncents(m.billions);
+}
+
+ServerMoney ServerSide::money() const
+{
+    return {s->player->credit, s->player->bankroll, s->player->nBillioncents, s->player->denomination};
+}
+
+void ServerSide::fillJunk()
+{
+    if (!junkSeed)
+        return;
+    srv::frameworkRandom junk(junkSeed++);
+    auto fill = [&junk](std::int32_t* w, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            w[i] = std::int32_t(junk.rand(0)) - std::int32_t(junk.rand(0));
+    };
+    for (std::int32_t* w : {&srv::spinbtn, &srv::selectedP, &srv::nJackpot, &srv::randph1, &srv::randph2,
+                            &srv::linewithJP, &srv::competeWinner, &srv::firstScrCnt, &srv::specialLine1,
+                            &srv::specialLine2, &srv::specialLine3})
+        fill(w, 1);
+    fill(srv::RR, 15);
+    fill(srv::g_linewon, 15);
+    fill(srv::compete, 15);
+    fill(srv::randLine, 15);
+    fill(srv::lineflag, 15);
+    fill(srv::randNums, 20);
+    fill(srv::onScrItem, 25);
+    fill(srv::bnsSLine, 75);
+    fill(srv::posSLine, 75);
+    fill(srv::posSpecial, 5);
+    fill(srv::posSpecial2, 5);
+    fill(srv::posSpecial3, 5);
+    fill(srv::bnsSpecial, 5);
+    for (std::uint8_t& b : srv::beewaspInfo)
+        b = std::uint8_t(junk.rand(256));
+}
+
+void ServerSide::receive(std::vector<std::int32_t> const& words)
+{
+    TakenUp up(*s);
+    ++requests;
+    // Results are made (and sent) before each one is taken: what was taken
+    // is what the queue held and what was made, less what it holds now.
+    std::int64_t const queuedBefore = std::int64_t(s->player->resultQueue.size());
+    std::int32_t const madeBefore = s->player->resultCounter;
+    fillJunk();
+    srv::tag_SLOTS_SCRIPTMSG msg{};
+    std::vector<std::int32_t> copy = words;
+    msg.count = static_cast<std::int16_t>(copy.size());
+    msg.words = copy.data();
+    // As the network hands it over: encoded, then decoded by the server.
+    std::unique_ptr<std::string> bytes(srv::qvEncode(msg));
+    unsigned long id = 0;
+    std::unique_ptr<char[]> block(bytes ? static_cast<char*>(srv::qvDecodeMessage(bytes.get(), &id)) : nullptr);
+    if (block)
+        s->games.onMessage(id, block.get(), &s->conn, s->player->getRoutingID());
+    pay = srv::nPay;
+    taken.clear();
+    std::int64_t count = queuedBefore + (s->player->resultCounter - madeBefore) -
+                         std::int64_t(s->player->resultQueue.size());
+    std::int32_t next = s->player->resultQueue.empty() ? s->player->resultCounter
+                                                       : s->player->resultQueue.front().number;
+    for (std::int64_t k = count; k > 0; --k)
+        taken.push_back(std::int32_t(next - k));
+}
+
+std::vector<std::int32_t> ServerSide::lineWon() const { return {std::begin(srv::g_linewon), std::end(srv::g_linewon)}; }
+
+std::vector<ServerRecord> ServerSide::drain()
+{
+    std::vector<ServerRecord> out;
+    for (; s->delivered < s->conn.frames.size(); ++s->delivered) {
+        ServerRecord r;
+        if (readServerFrame(s->conn.frames[s->delivered], r))
+            out.push_back(r);
+    }
+    return out;
+}
+
+void ServerSide::steer(int row)
+{
+    TakenUp up(*s);
+    s->random.row = row;
+    s->player->bHighPay = row >= 0;
+    s->player->machine->setCheat(row);
+    s->player->refillResults(10);
+}
+
+std::size_t ServerSide::queued() const { return s->player->resultQueue.size(); }
+
+void ServerSide::deliver(Desk& desk)
+{
+    for (ServerRecord const& r : drain()) {
+        if (r.kind == ServerRecord::Kind::result)
+            desk.queueResult(r.result);
+        if (r.kind != ServerRecord::Kind::money)
+            continue;
+        resyncs += r.flags == 0x4000000E;
+        desk.applyMoney(r.flags, r.denomination, r.credit, r.bankroll, r.billions);
+    }
+}
+
+} // namespace scriptdesk

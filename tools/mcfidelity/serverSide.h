@@ -1,0 +1,80 @@
+// The slots server in this process, playing one machine for one player:
+// the script's messages reach the game manager as the network hands them
+// over, and what the server sends goes through the server's codec and
+// back through the client's, as on the wire, to a desk.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scriptDesk.h"
+
+namespace scriptdesk {
+
+// A frame of the server as the client reads it.
+struct ServerRecord {
+    enum class Kind { other, result, money } kind = Kind::other;
+    SpinResult result;
+    std::uint32_t flags = 0;
+    std::int32_t credit = 0, bankroll = 0, billions = 0, denomination = 0;
+};
+// False for a frame the client's codec does not read.
+bool readServerFrame(std::string bytes, ServerRecord& out);
+
+struct ServerMoney {
+    std::int32_t credit, bankroll, billions, denomination;
+};
+
+class ServerSide {
+public:
+    // A fresh data folder (`dataDir`, made and left to the caller), the
+    // machines registered, the server's generator seeded, and a player on
+    // the machine with `results` results sent ahead.
+    // Several may live at once (each its own player, generator and data
+    // folder, taken up around each call).
+    ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string const& dataDir, int results = 10);
+    ~ServerSide();
+    ServerSide(ServerSide const&) = delete;
+    ServerSide& operator=(ServerSide const&) = delete;
+
+    void setMoney(ServerMoney const& m);
+    ServerMoney money() const;
+    // The machine's own steering at `row` for the results made from now
+    // on; the queued ones are made again (under fresh numbers).
+    void steer(int row);
+    // One script message (8031) from the client.
+    void receive(std::vector<std::int32_t> const& words);
+    // The frames sent since the last call, in order.
+    std::vector<ServerRecord> drain();
+    // Results the server holds for the player, and the numbers it played.
+    std::size_t queued() const;
+    // The pay of the last request (nPay as the spin left it).
+    std::int32_t lastPay() const { return pay; }
+    // The numbers of the results the last request took, in order.
+    std::vector<std::int32_t> const& lastTaken() const { return taken; }
+    int requests = 0;
+    // Money resyncs sent (flags 0x4000000E): refused requests.
+    int resyncs = 0;
+    // Before each request, the spin words a spin does not set hold junk
+    // drawn from this seed (0: left as they are).
+    std::uint32_t junkSeed = 0;
+    // Each line's coins as the last request left them (the machines that
+    // keep them).
+    std::vector<std::int32_t> lineWon() const;
+
+    // Hands every frame sent so far to the desk: results to its queue,
+    // money sets to its words (event 19).
+    void deliver(Desk& desk);
+
+    struct State;
+
+private:
+    void fillJunk();
+    std::unique_ptr<State> s;
+    std::int32_t pay = 0;
+    std::vector<std::int32_t> taken;
+};
+
+} // namespace scriptdesk

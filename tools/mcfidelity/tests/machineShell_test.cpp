@@ -1,0 +1,289 @@
+// The machine shell on listed machines, through their shipped scripts with
+// the slots server of this process behind them: what a spin takes, sends
+// and shows, the bets it never sends, and its answers to the client's
+// events. The traces are made here, at test time.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "machineRun.h"
+
+namespace {
+
+using scriptdesk::MachineRun;
+using scriptdesk::ServerMoney;
+namespace word = scriptdesk::word;
+
+// A built-in call of the trace: its name and words (an array's words
+// included, flattened), and its result.
+struct Call {
+    std::string name;
+    std::vector<std::int32_t> words;
+    std::string result;
+};
+
+std::vector<Call> callsIn(std::vector<std::string> const& trace, std::string const& name = "")
+{
+    std::vector<Call> out;
+    for (std::string const& line : trace) {
+        std::istringstream in(line);
+        std::string time, what;
+        in >> time >> what;
+        if (what.rfind("client.", 0) != 0)
+            continue;
+        Call c{what.substr(7), {}, ""};
+        if (!name.empty() && c.name != name)
+            continue;
+        std::string w;
+        bool inArray = false, afterArrow = false;
+        while (in >> w) {
+            if (afterArrow) {
+                c.result = w;
+                break;
+            }
+            if (w == "->") {
+                afterArrow = true;
+                continue;
+            }
+            if (w.front() == '[') {
+                c.words.clear();  // the array's words stand for the call's
+                inArray = true;
+                w = w.substr(1);
+            }
+            bool closes = !w.empty() && w.back() == ']';
+            if (closes)
+                w.pop_back();
+            if (!w.empty())
+                c.words.push_back(std::int32_t(std::stol(w)));
+            if (closes)
+                inArray = false;
+        }
+        (void)inArray;
+        out.push_back(c);
+    }
+    return out;
+}
+
+int eventsIn(std::vector<std::string> const& trace, std::string const& kindAndId)
+{
+    int n = 0;
+    for (std::string const& line : trace)
+        n += line.size() > kindAndId.size() && line.find(" event " + kindAndId) != std::string::npos &&
+             line.compare(line.size() - kindAndId.size(), kindAndId.size(), kindAndId) == 0;
+    return n;
+}
+
+void expectSameMoney(MachineRun& run)
+{
+    ServerMoney s = run.server->money();
+    EXPECT_EQ(run.desk->word(word::credit), s.credit);
+    EXPECT_EQ(run.desk->word(word::bankroll), s.bankroll);
+    EXPECT_EQ(run.desk->word(word::billionCents), s.billions);
+}
+
+struct OneSpin {
+    std::uint32_t id;
+    int bet;
+    std::vector<std::int32_t> request;  // the 8031's words
+};
+
+TEST(MachineShell, ASpinTakesOneResultSendsOneRequestAndStopsEachReelOnIt)
+{
+    const OneSpin cases[] = {
+        {1001, 2, {110, 0, 2}},    {1050, 1, {110, 0, 1}}, {2014, 3, {110, 0, 3}},
+        {2044, 1, {110, 0, 1}},    {3024, 2, {110, 0, 2}}, {6007, 1, {110, 0, 1, 0}},
+    };
+    for (OneSpin const& c : cases) {
+        SCOPED_TRACE(c.id);
+        MachineRun run(c.id, 11, {5000, 5000 * 25, 0, 25});
+        ASSERT_TRUE(run.ok()) << run.why;
+        run.raise(27, 0);
+        ASSERT_TRUE(run.betTo(c.bet));
+        std::vector<std::int32_t> request = c.request;
+        if (request.size() == 4 && c.id == 6007)
+            request[3] = run.global("sh_lines");
+        std::size_t queuedBefore = run.desk->queued();
+        run.desk->clearTrace();
+        ASSERT_TRUE(run.press("spin"));
+        auto const& trace = run.desk->trace;
+        std::vector<Call> sent = callsIn(trace, "SendMsgToServer");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].words, request);
+        EXPECT_EQ(callsIn(trace, "GetResultData").size(), 1u);
+        EXPECT_EQ(run.global("g_resultsTaken"), 1);
+        EXPECT_EQ(run.server->requests, 1);
+        // The server sent one result in place of the one taken.
+        EXPECT_EQ(run.desk->queued(), queuedBefore);
+        // Every reel is asked for its stop before the result is taken, and
+        // spins to it; one event 14 each.
+        std::map<int, std::int32_t> stops;
+        bool taken = false;
+        for (Call const& k : callsIn(trace)) {
+            if (k.name == "GetResultData")
+                taken = true;
+            if (k.name == "RandomPosition" && !taken)
+                stops[k.words.at(0)] = std::stoi(k.result);
+        }
+        std::vector<Call> spins = callsIn(trace, "SpinReel");
+        ASSERT_GE(spins.size(), 3u);
+        for (Call const& k : spins) {
+            int reel = k.words.at(0);
+            ASSERT_TRUE(stops.count(reel)) << "reel " << reel;
+            EXPECT_EQ(k.words.at(3), stops[reel]) << "reel " << reel;
+            EXPECT_EQ(eventsIn(trace, "14 " + std::to_string(reel)), 1) << "reel " << reel;
+        }
+        // The meters show the money and win the server settled.
+        EXPECT_EQ(run.global("g_lastWin"), run.server->lastPay());
+        expectSameMoney(run);
+        std::vector<Call> shown = callsIn(trace, "ShowNumber");
+        ASSERT_GE(shown.size(), 3u);
+        std::map<int, std::int32_t> last;
+        for (Call const& k : shown)
+            last[k.words.at(0)] = k.words.at(1);
+        EXPECT_EQ(last[run.sprite("credit")], run.server->money().credit);
+        EXPECT_EQ(last[run.sprite("win")], run.server->lastPay());
+        EXPECT_EQ(run.desk->word(word::shellState), 0);
+    }
+}
+
+TEST(MachineShell, TheTriggerOf2014TakesElevenResultsForOneRequest)
+{
+    MachineRun run(2014, 5, {1000000, 1000000, 0, 1});
+    ASSERT_TRUE(run.ok()) << run.why;
+    run.raise(27, 0);
+    ASSERT_TRUE(run.betTo(3));
+    bool triggered = false;
+    for (int spin = 0; spin < 4000 && !triggered; ++spin) {
+        std::int32_t takenBefore = run.global("g_resultsTaken");
+        int requestsBefore = run.server->requests;
+        run.desk->clearTrace();
+        run.press("spin");
+        triggered = run.global("sh_rounds") == 10;
+        if (!triggered)
+            continue;
+        EXPECT_EQ(run.global("g_resultsTaken") - takenBefore, 11);
+        EXPECT_EQ(run.server->requests - requestsBefore, 1);
+        EXPECT_EQ(callsIn(run.desk->trace, "SendMsgToServer").size(), 1u);
+        EXPECT_EQ(callsIn(run.desk->trace, "GetResultData").size(), 11u);
+        EXPECT_EQ(callsIn(run.desk->trace, "SpinReel").size() % 11, 0u);
+        EXPECT_EQ(run.global("g_lastWin"), run.server->lastPay());
+    }
+    EXPECT_TRUE(triggered) << "no trigger in 4,000 spins";
+    expectSameMoney(run);
+}
+
+TEST(MachineShell, NeverSendsABetOutsideTheLimitsOrAboveTheCredits)
+{
+    // Bet one wraps past the most and past the credits.
+    struct BetCase {
+        std::uint32_t id;
+        std::int32_t credit;
+        int presses;
+        int bet;
+    };
+    const BetCase bets[] = {
+        {1001, 1000, 1, 2}, {1001, 1000, 2, 1}, {1001, 1, 1, 1}, {2014, 2, 2, 1}, {2014, 1000, 3, 1},
+    };
+    for (BetCase const& c : bets) {
+        SCOPED_TRACE(std::to_string(c.id) + " credit " + std::to_string(c.credit));
+        MachineRun run(c.id, 1, {c.credit, c.credit, 0, 1});
+        ASSERT_TRUE(run.ok()) << run.why;
+        for (int i = 0; i < c.presses; ++i)
+            run.press("betone");
+        EXPECT_EQ(run.global("sh_bet"), c.bet);
+    }
+    // No credits: the spin sends and takes nothing.
+    MachineRun broke(1001, 1, {0, 0, 0, 1});
+    ASSERT_TRUE(broke.ok()) << broke.why;
+    std::size_t queued = broke.desk->queued();
+    broke.press("spin");
+    broke.press("betmax");
+    EXPECT_EQ(callsIn(broke.desk->trace, "SendMsgToServer").size(), 0u);
+    EXPECT_EQ(callsIn(broke.desk->trace, "GetResultData").size(), 0u);
+    EXPECT_EQ(broke.server->requests, 0);
+    EXPECT_EQ(broke.desk->queued(), queued);
+    // Bet max takes what the credits allow and spins.
+    MachineRun low(1001, 1, {1, 1, 0, 1});
+    ASSERT_TRUE(low.ok()) << low.why;
+    low.press("betmax");
+    std::vector<Call> sent = callsIn(low.desk->trace, "SendMsgToServer");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words, (std::vector<std::int32_t>{110, 0, 1}));
+    expectSameMoney(low);
+}
+
+TEST(MachineShell, AWinForTheBankrollSaysWinnerPaid)
+{
+    // The top award, steered, at the most coins: the bankroll takes it and
+    // text 158's second line names the amount in dollars and cents.
+    MachineRun run(1001, 3, {100000, 100000 * 25, 0, 25});
+    ASSERT_TRUE(run.ok()) << run.why;
+    run.raise(27, 0);
+    ASSERT_TRUE(run.betTo(2));
+    run.steer(0);
+    run.desk->clearTrace();
+    run.press("spin");
+    std::int32_t pay = run.global("g_lastWin");
+    ASSERT_EQ(pay, run.server->lastPay());
+    ASSERT_EQ(run.global("g_settledTo"), 1) << "pay " << pay;
+    expectSameMoney(run);
+    std::vector<Call> texts = callsIn(run.desk->trace, "DisplayText");
+    ASSERT_FALSE(texts.empty());
+    std::int64_t cents = std::int64_t(pay) * 25;
+    EXPECT_EQ(texts.back().words,
+              (std::vector<std::int32_t>{1, 158, 1, std::int32_t(cents / 100), std::int32_t(cents % 100), 0}));
+}
+
+TEST(MachineShell, AnswersTheClientsEvents)
+{
+    MachineRun run(1001, 2, {1000, 1000, 0, 1});
+    ASSERT_TRUE(run.ok()) << run.why;
+    run.raise(27, 0);
+    // A dialog holds the controls until it closes.
+    for (std::int32_t dialog : {0x70006, 0x70008}) {
+        run.desk->clearTrace();
+        run.raise(28, dialog);
+        run.press("spin");
+        EXPECT_EQ(callsIn(run.desk->trace, "SendMsgToServer").size(), 0u) << dialog;
+        run.raise(13, dialog);
+        run.press("spin");
+        EXPECT_EQ(callsIn(run.desk->trace, "SendMsgToServer").size(), 1u) << dialog;
+        std::vector<Call> enables = callsIn(run.desk->trace, "enable_sprites");
+        ASSERT_FALSE(enables.empty());
+        EXPECT_EQ(enables.front().words.at(0), 0);
+        EXPECT_EQ(enables.back().words.at(0), 1);
+    }
+    // The server's credit (event 19) and a redraw (22-24) show the meters.
+    run.desk->clearTrace();
+    run.desk->applyMoney(0x40000004, 0, 777, 0, 0);
+    run.desk->settle();
+    std::vector<Call> shown = callsIn(run.desk->trace, "ShowNumber");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().words, (std::vector<std::int32_t>{run.sprite("credit"), 777, 1}));
+    for (int kind : {22, 23, 24}) {
+        run.desk->clearTrace();
+        run.raise(kind, 0);
+        EXPECT_EQ(callsIn(run.desk->trace, "ShowNumber").size(), 3u) << kind;
+    }
+    // The machine goes away mid-spin: the reels' stops show nothing more and
+    // the buttons do nothing.
+    run.desk->clearTrace();
+    run.desk->raise(15, run.sprite("spin"));
+    run.desk->raise(20, 1001);
+    run.desk->settle();
+    run.press("spin");
+    run.press("betone");
+    EXPECT_EQ(callsIn(run.desk->trace, "SendMsgToServer").size(), 1u);
+    bool gone = false;
+    for (std::string const& line : run.desk->trace) {
+        if (line.find(" event 20 1001") != std::string::npos) {
+            gone = true;
+        } else if (gone) {
+            EXPECT_EQ(line.find(" client."), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(gone);
+}
+
+} // namespace

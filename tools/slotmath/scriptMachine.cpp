@@ -1,0 +1,99 @@
+// A machine's whole script: its generated data and engine, the sprite ids
+// of its buttons and number displays by role, its family's judging routines
+// for the shell, and the shell.
+#include <cctype>
+
+#include "layoutDump.h"
+#include "machineFactory.h"
+#include "scriptData.h"
+#include "spinGroups.h"
+
+namespace slotmath {
+
+namespace {
+
+struct roleWord {
+    char const* role;
+    char const* name;
+};
+
+constexpr roleWord kButtonWords[] = {
+    {"spin", "SPRITE_SPIN"},   {"stop", "SPRITE_STOP"},   {"betone", "SPRITE_BETONE"},
+    {"betmax", "SPRITE_BETMAX"}, {"lines", "SPRITE_LINES"}, {"betperline", "SPRITE_BETPERLINE"},
+    {"choose", "SPRITE_CHOOSE"}, {"lobby", "SPRITE_LOBBY"}, {"help", "SPRITE_HELP"},
+};
+constexpr roleWord kNumberWords[] = {
+    {"credit", "NUMBER_CREDIT"}, {"win", "NUMBER_WIN"}, {"bet", "NUMBER_BET"}};
+
+// The first row of the role names the sprite; a role the machine lacks gets
+// a negative id of its own, which no sprite has and no event carries.
+template <size_t N>
+std::string roleConstants(roleWord const (&words)[N], std::vector<std::pair<std::string, int>> const& rows,
+                          int& missing)
+{
+    std::string s;
+    for (roleWord const& w : words) {
+        int id = --missing;
+        for (auto const& row : rows)
+            if (row.first == w.role && row.second > 0) {
+                id = row.second;
+                break;
+            }
+        s += "const int " + std::string(w.name) + " = " + std::to_string(id) + ";\n";
+    }
+    return s;
+}
+
+// The most the request's bet word (word 2) and lines word (word 3) may
+// hold, as the server reads a spin request of the machine's group.
+std::string requestLimits(uint32_t id, std::string& why)
+{
+    namespace srv = QV_SERVER_NS;
+    std::unique_ptr<srv::SlotsMachine> m = srv::machineFactory::create(id);
+    if (!m) {
+        why = "machine " + std::to_string(id) + " is not made by the factory";
+        return {};
+    }
+    srv::spinGroup g = srv::spinGroupOf(id);
+    long long bet = m->maxCoins;
+    if (g == srv::spinGroup::multiLine)
+        bet = m->payLines;
+    else if (g >= srv::spinGroup::video)
+        bet = m->coinsPerLine > 0 ? m->coinsPerLine : m->maxCoins;
+    return "// The most the spin request's bet word and lines word may hold.\nconst int BET_WORD_MAX = " +
+           std::to_string(bet) + ";\nconst int LINES_WORD_MAX = " + std::to_string(m->payLines) + ";\n";
+}
+
+} // namespace
+
+static std::string lowerCase(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool machineScript(uint32_t machineId, std::string& source, std::string& where, std::string& why)
+{
+    std::string data;
+    if (!scriptData(machineId, data, why))
+        return false;
+    machineFace face;
+    if (!machineFaceOf(machineId, face, why))
+        return false;
+    if (face.pack.empty() || face.code.empty()) {
+        why = "machine " + std::to_string(machineId) + " has no pack folder or code";
+        return false;
+    }
+    std::string limits = requestLimits(machineId, why);
+    if (limits.empty())
+        return false;
+    int missing = 0;
+    source = data + "\n" + limits + "\n// The machine's buttons and number displays by role, from its layout.\n" +
+             roleConstants(kButtonWords, face.buttons, missing) + roleConstants(kNumberWords, face.numbers, missing) +
+             "\ninclude \"shell/" + scriptFamily(machineId) + ".mcs\";\ninclude \"shell.mcs\";\n";
+    where = face.pack + "/" + lowerCase(face.code) + ".mcb";
+    return true;
+}
+
+} // namespace slotmath
