@@ -1,0 +1,27 @@
+// The source-held tables of the first video series, by machine.
+#include "video1ScriptTables.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace QV_SERVER_NS {
+
+namespace {
+
+constexpr video1Source kSources[] = {
+    {3003, "scatterMachines", scatterMachineTables},
+    {3007, "velmMachine", velmMachineTables},
+    {3018, "scatterMachines", scatterMachineTables},
+    {3021, "scatterMachines", scatterMachineTables},
+};
+
+} // namespace
+
+const video1Source* findVideo1Source(uint32_t id)
+{
+    auto it = std::lower_bound(std::begin(kSources), std::end(kSources), id,
+                               [](const video1Source& s, uint32_t v) { return s.id < v; });
+    return it != std::end(kSources) && it->id == id ? it : nullptr;
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,56 @@
+// The tables a first-series machine's evaluation reads that live in its
+// source file rather than in its data file: its pay tables, its draw tables
+// and its own line shapes, each by name, so the tools can hand the machine's
+// script exactly what the server plays.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "videoEngine.h"
+
+namespace QV_SERVER_NS {
+
+struct namedPayTable {
+    const char* name;
+    const lineTable* table;
+};
+
+// A draw table: rows of `width` signed shorts, the first the row's key.
+struct namedDrawTable {
+    const char* name;
+    const int16_t* values;
+    int32_t rows;
+    int32_t width;
+};
+
+struct video1SourceTables {
+    const namedPayTable* pays = nullptr;
+    int payCount = 0;
+    const namedDrawTable* draws = nullptr;
+    int drawCount = 0;
+    const lineShape* ownLines = nullptr;  // the machine's own line shapes
+    int ownLineCount = 0;
+};
+
+// The source file a machine is played by (its stem, "velmMachine") and what
+// that source lists, for every machine of the source at once; null for an
+// id whose source lists nothing yet.
+struct video1Source {
+    uint32_t id;
+    const char* file;
+    video1SourceTables (*tables)();
+};
+const video1Source* findVideo1Source(uint32_t id);
+
+// Each source's list.
+video1SourceTables scatterMachineTables();
+video1SourceTables velmMachineTables();
+
+template <size_t N>
+constexpr namedDrawTable drawTable(const char* name, const int16_t (&values)[N], int32_t width)
+{
+    return {name, values, int32_t(N) / width, width};
+}
+
+} // namespace QV_SERVER_NS

@@ -1,0 +1,215 @@
+// The video engine script and each ported machine module pay what the
+// server's machine evaluates: the machine's data comes from slotmath's
+// export, the script runs on the real engine, the server's CalcResult runs
+// on the same result and bet, both from the same leftover spin words, and
+// every spin word the client is shown must agree: the pay, the top award,
+// each line's coins, the feature words, the prize and position arrays.
+// Results are random, and steered by every row of the machine's steering
+// table.
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "machineFactory.h"
+#include "mccKit.h"
+#include "scriptData.h"
+#include "scriptDataVideo.h"
+#include "slotsRandom.h"
+#include "spinGlobals.h"
+#include "testSamples.h"
+#include "videoEngine.h"
+
+namespace videoeval {
+
+namespace srv = QV_SERVER_NS;
+
+constexpr char const* kVideoDriver = R"(
+include "machine.mcs";
+int g_stops[5];
+int g_words[20];
+on event(15, 1)
+{
+    videoEvaluate(g_stops, g_words);
+}
+)";
+
+struct spinWord {
+    char const* name;
+    std::int32_t* server;
+    int count;
+};
+
+// The words the server's evaluation reads or leaves, by the script's names.
+const spinWord kWords[] = {
+    {"betpl", &srv::betpl, 1},          {"lines", &srv::lines, 1},
+    {"spinbtn", &srv::spinbtn, 1},      {"selectedP", &srv::selectedP, 1},
+    {"respin", &srv::respin, 1},        {"nPay", &srv::nPay, 1},
+    {"bHighestPay", &srv::bHighestPay, 1}, {"nRespin", &srv::nRespin, 1},
+    {"nFeature1", &srv::nFeature1, 1},  {"nFeature2", &srv::nFeature2, 1},
+    {"nFeature3", &srv::nFeature3, 1},  {"randph1", &srv::randph1, 1},
+    {"randph2", &srv::randph2, 1},      {"firstScrCnt", &srv::firstScrCnt, 1},
+    {"specialLine1", &srv::specialLine1, 1}, {"specialLine2", &srv::specialLine2, 1},
+    {"specialLine3", &srv::specialLine3, 1}, {"RR", srv::RR, 15},
+    {"onScrItem", srv::onScrItem, 25},  {"posSpecial", srv::posSpecial, 5},
+    {"posSpecial2", srv::posSpecial2, 5}, {"posSpecial3", srv::posSpecial3, 5},
+    {"bnsSpecial", srv::bnsSpecial, 5}, {"g_linewon", srv::g_linewon, 15},
+};
+
+using words = std::vector<std::int32_t>;
+
+class VideoScript {
+public:
+    explicit VideoScript(uint32_t id)
+    {
+        std::string source, why;
+        EXPECT_TRUE(slotmath::scriptData(id, source, why)) << why;
+        m = std::make_unique<mcckit::Loaded>(mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kVideoDriver}}));
+    }
+    // Compiled, with every spin word the comparison reads.
+    bool ok() const
+    {
+        bool all = m->compiled.ok;
+        for (const spinWord& w : kWords)
+            all = all && m->compiled.globalOffset.count(w.name);
+        return all;
+    }
+    void set(std::string const& name, int i, std::int32_t v)
+    {
+        slotsvm::putLe32(m->vm.globals().plus(m->compiled.globalOffset.at(name) + 4 * i).span(4),
+                         static_cast<std::uint32_t>(v));
+    }
+    std::int32_t get(std::string const& name, int i) const { return m->g(m->compiled.globalOffset.at(name) + 4 * i); }
+    words run(const srv::tag_SLOTS_RESULT& r, words const& start)
+    {
+        for (int i = 0; i < 5; ++i)
+            set("g_stops", i, r.stops[i]);
+        for (int i = 0; i < 20; ++i)
+            set("g_words", i, std::int32_t(r.words[i]));
+        size_t k = 0;
+        for (const spinWord& w : kWords)
+            for (int i = 0; i < w.count; ++i)
+                set(w.name, i, start[k++]);
+        EXPECT_EQ(m->vm.dispatchRTEvent(15, 1, 0, 0, 0), 1);
+        words out;
+        for (const spinWord& w : kWords)
+            for (int i = 0; i < w.count; ++i)
+                out.push_back(get(w.name, i));
+        return out;
+    }
+
+private:
+    std::unique_ptr<mcckit::Loaded> m;
+};
+
+words serverEvaluates(srv::SlotsMachine& machine, srv::tag_SLOTS_RESULT r, words const& start)
+{
+    size_t k = 0;
+    for (const spinWord& w : kWords)
+        for (int i = 0; i < w.count; ++i)
+            w.server[i] = start[k++];
+    machine.CalcResult(&r);
+    words out;
+    for (const spinWord& w : kWords)
+        out.insert(out.end(), w.server, w.server + w.count);
+    return out;
+}
+
+// Where two word lists first differ, by the script's names.
+std::string firstDifference(words const& got, words const& want)
+{
+    size_t k = 0;
+    for (const spinWord& w : kWords)
+        for (int i = 0; i < w.count; ++i, ++k)
+            if (got[k] != want[k])
+                return std::string(w.name) + "[" + std::to_string(i) + "]: script " + std::to_string(got[k]) +
+                       ", server " + std::to_string(want[k]);
+    return "";
+}
+
+std::int32_t someWord(std::mt19937& g)
+{
+    switch (g() % 3) {
+    case 0:
+        return std::int32_t(g() % 12);
+    case 1:
+        return std::int32_t(g() % 2147483647u);
+    }
+    return std::int32_t(g());
+}
+
+// The spin words before an evaluation: a played bet, the words the driver
+// clears at 0, and leftovers of an earlier spin everywhere else.
+words startWords(std::mt19937& g, const srv::SlotsMachine& m)
+{
+    words start;
+    for (const spinWord& w : kWords)
+        for (int i = 0; i < w.count; ++i)
+            start.push_back(g() % 2 ? someWord(g) : std::int32_t(g() % 4) - 1);
+    start[0] = 1 + std::int32_t(g() % uint32_t(std::max(1, int(m.coinsPerLine))));
+    start[1] = 1 + std::int32_t(g() % uint32_t(std::max(1, int(m.payLines))));
+    for (size_t i = 5; i <= 10; ++i)
+        start[i] = 0;
+    return start;
+}
+
+// The server's generator, seeded, for as long as a test runs.
+struct seededDraws {
+    srv::frameworkRandom gen;
+    srv::slotsRandom* was = srv::g_random;
+    explicit seededDraws(uint32_t seed) : gen(seed) { srv::g_random = &gen; }
+    ~seededDraws() { srv::g_random = was; }
+    seededDraws(const seededDraws&) = delete;
+    seededDraws& operator=(const seededDraws&) = delete;
+};
+
+std::vector<uint32_t> portedMachines()
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id : slotmath::videoScriptMachines())
+        if (std::filesystem::exists(std::filesystem::path(MCC_SCRIPTS_DIR) / slotmath::videoScriptModule(id)))
+            ids.push_back(id);
+    return ids;
+}
+
+TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+{
+    int const randomResults = qvtest::sample(3000, 300);
+    int const perSteerRow = qvtest::sample(4, 1);
+    srv::registerAllMachines();
+    // The stops and steered positions the machine draws come from one seeded generator.
+    seededDraws seeded(11);
+    std::vector<uint32_t> ids = portedMachines();
+    for (uint32_t id : {3003u, 3007u, 3018u, 3021u})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
+    std::mt19937 g(7);
+    for (uint32_t id : ids) {
+        SCOPED_TRACE(id);
+        auto machine = srv::machineFactory::create(id);
+        ASSERT_TRUE(machine);
+        VideoScript script(id);
+        ASSERT_TRUE(script.ok()) << "compiled, with every spin word";
+        int wins = 0;
+        int const steered = machine->steerRows * perSteerRow;
+        for (int n = 0; n < randomResults + steered; ++n) {
+            srv::tag_SLOTS_RESULT r{};
+            for (auto& w : r.words)
+                w = someWord(g);
+            int32_t used = 0;
+            const int32_t* row = n >= randomResults
+                                     ? machine->steerTable + size_t((n - randomResults) / perSteerRow) * machine->reelCount
+                                     : nullptr;
+            for (int i = 0; i < machine->reelCount && i < 5; ++i)
+                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
+            words start = startWords(g, *machine);
+            words want = serverEvaluates(*machine, r, start);
+            words got = script.run(r, start);
+            ASSERT_EQ(got, want) << firstDifference(got, want) << "; stops " << r.stops[0] << " " << r.stops[1] << " "
+                                 << r.stops[2] << " " << r.stops[3] << " " << r.stops[4] << " betpl " << start[0]
+                                 << " lines " << start[1] << (row ? " steered" : "");
+            wins += want[5] > 0;
+        }
+        EXPECT_GT(wins, 0);
+    }
+}
+
+} // namespace videoeval
