@@ -60,6 +60,14 @@ std::string featureTables(uint32_t id)
     return s;
 }
 
+std::string drawTables(const video1SourceTables& t)
+{
+    std::string s = "// Draw tables: rows of a key and its values.\n";
+    for (int i = 0; i < t.drawCount; ++i)
+        s += shortTable(std::string("D_") + t.draws[i].name, t.draws[i].values, t.draws[i].rows, t.draws[i].width);
+    return s;
+}
+
 std::string sourceTables(const video1SourceTables& t)
 {
     std::string s = "// Pay tables: per row the five reels' masks and the pay a coin.\n";
@@ -74,9 +82,7 @@ std::string sourceTables(const video1SourceTables& t)
         std::string n = std::string("PAY_") + t.pays[i].name;
         s += scriptConstant(n + "_ROWS", p.count) + scriptConstant(n + "_TOP", p.top) + scriptTable(n, rows);
     }
-    s += "// Draw tables: rows of a key and its values.\n";
-    for (int i = 0; i < t.drawCount; ++i)
-        s += shortTable(std::string("D_") + t.draws[i].name, t.draws[i].values, t.draws[i].rows, t.draws[i].width);
+    s += drawTables(t);
     std::vector<long long> own;
     for (int l = 0; l < t.ownLineCount; ++l)
         for (int r = 0; r < kVideoReels; ++r)
@@ -137,6 +143,8 @@ bool videoSource(uint32_t machineId, std::string& source, std::string& why)
         if (const video1Source* other = findVideo1Source(id); other && other->tables == src->tables)
             s += featureTables(id);
     s += sourceTables(src->tables());
+    if (src->shared)
+        s += drawTables(src->shared());
     s += "\ninclude \"eval/video.mcs\";\ninclude \"" + videoScriptModule(machineId) + "\";\n";
     s += "void machinePayout(int words[]) { payout" + std::to_string(c->id) + "(words); }\n";
     source = s;

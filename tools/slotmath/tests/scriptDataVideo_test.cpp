@@ -82,6 +82,10 @@ void expectSourceTables(std::string const& source, const srv::video1SourceTables
         EXPECT_EQ(constantOf(source, n), shorts(t.draws[i].values, t.draws[i].rows, t.draws[i].width)) << n;
         EXPECT_EQ(constantOf(source, n + "_ROWS"), values{t.draws[i].rows}) << n;
     }
+}
+
+void expectOwnLines(std::string const& source, const srv::video1SourceTables& t)
+{
     values own;
     for (int l = 0; l < t.ownLineCount; ++l)
         own.insert(own.end(), t.ownLines[l], t.ownLines[l] + 5);
@@ -117,6 +121,9 @@ TEST(ScriptData, VideoExportsEqualTheServersTables)
         EXPECT_EQ(constantOf(source, "LINE_SET_B"), setB);
         expectData(source, id);
         expectSourceTables(source, src->tables());
+        expectOwnLines(source, src->tables());
+        if (src->shared)
+            expectSourceTables(source, src->shared());
         EXPECT_NE(source.find("include \"" + slotmath::scriptRuleModule(id) + "\""), std::string::npos);
     }
 }

@@ -159,8 +159,8 @@ void mchDRILK::payout(const tag_SLOTS_RESULT& result)
 video1SourceTables scatterMachineTables()
 {
     static constexpr namedPayTable kPays[] = {{"kve", &kKve}, {"tolvuk", &kTolvuk}, {"drilk", &kDrilk}};
-    static constexpr namedDrawTable kDraws[] = {drawTable("lanternprob", lanternprob, 2),
-                                                drawTable("drilkfprobt", drilkfprobt, 2)};
+    static constexpr namedDrawTable kDraws[] = {namedDraw("lanternprob", lanternprob, 2),
+                                                namedDraw("drilkfprobt", drilkfprobt, 2)};
     return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
 }
 

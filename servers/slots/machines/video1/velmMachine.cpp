@@ -123,10 +123,10 @@ video1SourceTables velmMachineTables()
 {
     static constexpr namedPayTable kPays[] = {{"velm", &kTable}};
     static constexpr namedDrawTable kDraws[] = {
-        drawTable("stork3prob", stork3prob, 2),
-        drawTable("stork4prob", stork4prob, 2),
-        drawTable("stork5prob", stork5prob, 2),
-        drawTable("lovefeatureprob", lovefeatureprob, 2),
+        namedDraw("stork3prob", stork3prob, 2),
+        namedDraw("stork4prob", stork4prob, 2),
+        namedDraw("stork5prob", stork5prob, 2),
+        namedDraw("lovefeatureprob", lovefeatureprob, 2),
     };
     return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
 }

@@ -9,8 +9,15 @@ namespace QV_SERVER_NS {
 namespace {
 
 constexpr video1Source kSources[] = {
+    {3002, "abductionMachines", abductionMachineTables},
     {3003, "scatterMachines", scatterMachineTables},
+    {3005, "abductionMachines", abductionMachineTables},
+    {3006, "grumdoMachine", grumdoMachineTables, burgerTables},
     {3007, "velmMachine", velmMachineTables},
+    {3008, "burglarMachines", burglarMachineTables, burgerTables},
+    {3009, "burglarMachines", burglarMachineTables, burgerTables},
+    {3013, "dragonMachines", dragonMachineTables},
+    {3016, "dragonMachines", dragonMachineTables},
     {3018, "scatterMachines", scatterMachineTables},
     {3021, "scatterMachines", scatterMachineTables},
 };

@@ -40,15 +40,24 @@ struct video1Source {
     uint32_t id;
     const char* file;
     video1SourceTables (*tables)();
+    // Tables of another source the machine's evaluation shares (3008's
+    // burger prizes are 3006's), or null.
+    video1SourceTables (*shared)() = nullptr;
 };
 const video1Source* findVideo1Source(uint32_t id);
 
 // Each source's list.
 video1SourceTables scatterMachineTables();
 video1SourceTables velmMachineTables();
+video1SourceTables abductionMachineTables();
+video1SourceTables burglarMachineTables();
+video1SourceTables dragonMachineTables();
+video1SourceTables grumdoMachineTables();
+// grumdo's burger prize tables alone, which 3008 shares.
+video1SourceTables burgerTables();
 
 template <size_t N>
-constexpr namedDrawTable drawTable(const char* name, const int16_t (&values)[N], int32_t width)
+constexpr namedDrawTable namedDraw(const char* name, const int16_t (&values)[N], int32_t width)
 {
     return {name, values, int32_t(N) / width, width};
 }

@@ -7,6 +7,7 @@
 // Results are random, and steered by every row of the machine's steering
 // table.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -37,23 +38,53 @@ struct spinWord {
     char const* name;
     std::int32_t* server;
     int count;
+    bool cleared = false;  // the spin driver clears it before every evaluation
 };
 
-// The words the server's evaluation reads or leaves, by the script's names.
+// The words the server's evaluation reads or leaves, by the script's names;
+// the bet a line and the lines come first.
 const spinWord kWords[] = {
-    {"betpl", &srv::betpl, 1},          {"lines", &srv::lines, 1},
-    {"spinbtn", &srv::spinbtn, 1},      {"selectedP", &srv::selectedP, 1},
-    {"respin", &srv::respin, 1},        {"nPay", &srv::nPay, 1},
-    {"bHighestPay", &srv::bHighestPay, 1}, {"nRespin", &srv::nRespin, 1},
-    {"nFeature1", &srv::nFeature1, 1},  {"nFeature2", &srv::nFeature2, 1},
-    {"nFeature3", &srv::nFeature3, 1},  {"randph1", &srv::randph1, 1},
-    {"randph2", &srv::randph2, 1},      {"firstScrCnt", &srv::firstScrCnt, 1},
-    {"specialLine1", &srv::specialLine1, 1}, {"specialLine2", &srv::specialLine2, 1},
-    {"specialLine3", &srv::specialLine3, 1}, {"RR", srv::RR, 15},
-    {"onScrItem", srv::onScrItem, 25},  {"posSpecial", srv::posSpecial, 5},
-    {"posSpecial2", srv::posSpecial2, 5}, {"posSpecial3", srv::posSpecial3, 5},
-    {"bnsSpecial", srv::bnsSpecial, 5}, {"g_linewon", srv::g_linewon, 15},
+    {"betpl", &srv::betpl, 1},
+    {"lines", &srv::lines, 1},
+    {"spinbtn", &srv::spinbtn, 1},
+    {"selectedP", &srv::selectedP, 1},
+    {"respin", &srv::respin, 1},
+    {"nPay", &srv::nPay, 1, true},
+    {"bHighestPay", &srv::bHighestPay, 1, true},
+    {"bJackpotHit", &srv::bJackpotHit, 1, true},
+    {"nRespin", &srv::nRespin, 1, true},
+    {"nFeature1", &srv::nFeature1, 1, true},
+    {"nFeature2", &srv::nFeature2, 1, true},
+    {"nFeature3", &srv::nFeature3, 1, true},
+    {"randph1", &srv::randph1, 1},
+    {"randph2", &srv::randph2, 1},
+    {"firstScrCnt", &srv::firstScrCnt, 1},
+    {"specialLine1", &srv::specialLine1, 1},
+    {"specialLine2", &srv::specialLine2, 1},
+    {"specialLine3", &srv::specialLine3, 1},
+    {"linewithJP", &srv::linewithJP, 1},
+    {"competeWinner", &srv::competeWinner, 1},
+    {"RR", srv::RR, 15},
+    {"onScrItem", srv::onScrItem, 25},
+    {"posSpecial", srv::posSpecial, 5},
+    {"posSpecial2", srv::posSpecial2, 5},
+    {"posSpecial3", srv::posSpecial3, 5},
+    {"bnsSpecial", srv::bnsSpecial, 5},
+    {"compete", srv::compete, 15},
+    {"g_linewon", srv::g_linewon, 15},
 };
+
+// The index of a word's first element in a word list.
+size_t at(char const* name)
+{
+    size_t k = 0;
+    for (const spinWord& w : kWords) {
+        if (!std::strcmp(w.name, name))
+            return k;
+        k += size_t(w.count);
+    }
+    return k;
+}
 
 using words = std::vector<std::int32_t>;
 
@@ -144,12 +175,21 @@ words startWords(std::mt19937& g, const srv::SlotsMachine& m)
     words start;
     for (const spinWord& w : kWords)
         for (int i = 0; i < w.count; ++i)
-            start.push_back(g() % 2 ? someWord(g) : std::int32_t(g() % 4) - 1);
+            start.push_back(w.cleared ? 0 : g() % 2 ? someWord(g) : std::int32_t(g() % 4) - 1);
     start[0] = 1 + std::int32_t(g() % uint32_t(std::max(1, int(m.coinsPerLine))));
     start[1] = 1 + std::int32_t(g() % uint32_t(std::max(1, int(m.payLines))));
-    for (size_t i = 5; i <= 10; ++i)
-        start[i] = 0;
     return start;
+}
+
+// What a machine only stages is compared as a set: the order 3009's safes
+// open in (onScrItem from 2, as many as onScrItem[0]) is the client's own.
+void normalise(uint32_t id, words& w)
+{
+    if (id == 3009) {
+        size_t from = at("onScrItem") + 2;
+        size_t k = size_t(std::clamp(w[from - 2], 0, 23));
+        std::sort(w.begin() + std::ptrdiff_t(from), w.begin() + std::ptrdiff_t(from + k));
+    }
 }
 
 // The server's generator, seeded, for as long as a test runs.
@@ -179,7 +219,7 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
     // The stops and steered positions the machine draws come from one seeded generator.
     seededDraws seeded(11);
     std::vector<uint32_t> ids = portedMachines();
-    for (uint32_t id : {3003u, 3007u, 3018u, 3021u})
+    for (uint32_t id : {3002u, 3003u, 3005u, 3007u, 3008u, 3009u, 3013u, 3016u, 3018u, 3021u})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
     std::mt19937 g(7);
     for (uint32_t id : ids) {
@@ -203,10 +243,12 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
             words start = startWords(g, *machine);
             words want = serverEvaluates(*machine, r, start);
             words got = script.run(r, start);
+            normalise(id, want);
+            normalise(id, got);
             ASSERT_EQ(got, want) << firstDifference(got, want) << "; stops " << r.stops[0] << " " << r.stops[1] << " "
                                  << r.stops[2] << " " << r.stops[3] << " " << r.stops[4] << " betpl " << start[0]
                                  << " lines " << start[1] << (row ? " steered" : "");
-            wins += want[5] > 0;
+            wins += want[at("nPay")] > 0;
         }
         EXPECT_GT(wins, 0);
     }
