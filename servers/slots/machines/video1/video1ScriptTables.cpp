@@ -16,8 +16,11 @@ constexpr video1Source kSources[] = {
     {3007, "velmMachine", velmMachineTables},
     {3008, "burglarMachines", burglarMachineTables, burgerTables},
     {3009, "burglarMachines", burglarMachineTables, burgerTables},
+    {3012, "respinMachines", respinMachineTables},
     {3013, "dragonMachines", dragonMachineTables},
+    {3015, "respinMachines", respinMachineTables},
     {3016, "dragonMachines", dragonMachineTables},
+    {3017, "respinMachines", respinMachineTables},
     {3018, "scatterMachines", scatterMachineTables},
     {3021, "scatterMachines", scatterMachineTables},
 };

@@ -53,6 +53,7 @@ video1SourceTables abductionMachineTables();
 video1SourceTables burglarMachineTables();
 video1SourceTables dragonMachineTables();
 video1SourceTables grumdoMachineTables();
+video1SourceTables respinMachineTables();
 // grumdo's burger prize tables alone, which 3008 shares.
 video1SourceTables burgerTables();
 

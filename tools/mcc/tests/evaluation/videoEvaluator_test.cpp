@@ -10,12 +10,15 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdlib.h>
 
 #include "machineFactory.h"
 #include "mccKit.h"
 #include "scriptData.h"
 #include "scriptDataVideo.h"
+#include "slotsFiles.h"
 #include "slotsRandom.h"
+#include "srvEnv.h"
 #include "spinGlobals.h"
 #include "testSamples.h"
 #include "videoEngine.h"
@@ -28,9 +31,18 @@ constexpr char const* kVideoDriver = R"(
 include "machine.mcs";
 int g_stops[5];
 int g_words[20];
+int g_held[5];
 on event(15, 1)
 {
     videoEvaluate(g_stops, g_words);
+}
+)";
+
+// 3017's respin of the reels not held.
+constexpr char const* kRespinDriver = R"(
+on event(15, 2)
+{
+    respin3017(g_stops, g_words, g_held);
 }
 )";
 
@@ -90,11 +102,12 @@ using words = std::vector<std::int32_t>;
 
 class VideoScript {
 public:
-    explicit VideoScript(uint32_t id)
+    explicit VideoScript(uint32_t id, std::string const& more = "")
     {
         std::string source, why;
         EXPECT_TRUE(slotmath::scriptData(id, source, why)) << why;
-        m = std::make_unique<mcckit::Loaded>(mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kVideoDriver}}));
+        m = std::make_unique<mcckit::Loaded>(
+            mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kVideoDriver + more}}));
     }
     // Compiled, with every spin word the comparison reads.
     bool ok() const
@@ -110,7 +123,8 @@ public:
                          static_cast<std::uint32_t>(v));
     }
     std::int32_t get(std::string const& name, int i) const { return m->g(m->compiled.globalOffset.at(name) + 4 * i); }
-    words run(const srv::tag_SLOTS_RESULT& r, words const& start)
+    // Evaluates the result (event 15:1; 15:2 a respin of the reels not held).
+    words run(const srv::tag_SLOTS_RESULT& r, words const& start, int event = 1)
     {
         for (int i = 0; i < 5; ++i)
             set("g_stops", i, r.stops[i]);
@@ -120,7 +134,7 @@ public:
         for (const spinWord& w : kWords)
             for (int i = 0; i < w.count; ++i)
                 set(w.name, i, start[k++]);
-        EXPECT_EQ(m->vm.dispatchRTEvent(15, 1, 0, 0, 0), 1);
+        EXPECT_EQ(m->vm.dispatchRTEvent(15, event, 0, 0, 0), 1);
         words out;
         for (const spinWord& w : kWords)
             for (int i = 0; i < w.count; ++i)
@@ -192,6 +206,31 @@ void normalise(uint32_t id, words& w)
     }
 }
 
+// A progressive hit saves the jackpot's start time: into a folder of the
+// test's own, on a clock that stands still, for as long as a test runs.
+struct jackpotFolder {
+    std::filesystem::path dir;
+    std::string wasDir = srv::slotsDataDir();
+    uint32_t (*wasClock)() = srv::srvEnv().curTime;
+    jackpotFolder()
+    {
+        std::string tmpl = ::testing::TempDir() + "/videoEvalXXXXXX";
+        if (mkdtemp(tmpl.data()))
+            dir = tmpl;
+        srv::setSlotsDataDir((dir / "wubrikol").string());
+        srv::srvEnv().curTime = [] { return 600000u; };
+    }
+    ~jackpotFolder()
+    {
+        srv::setSlotsDataDir(wasDir);
+        srv::srvEnv().curTime = wasClock;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    jackpotFolder(const jackpotFolder&) = delete;
+    jackpotFolder& operator=(const jackpotFolder&) = delete;
+};
+
 // The server's generator, seeded, for as long as a test runs.
 struct seededDraws {
     srv::frameworkRandom gen;
@@ -218,8 +257,9 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
     srv::registerAllMachines();
     // The stops and steered positions the machine draws come from one seeded generator.
     seededDraws seeded(11);
+    jackpotFolder jackpots;
     std::vector<uint32_t> ids = portedMachines();
-    for (uint32_t id : {3002u, 3003u, 3005u, 3007u, 3008u, 3009u, 3013u, 3016u, 3018u, 3021u})
+    for (uint32_t id : {3002u, 3003u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
     std::mt19937 g(7);
     for (uint32_t id : ids) {
@@ -252,6 +292,50 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
         }
         EXPECT_GT(wins, 0);
     }
+}
+
+TEST(VideoEvaluator, HeldReelsRespinAsTheServerRespins)
+{
+    // 3017 holds the scatters' run from reel 1 through its respins: a respin
+    // reads new stops only for the reels not held and keeps the rest of the
+    // window the spin before it showed.
+    srv::registerAllMachines();
+    seededDraws seeded(5);
+    auto machine = srv::machineFactory::create(3017);
+    ASSERT_TRUE(machine);
+    VideoScript script(3017, kRespinDriver);
+    ASSERT_TRUE(script.ok());
+    std::mt19937 g(3);
+    int respins = 0;
+    for (int n = 0; n < qvtest::sample(4000, 400); ++n) {
+        srv::tag_SLOTS_RESULT r{};
+        for (int i = 0; i < 5; ++i)
+            r.stops[i] = std::int16_t(machine->randomPosition(i));
+        words start = startWords(g, *machine);
+        words want = serverEvaluates(*machine, r, start);
+        ASSERT_EQ(script.run(r, start), want) << "the spin before the respin";
+        if (srv::nRespin == 0 && n % 10)
+            continue;
+        int held[5];
+        for (int i = 0; i < 5; ++i) {
+            held[i] = srv::bnsSpecial[i];
+            script.set("g_held", i, held[i]);
+            r.stops[i] = std::int16_t(machine->randomPosition(i));
+        }
+        words again = want;
+        for (size_t i = at("nPay"); i <= at("nFeature3"); ++i)
+            again[i] = 0;
+        for (size_t k = 0, i = 0; i < std::size(kWords); k += size_t(kWords[i].count), ++i)
+            for (int j = 0; j < kWords[i].count; ++j)
+                kWords[i].server[j] = again[k + size_t(j)];
+        machine->CalcRespinResult(&r, held);
+        words wantRespin;
+        for (const spinWord& w : kWords)
+            wantRespin.insert(wantRespin.end(), w.server, w.server + w.count);
+        ASSERT_EQ(script.run(r, again, 2), wantRespin) << firstDifference(script.run(r, again, 2), wantRespin);
+        respins += held[0] != 0;
+    }
+    EXPECT_GT(respins, 0);
 }
 
 } // namespace videoeval
