@@ -83,6 +83,10 @@ std::string sourceTables(const video1SourceTables& t)
         s += scriptConstant(n + "_ROWS", p.count) + scriptConstant(n + "_TOP", p.top) + scriptTable(n, rows);
     }
     s += drawTables(t);
+    for (int i = 0; i < t.valueCount; ++i)
+        s += scriptConstant(std::string("V_") + t.values[i].name + "_COUNT", t.values[i].count) +
+             scriptTable(std::string("V_") + t.values[i].name,
+                         std::vector<long long>(t.values[i].values, t.values[i].values + t.values[i].count));
     std::vector<long long> own;
     for (int l = 0; l < t.ownLineCount; ++l)
         for (int r = 0; r < kVideoReels; ++r)

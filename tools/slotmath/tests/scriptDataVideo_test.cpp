@@ -82,6 +82,10 @@ void expectSourceTables(std::string const& source, const srv::video1SourceTables
         EXPECT_EQ(constantOf(source, n), shorts(t.draws[i].values, t.draws[i].rows, t.draws[i].width)) << n;
         EXPECT_EQ(constantOf(source, n + "_ROWS"), values{t.draws[i].rows}) << n;
     }
+    for (int i = 0; i < t.valueCount; ++i) {
+        std::string n = std::string("V_") + t.values[i].name;
+        EXPECT_EQ(constantOf(source, n), values(t.values[i].values, t.values[i].values + t.values[i].count)) << n;
+    }
 }
 
 void expectOwnLines(std::string const& source, const srv::video1SourceTables& t)

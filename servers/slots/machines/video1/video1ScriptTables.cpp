@@ -9,8 +9,10 @@ namespace QV_SERVER_NS {
 namespace {
 
 constexpr video1Source kSources[] = {
+    {3001, "wexfodMachine", wexfodMachineTables},
     {3002, "abductionMachines", abductionMachineTables},
     {3003, "scatterMachines", scatterMachineTables},
+    {3004, "zkflantMachine", zkflantMachineTables},
     {3005, "abductionMachines", abductionMachineTables},
     {3006, "grumdoMachine", grumdoMachineTables, burgerTables},
     {3007, "velmMachine", velmMachineTables},

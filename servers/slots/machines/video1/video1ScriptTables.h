@@ -24,6 +24,13 @@ struct namedDrawTable {
     int32_t width;
 };
 
+// A list of values a feature picks from or adds up.
+struct namedValueTable {
+    const char* name;
+    const int32_t* values;
+    int32_t count;
+};
+
 struct video1SourceTables {
     const namedPayTable* pays = nullptr;
     int payCount = 0;
@@ -31,6 +38,8 @@ struct video1SourceTables {
     int drawCount = 0;
     const lineShape* ownLines = nullptr;  // the machine's own line shapes
     int ownLineCount = 0;
+    const namedValueTable* values = nullptr;
+    int valueCount = 0;
 };
 
 // The source file a machine is played by (its stem, "velmMachine") and what
@@ -54,8 +63,16 @@ video1SourceTables burglarMachineTables();
 video1SourceTables dragonMachineTables();
 video1SourceTables grumdoMachineTables();
 video1SourceTables respinMachineTables();
+video1SourceTables wexfodMachineTables();
+video1SourceTables zkflantMachineTables();
 // grumdo's burger prize tables alone, which 3008 shares.
 video1SourceTables burgerTables();
+
+template <size_t N>
+constexpr namedValueTable namedValues(const char* name, const int32_t (&values)[N])
+{
+    return {name, values, int32_t(N)};
+}
 
 template <size_t N>
 constexpr namedDrawTable namedDraw(const char* name, const int16_t (&values)[N], int32_t width)

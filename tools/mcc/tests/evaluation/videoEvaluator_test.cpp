@@ -192,6 +192,12 @@ words startWords(std::mt19937& g, const srv::SlotsMachine& m)
             start.push_back(w.cleared ? 0 : g() % 2 ? someWord(g) : std::int32_t(g() % 4) - 1);
     start[0] = 1 + std::int32_t(g() % uint32_t(std::max(1, int(m.coinsPerLine))));
     start[1] = 1 + std::int32_t(g() % uint32_t(std::max(1, int(m.payLines))));
+    // The spin control and the player's pick: mostly the machines' own
+    // choices, sometimes any word.
+    if (g() % 4)
+        start[at("spinbtn")] = std::int32_t(g() % 7) - 1;
+    if (g() % 4)
+        start[at("selectedP")] = std::int32_t(g() % 6);
     return start;
 }
 
@@ -259,7 +265,7 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
     seededDraws seeded(11);
     jackpotFolder jackpots;
     std::vector<uint32_t> ids = portedMachines();
-    for (uint32_t id : {3002u, 3003u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
+    for (uint32_t id : {3001u, 3002u, 3003u, 3004u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
     std::mt19937 g(7);
     for (uint32_t id : ids) {
