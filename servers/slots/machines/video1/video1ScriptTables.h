@@ -65,6 +65,7 @@ video1SourceTables grumdoMachineTables();
 video1SourceTables respinMachineTables();
 video1SourceTables wexfodMachineTables();
 video1SourceTables zkflantMachineTables();
+video1SourceTables felmrixMachineTables();
 // grumdo's burger prize tables alone, which 3008 shares.
 video1SourceTables burgerTables();
 
