@@ -25,6 +25,7 @@ constexpr video1Source kSources[] = {
     {3017, "respinMachines", respinMachineTables},
     {3018, "scatterMachines", scatterMachineTables},
     {3021, "scatterMachines", scatterMachineTables},
+    {5001, "morquilMachine", morquilMachineTables},
     {5002, "felmrixMachine", felmrixMachineTables},
 };
 

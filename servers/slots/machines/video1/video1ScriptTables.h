@@ -66,6 +66,7 @@ video1SourceTables respinMachineTables();
 video1SourceTables wexfodMachineTables();
 video1SourceTables zkflantMachineTables();
 video1SourceTables felmrixMachineTables();
+video1SourceTables morquilMachineTables();
 // grumdo's burger prize tables alone, which 3008 shares.
 video1SourceTables burgerTables();
 
