@@ -9,6 +9,8 @@ namespace QV_SERVER_NS {
 namespace {
 
 constexpr video1Source kSources[] = {
+    {2045, "diverMachines", diverMachineTables},
+    {2047, "diverMachines", diverMachineTables},
     {3001, "wexfodMachine", wexfodMachineTables},
     {3002, "abductionMachines", abductionMachineTables},
     {3003, "scatterMachines", scatterMachineTables},

@@ -67,6 +67,7 @@ video1SourceTables wexfodMachineTables();
 video1SourceTables zkflantMachineTables();
 video1SourceTables felmrixMachineTables();
 video1SourceTables morquilMachineTables();
+video1SourceTables diverMachineTables();
 // grumdo's burger prize tables alone, which 3008 shares.
 video1SourceTables burgerTables();
 

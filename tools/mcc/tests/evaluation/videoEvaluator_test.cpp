@@ -265,7 +265,7 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
     seededDraws seeded(11);
     jackpotFolder jackpots;
     std::vector<uint32_t> ids = portedMachines();
-    for (uint32_t id : {5001u, 5002u, 3001u, 3002u, 3003u, 3004u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
+    for (uint32_t id : {2045u, 2047u, 5001u, 5002u, 3001u, 3002u, 3003u, 3004u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
     std::mt19937 g(7);
     for (uint32_t id : ids) {
