@@ -87,11 +87,16 @@ std::string sourceTables(const video1SourceTables& t)
         s += scriptConstant(std::string("V_") + t.values[i].name + "_COUNT", t.values[i].count) +
              scriptTable(std::string("V_") + t.values[i].name,
                          std::vector<long long>(t.values[i].values, t.values[i].values + t.values[i].count));
+    return s;
+}
+
+std::string ownLines(const video1SourceTables& t)
+{
     std::vector<long long> own;
     for (int l = 0; l < t.ownLineCount; ++l)
         for (int r = 0; r < kVideoReels; ++r)
             own.push_back(t.ownLines[l][r]);
-    s += "// The machine's own line shapes: per line the row on each reel (0 stop, 1 above, 2 below).\n";
+    std::string s = "// The machine's own line shapes: per line the row on each reel (0 stop, 1 above, 2 below).\n";
     return s + scriptConstant("OWN_LINE_COUNT", t.ownLineCount) + scriptTable("OWN_LINES", own, "byte");
 }
 
@@ -146,9 +151,9 @@ bool videoSource(uint32_t machineId, std::string& source, std::string& why)
     for (uint32_t id : videoScriptMachines())
         if (const video1Source* other = findVideo1Source(id); other && other->tables == src->tables)
             s += featureTables(id);
-    s += sourceTables(src->tables());
+    s += sourceTables(src->tables()) + ownLines(src->tables());
     if (src->shared)
-        s += drawTables(src->shared());
+        s += sourceTables(src->shared());
     s += "\ninclude \"eval/video.mcs\";\ninclude \"" + videoScriptModule(machineId) + "\";\n";
     s += "void machinePayout(int words[]) { payout" + std::to_string(c->id) + "(words); }\n";
     source = s;

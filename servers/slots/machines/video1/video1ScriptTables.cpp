@@ -11,6 +11,9 @@ namespace {
 constexpr video1Source kSources[] = {
     {2045, "diverMachines", diverMachineTables},
     {2047, "diverMachines", diverMachineTables},
+    {2048, "wenkixMachine", wenkixMachineTables},
+    {2049, "trindlMachine", trindlMachineTables, pickScreenTables},
+    {2050, "swobelMachine", swobelMachineTables, pickScreenTables},
     {3001, "wexfodMachine", wexfodMachineTables},
     {3002, "abductionMachines", abductionMachineTables},
     {3003, "scatterMachines", scatterMachineTables},

@@ -68,6 +68,11 @@ video1SourceTables zkflantMachineTables();
 video1SourceTables felmrixMachineTables();
 video1SourceTables morquilMachineTables();
 video1SourceTables diverMachineTables();
+video1SourceTables wenkixMachineTables();
+video1SourceTables trindlMachineTables();
+video1SourceTables swobelMachineTables();
+// The pick screen 2049 and 2050 share: its total bands and 2049's table.
+video1SourceTables pickScreenTables();
 // grumdo's burger prize tables alone, which 3008 shares.
 video1SourceTables burgerTables();
 

@@ -201,15 +201,22 @@ words startWords(std::mt19937& g, const srv::SlotsMachine& m)
     return start;
 }
 
-// What a machine only stages is compared as a set: the order 3009's safes
-// open in (onScrItem from 2, as many as onScrItem[0]) is the client's own.
+// What a machine only stages is compared as a set: the order safes open
+// (3009) and pick screens reveal (2049, 2050) in, from onScrItem[2] as many
+// as onScrItem[0], and 2049's balloons burst in, bnsSpecial up to
+// firstScrCnt, are the client's own.
+void sortRange(words& w, size_t from, std::int32_t count, std::int32_t most)
+{
+    size_t k = size_t(std::clamp(count, 0, most));
+    std::sort(w.begin() + std::ptrdiff_t(from), w.begin() + std::ptrdiff_t(from + k));
+}
+
 void normalise(uint32_t id, words& w)
 {
-    if (id == 3009) {
-        size_t from = at("onScrItem") + 2;
-        size_t k = size_t(std::clamp(w[from - 2], 0, 23));
-        std::sort(w.begin() + std::ptrdiff_t(from), w.begin() + std::ptrdiff_t(from + k));
-    }
+    if (id == 3009 || id == 2049 || id == 2050)
+        sortRange(w, at("onScrItem") + 2, w[at("onScrItem")], 23);
+    if (id == 2049)
+        sortRange(w, at("bnsSpecial"), w[at("firstScrCnt")], 5);
 }
 
 // A progressive hit saves the jackpot's start time: into a folder of the
@@ -265,7 +272,7 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
     seededDraws seeded(11);
     jackpotFolder jackpots;
     std::vector<uint32_t> ids = portedMachines();
-    for (uint32_t id : {2045u, 2047u, 5001u, 5002u, 3001u, 3002u, 3003u, 3004u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
+    for (uint32_t id : {2045u, 2047u, 2048u, 2049u, 2050u, 5001u, 5002u, 3001u, 3002u, 3003u, 3004u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
     std::mt19937 g(7);
     for (uint32_t id : ids) {
