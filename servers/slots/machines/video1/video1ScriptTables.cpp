@@ -10,6 +10,7 @@ namespace {
 
 constexpr video1Source kSources[] = {
     {2045, "diverMachines", diverMachineTables},
+    {2046, "gluntMachine", gluntMachineTables},
     {2047, "diverMachines", diverMachineTables},
     {2048, "wenkixMachine", wenkixMachineTables},
     {2049, "trindlMachine", trindlMachineTables, pickScreenTables},

@@ -83,6 +83,10 @@ const spinWord kWords[] = {
     {"posSpecial3", srv::posSpecial3, 5},
     {"bnsSpecial", srv::bnsSpecial, 5},
     {"compete", srv::compete, 15},
+    {"randLine", srv::randLine, 15},
+    {"lineflag", srv::lineflag, 15},
+    {"bnsSLine", srv::bnsSLine, 75},
+    {"posSLine", srv::posSLine, 75},
     {"g_linewon", srv::g_linewon, 15},
 };
 
@@ -203,8 +207,8 @@ words startWords(std::mt19937& g, const srv::SlotsMachine& m)
 
 // What a machine only stages is compared as a set: the order safes open
 // (3009) and pick screens reveal (2049, 2050) in, from onScrItem[2] as many
-// as onScrItem[0], and 2049's balloons burst in, bnsSpecial up to
-// firstScrCnt, are the client's own.
+// as onScrItem[0], 2049's balloons burst in, bnsSpecial up to
+// firstScrCnt, and 2046's darts land in are the client's own.
 void sortRange(words& w, size_t from, std::int32_t count, std::int32_t most)
 {
     size_t k = size_t(std::clamp(count, 0, most));
@@ -217,6 +221,9 @@ void normalise(uint32_t id, words& w)
         sortRange(w, at("onScrItem") + 2, w[at("onScrItem")], 23);
     if (id == 2049)
         sortRange(w, at("bnsSpecial"), w[at("firstScrCnt")], 5);
+    // 2046's darts land in an order of the client's own, each line's four.
+    for (size_t line = 0; id == 2046 && line < 9; ++line)
+        sortRange(w, at("bnsSLine") + 5 * line, 4, 4);
 }
 
 // A progressive hit saves the jackpot's start time: into a folder of the
@@ -272,7 +279,7 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
     seededDraws seeded(11);
     jackpotFolder jackpots;
     std::vector<uint32_t> ids = portedMachines();
-    for (uint32_t id : {2045u, 2047u, 2048u, 2049u, 2050u, 5001u, 5002u, 3001u, 3002u, 3003u, 3004u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
+    for (uint32_t id : {2045u, 2046u, 2047u, 2048u, 2049u, 2050u, 5001u, 5002u, 3001u, 3002u, 3003u, 3004u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
     std::mt19937 g(7);
     for (uint32_t id : ids) {
