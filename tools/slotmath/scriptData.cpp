@@ -8,6 +8,7 @@
 #include "scriptDataSharedPay.h"
 #include "scriptDataText.h"
 #include "scriptDataVideo.h"
+#include "scriptDataVideo2.h"
 #include "sharedPayMachine.h"
 #include "slotmathCore.h"
 #include "spinGroups.h"
@@ -70,6 +71,8 @@ std::string scriptFamily(uint32_t machineId)
         return "classic";
     if (!videoScriptModule(machineId).empty())
         return "video";
+    if (!video2ScriptModule(machineId).empty())
+        return "video2";
     return QV_SERVER_NS::findSharedPayClass(machineId) ? "sharedpay" : "";
 }
 
@@ -79,6 +82,8 @@ std::string scriptRuleModule(uint32_t machineId)
         return "eval/sharedpay.mcs";
     if (scriptFamily(machineId) == "video")
         return videoScriptModule(machineId);
+    if (scriptFamily(machineId) == "video2")
+        return video2ScriptModule(machineId);
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
     const QV_SERVER_NS::classicRuleName* rule = d ? QV_SERVER_NS::findClassicRuleName(d->rule) : nullptr;
     return rule ? "rules/classic/" + std::string(rule->file) + ".mcs" : "";
@@ -91,6 +96,8 @@ bool scriptData(uint32_t machineId, std::string& source, std::string& why)
         return sharedPaySource(machineId, source, why);
     if (!d && !videoScriptModule(machineId).empty())
         return videoSource(machineId, source, why);
+    if (!d && !video2ScriptModule(machineId).empty())
+        return video2Source(machineId, source, why);
     if (!d) {
         why = "machine " + std::to_string(machineId) + " has no script data export (only the classic, shared-pay and first video machines so far)";
         return false;
@@ -109,6 +116,8 @@ std::vector<uint32_t> scriptDataMachines()
     for (uint32_t id : sharedPayScriptMachines())
         ids.push_back(id);
     for (uint32_t id : videoScriptMachines())
+        ids.push_back(id);
+    for (uint32_t id : video2ScriptMachines())
         ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     return ids;

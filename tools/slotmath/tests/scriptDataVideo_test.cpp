@@ -8,10 +8,14 @@
 
 #include "machineFactory.h"
 #include "scriptData.h"
+#include "scatterPrize.h"
 #include "scriptDataVideo.h"
+#include "scriptDataVideo2.h"
 #include "sourceConstants.h"
 #include "spinGroups.h"
 #include "video1ScriptTables.h"
+#include "v2Lines.h"
+#include "video2Data.h"
 #include "videoData.h"
 
 namespace {
@@ -141,6 +145,74 @@ TEST(ScriptData, VideoMachinesOfOneSourceShareItsTables)
     EXPECT_FALSE(constantOf(source, "D_lanternprob").empty());
     EXPECT_FALSE(constantOf(source, "PAY_drilk").empty());
     EXPECT_EQ(slotmath::scriptRuleModule(3018), slotmath::scriptRuleModule(3003));
+}
+
+values shapes(const srv::lineShape* lines, int count)
+{
+    values v;
+    for (int l = 0; l < count; ++l)
+        v.insert(v.end(), lines[l], lines[l] + 5);
+    return v;
+}
+
+void expectStrips(std::string const& source, std::string const& name, const srv::v2Data& d, const srv::ReelNode* nodes)
+{
+    values strips = constantOf(source, name);
+    ASSERT_EQ(strips.size(), size_t(5 * d.stride)) << name;
+    for (int r = 0; r < d.reels; ++r)
+        for (int i = 0; i < d.nodes[r]; ++i)
+            ASSERT_EQ(uint32_t(strips[size_t(r * d.stride + i)]), nodes[r * d.stride + i].symbol)
+                << name << " reel " << r << " node " << i;
+}
+
+TEST(ScriptData, Video2ExportsEqualTheServersData)
+{
+    srv::registerAllMachines();
+    std::vector<uint32_t> ids = slotmath::video2ScriptMachines();
+    ASSERT_GE(ids.size(), 11u);
+    for (uint32_t id : ids) {
+        SCOPED_TRACE(id);
+        std::string source, why;
+        ASSERT_TRUE(slotmath::scriptData(id, source, why)) << why;
+        EXPECT_EQ(slotmath::scriptFamily(id), "video2");
+        const srv::v2Data* d = srv::findVideo2Data(id);
+        auto machine = srv::machineFactory::create(id);
+        ASSERT_TRUE(d && machine);
+        EXPECT_EQ(constantOf(source, "REQUEST_GROUP"), values{static_cast<long long>(srv::spinGroupOf(id))});
+        EXPECT_EQ(constantOf(source, "REEL_COUNT"), values{machine->reelCount});
+        EXPECT_EQ(constantOf(source, "PAY_LINES"), values{machine->payLines});
+        EXPECT_EQ(constantOf(source, "BET_MAX"), values{machine->maxCoins});
+        EXPECT_EQ(constantOf(source, "COINS_PER_LINE"), values{machine->coinsPerLine});
+        EXPECT_EQ(constantOf(source, "STRIP_STRIDE"), values{machine->reelCapacity});
+        EXPECT_EQ(constantOf(source, "REEL_NODES"), values(machine->reelNodeCounts, machine->reelNodeCounts + 5));
+        expectStrips(source, "STRIPS", *d, machine->reelStrips);
+        expectStrips(source, "RESPIN_STRIPS", *d, d->respinStrips ? d->respinStrips : d->strips);
+        EXPECT_EQ(constantOf(source, "HAS_RESPIN_STRIPS"), values{d->respinStrips != nullptr});
+        for (int t = 0; t < d->tableCount; ++t) {
+            const srv::v2Table& table = d->tables[t];
+            std::string n = std::string("V2_") + table.name;
+            values rows = constantOf(source, n), want;
+            for (int i = 0; i < table.count; ++i) {
+                for (uint32_t m : table.rows[i].mask)
+                    want.push_back(static_cast<int32_t>(m));
+                want.push_back(table.rows[i].pay);
+                want.insert(want.end(), table.rows[i].extra, table.rows[i].extra + 4);
+            }
+            EXPECT_EQ(rows, want) << n;
+            EXPECT_EQ(constantOf(source, n + "_TOP"), values{table.top}) << n;
+            EXPECT_EQ(constantOf(source, n + "_TOP_ROW"), values{table.topRow}) << n;
+        }
+        EXPECT_EQ(constantOf(source, "LINE_SET_A"), shapes(srv::kLineSetA, 9));
+        EXPECT_EQ(constantOf(source, "LINES_FIFTEEN"), shapes(srv::kLinesFifteen, 15));
+        EXPECT_EQ(constantOf(source, "LINES_CODED"), shapes(srv::kLinesCoded, 9));
+        EXPECT_EQ(constantOf(source, "LINES_SECOND"), shapes(srv::kLinesSecond, srv::kSecondLines));
+        EXPECT_EQ(constantOf(source, "LINES_RESPIN"), shapes(srv::kLinesRespin, 9));
+        EXPECT_EQ(constantOf(source, "LINES_THREE_REEL"), shapes(srv::kLinesThreeReel, 9));
+        const srv::scatterPrizeRules* rules = srv::findScatterPrizeRules(id);
+        EXPECT_EQ(constantOf(source, "SCATTER_INPUT"), values{rules ? int(rules->input) : -1});
+        EXPECT_EQ(constantOf(source, "SCATTER_ADDS"), values{rules ? int(rules->adds) : -1});
+        EXPECT_NE(source.find("include \"" + slotmath::scriptRuleModule(id) + "\""), std::string::npos);
+    }
 }
 
 } // namespace

@@ -261,25 +261,28 @@ struct seededDraws {
     seededDraws& operator=(const seededDraws&) = delete;
 };
 
-std::vector<uint32_t> portedMachines()
+// The machines of a family ("video", "video2") whose module is ported.
+std::vector<uint32_t> portedMachines(std::string const& family)
 {
     std::vector<uint32_t> ids;
-    for (uint32_t id : slotmath::videoScriptMachines())
-        if (std::filesystem::exists(std::filesystem::path(MCC_SCRIPTS_DIR) / slotmath::videoScriptModule(id)))
+    for (uint32_t id : slotmath::scriptDataMachines())
+        if (slotmath::scriptFamily(id) == family &&
+            std::filesystem::exists(std::filesystem::path(MCC_SCRIPTS_DIR) / slotmath::scriptRuleModule(id)))
             ids.push_back(id);
     return ids;
 }
 
-TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+// Every machine evaluates random results and results steered by each row
+// of its steering table (rows of pay entries on machines steered by entry)
+// as the server does.
+void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> const& required)
 {
     int const randomResults = qvtest::sample(3000, 300);
     int const perSteerRow = qvtest::sample(4, 1);
     srv::registerAllMachines();
-    // The stops and steered positions the machine draws come from one seeded generator.
     seededDraws seeded(11);
     jackpotFolder jackpots;
-    std::vector<uint32_t> ids = portedMachines();
-    for (uint32_t id : {2045u, 2046u, 2047u, 2048u, 2049u, 2050u, 5001u, 5002u, 3001u, 3002u, 3003u, 3004u, 3005u, 3006u, 3007u, 3008u, 3009u, 3012u, 3013u, 3015u, 3017u, 3016u, 3018u, 3021u})
+    for (uint32_t id : required)
         EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
     std::mt19937 g(7);
     for (uint32_t id : ids) {
@@ -289,7 +292,7 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
         VideoScript script(id);
         ASSERT_TRUE(script.ok()) << "compiled, with every spin word";
         int wins = 0;
-        int const steered = machine->steerRows * perSteerRow;
+        int const steered = (machine->steerTable ? machine->steerRows : 0) * perSteerRow;
         for (int n = 0; n < randomResults + steered; ++n) {
             srv::tag_SLOTS_RESULT r{};
             for (auto& w : r.words)
@@ -312,6 +315,18 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
         }
         EXPECT_GT(wins, 0);
     }
+}
+
+TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+{
+    expectServersPays(portedMachines("video"),
+                      {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3012,
+                       3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002});
+}
+
+TEST(Video2Evaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+{
+    expectServersPays(portedMachines("video2"), {4007, 4011, 4013, 4014, 4015, 4016, 4018, 4020, 4022, 4023, 4025});
 }
 
 TEST(VideoEvaluator, HeldReelsRespinAsTheServerRespins)
