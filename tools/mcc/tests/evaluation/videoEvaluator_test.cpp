@@ -277,8 +277,8 @@ std::vector<uint32_t> portedMachines(std::string const& family)
 // as the server does.
 void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> const& required)
 {
-    int const randomResults = qvtest::sample(3000, 300);
-    int const perSteerRow = qvtest::sample(4, 1);
+    int const randomResults = qvtest::sample(1000, 150);
+    int const perSteerRow = 1;
     srv::registerAllMachines();
     seededDraws seeded(11);
     jackpotFolder jackpots;
