@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include "scatterPrize.h"
 #include "scriptDataText.h"
@@ -31,6 +32,7 @@ constexpr v2Module kModules[] = {
     {4007, "scatterPrize"}, {4011, "scatterPrize"}, {4013, "scatterPrize"}, {4014, "scatterPrize"},
     {4015, "scatterPrize"}, {4016, "scatterPrize"}, {4018, "scatterPrize"}, {4020, "scatterPrize"},
     {4022, "scatterPrize"}, {4023, "scatterPrize"}, {4025, "scatterPrize"},
+    {4008, "lineTrigger"},  {4009, "lineTrigger"},  {4010, "lineTrigger"},  {4019, "lineTrigger"},
 };
 
 const v2Module* findModule(uint32_t id)
@@ -84,6 +86,20 @@ std::string payTables(const v2Data& d)
         s += scriptConstant(n + "_TOP", table.top) + scriptConstant(n + "_TOP_ROW", table.topRow);
         s += scriptTable(n, rows);
     }
+    // A table another machine of the module reads and this one lacks is
+    // empty here, as the server's machine finds it.
+    std::set<std::string> own, others;
+    for (int t = 0; t < d.tableCount; ++t)
+        own.insert(d.tables[t].name);
+    for (const v2Module& m : kModules)
+        if (const v2Data* other = findVideo2Data(m.id); other && std::string(m.file) == findModule(d.id)->file)
+            for (int t = 0; t < other->tableCount; ++t)
+                if (!own.count(other->tables[t].name))
+                    others.insert(other->tables[t].name);
+    for (std::string const& name : others)
+        s += scriptConstant("V2_" + name + "_ROWS", 0) + scriptConstant("V2_" + name + "_WORDS", 6) +
+             scriptConstant("V2_" + name + "_TOP", -1) + scriptConstant("V2_" + name + "_TOP_ROW", -1) +
+             scriptTable("V2_" + name, {});
     return s;
 }
 

@@ -215,4 +215,16 @@ TEST(ScriptData, Video2ExportsEqualTheServersData)
     }
 }
 
+TEST(ScriptData, Video2TablesAnotherMachineOfTheModuleReadsAreEmpty)
+{
+    // 4010's inverse table is read by the line-trigger module that 4008
+    // shares; 4008 has none, so its script finds an empty one, as the
+    // server's machine does.
+    std::string source, why;
+    ASSERT_TRUE(slotmath::scriptData(4008, source, why)) << why;
+    EXPECT_EQ(constantOf(source, "V2_payt_inv_ROWS"), values{0});
+    ASSERT_TRUE(slotmath::scriptData(4010, source, why)) << why;
+    EXPECT_GT(constantOf(source, "V2_payt_inv_ROWS").at(0), 0);
+}
+
 } // namespace
