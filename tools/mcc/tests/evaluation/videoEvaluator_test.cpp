@@ -38,13 +38,6 @@ on event(15, 1)
 }
 )";
 
-// 3017's respin of the reels not held.
-constexpr char const* kRespinDriver = R"(
-on event(15, 2)
-{
-    respin3017(g_stops, g_words, g_held);
-}
-)";
 
 struct spinWord {
     char const* name;
@@ -326,51 +319,66 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 
 TEST(Video2Evaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
-    expectServersPays(portedMachines("video2"), {4001, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025});
+    expectServersPays(portedMachines("video2"), {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025});
 }
 
-TEST(VideoEvaluator, HeldReelsRespinAsTheServerRespins)
+TEST(VideoEvaluator, RespinsAsTheServerRespins)
 {
-    // 3017 holds the scatters' run from reel 1 through its respins: a respin
-    // reads new stops only for the reels not held and keeps the rest of the
-    // window the spin before it showed.
+    // A respin follows the spin that won it: 3017 holds the scatters' run
+    // from reel 1 (bnsSpecial) and reads new stops only for the reels not
+    // held, keeping the rest of the window; 4002 and 4003 stop on their
+    // respin strips, 4003 paying by its respin table.
+    struct Case {
+        uint32_t id;
+        char const* call;
+    } const cases[] = {
+        {3017, "respin3017(g_stops, g_words, g_held);"},
+        {4002, "respinLines(g_stops, g_words);"},
+        {4003, "respinLines(g_stops, g_words);"},
+    };
     srv::registerAllMachines();
     seededDraws seeded(5);
-    auto machine = srv::machineFactory::create(3017);
-    ASSERT_TRUE(machine);
-    VideoScript script(3017, kRespinDriver);
-    ASSERT_TRUE(script.ok());
-    std::mt19937 g(3);
-    int respins = 0;
-    for (int n = 0; n < qvtest::sample(4000, 400); ++n) {
-        srv::tag_SLOTS_RESULT r{};
-        for (int i = 0; i < 5; ++i)
-            r.stops[i] = std::int16_t(machine->randomPosition(i));
-        words start = startWords(g, *machine);
-        words want = serverEvaluates(*machine, r, start);
-        ASSERT_EQ(script.run(r, start), want) << "the spin before the respin";
-        if (srv::nRespin == 0 && n % 10)
-            continue;
-        int held[5];
-        for (int i = 0; i < 5; ++i) {
-            held[i] = srv::bnsSpecial[i];
-            script.set("g_held", i, held[i]);
-            r.stops[i] = std::int16_t(machine->randomPosition(i));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto machine = srv::machineFactory::create(c.id);
+        ASSERT_TRUE(machine);
+        VideoScript script(c.id, std::string("on event(15, 2) { ") + c.call + " }\n");
+        ASSERT_TRUE(script.ok());
+        std::mt19937 g(3);
+        int respins = 0;
+        for (int n = 0; n < qvtest::sample(2000, 300); ++n) {
+            srv::tag_SLOTS_RESULT r{};
+            for (int i = 0; i < 5; ++i)
+                r.stops[i] = std::int16_t(machine->randomPosition(i));
+            for (auto& w : r.words)
+                w = someWord(g);
+            words start = startWords(g, *machine);
+            words want = serverEvaluates(*machine, r, start);
+            ASSERT_EQ(script.run(r, start), want) << "the spin before the respin";
+            if (srv::nRespin == 0 && n % 10)
+                continue;
+            int held[5];
+            for (int i = 0; i < 5; ++i) {
+                held[i] = srv::bnsSpecial[i];
+                script.set("g_held", i, held[i]);
+                r.stops[i] = std::int16_t(machine->randomPosition(i));
+            }
+            words again = want;
+            for (size_t i = at("nPay"); i <= at("nFeature3"); ++i)
+                again[i] = 0;
+            for (size_t k = 0, i = 0; i < std::size(kWords); k += size_t(kWords[i].count), ++i)
+                for (int j = 0; j < kWords[i].count; ++j)
+                    kWords[i].server[j] = again[k + size_t(j)];
+            machine->CalcRespinResult(&r, held);
+            words wantRespin;
+            for (const spinWord& w : kWords)
+                wantRespin.insert(wantRespin.end(), w.server, w.server + w.count);
+            words got = script.run(r, again, 2);
+            ASSERT_EQ(got, wantRespin) << firstDifference(got, wantRespin);
+            respins += srv::nPay > 0;
         }
-        words again = want;
-        for (size_t i = at("nPay"); i <= at("nFeature3"); ++i)
-            again[i] = 0;
-        for (size_t k = 0, i = 0; i < std::size(kWords); k += size_t(kWords[i].count), ++i)
-            for (int j = 0; j < kWords[i].count; ++j)
-                kWords[i].server[j] = again[k + size_t(j)];
-        machine->CalcRespinResult(&r, held);
-        words wantRespin;
-        for (const spinWord& w : kWords)
-            wantRespin.insert(wantRespin.end(), w.server, w.server + w.count);
-        ASSERT_EQ(script.run(r, again, 2), wantRespin) << firstDifference(script.run(r, again, 2), wantRespin);
-        respins += held[0] != 0;
+        EXPECT_GT(respins, 0);
     }
-    EXPECT_GT(respins, 0);
 }
 
 } // namespace videoeval
