@@ -319,7 +319,7 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 
 TEST(Video2Evaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
-    expectServersPays(portedMachines("video2"), {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025, 8001, 8002, 8003});
+    expectServersPays(portedMachines("video2"), {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025, 8001, 8002, 8003, 8004});
 }
 
 TEST(VideoEvaluator, RespinsAsTheServerRespins)
@@ -327,7 +327,7 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
     // A respin follows the spin that won it: 3017 holds the scatters' run
     // from reel 1 (bnsSpecial) and reads new stops only for the reels not
     // held, keeping the rest of the window; 4002 and 4003 stop on their
-    // respin strips, 4003 paying by its respin table.
+    // respin strips, 4003 paying by its respin table, and so does 8004.
     struct Case {
         uint32_t id;
         char const* call;
@@ -335,6 +335,7 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
         {3017, "respin3017(g_stops, g_words, g_held);"},
         {4002, "respinLines(g_stops, g_words);"},
         {4003, "respinLines(g_stops, g_words);"},
+        {8004, "respinLines(g_stops, g_words);"},
     };
     srv::registerAllMachines();
     seededDraws seeded(5);
