@@ -34,7 +34,7 @@ constexpr v2Module kModules[] = {
     {4022, "scatterPrize"}, {4023, "scatterPrize"}, {4025, "scatterPrize"},
     {4001, "bonusMachines"}, {4024, "bonusMachines"}, {4017, "featurePrize"}, {4021, "featurePrize"},
     {4002, "respinLines"},  {4003, "respinLines"},  {4004, "pickMachines"}, {4012, "pickMachines"},
-    {8001, "zwirpMachine"}, {8002, "blevMachine"},  {8003, "gwepMachine"},  {8004, "zplkMachine"},
+    {8001, "zwirpMachine"}, {8002, "blevMachine"},  {8003, "gwepMachine"},  {8004, "zplkMachine"},  {8005, "skovinMachine"},
     {4005, "sevens"},       {4006, "sevens"},       {4008, "lineTrigger"},  {4009, "lineTrigger"},  {4010, "lineTrigger"},  {4019, "lineTrigger"},
 };
 

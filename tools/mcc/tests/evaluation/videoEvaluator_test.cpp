@@ -319,7 +319,7 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 
 TEST(Video2Evaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
-    expectServersPays(portedMachines("video2"), {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025, 8001, 8002, 8003, 8004});
+    expectServersPays(portedMachines("video2"), {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025, 8001, 8002, 8003, 8004, 8005});
 }
 
 TEST(VideoEvaluator, RespinsAsTheServerRespins)
