@@ -38,6 +38,14 @@ std::string stripSets(const videoData& d)
             counts.push_back(set.counts[r]);
         s += scriptConstant("SET_REELS" + n, set.reels) + scriptConstant("SET_STRIDE" + n, set.stride);
         s += scriptTable("SET_NODES" + n, counts) + scriptTable("STRIPS" + n, nodes);
+        // A sub-game draws its symbols by weight: the nodes' running weights.
+        if (!n.empty()) {
+            std::vector<long long> weights;
+            for (int r = 0; r < set.reels; ++r)
+                for (int k = 0; k < set.stride; ++k)
+                    weights.push_back(set.nodes[r * set.stride + k].cumWeight);
+            s += scriptTable("CUM_WEIGHTS" + n, weights, "short");
+        }
     }
     return s;
 }

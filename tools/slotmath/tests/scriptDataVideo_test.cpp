@@ -58,6 +58,12 @@ void expectData(std::string const& source, uint32_t id)
         for (int r = 0; r < s.reels; ++r)
             for (int k = 0; k < s.counts[r]; ++k)
                 ASSERT_EQ(uint32_t(strips[size_t(r * s.stride + k)]), srv::stripSymbol(s, r, k));
+        if (n.empty())
+            continue;
+        values weights = constantOf(source, "CUM_WEIGHTS" + n);
+        ASSERT_EQ(weights.size(), strips.size());
+        for (size_t k = 0; k < weights.size(); ++k)
+            ASSERT_EQ(weights[k], s.nodes[k].cumWeight) << "node " << k;
     }
     for (int i = 0; i < d->tableCount; ++i) {
         const srv::videoTable& t = d->tables[i];

@@ -33,6 +33,8 @@ constexpr video1Source kSources[] = {
     {3021, "scatterMachines", scatterMachineTables},
     {5001, "morquilMachine", morquilMachineTables},
     {5002, "felmrixMachine", felmrixMachineTables},
+    {7001, "wizzbokMachine", wizzbokMachineTables},
+    {7002, "morquil2Machine", morquil2MachineTables},
 };
 
 } // namespace

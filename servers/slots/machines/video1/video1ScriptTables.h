@@ -70,6 +70,8 @@ video1SourceTables morquilMachineTables();
 video1SourceTables diverMachineTables();
 video1SourceTables wenkixMachineTables();
 video1SourceTables gluntMachineTables();
+video1SourceTables wizzbokMachineTables();
+video1SourceTables morquil2MachineTables();
 video1SourceTables trindlMachineTables();
 video1SourceTables swobelMachineTables();
 // The pick screen 2049 and 2050 share: its total bands and 2049's table.

@@ -313,7 +313,7 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
 TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
     expectServersPays(portedMachines("video"),
-                      {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3012,
+                      {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3012, 7001, 7002,
                        3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002});
 }
 
@@ -327,7 +327,8 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
     // A respin follows the spin that won it: 3017 holds the scatters' run
     // from reel 1 (bnsSpecial) and reads new stops only for the reels not
     // held, keeping the rest of the window; 4002 and 4003 stop on their
-    // respin strips, 4003 paying by its respin table, and so does 8004.
+    // respin strips, 4003 paying by its respin table, and so does 8004;
+    // 7002's free games stop on its second strips.
     struct Case {
         uint32_t id;
         char const* call;
@@ -336,6 +337,7 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
         {4002, "respinLines(g_stops, g_words);"},
         {4003, "respinLines(g_stops, g_words);"},
         {8004, "respinLines(g_stops, g_words);"},
+        {7002, "freeGame7002(g_stops, g_words);"},
     };
     srv::registerAllMachines();
     seededDraws seeded(5);
