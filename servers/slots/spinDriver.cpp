@@ -309,6 +309,9 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
     if (meterHit && nJackpot > 0) {
         incBankroll(nJackpot);
         syncAfterSpin = true;
+        // No record tells the client what its meters paid: the money the
+        // server now holds goes to it, after the renewed result.
+        sendOrHold([this] { sendMoneyResync(); });
     }
     return true;
 }

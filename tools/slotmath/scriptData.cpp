@@ -6,6 +6,9 @@
 
 #include "classicMachine.h"
 #include "scriptDataSharedPay.h"
+#include "scriptDataText.h"
+#include "scriptDataVideo.h"
+#include "scriptDataVideo2.h"
 #include "sharedPayMachine.h"
 #include "slotmathCore.h"
 #include "spinGroups.h"
@@ -23,14 +26,7 @@ std::string line(char const* format, long long a)
     return b;
 }
 
-// A constant table, eight values a line.
-std::string table(char const* name, std::vector<long long> const& values)
-{
-    std::string out = "const int " + std::string(name) + "[" + std::to_string(values.size()) + "] = {";
-    for (size_t i = 0; i < values.size(); ++i)
-        out += std::string(i % 8 ? " " : "\n    ") + std::to_string(values[i]) + (i + 1 < values.size() ? "," : "");
-    return out + "\n};\n";
-}
+std::string table(char const* name, std::vector<long long> const& values) { return scriptTable(name, values); }
 
 std::string classicSource(const classicDesign& d, std::string& why)
 {
@@ -73,6 +69,10 @@ std::string scriptFamily(uint32_t machineId)
 {
     if (QV_SERVER_NS::findClassicDesign(machineId))
         return "classic";
+    if (!videoScriptModule(machineId).empty())
+        return "video";
+    if (!video2ScriptModule(machineId).empty())
+        return "video2";
     return QV_SERVER_NS::findSharedPayClass(machineId) ? "sharedpay" : "";
 }
 
@@ -80,6 +80,10 @@ std::string scriptRuleModule(uint32_t machineId)
 {
     if (scriptFamily(machineId) == "sharedpay")
         return "eval/sharedpay.mcs";
+    if (scriptFamily(machineId) == "video")
+        return videoScriptModule(machineId);
+    if (scriptFamily(machineId) == "video2")
+        return video2ScriptModule(machineId);
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
     const QV_SERVER_NS::classicRuleName* rule = d ? QV_SERVER_NS::findClassicRuleName(d->rule) : nullptr;
     return rule ? "rules/classic/" + std::string(rule->file) + ".mcs" : "";
@@ -90,8 +94,12 @@ bool scriptData(uint32_t machineId, std::string& source, std::string& why)
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
     if (!d && QV_SERVER_NS::findSharedPayClass(machineId))
         return sharedPaySource(machineId, source, why);
+    if (!d && !videoScriptModule(machineId).empty())
+        return videoSource(machineId, source, why);
+    if (!d && !video2ScriptModule(machineId).empty())
+        return video2Source(machineId, source, why);
     if (!d) {
-        why = "machine " + std::to_string(machineId) + " has no script data export (only the classic and shared-pay machines so far)";
+        why = "machine " + std::to_string(machineId) + " has no script data export (only the classic, shared-pay and first video machines so far)";
         return false;
     }
     source = classicSource(*d, why);
@@ -106,6 +114,10 @@ std::vector<uint32_t> scriptDataMachines()
     for (size_t i = 0; i < n; ++i)
         ids.push_back(all[i]->id);
     for (uint32_t id : sharedPayScriptMachines())
+        ids.push_back(id);
+    for (uint32_t id : videoScriptMachines())
+        ids.push_back(id);
+    for (uint32_t id : video2ScriptMachines())
         ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     return ids;

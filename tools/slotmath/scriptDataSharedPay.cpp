@@ -9,8 +9,10 @@
 
 #include <cstdio>
 #include <set>
+#include <utility>
 
 #include "payRules.h"
+#include "scriptDataText.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
 #include "spinGlobals.h"
@@ -27,24 +29,9 @@ constexpr int kRowWords = 47;
 static_assert(int(lhs::line) == 9 && int(caseKind::nothing) == 2 && int(effectKind::feature2) == 4);
 static_assert(fV1 == 32 && LT == 5);
 
-std::string constant(char const* name, long long v)
-{
-    return "const int " + std::string(name) + " = " + std::to_string(v) + ";\n";
-}
-
-// A constant table, eight values a line; an empty one holds a single 0 so
-// that it stays a table.
-std::string table(char const* name, std::vector<long long> values)
-{
-    if (values.empty())
-        values.push_back(0);
-    std::string out = "const int " + std::string(name) + "[" + std::to_string(values.size()) + "] = {";
-    for (size_t i = 0; i < values.size(); ++i)
-        out += std::string(i % 8 ? " " : "\n    ") + std::to_string(values[i]) + (i + 1 < values.size() ? "," : "");
-    return out + "\n};\n";
-}
-
-long long word(uint32_t w) { return static_cast<int32_t>(w); }
+std::string constant(char const* name, long long v) { return scriptConstant(name, v); }
+std::string table(char const* name, std::vector<long long> values) { return scriptTable(name, std::move(values)); }
+long long word(uint32_t w) { return scriptWord(w); }
 
 // The spin word a draw reduces, by its index in the script's g_spin.
 int spinWordOf(const int32_t* source)

@@ -283,6 +283,39 @@ TEST_F(Spin, MeterMachinePaysOnlyTheMetersItCounted)
     EXPECT_EQ(p->bankrollCents(), cents - 400 + 123456) << "the hit's counted meters go to the bankroll";
 }
 
+TEST_F(Spin, MeterHitSendsTheMoneyOnceAfterTheRenewedResult)
+{
+    testMachine& m = pick(7001);
+    struct Case {
+        const char* what;
+        int32_t meter, jackpot;
+        size_t resyncs;
+    } cases[] = {
+        {"a hit", -1, 123456, 1},
+        {"no hit", 0, 123456, 0},
+        {"a hit of nothing counted", -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+            bnsSpecial[4] = c.meter;
+            nJackpot = c.jackpot;
+        };
+        conn.clear();
+        ASSERT_TRUE(spin({110, 0, 1, 2, 0, 0, 0, 0, 0, 0})) << c.what;
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.resyncs) << c.what;
+        ASSERT_FALSE(conn.sent.empty());
+        EXPECT_EQ(conn.sent.front().id, slotsMsg::SLOTS_RESULT.wire) << c.what << ": the renewed result comes first";
+        if (c.resyncs) {
+            auto* info = conn.get<tag_SLOTS_USERINFO>();
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(info->flags, 0x4000000Eu) << c.what;
+            EXPECT_EQ(info->credit, p->credit) << c.what;
+            EXPECT_EQ(info->bankroll, p->bankroll) << c.what;
+            EXPECT_EQ(info->billions, p->nBillioncents) << c.what;
+        }
+    }
+}
+
 TEST_F(Spin, LargeWinsGoToTheBankroll)
 {
     struct Case {

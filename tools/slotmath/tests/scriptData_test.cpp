@@ -69,8 +69,9 @@ TEST(ScriptData, EveryRuleADesignReachesIsNamedOnce)
 TEST(ScriptData, MachinesWithoutAnExportAreRefused)
 {
     std::string source, why;
-    EXPECT_FALSE(slotmath::scriptData(4001, source, why));
-    EXPECT_NE(why.find("4001"), std::string::npos);
+    // A two-way machine: its walk comes with the line-pay machines.
+    EXPECT_FALSE(slotmath::scriptData(8006, source, why));
+    EXPECT_NE(why.find("8006"), std::string::npos);
 }
 
 } // namespace

@@ -7,14 +7,19 @@
 
 namespace scriptconst {
 
-// The value of "const int NAME = V;" and the elements of "const int NAME[N] = {...};".
+// The value of "const int NAME = V;" and the elements of "const int NAME[N] = {...};"
+// (or of a short or byte table).
 inline std::vector<long long> constantOf(std::string const& source, std::string const& name)
 {
     std::vector<long long> out;
-    std::string key = "const int " + name;
-    size_t at = source.find(key + " = ");
-    if (at == std::string::npos)
-        at = source.find(key + "[");
+    size_t at = std::string::npos;
+    for (char const* type : {"int ", "short ", "byte "}) {
+        std::string key = "const " + std::string(type) + name;
+        if ((at = source.find(key + " = ")) == std::string::npos)
+            at = source.find(key + "[");
+        if (at != std::string::npos)
+            break;
+    }
     if (at == std::string::npos)
         return out;
     size_t from = source.find('=', at) + 1, to = source.find(';', from);

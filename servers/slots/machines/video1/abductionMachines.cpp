@@ -6,6 +6,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -253,6 +254,13 @@ void mchSTIVOR::payout(const tag_SLOTS_RESULT& result)
         nFeature1 = 0;
     if (nFeature1 != 0)
         nPay += competeWinner;
+}
+
+video1SourceTables abductionMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"knurb1", &kKnurb1}, {"knurb2", &kKnurb2}, {"stivor", &kStivor}};
+    static constexpr namedDrawTable kDraws[] = {namedDraw("landingzoneprob", landingzoneprob, 2)};
+    return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
 }
 
 } // namespace QV_SERVER_NS

@@ -8,6 +8,7 @@
 #include "machineHelpers.h"
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 #include "videoData.h"
 
 namespace QV_SERVER_NS {
@@ -65,10 +66,11 @@ constexpr uint32_t kBottle = 0x10;
 constexpr uint32_t kSheriff = 0x200;
 constexpr int kOuterReels = 0b10101;
 
+constexpr int16_t burglarmultipleprob[] = {150, 1, 410, 2, 685, 3, 835, 4, 985, 5, 995, 10, 1000, 20};
+
 int32_t bnsRI(int32_t word)
 {
-    static constexpr int16_t kMultiple[] = {150, 1, 410, 2, 685, 3, 835, 4, 985, 5, 995, 10, 1000, 20};
-    return weightedDraw(word, kMultiple, int(std::size(kMultiple) / 2), 2, 1000)[1];
+    return weightedDraw(word, burglarmultipleprob, int(std::size(burglarmultipleprob) / 2), 2, 1000)[1];
 }
 
 void BurglarFeature()
@@ -168,6 +170,14 @@ void mchPLORG::payout(const tag_SLOTS_RESULT& result)
     }
     SheriffStarFeature();
     nPay += nFeature1 + nFeature2;
+}
+
+video1SourceTables burglarMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {
+        {"kwobl1", &kKwoblTable1}, {"kwobl2", &kKwoblTable2}, {"plorg", &kPlorgTable}};
+    static constexpr namedDrawTable kDraws[] = {namedDraw("burglarmultipleprob", burglarmultipleprob, 2)};
+    return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
 }
 
 } // namespace QV_SERVER_NS

@@ -9,6 +9,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -77,6 +78,16 @@ constexpr diverSecondRows kVrunSecondRows(kVrunOrder);
 constexpr int16_t kQvqDives[] = {30, 1, 58, 2, 78, 3, 88, 4, 91, 5, 94, 6, 96, 7, 98, 8, 99, 9, 100, 10};
 constexpr int16_t kVrunDives[] = {1, 10, 2, 9, 4, 8, 6, 7, 9, 6, 12, 5, 22, 4, 42, 3, 70, 2, 100, 1};
 
+// A diver's prize by class, the three-symbol award and the competition bonus.
+constexpr int16_t kHighPrize[] = {15, 20, 40, 10, 70, 8, 150, 6, 575, 4, 1000, 3};
+constexpr int16_t kMiddlePrize[] = {20, 15, 50, 8, 110, 5, 250, 4, 600, 3, 1000, 2};
+constexpr int16_t kLowPrize[] = {20, 10, 60, 7, 140, 4, 270, 3, 600, 2, 1000, 1};
+constexpr int16_t kAward[] = {5,   25, 10,  24, 15,  23, 20,  22, 25,  21, 30,  20, 40,  19,
+                              50,  18, 60,  17, 80,  16, 100, 15, 120, 14, 140, 13, 160, 12,
+                              180, 11, 210, 10, 240, 9,  270, 8,  330, 7,  440, 6,  620, 5,
+                              800, 4,  980, 3,  990, 2,  1000, 1};
+constexpr int16_t kBonus[] = {1, 100, 2, 75, 4, 60, 6, 50, 9, 40, 12, 30, 22, 25, 42, 20, 70, 15, 100, 10};
+
 } // namespace
 
 // One machine's symbols and tables.
@@ -110,9 +121,6 @@ int32_t diverLine(const diverDesign& d, const uint32_t* s, int32_t bet)
 // The diver's prize of a class, in multiples of the total bet, by its word mod 1000.
 int32_t classPrize(uint32_t cls)
 {
-    static constexpr int16_t kHighPrize[] = {15, 20, 40, 10, 70, 8, 150, 6, 575, 4, 1000, 3};
-    static constexpr int16_t kMiddlePrize[] = {20, 15, 50, 8, 110, 5, 250, 4, 600, 3, 1000, 2};
-    static constexpr int16_t kLowPrize[] = {20, 10, 60, 7, 140, 4, 270, 3, 600, 2, 1000, 1};
     if (cls == kHigh)
         return weightedDraw(nFeature3, kHighPrize, 6, 2, 1000)[1];
     if (cls == kMiddle)
@@ -153,10 +161,6 @@ void DiverFeature()
 
 void ThreeSymbolAward(const diverDesign& d)
 {
-    static constexpr int16_t kAward[] = {5,   25, 10,  24, 15,  23, 20,  22, 25,  21, 30,  20, 40,  19,
-                                         50,  18, 60,  17, 80,  16, 100, 15, 120, 14, 140, 13, 160, 12,
-                                         180, 11, 210, 10, 240, 9,  270, 8,  330, 7,  440, 6,  620, 5,
-                                         800, 4,  980, 3,  990, 2,  1000, 1};
     for (int32_t& p : posSpecial2)
         p = -1;
     int32_t rows[kVideoReels] = {-1, -1, -1, -1, -1};
@@ -189,7 +193,6 @@ void DiveCompetition(const diverDesign& d)
 // The player's diver (dives 0-4) wins on a tie as well.
 void CompetitionBonus()
 {
-    static constexpr int16_t kBonus[] = {1, 100, 2, 75, 4, 60, 6, 50, 9, 40, 12, 30, 22, 25, 42, 20, 70, 15, 100, 10};
     if (!nFeature2) {
         competeWinner = 0;
         return;
@@ -239,5 +242,18 @@ const lineTable& mchQVQ::secondTable() { return kQvq.second; }
 mchVRUN::mchVRUN(const ReelNode* strips, const int32_t* steer) : diverMachine(kVrun, strips, steer) {}
 int32_t mchVRUN::linePay(const uint32_t* symbols) { return diverLine(kVrun, symbols, 1); }
 const lineTable& mchVRUN::secondTable() { return kVrun.second; }
+
+video1SourceTables diverMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {
+        {"diver1", &kFirstTable}, {"qvq2", &kQvq.second}, {"vrun2", &kVrun.second}};
+    static constexpr namedDrawTable kDraws[] = {
+        namedDraw("qvqdives", kQvqDives, 2),     namedDraw("vrundives", kVrunDives, 2),
+        namedDraw("highprize", kHighPrize, 2),   namedDraw("middleprize", kMiddlePrize, 2),
+        namedDraw("lowprize", kLowPrize, 2),     namedDraw("award", kAward, 2),
+        namedDraw("bonus", kBonus, 2),
+    };
+    return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
+}
 
 } // namespace QV_SERVER_NS

@@ -6,6 +6,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 #include "videoData.h"
 
 namespace QV_SERVER_NS {
@@ -128,6 +129,12 @@ void mchZUNKOTH::payout(const tag_SLOTS_RESULT& result)
     payVideoLines(kLineSetB, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kZunkoth, s, betpl); });
     scatterFeature(3016, 0x1, "zunkothfprobt");
     nPay += nFeature1;
+}
+
+video1SourceTables dragonMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"dragon", &kDragon}, {"zunkoth", &kZunkoth}};
+    return {kPays, int(std::size(kPays))};
 }
 
 } // namespace QV_SERVER_NS

@@ -6,6 +6,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -231,6 +232,17 @@ void mchFELMRIX::payout(const tag_SLOTS_RESULT& result)
     scatterFE();
     scatterHA();
     nPay += nFeature1 + nFeature2;
+}
+
+video1SourceTables felmrixMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"felmrix", &kTable}};
+    static constexpr namedValueTable kValues[] = {
+        {"boards", &kBoards[0][0], 20}, {"ccl3bin", &ccl3bin[0][0], 6}, {"cannedham", &cannedham[0][0], 18}};
+    video1SourceTables t{kPays, int(std::size(kPays))};
+    t.values = kValues;
+    t.valueCount = int(std::size(kValues));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

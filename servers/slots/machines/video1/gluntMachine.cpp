@@ -6,10 +6,12 @@
 // multiplied by the run.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "machineHelpers.h"
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -148,9 +150,10 @@ int runOf(int shown)
     return -1;
 }
 
+constexpr int16_t kPrize[] = {2, 10, 4, 9, 7, 8, 10, 7, 20, 6, 32, 5, 52, 4, 72, 3, 88, 2, 100, 1};
+
 int32_t fallingBns(int32_t word)
 {
-    static constexpr int16_t kPrize[] = {2, 10, 4, 9, 7, 8, 10, 7, 20, 6, 32, 5, 52, 4, 72, 3, 88, 2, 100, 1};
     return weightedDraw(word, kPrize, 10, 2, 100)[1];
 }
 
@@ -245,12 +248,13 @@ constexpr mugTotal kMugTotals[] = {
       {3, {{5, 5, 5, 5, 5}, {4, 5, 5, 5, 6}, {4, 4, 5, 6, 6}}}}},
 };
 
+// Keys of the count (randph1 mod 100) and of the total (nFeature1 mod
+// 100), the latter naming a row of kMugTotals.
+constexpr int16_t kCount[] = {15, 2, 40, 3, 70, 4, 100, 5};
+constexpr int16_t kTotal[] = {2, 0, 6, 1, 12, 2, 22, 3, 32, 4, 43, 5, 54, 6, 66, 7, 78, 8, 89, 9, 100, 10};
+
 void mugBns(int32_t multiplier)
 {
-    // Keys of the count (randph1 mod 100) and of the total (nFeature1 mod
-    // 100), the latter naming a row of kMugTotals.
-    static constexpr int16_t kCount[] = {15, 2, 40, 3, 70, 4, 100, 5};
-    static constexpr int16_t kTotal[] = {2, 0, 6, 1, 12, 2, 22, 3, 32, 4, 43, 5, 54, 6, 66, 7, 78, 8, 89, 9, 100, 10};
     randph1 = reduceWord(randph1, 100);
     const int k = weightedDraw(randph1, kCount, 4, 2, 100)[1];
     const mugTotal& t = kMugTotals[weightedDraw(nFeature1, kTotal, 11, 2, 100)[1]];
@@ -300,6 +304,55 @@ void mchGLUNT::payout(const tag_SLOTS_RESULT& result)
     nPay += nFeature2;
     ChugAMug();
     nPay += nFeature1;
+}
+
+namespace {
+
+// A dart band: last, total, set count, then three sets of four values.
+template <size_t N>
+std::vector<int32_t> dartValues(const dartBand (&bands)[N])
+{
+    std::vector<int32_t> v;
+    for (const dartBand& b : bands) {
+        v.insert(v.end(), {b.last, b.total, b.sets});
+        for (const auto& set : b.values)
+            v.insert(v.end(), set, set + 4);
+    }
+    return v;
+}
+
+// A mug total: the total, then per count 2-5 its set count and three sets of five.
+std::vector<int32_t> mugValues()
+{
+    std::vector<int32_t> v;
+    for (const mugTotal& t : kMugTotals) {
+        v.push_back(t.total);
+        for (const mugSets& m : t.byCount) {
+            v.push_back(m.count);
+            for (const auto& set : m.values)
+                v.insert(v.end(), set, set + 5);
+        }
+    }
+    return v;
+}
+
+} // namespace
+
+video1SourceTables gluntMachineTables()
+{
+    static const std::vector<int32_t> kLists[3] = {dartValues(kFourDarts), dartValues(kThreeDarts), mugValues()};
+    static const namedValueTable kValues[] = {{"fourdarts", kLists[0].data(), int32_t(kLists[0].size())},
+                                              {"threedarts", kLists[1].data(), int32_t(kLists[1].size())},
+                                              {"mugtotals", kLists[2].data(), int32_t(kLists[2].size())}};
+    static constexpr namedPayTable kPays[] = {{"glunt", &kTable}};
+    static constexpr namedDrawTable kDraws[] = {namedDraw("fallingprize", kPrize, 2), namedDraw("mugcount", kCount, 2),
+                                                namedDraw("mugtotal", kTotal, 2)};
+    video1SourceTables t{kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
+    t.ownLines = kGluntLines;
+    t.ownLineCount = int(std::size(kGluntLines));
+    t.values = kValues;
+    t.valueCount = int(std::size(kValues));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

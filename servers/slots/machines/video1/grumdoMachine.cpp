@@ -5,6 +5,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -152,6 +153,27 @@ void mchGRUMDO::payout(const tag_SLOTS_RESULT& result)
     }
     scatterAR();
     nPay += nFeature1 + nFeature2;
+}
+
+video1SourceTables burgerTables()
+{
+    static constexpr namedDrawTable kDraws[] = {
+        namedDraw("bunsel3burgerprobt", bunsel3burgerprobt, 4),
+        namedDraw("bunsel4burgerprobt", bunsel4burgerprobt, 5),
+        namedDraw("bunsel5burgerprobt", bunsel5burgerprobt, 6),
+    };
+    return {nullptr, 0, kDraws, int(std::size(kDraws))};
+}
+
+video1SourceTables grumdoMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"grumdo", &kTable}};
+    static constexpr namedDrawTable kDraws[] = {
+        namedDraw("battlel1baseprobt", battlel1baseprobt, 2),   namedDraw("battlel1fightprobt", battlel1fightprobt, 2),
+        namedDraw("battlel2baseprobt", battlel2baseprobt, 2),   namedDraw("battlel2fightprobt", battlel2fightprobt, 2),
+        namedDraw("battlel3baseprobt", battlel3baseprobt, 2),   namedDraw("battlel3fightprobt", battlel3fightprobt, 2),
+    };
+    return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
 }
 
 } // namespace QV_SERVER_NS

@@ -5,10 +5,12 @@
 // has made one that wins them, and the spin driver plays them off the queue.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "slotsRandom.h"
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 #include "videoData.h"
 
 namespace QV_SERVER_NS {
@@ -273,6 +275,23 @@ void mchMORQUIL2::CalcRespinResult(tag_SLOTS_RESULT* result, int*)
     fillWindowFrom(*free, *result);
     PayoutMORQUIL2(false);
     nPay += bnsSpecial[0];
+}
+
+video1SourceTables morquil2MachineTables()
+{
+    static const std::vector<int32_t> kCounts[2] = {{kMain.counts, kMain.counts + kMain.n},
+                                                    {kFree.counts, kFree.counts + kFree.n}};
+    static const std::vector<int32_t> kPicks(std::begin(cfpays), std::end(cfpays));
+    static const namedValueTable kValues[] = {{"maincounts", kCounts[0].data(), int32_t(kCounts[0].size())},
+                                              {"freecounts", kCounts[1].data(), int32_t(kCounts[1].size())},
+                                              {"cfpays", kPicks.data(), int32_t(kPicks.size())}};
+    static constexpr namedPayTable kPaysOf[] = {{"morquil2", &kMainTable}, {"morquil2free", &kFreeTable}};
+    video1SourceTables t{kPaysOf, int(std::size(kPaysOf))};
+    t.ownLines = kTwentyFiveLines;
+    t.ownLineCount = 25;
+    t.values = kValues;
+    t.valueCount = int(std::size(kValues));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

@@ -6,6 +6,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -61,6 +62,8 @@ static_assert(kRows.n == 58);
 constexpr lineTable kTable{kRows.rows, 58, kTopPay};
 
 constexpr int32_t pcwin[12] = {20, 10, 8, 5, 5, 4, 4, 3, 3, 3, 2, 2};
+constexpr int16_t frondletsprob[10][3] = {{11, 2, 10}, {27, 3, 9}, {42, 3, 8}, {58, 4, 7}, {72, 4, 6},
+                                          {84, 5, 5},  {91, 6, 4}, {97, 8, 3}, {99, 10, 2}, {100, 25, 1}};
 
 void scatterFC()
 {
@@ -95,8 +98,6 @@ void scatterCF()
         nFeature2 = 0;
         return;
     }
-    static constexpr int16_t frondletsprob[10][3] = {{11, 2, 10}, {27, 3, 9}, {42, 3, 8}, {58, 4, 7}, {72, 4, 6},
-                                                     {84, 5, 5},  {91, 6, 4}, {97, 8, 3}, {99, 10, 2}, {100, 25, 1}};
     nFeature2 = reduceWord(nFeature2, 100);
     const int16_t* row = weightedDraw(nFeature2, &frondletsprob[0][0], 10, 3, 100);
     firstScrCnt = row[2];
@@ -130,6 +131,17 @@ void mchMORQUIL::payout(const tag_SLOTS_RESULT& result)
     scatterPC();
     scatterCF();
     nPay += nFeature1 + nFeature2;
+}
+
+video1SourceTables morquilMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"morquil", &kTable}};
+    static constexpr namedDrawTable kDraws[] = {{"frondletsprob", &frondletsprob[0][0], 10, 3}};
+    static constexpr namedValueTable kValues[] = {namedValues("pcwin", pcwin)};
+    video1SourceTables t{kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
+    t.values = kValues;
+    t.valueCount = int(std::size(kValues));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

@@ -4,10 +4,12 @@
 // multiplier the client reveals (their product is the total).
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "machineHelpers.h"
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 #include "videoData.h"
 
 namespace QV_SERVER_NS {
@@ -98,6 +100,23 @@ void pickScreen(int32_t& prize, uint32_t trigger)
     for (int i = 2; i <= 20; ++i)
         onScrItem[i] *= totalBet();
     prize *= totalBet();
+}
+
+video1SourceTables pickScreenTables()
+{
+    static const std::vector<int32_t> kBands = [] {
+        std::vector<int32_t> v;
+        for (const totalBand& b : kTotals)
+            v.insert(v.end(), {b.below, b.total});
+        return v;
+    }();
+    static const videoTable& pick = videoTableOf(2049, "picktable");
+    static const namedDrawTable kDraws[] = {{"picktable", pick.values, pick.rows, pick.width}};
+    static const namedValueTable kValues[] = {{"picktotals", kBands.data(), int32_t(kBands.size())}};
+    video1SourceTables t{nullptr, 0, kDraws, 1};
+    t.values = kValues;
+    t.valueCount = 1;
+    return t;
 }
 
 } // namespace QV_SERVER_NS

@@ -7,6 +7,7 @@
 #include "machineHelpers.h"
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -248,6 +249,12 @@ void mchMAVRET::CalcRespinResult(tag_SLOTS_RESULT* result, int* held)
         RR[2 * kVideoReels + r] = int32_t(getReelSymbol(r, stop + 1));
     }
     payout(*result);
+}
+
+video1SourceTables respinMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"mavret", &kMavret}};
+    return {kPays, int(std::size(kPays))};
 }
 
 } // namespace QV_SERVER_NS

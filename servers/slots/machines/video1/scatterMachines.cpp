@@ -5,6 +5,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -153,6 +154,14 @@ void mchDRILK::payout(const tag_SLOTS_RESULT& result)
     if (!feature)
         nFeature1 = 0;
     nPay += nFeature1;
+}
+
+video1SourceTables scatterMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"kve", &kKve}, {"tolvuk", &kTolvuk}, {"drilk", &kDrilk}};
+    static constexpr namedDrawTable kDraws[] = {namedDraw("lanternprob", lanternprob, 2),
+                                                namedDraw("drilkfprobt", drilkfprobt, 2)};
+    return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
 }
 
 } // namespace QV_SERVER_NS

@@ -4,9 +4,11 @@
 // stocks on reels 1, 3 and 5.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -111,6 +113,28 @@ void mchSWOBEL::payout(const tag_SLOTS_RESULT& result)
     nPay += nFeature1;
     pickScreen(nFeature2, kStock);  // picking stocks
     nPay += nFeature2;
+}
+
+video1SourceTables swobelMachineTables()
+{
+    static const std::vector<int32_t> kTicker = [] {
+        std::vector<int32_t> v;
+        for (const tickerBand& b : kTickerPrize)
+            v.insert(v.end(), {b.below, b.multiple});
+        return v;
+    }();
+    static const std::vector<int32_t> kPays = [] {
+        std::vector<int32_t> v;
+        for (const symbolPays& p : kSymbols)
+            v.insert(v.end(), {int32_t(p.symbol), p.five, p.four, p.three});
+        return v;
+    }();
+    static const namedValueTable kValues[] = {{"tickerprize", kTicker.data(), int32_t(kTicker.size())},
+                                              {"symbolpays", kPays.data(), int32_t(kPays.size())}};
+    video1SourceTables t;
+    t.values = kValues;
+    t.valueCount = int(std::size(kValues));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

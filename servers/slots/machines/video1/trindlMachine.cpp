@@ -3,10 +3,12 @@
 // reel 1, and the shared pick screen opened by bottles on reels 1, 3 and 5.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "machineHelpers.h"
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -59,6 +61,19 @@ constexpr balloonBand kThree[] = {
     {85, 15, {{4, 8, 3}, {4, 5, 6}, {5, 5, 5}}},
     {100, 10, {{2, 6, 2}, {2, 3, 5}, {4, 3, 3}}},
 };
+
+template <size_t N>
+std::vector<int32_t> balloonValues(const balloonBand (&bands)[N], int count)
+{
+    std::vector<int32_t> v;
+    for (const balloonBand& b : bands) {
+        v.push_back(b.below);
+        v.push_back(b.total);
+        for (const auto& set : b.sets)
+            v.insert(v.end(), set, set + count);
+    }
+    return v;
+}
 
 const balloonBand& balloonBandOf(int count, int32_t v)
 {
@@ -116,6 +131,21 @@ void mchTRINDL::payout(const tag_SLOTS_RESULT& result)
     nPay += nFeature2;
     pickScreen(nFeature1, kBottle);  // the champagne bottle popper
     nPay += nFeature1;
+}
+
+video1SourceTables trindlMachineTables()
+{
+    // The balloon bands by count: below, total, then three sets of `count` values.
+    static const std::vector<int32_t> kBands[3] = {balloonValues(kFive, 5), balloonValues(kFour, 4),
+                                                   balloonValues(kThree, 3)};
+    static const namedValueTable kValues[] = {{"balloon5", kBands[0].data(), int32_t(kBands[0].size())},
+                                              {"balloon4", kBands[1].data(), int32_t(kBands[1].size())},
+                                              {"balloon3", kBands[2].data(), int32_t(kBands[2].size())}};
+    static constexpr namedPayTable kPays[] = {{"trindl", &kTable}};
+    video1SourceTables t{kPays, int(std::size(kPays))};
+    t.values = kValues;
+    t.valueCount = int(std::size(kValues));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

@@ -6,6 +6,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 #include "videoData.h"
 
 namespace QV_SERVER_NS {
@@ -116,6 +117,18 @@ void mchVELM::payout(const tag_SLOTS_RESULT& result)
     if (!episode)
         nFeature2 = 0;
     nPay += nFeature1 + nFeature2 + nFeature3;
+}
+
+video1SourceTables velmMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"velm", &kTable}};
+    static constexpr namedDrawTable kDraws[] = {
+        namedDraw("stork3prob", stork3prob, 2),
+        namedDraw("stork4prob", stork4prob, 2),
+        namedDraw("stork5prob", stork5prob, 2),
+        namedDraw("lovefeatureprob", lovefeatureprob, 2),
+    };
+    return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
 }
 
 } // namespace QV_SERVER_NS

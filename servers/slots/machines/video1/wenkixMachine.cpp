@@ -6,6 +6,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -63,9 +64,10 @@ constexpr wenkixRows kRows;
 static_assert(kRows.n == 66);
 constexpr lineTable kTable{kRows.rows, 66, 5000};
 
+constexpr int16_t kCarPrize[] = {1, 100, 3, 75, 10, 50, 27, 25, 48, 20, 88, 16, 128, 15, 163, 14, 183, 12, 198, 10};
+
 void JJFeature()
 {
-    static constexpr int16_t kCarPrize[] = {1, 100, 3, 75, 10, 50, 27, 25, 48, 20, 88, 16, 128, 15, 163, 14, 183, 12, 198, 10};
     nFeature1 = weightedDraw(nFeature1, kCarPrize, int(std::size(kCarPrize) / 2), 2, 198)[1] * totalBet();
 }
 
@@ -105,6 +107,16 @@ void mchWENKIX::payout(const tag_SLOTS_RESULT& result)
     payVideoLines(kWenkixLines, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kTable, s, betpl); });
     scatterTR();
     nPay += nFeature1;
+}
+
+video1SourceTables wenkixMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"wenkix", &kTable}};
+    static constexpr namedDrawTable kDraws[] = {namedDraw("carprize", kCarPrize, 2)};
+    video1SourceTables t{kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
+    t.ownLines = kWenkixLines;
+    t.ownLineCount = int(std::size(kWenkixLines));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

@@ -6,6 +6,7 @@
 #include "machineHelpers.h"
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -170,6 +171,26 @@ void mchWEXFOD::payout(const tag_SLOTS_RESULT& result)
             CrashSceneFeature();
     }
     nPay += nFeature1 + nFeature2 + nFeature3;
+}
+
+video1SourceTables wexfodMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"wexfod", &kTable}};
+    static constexpr namedDrawTable kDraws[] = {
+        namedDraw("shoppingspotsprobt", shoppingspotsprobt, 2),
+        namedDraw("sandwichspotsprobt", sandwichspotsprobt, 2),
+        namedDraw("plumbixcrashprobt", plumbixcrashprobt, 2),
+    };
+    static constexpr namedValueTable kValues[] = {
+        namedValues("shopadditivevalues1", shopadditivevalues1),
+        namedValues("shopadditivevalues2", shopadditivevalues2),
+        namedValues("shopadditivevalues3", shopadditivevalues3),
+        namedValues("sandwichadditivevalues", sandwichadditivevalues),
+    };
+    video1SourceTables t{kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
+    t.values = kValues;
+    t.valueCount = int(std::size(kValues));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

@@ -4,11 +4,14 @@
 // meter (counted in cents, paid by the spin driver from nJackpot); below it,
 // it pays like any other row. Sysop players may queue preset layouts.
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <vector>
 
 #include "slotsRandom.h"
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 #include "videoData.h"
 #include "wizzbokMeters.h"
 
@@ -282,6 +285,34 @@ std::unique_ptr<tag_SLOTS_RESULT> mchWIZZBOK::ChangeConfiguration(int n)
             std::copy(kTopWords, kTopWords + 15, r->words);
     }
     return r;
+}
+
+video1SourceTables wizzbokMachineTables()
+{
+    // The sub-games' rows, in reel order: three masks and the pay a row.
+    static const std::array<std::vector<int32_t>, kWizzbokMeters> kSubRows = [] {
+        std::array<std::vector<int32_t>, kWizzbokMeters> v;
+        for (int g = 0; g < kWizzbokMeters; ++g)
+            for (int i = 0; i < kSubGames[g].count; ++i) {
+                const subRow& r = kSubGames[g].rows[i];
+                v[g].insert(v[g].end(), {int32_t(r.mask[0]), int32_t(r.mask[1]), int32_t(r.mask[2]), r.pay});
+            }
+        return v;
+    }();
+    static const namedValueTable kValues[kWizzbokMeters] = {
+        {"subns", kSubRows[0].data(), int32_t(kSubRows[0].size())},
+        {"subvl", kSubRows[1].data(), int32_t(kSubRows[1].size())},
+        {"subgf", kSubRows[2].data(), int32_t(kSubRows[2].size())},
+        {"subpf", kSubRows[3].data(), int32_t(kSubRows[3].size())},
+        {"subk9", kSubRows[4].data(), int32_t(kSubRows[4].size())},
+    };
+    static constexpr namedPayTable kPays[] = {{"wizzbok", &kTable}};
+    video1SourceTables t{kPays, int(std::size(kPays))};
+    t.ownLines = kTwentyFiveLines;
+    t.ownLineCount = int(std::size(kTwentyFiveLines));
+    t.values = kValues;
+    t.valueCount = kWizzbokMeters;
+    return t;
 }
 
 } // namespace QV_SERVER_NS

@@ -5,6 +5,7 @@
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 
 namespace QV_SERVER_NS {
 
@@ -48,12 +49,11 @@ void scatterIW()
     nFeature3 = kCountPay[scatterCount(scanScatter(kScatter, bnsSpecial))] * totalBet();
 }
 
-int32_t wheelPrize(int32_t word)
-{
-    static constexpr int16_t kWheel[] = {5,  25,  15, 50,  25, 75,  50, 125, 70, 150, 95,
-                                         170, 96, 450, 97, 680, 98, 800, 99, 900, 100, 1000};
-    return weightedDraw(word, kWheel, int(std::size(kWheel) / 2), 2, 100)[1];
-}
+constexpr int16_t wheelprob[] = {5,  25,  15, 50,  25, 75,  50, 125, 70, 150, 95,
+                                 170, 96, 450, 97, 680, 98, 800, 99, 900, 100, 1000};
+constexpr int32_t kPick[5] = {399, 200, 100, 50, 30};
+
+int32_t wheelPrize(int32_t word) { return weightedDraw(word, wheelprob, int(std::size(wheelprob) / 2), 2, 100)[1]; }
 
 int32_t climb(int32_t unit)
 {
@@ -78,7 +78,6 @@ void flanticfeature()
     if (triggerS4 & kTrigger)
         firstScrCnt = (triggerS5 & kTrigger) ? 4 : 2;
     int32_t unit = firstScrCnt * betpl;
-    static constexpr int32_t kPick[5] = {399, 200, 100, 50, 30};
     switch (selectedP) {
     case 1:
         nFeature2 = wheelPrize(nFeature2) * unit;
@@ -132,6 +131,17 @@ void mchZKFLANT::payout(const tag_SLOTS_RESULT& result)
     }
     flanticfeature();
     nPay += nFeature1 + nFeature2 + nFeature3;
+}
+
+video1SourceTables zkflantMachineTables()
+{
+    static constexpr namedPayTable kPays[] = {{"zkflant", &kTable}};
+    static constexpr namedDrawTable kDraws[] = {namedDraw("cannonprob", cannonprob, 2), namedDraw("wheelprob", wheelprob, 2)};
+    static constexpr namedValueTable kValues[] = {{"stages", &kStages[0][0], 20}, namedValues("pick", kPick)};
+    video1SourceTables t{kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
+    t.values = kValues;
+    t.valueCount = int(std::size(kValues));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

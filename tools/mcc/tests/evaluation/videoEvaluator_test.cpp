@@ -1,0 +1,387 @@
+// The video engine script and each ported machine module pay what the
+// server's machine evaluates: the machine's data comes from slotmath's
+// export, the script runs on the real engine, the server's CalcResult runs
+// on the same result and bet, both from the same leftover spin words, and
+// every spin word the client is shown must agree: the pay, the top award,
+// each line's coins, the feature words, the prize and position arrays.
+// Results are random, and steered by every row of the machine's steering
+// table.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <stdlib.h>
+
+#include "machineFactory.h"
+#include "mccKit.h"
+#include "scriptData.h"
+#include "scriptDataVideo.h"
+#include "slotsFiles.h"
+#include "slotsRandom.h"
+#include "srvEnv.h"
+#include "spinGlobals.h"
+#include "testSamples.h"
+#include "videoEngine.h"
+
+namespace videoeval {
+
+namespace srv = QV_SERVER_NS;
+
+constexpr char const* kVideoDriver = R"(
+include "machine.mcs";
+int g_stops[5];
+int g_words[20];
+int g_held[5];
+on event(15, 1)
+{
+    videoEvaluate(g_stops, g_words);
+}
+)";
+
+
+struct spinWord {
+    char const* name;
+    std::int32_t* server;
+    int count;
+    bool cleared = false;  // the spin driver clears it before every evaluation
+};
+
+// The words the server's evaluation reads or leaves, by the script's names;
+// the bet a line and the lines come first.
+const spinWord kWords[] = {
+    {"betpl", &srv::betpl, 1},
+    {"lines", &srv::lines, 1},
+    {"spinbtn", &srv::spinbtn, 1},
+    {"selectedP", &srv::selectedP, 1},
+    {"respin", &srv::respin, 1},
+    {"nPay", &srv::nPay, 1, true},
+    {"bHighestPay", &srv::bHighestPay, 1, true},
+    {"bJackpotHit", &srv::bJackpotHit, 1, true},
+    {"nRespin", &srv::nRespin, 1, true},
+    {"nFeature1", &srv::nFeature1, 1, true},
+    {"nFeature2", &srv::nFeature2, 1, true},
+    {"nFeature3", &srv::nFeature3, 1, true},
+    {"randph1", &srv::randph1, 1},
+    {"randph2", &srv::randph2, 1},
+    {"firstScrCnt", &srv::firstScrCnt, 1},
+    {"specialLine1", &srv::specialLine1, 1},
+    {"specialLine2", &srv::specialLine2, 1},
+    {"specialLine3", &srv::specialLine3, 1},
+    {"linewithJP", &srv::linewithJP, 1},
+    {"competeWinner", &srv::competeWinner, 1},
+    {"RR", srv::RR, 15},
+    {"onScrItem", srv::onScrItem, 25},
+    {"posSpecial", srv::posSpecial, 5},
+    {"posSpecial2", srv::posSpecial2, 5},
+    {"posSpecial3", srv::posSpecial3, 5},
+    {"bnsSpecial", srv::bnsSpecial, 5},
+    {"compete", srv::compete, 15},
+    {"randLine", srv::randLine, 15},
+    {"lineflag", srv::lineflag, 15},
+    {"bnsSLine", srv::bnsSLine, 75},
+    {"posSLine", srv::posSLine, 75},
+    {"g_linewon", srv::g_linewon, 15},
+};
+
+// The index of a word's first element in a word list.
+size_t at(char const* name)
+{
+    size_t k = 0;
+    for (const spinWord& w : kWords) {
+        if (!std::strcmp(w.name, name))
+            return k;
+        k += size_t(w.count);
+    }
+    return k;
+}
+
+using words = std::vector<std::int32_t>;
+
+class VideoScript {
+public:
+    explicit VideoScript(uint32_t id, std::string const& more = "")
+    {
+        std::string source, why;
+        EXPECT_TRUE(slotmath::scriptData(id, source, why)) << why;
+        m = std::make_unique<mcckit::Loaded>(
+            mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kVideoDriver + more}}));
+    }
+    // Compiled, with every spin word the comparison reads.
+    bool ok() const
+    {
+        bool all = m->compiled.ok;
+        for (const spinWord& w : kWords)
+            all = all && m->compiled.globalOffset.count(w.name);
+        return all;
+    }
+    void set(std::string const& name, int i, std::int32_t v)
+    {
+        slotsvm::putLe32(m->vm.globals().plus(m->compiled.globalOffset.at(name) + 4 * i).span(4),
+                         static_cast<std::uint32_t>(v));
+    }
+    std::int32_t get(std::string const& name, int i) const { return m->g(m->compiled.globalOffset.at(name) + 4 * i); }
+    // Evaluates the result (event 15:1; 15:2 a respin of the reels not held).
+    words run(const srv::tag_SLOTS_RESULT& r, words const& start, int event = 1)
+    {
+        for (int i = 0; i < 5; ++i)
+            set("g_stops", i, r.stops[i]);
+        for (int i = 0; i < 20; ++i)
+            set("g_words", i, std::int32_t(r.words[i]));
+        size_t k = 0;
+        for (const spinWord& w : kWords)
+            for (int i = 0; i < w.count; ++i)
+                set(w.name, i, start[k++]);
+        EXPECT_EQ(m->vm.dispatchRTEvent(15, event, 0, 0, 0), 1);
+        words out;
+        for (const spinWord& w : kWords)
+            for (int i = 0; i < w.count; ++i)
+                out.push_back(get(w.name, i));
+        return out;
+    }
+
+private:
+    std::unique_ptr<mcckit::Loaded> m;
+};
+
+words serverEvaluates(srv::SlotsMachine& machine, srv::tag_SLOTS_RESULT r, words const& start)
+{
+    size_t k = 0;
+    for (const spinWord& w : kWords)
+        for (int i = 0; i < w.count; ++i)
+            w.server[i] = start[k++];
+    machine.CalcResult(&r);
+    words out;
+    for (const spinWord& w : kWords)
+        out.insert(out.end(), w.server, w.server + w.count);
+    return out;
+}
+
+// Where two word lists first differ, by the script's names.
+std::string firstDifference(words const& got, words const& want)
+{
+    size_t k = 0;
+    for (const spinWord& w : kWords)
+        for (int i = 0; i < w.count; ++i, ++k)
+            if (got[k] != want[k])
+                return std::string(w.name) + "[" + std::to_string(i) + "]: script " + std::to_string(got[k]) +
+                       ", server " + std::to_string(want[k]);
+    return "";
+}
+
+std::int32_t someWord(std::mt19937& g)
+{
+    switch (g() % 3) {
+    case 0:
+        return std::int32_t(g() % 12);
+    case 1:
+        return std::int32_t(g() % 2147483647u);
+    }
+    return std::int32_t(g());
+}
+
+// The spin words before an evaluation: a played bet, the words the driver
+// clears at 0, and leftovers of an earlier spin everywhere else.
+words startWords(std::mt19937& g, const srv::SlotsMachine& m)
+{
+    words start;
+    for (const spinWord& w : kWords)
+        for (int i = 0; i < w.count; ++i)
+            start.push_back(w.cleared ? 0 : g() % 2 ? someWord(g) : std::int32_t(g() % 4) - 1);
+    start[0] = 1 + std::int32_t(g() % uint32_t(std::max(1, int(m.coinsPerLine))));
+    start[1] = 1 + std::int32_t(g() % uint32_t(std::max(1, int(m.payLines))));
+    // The spin control and the player's pick: mostly the machines' own
+    // choices, sometimes any word.
+    if (g() % 4)
+        start[at("spinbtn")] = std::int32_t(g() % 7) - 1;
+    if (g() % 4)
+        start[at("selectedP")] = std::int32_t(g() % 6);
+    return start;
+}
+
+// What a machine only stages is compared as a set: the order safes open
+// (3009) and pick screens reveal (2049, 2050) in, from onScrItem[2] as many
+// as onScrItem[0], 2049's balloons burst in, bnsSpecial up to
+// firstScrCnt, and 2046's darts land in are the client's own.
+void sortRange(words& w, size_t from, std::int32_t count, std::int32_t most)
+{
+    size_t k = size_t(std::clamp(count, 0, most));
+    std::sort(w.begin() + std::ptrdiff_t(from), w.begin() + std::ptrdiff_t(from + k));
+}
+
+void normalise(uint32_t id, words& w)
+{
+    if (id == 3009 || id == 2049 || id == 2050)
+        sortRange(w, at("onScrItem") + 2, w[at("onScrItem")], 23);
+    if (id == 2049)
+        sortRange(w, at("bnsSpecial"), w[at("firstScrCnt")], 5);
+    // 2046's darts land in an order of the client's own, each line's four.
+    for (size_t line = 0; id == 2046 && line < 9; ++line)
+        sortRange(w, at("bnsSLine") + 5 * line, 4, 4);
+}
+
+// A progressive hit saves the jackpot's start time: into a folder of the
+// test's own, on a clock that stands still, for as long as a test runs.
+struct jackpotFolder {
+    std::filesystem::path dir;
+    std::string wasDir = srv::slotsDataDir();
+    uint32_t (*wasClock)() = srv::srvEnv().curTime;
+    jackpotFolder()
+    {
+        std::string tmpl = ::testing::TempDir() + "/videoEvalXXXXXX";
+        if (mkdtemp(tmpl.data()))
+            dir = tmpl;
+        srv::setSlotsDataDir((dir / "wubrikol").string());
+        srv::srvEnv().curTime = [] { return 600000u; };
+    }
+    ~jackpotFolder()
+    {
+        srv::setSlotsDataDir(wasDir);
+        srv::srvEnv().curTime = wasClock;
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    jackpotFolder(const jackpotFolder&) = delete;
+    jackpotFolder& operator=(const jackpotFolder&) = delete;
+};
+
+// The server's generator, seeded, for as long as a test runs.
+struct seededDraws {
+    srv::frameworkRandom gen;
+    srv::slotsRandom* was = srv::g_random;
+    explicit seededDraws(uint32_t seed) : gen(seed) { srv::g_random = &gen; }
+    ~seededDraws() { srv::g_random = was; }
+    seededDraws(const seededDraws&) = delete;
+    seededDraws& operator=(const seededDraws&) = delete;
+};
+
+// The machines of a family ("video", "video2") whose module is ported.
+std::vector<uint32_t> portedMachines(std::string const& family)
+{
+    std::vector<uint32_t> ids;
+    for (uint32_t id : slotmath::scriptDataMachines())
+        if (slotmath::scriptFamily(id) == family &&
+            std::filesystem::exists(std::filesystem::path(MCC_SCRIPTS_DIR) / slotmath::scriptRuleModule(id)))
+            ids.push_back(id);
+    return ids;
+}
+
+// Every machine evaluates random results and results steered by each row
+// of its steering table (rows of pay entries on machines steered by entry)
+// as the server does.
+void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> const& required)
+{
+    int const randomResults = qvtest::sample(1000, 150);
+    int const perSteerRow = 1;
+    srv::registerAllMachines();
+    seededDraws seeded(11);
+    jackpotFolder jackpots;
+    for (uint32_t id : required)
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id << " is ported";
+    std::mt19937 g(7);
+    for (uint32_t id : ids) {
+        SCOPED_TRACE(id);
+        auto machine = srv::machineFactory::create(id);
+        ASSERT_TRUE(machine);
+        VideoScript script(id);
+        ASSERT_TRUE(script.ok()) << "compiled, with every spin word";
+        int wins = 0;
+        int const steered = (machine->steerTable ? machine->steerRows : 0) * perSteerRow;
+        for (int n = 0; n < randomResults + steered; ++n) {
+            srv::tag_SLOTS_RESULT r{};
+            for (auto& w : r.words)
+                w = someWord(g);
+            int32_t used = 0;
+            const int32_t* row = n >= randomResults
+                                     ? machine->steerTable + size_t((n - randomResults) / perSteerRow) * machine->reelCount
+                                     : nullptr;
+            for (int i = 0; i < machine->reelCount && i < 5; ++i)
+                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
+            words start = startWords(g, *machine);
+            words want = serverEvaluates(*machine, r, start);
+            words got = script.run(r, start);
+            normalise(id, want);
+            normalise(id, got);
+            ASSERT_EQ(got, want) << firstDifference(got, want) << "; stops " << r.stops[0] << " " << r.stops[1] << " "
+                                 << r.stops[2] << " " << r.stops[3] << " " << r.stops[4] << " betpl " << start[0]
+                                 << " lines " << start[1] << (row ? " steered" : "");
+            wins += want[at("nPay")] > 0;
+        }
+        EXPECT_GT(wins, 0);
+    }
+}
+
+TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+{
+    expectServersPays(portedMachines("video"),
+                      {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3012, 7001, 7002,
+                       3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002});
+}
+
+TEST(Video2Evaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+{
+    expectServersPays(portedMachines("video2"), {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025, 8001, 8002, 8003, 8004, 8005});
+}
+
+TEST(VideoEvaluator, RespinsAsTheServerRespins)
+{
+    // A respin follows the spin that won it: 3017 holds the scatters' run
+    // from reel 1 (bnsSpecial) and reads new stops only for the reels not
+    // held, keeping the rest of the window; 4002 and 4003 stop on their
+    // respin strips, 4003 paying by its respin table, and so does 8004;
+    // 7002's free games stop on its second strips.
+    struct Case {
+        uint32_t id;
+        char const* call;
+    } const cases[] = {
+        {3017, "respin3017(g_stops, g_words, g_held);"},
+        {4002, "respinLines(g_stops, g_words);"},
+        {4003, "respinLines(g_stops, g_words);"},
+        {8004, "respinLines(g_stops, g_words);"},
+        {7002, "freeGame7002(g_stops, g_words);"},
+    };
+    srv::registerAllMachines();
+    seededDraws seeded(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto machine = srv::machineFactory::create(c.id);
+        ASSERT_TRUE(machine);
+        VideoScript script(c.id, std::string("on event(15, 2) { ") + c.call + " }\n");
+        ASSERT_TRUE(script.ok());
+        std::mt19937 g(3);
+        int respins = 0;
+        for (int n = 0; n < qvtest::sample(2000, 300); ++n) {
+            srv::tag_SLOTS_RESULT r{};
+            for (int i = 0; i < 5; ++i)
+                r.stops[i] = std::int16_t(machine->randomPosition(i));
+            for (auto& w : r.words)
+                w = someWord(g);
+            words start = startWords(g, *machine);
+            words want = serverEvaluates(*machine, r, start);
+            ASSERT_EQ(script.run(r, start), want) << "the spin before the respin";
+            if (srv::nRespin == 0 && n % 10)
+                continue;
+            int held[5];
+            for (int i = 0; i < 5; ++i) {
+                held[i] = srv::bnsSpecial[i];
+                script.set("g_held", i, held[i]);
+                r.stops[i] = std::int16_t(machine->randomPosition(i));
+            }
+            words again = want;
+            for (size_t i = at("nPay"); i <= at("nFeature3"); ++i)
+                again[i] = 0;
+            for (size_t k = 0, i = 0; i < std::size(kWords); k += size_t(kWords[i].count), ++i)
+                for (int j = 0; j < kWords[i].count; ++j)
+                    kWords[i].server[j] = again[k + size_t(j)];
+            machine->CalcRespinResult(&r, held);
+            words wantRespin;
+            for (const spinWord& w : kWords)
+                wantRespin.insert(wantRespin.end(), w.server, w.server + w.count);
+            words got = script.run(r, again, 2);
+            ASSERT_EQ(got, wantRespin) << firstDifference(got, wantRespin);
+            respins += srv::nPay > 0;
+        }
+        EXPECT_GT(respins, 0);
+    }
+}
+
+} // namespace videoeval
