@@ -3,8 +3,9 @@
 //
 // Prints one machine's whole script source (its data, the sprite ids of its
 // buttons and number displays by role, the shell), or writes DIR/<id>.mcs
-// for every machine whose family's evaluator (SRC/eval/<family>.mcs) and
-// whose ported rule module (SRC/rules/...) exist, so each file written
+// for every machine whose family's evaluator (SRC/eval/<family>.mcs), shell
+// (SRC/shell/<family>.mcs) and ported rule module (SRC/rules/...) exist, so
+// each file written
 // compiles, and DIR/machines.txt: "<id> <pack>/<code>.mcb" a line, where
 // the client looks for each compiled script.
 #include "scriptDataCommand.h"
@@ -54,6 +55,7 @@ int writeAll(std::string const& dir, std::string const& scripts)
     std::string listing;
     for (uint32_t id : scriptDataMachines()) {
         if (!fs::exists(fs::path(scripts) / "eval" / (scriptFamily(id) + ".mcs")) ||
+            !fs::exists(fs::path(scripts) / "shell" / (scriptFamily(id) + ".mcs")) ||
             !fs::exists(fs::path(scripts) / scriptRuleModule(id)))
             continue;
         std::string source, where, why;
