@@ -45,7 +45,11 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
         SCOPED_TRACE(id);
         std::string source, where, why;
         ASSERT_TRUE(slotmath::machineScript(id, source, where, why)) << why;
-        ++scripts;
+        // The video families export their data but have no shell yet: the
+        // build ships scripts for the classic and shared-pay machines.
+        std::string family = slotmath::scriptFamily(id);
+        if (family == "classic" || family == "sharedpay")
+            ++scripts;
         const srv::machineListEntry* entry = std::find_if(listed, listed + n, [id](auto const& e) { return e.id == id; });
         ASSERT_NE(entry, listed + n) << "only listed machines get a script";
         std::string code = entry->code;
