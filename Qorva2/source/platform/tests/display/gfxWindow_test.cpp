@@ -308,6 +308,49 @@ TEST_F(Window, UpdatesPresentEachChangedPixelOnce)
     SDL_UnlockSurface(screen);
 }
 
+// Where a layer stood and nothing else is drawn, the window shows the black
+// ground again, in the back buffer and on the screen.
+TEST_F(Window, WhatALayerLeavesIsBlackAgain)
+{
+    while (disp->getCursorCount() > 0)
+        disp->showCursor(false);
+    rec->setVisible(false);
+    disp->setDirty();
+    disp->update();
+    auto back = [&](int x, int y) {
+        auto const* row = static_cast<unsigned char const*>(disp->getBuf()->getData()) + y * disp->getBuf()->getStride();
+        return reinterpret_cast<std::uint32_t const*>(row)[x];
+    };
+    struct leaving {
+        char const* how;
+        void (*leave)(recorder*);
+    } const ways[] = {
+        {"deleted", [](recorder* s) { delete s; }},
+        {"hidden", [](recorder* s) { s->setVisible(false); }},
+        {"moved away", [](recorder* s) { s->setPosition(mPoint<short>(300, 300)); }},
+    };
+    for (leaving const& w : ways) {
+        SCOPED_TRACE(w.how);
+        auto* spot = new recorder;
+        spot->setSize(mSize<short>(10, 10));
+        spot->setPosition(mPoint<short>(40, 30));
+        spot->setParent(disp);
+        spot->setVisible(true);
+        disp->update();
+        ASSERT_EQ(back(45, 35), 0xFF336699u);
+        w.leave(spot);
+        disp->update();
+        EXPECT_EQ(back(45, 35), 0xFF000000u);
+        SDL_Surface* screen = SDL_GetWindowSurface(disp->window);
+        ASSERT_NE(screen, nullptr);
+        SDL_LockSurface(screen);
+        auto const* row = reinterpret_cast<std::uint32_t const*>(static_cast<unsigned char*>(screen->pixels) +
+                                                                 35 * screen->pitch);
+        EXPECT_EQ(row[45] & 0xFFFFFFu, 0u);
+        SDL_UnlockSurface(screen);
+    }
+}
+
 TEST_F(Window, TheSoftwareCursorIsDrawnIntoTheBackBufferAndRemovedAgain)
 {
     while (disp->getCursorCount() > 0)
