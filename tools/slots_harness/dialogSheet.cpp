@@ -5,8 +5,6 @@
 #include <mAnimStream.h>
 #include <mApp.h>
 #include <mDisplay.h>
-#include <mBitmap.h>
-#include <mSprite.h>
 #include <mError.h>
 #include <mList.h>
 
@@ -197,16 +195,10 @@ void writeContactSheet(std::string const& dir, std::vector<std::string> const& n
 
 int drawSheet(sheetOptions const& o)
 {
+    // Where no dialog is drawn the window shows its black ground, as the
+    // drawn frame does: one window serves every dialog in turn.
     Qor::mDisplay& d = demoapp::openWindow("Slots client dialogs");
     demoapp::waitShown(d);
-    // A black ground under every dialog: what a closed dialog leaves is
-    // drawn again in the window as in the drawn frame.
-    Qor::mBitmap* black = Qor::mBitmap::create(d.getSize(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
-    auto* ground = new Qor::mSprite(1, black, nullptr);
-    black->release();
-    ground->setPriority(-32000);
-    ground->setParent(&d);
-    ground->setVisible(true);
     static lobbyServices services{};
     services.gameServiceName = "Spindrel";
     services.userName = "ann";
@@ -231,8 +223,7 @@ int drawSheet(sheetOptions const& o)
             rc = 1;
         }
         settleDialog(d);
-        ground->setDirty();
-        d.addDirtyRect(Qor::mRect<short>(d.getSize()), true);
+        d.setDirty();
         std::string path = o.only.empty() ? o.dir + "/" + e.name + ".png" : o.shot;
         bool ok = o.window ? demoapp::screenshot(d, path, "slots_harness") : demoapp::drawnFrame(d, path, "slots_harness");
         rc = ok ? rc : 1;
@@ -242,7 +233,6 @@ int drawSheet(sheetOptions const& o)
         settle(20);
     }
     g_machinelist = nullptr;
-    delete ground;
     setSeams(nullptr);
     CSlotSuitcase::DeleteAll();
     if (written.empty()) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Draws every slots client dialog on the dummy driver; each picture must
 # equal the committed one in GOLDEN (QV_GOLDEN_UPDATE=1 writes them), and the
-# same dialogs shown in a window on a virtual X server and read back must
-# give the same pixels. Exits 77 (skipped) for the window half when
-# xvfb-run is not installed.
+# same dialogs shown one after another in one window on a virtual X server
+# and read back must give the same pixels. Exits 77 (skipped) for the window
+# half when xvfb-run is not installed.
 set -euo pipefail
 harness=$1
 golden=$2
@@ -27,17 +27,13 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run is not installed: the window half is skipped"
   exit 77
 fi
-# One fresh window per dialog, all under one X server; three dialogs keep
-# the test short: the large one with its art, the floor and a small one.
-names="selection floor message"
+# Every dialog in turn in one window under a virtual X server: what a
+# closed dialog leaves must not show in the next one read back.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    harness=$1; out=$2; shift 2
-    for n in "$@"; do "$harness" --dialog "$n" --shot "$out/$n.png" --window || exit 1; done' \
-    sheet "$harness" "$dir/window" $names
-for n in $names; do
-  name=$n.png
-  png=$dir/drawn/$name
+  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x768x24" \
+  "$harness" --dialogs "$dir/window" --window
+for png in "$dir"/drawn/*.png; do
+  name=$(basename "$png")
   if ! cmp -s "$png" "$dir/window/$name"; then
     echo "the window read back differs for $name: $png $dir/window/$name"
     status=1

@@ -339,6 +339,21 @@ void macDisplay::update()
     }
 }
 
+// The back buffer keeps what was drawn until something is drawn over it: an
+// area no layer covers (where a closed dialog stood, say) would go on
+// showing the old picture. Without a colour or tile of its own the display
+// is black there, as a fresh window is.
+void macDisplay::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area)
+{
+    if (!hasBgColor() && !getBgTile()) {
+        mRect<short> ground = area;
+        ground &= mRect<short>(static_cast<short>(origin.x), static_cast<short>(origin.y), size.width, size.height);
+        if (!ground.isEmpty())
+            target.fill(mColorSpec(0xFF000000u), ground);
+    }
+    mDisplay::internalUpdate(target, origin, area);
+}
+
 void macDisplay::internalRefreshLayer(mLayer* l, mRect<short> const& r)
 {
     if (!back || mode == modeNone)

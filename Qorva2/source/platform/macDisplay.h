@@ -36,6 +36,8 @@ public:
     void internalRestoreCursor(mCursor* c, bool defer) override;
     void internalDrawCursor(mCursor* c, mPoint<short> const& p) override;
     void internalRefreshLayer(mLayer* l, mRect<short> const& r) override;
+    // Draws an area of the tree over the window's black ground.
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
     void setVisible(bool show) override;
     void setPosition(mPoint<short> p) override;
     void setSize(mSize<short> s) override;

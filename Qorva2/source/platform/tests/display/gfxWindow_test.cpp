@@ -122,6 +122,23 @@ struct Window : ::testing::Test {
         while (mEvent::internalDispatch()) {
         }
     }
+    // A pixel of the back buffer, and of the window's surface (no alpha).
+    std::uint32_t backPixel(int x, int y) const
+    {
+        auto const* row = static_cast<unsigned char const*>(disp->getBuf()->getData()) + y * disp->getBuf()->getStride();
+        return reinterpret_cast<std::uint32_t const*>(row)[x];
+    }
+    std::uint32_t screenPixel(int x, int y) const
+    {
+        SDL_Surface* screen = SDL_GetWindowSurface(disp->window);
+        if (!screen)
+            return 0xDEADBEEFu;
+        SDL_LockSurface(screen);
+        std::uint32_t p = reinterpret_cast<std::uint32_t const*>(static_cast<unsigned char*>(screen->pixels) +
+                                                                 y * screen->pitch)[x];
+        SDL_UnlockSurface(screen);
+        return p & 0xFFFFFFu;
+    }
     mDisplay* saved = nullptr;
     macDisplay* disp = nullptr;
     recorder* rec = nullptr;
@@ -302,13 +319,40 @@ TEST_F(Window, UpdatesPresentEachChangedPixelOnce)
     EXPECT_EQ(disp->presentedPixels, 100u + 800u * 600u) << "the nested request became a full repaint";
     EXPECT_FALSE(disp->isUpdateNeeded());
 
-    SDL_Surface* screen = SDL_GetWindowSurface(disp->window);
-    ASSERT_NE(screen, nullptr);
-    SDL_LockSurface(screen);
-    std::uint32_t const* row = reinterpret_cast<std::uint32_t const*>(static_cast<unsigned char*>(screen->pixels) +
-                                                                    35 * screen->pitch);
-    EXPECT_EQ(row[45] & 0xFFFFFFu, 0x336699u) << "the window shows the back buffer";
-    SDL_UnlockSurface(screen);
+    EXPECT_EQ(screenPixel(45, 35), 0x336699u) << "the window shows the back buffer";
+}
+
+// Where a layer stood and nothing else is drawn, the window shows the black
+// ground again, in the back buffer and on the screen.
+TEST_F(Window, WhatALayerLeavesIsBlackAgain)
+{
+    while (disp->getCursorCount() > 0)
+        disp->showCursor(false);
+    rec->setVisible(false);
+    disp->setDirty();
+    disp->update();
+    struct leaving {
+        char const* how;
+        void (*leave)(recorder*);
+    } const ways[] = {
+        {"deleted", [](recorder* s) { delete s; }},
+        {"hidden", [](recorder* s) { s->setVisible(false); }},
+        {"moved away", [](recorder* s) { s->setPosition(mPoint<short>(300, 300)); }},
+    };
+    for (leaving const& w : ways) {
+        SCOPED_TRACE(w.how);
+        auto* spot = new recorder;
+        spot->setSize(mSize<short>(10, 10));
+        spot->setPosition(mPoint<short>(40, 30));
+        spot->setParent(disp);
+        spot->setVisible(true);
+        disp->update();
+        ASSERT_EQ(backPixel(45, 35), 0xFF336699u);
+        w.leave(spot);
+        disp->update();
+        EXPECT_EQ(backPixel(45, 35), 0xFF000000u);
+        EXPECT_EQ(screenPixel(45, 35), 0u);
+    }
 }
 
 TEST_F(Window, TheSoftwareCursorIsDrawnIntoTheBackBufferAndRemovedAgain)
@@ -317,10 +361,7 @@ TEST_F(Window, TheSoftwareCursorIsDrawnIntoTheBackBufferAndRemovedAgain)
         disp->showCursor(false);
     disp->setDirty();
     disp->update();
-    auto pixel = [&](int x, int y) {
-        auto const* row = static_cast<unsigned char const*>(disp->getBuf()->getData()) + y * disp->getBuf()->getStride();
-        return reinterpret_cast<std::uint32_t const*>(row)[x];
-    };
+    auto pixel = [&](int x, int y) { return backPixel(x, y); };
     EXPECT_EQ(pixel(100, 100), 0xFF336699u);
     disp->internalDrawCursor(disp->getCursor(), mPoint<short>(101, 101));
     EXPECT_EQ(pixel(100, 100), 0xFFFFFFFFu) << "drawn at the point less the hot spot";

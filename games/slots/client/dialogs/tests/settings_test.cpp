@@ -1,8 +1,13 @@
 // The options and preferences dialogs: the size list by mode, the sound
 // boxes, what OK sends and switches, and the sizes the preferences offer
 // for the art that exists.
+#include <mBitmap.h>
 #include <mList.h>
 #include <mSoundMgr.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
 
 #include "dialogKit.h"
 #include "fakeSoundMgr.h"
@@ -204,6 +209,119 @@ TEST_F(Preferences, OptionBitOneReducesTheBitsAndCancelSendsNothing)
     press(d, 20);
     EXPECT_EQ(CSlotPrefDlg::activeDlg, nullptr);
     EXPECT_TRUE(conn.sent.empty());
+}
+
+// Every control of a dialog but its groups (whose children count instead).
+void leafControls(Qor::mCompLayer& parent, std::vector<Qor::mCtl*>& out)
+{
+    for (Qor::mLayer* l = parent.getFirstChild(); l; l = l->getNext())
+        if (auto* c = dynamic_cast<Qor::mCtl*>(l); c && c->isVisible()) {
+            if (c->getKind() == Qor::mCtl::ctGroup)
+                leafControls(*c, out);
+            else
+                out.push_back(c);
+        }
+}
+
+// The pixels of an area of the display as it draws now, drawn into a
+// frame of the display's size.
+std::vector<uint32_t> drawnArea(Qor::mDisplay& d, Qor::mBitmap& frame, Qor::mRect<short> const& area)
+{
+    frame.fill(Qor::mColorSpec(0xFF000000u), area);
+    frame.pushClip(area);
+    d.internalUpdate(frame, Qor::mPoint<short>(), area);
+    frame.popClip();
+    std::vector<uint32_t> pixels;
+    auto const* base = static_cast<unsigned char const*>(frame.getData());
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        auto const* row = reinterpret_cast<uint32_t const*>(base + std::size_t(y) * frame.getStride());
+        pixels.insert(pixels.end(), row + area.x, row + area.x + area.width);
+    }
+    return pixels;
+}
+
+// The box of the pixels that differ, in the area's coordinates.
+Qor::mRect<short> inkBox(std::vector<uint32_t> const& ground, std::vector<uint32_t> const& drawn, short width)
+{
+    int left = width, top = INT_MAX, right = -1, bottom = -1;
+    for (std::size_t i = 0; i < ground.size(); ++i)
+        if (ground[i] != drawn[i]) {
+            int x = int(i % std::size_t(width)), y = int(i / std::size_t(width));
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (right < 0)
+        return {};
+    return Qor::mRect<short>(short(left), short(top), short(right - left + 1), short(bottom - top + 1));
+}
+
+// What each control draws, found by drawing it alone over the dialog
+// without its controls. A left-aligned caption or choice button that draws
+// more once its control is wider had its caption cut off. Each problem as
+// "cut N" or "N over M".
+std::vector<std::string> captionProblems(Qor::mDisplay& display, Qor::mDialog& d)
+{
+    std::vector<Qor::mCtl*> controls;
+    leafControls(d, controls);
+    Qor::mPoint<short> at = d.getPosition();
+    d.parentToDisplay(at);
+    Qor::mRect<short> area(at, d.getSize());
+    area &= Qor::mRect<short>(display.getSize());
+    Qor::mBitmap* frame =
+        Qor::mBitmap::create(display.getSize(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    auto drawn = [&] { return drawnArea(display, *frame, area); };
+    for (Qor::mCtl* c : controls)
+        c->setVisible(false);
+    std::vector<uint32_t> ground = drawn();
+    std::vector<std::pair<uint32_t, Qor::mRect<short>>> inks;
+    std::vector<std::string> problems;
+    for (Qor::mCtl* c : controls) {
+        c->setVisible(true);
+        Qor::mRect<short> ink = inkBox(ground, drawn(), area.width);
+        Qor::mCtl::ctlType kind = c->getKind();
+        bool captioned = kind == Qor::mCtl::ctStatic || kind == Qor::mCtl::ctRadio || kind == Qor::mCtl::ct2State;
+        if (captioned && !(c->getAttrib() & 0x3)) {
+            Qor::mSize<short> size = c->getSize();
+            c->setSize(Qor::mSize<short>(short(size.width + 300), size.height));
+            if (inkBox(ground, drawn(), area.width) != ink)
+                problems.push_back("cut " + std::to_string(c->getId()));
+            c->setSize(size);
+        }
+        c->setVisible(false);
+        if (!ink.isEmpty())
+            inks.emplace_back(c->getId(), ink);
+    }
+    frame->release();
+    for (Qor::mCtl* c : controls)
+        c->setVisible(true);
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        for (std::size_t j = i + 1; j < inks.size(); ++j) {
+            Qor::mRect<short> both = inks[i].second;
+            both &= inks[j].second;
+            if (!both.isEmpty())
+                problems.push_back(std::to_string(inks[i].first) + " over " + std::to_string(inks[j].first));
+        }
+    return problems;
+}
+
+TEST_F(Preferences, CaptionsFitTheirControlsAndNoTwoOverlap)
+{
+    art('8');
+    struct dialogCase {
+        char const* name;
+        std::function<Qor::mDialog*()> open;
+    } const cases[] = {
+        {"preferences", [this] { return open(); }},
+        {"options", [this] { return options(); }},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qor::mDialog* d = c.open();
+        EXPECT_EQ(captionProblems(display, *d), std::vector<std::string>{});
+        delete d;
+    }
 }
 
 } // namespace settings_test_unit
