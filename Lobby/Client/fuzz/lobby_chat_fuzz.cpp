@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include <mApp.h>
+#include <mModule.h>
 #include <macIFace.h>
 
 #include "MHTMLChatCtl.h"
