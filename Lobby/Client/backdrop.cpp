@@ -13,8 +13,6 @@ namespace lobbyClientNS {
 using Qor::mPoint;
 using Qor::mRect;
 
-namespace {
-
 Qor::mBitmap* pictureOrNull(Qor::mSuitCase& archive, int entry)
 {
     try {
@@ -23,6 +21,8 @@ Qor::mBitmap* pictureOrNull(Qor::mSuitCase& archive, int entry)
         return nullptr;
     }
 }
+
+namespace {
 
 // A sprite of the picture on the display at (x, y), or null without it.
 Qor::mSprite* spriteAt(Qor::mSuitCase& archive, int entry, std::uint32_t id, short x, short y, short prio)

@@ -6,11 +6,16 @@
 #include <cstdint>
 
 namespace Qor {
+class mBitmap;
 class mSprite;
 class mSuitCase;
 } // namespace Qor
 
 namespace lobbyClientNS {
+
+// A picture of the archive (uncached, one reference for the caller), or
+// null when the entry is missing or no picture.
+Qor::mBitmap* pictureOrNull(Qor::mSuitCase& archive, int entry);
 
 class myFilledCtl;
 

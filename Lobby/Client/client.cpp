@@ -306,6 +306,13 @@ void Client::doLobbyReconnect()
         netRestartPtr = new netRestartTimer(this, online ? 1500 : 10);
 }
 
+void Client::initNetworkingSoon()
+{
+    if (netRestartPtr)
+        netRestartPtr->cancel();
+    netRestartPtr = new netRestartTimer(this, 1);
+}
+
 void Client::changePlayer()
 {
     if (lobby)

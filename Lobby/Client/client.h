@@ -75,6 +75,9 @@ public:
     bool cleanupNetworking(bool releaseLibrary);
     void migrate(char const* address, char const* port, char const* ticket);
     void doLobbyReconnect();
+    // initNetworking on the next timer step: an order that arrives inside
+    // the connection's own callback may not unload its library there.
+    void initNetworkingSoon();
     void changePlayer();
     void setLastUserEventTime();
     // The newest system message replaces an older one still showing.

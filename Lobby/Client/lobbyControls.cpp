@@ -42,15 +42,6 @@ constexpr int joinGroup = 31, leaveGroup = 35, listGroup = 39;
 
 mRect<short> const kProvisional(0, 0, 100, 30);
 
-Qor::mBitmap* pictureOrNull(Qor::mSuitCase& archive, int entry)
-{
-    try {
-        return archive.loadBitmap(entry, false);
-    } catch (Qor::mError const&) {
-        return nullptr;
-    }
-}
-
 // A button drawn with four pictures in state order (normal, selected,
 // disabled, both); a missing one shows the normal picture. Without any the
 // button is a plain one of the window theme.

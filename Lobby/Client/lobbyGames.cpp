@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "backdrop.h"
 #include "client.h"
 #include "cmdLine.h"
 #include "dialogSeams.h"
@@ -40,15 +41,6 @@ Qor::mSuitCase* openButtonArchive(char const* name)
         return nullptr;
     try {
         return new Qor::mSuitCase(downloaded.c_str());
-    } catch (Qor::mError const&) {
-        return nullptr;
-    }
-}
-
-Qor::mBitmap* pictureOrNull(Qor::mSuitCase& archive, int entry)
-{
-    try {
-        return archive.loadBitmap(entry, false);
     } catch (Qor::mError const&) {
         return nullptr;
     }

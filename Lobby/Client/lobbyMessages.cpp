@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "backdrop.h"
 #include "client.h"
 #include "dialogSeams.h"
 #include "lobbyControls.h"
@@ -129,16 +130,16 @@ void Client::showReconnectSprite()
     d->setBgColor(Qor::mColorSpec(0xFF000000u));
     if (!online || reconnectSprite)
         return;
+    Qor::mBitmap* picture = nullptr;
     try {
         Qor::mSuitCase tiles(kBgTilesArchive);
-        Qor::mBitmap* picture = tiles.loadBitmap(kReconnectPicture, false);
-        if (!picture)
-            return;
-        reconnectSprite = new Qor::mSprite(kReconnectSpriteId, picture, nullptr);
-        picture->release();
+        picture = pictureOrNull(tiles, kReconnectPicture);
     } catch (Qor::mError const&) {
-        return;   // nothing to show
     }
+    if (!picture)
+        return;   // nothing to show
+    reconnectSprite = new Qor::mSprite(kReconnectSpriteId, picture, nullptr);
+    picture->release();
     Qor::mRect<short> const port = d->getPortRect();
     Qor::mRect<short> const size = reconnectSprite->getBounds();
     reconnectSprite->setParent(d);
@@ -316,7 +317,7 @@ int Client::handleOrderRecord(unsigned long id, void* record)
             },
             [&](tag_lobbyReconnect2& r) {
                 migration(r.nameServerURL, r.nameServerPort);
-                initNetworking(true, false);
+                initNetworkingSoon();
                 return 1;
             },
             [&](tag_lobbyGroupChange& r) {

@@ -4,6 +4,7 @@
 // may name no element but the page frame, line breaks, bold, italic, font,
 // links, smiley pictures and the style reset.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <list>
@@ -11,6 +12,7 @@
 #include <strings.h>
 
 #include <mApp.h>
+#include <mModule.h>
 #include <macIFace.h>
 
 #include "MHTMLChatCtl.h"
@@ -41,8 +43,11 @@ void setUp()
 
 bool allowed(MHTMLNode const* n)
 {
-    static char const* const names[] = {"html", "body", "br", "b", "i", "font", "a", "resettext"};
-    if (n->getKind() == MHTMLNode::kText)
+    // LinkStyle: the style the parser gives a link's text.
+    static char const* const names[] = {"html", "body", "br", "b", "i", "font", "a", "resettext", "LinkStyle"};
+    // Text and the parser's own style end and reset marks.
+    int const kind = n->getKind();
+    if (kind == MHTMLNode::kText || kind == MHTMLNode::kTextStyleEnd || kind == MHTMLNode::kTextStyleReset)
         return true;
     char const* name = n->getName();
     if (name[0] == '/')
@@ -59,8 +64,10 @@ void check(std::list<MHTMLNode*> const& roots)
     while (!todo.empty()) {
         MHTMLNode const* n = todo.back();
         todo.pop_back();
-        if (!allowed(n))
+        if (!allowed(n)) {
+            std::fprintf(stderr, "element %s (kind %d) in a chat page\n", n->getName(), n->getKind());
             std::abort();
+        }
         for (MHTMLNode const* c = n->firstChild; c; c = c->next)
             todo.push_back(c);
     }

@@ -205,6 +205,19 @@ TEST_F(MessageTest, ErrorsMigrationsAndIgnoredRecords)
     EXPECT_NE(netRestartPtr, nullptr);
 }
 
+TEST_F(MessageTest, AReconnectOrderToAnotherServerIsCarriedOutAfterTheCallback)
+{
+    session();
+    tag_lobbyReconnect2 order{s("x"), s("10.0.0.3"), s("7100")};
+    deliver(order);
+    ASSERT_NE(migrationPtr, nullptr);
+    EXPECT_EQ(migrationPtr->address, "10.0.0.3");
+    EXPECT_EQ(migrationPtr->port, "7100");
+    // The library is not unloaded under the connection's own callback.
+    EXPECT_TRUE(calls.empty());
+    EXPECT_NE(netRestartPtr, nullptr);
+}
+
 TEST_F(MessageTest, AMigrationOfflineIsIgnored)
 {
     session(false);
