@@ -47,7 +47,14 @@ bool lobbyControls::isHeader(int record) const
 bool lobbyControls::isChild(int record) const
 {
     tag_lobbyGameRecord2 const* e = client ? client->gameEntry(gameButtons[std::size_t(record)].entry) : nullptr;
-    return e && !e->isGroup && e->gameName && *e->gameName;
+    if (!e || e->isGroup || !e->gameName || !*e->gameName)
+        return false;
+    // A game belongs to the nearest header above it; before every header
+    // (a list without headers) it is in no group and always shown.
+    for (int i = record - 1; i >= 0; --i)
+        if (isHeader(i))
+            return true;
+    return false;
 }
 
 char const* lobbyControls::titleOf(int record) const

@@ -190,7 +190,7 @@ private:
     void applyLayout(lobbyLayout const& places);
     void endGameList();
     // The record's game-list entry kinds (a record without an entry is a
-    // top-level game).
+    // top-level game, and so is a game above every header).
     bool isHeader(int record) const;
     bool isChild(int record) const;
     bool isTopLevel(int record) const { return !isChild(record); }

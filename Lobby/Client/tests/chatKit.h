@@ -2,10 +2,14 @@
 // the test home's parts archive, and counting on a view's page text.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
+#include "MHTMLDrawState.h"
 #include "chatQueue.h"
+#include "mFont.h"
 #include "lobbyKit.h"
 #include "smileys.h"
 
@@ -26,6 +30,33 @@ inline void writePartsWithSmileys(std::string const& prefs)
         parts.emplace_back(s, 12, 12);
     lobbykit::writeArchive(prefs + "Lobby/UIParts.SUI", lobbykit::pictures(parts));
 }
+
+// The page layout's fonts, each made once: the standard source makes a
+// TrueType font anew for every style reset, and every chat line ends with
+// one, which makes headless pages (laid out whole on each append) slow.
+class cachedFonts final : public Qor::html::MHTMLFontSource {
+public:
+    cachedFonts() { Qor::html::setHTMLFontSource(this); }
+    ~cachedFonts() override
+    {
+        Qor::html::setHTMLFontSource(nullptr);
+        for (auto& f : made)
+            if (f.second)
+                f.second->release();
+    }
+    Qor::mFont* font(bool trueTypeFont, int number, int points) override
+    {
+        Qor::mFont*& f = made[std::make_tuple(trueTypeFont, number, points)];
+        if (!f)
+            f = MHTMLFontSource::font(trueTypeFont, number, points);
+        if (f)
+            f->addRef();
+        return f;
+    }
+
+private:
+    std::map<std::tuple<bool, int, int>, Qor::mFont*> made;
+};
 
 inline Qor::html::MHTMLChatCtl* newView()
 {

@@ -94,14 +94,17 @@ protected:
     {
         LobbyTest::SetUp();
         writePartsWithSmileys(app.prefsPath(""));
+        fonts = std::make_unique<cachedFonts>();
         view = newView();
     }
     void TearDown() override
     {
         queue.reset();
         delete view;
+        fonts.reset();
         LobbyTest::TearDown();
     }
+    std::unique_ptr<cachedFonts> fonts;
     Qor::html::MHTMLChatCtl* view = nullptr;
     std::unique_ptr<cChatQueue> queue;
 };

@@ -146,7 +146,8 @@ TEST_F(GameListTest, AShorterListStartsAtItsTop)
     Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
     lobbyControls* w = session();
     w->firstGameShown = 30;
-    games = {topLevel("t0"), topLevel("t1")};
+    // Games above every header belong to no group: shown, like top-level ones.
+    games = {child("g0"), child("g1")};
     deliverList(games);
     EXPECT_EQ(w->firstGameShown, 0);
     // A list without headers is laid out too, and the menu buttons show.

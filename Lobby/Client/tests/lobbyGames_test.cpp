@@ -353,3 +353,29 @@ TEST_F(PackageTree, RequestsWithoutAConnectionOrAList)
 }
 
 } // namespace lobby_games_test_unit
+
+namespace lobby_games_test_unit {
+
+// The game list scripts/run's add-on gives: the slots game alone, accepting
+// exactly the version the program's Lobby/slots.ini says is installed.
+TEST_F(GameTest, TheInstalledSlotsPackageIsAskedForAtLoginWithoutADownload)
+{
+    for (bool online : {false, true}) {
+        session(online);
+        game slots;
+        slots.title = "Tavrel Slots";
+        slots.gameName = "default";
+        slots.package = "slots";
+        slots.module = "slots_client";
+        slots.server = "Spindrel";
+        slots.minVersion = slots.maxVersion = 0x03020000;
+        deliverList({slots});
+        EXPECT_EQ(sent(), (Strings{"send 1058 0 default v50462720"})) << online;
+        EXPECT_TRUE(queued.empty()) << online;
+        ASSERT_EQ(client->lobby->helpMenuItems.size(), 1u);
+        EXPECT_EQ(client->lobby->helpMenuItems[0].first, "Slots Help");
+        sessionkit::endSession();
+    }
+}
+
+} // namespace lobby_games_test_unit

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Plays a file in foyerly_player against the lobby and slots servers: a
+# temporary home whose game list is content/tests/addon3play.txt, the server
+# host (Hallmoot3 and Spindrel) on a free loopback port named in the
+# client's "config.txt", the play, then the host stopped and the home
+# removed. The player's exit status is this script's.
+#   playWithServers.sh BINDIR PLAYFILE SHOTSDIR [dummy|x11|auto]
+# dummy draws on SDL's dummy driver, x11 runs under xvfb-run, auto (the
+# default) uses the display there is, else xvfb-run. KEEP_HOME=1 keeps the
+# home (its logs) and prints where it is.
+set -euo pipefail
+bin=$1
+play=$2
+shots=$3
+mode=${4:-auto}
+top=$(cd "$(dirname "$0")/../.." && pwd)
+home=$(mktemp -d)
+host=
+cleanup() {
+  if [ -n "$host" ]; then
+    kill -TERM "$host" 2>/dev/null || true
+    wait "$host" 2>/dev/null || true
+  fi
+  if [ -n "${KEEP_HOME:-}" ]; then
+    echo "home $home"
+  else
+    rm -rf "$home"
+  fi
+}
+trap cleanup EXIT INT TERM
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+prefs="$home/config/Tavrel"
+mkdir -p "$prefs/Lobby" "$home/data/Tavrel" "$shots"
+"$top/scripts/hostprofile" "$prefs" "$port"
+cp "$top/content/tests/addon3play.txt" "$prefs/Lobby/addon3play.txt"
+printf '[Server]\nnameServerURL=127.0.0.1\nnameServerPort=%s\n' "$port" > "$prefs/config.txt"
+TAVREL_HOME=$home "$bin/serverhost" --port "$port" Hallmoot3 Spindrel > "$home/host.txt" 2>&1 &
+host=$!
+for _ in $(seq 100); do
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    break
+  fi
+  sleep 0.1
+done
+if [ "$mode" = "auto" ]; then
+  mode=x11
+  [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || mode=display
+fi
+export SDL_AUDIODRIVER=dummy
+status=0
+case "$mode" in
+  dummy) TAVREL_HOME=$home SDL_VIDEODRIVER=dummy "$bin/foyerly_player" "$play" --shots "$shots" || status=$? ;;
+  display) TAVREL_HOME=$home "$bin/foyerly_player" "$play" --shots "$shots" || status=$? ;;
+  x11)
+    # SDL's X11 back end loads and unloads libraries whose allocations the
+    # leak checker cannot name once they are gone.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" TAVREL_HOME=$home \
+      env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x768x24" "$bin/foyerly_player" "$play" --shots "$shots" \
+      || status=$?
+    ;;
+esac
+if [ "$status" -ne 0 ]; then
+  echo "the play ended with status $status; the host printed:"
+  cat "$home/host.txt"
+fi
+exit "$status"
