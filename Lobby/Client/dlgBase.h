@@ -30,6 +30,30 @@ namespace dlgCode {
 inline constexpr int returnKey = 1, changed = 1, escape = 2, clicked = 2, released = 2, doubleClick = 4;
 }
 
+// What a dialog's event is: Return or Escape of the dialog itself, or a
+// click on one of its buttons.
+inline bool isReturn(std::uint32_t from, std::uint32_t dialogId, int code)
+{
+    return from == dialogId && code == dlgCode::returnKey;
+}
+inline bool isEscape(std::uint32_t from, std::uint32_t dialogId, int code)
+{
+    return from == dialogId && code == dlgCode::escape;
+}
+inline bool isClick(std::uint32_t from, std::uint32_t button, int code)
+{
+    return from == button && code == dlgCode::clicked;
+}
+
+// A dialog that goes clears the session's pointer to it, unless a newer
+// dialog of its kind holds it.
+template <class D>
+void forgetDialog(D*& field, D const* self)
+{
+    if (field == self)
+        field = nullptr;
+}
+
 // A dialog registered with the session while it is open, so that the
 // session can close every one when it ends.
 class lobbyDlg : public Qor::mDialog2 {

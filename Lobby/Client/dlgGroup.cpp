@@ -15,15 +15,6 @@ constexpr std::size_t kRowLength = 127;
 
 bool printable(char c) { return static_cast<signed char>(c) > 32; }
 
-bool isReturn(std::uint32_t from, std::uint32_t dialogId, int code)
-{
-    return from == dialogId && code == dlgCode::returnKey;
-}
-bool isEscape(std::uint32_t from, std::uint32_t dialogId, int code)
-{
-    return from == dialogId && code == dlgCode::escape;
-}
-bool isClick(std::uint32_t from, std::uint32_t button, int code) { return from == button && code == dlgCode::clicked; }
 
 void closeAndUpdate(Qor::mDialog* d)
 {
@@ -170,8 +161,8 @@ findUserDlg::findUserDlg(Qor::mSuitCase* archive, Client* s, bool joining)
 
 findUserDlg::~findUserDlg()
 {
-    if (session && session->findUserDlg == this)
-        session->findUserDlg = nullptr;
+    if (session)
+        forgetDialog(session->findUserDlg, this);
 }
 
 bool findUserDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
@@ -227,8 +218,8 @@ listPlayersDlg::listPlayersDlg(Qor::mSuitCase* archive, Client* s)
 
 listPlayersDlg::~listPlayersDlg()
 {
-    if (session && session->playerListDlg == this)
-        session->playerListDlg = nullptr;
+    if (session)
+        forgetDialog(session->playerListDlg, this);
 }
 
 void listPlayersDlg::appendItem(char const* players)

@@ -20,17 +20,8 @@ void cancelRunningDownload(Client* session)
         session->onDownloadComplete(nullptr);
 }
 
-bool isReturn(std::uint32_t from, std::uint32_t dialogId, int code)
-{
-    return from == dialogId && code == dlgCode::returnKey;
-}
 
-bool isEscape(std::uint32_t from, std::uint32_t dialogId, int code)
-{
-    return from == dialogId && code == dlgCode::escape;
-}
 
-bool isClick(std::uint32_t from, std::uint32_t button, int code) { return from == button && code == dlgCode::clicked; }
 
 } // namespace
 
@@ -49,8 +40,8 @@ getConfirmation::getConfirmation(Qor::mSuitCase* archive, Client* s, char const*
 
 getConfirmation::~getConfirmation()
 {
-    if (session && session->confirmDlg == this)
-        session->confirmDlg = nullptr;
+    if (session)
+        forgetDialog(session->confirmDlg, this);
 }
 
 bool getConfirmation::handleCtlEvent(Qor::mLayer* ctl, int code)
@@ -146,8 +137,8 @@ void setDisplay::offerChoices()
 
 setDisplay::~setDisplay()
 {
-    if (session && session->displayDlg == this)
-        session->displayDlg = nullptr;
+    if (session)
+        forgetDialog(session->displayDlg, this);
 }
 
 void setDisplay::apply()
@@ -264,8 +255,8 @@ chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chat
 
 chatPref::~chatPref()
 {
-    if (session && session->chatPrefDlg == this)
-        session->chatPrefDlg = nullptr;
+    if (session)
+        forgetDialog(session->chatPrefDlg, this);
 }
 
 void chatPref::apply()
@@ -341,8 +332,8 @@ aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s) : lobbyDlg(archive, dlgEn
 
 aboutBox::~aboutBox()
 {
-    if (session && session->aboutDlg == this)
-        session->aboutDlg = nullptr;
+    if (session)
+        forgetDialog(session->aboutDlg, this);
 }
 
 bool aboutBox::handleCtlEvent(Qor::mLayer* ctl, int code)

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "lobbyDialogs.h"
+#include "dialogKit.h"
 #include "lobbyKit.h"
 
 namespace lobby_dialogs_test_unit {
@@ -15,17 +16,7 @@ using lobbykit::ctl;
 
 namespace {
 
-// A display that only notes the switches asked of it.
-class recordingDisplay : public Qor::mDisplay {
-public:
-    void switchDisplay(std::int32_t toMode, std::int32_t toRez, bool force) override
-    {
-        switches.push_back({toMode, toRez, force ? 1 : 0});
-    }
-    // What is left goes while the framework is still up.
-    void clear() { deleteChildren(); }
-    std::vector<std::array<int, 3>> switches;
-};
+using dialogkit::recordingDisplay;
 
 class Dialogs : public lobbykit::LobbyTest {
 protected:
