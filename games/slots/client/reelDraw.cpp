@@ -163,8 +163,12 @@ void CReel::placeEntry(ReelSymbolSprite* cell, SYMTABLE const* e, short y, mrect
 
 void CReel::PaintReel(char art)
 {
-    if (!m_pCurrent)
+    if (!m_pCurrent) {
+        // A reel without a strip shows nothing.
+        for (ReelSymbolSprite* cell : m_aCells)
+            cell->setVisible(false);
         return;
+    }
     char a = char(resolveArt(art));
     msize<short> win = *GetReelSize(a);
     Qor::mPoint<short> at = getPosition();

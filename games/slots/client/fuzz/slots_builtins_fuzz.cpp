@@ -1,12 +1,15 @@
-// A fixture machine (sprites, a button, a number and a text display over the
-// fixture art, a null script for script memory), then calls into the sprite
-// built-ins of the client table: each step names a built-in and gives its
-// argument words, which are also laid into script memory so that the array
-// and address forms find words there when the step points at them. Clock
-// steps run the movers. Nothing may crash, leak or hang.
+// A fixture machine (sprites, a button, a number and a text display, three
+// reels over the fixture art, a null script for script memory), then calls
+// into the sprite, reel and spin-result built-ins of the client table: each
+// step names a built-in and gives its argument words, which are also laid
+// into script memory so that the array and address forms find words there
+// when the step points at them. Lay-out steps put twelve more words after
+// them (strips, image pairs), clock steps run the movers and the reels.
+// Nothing may crash, leak or hang.
 #include <vector>
 
 #include "builtinNames.h"
+#include "idleTimers.h"
 #include "machineFuzzKit.h"
 #include "mcAssembler.h"
 #include "scriptOps.h"
@@ -23,9 +26,18 @@ char const* const kNames[] = {
     "GetSpriteOriginY", "GetSpriteOrigins", "HitTest", "SetSpriteOrigins", "RestoreSpritePositions", "ChangeOrigins",
     "MoveSprite", "CenterSprite", "AlignSprite", "ScaleSprite", "RotateSprite", "ScaleRotateSprite", "AddSubImage",
     "AddSubImage2", "DeleteSubImages", "HideSubImages", "SetButtonImages",
+    // Reels and spin results.
+    "SpinReel", "StopSpinNow", "TrembleReels", "SetReelNotify", "SetReelSpinSound", "SetReelSpinSoundnVolume",
+    "SetReelStopSound", "GetReelSymbolId", "PeekReelSymbolId", "GetReelSymbolIndex", "RandomPosition",
+    "GetReelSymbolHeight", "GetReelSymbolBounds", "SetReelSymbolBitmap", "SetReelSymbolBitmap2",
+    "SetReelSymbolBitmap3", "SetReelSymbolBitmap4", "ClearReelSymbolBitmap", "RestoreReelSymbol", "ShowReelSymbol",
+    "SetReelSymbolPriority", "MoveReelSymbol", "SetReelSymbolUnderLay", "SetReelUnderLay", "SetReelBackingImage",
+    "ScrollReelSymbol", "OffsetReelSymbol", "CloneReelSymbol", "MakeRedBoxOnReelSymbol", "ReloadReelStrips",
+    "ReloadReelStrips2", "GetResultData", "PeekResultData", "FlushResultBuffer", "ReadyForNextSpin",
 };
 constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 constexpr int kArrayAt = 512;   // global byte of the laid-out words
+constexpr int kLaidWords = 24;  // the step's twelve, then a lay-out step's twelve
 
 std::string nullScript()
 {
@@ -75,7 +87,32 @@ void buildFixture(session& s, std::string& script)
     r.buttons = &button;
     r.nNumbers = 1;
     r.numbers = &number;
-    r.nReels = 0;
+    // Three reels: 6 entries of 100 px, 3 entries of 0 px (they take no
+    // room), and 5 entries from a start outside the strip.
+    tag_SLOTS_REELSYM syms[6]{};
+    for (int i = 0; i < 6; ++i) {
+        syms[i].height[0] = syms[i].height[1] = syms[i].height[2] = 100;
+        syms[i].image = short(i % 3);
+        syms[i].mask = 100 + i;
+    }
+    tag_SLOTS_REELSYM flat[3]{};
+    tag_SLOTS_REELINFO reels[3]{};
+    short const counts[3] = {6, 3, 5};
+    for (int i = 0; i < 3; ++i) {
+        reels[i].sprite = info(short(160 + i), 0, -1, 0, short(100 + 120 * i), 100);
+        reels[i].startStop = short(i == 2 ? 9 : i);
+        for (int k = 0; k < 3; ++k) {
+            reels[i].window[2 * k] = 100;
+            reels[i].window[2 * k + 1] = 300;
+        }
+        reels[i].nStops = counts[i];
+        reels[i].stops = i == 1 ? flat : syms;
+    }
+    r.nReels = 3;
+    r.reels = reels;
+    r.nLines = 9;
+    r.stopSoundSuitcase = 9;
+    r.spinSoundSuitcase = 9;
     r.scriptLength = int32_t(script.size());
     r.scriptData = reinterpret_cast<uint8_t*>(script.data());
     g_waitflags |= wfLayout;
@@ -95,20 +132,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!g_client || !g_client->script)
         return 0;
     slotsvm::ScriptVM& vm = g_client->script->vm;
-    uint8_t* memory = vm.globals().span(kArrayAt + 48);
+    uint8_t* memory = vm.globals().span(kArrayAt + 4 * kLaidWords);
+    // Two spin results, the second with stops outside the strips.
+    for (int32_t n = 0; n < 2; ++n) {
+        tag_SLOTS_RESULT result{};
+        result.number = n;
+        for (int i = 0; i < 5; ++i)
+            result.stops[i] = short(n ? 300 - 7 * i : i);
+        s.conn.deliver(qvIdOf<tag_SLOTS_RESULT>.wire, &result);
+    }
     size_t pos = 0;
     int steps = 0;
     while (pos + 2 <= size && g_client && steps++ < 256) {
         uint8_t op = data[pos], count = data[pos + 1];
         pos += 2;
         if (op >= 250) {
-            g_clock->advance(count * 10u);
-            Qor::mApp::app->handleEvent();
+            for (int i = 0; i <= count % 64; ++i) {
+                g_clock->advance(20);
+                Qor::mApp::app->handleEvent();
+                if (CIdleDisp::TheIdle && CIdleDisp::running)
+                    CIdleDisp::TheIdle->onIdle();
+            }
             continue;
         }
         int32_t words[12] = {};
         for (int i = 0; i < 12 && pos + 4 <= size; ++i, pos += 4)
             words[i] = le32At(data + pos);
+        if (op >= 240) {   // lay-out: the words go after the step's
+            if (memory)
+                for (int i = 0; i < 12; ++i)
+                    slotsvm::putLe32(memory + kArrayAt + 48 + 4 * i, uint32_t(words[i]));
+            continue;
+        }
         for (int i = 0; i < 12; ++i)
             vm.setReg(i + 1, words[i]);
         if (memory)

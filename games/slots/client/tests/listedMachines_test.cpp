@@ -5,6 +5,7 @@
 // their origins put them. The sanitizer build draws the art of a sample of
 // machines only and builds those.
 #include "machineKit.h"
+#include "reel.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,8 +31,8 @@ constexpr bool kSampleArt = false;
 constexpr bool kSampleArt = false;
 #endif
 
-// The sprite ids a layout makes without reels: plain sprites of a plain
-// kind, buttons but the navigation's, numbers, texts but the 0x400 ones.
+// The sprite ids a layout makes: plain sprites of a plain kind, buttons but
+// the navigation's, numbers, texts but the 0x400 ones, and the reels.
 std::set<short> expectedIds(tag_SLOTS_MACHINEINFO const& l)
 {
     std::set<short> ids;
@@ -48,6 +49,8 @@ std::set<short> expectedIds(tag_SLOTS_MACHINEINFO const& l)
     for (int i = 0; i < l.nTexts; ++i)
         if (!(l.texts[i].sprite.flags & lfNoText))
             ids.insert(l.texts[i].sprite.spriteId);
+    for (int i = 0; i < l.nReels; ++i)
+        ids.insert(l.reels[i].sprite.spriteId);
     return ids;
 }
 
@@ -74,6 +77,12 @@ std::vector<std::string> missingPictures(tag_SLOTS_MACHINEINFO const& l)
         n->setText("0123456789", false, 0);
         if (n->GetActualSize(0).width <= 0)
             out.push_back("digits of " + std::to_string(l.numbers[i].sprite.spriteId));
+    }
+    for (int r = 0; r < CReel::count(); ++r) {
+        CReel const& reel = *CReel::m_reels[r];
+        for (int i = 0; i < reel.m_nStops; ++i)
+            if (reel.m_pStrip[i].nImage >= 0 && !reel.m_pStrip[i].pBitmap)
+                out.push_back("reel " + std::to_string(r) + " symbol " + std::to_string(i));
     }
     return out;
 }
