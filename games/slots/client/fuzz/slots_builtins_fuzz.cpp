@@ -99,7 +99,7 @@ void buildFixture(session& s, std::string& script)
     tag_SLOTS_REELINFO reels[3]{};
     short const counts[3] = {6, 3, 5};
     for (int i = 0; i < 3; ++i) {
-        reels[i].sprite = info(short(160 + i), 0, -1, 0, short(100 + 120 * i), 100);
+        reels[i].sprite = info(short(160 + i), -1, 0, short(100 + 120 * i), 100);
         reels[i].startStop = short(i == 2 ? 9 : i);
         for (int k = 0; k < 3; ++k) {
             reels[i].window[2 * k] = 100;

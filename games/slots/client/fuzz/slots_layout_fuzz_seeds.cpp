@@ -126,6 +126,7 @@ int main(int argc, char** argv)
     full.nReels = 1;
     full.reels = &reel;
     full.reelOverlayEntry = 0;
+    full.reelOverlayId = 0;
     number.layout[0] = 32767;   // a canvas larger than any display
     number.layout[1] = 32767;
     seeds.put("huge_number", body(full));

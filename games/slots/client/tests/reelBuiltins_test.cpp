@@ -189,4 +189,20 @@ TEST_F(ReelStrips, TheSameMachineBuiltAgainKeepsItsStops)
     EXPECT_TRUE(CReel::g_bTrembleReel);
 }
 
+TEST_F(ReelStrips, StripsAtTheEdgesOfTheDesign)
+{
+    // A layout of 300 stops keeps its first 255.
+    build({evenStrip(300, 100, 260), stripSpec{{70}, 0, {}}}, 0x80, 1009);
+    EXPECT_EQ(reel(0).m_nStops, 255);
+    EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0);   // the start lay past them
+    EXPECT_EQ(call("GetReelSymbolId", {0, 1}), 354);
+    // A one-entry strip lends its only entry to ids it lacks; the strips
+    // set aside here go with their reels when the machine goes.
+    call("ReloadReelStrips", {globals(400, {1, 999, 2, 555, 100}), 2});
+    EXPECT_EQ(reel(1).m_nStops, 2);
+    EXPECT_EQ(reel(1).m_pStrip[0].nHeight[1], 70);
+    EXPECT_EQ(reel(1).m_pStrip[0].nSymbolId, 555);
+    EXPECT_EQ(reel(0).m_pStrip[0].nSymbolId, 999);
+}
+
 } // namespace reelbuiltins_unit
