@@ -196,10 +196,13 @@ int runLayoutDump(machineShotOptions const& o)
     } else {
         std::printf("# machine %d: %zu sprites\n", machineId, CSlotSprite::sprites->size());
         std::string error;
+        restReelsForPicture();
         if (!o.dump.empty() && !dumpDisplay(o.dump, error)) {
             std::printf("# %s: %s\n", o.dump.c_str(), error.c_str());
             rc = 1;
         }
+        if (rc == 0 && o.spin.spins > 0)
+            rc = runSpins(o.spin, resultsFileOf(o.layout), conn);
     }
     if (g_client)
         delete g_client;

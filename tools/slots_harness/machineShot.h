@@ -4,16 +4,20 @@
 
 #include <string>
 
+#include "spinFrames.h"
+
 struct machineShotOptions {
     std::string layout;   // a layout frame (or its body) to replay
     std::string dump;     // where the PNG goes
     std::string art;      // the built art tree (folders of packs)
     std::string user = "ann";
+    spinOptions spin;     // spins after the build (--spin, --frames)
 };
 
 // Replays the layout in a session on a fake connection, with the null
 // script beside links to the art in a temporary tree, and draws the
-// display. 0 when the machine was built and drawn; 1 when nothing was built.
+// display, then runs the spins asked for. 0 when the machine was built and
+// drawn (and every reel rested on its stops); 1 otherwise.
 int runLayoutDump(machineShotOptions const& o);
 
 // Before an offline run that steers the server's choice to a machine:

@@ -6,7 +6,7 @@
 //   slots_harness --offline [--user NAME] [--data DIR] [--home DIR]
 //                 [--seconds N] [--record FILE] [--chat LINE]
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
-//   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]
+//   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
 //   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
 //
@@ -20,6 +20,7 @@
 #include <mFile.h>
 #include <mModule.h>
 #include <mTimer.h>
+#include <macIFace.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include "liveShot.h"
 #include "lobbyPeer.h"
 #include "machineShot.h"
+#include "spinFrames.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -264,6 +266,9 @@ bool parse(int argc, char** argv, options& o)
         } else if (a == "--dump" && value(o.shot.dump)) {
         } else if (a == "--art" && value(o.shot.art)) {
         } else if (a == "--shot" && value(o.shot.dump)) {
+        } else if (a == "--spin" && value(v)) {
+            o.shot.spin.spins = std::atoi(v.c_str());
+        } else if (a == "--frames" && value(o.shot.spin.frames)) {
         } else if (a == "--machine" && value(v)) {
             o.machine = std::atoi(v.c_str());
         } else if (a == "--chat" && value(o.chat)) {
@@ -272,6 +277,8 @@ bool parse(int argc, char** argv, options& o)
         else
             return false;
     }
+    if (o.shot.spin.spins < 0 || ((o.shot.spin.spins || !o.shot.spin.frames.empty()) && o.shot.layout.empty()))
+        return false;
     if (!o.shot.layout.empty())
         return !o.offline && o.replay.empty();
     return o.offline != !o.replay.empty();
@@ -293,6 +300,9 @@ std::string startApp(options const& o)
     }
     ::setenv("TAVREL_HOME", home.c_str(), 1);
     Qor::mApp::internalInitQorva();
+    // Spins run on a clock that moves only when the harness moves it.
+    if (o.shot.spin.spins > 0)
+        Qor::mApp::sys = new Qor::testIFace(1000);
     Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "slots_harness", nullptr), true);
     if (!o.data.empty()) {
         std::string abs = std::filesystem::absolute(o.data).lexically_normal().string();
@@ -322,6 +332,7 @@ int shoot(options const& o, int machine, bool live)
         return 1;
     }
     line("# machine " + std::to_string(machine) + " built");
+    restReelsForPicture();
     std::string error;
     bool drawn = o.shot.dump.empty() || (live ? grabLiveWindow(o.shot.dump, error) : dumpDisplay(o.shot.dump, error));
     if (!drawn) {
@@ -471,7 +482,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: slots_harness --offline [--user NAME] [--data DIR] [--home DIR] [--seconds N] "
                      "[--record FILE] [--chat LINE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n"
-                     "       slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]\n"
+                     "       slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]\n"
                      "       slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] [--user NAME]\n");
         return 64;
     }

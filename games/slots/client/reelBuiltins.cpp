@@ -236,6 +236,8 @@ void reload(ClientScript& c, bool withValues)
         return;
     }
     std::vector<int32_t> strips = stripWords(c, w(c, 1), reels, withValues);
+    if (strips.empty())
+        return;   // the address names no script memory
     std::vector<int32_t> images;
     int pairs = 0;
     if (withValues && w(c, 3) != 0 && w(c, 4) > 0) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "reel.h"
-#include "slotSuitcase.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
@@ -15,17 +14,10 @@ namespace {
 enum : uint32_t { underlayId = 12345678u, backingId = 0xFFFFFFFFu };
 enum : short { machineArt = 1, commonArt = 3 };
 
-// Loads an archive entry at a letter; null when it does not load.
+// A picture of an archive; archive ids of 0 or less have none.
 Qor::mBitmap* loadPicture(int suitcase, int entry, char art, bool cache)
 {
-    if (suitcase <= 0 || entry < 0)
-        return nullptr;
-    try {
-        CSlotSuitcase* sc = CSlotSuitcase::Load(short(suitcase), art);
-        return sc ? sc->loadBitmap(entry, cache) : nullptr;
-    } catch (Qor::mError const&) {
-        return nullptr;
-    }
+    return suitcase > 0 ? loadArchivePicture(suitcase, entry, art, cache) : nullptr;
 }
 
 Qor::mSprite* companion(uint32_t id, Qor::mBitmap* b, short priority)
@@ -121,13 +113,14 @@ ReelSymbolSprite* CReel::cellOfRow(int row) const
     }
 }
 
-void CReel::placeEntry(ReelSymbolSprite* cell, SYMTABLE const* e, short y, mrect<short> const& window,
-                       msize<short> const& win, char art)
+namespace {
+
+// Places a picture whose whole rectangle is `src` (left, top, right, bottom)
+// for an entry of height `he` starting at y: centred across the window and
+// in the entry, cut to the window.
+void placeInWindow(Qor::mSprite* s, Qor::mBitmap* b, mrect<short> src, short he, short y, mrect<short> const& window,
+                   msize<short> const& win)
 {
-    short he = height(e, art);
-    Qor::mBitmap* b = e->pBitmap;
-    mrect<short> src = b ? mrect<short>(0, 0, sizeOf(b).width, short(sizeOf(b).height - 1))
-                         : mrect<short>(0, 0, win.width, he);
     short x = short(window.left + (win.width - src.right) / 2);
     short top = short(y + (he - src.bottom) / 2);
     if (top < window.top) {
@@ -136,35 +129,38 @@ void CReel::placeEntry(ReelSymbolSprite* cell, SYMTABLE const* e, short y, mrect
     } else if (top + src.bottom > window.bottom) {
         src.bottom = short(window.bottom - top);
     }
-    cell->setPosition(Qor::mPoint<short>(x, top));
+    s->setPosition(Qor::mPoint<short>(x, top));
     Qor::mRect<short> r(src.left, src.top, short(src.right - src.left), short(src.bottom - src.top));
-    cell->setBitmap(b, &r);
+    s->setBitmap(b, &r);
+}
+
+} // namespace
+
+void CReel::placeEntry(ReelSymbolSprite* cell, SYMTABLE const* e, short y, mrect<short> const& window,
+                       msize<short> const& win, char art)
+{
+    short he = height(e, art);
+    Qor::mBitmap* b = e->pBitmap;
+    // A picture's bottom is its height less one.
+    mrect<short> src = b ? mrect<short>(0, 0, sizeOf(b).width, short(sizeOf(b).height - 1))
+                         : mrect<short>(0, 0, win.width, he);
+    placeInWindow(cell, b, src, he, y, window, win);
     cell->setVisible(true);
     if (Qor::mSprite* back = cell->m_pBacking) {
         Qor::mBitmap* bb = back->getBitmap();
-        mrect<short> bs(0, 0, bb ? sizeOf(bb).width : win.width, he);
-        short bx = short(window.left + (win.width - bs.right) / 2);
-        short by = y;
-        if (by < window.top) {
-            bs.top = short(window.top - by);
-            by = window.top;
-        } else if (by + bs.bottom > window.bottom) {
-            bs.bottom = short(window.bottom - by);
-        }
-        back->setPosition(Qor::mPoint<short>(bx, by));
-        Qor::mRect<short> br(bs.left, bs.top, short(bs.right - bs.left), short(bs.bottom - bs.top));
-        if (bb)
-            bb->addRef();
-        back->setBitmap(bb, &br);
-        if (bb)
-            bb->release();
+        // The backing stands exactly at the entry, as tall as it.
+        placeInWindow(back, bb, mrect<short>(0, 0, bb ? sizeOf(bb).width : win.width, he), he, y, window, win);
     }
 }
 
 void CReel::PaintReel(char art)
 {
-    if (!m_pCurrent)
+    if (!m_pCurrent) {
+        // A reel without a strip shows nothing.
+        for (ReelSymbolSprite* cell : m_aCells)
+            cell->setVisible(false);
         return;
+    }
     char a = char(resolveArt(art));
     msize<short> win = *GetReelSize(a);
     Qor::mPoint<short> at = getPosition();

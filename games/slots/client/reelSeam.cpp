@@ -7,6 +7,7 @@
 
 #include "reel.h"
 #include "reelGeometry.h"
+#include "sessionSeams.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
@@ -77,6 +78,8 @@ bool reelSeam::firstReelHidden()
     CReel* r = CReel::at(0);
     return r && (r->m_status & ssHidden);
 }
+
+bool sessionSeams::reelsSpinning() { return CReel::m_nSpinning != 0; }
 
 int reelCount() { return CReel::count(); }
 

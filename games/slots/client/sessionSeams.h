@@ -100,7 +100,7 @@ public:
     virtual bool loadButtonImages(int32_t id);
     virtual void showButtonImage(int32_t id, bool pressed);
     virtual void releaseButtonImages() {}
-    virtual bool reelsSpinning() { return false; }
+    virtual bool reelsSpinning();
     virtual uint32_t popupMenuId() { return 0; }
     virtual int popupSelected() { return -1; }
     virtual void deletePopupMenu() {}

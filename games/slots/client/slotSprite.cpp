@@ -191,7 +191,7 @@ void CSlotSprite::FreeMap()
 
 // ---- Picture.
 
-Qor::mBitmap* CSlotSprite::loadEntry(int suitcase, int entry, char art, bool cache) const
+Qor::mBitmap* loadArchivePicture(int suitcase, int entry, char art, bool cache)
 {
     if (suitcase == 0 || entry < 0)
         return nullptr;
@@ -201,6 +201,11 @@ Qor::mBitmap* CSlotSprite::loadEntry(int suitcase, int entry, char art, bool cac
     } catch (Qor::mError const&) {
         return nullptr;
     }
+}
+
+Qor::mBitmap* CSlotSprite::loadEntry(int suitcase, int entry, char art, bool cache) const
+{
+    return loadArchivePicture(suitcase, entry, art, cache);
 }
 
 bool CSlotSprite::archiveLoads(int suitcase, char art)

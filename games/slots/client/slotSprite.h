@@ -156,6 +156,10 @@ protected:
     short* edgeSlot();
 };
 
+// Entry `entry` of archive `suitcase` at a letter (0: the current one); null
+// without an archive or entry, or when it does not load.
+Qor::mBitmap* loadArchivePicture(int suitcase, int entry, char art, bool cache);
+
 // The framework display (null in a program without one), and its size.
 Qor::mDisplay* clientDisplay();
 Qor::mSize<short> displaySizeNow();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "builtinNames.h"
+#include "idleTimers.h"
 #include "machineFuzzKit.h"
 #include "mcAssembler.h"
 #include "scriptOps.h"
@@ -35,9 +36,18 @@ char const* const kNames[] = {
     "ClearPaylines", "ShowTags", "GetTotalLinesWon", "SetJackpotLine", "ReplacePaylineSprites",
     "Wubrik4RecreatePaylines", "SetLineInfo", "BeginCoinAnim", "StepCoinAnim", "EndCoinAnim", "Random_Shuffle",
     "PolyDetect",
+    // Reels and spin results.
+    "SpinReel", "StopSpinNow", "TrembleReels", "SetReelNotify", "SetReelSpinSound", "SetReelSpinSoundnVolume",
+    "SetReelStopSound", "GetReelSymbolId", "PeekReelSymbolId", "GetReelSymbolIndex", "RandomPosition",
+    "GetReelSymbolHeight", "GetReelSymbolBounds", "SetReelSymbolBitmap", "SetReelSymbolBitmap2",
+    "SetReelSymbolBitmap3", "SetReelSymbolBitmap4", "ClearReelSymbolBitmap", "RestoreReelSymbol", "ShowReelSymbol",
+    "SetReelSymbolPriority", "MoveReelSymbol", "SetReelSymbolUnderLay", "SetReelUnderLay", "SetReelBackingImage",
+    "ScrollReelSymbol", "OffsetReelSymbol", "CloneReelSymbol", "MakeRedBoxOnReelSymbol", "ReloadReelStrips",
+    "ReloadReelStrips2", "GetResultData", "PeekResultData", "FlushResultBuffer", "ReadyForNextSpin",
 };
 constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 constexpr int kArrayAt = 512;   // global byte of the laid-out words
+constexpr int kLaidWords = 24;  // the step's twelve, then a lay-out step's twelve
 
 std::string nullScript()
 {
@@ -136,20 +146,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!g_client || !g_client->script)
         return 0;
     slotsvm::ScriptVM& vm = g_client->script->vm;
-    uint8_t* memory = vm.globals().span(kArrayAt + 48);
+    uint8_t* memory = vm.globals().span(kArrayAt + 4 * kLaidWords);
+    // Two spin results, the second with stops outside the strips.
+    for (int32_t n = 0; n < 2; ++n) {
+        tag_SLOTS_RESULT result{};
+        result.number = n;
+        for (int i = 0; i < 5; ++i)
+            result.stops[i] = short(n ? 300 - 7 * i : i);
+        s.conn.deliver(qvIdOf<tag_SLOTS_RESULT>.wire, &result);
+    }
     size_t pos = 0;
     int steps = 0;
     while (pos + 2 <= size && g_client && steps++ < 256) {
         uint8_t op = data[pos], count = data[pos + 1];
         pos += 2;
         if (op >= 250) {
-            g_clock->advance(count * 10u);
-            Qor::mApp::app->handleEvent();
+            for (int i = 0; i <= count % 64; ++i) {
+                g_clock->advance(20);
+                Qor::mApp::app->handleEvent();
+                if (CIdleDisp::TheIdle && CIdleDisp::running)
+                    CIdleDisp::TheIdle->onIdle();
+            }
             continue;
         }
         int32_t words[12] = {};
         for (int i = 0; i < 12 && pos + 4 <= size; ++i, pos += 4)
             words[i] = le32At(data + pos);
+        if (op >= 240) {   // lay-out: the words go after the step's
+            if (memory)
+                for (int i = 0; i < 12; ++i)
+                    slotsvm::putLe32(memory + kArrayAt + 48 + 4 * i, uint32_t(words[i]));
+            continue;
+        }
         for (int i = 0; i < 12; ++i)
             vm.setReg(i + 1, words[i]);
         if (memory)

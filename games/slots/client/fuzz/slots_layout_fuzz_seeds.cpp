@@ -1,7 +1,7 @@
 // Seeds for slots_layout_fuzz: layout bodies from the client's codec: an
 // empty layout, and one with edge sprites, a shared picture, buttons (one of
 // them the navigation's), a number and two text displays, a meter and a
-// reel, and a script image.
+// reel, and a script image; and one with three reels at the edges.
 #include "qvSeedWriter.h"
 
 #include <memory>
@@ -106,6 +106,27 @@ int main(int argc, char** argv)
     full.scriptLength = int32_t(sizeof script);
     full.scriptData = script;
     seeds.put("machine", body(full));
+    // Reels at the edges of the design: one without stops, one whose
+    // entries take no room, one with a start outside its strip; overlays
+    // from archive 3.
+    tag_SLOTS_REELSYM flat[3]{};
+    tag_SLOTS_REELINFO reels[3] = {reel, reel, reel};
+    reels[0].nStops = 0;
+    reels[0].stops = nullptr;
+    reels[1].nStops = 3;
+    reels[1].stops = flat;
+    reels[2].startStop = 7;
+    for (int i = 0; i < 3; ++i)
+        reels[i].sprite.spriteId = short(160 + i);
+    full.nReels = 3;
+    full.reels = reels;
+    full.reelOverlayEntry = 1;
+    full.reelOverlayId = 4000;
+    seeds.put("reels", body(full));
+    full.nReels = 1;
+    full.reels = &reel;
+    full.reelOverlayEntry = 0;
+    full.reelOverlayId = 0;
     number.layout[0] = 32767;   // a canvas larger than any display
     number.layout[1] = 32767;
     seeds.put("huge_number", body(full));

@@ -5,6 +5,7 @@
 // their origins put them. The sanitizer build draws the art of a sample of
 // machines only and builds those.
 #include "machineKit.h"
+#include "reel.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -84,6 +85,12 @@ std::vector<std::string> missingPictures(tag_SLOTS_MACHINEINFO const& l)
         auto* m = dynamic_cast<CProgressiveBar*>(CSlotSprite::Find(l.bars[i].sprite.spriteId));
         if (m && (m->m_pDigits.empty() || !m->m_pDigits[0]->getBitmap() || !m->getBitmap()))
             out.push_back("meter " + std::to_string(l.bars[i].sprite.spriteId));
+    }
+    for (int r = 0; r < CReel::count(); ++r) {
+        CReel const& reel = *CReel::m_reels[r];
+        for (int i = 0; i < reel.m_nStops; ++i)
+            if (reel.m_pStrip[i].nImage >= 0 && !reel.m_pStrip[i].pBitmap)
+                out.push_back("reel " + std::to_string(r) + " symbol " + std::to_string(i));
     }
     return out;
 }

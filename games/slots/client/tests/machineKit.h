@@ -69,6 +69,34 @@ inline std::string nullScript()
     return std::string(r.image.begin(), r.image.end());
 }
 
+// Records like the test seams, but builds, starts the script and raises
+// script events for real.
+class machineSeams : public recordingSeams {
+public:
+    void buildMachine(tag_SLOTS_MACHINEINFO& l) override
+    {
+        recordingSeams::buildMachine(l);
+        sessionSeams::buildMachine(l);
+    }
+    bool startRT() override
+    {
+        recordingSeams::startRT();
+        return sessionSeams::startRT();
+    }
+    void scriptEvent(int event, int arg) override
+    {
+        recordingSeams::scriptEvent(event, arg);
+        sessionSeams::scriptEvent(event, arg);
+    }
+    void setArtPref(char letter) override
+    {
+        recordingSeams::setArtPref(letter);
+        sessionSeams::setArtPref(letter);
+    }
+    void openMagnifyDialog(bool warn) override { log.push_back(std::string("magnify ") + (warn ? "1" : "0")); }
+    void openPayoutWarning() override { log.push_back("payout warning"); }
+};
+
 class MachineTest : public ClientTest {
 protected:
     void SetUp() override

@@ -23,34 +23,6 @@ namespace machine_unit {
 
 using namespace machinekit;
 
-// Records like the test seams, but builds, starts the script and raises
-// script events for real.
-class buildingSeams : public recordingSeams {
-public:
-    void buildMachine(tag_SLOTS_MACHINEINFO& l) override
-    {
-        recordingSeams::buildMachine(l);
-        sessionSeams::buildMachine(l);
-    }
-    bool startRT() override
-    {
-        recordingSeams::startRT();
-        return sessionSeams::startRT();
-    }
-    void scriptEvent(int event, int arg) override
-    {
-        recordingSeams::scriptEvent(event, arg);
-        sessionSeams::scriptEvent(event, arg);
-    }
-    void setArtPref(char letter) override
-    {
-        recordingSeams::setArtPref(letter);
-        sessionSeams::setArtPref(letter);
-    }
-    void openMagnifyDialog(bool warn) override { log.push_back(std::string("magnify ") + (warn ? "1" : "0")); }
-    void openPayoutWarning() override { log.push_back("payout warning"); }
-};
-
 class countingHandler : public Qor::mEvHandler {
 public:
     bool onSysEvent(Qor::mSysEvent const& e) override
@@ -169,7 +141,7 @@ protected:
         deliver(r);
     }
 
-    buildingSeams seams;
+    machineSeams seams;
     layoutParts parts;
 };
 

@@ -18,21 +18,6 @@ namespace reelkit {
 
 using namespace machinekit;
 
-// Builds and starts the script for real; script events are only recorded.
-class reelSeams : public recordingSeams {
-public:
-    void buildMachine(tag_SLOTS_MACHINEINFO& l) override
-    {
-        recordingSeams::buildMachine(l);
-        sessionSeams::buildMachine(l);
-    }
-    bool startRT() override
-    {
-        recordingSeams::startRT();
-        return sessionSeams::startRT();
-    }
-};
-
 // One reel's strip: entry i has symbol id 100 + i and the same height for
 // every art letter.
 struct stripSpec {
@@ -185,7 +170,7 @@ protected:
         g_qSpinResult.push_back(r);
     }
 
-    reelSeams seams;
+    machineSeams seams;
     std::string script;
     std::vector<stripSpec> specs;
     std::vector<std::vector<tag_SLOTS_REELSYM>> syms;

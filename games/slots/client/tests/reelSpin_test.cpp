@@ -3,6 +3,8 @@
 // the stop operations, the events and the one timer of all reels.
 #include "reelKit.h"
 
+#include "fakeSoundMgr.h"
+
 #include <sstream>
 
 namespace reelspin_unit {
@@ -322,6 +324,126 @@ TEST_F(ReelSpin, ATargetOutsideTheStripIsBroughtIntoIt)
     call("SpinReel", {0, 300, 20, -1, 0});
     runToRest();
     EXPECT_EQ(reel(0).indexOf(reel(0).m_pCurrent), 8);
+}
+
+
+// Keeps, for each start, its loop flag, volume and the sound options then.
+class reelSoundMgr : public testkit::fakeSoundMgr {
+public:
+    struct start {
+        size_t length;
+        bool loop;
+        int volume;
+        int options;
+    };
+    std::vector<start> starts;
+
+protected:
+    bool play(Qor::mSoundObj* sound, bool loop, unsigned long id, Qor::mSndPlayParms& parms) override
+    {
+        starts.push_back({sound->getDataLength(), loop, parms.volume, uint16_t(g_userinfo.soundFlags)});
+        return fakeSoundMgr::play(sound, loop, id, parms);
+    }
+};
+
+// Archive 9: entry 0 the spin sound (80 bytes), entry 1 the stop sound (160).
+class ReelSounds : public ReelSpin {
+protected:
+    void SetUp() override
+    {
+        ReelSpin::SetUp();
+        saved = Qor::mApp::sound;
+        Qor::mApp::sound = &mgr;
+        writeArchive(root / "wubrikol/stdsnda.sui",
+                     {{Qor::tocEntry::sound, waveBytes(10)}, {Qor::tocEntry::sound, waveBytes(20)}});
+        spinSound[0] = 9;
+        stopSound[0] = 9;
+        stopSound[1] = 1;
+    }
+    void TearDown() override
+    {
+        ReelSpin::TearDown();
+        Qor::mApp::sound = saved;
+    }
+    std::vector<size_t> lengths() const
+    {
+        std::vector<size_t> out;
+        for (auto const& s : mgr.starts)
+            out.push_back(s.length);
+        return out;
+    }
+    reelSoundMgr mgr;
+    Qor::mSoundMgr* saved = nullptr;
+    searchRoot root;
+};
+
+TEST_F(ReelSounds, EachReelSoundFollowsItsOwnSwitch)
+{
+    struct soundCase {
+        int16_t options;
+        short spinArchive;
+        std::vector<size_t> played;
+        bool noSpinSoundEvent;
+    };
+    soundCase const cases[] = {
+        {0x0, 9, {}, false},         {0x1, 9, {80}, false},    {0x2, 9, {160, 160}, false},
+        {0x3, 9, {80, 160, 160}, false}, {0x1, 0, {}, true}, {0x3, 44, {160, 160}, false},   // 44: no such archive
+        {0x8, 9, {}, false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.options) + " " + std::to_string(c.spinArchive));
+        spinSound[0] = c.spinArchive;
+        g_userinfo.soundFlags = c.options;
+        build({evenStrip(9), evenStrip(9)});
+        mgr.starts.clear();
+        call("SpinReel", {0, 200, 20, 3, 0});
+        call("SpinReel", {1, 300, 20, 3, 0});
+        runToRest();
+        EXPECT_EQ(lengths(), c.played);
+        for (auto const& s : mgr.starts) {
+            EXPECT_EQ(s.options, c.options | 0x4);   // effects on for the call only
+            EXPECT_EQ(s.loop, s.length == 80);
+        }
+        EXPECT_EQ(uint16_t(g_userinfo.soundFlags), uint16_t(c.options));
+        std::vector<std::string> ev = events();
+        EXPECT_EQ(std::count(ev.begin(), ev.end(), "26 0") == 1, c.noSpinSoundEvent);
+    }
+}
+
+TEST_F(ReelSounds, StopAllNowPlaysOneStopSound)
+{
+    g_userinfo.soundFlags = 0x2;
+    build({evenStrip(9), evenStrip(9), evenStrip(9)});
+    for (int r = 0; r < 3; ++r)
+        call("SpinReel", {r, 1000, 20, 3, 0});
+    call("StopSpinNow", {});
+    EXPECT_EQ(lengths(), std::vector<size_t>{160});
+}
+
+TEST_F(ReelSounds, SetReelSpinSoundResetsTheVolume)
+{
+    g_userinfo.soundFlags = 0x1;
+    build({evenStrip(9)});
+    struct volumeCase {
+        char const* name;
+        std::vector<int32_t> args;
+        int volume;
+    };
+    volumeCase const cases[] = {
+        {"SetReelSpinSoundnVolume", {9, 0, 0x164}, 0x64},
+        {"SetReelSpinSound", {9, 0}, 255},
+    };
+    for (auto const& c : cases) {
+        mgr.starts.clear();
+        call(c.name, c.args);
+        call("SpinReel", {0, 100, 20, 3, 0});
+        CReel::StopAll();
+        ASSERT_EQ(mgr.starts.size(), 1u) << c.name;
+        EXPECT_EQ(mgr.starts[0].volume, c.volume) << c.name;
+    }
+    call("SetReelStopSound", {12, 4});
+    EXPECT_EQ(g_machinfo->stopSoundSuitcase, 12);
+    EXPECT_EQ(g_machinfo->stopSoundEntry, 4);
 }
 
 } // namespace reelspin_unit

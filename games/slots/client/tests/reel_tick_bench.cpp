@@ -1,0 +1,120 @@
+// Speed of one 20-ms tick of five spinning reels at speed 30: the stepping,
+// the paint of every reel and the redraw of the five reel windows into an
+// 800x600 picture, against copying those windows' pixels from a picture of
+// the same size in the same run. The ratio counter is the tick's time over
+// that floor.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "../fuzz/machineFuzzKit.h"
+#include "cpuClock.h"
+#include "idleTimers.h"
+#include "reel.h"
+
+namespace {
+
+using namespace machinefuzz;
+
+constexpr int kReels = 5, kStops = 20, kSymbols = 9;
+constexpr short kWidth = 120, kHeight = 360, kSymbol = 120;
+
+// Archive 1 of the fixture machine: nine 120 x 120 symbols.
+void writeSymbols()
+{
+    std::string path = std::string(std::getenv("TAVREL_HOME")) + "/data/Tavrel/tpack/tm8.sui";
+    Qor::mSuitCasePacker p(path.c_str());
+    for (int i = 0; i < kSymbols; ++i) {
+        Qor::mBitmap* b = Qor::mBitmap::create(Qor::mSize<short>(kSymbol, kSymbol),
+                                               Qor::mColorSpec(0xFF000000u | uint32_t(0x1F3F7F * (i + 1))),
+                                               Qor::mBitmap::pf16Bit, nullptr);
+        p.add(b);
+        b->release();
+    }
+    p.finish();
+}
+
+Qor::mRect<short> windowOf(int r) { return Qor::mRect<short>(short(40 + 150 * r), 100, kWidth, kHeight); }
+
+void BM_ReelTick(benchmark::State& state)
+{
+    setUpOnce();
+    writeSymbols();
+    CSlotSuitcase::DeleteAll();
+    session s;
+    std::vector<tag_SLOTS_REELSYM> syms(kStops);
+    for (int i = 0; i < kStops; ++i) {
+        for (short& h : syms[size_t(i)].height)
+            h = kSymbol;
+        syms[size_t(i)].image = short(i % kSymbols);
+        syms[size_t(i)].mask = i;
+    }
+    std::vector<tag_SLOTS_REELINFO> reels(kReels);
+    for (int r = 0; r < kReels; ++r) {
+        tag_SLOTS_REELINFO& info = reels[size_t(r)];
+        info.sprite.spriteId = short(200 + r);
+        info.sprite.priority = 10;
+        for (int k = 0; k < 3; ++k) {
+            info.sprite.origin[2 * k] = windowOf(r).x;
+            info.sprite.origin[2 * k + 1] = windowOf(r).y;
+            info.window[2 * k] = kWidth;
+            info.window[2 * k + 1] = kHeight;
+        }
+        info.nStops = kStops;
+        info.stops = syms.data();
+    }
+    tag_SLOTS_MACHINEINFO layout{};
+    layout.MachineID = 1001;
+    layout.nReels = kReels;
+    layout.reels = reels.data();
+    layout.nLines = 9;
+    g_waitflags |= wfLayout;
+    s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &layout);
+    if (CReel::count() != kReels) {
+        state.SkipWithError("the reels were not built");
+        return;
+    }
+    g_userinfo.spinSpeed = 1;
+    for (int r = 0; r < kReels; ++r)
+        spinReel(r, 30000, 30, 5, false);
+    for (int i = 0; i < 8; ++i)   // past the start creep: full speed from here
+        CReel::m_reels[0]->OnTimeUp(Qor::mTimer::getCurTime());
+
+    Qor::mSize<short> screen(800, 600);
+    Qor::mBitmap* target = Qor::mBitmap::create(screen, Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf16Bit, nullptr);
+    Qor::mBitmap* source = Qor::mBitmap::create(screen, Qor::mColorSpec(0xFF336699u), Qor::mBitmap::pf16Bit, nullptr);
+    Qor::mDisplay* d = Qor::mApp::display;
+    double tick = 0, floor = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        double start = testkit::threadCpuSeconds();
+        g_clock->advance(20);
+        CReel::m_reels[0]->OnTimeUp(Qor::mTimer::getCurTime());
+        for (int r = 0; r < kReels; ++r) {
+            Qor::mRect<short> w = windowOf(r);
+            target->pushClip(w);
+            d->internalUpdateChildren(*target, Qor::mPoint<short>(), w);
+            target->popClip();
+        }
+        tick += testkit::threadCpuSeconds() - start;
+        start = testkit::threadCpuSeconds();
+        for (int r = 0; r < kReels; ++r) {
+            Qor::mRect<short> w = windowOf(r);
+            target->copyFrom(*source, Qor::mPoint<short>(w.x, w.y), Qor::mPoint<short>(w.x, w.y), Qor::mSize<short>(w.width, w.height));
+        }
+        floor += testkit::threadCpuSeconds() - start;
+        ++runs;
+    }
+    if (CReel::m_nSpinning != kReels)
+        state.SkipWithError("the reels stopped");
+    CReel::StopAll();
+    target->release();
+    source->release();
+    state.counters["tick_us"] = runs ? 1e6 * tick / runs : 0;
+    state.counters["copy_us"] = runs ? 1e6 * floor / runs : 0;
+    state.counters["ratio"] = floor > 0 ? tick / floor : 0;
+}
+BENCHMARK(BM_ReelTick)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+} // namespace
