@@ -8,6 +8,7 @@
 #include <set>
 
 #include "slotSuitcase.h"
+#include "spriteUtil.h"
 
 namespace paylines_unit {
 
@@ -239,7 +240,7 @@ TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
     }
     b->release();
     g_payline_sprites.firstLine = 3000;
-    g_payline_sprites.firstTag = 3100;      // no such sprites: tags and values are skipped
+    g_payline_sprites.firstTag = 3100;      // missing sprites are skipped
     g_payline_sprites.firstValue = 3200;
     build(1001, 9);
     ASSERT_NE(g_paylines, nullptr);
@@ -248,8 +249,19 @@ TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
     EXPECT_EQ(layer(), nullptr);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(own[size_t(i)]->isVisible(), i == 2 || i == 6) << i;
+    // Supplied tags and values, one of them deleted by the script meanwhile.
+    Qor::mBitmap* plate = picture(8, 8);
+    CSlotSprite* tag0 = make(spriteInfo(3100, 0, -1, lfReloadable));
+    CSlotSprite* tag1 = make(spriteInfo(3101, 0, -1, lfReloadable));
+    tag0->setBitmap(plate, nullptr);
+    tag1->setBitmap(plate, nullptr);
+    plate->release();
+    DeleteExistingSprite(3100);
     int32_t values[kMaxPayLines] = {1, 2, 3};
     g_paylines->showPayTags(values, kMaxPayLines);
+    EXPECT_EQ(g_paylines->tagSprite(1), tag1);
+    EXPECT_TRUE(tag1->isVisible());
+    EXPECT_EQ(g_paylines->tagSprite(0), nullptr);
     g_paylines->showPayLines(nullptr, kMaxPayLines, true);
     for (CSlotSprite* s : own)
         EXPECT_FALSE(s->isVisible());
