@@ -361,7 +361,13 @@ void PaylineSprites::SetBitmap(Qor::mSprite* sprite, int value, char art) const
     bool cut = perPicture > 1;
     if (cut) {
         short w = short(b->getSize().width / perPicture);
-        cell = Qor::mRect<short>(short((value + imageOffset) * w), 0, w, b->getSize().height);
+        int64_t x = (int64_t(value) + imageOffset) * w;
+        // A cell the script's offset puts outside the picture shows nothing.
+        if (x < 0 || x + w > b->getSize().width) {
+            b->release();
+            return;
+        }
+        cell = Qor::mRect<short>(short(x), 0, w, b->getSize().height);
     }
     CSlotSprite* own = CSlotSprite::Find(short(sprite->getId()));
     if (own == sprite)

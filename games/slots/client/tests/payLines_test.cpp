@@ -277,6 +277,9 @@ TEST_F(PayLines, SuppliedValuePicturesAreCutFromOnePicture)
     Qor::mSprite value(9000, nullptr, nullptr);
     g_payline_sprites.SetBitmap(&value, 4, '8');
     EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
+    g_payline_sprites.imageOffset = 7;   // a cell past the picture's right edge changes nothing
+    g_payline_sprites.SetBitmap(&value, 4, '8');
+    EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
     g_payline_sprites.archive = 99;   // an archive that cannot load changes nothing
     g_payline_sprites.SetBitmap(&value, 2, '8');
     EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
