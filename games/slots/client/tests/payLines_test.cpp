@@ -245,6 +245,12 @@ TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
     build(1001, 9);
     ASSERT_NE(g_paylines, nullptr);
     EXPECT_FALSE(g_paylines->m_bOwnTags);
+    paybox five[5] = {{1, 0}};
+    g_paylines->showWinLine(2, five, true);   // a layer made for a win first shows no line sprite
+    ASSERT_NE(layer(), nullptr);
+    for (CSlotSprite* s : own)
+        EXPECT_FALSE(s->isVisible());
+    g_paylines->showWinLine(2, nullptr, false);
     showLines({2, 6});
     EXPECT_EQ(layer(), nullptr);
     for (int i = 0; i < 9; ++i)
