@@ -185,11 +185,10 @@ void payLines::CreateTags()
     m_bOwnTags = g_payline_sprites.firstTag < 1;
     Qor::mDisplay* display = clientDisplay();
     for (int i = 0; i < machineLineCount(); ++i) {
-        if (!m_bOwnTags) {
-            m_aTags[i] = CSlotSprite::Find(short(g_payline_sprites.firstTag + i));
-            m_aValues[i] = CSlotSprite::Find(short(g_payline_sprites.firstValue + i));
+        // Supplied sprites are looked up by id when used: the script may
+        // delete them while the display stands.
+        if (!m_bOwnTags)
             continue;
-        }
         m_aTags[i] = new Qor::mSprite(uint32_t(m_firstId + i), m_aImages[i % 9], nullptr);
         m_aTags[i]->setPriority(short(m_priority + i));
         m_aValues[i] = new Qor::mSprite(uint32_t(m_firstId + i + kMaxPayLines), m_aImages[9], nullptr);
@@ -223,6 +222,20 @@ void payLines::setOrigin(Qor::mPoint<short> const& origin)
 }
 
 // ---- Showing.
+
+Qor::mSprite* payLines::tagSprite(int line) const
+{
+    if (line < 0 || line >= kMaxPayLines)
+        return nullptr;
+    return m_bOwnTags ? m_aTags[line] : CSlotSprite::Find(short(g_payline_sprites.firstTag + line));
+}
+
+Qor::mSprite* payLines::valueSprite(int line) const
+{
+    if (line < 0 || line >= kMaxPayLines)
+        return nullptr;
+    return m_bOwnTags ? m_aValues[line] : CSlotSprite::Find(short(g_payline_sprites.firstValue + line));
+}
 
 payLinesLayer* payLines::layer()
 {
@@ -274,17 +287,18 @@ void payLines::showPayTags(int32_t const* values, int n)
         m_aTagValues[i] = v;
         bool show = i < n && v != 0;
         bool valueShown = show && v >= 0 && v <= kMaxTagValue;
-        if (m_aTags[i])
-            m_aTags[i]->setVisible(show);
-        if (!m_aValues[i])
+        if (Qor::mSprite* tag = tagSprite(i))
+            tag->setVisible(show);
+        Qor::mSprite* value = valueSprite(i);
+        if (!value)
             continue;
-        m_aValues[i]->setVisible(valueShown);
+        value->setVisible(valueShown);
         if (!valueShown)
             continue;
         if (m_bOwnTags)
-            m_aValues[i]->setBitmap(m_aImages[9 + v], nullptr);
+            value->setBitmap(m_aImages[9 + v], nullptr);
         else
-            g_payline_sprites.SetBitmap(m_aValues[i], v, m_art);
+            g_payline_sprites.SetBitmap(value, v, m_art);
     }
 }
 
@@ -347,7 +361,13 @@ void PaylineSprites::SetBitmap(Qor::mSprite* sprite, int value, char art) const
     bool cut = perPicture > 1;
     if (cut) {
         short w = short(b->getSize().width / perPicture);
-        cell = Qor::mRect<short>(short((value + imageOffset) * w), 0, w, b->getSize().height);
+        int64_t x = (int64_t(value) + imageOffset) * w;
+        // A cell the script's offset puts outside the picture shows nothing.
+        if (x < 0 || x + w > b->getSize().width) {
+            b->release();
+            return;
+        }
+        cell = Qor::mRect<short>(short(x), 0, w, b->getSize().height);
     }
     CSlotSprite* own = CSlotSprite::Find(short(sprite->getId()));
     if (own == sprite)

@@ -113,10 +113,14 @@ public:
     void showBoxes(paybox const* boxes, int line);
     Qor::mColorSpec getTagColor(int i) const;
     void SetEdge(int lineSize, short const* table);
+    // Line i's tag and value sprite: the display's own, or those the
+    // machine supplies, found by id (null when missing).
+    Qor::mSprite* tagSprite(int line) const;
+    Qor::mSprite* valueSprite(int line) const;
 
     payLinesLayout* m_pLayout = nullptr;
     payLinesLayer* m_pLayer = nullptr;
-    Qor::mSprite* m_aTags[kMaxPayLines] = {};
+    Qor::mSprite* m_aTags[kMaxPayLines] = {};     // owned ones only
     Qor::mSprite* m_aValues[kMaxPayLines] = {};
     Qor::mBitmap* m_aImages[kTagImages] = {};
     int m_size = 0;

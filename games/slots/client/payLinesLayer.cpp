@@ -49,7 +49,9 @@ payLinesLayer::payLinesLayer(payLines* display, uint32_t layerId, short prio, in
     m_originY = display->m_aTagY[0];
     Qor::mPoint<short> o = display->m_origin;
     position = Qor::mPoint<short>(short(m_originX + o.x), short(m_originY + o.y));
-    size = Qor::mSize<short>(short(rightX - m_originX), short(display->m_aTagY[8] + tagHeight - m_originY));
+    // Tag columns in the wrong order leave an empty layer, never a negative one.
+    size = Qor::mSize<short>(short(std::max(0, rightX - m_originX)),
+                             short(std::max(0, display->m_aTagY[8] + tagHeight - m_originY)));
     int slots = std::max(machineLineCount(), 9);
     for (int k = 0; k < slots && k < kMaxPayLines; ++k)
         m_aTagY[k] = display->m_aTagY[k] - m_originY;

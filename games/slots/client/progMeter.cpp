@@ -236,6 +236,10 @@ void CProgressiveBar::Reload(char art, int rez)
     im.V = GetDigitVSpace(letter);
     im.W = GetWidth(letter);
     bool first = m_pDigits.empty();
+    // A rebuild puts the sprites back on their unshifted places: a single
+    // picture's row is centred again at the next display.
+    if (singleImage())
+        m_relayout = true;
     if (first)
         m_pDigits.assign(size_t(m_nDigits) + 1, nullptr);
     placeDigits(im, letter, first);

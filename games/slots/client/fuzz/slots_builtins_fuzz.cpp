@@ -91,11 +91,12 @@ void buildFixture(session& s, std::string& script)
     number.color = 0xFFFFFFFFu;
     char format[] = "A%d\x1A%5d of %d";
     tag_SLOTS_TEXTSPRITEINFO text{};
-    text.sprite = info(140, 0, -1, 0x2, 10, 10);
+    text.sprite = info(140, -1, 0x2, 10, 10);
+    text.sprite.suitcase = 0;
     text.layout[1] = 100;
     text.format = format;
     tag_SLOTS_PROGRESSIVEBARINFO bar{};
-    bar.sprite = info(150, 6, -1, 0x8, 300, 20);
+    bar.sprite = info(150, -1, 0x8, 300, 20);
     bar.sprite.suitcase = 6;
     for (int i = 0; i < 3; ++i) {
         bar.layout[i] = 200;
@@ -104,7 +105,7 @@ void buildFixture(session& s, std::string& script)
     bar.startAmount = 123456;
     tag_SLOTS_REELINFO reels[5]{};
     for (int i = 0; i < 5; ++i) {
-        reels[i].sprite = info(short(160 + i), 1, 2, 0x1, short(100 + 120 * i), 100);
+        reels[i].sprite = info(short(160 + i), -1, 0, short(100 + 120 * i), 100);
         for (int a = 0; a < 3; ++a) {
             reels[i].window[2 * a] = 100;
             reels[i].window[2 * a + 1] = 300;

@@ -100,6 +100,19 @@ TEST_F(Coins, AShowerStopsAllAtOnceAndThenMovesNothing)
     CCoinSprite::DeleteAll();
     CCoinSprite::DeleteAll();   // no shower: nothing
     EXPECT_EQ(CCoinSprite::m_coinSpriteList, nullptr);
+
+    // A door and a tray no wider than the coin leave no room to spread:
+    // every coin starts at the door's centre and rests at the tray's.
+    art("tm", {{20, 50}, {20, 20}});
+    CSlotSuitcase::Unload(1);
+    door->SetBitmap(1, 1, nullptr, true);
+    tray->SetBitmap(1, 1, nullptr, true);
+    CCoinSprite::InitAnimation(4, 2000, 50, 1, 1, 90, 91);
+    ASSERT_NE(CCoinSprite::m_coinSpriteList, nullptr);
+    for (CCoinSprite* c : *CCoinSprite::m_coinSpriteList) {
+        EXPECT_EQ(c->getPosition().x, 300);
+        EXPECT_EQ(c->m_restX, 300);
+    }
 }
 
 } // namespace coins_unit

@@ -198,6 +198,10 @@ TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
     int left = first->getPosition().x, right = last->getPosition().x + last->getSize().width;
     EXPECT_EQ(right - left, 7 * 10);
     EXPECT_EQ(left - 100, 200 - 5 - (200 - 70) / 2 - 70);
+    m.Reload('8', 2);   // laid out again from the right, then centred once more
+    EXPECT_FALSE(m.m_relayout);
+    EXPECT_EQ(m.m_pDollar->getPosition().x, left);
+    EXPECT_EQ(m.m_pDigits[0]->getPosition().x, right - 10);
 }
 
 } // namespace meter_unit

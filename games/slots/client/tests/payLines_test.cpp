@@ -8,6 +8,7 @@
 #include <set>
 
 #include "slotSuitcase.h"
+#include "spriteUtil.h"
 
 namespace paylines_unit {
 
@@ -239,17 +240,34 @@ TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
     }
     b->release();
     g_payline_sprites.firstLine = 3000;
-    g_payline_sprites.firstTag = 3100;      // no such sprites: tags and values are skipped
+    g_payline_sprites.firstTag = 3100;      // missing sprites are skipped
     g_payline_sprites.firstValue = 3200;
     build(1001, 9);
     ASSERT_NE(g_paylines, nullptr);
     EXPECT_FALSE(g_paylines->m_bOwnTags);
+    paybox five[5] = {{1, 0}};
+    g_paylines->showWinLine(2, five, true);   // a layer made for a win first shows no line sprite
+    ASSERT_NE(layer(), nullptr);
+    for (CSlotSprite* s : own)
+        EXPECT_FALSE(s->isVisible());
+    g_paylines->showWinLine(2, nullptr, false);
     showLines({2, 6});
     EXPECT_EQ(layer(), nullptr);
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(own[size_t(i)]->isVisible(), i == 2 || i == 6) << i;
+    // Supplied tags and values, one of them deleted by the script meanwhile.
+    Qor::mBitmap* plate = picture(8, 8);
+    CSlotSprite* tag0 = make(spriteInfo(3100, 0, -1, lfReloadable));
+    CSlotSprite* tag1 = make(spriteInfo(3101, 0, -1, lfReloadable));
+    tag0->setBitmap(plate, nullptr);
+    tag1->setBitmap(plate, nullptr);
+    plate->release();
+    DeleteExistingSprite(3100);
     int32_t values[kMaxPayLines] = {1, 2, 3};
     g_paylines->showPayTags(values, kMaxPayLines);
+    EXPECT_EQ(g_paylines->tagSprite(1), tag1);
+    EXPECT_TRUE(tag1->isVisible());
+    EXPECT_EQ(g_paylines->tagSprite(0), nullptr);
     g_paylines->showPayLines(nullptr, kMaxPayLines, true);
     for (CSlotSprite* s : own)
         EXPECT_FALSE(s->isVisible());
@@ -263,6 +281,9 @@ TEST_F(PayLines, SuppliedValuePicturesAreCutFromOnePicture)
     g_payline_sprites.imageOffset = 1;
     g_payline_sprites.perPicture = 10;
     Qor::mSprite value(9000, nullptr, nullptr);
+    g_payline_sprites.SetBitmap(&value, 4, '8');
+    EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
+    g_payline_sprites.imageOffset = 7;   // a cell past the picture's right edge changes nothing
     g_payline_sprites.SetBitmap(&value, 4, '8');
     EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
     g_payline_sprites.archive = 99;   // an archive that cannot load changes nothing
