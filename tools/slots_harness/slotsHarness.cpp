@@ -8,6 +8,7 @@
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
 //   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png]
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
+//   slots_harness --offline --machine ID --play N   (machinePlay.h)
 //   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
@@ -37,6 +38,7 @@
 #include "liveShot.h"
 #include "lobbyPeer.h"
 #include "machineShot.h"
+#include "machinePlay.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -55,7 +57,10 @@ struct options {
     double seconds = 2;
     machineShotOptions shot;
     int machine = 0;      // the machine the choice step asks the server for
+    int play = 0;         // spins to play on it through its shipped script
 };
+
+shownMoney g_shown;
 
 std::FILE* g_recordFile = nullptr;
 
@@ -266,6 +271,8 @@ bool parse(int argc, char** argv, options& o)
         } else if (a == "--shot" && value(o.shot.dump)) {
         } else if (a == "--machine" && value(v)) {
             o.machine = std::atoi(v.c_str());
+        } else if (a == "--play" && value(v)) {
+            o.play = std::atoi(v.c_str());
         } else if (a == "--chat" && value(o.chat)) {
         } else if (a == "--seconds" && value(v))
             o.seconds = std::atof(v.c_str());
@@ -386,7 +393,12 @@ int runOffline(options const& o, harnessSeams& seams)
             int want = o.machine;
             runFor(o.seconds, [want] { return want && g_machinfo && g_machinfo->MachineID == want; });
             rc = seams.reachedChoice ? 0 : 2;
-            if (want)
+            if (want && o.play > 0)
+                rc = g_machinfo && g_machinfo->MachineID == want
+                         ? playMachine(want, o.play, 1, [](double t, std::function<bool()> done) { runFor(t, done); },
+                                       [](std::string const& t) { line(t); }, g_shown)
+                         : 1;
+            else if (want)
                 rc = shoot(o, want, live);
             if (rc == 0 && !o.chat.empty())
                 rc = sayOnce(o, seams);
@@ -487,10 +499,12 @@ int main(int argc, char** argv)
         shot.art = std::filesystem::path(argv[0]).parent_path().string();   // the built art beside the program
     seams.machine = o.machine;
     int rc = 1;
-    if (o.machine && !prepareMachine(o.machine, shot.art))
+    if (o.machine && !prepareMachine(o.machine, shot.art, o.play > 0))
         line("# machine " + std::to_string(o.machine) + " is not listed");
     else
         rc = !shot.layout.empty() ? runLayoutDump(shot) : o.offline ? runOffline(o, seams) : runReplay(o);
+    if (rc == 0 && g_shown.played)
+        rc = checkSavedMoney(home, g_shown, [](std::string const& t) { line(t); });
     setSeams(nullptr);
     Qor::mApp::app->internalTerminate();
     Qor::mApp::internalTermQorva();
