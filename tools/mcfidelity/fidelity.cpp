@@ -128,6 +128,7 @@ private:
         checkLines(r, at.str(), pay);
         // The same request on the server whose unset spin words hold junk.
         std::vector<std::int32_t> words = lastRequest();
+        differ("the request's sub-command", words.empty() ? -1 : words[0], 110);
         replay.receive(words);
         differ("pay with junk in the unset spin words", replay.lastPay(), pay);
     }
