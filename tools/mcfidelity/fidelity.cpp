@@ -103,6 +103,8 @@ private:
         at << "spin " << r.spins + 1 << (steered ? " (steered row " + std::to_string(row) + ")" : std::string()) << ", bet "
            << run.global("sh_bet") << " x " << run.global("sh_lines") << ": ";
         ++r.spins;
+        if (options.afterSpin)
+            options.afterSpin(run, r.spins);
         std::int32_t pay = run.server->lastPay();
         r.wins += pay > 0;
         r.paid += pay;
