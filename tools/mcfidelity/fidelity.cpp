@@ -103,6 +103,8 @@ private:
         at << "spin " << r.spins + 1 << (steered ? " (steered row " + std::to_string(row) + ")" : std::string()) << ", bet "
            << run.global("sh_bet") << " x " << run.global("sh_lines") << ": ";
         ++r.spins;
+        if (options.afterSpin)
+            options.afterSpin(run, r.spins);
         std::int32_t pay = run.server->lastPay();
         r.wins += pay > 0;
         r.paid += pay;
@@ -128,6 +130,7 @@ private:
         checkLines(r, at.str(), pay);
         // The same request on the server whose unset spin words hold junk.
         std::vector<std::int32_t> words = lastRequest();
+        differ("the request's sub-command", words.empty() ? -1 : words[0], 110);
         replay.receive(words);
         differ("pay with junk in the unset spin words", replay.lastPay(), pay);
     }

@@ -5,14 +5,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace scriptdesk {
+
+class MachineRun;
 
 struct FidelityOptions {
     int results = 300;  // random bets, over every request shape the machine takes
     int steered = 100;  // steering rows 0 to steered - 1
     std::uint32_t seed = 1;
+    // Called after each spin, before the comparisons (the gate's own tests
+    // put faults in through it).
+    std::function<void(MachineRun&, int spin)> afterSpin;
 };
 
 struct FidelityReport {

@@ -15,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "mSafeSave.h"
 #include "scriptData.h"
 
 namespace slotmath {
@@ -32,6 +31,8 @@ int scriptUsage()
 }
 
 // A file already holding the bytes is left alone (no rewrite, no new time).
+// These are build outputs, made again from the tree at will: written beside
+// and renamed over, without waiting for the disk.
 bool writeChanged(std::string const& path, std::string const& bytes, std::string& why)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -45,7 +46,17 @@ bool writeChanged(std::string const& path, std::string const& bytes, std::string
         if (old == bytes)
             return true;
     }
-    return Qor::replaceFile(path, bytes, why);
+    std::string temp = path + ".tmp";
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out && std::fclose(out) != 0)
+        written = false;
+    if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
+        why = "cannot be written";
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 int writeAll(std::string const& dir, std::string const& scripts)

@@ -49,8 +49,10 @@ std::string nullScript()
 }
 
 // Links the files of the machine's pack in the art tree under the user
-// folder, where the client looks for art, and writes the null script there.
-bool prepareTree(std::string const& art, std::string const& pack, std::string const& code)
+// folder, where the client looks for art, and writes the null script there
+// (in place of the link to a script the build ships, which stays as it is),
+// or keeps the shipped script.
+bool prepareTree(std::string const& art, std::string const& pack, std::string const& code, bool shippedScript = false)
 {
     Qor::mDir* support = Qor::mApp::app->getAppSupportDir();
     if (!support || !support->getPath())
@@ -65,7 +67,11 @@ bool prepareTree(std::string const& art, std::string const& pack, std::string co
         fs::create_directories(to.parent_path(), ec);
         fs::create_symlink(fs::absolute(e.path()), to, ec);
     }
-    std::ofstream(root / pack / (code + ".mcb"), std::ios::binary) << nullScript();
+    fs::path script = root / pack / (code + ".mcb");
+    if (shippedScript)
+        return fs::exists(script, ec);
+    fs::remove(script, ec);
+    std::ofstream(script, std::ios::binary) << nullScript();
     return true;
 }
 
@@ -131,10 +137,10 @@ bool namesOf(int machineId, machineNames& n)
 
 } // namespace
 
-bool prepareMachine(int machineId, std::string const& art)
+bool prepareMachine(int machineId, std::string const& art, bool shippedScript)
 {
     machineNames n;
-    return namesOf(machineId, n) && prepareTree(art, n.pack, n.code);
+    return namesOf(machineId, n) && prepareTree(art, n.pack, n.code, shippedScript);
 }
 
 int runLayoutDump(machineShotOptions const& o)

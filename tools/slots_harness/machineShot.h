@@ -21,9 +21,10 @@ struct machineShotOptions {
 int runLayoutDump(machineShotOptions const& o);
 
 // Before an offline run that steers the server's choice to a machine:
-// links that machine's art and writes its null script; false when the
-// machine is not listed.
-bool prepareMachine(int machineId, std::string const& art);
+// links that machine's art and writes its null script, or keeps the
+// script the build ships; false when the machine is not listed (or has
+// no shipped script when one is wanted).
+bool prepareMachine(int machineId, std::string const& art, bool shippedScript = false);
 
 // Draws the framework display into a PNG file; false on failure.
 bool dumpDisplay(std::string const& path, std::string& error);

@@ -8,6 +8,7 @@
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
 //   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
+//   slots_harness --offline --machine ID --play N   (machinePlay.h)
 //   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
@@ -39,6 +40,7 @@
 #include "lobbyPeer.h"
 #include "machineShot.h"
 #include "spinFrames.h"
+#include "machinePlay.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -57,7 +59,10 @@ struct options {
     double seconds = 2;
     machineShotOptions shot;
     int machine = 0;      // the machine the choice step asks the server for
+    int play = 0;         // spins to play on it through its shipped script
 };
+
+shownMoney g_shown;
 
 std::FILE* g_recordFile = nullptr;
 
@@ -271,6 +276,8 @@ bool parse(int argc, char** argv, options& o)
         } else if (a == "--frames" && value(o.shot.spin.frames)) {
         } else if (a == "--machine" && value(v)) {
             o.machine = std::atoi(v.c_str());
+        } else if (a == "--play" && value(v)) {
+            o.play = std::atoi(v.c_str());
         } else if (a == "--chat" && value(o.chat)) {
         } else if (a == "--seconds" && value(v))
             o.seconds = std::atof(v.c_str());
@@ -397,7 +404,12 @@ int runOffline(options const& o, harnessSeams& seams)
             int want = o.machine;
             runFor(o.seconds, [want] { return want && g_machinfo && g_machinfo->MachineID == want; });
             rc = seams.reachedChoice ? 0 : 2;
-            if (want)
+            if (want && o.play > 0)
+                rc = g_machinfo && g_machinfo->MachineID == want
+                         ? playMachine(want, o.play, 1, [](double t, std::function<bool()> done) { runFor(t, done); },
+                                       [](std::string const& t) { line(t); }, g_shown)
+                         : 1;
+            else if (want)
                 rc = shoot(o, want, live);
             if (rc == 0 && !o.chat.empty())
                 rc = sayOnce(o, seams);
@@ -498,10 +510,12 @@ int main(int argc, char** argv)
         shot.art = std::filesystem::path(argv[0]).parent_path().string();   // the built art beside the program
     seams.machine = o.machine;
     int rc = 1;
-    if (o.machine && !prepareMachine(o.machine, shot.art))
+    if (o.machine && !prepareMachine(o.machine, shot.art, o.play > 0))
         line("# machine " + std::to_string(o.machine) + " is not listed");
     else
         rc = !shot.layout.empty() ? runLayoutDump(shot) : o.offline ? runOffline(o, seams) : runReplay(o);
+    if (rc == 0 && g_shown.played)
+        rc = checkSavedMoney(home, g_shown, [](std::string const& t) { line(t); });
     setSeams(nullptr);
     Qor::mApp::app->internalTerminate();
     Qor::mApp::internalTermQorva();

@@ -1,0 +1,28 @@
+// slots_harness --offline --machine ID --play N: the machine's shipped
+// script played in the session like a player would: bets pressed up at
+// random, spins, the reels stopped, then the lobby button. The money the
+// client showed last is kept, and once the servers have stopped it is
+// compared with the player's record in the server's file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "layoutDump.h"
+
+struct shownMoney {
+    bool played = false;
+    int credit = 0, bankroll = 0, billions = 0;
+};
+
+// Plays `spins` spins; `runFor(seconds, done)` pumps the application until
+// done() or the time is up; `line` prints. 0 when every spin came back.
+int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,
+                std::function<void(std::string const&)> const& line, shownMoney& shown);
+
+// The machine's buttons and number displays by role.
+bool machineFace(int machine, slotmath::machineFace& face, std::string& why);
+
+// The player's record in druvslots.db below `home` against what the client
+// showed: 0 when they agree.
+int checkSavedMoney(std::string const& home, shownMoney const& shown, std::function<void(std::string const&)> const& line);
