@@ -143,4 +143,59 @@ TEST_F(VideoRounds, ScriptPlaysTheSeriesTheServerPlays)
     }
 }
 
+TEST_F(VideoRounds, SeriesStopAtAThousandRounds)
+{
+    // 7002's free games on a queue of results that each win fifteen more:
+    // the server stops the series after 1000 games, and so must the script,
+    // having taken as many results and paid the same (a total past the
+    // largest word pays the largest word). A thousand games on the engine
+    // take the sanitizer build over a minute: it runs in the normal build.
+    if (qvtest::sample(false, true))
+        GTEST_SKIP() << "the thousand-game series runs in the normal build";
+    p->setMachine(7002);
+    ASSERT_TRUE(p->machine);
+    RoundsScript script(7002);
+    ASSERT_TRUE(script.ok());
+    script.set("betpl", 0, 10);
+    script.set("lines", 0, 25);
+    p->refillResults(10);
+    srv::tag_SLOTS_RESULT first = opener(7002, 10, 25);
+    // A free game that wins fifteen more.
+    srv::tag_SLOTS_RESULT again{};
+    bool found = false;
+    int c1 = 0, c2 = 0, c3 = 0, spins = 0;
+    for (int tries = 0; tries < 400000 && !found; ++tries) {
+        std::unique_ptr<srv::tag_SLOTS_RESULT> r = p->machine->MakeResultItem(false, c1, c2, c3, spins);
+        srv::nPay = srv::nFeature2 = 0;
+        int held[6] = {};
+        p->machine->CalcRespinResult(r.get(), held);
+        if (srv::nFeature2 != 0) {
+            again = *r;
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    p->resultQueue.clear();
+    p->resultQueue.push_back(first);
+    for (int i = 0; i < 1100; ++i)
+        p->resultQueue.push_back(again);
+    std::vector<srv::tag_SLOTS_RESULT> queued(p->resultQueue.begin(), p->resultQueue.end());
+    p->credit = 1000000;
+    conn.clear();
+    std::vector<std::int32_t> request = {110, 0, 10, 25};
+    ASSERT_TRUE(p->CalcResult(request.data(), int(request.size())));
+    const std::int32_t paid = srv::nPay;
+    size_t taken = conn.count(slotsMsg::SLOTS_RESULT);
+    ASSERT_EQ(taken, 1001u) << "the spin and a thousand free games";
+    for (char const* w : {"nPay", "bHighestPay", "bJackpotHit", "nRespin", "nFeature1", "nFeature2", "nFeature3"})
+        script.set(w, 0, 0);
+    size_t used = 1;
+    bool more = script.play(queued[0], 1);
+    while (more && used < queued.size())
+        more = script.play(queued[used++], 2);
+    EXPECT_FALSE(more);
+    EXPECT_EQ(used, taken);
+    EXPECT_EQ(script.get("nPay"), paid);
+}
+
 } // namespace videorounds
