@@ -12,6 +12,7 @@
 #include <random>
 #include <stdlib.h>
 
+#include "evalWords.h"
 #include "machineFactory.h"
 #include "mccKit.h"
 #include "scriptData.h"
@@ -169,16 +170,7 @@ std::string firstDifference(words const& got, words const& want)
     return "";
 }
 
-std::int32_t someWord(std::mt19937& g)
-{
-    switch (g() % 3) {
-    case 0:
-        return std::int32_t(g() % 12);
-    case 1:
-        return std::int32_t(g() % 2147483647u);
-    }
-    return std::int32_t(g());
-}
+using evalwords::someWord;
 
 // The spin words before an evaluation: a played bet, the words the driver
 // clears at 0, and leftovers of an earlier spin everywhere else.

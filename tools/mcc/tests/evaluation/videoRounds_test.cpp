@@ -61,6 +61,22 @@ public:
         return get("g_more") != 0;
     }
 
+    // Plays the spin on the first result and its rounds on the next, from
+    // the spin words the driver cleared: as many results as the server
+    // took, and the same pay.
+    void expectSeries(std::vector<srv::tag_SLOTS_RESULT> const& queued, size_t taken, std::int32_t paid)
+    {
+        for (char const* w : {"nPay", "bHighestPay", "bJackpotHit", "nRespin", "nFeature1", "nFeature2", "nFeature3"})
+            set(w, 0, 0);
+        size_t used = 1;
+        bool more = play(queued[0], 1);
+        while (more && used < queued.size())
+            more = play(queued[used++], 2);
+        EXPECT_FALSE(more) << "the script wants more rounds than the server played";
+        EXPECT_EQ(used, taken) << "results taken";
+        EXPECT_EQ(get("nPay"), paid) << "the series' pay";
+    }
+
 private:
     std::unique_ptr<mcckit::Loaded> m;
 };
@@ -129,16 +145,7 @@ TEST_F(VideoRounds, ScriptPlaysTheSeriesTheServerPlays)
             size_t taken = conn.count(slotsMsg::SLOTS_RESULT);
             for (size_t i = 0; i < taken; ++i)
                 queued.push_back(*conn.get<srv::tag_SLOTS_RESULT>(i));
-            // The script starts from the spin words the driver cleared.
-            for (char const* w : {"nPay", "bHighestPay", "bJackpotHit", "nRespin", "nFeature1", "nFeature2", "nFeature3"})
-                script.set(w, 0, 0);
-            size_t used = 1;
-            bool more = script.play(queued[0], 1);
-            while (more && used < queued.size())
-                more = script.play(queued[used++], 2);
-            EXPECT_FALSE(more) << "the script wants more rounds than the server played";
-            EXPECT_EQ(used, taken) << "results taken";
-            EXPECT_EQ(script.get("nPay"), paid) << "the series' pay";
+            script.expectSeries(queued, taken, paid);
         }
     }
 }
@@ -187,15 +194,7 @@ TEST_F(VideoRounds, SeriesStopAtAThousandRounds)
     const std::int32_t paid = srv::nPay;
     size_t taken = conn.count(slotsMsg::SLOTS_RESULT);
     ASSERT_EQ(taken, 1001u) << "the spin and a thousand free games";
-    for (char const* w : {"nPay", "bHighestPay", "bJackpotHit", "nRespin", "nFeature1", "nFeature2", "nFeature3"})
-        script.set(w, 0, 0);
-    size_t used = 1;
-    bool more = script.play(queued[0], 1);
-    while (more && used < queued.size())
-        more = script.play(queued[used++], 2);
-    EXPECT_FALSE(more);
-    EXPECT_EQ(used, taken);
-    EXPECT_EQ(script.get("nPay"), paid);
+    script.expectSeries(queued, taken, paid);
 }
 
 } // namespace videorounds
