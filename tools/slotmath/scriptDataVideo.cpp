@@ -133,6 +133,34 @@ std::string classRow(const videoClass& c)
 
 } // namespace
 
+std::string videoRoundSource(uint32_t id)
+{
+    // The rounds the spin driver plays after a spin, and how a round's
+    // result is evaluated.
+    struct roundRule {
+        uint32_t id;
+        int kind;
+        char const* round;
+    };
+    static constexpr roundRule kRules[] = {
+        {3012, 2, "videoEvaluate(stops, words);"},
+        {3015, 2, "videoEvaluate(stops, words);"},
+        {3017, 3, "int held[5];\n    int r;\n    for (r = 0; r < 5; r++)\n        held[r] = bnsSpecial[r];\n"
+                  "    respin3017(stops, words, held);"},
+        {4002, 4, "respinLines(stops, words);"},
+        {4003, 4, "respinLines(stops, words);"},
+        {7002, 1, "freeGame7002(stops, words);"},
+    };
+    const roundRule* rule = nullptr;
+    for (const roundRule& r : kRules)
+        if (r.id == id)
+            rule = &r;
+    std::string s = "\n" + scriptConstant("ROUND_KIND", rule ? rule->kind : 0);
+    s += "void machineRound(int stops[], int words[])\n{\n    " +
+         std::string(rule ? rule->round : "videoEvaluate(stops, words);") + "\n}\n";
+    return s + "include \"eval/videoRounds.mcs\";\n";
+}
+
 std::string videoScriptModule(uint32_t machineId)
 {
     const video1Source* src = findVideo1Source(machineId);
@@ -164,6 +192,7 @@ bool videoSource(uint32_t machineId, std::string& source, std::string& why)
         s += sourceTables(src->shared());
     s += "\ninclude \"eval/video.mcs\";\ninclude \"" + videoScriptModule(machineId) + "\";\n";
     s += "void machinePayout(int words[]) { payout" + std::to_string(c->id) + "(words); }\n";
+    s += videoRoundSource(c->id);
     source = s;
     return true;
 }

@@ -18,4 +18,8 @@ std::vector<uint32_t> videoScriptMachines();
 // empty for an id videoSource does not export.
 std::string videoScriptModule(uint32_t machineId);
 
+// The feature-round part of a video machine's generated source: its
+// ROUND_KIND, its machineRound and the rounds engine.
+std::string videoRoundSource(uint32_t machineId);
+
 } // namespace slotmath

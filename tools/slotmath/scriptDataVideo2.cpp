@@ -12,6 +12,7 @@
 
 #include "scatterPrize.h"
 #include "scriptDataText.h"
+#include "scriptDataVideo.h"
 #include "spinGroups.h"
 #include "v2Lines.h"
 #include "video2Data.h"
@@ -145,6 +146,7 @@ bool video2Source(uint32_t machineId, std::string& source, std::string& why)
     s += "\ninclude \"eval/video.mcs\";\ninclude \"eval/video2.mcs\";\ninclude \"" + video2ScriptModule(machineId) +
          "\";\n";
     s += "void machinePayout(int words[]) { payout" + std::to_string(d->id) + "(words); }\n";
+    s += videoRoundSource(d->id);
     source = s;
     return true;
 }

@@ -5,9 +5,11 @@
 // tenfold table; the spin driver gives its bet back.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "spinGlobals.h"
 #include "video1Machines.h"
+#include "video1ScriptTables.h"
 #include "videoData.h"
 
 namespace QV_SERVER_NS {
@@ -256,6 +258,38 @@ void mchPRUDO::payout(const tag_SLOTS_RESULT& result)
     PayoutPRUDO(true);
     if (nFeature1)
         nPay += compete[0];
+}
+
+namespace {
+
+// Rows of four masks, the pay and the reels covered.
+template <size_t N>
+std::vector<int32_t> prudoValues(const prudoRows<N>& t)
+{
+    std::vector<int32_t> v;
+    for (int i = 0; i < t.n; ++i) {
+        for (uint32_t m : t.rows[i].mask)
+            v.push_back(int32_t(m));
+        v.insert(v.end(), {t.rows[i].pay, t.rows[i].count});
+    }
+    return v;
+}
+
+} // namespace
+
+video1SourceTables prudoMachineTables()
+{
+    static const std::vector<int32_t> kLists[4] = {
+        prudoValues(payt), prudoValues(respinpayt), {&lineconfig[0][0], &lineconfig[0][0] + kLines * kReels},
+        {std::begin(sbpays), std::end(sbpays)}};
+    static const namedValueTable kValues[] = {{"payt", kLists[0].data(), int32_t(kLists[0].size())},
+                                              {"respinpayt", kLists[1].data(), int32_t(kLists[1].size())},
+                                              {"lineconfig", kLists[2].data(), int32_t(kLists[2].size())},
+                                              {"sbpays", kLists[3].data(), int32_t(kLists[3].size())}};
+    video1SourceTables t;
+    t.values = kValues;
+    t.valueCount = int(std::size(kValues));
+    return t;
 }
 
 } // namespace QV_SERVER_NS

@@ -35,6 +35,7 @@ constexpr video1Source kSources[] = {
     {5002, "felmrixMachine", felmrixMachineTables},
     {7001, "wizzbokMachine", wizzbokMachineTables},
     {7002, "morquil2Machine", morquil2MachineTables},
+    {7003, "prudoMachine", prudoMachineTables},
 };
 
 } // namespace

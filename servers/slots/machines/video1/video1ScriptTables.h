@@ -72,6 +72,7 @@ video1SourceTables wenkixMachineTables();
 video1SourceTables gluntMachineTables();
 video1SourceTables wizzbokMachineTables();
 video1SourceTables morquil2MachineTables();
+video1SourceTables prudoMachineTables();
 video1SourceTables trindlMachineTables();
 video1SourceTables swobelMachineTables();
 // The pick screen 2049 and 2050 share: its total bands and 2049's table.

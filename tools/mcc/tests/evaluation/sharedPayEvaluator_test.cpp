@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 
+#include "evalWords.h"
 #include "mccKit.h"
 #include "scriptData.h"
 #include "scriptDataSharedPay.h"
@@ -86,17 +87,7 @@ std::vector<std::int32_t> serverJudges(const srv::sharedPayMachine& machine, con
     return out;
 }
 
-// A pre-drawn word: small counts, the moduli's range, anything.
-std::int32_t someWord(std::mt19937& g)
-{
-    switch (g() % 3) {
-    case 0:
-        return std::int32_t(g() % 12);
-    case 1:
-        return std::int32_t(g() % 2147483647u);
-    }
-    return std::int32_t(g());
-}
+using evalwords::someWord;
 
 TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
 {

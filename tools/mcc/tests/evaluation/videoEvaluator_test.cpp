@@ -12,6 +12,7 @@
 #include <random>
 #include <stdlib.h>
 
+#include "evalWords.h"
 #include "machineFactory.h"
 #include "mccKit.h"
 #include "scriptData.h"
@@ -119,6 +120,7 @@ public:
         slotsvm::putLe32(m->vm.globals().plus(m->compiled.globalOffset.at(name) + 4 * i).span(4),
                          static_cast<std::uint32_t>(v));
     }
+    void dispatch(int event) { EXPECT_EQ(m->vm.dispatchRTEvent(15, event, 0, 0, 0), 1); }
     std::int32_t get(std::string const& name, int i) const { return m->g(m->compiled.globalOffset.at(name) + 4 * i); }
     // Evaluates the result (event 15:1; 15:2 a respin of the reels not held).
     words run(const srv::tag_SLOTS_RESULT& r, words const& start, int event = 1)
@@ -168,16 +170,7 @@ std::string firstDifference(words const& got, words const& want)
     return "";
 }
 
-std::int32_t someWord(std::mt19937& g)
-{
-    switch (g() % 3) {
-    case 0:
-        return std::int32_t(g() % 12);
-    case 1:
-        return std::int32_t(g() % 2147483647u);
-    }
-    return std::int32_t(g());
-}
+using evalwords::someWord;
 
 // The spin words before an evaluation: a played bet, the words the driver
 // clears at 0, and leftovers of an earlier spin everywhere else.
@@ -290,6 +283,9 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
             srv::tag_SLOTS_RESULT r{};
             for (auto& w : r.words)
                 w = someWord(g);
+            // 7003 plays a result marked so (words 18 and 19 both 2) on its second strips.
+            if (id == 7003 && n % 4 == 0)
+                r.words[18] = r.words[19] = 2;
             int32_t used = 0;
             const int32_t* row = n >= randomResults
                                      ? machine->steerTable + size_t((n - randomResults) / perSteerRow) * machine->reelCount
@@ -313,7 +309,7 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
 TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
     expectServersPays(portedMachines("video"),
-                      {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3012, 7001, 7002,
+                      {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3012, 7001, 7002, 7003,
                        3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002});
 }
 
@@ -381,6 +377,34 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
             respins += srv::nPay > 0;
         }
         EXPECT_GT(respins, 0);
+    }
+}
+
+TEST(VideoEvaluator, StripSetsSwitchAsTheServerSwitches)
+{
+    // 7003's reels stand on the set the client switched in (103): the
+    // script reloads the same set and reads the window from it.
+    srv::registerAllMachines();
+    seededDraws seeded(9);
+    auto machine = srv::machineFactory::create(7003);
+    ASSERT_TRUE(machine);
+    VideoScript script(7003, "int g_set;\non event(15, 3) { reloadReelStrip7003(g_set); }\n");
+    ASSERT_TRUE(script.ok());
+    std::mt19937 g(13);
+    for (int n = 0; n < qvtest::sample(600, 100); ++n) {
+        int set = n / 50 % 2;
+        machine->ReloadReelStrip(set);
+        script.set("g_set", 0, set);
+        script.dispatch(3);
+        srv::tag_SLOTS_RESULT r{};
+        for (int i = 0; i < 4; ++i)
+            r.stops[i] = std::int16_t(machine->randomPosition(i));
+        for (auto& w : r.words)
+            w = someWord(g);
+        words start = startWords(g, *machine);
+        words want = serverEvaluates(*machine, r, start);
+        words got = script.run(r, start);
+        ASSERT_EQ(got, want) << firstDifference(got, want) << " on set " << set;
     }
 }
 
