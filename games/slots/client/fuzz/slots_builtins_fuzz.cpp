@@ -73,14 +73,6 @@ tag_SLOTS_SPRITEINFO info(short id, short entry, uint16_t flags, short x, short 
     return r;
 }
 
-// The same from an archive of its own.
-tag_SLOTS_SPRITEINFO info(short id, short suitcase, short entry, uint16_t flags, short x, short y)
-{
-    tag_SLOTS_SPRITEINFO r = info(id, entry, flags, x, y);
-    r.suitcase = suitcase;
-    return r;
-}
-
 void buildFixture(session& s, std::string& script)
 {
     tag_SLOTS_SPRITEINFO sprites[] = {info(102, 0, 0x2001, 0, 0), info(103, 1, 0x4001, 700, 0),
