@@ -56,7 +56,10 @@ int main(int argc, char** argv)
     }
     std::set<long> missing = readIds(MCFIDELITY_EXPECTED_MISSING);
     std::string source, why;
-    bool scripted = slotmath::scriptData(std::uint32_t(id), source, why);
+    bool scripted = slotmath::scriptShipped(std::uint32_t(id), MCC_SCRIPTS_DIR) &&
+                    slotmath::scriptData(std::uint32_t(id), source, why);
+    if (!scripted && why.empty())
+        why = "its family has no shell";
     if (!scripted) {
         if (missing.count(id)) {
             std::cout << id << ": no script yet (expected)\n";

@@ -1,6 +1,8 @@
 // The generated script data of the classic machines.
 #include "scriptData.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -87,6 +89,15 @@ std::string scriptRuleModule(uint32_t machineId)
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
     const QV_SERVER_NS::classicRuleName* rule = d ? QV_SERVER_NS::findClassicRuleName(d->rule) : nullptr;
     return rule ? "rules/classic/" + std::string(rule->file) + ".mcs" : "";
+}
+
+bool scriptShipped(uint32_t machineId, std::string const& scriptsDir)
+{
+    namespace fs = std::filesystem;
+    std::string family = scriptFamily(machineId), rules = scriptRuleModule(machineId);
+    fs::path root(scriptsDir);
+    return !family.empty() && !rules.empty() && fs::exists(root / "eval" / (family + ".mcs")) &&
+           fs::exists(root / "shell" / (family + ".mcs")) && fs::exists(root / rules);
 }
 
 bool scriptData(uint32_t machineId, std::string& source, std::string& why)

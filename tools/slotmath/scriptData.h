@@ -26,6 +26,11 @@ std::string scriptFamily(uint32_t machineId);
 // machine without an export.
 std::string scriptRuleModule(uint32_t machineId);
 
+// Whether the build ships a whole script for the machine: its family's
+// evaluator, shell and the machine's rule module all exist under the
+// script sources at scriptsDir.
+bool scriptShipped(uint32_t machineId, std::string const& scriptsDir);
+
 // A machine's whole script (its data, the sprite ids of its buttons and
 // number displays by role, the shell), and where the client looks for the
 // compiled script: "<pack>/<code, lower-cased>.mcb".

@@ -65,9 +65,7 @@ int writeAll(std::string const& dir, std::string const& scripts)
     int written = 0;
     std::string listing;
     for (uint32_t id : scriptDataMachines()) {
-        if (!fs::exists(fs::path(scripts) / "eval" / (scriptFamily(id) + ".mcs")) ||
-            !fs::exists(fs::path(scripts) / "shell" / (scriptFamily(id) + ".mcs")) ||
-            !fs::exists(fs::path(scripts) / scriptRuleModule(id)))
+        if (!scriptShipped(id, scripts))
             continue;
         std::string source, where, why;
         if (!machineScript(id, source, where, why)) {

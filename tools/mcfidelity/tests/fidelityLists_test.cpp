@@ -33,7 +33,10 @@ TEST(FidelityLists, FollowTheServersListAndTheScripts)
     QV_SERVER_NS::registerAllMachines();
     std::vector<uint32_t> listed = slotmath::listedMachineIds();
     EXPECT_EQ(idsIn("listedMachines.txt"), listed);
-    std::vector<uint32_t> scripted = slotmath::scriptDataMachines();
+    std::vector<uint32_t> scripted;
+    for (uint32_t id : slotmath::scriptDataMachines())
+        if (slotmath::scriptShipped(id, MCC_SCRIPTS_DIR))
+            scripted.push_back(id);
     std::vector<uint32_t> missing;
     for (uint32_t id : listed)
         if (!std::binary_search(scripted.begin(), scripted.end(), id))
