@@ -83,13 +83,14 @@ void useLobbyDialogs()
         else if (!client->displayDlg)
             openLobbyDialogNL<setDisplay>(noLobby, client);
     };
-    gGameWindows.chatPrefDialog = [](bool show, bool noLobby) {
+    gGameWindows.chatPrefDialog = [](bool show, bool noLobby, chatPrefCallback callback,
+                                     chatPrefCallbackEx callbackEx, bool f1, bool f2, bool f3, bool f4) {
         if (!client)
             return;
         if (!show)
             client->killChatPrefDlg();
         else if (!client->chatPrefDlg)
-            openLobbyDialogNL<chatPref>(noLobby, client, nullptr, nullptr, false, false, false, false);
+            openLobbyDialogNL<chatPref>(noLobby, client, callback, callbackEx, f1, f2, f3, f4);
     };
 }
 

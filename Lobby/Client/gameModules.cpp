@@ -86,7 +86,9 @@ gameWindowHooks loggingGameWindows()
         [](bool, bool, char const*, int) { logSkip("the help window"); },
         [](bool, bool, char const*, char const*) { logSkip("the statistics window"); },
         [](bool, bool) { logSkip("the display-settings dialog"); },
-        [](bool, bool) { logSkip("the chat-preferences dialog"); },
+        [](bool, bool, chatPrefCallback, chatPrefCallbackEx, bool, bool, bool, bool) {
+            logSkip("the chat-preferences dialog");
+        },
     };
 }
 

@@ -37,7 +37,10 @@ struct gameWindowHooks {
     void (*statsWindow)(bool show, bool noLobby, char const* name, char const* page);
     // The display-settings and chat-preferences dialogs, by show flag.
     void (*displayDialog)(bool show, bool noLobby);
-    void (*chatPrefDialog)(bool show, bool noLobby);
+    // The chat-preferences dialog takes the game's callbacks (the first or
+    // the second form) and its four option flags.
+    void (*chatPrefDialog)(bool show, bool noLobby, chatPrefCallback callback, chatPrefCallbackEx callbackEx,
+                           bool flag1, bool flag2, bool flag3, bool flag4);
 };
 extern gameWindowHooks gGameWindows;
 // The default hooks: the waiting state and the reconnecting indicator go to

@@ -31,23 +31,24 @@ void doDisplayDialogNL(bool show)
         gGameWindows.displayDialog(show, true);
 }
 
-// The game's callbacks are the dialog's; the dialog is the lobby window's.
-void doChatPrefDialog(bool show, bool, bool, chatPrefCallback)
+// The game's callback is the dialog's: the first form takes two flags (the
+// last two stay false), the second form all four.
+void doChatPrefDialog(bool show, bool option1, bool option2, chatPrefCallback callback)
 {
     if (client)
-        gGameWindows.chatPrefDialog(show, false);
+        gGameWindows.chatPrefDialog(show, false, callback, nullptr, option1, option2, false, false);
 }
 
-void doChatPrefDialogEx(bool show, bool, bool, bool, bool, chatPrefCallbackEx)
+void doChatPrefDialogEx(bool show, bool o1, bool o2, bool o3, bool o4, chatPrefCallbackEx callback)
 {
     if (client)
-        gGameWindows.chatPrefDialog(show, false);
+        gGameWindows.chatPrefDialog(show, false, nullptr, callback, o1, o2, o3, o4);
 }
 
-void doChatPrefDialogExNL(bool show, bool, bool, bool, bool, chatPrefCallbackEx)
+void doChatPrefDialogExNL(bool show, bool o1, bool o2, bool o3, bool o4, chatPrefCallbackEx callback)
 {
     if (client)
-        gGameWindows.chatPrefDialog(show, true);
+        gGameWindows.chatPrefDialog(show, true, nullptr, callback, o1, o2, o3, o4);
 }
 
 void doHelpDialog(bool show, const char* helpArchive, int page)

@@ -68,7 +68,7 @@ TEST_F(Hooks, AGameStartClosesTheSessionDialogsAndItsEndAsks)
     EXPECT_EQ(showing<Qor::mDialog2>(), nullptr);
 
     gGameWindows.displayDialog(true, true);
-    gGameWindows.chatPrefDialog(true, false);
+    gGameWindows.chatPrefDialog(true, false, nullptr, nullptr, false, false, false, false);
     EXPECT_NE(client->displayDlg, nullptr);
     EXPECT_NE(client->chatPrefDlg, nullptr);
     gGameWindows.closeGameWindows();
@@ -82,6 +82,42 @@ TEST_F(Hooks, AGameStartClosesTheSessionDialogsAndItsEndAsks)
     EXPECT_EQ(showing<tellMigrateDlg>()->getId(), tellMigrateDlg::kAfterGameDialogId);
     gLobbyDlgSource = lobbykit::noDialogs;
     EXPECT_FALSE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+}
+
+// A game's chat-preferences service hands the dialog its own callback and
+// flags: the first form two flags and the first callback, the second form
+// four flags and the second callback.
+struct heard {
+    int level = -1, calls = 0;
+    bool flag1 = false, flag2 = false;
+};
+heard gHeard;
+
+TEST_F(Hooks, AGamesChatPreferencesCallTheGamesCallbackWithItsFlags)
+{
+    session();
+    gHeard = {};
+    services::doChatPrefDialog(true, true, true, [](int level, bool f1) { gHeard = {level, gHeard.calls + 1, f1, false}; });
+    ASSERT_NE(client->chatPrefDlg, nullptr);
+    EXPECT_TRUE(client->chatPrefDlg->getCtl(chatPref::kOption1)->isVisible());
+    EXPECT_FALSE(client->chatPrefDlg->getCtl(chatPref::kOption2)->isVisible());
+    client->chatPrefDlg->getCtl(chatPref::kEverybody)->setSelected(true);
+    client->chatPrefDlg->apply();
+    EXPECT_EQ(gHeard.calls, 1);
+    EXPECT_EQ(gHeard.level, 2);
+    EXPECT_TRUE(gHeard.flag1);
+    services::doChatPrefDialog(false, false, false, nullptr);
+    EXPECT_EQ(client->chatPrefDlg, nullptr);
+
+    gHeard = {};
+    services::doChatPrefDialogExNL(true, true, false, true, true,
+                                   [](int level, bool f1, bool f2) { gHeard = {level, gHeard.calls + 1, f1, f2}; });
+    ASSERT_NE(client->chatPrefDlg, nullptr);
+    EXPECT_TRUE(client->chatPrefDlg->getCtl(chatPref::kOption2)->isVisible());
+    client->chatPrefDlg->apply();
+    EXPECT_EQ(gHeard.calls, 1);
+    EXPECT_FALSE(gHeard.flag1);
+    EXPECT_TRUE(gHeard.flag2);
 }
 
 } // namespace

@@ -34,7 +34,9 @@ gameWindowHooks recordingWindows()
             windows.push_back(std::string(show ? "stats " : "stats close ") + (nl ? "NL " : "") + name + " " + page);
         },
         [](bool show, bool nl) { windows.push_back(std::string("display ") + (show ? "on" : "off") + (nl ? " NL" : "")); },
-        [](bool show, bool nl) { windows.push_back(std::string("chat ") + (show ? "on" : "off") + (nl ? " NL" : "")); },
+        [](bool show, bool nl, chatPrefCallback, chatPrefCallbackEx, bool, bool, bool, bool) {
+            windows.push_back(std::string("chat ") + (show ? "on" : "off") + (nl ? " NL" : ""));
+        },
     };
 }
 
