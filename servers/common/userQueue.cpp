@@ -9,6 +9,7 @@
 
 #include "groupQueue.h"
 #include "queueLinks.h"
+#include "routeTable.h"
 #include "srvConnection.h"
 #include "srvEnv.h"
 #include "srvText.h"
@@ -57,22 +58,13 @@ int cmpRouteKeys(const void* a, const void* b)
 // id, so that look-up is a hash in front of the route index: the index keeps
 // its order and its rules for shared keys, and after each change to a key
 // the hash takes what the index now holds for it.
-struct routeHash {
-    size_t operator()(const std::pair<Connection3*, uint32_t>& k) const
-    {
-        return std::hash<uintptr_t>()(reinterpret_cast<uintptr_t>(k.first) * 31 + k.second);
-    }
-};
-std::unordered_map<std::pair<Connection3*, uint32_t>, userQueue*, routeHash> routeFront;
+routeTable routeFront;
 
 void syncRoute(btree* ix, const std::string* key, Connection3* conn, uint32_t rid)
 {
     if (!ix || !key || !conn)
         return;
-    if (auto* u = static_cast<userQueue*>(ix->findItem(key)))
-        routeFront[{conn, rid}] = u;
-    else
-        routeFront.erase({conn, rid});
+    routeFront.set(conn, rid, static_cast<userQueue*>(ix->findItem(key)));
 }
 
 // Several records may share one key (the same name and id twice). The entry
@@ -356,10 +348,8 @@ userQueue* userQueue::find(Connection3* conn, uint32_t rid)
 {
     if (!conn)
         return nullptr;
-    if (uConnRouteIx) {
-        auto it = routeFront.find({conn, rid});
-        return it == routeFront.end() ? nullptr : it->second;
-    }
+    if (uConnRouteIx)
+        return routeFront.find(conn, rid);
     for (userQueue* u = listHead; u; u = u->next)
         if (u->connection == conn && u->routingID == rid)
             return u;
@@ -546,11 +536,13 @@ int userQueue::validateIndex()
     }
     // The hash in front of the route index answers as the index does.
     if (uConnRouteIx) {
-        for (const auto& [route, user] : routeFront) {
-            std::string key = routeKeyFor(route.first, route.second);
-            if (uConnRouteIx->findItem(&key) != user)
-                return -1;
-        }
+        bool agree = true;
+        routeFront.forEach([&](Connection3* conn, uint32_t rid, userQueue* user) {
+            std::string key = routeKeyFor(conn, rid);
+            agree = agree && uConnRouteIx->findItem(&key) == user;
+        });
+        if (!agree)
+            return -1;
     }
     return keys;
 }

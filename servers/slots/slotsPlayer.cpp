@@ -330,8 +330,8 @@ void SlotsPlayer::setMachine(uint32_t machineIdWanted)
 void SlotsPlayer::restartStreams()
 {
     if (machine && !resultQueue.empty())
-        if (auto it = origins.find(resultQueue.front().number); it != origins.end())
-            machine->setResultState(it->second.stateBefore);
+        if (const resultOrigin* o = origins.find(resultQueue.front().number))
+            machine->setResultState(o->stateBefore);
     resultQueue.clear();
     origins.clear();
     madeSeq = playedSeq;
@@ -361,26 +361,26 @@ std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
     ++made->second;
     result->number = resultCounter;
     resultCounter = int32_t(uint32_t(resultCounter) + 1);
-    origins[result->number] = origin;
+    origins.add(result->number, origin);
     resultQueue.push_back(*result);
     return result;
 }
 
 void SlotsPlayer::notePlayed(int32_t number)
 {
-    auto it = origins.find(number);
-    if (it == origins.end())
+    const resultOrigin* found = origins.find(number);
+    if (!found)
         return;
-    const resultOrigin o = it->second;
-    origins.erase(it);
+    const resultOrigin o = *found;
+    origins.erase(number);
     uint32_t& played = playedSeq[{o.machine, o.mode}];
     if (o.seq + 1 > played)
         played = o.seq + 1;
     // The state a refill starts from is the one the new oldest was made in.
     int32_t state = machine ? machine->resultState() : 0;
     if (!resultQueue.empty())
-        if (auto head = origins.find(resultQueue.front().number); head != origins.end())
-            state = head->second.stateBefore;
+        if (const resultOrigin* head = origins.find(resultQueue.front().number))
+            state = head->stateBefore;
     auto slot = playedSeq.find({o.machine, kStateMode});
     if (slot != playedSeq.end() ? slot->second != uint32_t(state) : state != 0)
         playedSeq[{o.machine, kStateMode}] = uint32_t(state);

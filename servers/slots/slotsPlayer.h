@@ -143,14 +143,70 @@ public:
         uint32_t machine, mode, seq;
         int32_t stateBefore;
     };
-    std::unordered_map<int32_t, resultOrigin> origins;
+    // Results are made in number order and played from the front, and a
+    // queue holds a few dozen at most: a short array, searched from its
+    // oldest entry, keeps a player's origins on a few cache lines.
+    class originTable {
+    public:
+        resultOrigin* find(int32_t number)
+        {
+            for (entry& e : entries)
+                if (e.number == number)
+                    return &e.origin;
+            return nullptr;
+        }
+        resultOrigin& operator[](int32_t number)
+        {
+            if (resultOrigin* o = find(number))
+                return *o;
+            return entries.emplace_back(entry{number, resultOrigin{}}).origin;
+        }
+        // A result just made. Numbers run on by one, so only a number out of
+        // that run (the counter set back) needs the search for an old entry.
+        resultOrigin& add(int32_t number, const resultOrigin& o)
+        {
+            if (!entries.empty() && uint32_t(entries.back().number) + 1 != uint32_t(number))
+                if (resultOrigin* old = find(number))
+                    return *old = o;
+            return entries.emplace_back(entry{number, o}).origin;
+        }
+        bool erase(int32_t number)
+        {
+            for (auto it = entries.begin(); it != entries.end(); ++it)
+                if (it->number == number) {
+                    entries.erase(it);
+                    return true;
+                }
+            return false;
+        }
+        void clear() { entries.clear(); }
+        size_t size() const { return entries.size(); }
+
+    private:
+        struct entry {
+            int32_t number;
+            resultOrigin origin;
+        };
+        std::vector<entry> entries;
+    };
+    originTable origins;
 
 private:
     // Messages a spin sends wait until its money is journalled.
     struct sendHold;
-    void sendOrHold(std::function<void()> send);
+    // A message held back, kept as its values so that holding it costs no
+    // allocation of its own.
+    struct heldSend {
+        enum class kind : uint8_t { result, moneyResync, jackpot } what;
+        tag_SLOTS_RESULT result;
+        int32_t units, billions, won, startValue;
+        uint32_t machineId;
+    };
+    void sendOrHold(const heldSend& send);
+    void deliver(const heldSend& send);
+    void sendJackpot(const heldSend& send);
     int holding = 0;
-    std::vector<std::function<void()>> outbox;
+    std::vector<heldSend> outbox;
     bool syncAfterSpin = false;
     void notePlayed(int32_t number);
     std::string streamOwner;

@@ -51,7 +51,9 @@ bool removeOne(std::vector<int32_t>& v, int32_t value)
 } // namespace
 
 // Holds back what a spin sends until the spin's money is in the journal,
-// then sends it in order.
+// then sends it in order. A send may start another spin of the player (a
+// client in the same process answers at once), so the held messages are
+// taken out first; the outbox gets its room back for the next spin.
 struct SlotsPlayer::sendHold {
     SlotsPlayer& p;
     explicit sendHold(SlotsPlayer& player) : p(player) { ++p.holding; }
@@ -61,29 +63,51 @@ struct SlotsPlayer::sendHold {
             return;
         p.commitJournal(p.syncAfterSpin);
         p.syncAfterSpin = false;
-        std::vector<std::function<void()>> sends;
+        std::vector<heldSend> sends;
         sends.swap(p.outbox);
-        for (auto& send : sends)
-            send();
+        for (const heldSend& send : sends)
+            p.deliver(send);
+        if (p.outbox.empty()) {
+            sends.clear();
+            p.outbox.swap(sends);
+        }
     }
     sendHold(const sendHold&) = delete;
     sendHold& operator=(const sendHold&) = delete;
 };
 
-void SlotsPlayer::sendOrHold(std::function<void()> send)
+void SlotsPlayer::sendOrHold(const heldSend& send)
 {
     if (holding > 0)
-        outbox.push_back(std::move(send));
+        outbox.push_back(send);
     else
-        send();
+        deliver(send);
+}
+
+void SlotsPlayer::deliver(const heldSend& send)
+{
+    switch (send.what) {
+    case heldSend::kind::result:
+        if (Connection3* conn = getConnection()) {
+            tag_SLOTS_RESULT r = send.result;
+            conn->sendMessage(slotsMsg::SLOTS_RESULT.wire, &r, getRoutingID());
+        }
+        break;
+    case heldSend::kind::moneyResync:
+        sendMoneyResync();
+        break;
+    case heldSend::kind::jackpot:
+        sendJackpot(send);
+        break;
+    }
 }
 
 void SlotsPlayer::sendResult(tag_SLOTS_RESULT& result)
 {
-    sendOrHold([this, r = result]() mutable {
-        if (Connection3* conn = getConnection())
-            conn->sendMessage(slotsMsg::SLOTS_RESULT.wire, &r, getRoutingID());
-    });
+    heldSend s{};
+    s.what = heldSend::kind::result;
+    s.result = result;
+    sendOrHold(s);
 }
 
 tag_SLOTS_RESULT SlotsPlayer::renewAndTake()
@@ -311,7 +335,9 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
         syncAfterSpin = true;
         // No record tells the client what its meters paid: the money the
         // server now holds goes to it, after the renewed result.
-        sendOrHold([this] { sendMoneyResync(); });
+        heldSend resync{};
+        resync.what = heldSend::kind::moneyResync;
+        sendOrHold(resync);
     }
     return true;
 }

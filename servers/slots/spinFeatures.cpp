@@ -154,30 +154,37 @@ bool SlotsPlayer::featureRounds(const tag_SLOTS_RESULT& current)
 void SlotsPlayer::announceJackpot()
 {
     // Taken now, sent once the win is in the journal.
-    const int32_t units = bankroll, billions = nBillioncents, won = nJackpot;
-    const uint32_t id = machine->machineId;
-    const int32_t startValue = int32_t(machine->getJPStartingValue());
-    sendOrHold([this, units, billions, won, id, startValue] {
-        Connection3* conn = getConnection();
-        if (!conn)
-            return;
-        char empty[] = "";
-        tag_SLOTS_USERINFO info{};
-        info.flags = 0x40000008;
-        info.bankroll = info.bankroll2 = units;
-        info.billions = info.billions2 = billions;
-        info.text1 = info.text2 = empty;
-        conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info);
-        tag_SLOTS_JPSTARTTIME reset{int16_t(id), 0, startValue, won};
-        conn->sendMessage(slotsMsg::SLOTS_JPSTARTTIME.wire, &reset);
-        std::string winner = getUserName().substr(0, 255);
-        tag_SLOTS_SOME1ELSEJP other{int16_t(id), startValue, winner.data()};
-        for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
-            auto* p = dynamic_cast<SlotsPlayer*>(u);
-            if (p && p != this && p->getConnection() && p->machine && p->machine->machineId == id)
-                p->getConnection()->sendMessage(slotsMsg::SLOTS_SOME1ELSEJP.wire, &other);
-        }
-    });
+    heldSend s{};
+    s.what = heldSend::kind::jackpot;
+    s.units = bankroll;
+    s.billions = nBillioncents;
+    s.won = nJackpot;
+    s.machineId = machine->machineId;
+    s.startValue = int32_t(machine->getJPStartingValue());
+    sendOrHold(s);
+}
+
+void SlotsPlayer::sendJackpot(const heldSend& s)
+{
+    Connection3* conn = getConnection();
+    if (!conn)
+        return;
+    char empty[] = "";
+    tag_SLOTS_USERINFO info{};
+    info.flags = 0x40000008;
+    info.bankroll = info.bankroll2 = s.units;
+    info.billions = info.billions2 = s.billions;
+    info.text1 = info.text2 = empty;
+    conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info);
+    tag_SLOTS_JPSTARTTIME reset{int16_t(s.machineId), 0, s.startValue, s.won};
+    conn->sendMessage(slotsMsg::SLOTS_JPSTARTTIME.wire, &reset);
+    std::string winner = getUserName().substr(0, 255);
+    tag_SLOTS_SOME1ELSEJP other{int16_t(s.machineId), s.startValue, winner.data()};
+    for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
+        auto* p = dynamic_cast<SlotsPlayer*>(u);
+        if (p && p != this && p->getConnection() && p->machine && p->machine->machineId == s.machineId)
+            p->getConnection()->sendMessage(slotsMsg::SLOTS_SOME1ELSEJP.wire, &other);
+    }
 }
 
 void SlotsPlayer::settle(bool featurePlayed)

@@ -142,12 +142,22 @@ void recordBelow(mCompLayer* parent, mPoint<short> offset, int depth)
 
 } // namespace
 
+// The table keeps what was added since the last update (a caller's own
+// rectangles included); an update empties it once it has painted.
 bool mDisplay::collectDirty()
+{
+    return collectBelow(*this, this, mPoint<short>(), 1);
+}
+
+namespace {
+
+void emptyDirtyTable()
 {
     hirect = 0;
     trects[0] = mDirtyRect{0, 0, 0, 0};
-    return collectBelow(*this, this, mPoint<short>(), 1);
 }
+
+} // namespace
 
 void mDisplay::recordDrawn()
 {
@@ -204,6 +214,7 @@ void mDisplay::updateDirty(mBitmap& target, mRect<short> const& cursorArea)
         }
         forceMouseDraw = false;
     }
+    emptyDirtyTable();
     recordDrawn();
 }
 

@@ -112,6 +112,21 @@ TEST_F(Redraw, PairsThatOverlapAfterInsertionAreJoined)
     }
 }
 
+TEST_F(Redraw, RectanglesAddedBeforeAnUpdateArePaintedOnceAndThenForgotten)
+{
+    auto* l = add(new paintLayer(1, R(10, 10, 5, 5), 0xFFFFFFFFu));
+    disp.redraw();   // first: the whole display
+    EXPECT_TRUE(disp.addDirtyRect(R(50, 40, 8, 6), true));
+    l->setDirty();
+    disp.redraw();
+    EXPECT_EQ(disp.presents, (std::vector<mRect<short>>{R(50, 40, 8, 6), R(10, 10, 5, 5)}));
+    EXPECT_TRUE(disp.addDirtyRect(R(60, 60, 4, 4), true));
+    disp.redraw();
+    EXPECT_EQ(disp.presents, (std::vector<mRect<short>>{R(60, 60, 4, 4)})) << "an added rectangle alone";
+    disp.redraw();
+    EXPECT_TRUE(disp.presents.empty()) << "painted rectangles are not painted again";
+}
+
 TEST_F(Redraw, TheFiftyFirstRectangleRepaintsTheWholeDisplay)
 {
     disp.setSize(mSize<short>(200, 100));
