@@ -130,8 +130,6 @@ bool programStart()
 {
     checkUpdaterUpdate();
     readDownloadSettings();
-    useLobbyWindows();
-    useLobbyDialogs();
     checkTavrelDeck();
     Qor::mApp* app = Qor::mApp::app;
     app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));
