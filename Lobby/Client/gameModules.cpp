@@ -5,7 +5,6 @@
 #include "client.h"
 #include "dlgHooks.h"
 #include "httpDownloader.h"
-#include "lobbyControls.h"
 #include "mApp.h"
 #include "mFile.h"
 #include "mModule.h"

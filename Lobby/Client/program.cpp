@@ -10,8 +10,6 @@
 
 #include "client.h"
 #include "cmdLine.h"
-#include "dlgHooks.h"
-#include "helpStats.h"
 #include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"

@@ -7,6 +7,7 @@
 // the manual clock, once over TCP against a server host.
 #include "sessionKit.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
