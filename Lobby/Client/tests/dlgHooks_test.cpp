@@ -35,6 +35,22 @@ protected:
     gameWindowHooks windows{};
 };
 
+// The program starts with the lobby's dialogs behind every hook, before
+// anything points them there (each test runs in a process of its own).
+class DefaultHooks : public dialogkit::DialogTest {};
+
+TEST_F(DefaultHooks, AreTheLobbysDialogs)
+{
+    session();
+    client->onConnectionBegins("Slots.pkg");
+    EXPECT_NE(client->downloadDlg, nullptr);
+    EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+    EXPECT_NE(showing<askReconnectDlg>(), nullptr);
+    gStatsPage("<p>page</p>");  // no statistics window: nothing to show it in
+    gGameWindows.displayDialog(true, false);
+    EXPECT_NE(client->displayDlg, nullptr);
+}
+
 TEST_F(Hooks, ADownloadShowsItsProgressAndTheNextOneOpensAgain)
 {
     session();
