@@ -5,6 +5,7 @@
 #include "dlgSession.h"
 #include "gameModules.h"
 #include "helpStats.h"
+#include "lobbyControls.h"
 #include "updateFlow.h"
 
 namespace lobbyClientNS {
@@ -49,24 +50,15 @@ bool showGameEnd(gameEndDialog which)
 
 } // namespace
 
-void useLobbyDialogs()
+gameWindowHooks lobbyGameWindows()
 {
-    gDownloadProgress.open = openProgress;
-    gDownloadProgress.label = [](char const* text) {
-        if (client && client->downloadDlg)
-            client->downloadDlg->setLabel(text);
+    gameWindowHooks h{};
+    h.setWaitingGame = [](bool waiting) {
+        if (client && client->lobby)
+            client->lobby->setWaitingGame(waiting);
     };
-    gDownloadProgress.range = [](unsigned long size) {
-        if (client && client->downloadDlg)
-            client->downloadDlg->setRange(size);
-    };
-    gDownloadProgress.value = [](unsigned long received) {
-        if (client && client->downloadDlg)
-            client->downloadDlg->setProgress(received);
-    };
-    gDownloadProgress.close = closeProgress;
-    gGameWindows.closeLobbyDialogs = closeSessionDialogs;
-    gGameWindows.closeGameWindows = [] {
+    h.closeLobbyDialogs = closeSessionDialogs;
+    h.closeGameWindows = [] {
         killHelpDlg();
         killStatsDlg();
         if (client) {
@@ -74,8 +66,28 @@ void useLobbyDialogs()
             client->killChatPrefDlg();
         }
     };
-    gGameWindows.showGameEndDialog = showGameEnd;
-    gGameWindows.displayDialog = [](bool show, bool noLobby) {
+    h.showGameEndDialog = showGameEnd;
+    h.showReconnectSprite = [] {
+        if (client)
+            client->showReconnectSprite();
+    };
+    // "config.txt" already names the server the session reached: every
+    // change of server (command line, server-location file, migration)
+    // writes it there before the session connects.
+    h.saveLastConnect = [] {};
+    h.helpWindow = [](bool show, bool noLobby, char const* archive, int page) {
+        if (!show)
+            killHelpDlg();
+        else if (client)
+            doHelp(*client, noLobby, archive, page);
+    };
+    h.statsWindow = [](bool show, bool noLobby, char const* name, char const* page) {
+        if (!show)
+            killStatsDlg();
+        else if (client)
+            getPlayerStats(*client, noLobby, name, page);
+    };
+    h.displayDialog = [](bool show, bool noLobby) {
         if (!client)
             return;
         if (!show)
@@ -83,8 +95,8 @@ void useLobbyDialogs()
         else if (!client->displayDlg)
             openLobbyDialogNL<setDisplay>(noLobby, client);
     };
-    gGameWindows.chatPrefDialog = [](bool show, bool noLobby, chatPrefCallback callback,
-                                     chatPrefCallbackEx callbackEx, bool f1, bool f2, bool f3, bool f4) {
+    h.chatPrefDialog = [](bool show, bool noLobby, chatPrefCallback callback, chatPrefCallbackEx callbackEx, bool f1,
+                          bool f2, bool f3, bool f4) {
         if (!client)
             return;
         if (!show)
@@ -92,6 +104,40 @@ void useLobbyDialogs()
         else if (!client->chatPrefDlg)
             openLobbyDialogNL<chatPref>(noLobby, client, callback, callbackEx, f1, f2, f3, f4);
     };
+    return h;
+}
+
+downloadProgressHooks lobbyDownloadProgress()
+{
+    downloadProgressHooks h{};
+    h.open = openProgress;
+    h.label = [](char const* text) {
+        if (client && client->downloadDlg)
+            client->downloadDlg->setLabel(text);
+    };
+    h.range = [](unsigned long size) {
+        if (client && client->downloadDlg)
+            client->downloadDlg->setRange(size);
+    };
+    h.value = [](unsigned long received) {
+        if (client && client->downloadDlg)
+            client->downloadDlg->setProgress(received);
+    };
+    h.close = closeProgress;
+    return h;
+}
+
+void showStatsPage(char const* html)
+{
+    if (statsDlg)
+        statsDlg->setStatsText(html);
+}
+
+void useLobbyDialogs()
+{
+    gGameWindows = lobbyGameWindows();
+    gDownloadProgress = lobbyDownloadProgress();
+    gStatsPage = showStatsPage;
 }
 
 } // namespace lobbyClientNS

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "client.h"
+#include "dlgHooks.h"
 #include "httpDownloader.h"
-#include "lobbyControls.h"
 #include "mApp.h"
 #include "mFile.h"
 #include "mModule.h"
@@ -16,12 +16,6 @@ namespace lobbyClientNS {
 char* failureMsg = nullptr;
 
 namespace {
-
-void logSkip(char const* what)
-{
-    if (Qor::mApp::app)
-        Qor::mApp::app->writeLog("Lobby window not built yet: %s skipped.", what);
-}
 
 // One millisecond after a start: the lobby steps aside for the game.
 class gameStartTimer : public Qor::mTimer {
@@ -65,34 +59,7 @@ void dropModule(Client& c)
 
 void showSessionText(Client& c, std::string text) { c.onMessageReceived(&text, nullptr, c.connId); }
 
-gameWindowHooks loggingGameWindows()
-{
-    return {
-        [](bool waiting) {
-            if (client && client->lobby)
-                client->lobby->setWaitingGame(waiting);
-        },
-        [] { logSkip("closing the lobby dialogs"); },
-        [] { logSkip("closing the game's windows"); },
-        [](gameEndDialog which) {
-            logSkip(which == gameEndDialog::askReconnect ? "the reconnect question" : "the migration notice");
-            return false;
-        },
-        [] {
-            if (client)
-                client->showReconnectSprite();
-        },
-        [] { logSkip("saving the last connection"); },
-        [](bool, bool, char const*, int) { logSkip("the help window"); },
-        [](bool, bool, char const*, char const*) { logSkip("the statistics window"); },
-        [](bool, bool) { logSkip("the display-settings dialog"); },
-        [](bool, bool, chatPrefCallback, chatPrefCallbackEx, bool, bool, bool, bool) {
-            logSkip("the chat-preferences dialog");
-        },
-    };
-}
-
-gameWindowHooks gGameWindows = loggingGameWindows();
+gameWindowHooks gGameWindows = lobbyGameWindows();
 
 void fillServices(Client& c, lobbyServices& s)
 {

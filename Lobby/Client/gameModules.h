@@ -1,8 +1,8 @@
 // Running a game module: the services the lobby offers a game, and the
 // lobby's side of a game's start and end. The windows and dialogs a game's
-// start or end closes or opens belong to the lobby window; until they are
-// built, each goes through one of the hooks below, whose defaults write to
-// the log what they skipped.
+// start or end closes or opens belong to the lobby window; each goes
+// through one of the hooks below (lobbyGameWindows() in dlgHooks.h by
+// default), which tests replace with recorders.
 #pragma once
 
 #include <string>
@@ -43,9 +43,6 @@ struct gameWindowHooks {
                            bool flag1, bool flag2, bool flag3, bool flag4);
 };
 extern gameWindowHooks gGameWindows;
-// The default hooks: the waiting state and the reconnecting indicator go to
-// the lobby window and the session, the rest is written to the log.
-gameWindowHooks loggingGameWindows();
 
 // The help archive when a game names none.
 inline constexpr char const* kLobbyHelpArchive = "Lobby/LobbyHelp.SUI";

@@ -325,36 +325,4 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
     hdownloader::append("LastStats.htm", &session, true, url.c_str());
 }
 
-void useLobbyWindows()
-{
-    gGameWindows.setWaitingGame = [](bool waiting) {
-        if (client && client->lobby)
-            client->lobby->setWaitingGame(waiting);
-    };
-    gGameWindows.closeLobbyDialogs = [] {
-        if (client && client->systemMessageShown && client->systemMessageDlg)
-            delete client->systemMessageDlg;
-    };
-    gGameWindows.closeGameWindows = [] {
-        killHelpDlg();
-        killStatsDlg();
-    };
-    gGameWindows.helpWindow = [](bool show, bool noLobby, char const* archive, int page) {
-        if (!show)
-            killHelpDlg();
-        else if (client)
-            doHelp(*client, noLobby, archive, page);
-    };
-    gGameWindows.statsWindow = [](bool show, bool noLobby, char const* name, char const* page) {
-        if (!show)
-            killStatsDlg();
-        else if (client)
-            getPlayerStats(*client, noLobby, name, page);
-    };
-    gStatsPage = [](char const* html) {
-        if (statsDlg)
-            statsDlg->setStatsText(html);
-    };
-}
-
 } // namespace lobbyClientNS

@@ -85,8 +85,5 @@ void killStatsDlg();
 // Opens (or resets) the statistics window and, online, fetches the player's
 // page into "LastStats.htm".
 void getPlayerStats(Client& session, bool noLobby, char const* name, char const* page);
-// The hooks of the game services, the game's start and end and the
-// statistics page, served by the lobby window and these windows.
-void useLobbyWindows();
 
 } // namespace lobbyClientNS

@@ -10,8 +10,6 @@
 
 #include "client.h"
 #include "cmdLine.h"
-#include "dlgHooks.h"
-#include "helpStats.h"
 #include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"
@@ -130,8 +128,6 @@ bool programStart()
 {
     checkUpdaterUpdate();
     readDownloadSettings();
-    useLobbyWindows();
-    useLobbyDialogs();
     checkTavrelDeck();
     Qor::mApp* app = Qor::mApp::app;
     app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));

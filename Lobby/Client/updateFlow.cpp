@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "client.h"
+#include "dlgHooks.h"
 #include "gameModules.h"
 #include "httpDownloader.h"
 #include "mApp.h"
@@ -28,12 +29,6 @@ constexpr unsigned long kRequestGame = lobbyMsg::lobbyRequestGame2.wire;
 
 char const* const kStatsUnreadable = "<html>\n<body>\n<p><b>Sorry, but we had an error</b></p>\n<p>The temporary "
                                      "stats file couldn't be opened.</p>\n</body>\n</html>";
-
-void logSkip(char const* what)
-{
-    if (Qor::mApp::app)
-        Qor::mApp::app->writeLog("Progress dialog not built yet: %s skipped.", what);
-}
 
 // Polls for the install marker every 100 ms.
 class gameUpdateTimer : public Qor::mTimer {
@@ -102,18 +97,9 @@ std::uint32_t savedVersion(Client& c)
 
 } // namespace
 
-downloadProgressHooks loggingDownloadProgress()
-{
-    return {[](char const*) { logSkip("opening"); }, [](char const*) {}, [](unsigned long) {},
-            [](unsigned long) {}, [] { logSkip("closing"); }};
-}
+downloadProgressHooks gDownloadProgress = lobbyDownloadProgress();
 
-downloadProgressHooks gDownloadProgress = loggingDownloadProgress();
-
-void (*gStatsPage)(char const* html) = [](char const*) {
-    if (Qor::mApp::app)
-        Qor::mApp::app->writeLog("Statistics window not built yet: a page skipped.");
-};
+void (*gStatsPage)(char const* html) = showStatsPage;
 
 namespace {
 std::string siteSetting = "the Tavrel web site";

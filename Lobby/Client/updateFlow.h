@@ -1,7 +1,7 @@
 // What the session's downloads show while they run: the progress dialog
 // and the statistics window's text. Both belong to the lobby window's
-// dialogs; until they are built, each goes through a hook whose default
-// writes to the log what it skipped.
+// dialogs and go through hooks (lobbyDownloadProgress() and showStatsPage in
+// dlgHooks.h by default), which tests replace with recorders.
 #pragma once
 
 #include <string>
@@ -17,7 +17,6 @@ struct downloadProgressHooks {
     void (*close)();
 };
 extern downloadProgressHooks gDownloadProgress;
-downloadProgressHooks loggingDownloadProgress();
 
 // A statistics page arrived (or the text that it could not be read).
 extern void (*gStatsPage)(char const* html);

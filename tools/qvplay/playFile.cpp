@@ -78,7 +78,7 @@ constexpr long kMaxMs = 600000;
 void waitStep(step& s, std::vector<std::string> const& w)
 {
     if (w.size() < 3 || (w[1] != "layer" && w[1] != "dialog"))
-        throw playError(s.where + "wait layer ID [visible] [MS] | wait dialog ID [MS]");
+        throw playError(s.where + "wait layer ID [visible|gone] [MS] | wait dialog ID [MS]");
     s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
     std::size_t next = 3;
     if (w[1] == "layer") {
@@ -86,6 +86,9 @@ void waitStep(step& s, std::vector<std::string> const& w)
         s.what = op::waitLayer;
         if (next < w.size() && w[next] == "visible") {
             s.visible = true;
+            ++next;
+        } else if (next < w.size() && w[next] == "gone") {
+            s.gone = true;
             ++next;
         }
     } else {
@@ -96,7 +99,7 @@ void waitStep(step& s, std::vector<std::string> const& w)
     if (next < w.size())
         s.ms = static_cast<std::uint32_t>(number(s.where, w[next++], 0, kMaxMs));
     if (next < w.size())
-        throw playError(s.where + "'" + w[next] + "' is not visible or a time");
+        throw playError(s.where + "'" + w[next] + "' is not visible, gone or a time");
 }
 
 void clickStep(step& s, std::vector<std::string> const& w)

@@ -3,6 +3,7 @@
 //
 //   wait layer ID [visible] [MS]   until a layer with the id is in the display's tree
 //                                  (and shown, with `visible`); MS bounds the wait
+//   wait layer ID gone [MS]        until no layer with the id is in the tree
 //   wait dialog ID [MS]            until a shown dialog with the id is there
 //   click ctl DLG/CTL              a click in the middle of control CTL of dialog DLG
 //   click layer ID [DX DY]         a click in the middle of the layer, or DX, DY from
@@ -38,6 +39,7 @@ struct step {
     std::uint32_t id = 0;
     std::uint32_t ctl = 0;
     bool visible = false;
+    bool gone = false;     // wait layer ... gone
     bool offset = false;   // click layer with DX DY
     int dx = 0, dy = 0;
     std::uint32_t ms = 0;

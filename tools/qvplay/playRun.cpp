@@ -80,8 +80,11 @@ void waitFor(step const& s, std::uint32_t bound)
     Uint32 start = SDL_GetTicks();
     for (;;) {
         Qor::mLayer* l = layerOf(s.id, type);
-        if (l && (!s.visible || shown(l)))
+        if (s.gone ? !l : l && (!s.visible || shown(l)))
             return;
+        if (SDL_GetTicks() - start > bound && s.gone)
+            throw playError(s.where + "layer " + std::to_string(s.id) + " still there after " +
+                            std::to_string(bound) + " ms");
         if (SDL_GetTicks() - start > bound)
             throw playError(s.where + (type < 0 ? "no layer " : "no dialog ") + std::to_string(s.id) +
                             (s.visible ? " shown" : "") + " after " + std::to_string(bound) + " ms");

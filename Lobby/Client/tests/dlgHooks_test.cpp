@@ -7,6 +7,7 @@
 #include "dlgHooks.h"
 #include "dlgSession.h"
 #include "gameModules.h"
+#include "mModule.h"
 #include "updateFlow.h"
 
 namespace dlgHooks_test_unit {
@@ -33,6 +34,22 @@ protected:
     downloadProgressHooks progress{};
     gameWindowHooks windows{};
 };
+
+// The program starts with the lobby's dialogs behind every hook, before
+// anything points them there (each test runs in a process of its own).
+class DefaultHooks : public dialogkit::DialogTest {};
+
+TEST_F(DefaultHooks, AreTheLobbysDialogs)
+{
+    session();
+    client->onConnectionBegins("Slots.pkg");
+    EXPECT_NE(client->downloadDlg, nullptr);
+    EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+    EXPECT_NE(showing<askReconnectDlg>(), nullptr);
+    gStatsPage("<p>page</p>");  // no statistics window: nothing to show it in
+    gGameWindows.displayDialog(true, false);
+    EXPECT_NE(client->displayDlg, nullptr);
+}
 
 TEST_F(Hooks, ADownloadShowsItsProgressAndTheNextOneOpensAgain)
 {
@@ -82,6 +99,53 @@ TEST_F(Hooks, AGameStartClosesTheSessionDialogsAndItsEndAsks)
     EXPECT_EQ(showing<tellMigrateDlg>()->getId(), tellMigrateDlg::kAfterGameDialogId);
     gLobbyDlgSource = lobbykit::noDialogs;
     EXPECT_FALSE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+}
+
+// A real game module's end through the session: the lobby's own dialogs
+// ask, and the lobby waits for the player's answer instead of reconnecting.
+TEST_F(Hooks, AGamesEndOpensTheLobbysQuestionOrNotice)
+{
+    Qor::mModule* module = Qor::mModule::load("foyerly_testgame");
+    ASSERT_NE(module, nullptr);
+    auto setMode = reinterpret_cast<void (*)(int)>(module->getEntryPoint("testgame_setMode"));
+    auto endGame = reinterpret_cast<void (*)()>(module->getEntryPoint("testgame_end"));
+    setMode(0);
+    struct {
+        char const* what;
+        bool seat, migration;
+        bool asks, tells;
+    } const cases[] = {
+        {"a seat kept", true, false, true, false},
+        {"a migration", false, true, false, true},
+        {"neither", false, false, false, false},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        session();
+        client->startChildGame("foyerly_testgame", "Spindrel");
+        ASSERT_NE(client->game, nullptr);
+        testkit::advance(2);
+        if (c.seat)
+            services::setReservationString("seat|4|");
+        if (c.migration)
+            services::migrateUser("10.0.0.2", "9001", "ticket");
+        endGame();
+        EXPECT_EQ(showing<askReconnectDlg>() != nullptr, c.asks);
+        EXPECT_EQ(count<tellMigrateDlg>(), c.tells ? 1 : 0);
+        if (c.tells) {
+            EXPECT_EQ(showing<tellMigrateDlg>()->getId(), tellMigrateDlg::kAfterGameDialogId);
+        }
+        EXPECT_EQ(netRestartPtr != nullptr, !c.asks && !c.tells);
+        testkit::advance(2);
+        sessionkit::endSession();
+        shown.clear();
+        delete migrationPtr;
+        migrationPtr = nullptr;
+        delete theResStr;
+        theResStr = nullptr;
+    }
+    while (module->release() > 0) {
+    }
 }
 
 // A game's chat-preferences service hands the dialog its own callback and

@@ -3,6 +3,7 @@
 // the timers that finish a start and an end, and the services.
 #include "sessionKit.h"
 
+#include "dlgHooks.h"
 #include "gameModules.h"
 #include "mEvent.h"
 #include "mSoundMgr.h"
@@ -60,7 +61,7 @@ protected:
         endSession();
         while (module && module->release() > 0) {
         }
-        gGameWindows = loggingGameWindows();
+        gGameWindows = lobbyGameWindows();
         SessionTest::TearDown();
     }
     // A session with one game running, the start finished.

@@ -4,6 +4,7 @@
 #include "lobbyKit.h"
 
 #include "downloadKit.h"
+#include "dlgHooks.h"
 #include "gameModules.h"
 #include "helpStats.h"
 #include "httpDownloader.h"
@@ -60,14 +61,14 @@ protected:
         writeArchive(windowArchive, suikit::build(e));
         gLobbyDlgSource = openWindows;
         Qor::mDisplay::portRect = Qor::mRect<short>(0, 0, 800, 600);
-        useLobbyWindows();
+        useLobbyDialogs();
     }
     void TearDown() override
     {
         killHelpDlg();
         killStatsDlg();
         hdownloader::cancelAll();
-        gGameWindows = loggingGameWindows();
+        gGameWindows = lobbyGameWindows();
         LobbyTest::TearDown();
     }
     std::string viewText(Qor::mEnhEditCtl* v) { return v && v->getText() ? v->getText() : ""; }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "dlgHooks.h"
 #include "gameModules.h"
 #include "httpDownloader.h"
 #include "mEvent.h"
@@ -36,7 +37,7 @@ protected:
         shown.clear();
         launchWorks = true;
         gLaunchUpdater = recordLaunch;
-        gGameWindows = loggingGameWindows();
+        gGameWindows = lobbyGameWindows();
         gGameWindows.setWaitingGame = [](bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
         gStatsPage = [](char const* html) { shown.push_back(std::string("stats ") + html); };
         startRecorded(false);
@@ -46,6 +47,7 @@ protected:
     void TearDown() override
     {
         gLaunchUpdater = launchUpdater;
+        useLobbyDialogs();
         SessionTest::TearDown();
     }
     std::string package(char const* name) { return app.prefsPath(std::string("Downloads/") + name); }

@@ -57,6 +57,20 @@ TEST(PlayFile, CommandsAndTheirArguments)
     EXPECT_EQ(s[11].where, "login.play line 14: ");
 }
 
+TEST(PlayFile, WaitingForALayerToGo)
+{
+    std::vector<qvplay::step> s = qvplay::parsePlay("wait layer 1107 gone\nwait layer 1107 gone 4000\n", "p");
+    ASSERT_EQ(s.size(), 2u);
+    for (qvplay::step const& w : s) {
+        EXPECT_EQ(w.what, op::waitLayer);
+        EXPECT_EQ(w.id, 1107u);
+        EXPECT_TRUE(w.gone);
+        EXPECT_FALSE(w.visible);
+    }
+    EXPECT_EQ(s[0].ms, 0u);
+    EXPECT_EQ(s[1].ms, 4000u);
+}
+
 TEST(PlayFile, FaultsNameTheLine)
 {
     struct {
@@ -64,7 +78,9 @@ TEST(PlayFile, FaultsNameTheLine)
         char const* message;
     } const cases[] = {
         {"jump 3\n", "p line 1: unknown command 'jump'"},
-        {"\n\nwait layer\n", "p line 3: wait layer ID [visible] [MS]"},
+        {"\n\nwait layer\n", "p line 3: wait layer ID [visible|gone] [MS]"},
+        {"wait layer 5 gone visible\n", "p line 1: 'visible' is not a number"},
+        {"wait dialog 5 gone\n", "p line 1: 'gone' is not a number"},
         {"wait layer x\n", "p line 1: 'x' is not a number"},
         {"wait layer 5 shown\n", "p line 1: 'shown' is not a number"},
         {"wait layer 5 visible 10 more\n", "p line 1: wrong number of arguments for 'wait'"},

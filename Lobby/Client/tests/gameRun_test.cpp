@@ -1,0 +1,196 @@
+// A game over the lobby's hand-over, end to end with the built modules: the
+// player clicks "Test Game" in the lobby window, the lobby asks for it, the
+// lobby server reserves a seat at the slots server and hands the player
+// over with the seat's token, the test game logs in with that token, is
+// seated and leaves one second later, and the lobby comes back. Once in
+// this process (the in-process library loads Hallmoot3, then Spindrel) on
+// the manual clock, once over TCP against a server host.
+#include "sessionKit.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "hostOverTcp.h"
+#include "lobbyControls.h"
+#include "mEvent.h"
+
+namespace gameRun_test_unit {
+
+using namespace sessionkit;
+using testkit::loopUntil;
+
+namespace {
+
+std::string addonText()
+{
+    std::ifstream in(QV_CONTENT_TESTS "/addon3play.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool received(unsigned long id) { return std::find(records.begin(), records.end(), id) != records.end(); }
+
+// The test game's exports, through the module the lobby loads too.
+struct testGame {
+    bool load()
+    {
+        module = Qor::mModule::load("foyerly_testgame");
+        if (!module)
+            return false;
+        setMode = reinterpret_cast<void (*)(int)>(module->getEntryPoint("testgame_setMode"));
+        cleanups = reinterpret_cast<int (*)()>(module->getEntryPoint("testgame_cleanups"));
+        login = reinterpret_cast<char const* (*)()>(module->getEntryPoint("testgame_login"));
+        seat = reinterpret_cast<char const* (*)()>(module->getEntryPoint("testgame_seat"));
+        setMode(3);  // the visit: log in, take the seat, leave after a second
+        return true;
+    }
+    void unload()
+    {
+        while (module && module->release() > 0) {
+        }
+        module = nullptr;
+    }
+    Qor::mModule* module = nullptr;
+    void (*setMode)(int) = nullptr;
+    int (*cleanups)() = nullptr;
+    char const* (*login)() = nullptr;
+    char const* (*seat)() = nullptr;
+};
+
+// The lobby window's button of the game titled so, clicked.
+::testing::AssertionResult clickGame(char const* title)
+{
+    if (!client || !client->lobby)
+        return ::testing::AssertionFailure() << "no lobby window";
+    lobbyControls& w = *client->lobby;
+    for (int k = 0; k < w.recordCount(); ++k) {
+        tag_lobbyGameRecord2 const* e = client->gameEntry(w.gameButtons[std::size_t(k)].entry);
+        if (e && e->title && std::string(e->title) == title) {
+            Qor::mEvent::internalDispatch(Qor::mCtlEvent(baseID + std::uint32_t(k), 2));
+            return ::testing::AssertionSuccess();
+        }
+    }
+    return ::testing::AssertionFailure() << "no button for " << title;
+}
+
+bool lobbyUp() { return client && client->lobby && client->conn && client->lobby->recordCount() >= 2; }
+
+// What holds once the test game started: the lobby asked (1058) and was
+// handed over with a seat token (1042), which the game was given.
+void expectHandedOver()
+{
+    EXPECT_EQ(client->gameTitle, "Test Game");
+    EXPECT_TRUE(received(lobbyMsg::lobbyGoToGameIx2.wire)) << ::testing::PrintToString(records);
+    EXPECT_STREQ(client->services.gameServiceName, "Spindrel");
+    EXPECT_EQ(std::strlen(client->services.reservationToken), 32u);
+}
+
+class GameRun : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        testkit::writeFile(app.prefsPath("Lobby/addon3play.txt"), addonText());
+        ASSERT_TRUE(game.load());
+    }
+    void TearDown() override
+    {
+        endSession();
+        game.unload();
+        SessionTest::TearDown();
+    }
+    testGame game;
+};
+
+TEST_F(GameRun, InOneProcessTheTestGameIsSeatedAndTheLobbyComesBack)
+{
+    ASSERT_TRUE(addClient(false, "Ann", "", false));
+    testkit::pump(20);
+    ASSERT_TRUE(lobbyUp()) << ::testing::PrintToString(texts);
+    ASSERT_TRUE(clickGame("Test Game"));
+    for (int i = 0; i < 40 && !client->game; ++i)
+        testkit::pump(1);
+    ASSERT_NE(client->game, nullptr) << ::testing::PrintToString(texts);
+    expectHandedOver();
+    std::string const token = client->services.reservationToken;
+
+    // A millisecond later the lobby steps aside; the game logs in and sits.
+    testkit::advance(1);
+    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->conn, nullptr);
+    testkit::pump(20);
+    ASSERT_NE(game.seat(), nullptr);
+    EXPECT_EQ(std::string(game.login()), "0|Ann||Ann|" + token + "|||0|");
+
+    // The visit ends a second after the start; the lobby reconnects 10 ms
+    // later, and the module's cleanup runs once.
+    int const before = game.cleanups();
+    records.clear();
+    testkit::advance(998);
+    ASSERT_NE(client->game, nullptr);
+    testkit::advance(1);
+    EXPECT_EQ(client->game, nullptr);
+    EXPECT_EQ(client->lobby, nullptr);
+    testkit::advance(9);
+    EXPECT_EQ(client->lobby, nullptr);
+    testkit::advance(1);
+    EXPECT_NE(client->lobby, nullptr);
+    testkit::pump(20);
+    EXPECT_TRUE(lobbyUp());
+    EXPECT_TRUE(received(lobbyMsg::lobbyReady.wire)) << ::testing::PrintToString(records);
+    testkit::advance(100);
+    EXPECT_EQ(game.cleanups(), before + 1);
+    EXPECT_EQ(client->gameModule, nullptr);
+    EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
+}
+
+class GameRunOverTcp : public testkit::HostOverTcp {
+protected:
+    GameRunOverTcp() : HostOverTcp({"addon3play.txt", "", "qvgamerun", "client_tests"}) {}
+    void SetUp() override
+    {
+        HostOverTcp::SetUp();
+        testkit::writeFile(host.dir + "/config/Tavrel/Lobby/addon3play.txt", addonText());
+        testkit::writeFile(host.dir + "/config/Tavrel/serverhost.pref",
+                           std::string("[Vorsk]\nserverKeys=") + kHostKey + "\n[Name]\nHallmoot3=lobbyServer\n");
+        watchSession();
+        ASSERT_TRUE(game.load());
+    }
+    void TearDown() override
+    {
+        endSession();
+        game.unload();
+        HostOverTcp::TearDown();
+    }
+    testGame game;
+};
+
+TEST_F(GameRunOverTcp, TheTestGameIsSeatedAndTheLobbyComesBack)
+{
+    ASSERT_GT(startHost({"--port", "0", "Hallmoot3", "Spindrel"}), 0);
+    ASSERT_TRUE(addClient(true, "Ann", "pw", false));
+    ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed << ::testing::PrintToString(texts);
+    ASSERT_TRUE(clickGame("Test Game"));
+    ASSERT_TRUE(loopUntil([] { return client->game != nullptr; })) << host.printed << ::testing::PrintToString(texts);
+    expectHandedOver();
+    std::string const token = client->services.reservationToken;
+    int const before = game.cleanups();
+    ASSERT_TRUE(loopUntil([&] { return game.seat() != nullptr; })) << host.printed;
+    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(std::string(game.login()), "0|Ann||Ann|" + token + "|||0|");
+
+    // Online the lobby reconnects 1.5 s after the game's end.
+    ASSERT_TRUE(loopUntil([] { return client->game == nullptr; }));
+    EXPECT_EQ(client->lobby, nullptr);
+    records.clear();
+    ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed;
+    ASSERT_TRUE(loopUntil([] { return received(lobbyMsg::lobbyReady.wire); }));
+    EXPECT_EQ(game.cleanups(), before + 1);
+    EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
+}
+
+} // namespace
+
+} // namespace gameRun_test_unit
