@@ -210,6 +210,17 @@ void normalise(uint32_t id, words& w)
     // 2046's darts land in an order of the client's own, each line's four.
     for (size_t line = 0; id == 2046 && line < 9; ++line)
         sortRange(w, at("bnsSLine") + 5 * line, 4, 4);
+    // 8016's fuse pays the machine's shared meter, which only the server
+    // counts (its money resync follows): the script's win leaves it out.
+    if (id == 8016)
+        w[at("nFeature3")] = 0;
+}
+
+// The server's words as the script leaves them: without 8016's fuse coins.
+void withoutServersOwn(uint32_t id, words& w)
+{
+    if (id == 8016)
+        w[at("nPay")] -= w[at("nFeature3")];
 }
 
 // A progressive hit saves the jackpot's start time: into a folder of the
@@ -295,6 +306,7 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
             words start = startWords(g, *machine);
             words want = serverEvaluates(*machine, r, start);
             words got = script.run(r, start);
+            withoutServersOwn(id, want);
             normalise(id, want);
             normalise(id, got);
             ASSERT_EQ(got, want) << firstDifference(got, want) << "; stops " << r.stops[0] << " " << r.stops[1] << " "
@@ -316,6 +328,64 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 TEST(Video2Evaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
     expectServersPays(portedMachines("video2"), {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025, 8001, 8002, 8003, 8004, 8005});
+}
+
+TEST(TwoWayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+{
+    std::vector<uint32_t> ids = portedMachines("twoway");
+    expectServersPays(ids, {8006, 8007, 8008, 8009, 8010, 8011, 8012, 8013});
+    for (uint32_t id : ids)
+        EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no two-way shell yet";
+}
+
+TEST(LinePayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+{
+    std::vector<uint32_t> ids = portedMachines("linepay");
+    expectServersPays(ids, {8014, 8015, 8016, 8017, 8018, 8020, 8021, 8023, 8024, 8028, 8029, 8030, 8111, 8112, 8113, 8115, 8119});
+    for (uint32_t id : ids)
+        EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no line-pay shell yet";
+}
+
+TEST(TwoWayEvaluator, GrantsTheRespinsTheServerGrants)
+{
+    // Owed spins come from the words the evaluation leaves: 8010 one a
+    // respin line, 8011 its drawn free games when nFeature1 ends as 4 (not
+    // on a free game), 8012 the last run line's free spins.
+    srv::registerAllMachines();
+    seededDraws seeded(17);
+    for (uint32_t id : {8010u, 8011u, 8012u}) {
+        SCOPED_TRACE(id);
+        auto machine = srv::machineFactory::create(id);
+        ASSERT_TRUE(machine);
+        VideoScript script(id, "int g_was;\nint g_granted;\non event(15, 4) { g_granted = respinsGranted(g_was); }\n");
+        ASSERT_TRUE(script.ok());
+        std::mt19937 g(id);
+        int granted = 0;
+        // Random results, then one steered by each row of the machine's
+        // steering table, where the rare triggers sit.
+        int const randomResults = qvtest::sample(600, 150);
+        for (int n = 0; n < randomResults + machine->steerRows; ++n) {
+            srv::tag_SLOTS_RESULT r{};
+            int32_t used = 0;
+            const int32_t* row = n >= randomResults && machine->steerTable
+                                     ? machine->steerTable + size_t(n - randomResults) * machine->reelCount
+                                     : nullptr;
+            for (int i = 0; i < 5; ++i)
+                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
+            for (auto& w : r.words)
+                w = someWord(g);
+            words start = startWords(g, *machine);
+            start[at("respin")] = n % 3 == 0;
+            words want = serverEvaluates(*machine, r, start);
+            ASSERT_EQ(script.run(r, start), want);
+            bool was = n % 2;
+            script.set("g_was", 0, was);
+            script.dispatch(4);
+            ASSERT_EQ(script.get("g_granted", 0), machine->respinsGranted(was)) << "was a respin: " << was;
+            granted += machine->respinsGranted(was) > 0;
+        }
+        EXPECT_GT(granted, 0);
+    }
 }
 
 TEST(VideoEvaluator, RespinsAsTheServerRespins)
