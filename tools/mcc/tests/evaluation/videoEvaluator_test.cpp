@@ -341,7 +341,8 @@ TEST(TwoWayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 TEST(LinePayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
     std::vector<uint32_t> ids = portedMachines("linepay");
-    expectServersPays(ids, {8014, 8015, 8016, 8017, 8018, 8020, 8021, 8023, 8024, 8028, 8029, 8030, 8111, 8112, 8113, 8114, 8115, 8116, 8117, 8118, 8119, 8120});
+    expectServersPays(ids, {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8021, 8022, 8023, 8024, 8025, 8026, 8027,
+                            8028, 8029, 8030, 8111, 8112, 8113, 8114, 8115, 8116, 8117, 8118, 8119, 8120});
     for (uint32_t id : ids)
         EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no line-pay shell yet";
 }
