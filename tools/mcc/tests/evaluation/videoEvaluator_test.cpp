@@ -389,6 +389,70 @@ TEST(TwoWayEvaluator, GrantsTheRespinsTheServerGrants)
     }
 }
 
+TEST(LinePayEvaluator, ClientReportsPayAsTheServerCountsThem)
+{
+    // The client plays 8019's, 8022's, 8025's, 8026's and 8027's bonuses and
+    // reports them before the spin that holds them. The same reports, in
+    // and out of the server's bounds and with resets between, reach the
+    // script and the server's machine; each spin then pays the same, and
+    // the reports are gone after it.
+    struct Case {
+        uint32_t id;
+        int reset, report;  // sub-commands
+        char const* handler;
+        char const* feature;  // the spin word that says the bonus was held
+    } const cases[] = {
+        {8019, 130, 131, "if (g_sub == 130) clearMoves(); else recordMove(g_sub);", "nFeature2"},
+        {8022, 135, 136, "if (g_sub == 135) clearPickReports(); else reportPick(g_a, g_b);", "nFeature1"},
+        {8025, 133, 134, "if (g_sub == 133) clearPrintStages(); else reportPrintStage(g_a, g_b);", "nFeature1"},
+        {8026, 137, 138, "if (g_sub == 137) clearSurvivalRounds(); else reportSurvivalRound(g_a, g_b);", "nFeature2"},
+        {8027, 139, 139, "plantSpores(g_a);", "nFeature2"},
+    };
+    srv::registerAllMachines();
+    seededDraws seeded(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto machine = srv::machineFactory::create(c.id);
+        ASSERT_TRUE(machine);
+        VideoScript script(c.id, std::string("int g_sub;\nint g_a;\nint g_b;\non event(15, 5) { ") + c.handler + " }\n");
+        ASSERT_TRUE(script.ok());
+        std::mt19937 g(c.id);
+        int held = 0;
+        int const randomResults = qvtest::sample(400, 100);
+        for (int n = 0; n < randomResults + machine->steerRows; ++n) {
+            // A few reports: stages, picks and rounds around their bounds,
+            // now and then a word of any value, and 8019's two moves.
+            for (int k = int(g() % 9); k > 0; --k) {
+                int sub = g() % 8 == 0 ? c.reset : c.report;
+                if (c.id == 8019 && sub != c.reset)
+                    sub = g() % 2 ? 131 : 132;
+                int32_t a = g() % 10 ? std::int32_t(g() % 23) - 2 : someWord(g);
+                int32_t b = g() % 10 ? std::int32_t(g() % (g() % 2 ? 45 : 70)) - 4 : someWord(g);
+                script.set("g_sub", 0, sub);
+                script.set("g_a", 0, a);
+                script.set("g_b", 0, b);
+                script.dispatch(5);
+                machine->UpdateSomeValues(sub, a, b, 0, 0);
+            }
+            srv::tag_SLOTS_RESULT r{};
+            int32_t used = 0;
+            const int32_t* row = n >= randomResults && machine->steerTable
+                                     ? machine->steerTable + size_t(n - randomResults) * machine->reelCount
+                                     : nullptr;
+            for (int i = 0; i < 5; ++i)
+                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
+            for (auto& w : r.words)
+                w = someWord(g);
+            words start = startWords(g, *machine);
+            words want = serverEvaluates(*machine, r, start);
+            words got = script.run(r, start);
+            ASSERT_EQ(got, want) << firstDifference(got, want) << " on spin " << n;
+            held += want[at(c.feature)] > 0;
+        }
+        EXPECT_GT(held, 2) << "spins held the bonus";
+    }
+}
+
 TEST(VideoEvaluator, RespinsAsTheServerRespins)
 {
     // A respin follows the spin that won it: 3017 holds the scatters' run
