@@ -453,6 +453,70 @@ TEST(LinePayEvaluator, ClientReportsPayAsTheServerCountsThem)
     }
 }
 
+TEST(LinePayEvaluator, RespinSeriesStandOnTheTriggersStops)
+{
+    // The driver plays a trigger's respins at once, each on a new result
+    // with the trigger's five stops held (and 8119's held count): 8111 is
+    // evaluated again and paid triple, 8115 holds reels 2-4, 8119 reels 1
+    // and 2 and more as the count says. A respin's own trigger sets
+    // nRespin again; the series' length stays the trigger's.
+    srv::registerAllMachines();
+    seededDraws seeded(29);
+    for (uint32_t id : {8111u, 8115u, 8119u}) {
+        SCOPED_TRACE(id);
+        auto machine = srv::machineFactory::create(id);
+        ASSERT_TRUE(machine);
+        VideoScript script(id, "int g_held6[6];\non event(15, 6) { respinResult(g_stops, g_words, g_held6); }\n");
+        ASSERT_TRUE(script.ok());
+        std::mt19937 g(id);
+        int series = 0;
+        int const randomResults = qvtest::sample(1200, 200);
+        for (int n = 0; n < randomResults + machine->steerRows; ++n) {
+            srv::tag_SLOTS_RESULT r{};
+            int32_t used = 0;
+            const int32_t* row = n >= randomResults && machine->steerTable
+                                     ? machine->steerTable + size_t(n - randomResults) * machine->reelCount
+                                     : nullptr;
+            for (int i = 0; i < 5; ++i)
+                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
+            for (auto& w : r.words)
+                w = someWord(g);
+            words start = startWords(g, *machine);
+            words want = serverEvaluates(*machine, r, start);
+            ASSERT_EQ(script.run(r, start), want) << firstDifference(script.run(r, start), want);
+            if (srv::nRespin == 0)
+                continue;
+            ++series;
+            int held[6];
+            for (int i = 0; i < 5; ++i)
+                held[i] = r.stops[i];
+            held[5] = id == 8119 ? srv::nFeature2 : 0;
+            for (int i = 0; i < 6; ++i)
+                script.set("g_held6", i, held[i]);
+            words round = want;
+            for (int32_t count = srv::nRespin; count > 0; --count) {
+                srv::tag_SLOTS_RESULT next{};
+                for (int i = 0; i < 5; ++i)
+                    next.stops[i] = std::int16_t(machine->randomPosition(i));
+                for (auto& w : next.words)
+                    w = someWord(g);
+                round[at("nPay")] = 0;
+                for (size_t k = 0, i = 0; i < std::size(kWords); k += size_t(kWords[i].count), ++i)
+                    for (int j = 0; j < kWords[i].count; ++j)
+                        kWords[i].server[j] = round[k + size_t(j)];
+                machine->CalcRespinResult(&next, held);
+                words wantRound;
+                for (const spinWord& w : kWords)
+                    wantRound.insert(wantRound.end(), w.server, w.server + w.count);
+                words got = script.run(next, round, 6);
+                ASSERT_EQ(got, wantRound) << firstDifference(got, wantRound) << " with " << count << " to go";
+                round = wantRound;
+            }
+        }
+        EXPECT_GT(series, 0);
+    }
+}
+
 TEST(VideoEvaluator, RespinsAsTheServerRespins)
 {
     // A respin follows the spin that won it: 3017 holds the scatters' run
