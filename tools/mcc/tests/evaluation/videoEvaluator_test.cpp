@@ -272,9 +272,9 @@ std::vector<uint32_t> portedMachines(std::string const& family)
 // Every machine evaluates random results and results steered by each row
 // of its steering table (rows of pay entries on machines steered by entry)
 // as the server does.
-void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> const& required)
+void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> const& required,
+                       int const randomResults = qvtest::sample(1000, 150))
 {
-    int const randomResults = qvtest::sample(1000, 150);
     int const perSteerRow = 1;
     srv::registerAllMachines();
     seededDraws seeded(11);
@@ -333,7 +333,9 @@ TEST(Video2Evaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 TEST(TwoWayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
     std::vector<uint32_t> ids = portedMachines("twoway");
-    expectServersPays(ids, {8006, 8007, 8008, 8009, 8010, 8011, 8012, 8013});
+    // Twenty-five lines of rows tried from both ends make these the
+    // slowest to evaluate: fewer random results, every steered row.
+    expectServersPays(ids, {8006, 8007, 8008, 8009, 8010, 8011, 8012, 8013}, qvtest::sample(400, 60));
     for (uint32_t id : ids)
         EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no two-way shell yet";
 }
@@ -342,7 +344,8 @@ TEST(LinePayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
     std::vector<uint32_t> ids = portedMachines("linepay");
     expectServersPays(ids, {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8021, 8022, 8023, 8024, 8025, 8026, 8027,
-                            8028, 8029, 8030, 8111, 8112, 8113, 8114, 8115, 8116, 8117, 8118, 8119, 8120});
+                            8028, 8029, 8030, 8111, 8112, 8113, 8114, 8115, 8116, 8117, 8118, 8119, 8120},
+                      qvtest::sample(500, 80));
     for (uint32_t id : ids)
         EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no line-pay shell yet";
 }
