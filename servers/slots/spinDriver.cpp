@@ -330,8 +330,13 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
         nPay = int32_t(int64_t(nPay) * (bet.multiplier + 1));
     fillLedger(bet, *machine, denomination, ledger);
     settle(featurePlayed);
-    if (meterHit && nJackpot > 0) {
+    bool meterPaid = meterHit && nJackpot > 0;
+    if (meterPaid)
         incBankroll(nJackpot);
+    // 8016's fuse pays the firecrackers every player of the machine put on
+    // its meter, which no client can count.
+    bool fusePaid = id == 8016 && nFeature3 > 0;
+    if (meterPaid || fusePaid) {
         syncAfterSpin = true;
         // No record tells the client what its meters paid: the money the
         // server now holds goes to it, after the renewed result.

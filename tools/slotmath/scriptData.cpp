@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "classicMachine.h"
+#include "scriptDataLinePay.h"
 #include "scriptDataSharedPay.h"
 #include "scriptDataText.h"
 #include "scriptDataVideo.h"
@@ -75,6 +76,8 @@ std::string scriptFamily(uint32_t machineId)
         return "video";
     if (!video2ScriptModule(machineId).empty())
         return "video2";
+    if (!linePayScriptFamily(machineId).empty())
+        return linePayScriptFamily(machineId);
     return QV_SERVER_NS::findSharedPayClass(machineId) ? "sharedpay" : "";
 }
 
@@ -86,6 +89,8 @@ std::string scriptRuleModule(uint32_t machineId)
         return videoScriptModule(machineId);
     if (scriptFamily(machineId) == "video2")
         return video2ScriptModule(machineId);
+    if (!linePayScriptFamily(machineId).empty())
+        return linePayScriptModule(machineId);
     const classicDesign* d = QV_SERVER_NS::findClassicDesign(machineId);
     const QV_SERVER_NS::classicRuleName* rule = d ? QV_SERVER_NS::findClassicRuleName(d->rule) : nullptr;
     return rule ? "rules/classic/" + std::string(rule->file) + ".mcs" : "";
@@ -109,6 +114,8 @@ bool scriptData(uint32_t machineId, std::string& source, std::string& why)
         return videoSource(machineId, source, why);
     if (!d && !video2ScriptModule(machineId).empty())
         return video2Source(machineId, source, why);
+    if (!d && !linePayScriptFamily(machineId).empty())
+        return linePaySource(machineId, source, why);
     if (!d) {
         why = "machine " + std::to_string(machineId) + " has no script data export (only the classic, shared-pay and first video machines so far)";
         return false;
@@ -129,6 +136,8 @@ std::vector<uint32_t> scriptDataMachines()
     for (uint32_t id : videoScriptMachines())
         ids.push_back(id);
     for (uint32_t id : video2ScriptMachines())
+        ids.push_back(id);
+    for (uint32_t id : linePayScriptMachines())
         ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     return ids;

@@ -18,7 +18,8 @@ bool scriptData(uint32_t machineId, std::string& source, std::string& why);
 std::vector<uint32_t> scriptDataMachines();
 
 // The family folder of a machine's rules and evaluator ("classic",
-// "sharedpay"), empty for one without an export.
+// "sharedpay", "video", "video2", "twoway", "linepay"), empty for one
+// without an export.
 std::string scriptFamily(uint32_t machineId);
 
 // The rule module the generated source includes ("rules/classic/X.mcs";

@@ -69,11 +69,12 @@ std::string lineTables()
     std::string s = "// The series' line tables: per line the row on each reel (0 stop, 1 above, 2 below).\n";
     s += lineTable("LINE_SET_A", kLineSetA, 9) + lineTable("LINE_SET_B", kLineSetB, 9);
     s += lineTable("LINES_FIFTEEN", kLinesFifteen, 15) + lineTable("LINES_CODED", kLinesCoded, 9);
+    s += lineTable("LINES_TWENTY_FIVE", kLinesTwentyFive, kTwoWayLines);
     s += lineTable("LINES_SECOND", kLinesSecond, kSecondLines) + lineTable("LINES_RESPIN", kLinesRespin, 9);
     return s + lineTable("LINES_THREE_REEL", kLinesThreeReel, 9);
 }
 
-std::string payTables(const v2Data& d)
+std::string payTables(const v2Data& d, std::vector<uint32_t> const& mates)
 {
     std::string s = "// Pay tables: per row the five reels' masks, the pay a coin and four further words.\n";
     for (int t = 0; t < d.tableCount; ++t) {
@@ -95,8 +96,8 @@ std::string payTables(const v2Data& d)
     std::set<std::string> own, others;
     for (int t = 0; t < d.tableCount; ++t)
         own.insert(d.tables[t].name);
-    for (const v2Module& m : kModules)
-        if (const v2Data* other = findVideo2Data(m.id); other && std::string(m.file) == findModule(d.id)->file)
+    for (uint32_t mate : mates)
+        if (const v2Data* other = findVideo2Data(mate))
             for (int t = 0; t < other->tableCount; ++t)
                 if (!own.count(other->tables[t].name))
                     others.insert(other->tables[t].name);
@@ -123,7 +124,22 @@ std::string classRow(const v2Data& d)
     return s + scriptConstant("SCATTER_ADDS", rules ? int(rules->adds) : -1);
 }
 
+// The machines played by the same module file as id.
+std::vector<uint32_t> moduleMates(uint32_t id)
+{
+    std::vector<uint32_t> mates;
+    for (const v2Module& m : kModules)
+        if (std::string(m.file) == findModule(id)->file)
+            mates.push_back(m.id);
+    return mates;
+}
+
 } // namespace
+
+std::string video2DataSource(const v2Data& d, std::vector<uint32_t> const& mates)
+{
+    return classRow(d) + lineTables() + payTables(d, mates);
+}
 
 std::string video2ScriptModule(uint32_t machineId)
 {
@@ -142,7 +158,7 @@ bool video2Source(uint32_t machineId, std::string& source, std::string& why)
                     "), a second-series video machine: its data\n// for the machine script, as the server plays it. "
                     "Made by \"slotmath scriptdata " +
                     std::to_string(d->id) + "\"; not to be edited.\n";
-    s += "include \"abi.mcs\";\n\n" + classRow(*d) + lineTables() + payTables(*d);
+    s += "include \"abi.mcs\";\n\n" + video2DataSource(*d, moduleMates(d->id));
     s += "\ninclude \"eval/video.mcs\";\ninclude \"eval/video2.mcs\";\ninclude \"" + video2ScriptModule(machineId) +
          "\";\n";
     s += "void machinePayout(int words[]) { payout" + std::to_string(d->id) + "(words); }\n";

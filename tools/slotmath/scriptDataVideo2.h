@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+namespace QV_SERVER_NS {
+struct v2Data;
+}
+
 namespace slotmath {
+
+// A second-series machine's data as script constants: its class row and
+// strips, the series' line tables, and its pay tables; a table one of the
+// machines sharing its module (mates) reads and it lacks is empty.
+std::string video2DataSource(const QV_SERVER_NS::v2Data& d, std::vector<uint32_t> const& mates);
 
 // The generated source of a second-series machine whose module is listed;
 // false (and why) otherwise.

@@ -316,6 +316,43 @@ TEST_F(Spin, MeterHitSendsTheMoneyOnceAfterTheRenewedResult)
     }
 }
 
+TEST_F(Spin, FuseSendsTheMoneyOnceAfterTheRenewedResult)
+{
+    // 8016's fuse pays firecrackers other players put on the shared meter:
+    // only the server knows the money that follows.
+    struct Case {
+        const char* what;
+        uint32_t machine;
+        int32_t fired, pay;
+        size_t resyncs;
+    } cases[] = {
+        {"a fuse", 8016, 7, 57, 1},
+        {"a spin without one", 8016, 0, 50, 0},
+        {"the same word on another machine", 8017, 7, 57, 0},
+    };
+    for (const Case& c : cases) {
+        testMachine& m = pick(c.machine);
+        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+            nFeature3 = c.fired;
+            nPay = c.pay;
+        };
+        conn.clear();
+        int32_t before = p->credit;
+        ASSERT_TRUE(spin({110, 0, 1, 1})) << c.what;
+        EXPECT_EQ(p->credit, before - 1 + c.pay) << c.what << ": the fuse's coins are in the pay";
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.resyncs) << c.what;
+        ASSERT_FALSE(conn.sent.empty());
+        EXPECT_EQ(conn.sent.front().id, slotsMsg::SLOTS_RESULT.wire) << c.what << ": the renewed result comes first";
+        if (c.resyncs) {
+            auto* info = conn.get<tag_SLOTS_USERINFO>();
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(info->flags, 0x4000000Eu) << c.what;
+            EXPECT_EQ(info->credit, p->credit) << c.what;
+            EXPECT_EQ(info->bankroll, p->bankroll) << c.what;
+        }
+    }
+}
+
 TEST_F(Spin, LargeWinsGoToTheBankroll)
 {
     struct Case {

@@ -46,6 +46,8 @@ protected:
         machineFactory::add(3017, makeTestMachine<3017>);
         machineFactory::add(4002, makeTestMachine<4002>);
         machineFactory::add(8119, makeTestMachine<8119>);
+        machineFactory::add(8016, makeTestMachine<8016>);
+        machineFactory::add(8017, makeTestMachine<8017>);
         p = newPlayer("Ann", &conn, 0);
     }
     void TearDown() override

@@ -11,6 +11,8 @@
 #include "scatterPrize.h"
 #include "scriptDataVideo.h"
 #include "scriptDataVideo2.h"
+#include "scriptDataLinePay.h"
+#include "linePayEngine.h"
 #include "sourceConstants.h"
 #include "spinGroups.h"
 #include "video1ScriptTables.h"
@@ -171,16 +173,15 @@ void expectStrips(std::string const& source, std::string const& name, const srv:
                 << name << " reel " << r << " node " << i;
 }
 
-TEST(ScriptData, Video2ExportsEqualTheServersData)
+// Every second-series machine of the family: its data, the series' line
+// tables and its module's include.
+void expectV2Exports(std::vector<uint32_t> const& ids, std::string const& family)
 {
-    srv::registerAllMachines();
-    std::vector<uint32_t> ids = slotmath::video2ScriptMachines();
-    ASSERT_GE(ids.size(), 11u);
     for (uint32_t id : ids) {
         SCOPED_TRACE(id);
         std::string source, why;
         ASSERT_TRUE(slotmath::scriptData(id, source, why)) << why;
-        EXPECT_EQ(slotmath::scriptFamily(id), "video2");
+        EXPECT_EQ(slotmath::scriptFamily(id), family);
         const srv::v2Data* d = srv::findVideo2Data(id);
         auto machine = srv::machineFactory::create(id);
         ASSERT_TRUE(d && machine);
@@ -211,6 +212,7 @@ TEST(ScriptData, Video2ExportsEqualTheServersData)
         EXPECT_EQ(constantOf(source, "LINE_SET_A"), shapes(srv::kLineSetA, 9));
         EXPECT_EQ(constantOf(source, "LINES_FIFTEEN"), shapes(srv::kLinesFifteen, 15));
         EXPECT_EQ(constantOf(source, "LINES_CODED"), shapes(srv::kLinesCoded, 9));
+        EXPECT_EQ(constantOf(source, "LINES_TWENTY_FIVE"), shapes(srv::kLinesTwentyFive, srv::kTwoWayLines));
         EXPECT_EQ(constantOf(source, "LINES_SECOND"), shapes(srv::kLinesSecond, srv::kSecondLines));
         EXPECT_EQ(constantOf(source, "LINES_RESPIN"), shapes(srv::kLinesRespin, 9));
         EXPECT_EQ(constantOf(source, "LINES_THREE_REEL"), shapes(srv::kLinesThreeReel, 9));
@@ -218,6 +220,35 @@ TEST(ScriptData, Video2ExportsEqualTheServersData)
         EXPECT_EQ(constantOf(source, "SCATTER_INPUT"), values{rules ? int(rules->input) : -1});
         EXPECT_EQ(constantOf(source, "SCATTER_ADDS"), values{rules ? int(rules->adds) : -1});
         EXPECT_NE(source.find("include \"" + slotmath::scriptRuleModule(id) + "\""), std::string::npos);
+    }
+}
+
+TEST(ScriptData, Video2ExportsEqualTheServersData)
+{
+    srv::registerAllMachines();
+    std::vector<uint32_t> ids = slotmath::video2ScriptMachines();
+    ASSERT_GE(ids.size(), 11u);
+    expectV2Exports(ids, "video2");
+}
+
+TEST(ScriptData, TwoWayAndLinePayExportsEqualTheServersData)
+{
+    // The 35: eight two-way machines and the line-pay ones, each with the
+    // line table of its line count that the line loop reads.
+    srv::registerAllMachines();
+    std::vector<uint32_t> twoWay, linePay;
+    for (uint32_t id : slotmath::linePayScriptMachines())
+        (id <= 8013 ? twoWay : linePay).push_back(id);
+    ASSERT_EQ(twoWay.size(), 8u);
+    ASSERT_EQ(linePay.size(), 27u);
+    expectV2Exports(twoWay, "twoway");
+    expectV2Exports(linePay, "linepay");
+    for (uint32_t id : slotmath::linePayScriptMachines()) {
+        SCOPED_TRACE(id);
+        std::string source, why;
+        ASSERT_TRUE(slotmath::scriptData(id, source, why)) << why;
+        const srv::v2Data* d = srv::findVideo2Data(id);
+        EXPECT_EQ(constantOf(source, "LINE_PAY_SHAPES"), shapes(srv::linePayShapes(d->lines), d->lines > 9 ? 25 : 9));
     }
 }
 

@@ -69,9 +69,9 @@ TEST(ScriptData, EveryRuleADesignReachesIsNamedOnce)
 TEST(ScriptData, MachinesWithoutAnExportAreRefused)
 {
     std::string source, why;
-    // A two-way machine: its walk comes with the line-pay machines.
-    EXPECT_FALSE(slotmath::scriptData(8006, source, why));
-    EXPECT_NE(why.find("8006"), std::string::npos);
+    // Every listed machine has an export now: an id of no machine has none.
+    EXPECT_FALSE(slotmath::scriptData(8031, source, why));
+    EXPECT_NE(why.find("8031"), std::string::npos);
 }
 
 } // namespace

@@ -210,6 +210,17 @@ void normalise(uint32_t id, words& w)
     // 2046's darts land in an order of the client's own, each line's four.
     for (size_t line = 0; id == 2046 && line < 9; ++line)
         sortRange(w, at("bnsSLine") + 5 * line, 4, 4);
+    // 8016's fuse pays the machine's shared meter, which only the server
+    // counts (its money resync follows): the script's win leaves it out.
+    if (id == 8016)
+        w[at("nFeature3")] = 0;
+}
+
+// The server's words as the script leaves them: without 8016's fuse coins.
+void withoutServersOwn(uint32_t id, words& w)
+{
+    if (id == 8016)
+        w[at("nPay")] -= w[at("nFeature3")];
 }
 
 // A progressive hit saves the jackpot's start time: into a folder of the
@@ -261,9 +272,9 @@ std::vector<uint32_t> portedMachines(std::string const& family)
 // Every machine evaluates random results and results steered by each row
 // of its steering table (rows of pay entries on machines steered by entry)
 // as the server does.
-void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> const& required)
+void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> const& required,
+                       int const randomResults = qvtest::sample(1000, 150))
 {
-    int const randomResults = qvtest::sample(1000, 150);
     int const perSteerRow = 1;
     srv::registerAllMachines();
     seededDraws seeded(11);
@@ -295,6 +306,7 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
             words start = startWords(g, *machine);
             words want = serverEvaluates(*machine, r, start);
             words got = script.run(r, start);
+            withoutServersOwn(id, want);
             normalise(id, want);
             normalise(id, got);
             ASSERT_EQ(got, want) << firstDifference(got, want) << "; stops " << r.stops[0] << " " << r.stops[1] << " "
@@ -316,6 +328,196 @@ TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 TEST(Video2Evaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
     expectServersPays(portedMachines("video2"), {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025, 8001, 8002, 8003, 8004, 8005});
+}
+
+TEST(TwoWayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+{
+    std::vector<uint32_t> ids = portedMachines("twoway");
+    // Twenty-five lines of rows tried from both ends make these the
+    // slowest to evaluate: fewer random results, every steered row.
+    expectServersPays(ids, {8006, 8007, 8008, 8009, 8010, 8011, 8012, 8013}, qvtest::sample(400, 60));
+    for (uint32_t id : ids)
+        EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no two-way shell yet";
+}
+
+TEST(LinePayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
+{
+    std::vector<uint32_t> ids = portedMachines("linepay");
+    expectServersPays(ids, {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8021, 8022, 8023, 8024, 8025, 8026, 8027,
+                            8028, 8029, 8030, 8111, 8112, 8113, 8114, 8115, 8116, 8117, 8118, 8119, 8120},
+                      qvtest::sample(500, 80));
+    for (uint32_t id : ids)
+        EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no line-pay shell yet";
+}
+
+TEST(TwoWayEvaluator, GrantsTheRespinsTheServerGrants)
+{
+    // Owed spins come from the words the evaluation leaves: 8010 one a
+    // respin line, 8011 its drawn free games when nFeature1 ends as 4 (not
+    // on a free game), 8012 the last run line's free spins.
+    srv::registerAllMachines();
+    seededDraws seeded(17);
+    for (uint32_t id : {8010u, 8011u, 8012u}) {
+        SCOPED_TRACE(id);
+        auto machine = srv::machineFactory::create(id);
+        ASSERT_TRUE(machine);
+        VideoScript script(id, "int g_was;\nint g_granted;\non event(15, 4) { g_granted = respinsGranted(g_was); }\n");
+        ASSERT_TRUE(script.ok());
+        std::mt19937 g(id);
+        int granted = 0;
+        // Random results, then one steered by each row of the machine's
+        // steering table, where the rare triggers sit.
+        int const randomResults = qvtest::sample(600, 150);
+        for (int n = 0; n < randomResults + machine->steerRows; ++n) {
+            srv::tag_SLOTS_RESULT r{};
+            int32_t used = 0;
+            const int32_t* row = n >= randomResults && machine->steerTable
+                                     ? machine->steerTable + size_t(n - randomResults) * machine->reelCount
+                                     : nullptr;
+            for (int i = 0; i < 5; ++i)
+                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
+            for (auto& w : r.words)
+                w = someWord(g);
+            words start = startWords(g, *machine);
+            start[at("respin")] = n % 3 == 0;
+            words want = serverEvaluates(*machine, r, start);
+            ASSERT_EQ(script.run(r, start), want);
+            bool was = n % 2;
+            script.set("g_was", 0, was);
+            script.dispatch(4);
+            ASSERT_EQ(script.get("g_granted", 0), machine->respinsGranted(was)) << "was a respin: " << was;
+            granted += machine->respinsGranted(was) > 0;
+        }
+        EXPECT_GT(granted, 0);
+    }
+}
+
+TEST(LinePayEvaluator, ClientReportsPayAsTheServerCountsThem)
+{
+    // The client plays 8019's, 8022's, 8025's, 8026's and 8027's bonuses and
+    // reports them before the spin that holds them. The same reports, in
+    // and out of the server's bounds and with resets between, reach the
+    // script and the server's machine; each spin then pays the same, and
+    // the reports are gone after it.
+    struct Case {
+        uint32_t id;
+        int reset, report;  // sub-commands
+        char const* handler;
+        char const* feature;  // the spin word that says the bonus was held
+    } const cases[] = {
+        {8019, 130, 131, "if (g_sub == 130) clearMoves(); else recordMove(g_sub);", "nFeature2"},
+        {8022, 135, 136, "if (g_sub == 135) clearPickReports(); else reportPick(g_a, g_b);", "nFeature1"},
+        {8025, 133, 134, "if (g_sub == 133) clearPrintStages(); else reportPrintStage(g_a, g_b);", "nFeature1"},
+        {8026, 137, 138, "if (g_sub == 137) clearSurvivalRounds(); else reportSurvivalRound(g_a, g_b);", "nFeature2"},
+        {8027, 139, 139, "plantSpores(g_a);", "nFeature2"},
+    };
+    srv::registerAllMachines();
+    seededDraws seeded(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto machine = srv::machineFactory::create(c.id);
+        ASSERT_TRUE(machine);
+        VideoScript script(c.id, std::string("int g_sub;\nint g_a;\nint g_b;\non event(15, 5) { ") + c.handler + " }\n");
+        ASSERT_TRUE(script.ok());
+        std::mt19937 g(c.id);
+        int held = 0;
+        int const randomResults = qvtest::sample(400, 100);
+        for (int n = 0; n < randomResults + machine->steerRows; ++n) {
+            // A few reports: stages, picks and rounds around their bounds,
+            // now and then a word of any value, and 8019's two moves.
+            for (int k = int(g() % 9); k > 0; --k) {
+                int sub = g() % 8 == 0 ? c.reset : c.report;
+                if (c.id == 8019 && sub != c.reset)
+                    sub = g() % 2 ? 131 : 132;
+                int32_t a = g() % 10 ? std::int32_t(g() % 23) - 2 : someWord(g);
+                int32_t b = g() % 10 ? std::int32_t(g() % (g() % 2 ? 45 : 70)) - 4 : someWord(g);
+                script.set("g_sub", 0, sub);
+                script.set("g_a", 0, a);
+                script.set("g_b", 0, b);
+                script.dispatch(5);
+                machine->UpdateSomeValues(sub, a, b, 0, 0);
+            }
+            srv::tag_SLOTS_RESULT r{};
+            int32_t used = 0;
+            const int32_t* row = n >= randomResults && machine->steerTable
+                                     ? machine->steerTable + size_t(n - randomResults) * machine->reelCount
+                                     : nullptr;
+            for (int i = 0; i < 5; ++i)
+                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
+            for (auto& w : r.words)
+                w = someWord(g);
+            words start = startWords(g, *machine);
+            words want = serverEvaluates(*machine, r, start);
+            words got = script.run(r, start);
+            ASSERT_EQ(got, want) << firstDifference(got, want) << " on spin " << n;
+            held += want[at(c.feature)] > 0;
+        }
+        EXPECT_GT(held, 2) << "spins held the bonus";
+    }
+}
+
+TEST(LinePayEvaluator, RespinSeriesStandOnTheTriggersStops)
+{
+    // The driver plays a trigger's respins at once, each on a new result
+    // with the trigger's five stops held (and 8119's held count): 8111 is
+    // evaluated again and paid triple, 8115 holds reels 2-4, 8119 reels 1
+    // and 2 and more as the count says. A respin's own trigger sets
+    // nRespin again; the series' length stays the trigger's.
+    srv::registerAllMachines();
+    seededDraws seeded(29);
+    for (uint32_t id : {8111u, 8115u, 8119u}) {
+        SCOPED_TRACE(id);
+        auto machine = srv::machineFactory::create(id);
+        ASSERT_TRUE(machine);
+        VideoScript script(id, "int g_held6[6];\non event(15, 6) { respinResult(g_stops, g_words, g_held6); }\n");
+        ASSERT_TRUE(script.ok());
+        std::mt19937 g(id);
+        int series = 0;
+        int const randomResults = qvtest::sample(1200, 200);
+        for (int n = 0; n < randomResults + machine->steerRows; ++n) {
+            srv::tag_SLOTS_RESULT r{};
+            int32_t used = 0;
+            const int32_t* row = n >= randomResults && machine->steerTable
+                                     ? machine->steerTable + size_t(n - randomResults) * machine->reelCount
+                                     : nullptr;
+            for (int i = 0; i < 5; ++i)
+                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
+            for (auto& w : r.words)
+                w = someWord(g);
+            words start = startWords(g, *machine);
+            words want = serverEvaluates(*machine, r, start);
+            ASSERT_EQ(script.run(r, start), want) << firstDifference(script.run(r, start), want);
+            if (srv::nRespin == 0)
+                continue;
+            ++series;
+            int held[6];
+            for (int i = 0; i < 5; ++i)
+                held[i] = r.stops[i];
+            held[5] = id == 8119 ? srv::nFeature2 : 0;
+            for (int i = 0; i < 6; ++i)
+                script.set("g_held6", i, held[i]);
+            words round = want;
+            for (int32_t count = srv::nRespin; count > 0; --count) {
+                srv::tag_SLOTS_RESULT next{};
+                for (int i = 0; i < 5; ++i)
+                    next.stops[i] = std::int16_t(machine->randomPosition(i));
+                for (auto& w : next.words)
+                    w = someWord(g);
+                round[at("nPay")] = 0;
+                for (size_t k = 0, i = 0; i < std::size(kWords); k += size_t(kWords[i].count), ++i)
+                    for (int j = 0; j < kWords[i].count; ++j)
+                        kWords[i].server[j] = round[k + size_t(j)];
+                machine->CalcRespinResult(&next, held);
+                words wantRound;
+                for (const spinWord& w : kWords)
+                    wantRound.insert(wantRound.end(), w.server, w.server + w.count);
+                words got = script.run(next, round, 6);
+                ASSERT_EQ(got, wantRound) << firstDifference(got, wantRound) << " with " << count << " to go";
+                round = wantRound;
+            }
+        }
+        EXPECT_GT(series, 0);
+    }
 }
 
 TEST(VideoEvaluator, RespinsAsTheServerRespins)
