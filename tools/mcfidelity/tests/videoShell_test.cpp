@@ -132,8 +132,9 @@ TEST(VideoShell, ClaimsAnOwedRespinAtTheStakeThatWonItChargedNothing)
     EXPECT_EQ(run->server->resyncs, resyncs) << "the claim was refused";
     EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
     std::int32_t pay = run->server->lastPay();
-    if (run->global("g_settledTo") == 0)
+    if (run->global("g_settledTo") == 0) {
         EXPECT_EQ(run->desk->word(scriptdesk::word::credit), credit + pay) << "charged for an owed respin";
+    }
     expectSameMoney(*run);
     // The player's own bet stands again.
     EXPECT_EQ(run->global("sh_bet"), 1);
@@ -144,7 +145,7 @@ TEST(VideoShell, ADealtPickIsClaimedOnceInTheNextRequest)
     auto run = started(4012, 5, 1, 9);
     ASSERT_TRUE(run->ok());
     ASSERT_TRUE(spinUntil(*run, 4000, [&] { return run->global("vs_pickCount") > 0; })) << "no bonus dealt";
-    std::set<std::int32_t> dealt;
+    std::multiset<std::int32_t> dealt;
     for (int i = 0; i < run->global("vs_pickCount"); ++i)
         dealt.insert(run->global("vs_picks", i));
     EXPECT_EQ(run->server->picksDealt(), dealt.size());
@@ -182,8 +183,9 @@ TEST(VideoShell, ChoiceButtonsSendTheirWordFour)
         auto run = started(c.id, 9, 1, 1);
         ASSERT_TRUE(run->ok());
         run->desk->clearTrace();
-        if (*c.press)
+        if (*c.press) {
             ASSERT_TRUE(run->press(c.press));
+        }
         if (!c.spins)
             run->press("spin");
         std::vector<Call> sent = callsIn(run->desk->trace, "SendMsgToServer");
