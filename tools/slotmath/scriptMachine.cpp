@@ -1,6 +1,7 @@
 // A machine's whole script: its generated data and engine, the sprite ids
 // of its buttons and number displays by role, its family's judging routines
 // for the shell, and the shell.
+#include <algorithm>
 #include <cctype>
 
 #include "layoutDump.h"
@@ -104,6 +105,16 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
         for (size_t i = 0; i < 5; ++i)
             choices += (i ? ", " : "") + std::to_string(i < values.size() ? values[i] : 0);
         choices += "};\n";
+        // The meters the script runs (7001's five): sprite and start amount.
+        std::string sprites, starts;
+        for (size_t i = 0; i < 5; ++i) {
+            bool has = i < face.meters.size();
+            sprites += (i ? ", " : "") + std::to_string(has ? face.meters[i].first : 0);
+            starts += (i ? ", " : "") + std::to_string(has ? face.meters[i].second : 0);
+        }
+        choices += "const int METER_COUNT = " + std::to_string(std::min<size_t>(face.meters.size(), 5)) +
+                   ";\nconst int METER_SPRITES[5] = {" + sprites + "};\nconst int METER_STARTS[5] = {" + starts +
+                   "};\n";
     }
     source = data + "\n" + limits + "\n// The machine's buttons and number displays by role, from its layout.\n" +
              roleConstants(kButtonWords, face.buttons, missing) + roleConstants(kNumberWords, face.numbers, missing) +

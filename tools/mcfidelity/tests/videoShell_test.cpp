@@ -232,4 +232,35 @@ TEST(VideoShell, StripSwitchOf7003MakesTheResultsAnewWithinTheDiscardLimit)
     expectSameMoney(*run);
 }
 
+TEST(VideoShell, MetersOf7001RunOnTheClientAndNeverGoToTheServer)
+{
+    MachineRun run(7001, 2, {1000000, 1000000, 0, 1});
+    ASSERT_TRUE(run.ok()) << run.why;
+    run.raise(27, 0);
+    // The five meters of the layout start growing when the machine shows.
+    std::vector<Call> started = callsIn(run.desk->trace, "StartProgressiveBar");
+    ASSERT_EQ(started.size(), 5u);
+    std::set<std::int32_t> sprites;
+    for (Call const& c : started) {
+        EXPECT_EQ(c.words.at(1), 1);
+        sprites.insert(c.words.at(0));
+    }
+    EXPECT_EQ(sprites.size(), 5u);
+    EXPECT_EQ(sprites.count(0), 0u);
+    // Every request is a spin of ten words whose meter words are 0.
+    ASSERT_TRUE(run.betTo(5));
+    for (int spin = 0; spin < 40; ++spin) {
+        run.desk->clearTrace();
+        run.press("spin");
+        std::vector<Call> sent = callsIn(run.desk->trace, "SendMsgToServer");
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_EQ(sent[0].words.size(), 10u);
+        EXPECT_EQ(sent[0].words[0], 110);
+        for (int w = 4; w < 10; ++w)
+            EXPECT_EQ(sent[0].words[size_t(w)], 0) << "word " << w;
+        EXPECT_EQ(run.global("g_lastWin"), run.server->lastPay());
+        expectSameMoney(run);
+    }
+}
+
 } // namespace videoShell_test_unit
