@@ -37,6 +37,9 @@ public:
         lines = int(run.constant("LINES_WORD_MAX"));
         group = int(run.constant("REQUEST_GROUP"));
         keepsLines = srv::ownLineRulesOf(id) != nullptr;
+        choices = int(run.constant("CHOICE_COUNT"));
+        payLines = int(run.constant("PAY_LINES"));
+        picks = id == 4004 || id == 4012;
         linesAddUp = run.constant("RULE_VARIANT") || run.source.find("eval/classic.mcs") != std::string::npos;
     }
 
@@ -63,7 +66,7 @@ public:
                 run.steer(row);
                 replay.steer(row);
             }
-            spin(r, steered, row);
+            spin(r, steered, row, n);
         }
         r.ok = r.problem.empty();
         return r;
@@ -76,27 +79,51 @@ private:
         return "/tmp/mcfidelity-replay-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
     }
 
-    void chooseBet(bool most)
+    // The bet of a spin: random ones, or (video machines) a cycle through
+    // every line count at one coin and at the most a line, under every
+    // choice in turn; the steered rows at the most on row 0 and the even
+    // rows. The choice button to press comes back ("" for none).
+    std::string chooseShape(int n, bool steered, int row)
     {
-        int wantLines = 0;
         bool video = isVideo() && run.sprite("lines") > 0;
-        if (video)
-            wantLines = 1 + int(draws.rand(unsigned(lines)));
+        bool most = steered && (row == 0 || row % 2 == 0);
+        int wantLines = video ? 1 + int(draws.rand(unsigned(lines))) : 0;
         int want = most ? betLimit : 1 + int(draws.rand(unsigned(betLimit)));
+        std::string choice;
+        if (video && !steered) {
+            wantLines = 1 + n % lines;
+            want = (n / lines) % 2 ? betLimit : 1;
+        }
+        if (choices > 0)
+            choice = "choice" + std::to_string((n / (2 * std::max(lines, 1))) % choices);
+        else if (picks)
+            choice = "choice" + std::to_string(n % 3);
         for (int i = 0; i <= lines + 1 && video && run.global("sh_lines") != wantLines; ++i)
             run.press("lines");
         run.betTo(want);
+        return choice;
     }
 
-    bool isVideo() const { return group == 6; }
+    bool isVideo() const { return group >= 6; }
+    // The spin controls spin as they are pressed.
+    bool choiceSpins() const { return group == 7; }
 
-    void spin(FidelityReport& r, bool steered, int row)
+    void spin(FidelityReport& r, bool steered, int row, int n)
     {
-        chooseBet(steered && (row == 0 || row % 2 == 0));
+        std::string choice = chooseShape(n, steered, row);
+        // A spin control spins as it is pressed; another choice is made
+        // before the spin (7003's strip switch is a request of its own).
+        bool spinsAtOnce = choiceSpins() && !choice.empty() && run.sprite(choice) > 0;
+        if (!choice.empty() && !spinsAtOnce) {
+            run.desk->clearTrace();
+            run.press(choice);
+            for (std::vector<std::int32_t> const& words : requests())
+                replay.receive(words);
+        }
         std::int32_t takenBefore = run.global("g_resultsTaken");
-        int requestsBefore = run.server->requests;
+        int requestsBefore = run.server->requests, resyncsBefore = run.server->resyncs;
         run.desk->clearTrace();
-        run.press("spin");
+        run.press(spinsAtOnce ? choice : "spin");
         if (run.server->requests == requestsBefore)
             return;  // the credits did not allow the bet: nothing was sent
         std::ostringstream at;
@@ -122,8 +149,13 @@ private:
         differ("credit", run.desk->word(word::credit), s.credit);
         differ("bankroll", run.desk->word(word::bankroll), s.bankroll);
         differ("billions", run.desk->word(word::billionCents), s.billions);
-        differ("refused requests", 0, run.server->resyncs);
         std::vector<std::int32_t> const& taken = run.server->lastTaken();
+        // A refused request takes no result and answers with the money; a
+        // played one may send it too (7001's meter hit).
+        differ("refused requests", 0, taken.empty() ? run.server->resyncs - resyncsBefore : 0);
+        differ("respins owed", run.global("vs_owed"), run.server->owedRespins());
+        if (picks)
+            differ("picks dealt", run.global("vs_pickCount"), (long long)run.server->picksDealt());
         differ("results taken", run.global("g_resultsTaken") - takenBefore, (long long)taken.size());
         if (!taken.empty())
             differ("last result taken", run.desk->word(word::seqId), taken.back());
@@ -151,6 +183,17 @@ private:
                     r.problem = at + "line " + std::to_string(i + 1) + ": script " +
                                 std::to_string(run.desk->word(word::lineWon + 4 * i)) + ", server " +
                                 std::to_string(server[size_t(i)]);
+        } else if (isVideo()) {
+            // The lines played, as the server's line loop left them; past
+            // fifteen lines in onScrItem.
+            bool wide = payLines > 15;
+            std::vector<std::int32_t> server = wide ? run.server->screenItems() : run.server->lineWon();
+            int played = std::min(int(run.global("sh_lines")), wide ? 25 : 15);
+            for (int i = 0; i < played && r.problem.empty(); ++i)
+                if (run.desk->word(word::lineWon + 4 * i) != server[size_t(i)])
+                    r.problem = at + "line " + std::to_string(i + 1) + ": script " +
+                                std::to_string(run.desk->word(word::lineWon + 4 * i)) + ", server " +
+                                std::to_string(server[size_t(i)]);
         } else if (linesAddUp && sum != pay) {
             r.problem = at + "the lines' coins add up to " + std::to_string(sum) + ", the pay is " + std::to_string(pay);
         }
@@ -158,19 +201,26 @@ private:
 
     std::vector<std::int32_t> lastRequest() const
     {
-        for (auto it = run.desk->trace.rbegin(); it != run.desk->trace.rend(); ++it) {
-            size_t open = it->find(" client.SendMsgToServer ");
-            if (open == std::string::npos)
+        std::vector<std::vector<std::int32_t>> all = requests();
+        return all.empty() ? std::vector<std::int32_t>() : all.back();
+    }
+
+    // The script's messages since the trace was cleared, in order.
+    std::vector<std::vector<std::int32_t>> requests() const
+    {
+        std::vector<std::vector<std::int32_t>> all;
+        for (std::string const& line : run.desk->trace) {
+            if (line.find(" client.SendMsgToServer ") == std::string::npos)
                 continue;
             std::vector<std::int32_t> words;
-            std::string body = it->substr(it->find('[') + 1);
+            std::string body = line.substr(line.find('[') + 1);
             body = body.substr(0, body.find(']'));
             std::istringstream in(body);
             for (long v; in >> v;)
                 words.push_back(std::int32_t(v));
-            return words;
+            all.push_back(words);
         }
-        return {};
+        return all;
     }
 
     FidelityOptions options;
@@ -179,7 +229,8 @@ private:
     ServerSide replay;
     srv::frameworkRandom draws;
     int betLimit = 1, lines = 1, group = 0;
-    bool keepsLines = false, linesAddUp = false;
+    bool keepsLines = false, linesAddUp = false, picks = false;
+    int choices = 0, payLines = 0;
 };
 
 } // namespace

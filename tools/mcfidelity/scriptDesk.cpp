@@ -206,6 +206,8 @@ bool Desk::act(std::string const& name, std::int32_t& result)
                 r.due = vm.now();
     } else if (name == "ReadyForNextSpin") {
         result = 1;
+    } else if (name == "GetCurrentTime") {
+        result = static_cast<std::int32_t>(vm.now());
     } else {
         return false;
     }

@@ -232,6 +232,15 @@ void ServerSide::receive(std::vector<std::int32_t> const& words)
 
 std::vector<std::int32_t> ServerSide::lineWon() const { return {std::begin(srv::g_linewon), std::end(srv::g_linewon)}; }
 
+std::vector<std::int32_t> ServerSide::screenItems() const
+{
+    return {std::begin(srv::onScrItem), std::end(srv::onScrItem)};
+}
+
+std::int32_t ServerSide::owedRespins() const { return s->player->ledger.respins; }
+
+std::size_t ServerSide::picksDealt() const { return s->player->ledger.picks.size(); }
+
 std::vector<ServerRecord> ServerSide::drain()
 {
     std::vector<ServerRecord> out;

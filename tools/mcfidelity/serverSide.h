@@ -55,7 +55,8 @@ public:
     // The numbers of the results the last request took, in order.
     std::vector<std::int32_t> const& lastTaken() const { return taken; }
     int requests = 0;
-    // Money resyncs sent (flags 0x4000000E): refused requests.
+    // Money resyncs sent (flags 0x4000000E): refused requests, and the
+    // one after each of 7001's meter hits.
     int resyncs = 0;
     // Before each request, the spin words a spin does not set hold junk
     // drawn from this seed (0: left as they are).
@@ -63,6 +64,12 @@ public:
     // Each line's coins as the last request left them (the machines that
     // keep them).
     std::vector<std::int32_t> lineWon() const;
+    // The 25 words of onScrItem as the last request left them (where the
+    // machines of more than 15 lines pay their lines).
+    std::vector<std::int32_t> screenItems() const;
+    // What the player's ledger owes: respins, and picks dealt.
+    std::int32_t owedRespins() const;
+    std::size_t picksDealt() const;
 
     // Hands every frame sent so far to the desk: results to its queue,
     // money sets to its words (event 19).

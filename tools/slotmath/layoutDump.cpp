@@ -236,6 +236,9 @@ bool machineFaceOf(uint32_t id, machineFace& face, std::string& why)
         face.buttons.emplace_back(buttons[size_t(i)], m.info->buttons[i].sprite.spriteId);
     for (int i = 0; i < m.info->nNumbers && size_t(i) < numbers.size(); ++i)
         face.numbers.emplace_back(numbers[size_t(i)], m.info->numbers[i].sprite.spriteId);
+    face.meters.clear();
+    for (int i = 0; m.info->bars && i < m.info->nBars; ++i)
+        face.meters.emplace_back(m.info->bars[i].sprite.spriteId, std::uint32_t(m.info->bars[i].startAmount));
     return true;
 }
 

@@ -32,6 +32,8 @@ bool machineLayoutFrames(uint32_t id, uint32_t seed, layoutFrames& frames, std::
 struct machineFace {
     std::string pack, code;
     std::vector<std::pair<std::string, int>> buttons, numbers;
+    // The progressive meters: sprite id and the amount (cents) each starts at.
+    std::vector<std::pair<int, std::uint32_t>> meters;
 };
 bool machineFaceOf(uint32_t id, machineFace& face, std::string& why);
 

@@ -131,6 +131,28 @@ std::string classRow(const videoClass& c)
     return s + scriptTable("REEL_NODES", std::vector<long long>(c.nodes, c.nodes + kVideoReels));
 }
 
+// What the machine shell asks of a machine beyond its evaluation: how an
+// owed respin is evaluated and how many a spin grants (8004, 8005), and the
+// machine's second strip set as the reels load it (7002's free games,
+// 7003's switched set, the respin strips of 4002 and 4003) and how 7003's
+// evaluation follows a switch.
+std::string videoShellSource(uint32_t id)
+{
+    bool ownRespin = id == 8004, grants = id == 8004 || id == 8005;
+    std::string second = id == 7002   ? "STRIPS_free, SET_NODES_free, SET_STRIDE_free, SET_REELS_free"
+                         : id == 7003 ? "STRIPS_respin, SET_NODES_respin, SET_STRIDE_respin, SET_REELS_respin"
+                         : id == 4002 || id == 4003 ? "RESPIN_STRIPS, REEL_NODES, STRIP_STRIDE, REEL_COUNT"
+                                                    : "";
+    std::string s = "include \"lib/reelStrips.mcs\";\nvoid machineRespin(int stops[], int words[]) { " +
+                    std::string(ownRespin ? "respinLines" : "videoEvaluate") + "(stops, words); }\n";
+    s += "int machineRespinsGranted(int wasRespin) { return " +
+         std::string(grants ? "respinsGranted(wasRespin)" : "0") + "; }\n";
+    s += "void machineStripSet(int set) {" + std::string(id == 7003 ? " reloadReelStrip7003(set); " : "") + "}\n";
+    s += "int secondStripWords(int out[]) { return " +
+         (second.empty() ? std::string("0") : "reelStripWords(" + second + ", out)") + "; }\n";
+    return s;
+}
+
 } // namespace
 
 std::string videoRoundSource(uint32_t id)
@@ -158,7 +180,7 @@ std::string videoRoundSource(uint32_t id)
     std::string s = "\n" + scriptConstant("ROUND_KIND", rule ? rule->kind : 0);
     s += "void machineRound(int stops[], int words[])\n{\n    " +
          std::string(rule ? rule->round : "videoEvaluate(stops, words);") + "\n}\n";
-    return s + "include \"eval/videoRounds.mcs\";\n";
+    return s + "include \"eval/videoRounds.mcs\";\n" + videoShellSource(id);
 }
 
 std::string videoScriptModule(uint32_t machineId)

@@ -1,12 +1,14 @@
 // A machine's whole script: its generated data and engine, the sprite ids
 // of its buttons and number displays by role, its family's judging routines
 // for the shell, and the shell.
+#include <algorithm>
 #include <cctype>
 
 #include "layoutDump.h"
 #include "machineFactory.h"
 #include "scriptData.h"
 #include "spinGroups.h"
+#include "videoMath.h"
 
 namespace slotmath {
 
@@ -22,6 +24,10 @@ constexpr roleWord kButtonWords[] = {
     {"betmax", "SPRITE_BETMAX"}, {"lines", "SPRITE_LINES"}, {"betperline", "SPRITE_BETPERLINE"},
     {"choose", "SPRITE_CHOOSE"}, {"lobby", "SPRITE_LOBBY"}, {"help", "SPRITE_HELP"},
 };
+// The spin-control, pick and strip-set buttons of the video machines.
+constexpr roleWord kChoiceWords[] = {{"choice0", "SPRITE_CHOICE0"}, {"choice1", "SPRITE_CHOICE1"},
+                                     {"choice2", "SPRITE_CHOICE2"}, {"choice3", "SPRITE_CHOICE3"},
+                                     {"choice4", "SPRITE_CHOICE4"}};
 constexpr roleWord kNumberWords[] = {
     {"credit", "NUMBER_CREDIT"}, {"win", "NUMBER_WIN"}, {"bet", "NUMBER_BET"}};
 
@@ -89,9 +95,30 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
     if (limits.empty())
         return false;
     int missing = 0;
+    std::string family = scriptFamily(machineId);
+    std::string choices;
+    if (family == "video" || family == "video2") {
+        // The word 4 value (or strip set) each choice button stands for.
+        std::vector<int> values = videoChoices(machineId);
+        choices = roleConstants(kChoiceWords, face.buttons, missing) + "const int CHOICE_COUNT = " +
+                  std::to_string(values.size()) + ";\nconst int CHOICE_VALUES[5] = {";
+        for (size_t i = 0; i < 5; ++i)
+            choices += (i ? ", " : "") + std::to_string(i < values.size() ? values[i] : 0);
+        choices += "};\n";
+        // The meters the script runs (7001's five): sprite and start amount.
+        std::string sprites, starts;
+        for (size_t i = 0; i < 5; ++i) {
+            bool has = i < face.meters.size();
+            sprites += (i ? ", " : "") + std::to_string(has ? face.meters[i].first : 0);
+            starts += (i ? ", " : "") + std::to_string(has ? face.meters[i].second : 0);
+        }
+        choices += "const int METER_COUNT = " + std::to_string(std::min<size_t>(face.meters.size(), 5)) +
+                   ";\nconst int METER_SPRITES[5] = {" + sprites + "};\nconst int METER_STARTS[5] = {" + starts +
+                   "};\n";
+    }
     source = data + "\n" + limits + "\n// The machine's buttons and number displays by role, from its layout.\n" +
              roleConstants(kButtonWords, face.buttons, missing) + roleConstants(kNumberWords, face.numbers, missing) +
-             "\ninclude \"shell/" + scriptFamily(machineId) + ".mcs\";\ninclude \"shell.mcs\";\n";
+             choices + "\ninclude \"shell/" + family + ".mcs\";\ninclude \"shell.mcs\";\n";
     where = face.pack + "/" + lowerCase(face.code) + ".mcb";
     return true;
 }
