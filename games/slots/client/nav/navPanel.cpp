@@ -132,9 +132,15 @@ NavPanelLayer::NavPanelLayer(NavPanel& host, Qor::mRect<short> const& bounds, Qo
 
 NavPanelLayer::~NavPanelLayer()
 {
-    // The children go first: the buttons tell the panel as they go.
     deleteChildren();
     background = nullptr;
+    // Deleted with the display rather than by the panel: the panel forgets it.
+    if (panel.layer == this) {
+        panel.layer = nullptr;
+        for (NavButton*& b : panel.buttons)
+            b = nullptr;
+        panel.audioIndicator = nullptr;
+    }
     for (Qor::mBitmap* b : {foldedOn, unfoldedPicture, foldedOff})
         if (b)
             b->release();

@@ -6,6 +6,7 @@
 #include <mBitmap.h>
 #include <mDisplay.h>
 #include <mEvent.h>
+#include <mPopup.h>
 #include <mSoundMgr.h>
 
 #include <functional>
@@ -382,6 +383,67 @@ TEST_F(Navigation, EachMachineKeepsOneBankrollFigure)
     CSlotSprite::DeleteAll();
     EXPECT_EQ(nav->panel.bankroll, nullptr);
     nav->panel.updateBankroll();
+}
+
+// ---- The shipped archives.
+
+Qor::mSize<short> entrySize(short archive, int entry)
+{
+    Qor::mBitmap* b = nullptr;
+    try {
+        b = CSlotSuitcase::Load(archive)->loadBitmap(entry, false);
+    } catch (Qor::mError const&) {
+    }
+    if (!b)
+        return {};
+    Qor::mSize<short> s = b->getSize();
+    b->release();
+    return s;
+}
+
+TEST_F(Navigation, ShippedArchivesHoldWhatTheNavigationLoads)
+{
+    ASSERT_TRUE(enter());
+    struct sized {
+        short archive;
+        std::vector<int> entries;
+        short width, height;
+    } const pictures[] = {
+        {navIds::stripArchive, {8}, 200, 40},
+        {navIds::panelArchive, {0}, 40, 310},
+        {navIds::panelArchive, {1}, 170, 310},
+        {navIds::mapArchive, {0}, 60, 140},
+        // The bankroll figure's characters fit ten in its 90 pixels.
+        {navIds::panelArchive, {72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82}, 8, 20},
+        {navIds::panelArchive, {83, 84}, 4, 20},
+    };
+    for (sized const& p : pictures)
+        for (int e : p.entries)
+            EXPECT_EQ(entrySize(p.archive, e), Qor::mSize<short>(p.width, p.height))
+                << "archive " << p.archive << " entry " << e;
+    // Every picture the panel and the map load is there.
+    for (int e : {2, 3, 4, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+        EXPECT_GT(entrySize(navIds::panelArchive, e).width, 0) << "panel piece " << e;
+    for (int e = 20; e <= 71; ++e)
+        EXPECT_EQ(entrySize(navIds::panelArchive, e), entrySize(navIds::panelArchive, 33 + (e - 20) % 13))
+            << "panel button picture " << e;
+    // Map buttons 2 and 3 stand 9 pixels apart, 4 and 5 11.
+    constexpr short kGap[6] = {27, 25, 9, 27, 11, 20};
+    for (int k = 0; k < 6; ++k)
+        for (int first : {1, 7, 13}) {
+            Qor::mSize<short> s = entrySize(navIds::mapArchive, first + k);
+            EXPECT_GT(s.height, 0) << "map button " << k;
+            EXPECT_LE(s.height, kGap[k]) << "map button " << k;
+            EXPECT_LE(7 + s.width, 60) << "map button " << k;
+        }
+    // The machine's pop-up menu.
+    auto* menu = new Qor::mPopup(*CSlotSuitcase::Load(59), 1, &display);
+    std::vector<std::string> items;
+    for (int i = 0; i < menu->getCount(); ++i)
+        items.push_back(menu->getItem(i)->text);
+    EXPECT_EQ(items, (std::vector<std::string>{"Choose Machine...", "Return to Lobby|^ + X", "Options...", "Help",
+                                               "About Tavrel Slots...", "Quit|^ + Q"}));
+    delete menu;
 }
 
 } // namespace navigation_test_unit
