@@ -17,6 +17,7 @@
 #include "clientSound.h"
 #include "sessionScript.h"
 #include "machineBuild.h"
+#include "navigation.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
@@ -154,6 +155,7 @@ void reportCallbackError(char const* where, Qor::mError* error, char const* what
 CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameClient(l), services(s), listener(l)
 {
     g_client = this;
+    nav = std::make_unique<clientNavigation>();
     auto make = services && services->netModule
                     ? reinterpret_cast<Connection3* (*)()>(services->netModule->getEntryPoint("newConnection3"))
                     : nullptr;
@@ -297,7 +299,7 @@ void CSlotClient::onConnectionDropped(int, Connection3*, unsigned long)
     guardedCallback("onConnectionDropped", [] { ClientShutdown(nullptr); });
 }
 
-void CSlotClient::OnLayoutChanged() {}
+void CSlotClient::OnLayoutChanged() { navigationLayoutChanged(); }
 
 void CSlotClient::updateBankroll() { seams().showControlBar(); }
 

@@ -22,8 +22,9 @@ public:
 
     // Sprite display for the framework display's mode and resolution.
     virtual bool initDisplay(bool loggedIn);
-    // The control bar's bankroll display.
-    virtual void showControlBar() {}
+    // The bankroll shown changed; the default shows it in the navigation
+    // panel's figure.
+    virtual void showControlBar();
     // The machine dialogs' placeholder background leaves the screen.
     virtual void deleteBackSprite() {}
     // A script event (19: credit changed, 20: machine goes away); the
@@ -49,10 +50,11 @@ public:
     // The display offset moved every sprite by (dx, dy): the script's
     // animation streams follow.
     virtual void offsetMoved(int dx, int dy) { (void)dx; (void)dy; }
-    // The navigation panel's buttons.
-    virtual void enableNavPanel(bool on) { (void)on; }
-    // The machine's navigation (strip, panel, map) for a new layout.
-    virtual void buildNavigation(tag_SLOTS_MACHINEINFO& layout) { (void)layout; }
+    // The navigation panel's buttons; the default acts on the session's panel.
+    virtual void enableNavPanel(bool on);
+    // The machine's navigation (strip, panel, map) for a new layout; the
+    // default builds the session's (nav/navigation.h).
+    virtual void buildNavigation(tag_SLOTS_MACHINEINFO& layout);
     virtual void closeAbout() {}
     // The magnify (archive 55) or high-payout warning (archive 57) dialog.
     virtual void openMagnifyDialog(bool warn) { (void)warn; }
@@ -107,15 +109,16 @@ public:
     virtual void fallBackArtIfMissing();
     virtual void reloadAllSprites();
     virtual void updateMagnify() {}
-    virtual void layoutChanged() {}
+    // The display's size or mode changed; the default places the navigation.
+    virtual void layoutChanged();
     virtual void resumeDisplayUpdate() {}
     virtual void showAbout() {}
     virtual void openHelp(int page) { (void)page; }
 
     // The rest of the session's end that belongs to the drawing parts
     // (dialogs, sprites, reels, coins, pay lines, navigation), run before
-    // the connection is closed.
-    virtual void sessionEnding() {}
+    // the connection is closed. The default disposes of the navigation.
+    virtual void sessionEnding();
     // The module clean-up's share: meter, script memory, idle timers,
     // fader, animators.
     virtual void moduleCleanup() {}

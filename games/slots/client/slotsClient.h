@@ -82,6 +82,7 @@ enum : uint16_t { mlOwnOffset = 0x0010, mlTournament = 0x0100, mlFavourite = 0x8
 
 class CSlotClient;
 class SessionScript;
+struct clientNavigation;
 
 extern CSlotClient* g_client;
 extern Connection3* g_connection;
@@ -215,6 +216,8 @@ public:
     bool inGroup = false;
     // The machine script; made with the session.
     std::unique_ptr<SessionScript> script;
+    // The machine's navigation strip, panel and map (nav/navigation.h).
+    std::unique_ptr<clientNavigation> nav;
 
     // The handlers of the dialogue (dialogue.cpp); each returns whether the
     // library may free the record.

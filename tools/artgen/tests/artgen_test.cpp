@@ -150,6 +150,9 @@ TEST_F(Artgen, FaultsAreNamedByFileAndLine)
         {"0 16x16 face mood=sly\n", "s.style line 1: mood 'sly' is not smile"},
         {"0 16x16 face mood=smile colour=red\n", "s.style line 1: 'colour' means nothing to a face entry"},
         {"# nothing but a comment\n", "s.style: no entries"},
+        {"0 40x40 navbody rows=\"12 Help\"\n", "s.style line 1: rows are Y:text separated by |"},
+        {"0 40x40 navbody rows=\"1x:Help\"\n", "s.style line 1: a row's Y is a number"},
+        {"0 8x20 glyph\n", "s.style line 1: a glyph needs a label"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.text);

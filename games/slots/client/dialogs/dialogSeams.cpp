@@ -128,6 +128,7 @@ void dialogSeams::showAbout()
 
 void dialogSeams::layoutChanged()
 {
+    sessionSeams::layoutChanged();
     if (CMachineDlg::activeDlg)
         CMachineDlg::activeDlg->OnLayoutChanged();
     if (DRUVLobbyDlg::activeDlg)
@@ -139,6 +140,7 @@ void dialogSeams::layoutChanged()
 
 void dialogSeams::sessionEnding()
 {
+    sessionSeams::sessionEnding();
     closeAllDialogs();
 }
 

@@ -1,0 +1,53 @@
+// The session's navigation behind the session's seams: built with each
+// machine, placed with the display, enabled with the client sprites, and
+// disposed of at the session's end.
+#include "navigation.h"
+#include "sessionSeams.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+clientNavigation* sessionNavigation() { return g_client ? g_client->nav.get() : nullptr; }
+
+void navigationLayoutChanged()
+{
+    if (clientNavigation* n = sessionNavigation()) {
+        n->strip.OnLayoutChanged();
+        n->panel.OnLayoutChanged();
+        n->map.OnLayoutChanged();
+    }
+}
+
+void sessionSeams::buildNavigation(tag_SLOTS_MACHINEINFO& layout)
+{
+    if (clientNavigation* n = sessionNavigation()) {
+        n->strip.Create(layout);
+        n->panel.Create(layout);
+        n->map.Create();
+    }
+}
+
+void sessionSeams::enableNavPanel(bool on)
+{
+    if (clientNavigation* n = sessionNavigation())
+        n->panel.setEnabled(on);
+}
+
+void sessionSeams::showControlBar()
+{
+    if (clientNavigation* n = sessionNavigation())
+        n->panel.updateBankroll();
+}
+
+void sessionSeams::layoutChanged() { navigationLayoutChanged(); }
+
+void sessionSeams::sessionEnding()
+{
+    if (clientNavigation* n = sessionNavigation()) {
+        n->strip.Dispose();
+        n->panel.Dispose();
+        n->map.Dispose();
+    }
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,249 @@
+// The navigation furniture laid over every machine: the strip of menu
+// buttons at the top right, the panel on the right edge (13 buttons, the
+// bankroll figure, folding, pinning and the sound switch) and the small map
+// at the top left. Clicks become application events 2048 (panel) and 4096
+// (map) carrying the button's index; the client's event handler acts on
+// them. The three objects belong to the session (CSlotClient::nav).
+#pragma once
+
+#include <cstdint>
+
+#include <mLayer.h>
+#include <mSprite.h>
+#include <mTimer.h>
+
+#include "numSprite.h"
+#include "slotsClientCodec.h"
+
+namespace Qor {
+class mBitmap;
+class mMouseEvent;
+}
+
+namespace slotsClientNS {
+
+class CSlotSuitcase;
+class NavPanel;
+class NavMapButton;
+
+// Archives, layer ids and priorities of the navigation.
+namespace navIds {
+constexpr short stripArchive = 67, panelArchive = 75, mapArchive = 78;
+constexpr short stripEntry = 8;
+constexpr uint32_t strip = 301, panelBackground = 700, audioIndicator = 701, bankroll = 702, panelLayer = 703,
+                   firstPanelButton = 704, mapLayer = 720, mapBackground = 721, firstMapButton = 722;
+constexpr short stripPriority = 31001, menuButtonPriority = 31002, panelPriority = 31003, bankrollPriority = 31004,
+                mapPriority = 31002;
+constexpr int panelButtons = 13, mapButtons = 6;
+// Panel buttons with an action of their own before the event.
+constexpr int unpinButton = 0, pinButton = 1, soundOnButton = 7, soundOffButton = 8;
+} // namespace navIds
+
+// One piece of a composite picture: its entry and where it goes.
+struct PIECEINFO {
+    int32_t entry;
+    int32_t x;
+    int32_t y;
+};
+
+// Entry `base` of the archive, uncached (the pieces are drawn into it, and a
+// cached picture is shared), with each piece drawn over it in order; one
+// reference for the caller, null when the base does not load.
+Qor::mBitmap* createCompositeBitmap(CSlotSuitcase* archive, int base, PIECEINFO const* pieces, int n);
+
+// Posts an application event with a button index as its value.
+void postNavEvent(uint32_t code, int index);
+
+class NavStrip {
+public:
+    void Create(tag_SLOTS_MACHINEINFO const& layout);
+    void Dispose();
+    void ShowVisible();
+    void hideEntireStrip();
+    void OnLayoutChanged();
+
+    bool visible = true;
+};
+
+class NavButton : public Qor::mSprite {
+public:
+    // pictures: normal, hover, pressed, disabled; one reference taken each.
+    NavButton(NavPanel& panel, int index, Qor::mBitmap* const pictures[4]);
+    ~NavButton() override;
+    NavButton(NavButton const&) = delete;
+    NavButton& operator=(NavButton const&) = delete;
+
+    void setState(int s);
+    void setEnabled(bool on);
+    // True when the event was a press or release it took.
+    bool forwardMouseEvent(Qor::mMouseEvent const& e);
+    void doEvent();
+    void releaseHover() { setState(0); }
+    void releaseClicked()
+    {
+        setState(0);
+        pressed = false;
+    }
+
+    Qor::mBitmap* pictures[4] = {};
+    int state = 0;
+    bool pressed = false;
+    int index;
+    NavPanel& panel;
+    bool enabled = true;
+};
+
+class NavPanelLayer : public Qor::mCompLayer {
+public:
+    NavPanelLayer(NavPanel& panel, Qor::mRect<short> const& bounds, Qor::mBitmap* foldedOn, Qor::mBitmap* unfolded,
+                  Qor::mBitmap* foldedOff);
+    ~NavPanelLayer() override;
+    NavPanelLayer(NavPanelLayer const&) = delete;
+    NavPanelLayer& operator=(NavPanelLayer const&) = delete;
+
+    bool handleMouse(Qor::mMouseEvent const& e) override;
+    void setEnabled(bool on);
+    void setExpanded(bool unfold);
+
+    Qor::mBitmap* foldedOn;
+    Qor::mBitmap* unfoldedPicture;
+    Qor::mBitmap* foldedOff;
+    bool enabled = true;
+    bool unfolded = false;
+    NavPanel& panel;
+    short foldedX;
+    Qor::mSprite* background = nullptr;
+
+private:
+    bool over(Qor::mMouseEvent const& e);
+    void fold();
+};
+
+// The bankroll figure: it stays where the panel puts it whatever moves,
+// shows or hides the client sprites together.
+class NavBankrollSprite : public CNumSprite {
+public:
+    NavBankrollSprite(tag_SLOTS_NUMSPRITEINFO const& info, NavPanel* owner);
+    ~NavBankrollSprite() override;
+    NavBankrollSprite(NavBankrollSprite const&) = delete;
+    NavBankrollSprite& operator=(NavBankrollSprite const&) = delete;
+
+    void setVisible(bool) override {}
+    void setPosition(Qor::mPoint<short>) override {}
+    void Reload(char art, int rez) override;
+    void setPositionAbs(Qor::mPoint<short> p) { Qor::mSprite::setPosition(p); }
+    void setVisibleAbs(bool v) { Qor::mSprite::setVisible(v); }
+
+    NavPanel* owner;
+};
+
+class NavPanel {
+public:
+    NavPanel() = default;
+    ~NavPanel();
+    NavPanel(NavPanel const&) = delete;
+    NavPanel& operator=(NavPanel const&) = delete;
+
+    void Create(tag_SLOTS_MACHINEINFO const& layout);
+    void Dispose();
+    void setVisible(bool v);
+    void setEnabled(bool on);
+    void setLocked(bool pin);
+    void setAudioOn(bool on);
+    void updateSettings();
+    void updateBankroll();
+    void updatePosition();
+    void OnLayoutChanged();
+    void changeExpanded(bool unfold);
+    void buttonSelected(int index, bool selected);
+    void buttonHover(int index);
+    void forwardMouseEvent(Qor::mMouseEvent const& e);
+    void createBankrollSprite();
+
+    NavPanelLayer* layer = nullptr;
+    NavButton* buttons[navIds::panelButtons] = {};
+    Qor::mSprite* audioIndicator = nullptr;
+    bool pinned = false;
+    bool audioOn = true;
+    int pressedIndex = -1;
+    int hoverIndex = -1;
+    short unfoldedWidth = 0;
+    short foldedWidth = 0;
+    NavBankrollSprite* bankroll = nullptr;
+
+private:
+    void buildButtons(CSlotSuitcase& archive);
+};
+
+class RepeatTimer : public Qor::mTimer {
+public:
+    RepeatTimer(NavMapButton& button, uint32_t interval);
+    ~RepeatTimer() override;
+    void timerPopped(uint32_t now) override;
+    NavMapButton& button;
+};
+
+class NavMapButton : public Qor::mSprite {
+public:
+    NavMapButton(int index, Qor::mBitmap* const pictures[4]);
+    ~NavMapButton() override;
+    NavMapButton(NavMapButton const&) = delete;
+    NavMapButton& operator=(NavMapButton const&) = delete;
+
+    bool handleMouse(Qor::mMouseEvent const& e) override;
+    void setState(int s);
+    void setEnabled(bool on);
+    void setRepeat(int ms) { repeatInterval = ms; }
+    void timerPopped(uint32_t now);
+
+    Qor::mBitmap* pictures[4] = {};
+    int state = 0;
+    bool pressed = false;
+    int index;
+    bool enabled = true;
+    bool captured = false;
+    int repeatInterval = 0;
+    RepeatTimer* timer = nullptr;
+
+private:
+    friend class RepeatTimer;
+    void capture();
+    void release();
+    void cancelTimer();
+};
+
+class NavMap {
+public:
+    NavMap() = default;
+    ~NavMap() { Dispose(); }
+    NavMap(NavMap const&) = delete;
+    NavMap& operator=(NavMap const&) = delete;
+
+    void Create();
+    void Dispose();
+    void setVisible(bool v);
+    void setEnabled(bool on);
+    void atLocation(int k);
+    void OnLayoutChanged() {}
+
+    Qor::mCompLayer* layer = nullptr;
+    int selected = -1;
+    NavMapButton* buttons[navIds::mapButtons] = {};
+};
+
+// The session's three pieces of navigation.
+struct clientNavigation {
+    NavStrip strip;
+    NavPanel panel;
+    NavMap map;
+};
+
+// The session's navigation; null without a session.
+clientNavigation* sessionNavigation();
+
+} // namespace slotsClientNS
+
+namespace slotsClientNS {
+// Places the session's strip, panel and map for the display's size.
+void navigationLayoutChanged();
+} // namespace slotsClientNS

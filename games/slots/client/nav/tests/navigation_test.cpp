@@ -1,0 +1,449 @@
+// The machine navigation over the shipped archives: strip placement and
+// menu buttons, the panel's buttons, folding, pinning, sound and bankroll
+// figure, and the map's buttons with their repeat, driven by a synthetic
+// mouse on the manual clock with the posted application events counted.
+#include <mApp.h>
+#include <mBitmap.h>
+#include <mDisplay.h>
+#include <mEvent.h>
+#include <mPopup.h>
+#include <mSoundMgr.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clientTestKit.h"
+#include "headlessDisplay.h"
+#include "navigation.h"
+#include "scriptInput.h"
+
+namespace navigation_test_unit {
+
+using namespace clientkit;
+
+// Logs like the session kit's seams, but shows the bankroll as the client does.
+class navSeams : public recordingSeams {
+public:
+    void showControlBar() override { sessionSeams::showControlBar(); }
+};
+
+// Every application event the dispatcher delivers, with the clock at delivery.
+struct postedEvents : Qor::mEvHandler {
+    postedEvents() { Qor::mEvent::addHandler(*this); }
+    ~postedEvents() override { Qor::mEvent::remHandler(*this); }
+    bool onAppEvent(Qor::mAppEvent const& e) override
+    {
+        uint32_t at = Qor::mTimer::getCurTime() - start;
+        seen.push_back({e.id, int(reinterpret_cast<intptr_t>(e.data)), at});
+        return false;
+    }
+    struct event {
+        uint32_t code;
+        int value;
+        uint32_t at;
+        bool operator==(event const&) const = default;
+    };
+    std::vector<event> seen;
+    uint32_t start = 0;
+};
+
+std::ostream& operator<<(std::ostream& o, postedEvents::event const& e)
+{
+    return o << "{" << e.code << ", " << e.value << ", at " << e.at << " ms}";
+}
+
+// The display point at the centre of a layer.
+Qor::mPoint<short> centreOf(Qor::mLayer* l)
+{
+    Qor::mSize<short> s = l->getSize();
+    Qor::mPoint<short> p = l->getPosition();
+    p = Qor::mPoint<short>(short(p.x + s.width / 2), short(p.y + s.height / 2));
+    l->parentToDisplay(p);
+    return p;
+}
+
+class Navigation : public ClientTest {
+protected:
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        setSeams(&seams);
+        saved = Qor::mApp::display;
+        Qor::mApp::display = &display;
+        sound = Qor::mApp::sound ? Qor::mApp::sound->userSettings : 0;
+        BindUserinfoToHolding();
+        *g_userinfo.bankroll = 2500000;
+        *g_userinfo.billions = 0;
+    }
+    void TearDown() override
+    {
+        ClientTest::TearDown();
+        while (Qor::mLayer* c = display.getFirstChild())
+            delete c;
+        Qor::mApp::display = saved;
+        if (Qor::mApp::sound)
+            Qor::mApp::sound->userSettings = sound;
+    }
+    // Enters the game and builds the navigation for a layout with the given buttons.
+    void build(bool folds = false)
+    {
+        if (!g_client) {
+            ASSERT_TRUE(enter());
+        }
+        seams.sessionEnding();
+        display.releaseMouse();
+        g_userinfo.navCollapsed = folds;
+        seams.buildNavigation(layout);
+        nav = sessionNavigation();
+        ASSERT_NE(nav, nullptr);
+        ASSERT_NE(nav->panel.layer, nullptr);
+        ASSERT_NE(nav->map.layer, nullptr);
+        conn.sent.clear();
+    }
+    static Qor::mPoint<short> centre(Qor::mLayer* l) { return centreOf(l); }
+    void mouse(Qor::mMouseEvent::mouseEvType type, Qor::mPoint<short> p)
+    {
+        Qor::mMouseEvent e(type, type == Qor::mMouseEvent::meLeftDown ? Qor::mEvent::mbLeft : Qor::mEvent::mbNone,
+                           Qor::mEvent::kqNone, p.x, p.y, false, display.findLayer(p));
+        display.handleMouse(e);
+        testkit::pump(2);
+    }
+    void click(Qor::mLayer* l)
+    {
+        mouse(Qor::mMouseEvent::meMove, centre(l));
+        mouse(Qor::mMouseEvent::meLeftDown, centre(l));
+        mouse(Qor::mMouseEvent::meLeftUp, centre(l));
+    }
+    void wait(uint32_t ms)
+    {
+        for (uint32_t t = 0; t < ms; t += 10)
+            testkit::advance(10);
+    }
+    static bool muted() { return Qor::mApp::sound && (Qor::mApp::sound->userSettings & Qor::mSoundMgr::userSoundOff); }
+
+    navSeams seams;
+    testkit::headlessDisplay display{1024, 768};
+    Qor::mDisplay* saved = nullptr;
+    uint16_t sound = 0;
+    tag_SLOTS_MACHINEINFO layout{};
+    clientNavigation* nav = nullptr;
+};
+
+// ---- Mouse scenarios: each a list of steps and the events it must post.
+
+// Where the pointer goes, in display coordinates.
+using layerOf = std::function<Qor::mPoint<short>(clientNavigation&)>;
+using actionOn = std::function<void(clientNavigation&)>;
+
+struct step {
+    enum kind { move, down, up, wait, call } what;
+    layerOf at;          // the point the mouse is at
+    uint32_t ms;         // how long a wait lasts
+    actionOn action;     // a call on the navigation
+};
+
+step moveTo(layerOf l) { return {step::move, std::move(l), 0, {}}; }
+step pressOn(layerOf l) { return {step::down, std::move(l), 0, {}}; }
+step releaseOn(layerOf l) { return {step::up, std::move(l), 0, {}}; }
+step waitFor(uint32_t ms) { return {step::wait, {}, ms, {}}; }
+step doing(actionOn a) { return {step::call, {}, 0, std::move(a)}; }
+
+Qor::mPoint<short> centreOf(Qor::mLayer* l);
+layerOf panelButton(int i) { return [i](clientNavigation& n) { return centreOf(n.panel.buttons[i]); }; }
+layerOf mapButton(int i) { return [i](clientNavigation& n) { return centreOf(n.map.buttons[i]); }; }
+// The map's own picture left of its buttons.
+layerOf mapPicture() { return [](clientNavigation&) { return Qor::mPoint<short>(2, 70); }; }
+
+// Points at a layer, presses and releases on it.
+std::vector<step> clickOn(layerOf l) { return {moveTo(l), pressOn(l), releaseOn(l)}; }
+
+std::vector<step> operator+(std::vector<step> a, std::vector<step> const& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct scenario {
+    char const* name;
+    std::vector<step> steps;
+    std::vector<postedEvents::event> expected;
+};
+
+constexpr uint32_t kPanel = slotsvm::appCode::navPanel, kMap = slotsvm::appCode::navMap;
+
+std::vector<scenario> const kScenarios = {
+    {"panel button 2 pressed and released inside", clickOn(panelButton(2)), {{kPanel, 2, 0}}},
+    {"panel button 2 released outside",
+     {moveTo(panelButton(2)), pressOn(panelButton(2)), moveTo(panelButton(10)), releaseOn(panelButton(10))},
+     {}},
+    {"map button 4 held 170 ms repeats every 50 ms",
+     {moveTo(mapButton(4)), pressOn(mapButton(4)), waitFor(170), releaseOn(mapButton(4))},
+     {{kMap, 4, 0}, {kMap, 4, 50}, {kMap, 4, 100}, {kMap, 4, 150}}},
+    {"map button 5 moved off while held stops repeating",
+     {moveTo(mapButton(5)), pressOn(mapButton(5)), waitFor(60), moveTo(mapPicture()), waitFor(100),
+      releaseOn(mapPicture())},
+     {{kMap, 5, 0}, {kMap, 5, 50}}},
+    {"map button 1 released inside posts once",
+     {moveTo(mapButton(1)), pressOn(mapButton(1)), waitFor(200), releaseOn(mapButton(1))},
+     {{kMap, 1, 200}}},
+    {"map button 1 released outside posts nothing",
+     {moveTo(mapButton(1)), pressOn(mapButton(1)), moveTo(mapPicture()), releaseOn(mapPicture())},
+     {}},
+    {"map button 3 at the current place ignores the mouse",
+     std::vector<step>{doing([](clientNavigation& n) { n.map.atLocation(3); })} + clickOn(mapButton(3)) +
+         std::vector<step>{doing([](clientNavigation& n) { n.map.atLocation(-1); })} + clickOn(mapButton(3)),
+     {{kMap, 3, 0}}},
+    {"a disabled panel keeps buttons 0, 8 and 10",
+     std::vector<step>{doing([](clientNavigation& n) { n.panel.setEnabled(false); })} + clickOn(panelButton(2)) +
+         clickOn(panelButton(10)) + clickOn(panelButton(3)) + clickOn(panelButton(8)) + clickOn(panelButton(0)),
+     {{kPanel, 10, 0}, {kPanel, 8, 0}, {kPanel, 0, 0}}},
+};
+
+TEST_F(Navigation, MouseScenariosPostTheirEvents)
+{
+    for (scenario const& s : kScenarios) {
+        SCOPED_TRACE(s.name);
+        build();
+        postedEvents events;
+        events.start = Qor::mTimer::getCurTime();
+        for (step const& st : s.steps) {
+            switch (st.what) {
+            case step::move: mouse(Qor::mMouseEvent::meMove, st.at(*nav)); break;
+            case step::down: mouse(Qor::mMouseEvent::meLeftDown, st.at(*nav)); break;
+            case step::up: mouse(Qor::mMouseEvent::meLeftUp, st.at(*nav)); break;
+            case step::wait: wait(st.ms); break;
+            case step::call: st.action(*nav); break;
+            }
+            if (st.what == step::down && events.seen.empty())
+                events.start = Qor::mTimer::getCurTime();
+        }
+        // Times count from the press that started the events.
+        EXPECT_EQ(events.seen, s.expected);
+    }
+}
+
+// ---- Pinning, sound and folding.
+
+TEST_F(Navigation, PinSoundAndFoldButtonsSendTheSettings)
+{
+    build(true);
+    ASSERT_FALSE(nav->panel.layer->unfolded);
+    if (Qor::mApp::sound)
+        Qor::mApp::sound->userSettings = uint16_t(Qor::mApp::sound->userSettings & ~Qor::mSoundMgr::userSoundOff);
+    // Over the folded strip the panel unfolds; the pin button is the one shown.
+    mouse(Qor::mMouseEvent::meMove, centre(nav->panel.layer->background));
+    ASSERT_TRUE(nav->panel.layer->unfolded);
+    EXPECT_TRUE(nav->panel.buttons[1]->isVisible());
+    EXPECT_FALSE(nav->panel.buttons[0]->isVisible());
+    EXPECT_TRUE(nav->panel.buttons[8]->isVisible());
+    EXPECT_FALSE(nav->panel.buttons[7]->isVisible());
+
+    struct press {
+        int button;
+        uint32_t flags;
+        bool folds, muted;
+    } const presses[] = {{1, 0x40000200, false, false}, {8, 0x40000040, false, true},
+                         {7, 0x40000040, false, false}, {0, 0x40000200, true, false}};
+    for (press const& p : presses) {
+        SCOPED_TRACE("button " + std::to_string(p.button));
+        conn.sent.clear();
+        click(nav->panel.buttons[p.button]);
+        tag_SLOTS_USERINFO sent = lastUserinfo();
+        EXPECT_EQ(sent.flags, p.flags);
+        EXPECT_EQ(sent.navCollapsed != 0, p.folds);
+        EXPECT_EQ(muted(), p.muted);
+        EXPECT_EQ(nav->panel.pinned, !p.folds);
+    }
+    // Unpinned again: leaving the panel folds it, and the sound mark shows.
+    mouse(Qor::mMouseEvent::meMove, Qor::mPoint<short>(400, 400));
+    EXPECT_FALSE(nav->panel.layer->unfolded);
+    EXPECT_TRUE(nav->panel.audioIndicator->isVisible());
+    EXPECT_EQ(display.getCapture(), nullptr);
+}
+
+TEST_F(Navigation, DisabledPanelShowsTheDisabledFoldedPicture)
+{
+    build(true);
+    nav->panel.setEnabled(false);
+    EXPECT_EQ(nav->panel.layer->background->getBitmap(), nav->panel.layer->foldedOff);
+    nav->panel.setEnabled(true);
+    EXPECT_EQ(nav->panel.layer->background->getBitmap(), nav->panel.layer->foldedOn);
+    // The folded pictures are drawn on copies: the archive's own entry 0 is untouched.
+    Qor::mBitmap* base = CSlotSuitcase::Load(navIds::panelArchive)->loadBitmap(0, true);
+    ASSERT_NE(base, nullptr);
+    Qor::mPoint<short> insideIcon(20, 64);
+    EXPECT_NE(base->getPixel(insideIcon).value, nav->panel.layer->foldedOn->getPixel(insideIcon).value);
+    EXPECT_NE(nav->panel.layer->foldedOff->getPixel(insideIcon).value,
+              nav->panel.layer->foldedOn->getPixel(insideIcon).value);
+    base->release();
+}
+
+// ---- Placement.
+
+TEST_F(Navigation, StripSitsTopRightWithTheLayoutsMenuButtons)
+{
+    tag_SLOTS_BTNINFO buttons[3]{};
+    short const ids[3] = {310, 311, 312};
+    uint16_t const flags[3] = {0x0040, 0x0040, 0x0000};
+    short const priorities[3] = {31001, 500, 31001};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i].sprite.suitcase = navIds::panelArchive;
+        buttons[i].sprite.entry = 33;
+        buttons[i].sprite.spriteId = ids[i];
+        buttons[i].sprite.priority = priorities[i];
+        buttons[i].sprite.flags = flags[i];
+        buttons[i].pressedEntry = 59;
+        buttons[i].disabledEntry = 20;
+    }
+    layout.nButtons = 3;
+    layout.buttons = buttons;
+    build();
+    CSlotSprite* strip = CSlotSprite::Find(short(navIds::strip));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getSize(), Qor::mSize<short>(200, 40));
+    EXPECT_EQ(strip->getPosition(), Qor::mPoint<short>(1024 - 200 - 4, 7));
+    EXPECT_EQ(strip->getPriority(), 31001);
+    ASSERT_NE(CSlotSprite::Find(310), nullptr);
+    EXPECT_EQ(CSlotSprite::Find(310)->getPriority(), 31002);
+    EXPECT_EQ(CSlotSprite::Find(311), nullptr);
+    EXPECT_EQ(CSlotSprite::Find(312), nullptr);
+    EXPECT_EQ(nav->panel.layer->getPosition(), Qor::mPoint<short>(1024 - 170, 0));
+    EXPECT_EQ(nav->map.layer->getPosition(), Qor::mPoint<short>(0, 0));
+    // A smaller display moves the strip and the panel, not the map.
+    display.setSize(Qor::mSize<short>(800, 600));
+    g_client->OnLayoutChanged();
+    EXPECT_EQ(strip->getPosition(), Qor::mPoint<short>(800 - 200 - 4, 7));
+    EXPECT_EQ(nav->panel.layer->getPosition(), Qor::mPoint<short>(800 - 170, 0));
+    nav->strip.hideEntireStrip();
+    EXPECT_FALSE(strip->isVisible());
+}
+
+// ---- The bankroll figure.
+
+TEST_F(Navigation, BankrollFigureFormatsCentsBelowOneBillionOnly)
+{
+    build();
+    NavBankrollSprite* figure = nav->panel.bankroll;
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->getId(), navIds::bankroll);
+    EXPECT_EQ(figure->getPosition(), Qor::mPoint<short>(45, 36));
+    EXPECT_EQ(figure->getSize(), Qor::mSize<short>(90, 20));
+    struct amount {
+        int32_t cents, billions;
+        char const* text;
+    } const amounts[] = {{2500000, 0, "$25,000.00"}, {0, 1, "$10,000,000"}, {5, 0, "$.05"},
+                         {999999999, 0, "$9,999,999.99"}, {50, 2, "$20,000,000"}};
+    for (amount const& a : amounts) {
+        *g_userinfo.bankroll = a.cents;
+        *g_userinfo.billions = a.billions;
+        nav->panel.updateBankroll();
+        EXPECT_STREQ(figure->text(), a.text);
+    }
+}
+
+TEST_F(Navigation, BankrollFigureFollowsEveryBankrollTheServerSends)
+{
+    build();
+    struct update {
+        uint32_t flags;
+        int32_t bankroll;
+        char const* shown;
+    } const updates[] = {{0x4000000E, 1234567, "$12,345.67"}, {0x40000008, 7654321, "$76,543.21"},
+                         {0x40000004, 1, "$76,543.21"}};
+    for (update const& u : updates) {
+        tag_SLOTS_USERINFO r = blankUserinfo(u.flags);
+        r.bankroll = u.bankroll;
+        r.credit = 400;
+        deliver(r);
+        ASSERT_NE(nav->panel.bankroll, nullptr);
+        EXPECT_STREQ(nav->panel.bankroll->text(), u.shown) << std::hex << u.flags;
+    }
+}
+
+TEST_F(Navigation, EachMachineKeepsOneBankrollFigure)
+{
+    build();
+    auto figures = [this] {
+        int n = 0;
+        for (Qor::mLayer* l = nav->panel.layer->getFirstChild(); l; l = l->getNext())
+            n += l->getId() == navIds::bankroll && l->getType() != Qor::mLayer::ltPlaceHolder;
+        return n;
+    };
+    for (int machine = 0; machine < 3; ++machine) {
+        // A new machine deletes the client sprites before it lays its navigation.
+        if (machine == 2)
+            CSlotSprite::DeleteAll();
+        seams.buildNavigation(layout);
+        EXPECT_EQ(figures(), 1) << "machine " << machine;
+        ASSERT_NE(nav->panel.bankroll, nullptr);
+        EXPECT_EQ(CSlotSprite::Find(short(navIds::bankroll)), nav->panel.bankroll);
+        EXPECT_STREQ(nav->panel.bankroll->text(), "$25,000.00");
+    }
+    CSlotSprite::DeleteAll();
+    EXPECT_EQ(nav->panel.bankroll, nullptr);
+    nav->panel.updateBankroll();
+}
+
+// ---- The shipped archives.
+
+Qor::mSize<short> entrySize(short archive, int entry)
+{
+    Qor::mBitmap* b = nullptr;
+    try {
+        b = CSlotSuitcase::Load(archive)->loadBitmap(entry, false);
+    } catch (Qor::mError const&) {
+    }
+    if (!b)
+        return {};
+    Qor::mSize<short> s = b->getSize();
+    b->release();
+    return s;
+}
+
+TEST_F(Navigation, ShippedArchivesHoldWhatTheNavigationLoads)
+{
+    ASSERT_TRUE(enter());
+    struct sized {
+        short archive;
+        std::vector<int> entries;
+        short width, height;
+    } const pictures[] = {
+        {navIds::stripArchive, {8}, 200, 40},
+        {navIds::panelArchive, {0}, 40, 310},
+        {navIds::panelArchive, {1}, 170, 310},
+        {navIds::mapArchive, {0}, 60, 140},
+        // The bankroll figure's characters fit ten in its 90 pixels.
+        {navIds::panelArchive, {72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82}, 8, 20},
+        {navIds::panelArchive, {83, 84}, 4, 20},
+    };
+    for (sized const& p : pictures)
+        for (int e : p.entries)
+            EXPECT_EQ(entrySize(p.archive, e), Qor::mSize<short>(p.width, p.height))
+                << "archive " << p.archive << " entry " << e;
+    // Every picture the panel and the map load is there.
+    for (int e : {2, 3, 4, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+        EXPECT_GT(entrySize(navIds::panelArchive, e).width, 0) << "panel piece " << e;
+    for (int e = 20; e <= 71; ++e)
+        EXPECT_EQ(entrySize(navIds::panelArchive, e), entrySize(navIds::panelArchive, 33 + (e - 20) % 13))
+            << "panel button picture " << e;
+    // Map buttons 2 and 3 stand 9 pixels apart, 4 and 5 11.
+    constexpr short kGap[6] = {27, 25, 9, 27, 11, 20};
+    for (int k = 0; k < 6; ++k)
+        for (int first : {1, 7, 13}) {
+            Qor::mSize<short> s = entrySize(navIds::mapArchive, first + k);
+            EXPECT_GT(s.height, 0) << "map button " << k;
+            EXPECT_LE(s.height, kGap[k]) << "map button " << k;
+            EXPECT_LE(7 + s.width, 60) << "map button " << k;
+        }
+    // The machine's pop-up menu.
+    auto* menu = new Qor::mPopup(*CSlotSuitcase::Load(59), 1, &display);
+    std::vector<std::string> items;
+    for (int i = 0; i < menu->getCount(); ++i)
+        items.push_back(menu->getItem(i)->text);
+    EXPECT_EQ(items, (std::vector<std::string>{"Choose Machine...", "Return to Lobby|^ + X", "Options...", "Help",
+                                               "About Tavrel Slots...", "Quit|^ + Q"}));
+    delete menu;
+}
+
+} // namespace navigation_test_unit
