@@ -37,11 +37,7 @@ constexpr std::size_t kFrameObjects = 16;
 
 Qor::mAnimStream2* stream(ClientScript& c, int word)
 {
-    void* p = c.handles.find(uint32_t(argWord(c, word)), HandleKind::animStream);
-    for (auto const& [id, s] : g_mas_map)
-        if (s == p)
-            return s;
-    return nullptr;
+    return registeredValue(g_mas_map, c.handles.find(uint32_t(argWord(c, word)), HandleKind::animStream));
 }
 
 // Ends the stream's sound track and drops the registry's reference.

@@ -40,13 +40,9 @@ Qor::mLayer* mediaLayer(slotsvm::ClientScript& c, int32_t handle)
 {
     auto h = uint32_t(handle);
     if (void* p = c.handles.find(h, slotsvm::HandleKind::animStream))
-        for (auto const& [id, s] : g_mas_map)
-            if (s == p)
-                return s;
+        return registeredValue(g_mas_map, p);
     if (void* p = c.handles.find(h, slotsvm::HandleKind::video))
-        for (auto const& [id, v] : g_smk_map)
-            if (v == p)
-                return v;
+        return registeredValue(g_smk_map, p);
     return nullptr;
 }
 

@@ -17,6 +17,17 @@ namespace slotsClientNS {
 uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object);
 // The object goes: its handle is no longer handed out.
 void forgetIssued(void const* object);
+// The registry's value equal to a handle's object, else null: a handle
+// kept past a free finds nothing.
+template <class Registry>
+typename Registry::mapped_type registeredValue(Registry const& registry, void const* object)
+{
+    for (auto const& entry : registry)
+        if (entry.second == object)
+            return entry.second;
+    return nullptr;
+}
+
 // The stream or video layer a handle names while it is registered, else null.
 Qor::mLayer* mediaLayer(slotsvm::ClientScript& c, int32_t handle);
 

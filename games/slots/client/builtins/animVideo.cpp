@@ -29,11 +29,7 @@ Qor::mSmk* video(ClientScript& c, int word)
 {
     if (!videoSupported())
         return nullptr;
-    void* p = c.handles.find(uint32_t(argWord(c, word)), HandleKind::video);
-    for (auto const& [id, v] : g_smk_map)
-        if (v == p)
-            return v;
-    return nullptr;
+    return registeredValue(g_smk_map, c.handles.find(uint32_t(argWord(c, word)), HandleKind::video));
 }
 
 void freeVideo(Qor::mSmk* v)
