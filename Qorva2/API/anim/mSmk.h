@@ -34,6 +34,16 @@ public:
     std::int32_t getType() const override;
     void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
 
+    // The video operations, in this order. A plug-in's layer gives them
+    // meaning; here they do nothing and answer 0.
+    virtual bool gotoFrame(int frame);
+    virtual int getCurFrame() const;
+    virtual int getFrameCount() const;
+    virtual bool isPlaying() const;
+    virtual void setPlaying(bool playing);
+    virtual void setLoopMode(bool loop);
+    virtual bool getLoopMode() const;
+
     // The plug-in's own work; what it does is the plug-in's choice.
     virtual void advanceFrame() = 0;
 

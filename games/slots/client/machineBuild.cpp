@@ -7,7 +7,9 @@
 
 #include <map>
 
+#include "animBuiltins.h"
 #include "btnSprite.h"
+#include "fader.h"
 #include "idleTimers.h"
 #include "numSprite.h"
 #include "payLines.h"
@@ -68,6 +70,7 @@ void preloadSound(int suitcase, int entry)
 
 void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
 {
+    FreeAnimators();
     reels().deleteReelsAndMeter();
     deleteProgressiveMeter();
     chooseArt(g_curmach_node);
@@ -101,6 +104,9 @@ void sessionSeams::buildMachine(tag_SLOTS_MACHINEINFO& layout) { buildMachineSpr
 
 void machineTeardown()
 {
+    CancelSpriteFader();
+    FreeAnimators();
+    FreeAnimSprites();
     reels().deleteReelsAndMeter();
     deleteProgressiveMeter();
     deletePayLineDisplay();

@@ -5,14 +5,17 @@
 
 #include <algorithm>
 
+#include "animBuiltins.h"
 #include "clientFiles.h"
 #include "clientSound.h"
+#include "fader.h"
 #include "reelBuiltins.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "presentationBuiltins.h"
 #include "spriteBuiltins.h"
 #include "slotsClient.h"
+#include "soundBuiltins.h"
 
 namespace slotsClientNS {
 
@@ -181,7 +184,10 @@ void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
     if (g_client && g_client->script)
         g_mousepos = {g_client->script->input.mouseX, g_client->script->input.mouseY};
     if (!callSound(index) && !callSpriteBuiltin(*this, index) && !callReelBuiltin(*this, index) &&
-        !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index))
+        !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index) &&
+        !callSoundBuiltin(*this, index) &&
+        !callAnimBuiltin(*this, index) &&
+        !callFaderBuiltin(*this, index))
         ClientScript::call(machine, index);
     // Only a built-in that took the view can have moved its pointers.
     if (session.viewTaken)
@@ -195,6 +201,7 @@ void SessionClientScript::freeSounds()
     for (std::uint32_t h : sounds)
         handles.remove(h);
     sounds.clear();
+    freeDiskSounds(*this);
 }
 
 bool SessionClientScript::callSound(std::uint32_t index)

@@ -5,9 +5,16 @@
 // helpers): each step names a built-in and gives its argument words, which
 // are also laid into script memory so that the array and address forms find
 // words there when the step points at them. Clock steps run the movers and
-// the meter. Nothing may crash, leak or hang.
+// the meter and the fader; a count of 64 or more reaches the names past the
+// first 128 (the sound, animation, video and fader built-ins, over a stream,
+// a sound and a clip the fixture writes). Nothing may crash, leak or hang.
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include <mFile.h>
+
+#include "animwriters/stm2Writer.h"
 #include "builtinNames.h"
 #include "idleTimers.h"
 #include "machineFuzzKit.h"
@@ -44,6 +51,16 @@ char const* const kNames[] = {
     "SetReelSymbolPriority", "MoveReelSymbol", "SetReelSymbolUnderLay", "SetReelUnderLay", "SetReelBackingImage",
     "ScrollReelSymbol", "OffsetReelSymbol", "CloneReelSymbol", "MakeRedBoxOnReelSymbol", "ReloadReelStrips",
     "ReloadReelStrips2", "GetResultData", "PeekResultData", "FlushResultBuffer", "ReadyForNextSpin",
+    // Sounds, animation streams and sprites, video and the fader.
+    "PlaySound", "play_sound", "StopAllSounds", "killSound", "IsSoundPlaying", "ChangeSoundParam", "GetSoundLength",
+    "IndicateBackgroundSound", "loaddisksound", "playdisksound", "freedisksound", "VrekSoundInit",
+    "VrekSoundStartLoop", "VrekSoundEndLoop", "VrekSoundDestroy", "msaLoad", "FindMSA", "msaFree", "msaSyncInit",
+    "msaStart", "msaRun", "msaStop", "msaAdvanceFrame", "msaSeekFrame", "msaGetFrameCount", "msaGetCurFrame",
+    "msaSetCurSplit", "msaSetXYFrame", "msaGetXYFrame", "msaMoveAllObjects", "msaSetScaleFactor", "msaMove",
+    "msaCenter", "ScalePosition", "AnimMakeSprites", "AnimFreeSprites", "AnimFrameObject",
+    "AnimArrayGetStartingIndex", "AnimOnFrame", "isSmkSupported", "smkLoad", "smkFree", "smkPlay", "smkStop",
+    "smkIsPlaying", "smkGetLoopMode", "smkSetLoopMode", "smkGetFrameCount", "smkGotoFrame", "smkGetCurFrame",
+    "fadeSprite", "FadeSprite2", "CancelSpriteFader",
 };
 constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 constexpr int kArrayAt = 512;   // global byte of the laid-out words
@@ -136,11 +153,39 @@ void buildFixture(session& s, std::string& script)
 
 int32_t le32At(uint8_t const* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
 
+// Files the media built-ins open by name: an animation stream, a sound and
+// a video clip under "media/" of a search folder, and the standard sound
+// archive (9) of the machine's pack.
+void writeMediaOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    std::string home = getenv("TAVREL_HOME");
+    std::filesystem::create_directories(home + "/media");
+    auto write = [](std::string const& path, std::vector<unsigned char> const& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()),
+                                                    std::streamsize(bytes.size()));
+    };
+    write(home + "/media/m.msa", stm2::numbered(3).write());
+    write(home + "/media/m.wav", stm2::wav(2205));
+    write(home + "/media/clip.txt", {'4', ' ', '4', ' ', 'f', 'f', '\n'});
+    Qor::mApp::app->addSearchDirectory(Qor::mDir((home).c_str()));
+    Qor::mSuitCasePacker p((home + "/data/Tavrel/tpack/stdsnda.sui").c_str());
+    for (int frames : {1102, 220}) {
+        stm2::bytes w = stm2::wav(frames);
+        p.add(w.data(), w.size(), Qor::tocEntry::sound);
+    }
+    p.finish();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     setUpOnce();
+    writeMediaOnce();
     static std::string script = nullScript();
     session s;
     buildFixture(s, script);
@@ -189,7 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             vm.setReg(2, int32_t(slotsvm::kRegisterBytes + kArrayAt));
         }
         vm.setReg(slotsvm::kResultRegister, count % 64);
-        int n = slotsvm::findClientBuiltin(kNames[(op & 0x7F) % kNameCount]);
+        // A count of 64 or more reaches the names past the first 128.
+        int n = slotsvm::findClientBuiltin(kNames[((op & 0x7Fu) + 128u * (count >> 6)) % kNameCount]);
         if (n >= 0)
             g_client->script->client.call(vm, uint32_t(n));
     }

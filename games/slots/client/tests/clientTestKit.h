@@ -300,7 +300,14 @@ inline void writeArchive(std::string const& path,
 // A folder put first on the framework's search list for one test.
 class searchRoot {
 public:
-    searchRoot() : path(testkit::makeTempDir("slotsroot")) { Qor::mApp::app->addSearchDirectory(Qor::mDir(path.c_str())); }
+    // First, ahead of the program's own folder, where the build puts the
+    // shipped archives of the same names.
+    searchRoot() : path(testkit::makeTempDir("slotsroot"))
+    {
+        std::vector<Qor::mDir*>* list = Qor::mApp::app->searchList;
+        if (list)
+            list->insert(list->begin(), new Qor::mDir(path.c_str()));
+    }
     ~searchRoot()
     {
         Qor::mApp::app->removeSearchDirectory(Qor::mDir(path.c_str()));
@@ -311,6 +318,37 @@ public:
     searchRoot& operator=(searchRoot const&) = delete;
     std::string operator/(std::string const& rel) const { return path + "/" + rel; }
     std::string path;
+};
+
+// A search root that is the only place names are found while it lives (the
+// other search folders and the program's folder, the last resort, are out
+// of sight): for tests of what happens when a file the build ships is
+// missing.
+class onlySearchRoot : public searchRoot {
+public:
+    onlySearchRoot() : ownFolder(path.c_str())
+    {
+        std::vector<Qor::mDir*>* list = Qor::mApp::app->searchList;
+        if (list && !list->empty()) {
+            hidden.assign(list->begin() + 1, list->end());
+            list->resize(1);
+        }
+        programFolder = Qor::mApp::app->appDir;
+        Qor::mApp::app->appDir = &ownFolder;
+    }
+    ~onlySearchRoot()
+    {
+        Qor::mApp::app->appDir = programFolder;
+        if (std::vector<Qor::mDir*>* list = Qor::mApp::app->searchList)
+            list->insert(list->end(), hidden.begin(), hidden.end());
+    }
+    onlySearchRoot(onlySearchRoot const&) = delete;
+    onlySearchRoot& operator=(onlySearchRoot const&) = delete;
+
+private:
+    std::vector<Qor::mDir*> hidden;
+    Qor::mDir ownFolder;
+    Qor::mDir* programFolder = nullptr;
 };
 
 } // namespace clientkit

@@ -14,6 +14,7 @@
 #include "machineBuild.h"
 #include "mcAssembler.h"
 #include "reelSeam.h"
+#include "scriptVm.h"
 #include "slotSprite.h"
 
 namespace machinekit {
@@ -57,6 +58,15 @@ inline tag_SLOTS_SPRITEINFO spriteInfo(short id, short suitcase, short entry, ui
     }
     r.flags = flags;
     return r;
+}
+
+// Writes words at a byte of a script's globals; fails the test outside them.
+inline void putGlobalWords(slotsvm::ScriptVM& vm, int globalByte, std::vector<int32_t> const& words)
+{
+    uint8_t* p = vm.globals().plus(globalByte).span(4 * words.size());
+    ASSERT_NE(p, nullptr);
+    for (size_t i = 0; i < words.size(); ++i)
+        slotsvm::putLe32(p + 4 * i, uint32_t(words[i]));
 }
 
 // The null script: function 0 binds the words and tells the client.

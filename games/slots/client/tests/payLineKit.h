@@ -98,13 +98,7 @@ struct scriptFixture {
     }
     static constexpr int kFree = 300;
     static int32_t address(int globalByte) { return int32_t(slotsvm::kRegisterBytes) + globalByte; }
-    void put(int globalByte, std::vector<int32_t> const& words)
-    {
-        uint8_t* p = m.vm.globals().plus(globalByte).span(4 * words.size());
-        ASSERT_NE(p, nullptr);
-        for (size_t i = 0; i < words.size(); ++i)
-            slotsvm::putLe32(p + 4 * i, uint32_t(words[i]));
-    }
+    void put(int globalByte, std::vector<int32_t> const& words) { putGlobalWords(m.vm, globalByte, words); }
     void putShorts(int globalByte, std::vector<int16_t> const& v)
     {
         uint8_t* p = m.vm.globals().plus(globalByte).span(2 * v.size());

@@ -289,6 +289,9 @@ TEST_F(Session, HandlerErrorsEndTheProgramThroughTheLobby)
         EXPECT_EQ(goAways, 1) << framework;
         delete g_client;
     }
+    // The fatal dialog closed the window; the tests after this one draw.
+    if (!Qor::mApp::display)
+        Qor::mApp::display = Qor::mDisplay::create();
 }
 
 TEST_F(Session, TheKeyGoesOnlyToTheConnection)

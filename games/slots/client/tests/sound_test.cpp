@@ -62,7 +62,7 @@ protected:
 
     volumeSoundMgr mgr;
     Qor::mSoundMgr* saved = nullptr;
-    searchRoot root;
+    onlySearchRoot root;   // the shipped sounds stay out of sight
 };
 
 TEST_F(Sounds, OptionGatesDecideWhatPlays)

@@ -1,0 +1,380 @@
+// Animation-stream and animation-sprite built-ins, bound by their row names.
+#include "animBuiltins.h"
+
+#include <mAnimStream2.h>
+#include <mApp.h>
+#include <mBitmap.h>
+#include <mError.h>
+#include <mSmk.h>
+#include <mSprite.h>
+
+#include <exception>
+
+#include "animHandles.h"
+#include "builtinBinding.h"
+#include "clientSound.h"
+#include "slotGeometry.h"
+#include "slotSprite.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+#include "soundBuiltins.h"
+
+namespace slotsClientNS {
+
+std::map<uint32_t, Qor::mAnimStream2*> g_mas_map;
+std::map<Qor::mAnimStream2*, tag_SoundSync*> g_msasyncmap;
+std::map<uint16_t, Qor::mSprite*> g_animspritemap;
+uint16_t g_animspriteid = 10000;
+
+namespace {
+
+using slotsvm::ClientScript;
+using slotsvm::HandleKind;
+
+constexpr uint16_t kFirstSpriteId = 10000;
+constexpr uint32_t kLastSpriteId = 65534;
+constexpr std::size_t kFrameObjects = 16;
+
+Qor::mAnimStream2* stream(ClientScript& c, int word)
+{
+    return registeredValue(g_mas_map, c.handles.find(uint32_t(argWord(c, word)), HandleKind::animStream));
+}
+
+// Ends the stream's sound track and drops the registry's reference.
+void freeStream(Qor::mAnimStream2* s)
+{
+    auto it = g_mas_map.find(s->getId());
+    if (it == g_mas_map.end() || it->second != s)
+        return;
+    g_mas_map.erase(it);
+    if (auto sync = g_msasyncmap.find(s); sync != g_msasyncmap.end()) {
+        cleanupSoundSync(sync->second);
+        g_msasyncmap.erase(sync);
+    }
+    forgetIssued(s);
+    s->release();
+}
+
+void msaLoad(ClientScript& c)
+{
+    auto id = uint32_t(argWord(c, 2));
+    std::string name;
+    if (g_mas_map.count(id) || !acceptableScriptFile(c, 1, name)) {
+        setResult(c, 0);
+        return;
+    }
+    Qor::mAnimStream2* s = nullptr;
+    try {
+        s = new Qor::mAnimStream2(name.c_str(), clientDisplay(), id, short(argWord(c, 3)), (argWord(c, 4) & 1) != 0);
+    } catch (Qor::mError const&) {
+        s = nullptr;
+    } catch (std::exception const&) {
+        s = nullptr;
+    }
+    if (!s) {
+        setResult(c, 0);
+        return;
+    }
+    if (uint16_t(g_userinfo.soundFlags) & soundEffectsOn)
+        s->setSoundEnabled(true);
+    g_mas_map[id] = s;
+    setResult(c, int32_t(issue(c, HandleKind::animStream, s)));
+}
+
+void FindMSA(ClientScript& c)
+{
+    auto it = g_mas_map.find(uint32_t(argWord(c, 1)));
+    setResult(c, it == g_mas_map.end() ? 0 : int32_t(issue(c, HandleKind::animStream, it->second)));
+}
+
+void msaFree(ClientScript& c)
+{
+    if (Qor::mAnimStream2* s = stream(c, 1))
+        freeStream(s);
+}
+
+void msaSyncInit(ClientScript& c)
+{
+    Qor::mAnimStream2* s = stream(c, 1);
+    auto found = CSlotSuitcase::g_suitcasemap ? CSlotSuitcase::g_suitcasemap->find(short(argWord(c, 2)))
+                                              : std::map<short, CSlotSuitcase*>::iterator{};
+    if (!s || !CSlotSuitcase::g_suitcasemap || found == CSlotSuitcase::g_suitcasemap->end() || !found->second) {
+        setResult(c, 0);
+        return;
+    }
+    if (auto old = g_msasyncmap.find(s); old != g_msasyncmap.end()) {
+        cleanupSoundSync(old->second);
+        g_msasyncmap.erase(old);
+    }
+    tag_SoundSync* record = setupSoundSync(s, found->second);
+    if (record)
+        g_msasyncmap[s] = record;
+    // The record is the module's; the script only learns that it was made.
+    setResult(c, record ? 1 : 0);
+}
+
+template <void (Qor::mAnimStream2::*op)()>
+void streamOp(ClientScript& c)
+{
+    if (Qor::mAnimStream2* s = stream(c, 1))
+        (s->*op)();
+}
+
+template <int (Qor::mAnimStream2::*query)()>
+void streamQuery(ClientScript& c)
+{
+    Qor::mAnimStream2* s = stream(c, 1);
+    setResult(c, s ? (s->*query)() : 0);
+}
+
+void msaAdvanceFrame(ClientScript& c)
+{
+    Qor::mAnimStream2* s = stream(c, 1);
+    auto ctl = (argWord(c, 2) & 1) ? Qor::mAnimStream::scByClock : Qor::mAnimStream::scNextFrame;
+    setResult(c, s && s->frameAdvance(ctl) ? 1 : 0);
+}
+
+void msaSeekFrame(ClientScript& c)
+{
+    if (Qor::mAnimStream2* s = stream(c, 1))
+        s->seekFrame(argWord(c, 2));
+}
+
+void msaSetCurSplit(ClientScript& c)
+{
+    if (Qor::mAnimStream2* s = stream(c, 1))
+        s->setCurSplit(1, argWord(c, 2) + 1);
+}
+
+void msaSetXYFrame(ClientScript& c)
+{
+    if (Qor::mAnimStream2* s = stream(c, 1))
+        s->setXYFrame(uint16_t(argWord(c, 2)), uint16_t(argWord(c, 3)));
+}
+
+void msaGetXYFrame(ClientScript& c)
+{
+    Qor::mAnimStream2* s = stream(c, 1);
+    short x = 0, y = 0;
+    if (s)
+        s->getXYFrame(x, y, 0);
+    setResult(c, s ? int32_t(uint32_t(uint16_t(x)) << 16 | uint16_t(y)) : 0);
+}
+
+void msaMoveAllObjects(ClientScript& c)
+{
+    if (Qor::mAnimStream2* s = stream(c, 1))
+        s->moveAllObjects(short(argWord(c, 2)), short(argWord(c, 3)));
+}
+
+void msaSetScaleFactor(ClientScript& c)
+{
+    if (Qor::mAnimStream2* s = stream(c, 1))
+        s->setScaleFactor(uint16_t(argWord(c, 2)));
+}
+
+void msaMove(ClientScript& c)
+{
+    if (Qor::mLayer* l = mediaLayer(c, argWord(c, 1)))
+        moveLayer(l, (argWord(c, 2) & 1) != 0, argWord(c, 3), argWord(c, 4));
+}
+
+void msaCenter(ClientScript& c)
+{
+    if (Qor::mLayer* l = mediaLayer(c, argWord(c, 1)))
+        centerLayer(l, argWord(c, 2), argWord(c, 3), argWord(c, 4), argWord(c, 5));
+}
+
+void ScalePosition(ClientScript& c)
+{
+    Qor::mLayer* l = mediaLayer(c, argWord(c, 1));
+    CSlotSprite* s = CSlotSprite::Find(short(argWord(c, 2)));
+    if (!l || !s)
+        return;
+    Qor::mPoint<short> at = s->getPosition();
+    Qor::mBitmap* b = s->getBitmap();
+    short sw = b ? b->getSize().width : 0;
+    short lw = l->getSize().width;
+    l->setPosition(Qor::mPoint<short>(short(at.x + short(sw - lw) / 2), short(at.y + argWord(c, 3))));
+}
+
+// ---- Animation sprites.
+
+void deleteAnimSprite(uint16_t id)
+{
+    auto it = g_animspritemap.find(id);
+    if (it == g_animspritemap.end())
+        return;
+    delete it->second;
+    g_animspritemap.erase(it);
+}
+
+Qor::mSprite* animSprite(int32_t handle)
+{
+    if (handle <= 0 || handle > 0xFFFF)
+        return nullptr;
+    auto it = g_animspritemap.find(uint16_t(handle));
+    return it == g_animspritemap.end() ? nullptr : it->second;
+}
+
+void AnimMakeSprites(ClientScript& c)
+{
+    int32_t n = argWord(c, 2);
+    auto address = uint32_t(argWord(c, 1));
+    std::vector<int32_t> words = n > 0 ? wordsAt(c, address, std::size_t(n)) : std::vector<int32_t>{};
+    if (n <= 0 || words.size() != std::size_t(n))
+        return;
+    if (uint32_t(n) + g_animspriteid > kLastSpriteId)
+        g_animspriteid = kFirstSpriteId;
+    mpoint<short> offset = CSlotSprite::GetOffset();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        uint16_t id = g_animspriteid;
+        deleteAnimSprite(id);   // an id handed out before the ids wrapped
+        auto* s = new Qor::mSprite(id, nullptr, nullptr);
+        s->setPosition(Qor::mPoint<short>(offset.x, offset.y));
+        s->setPriority(short(words[i]));
+        if (Qor::mDisplay* d = clientDisplay())
+            s->setParent(d);
+        s->setVisible(true);
+        g_animspritemap[id] = s;
+        putWordAt(c, address + uint32_t(4 * i), id);
+        ++g_animspriteid;
+    }
+}
+
+void AnimFreeSprites(ClientScript& c)
+{
+    int32_t n = argWord(c, 2);
+    if (n <= 0)
+        return;
+    for (int32_t h : wordsAt(c, uint32_t(argWord(c, 1)), std::size_t(n)))
+        if (animSprite(h))
+            deleteAnimSprite(uint16_t(h));
+}
+
+// A move amount of a frame command: 7 bits and a sign with an image, else
+// 11 bits whose high part and sign sit in byte 1.
+struct frameMove {
+    int dx = 0, dy = 0;
+};
+frameMove moveOf(uint8_t const* b)
+{
+    frameMove m;
+    if (b[0] & 0x80) {
+        m.dx = (b[2] & 0x80) ? -(b[2] & 0x7F) : (b[2] & 0x7F);
+        m.dy = (b[3] & 0x80) ? -(b[3] & 0x7F) : (b[3] & 0x7F);
+        return m;
+    }
+    m.dx = ((b[1] >> 4) & 7) << 8 | b[2];
+    m.dy = (b[1] & 7) << 8 | b[3];
+    if (b[1] & 0x80)
+        m.dx = -m.dx;
+    if (b[1] & 0x08)
+        m.dy = -m.dy;
+    return m;
+}
+
+void AnimFrameObject(ClientScript& c)
+{
+    uint8_t const* cmd = c.vm.toLocal(uint32_t(argWord(c, 4))).span(4);
+    if (!cmd)
+        return;
+    std::vector<int32_t> objects = wordsAt(c, uint32_t(argWord(c, 3)), kFrameObjects);
+    std::size_t n = cmd[0] & 0x0F;
+    Qor::mSprite* s = n < objects.size() ? animSprite(objects[n]) : nullptr;
+    if (s && (cmd[0] & 0x80)) {
+        Qor::mBitmap* picture = nullptr;
+        try {
+            picture = CSlotSuitcase::Load(short(argWord(c, 2) & 0xFF), currentArtLetter())->loadBitmap(cmd[1], false);
+        } catch (Qor::mError const&) {
+            picture = nullptr;
+        }
+        if (picture) {
+            s->setBitmap(picture, nullptr);
+            picture->release();
+        }
+    }
+    if (s && (cmd[0] & 0x40)) {
+        frameMove m = moveOf(cmd);
+        Qor::mPoint<short> at = s->getPosition();
+        s->setPosition(Qor::mPoint<short>(short(at.x + m.dx), short(at.y + m.dy)));
+    }
+    setResult(c, (cmd[0] & 0x20) ? 0 : 1);
+}
+
+void AnimArrayGetStartingIndex(ClientScript& c)
+{
+    slotsvm::Ref r = c.vm.toLocal(uint32_t(argWord(c, 1)));
+    std::size_t count = r.room() / 2;
+    uint8_t const* p = r.span(2 * count);
+    int64_t wanted = int64_t(argWord(c, 2)) + 1;
+    int32_t found = -1;
+    if (wanted <= 0)
+        found = 0;
+    for (std::size_t i = 0; p && found < 0 && i < count; ++i) {
+        uint16_t v = uint16_t(p[2 * i] | p[2 * i + 1] << 8);
+        if (v == 0xFFFE)
+            break;
+        if (v == 0xFFFF && --wanted == 0)
+            found = int32_t(i + 1);
+    }
+    setResult(c, found);
+}
+
+void AnimOnFrame(ClientScript& c)
+{
+    int32_t id = int32_t(uint32_t(argWord(c, 1)) << 16 | uint16_t(argWord(c, 2)));
+    c.ScriptOnEvent((argWord(c, 3) & 1) ? 16u : 17u, id);
+}
+
+constexpr builtinBinding kAnimBuiltins[] = {
+    {"msaLoad", msaLoad},
+    {"FindMSA", FindMSA},
+    {"msaFree", msaFree},
+    {"msaSyncInit", msaSyncInit},
+    {"msaStart", streamOp<&Qor::mAnimStream2::start>},
+    {"msaRun", streamOp<&Qor::mAnimStream2::run>},
+    {"msaStop", streamOp<&Qor::mAnimStream2::stop>},
+    {"msaAdvanceFrame", msaAdvanceFrame},
+    {"msaSeekFrame", msaSeekFrame},
+    {"msaGetFrameCount", streamQuery<&Qor::mAnimStream2::getFrameCount>},
+    {"msaGetCurFrame", streamQuery<&Qor::mAnimStream2::getCurFrame>},
+    {"msaSetCurSplit", msaSetCurSplit},
+    {"msaSetXYFrame", msaSetXYFrame},
+    {"msaGetXYFrame", msaGetXYFrame},
+    {"msaMoveAllObjects", msaMoveAllObjects},
+    {"msaSetScaleFactor", msaSetScaleFactor},
+    {"msaMove", msaMove},
+    {"msaCenter", msaCenter},
+    {"ScalePosition", ScalePosition},
+    {"AnimMakeSprites", AnimMakeSprites},
+    {"AnimFreeSprites", AnimFreeSprites},
+    {"AnimFrameObject", AnimFrameObject},
+    {"AnimArrayGetStartingIndex", AnimArrayGetStartingIndex},
+    {"AnimOnFrame", AnimOnFrame},
+};
+
+} // namespace
+
+void FreeAnimators()
+{
+    while (!g_mas_map.empty())
+        freeStream(g_mas_map.begin()->second);
+    g_mas_map.clear();
+    FreeVideos();
+}
+
+void FreeAnimSprites()
+{
+    for (auto& [id, s] : g_animspritemap)
+        delete s;
+    g_animspritemap.clear();
+}
+
+bool callAnimBuiltin(ClientScript& c, uint32_t index)
+{
+    static builtinTable const table = bindBuiltins(kAnimBuiltins);
+    return runBuiltin(table, c, index) || callVideoBuiltin(c, index);
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,85 @@
+// Handles of streams and videos, and the layer placement they share with
+// the layer built-ins.
+#include "animHandles.h"
+
+#include <mAnimStream2.h>
+#include <mBitmap.h>
+#include <mSmk.h>
+
+#include <map>
+
+#include "animBuiltins.h"
+#include "slotGeometry.h"
+#include "slotSprite.h"
+
+namespace slotsClientNS {
+
+namespace {
+
+struct issued {
+    slotsvm::ClientScript const* owner = nullptr;
+    uint32_t handle = 0;
+};
+std::map<void const*, issued> g_issued;
+
+} // namespace
+
+uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object)
+{
+    issued& i = g_issued[object];
+    if (i.owner == &c && c.handles.find(i.handle, kind) == object)
+        return i.handle;
+    i.owner = &c;
+    i.handle = c.handles.add(kind, object);
+    return i.handle;
+}
+
+void forgetIssued(void const* object) { g_issued.erase(object); }
+
+Qor::mLayer* mediaLayer(slotsvm::ClientScript& c, int32_t handle)
+{
+    auto h = uint32_t(handle);
+    if (void* p = c.handles.find(h, slotsvm::HandleKind::animStream))
+        return registeredValue(g_mas_map, p);
+    if (void* p = c.handles.find(h, slotsvm::HandleKind::video))
+        return registeredValue(g_smk_map, p);
+    return nullptr;
+}
+
+void moveLayer(Qor::mLayer* layer, bool relative, int32_t x, int32_t y)
+{
+    if (!layer)
+        return;
+    mpoint<short> p;
+    if (relative) {
+        Qor::mPoint<short> at = layer->getPosition();
+        p = mpoint<short>(at.x, at.y);
+    }
+    p.x = short(p.x + x);
+    p.y = short(p.y + y);
+    if (!relative) {
+        mpoint<short> offset = CSlotSprite::GetOffset();
+        p.x = short(p.x + offset.x);
+        p.y = short(p.y + offset.y);
+        TranslatePosition(p, 0, 0);
+    }
+    layer->setPosition(Qor::mPoint<short>(p.x, p.y));
+}
+
+bool centerLayer(Qor::mLayer* layer, int32_t left, int32_t right, int32_t w, int32_t h)
+{
+    CSlotSprite* l = CSlotSprite::Find(short(left));
+    CSlotSprite* r = CSlotSprite::Find(short(right));
+    if (!layer || !l || !r)
+        return false;
+    Qor::mPoint<short> lp = l->getPosition();
+    Qor::mBitmap* b = l->getBitmap();
+    int lw = b ? b->getSize().width : 0, lh = b ? b->getSize().height : 0;
+    int e = lp.x + lw;
+    auto x = short(e - (w - (r->getPosition().x - e)) / 2);
+    auto y = short(lp.y - (h - lh) / 2);
+    layer->setPosition(Qor::mPoint<short>(x, y));
+    return true;
+}
+
+} // namespace slotsClientNS

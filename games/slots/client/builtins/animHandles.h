@@ -1,0 +1,34 @@
+// The handles the animation and video built-ins give scripts: one handle
+// per object and script, kept while the object is registered, and the
+// layers those handles name.
+#pragma once
+
+#include <cstdint>
+
+#include "clientTable.h"
+
+namespace Qor {
+class mLayer;
+}
+
+namespace slotsClientNS {
+
+// The script's handle of a registered stream or video (made on first use).
+uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object);
+// The object goes: its handle is no longer handed out.
+void forgetIssued(void const* object);
+// The registry's value equal to a handle's object, else null: a handle
+// kept past a free finds nothing.
+template <class Registry>
+typename Registry::mapped_type registeredValue(Registry const& registry, void const* object)
+{
+    for (auto const& entry : registry)
+        if (entry.second == object)
+            return entry.second;
+    return nullptr;
+}
+
+// The stream or video layer a handle names while it is registered, else null.
+Qor::mLayer* mediaLayer(slotsvm::ClientScript& c, int32_t handle);
+
+} // namespace slotsClientNS

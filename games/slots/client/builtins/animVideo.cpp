@@ -1,0 +1,155 @@
+// Video built-ins over the optional video plug-in, bound by their row
+// names. Every one does nothing (answers 0) while the plug-in is absent.
+#include <mApp.h>
+#include <mError.h>
+#include <mSmk.h>
+#include <mStream.h>
+
+#include <exception>
+#include <string>
+
+#include "animBuiltins.h"
+#include "animHandles.h"
+#include "builtinBinding.h"
+#include "slotSprite.h"
+#include "soundBuiltins.h"
+
+namespace slotsClientNS {
+
+std::map<uint32_t, Qor::mSmk*> g_smk_map;
+
+namespace {
+
+using slotsvm::ClientScript;
+using slotsvm::HandleKind;
+
+bool videoSupported() { return Qor::mApp::app && (Qor::mApp::app->getCapFlags() & Qor::mApp::capVideoPlugin); }
+
+Qor::mSmk* video(ClientScript& c, int word)
+{
+    if (!videoSupported())
+        return nullptr;
+    return registeredValue(g_smk_map, c.handles.find(uint32_t(argWord(c, word)), HandleKind::video));
+}
+
+void freeVideo(Qor::mSmk* v)
+{
+    auto it = g_smk_map.find(v->getId());
+    if (it == g_smk_map.end() || it->second != v)
+        return;
+    g_smk_map.erase(it);
+    forgetIssued(v);
+    delete v;
+}
+
+void isSmkSupported(ClientScript& c) { setResult(c, videoSupported() ? 1 : 0); }
+
+void smkLoad(ClientScript& c)
+{
+    setResult(c, 0);
+    auto id = uint32_t(argWord(c, 2));
+    std::string name;
+    if (!videoSupported() || g_smk_map.count(id) || !acceptableScriptFile(c, 1, name))
+        return;
+    Qor::mSmk* v = nullptr;
+    try {
+        Qor::mInputFile file(name.c_str(), true);
+        v = Qor::mSmk::create(file, id, clientDisplay(), Qor::mPoint<short>(0, 0), short(argWord(c, 3)));
+    } catch (Qor::mError const&) {
+        v = nullptr;
+    } catch (std::exception const&) {
+        v = nullptr;
+    }
+    if (!v)
+        return;
+    g_smk_map[id] = v;
+    setResult(c, int32_t(issue(c, HandleKind::video, v)));
+}
+
+void smkFree(ClientScript& c)
+{
+    if (Qor::mSmk* v = video(c, 1))
+        freeVideo(v);
+}
+
+void smkPlay(ClientScript& c)
+{
+    if (Qor::mSmk* v = video(c, 1)) {
+        v->setVisible(true);
+        v->setPlaying(true);
+    }
+}
+
+void smkStop(ClientScript& c)
+{
+    if (Qor::mSmk* v = video(c, 1))
+        v->setPlaying(false);
+}
+
+void smkIsPlaying(ClientScript& c)
+{
+    Qor::mSmk* v = video(c, 1);
+    setResult(c, v && v->isPlaying() ? 1 : 0);
+}
+
+void smkGetLoopMode(ClientScript& c)
+{
+    Qor::mSmk* v = video(c, 1);
+    setResult(c, v && v->getLoopMode() ? 1 : 0);
+}
+
+void smkSetLoopMode(ClientScript& c)
+{
+    Qor::mSmk* v = video(c, 1);
+    int32_t mode = argWord(c, 2);
+    if (v && (mode == 0 || mode == 1))
+        v->setLoopMode(mode == 1);
+}
+
+void smkGetFrameCount(ClientScript& c)
+{
+    Qor::mSmk* v = video(c, 1);
+    setResult(c, v ? v->getFrameCount() : 0);
+}
+
+void smkGotoFrame(ClientScript& c)
+{
+    Qor::mSmk* v = video(c, 1);
+    setResult(c, v && v->gotoFrame(argWord(c, 2)) ? 1 : 0);
+}
+
+void smkGetCurFrame(ClientScript& c)
+{
+    Qor::mSmk* v = video(c, 1);
+    setResult(c, v ? v->getCurFrame() : 0);
+}
+
+constexpr builtinBinding kVideoBuiltins[] = {
+    {"isSmkSupported", isSmkSupported},
+    {"smkLoad", smkLoad},
+    {"smkFree", smkFree},
+    {"smkPlay", smkPlay},
+    {"smkStop", smkStop},
+    {"smkIsPlaying", smkIsPlaying},
+    {"smkGetLoopMode", smkGetLoopMode},
+    {"smkSetLoopMode", smkSetLoopMode},
+    {"smkGetFrameCount", smkGetFrameCount},
+    {"smkGotoFrame", smkGotoFrame},
+    {"smkGetCurFrame", smkGetCurFrame},
+};
+
+} // namespace
+
+void FreeVideos()
+{
+    while (!g_smk_map.empty())
+        freeVideo(g_smk_map.begin()->second);
+}
+
+bool callVideoBuiltin(ClientScript& c, uint32_t index)
+{
+    static builtinTable const table = bindBuiltins(kVideoBuiltins);
+    return runBuiltin(table, c, index);
+}
+
+} // namespace slotsClientNS
