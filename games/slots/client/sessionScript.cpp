@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "builtinGroups.h"
 #include "clientFiles.h"
 #include "clientSound.h"
 #include "reelBuiltins.h"
@@ -181,7 +182,8 @@ void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
     if (g_client && g_client->script)
         g_mousepos = {g_client->script->input.mouseX, g_client->script->input.mouseY};
     if (!callSound(index) && !callSpriteBuiltin(*this, index) && !callReelBuiltin(*this, index) &&
-        !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index))
+        !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index) &&
+        !callScreenSessionBuiltin(*this, index))
         ClientScript::call(machine, index);
     // Only a built-in that took the view can have moved its pointers.
     if (session.viewTaken)
