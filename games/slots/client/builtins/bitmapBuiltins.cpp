@@ -215,13 +215,14 @@ void CreateBitmap(ClientScript& c)
     } catch (std::bad_alloc const&) {
         return;
     }
-    if (alpha->getData())
-        std::memset(alpha->getData(), w(c, 4) & 0xFF, alpha->getDataLength());
     Qor::mBitmap* b = newBitmap(w(c, 1), w(c, 2), alpha);
     alpha->release();
     if (!b)
         return;
+    // The fill writes the colour's own alpha: the map's byte goes in after it.
     b->fill(Qor::mColorSpec(uint32_t(w(c, 3))), Qor::mRect<short>(0, 0, size.width, size.height));
+    if (unsigned char* a = b->getAlphaData())
+        std::memset(a, w(c, 4) & 0xFF, size_t(size.width) * size_t(size.height));
     setResult(c, giveBitmap(c, b));
 }
 
