@@ -141,12 +141,19 @@ ButtonDialog* dialogArg(ClientScript& c, int i)
     return d && d == ButtonDialog::activeDlg ? d : nullptr;
 }
 
+// The handle of the last dialog made: one dialog, one live handle, so that
+// a new dialog at a freed one's address is not reached through the old.
+uint32_t g_dialogHandle = 0;
+
 void CreateDialog(ClientScript& c)
 {
     // The previous dialog goes without telling the script (no event 21).
     delete ButtonDialog::activeDlg;
+    if (g_dialogHandle)
+        c.handles.remove(g_dialogHandle);
     ButtonDialog* d = ButtonDialog::create(w(c, 1), w(c, 2), short(w(c, 3)));
-    setResult(c, int32_t(c.handles.add(HandleKind::dialog, d)));
+    g_dialogHandle = c.handles.add(HandleKind::dialog, d);
+    setResult(c, int32_t(g_dialogHandle));
 }
 
 void AddDialogButton(ClientScript& c)
@@ -329,6 +336,9 @@ void endScreenSessionBuiltins()
     delete g_menu;
     g_menu = nullptr;
     delete ButtonDialog::activeDlg;
+    if (g_dialogHandle && g_client && g_client->script)
+        g_client->script->client.handles.remove(g_dialogHandle);
+    g_dialogHandle = 0;
     g_idmagnify = g_idunmagnify = 0;
     if (g_client && g_client->script)
         releaseBitmapHandles(g_client->script->client);

@@ -30,6 +30,8 @@ protected:
     }
 
     static slotsvm::ScriptVM& vm() { return g_client->script->vm; }
+    // The art letter, which the script's word holds once bound.
+    static void letter(char art) { *CSlotSprite::g_artrez = art; }
 
     // Runs a built-in by name; gives word 63 (-12345 when it wrote none).
     static int32_t run(char const* name, std::vector<int32_t> const& args = {})
