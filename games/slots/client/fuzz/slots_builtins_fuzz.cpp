@@ -2,7 +2,8 @@
 // meter, five reels and their pay lines over the fixture art, a null script
 // for script memory), then calls into the display built-ins of the client
 // table (sprites, numbers, texts, meters, pay lines, wins, coins, grid
-// helpers): each step names a built-in and gives its argument words, which
+// helpers, layers, bitmaps, archives, the display, the session and its
+// dialogs): each step names a built-in and gives its argument words, which
 // are also laid into script memory so that the array and address forms find
 // words there when the step points at them. Clock steps run the movers and
 // the meter. Nothing may crash, leak or hang.
@@ -44,6 +45,21 @@ char const* const kNames[] = {
     "SetReelSymbolPriority", "MoveReelSymbol", "SetReelSymbolUnderLay", "SetReelUnderLay", "SetReelBackingImage",
     "ScrollReelSymbol", "OffsetReelSymbol", "CloneReelSymbol", "MakeRedBoxOnReelSymbol", "ReloadReelStrips",
     "ReloadReelStrips2", "GetResultData", "PeekResultData", "FlushResultBuffer", "ReadyForNextSpin",
+    // Layers, bitmaps and archives.
+    "CreateCompLayer", "DeleteCompLayer", "SetCompLayerBgColor", "showLayer", "SetLayerPriority", "MoveLayer",
+    "CenterLayer", "getLayerPos", "setSpriteParent", "FindChild", "CreateTranslucentLayer", "SetLayerAlpha",
+    "DeleteLayer", "SetBitmap", "set_bitmap", "ChangeBitmap", "setbitmap", "getbitmap", "CreateBitmap",
+    "CopyBitmap", "FreeBitmap", "FillBitmap", "CopyDisplay", "GetBitmapSize", "SetBitmapAlpha",
+    "RestoreBitmapAlpha", "AdjustSpriteAlpha", "ChangeBitmapHSL", "LoadSuitcase", "LoadSuitcaseA", "CacheBitmap",
+    "cache_bitmaps", "FreeCachedBitmap", "free_cached_bitmaps",
+    // The display, input, session, credit and dialogs.
+    "OffsetDisplay", "GetDisplayOffsetX", "GetDisplayOffsetY", "GetMismatchOffsetY", "GetLastOffsetDeltaX",
+    "GetLastOffsetDeltaY", "TranslateY", "TranslatePos", "UnTranslatePos", "GetDisplayWidth", "GetDisplayHeight",
+    "GetDisplayRez", "EnableUpdate", "UpdateDisplay", "GetMousePos", "getMousePos", "SetScriptEventHandled",
+    "ClearMouseDownInfo", "GetCurrentTime", "ChooseMachine", "ChooseMachineLobby", "WhichLobbyOccurrence",
+    "NextMachine", "IsTournamentMachine", "LaunchAboutDialog", "LaunchHelpDlg", "ChooseResolution", "ShowPrefDlg",
+    "MagnifyArtwork", "PopupMenu", "CreateDialog", "AddDialogButton", "AdjustBet", "AlertAttendant", "CheckCredit",
+    "ChangeDenom", "OffsetCheat", "IsDebug",
 };
 constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 constexpr int kArrayAt = 512;   // global byte of the laid-out words
@@ -189,7 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             vm.setReg(2, int32_t(slotsvm::kRegisterBytes + kArrayAt));
         }
         vm.setReg(slotsvm::kResultRegister, count % 64);
-        int n = slotsvm::findClientBuiltin(kNames[(op & 0x7F) % kNameCount]);
+        // The count's top bit selects the names from 128 on.
+        int n = slotsvm::findClientBuiltin(kNames[((op & 0x7F) + (count & 0x80)) % kNameCount]);
         if (n >= 0)
             g_client->script->client.call(vm, uint32_t(n));
     }
