@@ -21,6 +21,7 @@
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
+#include "builtinGroups.h"
 #include "slotsClient.h"
 #include "tourRecords.h"
 
@@ -216,6 +217,7 @@ CSlotClient::~CSlotClient()
 {
     g_flags |= sfDestroying;
     cancelEndTimer();
+    endScreenSessionBuiltins();
     // The script's words go with it: the shared figures move back first.
     script.reset();
     if (!addedSearchDir.empty() && Qor::mApp::app) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "animBuiltins.h"
+#include "builtinGroups.h"
 #include "clientFiles.h"
 #include "clientSound.h"
 #include "fader.h"
@@ -187,7 +188,8 @@ void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
         !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index) &&
         !callSoundBuiltin(*this, index) &&
         !callAnimBuiltin(*this, index) &&
-        !callFaderBuiltin(*this, index))
+        !callFaderBuiltin(*this, index) &&
+        !callScreenSessionBuiltin(*this, index))
         ClientScript::call(machine, index);
     // Only a built-in that took the view can have moved its pointers.
     if (session.viewTaken)

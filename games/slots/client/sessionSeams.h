@@ -103,17 +103,18 @@ public:
     virtual void showButtonImage(int32_t id, bool pressed);
     virtual void releaseButtonImages() {}
     virtual bool reelsSpinning();
-    virtual uint32_t popupMenuId() { return 0; }
-    virtual int popupSelected() { return -1; }
-    virtual void deletePopupMenu() {}
+    // The script's pop-up menu (builtins/sessionBuiltins.cpp).
+    virtual uint32_t popupMenuId();
+    virtual int popupSelected();
+    virtual void deletePopupMenu();
     virtual void fallBackArtIfMissing();
     virtual void reloadAllSprites();
-    virtual void updateMagnify() {}
+    virtual void updateMagnify();   // UpdateMagnify(false)
     // The display's size or mode changed; the default places the navigation.
     virtual void layoutChanged();
     virtual void resumeDisplayUpdate() {}
     virtual void showAbout() {}
-    virtual void openHelp(int page) { (void)page; }
+    virtual void openHelp(int page);   // LaunchHelpDlgIndex
 
     // The rest of the session's end that belongs to the drawing parts
     // (dialogs, sprites, reels, coins, pay lines, navigation), run before

@@ -135,6 +135,11 @@ CSlotSuitcase* fromResource(short id)
 
 } // namespace
 
+bool acceptableArchiveName(std::string const& name)
+{
+    return name.find('\0') == std::string::npos && acceptableName(name);
+}
+
 char currentArtLetter()
 {
     return CSlotSprite::g_artrez && *CSlotSprite::g_artrez ? *CSlotSprite::g_artrez : '8';

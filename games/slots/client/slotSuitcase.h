@@ -58,4 +58,8 @@ char currentArtLetter();
 // The art tools name the archives they build by it.
 char const* archiveBaseName(short id);
 
+// Whether a name from a script or the server may name an archive file:
+// relative, without ".." or empty parts, no NUL.
+bool acceptableArchiveName(std::string const& name);
+
 } // namespace slotsClientNS

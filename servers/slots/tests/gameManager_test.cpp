@@ -286,6 +286,58 @@ TEST_F(Game, MessagesFromConnectionsWithoutAPlayerAreIgnored)
     EXPECT_TRUE(conn.sent.empty());
 }
 
+// The money records a machine script makes the client send (the credit
+// reset to 400, a new denomination, a steering request) meet the server's
+// own money: what fits is taken, what does not is answered with the
+// server's credit, denomination and bankroll, and the bankroll the client
+// sends is never taken.
+TEST_F(Game, ClientScriptMoneyIsTakenOnlyWithinTheServersBankroll)
+{
+    choose(1001);
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        int32_t denomination, credit, bankroll;
+        bool refused;
+        int32_t denomAfter, creditAfter;
+    } cases[] = {
+        {"credit reset", 0x40000004, 0, 400, 0, false, 100, 400},
+        {"denomination within the bankroll", 0x40000006, 25, 100000, 0, false, 25, 100000},
+        {"denomination beyond it", 0x40000006, 25, 100001, 0, true, 100, 400},
+        {"credits with a bankroll of the client's", 0x4000000E, 100, 30000, 999999999, true, 100, 400},
+    };
+    for (const Case& c : cases) {
+        p->denomination = 100;
+        p->credit = 400;
+        conn.clear();
+        tag_SLOTS_USERINFO set = info(c.flags);
+        set.denomination = c.denomination;
+        set.credit = c.credit;
+        set.bankroll = c.bankroll;
+        send(slotsMsg::SLOTS_USERINFO.wire, &set);
+        EXPECT_EQ(p->denomination, c.denomAfter) << c.what;
+        EXPECT_EQ(p->credit, c.creditAfter) << c.what;
+        EXPECT_EQ(p->bankrollCents(), 2500000) << c.what;
+        ASSERT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.refused ? 1u : 0u) << c.what;
+        if (c.refused) {
+            auto* r = conn.get<tag_SLOTS_USERINFO>();
+            EXPECT_EQ(r->flags, 0x4000000Eu) << c.what;
+            EXPECT_EQ(r->credit, 400) << c.what;
+            EXPECT_EQ(r->denomination, 100) << c.what;
+            EXPECT_EQ(r->bankroll, 2500000) << c.what;
+        }
+    }
+    // Steering asked by a player without permission changes no result.
+    world().now += 60000;
+    conn.clear();
+    std::deque<tag_SLOTS_RESULT> before = p->resultQueue;
+    script({140, 5});
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 0u);
+    ASSERT_EQ(p->resultQueue.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(p->resultQueue[i].number, before[i].number);
+}
+
 } // namespace
 
 } // namespace gameManager_test_unit

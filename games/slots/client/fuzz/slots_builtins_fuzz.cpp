@@ -2,7 +2,8 @@
 // meter, five reels and their pay lines over the fixture art, a null script
 // for script memory), then calls into the display built-ins of the client
 // table (sprites, numbers, texts, meters, pay lines, wins, coins, grid
-// helpers): each step names a built-in and gives its argument words, which
+// helpers, layers, bitmaps, archives, the display, the session and its
+// dialogs): each step names a built-in and gives its argument words, which
 // are also laid into script memory so that the array and address forms find
 // words there when the step points at them. Clock steps run the movers and
 // the meter and the fader; a count of 64 or more reaches the names past the
@@ -61,6 +62,21 @@ char const* const kNames[] = {
     "AnimArrayGetStartingIndex", "AnimOnFrame", "isSmkSupported", "smkLoad", "smkFree", "smkPlay", "smkStop",
     "smkIsPlaying", "smkGetLoopMode", "smkSetLoopMode", "smkGetFrameCount", "smkGotoFrame", "smkGetCurFrame",
     "fadeSprite", "FadeSprite2", "CancelSpriteFader",
+    // Layers, bitmaps and archives.
+    "CreateCompLayer", "DeleteCompLayer", "SetCompLayerBgColor", "showLayer", "SetLayerPriority", "MoveLayer",
+    "CenterLayer", "getLayerPos", "setSpriteParent", "FindChild", "CreateTranslucentLayer", "SetLayerAlpha",
+    "DeleteLayer", "SetBitmap", "set_bitmap", "ChangeBitmap", "setbitmap", "getbitmap", "CreateBitmap",
+    "CopyBitmap", "FreeBitmap", "FillBitmap", "CopyDisplay", "GetBitmapSize", "SetBitmapAlpha",
+    "RestoreBitmapAlpha", "AdjustSpriteAlpha", "ChangeBitmapHSL", "LoadSuitcase", "LoadSuitcaseA", "CacheBitmap",
+    "cache_bitmaps", "FreeCachedBitmap", "free_cached_bitmaps",
+    // The display, input, session, credit and dialogs.
+    "OffsetDisplay", "GetDisplayOffsetX", "GetDisplayOffsetY", "GetMismatchOffsetY", "GetLastOffsetDeltaX",
+    "GetLastOffsetDeltaY", "TranslateY", "TranslatePos", "UnTranslatePos", "GetDisplayWidth", "GetDisplayHeight",
+    "GetDisplayRez", "EnableUpdate", "UpdateDisplay", "GetMousePos", "getMousePos", "SetScriptEventHandled",
+    "ClearMouseDownInfo", "GetCurrentTime", "ChooseMachine", "ChooseMachineLobby", "WhichLobbyOccurrence",
+    "NextMachine", "IsTournamentMachine", "LaunchAboutDialog", "LaunchHelpDlg", "ChooseResolution", "ShowPrefDlg",
+    "MagnifyArtwork", "PopupMenu", "CreateDialog", "AddDialogButton", "AdjustBet", "AlertAttendant", "CheckCredit",
+    "ChangeDenom", "OffsetCheat", "IsDebug",
 };
 constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 constexpr int kArrayAt = 512;   // global byte of the laid-out words

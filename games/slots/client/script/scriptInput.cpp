@@ -180,10 +180,17 @@ std::int32_t ScriptInput::keyValue(int vk)
     return 0;
 }
 
+void ScriptInput::clearMouseDown()
+{
+    releaseImages();
+    heldId = 0;
+}
+
 bool ScriptInput::onKbdEvent(bool down, int vk, int qualifiers)
 {
     if (!down)
         return false;
+    eventHandled = false;
     bool command = (qualifiers & keyQual::command) != 0;
     int step = command ? ((qualifiers & keyQual::option) ? 50 : 10) : 1;
     constexpr int up = 16, downArrow = 18;
@@ -193,7 +200,8 @@ bool ScriptInput::onKbdEvent(bool down, int vk, int qualifiers)
     }
     c.ScriptOnEvent(scriptEvent::inputBegins, 0);
     std::int32_t code = keyValue(vk) + (command ? 0x100 : 0) + ((qualifiers & keyQual::shift) ? 0x200 : 0);
-    return c.ScriptOnEvent(scriptEvent::key, code);
+    bool handled = c.ScriptOnEvent(scriptEvent::key, code);
+    return handled || eventHandled;
 }
 
 bool ScriptInput::onSysEvent(int type)

@@ -48,6 +48,10 @@ public:
 
     int m_disprez = 0;
     int mouseX = 0, mouseY = 0;
+    // The script took the key event being handled (SetScriptEventHandled).
+    bool eventHandled = false;
+    // Forgets the sprite held down, so that no release is matched to it.
+    void clearMouseDown();
 
 private:
     ClientScript& c;

@@ -1,0 +1,169 @@
+// Display built-ins: the display offset and its preference, coordinate
+// translation between the art sizes, the display's size and updates, and
+// the mouse and input state of the script's current event.
+#include <mTimer.h>
+
+#include "builtinBinding.h"
+#include "builtinGroups.h"
+#include "clientFiles.h"
+#include "sessionScript.h"
+#include "sessionSeams.h"
+#include "slotSprite.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+#include "spriteBuiltins.h"
+
+namespace slotsClientNS {
+
+namespace {
+
+using slotsvm::ClientScript;
+
+int32_t w(ClientScript& c, int i) { return argWord(c, i); }
+
+int32_t packed(int x, int y) { return int32_t(uint32_t(x) << 16 | (uint32_t(y) & 0xFFFF)); }
+
+// The vertical preference GetDisplayOffsetY reads and ChangeOffsetPreference
+// changes: the machine's own unless its list entry says it uses the global one.
+int16_t offsetPreference()
+{
+    if (g_machinfo && g_curmach_node && !(g_curmach_node->flags & mlOwnOffset))
+        return g_userinfo.machineDisplayOffset;
+    return g_userinfo.displayOffset;
+}
+
+slotsvm::ScriptInput* sessionInput()
+{
+    return g_client && g_client->script ? &g_client->script->input : nullptr;
+}
+
+void OffsetDisplay(ClientScript& c)
+{
+    mpoint<short> p(short(w(c, 2)), short(w(c, 3)));
+    if (w(c, 1) == 0) {
+        mpoint<short> now = CSlotSprite::GetOffset();
+        p = mpoint<short>(short(p.x + now.x), short(p.y + now.y));
+        ChangeOffsetPreference(short(w(c, 3)), true);
+    } else {
+        // The offset is the preference plus the art's mismatch, as a
+        // display-size reload computes it; y is not counted twice.
+        ChangeOffsetPreference(p.y - offsetPreference(), true);
+        p.y = short(offsetPreference() + GetMismatchOffsetY(2, currentArtLetter()));
+    }
+    setResult(c, CSlotSprite::SetOffset(p, 0, 0, true));
+    if (seams().chatOpen())
+        CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
+}
+
+void GetDisplayOffsetX(ClientScript& c) { setResult(c, CSlotSprite::GetOffset().x); }
+void GetDisplayOffsetY(ClientScript& c) { setResult(c, offsetPreference()); }
+void GetMismatchOffsetYBuiltin(ClientScript& c) { setResult(c, GetMismatchOffsetY(2, currentArtLetter())); }
+void GetLastOffsetDeltaX(ClientScript& c) { setResult(c, CSlotSprite::g_last_offset_delta.x); }
+void GetLastOffsetDeltaY(ClientScript& c) { setResult(c, CSlotSprite::g_last_offset_delta.y); }
+
+void TranslateY(ClientScript& c)
+{
+    mpoint<short> p(0, short(w(c, 1)));
+    TranslatePosition(p, 0, 0);
+    setResult(c, p.y);
+}
+
+template <typename Move>
+void translateWords(ClientScript& c, Move move)
+{
+    auto ax = uint32_t(w(c, 1)), ay = uint32_t(w(c, 2));
+    std::vector<int32_t> x = wordsAt(c, ax, 1), y = wordsAt(c, ay, 1);
+    if (x.size() != 1 || y.size() != 1)
+        return;
+    mpoint<short> p{short(x[0]), short(y[0])};
+    move(p);
+    putWordAt(c, ax, p.x);
+    putWordAt(c, ay, p.y);
+}
+
+void TranslatePos(ClientScript& c)
+{
+    translateWords(c, [](mpoint<short>& p) { TranslatePosition(p, 0, 0); });
+}
+void UnTranslatePos(ClientScript& c)
+{
+    translateWords(c, [](mpoint<short>& p) { UnTranslatePosition(p); });
+}
+
+void GetDisplayWidth(ClientScript& c) { setResult(c, displaySizeNow().width); }
+void GetDisplayHeight(ClientScript& c) { setResult(c, displaySizeNow().height); }
+void GetDisplayRez(ClientScript& c) { setResult(c, '8'); }
+
+void EnableUpdate(ClientScript& c)
+{
+    if (Qor::mDisplay* d = clientDisplay())
+        d->holdUpdates((w(c, 1) & 1) == 0);
+}
+
+void UpdateDisplay(ClientScript&)
+{
+    if (Qor::mDisplay* d = clientDisplay())
+        d->update();
+}
+
+void GetMousePos(ClientScript& c) { setResult(c, packed(g_mousepos.x, g_mousepos.y)); }
+
+void getMousePos(ClientScript& c)
+{
+    mpoint<short> off = CSlotSprite::GetOffset();
+    mpoint<short> p(short(g_mousepos.x - off.x), short(g_mousepos.y - off.y));
+    UnTranslatePosition(p);
+    setResult(c, packed(p.x, p.y));
+}
+
+void SetScriptEventHandled(ClientScript&)
+{
+    if (slotsvm::ScriptInput* in = sessionInput())
+        in->eventHandled = true;
+}
+
+void ClearMouseDownInfo(ClientScript&)
+{
+    if (slotsvm::ScriptInput* in = sessionInput())
+        in->clearMouseDown();
+}
+
+void GetCurrentTime(ClientScript& c) { setResult(c, int32_t(Qor::mTimer::getCurTime())); }
+
+constexpr builtinBinding kDisplayBuiltins[] = {
+    {"OffsetDisplay", OffsetDisplay},
+    {"GetDisplayOffsetX", GetDisplayOffsetX},
+    {"GetDisplayOffsetY", GetDisplayOffsetY},
+    {"GetMismatchOffsetY", GetMismatchOffsetYBuiltin},
+    {"GetLastOffsetDeltaX", GetLastOffsetDeltaX},
+    {"GetLastOffsetDeltaY", GetLastOffsetDeltaY},
+    {"TranslateY", TranslateY},
+    {"TranslatePos", TranslatePos},
+    {"UnTranslatePos", UnTranslatePos},
+    {"GetDisplayWidth", GetDisplayWidth},
+    {"GetDisplayHeight", GetDisplayHeight},
+    {"GetDisplayRez", GetDisplayRez},
+    {"EnableUpdate", EnableUpdate},
+    {"UpdateDisplay", UpdateDisplay},
+    {"GetMousePos", GetMousePos},
+    {"getMousePos", getMousePos},
+    {"SetScriptEventHandled", SetScriptEventHandled},
+    {"ClearMouseDownInfo", ClearMouseDownInfo},
+    {"GetCurrentTime", GetCurrentTime},
+};
+
+} // namespace
+
+bool callDisplayBuiltin(ClientScript& c, uint32_t index)
+{
+    static builtinTable const table = bindBuiltins(kDisplayBuiltins);
+    return runBuiltin(table, c, index);
+}
+
+bool callScreenSessionBuiltin(ClientScript& c, uint32_t index)
+{
+    return callLayerBuiltin(c, index) || callBitmapBuiltin(c, index) || callDisplayBuiltin(c, index) ||
+           callSessionBuiltin(c, index);
+}
+
+} // namespace slotsClientNS

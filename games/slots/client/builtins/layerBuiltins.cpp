@@ -1,0 +1,325 @@
+// Layer built-ins: composite layers registered by id, translucent layers
+// laid over them, and the moves, order and child search a script asks of
+// any layer it holds a handle to.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include <mError.h>
+
+#include "builtinBinding.h"
+#include "builtinGroups.h"
+#include "slotSprite.h"
+#include "translucentLayer.h"
+
+namespace slotsClientNS {
+
+namespace {
+
+using slotsvm::ClientScript;
+using slotsvm::HandleKind;
+
+// g_layermap and g_translayers, with the handle each layer was given so that
+// one layer keeps one handle.
+struct layerRegistry {
+    std::map<uint32_t, Qor::mCompLayer*> composites;
+    std::vector<CTranslucentLayer*> translucent;
+    std::map<Qor::mLayer*, uint32_t> handles;
+};
+layerRegistry g_layers;
+
+bool below(Qor::mLayer* root, Qor::mLayer const* wanted)
+{
+    if (root == wanted)
+        return true;
+    if (!Qor::mLayer::hasChildren(root->getType()))
+        return false;
+    for (Qor::mLayer* l = static_cast<Qor::mCompLayer*>(root)->getFirstChild(); l; l = l->getNext())
+        if (below(l, wanted))
+            return true;
+    return false;
+}
+
+// Only addresses are compared until the layer is known to be alive.
+bool reachable(Qor::mLayer const* l)
+{
+    for (auto const& [id, comp] : g_layers.composites)
+        if (below(comp, l))
+            return true;
+    for (CTranslucentLayer* t : g_layers.translucent)
+        if (below(t, l))
+            return true;
+    return false;
+}
+
+uint32_t handleFor(ClientScript& c, Qor::mLayer* l)
+{
+    auto it = g_layers.handles.find(l);
+    if (it != g_layers.handles.end() && c.handles.find(it->second, HandleKind::layer) == l)
+        return it->second;
+    uint32_t h = c.handles.add(HandleKind::layer, l);
+    g_layers.handles[l] = h;
+    return h;
+}
+
+void forgetHandle(ClientScript* c, Qor::mLayer* l)
+{
+    auto it = g_layers.handles.find(l);
+    if (it == g_layers.handles.end())
+        return;
+    if (c && c->handles.find(it->second, HandleKind::layer) == l)
+        c->handles.remove(it->second);
+    g_layers.handles.erase(it);
+}
+
+// Every handle below a layer about to be deleted goes with it.
+void forgetTree(ClientScript* c, Qor::mLayer* root)
+{
+    for (auto it = g_layers.handles.begin(); it != g_layers.handles.end();) {
+        Qor::mLayer* l = (it++)->first;
+        if (below(root, l))
+            forgetHandle(c, l);
+    }
+}
+
+void deleteTranslucent(ClientScript* c, CTranslucentLayer* t)
+{
+    auto& list = g_layers.translucent;
+    auto it = std::find(list.begin(), list.end(), t);
+    if (it != list.end())
+        list.erase(it);
+    forgetHandle(c, t);
+    delete t;   // gives its source back to the parent
+}
+
+// A layer's translucent cover goes before the layer.
+void uncover(ClientScript* c, Qor::mLayer* l)
+{
+    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(g_layers.translucent))
+        if (t->m_pSource == l)
+            deleteTranslucent(c, t);
+}
+
+void deleteComposite(ClientScript* c, Qor::mCompLayer* l)
+{
+    uncover(c, l);
+    for (auto it = g_layers.composites.begin(); it != g_layers.composites.end(); ++it)
+        if (it->second == l) {
+            g_layers.composites.erase(it);
+            break;
+        }
+    forgetTree(c, l);
+    delete l;
+}
+
+Qor::mCompLayer* registeredComposite(Qor::mLayer* l)
+{
+    if (!l)
+        return nullptr;
+    auto it = g_layers.composites.find(l->getId());
+    return it != g_layers.composites.end() && it->second == l ? it->second : nullptr;
+}
+
+Qor::mLayer* layerArg(ClientScript& c, int i) { return scriptLayer(c, argWord(c, i)); }
+
+void CreateCompLayer(ClientScript& c)
+{
+    auto id = uint32_t(argWord(c, 1));
+    auto it = g_layers.composites.find(id);
+    if (it != g_layers.composites.end()) {
+        setResult(c, int32_t(handleFor(c, it->second)));
+        return;
+    }
+    Qor::mRect<short> bounds(short(argWord(c, 2)), short(argWord(c, 3)), short(argWord(c, 4)), short(argWord(c, 5)));
+    auto* l = new Qor::mCompLayer(id, bounds);
+    if (Qor::mDisplay* d = clientDisplay())
+        l->setParent(d);
+    l->setPriority(short(argWord(c, 6)));
+    l->setBgColor(Qor::mColorSpec(uint32_t(argWord(c, 7))));
+    l->setVisible(true);
+    g_layers.composites[id] = l;
+    setResult(c, int32_t(handleFor(c, l)));
+}
+
+void DeleteCompLayer(ClientScript& c)
+{
+    if (Qor::mCompLayer* l = registeredComposite(layerArg(c, 1)))
+        deleteComposite(&c, l);
+}
+
+void SetCompLayerBgColor(ClientScript& c)
+{
+    if (auto* l = dynamic_cast<Qor::mCompLayer*>(layerArg(c, 1)))
+        l->setBgColor(Qor::mColorSpec(uint32_t(argWord(c, 2))));
+}
+
+void showLayer(ClientScript& c)
+{
+    if (Qor::mLayer* l = layerArg(c, 1))
+        l->setVisible((argWord(c, 2) & 1) != 0);
+}
+
+void SetLayerPriority(ClientScript& c)
+{
+    Qor::mLayer* l = layerArg(c, 1);
+    if (l && l->getPriority() != argWord(c, 2))
+        l->setPriority(short(argWord(c, 2)));
+}
+
+void MoveLayer(ClientScript& c)
+{
+    Qor::mLayer* l = layerArg(c, 1);
+    if (!l)
+        return;
+    bool relative = (argWord(c, 2) & 1) != 0;
+    mpoint<short> p = relative ? mpoint<short>(l->getPosition()) : mpoint<short>();
+    p = mpoint<short>(short(p.x + argWord(c, 3)), short(p.y + argWord(c, 4)));
+    if (!relative) {
+        mpoint<short> off = CSlotSprite::GetOffset();
+        p = mpoint<short>(short(p.x + off.x), short(p.y + off.y));
+        TranslatePosition(p, 0, 0);
+    }
+    l->setPosition(p.qor());
+}
+
+void CenterLayer(ClientScript& c)
+{
+    Qor::mLayer* l = layerArg(c, 1);
+    CSlotSprite* left = CSlotSprite::Find(short(argWord(c, 2)));
+    CSlotSprite* right = CSlotSprite::Find(short(argWord(c, 3)));
+    if (!l || !left || !right)
+        return;
+    Qor::mPoint<short> lp = left->getPosition();
+    Qor::mSize<short> ls = left->getBitmap() ? left->getBitmap()->getSize() : Qor::mSize<short>();
+    int e = lp.x + ls.width;
+    int x = e - (argWord(c, 4) - (right->getPosition().x - e)) / 2;
+    int y = lp.y - (argWord(c, 5) - ls.height) / 2;
+    l->setPosition(Qor::mPoint<short>(short(x), short(y)));
+}
+
+void getLayerPos(ClientScript& c)
+{
+    Qor::mLayer* l = layerArg(c, 1);
+    if (!l)
+        return;
+    Qor::mPoint<short> p = l->getPosition();
+    putWordAt(c, uint32_t(argWord(c, 2)), p.x);
+    putWordAt(c, uint32_t(argWord(c, 3)), p.y);
+}
+
+void setSpriteParent(ClientScript& c)
+{
+    CSlotSprite* s = CSlotSprite::Find(short(argWord(c, 1)));
+    Qor::mCompLayer* l = registeredComposite(layerArg(c, 2));
+    if (s && l)
+        s->setParent(l);
+}
+
+void FindChildBuiltin(ClientScript& c)
+{
+    auto* l = dynamic_cast<Qor::mCompLayer*>(layerArg(c, 1));
+    Qor::mLayer* found = l ? FindChild(l, argWord(c, 2) != 0, argWord(c, 3), argWord(c, 4)) : nullptr;
+    setResult(c, found ? int32_t(handleFor(c, found)) : 0);
+}
+
+void CreateTranslucentLayer(ClientScript& c)
+{
+    auto* source = dynamic_cast<Qor::mCompLayer*>(layerArg(c, 1));
+    // One cover per layer, and none over a cover: a cover's source must
+    // outlive it.
+    bool covered = source && std::any_of(g_layers.translucent.begin(), g_layers.translucent.end(),
+                                         [source](CTranslucentLayer* t) { return t == source || t->m_pSource == source; });
+    if (!source || covered) {
+        setResult(c, 0);
+        return;
+    }
+    auto* t = new CTranslucentLayer(source);
+    g_layers.translucent.push_back(t);
+    setResult(c, int32_t(handleFor(c, t)));
+}
+
+void SetLayerAlpha(ClientScript& c)
+{
+    auto* t = dynamic_cast<CTranslucentLayer*>(layerArg(c, 1));
+    if (!t)
+        return;
+    t->m_alpha = uint8_t(argWord(c, 2));
+    t->setDirty();
+}
+
+void DeleteLayer(ClientScript& c)
+{
+    Qor::mLayer* l = layerArg(c, 1);
+    if (!l)
+        return;
+    auto& list = g_layers.translucent;
+    if (std::find(list.begin(), list.end(), l) != list.end()) {
+        deleteTranslucent(&c, static_cast<CTranslucentLayer*>(l));
+        return;
+    }
+    // A registered composite layer is unregistered with it: the registry
+    // never keeps a deleted layer.
+    if (Qor::mCompLayer* comp = registeredComposite(l)) {
+        deleteComposite(&c, comp);
+        return;
+    }
+    uncover(&c, l);
+    forgetTree(&c, l);
+    delete l;
+}
+
+constexpr builtinBinding kLayerBuiltins[] = {
+    {"CreateCompLayer", CreateCompLayer},
+    {"DeleteCompLayer", DeleteCompLayer},
+    {"SetCompLayerBgColor", SetCompLayerBgColor},
+    {"showLayer", showLayer},
+    {"SetLayerPriority", SetLayerPriority},
+    {"MoveLayer", MoveLayer},
+    {"CenterLayer", CenterLayer},
+    {"getLayerPos", getLayerPos},
+    {"setSpriteParent", setSpriteParent},
+    {"FindChild", FindChildBuiltin},
+    {"CreateTranslucentLayer", CreateTranslucentLayer},
+    {"SetLayerAlpha", SetLayerAlpha},
+    {"DeleteLayer", DeleteLayer},
+};
+
+} // namespace
+
+Qor::mLayer* scriptLayer(ClientScript& c, int32_t handle)
+{
+    if (handle == 0)
+        return nullptr;
+    auto* l = static_cast<Qor::mLayer*>(c.handles.find(uint32_t(handle), HandleKind::layer));
+    return l && reachable(l) ? l : nullptr;
+}
+
+void FreeLayers()
+{
+    for (auto const& [id, comp] : std::map<uint32_t, Qor::mCompLayer*>(g_layers.composites))
+        deleteComposite(nullptr, comp);
+}
+
+void DeleteAllTranslucentLayers()
+{
+    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(g_layers.translucent))
+        deleteTranslucent(nullptr, t);
+    if (g_layers.composites.empty())
+        g_layers.handles.clear();
+}
+
+void RemoveTranslucentLayer(Qor::mLayer* layer)
+{
+    auto& list = g_layers.translucent;
+    auto it = std::find(list.begin(), list.end(), layer);
+    if (it != list.end())
+        list.erase(it);
+}
+
+bool callLayerBuiltin(ClientScript& c, uint32_t index)
+{
+    static builtinTable const table = bindBuiltins(kLayerBuiltins);
+    return runBuiltin(table, c, index);
+}
+
+} // namespace slotsClientNS

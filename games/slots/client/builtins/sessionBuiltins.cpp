@@ -1,0 +1,349 @@
+// Session built-ins: leaving for another machine, the lobby's help and
+// display dialogs, the about box and options, magnified art, the script's
+// pop-up menu and button dialog, message boxes, and the credit and
+// denomination the script changes (the server checks every change it is
+// sent against the money it holds).
+#include <mPopup.h>
+#include <mStream.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "aboutDialog.h"
+#include "builtinBinding.h"
+#include "builtinGroups.h"
+#include "floorDialog.h"
+#include "messageDialogs.h"
+#include "numSprite.h"
+#include "sessionScript.h"
+#include "sessionSeams.h"
+#include "slotSprite.h"
+#include "slotSuitcase.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+// The script's pop-up menu and the two magnifier buttons.
+Qor::mPopup* g_menu = nullptr;
+int32_t g_idmagnify = 0, g_idunmagnify = 0;
+
+
+namespace {
+
+using slotsvm::ClientScript;
+using slotsvm::HandleKind;
+
+constexpr short kMenuArchive = 59;
+constexpr int kMostCredit = 99999, kResetCredit = 400, kMostPairs = 50;
+constexpr uint32_t kCreditReset = 0x40000004, kDenomChange = 0x40000006;
+constexpr int32_t kSteer = 140;
+
+int32_t w(ClientScript& c, int i) { return argWord(c, i); }
+
+lobbyServices const* services() { return g_client ? g_client->services : nullptr; }
+
+void sendMoney(uint32_t flags)
+{
+    g_userinfo.flags = flags;
+    tag_SLOTS_USERINFO r = blankUserinfo(flags);
+    CopyLocToUserinfo(&r, &g_userinfo);
+    r.flags = flags;
+    char empty[] = "";
+    r.text1 = r.text2 = empty;
+    clientSend(r);
+}
+
+bool tournamentMachine() { return g_curmach_node && (g_curmach_node->flags & mlTournament); }
+
+void ChooseMachine(ClientScript&) { util_ChooseMachine(4); }
+void ChooseMachineLobby(ClientScript&) { util_ChooseMachine(32); }
+void WhichLobbyOccurrence(ClientScript& c) { setResult(c, DRUVLobbyDlg::GetWhichLobbyOccurrence()); }
+void NextMachine(ClientScript& c) { setResult(c, util_NextMachine(w(c, 1) != 0) ? 1 : 0); }
+void IsTournamentMachine(ClientScript& c) { setResult(c, tournamentMachine() ? 1 : 0); }
+void LaunchAboutDialog(ClientScript&) { showAboutDialog(true); }
+void LaunchHelpDlg(ClientScript& c) { LaunchHelpDlgIndex(w(c, 1)); }
+
+void ChooseResolution(ClientScript&)
+{
+    if (lobbyServices const* s = services(); s && s->doDisplayDialogNL)
+        s->doDisplayDialogNL(true);
+}
+
+void ShowPrefDlg(ClientScript&)
+{
+    g_waitflags |= wfOptions;
+    tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
+    clientSend(r);
+}
+
+void MagnifyArtwork(ClientScript& c)
+{
+    g_idmagnify = w(c, 2);
+    g_idunmagnify = w(c, 3);
+    int32_t mode = w(c, 1);
+    if (mode == 0) {
+        UpdateMagnify(false);
+        return;
+    }
+    char now = currentArtLetter();
+    char target = 0;
+    if (mode > 0)
+        target = now == '6' ? '8' : 0;
+    else
+        target = now == '1' ? '8' : now == '8' ? '6' : 0;
+    UpdateMagnify(true);
+    CSlotSprite::setArtPref(target, true, true);
+}
+
+void PopupMenu(ClientScript& c)
+{
+    CSlotSuitcase* archive = nullptr;
+    try {
+        archive = CSlotSuitcase::Load(kMenuArchive);
+    } catch (Qor::mError const&) {
+        return;
+    }
+    // A second menu replaces the first rather than leaving it on the screen.
+    delete g_menu;
+    g_menu = nullptr;
+    try {
+        g_menu = new Qor::mPopup(*archive, 1, nullptr);
+    } catch (Qor::mError const&) {
+        return;
+    }
+    int32_t flags = w(c, 1);
+    uint32_t place = (flags & 1) ? 0x11 : (flags & 2) ? 0x12 : 0x13;
+    Qor::mSize<short> d = displaySizeNow();
+    int32_t x = w(c, 3), y = w(c, 4);
+    if (x < 0) {
+        x = 0;
+        place = (place & ~0x03u) | 0x01;
+    } else if (x >= d.width) {
+        x = d.width - 1;
+        place = (place & ~0x03u) | 0x02;
+    }
+    if (y < 0)
+        y = 0;
+    else if (y >= d.height)
+        place = (place & ~0x30u) | 0x20;
+    if (lobbyServices const* s = services(); s && s->onlinePlay)
+        g_menu->setItemText(2, "Return to Lobby|^ + X  ");
+    g_menu->showMenu(place, Qor::mPoint<short>(short(x), short(y)));
+}
+
+ButtonDialog* dialogArg(ClientScript& c, int i)
+{
+    int32_t h = w(c, i);
+    auto* d = h ? static_cast<ButtonDialog*>(c.handles.find(uint32_t(h), HandleKind::dialog)) : nullptr;
+    // The dialog deletes itself when a button is clicked.
+    return d && d == ButtonDialog::activeDlg ? d : nullptr;
+}
+
+// The handle of the last dialog made: one dialog, one live handle, so that
+// a new dialog at a freed one's address is not reached through the old.
+uint32_t g_dialogHandle = 0;
+
+void CreateDialog(ClientScript& c)
+{
+    // The previous dialog goes without telling the script (no event 21).
+    delete ButtonDialog::activeDlg;
+    if (g_dialogHandle)
+        c.handles.remove(g_dialogHandle);
+    ButtonDialog* d = ButtonDialog::create(w(c, 1), w(c, 2), short(w(c, 3)));
+    g_dialogHandle = c.handles.add(HandleKind::dialog, d);
+    setResult(c, int32_t(g_dialogHandle));
+}
+
+void AddDialogButton(ClientScript& c)
+{
+    ButtonDialog* d = dialogArg(c, 1);
+    std::string caption;
+    if (d && stringAt(c, uint32_t(w(c, 3)), caption))
+        d->AddButton(uint32_t(w(c, 2)), caption.c_str(), w(c, 4), w(c, 5), w(c, 6), w(c, 7));
+}
+
+void AdjustBet(ClientScript&) { seams().messageBox("Bet incorrect", nullptr, "Please adjust your bet.", nullptr); }
+
+void AlertAttendant(ClientScript& c)
+{
+    if (w(c, 1) == 0) {
+        if (CMsgDialog::activeDlg)
+            CMsgDialog::activeDlg->setVisible(false);
+        return;
+    }
+    delete CMsgDialog::activeDlg;
+    if (w(c, 2) != 0)
+        return;
+    std::string text = "Winner paid " + FormatBankroll(w(c, 4), 0, true, true, true) + ".";
+    text.resize(std::min<size_t>(text.size(), 255));
+    seams().messageBox("Bankroll updated", nullptr, text.c_str(), "Added to player bankroll.");
+    if (CMsgDialog::activeDlg)
+        if (Qor::mCtl* button = CMsgDialog::activeDlg->getCtl(4))
+            button->setEnabled(w(c, 3) != 0);
+}
+
+void checkCredit()
+{
+    BindUserinfoToHolding();
+    if (*g_userinfo.credit <= kMostCredit)
+        return;
+    *g_userinfo.credit = kResetCredit;
+    sendMoney(kCreditReset);
+    std::string line = "The coins in the machine have been reset to " + std::to_string(*g_userinfo.credit) +
+                       (*g_userinfo.credit == 1 ? " credit." : " credits.");
+    seams().messageBox("Maximum Credits", "This machine has paid out its maximum credits.", line.c_str(),
+                       "Click Select Machine to change coins in to another value");
+}
+
+void CheckCredit(ClientScript&) { checkCredit(); }
+
+// The next pair after the present denomination (cycling) whose value gives
+// at least one credit; -1 when none does.
+int nextDenomination(std::vector<int32_t> const& a, int n, int64_t worth)
+{
+    int cur = 0;
+    for (int i = 0; i < n; ++i)
+        if (a[size_t(3 + 2 * i)] == *g_userinfo.denomination)
+            cur = i;
+    for (int k = 0; k < n; ++k) {
+        int i = (cur + 1 + k) % n;
+        int32_t value = a[size_t(3 + 2 * i)], entry = a[size_t(4 + 2 * i)];
+        // A pair of value 0 can give no credit count: it is skipped.
+        if (entry == -1 || value == 0)
+            continue;
+        int64_t credit = worth / value;
+        if (credit > 0 && credit <= INT32_MAX)
+            return i;
+    }
+    return -1;
+}
+
+void ChangeDenom(ClientScript& c)
+{
+    std::vector<int32_t> a;
+    if (!c.argumentArray(a) || a.size() < 5)
+        return;
+    BindUserinfoToHolding();
+    int n = std::min(int(a.size() - 3) / 2, kMostPairs);
+    CSlotSprite* denomSprite = CSlotSprite::Find(short(a[1]));
+    if (denomSprite && tournamentMachine())
+        denomSprite->setVisible(false);
+    int64_t worth = int64_t(*g_userinfo.credit) * *g_userinfo.denomination;
+    int i = nextDenomination(a, n, worth);
+    if (i < 0)
+        return;
+    int32_t value = a[size_t(3 + 2 * i)], entry = a[size_t(4 + 2 * i)];
+    *g_userinfo.credit = int32_t(worth / value);
+    *g_userinfo.denomination = value;
+    sendMoney(kDenomChange);
+    if (denomSprite)
+        denomSprite->SetBitmap(short(a[0]), short(entry), nullptr, false);
+    checkCredit();
+    if (auto* credit = dynamic_cast<CNumSprite*>(CSlotSprite::Find(short(a[2]))))
+        credit->ShowNumber(*g_userinfo.credit, true, 0, 0);
+}
+
+void OffsetCheat(ClientScript& c)
+{
+    if (w(c, 1) != 0)
+        FlushResultBuffer();
+    c.host.sendScriptMessage({kSteer, w(c, 1)});
+}
+
+void IsDebug(ClientScript& c) { setResult(c, 0); }
+
+constexpr builtinBinding kSessionBuiltins[] = {
+    {"ChooseMachine", ChooseMachine},
+    {"ChooseMachineLobby", ChooseMachineLobby},
+    {"WhichLobbyOccurrence", WhichLobbyOccurrence},
+    {"NextMachine", NextMachine},
+    {"IsTournamentMachine", IsTournamentMachine},
+    {"LaunchAboutDialog", LaunchAboutDialog},
+    {"LaunchHelpDlg", LaunchHelpDlg},
+    {"ChooseResolution", ChooseResolution},
+    {"ShowPrefDlg", ShowPrefDlg},
+    {"MagnifyArtwork", MagnifyArtwork},
+    {"PopupMenu", PopupMenu},
+    {"CreateDialog", CreateDialog},
+    {"AddDialogButton", AddDialogButton},
+    {"AdjustBet", AdjustBet},
+    {"AlertAttendant", AlertAttendant},
+    {"CheckCredit", CheckCredit},
+    {"ChangeDenom", ChangeDenom},
+    {"OffsetCheat", OffsetCheat},
+    {"IsDebug", IsDebug},
+};
+
+void enableButton(int32_t id, bool on)
+{
+    if (CSlotSprite* s = CSlotSprite::Find(short(id)))
+        s->Enable(on);
+}
+
+} // namespace
+
+void UpdateMagnify(bool disableBoth)
+{
+    if (g_idmagnify == 0 || (g_machinfo && g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999))
+        return;
+    bool magnify = false, reduce = false;
+    if (!disableBoth) {
+        char now = currentArtLetter();
+        char const* name = g_curmach_node ? g_curmach_node->code : nullptr;
+        magnify = now == '6' && CSlotSuitcase::IsArtworkAvailable('8', name, false, nullptr);
+        reduce = now == '8' && CSlotSuitcase::IsArtworkAvailable('6', name, false, nullptr);
+    }
+    enableButton(g_idmagnify, magnify);
+    enableButton(g_idunmagnify, reduce);
+}
+
+void LaunchHelpDlgIndex(int page)
+{
+    lobbyServices const* s = services();
+    if (!s || !s->doHelpDialogNL)
+        return;
+    // Help comes from the client's own help archive, by this name only.
+    static char const kHelp[] = "helpa.sui";
+    try {
+        Qor::mInputFile probe(kHelp, true);
+    } catch (Qor::mError const& e) {
+        clientLog("The help file %s could not be opened: %s", kHelp, e.errorText().c_str());
+        return;
+    }
+    s->doHelpDialogNL(true, kHelp, page);
+}
+
+uint32_t sessionSeams::popupMenuId() { return g_menu ? g_menu->getId() : 0; }
+int sessionSeams::popupSelected() { return g_menu ? g_menu->getSelectedIndex() : -1; }
+void sessionSeams::deletePopupMenu()
+{
+    delete g_menu;
+    g_menu = nullptr;
+}
+void sessionSeams::updateMagnify() { UpdateMagnify(false); }
+void sessionSeams::openHelp(int page) { LaunchHelpDlgIndex(page); }
+
+bool callSessionBuiltin(ClientScript& c, uint32_t index)
+{
+    static builtinTable const table = bindBuiltins(kSessionBuiltins);
+    return runBuiltin(table, c, index);
+}
+
+void endScreenSessionBuiltins()
+{
+    delete g_menu;
+    g_menu = nullptr;
+    delete ButtonDialog::activeDlg;
+    if (g_dialogHandle && g_client && g_client->script)
+        g_client->script->client.handles.remove(g_dialogHandle);
+    g_dialogHandle = 0;
+    g_idmagnify = g_idunmagnify = 0;
+    if (g_client && g_client->script)
+        releaseBitmapHandles(g_client->script->client);
+    DeleteAllTranslucentLayers();
+    FreeLayers();
+}
+
+} // namespace slotsClientNS
