@@ -10,6 +10,7 @@
 
 #include "machineRun.h"
 #include "shellTrace.h"
+#include "spinGlobals.h"
 
 namespace videoShell_test_unit {
 
@@ -261,6 +262,42 @@ TEST(VideoShell, MetersOf7001RunOnTheClientAndNeverGoToTheServer)
         EXPECT_EQ(run.global("g_lastWin"), run.server->lastPay());
         expectSameMoney(run);
     }
+}
+
+TEST(VideoShell, AMeterHitOf7001TakesTheServersMoneyAndRestartsTheMeter)
+{
+    namespace srv = QV_SERVER_NS;
+    MachineRun run(7001, 3, {1000000, 1000000, 0, 1});
+    ASSERT_TRUE(run.ok()) << run.why;
+    run.raise(27, 0);
+    ASSERT_TRUE(run.betTo(5));
+    ASSERT_EQ(run.global("sh_lines"), 20);
+    // A result whose sub-game wins its meter at the full bet, first in both
+    // queues.
+    scriptdesk::SpinResult made;
+    int hitMeter = -1;
+    ASSERT_TRUE(run.server->makeFirst(
+        5, 20,
+        [&] {
+            for (int k = 0; k < 5; ++k)
+                if (srv::bnsSpecial[k] == -1 && srv::nJackpot > 0)
+                    hitMeter = k;
+            return hitMeter >= 0;
+        },
+        400000, made))
+        << "no meter hit";
+    run.desk->replaceFront(made);
+    int resyncs = run.server->resyncs;
+    run.desk->clearTrace();
+    run.press("spin");
+    EXPECT_EQ(run.server->resyncs, resyncs + 1);
+    EXPECT_EQ(run.global("g_lastWin"), run.server->lastPay());
+    expectSameMoney(run);
+    std::vector<Call> restarted = callsIn(run.desk->trace, "SetProgressiveValue");
+    ASSERT_EQ(restarted.size(), 1u);
+    ASSERT_EQ(run.face.meters.size(), 5u);
+    EXPECT_EQ(restarted[0].words.at(0), run.face.meters[size_t(hitMeter)].first);
+    EXPECT_EQ(restarted[0].words.at(1), std::int32_t(run.face.meters[size_t(hitMeter)].second));
 }
 
 } // namespace videoShell_test_unit
