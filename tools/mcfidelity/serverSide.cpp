@@ -275,6 +275,7 @@ bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std:
             return false;
         srv::betpl = betPerLine;
         srv::lines = lineCount;
+        srv::respin = 0;
         srv::nPay = srv::bHighestPay = srv::bJackpotHit = 0;
         srv::nRespin = srv::nFeature1 = srv::nFeature2 = srv::nFeature3 = 0;
         p.machine->CalcResult(r.get());
