@@ -61,6 +61,12 @@ public:
 
     void queueResult(SpinResult const& r) { results.push_back(r); }
     void dropResults() { results.clear(); }
+    // The oldest queued result replaced (as the server replaced its own).
+    void replaceFront(SpinResult const& r)
+    {
+        if (!results.empty())
+            results.front() = r;
+    }
     std::size_t queued() const { return results.size(); }
     // The server's money message (8032) as the client applies it: with
     // the apply flag, 0x2 the denomination, 0x4 a changed credit (and

@@ -261,6 +261,38 @@ void ServerSide::steer(int row)
     s->player->refillResults(10);
 }
 
+bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std::function<bool()> const& holds,
+                           int tries, SpinResult& made)
+{
+    TakenUp up(*s);
+    srv::SlotsPlayer& p = *s->player;
+    if (!p.machine || p.resultQueue.empty())
+        return false;
+    int c1 = 0, c2 = 0, c3 = 0, spins = 0;
+    for (int i = 0; i < tries; ++i) {
+        std::unique_ptr<srv::tag_SLOTS_RESULT> r = p.machine->MakeResultItem(false, c1, c2, c3, spins);
+        if (!r)
+            return false;
+        srv::betpl = betPerLine;
+        srv::lines = lineCount;
+        srv::respin = 0;
+        srv::nPay = srv::bHighestPay = srv::bJackpotHit = 0;
+        srv::nRespin = srv::nFeature1 = srv::nFeature2 = srv::nFeature3 = 0;
+        p.machine->CalcResult(r.get());
+        if (!holds())
+            continue;
+        r->number = p.resultQueue.front().number;
+        p.resultQueue.front() = *r;
+        made.number = r->number;
+        for (int k = 0; k < 5; ++k)
+            made.stops[k] = r->stops[k];
+        for (int k = 0; k < 20; ++k)
+            made.words[k] = std::int32_t(r->words[k]);
+        return true;
+    }
+    return false;
+}
+
 std::size_t ServerSide::queued() const { return s->player->resultQueue.size(); }
 
 void ServerSide::deliver(Desk& desk)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,12 @@ public:
     // What the player's ledger owes: respins, and picks dealt.
     std::int32_t owedRespins() const;
     std::size_t picksDealt() const;
+
+    // Makes results of the machine until one evaluated at the bet makes
+    // `holds` true (at most `tries`), and puts it in place of the oldest
+    // queued result, under its number; false when none did.
+    bool makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std::function<bool()> const& holds, int tries,
+                   SpinResult& made);
 
     // Hands every frame sent so far to the desk: results to its queue,
     // money sets to its words (event 19).

@@ -10,6 +10,7 @@
 
 #include "machineRun.h"
 #include "shellTrace.h"
+#include "spinGlobals.h"
 
 namespace videoShell_test_unit {
 
@@ -113,31 +114,58 @@ TEST(VideoShell, RoundsPlayInTheRequestOnTheResultsTheServerTakes)
     }
 }
 
-TEST(VideoShell, ClaimsAnOwedRespinAtTheStakeThatWonItChargedNothing)
+TEST(VideoShell, ClaimsOwedRespinsAtTheStakeThatWonThemChargedNothing)
 {
-    auto run = started(8004, 3, 2, 9);
-    ASSERT_TRUE(run->ok());
-    ASSERT_TRUE(spinUntil(*run, 4000, [&] { return run->global("vs_owed") > 0; })) << "no respin won";
-    EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
-    // The player moves to another bet; the claim keeps the winning stake.
-    run->press("lines");
-    ASSERT_TRUE(run->betTo(1));
-    std::int32_t credit = run->desk->word(scriptdesk::word::credit);
-    int resyncs = run->server->resyncs;
-    run->desk->clearTrace();
-    run->press("spin");
-    std::vector<Call> sent = callsIn(run->desk->trace, "SendMsgToServer");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].words, (std::vector<std::int32_t>{110, 0, 2, 9, 1}));
-    EXPECT_EQ(run->server->resyncs, resyncs) << "the claim was refused";
-    EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
-    std::int32_t pay = run->server->lastPay();
-    if (run->global("g_settledTo") == 0) {
-        EXPECT_EQ(run->desk->word(scriptdesk::word::credit), credit + pay) << "charged for an owed respin";
+    namespace srv = QV_SERVER_NS;
+    // A result that grants respins (8004: its money scatter pays; 8005: its
+    // feature line), first in both queues.
+    struct Case {
+        std::uint32_t id;
+        std::function<bool()> grants;
+    } const cases[] = {
+        {8004, [] { return srv::nFeature2 > 0; }},
+        {8005, [] { return srv::nFeature1 > 0; }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto run = started(c.id, 3, 2, 9);
+        ASSERT_TRUE(run->ok());
+        scriptdesk::SpinResult made;
+        ASSERT_TRUE(run->server->makeFirst(2, 9, c.grants, 400000, made)) << "no result grants respins";
+        run->desk->replaceFront(made);
+        run->press("spin");
+        ASSERT_GT(run->global("vs_owed"), 0);
+        EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
+        // The player moves to another bet; each claim keeps the winning stake.
+        run->press("lines");
+        ASSERT_TRUE(run->betTo(1));
+        for (int claim = 0; claim < 40 && run->global("vs_owed") > 0; ++claim) {
+            std::int32_t credit = run->desk->word(scriptdesk::word::credit);
+            int resyncs = run->server->resyncs;
+            run->desk->clearTrace();
+            run->press("spin");
+            std::vector<Call> sent = callsIn(run->desk->trace, "SendMsgToServer");
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].words, (std::vector<std::int32_t>{110, 0, 2, 9, 1}));
+            EXPECT_EQ(run->server->resyncs, resyncs) << "the claim was refused";
+            EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
+            EXPECT_EQ(run->global("g_lastWin"), run->server->lastPay());
+            if (run->global("g_settledTo") == 0) {
+                EXPECT_EQ(run->desk->word(scriptdesk::word::credit), credit + run->server->lastPay())
+                    << "charged for an owed respin";
+            }
+            expectSameMoney(*run);
+        }
+        EXPECT_EQ(run->global("vs_owed"), 0);
+        // The player's own bet stands again.
+        EXPECT_EQ(run->global("sh_bet"), 1);
+        run->desk->clearTrace();
+        run->press("spin");
+        std::vector<Call> sent = callsIn(run->desk->trace, "SendMsgToServer");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].words.at(2), 1);
+        EXPECT_EQ(sent[0].words.at(4), 0);
     }
-    expectSameMoney(*run);
-    // The player's own bet stands again.
-    EXPECT_EQ(run->global("sh_bet"), 1);
 }
 
 TEST(VideoShell, ADealtPickIsClaimedOnceInTheNextRequest)
@@ -261,6 +289,42 @@ TEST(VideoShell, MetersOf7001RunOnTheClientAndNeverGoToTheServer)
         EXPECT_EQ(run.global("g_lastWin"), run.server->lastPay());
         expectSameMoney(run);
     }
+}
+
+TEST(VideoShell, AMeterHitOf7001TakesTheServersMoneyAndRestartsTheMeter)
+{
+    namespace srv = QV_SERVER_NS;
+    MachineRun run(7001, 3, {1000000, 1000000, 0, 1});
+    ASSERT_TRUE(run.ok()) << run.why;
+    run.raise(27, 0);
+    ASSERT_TRUE(run.betTo(5));
+    ASSERT_EQ(run.global("sh_lines"), 20);
+    // A result whose sub-game wins its meter at the full bet, first in both
+    // queues.
+    scriptdesk::SpinResult made;
+    int hitMeter = -1;
+    ASSERT_TRUE(run.server->makeFirst(
+        5, 20,
+        [&] {
+            for (int k = 0; k < 5; ++k)
+                if (srv::bnsSpecial[k] == -1 && srv::nJackpot > 0)
+                    hitMeter = k;
+            return hitMeter >= 0;
+        },
+        400000, made))
+        << "no meter hit";
+    run.desk->replaceFront(made);
+    int resyncs = run.server->resyncs;
+    run.desk->clearTrace();
+    run.press("spin");
+    EXPECT_EQ(run.server->resyncs, resyncs + 1);
+    EXPECT_EQ(run.global("g_lastWin"), run.server->lastPay());
+    expectSameMoney(run);
+    std::vector<Call> restarted = callsIn(run.desk->trace, "SetProgressiveValue");
+    ASSERT_EQ(restarted.size(), 1u);
+    ASSERT_EQ(run.face.meters.size(), 5u);
+    EXPECT_EQ(restarted[0].words.at(0), run.face.meters[size_t(hitMeter)].first);
+    EXPECT_EQ(restarted[0].words.at(1), std::int32_t(run.face.meters[size_t(hitMeter)].second));
 }
 
 } // namespace videoShell_test_unit

@@ -11,6 +11,7 @@
 #include "machineFactory.h"
 #include "machineList.h"
 #include "scriptData.h"
+#include "videoMath.h"
 #include "slotsRandom.h"
 #include "sourceConstants.h"
 #include "stopChances.h"
@@ -45,11 +46,19 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
         SCOPED_TRACE(id);
         std::string source, where, why;
         ASSERT_TRUE(slotmath::machineScript(id, source, where, why)) << why;
-        // The video families export their data but have no shell yet: the
-        // build ships scripts for the classic and shared-pay machines.
+        // The build ships scripts for the classic, shared-pay and first-match
+        // video machines; the video ones name their choice buttons' words.
         std::string family = slotmath::scriptFamily(id);
-        if (family == "classic" || family == "sharedpay")
-            ++scripts;
+        ++scripts;
+        if (family == "video" || family == "video2") {
+            std::vector<int> choices = slotmath::videoChoices(id);
+            EXPECT_EQ(scriptconst::constantOf(source, "CHOICE_COUNT"),
+                      std::vector<long long>{static_cast<long long>(choices.size())});
+            std::vector<long long> values = scriptconst::constantOf(source, "CHOICE_VALUES");
+            ASSERT_EQ(values.size(), 5u);
+            for (size_t i = 0; i < choices.size(); ++i)
+                EXPECT_EQ(values[i], choices[i]) << "choice " << i;
+        }
         const srv::machineListEntry* entry = std::find_if(listed, listed + n, [id](auto const& e) { return e.id == id; });
         ASSERT_NE(entry, listed + n) << "only listed machines get a script";
         std::string code = entry->code;
@@ -81,7 +90,7 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
         }
         EXPECT_NE(source.find("include \"shell.mcs\";"), std::string::npos);
     }
-    EXPECT_EQ(scripts, 147);
+    EXPECT_EQ(scripts, 204);
     srv::g_random = saved;
 }
 
