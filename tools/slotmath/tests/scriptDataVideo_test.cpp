@@ -249,6 +249,14 @@ TEST(ScriptData, TwoWayAndLinePayExportsEqualTheServersData)
         ASSERT_TRUE(slotmath::scriptData(id, source, why)) << why;
         const srv::v2Data* d = srv::findVideo2Data(id);
         EXPECT_EQ(constantOf(source, "LINE_PAY_SHAPES"), shapes(srv::linePayShapes(d->lines), d->lines > 9 ? 25 : 9));
+        int16_t window[6] = {}, heights[3] = {};
+        if (id <= 8013) {
+            EXPECT_FALSE(srv::linePayGroupValues(id, window, heights));
+            continue;
+        }
+        ASSERT_TRUE(srv::linePayGroupValues(id, window, heights));
+        EXPECT_EQ(constantOf(source, "GROUP_WINDOW"), values(window, window + 6));
+        EXPECT_EQ(constantOf(source, "GROUP_HEIGHTS"), values(heights, heights + 3));
     }
 }
 

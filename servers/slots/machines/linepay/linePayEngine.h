@@ -85,6 +85,10 @@ private:
     int index = 0;
 };
 
+// The layout values of the machine's group: the reel window (six values)
+// and the three stop heights; false for an id without a line-pay layout.
+bool linePayGroupValues(uint32_t id, int16_t* window, int16_t* heights);
+
 // A line-pay machine: the data's strips, lines and bet limits, the layout
 // record of its group, and the client's bet-per-line limit.
 class linePayMachine : public video2Machine {
