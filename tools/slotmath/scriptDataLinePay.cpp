@@ -1,7 +1,7 @@
 // The generated script data of the two-way and line-pay machines: the
 // machine's v2Data with the series' line tables (twenty-five lines among
-// them), the line table of the machine's line count the line loop reads and
-// a line-pay machine's layout group values.
+// them), the line table of the machine's line count the line loop reads,
+// and a line-pay machine's clearing and layout group values.
 // A module ported beside each server source plays its machines, called by
 // id; the two-way walk, runs and number stream sit in eval/twoway.mcs, the
 // line-pay clearing, walks, half-word draw and counts in eval/linepay.mcs.
@@ -109,6 +109,12 @@ bool linePaySource(uint32_t machineId, std::string& source, std::string& why)
     s += "include \"abi.mcs\";\n\n" + video2DataSource(d, mates(m));
     s += "// The lines of the machine's line count, as the line-pay loop reads them.\n";
     s += shapesTable("LINE_PAY_SHAPES", linePayShapes(d.lines), d.lines > 9 ? kTwoWayLines : 9);
+    if (family == "linepay") {
+        linePayClearing how = linePayClearingOf(d.id);
+        s += "// What the spin clears before its lines: bnsSLine to, whether it does, lineflag, nFeature3.\n";
+        s += scriptConstant("CLEAR_LINE_STATE", how.lineState) + scriptConstant("CLEARS_LINE_STATE", how.clearsLineState) +
+             scriptConstant("CLEARS_LINE_FLAG", how.clearsLineFlag) + scriptConstant("CLEARS_FEATURE3", how.clearsFeature3);
+    }
     int16_t window[6] = {}, heights[3] = {};
     if (family == "linepay" && linePayGroupValues(d.id, window, heights)) {
         s += "// The machine group's layout values: the reel window and the three stop heights.\n";

@@ -254,6 +254,11 @@ TEST(ScriptData, TwoWayAndLinePayExportsEqualTheServersData)
             EXPECT_FALSE(srv::linePayGroupValues(id, window, heights));
             continue;
         }
+        srv::linePayClearing how = srv::linePayClearingOf(id);
+        EXPECT_EQ(constantOf(source, "CLEAR_LINE_STATE"), values{how.lineState});
+        EXPECT_EQ(constantOf(source, "CLEARS_LINE_STATE"), values{how.clearsLineState});
+        EXPECT_EQ(constantOf(source, "CLEARS_LINE_FLAG"), values{how.clearsLineFlag});
+        EXPECT_EQ(constantOf(source, "CLEARS_FEATURE3"), values{how.clearsFeature3});
         ASSERT_TRUE(srv::linePayGroupValues(id, window, heights));
         EXPECT_EQ(constantOf(source, "GROUP_WINDOW"), values(window, window + 6));
         EXPECT_EQ(constantOf(source, "GROUP_HEIGHTS"), values(heights, heights + 3));
