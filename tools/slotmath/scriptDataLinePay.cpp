@@ -1,6 +1,7 @@
 // The generated script data of the two-way and line-pay machines: the
 // machine's v2Data with the series' line tables (twenty-five lines among
-// them) and the line table of the machine's line count the line loop reads.
+// them), the line table of the machine's line count the line loop reads,
+// and a line-pay machine's clearing and layout group values.
 // A module ported beside each server source plays its machines, called by
 // id; the two-way walk, runs and number stream sit in eval/twoway.mcs, the
 // line-pay clearing, walks, half-word draw and counts in eval/linepay.mcs.
@@ -108,6 +109,18 @@ bool linePaySource(uint32_t machineId, std::string& source, std::string& why)
     s += "include \"abi.mcs\";\n\n" + video2DataSource(d, mates(m));
     s += "// The lines of the machine's line count, as the line-pay loop reads them.\n";
     s += shapesTable("LINE_PAY_SHAPES", linePayShapes(d.lines), d.lines > 9 ? kTwoWayLines : 9);
+    if (family == "linepay") {
+        linePayClearing how = linePayClearingOf(d.id);
+        s += "// What the spin clears before its lines: bnsSLine to, whether it does, lineflag, nFeature3.\n";
+        s += scriptConstant("CLEAR_LINE_STATE", how.lineState) + scriptConstant("CLEARS_LINE_STATE", how.clearsLineState) +
+             scriptConstant("CLEARS_LINE_FLAG", how.clearsLineFlag) + scriptConstant("CLEARS_FEATURE3", how.clearsFeature3);
+    }
+    int16_t window[6] = {}, heights[3] = {};
+    if (family == "linepay" && linePayGroupValues(d.id, window, heights)) {
+        s += "// The machine group's layout values: the reel window and the three stop heights.\n";
+        s += scriptTable("GROUP_WINDOW", std::vector<long long>(window, window + 6)) +
+             scriptTable("GROUP_HEIGHTS", std::vector<long long>(heights, heights + 3));
+    }
     s += "\ninclude \"eval/video.mcs\";\ninclude \"eval/video2.mcs\";\ninclude \"eval/twoway.mcs\";\n";
     if (family == "linepay")
         s += "include \"eval/linepay.mcs\";\n";

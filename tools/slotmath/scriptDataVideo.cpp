@@ -172,6 +172,9 @@ std::string videoRoundSource(uint32_t id)
         {4002, 4, "respinLines(stops, words);"},
         {4003, 4, "respinLines(stops, words);"},
         {7002, 1, "freeGame7002(stops, words);"},
+        {8111, 5, "respinResult(stops, words, g_roundHeld);"},
+        {8115, 5, "respinResult(stops, words, g_roundHeld);"},
+        {8119, 5, "respinResult(stops, words, g_roundHeld);"},
     };
     const roundRule* rule = nullptr;
     for (const roundRule& r : kRules)

@@ -249,6 +249,19 @@ TEST(ScriptData, TwoWayAndLinePayExportsEqualTheServersData)
         ASSERT_TRUE(slotmath::scriptData(id, source, why)) << why;
         const srv::v2Data* d = srv::findVideo2Data(id);
         EXPECT_EQ(constantOf(source, "LINE_PAY_SHAPES"), shapes(srv::linePayShapes(d->lines), d->lines > 9 ? 25 : 9));
+        int16_t window[6] = {}, heights[3] = {};
+        if (id <= 8013) {
+            EXPECT_FALSE(srv::linePayGroupValues(id, window, heights));
+            continue;
+        }
+        srv::linePayClearing how = srv::linePayClearingOf(id);
+        EXPECT_EQ(constantOf(source, "CLEAR_LINE_STATE"), values{how.lineState});
+        EXPECT_EQ(constantOf(source, "CLEARS_LINE_STATE"), values{how.clearsLineState});
+        EXPECT_EQ(constantOf(source, "CLEARS_LINE_FLAG"), values{how.clearsLineFlag});
+        EXPECT_EQ(constantOf(source, "CLEARS_FEATURE3"), values{how.clearsFeature3});
+        ASSERT_TRUE(srv::linePayGroupValues(id, window, heights));
+        EXPECT_EQ(constantOf(source, "GROUP_WINDOW"), values(window, window + 6));
+        EXPECT_EQ(constantOf(source, "GROUP_HEIGHTS"), values(heights, heights + 3));
     }
 }
 

@@ -43,7 +43,7 @@ void mchBLISMO::evaluate(const tag_SLOTS_RESULT& result)
 void mchBLISMO::PayoutBLISMO()
 {
     payLinePayLines(
-        {}, data().lines, [&](int line, const uint32_t* sym) { return LinePayBLISMO(sym, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayBLISMO(sym, line); },
         [](int, const uint32_t*) {});
     playClockRounds();
 }

@@ -66,7 +66,7 @@ void mchBRONDIVAX::evaluate(const tag_SLOTS_RESULT& result)
 void mchBRONDIVAX::PayoutBRONDIVAX()
 {
     payLinePayLines(
-        {}, data().lines, [&](int line, const uint32_t* sym) { return LinePayBRONDIVAX(sym, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayBRONDIVAX(sym, line); },
         [](int, const uint32_t*) {});
     if (nFeature1 <= 0)
         return;

@@ -77,11 +77,8 @@ void mchDORPATINK::evaluate(const tag_SLOTS_RESULT& result)
 
 void mchDORPATINK::PayoutDORPATINK()
 {
-    linePayClearing how;
-    how.clearsLineState = false;
-    how.clearsLineFlag = true;
     payLinePayLines(
-        how, data().lines, [&](int line, const uint32_t* sym) { return LinePayDORPATINK(sym, betpl, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayDORPATINK(sym, betpl, line); },
         [](int, const uint32_t*) {});
 }
 

@@ -126,7 +126,7 @@ protected:
     void payThreeReelLines(Pay&& pay, uint32_t scatter, int32_t times)
     {
         payLinePayLines(
-            {}, kLinesThreeReel, data().lines,
+            clearing(), kLinesThreeReel, data().lines,
             [&](int line, const uint32_t* sym) {
                 // The rows' masks of reels 4 and 5 take any symbol.
                 const uint32_t three[kVideoReels] = {sym[0], sym[1], sym[2], ~0u, ~0u};

@@ -19,10 +19,8 @@ void mchDRUV08_GRUNPIMS::CalcRespinResult(tag_SLOTS_RESULT* record, int*)
 void mchDRUV08_GRUNPIMS::PayoutDRUV08_GRUNPIMS()
 {
     nRespin = 0;
-    linePayClearing how;
-    how.clearsFeature3 = false;
     payLinePayLines(
-        how, kLinesRespin, data().lines, [&](int line, const uint32_t* sym) { return LinePayDRUV08_GRUNPIMS(sym, line); },
+        clearing(), kLinesRespin, data().lines, [&](int line, const uint32_t* sym) { return LinePayDRUV08_GRUNPIMS(sym, line); },
         [](int, const uint32_t*) {});
     GRUNPIMS_ScatterCO();
 }

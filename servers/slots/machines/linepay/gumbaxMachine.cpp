@@ -23,10 +23,8 @@ void mchDRUV08_GUMBAX::PayoutDRUV08_GUMBAX()
 {
     nFeature3 = -1;
     nRespin = 0;
-    linePayClearing how;
-    how.clearsFeature3 = false;
     payLinePayLines(
-        how, kLinesRespin, data().lines, [&](int line, const uint32_t* sym) { return LinePayDRUV08_GUMBAX(sym, line); },
+        clearing(), kLinesRespin, data().lines, [&](int line, const uint32_t* sym) { return LinePayDRUV08_GUMBAX(sym, line); },
         [](int, const uint32_t*) {});
     GUMBAX_ScatterSS();
 }

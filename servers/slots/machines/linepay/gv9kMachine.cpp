@@ -18,7 +18,7 @@ void mchDRUV08_GV9K::evaluate(const tag_SLOTS_RESULT& result)
 void mchDRUV08_GV9K::PayoutDRUV08_GrundelVasko9K()
 {
     payLinePayLines(
-        {}, kLinesSecond, data().lines,
+        clearing(), kLinesSecond, data().lines,
         [&](int line, const uint32_t* sym) { return LinePayDRUV08_GrundelVasko9K(sym, line); },
         [](int, const uint32_t*) {});
     ScatterJeweler();

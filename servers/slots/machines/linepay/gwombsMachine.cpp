@@ -40,7 +40,7 @@ void mchGWOMBS::PayoutGWombs(const tag_SLOTS_RESULT& result)
     std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
     std::fill(std::begin(posSpecial3), std::end(posSpecial3), -1);
     specialLine1 = specialLine3 = -1;
-    clearLinePayState({});
+    clearLinePayState(clearing());
     draws.fill(result);
     const lineShape* shapes = linePayShapes(data().lines);
     for (int line = 0; line < twoWayLinesToPlay(data().lines); ++line) {

@@ -101,7 +101,7 @@ void mchGWV::evaluate(const tag_SLOTS_RESULT& result)
 void mchGWV::PayoutGWV()
 {
     payLinePayLines(
-        {}, data().lines, [&](int line, const uint32_t* sym) { return LinePayGWV(sym, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayGWV(sym, line); },
         [](int, const uint32_t*) {});
 }
 

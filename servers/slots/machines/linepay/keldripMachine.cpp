@@ -78,11 +78,8 @@ void mchKELDRIP::evaluate(const tag_SLOTS_RESULT& result)
 
 void mchKELDRIP::PayoutKELDRIP()
 {
-    linePayClearing how;
-    how.clearsLineState = false;
-    how.clearsLineFlag = true;
     payLinePayLines(
-        how, data().lines, [&](int line, const uint32_t* sym) { return LinePayKELDRIP(sym, betpl, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayKELDRIP(sym, betpl, line); },
         [](int, const uint32_t*) {});
     scatterTREE();
 }

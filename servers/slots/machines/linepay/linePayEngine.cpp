@@ -15,6 +15,37 @@ const lineShape* linePayShapes(int machineLines)
     return machineLines > 9 ? kLinesTwentyFive : kLinesCoded;
 }
 
+namespace {
+
+struct machineClearing {
+    uint32_t id;
+    linePayClearing how;
+};
+
+constexpr machineClearing kClearings[] = {
+    // The left-to-right machines report in lineflag and leave bnsSLine.
+    {8016, {0, false, true, true}},
+    {8017, {0, false, true, true}},
+    {8018, {0, false, true, true}},
+    {8020, {0, false, true, true}},
+    // 8021's line loop keeps the half words it put in bnsSLine.
+    {8021, {0, false, false, true}},
+    // The respin machines leave nFeature3 (8119 sets it before).
+    {8111, {0, true, false, false}},
+    {8115, {0, true, false, false}},
+    {8119, {0, true, false, false}},
+};
+
+} // namespace
+
+linePayClearing linePayClearingOf(uint32_t id)
+{
+    for (const machineClearing& c : kClearings)
+        if (c.id == id)
+            return c.how;
+    return {};
+}
+
 void clearLinePayState(const linePayClearing& how)
 {
     linewithJP = -1;

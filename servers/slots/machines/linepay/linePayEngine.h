@@ -29,6 +29,9 @@ struct linePayClearing {
     bool clearsFeature3 = true;   // false: nFeature3 is left as it is
 };
 void clearLinePayState(const linePayClearing& how);
+// The clearing a line-pay machine's spin makes before its lines: the common
+// one for a machine not listed.
+linePayClearing linePayClearingOf(uint32_t id);
 
 // The line loop over the given line table: pay(line, sym) is the line's
 // evaluator, its result goes to onScrItem, g_linewon (first fifteen lines)
@@ -85,12 +88,19 @@ private:
     int index = 0;
 };
 
+// The layout values of the machine's group: the reel window (six values)
+// and the three stop heights; false for an id without a line-pay layout.
+bool linePayGroupValues(uint32_t id, int16_t* window, int16_t* heights);
+
 // A line-pay machine: the data's strips, lines and bet limits, the layout
 // record of its group, and the client's bet-per-line limit.
 class linePayMachine : public video2Machine {
 public:
     explicit linePayMachine(uint32_t id);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override;
+
+protected:
+    linePayClearing clearing() const { return linePayClearingOf(machineId); }
 };
 
 } // namespace QV_SERVER_NS

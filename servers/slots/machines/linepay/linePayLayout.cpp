@@ -85,6 +85,17 @@ const linePayLayoutValues* findLayout(uint32_t id)
 
 } // namespace
 
+bool linePayGroupValues(uint32_t id, int16_t* window, int16_t* heights)
+{
+    const linePayLayoutValues* v = findLayout(id);
+    if (!v)
+        return false;
+    const groupValues& g = kGroups[v->group - 1];
+    std::copy(g.window, g.window + 6, window);
+    std::copy(g.heights, g.heights + 3, heights);
+    return true;
+}
+
 bool linePayLayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers)
 {
     const linePayLayoutValues* v = findLayout(id);
@@ -131,9 +142,7 @@ tag_SLOTS_MACHINEINFO* linePayMachine::getMachineInfo(unsigned long)
     l.symbolMap = bitPictures();
     l.mapPairs = std::min<int>(v->pairs, kBitPictures);
     l.reelBoxPositions = reelCount == 3 ? &reelboxpositions3[0][0][0] : &reelboxpositions[0][0][0];
-    const groupValues& g = kGroups[v->group - 1];
-    std::copy(g.window, g.window + 6, l.window);
-    std::copy(g.heights, g.heights + 3, l.heights);
+    linePayGroupValues(machineId, l.window, l.heights);
     return buildMachineInfo(*this, l);
 }
 

@@ -49,7 +49,7 @@ void mchDRUV08_MIFFLORT::PayoutDRUV08_GlimmorMifflort()
     // read from the window it leaves alone.
     const bool wild2 = reelShows(1, kWild), wild3 = reelShows(2, kWild), wild4 = reelShows(3, kWild);
     payLinePayLines(
-        {}, kLinesSecond, data().lines,
+        clearing(), kLinesSecond, data().lines,
         [&](int line, const uint32_t* sym) { return LinePayDRUV08_GlimmorMifflort(sym, line, wild2, wild3, wild4); },
         [](int, const uint32_t*) {});
     CheckMoons();

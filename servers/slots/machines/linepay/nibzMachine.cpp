@@ -51,11 +51,8 @@ void mchNIBZ::evaluate(const tag_SLOTS_RESULT& result)
 
 void mchNIBZ::PayoutNIBZ()
 {
-    linePayClearing how;
-    how.clearsLineState = false;
-    how.clearsLineFlag = true;
     payLinePayLines(
-        how, data().lines, [&](int line, const uint32_t* sym) { return LinePayNIBZ(sym, betpl, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayNIBZ(sym, betpl, line); },
         [](int, const uint32_t*) {});
     scatterWHIP();
     scatterCHERRY();

@@ -93,7 +93,7 @@ void mchNOSKRET::PayoutNOSKRET()
 {
     nRespin = 0;  // free spins are granted through nFeature3 alone
     payLinePayLines(
-        {}, data().lines, [&](int line, const uint32_t* sym) { return twoWayLinePay(paytable, sym, betpl, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return twoWayLinePay(paytable, sym, betpl, line); },
         [](int line, const uint32_t* sym) {
             TestTalonMultiplier(sym, line);
             TestFreeSpins(sym, line);

@@ -51,7 +51,7 @@ void mchPIMMROT::evaluate(const tag_SLOTS_RESULT& result)
 void mchPIMMROT::PayoutPIMMROT()
 {
     payLinePayLines(
-        {}, data().lines, [&](int line, const uint32_t* sym) { return LinePayPIMMROT(sym, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayPIMMROT(sym, line); },
         [](int, const uint32_t*) {});
     testMushroomScatter();
 }

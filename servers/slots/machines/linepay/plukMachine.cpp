@@ -84,11 +84,8 @@ void mchPLUK::evaluate(const tag_SLOTS_RESULT& result)
 
 void mchPLUK::PayoutPLUK()
 {
-    linePayClearing how;
-    how.clearsLineState = false;
-    how.clearsLineFlag = true;
     payLinePayLines(
-        how, data().lines, [&](int line, const uint32_t* sym) { return leftLinePay(paytable, sym, betpl, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return leftLinePay(paytable, sym, betpl, line); },
         [](int, const uint32_t*) {});
     scatters();
     firecrackerMeter& m = meter();

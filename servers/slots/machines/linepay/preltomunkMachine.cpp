@@ -58,7 +58,7 @@ void mchDRUV08_PRELTOMUNK::evaluate(const tag_SLOTS_RESULT& result)
 void mchDRUV08_PRELTOMUNK::PayoutDRUV08_PreltoMunk()
 {
     payLinePayLines(
-        {}, kLinesSecond, data().lines,
+        clearing(), kLinesSecond, data().lines,
         [&](int line, const uint32_t* sym) { return LinePayDRUV08_PreltoMunk(sym, line); }, [](int, const uint32_t*) {});
     CheckModernArt();
     CheckSpatterScatter();

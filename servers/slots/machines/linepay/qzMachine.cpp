@@ -20,10 +20,8 @@ void mchDRUV08_QZ::CalcRespinResult(tag_SLOTS_RESULT* record, int* held)
 void mchDRUV08_QZ::PayoutDRUV08_QZ()
 {
     nRespin = 0;
-    linePayClearing how;
-    how.clearsFeature3 = false;
     payLinePayLines(
-        how, kLinesSecond, data().lines,
+        clearing(), kLinesSecond, data().lines,
         [&](int line, const uint32_t* sym) {
             const v2Row* row = druvLineRow(paytable, sym, line);
             return row ? row->pay * betpl : 0;

@@ -53,7 +53,7 @@ void mchDRUV08_TOMBRIK::evaluate(const tag_SLOTS_RESULT& result)
 void mchDRUV08_TOMBRIK::PayoutDRUV08_TOMBRIK()
 {
     payLinePayLines(
-        {}, kLinesSecond, data().lines, [&](int line, const uint32_t* sym) { return LinePayDRUV08_TOMBRIK(sym, line); },
+        clearing(), kLinesSecond, data().lines, [&](int line, const uint32_t* sym) { return LinePayDRUV08_TOMBRIK(sym, line); },
         [](int, const uint32_t*) {});
     nPay += scatterTrolls();
     for (int row = 0; row < kVideoRows; ++row) {

@@ -55,7 +55,7 @@ void mchUVQ::evaluate(const tag_SLOTS_RESULT& result)
 void mchUVQ::PayoutUVQ()
 {
     payLinePayLines(
-        {}, data().lines, [&](int line, const uint32_t* sym) { return LinePayUVQ(sym, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayUVQ(sym, line); },
         [](int, const uint32_t*) {});
     scatterRabbits();
     if (nFeature2 <= 0)

@@ -68,7 +68,7 @@ void mchVRELTOM::PayoutVRELTOM(const tag_SLOTS_RESULT& result)
     clearLinePayState({});
     draws.fill(result);
     payLinePayLines(
-        {0, false}, data().lines, [&](int line, const uint32_t* sym) { return LinePayVRELTOM(sym, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayVRELTOM(sym, line); },
         [](int, const uint32_t*) {});
     nFeature1 = word0;
     TestLandingBayFeature();

@@ -28,7 +28,7 @@ void mchVRIT34::evaluate(const tag_SLOTS_RESULT& result)
 void mchVRIT34::PayoutVRIT34()
 {
     payLinePayLines(
-        {}, data().lines, [&](int line, const uint32_t* sym) { return LinePayVRIT34(sym, line); },
+        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayVRIT34(sym, line); },
         [](int, const uint32_t*) {});
     nPay += scatterTunnel();
 }

@@ -84,7 +84,7 @@ void mchVUSKO::evaluate(const tag_SLOTS_RESULT& result)
 
 void mchVUSKO::PayoutVUSKO()
 {
-    clearLinePayState({});
+    clearLinePayState(clearing());
     const lineShape* shapes = linePayShapes(data().lines);
     for (int line = 0; line < twoWayLinesToPlay(data().lines); ++line) {
         uint32_t sym[kVideoReels];

@@ -28,7 +28,7 @@ void mchWEVORKA::PayoutWEVORKA()
     specialLine1 = -1;
     const lineShape* shapes = linePayShapes(data().lines);
     payLinePayLines(
-        {}, data().lines,
+        clearing(), data().lines,
         [&](int line, const uint32_t* sym) {
             VideoBonus2Test(sym, shapes[line], line);
             return twoWayLinePay(payt, sym, betpl, line);

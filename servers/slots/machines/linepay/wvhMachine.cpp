@@ -35,7 +35,7 @@ void mchDRUV08_WVH::evaluate(const tag_SLOTS_RESULT& result)
 void mchDRUV08_WVH::PayoutDRUV08_WVH()
 {
     payLinePayLines(
-        {}, kLinesSecond, data().lines, [&](int line, const uint32_t* sym) { return LinePayDRUV08_WVH(sym, line); },
+        clearing(), kLinesSecond, data().lines, [&](int line, const uint32_t* sym) { return LinePayDRUV08_WVH(sym, line); },
         [](int, const uint32_t*) {});
     scatterSign();
 }

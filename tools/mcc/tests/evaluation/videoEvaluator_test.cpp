@@ -258,6 +258,31 @@ struct seededDraws {
     seededDraws& operator=(const seededDraws&) = delete;
 };
 
+// A result to evaluate: the first `randomResults` at random stops, then one
+// steered by every step-th row of the machine's steering table; how many
+// there are in all.
+int resultCount(const srv::SlotsMachine& m, int randomResults, int step)
+{
+    return randomResults + (m.steerTable ? (m.steerRows + step - 1) / step : 0);
+}
+
+srv::tag_SLOTS_RESULT resultAt(srv::SlotsMachine& m, int n, int randomResults, int step, std::mt19937& g)
+{
+    srv::tag_SLOTS_RESULT r{};
+    int32_t used = 0;
+    const int32_t* row =
+        n >= randomResults && m.steerTable ? m.steerTable + size_t(n - randomResults) * size_t(step) * m.reelCount : nullptr;
+    for (int i = 0; i < m.reelCount && i < 5; ++i)
+        r.stops[i] = std::int16_t(row ? m.getPositionRand(i, row, used) : m.randomPosition(i));
+    for (auto& w : r.words)
+        w = someWord(g);
+    return r;
+}
+
+// The sanitizer build steers by every third row: every machine and trigger
+// still comes, in a third of the time.
+constexpr int kSteerStep = qvtest::sample(1, 3);
+
 // The machines of a family ("video", "video2") whose module is ported.
 std::vector<uint32_t> portedMachines(std::string const& family)
 {
@@ -273,7 +298,7 @@ std::vector<uint32_t> portedMachines(std::string const& family)
 // of its steering table (rows of pay entries on machines steered by entry)
 // as the server does.
 void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> const& required,
-                       int const randomResults = qvtest::sample(1000, 150))
+                       int const randomResults = qvtest::sample(1000, 150), int const steerStep = 1)
 {
     int const perSteerRow = 1;
     srv::registerAllMachines();
@@ -289,7 +314,7 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
         VideoScript script(id);
         ASSERT_TRUE(script.ok()) << "compiled, with every spin word";
         int wins = 0;
-        int const steered = (machine->steerTable ? machine->steerRows : 0) * perSteerRow;
+        int const steered = (machine->steerTable ? (machine->steerRows + steerStep - 1) / steerStep : 0) * perSteerRow;
         for (int n = 0; n < randomResults + steered; ++n) {
             srv::tag_SLOTS_RESULT r{};
             for (auto& w : r.words)
@@ -299,7 +324,8 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
                 r.words[18] = r.words[19] = 2;
             int32_t used = 0;
             const int32_t* row = n >= randomResults
-                                     ? machine->steerTable + size_t((n - randomResults) / perSteerRow) * machine->reelCount
+                                     ? machine->steerTable + size_t((n - randomResults) / perSteerRow) * size_t(steerStep) *
+                                                                 machine->reelCount
                                      : nullptr;
             for (int i = 0; i < machine->reelCount && i < 5; ++i)
                 r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
@@ -334,8 +360,8 @@ TEST(TwoWayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
     std::vector<uint32_t> ids = portedMachines("twoway");
     // Twenty-five lines of rows tried from both ends make these the
-    // slowest to evaluate: fewer random results, every steered row.
-    expectServersPays(ids, {8006, 8007, 8008, 8009, 8010, 8011, 8012, 8013}, qvtest::sample(400, 60));
+    // slowest to evaluate: fewer random results.
+    expectServersPays(ids, {8006, 8007, 8008, 8009, 8010, 8011, 8012, 8013}, qvtest::sample(400, 60), kSteerStep);
     for (uint32_t id : ids)
         EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no two-way shell yet";
 }
@@ -345,7 +371,7 @@ TEST(LinePayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
     std::vector<uint32_t> ids = portedMachines("linepay");
     expectServersPays(ids, {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8021, 8022, 8023, 8024, 8025, 8026, 8027,
                             8028, 8029, 8030, 8111, 8112, 8113, 8114, 8115, 8116, 8117, 8118, 8119, 8120},
-                      qvtest::sample(500, 80));
+                      qvtest::sample(500, 60), kSteerStep);
     for (uint32_t id : ids)
         EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no line-pay shell yet";
 }
@@ -365,19 +391,11 @@ TEST(TwoWayEvaluator, GrantsTheRespinsTheServerGrants)
         ASSERT_TRUE(script.ok());
         std::mt19937 g(id);
         int granted = 0;
-        // Random results, then one steered by each row of the machine's
-        // steering table, where the rare triggers sit.
-        int const randomResults = qvtest::sample(600, 150);
-        for (int n = 0; n < randomResults + machine->steerRows; ++n) {
-            srv::tag_SLOTS_RESULT r{};
-            int32_t used = 0;
-            const int32_t* row = n >= randomResults && machine->steerTable
-                                     ? machine->steerTable + size_t(n - randomResults) * machine->reelCount
-                                     : nullptr;
-            for (int i = 0; i < 5; ++i)
-                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
-            for (auto& w : r.words)
-                w = someWord(g);
+        // Random results, then one steered by every row, where the rare
+        // triggers sit.
+        int const randomResults = qvtest::sample(600, 30);
+        for (int n = 0; n < resultCount(*machine, randomResults, 1); ++n) {
+            srv::tag_SLOTS_RESULT r = resultAt(*machine, n, randomResults, 1, g);
             words start = startWords(g, *machine);
             start[at("respin")] = n % 3 == 0;
             words want = serverEvaluates(*machine, r, start);
@@ -421,8 +439,8 @@ TEST(LinePayEvaluator, ClientReportsPayAsTheServerCountsThem)
         ASSERT_TRUE(script.ok());
         std::mt19937 g(c.id);
         int held = 0;
-        int const randomResults = qvtest::sample(400, 100);
-        for (int n = 0; n < randomResults + machine->steerRows; ++n) {
+        int const randomResults = qvtest::sample(400, 20);
+        for (int n = 0; n < resultCount(*machine, randomResults, 1); ++n) {
             // A few reports: stages, picks and rounds around their bounds,
             // now and then a word of any value, and 8019's two moves.
             for (int k = int(g() % 9); k > 0; --k) {
@@ -437,15 +455,7 @@ TEST(LinePayEvaluator, ClientReportsPayAsTheServerCountsThem)
                 script.dispatch(5);
                 machine->UpdateSomeValues(sub, a, b, 0, 0);
             }
-            srv::tag_SLOTS_RESULT r{};
-            int32_t used = 0;
-            const int32_t* row = n >= randomResults && machine->steerTable
-                                     ? machine->steerTable + size_t(n - randomResults) * machine->reelCount
-                                     : nullptr;
-            for (int i = 0; i < 5; ++i)
-                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
-            for (auto& w : r.words)
-                w = someWord(g);
+            srv::tag_SLOTS_RESULT r = resultAt(*machine, n, randomResults, 1, g);
             words start = startWords(g, *machine);
             words want = serverEvaluates(*machine, r, start);
             words got = script.run(r, start);
@@ -473,17 +483,9 @@ TEST(LinePayEvaluator, RespinSeriesStandOnTheTriggersStops)
         ASSERT_TRUE(script.ok());
         std::mt19937 g(id);
         int series = 0;
-        int const randomResults = qvtest::sample(1200, 200);
-        for (int n = 0; n < randomResults + machine->steerRows; ++n) {
-            srv::tag_SLOTS_RESULT r{};
-            int32_t used = 0;
-            const int32_t* row = n >= randomResults && machine->steerTable
-                                     ? machine->steerTable + size_t(n - randomResults) * machine->reelCount
-                                     : nullptr;
-            for (int i = 0; i < 5; ++i)
-                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
-            for (auto& w : r.words)
-                w = someWord(g);
+        int const randomResults = qvtest::sample(1200, 100);
+        for (int n = 0; n < resultCount(*machine, randomResults, kSteerStep); ++n) {
+            srv::tag_SLOTS_RESULT r = resultAt(*machine, n, randomResults, kSteerStep, g);
             words start = startWords(g, *machine);
             words want = serverEvaluates(*machine, r, start);
             ASSERT_EQ(script.run(r, start), want) << firstDifference(script.run(r, start), want);

@@ -118,6 +118,7 @@ TEST_F(VideoRounds, ScriptPlaysTheSeriesTheServerPlays)
         std::int32_t perLine, lineCount;
     } const cases[] = {
         {3012, 2, 5}, {3015, 1, 9}, {3017, 3, 9}, {4002, 1, 9}, {4003, 2, 15}, {7002, 2, 25},
+        {8111, 2, 9}, {8115, 1, 9}, {8119, 3, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
