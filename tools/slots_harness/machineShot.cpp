@@ -177,6 +177,11 @@ int runLayoutDump(machineShotOptions const& o)
     if (!slotsGameEntry(&s, nullptr))
         return 1;
     conn.succeed();
+    // A new player's bankroll, as the server's record brings it to a live
+    // run: the navigation panel shows it.
+    tag_SLOTS_USERINFO fresh = blankUserinfo(uiApply | 0x8);
+    fresh.bankroll = 2500000;
+    conn.deliver(qvIdOf<tag_SLOTS_USERINFO>.wire, &fresh);
 
     // The machine list of this one machine, then the server's choice.
     tag_SLOTS_SCINFO info{};

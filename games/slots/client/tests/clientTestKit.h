@@ -57,6 +57,9 @@ public:
             onScriptEvent(event, arg);
     }
     void buildMachine(tag_SLOTS_MACHINEINFO& l) override { log.push_back("build " + std::to_string(l.MachineID)); }
+    // Machines built for real here keep to their own sprites; the navigation
+    // is tested on its own (nav/tests).
+    void buildNavigation(tag_SLOTS_MACHINEINFO&) override {}
     bool startRT() override
     {
         log.push_back("startRT");

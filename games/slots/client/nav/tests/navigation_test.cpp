@@ -26,6 +26,8 @@ using namespace clientkit;
 class navSeams : public recordingSeams {
 public:
     void showControlBar() override { sessionSeams::showControlBar(); }
+    void buildNavigation(tag_SLOTS_MACHINEINFO& l) override { sessionSeams::buildNavigation(l); }
+    void sessionEnding() override { sessionSeams::sessionEnding(); }
 };
 
 // Every application event the dispatcher delivers, with the clock at delivery.
