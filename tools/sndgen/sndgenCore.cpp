@@ -109,6 +109,29 @@ void readPart(std::string const& key, std::istringstream& in, int line, sound& s
     s.parts.push_back(p);
 }
 
+sound readSound(std::istringstream& in, int line, std::vector<sound> const& before)
+{
+    sound s;
+    std::string ms, loop;
+    in >> s.name >> ms >> loop;
+    if (!plainName(s.name))
+        fail(line, "a sound needs a plain name");
+    std::istringstream msIn(ms);
+    std::vector<double> v = numbers(msIn, line, 1, 1);
+    inRange(line, v[0], 1, kLongestMs, "length");
+    s.ms = int(v[0]);
+    if (!loop.empty() && loop != "loop")
+        fail(line, "'" + loop + "' is not 'loop'");
+    s.loop = loop == "loop";
+    std::string extra;
+    if (in >> extra)
+        fail(line, "unexpected '" + extra + "'");
+    for (sound const& o : before)
+        if (o.name == s.name)
+            fail(line, "a second sound named " + s.name);
+    return s;
+}
+
 } // namespace
 
 std::vector<sound> parse(std::string const& text)
@@ -126,25 +149,7 @@ std::vector<sound> parse(std::string const& text)
         if (!(in >> key))
             continue;
         if (key == "sound") {
-            sound s;
-            std::string ms, loop;
-            in >> s.name >> ms >> loop;
-            if (!plainName(s.name))
-                fail(line, "a sound needs a plain name");
-            std::istringstream msIn(ms);
-            std::vector<double> v = numbers(msIn, line, 1, 1);
-            inRange(line, v[0], 1, kLongestMs, "length");
-            s.ms = int(v[0]);
-            if (!loop.empty() && loop != "loop")
-                fail(line, "'" + loop + "' is not 'loop'");
-            s.loop = loop == "loop";
-            std::string extra;
-            if (in >> extra)
-                fail(line, "unexpected '" + extra + "'");
-            for (sound const& o : out)
-                if (o.name == s.name)
-                    fail(line, "a second sound named " + s.name);
-            out.push_back(s);
+            out.push_back(readSound(in, line, out));
             continue;
         }
         if (out.empty())
