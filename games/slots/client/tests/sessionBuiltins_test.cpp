@@ -181,6 +181,15 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
     ASSERT_EQ(sent(8031), 2u);
     EXPECT_EQ(hex(conn.bytesOf(8031, 1)), "77 4B 7A 52 00 00 1F 5F 00 02 00 00 00 8C 00 00 00 05");
 
+    // A script message holds at most 256 words: a longer one is not sent.
+    for (int32_t count : {256, 257}) {
+        std::vector<int32_t> words(size_t(count), 7);
+        put(1024, words);
+        run("SendMsgToServer", {count, address(1024)});
+    }
+    ASSERT_EQ(sent(8031), 3u);
+    EXPECT_EQ(conn.bytesOf(8031, 2).size(), 10u + 4 * 256);
+
     run("ShowPrefDlg");
     EXPECT_EQ(g_waitflags & wfOptions, wfOptions);
     EXPECT_EQ(sentInfo().flags, 0x8000FFEFu);
