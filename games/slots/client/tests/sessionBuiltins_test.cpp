@@ -385,4 +385,30 @@ TEST_F(SessionBuiltins, MagnifierFollowsTheArtAtHand)
     EXPECT_EQ(sentInfo().artLetter, 0);
 }
 
+TEST_F(SessionBuiltins, EscapeMenuItemActsByItsPlace)
+{
+    menuArt();
+    slotsvm::AsmResult r = slotsvm::assemble(
+        ".func 0 init\n  ret\n"
+        ".func 1 menu\n  mov r1, #0\n  mov r2, #0\n  mov r3, #10\n  mov r4, #10\n  call client.PopupMenu\n  ret\n"
+        ".func 2 quit\n  call client.ExitApp\n  ret\n"
+        ".event 11 27 menu\n.event 3 458757 quit\n",
+        "menu.mas");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(vm().LoadMCB(r.image.data(), r.image.size()), 1);
+    slotsvm::ScriptInput& input = g_client->script->input;
+    EXPECT_TRUE(input.onKbdEvent(true, 9, 0));   // Escape
+    ASSERT_NE(g_menu, nullptr);
+    input.onCtlEvent(g_menu->getId(), 3);   // dismissed: nothing chosen
+    EXPECT_EQ(g_menu, nullptr);
+    EXPECT_EQ(goAways, 0);
+
+    input.onKbdEvent(true, 9, 0);
+    ASSERT_NE(g_menu, nullptr);
+    g_menu->selectItemAtPos(5, Qor::mList::smSelect, false, false);   // "Quit"
+    EXPECT_TRUE(input.onCtlEvent(g_menu->getId(), 2));
+    EXPECT_EQ(g_menu, nullptr);
+    EXPECT_EQ(goAways, 1);
+}
+
 } // namespace sessionbuiltins_unit
