@@ -24,7 +24,7 @@ protected:
         MachineTest::SetUp();
         ASSERT_TRUE(g_client && g_client->script);
         slotsvm::AsmResult r = slotsvm::assemble(
-            ".func 0 init\n  repdata 256 u32 0\n  call client.InitGlobalMemory\n  ret\n", "builtins.mas");
+            ".func 0 init\n  repdata 640 u32 0\n  call client.InitGlobalMemory\n  ret\n", "builtins.mas");
         ASSERT_TRUE(r.ok) << r.error;
         ASSERT_EQ(vm().LoadMCB(r.image.data(), r.image.size()), 1);
     }

@@ -5,6 +5,7 @@
 #include "builtinKit.h"
 
 #include <mPopup.h>
+#include <mStream.h>
 #include <mTimer.h>
 
 #include <cstdio>
@@ -180,6 +181,15 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
     ASSERT_EQ(sent(8031), 2u);
     EXPECT_EQ(hex(conn.bytesOf(8031, 1)), "77 4B 7A 52 00 00 1F 5F 00 02 00 00 00 8C 00 00 00 05");
 
+    // A script message holds at most 256 words: a longer one is not sent.
+    for (int32_t count : {256, 257}) {
+        std::vector<int32_t> words(size_t(count), 7);
+        put(1024, words);
+        run("SendMsgToServer", {count, address(1024)});
+    }
+    ASSERT_EQ(sent(8031), 3u);
+    EXPECT_EQ(conn.bytesOf(8031, 2).size(), 10u + 4 * 256);
+
     run("ShowPrefDlg");
     EXPECT_EQ(g_waitflags & wfOptions, wfOptions);
     EXPECT_EQ(sentInfo().flags, 0x8000FFEFu);
@@ -194,10 +204,20 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
 
 TEST_F(SessionBuiltins, HelpOpensTheClientsHelpArchiveOnly)
 {
-    run("LaunchHelpDlg", {2});   // no help file: nothing opens
-    EXPECT_TRUE(helpCalls.empty());
+    auto found = [] {
+        try {
+            Qor::mInputFile probe("helpa.sui", true);
+            return true;
+        } catch (Qor::mError const&) {
+            return false;
+        }
+    };
     std::string help = environment->app.appSupportPath("helpa.sui");
-    writePictures(help, {{1, 1}});
+    if (!found()) {   // the built pages are not on the search list here
+        run("LaunchHelpDlg", {2});   // no help file: nothing opens
+        EXPECT_TRUE(helpCalls.empty());
+        writePictures(help, {{1, 1}});
+    }
     run("LaunchHelpDlg", {2});
     ASSERT_EQ(helpCalls.size(), 1u);
     EXPECT_TRUE(helpCalls[0].show);
@@ -363,6 +383,32 @@ TEST_F(SessionBuiltins, MagnifierFollowsTheArtAtHand)
     run("MagnifyArtwork", {1, 360, 361});
     EXPECT_EQ(sentInfo().flags, 0x40000020u);
     EXPECT_EQ(sentInfo().artLetter, 0);
+}
+
+TEST_F(SessionBuiltins, EscapeMenuItemActsByItsPlace)
+{
+    menuArt();
+    slotsvm::AsmResult r = slotsvm::assemble(
+        ".func 0 init\n  ret\n"
+        ".func 1 menu\n  mov r1, #0\n  mov r2, #0\n  mov r3, #10\n  mov r4, #10\n  call client.PopupMenu\n  ret\n"
+        ".func 2 quit\n  call client.ExitApp\n  ret\n"
+        ".event 11 27 menu\n.event 3 458757 quit\n",
+        "menu.mas");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(vm().LoadMCB(r.image.data(), r.image.size()), 1);
+    slotsvm::ScriptInput& input = g_client->script->input;
+    EXPECT_TRUE(input.onKbdEvent(true, 9, 0));   // Escape
+    ASSERT_NE(g_menu, nullptr);
+    input.onCtlEvent(g_menu->getId(), 3);   // dismissed: nothing chosen
+    EXPECT_EQ(g_menu, nullptr);
+    EXPECT_EQ(goAways, 0);
+
+    input.onKbdEvent(true, 9, 0);
+    ASSERT_NE(g_menu, nullptr);
+    g_menu->selectItemAtPos(5, Qor::mList::smSelect, false, false);   // "Quit"
+    EXPECT_TRUE(input.onCtlEvent(g_menu->getId(), 2));
+    EXPECT_EQ(g_menu, nullptr);
+    EXPECT_EQ(goAways, 1);
 }
 
 } // namespace sessionbuiltins_unit
