@@ -5,27 +5,17 @@
 
 #include <set>
 
+#include "animBuiltins.h"
 #include "builtinGroups.h"
+#include "fader.h"
 #include "presentationBuiltins.h"
 #include "reelBuiltins.h"
+#include "soundBuiltins.h"
 #include "spriteBuiltins.h"
 
 namespace builtinrows_unit {
 
 using namespace builtinkit;
-
-// Rows still to be bound by the sound, animation, video and fader groups
-// that are built beside this one; the list goes when they arrive.
-std::set<std::string> const kOwedElsewhere = {
-    "GetSoundLength", "PlaySound", "play_sound", "StopAllSounds", "loaddisksound", "playdisksound",
-    "freedisksound", "killSound", "IsSoundPlaying", "ChangeSoundParam", "IndicateBackgroundSound",
-    "AnimMakeSprites", "AnimFreeSprites", "AnimFrameObject", "AnimOnFrame", "AnimArrayGetStartingIndex",
-    "msaLoad", "msaFree", "msaStart", "msaRun", "msaMove", "msaAdvanceFrame", "msaGetFrameCount", "msaGetCurFrame",
-    "msaCenter", "msaSetCurSplit", "msaSeekFrame", "msaStop", "msaSetXYFrame", "msaGetXYFrame", "msaMoveAllObjects",
-    "msaSyncInit", "msaSetScaleFactor", "FindMSA", "ScalePosition", "smkLoad", "smkFree", "smkPlay",
-    "smkIsPlaying", "smkStop", "smkGetLoopMode", "smkSetLoopMode", "smkGetFrameCount", "smkGotoFrame",
-    "smkGetCurFrame", "isSmkSupported", "fadeSprite", "FadeSprite2", "CancelSpriteFader",
-};
 
 class BuiltinRows : public BuiltinMachine {
 protected:
@@ -43,7 +33,8 @@ protected:
         slotsvm::ClientScript& c = g_client->script->client;
         try {
             return callSpriteBuiltin(c, n) || callReelBuiltin(c, n) || callResultBuiltin(c, n) ||
-                   callNumberBuiltin(c, n) || callPaylineBuiltin(c, n) || callScreenSessionBuiltin(c, n);
+                   callNumberBuiltin(c, n) || callPaylineBuiltin(c, n) || callScreenSessionBuiltin(c, n) ||
+                   callSoundBuiltin(c, n) || callAnimBuiltin(c, n) || callFaderBuiltin(c, n);
         } catch (...) {
             return true;   // only a bound row runs code that can fail
         }
@@ -53,22 +44,17 @@ protected:
 TEST_F(BuiltinRows, OnlyTheEmptyRowsDoNothing)
 {
     std::set<uint32_t> const empty = {229, 230, 233};
-    std::vector<std::string> unbound, owedButBound;
+    std::vector<std::string> unbound;
     for (uint32_t n = 0; n < uint32_t(slotsvm::kClientCount); ++n) {
         std::string name = slotsvm::kClientBuiltins[n].name;
         bool bound = claimed(n);
         if (empty.count(n)) {
             EXPECT_FALSE(bound) << name;
-        } else if (kOwedElsewhere.count(name)) {
-            if (bound)
-                owedButBound.push_back(name);
         } else if (!bound) {
             unbound.push_back(name);
         }
     }
     EXPECT_TRUE(unbound.empty()) << testing::PrintToString(unbound);
-    // A row bound meanwhile leaves the allowance.
-    EXPECT_TRUE(owedButBound.empty()) << testing::PrintToString(owedButBound);
     EXPECT_EQ(run("IsDebug"), 0);
 }
 
