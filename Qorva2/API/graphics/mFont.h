@@ -134,12 +134,13 @@ public:
     // for a font made from a file name.
     unsigned char const* getFontData() const;
     std::size_t getFontLength() const;
+    // False once the engine was reset under the font: it then does nothing
+    // (a holder that keeps fonts makes it again).
+    bool live() const;
 
 private:
     void checkSize() const;
     void sizeUp(bool newEntry);
-    // False once the engine was reset under the font: it then does nothing.
-    bool live() const;
     bool lookup(void* fontLookup) const;
     void drawUnderline(mBitmap* target, std::int32_t y, std::int64_t penX, std::int64_t advance,
                        void const* sizeObject);

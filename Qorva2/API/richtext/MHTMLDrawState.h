@@ -28,14 +28,30 @@ class MHTMLImgNode;
 // (system speed, standard fonts); tests put in their own.
 class MHTMLFontSource {
 public:
-    virtual ~MHTMLFontSource() = default;
+    MHTMLFontSource() = default;
+    MHTMLFontSource(MHTMLFontSource const&) = delete;
+    MHTMLFontSource& operator=(MHTMLFontSource const&) = delete;
+    virtual ~MHTMLFontSource();
     // True when TrueType fonts are to be used.
     virtual bool trueType();
     // TrueType font `number` at `points`, or bitmap font `number`
-    // (points 0); one reference for the caller, or null.
+    // (points 0); one reference for the caller, or null. Every style reset
+    // asks again, so each TrueType font is loaded once and kept (loaded
+    // again only after the font engine was reset under it).
     virtual mFont* font(bool trueTypeFont, int number, int points);
     // An archive font entry at `points`.
     virtual mFont* archiveFont(mSuitCase& archive, int entry, int points);
+
+protected:
+    // Makes a font: one reference for the caller, or null.
+    virtual mFont* loadFont(bool trueTypeFont, int number, int points);
+
+private:
+    struct keptFont {
+        int number, points;
+        mFont* font;
+    };
+    std::vector<keptFont> kept;
 };
 // The source in use (null puts back the standard one).
 void setHTMLFontSource(MHTMLFontSource* source);

@@ -18,8 +18,13 @@ namespace Qor::html {
 
 namespace {
 
-MHTMLFontSource standardSource;
-MHTMLFontSource* currentSource = &standardSource;
+// Never destroyed: the fonts it keeps would outlive the font engine.
+MHTMLFontSource& standardSource()
+{
+    static MHTMLFontSource* s = new MHTMLFontSource;
+    return *s;
+}
+MHTMLFontSource* currentSource = nullptr;
 
 // Bitmap font numbers by size index: plain, bold, italic, bold italic.
 const int proportionalFonts[7][4] = {{0, 1, 3, 2},     {4, 5, 7, 6},     {8, 9, 11, 10},
@@ -33,11 +38,44 @@ const int trueTypePoints[7] = {8, 10, 12, 15, 20, 30, 40};
 
 bool MHTMLFontSource::trueType() { return mApp::app && mApp::app->getSysSpeed() > 900; }
 
-mFont* MHTMLFontSource::font(bool trueTypeFont, int number, int points)
+MHTMLFontSource::~MHTMLFontSource()
+{
+    for (keptFont& k : kept)
+        if (k.font)
+            k.font->release();
+}
+
+mFont* MHTMLFontSource::loadFont(bool trueTypeFont, int number, int points)
 {
     if (trueTypeFont)
         return mFont2::create(number, static_cast<short>(points), 1000, 1000);
     return mFont::create(number);
+}
+
+mFont* MHTMLFontSource::font(bool trueTypeFont, int number, int points)
+{
+    // Bitmap fonts are kept by the application already.
+    if (!trueTypeFont)
+        return loadFont(false, number, 0);
+    auto it = std::find_if(kept.begin(), kept.end(),
+                           [&](keptFont const& k) { return k.number == number && k.points == points; });
+    if (it != kept.end()) {
+        auto* tt = dynamic_cast<mFont2*>(it->font);
+        if (tt && !tt->live()) {
+            tt->release();
+            kept.erase(it);
+            it = kept.end();
+        }
+    }
+    if (it == kept.end()) {
+        mFont* made = loadFont(true, number, points);
+        if (!made)
+            return nullptr;
+        kept.push_back(keptFont{number, points, made});
+        it = kept.end() - 1;
+    }
+    it->font->addRef();
+    return it->font;
 }
 
 mFont* MHTMLFontSource::archiveFont(mSuitCase& archive, int entry, int points)
@@ -51,8 +89,8 @@ mFont* MHTMLFontSource::archiveFont(mSuitCase& archive, int entry, int points)
     }
 }
 
-void setHTMLFontSource(MHTMLFontSource* source) { currentSource = source ? source : &standardSource; }
-MHTMLFontSource& htmlFontSource() { return *currentSource; }
+void setHTMLFontSource(MHTMLFontSource* source) { currentSource = source; }
+MHTMLFontSource& htmlFontSource() { return currentSource ? *currentSource : standardSource(); }
 
 // ---- construction ------------------------------------------------------------
 

@@ -3,7 +3,9 @@
 // link targets, drawing, search, ids and the selected text.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "MHTMLDrawState.h"
 #include "MHTMLList.h"
@@ -311,6 +313,44 @@ TEST(HtmlDrawState, ArchiveFontSizes)
     EXPECT_EQ(fonts.fonts.lastPoints, 11);
     ds.SetFontBold(true);
     EXPECT_EQ(fonts.fonts.lastNumber, 41);
+}
+
+// A source that counts what it makes: the standard keeping of fonts over
+// the kit's fixed font.
+struct CountingSource final : MHTMLFontSource {
+    CountingSource() : fixed(htmltest::makeFixedFont()) {}
+    ~CountingSource() override { fixed->release(); }
+    bool trueType() override { return true; }
+    Qor::mFont* loadFont(bool, int number, int points) override
+    {
+        ++loads[{number, points}];
+        fixed->addRef();
+        return fixed;
+    }
+    std::map<std::pair<int, int>, int> loads;
+    Qor::mFont* fixed;
+};
+
+TEST(HtmlDrawState, EachTrueTypeFontIsLoadedOnceAcrossStyleResets)
+{
+    CountingSource source;
+    Qor::html::setHTMLFontSource(&source);
+    {
+        MHTMLDrawState ds(300);
+        for (int line = 0; line < 50; ++line) {   // a chat line's size, bold and reset
+            ds.SetFont(3);
+            ds.SetFontBold(true);
+            ds.SetFontBold(false);
+            ds.SetFont(2);
+        }
+        MHTMLDrawState other(100);
+        other.SetFont(3);
+    }
+    Qor::html::setHTMLFontSource(nullptr);
+    // Size 2 is 12 points and size 3 is 15, plain (0) and bold (1).
+    const std::map<std::pair<int, int>, int> once = {{{0, 12}, 1}, {{0, 15}, 1}, {{1, 15}, 1}};
+    EXPECT_EQ(source.loads, once);
+    EXPECT_EQ(source.fixed->getRefCount(), 4) << "the source keeps one reference a font, the states none";
 }
 
 TEST(HtmlEmpty, NoNodesHeightZero)

@@ -15,6 +15,7 @@
 #include "htmlTestKit.h"
 #include "mBuiltinDlgs.h"
 #include "mCursor.h"
+#include "mFont.h"
 #include "mSlider.h"
 #include "mSuitCase.h"
 #include "sourceEnvironment.h"
@@ -407,5 +408,27 @@ TEST_F(View, PageTextIsTheBodyWithoutTags)
 }
 
 } // namespace
+
+// The standard source keeps the TrueType fonts it makes; one the font
+// engine was reset under does nothing, so it is made again.
+TEST(HtmlFonts, AKeptTrueTypeFontIsMadeAgainAfterTheEngineIsReset)
+{
+    Qor::html::MHTMLFontSource source;
+    Qor::mFont* first = source.font(true, 0, 12);
+    ASSERT_NE(first, nullptr);
+    Qor::mFont* again = source.font(true, 0, 12);
+    EXPECT_EQ(again, first) << "kept, not loaded again";
+    EXPECT_EQ(first->getRefCount(), 3);
+    again->release();
+    first->release();
+    Qor::mFont2::internalTerminate();
+    Qor::mFont* after = source.font(true, 0, 12);
+    ASSERT_NE(after, nullptr);
+    auto* tt = dynamic_cast<Qor::mFont2*>(after);
+    ASSERT_NE(tt, nullptr);
+    EXPECT_TRUE(tt->live());
+    EXPECT_GT(after->getWidth("Wide", 4, 0), 0);
+    after->release();
+}
 
 } // namespace htmlView_test_unit

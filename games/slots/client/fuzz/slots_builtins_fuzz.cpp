@@ -136,13 +136,27 @@ void buildFixture(session& s, std::string& script)
         bar.layout[3 + i] = 20;
     }
     bar.startAmount = 123456;
+    // Five reels: 6 entries of 100 px; a strip of zero height (3 entries of
+    // 0 px, which take no room and must never divide or loop for ever); 5
+    // entries from a start outside the strip; and two more of 6 entries.
+    tag_SLOTS_REELSYM syms[6]{};
+    for (int i = 0; i < 6; ++i) {
+        syms[i].height[0] = syms[i].height[1] = syms[i].height[2] = 100;
+        syms[i].image = short(i % 3);
+        syms[i].mask = 100 + i;
+    }
+    tag_SLOTS_REELSYM flat[3]{};
+    short const stopCounts[5] = {6, 3, 5, 6, 6};
     tag_SLOTS_REELINFO reels[5]{};
     for (int i = 0; i < 5; ++i) {
         reels[i].sprite = info(short(160 + i), -1, 0, short(100 + 120 * i), 100);
+        reels[i].startStop = short(i == 2 ? 9 : i);
         for (int a = 0; a < 3; ++a) {
             reels[i].window[2 * a] = 100;
             reels[i].window[2 * a + 1] = 300;
         }
+        reels[i].nStops = stopCounts[i];
+        reels[i].stops = i == 1 ? flat : syms;
     }
     tag_SLOTS_MACHINEINFO r{};
     r.MachineID = 1001;
@@ -152,6 +166,8 @@ void buildFixture(session& s, std::string& script)
     r.bars = &bar;
     r.nReels = 5;
     r.reels = reels;
+    r.stopSoundSuitcase = 9;
+    r.spinSoundSuitcase = 9;
     r.nLines = 15;
     r.payLineLayerId = 3000;
     r.payLineLayerPriority = 200;
