@@ -1,7 +1,11 @@
 # qv_add_tests([NAME <program>] LABEL <label> DIR <folder> LIBS <libs...>
 #              [SEPARATE_UNITS] [APART <file>...])
-# Turns <folder>/*_test.cpp into a test program registered with CTest test
-# by test under the area's label; each test runs in a process of its own.
+# Turns <folder>/*_test.cpp into a test program registered with CTest suite
+# by suite under the area's label; each suite runs in a process of its own
+# (a process costs more than most small tests, under the sanitizers above
+# all). TEST_BY_TEST registers and runs each test alone instead, for a
+# program whose tests share process-wide state (a client's globals, a
+# module loaded once, a window) and count on starting afresh.
 # Most of a small test source's compile time goes on the test framework's
 # header and the templates every source expands again, and each program
 # costs a link and a listing of its tests: so a folder's sources form one
@@ -21,8 +25,13 @@
 # process (the sanitizer's options, say). PROGRAM_PER_SOURCE makes every
 # source a program of its own, for sources that define the same names from
 # one header under different settings (each codec instance its own table).
+# The programs whose tests count on a process of their own, as if each gave
+# TEST_BY_TEST: the lobby client's (its globals), the server modules' (a
+# module loaded once a process) and the window's (SDL's one video state).
+set(QV_TEST_BY_TEST_PROGRAMS client_tests lobby_dialogs_golden slots_module_tests lobby_module_tests gfx_display_tests)
 function(qv_add_tests)
-  cmake_parse_arguments(A "SEPARATE_UNITS;PROGRAM_PER_SOURCE" "NAME;LABEL;DIR" "LIBS;APART" ${ARGN})
+  cmake_parse_arguments(A "SEPARATE_UNITS;PROGRAM_PER_SOURCE;TEST_BY_TEST" "NAME;LABEL;DIR" "LIBS;APART" ${ARGN})
+  set(QV_TEST_BY_TEST ${A_TEST_BY_TEST})
   file(GLOB _tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
   if(A_NAME)
     _qv_test_program(${A_NAME} ${A_LABEL} "${_tests}" "${A_LIBS}")
@@ -103,10 +112,40 @@ function(_qv_test_program target label sources libs)
   target_precompile_headers(${target} REUSE_FROM qv_test_pch)
   target_link_libraries(${target} PRIVATE ${libs} qv_testenv qv_testkits GTest::gtest GTest::gmock GTest::gtest_main
                                           Threads::Threads)
-  gtest_discover_tests(${target}
-    NO_PRETTY_VALUES
-    PROPERTIES LABELS ${label}
-    DISCOVERY_TIMEOUT 60)
+  if(QV_TEST_BY_TEST OR target IN_LIST QV_TEST_BY_TEST_PROGRAMS)
+    gtest_discover_tests(${target} NO_PRETTY_VALUES PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  else()
+    qv_discover_suites(${target} LABELS ${label})
+  endif()
+endfunction()
+
+# qv_discover_suites(<program> LABELS <label>... [TIMEOUT <seconds>])
+# Registers one CTest a test suite of the program (`<program>:<Suite>.*`), found
+# by listing the program's tests once it is linked (cmake/QvTestSuites.cmake).
+function(qv_discover_suites target)
+  cmake_parse_arguments(A "" "TIMEOUT" "LABELS" ${ARGN})
+  set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    BYPRODUCTS "${_base}_tests.cmake"
+    COMMAND "${CMAKE_COMMAND}"
+            -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+            -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
+            -D "TEST_LABELS=${A_LABELS}"
+            -D "TEST_TIMEOUT=${A_TIMEOUT}"
+            -D "TEST_DISCOVERY_TIMEOUT=60"
+            -D "CTEST_FILE=${_base}_tests.cmake"
+            -P "${PROJECT_SOURCE_DIR}/cmake/QvTestSuites.cmake"
+    VERBATIM)
+  file(WRITE "${_base}_include.cmake"
+    "if(EXISTS \"${_base}_tests.cmake\")\n"
+    "  include(\"${_base}_tests.cmake\")\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")
+  # A change of the listing script lists the tests again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/QvTestSuites.cmake")
 endfunction()
 
 # qv_add_benchmarks(DIR <folder> LIBS <libs...>)
