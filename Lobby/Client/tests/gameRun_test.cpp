@@ -178,12 +178,22 @@ TEST_F(GameRunOverTcp, TheTestGameIsSeatedAndTheLobbyComesBack)
     std::string const token = client->services.reservationToken;
     int const before = game.cleanups();
     ASSERT_TRUE(loopUntil([&] { return game.seat() != nullptr; })) << host.printed;
-    EXPECT_EQ(client->lobby, nullptr);
+    // The lobby steps aside on a 1 ms timer, which a quick seat may beat.
+    EXPECT_TRUE(loopUntil([] { return client->lobby == nullptr || client->game == nullptr; }));
+    EXPECT_NE(client->game, nullptr);
     EXPECT_EQ(std::string(game.login()), "0|Ann||Ann|" + token + "|||0|");
 
     // Online the lobby reconnects 1.5 s after the game's end.
-    ASSERT_TRUE(loopUntil([] { return client->game == nullptr; }));
-    EXPECT_EQ(client->lobby, nullptr);
+    // The lobby is looked at in the same pass that sees the game gone: a
+    // slow pass on a busy machine may otherwise run into the reconnection.
+    bool lobbyAtEnd = true;
+    ASSERT_TRUE(loopUntil([&] {
+        if (client->game)
+            return false;
+        lobbyAtEnd = client->lobby != nullptr;
+        return true;
+    }));
+    EXPECT_FALSE(lobbyAtEnd);
     records.clear();
     ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed;
     ASSERT_TRUE(loopUntil([] { return received(lobbyMsg::lobbyReady.wire); }));

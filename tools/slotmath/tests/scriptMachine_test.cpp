@@ -90,7 +90,7 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
         }
         EXPECT_NE(source.find("include \"shell.mcs\";"), std::string::npos);
     }
-    EXPECT_EQ(scripts, 204);
+    EXPECT_EQ(scripts, 239);   // every listed machine has an export
     srv::g_random = saved;
 }
 
