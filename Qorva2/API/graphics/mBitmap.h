@@ -34,6 +34,10 @@ public:
         pf32Bit = 4
     };
 
+    // The largest pixel buffer a bitmap may have (4096 x 4096 at 32 bits);
+    // a larger size is refused as "Invalid bitmap size".
+    static constexpr std::size_t kMostBytes = std::size_t(64) << 20;
+
     // A bitmap of the size and format. The palette (may be null) is adopted.
     // A non-null data buffer (new[], stride x height bytes) is adopted as the
     // pixels; otherwise a zero-filled buffer is made when both sides are

@@ -19,13 +19,17 @@ namespace Qor {
 
 namespace {
 // Row bytes of a size and format, computed wide and checked: a negative
-// side or a row that does not fit the 16-bit stride is refused.
+// side, a row that does not fit the 16-bit stride, or a picture larger than
+// any screen or strip needs is refused. Sizes come from archives and
+// scripts; without the last bound one header could ask for two gigabytes.
 std::size_t checkedRowBytes(mSize<short> const& sz, int bpp)
 {
     if (sz.width < 0 || sz.height < 0)
         return SIZE_MAX;
     std::size_t rowBytes = static_cast<std::size_t>(sz.width) * static_cast<std::size_t>(bpp);
-    return rowBytes > 0xFFFF ? SIZE_MAX : rowBytes;
+    if (rowBytes > 0xFFFF || rowBytes * static_cast<std::size_t>(sz.height) > mBitmap::kMostBytes)
+        return SIZE_MAX;
+    return rowBytes;
 }
 } // namespace
 

@@ -60,8 +60,9 @@ TEST(BitmapData, CreateSizesStrideAndBuffer)
 TEST(BitmapData, SizesThatDoNotFitAreRefused)
 {
     // A row stride above 16 bits or a negative side would make every later
-    // pixel address wrong.
-    for (auto s : {mSize<short>(16384, 1), mSize<short>(-1, 4), mSize<short>(4, -2)}) {
+    // pixel address wrong; a buffer over the bound would take gigabytes.
+    for (auto s : {mSize<short>(16384, 1), mSize<short>(-1, 4), mSize<short>(4, -2), mSize<short>(16383, 16383),
+                   mSize<short>(4096, 4097)}) {
         auto* px = new uint32_t[4];
         try {
             mBitmap::create(s, mBitmap::pf32Bit, Qor::mPal8::create(std::vector<uint32_t>(256).data(), false),

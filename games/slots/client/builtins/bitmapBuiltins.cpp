@@ -35,6 +35,9 @@ std::map<Qor::mBitmap*, uint32_t> g_spriteBitmaps;  // getbitmap's, one per bitm
 std::vector<uint32_t> g_savedAlpha;
 
 constexpr int kMostSide = 32767;
+// A script's bitmap is at most 4096 x 4096 pixels (32 MB and its 16 MB alpha
+// plane): each side may reach 32767, but both at once would ask for 3 GB.
+constexpr int64_t kMostPixels = int64_t(4096) * 4096;
 
 int32_t w(ClientScript& c, int i) { return argWord(c, i); }
 CSlotSprite* spriteArg(ClientScript& c, int i) { return CSlotSprite::Find(short(w(c, i))); }
@@ -56,6 +59,10 @@ int32_t giveBitmap(ClientScript& c, Qor::mBitmap* b)
 }
 
 bool sideOk(int32_t v) { return v >= 1 && v <= kMostSide; }
+bool sizeOk(int32_t width, int32_t height)
+{
+    return sideOk(width) && sideOk(height) && int64_t(width) * height <= kMostPixels;
+}
 
 // A new 16-bit bitmap; null when the framework refuses the size.
 Qor::mBitmap* newBitmap(int32_t width, int32_t height, Qor::mAlphaMap* alpha)
@@ -206,7 +213,7 @@ void getbitmap(ClientScript& c)
 void CreateBitmap(ClientScript& c)
 {
     setResult(c, 0);
-    if (!sideOk(w(c, 1)) || !sideOk(w(c, 2)))
+    if (!sizeOk(w(c, 1), w(c, 2)))
         return;
     Qor::mSize<short> size(short(w(c, 1)), short(w(c, 2)));
     Qor::mAlphaMap* alpha = nullptr;
@@ -276,7 +283,7 @@ void CopyDisplay(ClientScript& c)
     setResult(c, 0);
     CSlotSprite* s = spriteArg(c, 1);
     Qor::mDisplay* d = clientDisplay();
-    if (!s || !d || !sideOk(w(c, 2)) || !sideOk(w(c, 3)))
+    if (!s || !d || !sizeOk(w(c, 2), w(c, 3)))
         return;
     Qor::mBitmap* screen = CreateLayerImage(d);
     if (!screen)

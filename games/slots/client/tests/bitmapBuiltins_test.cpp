@@ -105,7 +105,7 @@ TEST_F(BitmapBuiltins, ChangedImageKeepsTheChosenEdgeOrCentre)
 
 TEST_F(BitmapBuiltins, ScriptBitmapsAreMadeFilledCopiedAndFreed)
 {
-    for (auto [wd, ht] : std::vector<std::pair<int32_t, int32_t>>{{0, 5}, {5, 0}, {-1, 5}, {32768, 1}, {1, 70000}})
+    for (auto [wd, ht] : std::vector<std::pair<int32_t, int32_t>>{{0, 5}, {5, 0}, {-1, 5}, {32768, 1}, {1, 70000}, {32767, 32767}, {4097, 4096}})
         EXPECT_EQ(run("CreateBitmap", {wd, ht, 0, 0}), 0) << wd << "x" << ht;
 
     int32_t h = run("CreateBitmap", {8, 4, int32_t(0xFFFF0000), 0x180});
