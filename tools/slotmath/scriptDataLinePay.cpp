@@ -82,6 +82,11 @@ std::string linePayScriptFamily(uint32_t machineId)
     return "";
 }
 
+bool linePayClientBonus(uint32_t machineId)
+{
+    return machineId == 8019 || machineId == 8022 || machineId == 8025 || machineId == 8026 || machineId == 8027;
+}
+
 std::string linePayScriptModule(uint32_t machineId)
 {
     std::string family = linePayScriptFamily(machineId);

@@ -138,7 +138,7 @@ std::string classRow(const videoClass& c)
 // evaluation follows a switch.
 std::string videoShellSource(uint32_t id)
 {
-    bool ownRespin = id == 8004, grants = id == 8004 || id == 8005;
+    bool ownRespin = id == 8004, grants = id == 8004 || id == 8005 || id == 8015 || id == 8030;
     std::string second = id == 7002   ? "STRIPS_free, SET_NODES_free, SET_STRIDE_free, SET_REELS_free"
                          : id == 7003 ? "STRIPS_respin, SET_NODES_respin, SET_STRIDE_respin, SET_REELS_respin"
                          : id == 4002 || id == 4003 ? "RESPIN_STRIPS, REEL_NODES, STRIP_STRIDE, REEL_COUNT"
