@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bonusPlay.h"
 #include "machineRun.h"
 #include "sharedPayMachine.h"
 #include "slotsRandom.h"
@@ -124,6 +125,12 @@ private:
         int requestsBefore = run.server->requests, resyncsBefore = run.server->resyncs;
         run.desk->clearTrace();
         run.press(spinsAtOnce ? choice : "spin");
+        int bonusPresses = playClientBonus(run, [this](unsigned m) { return draws.rand(m); });
+        if (bonusPresses < 0) {
+            r.problem = "spin " + std::to_string(r.spins + 1) + ": the bonus play never ended";
+            return;
+        }
+        r.bonuses += bonusPresses > 0;
         if (run.server->requests == requestsBefore)
             return;  // the credits did not allow the bet: nothing was sent
         std::ostringstream at;
@@ -160,10 +167,13 @@ private:
         if (!taken.empty())
             differ("last result taken", run.desk->word(word::seqId), taken.back());
         checkLines(r, at.str(), pay);
-        // The same request on the server whose unset spin words hold junk.
-        std::vector<std::int32_t> words = lastRequest();
+        // The same requests (a bonus's reports, then the spin) on the server
+        // whose unset spin words hold junk.
+        std::vector<std::vector<std::int32_t>> sent = requests();
+        std::vector<std::int32_t> words = sent.empty() ? std::vector<std::int32_t>() : sent.back();
         differ("the request's sub-command", words.empty() ? -1 : words[0], 110);
-        replay.receive(words);
+        for (std::vector<std::int32_t> const& each : sent)
+            replay.receive(each);
         differ("pay with junk in the unset spin words", replay.lastPay(), pay);
     }
 
@@ -197,12 +207,6 @@ private:
         } else if (linesAddUp && sum != pay) {
             r.problem = at + "the lines' coins add up to " + std::to_string(sum) + ", the pay is " + std::to_string(pay);
         }
-    }
-
-    std::vector<std::int32_t> lastRequest() const
-    {
-        std::vector<std::vector<std::int32_t>> all = requests();
-        return all.empty() ? std::vector<std::int32_t>() : all.back();
     }
 
     // The script's messages since the trace was cleared, in order.

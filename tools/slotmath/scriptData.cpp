@@ -99,10 +99,6 @@ std::string scriptRuleModule(uint32_t machineId)
 bool scriptShipped(uint32_t machineId, std::string const& scriptsDir)
 {
     namespace fs = std::filesystem;
-    // The bonuses these machines' players play on the client come with
-    // the client-played bonus shell; until it plays them they stay unshipped.
-    if (linePayClientBonus(machineId))
-        return false;
     std::string family = scriptFamily(machineId), rules = scriptRuleModule(machineId);
     fs::path root(scriptsDir);
     return !family.empty() && !rules.empty() && fs::exists(root / "eval" / (family + ".mcs")) &&

@@ -130,6 +130,8 @@ bool linePaySource(uint32_t machineId, std::string& source, std::string& why)
     if (family == "linepay")
         s += "include \"eval/linepay.mcs\";\n";
     s += "include \"" + linePayScriptModule(machineId) + "\";\n";
+    if (!linePayClientBonus(machineId))
+        s += "include \"machines/linepay/noClientBonus.mcs\";\n";
     s += "void machinePayout(int words[]) { payout" + std::to_string(d.id) + "(words); }\n";
     s += videoRoundSource(d.id);
     source = s;
