@@ -70,14 +70,10 @@ std::string requestLimits(uint32_t id, std::string& why)
            std::to_string(bet) + ";\nconst int LINES_WORD_MAX = " + std::to_string(m->payLines) + ";\n";
 }
 
-// The buttons of the bonuses players play on the client: the first five of
-// the layout's buttons that have no other role (missing ones as above).
+// SPRITE_BONUS0-4 (missing ones as above).
 std::string bonusButtons(std::vector<std::pair<std::string, int>> const& rows, int& missing)
 {
-    std::vector<int> ids;
-    for (auto const& row : rows)
-        if (row.first == "none" && row.second > 0 && ids.size() < 5)
-            ids.push_back(row.second);
+    std::vector<int> ids = bonusButtonSprites(rows);
     std::string s;
     for (size_t i = 0; i < 5; ++i)
         s += "const int SPRITE_BONUS" + std::to_string(i) + " = " +
@@ -86,6 +82,15 @@ std::string bonusButtons(std::vector<std::pair<std::string, int>> const& rows, i
 }
 
 } // namespace
+
+std::vector<int> bonusButtonSprites(std::vector<std::pair<std::string, int>> const& buttons)
+{
+    std::vector<int> ids;
+    for (auto const& row : buttons)
+        if (row.first == "none" && row.second > 0 && ids.size() < 5)
+            ids.push_back(row.second);
+    return ids;
+}
 
 static std::string lowerCase(std::string s)
 {

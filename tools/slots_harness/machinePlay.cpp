@@ -7,8 +7,11 @@
 #include <iterator>
 
 #include "layoutDump.h"
+#include "scriptData.h"
+#include "scriptDataLinePay.h"
 #include "sessionScript.h"
 #include "slotsClient.h"
+#include "spriteUtil.h"
 
 using namespace slotsClientNS;
 
@@ -39,6 +42,33 @@ int spriteOf(slotmath::machineFace const& face, std::string const& role)
     return 0;
 }
 
+// Most presses of a bonus the player plays before the spin that holds it.
+constexpr int kMostBonusPresses = 200;
+
+bool anyEnabled(std::vector<int> const& sprites)
+{
+    for (int id : sprites)
+        if (IsSpriteEnabled(short(id)))
+            return true;
+    return false;
+}
+
+// A bonus the script shows before sending the spin is played with random
+// presses of its buttons while they are up; whether one was.
+bool playBonus(std::vector<int> const& bonus, Qor::mRandom& draws,
+               std::function<void(double, std::function<bool()>)> const& runFor, std::function<bool()> const& done)
+{
+    if (bonus.empty())
+        return false;
+    runFor(10, [&] { return done() || anyEnabled(bonus); });
+    int n = 0;
+    for (; n < kMostBonusPresses && g_client && !done() && anyEnabled(bonus); ++n) {
+        raise(15, bonus[draws.rand(unsigned(bonus.size()))]);
+        runFor(0.1, [&] { return done() || !anyEnabled(bonus); });
+    }
+    return n > 0;
+}
+
 } // namespace
 
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,
@@ -56,23 +86,33 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         line("# machine " + std::to_string(machine) + " has no spin or lobby button");
         return 1;
     }
+    std::vector<int> const bonus =
+        slotmath::linePayClientBonus(std::uint32_t(machine)) ? slotmath::bonusButtonSprites(face.buttons) : std::vector<int>();
     Qor::mRandom draws(seed);
     raise(27, 0);
     auto ready = [] { return g_client && word(kShellState) == 0; };
-    int played = 0;
+    int played = 0, bonuses = 0;
     for (int n = 0; n < spins && g_client; ++n) {
         for (int k = int(draws.rand(3)); k > 0 && betOne; --k)
             raise(15, betOne);
         int taken = word(kResultsTaken);
+        auto done = [&] { return ready() && word(kResultsTaken) != taken; };
         raise(15, spin);
         if (stop)
             raise(15, stop);
-        runFor(10, [&] { return ready() && word(kResultsTaken) != taken; });
+        if (playBonus(bonus, draws, runFor, done)) {
+            ++bonuses;
+            if (stop)
+                raise(15, stop);
+        }
+        runFor(10, done);
         if (!ready() || word(kResultsTaken) == taken)
             break;
         ++played;
     }
     line("# " + std::to_string(played) + " spins played");
+    if (!bonus.empty())
+        line("# " + std::to_string(bonuses) + " bonuses played on the client");
     shown = {true, word(kCredit), word(kBankroll), word(kBillions)};
     line("# shown: credit " + std::to_string(shown.credit) + ", bankroll " + std::to_string(shown.bankroll) +
          ", billions " + std::to_string(shown.billions));
