@@ -7,6 +7,7 @@
 
 #include "bonusPlay.h"
 #include "machineRun.h"
+#include "scriptDataLinePay.h"
 #include "sharedPayMachine.h"
 #include "slotsRandom.h"
 
@@ -41,6 +42,7 @@ public:
         choices = int(run.constant("CHOICE_COUNT"));
         payLines = int(run.constant("PAY_LINES"));
         picks = id == 4004 || id == 4012;
+        playsBonuses = slotmath::linePayClientBonus(id);
         linesAddUp = run.constant("RULE_VARIANT") || run.source.find("eval/classic.mcs") != std::string::npos;
     }
 
@@ -69,6 +71,9 @@ public:
             }
             spin(r, steered, row, n);
         }
+        // The steering rows meet the bonuses players play on the client.
+        if (r.problem.empty() && playsBonuses && options.steered >= 100 && r.bonuses == 0)
+            r.problem = "no bonus was played on the client";
         r.ok = r.problem.empty();
         return r;
     }
@@ -233,7 +238,7 @@ private:
     ServerSide replay;
     srv::frameworkRandom draws;
     int betLimit = 1, lines = 1, group = 0;
-    bool keepsLines = false, linesAddUp = false, picks = false;
+    bool keepsLines = false, linesAddUp = false, picks = false, playsBonuses = false;
     int choices = 0, payLines = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <mRandom.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,7 +82,7 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         return 1;
     }
     int const spin = spriteOf(face, "spin"), stop = spriteOf(face, "stop"), betOne = spriteOf(face, "betone"),
-              lobby = spriteOf(face, "lobby");
+              lobby = spriteOf(face, "lobby"), linesButton = spriteOf(face, "lines");
     if (!spin || !lobby) {
         line("# machine " + std::to_string(machine) + " has no spin or lobby button");
         return 1;
@@ -90,10 +91,18 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         slotmath::linePayClientBonus(std::uint32_t(machine)) ? slotmath::bonusButtonSprites(face.buttons) : std::vector<int>();
     Qor::mRandom draws(seed);
     raise(27, 0);
+    // A bonus on the client comes from the lines: a machine with one is
+    // played at one coin on as many lines as the credits pay for every
+    // spin (from the most, the lines button goes round to one).
+    int const mostLines = playLines(machine), wantLines = std::min(mostLines, word(kCredit) / std::max(spins, 1));
+    if (!bonus.empty() && wantLines < mostLines)
+        for (int k = 0; k < wantLines && linesButton; ++k)
+            raise(15, linesButton);
+    line("# start: credit " + std::to_string(word(kCredit)));
     auto ready = [] { return g_client && word(kShellState) == 0; };
     int played = 0, bonuses = 0;
     for (int n = 0; n < spins && g_client; ++n) {
-        for (int k = int(draws.rand(3)); k > 0 && betOne; --k)
+        for (int k = int(draws.rand(3)); k > 0 && betOne && bonus.empty(); --k)
             raise(15, betOne);
         int taken = word(kResultsTaken);
         auto done = [&] { return ready() && word(kResultsTaken) != taken; };
@@ -106,8 +115,11 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
                 raise(15, stop);
         }
         runFor(10, done);
-        if (!ready() || word(kResultsTaken) == taken)
+        if (!ready() || word(kResultsTaken) == taken) {
+            line("# spin " + std::to_string(n + 1) + " not played: credit " + std::to_string(word(kCredit)) +
+                 ", shell state " + std::to_string(word(kShellState)));
             break;
+        }
         ++played;
     }
     line("# " + std::to_string(played) + " spins played");

@@ -374,9 +374,11 @@ TEST(LinePayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
                             8028, 8029, 8030, 8111, 8112, 8113, 8114, 8115, 8116, 8117, 8118, 8119, 8120},
                       qvtest::sample(500, 60), kSteerStep);
     // The machines whose player plays a bonus on the client ship with it.
-    for (uint32_t id : ids)
-        if (slotmath::linePayClientBonus(id))
+    for (uint32_t id : ids) {
+        if (slotmath::linePayClientBonus(id)) {
             EXPECT_TRUE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id;
+        }
+    }
 }
 
 TEST(TwoWayEvaluator, GrantsTheRespinsTheServerGrants)
