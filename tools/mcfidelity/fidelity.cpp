@@ -44,6 +44,9 @@ public:
         picks = id == 4004 || id == 4012;
         playsBonuses = slotmath::linePayClientBonus(id);
         linesAddUp = run.constant("RULE_VARIANT") || run.source.find("eval/classic.mcs") != std::string::npos;
+        lineCodes = run.source.find("eval/linepay.mcs") != std::string::npos;
+        codesInFlags = run.constant("CLEARS_LINE_FLAG") != 0;
+        fuse = id == 8016;
     }
 
     ~Gate()
@@ -145,6 +148,10 @@ private:
         if (options.afterSpin)
             options.afterSpin(run, r.spins);
         std::int32_t pay = run.server->lastPay();
+        // 8016's fuse pays the firecrackers every player put on the shared
+        // meter: the script's win leaves them out, and the money the server
+        // sends after a fuse sets the client's money right.
+        std::int32_t scriptPay = fuse ? pay - run.server->lastFeature3() : pay;
         r.wins += pay > 0;
         r.paid += pay;
         r.rounds += run.global("sh_rounds") > 0;
@@ -156,7 +163,7 @@ private:
                 r.problem = o.str();
             }
         };
-        differ("win", run.global("g_lastWin"), pay);
+        differ("win", run.global("g_lastWin"), scriptPay);
         ServerMoney s = run.server->money();
         differ("credit", run.desk->word(word::credit), s.credit);
         differ("bankroll", run.desk->word(word::bankroll), s.bankroll);
@@ -172,6 +179,7 @@ private:
         if (!taken.empty())
             differ("last result taken", run.desk->word(word::seqId), taken.back());
         checkLines(r, at.str(), pay);
+        checkLineCodes(r, at.str());
         // The same requests (a bonus's reports, then the spin) on the server
         // whose unset spin words hold junk.
         std::vector<std::vector<std::int32_t>> sent = requests();
@@ -179,7 +187,7 @@ private:
         differ("the request's sub-command", words.empty() ? -1 : words[0], 110);
         for (std::vector<std::int32_t> const& each : sent)
             replay.receive(each);
-        differ("pay with junk in the unset spin words", replay.lastPay(), pay);
+        differ("pay with junk in the unset spin words", replay.lastPay() - (fuse ? replay.lastFeature3() : 0), scriptPay);
     }
 
     // Without rounds, each line's coins add up to the pay, and equal the
@@ -214,6 +222,21 @@ private:
         }
     }
 
+    // Without rounds, the code each played line reports (lineflag on the
+    // left-to-right machines, bnsSLine on the others) equals the server's.
+    void checkLineCodes(FidelityReport& r, std::string const& at)
+    {
+        if (!lineCodes || run.global("sh_rounds") > 0 || !r.problem.empty())
+            return;
+        char const* name = codesInFlags ? "lineflag" : "bnsSLine";
+        std::vector<std::int32_t> server = codesInFlags ? run.server->lineFlags() : run.server->lineStates();
+        int played = std::min(int(run.global("sh_lines")), codesInFlags ? 15 : 25);
+        for (int i = 0; i < played && r.problem.empty(); ++i)
+            if (run.global(name, i) != server[size_t(i)])
+                r.problem = at + "line " + std::to_string(i + 1) + "'s code (" + name + "): script " +
+                            std::to_string(run.global(name, i)) + ", server " + std::to_string(server[size_t(i)]);
+    }
+
     // The script's messages since the trace was cleared, in order.
     std::vector<std::vector<std::int32_t>> requests() const
     {
@@ -238,7 +261,8 @@ private:
     ServerSide replay;
     srv::frameworkRandom draws;
     int betLimit = 1, lines = 1, group = 0;
-    bool keepsLines = false, linesAddUp = false, picks = false, playsBonuses = false;
+    bool keepsLines = false, linesAddUp = false, picks = false, lineCodes = false, codesInFlags = false, fuse = false;
+    bool playsBonuses = false;
     int choices = 0, payLines = 0;
 };
 

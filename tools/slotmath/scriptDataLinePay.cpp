@@ -133,6 +133,10 @@ bool linePaySource(uint32_t machineId, std::string& source, std::string& why)
     if (!linePayClientBonus(machineId))
         s += "include \"machines/linepay/noClientBonus.mcs\";\n";
     s += "void machinePayout(int words[]) { payout" + std::to_string(d.id) + "(words); }\n";
+    // 8016's meter is filled by every player: the server's money, sent after
+    // each fuse, tells the client its fuse went off.
+    if (family == "linepay")
+        s += "void machineCreditChanged() {" + std::string(d.id == 8016 ? " fuseResync(); " : "") + "}\n";
     s += videoRoundSource(d.id);
     source = s;
     return true;

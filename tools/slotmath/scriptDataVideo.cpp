@@ -183,6 +183,9 @@ std::string videoRoundSource(uint32_t id)
     std::string s = "\n" + scriptConstant("ROUND_KIND", rule ? rule->kind : 0);
     s += "void machineRound(int stops[], int words[])\n{\n    " +
          std::string(rule ? rule->round : "videoEvaluate(stops, words);") + "\n}\n";
+    // The reels (bits) a series on the trigger's stops keeps standing.
+    s += "int machineRoundHeld() { return " +
+         std::string(rule && rule->kind == 5 ? "respinHeldReels(g_roundHeld)" : "0") + "; }\n";
     return s + "include \"eval/videoRounds.mcs\";\n" + videoShellSource(id);
 }
 
