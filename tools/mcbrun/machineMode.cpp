@@ -3,13 +3,15 @@
 // Plays a listed machine through its script, made and compiled as the build
 // makes it, with the slots server of this process behind it (its generator
 // seeded with S): the shell's first event, the bet pressed up to B, then N
-// presses of the spin button, each run until the reels rest. Prints the
+// presses of the spin button, each run until the reels rest (a bonus the
+// player plays on the client played with choices drawn from S). Prints the
 // trace (every built-in call, library call and event) and the money of
 // both sides at the end.
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "bonusPlay.h"
 #include "machineRun.h"
 
 int runMachine(int argc, char** argv)
@@ -53,8 +55,20 @@ int runMachine(int argc, char** argv)
         std::cerr << "mcbrun: the shell takes no bet of " << bet << "\n";
         status = 1;
     }
-    for (long n = 0; n < spins && status == 0; ++n)
+    // A bonus the player plays on the client is played with choices drawn
+    // from the seed.
+    std::uint32_t draws = std::uint32_t(seed) * 2654435761u + 1;
+    auto pick = [&draws](unsigned n) {
+        draws = draws * 1664525u + 1013904223u;
+        return (draws >> 16) % n;
+    };
+    for (long n = 0; n < spins && status == 0; ++n) {
         run.press("spin");
+        if (scriptdesk::playClientBonus(run, pick) < 0) {
+            std::cerr << "mcbrun: the bonus play never ended\n";
+            status = 1;
+        }
+    }
     for (std::string const& line : run.desk->trace)
         std::cout << line << "\n";
     scriptdesk::ServerMoney s = run.server->money();

@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bonusPlay.h"
 #include "machineRun.h"
+#include "scriptDataLinePay.h"
 #include "sharedPayMachine.h"
 #include "slotsRandom.h"
 
@@ -40,7 +42,11 @@ public:
         choices = int(run.constant("CHOICE_COUNT"));
         payLines = int(run.constant("PAY_LINES"));
         picks = id == 4004 || id == 4012;
+        playsBonuses = slotmath::linePayClientBonus(id);
         linesAddUp = run.constant("RULE_VARIANT") || run.source.find("eval/classic.mcs") != std::string::npos;
+        lineCodes = run.source.find("eval/linepay.mcs") != std::string::npos;
+        codesInFlags = run.constant("CLEARS_LINE_FLAG") != 0;
+        fuse = id == 8016;
     }
 
     ~Gate()
@@ -68,6 +74,9 @@ public:
             }
             spin(r, steered, row, n);
         }
+        // The steering rows meet the bonuses players play on the client.
+        if (r.problem.empty() && playsBonuses && options.steered >= 100 && r.bonuses == 0)
+            r.problem = "no bonus was played on the client";
         r.ok = r.problem.empty();
         return r;
     }
@@ -124,6 +133,12 @@ private:
         int requestsBefore = run.server->requests, resyncsBefore = run.server->resyncs;
         run.desk->clearTrace();
         run.press(spinsAtOnce ? choice : "spin");
+        int bonusPresses = playClientBonus(run, [this](unsigned m) { return draws.rand(m); });
+        if (bonusPresses < 0) {
+            r.problem = "spin " + std::to_string(r.spins + 1) + ": the bonus play never ended";
+            return;
+        }
+        r.bonuses += bonusPresses > 0;
         if (run.server->requests == requestsBefore)
             return;  // the credits did not allow the bet: nothing was sent
         std::ostringstream at;
@@ -133,6 +148,10 @@ private:
         if (options.afterSpin)
             options.afterSpin(run, r.spins);
         std::int32_t pay = run.server->lastPay();
+        // 8016's fuse pays the firecrackers every player put on the shared
+        // meter: the script's win leaves them out, and the money the server
+        // sends after a fuse sets the client's money right.
+        std::int32_t scriptPay = fuse ? pay - run.server->lastFeature3() : pay;
         r.wins += pay > 0;
         r.paid += pay;
         r.rounds += run.global("sh_rounds") > 0;
@@ -144,7 +163,7 @@ private:
                 r.problem = o.str();
             }
         };
-        differ("win", run.global("g_lastWin"), pay);
+        differ("win", run.global("g_lastWin"), scriptPay);
         ServerMoney s = run.server->money();
         differ("credit", run.desk->word(word::credit), s.credit);
         differ("bankroll", run.desk->word(word::bankroll), s.bankroll);
@@ -160,11 +179,15 @@ private:
         if (!taken.empty())
             differ("last result taken", run.desk->word(word::seqId), taken.back());
         checkLines(r, at.str(), pay);
-        // The same request on the server whose unset spin words hold junk.
-        std::vector<std::int32_t> words = lastRequest();
+        checkLineCodes(r, at.str());
+        // The same requests (a bonus's reports, then the spin) on the server
+        // whose unset spin words hold junk.
+        std::vector<std::vector<std::int32_t>> sent = requests();
+        std::vector<std::int32_t> words = sent.empty() ? std::vector<std::int32_t>() : sent.back();
         differ("the request's sub-command", words.empty() ? -1 : words[0], 110);
-        replay.receive(words);
-        differ("pay with junk in the unset spin words", replay.lastPay(), pay);
+        for (std::vector<std::int32_t> const& each : sent)
+            replay.receive(each);
+        differ("pay with junk in the unset spin words", replay.lastPay() - (fuse ? replay.lastFeature3() : 0), scriptPay);
     }
 
     // Without rounds, each line's coins add up to the pay, and equal the
@@ -199,10 +222,19 @@ private:
         }
     }
 
-    std::vector<std::int32_t> lastRequest() const
+    // Without rounds, the code each played line reports (lineflag on the
+    // left-to-right machines, bnsSLine on the others) equals the server's.
+    void checkLineCodes(FidelityReport& r, std::string const& at)
     {
-        std::vector<std::vector<std::int32_t>> all = requests();
-        return all.empty() ? std::vector<std::int32_t>() : all.back();
+        if (!lineCodes || run.global("sh_rounds") > 0 || !r.problem.empty())
+            return;
+        char const* name = codesInFlags ? "lineflag" : "bnsSLine";
+        std::vector<std::int32_t> server = codesInFlags ? run.server->lineFlags() : run.server->lineStates();
+        int played = std::min(int(run.global("sh_lines")), codesInFlags ? 15 : 25);
+        for (int i = 0; i < played && r.problem.empty(); ++i)
+            if (run.global(name, i) != server[size_t(i)])
+                r.problem = at + "line " + std::to_string(i + 1) + "'s code (" + name + "): script " +
+                            std::to_string(run.global(name, i)) + ", server " + std::to_string(server[size_t(i)]);
     }
 
     // The script's messages since the trace was cleared, in order.
@@ -229,7 +261,8 @@ private:
     ServerSide replay;
     srv::frameworkRandom draws;
     int betLimit = 1, lines = 1, group = 0;
-    bool keepsLines = false, linesAddUp = false, picks = false;
+    bool keepsLines = false, linesAddUp = false, picks = false, lineCodes = false, codesInFlags = false, fuse = false;
+    bool playsBonuses = false;
     int choices = 0, payLines = 0;
 };
 

@@ -25,6 +25,7 @@ struct FidelityReport {
     bool ok = false;
     std::string problem;  // the first difference, with the spin that showed it
     int spins = 0, wins = 0, rounds = 0, bankrollWins = 0;
+    int bonuses = 0;  // bonuses the player played on the client
     long long paid = 0, staked = 0;
 };
 

@@ -221,6 +221,7 @@ void ServerSide::receive(std::vector<std::int32_t> const& words)
     if (block)
         s->games.onMessage(id, block.get(), &s->conn, s->player->getRoutingID());
     pay = srv::nPay;
+    feature3 = srv::nFeature3;
     taken.clear();
     std::int64_t count = queuedBefore + (s->player->resultCounter - madeBefore) -
                          std::int64_t(s->player->resultQueue.size());
@@ -236,6 +237,10 @@ std::vector<std::int32_t> ServerSide::screenItems() const
 {
     return {std::begin(srv::onScrItem), std::end(srv::onScrItem)};
 }
+
+std::vector<std::int32_t> ServerSide::lineFlags() const { return {std::begin(srv::lineflag), std::end(srv::lineflag)}; }
+
+std::vector<std::int32_t> ServerSide::lineStates() const { return {std::begin(srv::bnsSLine), std::end(srv::bnsSLine)}; }
 
 std::int32_t ServerSide::owedRespins() const { return s->player->ledger.respins; }
 

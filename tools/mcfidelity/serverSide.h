@@ -68,6 +68,12 @@ public:
     // The 25 words of onScrItem as the last request left them (where the
     // machines of more than 15 lines pay their lines).
     std::vector<std::int32_t> screenItems() const;
+    // The line codes as the last request left them: lineflag (15 words,
+    // the left-to-right machines) and bnsSLine (75).
+    std::vector<std::int32_t> lineFlags() const;
+    std::vector<std::int32_t> lineStates() const;
+    // nFeature3 as the last request left it (8016: the fuse's coins).
+    std::int32_t lastFeature3() const { return feature3; }
     // What the player's ledger owes: respins, and picks dealt.
     std::int32_t owedRespins() const;
     std::size_t picksDealt() const;
@@ -87,7 +93,7 @@ public:
 private:
     void fillJunk();
     std::unique_ptr<State> s;
-    std::int32_t pay = 0;
+    std::int32_t pay = 0, feature3 = 0;
     std::vector<std::int32_t> taken;
 };
 

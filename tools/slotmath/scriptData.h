@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace slotmath {
@@ -36,5 +37,10 @@ bool scriptShipped(uint32_t machineId, std::string const& scriptsDir);
 // number displays by role, the shell), and where the client looks for the
 // compiled script: "<pack>/<code, lower-cased>.mcb".
 bool machineScript(uint32_t machineId, std::string& source, std::string& where, std::string& why);
+
+// The sprites of the buttons a line-pay machine's player plays a bonus on
+// the client with: the first five of its layout buttons (role, sprite id)
+// that have no other role.
+std::vector<int> bonusButtonSprites(std::vector<std::pair<std::string, int>> const& buttons);
 
 } // namespace slotmath

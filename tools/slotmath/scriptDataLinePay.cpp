@@ -82,6 +82,11 @@ std::string linePayScriptFamily(uint32_t machineId)
     return "";
 }
 
+bool linePayClientBonus(uint32_t machineId)
+{
+    return machineId == 8019 || machineId == 8022 || machineId == 8025 || machineId == 8026 || machineId == 8027;
+}
+
 std::string linePayScriptModule(uint32_t machineId)
 {
     std::string family = linePayScriptFamily(machineId);
@@ -125,7 +130,13 @@ bool linePaySource(uint32_t machineId, std::string& source, std::string& why)
     if (family == "linepay")
         s += "include \"eval/linepay.mcs\";\n";
     s += "include \"" + linePayScriptModule(machineId) + "\";\n";
+    if (!linePayClientBonus(machineId))
+        s += "include \"machines/linepay/noClientBonus.mcs\";\n";
     s += "void machinePayout(int words[]) { payout" + std::to_string(d.id) + "(words); }\n";
+    // 8016's meter is filled by every player: the server's money, sent after
+    // each fuse, tells the client its fuse went off.
+    if (family == "linepay")
+        s += "void machineCreditChanged() {" + std::string(d.id == 8016 ? " fuseResync(); " : "") + "}\n";
     s += videoRoundSource(d.id);
     source = s;
     return true;

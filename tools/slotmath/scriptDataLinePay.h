@@ -23,4 +23,8 @@ std::string linePayScriptFamily(uint32_t machineId);
 // or "machines/linepay/<source>.mcs"), empty for another id.
 std::string linePayScriptModule(uint32_t machineId);
 
+// Whether the machine's player plays a bonus on the client and reports it
+// (8019, 8022, 8025, 8026, 8027).
+bool linePayClientBonus(uint32_t machineId);
+
 } // namespace slotmath

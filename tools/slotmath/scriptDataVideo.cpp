@@ -138,7 +138,7 @@ std::string classRow(const videoClass& c)
 // evaluation follows a switch.
 std::string videoShellSource(uint32_t id)
 {
-    bool ownRespin = id == 8004, grants = id == 8004 || id == 8005;
+    bool ownRespin = id == 8004, grants = id == 8004 || id == 8005 || id == 8015 || id == 8030;
     std::string second = id == 7002   ? "STRIPS_free, SET_NODES_free, SET_STRIDE_free, SET_REELS_free"
                          : id == 7003 ? "STRIPS_respin, SET_NODES_respin, SET_STRIDE_respin, SET_REELS_respin"
                          : id == 4002 || id == 4003 ? "RESPIN_STRIPS, REEL_NODES, STRIP_STRIDE, REEL_COUNT"
@@ -183,6 +183,9 @@ std::string videoRoundSource(uint32_t id)
     std::string s = "\n" + scriptConstant("ROUND_KIND", rule ? rule->kind : 0);
     s += "void machineRound(int stops[], int words[])\n{\n    " +
          std::string(rule ? rule->round : "videoEvaluate(stops, words);") + "\n}\n";
+    // The reels (bits) a series on the trigger's stops keeps standing.
+    s += "int machineRoundHeld() { return " +
+         std::string(rule && rule->kind == 5 ? "respinHeldReels(g_roundHeld)" : "0") + "; }\n";
     return s + "include \"eval/videoRounds.mcs\";\n" + videoShellSource(id);
 }
 

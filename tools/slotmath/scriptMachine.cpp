@@ -70,7 +70,27 @@ std::string requestLimits(uint32_t id, std::string& why)
            std::to_string(bet) + ";\nconst int LINES_WORD_MAX = " + std::to_string(m->payLines) + ";\n";
 }
 
+// SPRITE_BONUS0-4 (missing ones as above).
+std::string bonusButtons(std::vector<std::pair<std::string, int>> const& rows, int& missing)
+{
+    std::vector<int> ids = bonusButtonSprites(rows);
+    std::string s;
+    for (size_t i = 0; i < 5; ++i)
+        s += "const int SPRITE_BONUS" + std::to_string(i) + " = " +
+             std::to_string(i < ids.size() ? ids[i] : --missing) + ";\n";
+    return s;
+}
+
 } // namespace
+
+std::vector<int> bonusButtonSprites(std::vector<std::pair<std::string, int>> const& buttons)
+{
+    std::vector<int> ids;
+    for (auto const& row : buttons)
+        if (row.first == "none" && row.second > 0 && ids.size() < 5)
+            ids.push_back(row.second);
+    return ids;
+}
 
 static std::string lowerCase(std::string s)
 {
@@ -97,7 +117,7 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
     int missing = 0;
     std::string family = scriptFamily(machineId);
     std::string choices;
-    if (family == "video" || family == "video2") {
+    if (family == "video" || family == "video2" || family == "linepay") {
         // The word 4 value (or strip set) each choice button stands for.
         std::vector<int> values = videoChoices(machineId);
         choices = roleConstants(kChoiceWords, face.buttons, missing) + "const int CHOICE_COUNT = " +
@@ -118,7 +138,8 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
     }
     source = data + "\n" + limits + "\n// The machine's buttons and number displays by role, from its layout.\n" +
              roleConstants(kButtonWords, face.buttons, missing) + roleConstants(kNumberWords, face.numbers, missing) +
-             choices + "\ninclude \"shell/" + family + ".mcs\";\ninclude \"shell.mcs\";\n";
+             choices + (family == "linepay" || family == "twoway" ? bonusButtons(face.buttons, missing) : "") +
+             "\ninclude \"shell/" + family + ".mcs\";\ninclude \"shell.mcs\";\n";
     where = face.pack + "/" + lowerCase(face.code) + ".mcb";
     return true;
 }

@@ -2,13 +2,17 @@
 
 #include <mRandom.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "layoutDump.h"
+#include "scriptData.h"
+#include "scriptDataLinePay.h"
 #include "sessionScript.h"
 #include "slotsClient.h"
+#include "spriteUtil.h"
 
 using namespace slotsClientNS;
 
@@ -39,6 +43,33 @@ int spriteOf(slotmath::machineFace const& face, std::string const& role)
     return 0;
 }
 
+// Most presses of a bonus the player plays before the spin that holds it.
+constexpr int kMostBonusPresses = 200;
+
+bool anyEnabled(std::vector<int> const& sprites)
+{
+    for (int id : sprites)
+        if (IsSpriteEnabled(short(id)))
+            return true;
+    return false;
+}
+
+// A bonus the script shows before sending the spin is played with random
+// presses of its buttons while they are up; whether one was.
+bool playBonus(std::vector<int> const& bonus, Qor::mRandom& draws,
+               std::function<void(double, std::function<bool()>)> const& runFor, std::function<bool()> const& done)
+{
+    if (bonus.empty())
+        return false;
+    runFor(10, [&] { return done() || anyEnabled(bonus); });
+    int n = 0;
+    for (; n < kMostBonusPresses && g_client && !done() && anyEnabled(bonus); ++n) {
+        raise(15, bonus[draws.rand(unsigned(bonus.size()))]);
+        runFor(0.1, [&] { return done() || !anyEnabled(bonus); });
+    }
+    return n > 0;
+}
+
 } // namespace
 
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,
@@ -51,28 +82,49 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         return 1;
     }
     int const spin = spriteOf(face, "spin"), stop = spriteOf(face, "stop"), betOne = spriteOf(face, "betone"),
-              lobby = spriteOf(face, "lobby");
+              lobby = spriteOf(face, "lobby"), linesButton = spriteOf(face, "lines");
     if (!spin || !lobby) {
         line("# machine " + std::to_string(machine) + " has no spin or lobby button");
         return 1;
     }
+    std::vector<int> const bonus =
+        slotmath::linePayClientBonus(std::uint32_t(machine)) ? slotmath::bonusButtonSprites(face.buttons) : std::vector<int>();
     Qor::mRandom draws(seed);
     raise(27, 0);
+    // A bonus on the client comes from the lines: a machine with one is
+    // played at one coin on as many lines as the credits pay for every
+    // spin (from the most, the lines button goes round to one).
+    int const mostLines = playLines(machine), wantLines = std::min(mostLines, word(kCredit) / std::max(spins, 1));
+    if (!bonus.empty() && wantLines < mostLines)
+        for (int k = 0; k < wantLines && linesButton; ++k)
+            raise(15, linesButton);
+    line("# start: credit " + std::to_string(word(kCredit)));
     auto ready = [] { return g_client && word(kShellState) == 0; };
-    int played = 0;
+    int played = 0, bonuses = 0;
     for (int n = 0; n < spins && g_client; ++n) {
-        for (int k = int(draws.rand(3)); k > 0 && betOne; --k)
+        for (int k = int(draws.rand(3)); k > 0 && betOne && bonus.empty(); --k)
             raise(15, betOne);
         int taken = word(kResultsTaken);
+        auto done = [&] { return ready() && word(kResultsTaken) != taken; };
         raise(15, spin);
         if (stop)
             raise(15, stop);
-        runFor(10, [&] { return ready() && word(kResultsTaken) != taken; });
-        if (!ready() || word(kResultsTaken) == taken)
+        if (playBonus(bonus, draws, runFor, done)) {
+            ++bonuses;
+            if (stop)
+                raise(15, stop);
+        }
+        runFor(10, done);
+        if (!ready() || word(kResultsTaken) == taken) {
+            line("# spin " + std::to_string(n + 1) + " not played: credit " + std::to_string(word(kCredit)) +
+                 ", shell state " + std::to_string(word(kShellState)));
             break;
+        }
         ++played;
     }
     line("# " + std::to_string(played) + " spins played");
+    if (!bonus.empty())
+        line("# " + std::to_string(bonuses) + " bonuses played on the client");
     shown = {true, word(kCredit), word(kBankroll), word(kBillions)};
     line("# shown: credit " + std::to_string(shown.credit) + ", bankroll " + std::to_string(shown.bankroll) +
          ", billions " + std::to_string(shown.billions));

@@ -20,6 +20,9 @@ struct shownMoney {
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,
                 std::function<void(std::string const&)> const& line, shownMoney& shown);
 
+// The lines a second-series machine pays on (0 for another).
+int playLines(int machine);
+
 // The machine's buttons and number displays by role.
 bool machineFace(int machine, slotmath::machineFace& face, std::string& why);
 

@@ -1,4 +1,4 @@
-// The server's side of a played machine: its buttons by role, and the
+// The server's side of a played machine: its buttons by role, its lines, and the
 // player's record the server saved.
 #include <filesystem>
 #include <fstream>
@@ -7,11 +7,18 @@
 #include "machineFactory.h"
 #include "machinePlay.h"
 #include "playerFile.h"
+#include "video2Data.h"
 
 bool machineFace(int machine, slotmath::machineFace& face, std::string& why)
 {
     slotsServerNS::registerAllMachines();
     return slotmath::machineFaceOf(uint32_t(machine), face, why);
+}
+
+int playLines(int machine)
+{
+    slotsServerNS::v2Data const* d = slotsServerNS::findVideo2Data(std::uint32_t(machine));
+    return d ? int(d->lines) : 0;
 }
 
 int checkSavedMoney(std::string const& home, shownMoney const& shown, std::function<void(std::string const&)> const& line)

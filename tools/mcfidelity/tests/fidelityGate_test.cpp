@@ -9,6 +9,13 @@ namespace {
 
 using namespace scriptdesk;
 
+// The first word of a script global, one more.
+void bumpGlobal(MachineRun& run, std::string const& name)
+{
+    int at = run.compiled.globalOffset.at(name);
+    run.desk->setWord(at, run.desk->word(at) + 1);
+}
+
 TEST(FidelityGate, PassesTrueScriptsAndNamesTheFirstDifference)
 {
     struct Case {
@@ -35,6 +42,9 @@ TEST(FidelityGate, PassesTrueScriptsAndNamesTheFirstDifference)
          "win: script"},
         {"lines", 1050, onSpin(2, [](MachineRun& r) { r.desk->setWord(word::lineWon, r.desk->word(word::lineWon) + 1); }),
          "the lines' coins add up to"},
+        {"true, fuse", 8016, nullptr, ""},
+        {"left-to-right code", 8017, onSpin(4, [](MachineRun& r) { bumpGlobal(r, "lineflag"); }), "line 1's code (lineflag)"},
+        {"two-way code", 8014, onSpin(6, [](MachineRun& r) { bumpGlobal(r, "bnsSLine"); }), "line 1's code (bnsSLine)"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include "machineFactory.h"
 #include "mccKit.h"
 #include "scriptData.h"
+#include "scriptDataLinePay.h"
 #include "scriptDataVideo.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
@@ -372,8 +373,10 @@ TEST(LinePayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
     expectServersPays(ids, {8014, 8015, 8016, 8017, 8018, 8019, 8020, 8021, 8022, 8023, 8024, 8025, 8026, 8027,
                             8028, 8029, 8030, 8111, 8112, 8113, 8114, 8115, 8116, 8117, 8118, 8119, 8120},
                       qvtest::sample(500, 60), kSteerStep);
+    // Every line-pay machine ships; those whose player plays a bonus on
+    // the client with its bonus play.
     for (uint32_t id : ids)
-        EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no line-pay shell yet";
+        EXPECT_TRUE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id;
 }
 
 TEST(TwoWayEvaluator, GrantsTheRespinsTheServerGrants)
