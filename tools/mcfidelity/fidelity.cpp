@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "gateSteering.h"
 #include "machineRun.h"
 #include "sharedPayMachine.h"
 #include "slotsRandom.h"
@@ -59,13 +60,13 @@ public:
             return r;
         }
         run.raise(27, 0);
-        for (int n = 0; n < options.results + options.steered && r.problem.empty(); ++n) {
+        SteeredRun const steering(options.steered, run.server->steeringEntries());
+        for (int n = 0; n < options.results + steering.count() && r.problem.empty(); ++n) {
             bool steered = n >= options.results;
             int row = n - options.results;
-            if (steered) {
-                run.steer(row);
-                replay.steer(row);
-            }
+            if (steered)
+                steering.aim(run, replay, row);
+            steeredTo = steered ? steering.what(row) : std::string();
             spin(r, steered, row, n);
         }
         r.ok = r.problem.empty();
@@ -127,7 +128,7 @@ private:
         if (run.server->requests == requestsBefore)
             return;  // the credits did not allow the bet: nothing was sent
         std::ostringstream at;
-        at << "spin " << r.spins + 1 << (steered ? " (steered row " + std::to_string(row) + ")" : std::string()) << ", bet "
+        at << "spin " << r.spins + 1 << steeredTo << ", bet "
            << run.global("sh_bet") << " x " << run.global("sh_lines") << ": ";
         ++r.spins;
         if (options.afterSpin)
@@ -231,6 +232,7 @@ private:
     int betLimit = 1, lines = 1, group = 0;
     bool keepsLines = false, linesAddUp = false, picks = false;
     int choices = 0, payLines = 0;
+    std::string steeredTo;  // what the spin is steered to, for the problem's text
 };
 
 } // namespace
