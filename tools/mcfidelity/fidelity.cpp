@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bonusPlay.h"
+#include "gateSteering.h"
 #include "machineRun.h"
 #include "scriptDataLinePay.h"
 #include "sharedPayMachine.h"
@@ -65,13 +66,13 @@ public:
             return r;
         }
         run.raise(27, 0);
-        for (int n = 0; n < options.results + options.steered && r.problem.empty(); ++n) {
+        SteeredRun const steering(options.steered, run.server->steeringEntries());
+        for (int n = 0; n < options.results + steering.count() && r.problem.empty(); ++n) {
             bool steered = n >= options.results;
             int row = n - options.results;
-            if (steered) {
-                run.steer(row);
-                replay.steer(row);
-            }
+            if (steered)
+                steering.aim(run, replay, row);
+            steeredTo = steered ? steering.what(row) : std::string();
             spin(r, steered, row, n);
         }
         // The steering rows meet the bonuses players play on the client.
@@ -142,7 +143,7 @@ private:
         if (run.server->requests == requestsBefore)
             return;  // the credits did not allow the bet: nothing was sent
         std::ostringstream at;
-        at << "spin " << r.spins + 1 << (steered ? " (steered row " + std::to_string(row) + ")" : std::string()) << ", bet "
+        at << "spin " << r.spins + 1 << steeredTo << ", bet "
            << run.global("sh_bet") << " x " << run.global("sh_lines") << ": ";
         ++r.spins;
         if (options.afterSpin)
@@ -264,6 +265,7 @@ private:
     bool keepsLines = false, linesAddUp = false, picks = false, lineCodes = false, codesInFlags = false, fuse = false;
     bool playsBonuses = false;
     int choices = 0, payLines = 0;
+    std::string steeredTo;  // what the spin is steered to, for the problem's text
 };
 
 } // namespace

@@ -14,7 +14,9 @@ class MachineRun;
 
 struct FidelityOptions {
     int results = 300;  // random bets, over every request shape the machine takes
-    int steered = 100;  // steering rows 0 to steered - 1
+    // Steered results: rows 0 to steered - 1, or the pay entries in turn on
+    // a machine that steers by them (every entry in a full run of 100).
+    int steered = 100;
     std::uint32_t seed = 1;
     // Called after each spin, before the comparisons (the gate's own tests
     // put faults in through it).

@@ -96,6 +96,14 @@ void MachineRun::steer(int row)
     server->deliver(*desk);
 }
 
+void MachineRun::steerToEntry(int entry)
+{
+    server->deliver(*desk);
+    desk->dropResults();
+    server->steerToEntry(entry);
+    server->deliver(*desk);
+}
+
 long long MachineRun::constant(std::string const& name) const
 {
     size_t at = source.find("const int " + name + " = ");

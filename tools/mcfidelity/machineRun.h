@@ -36,6 +36,8 @@ public:
     // The server steers the results to come at `row`; the client drops
     // the ones it queued.
     void steer(int row);
+    // The same for the machine's pay entry `entry`.
+    void steerToEntry(int entry);
     // A constant of the machine's generated source (0 when missing).
     long long constant(std::string const& name) const;
     // A global of the script by name (its first word).

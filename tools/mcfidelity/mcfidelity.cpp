@@ -4,34 +4,14 @@
 // process and compares every spin (see fidelity.h). Prints one line: "ok"
 // with the spins' figures, or the first difference (exit 1). A machine on
 // the expected-missing list has no script yet: exit 77; a machine with a
-// script still on that list, or one without a script off it, fails.
+// script still on that list, or one without a script off it, fails, and
+// with the list gone every machine without a script fails (gateLists.h).
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <set>
-#include <sstream>
 
 #include "fidelity.h"
-#include "scriptData.h"
-
-namespace {
-
-std::set<long> readIds(char const* path)
-{
-    std::set<long> ids;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        long id = 0;
-        if (words >> id)
-            ids.insert(id);
-    }
-    return ids;
-}
-
-} // namespace
+#include "gateLists.h"
 
 int main(int argc, char** argv)
 {
@@ -51,26 +31,15 @@ int main(int argc, char** argv)
             id = -1;
     }
     if (id <= 0 || o.results < 0 || o.steered < 0 || o.steered > 100) {
-        std::cerr << "usage: mcfidelity ID [--results N] [--steered N (at most 100)] [--seed S]\n";
+        std::cerr << "usage: mcfidelity ID [--results N] [--steered N (at most 100; at 100 a machine steered by its "
+                     "pay table shows every entry)] [--seed S]\n";
         return 2;
     }
-    std::set<long> missing = readIds(MCFIDELITY_EXPECTED_MISSING);
-    std::string source, why;
-    bool scripted = slotmath::scriptShipped(std::uint32_t(id), MCC_SCRIPTS_DIR) &&
-                    slotmath::scriptData(std::uint32_t(id), source, why);
-    if (!scripted && why.empty())
-        why = "its family has no shell";
-    if (!scripted) {
-        if (missing.count(id)) {
-            std::cout << id << ": no script yet (expected)\n";
-            return 77;
-        }
-        std::cout << id << ": no script: " << why << "\n";
-        return 1;
-    }
-    if (missing.count(id)) {
-        std::cout << id << ": has a script now: take it off the expected-missing list\n";
-        return 1;
+    scriptdesk::ListedVerdict v =
+        scriptdesk::listedVerdict(std::uint32_t(id), scriptdesk::listedIds(MCFIDELITY_EXPECTED_MISSING));
+    if (v.kind != scriptdesk::ListedVerdict::Kind::play) {
+        std::cout << v.line << "\n";
+        return v.kind == scriptdesk::ListedVerdict::Kind::skip ? 77 : 1;
     }
     scriptdesk::FidelityReport r = scriptdesk::checkFidelity(std::uint32_t(id), o);
     if (!r.ok) {

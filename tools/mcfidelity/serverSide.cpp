@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <filesystem>
+#include <optional>
 
 #include "Connection3.h"
+#include "gateSteering.h"
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "slotsFiles.h"
@@ -54,46 +56,6 @@ private:
 
 std::uint32_t g_clock = 1000;
 
-// The server's generator, seeded; while a row is set, the steering draws of
-// every result made answer so that the machine's own steering picks that
-// row (0 the top tier; 1-33, 34-66, 67-99 the three others).
-class SteeringRandom final : public srv::slotsRandom {
-public:
-    explicit SteeringRandom(std::uint32_t seed) : plain(seed) {}
-    int row = -1;
-
-    unsigned int rand(unsigned int n) override
-    {
-        if (row < 0)
-            return plain.rand(n);
-        if (n == 15000) {
-            armed = true;
-            return row == 0 ? 0 : 1;
-        }
-        if (!armed)
-            return plain.rand(n);
-        bool const second = row >= 1 && row <= 33, third = row >= 34 && row <= 66, fourth = row >= 67;
-        switch (n) {
-        case 1500:
-            return second ? 0 : 1;
-        case 45:
-            return third ? 0 : 1;
-        case 33:
-            armed = !fourth;
-            return unsigned(second ? row - 1 : third ? row - 34 : row - 67);
-        case 6:
-            armed = fourth;
-            return fourth ? 0 : 1;
-        default:
-            return plain.rand(n);
-        }
-    }
-
-private:
-    srv::frameworkRandom plain;
-    bool armed = false;
-};
-
 } // namespace
 
 // The server's process-wide state taken up by one side for a call.
@@ -126,6 +88,17 @@ private:
 };
 
 int g_sides = 0;
+
+SpinResult clientView(srv::tag_SLOTS_RESULT const& r)
+{
+    SpinResult v;
+    v.number = r.number;
+    for (int k = 0; k < 5; ++k)
+        v.stops[k] = r.stops[k];
+    for (int k = 0; k < 20; ++k)
+        v.words[k] = std::int32_t(r.words[k]);
+    return v;
+}
 
 } // namespace
 
@@ -209,6 +182,9 @@ void ServerSide::receive(std::vector<std::int32_t> const& words)
     // is what the queue held and what was made, less what it holds now.
     std::int64_t const queuedBefore = std::int64_t(s->player->resultQueue.size());
     std::int32_t const madeBefore = s->player->resultCounter;
+    std::optional<srv::tag_SLOTS_RESULT> front;
+    if (!s->player->resultQueue.empty())
+        front = s->player->resultQueue.front();
     fillJunk();
     srv::tag_SLOTS_SCRIPTMSG msg{};
     std::vector<std::int32_t> copy = words;
@@ -229,6 +205,10 @@ void ServerSide::receive(std::vector<std::int32_t> const& words)
                                                        : s->player->resultQueue.front().number;
     for (std::int64_t k = count; k > 0; --k)
         taken.push_back(std::int32_t(next - k));
+    spun = SpinResult{};
+    spun.number = -1;
+    if (front && !taken.empty() && taken.front() == front->number)
+        spun = clientView(*front);
 }
 
 std::vector<std::int32_t> ServerSide::lineWon() const { return {std::begin(srv::g_linewon), std::end(srv::g_linewon)}; }
@@ -260,11 +240,21 @@ std::vector<ServerRecord> ServerSide::drain()
 void ServerSide::steer(int row)
 {
     TakenUp up(*s);
-    s->random.row = row;
+    s->random.aimAtRow(row);
     s->player->bHighPay = row >= 0;
     s->player->machine->setCheat(row);
     s->player->refillResults(10);
 }
+
+void ServerSide::steerToEntry(int entry)
+{
+    TakenUp up(*s);
+    s->random.aimAtEntry(*s->player->machine, entry);
+    s->player->bHighPay = 1;
+    s->player->refillResults(10);
+}
+
+int ServerSide::steeringEntries() const { return s->player->machine ? scriptdesk::steeringEntries(*s->player->machine) : 0; }
 
 bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std::function<bool()> const& holds,
                            int tries, SpinResult& made)
@@ -288,11 +278,7 @@ bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std:
             continue;
         r->number = p.resultQueue.front().number;
         p.resultQueue.front() = *r;
-        made.number = r->number;
-        for (int k = 0; k < 5; ++k)
-            made.stops[k] = r->stops[k];
-        for (int k = 0; k < 20; ++k)
-            made.words[k] = std::int32_t(r->words[k]);
+        made = clientView(*r);
         return true;
     }
     return false;

@@ -45,6 +45,10 @@ public:
     // The machine's own steering at `row` for the results made from now
     // on; the queued ones are made again (under fresh numbers).
     void steer(int row);
+    // The same for the machine's pay entry `entry` (see steeringEntries).
+    void steerToEntry(int entry);
+    // The pay entries the machine steers by; 0 when it steers by rows.
+    int steeringEntries() const;
     // One script message (8031) from the client.
     void receive(std::vector<std::int32_t> const& words);
     // The frames sent since the last call, in order.
@@ -55,6 +59,9 @@ public:
     std::int32_t lastPay() const { return pay; }
     // The numbers of the results the last request took, in order.
     std::vector<std::int32_t> const& lastTaken() const { return taken; }
+    // The result the last request spun first, as the server made it
+    // (number -1 when it was not queued before the request).
+    SpinResult const& lastSpun() const { return spun; }
     int requests = 0;
     // Money resyncs sent (flags 0x4000000E): refused requests, and the
     // one after each of 7001's meter hits.
@@ -95,6 +102,7 @@ private:
     std::unique_ptr<State> s;
     std::int32_t pay = 0, feature3 = 0;
     std::vector<std::int32_t> taken;
+    SpinResult spun;
 };
 
 } // namespace scriptdesk
