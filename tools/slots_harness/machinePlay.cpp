@@ -12,12 +12,7 @@
 
 using namespace slotsClientNS;
 
-namespace {
-
-// The shell's words and the client's bound money words.
-constexpr int kShellState = 28, kResultsTaken = 60, kBankroll = 52, kBillions = 56, kCredit = 64;
-
-int word(int offset)
+int shellWord(int offset)
 {
     if (!g_client || !g_client->script)
         return 0;
@@ -25,13 +20,13 @@ int word(int offset)
     return p ? int(slotsvm::le32(p)) : 0;
 }
 
-void raise(int kind, int id)
+void raiseScriptEvent(int kind, int id)
 {
     if (g_client && g_client->script)
         g_client->script->onEvent(kind, id);
 }
 
-int spriteOf(slotmath::machineFace const& face, std::string const& role)
+int buttonOf(slotmath::machineFace const& face, std::string const& role)
 {
     for (auto const& [name, id] : face.buttons)
         if (name == role && id > 0)
@@ -39,7 +34,6 @@ int spriteOf(slotmath::machineFace const& face, std::string const& role)
     return 0;
 }
 
-} // namespace
 
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,
                 std::function<void(std::string const&)> const& line, shownMoney& shown)
@@ -50,33 +44,33 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         line("# " + why);
         return 1;
     }
-    int const spin = spriteOf(face, "spin"), stop = spriteOf(face, "stop"), betOne = spriteOf(face, "betone"),
-              lobby = spriteOf(face, "lobby");
+    int const spin = buttonOf(face, "spin"), stop = buttonOf(face, "stop"), betOne = buttonOf(face, "betone"),
+              lobby = buttonOf(face, "lobby");
     if (!spin || !lobby) {
         line("# machine " + std::to_string(machine) + " has no spin or lobby button");
         return 1;
     }
     Qor::mRandom draws(seed);
-    raise(27, 0);
-    auto ready = [] { return g_client && word(kShellState) == 0; };
+    raiseScriptEvent(27, 0);
+    auto ready = [] { return g_client && shellWord(kShellState) == 0; };
     int played = 0;
     for (int n = 0; n < spins && g_client; ++n) {
         for (int k = int(draws.rand(3)); k > 0 && betOne; --k)
-            raise(15, betOne);
-        int taken = word(kResultsTaken);
-        raise(15, spin);
+            raiseScriptEvent(15, betOne);
+        int taken = shellWord(kResultsTaken);
+        raiseScriptEvent(15, spin);
         if (stop)
-            raise(15, stop);
-        runFor(10, [&] { return ready() && word(kResultsTaken) != taken; });
-        if (!ready() || word(kResultsTaken) == taken)
+            raiseScriptEvent(15, stop);
+        runFor(10, [&] { return ready() && shellWord(kResultsTaken) != taken; });
+        if (!ready() || shellWord(kResultsTaken) == taken)
             break;
         ++played;
     }
     line("# " + std::to_string(played) + " spins played");
-    shown = {true, word(kCredit), word(kBankroll), word(kBillions)};
+    shown = {true, shellWord(kCredit), shellWord(kBankroll), shellWord(kBillions)};
     line("# shown: credit " + std::to_string(shown.credit) + ", bankroll " + std::to_string(shown.bankroll) +
          ", billions " + std::to_string(shown.billions));
-    raise(15, lobby);
+    raiseScriptEvent(15, lobby);
     runFor(2, [] { return !g_client; });
     return played == spins ? 0 : 1;
 }
