@@ -43,18 +43,30 @@ protected:
     }
     static Qor::mLayer* layer(int32_t handle) { return scriptLayer(g_client->script->client, handle); }
 
+    // A kind: how a script makes one, and its layer as the module holds it
+    // (found without the script's handle), null when it has none.
     struct kind {
         char const* name;
         std::function<int32_t()> make;
+        std::function<Qor::mLayer*(int32_t)> held;
         bool available;
     };
+    template <class Registry>
+    static Qor::mLayer* registered(Registry const& r, uint32_t id)
+    {
+        auto it = r.find(id);
+        return it == r.end() ? nullptr : it->second;
+    }
     std::vector<kind> kinds()
     {
         bool video = run("isSmkSupported") == 1;
         return {
-            {"composite", [] { return run("CreateCompLayer", {77, 0, 0, 100, 100, 1, 0}); }, true},
-            {"stream", [] { return run("msaLoad", {text("anims/four.msa"), 300, 5, 0}); }, true},
-            {"video", [] { return run("smkLoad", {text("clips/spin.txt"), 700, 3}); }, video},
+            {"composite", [] { return run("CreateCompLayer", {77, 0, 0, 100, 100, 1, 0}); },
+             [](int32_t h) { return layer(h); }, true},
+            {"stream", [] { return run("msaLoad", {text("anims/four.msa"), 300, 5, 0}); },
+             [](int32_t) { return registered(slotsClientNS::g_mas_map, 300); }, true},
+            {"video", [] { return run("smkLoad", {text("clips/spin.txt"), 700, 3}); },
+             [](int32_t) { return registered(slotsClientNS::g_smk_map, 700); }, video},
         };
     }
     searchRoot root;
@@ -91,8 +103,9 @@ TEST_F(LayerKinds, MoveCentreShowAndOrderActOnEveryKind)
         SCOPED_TRACE(k.name);
         int32_t h = k.make();
         ASSERT_EQ(h != 0, k.available);
-        Qor::mLayer* l = layer(h);
-        EXPECT_EQ(l != nullptr, k.available);
+        Qor::mLayer* l = k.held(h);
+        ASSERT_EQ(l != nullptr, k.available);
+        EXPECT_EQ(layer(h), l);
         CSlotSprite::g_offset = {5, -7};
         for (step const& s : steps) {
             SCOPED_TRACE(s.name);
