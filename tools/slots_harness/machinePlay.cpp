@@ -16,12 +16,7 @@
 
 using namespace slotsClientNS;
 
-namespace {
-
-// The shell's words and the client's bound money words.
-constexpr int kShellState = 28, kResultsTaken = 60, kBankroll = 52, kBillions = 56, kCredit = 64;
-
-int word(int offset)
+int shellWord(int offset)
 {
     if (!g_client || !g_client->script)
         return 0;
@@ -29,19 +24,21 @@ int word(int offset)
     return p ? int(slotsvm::le32(p)) : 0;
 }
 
-void raise(int kind, int id)
+void raiseScriptEvent(int kind, int id)
 {
     if (g_client && g_client->script)
         g_client->script->onEvent(kind, id);
 }
 
-int spriteOf(slotmath::machineFace const& face, std::string const& role)
+int buttonOf(slotmath::machineFace const& face, std::string const& role)
 {
     for (auto const& [name, id] : face.buttons)
         if (name == role && id > 0)
             return id;
     return 0;
 }
+
+namespace {
 
 // Most presses of a bonus the player plays before the spin that holds it.
 constexpr int kMostBonusPresses = 200;
@@ -64,7 +61,7 @@ bool playBonus(std::vector<int> const& bonus, Qor::mRandom& draws,
     runFor(10, [&] { return done() || anyEnabled(bonus); });
     int n = 0;
     for (; n < kMostBonusPresses && g_client && !done() && anyEnabled(bonus); ++n) {
-        raise(15, bonus[draws.rand(unsigned(bonus.size()))]);
+        raiseScriptEvent(15, bonus[draws.rand(unsigned(bonus.size()))]);
         runFor(0.1, [&] { return done() || !anyEnabled(bonus); });
     }
     return n > 0;
@@ -81,8 +78,8 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         line("# " + why);
         return 1;
     }
-    int const spin = spriteOf(face, "spin"), stop = spriteOf(face, "stop"), betOne = spriteOf(face, "betone"),
-              lobby = spriteOf(face, "lobby"), linesButton = spriteOf(face, "lines");
+    int const spin = buttonOf(face, "spin"), stop = buttonOf(face, "stop"), betOne = buttonOf(face, "betone"),
+              lobby = buttonOf(face, "lobby"), linesButton = buttonOf(face, "lines");
     if (!spin || !lobby) {
         line("# machine " + std::to_string(machine) + " has no spin or lobby button");
         return 1;
@@ -90,34 +87,34 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     std::vector<int> const bonus =
         slotmath::linePayClientBonus(std::uint32_t(machine)) ? slotmath::bonusButtonSprites(face.buttons) : std::vector<int>();
     Qor::mRandom draws(seed);
-    raise(27, 0);
+    raiseScriptEvent(27, 0);
     // A bonus on the client comes from the lines: a machine with one is
     // played at one coin on as many lines as the credits pay for every
     // spin (from the most, the lines button goes round to one).
-    int const mostLines = playLines(machine), wantLines = std::min(mostLines, word(kCredit) / std::max(spins, 1));
+    int const mostLines = playLines(machine), wantLines = std::min(mostLines, shellWord(kCredit) / std::max(spins, 1));
     if (!bonus.empty() && wantLines < mostLines)
         for (int k = 0; k < wantLines && linesButton; ++k)
-            raise(15, linesButton);
-    line("# start: credit " + std::to_string(word(kCredit)));
-    auto ready = [] { return g_client && word(kShellState) == 0; };
+            raiseScriptEvent(15, linesButton);
+    line("# start: credit " + std::to_string(shellWord(kCredit)));
+    auto ready = [] { return g_client && shellWord(kShellState) == 0; };
     int played = 0, bonuses = 0;
     for (int n = 0; n < spins && g_client; ++n) {
         for (int k = int(draws.rand(3)); k > 0 && betOne && bonus.empty(); --k)
-            raise(15, betOne);
-        int taken = word(kResultsTaken);
-        auto done = [&] { return ready() && word(kResultsTaken) != taken; };
-        raise(15, spin);
+            raiseScriptEvent(15, betOne);
+        int taken = shellWord(kResultsTaken);
+        auto done = [&] { return ready() && shellWord(kResultsTaken) != taken; };
+        raiseScriptEvent(15, spin);
         if (stop)
-            raise(15, stop);
+            raiseScriptEvent(15, stop);
         if (playBonus(bonus, draws, runFor, done)) {
             ++bonuses;
             if (stop)
-                raise(15, stop);
+                raiseScriptEvent(15, stop);
         }
         runFor(10, done);
-        if (!ready() || word(kResultsTaken) == taken) {
-            line("# spin " + std::to_string(n + 1) + " not played: credit " + std::to_string(word(kCredit)) +
-                 ", shell state " + std::to_string(word(kShellState)));
+        if (!ready() || shellWord(kResultsTaken) == taken) {
+            line("# spin " + std::to_string(n + 1) + " not played: credit " + std::to_string(shellWord(kCredit)) +
+                 ", shell state " + std::to_string(shellWord(kShellState)));
             break;
         }
         ++played;
@@ -125,10 +122,10 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     line("# " + std::to_string(played) + " spins played");
     if (!bonus.empty())
         line("# " + std::to_string(bonuses) + " bonuses played on the client");
-    shown = {true, word(kCredit), word(kBankroll), word(kBillions)};
+    shown = {true, shellWord(kCredit), shellWord(kBankroll), shellWord(kBillions)};
     line("# shown: credit " + std::to_string(shown.credit) + ", bankroll " + std::to_string(shown.bankroll) +
          ", billions " + std::to_string(shown.billions));
-    raise(15, lobby);
+    raiseScriptEvent(15, lobby);
     runFor(2, [] { return !g_client; });
     return played == spins ? 0 : 1;
 }

@@ -23,6 +23,16 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
 // The lines a second-series machine pays on (0 for another).
 int playLines(int machine);
 
+// The shell's words (byte offsets into script memory) that the harness
+// watches.
+constexpr int kShellState = 28, kShellLastWin = 32, kResultsTaken = 60, kBankroll = 52, kBillions = 56, kCredit = 64;
+// A shell word; 0 without a running script.
+int shellWord(int offset);
+// Raises a script event (kind, id) in the running script.
+void raiseScriptEvent(int kind, int id);
+// The sprite id of the machine's button of a role; 0 when it has none.
+int buttonOf(slotmath::machineFace const& face, std::string const& role);
+
 // The machine's buttons and number displays by role.
 bool machineFace(int machine, slotmath::machineFace& face, std::string& why);
 

@@ -159,7 +159,7 @@ int runLayoutDump(machineShotOptions const& o)
         return 1;
     }
     std::string code = names.code, pack = names.pack, title = names.title;
-    if (!prepareTree(o.art, pack, code))
+    if (!prepareTree(o.art, pack, code, !o.win.empty()))
         return 1;
     if (Qor::mApp::display && Qor::mApp::display->getSize().width <= 0)
         Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
@@ -181,6 +181,14 @@ int runLayoutDump(machineShotOptions const& o)
     // run: the navigation panel shows it.
     tag_SLOTS_USERINFO fresh = blankUserinfo(uiApply | 0x8);
     fresh.bankroll = 2500000;
+    if (!o.win.empty()) {
+        // The credits a new player bets with, and the panel folded so that
+        // it leaves the win meter in sight.
+        fresh.flags |= 0x2 | 0x4 | 0x200;
+        fresh.denomination = 100;
+        fresh.credit = 400;
+        fresh.navCollapsed = true;
+    }
     conn.deliver(qvIdOf<tag_SLOTS_USERINFO>.wire, &fresh);
 
     // The machine list of this one machine, then the server's choice.
@@ -214,6 +222,8 @@ int runLayoutDump(machineShotOptions const& o)
         }
         if (rc == 0 && o.spin.spins > 0)
             rc = runSpins(o.spin, resultsFileOf(o.layout), conn);
+        if (rc == 0 && !o.win.empty())
+            rc = runWinSpin(machineId, o.win, resultsFileOf(o.layout), conn);
     }
     if (g_client)
         delete g_client;

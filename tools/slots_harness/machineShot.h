@@ -12,11 +12,13 @@ struct machineShotOptions {
     std::string art;      // the built art tree (folders of packs)
     std::string user = "ann";
     spinOptions spin;     // spins after the build (--spin, --frames)
+    std::string win;      // with the shipped script: one spin's picture (--win)
 };
 
 // Replays the layout in a session on a fake connection, with the null
 // script beside links to the art in a temporary tree, and draws the
-// display, then runs the spins asked for. 0 when the machine was built and
+// display, then runs the spins asked for; with `win`, the shipped script
+// instead and its spin (runWinSpin). 0 when the machine was built and
 // drawn (and every reel rested on its stops); 1 otherwise.
 int runLayoutDump(machineShotOptions const& o);
 

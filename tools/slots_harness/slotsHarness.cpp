@@ -7,6 +7,7 @@
 //                 [--seconds N] [--record FILE] [--chat LINE]
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
 //   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]
+//   slots_harness --layout FILE.8030 [--art DIR] --win OUT.png   (the shipped script's spin)
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
 //   slots_harness --offline --machine ID --play N   (machinePlay.h)
 //   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
@@ -274,6 +275,7 @@ bool parse(int argc, char** argv, options& o)
         } else if (a == "--spin" && value(v)) {
             o.shot.spin.spins = std::atoi(v.c_str());
         } else if (a == "--frames" && value(o.shot.spin.frames)) {
+        } else if (a == "--win" && value(o.shot.win)) {
         } else if (a == "--machine" && value(v)) {
             o.machine = std::atoi(v.c_str());
         } else if (a == "--play" && value(v)) {
@@ -284,7 +286,8 @@ bool parse(int argc, char** argv, options& o)
         else
             return false;
     }
-    if (o.shot.spin.spins < 0 || ((o.shot.spin.spins || !o.shot.spin.frames.empty()) && o.shot.layout.empty()))
+    if (o.shot.spin.spins < 0 ||
+        ((o.shot.spin.spins || !o.shot.spin.frames.empty() || !o.shot.win.empty()) && o.shot.layout.empty()))
         return false;
     if (!o.shot.layout.empty())
         return !o.offline && o.replay.empty();
@@ -308,7 +311,7 @@ std::string startApp(options const& o)
     ::setenv("TAVREL_HOME", home.c_str(), 1);
     Qor::mApp::internalInitQorva();
     // Spins run on a clock that moves only when the harness moves it.
-    if (o.shot.spin.spins > 0)
+    if (o.shot.spin.spins > 0 || !o.shot.win.empty())
         Qor::mApp::sys = new Qor::testIFace(1000);
     Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "slots_harness", nullptr), true);
     if (!o.data.empty()) {
@@ -495,6 +498,7 @@ int main(int argc, char** argv)
                      "usage: slots_harness --offline [--user NAME] [--data DIR] [--home DIR] [--seconds N] "
                      "[--record FILE] [--chat LINE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n"
                      "       slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]\n"
+                     "       slots_harness --layout FILE.8030 [--art DIR] --win OUT.png\n"
                      "       slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] [--user NAME]\n");
         return 64;
     }

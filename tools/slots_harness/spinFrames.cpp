@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "builtinNames.h"
 #include "fakeConnection3.h"
 #include "idleTimers.h"
+#include "machinePlay.h"
 #include "machineShot.h"
 #include "reel.h"
 #include "sessionScript.h"
@@ -24,6 +26,9 @@ using namespace slotsClientNS;
 namespace {
 
 constexpr uint32_t kTick = 20, kPictureEvery = 100, kLongestSpin = 60000;
+// How long the win is shown before its picture: the lines and the meter
+// are up at once, and a moment more lets any first blink pass.
+constexpr uint32_t kWinShown = 500;
 
 // Runs client built-in `name` with the argument words; its result word.
 int32_t builtin(char const* name, std::vector<int32_t> const& args)
@@ -109,6 +114,25 @@ bool spinOnce(spinOptions const& o, int spin)
     return ok;
 }
 
+// Runs the clock until `done` says so or `most` ms have passed; false then.
+bool tickUntil(uint32_t most, std::function<bool()> const& done)
+{
+    for (uint32_t t = 0; t < most; t += kTick) {
+        if (done())
+            return true;
+        tick();
+    }
+    return done();
+}
+
+bool deliverResults(std::string const& results, testkit::FakeConnection3& conn)
+{
+    std::vector<std::string> frames = resultFrames(results, conn);
+    for (std::string const& f : frames)
+        conn.deliver(f);
+    return !frames.empty();
+}
+
 } // namespace
 
 void restReelsForPicture()
@@ -129,6 +153,42 @@ std::string resultsFileOf(std::string const& layout)
     return p.replace_extension(".8023").string();
 }
 
+int runWinSpin(int machine, std::string const& picture, std::string const& results, testkit::FakeConnection3& conn)
+{
+    slotmath::machineFace face;
+    std::string why;
+    if (!dynamic_cast<Qor::testIFace*>(Qor::mApp::sys) || !g_client || !g_client->script) {
+        std::printf("# no script to spin with\n");
+        return 1;
+    }
+    if (!machineFace(machine, face, why) || !buttonOf(face, "spin")) {
+        std::printf("# machine %d has no spin button %s\n", machine, why.c_str());
+        return 1;
+    }
+    if (!deliverResults(results, conn)) {
+        std::printf("# no results in %s\n", results.c_str());
+        return 1;
+    }
+    auto ready = [] { return g_client && shellWord(kShellState) == 0; };
+    raiseScriptEvent(27, 0);
+    tickUntil(kLongestSpin, ready);
+    int taken = shellWord(kResultsTaken);
+    raiseScriptEvent(15, buttonOf(face, "spin"));
+    if (!tickUntil(kLongestSpin, [&] { return ready() && shellWord(kResultsTaken) != taken; })) {
+        std::printf("# the spin did not come back (shell state %d, results taken %d)\n", shellWord(kShellState),
+                    shellWord(kResultsTaken));
+        return 1;
+    }
+    tickUntil(kWinShown, [] { return false; });
+    std::printf("# win: %d coins\n", shellWord(kShellLastWin));
+    std::string error;
+    if (!dumpDisplay(picture, error)) {
+        std::printf("# %s: %s\n", picture.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int runSpins(spinOptions const& o, std::string const& results, testkit::FakeConnection3& conn)
 {
     if (!dynamic_cast<Qor::testIFace*>(Qor::mApp::sys) || !g_client || !g_client->script || CReel::count() == 0) {
@@ -139,8 +199,7 @@ int runSpins(spinOptions const& o, std::string const& results, testkit::FakeConn
         std::error_code ec;
         std::filesystem::create_directories(o.frames, ec);
     }
-    for (std::string const& f : resultFrames(results, conn))
-        conn.deliver(f);
+    deliverResults(results, conn);
     int rc = 0;
     for (int s = 0; s < o.spins; ++s) {
         if (g_qSpinResult.empty()) {

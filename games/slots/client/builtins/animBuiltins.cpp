@@ -26,20 +26,6 @@ std::map<Qor::mAnimStream2*, tag_SoundSync*> g_msasyncmap;
 std::map<uint16_t, Qor::mSprite*> g_animspritemap;
 uint16_t g_animspriteid = 10000;
 
-namespace {
-
-using slotsvm::ClientScript;
-using slotsvm::HandleKind;
-
-constexpr uint16_t kFirstSpriteId = 10000;
-constexpr uint32_t kLastSpriteId = 65534;
-constexpr std::size_t kFrameObjects = 16;
-
-Qor::mAnimStream2* stream(ClientScript& c, int word)
-{
-    return registeredValue(g_mas_map, c.handles.find(uint32_t(argWord(c, word)), HandleKind::animStream));
-}
-
 // Ends the stream's sound track and drops the registry's reference.
 void freeStream(Qor::mAnimStream2* s)
 {
@@ -54,6 +40,17 @@ void freeStream(Qor::mAnimStream2* s)
     forgetIssued(s);
     s->release();
 }
+
+namespace {
+
+using slotsvm::ClientScript;
+using slotsvm::HandleKind;
+
+constexpr uint16_t kFirstSpriteId = 10000;
+constexpr uint32_t kLastSpriteId = 65534;
+constexpr std::size_t kFrameObjects = 16;
+
+Qor::mAnimStream2* stream(ClientScript& c, int word) { return registeredStream(c, argWord(c, word)); }
 
 void msaLoad(ClientScript& c)
 {

@@ -34,6 +34,10 @@ void FreeAnimators();
 void FreeAnimSprites();
 // Deletes every registered video layer (with the streams).
 void FreeVideos();
+// Unregisters and frees one stream or video, as msaFree and smkFree do;
+// nothing for one the registry no longer holds.
+void freeStream(Qor::mAnimStream2* stream);
+void freeVideo(Qor::mSmk* video);
 
 // Moves a layer: relative to where it is, or to a point of the current art
 // that the display offset and the art translation place on the display.

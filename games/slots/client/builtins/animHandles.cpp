@@ -36,14 +36,34 @@ uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object)
 
 void forgetIssued(void const* object) { g_issued.erase(object); }
 
+Qor::mAnimStream2* registeredStream(slotsvm::ClientScript& c, int32_t handle)
+{
+    return registeredValue(g_mas_map, c.handles.find(uint32_t(handle), slotsvm::HandleKind::animStream));
+}
+
+Qor::mSmk* registeredVideo(slotsvm::ClientScript& c, int32_t handle)
+{
+    return registeredValue(g_smk_map, c.handles.find(uint32_t(handle), slotsvm::HandleKind::video));
+}
+
 Qor::mLayer* mediaLayer(slotsvm::ClientScript& c, int32_t handle)
 {
-    auto h = uint32_t(handle);
-    if (void* p = c.handles.find(h, slotsvm::HandleKind::animStream))
-        return registeredValue(g_mas_map, p);
-    if (void* p = c.handles.find(h, slotsvm::HandleKind::video))
-        return registeredValue(g_smk_map, p);
-    return nullptr;
+    if (Qor::mAnimStream2* s = registeredStream(c, handle))
+        return s;
+    return registeredVideo(c, handle);
+}
+
+bool freeMedia(slotsvm::ClientScript& c, int32_t handle)
+{
+    if (Qor::mAnimStream2* s = registeredStream(c, handle)) {
+        freeStream(s);
+        return true;
+    }
+    if (Qor::mSmk* v = registeredVideo(c, handle)) {
+        freeVideo(v);
+        return true;
+    }
+    return false;
 }
 
 void moveLayer(Qor::mLayer* layer, bool relative, int32_t x, int32_t y)

@@ -8,7 +8,9 @@
 #include "clientTable.h"
 
 namespace Qor {
+class mAnimStream2;
 class mLayer;
+class mSmk;
 }
 
 namespace slotsClientNS {
@@ -28,7 +30,13 @@ typename Registry::mapped_type registeredValue(Registry const& registry, void co
     return nullptr;
 }
 
-// The stream or video layer a handle names while it is registered, else null.
+// The stream or video a handle names while it is registered, else null.
+Qor::mAnimStream2* registeredStream(slotsvm::ClientScript& c, int32_t handle);
+Qor::mSmk* registeredVideo(slotsvm::ClientScript& c, int32_t handle);
+// Either one's layer.
 Qor::mLayer* mediaLayer(slotsvm::ClientScript& c, int32_t handle);
+// Frees the stream or video a live handle names, as its own free built-in
+// does; false when the handle names neither.
+bool freeMedia(slotsvm::ClientScript& c, int32_t handle);
 
 } // namespace slotsClientNS

@@ -18,6 +18,16 @@ namespace slotsClientNS {
 
 std::map<uint32_t, Qor::mSmk*> g_smk_map;
 
+void freeVideo(Qor::mSmk* v)
+{
+    auto it = g_smk_map.find(v->getId());
+    if (it == g_smk_map.end() || it->second != v)
+        return;
+    g_smk_map.erase(it);
+    forgetIssued(v);
+    delete v;
+}
+
 namespace {
 
 using slotsvm::ClientScript;
@@ -29,17 +39,7 @@ Qor::mSmk* video(ClientScript& c, int word)
 {
     if (!videoSupported())
         return nullptr;
-    return registeredValue(g_smk_map, c.handles.find(uint32_t(argWord(c, word)), HandleKind::video));
-}
-
-void freeVideo(Qor::mSmk* v)
-{
-    auto it = g_smk_map.find(v->getId());
-    if (it == g_smk_map.end() || it->second != v)
-        return;
-    g_smk_map.erase(it);
-    forgetIssued(v);
-    delete v;
+    return registeredVideo(c, argWord(c, word));
 }
 
 void isSmkSupported(ClientScript& c) { setResult(c, videoSupported() ? 1 : 0); }

@@ -25,7 +25,8 @@ bool callScreenSessionBuiltin(slotsvm::ClientScript& c, uint32_t index);
 
 // The layer a script handle names, or null: the handle must be live and its
 // layer still one the script may reach (a registered composite layer, a
-// listed translucent layer, or a layer below one of them).
+// listed translucent layer, a layer below one of them, or a registered
+// animation stream or video).
 Qor::mLayer* scriptLayer(slotsvm::ClientScript& c, int32_t handle);
 
 // The NUL-terminated text at a script address; false when the address is

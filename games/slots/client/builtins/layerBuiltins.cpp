@@ -1,12 +1,14 @@
 // Layer built-ins: composite layers registered by id, translucent layers
 // laid over them, and the moves, order and child search a script asks of
-// any layer it holds a handle to.
+// any layer it holds a handle to, animation streams and videos included.
 #include <algorithm>
 #include <map>
 #include <vector>
 
 #include <mError.h>
 
+#include "animBuiltins.h"
+#include "animHandles.h"
 #include "builtinBinding.h"
 #include "builtinGroups.h"
 #include "slotSprite.h"
@@ -122,6 +124,21 @@ Qor::mCompLayer* registeredComposite(Qor::mLayer* l)
 
 Qor::mLayer* layerArg(ClientScript& c, int i) { return scriptLayer(c, argWord(c, i)); }
 
+// A layer of this registry only: a stream's or a video's layer owns what is
+// below it and goes with its own free, so nothing is searched in or laid
+// over it.
+Qor::mLayer* ownLayer(ClientScript& c, int32_t handle)
+{
+    if (handle == 0)
+        return nullptr;
+    auto* l = static_cast<Qor::mLayer*>(c.handles.find(uint32_t(handle), HandleKind::layer));
+    return l && reachable(l) ? l : nullptr;
+}
+Qor::mCompLayer* ownComposite(ClientScript& c, int i)
+{
+    return dynamic_cast<Qor::mCompLayer*>(ownLayer(c, argWord(c, i)));
+}
+
 void CreateCompLayer(ClientScript& c)
 {
     auto id = uint32_t(argWord(c, 1));
@@ -143,7 +160,7 @@ void CreateCompLayer(ClientScript& c)
 
 void DeleteCompLayer(ClientScript& c)
 {
-    if (Qor::mCompLayer* l = registeredComposite(layerArg(c, 1)))
+    if (Qor::mCompLayer* l = registeredComposite(ownLayer(c, argWord(c, 1))))
         deleteComposite(&c, l);
 }
 
@@ -166,35 +183,11 @@ void SetLayerPriority(ClientScript& c)
         l->setPriority(short(argWord(c, 2)));
 }
 
-void MoveLayer(ClientScript& c)
-{
-    Qor::mLayer* l = layerArg(c, 1);
-    if (!l)
-        return;
-    bool relative = (argWord(c, 2) & 1) != 0;
-    mpoint<short> p = relative ? mpoint<short>(l->getPosition()) : mpoint<short>();
-    p = mpoint<short>(short(p.x + argWord(c, 3)), short(p.y + argWord(c, 4)));
-    if (!relative) {
-        mpoint<short> off = CSlotSprite::GetOffset();
-        p = mpoint<short>(short(p.x + off.x), short(p.y + off.y));
-        TranslatePosition(p, 0, 0);
-    }
-    l->setPosition(p.qor());
-}
+void MoveLayer(ClientScript& c) { moveLayer(layerArg(c, 1), (argWord(c, 2) & 1) != 0, argWord(c, 3), argWord(c, 4)); }
 
 void CenterLayer(ClientScript& c)
 {
-    Qor::mLayer* l = layerArg(c, 1);
-    CSlotSprite* left = CSlotSprite::Find(short(argWord(c, 2)));
-    CSlotSprite* right = CSlotSprite::Find(short(argWord(c, 3)));
-    if (!l || !left || !right)
-        return;
-    Qor::mPoint<short> lp = left->getPosition();
-    Qor::mSize<short> ls = left->getBitmap() ? left->getBitmap()->getSize() : Qor::mSize<short>();
-    int e = lp.x + ls.width;
-    int x = e - (argWord(c, 4) - (right->getPosition().x - e)) / 2;
-    int y = lp.y - (argWord(c, 5) - ls.height) / 2;
-    l->setPosition(Qor::mPoint<short>(short(x), short(y)));
+    centerLayer(layerArg(c, 1), argWord(c, 2), argWord(c, 3), argWord(c, 4), argWord(c, 5));
 }
 
 void getLayerPos(ClientScript& c)
@@ -210,21 +203,21 @@ void getLayerPos(ClientScript& c)
 void setSpriteParent(ClientScript& c)
 {
     CSlotSprite* s = CSlotSprite::Find(short(argWord(c, 1)));
-    Qor::mCompLayer* l = registeredComposite(layerArg(c, 2));
+    Qor::mCompLayer* l = registeredComposite(ownLayer(c, argWord(c, 2)));
     if (s && l)
         s->setParent(l);
 }
 
 void FindChildBuiltin(ClientScript& c)
 {
-    auto* l = dynamic_cast<Qor::mCompLayer*>(layerArg(c, 1));
+    Qor::mCompLayer* l = ownComposite(c, 1);
     Qor::mLayer* found = l ? FindChild(l, argWord(c, 2) != 0, argWord(c, 3), argWord(c, 4)) : nullptr;
     setResult(c, found ? int32_t(handleFor(c, found)) : 0);
 }
 
 void CreateTranslucentLayer(ClientScript& c)
 {
-    auto* source = dynamic_cast<Qor::mCompLayer*>(layerArg(c, 1));
+    Qor::mCompLayer* source = ownComposite(c, 1);
     // One cover per layer, and none over a cover: a cover's source must
     // outlive it.
     bool covered = source && std::any_of(g_layers.translucent.begin(), g_layers.translucent.end(),
@@ -249,7 +242,10 @@ void SetLayerAlpha(ClientScript& c)
 
 void DeleteLayer(ClientScript& c)
 {
-    Qor::mLayer* l = layerArg(c, 1);
+    // A stream or a video leaves its registry as its own free has it leave.
+    if (freeMedia(c, argWord(c, 1)))
+        return;
+    Qor::mLayer* l = ownLayer(c, argWord(c, 1));
     if (!l)
         return;
     auto& list = g_layers.translucent;
@@ -288,10 +284,9 @@ constexpr builtinBinding kLayerBuiltins[] = {
 
 Qor::mLayer* scriptLayer(ClientScript& c, int32_t handle)
 {
-    if (handle == 0)
-        return nullptr;
-    auto* l = static_cast<Qor::mLayer*>(c.handles.find(uint32_t(handle), HandleKind::layer));
-    return l && reachable(l) ? l : nullptr;
+    if (Qor::mLayer* media = handle ? mediaLayer(c, handle) : nullptr)
+        return media;
+    return ownLayer(c, handle);
 }
 
 void FreeLayers()

@@ -5,10 +5,10 @@
 // helpers, layers, bitmaps, archives, the display, the session and its
 // dialogs): each step names a built-in and gives its argument words, which
 // are also laid into script memory so that the array and address forms find
-// words there when the step points at them. Clock steps run the movers and
-// the meter and the fader; a count of 64 or more reaches the names past the
-// first 128 (the sound, animation, video and fader built-ins, over a stream,
-// a sound and a clip the fixture writes). Nothing may crash, leak or hang.
+// words there when the step points at them (builtinsFuzzSteps.h reads the
+// steps). Clock steps run the movers and the meter and the fader; the media
+// rows act over a stream, a sound and a clip the fixture writes. Nothing
+// may crash, leak or hang.
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -17,6 +17,7 @@
 
 #include "animwriters/stm2Writer.h"
 #include "builtinNames.h"
+#include "builtinsFuzzSteps.h"
 #include "idleTimers.h"
 #include "machineFuzzKit.h"
 #include "mcAssembler.h"
@@ -27,58 +28,6 @@ using namespace machinefuzz;
 
 namespace {
 
-char const* const kNames[] = {
-    "CreateSprite", "CreateButton", "DeleteSprite", "delete_sprites", "ShowSprite", "setVisible", "EnableSprite",
-    "enable_sprites", "LoadSprite", "IsEnabled", "IsVisible", "IsSpriteThere", "SetDirty", "SetPriority",
-    "SetSpriteShadow", "GetSpriteWidth", "GetSpriteHeight", "GetSpritePosX", "GetSpritePosY", "GetSpriteOriginX",
-    "GetSpriteOriginY", "GetSpriteOrigins", "HitTest", "SetSpriteOrigins", "RestoreSpritePositions", "ChangeOrigins",
-    "MoveSprite", "CenterSprite", "AlignSprite", "ScaleSprite", "RotateSprite", "ScaleRotateSprite", "AddSubImage",
-    "AddSubImage2", "DeleteSubImages", "HideSubImages", "SetButtonImages",
-    // Numbers, texts and meters.
-    "CreateNumberSprite", "CreateNumberOnSymbol", "WxFont", "ShowNumber", "ShowNumberJustify", "SetNumSpriteText",
-    "NumSpriteShowZero", "SetNumSpriteDigitCount", "SetNumSpriteSpacing", "SetNumSpriteSeparator", "SetCharmap",
-    "SetCharmap2", "DisplayText", "SetTextBg", "GetProgressiveValue", "SetProgressiveValue", "StartProgressiveBar",
-    "IsProgressiveBarRunning", "RestartProgressiveBar", "GetProgBar",
-    // Pay lines, wins, coins and the grid helpers.
-    "ShowWinLines", "ShowWinLineWithBox", "ClearWinLine", "ShowScatterBoxes", "ShowPaylines", "ShowPayline",
-    "ClearPaylines", "ShowTags", "GetTotalLinesWon", "SetJackpotLine", "ReplacePaylineSprites",
-    "Wubrik4RecreatePaylines", "SetLineInfo", "BeginCoinAnim", "StepCoinAnim", "EndCoinAnim", "Random_Shuffle",
-    "PolyDetect",
-    // Reels and spin results.
-    "SpinReel", "StopSpinNow", "TrembleReels", "SetReelNotify", "SetReelSpinSound", "SetReelSpinSoundnVolume",
-    "SetReelStopSound", "GetReelSymbolId", "PeekReelSymbolId", "GetReelSymbolIndex", "RandomPosition",
-    "GetReelSymbolHeight", "GetReelSymbolBounds", "SetReelSymbolBitmap", "SetReelSymbolBitmap2",
-    "SetReelSymbolBitmap3", "SetReelSymbolBitmap4", "ClearReelSymbolBitmap", "RestoreReelSymbol", "ShowReelSymbol",
-    "SetReelSymbolPriority", "MoveReelSymbol", "SetReelSymbolUnderLay", "SetReelUnderLay", "SetReelBackingImage",
-    "ScrollReelSymbol", "OffsetReelSymbol", "CloneReelSymbol", "MakeRedBoxOnReelSymbol", "ReloadReelStrips",
-    "ReloadReelStrips2", "GetResultData", "PeekResultData", "FlushResultBuffer", "ReadyForNextSpin",
-    // Sounds, animation streams and sprites, video and the fader.
-    "PlaySound", "play_sound", "StopAllSounds", "killSound", "IsSoundPlaying", "ChangeSoundParam", "GetSoundLength",
-    "IndicateBackgroundSound", "loaddisksound", "playdisksound", "freedisksound", "VrekSoundInit",
-    "VrekSoundStartLoop", "VrekSoundEndLoop", "VrekSoundDestroy", "msaLoad", "FindMSA", "msaFree", "msaSyncInit",
-    "msaStart", "msaRun", "msaStop", "msaAdvanceFrame", "msaSeekFrame", "msaGetFrameCount", "msaGetCurFrame",
-    "msaSetCurSplit", "msaSetXYFrame", "msaGetXYFrame", "msaMoveAllObjects", "msaSetScaleFactor", "msaMove",
-    "msaCenter", "ScalePosition", "AnimMakeSprites", "AnimFreeSprites", "AnimFrameObject",
-    "AnimArrayGetStartingIndex", "AnimOnFrame", "isSmkSupported", "smkLoad", "smkFree", "smkPlay", "smkStop",
-    "smkIsPlaying", "smkGetLoopMode", "smkSetLoopMode", "smkGetFrameCount", "smkGotoFrame", "smkGetCurFrame",
-    "fadeSprite", "FadeSprite2", "CancelSpriteFader",
-    // Layers, bitmaps and archives.
-    "CreateCompLayer", "DeleteCompLayer", "SetCompLayerBgColor", "showLayer", "SetLayerPriority", "MoveLayer",
-    "CenterLayer", "getLayerPos", "setSpriteParent", "FindChild", "CreateTranslucentLayer", "SetLayerAlpha",
-    "DeleteLayer", "SetBitmap", "set_bitmap", "ChangeBitmap", "setbitmap", "getbitmap", "CreateBitmap",
-    "CopyBitmap", "FreeBitmap", "FillBitmap", "CopyDisplay", "GetBitmapSize", "SetBitmapAlpha",
-    "RestoreBitmapAlpha", "AdjustSpriteAlpha", "ChangeBitmapHSL", "LoadSuitcase", "LoadSuitcaseA", "CacheBitmap",
-    "cache_bitmaps", "FreeCachedBitmap", "free_cached_bitmaps",
-    // The display, input, session, credit and dialogs.
-    "OffsetDisplay", "GetDisplayOffsetX", "GetDisplayOffsetY", "GetMismatchOffsetY", "GetLastOffsetDeltaX",
-    "GetLastOffsetDeltaY", "TranslateY", "TranslatePos", "UnTranslatePos", "GetDisplayWidth", "GetDisplayHeight",
-    "GetDisplayRez", "EnableUpdate", "UpdateDisplay", "GetMousePos", "getMousePos", "SetScriptEventHandled",
-    "ClearMouseDownInfo", "GetCurrentTime", "ChooseMachine", "ChooseMachineLobby", "WhichLobbyOccurrence",
-    "NextMachine", "IsTournamentMachine", "LaunchAboutDialog", "LaunchHelpDlg", "ChooseResolution", "ShowPrefDlg",
-    "MagnifyArtwork", "PopupMenu", "CreateDialog", "AddDialogButton", "AdjustBet", "AlertAttendant", "CheckCredit",
-    "ChangeDenom", "OffsetCheat", "IsDebug",
-};
-constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 constexpr int kArrayAt = 512;   // global byte of the laid-out words
 constexpr int kLaidWords = 24;  // the step's twelve, then a lay-out step's twelve
 
@@ -183,8 +132,6 @@ void buildFixture(session& s, std::string& script)
     s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &r);
 }
 
-int32_t le32At(uint8_t const* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
-
 // Files the media built-ins open by name: an animation stream, a sound and
 // a video clip under "media/" of a search folder, and the standard sound
 // archive (9) of the machine's pack.
@@ -235,11 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     size_t pos = 0;
     int steps = 0;
-    while (pos + 2 <= size && g_client && steps++ < 256) {
-        uint8_t op = data[pos], count = data[pos + 1];
-        pos += 2;
-        if (op >= 250) {
-            for (int i = 0; i <= count % 64; ++i) {
+    builtinsfuzz::step st;
+    while (g_client && steps++ < 256 && builtinsfuzz::nextStep(data, size, pos, st)) {
+        if (st.kind == builtinsfuzz::step::clock) {
+            for (int i = 0; i <= st.count % 64; ++i) {
                 g_clock->advance(20);
                 Qor::mApp::app->handleEvent();
                 if (CIdleDisp::TheIdle && CIdleDisp::running)
@@ -247,27 +193,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             continue;
         }
-        int32_t words[12] = {};
-        for (int i = 0; i < 12 && pos + 4 <= size; ++i, pos += 4)
-            words[i] = le32At(data + pos);
-        if (op >= 240) {   // lay-out: the words go after the step's
+        if (st.kind == builtinsfuzz::step::layout) {   // the words go after the step's
             if (memory)
                 for (int i = 0; i < 12; ++i)
-                    slotsvm::putLe32(memory + kArrayAt + 48 + 4 * i, uint32_t(words[i]));
+                    slotsvm::putLe32(memory + kArrayAt + 48 + 4 * i, uint32_t(st.words[i]));
             continue;
         }
         for (int i = 0; i < 12; ++i)
-            vm.setReg(i + 1, words[i]);
+            vm.setReg(i + 1, st.words[i]);
         if (memory)
             for (int i = 0; i < 12; ++i)
-                slotsvm::putLe32(memory + kArrayAt + 4 * i, uint32_t(words[i]));
-        if (op & 0x80) {   // the array form over the laid-out words
-            vm.setReg(1, count % 13);
+                slotsvm::putLe32(memory + kArrayAt + 4 * i, uint32_t(st.words[i]));
+        if (st.arrayForm()) {   // over the laid-out words
+            vm.setReg(1, st.count % 13);
             vm.setReg(2, int32_t(slotsvm::kRegisterBytes + kArrayAt));
         }
-        vm.setReg(slotsvm::kResultRegister, count % 64);
-        // A count of 64 or more reaches the names past the first 128.
-        int n = slotsvm::findClientBuiltin(kNames[((op & 0x7Fu) + 128u * (count >> 6)) % kNameCount]);
+        vm.setReg(slotsvm::kResultRegister, st.count % 64);
+        int n = slotsvm::findClientBuiltin(st.name());
         if (n >= 0)
             g_client->script->client.call(vm, uint32_t(n));
     }

@@ -3,6 +3,10 @@
 // paths of the engine meet arbitrary code.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "scriptVm.h"
 
 namespace scriptfuzz {
@@ -41,6 +45,39 @@ inline void exercise(slotsvm::ScriptVM& vm, slotsvm::ManualTimers& timers)
         vm.dispatchRTEvent(key.first, key.second, 1, 2, 3);
     for (int i = 0; i < 3 && timers.pending(); ++i)
         timers.advance(1000);
+}
+
+// The machine image vm_fuzz runs for an input: up to five code segments
+// (function ids 0-4), each a 16-bit little-endian length and that many
+// bytes of code, behind a fixed event table.
+inline std::vector<std::uint8_t> segmentsImage(std::uint8_t const* data, std::size_t size)
+{
+    std::vector<std::uint8_t> image{0};
+    auto put32 = [&image](std::uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            image.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    };
+    std::uint32_t const events[][3] = {{1, 1, 1}, {15, 140, 2}, {16, 0, 3}, {3, 168, 4}, {11, 0, 1}};
+    put32(5);
+    for (auto const& e : events)
+        for (std::uint32_t v : e)
+            put32(v);
+    std::vector<std::vector<std::uint8_t>> segments;
+    std::size_t p = 0;
+    while (segments.size() < 5 && size - p >= 2) {
+        std::size_t n = data[p] | (data[p + 1] << 8);
+        p += 2;
+        n = n < size - p ? n : size - p;
+        segments.emplace_back(data + p, data + p + n);
+        p += n;
+    }
+    put32(static_cast<std::uint32_t>(segments.size()));
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        put32(static_cast<std::uint32_t>(i));
+        put32(static_cast<std::uint32_t>(segments[i].size()));
+        image.insert(image.end(), segments[i].begin(), segments[i].end());
+    }
+    return image;
 }
 
 } // namespace scriptfuzz
