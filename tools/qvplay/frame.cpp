@@ -10,6 +10,7 @@
 #include "mBitmap.h"
 #include "mColor.h"
 #include "mDisplay.h"
+#include "mLayer.h"
 #include "pngio.h"
 
 namespace qvplay {
@@ -29,6 +30,43 @@ bool shot(Qor::mDisplay& d, std::string const& path, std::string& error)
         return false;
     }
     return true;
+}
+
+bool layerShot(Qor::mDisplay& d, Qor::mLayer& layer, std::string const& path, std::string& error)
+{
+    using Qor::mPoint;
+    using Qor::mRect;
+    mPoint<short> parentOrigin;
+    mPoint<short> at = layer.getPosition();
+    if (!layer.parentToDisplay(parentOrigin) || !layer.parentToDisplay(at)) {
+        error = "the layer is not on the display";
+        return false;
+    }
+    mRect<short> whole(d.getSize());
+    mRect<short> area(at, layer.getSize());
+    area &= whole;
+    if (area.isEmpty()) {
+        error = "no part of the layer is on the display";
+        return false;
+    }
+    // Drawn where it stands on a display-sized picture, so that composites
+    // and sprites alike find their own place, then cut out.
+    Qor::mBitmap* frame = Qor::mBitmap::create(whole.size(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    frame->pushClip(area);
+    layer.internalUpdate(*frame, parentOrigin, area);
+    frame->popClip();
+    std::vector<unsigned char> rgba;
+    rgba.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4);
+    for (int y = area.y; y < area.bottom(); ++y)
+        for (int x = area.x; x < area.right(); ++x) {
+            std::uint32_t c = frame->getPixel(mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
+            rgba.push_back(static_cast<unsigned char>(c >> 16));
+            rgba.push_back(static_cast<unsigned char>(c >> 8));
+            rgba.push_back(static_cast<unsigned char>(c));
+            rgba.push_back(255);
+        }
+    frame->release();
+    return pngio::writeRGBA(path, area.width, area.height, rgba.data(), error);
 }
 
 } // namespace qvplay
