@@ -74,6 +74,11 @@ void dialogSeams::openPayoutWarning()
         opening("payout warning", [] { new CHighPayWarningDlg(CSlotSuitcase::Load(kPayoutWarningArchive)); });
 }
 
+void dialogSeams::deleteBackSprite()
+{
+    deleteBackground();
+}
+
 void dialogSeams::machineListReplaced()
 {
     if (CMachineDlg::activeDlg)
