@@ -55,18 +55,9 @@ bool layerShot(Qor::mDisplay& d, Qor::mLayer& layer, std::string const& path, st
     frame->pushClip(area);
     layer.internalUpdate(*frame, parentOrigin, area);
     frame->popClip();
-    std::vector<unsigned char> rgba;
-    rgba.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4);
-    for (int y = area.y; y < area.bottom(); ++y)
-        for (int x = area.x; x < area.right(); ++x) {
-            std::uint32_t c = frame->getPixel(mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
-            rgba.push_back(static_cast<unsigned char>(c >> 16));
-            rgba.push_back(static_cast<unsigned char>(c >> 8));
-            rgba.push_back(static_cast<unsigned char>(c));
-            rgba.push_back(255);
-        }
+    bool written = demoapp::writePicturePart(*frame, area, path, error);
     frame->release();
-    return pngio::writeRGBA(path, area.width, area.height, rgba.data(), error);
+    return written;
 }
 
 } // namespace qvplay
