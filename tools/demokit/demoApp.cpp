@@ -138,18 +138,24 @@ bool writeDrawnFrame(mDisplay& d, std::string const& path, std::string& error)
     frame->pushClip(all);
     d.internalUpdate(*frame, mPoint<short>(), all);
     frame->popClip();
+    bool written = writePicturePart(*frame, all, path, error);
+    frame->release();
+    return written;
+}
+
+bool writePicturePart(mBitmap& picture, mRect<short> const& part, std::string const& path, std::string& error)
+{
     std::vector<unsigned char> rgba;
-    rgba.reserve(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4);
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) {
-            std::uint32_t c = frame->getPixel(mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
+    rgba.reserve(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height) * 4);
+    for (int y = part.y; y < part.bottom(); ++y)
+        for (int x = part.x; x < part.right(); ++x) {
+            std::uint32_t c = picture.getPixel(mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
             rgba.push_back(static_cast<unsigned char>(c >> 16));
             rgba.push_back(static_cast<unsigned char>(c >> 8));
             rgba.push_back(static_cast<unsigned char>(c));
             rgba.push_back(255);
         }
-    frame->release();
-    return pngio::writeRGBA(path, size.width, size.height, rgba.data(), error);
+    return pngio::writeRGBA(path, part.width, part.height, rgba.data(), error);
 }
 
 bool drawnFrame(mDisplay& d, std::string const& path, char const* name)

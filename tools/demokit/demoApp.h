@@ -41,6 +41,9 @@ bool screenshot(Qor::mDisplay& d, std::string const& path, char const* name);
 bool drawnFrame(Qor::mDisplay& d, std::string const& path, char const* name);
 // The same, with the failure handed back instead of printed.
 bool writeDrawnFrame(Qor::mDisplay& d, std::string const& path, std::string& error);
+// A part of a drawn picture written as opaque PNG.
+bool writePicturePart(Qor::mBitmap& picture, Qor::mRect<short> const& part, std::string const& path,
+                      std::string& error);
 
 // Presents the back buffer as it stands, reads the window back from the X
 // server and writes it as PNG; errors go to stderr after `name`.

@@ -10,6 +10,7 @@
 #include "mBitmap.h"
 #include "mColor.h"
 #include "mDisplay.h"
+#include "mLayer.h"
 #include "pngio.h"
 
 namespace qvplay {
@@ -29,6 +30,34 @@ bool shot(Qor::mDisplay& d, std::string const& path, std::string& error)
         return false;
     }
     return true;
+}
+
+bool layerShot(Qor::mDisplay& d, Qor::mLayer& layer, std::string const& path, std::string& error)
+{
+    using Qor::mPoint;
+    using Qor::mRect;
+    mPoint<short> parentOrigin;
+    mPoint<short> at = layer.getPosition();
+    if (!layer.parentToDisplay(parentOrigin) || !layer.parentToDisplay(at)) {
+        error = "the layer is not on the display";
+        return false;
+    }
+    mRect<short> whole(d.getSize());
+    mRect<short> area(at, layer.getSize());
+    area &= whole;
+    if (area.isEmpty()) {
+        error = "no part of the layer is on the display";
+        return false;
+    }
+    // Drawn where it stands on a display-sized picture, so that composites
+    // and sprites alike find their own place, then cut out.
+    Qor::mBitmap* frame = Qor::mBitmap::create(whole.size(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    frame->pushClip(area);
+    layer.internalUpdate(*frame, parentOrigin, area);
+    frame->popClip();
+    bool written = demoapp::writePicturePart(*frame, area, path, error);
+    frame->release();
+    return written;
 }
 
 } // namespace qvplay

@@ -6,6 +6,7 @@
 
 namespace Qor {
 class mDisplay;
+class mLayer;
 }
 
 namespace qvplay {
@@ -16,5 +17,9 @@ bool dumpFrame(Qor::mDisplay& d, std::string const& path, std::string& error);
 // The window as shown: read back from the X server when the window is on
 // X11, else the drawn frame. Both give the same pixels for the same frame.
 bool shot(Qor::mDisplay& d, std::string const& path, std::string& error);
+
+// The layer (and what it holds) drawn alone on black at its own size, cut
+// to the display, as PNG; false with a message when none of it shows.
+bool layerShot(Qor::mDisplay& d, Qor::mLayer& layer, std::string const& path, std::string& error);
 
 } // namespace qvplay

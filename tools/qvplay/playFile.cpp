@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <SDL.h>
+
 #include "quotedText.h"
 
 namespace qvplay {
@@ -77,10 +79,18 @@ constexpr long kMaxMs = 600000;
 
 void waitStep(step& s, std::vector<std::string> const& w)
 {
-    if (w.size() < 3 || (w[1] != "layer" && w[1] != "dialog"))
-        throw playError(s.where + "wait layer ID [visible|gone] [MS] | wait dialog ID [MS]");
+    if (w.size() < 3 || (w[1] != "layer" && w[1] != "dialog" && w[1] != "still"))
+        throw playError(s.where + "wait layer ID [visible|gone] [MS] | wait dialog ID [MS] | wait still ID MS [TIMEOUT]");
     s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
     std::size_t next = 3;
+    if (w[1] == "still") {
+        expectCount(s, w, 4, 5);
+        s.what = op::waitStill;
+        s.ms = static_cast<std::uint32_t>(number(s.where, w[3], 1, kMaxMs));
+        if (w.size() == 5)
+            s.timeout = static_cast<std::uint32_t>(number(s.where, w[4], s.ms, kMaxMs));
+        return;
+    }
     if (w[1] == "layer") {
         expectCount(s, w, 3, 5);
         s.what = op::waitLayer;
@@ -118,9 +128,50 @@ void clickStep(step& s, std::vector<std::string> const& w)
             s.dx = static_cast<int>(number(s.where, w[3], 0, 4096));
             s.dy = static_cast<int>(number(s.where, w[4], 0, 4096));
         }
+    } else if (w.size() >= 3 && w[1] == "item") {
+        expectCount(s, w, 4, 4);
+        s.what = op::clickItem;
+        pair(s, w[2]);
+        s.text = quoted(s.where, w[3]);
     } else {
-        throw playError(s.where + "click ctl DIALOG/CONTROL | click layer ID [DX DY]");
+        throw playError(s.where + "click ctl DIALOG/CONTROL | click layer ID [DX DY] | click item DIALOG/CONTROL \"TEXT\"");
     }
+}
+
+// The picture goes into the shots folder, never elsewhere.
+std::string shotName(std::string const& where, std::string const& name)
+{
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.size() < 5 ||
+        name.compare(name.size() - 4, 4, ".png") != 0 || name[0] == '.' || name[0] == '"')
+        throw playError(where + "'" + name + "' is not a plain NAME.png");
+    return name;
+}
+
+void shotStep(step& s, std::vector<std::string> const& w)
+{
+    if (w.size() >= 2 && w[1] == "layer") {
+        expectCount(s, w, 4, 4);
+        s.what = op::shotLayer;
+        s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
+        s.text = shotName(s.where, w[3]);
+        return;
+    }
+    expectCount(s, w, 2, 2);
+    s.what = op::shot;
+    s.text = shotName(s.where, w[1]);
+}
+
+// Known before anything runs: a modifier the runner holds and a key SDL names.
+void checkKey(step const& s)
+{
+    std::string name = s.text;
+    for (char const* mod : {"shift+", "ctrl+"})
+        if (name.rfind(mod, 0) == 0) {
+            name = name.substr(std::string(mod).size());
+            break;
+        }
+    if (name.empty() || name[0] == '"' || SDL_GetScancodeFromName(name.c_str()) == SDL_SCANCODE_UNKNOWN)
+        throw playError(s.where + "unknown key '" + s.text + "'");
 }
 
 step parseLine(std::vector<std::string> const& w, std::string const& where)
@@ -141,6 +192,7 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
         expectCount(s, w, 2, 2);
         s.what = op::key;
         s.text = w[1];
+        checkKey(s);
     } else if (c == "sleep") {
         expectCount(s, w, 2, 2);
         s.what = op::sleep;
@@ -153,13 +205,7 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
         pair(s, w[2]);
         s.text = quoted(where, w[3]);
     } else if (c == "shot") {
-        expectCount(s, w, 2, 2);
-        s.what = op::shot;
-        s.text = w[1];
-        // The picture goes into the shots folder, never elsewhere.
-        if (s.text.find('/') != std::string::npos || s.text.size() < 5 ||
-            s.text.compare(s.text.size() - 4, 4, ".png") != 0 || s.text[0] == '.')
-            throw playError(where + "'" + s.text + "' is not a plain NAME.png");
+        shotStep(s, w);
     } else if (c == "quit") {
         expectCount(s, w, 1, 1);
     } else {

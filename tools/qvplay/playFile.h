@@ -5,14 +5,22 @@
 //                                  (and shown, with `visible`); MS bounds the wait
 //   wait layer ID gone [MS]        until no layer with the id is in the tree
 //   wait dialog ID [MS]            until a shown dialog with the id is there
+//   wait still ID MS [TIMEOUT]     until every layer with the id has kept its
+//                                  position, source rectangle and picture for MS
+//                                  (at least one such layer is there)
 //   click ctl DLG/CTL              a click in the middle of control CTL of dialog DLG
 //   click layer ID [DX DY]         a click in the middle of the layer, or DX, DY from
 //                                  its top-left corner
+//   click item DLG/CTL "TEXT"      a click on the row of list control CTL of dialog DLG
+//                                  whose text is TEXT (scrolled into view first)
 //   type "TEXT"                    each character typed (\" \\ and \xNN in the text)
-//   key NAME                       a key pressed and released (SDL key names)
+//   key [shift+|ctrl+]NAME         a key pressed and released (SDL key names), with
+//                                  Shift or Ctrl held
 //   sleep MS                       the main loop runs MS milliseconds
 //   expect text DLG/CTL "TEXT"     the control's text is TEXT
 //   shot FILE.png                  the window as shown, into the shots folder
+//   shot layer ID FILE.png         the first shown layer with the id, drawn alone
+//                                  (its own size, on black), into the shots folder
 //   quit                           the program is asked to quit
 //
 // `#` starts a comment; lines end with LF, CRLF or CR. A fault names the
@@ -31,7 +39,9 @@ struct playError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class op { waitLayer, waitDialog, clickCtl, clickLayer, type, key, sleep, expectText, shot, quit };
+enum class op {
+    waitLayer, waitDialog, waitStill, clickCtl, clickLayer, clickItem, type, key, sleep, expectText, shot, shotLayer, quit
+};
 
 struct step {
     op what = op::quit;
@@ -43,6 +53,7 @@ struct step {
     bool offset = false;   // click layer with DX DY
     int dx = 0, dy = 0;
     std::uint32_t ms = 0;
+    std::uint32_t timeout = 0;   // wait still: the bound of the wait (0: the default)
     std::string text;
 };
 

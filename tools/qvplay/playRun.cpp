@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "frame.h"
 #include "mApp.h"
@@ -11,6 +12,8 @@
 #include "mDialog.h"
 #include "mDisplay.h"
 #include "mEvent.h"
+#include "mList.h"
+#include "mSprite.h"
 #include "playFile.h"
 #include "sdlInput.h"
 
@@ -74,6 +77,98 @@ void clickAt(Qor::mLayer* l, step const& s)
     click(p.x, p.y);
 }
 
+// A row of a list control by its text, brought into view and clicked where
+// the list itself says the row is.
+void clickItem(step const& s)
+{
+    auto* list = dynamic_cast<Qor::mList*>(controlOf(s));
+    if (!list)
+        throw playError(s.where + "control " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " is no list");
+    int index = list->itemPosition(s.text.c_str(), 0, false, true);
+    if (index < 0)
+        throw playError(s.where + "list " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " has no item \"" +
+                        s.text + "\"");
+    list->forceItemVisible(index);
+    settle(0);
+    Qor::mSize<short> size = list->getSize();
+    for (short y = 0; y < size.height; ++y) {
+        Qor::mPoint<short> local(static_cast<short>(size.width / 3), y);
+        if (list->itemFromPoint(local) != index)
+            continue;
+        int h = 1;
+        while (y + h < size.height &&
+               list->itemFromPoint(Qor::mPoint<short>(local.x, static_cast<short>(y + h))) == index)
+            ++h;
+        Qor::mPoint<short> p = onDisplay(list, local.x, y + h / 2);
+        mouseMove(p.x, p.y);
+        click(p.x, p.y);
+        return;
+    }
+    throw playError(s.where + "item \"" + s.text + "\" is not shown in its list");
+}
+
+// What a layer shows: where it stands, its picture and the part of it used.
+struct layerLook {
+    Qor::mLayer* layer;
+    Qor::mPoint<short> position;
+    Qor::mBitmap* bitmap;
+    Qor::mRect<short> source;
+    bool operator==(layerLook const& o) const
+    {
+        return layer == o.layer && position.x == o.position.x && position.y == o.position.y && bitmap == o.bitmap &&
+               source.x == o.source.x && source.y == o.source.y && source.width == o.source.width &&
+               source.height == o.source.height;
+    }
+};
+
+void collectLooks(Qor::mLayer* from, std::uint32_t id, std::vector<layerLook>& out)
+{
+    if (from->getId() == id && from != Qor::mApp::display) {
+        layerLook look{from, from->getPosition(), nullptr, {}};
+        if (auto* sprite = dynamic_cast<Qor::mSprite*>(from)) {
+            look.bitmap = sprite->getBitmap();
+            look.source = sprite->getSourceRect();
+        }
+        out.push_back(look);
+    }
+    if (!Qor::mLayer::hasChildren(from->getType()))
+        return;
+    for (Qor::mLayer* l = static_cast<Qor::mCompLayer*>(from)->getFirstChild(); l; l = l->getNext())
+        collectLooks(l, id, out);
+}
+
+std::vector<layerLook> looksOf(std::uint32_t id)
+{
+    std::vector<layerLook> out;
+    if (Qor::mApp::display)
+        collectLooks(Qor::mApp::display, id, out);
+    return out;
+}
+
+// Until the layers of the id have looked the same for s.ms.
+void waitStill(step const& s, std::uint32_t bound)
+{
+    Uint32 start = SDL_GetTicks();
+    std::vector<layerLook> seen = looksOf(s.id);
+    Uint32 since = start;
+    for (;;) {
+        if (!settle(10))
+            throw playError(s.where + "the program quit while waiting");
+        std::vector<layerLook> now = looksOf(s.id);
+        Uint32 t = SDL_GetTicks();
+        if (now != seen || now.empty()) {
+            seen = std::move(now);
+            since = t;
+        } else if (t - since >= s.ms) {
+            return;
+        }
+        if (t - start > bound)
+            throw playError(s.where + (seen.empty() ? "no layer " + std::to_string(s.id)
+                                                    : "layer " + std::to_string(s.id) + " still changing") +
+                            " after " + std::to_string(bound) + " ms");
+    }
+}
+
 void waitFor(step const& s, std::uint32_t bound)
 {
     int type = s.what == op::waitDialog ? Qor::mLayer::ltDialog : -1;
@@ -104,6 +199,12 @@ void runStep(step const& s, playOptions const& o)
     case op::clickCtl:
         clickAt(controlOf(s), s);
         break;
+    case op::waitStill:
+        waitStill(s, s.timeout ? s.timeout : o.waitMs);
+        break;
+    case op::clickItem:
+        clickItem(s);
+        break;
     case op::clickLayer: {
         Qor::mLayer* l = layerOf(s.id);
         if (!l)
@@ -133,6 +234,19 @@ void runStep(step const& s, playOptions const& o)
         std::error_code ec;
         std::filesystem::create_directories(o.shotsDir, ec);
         if (!shot(*Qor::mApp::display, o.shotsDir + "/" + s.text, error))
+            throw playError(s.where + error);
+        break;
+    }
+    case op::shotLayer: {
+        Qor::mLayer* l = nullptr;
+        for (layerLook const& look : looksOf(s.id))
+            if (!l && shown(look.layer))
+                l = look.layer;
+        if (!l)
+            throw playError(s.where + "no layer " + std::to_string(s.id) + " shown");
+        std::error_code ec;
+        std::filesystem::create_directories(o.shotsDir, ec);
+        if (!layerShot(*Qor::mApp::display, *l, o.shotsDir + "/" + s.text, error))
             throw playError(s.where + error);
         break;
     }

@@ -267,6 +267,12 @@ bool mDisplay::handleMouse(mMouseEvent const& e)
         if (bubbleMouse(e, ended, startCapture) || attempt >= 8)
             break;
     }
+    // A handler may have deleted the layer the event was aimed at (a sprite
+    // that goes away once clicked): nothing may follow it any more.
+    if (routed && routed != this && !containsLayer(routed))
+        routed = nullptr;
+    if (ended && ended != this && !containsLayer(ended))
+        ended = nullptr;
     if (e.type == mMouseEvent::meLeftDown && ended && ended != capture && dialogs.activeDlg() &&
         !dialogs.dialogOf(ended))
         dialogs.setActive(nullptr);

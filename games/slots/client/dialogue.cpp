@@ -91,13 +91,18 @@ void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
 }
 
 // Archives opened from another pack's folder: an id names a different file
-// in each pack, so a machine of a new pack must not find the old one's.
+// in each pack, so a machine of a new pack must not find the old one's. The
+// old pack is the one the last machine was built from: the selection
+// dialog moves the data folder to the chosen pack before the layout comes.
 void unloadOtherPacks(std::string const& pack)
 {
+    static std::string builtPack;
+    std::string previous = builtPack.empty() ? slots_data_dir : builtPack;
+    builtPack = pack;
     auto* map = CSlotSuitcase::g_suitcasemap;
-    if (!map || slots_data_dir.empty() || slots_data_dir == pack)
+    if (!map || previous.empty() || previous == pack)
         return;
-    std::string old = slots_data_dir + "/";
+    std::string old = previous + "/";
     for (auto it = map->begin(); it != map->end();) {
         CSlotSuitcase* sc = it->second;
         if (sc != ClientSoundMgr::lobbyAudioSC && sc->path.rfind(old, 0) == 0) {

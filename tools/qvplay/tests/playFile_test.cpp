@@ -71,6 +71,31 @@ TEST(PlayFile, WaitingForALayerToGo)
     EXPECT_EQ(s[1].ms, 4000u);
 }
 
+TEST(PlayFile, ListItemsStillLayersLayerShotsAndCtrlKeys)
+{
+    std::vector<qvplay::step> s = qvplay::parsePlay("click item 6000/12 \"Zobble Kins - 2 Coin\"\n"
+                                                    "wait still 330 400\n"
+                                                    "wait still 330 400 9000\n"
+                                                    "shot layer 702 bankroll.png\n"
+                                                    "key ctrl+X\n",
+                                                    "p");
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].what, op::clickItem);
+    EXPECT_EQ(s[0].id, 6000u);
+    EXPECT_EQ(s[0].ctl, 12u);
+    EXPECT_EQ(s[0].text, "Zobble Kins - 2 Coin");
+    EXPECT_EQ(s[1].what, op::waitStill);
+    EXPECT_EQ(s[1].id, 330u);
+    EXPECT_EQ(s[1].ms, 400u);
+    EXPECT_EQ(s[1].timeout, 0u);
+    EXPECT_EQ(s[2].timeout, 9000u);
+    EXPECT_EQ(s[3].what, op::shotLayer);
+    EXPECT_EQ(s[3].id, 702u);
+    EXPECT_EQ(s[3].text, "bankroll.png");
+    EXPECT_EQ(s[4].what, op::key);
+    EXPECT_EQ(s[4].text, "ctrl+X");
+}
+
 TEST(PlayFile, FaultsNameTheLine)
 {
     struct {
@@ -100,6 +125,22 @@ TEST(PlayFile, FaultsNameTheLine)
         {"shot picture.bmp\n", "p line 1: 'picture.bmp' is not a plain NAME.png"},
         {"quit now\n", "p line 1: wrong number of arguments for 'quit'"},
         {"\"quit\"\n", "p line 1: unknown command 'quit'"},
+        {"click item 6000/12\n", "p line 1: wrong number of arguments for 'click'"},
+        {"click item 6000 \"a\"\n", "p line 1: '6000' is not DIALOG/CONTROL"},
+        {"click item 6000/12 Zobble\n", "p line 1: a text in double quotes is wanted, not 'Zobble'"},
+        {"wait still 330\n", "p line 1: wrong number of arguments for 'wait'"},
+        {"wait still 330 0\n", "p line 1: '0' is not a number from 1 to 600000"},
+        {"wait still 330 500 200\n", "p line 1: '200' is not a number from 500 to 600000"},
+        {"wait still 330 500 1000 x\n", "p line 1: wrong number of arguments for 'wait'"},
+        {"wait still x 500\n", "p line 1: 'x' is not a number"},
+        {"shot layer 702\n", "p line 1: wrong number of arguments for 'shot'"},
+        {"shot layer x meter.png\n", "p line 1: 'x' is not a number"},
+        {"shot layer 702 ../meter.png\n", "p line 1: '../meter.png' is not a plain NAME.png"},
+        {"shot layer 702 \"m.png\"\n", "is not a plain NAME.png"},
+        {"key ctrl+\n", "p line 1: unknown key 'ctrl+'"},
+        {"key ctrl+Blorp\n", "p line 1: unknown key 'ctrl+Blorp'"},
+        {"key alt+X\n", "p line 1: unknown key 'alt+X'"},
+        {"\n\n\nkey \"X\"\n", "p line 4: unknown key"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.text);

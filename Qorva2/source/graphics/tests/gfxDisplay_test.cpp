@@ -232,6 +232,32 @@ TEST_F(Routing, PressesBubbleToTheFirstLayerThatConsumesThem)
     EXPECT_EQ(journal()[2], "chain mouse 4") << "unconsumed events reach the handler chain";
 }
 
+// The application's handler deletes the layer under the pointer while the
+// event is on its way (a picture that goes once the pointer moves).
+TEST_F(Routing, ALayerDeletedByTheHandlerIsNotFollowed)
+{
+    struct deleter : mEvHandler {
+        mLayer* victim = nullptr;
+        deleter() { mEvent::addHandler(*this, false); }
+        ~deleter() override { mEvent::remHandler(*this, false); }
+        bool onMouseEvent(Qor::mMouseEvent const&) override
+        {
+            delete victim;
+            victim = nullptr;
+            return true;
+        }
+    } chain;
+    for (int type : {7, 1}) {
+        SCOPED_TRACE(type);
+        auto* gone = add(new paintLayer(1, R(0, 0, 10, 10), 0xFFFFFFFFu));
+        gone->consumeMouse = false;
+        chain.victim = gone;
+        disp.handleMouse(click(disp, type, 5, 5));
+        EXPECT_EQ(chain.victim, nullptr);
+        EXPECT_NE(disp.getMouseLayer(), gone);
+    }
+}
+
 TEST_F(Routing, ReleasingTheCaptureDuringAPressRestartsItsRouting)
 {
     auto* holder = add(new paintLayer(1, R(0, 0, 10, 10), 0));

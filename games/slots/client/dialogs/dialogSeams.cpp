@@ -16,7 +16,8 @@ namespace slotsClientNS {
 
 namespace {
 
-constexpr short kMachineArchive = 54, kFloorArchive = 72, kOptionsArchive = 77;
+constexpr short kMachineArchive = 54, kMagnifyArchive = 55, kPayoutWarningArchive = 57, kFloorArchive = 72,
+                kOptionsArchive = 77;
 
 template <class Body>
 void opening(char const* what, Body&& body)
@@ -59,6 +60,23 @@ void dialogSeams::openOptionsDialog()
 {
     if (!CSlotOptionsDlg::activeDlg && !clientEnding())
         opening("options", [] { new CSlotOptionsDlg(CSlotSuitcase::Load(kOptionsArchive)); });
+}
+
+void dialogSeams::openMagnifyDialog(bool warn)
+{
+    if (!CMagnifyDlg::activeDlg && !clientEnding())
+        opening("magnify", [warn] { new CMagnifyDlg(CSlotSuitcase::Load(kMagnifyArchive), warn); });
+}
+
+void dialogSeams::openPayoutWarning()
+{
+    if (!CHighPayWarningDlg::activeDlg && !clientEnding())
+        opening("payout warning", [] { new CHighPayWarningDlg(CSlotSuitcase::Load(kPayoutWarningArchive)); });
+}
+
+void dialogSeams::deleteBackSprite()
+{
+    deleteBackground();
 }
 
 void dialogSeams::machineListReplaced()

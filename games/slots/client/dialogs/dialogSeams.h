@@ -15,6 +15,9 @@ public:
     bool optionsDialogOpen() override;
     void openChoiceDialog(choiceDialog which) override;
     void openOptionsDialog() override;
+    void openMagnifyDialog(bool warn) override;
+    void deleteBackSprite() override;
+    void openPayoutWarning() override;
     void machineListReplaced() override;
     void messageBox(char const* title, char const* line1, char const* line2, char const* line3) override;
     void showChat(bool show) override;

@@ -252,6 +252,31 @@ TEST_F(Machine, OnlyLargeArtSwitchesTheDisplayFirst)
     EXPECT_EQ(s->getBitmap()->getSize().width, 800);   // the '1' archive's picture
 }
 
+// The selection dialog makes the chosen pack's folder current before the
+// layout comes; an archive id of the old pack must still be let go.
+TEST_F(Machine, AMachineOfAnotherPackDrawsFromItsOwnArchives)
+{
+    machineListBuilder b;
+    installMachineList(b.add(1001, "tm", "tpack").add(1003, "tm", "upack").record());
+    art("common", {{100, 600}});
+    writePictures(environment->app.appSupportPath("upack/tm8.sui"), machineArt());
+    writePictures(environment->app.appSupportPath("upack/common8.sui"), {{200, 600}});
+    parts = layoutParts();
+    parts.sprites = {spriteInfo(104, 3, 0, 0x0001, 0, 0)};
+    parts.buttons.clear();
+    parts.numbers.clear();
+    parts.texts.clear();
+    build(1001);
+    ASSERT_NE(CSlotSprite::Find(104), nullptr);
+    EXPECT_EQ(CSlotSprite::Find(104)->getSize().width, 100);
+    SetDataDir("upack");
+    build(1003);
+    ASSERT_NE(CSlotSprite::Find(104), nullptr);
+    EXPECT_EQ(CSlotSprite::Find(104)->getSize().width, 200);
+    std::error_code ec;
+    std::filesystem::remove_all(environment->app.appSupportPath("upack"), ec);
+}
+
 TEST_F(Machine, ThePlayersArtLetterReloadsTheSprites)
 {
     std::vector<std::pair<short, short>> large = machineArt();

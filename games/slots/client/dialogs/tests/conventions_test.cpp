@@ -166,6 +166,20 @@ TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
     EXPECT_EQ(gBackSprite, nullptr);
 }
 
+// After a choice the background stays while the machine loads; the
+// machine's script takes it away through the seams.
+TEST_F(Conventions, TheLoadedMachineTakesTheBackgroundAway)
+{
+    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+    ASSERT_NE(gBackSprite, nullptr);
+    dseams.deleteBackSprite();
+    EXPECT_EQ(gBackSprite, nullptr);
+    for (Qor::mLayer* l = display.getFirstChild(); l; l = l->getNext())
+        EXPECT_TRUE(l->getId() != kBackSpriteId || l->getType() == Qor::mLayer::ltPlaceHolder);
+    dseams.deleteBackSprite();   // none left: nothing happens
+    delete selection;
+}
+
 // A dialog whose own set-up fails after it registered.
 class failingDialog : public Qor::mDialog2 {
 public:

@@ -128,6 +128,27 @@ TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
     EXPECT_EQ(CHighPayWarningDlg::activeDlg, nullptr);
 }
 
+// The machine set-up offers these through the seams; the client's own
+// seams must open them (one of each at most).
+TEST_F(SmallDialogs, TheSeamsOpenTheMagnifyAndPayoutWarningDialogs)
+{
+    dseams.openMagnifyDialog(true);
+    CMagnifyDlg* m = CMagnifyDlg::activeDlg;
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->isVisible());
+    dseams.openMagnifyDialog(false);
+    EXPECT_EQ(CMagnifyDlg::activeDlg, m);
+    press(m, 2);
+    EXPECT_EQ(CMagnifyDlg::activeDlg, nullptr);
+    CHighPayWarningDlg* w = CHighPayWarningDlg::activeDlg;
+    ASSERT_NE(w, nullptr);   // asked for by the magnify dialog's warn flag
+    dseams.openPayoutWarning();
+    EXPECT_EQ(CHighPayWarningDlg::activeDlg, w);
+    delete w;
+    dseams.openPayoutWarning();
+    EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr);
+}
+
 TEST_F(SmallDialogs, AButtonDialogReportsOnlyTheFirstClick)
 {
     ButtonDialog* d = ButtonDialog::create(300, 120, 32000);
