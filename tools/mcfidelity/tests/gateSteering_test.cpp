@@ -3,6 +3,7 @@
 // machine with a steering table still shows its rows.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <set>
 
 #include "fidelity.h"
@@ -40,14 +41,21 @@ bool reelShows(srv::SlotsMachine const& m, int r, int stop, std::uint32_t w)
     }
 }
 
+// Steering picks one symbol of an entry's word (of few bits off the line,
+// of several on it); a reel that lacks one of them may get the one it
+// lacks and keep its random stop.
 bool showsEntry(srv::SlotsMachine const& m, int entry, std::int16_t const* stops)
 {
     srv::PayEntry const& e = m.payTable[entry];
     for (int r = 0; r < m.reelCount && r < 5; ++r) {
         std::uint32_t w = std::uint32_t(e.masks[r] & m.symbolMask);
-        if (e.kind == 1)
-            w |= srv::kPlaceAnyRow;
-        if (!reelShows(m, r, stops[r], w))
+        int bits = std::popcount(w);
+        std::uint32_t carried = 0;
+        for (int i = 0; i < m.reelNodeCounts[r]; ++i)
+            carried |= m.getReelSymbol(r, i);
+        if ((e.kind == 1 ? bits <= 3 : bits >= 2) && (w & ~carried) != 0)
+            continue;
+        if (!reelShows(m, r, stops[r], e.kind == 1 ? w | srv::kPlaceAnyRow : w))
             return false;
     }
     return true;
@@ -95,7 +103,7 @@ TEST(GateSteering, EveryResultMadeShowsItsRowOrEntry)
     srv::slotsRandom* saved = srv::g_random;
     srv::g_random = &random;
     int c1 = 0, c2 = 0, c3 = 0, spins = 0;
-    for (std::uint32_t id : {4001u, 4007u, 4012u, 4024u, 4025u, 8001u}) {
+    for (std::uint32_t id : {4001u, 4007u, 4011u, 4012u, 4024u, 4025u, 8001u}) {
         SCOPED_TRACE(id);
         std::unique_ptr<srv::SlotsMachine> m = srv::machineFactory::create(id);
         ASSERT_TRUE(m);
@@ -123,8 +131,8 @@ TEST(GateSteering, TheGatePlaysEveryPayEntryAndTheRowsInTurn)
     srv::registerAllMachines();
     struct Case {
         std::uint32_t id;
-        int steered;
-    } const cases[] = {{4011, 100}, {4001, 12}};
+        int steered;  // 31 entries of 4011 cycle within 40 spins
+    } const cases[] = {{4011, 40}, {4001, 12}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.id);
         std::unique_ptr<srv::SlotsMachine> m = srv::machineFactory::create(c.id);
@@ -148,11 +156,13 @@ TEST(GateSteering, TheGatePlaysEveryPayEntryAndTheRowsInTurn)
         };
         scriptdesk::FidelityReport report = scriptdesk::checkFidelity(c.id, o);
         EXPECT_TRUE(report.ok) << report.problem;
-        EXPECT_EQ(report.spins, entries > 0 ? std::max(c.steered, entries) : c.steered);
+        EXPECT_EQ(report.spins, c.steered);
         EXPECT_EQ(notShown, 0);
         EXPECT_EQ(int(shown.size()), entries);
     }
+    // A full run shows every entry of the longest table too.
     EXPECT_EQ(scriptdesk::SteeredRun(100, 210).count(), 210);
+    EXPECT_EQ(scriptdesk::SteeredRun(100, 31).count(), 100);
 
     scriptdesk::FidelityOptions o;
     o.results = 3;
