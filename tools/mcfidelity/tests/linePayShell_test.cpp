@@ -127,21 +127,8 @@ TEST(LinePayShell, OwedFreeSpinsAreClaimedAtTheWinningStakeChargedNothingNeverOn
                 run->desk->replaceFront(made);
             }
             std::int32_t owed = run->global("vs_owed");
-            std::int32_t credit = run->desk->word(word::credit);
-            int resyncs = run->server->resyncs;
-            run->desk->clearTrace();
-            run->press("spin");
-            std::vector<Call> sent = callsIn(run->desk->trace, "SendMsgToServer");
-            ASSERT_EQ(sent.size(), 1u);
-            EXPECT_EQ(sent[0].words, (std::vector<std::int32_t>{110, 0, 2, 9, 1}));
-            EXPECT_EQ(run->server->resyncs, resyncs) << "the claim was refused";
-            EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
+            ASSERT_NO_FATAL_FAILURE(shelltrace::claimOnce(*run, {110, 0, 2, 9, 1}));
             wonInAFreeSpin |= run->global("vs_owed") >= owed;
-            EXPECT_EQ(run->global("g_lastWin"), run->server->lastPay());
-            if (run->global("g_settledTo") == 0) {
-                EXPECT_EQ(run->desk->word(word::credit), credit + run->server->lastPay()) << "charged for a free spin";
-            }
-            expectSameMoney(*run);
         }
         EXPECT_TRUE(wonInAFreeSpin);
         EXPECT_EQ(run->global("vs_owed"), 0);

@@ -86,6 +86,26 @@ inline void expectSameMoney(MachineRun& run)
     EXPECT_EQ(run.desk->word(word::billionCents), s.billions);
 }
 
+// One owed spin claimed: exactly `request` sent, not refused, charged
+// nothing, paid and owed as the server says.
+inline void claimOnce(MachineRun& run, std::vector<std::int32_t> const& request)
+{
+    std::int32_t credit = run.desk->word(word::credit);
+    int resyncs = run.server->resyncs;
+    run.desk->clearTrace();
+    run.press("spin");
+    std::vector<Call> sent = callsIn(run.desk->trace, "SendMsgToServer");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words, request);
+    EXPECT_EQ(run.server->resyncs, resyncs) << "the claim was refused";
+    EXPECT_EQ(run.server->owedRespins(), run.global("vs_owed"));
+    EXPECT_EQ(run.global("g_lastWin"), run.server->lastPay());
+    if (run.global("g_settledTo") == 0) {
+        EXPECT_EQ(run.desk->word(word::credit), credit + run.server->lastPay()) << "charged for an owed spin";
+    }
+    expectSameMoney(run);
+}
+
 // Spins (at the bet and lines) until `found` holds after a spin, at most
 // `most` spins; every request's sub-command must pass `allowed`.
 inline bool spinUntil(MachineRun& run, int most, std::function<bool()> const& found,
