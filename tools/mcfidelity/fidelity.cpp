@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "machineRun.h"
+#include "scriptData.h"
 #include "sharedPayMachine.h"
 #include "slotsRandom.h"
 
@@ -41,6 +42,7 @@ public:
         payLines = int(run.constant("PAY_LINES"));
         picks = id == 4004 || id == 4012;
         linesAddUp = run.constant("RULE_VARIANT") || run.source.find("eval/classic.mcs") != std::string::npos;
+        twoWay = slotmath::scriptFamily(id) == "twoway";
     }
 
     ~Gate()
@@ -197,6 +199,19 @@ private:
         } else if (linesAddUp && sum != pay) {
             r.problem = at + "the lines' coins add up to " + std::to_string(sum) + ", the pay is " + std::to_string(pay);
         }
+        if (twoWay)
+            checkLineCodes(r, at);
+    }
+
+    // The two-way machines' line codes (and the feature words kept beside
+    // them) as the server's walk left them.
+    void checkLineCodes(FidelityReport& r, std::string const& at)
+    {
+        std::vector<std::int32_t> server = run.server->lineCodes();
+        for (int i = 0; i < 75 && r.problem.empty(); ++i)
+            if (run.global("bnsSLine", i) != server[size_t(i)])
+                r.problem = at + "bnsSLine word " + std::to_string(i) + ": script " +
+                            std::to_string(run.global("bnsSLine", i)) + ", server " + std::to_string(server[size_t(i)]);
     }
 
     std::vector<std::int32_t> lastRequest() const
@@ -229,7 +244,7 @@ private:
     ServerSide replay;
     srv::frameworkRandom draws;
     int betLimit = 1, lines = 1, group = 0;
-    bool keepsLines = false, linesAddUp = false, picks = false;
+    bool keepsLines = false, linesAddUp = false, picks = false, twoWay = false;
     int choices = 0, payLines = 0;
 };
 

@@ -237,6 +237,8 @@ std::vector<std::int32_t> ServerSide::screenItems() const
     return {std::begin(srv::onScrItem), std::end(srv::onScrItem)};
 }
 
+std::vector<std::int32_t> ServerSide::lineCodes() const { return {std::begin(srv::bnsSLine), std::end(srv::bnsSLine)}; }
+
 std::int32_t ServerSide::owedRespins() const { return s->player->ledger.respins; }
 
 std::size_t ServerSide::picksDealt() const { return s->player->ledger.picks.size(); }

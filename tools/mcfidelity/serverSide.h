@@ -68,6 +68,9 @@ public:
     // The 25 words of onScrItem as the last request left them (where the
     // machines of more than 15 lines pay their lines).
     std::vector<std::int32_t> screenItems() const;
+    // The 75 words of bnsSLine as the last request left them (the two-way
+    // machines' line codes and feature words).
+    std::vector<std::int32_t> lineCodes() const;
     // What the player's ledger owes: respins, and picks dealt.
     std::int32_t owedRespins() const;
     std::size_t picksDealt() const;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -82,6 +84,36 @@ inline void expectSameMoney(MachineRun& run)
     EXPECT_EQ(run.desk->word(word::credit), s.credit);
     EXPECT_EQ(run.desk->word(word::bankroll), s.bankroll);
     EXPECT_EQ(run.desk->word(word::billionCents), s.billions);
+}
+
+// Spins (at the bet and lines) until `found` holds after a spin, at most
+// `most` spins; every request is a spin or 7003's switch.
+inline bool spinUntil(MachineRun& run, int most, std::function<bool()> const& found)
+{
+    for (int i = 0; i < most; ++i) {
+        run.desk->clearTrace();
+        run.press("spin");
+        for (Call const& c : callsIn(run.desk->trace, "SendMsgToServer"))
+            EXPECT_TRUE(!c.words.empty() && (c.words[0] == 110 || c.words[0] == 103));
+        if (found())
+            return true;
+    }
+    return false;
+}
+
+// A machine shown, with a large credit at denomination 1, at the bet and
+// lines given.
+inline std::unique_ptr<MachineRun> started(std::uint32_t id, std::uint32_t seed, int bet, int lines)
+{
+    auto run = std::make_unique<MachineRun>(id, seed, ServerMoney{10000000, 10000000, 0, 1});
+    EXPECT_TRUE(run->ok()) << run->why;
+    if (!run->ok())
+        return run;
+    run->raise(27, 0);
+    for (int i = 0; i <= 30 && run->global("sh_lines") != lines; ++i)
+        run->press("lines");
+    EXPECT_TRUE(run->betTo(bet));
+    return run;
 }
 
 } // namespace shelltrace

@@ -19,33 +19,8 @@ using shelltrace::Call;
 using shelltrace::callsIn;
 using shelltrace::expectSameMoney;
 
-// Spins (at the bet and lines) until `found` holds after a spin, at most
-// `most` spins; every request is a spin or 7003's switch.
-bool spinUntil(MachineRun& run, int most, std::function<bool()> const& found)
-{
-    for (int i = 0; i < most; ++i) {
-        run.desk->clearTrace();
-        run.press("spin");
-        for (Call const& c : callsIn(run.desk->trace, "SendMsgToServer"))
-            EXPECT_TRUE(!c.words.empty() && (c.words[0] == 110 || c.words[0] == 103));
-        if (found())
-            return true;
-    }
-    return false;
-}
-
-std::unique_ptr<MachineRun> started(std::uint32_t id, std::uint32_t seed, int bet, int lines)
-{
-    auto run = std::make_unique<MachineRun>(id, seed, scriptdesk::ServerMoney{10000000, 10000000, 0, 1});
-    EXPECT_TRUE(run->ok()) << run->why;
-    if (!run->ok())
-        return run;
-    run->raise(27, 0);
-    for (int i = 0; i <= 30 && run->global("sh_lines") != lines; ++i)
-        run->press("lines");
-    EXPECT_TRUE(run->betTo(bet));
-    return run;
-}
+using shelltrace::spinUntil;
+using shelltrace::started;
 
 TEST(VideoShell, RoundsPlayInTheRequestOnTheResultsTheServerTakes)
 {
