@@ -107,9 +107,11 @@ inline void claimOnce(MachineRun& run, std::vector<std::int32_t> const& request)
 }
 
 // Spins (at the bet and lines) until `found` holds after a spin, at most
-// `most` spins; every request's sub-command must pass `allowed`.
-inline bool spinUntil(MachineRun& run, int most, std::function<bool()> const& found,
-                      std::function<bool(std::int32_t)> const& allowed)
+// `most` spins; every request's sub-command must pass `allowed` (by
+// default a spin or 7003's switch).
+inline bool spinUntil(
+    MachineRun& run, int most, std::function<bool()> const& found,
+    std::function<bool(std::int32_t)> const& allowed = [](std::int32_t c) { return c == 110 || c == 103; })
 {
     for (int i = 0; i < most; ++i) {
         run.desk->clearTrace();
@@ -122,7 +124,8 @@ inline bool spinUntil(MachineRun& run, int most, std::function<bool()> const& fo
     return false;
 }
 
-// A machine shown, at the lines and bet, with plenty of money.
+// A machine shown, with a large credit at denomination 1, at the bet and
+// lines given.
 inline std::unique_ptr<MachineRun> started(std::uint32_t id, std::uint32_t seed, int bet, int lines)
 {
     auto run = std::make_unique<MachineRun>(id, seed, ServerMoney{10000000, 10000000, 0, 1});

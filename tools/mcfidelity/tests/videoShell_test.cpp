@@ -19,12 +19,7 @@ using shelltrace::Call;
 using shelltrace::callsIn;
 using shelltrace::expectSameMoney;
 
-// Every request is a spin or 7003's switch.
-bool spinUntil(MachineRun& run, int most, std::function<bool()> const& found)
-{
-    return shelltrace::spinUntil(run, most, found, [](std::int32_t command) { return command == 110 || command == 103; });
-}
-
+using shelltrace::spinUntil;
 using shelltrace::started;
 
 TEST(VideoShell, RoundsPlayInTheRequestOnTheResultsTheServerTakes)
