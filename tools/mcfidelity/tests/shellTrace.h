@@ -86,6 +86,18 @@ inline void expectSameMoney(MachineRun& run)
     EXPECT_EQ(run.desk->word(word::billionCents), s.billions);
 }
 
+// A result on which `holds` is true put first in both queues (the
+// server's and the client's), for the next spin at the bet; false when
+// none was made.
+inline bool putFirst(MachineRun& run, int bet, int lines, std::function<bool()> const& holds)
+{
+    scriptdesk::SpinResult made;
+    if (!run.server->makeFirst(bet, lines, holds, 400000, made))
+        return false;
+    run.desk->replaceFront(made);
+    return true;
+}
+
 // One owed spin claimed: exactly `request` sent, not refused, charged
 // nothing, paid and owed as the server says.
 inline void claimOnce(MachineRun& run, std::vector<std::int32_t> const& request)

@@ -105,9 +105,7 @@ TEST(VideoShell, ClaimsOwedRespinsAtTheStakeThatWonThemChargedNothing)
         SCOPED_TRACE(c.id);
         auto run = started(c.id, 3, 2, 9);
         ASSERT_TRUE(run->ok());
-        scriptdesk::SpinResult made;
-        ASSERT_TRUE(run->server->makeFirst(2, 9, c.grants, 400000, made)) << "no result grants respins";
-        run->desk->replaceFront(made);
+        ASSERT_TRUE(shelltrace::putFirst(*run, 2, 9, c.grants)) << "no result grants respins";
         run->press("spin");
         ASSERT_GT(run->global("vs_owed"), 0);
         EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
