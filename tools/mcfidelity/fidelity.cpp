@@ -8,6 +8,7 @@
 #include "bonusPlay.h"
 #include "gateSteering.h"
 #include "machineRun.h"
+#include "scriptData.h"
 #include "scriptDataLinePay.h"
 #include "sharedPayMachine.h"
 #include "slotsRandom.h"
@@ -45,9 +46,10 @@ public:
         picks = id == 4004 || id == 4012;
         playsBonuses = slotmath::linePayClientBonus(id);
         linesAddUp = run.constant("RULE_VARIANT") || run.source.find("eval/classic.mcs") != std::string::npos;
-        lineCodes = run.source.find("eval/linepay.mcs") != std::string::npos;
+        linePay = run.source.find("eval/linepay.mcs") != std::string::npos;
         codesInFlags = run.constant("CLEARS_LINE_FLAG") != 0;
         fuse = id == 8016;
+        twoWay = slotmath::scriptFamily(id) == "twoway";
     }
 
     ~Gate()
@@ -180,7 +182,6 @@ private:
         if (!taken.empty())
             differ("last result taken", run.desk->word(word::seqId), taken.back());
         checkLines(r, at.str(), pay);
-        checkLineCodes(r, at.str());
         // The same requests (a bonus's reports, then the spin) on the server
         // whose unset spin words hold junk.
         std::vector<std::vector<std::int32_t>> sent = requests();
@@ -221,16 +222,27 @@ private:
         } else if (linesAddUp && sum != pay) {
             r.problem = at + "the lines' coins add up to " + std::to_string(sum) + ", the pay is " + std::to_string(pay);
         }
+        checkLineCodes(r, at);
     }
 
-    // Without rounds, the code each played line reports (lineflag on the
-    // left-to-right machines, bnsSLine on the others) equals the server's.
+    // The line codes as the server's walk left them: on the two-way
+    // machines all of bnsSLine (the codes and the feature words kept beside
+    // them); on the line-pay machines each played line's code (lineflag on
+    // the left-to-right machines, bnsSLine on the others).
     void checkLineCodes(FidelityReport& r, std::string const& at)
     {
-        if (!lineCodes || run.global("sh_rounds") > 0 || !r.problem.empty())
+        if (twoWay) {
+            std::vector<std::int32_t> server = run.server->lineCodes();
+            for (int i = 0; i < 75 && r.problem.empty(); ++i)
+                if (run.global("bnsSLine", i) != server[size_t(i)])
+                    r.problem = at + "bnsSLine word " + std::to_string(i) + ": script " +
+                                std::to_string(run.global("bnsSLine", i)) + ", server " +
+                                std::to_string(server[size_t(i)]);
+        }
+        if (!linePay)
             return;
         char const* name = codesInFlags ? "lineflag" : "bnsSLine";
-        std::vector<std::int32_t> server = codesInFlags ? run.server->lineFlags() : run.server->lineStates();
+        std::vector<std::int32_t> server = codesInFlags ? run.server->lineFlags() : run.server->lineCodes();
         int played = std::min(int(run.global("sh_lines")), codesInFlags ? 15 : 25);
         for (int i = 0; i < played && r.problem.empty(); ++i)
             if (run.global(name, i) != server[size_t(i)])
@@ -262,8 +274,8 @@ private:
     ServerSide replay;
     srv::frameworkRandom draws;
     int betLimit = 1, lines = 1, group = 0;
-    bool keepsLines = false, linesAddUp = false, picks = false, lineCodes = false, codesInFlags = false, fuse = false;
-    bool playsBonuses = false;
+    bool keepsLines = false, linesAddUp = false, picks = false, twoWay = false;
+    bool linePay = false, codesInFlags = false, fuse = false, playsBonuses = false;
     int choices = 0, payLines = 0;
     std::string steeredTo;  // what the spin is steered to, for the problem's text
 };

@@ -218,9 +218,9 @@ std::vector<std::int32_t> ServerSide::screenItems() const
     return {std::begin(srv::onScrItem), std::end(srv::onScrItem)};
 }
 
-std::vector<std::int32_t> ServerSide::lineFlags() const { return {std::begin(srv::lineflag), std::end(srv::lineflag)}; }
+std::vector<std::int32_t> ServerSide::lineCodes() const { return {std::begin(srv::bnsSLine), std::end(srv::bnsSLine)}; }
 
-std::vector<std::int32_t> ServerSide::lineStates() const { return {std::begin(srv::bnsSLine), std::end(srv::bnsSLine)}; }
+std::vector<std::int32_t> ServerSide::lineFlags() const { return {std::begin(srv::lineflag), std::end(srv::lineflag)}; }
 
 std::int32_t ServerSide::owedRespins() const { return s->player->ledger.respins; }
 

@@ -75,10 +75,12 @@ public:
     // The 25 words of onScrItem as the last request left them (where the
     // machines of more than 15 lines pay their lines).
     std::vector<std::int32_t> screenItems() const;
-    // The line codes as the last request left them: lineflag (15 words,
-    // the left-to-right machines) and bnsSLine (75).
+    // The 75 words of bnsSLine as the last request left them (the two-way
+    // machines' line codes and feature words).
+    std::vector<std::int32_t> lineCodes() const;
+    // The 15 words of lineflag as the last request left them (the
+    // left-to-right line-pay machines' line codes).
     std::vector<std::int32_t> lineFlags() const;
-    std::vector<std::int32_t> lineStates() const;
     // nFeature3 as the last request left it (8016: the fuse's coins).
     std::int32_t lastFeature3() const { return feature3; }
     // What the player's ledger owes: respins, and picks dealt.

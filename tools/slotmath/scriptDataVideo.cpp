@@ -132,13 +132,14 @@ std::string classRow(const videoClass& c)
 }
 
 // What the machine shell asks of a machine beyond its evaluation: how an
-// owed respin is evaluated and how many a spin grants (8004, 8005), and the
+// owed respin is evaluated and how many a spin grants (the machines whose
+// requests claim respins or free spins: each module says how many), and the
 // machine's second strip set as the reels load it (7002's free games,
 // 7003's switched set, the respin strips of 4002 and 4003) and how 7003's
 // evaluation follows a switch.
 std::string videoShellSource(uint32_t id)
 {
-    bool ownRespin = id == 8004, grants = id == 8004 || id == 8005 || id == 8015 || id == 8030;
+    bool ownRespin = id == 8004, grants = spinGroupOf(id) == spinGroup::videoRespin;
     std::string second = id == 7002   ? "STRIPS_free, SET_NODES_free, SET_STRIDE_free, SET_REELS_free"
                          : id == 7003 ? "STRIPS_respin, SET_NODES_respin, SET_STRIDE_respin, SET_REELS_respin"
                          : id == 4002 || id == 4003 ? "RESPIN_STRIPS, REEL_NODES, STRIP_STRIDE, REEL_COUNT"

@@ -117,7 +117,7 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
     int missing = 0;
     std::string family = scriptFamily(machineId);
     std::string choices;
-    if (family == "video" || family == "video2" || family == "linepay") {
+    if (family != "classic" && family != "sharedpay") {
         // The word 4 value (or strip set) each choice button stands for.
         std::vector<int> values = videoChoices(machineId);
         choices = roleConstants(kChoiceWords, face.buttons, missing) + "const int CHOICE_COUNT = " +

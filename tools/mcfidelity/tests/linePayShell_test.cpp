@@ -65,17 +65,12 @@ TEST(LinePayShell, RespinSeriesPlaysInTheTriggeringRequestOnTheReelsNotHeld)
         SCOPED_TRACE(c.id);
         auto run = started(c.id, 5, 2, c.lines);
         ASSERT_TRUE(run->ok());
-        scriptdesk::SpinResult made;
         int heldCount = 0;
-        ASSERT_TRUE(run->server->makeFirst(
-            2, c.lines,
-            [&] {
-                heldCount = srv::nFeature2;
-                return srv::nRespin > 0;
-            },
-            400000, made))
-            << "no result triggers the series";
-        run->desk->replaceFront(made);
+        auto triggers = [&] {
+            heldCount = srv::nFeature2;
+            return srv::nRespin > 0;
+        };
+        ASSERT_TRUE(shelltrace::putFirst(*run, 2, c.lines, triggers)) << "no result triggers the series";
         std::int32_t takenBefore = run->global("g_resultsTaken");
         run->desk->clearTrace();
         run->press("spin");
@@ -109,9 +104,7 @@ TEST(LinePayShell, OwedFreeSpinsAreClaimedAtTheWinningStakeChargedNothingNeverOn
         auto run = started(id, 3, 2, 9);
         ASSERT_TRUE(run->ok());
         auto grants = [] { return srv::nFeature3 > 0; };
-        scriptdesk::SpinResult made;
-        ASSERT_TRUE(run->server->makeFirst(2, 9, grants, 400000, made)) << "no result grants free spins";
-        run->desk->replaceFront(made);
+        ASSERT_TRUE(shelltrace::putFirst(*run, 2, 9, grants)) << "no result grants free spins";
         run->press("spin");
         ASSERT_GT(run->global("vs_owed"), 0);
         EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
@@ -123,25 +116,11 @@ TEST(LinePayShell, OwedFreeSpinsAreClaimedAtTheWinningStakeChargedNothingNeverOn
         bool wonInAFreeSpin = false;
         for (; claims < 60 && run->global("vs_owed") > 0; ++claims) {
             if (claims == 1) {
-                ASSERT_TRUE(run->server->makeFirst(2, 9, grants, 400000, made));
-                run->desk->replaceFront(made);
+                ASSERT_TRUE(shelltrace::putFirst(*run, 2, 9, grants));
             }
             std::int32_t owed = run->global("vs_owed");
-            std::int32_t credit = run->desk->word(word::credit);
-            int resyncs = run->server->resyncs;
-            run->desk->clearTrace();
-            run->press("spin");
-            std::vector<Call> sent = callsIn(run->desk->trace, "SendMsgToServer");
-            ASSERT_EQ(sent.size(), 1u);
-            EXPECT_EQ(sent[0].words, (std::vector<std::int32_t>{110, 0, 2, 9, 1}));
-            EXPECT_EQ(run->server->resyncs, resyncs) << "the claim was refused";
-            EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
+            ASSERT_NO_FATAL_FAILURE(shelltrace::claimOnce(*run, {110, 0, 2, 9, 1}));
             wonInAFreeSpin |= run->global("vs_owed") >= owed;
-            EXPECT_EQ(run->global("g_lastWin"), run->server->lastPay());
-            if (run->global("g_settledTo") == 0) {
-                EXPECT_EQ(run->desk->word(word::credit), credit + run->server->lastPay()) << "charged for a free spin";
-            }
-            expectSameMoney(*run);
         }
         EXPECT_TRUE(wonInAFreeSpin);
         EXPECT_EQ(run->global("vs_owed"), 0);

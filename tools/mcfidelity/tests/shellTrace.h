@@ -86,10 +86,44 @@ inline void expectSameMoney(MachineRun& run)
     EXPECT_EQ(run.desk->word(word::billionCents), s.billions);
 }
 
+// A result on which `holds` is true put first in both queues (the
+// server's and the client's), for the next spin at the bet; false when
+// none was made.
+inline bool putFirst(MachineRun& run, int bet, int lines, std::function<bool()> const& holds)
+{
+    scriptdesk::SpinResult made;
+    if (!run.server->makeFirst(bet, lines, holds, 400000, made))
+        return false;
+    run.desk->replaceFront(made);
+    return true;
+}
+
+// One owed spin claimed: exactly `request` sent, not refused, charged
+// nothing, paid and owed as the server says.
+inline void claimOnce(MachineRun& run, std::vector<std::int32_t> const& request)
+{
+    std::int32_t credit = run.desk->word(word::credit);
+    int resyncs = run.server->resyncs;
+    run.desk->clearTrace();
+    run.press("spin");
+    std::vector<Call> sent = callsIn(run.desk->trace, "SendMsgToServer");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words, request);
+    EXPECT_EQ(run.server->resyncs, resyncs) << "the claim was refused";
+    EXPECT_EQ(run.server->owedRespins(), run.global("vs_owed"));
+    EXPECT_EQ(run.global("g_lastWin"), run.server->lastPay());
+    if (run.global("g_settledTo") == 0) {
+        EXPECT_EQ(run.desk->word(word::credit), credit + run.server->lastPay()) << "charged for an owed spin";
+    }
+    expectSameMoney(run);
+}
+
 // Spins (at the bet and lines) until `found` holds after a spin, at most
-// `most` spins; every request's sub-command must pass `allowed`.
-inline bool spinUntil(MachineRun& run, int most, std::function<bool()> const& found,
-                      std::function<bool(std::int32_t)> const& allowed)
+// `most` spins; every request's sub-command must pass `allowed` (by
+// default a spin or 7003's switch).
+inline bool spinUntil(
+    MachineRun& run, int most, std::function<bool()> const& found,
+    std::function<bool(std::int32_t)> const& allowed = [](std::int32_t c) { return c == 110 || c == 103; })
 {
     for (int i = 0; i < most; ++i) {
         run.desk->clearTrace();
@@ -102,7 +136,8 @@ inline bool spinUntil(MachineRun& run, int most, std::function<bool()> const& fo
     return false;
 }
 
-// A machine shown, at the lines and bet, with plenty of money.
+// A machine shown, with a large credit at denomination 1, at the bet and
+// lines given.
 inline std::unique_ptr<MachineRun> started(std::uint32_t id, std::uint32_t seed, int bet, int lines)
 {
     auto run = std::make_unique<MachineRun>(id, seed, ServerMoney{10000000, 10000000, 0, 1});

@@ -19,12 +19,7 @@ using shelltrace::Call;
 using shelltrace::callsIn;
 using shelltrace::expectSameMoney;
 
-// Every request is a spin or 7003's switch.
-bool spinUntil(MachineRun& run, int most, std::function<bool()> const& found)
-{
-    return shelltrace::spinUntil(run, most, found, [](std::int32_t command) { return command == 110 || command == 103; });
-}
-
+using shelltrace::spinUntil;
 using shelltrace::started;
 
 TEST(VideoShell, RoundsPlayInTheRequestOnTheResultsTheServerTakes)
@@ -110,32 +105,15 @@ TEST(VideoShell, ClaimsOwedRespinsAtTheStakeThatWonThemChargedNothing)
         SCOPED_TRACE(c.id);
         auto run = started(c.id, 3, 2, 9);
         ASSERT_TRUE(run->ok());
-        scriptdesk::SpinResult made;
-        ASSERT_TRUE(run->server->makeFirst(2, 9, c.grants, 400000, made)) << "no result grants respins";
-        run->desk->replaceFront(made);
+        ASSERT_TRUE(shelltrace::putFirst(*run, 2, 9, c.grants)) << "no result grants respins";
         run->press("spin");
         ASSERT_GT(run->global("vs_owed"), 0);
         EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
         // The player moves to another bet; each claim keeps the winning stake.
         run->press("lines");
         ASSERT_TRUE(run->betTo(1));
-        for (int claim = 0; claim < 40 && run->global("vs_owed") > 0; ++claim) {
-            std::int32_t credit = run->desk->word(scriptdesk::word::credit);
-            int resyncs = run->server->resyncs;
-            run->desk->clearTrace();
-            run->press("spin");
-            std::vector<Call> sent = callsIn(run->desk->trace, "SendMsgToServer");
-            ASSERT_EQ(sent.size(), 1u);
-            EXPECT_EQ(sent[0].words, (std::vector<std::int32_t>{110, 0, 2, 9, 1}));
-            EXPECT_EQ(run->server->resyncs, resyncs) << "the claim was refused";
-            EXPECT_EQ(run->server->owedRespins(), run->global("vs_owed"));
-            EXPECT_EQ(run->global("g_lastWin"), run->server->lastPay());
-            if (run->global("g_settledTo") == 0) {
-                EXPECT_EQ(run->desk->word(scriptdesk::word::credit), credit + run->server->lastPay())
-                    << "charged for an owed respin";
-            }
-            expectSameMoney(*run);
-        }
+        for (int claim = 0; claim < 40 && run->global("vs_owed") > 0; ++claim)
+            ASSERT_NO_FATAL_FAILURE(shelltrace::claimOnce(*run, {110, 0, 2, 9, 1}));
         EXPECT_EQ(run->global("vs_owed"), 0);
         // The player's own bet stands again.
         EXPECT_EQ(run->global("sh_bet"), 1);

@@ -46,11 +46,11 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
         SCOPED_TRACE(id);
         std::string source, where, why;
         ASSERT_TRUE(slotmath::machineScript(id, source, where, why)) << why;
-        // The build ships scripts for the classic, shared-pay and first-match
-        // video machines; the video ones name their choice buttons' words.
+        // Every machine played by the video shell names its choice buttons'
+        // words (none for most).
         std::string family = slotmath::scriptFamily(id);
         ++scripts;
-        if (family == "video" || family == "video2") {
+        if (family != "classic" && family != "sharedpay") {
             std::vector<int> choices = slotmath::videoChoices(id);
             EXPECT_EQ(scriptconst::constantOf(source, "CHOICE_COUNT"),
                       std::vector<long long>{static_cast<long long>(choices.size())});

@@ -364,7 +364,7 @@ TEST(TwoWayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
     // slowest to evaluate: fewer random results.
     expectServersPays(ids, {8006, 8007, 8008, 8009, 8010, 8011, 8012, 8013}, qvtest::sample(400, 60), kSteerStep);
     for (uint32_t id : ids)
-        EXPECT_FALSE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id << ": no two-way shell yet";
+        EXPECT_TRUE(slotmath::scriptShipped(id, MCC_SCRIPTS_DIR)) << id;
 }
 
 TEST(LinePayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
