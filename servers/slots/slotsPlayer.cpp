@@ -72,7 +72,7 @@ SlotsPlayer::SlotsPlayer(const char* name, const char* guidName, Connection3* co
     forceDefaultInfo();
     getInfofromDB();
     streamOwner = keepsRecord() ? getNormGuidName() : transientOwner();
-    journalled = playedSeq;
+    streams.journalAll();
     journalledMoney[0] = bankroll;
     journalledMoney[1] = nBillioncents;
     journalledMoney[2] = credit;
@@ -116,11 +116,7 @@ void SlotsPlayer::commitJournal(bool syncNow)
     journalMoney m;
     const int32_t now[4] = {bankroll, nBillioncents, credit, denomination};
     bool moneyChanged = !moneyJournalled || std::memcmp(now, journalledMoney, sizeof now) != 0;
-    for (const auto& [id, value] : playedSeq) {
-        auto it = journalled.find(id);
-        if (it == journalled.end() || it->second != value)
-            m.streams[id] = value;
-    }
+    m.streams = streams.takeUnjournalled();
     if (!moneyChanged && m.streams.empty()) {
         if (syncNow)
             journalAppend(std::string(), true);
@@ -134,8 +130,6 @@ void SlotsPlayer::commitJournal(bool syncNow)
     journalAppend(encodeJournalMoney(m), syncNow);
     std::memcpy(journalledMoney, now, sizeof now);
     moneyJournalled = true;
-    for (const auto& [id, value] : m.streams)
-        journalled[id] = value;
 }
 
 void SlotsPlayer::forceDefaultInfo()
@@ -240,7 +234,7 @@ bool SlotsPlayer::getInfofromDB()
     if (leaverSavesHeld())
         flushLeaverSaves();
     bool streamsUnread = false;
-    playedSeq = loadPlayerStreams(getNormGuidName(), &streamsUnread);
+    streams.load(loadPlayerStreams(getNormGuidName(), &streamsUnread));
     if (streamsUnread) {
         // Playing on would hand out results already played.
         recordUnread = true;
@@ -269,11 +263,11 @@ bool SlotsPlayer::saveInfotoDB()
         // The journal has the money and streams now; the rewrite of the
         // files waits for the others who leave in the same pass.
         commitJournal();
-        queueLeaverSave(toRecord(), playedSeq);
+        queueLeaverSave(toRecord(), streams.kept());
         return true;
     }
     bool saved = savePlayerRecord(toRecord());
-    return savePlayerStreams(getNormGuidName(), playedSeq) && saved;
+    return savePlayerStreams(getNormGuidName(), streams.kept()) && saved;
 }
 
 bool SlotsPlayer::setCredit(int32_t n)
@@ -319,12 +313,13 @@ void SlotsPlayer::setMachine(uint32_t machineIdWanted)
     ledger = featureLedger();
     resultQueue.clear();
     origins.clear();
-    madeSeq = playedSeq;
+    streams.restartMade();
     machine = machineFactory::create(machineIdWanted);
     // The new machine starts where the oldest unplayed result was made.
+    bool stateKept = false;
     if (machine)
-        if (auto it = playedSeq.find({machine->machineId, kStateMode}); it != playedSeq.end())
-            machine->setResultState(int32_t(it->second));
+        if (uint32_t state = streams.playedOf(machine->machineId, kStateMode, &stateKept); stateKept)
+            machine->setResultState(int32_t(state));
 }
 
 void SlotsPlayer::restartStreams()
@@ -334,7 +329,7 @@ void SlotsPlayer::restartStreams()
             machine->setResultState(o->stateBefore);
     resultQueue.clear();
     origins.clear();
-    madeSeq = playedSeq;
+    streams.restartMade();
 }
 
 std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
@@ -343,10 +338,7 @@ std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
         return nullptr;
     const uint32_t id = machine->machineId;
     const uint32_t mode = (bHighPay != 0 ? 1u : 0u) | machine->resultMode() << 1;
-    auto made = madeSeq.try_emplace({id, mode}, 0).first;
-    if (auto played = playedSeq.find({id, mode}); played != playedSeq.end() && made->second < played->second)
-        made->second = played->second;
-    const resultOrigin origin{id, mode, made->second, machine->resultState()};
+    const resultOrigin origin{id, mode, streams.nextToMake(id, mode), machine->resultState()};
     std::unique_ptr<keyedRandom> stream;
     if (const resultSecret* secret = currentResultSecret())
         stream = std::make_unique<keyedRandom>(*secret, resultLabel(streamOwner, id, mode, origin.seq));
@@ -358,7 +350,7 @@ std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
     }
     if (!result)
         return nullptr;
-    ++made->second;
+    streams.countMade(id, mode);
     result->number = resultCounter;
     resultCounter = int32_t(uint32_t(resultCounter) + 1);
     origins.add(result->number, origin);
@@ -373,17 +365,13 @@ void SlotsPlayer::notePlayed(int32_t number)
         return;
     const resultOrigin o = *found;
     origins.erase(number);
-    uint32_t& played = playedSeq[{o.machine, o.mode}];
-    if (o.seq + 1 > played)
-        played = o.seq + 1;
+    streams.notePlayed(o.machine, o.mode, o.seq);
     // The state a refill starts from is the one the new oldest was made in.
     int32_t state = machine ? machine->resultState() : 0;
     if (!resultQueue.empty())
         if (const resultOrigin* head = origins.find(resultQueue.front().number))
             state = head->stateBefore;
-    auto slot = playedSeq.find({o.machine, kStateMode});
-    if (slot != playedSeq.end() ? slot->second != uint32_t(state) : state != 0)
-        playedSeq[{o.machine, kStateMode}] = uint32_t(state);
+    streams.keep(o.machine, kStateMode, uint32_t(state));
 }
 
 } // namespace QV_SERVER_NS

@@ -5,6 +5,7 @@
 // the per-player file when it is made and writes it back when it goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,12 +13,14 @@
 #include <unordered_map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chatRate.h"
 #include "playerStreams.h"
 #include "slotsMachine.h"
 #include "slotsResult.h"
+#include "streamSeqs.h"
 #include "userQueue.h"
 
 namespace QV_SERVER_NS {
@@ -133,11 +136,10 @@ public:
 
     featureLedger ledger;
 
-    // The next sequence number to play of each of the player's result
-    // streams (kept with the player), and of each the next to make (ahead
-    // of it by the results queued).
-    streamTable playedSeq;
-    streamTable madeSeq;
+    // Of each of the player's result streams the next sequence number to
+    // play (kept with the player) and the next to make (ahead of it by the
+    // results queued).
+    streamSeqs streams;
     // Where each queued result came from, by running number.
     struct resultOrigin {
         uint32_t machine, mode, seq;
@@ -145,14 +147,16 @@ public:
     };
     // Results are made in number order and played from the front, and a
     // queue holds a few dozen at most: a short array, searched from its
-    // oldest entry, keeps a player's origins on a few cache lines.
+    // oldest entry, keeps a player's origins on a few cache lines. Played
+    // entries at the front are only counted off and dropped in bulk, so a
+    // spin moves none of the rest.
     class originTable {
     public:
         resultOrigin* find(int32_t number)
         {
-            for (entry& e : entries)
-                if (e.number == number)
-                    return &e.origin;
+            for (size_t i = head; i < entries.size(); ++i)
+                if (entries[i].number == number)
+                    return &entries[i].origin;
             return nullptr;
         }
         resultOrigin& operator[](int32_t number)
@@ -165,29 +169,41 @@ public:
         // that run (the counter set back) needs the search for an old entry.
         resultOrigin& add(int32_t number, const resultOrigin& o)
         {
-            if (!entries.empty() && uint32_t(entries.back().number) + 1 != uint32_t(number))
+            if (size() != 0 && uint32_t(entries.back().number) + 1 != uint32_t(number))
                 if (resultOrigin* old = find(number))
                     return *old = o;
             return entries.emplace_back(entry{number, o}).origin;
         }
         bool erase(int32_t number)
         {
-            for (auto it = entries.begin(); it != entries.end(); ++it)
-                if (it->number == number) {
-                    entries.erase(it);
-                    return true;
-                }
+            for (size_t i = head; i < entries.size(); ++i) {
+                if (entries[i].number != number)
+                    continue;
+                if (i != head)
+                    entries.erase(entries.begin() + std::ptrdiff_t(i));
+                else if (++head == entries.size())
+                    clear();
+                else if (head >= kDropAt)
+                    entries.erase(entries.begin(), entries.begin() + std::ptrdiff_t(std::exchange(head, 0)));
+                return true;
+            }
             return false;
         }
-        void clear() { entries.clear(); }
-        size_t size() const { return entries.size(); }
+        void clear()
+        {
+            entries.clear();
+            head = 0;
+        }
+        size_t size() const { return entries.size() - head; }
 
     private:
+        static constexpr size_t kDropAt = 32;
         struct entry {
             int32_t number;
             resultOrigin origin;
         };
         std::vector<entry> entries;
+        size_t head = 0;  // entries before it are played
     };
     originTable origins;
 
@@ -210,7 +226,6 @@ private:
     bool syncAfterSpin = false;
     void notePlayed(int32_t number);
     std::string streamOwner;
-    streamTable journalled;
     int32_t journalledMoney[4] = {0, 0, 0, 0};
     bool moneyJournalled = false;
     bool storeBankroll(int64_t cents);

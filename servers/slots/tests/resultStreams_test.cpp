@@ -167,11 +167,11 @@ TEST_F(Streams, PlayingAdvancesTheStreamAndHighPayHasItsOwn)
     script({110, 0, 1});
     std::vector<shown> now = queueOf(*p);
     EXPECT_EQ(std::vector<shown>(first.begin() + 1, first.end()), std::vector<shown>(now.begin(), now.end() - 1));
-    EXPECT_EQ((p->playedSeq[{1001u, 0u}]), 1u);
+    EXPECT_EQ(p->streams.playedOf(1001, 0), 1u);
     later();
     highPay(true);
     EXPECT_NE(queueOf(*p).front(), now.front()) << "steered results come from a stream of their own";
-    EXPECT_EQ((p->playedSeq[{1001u, 0u}]), 1u);
+    EXPECT_EQ(p->streams.playedOf(1001, 0), 1u);
 }
 
 TEST_F(Streams, LeavingAndComingBackMakesTheSameResults)
