@@ -40,6 +40,9 @@ int buttonOf(slotmath::machineFace const& face, std::string const& role)
 
 namespace {
 
+// The longest a spin may take, its rounds included.
+constexpr double kMostSpinSeconds = 60;
+
 // Most presses of a bonus the player plays before the spin that holds it.
 constexpr int kMostBonusPresses = 200;
 
@@ -111,7 +114,10 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
             if (stop)
                 raiseScriptEvent(15, stop);
         }
-        runFor(10, done);
+        // A spin with a respin series or free games plays every round on the
+        // wall clock first: eleven rounds take more than ten seconds on a
+        // busy machine.
+        runFor(kMostSpinSeconds, done);
         if (!ready() || shellWord(kResultsTaken) == taken) {
             line("# spin " + std::to_string(n + 1) + " not played: credit " + std::to_string(shellWord(kCredit)) +
                  ", shell state " + std::to_string(shellWord(kShellState)));
