@@ -442,11 +442,11 @@ struct parting : mLayer {
         journal().push_back(std::to_string(id) + state);
         if (!d || leaves == nothing)
             return;
-        auto* next = new parting(id + 1, nothing);
+        auto* after = new parting(id + 1, nothing);
         if (leaves == child)
-            next->setParent(d);
+            after->setParent(d);
         else
-            delete d->setBgTile(next);
+            delete d->setBgTile(after);
     }
     leave leaves;
 };
