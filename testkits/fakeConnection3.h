@@ -105,6 +105,13 @@ public:
     }
     int sendMessage(unsigned long id, void* record) override { return keep(id, record); }
     int sendMessage(unsigned long id, void* record, unsigned long) override { return keep(id, record); }
+    // Bytes the program made itself: kept as they are; the program frees them.
+    int sendEncoded(unsigned long id, void*, std::string const& bytes, unsigned long) override
+    {
+        ++sentAsBytes;
+        sent.push_back(frame{id, bytes});
+        return 1;
+    }
     bool isTrusted() override { return false; }
     void setName(char const* n) override { name = n ? n : ""; }
     void setKey(char const* k) override { key = k ? k : ""; }
@@ -117,10 +124,14 @@ public:
     MessageListener3* messages = nullptr;
     unsigned long connId = 0;
     int connects = 0, disconnects = 0, releases = 0;
+    // Records handed over whole, which the library encodes (and frees) itself,
+    // and records handed over as the program's own bytes.
+    int sentAsRecords = 0, sentAsBytes = 0;
 
 private:
     int keep(unsigned long id, void* record)
     {
+        ++sentAsRecords;
         if (!codec)
             return 0;
         std::unique_ptr<std::string> bytes(codec->encodeMessage(record, id));

@@ -169,6 +169,8 @@ protected:
     void unlinkChild(mLayer* child);
     // Deletes every child, first to last, each unlinked and orphaned first.
     void deleteChildren();
+    // Deletes the background tile, orphaned first.
+    void deleteBgTile();
 
     mLayer* first = nullptr;
     mLayer* last = nullptr;

@@ -35,13 +35,17 @@ mCompLayer::~mCompLayer()
         parent->remChild(this, true);
         parent = nullptr;
     }
-    if (bgTile) {
-        mLayer* t = bgTile;
+    deleteBgTile();
+    deleteChildren();
+}
+
+void mCompLayer::deleteBgTile()
+{
+    if (mLayer* t = bgTile) {
         bgTile = nullptr;
         t->parent = nullptr;
         delete t;
     }
-    deleteChildren();
 }
 
 void mCompLayer::deleteChildren()

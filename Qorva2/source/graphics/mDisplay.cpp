@@ -88,9 +88,14 @@ mDisplay::mDisplay() : mCompLayer(0, mRect<short>()), modals(new std::list<mLaye
 mDisplay::~mDisplay()
 {
     shuttingDown = true;
-    // Children go while the display is whole: their destructors ask it
-    // about capture, focus and the layer under the mouse.
-    deleteChildren();
+    // Children and the background tile go while the display is whole: their
+    // destructors ask it about capture, focus and the layer under the mouse,
+    // which the base class's destructor could no longer answer. A layer that
+    // goes may leave a new child or tile behind: those go too.
+    while (first || bgTile) {
+        deleteBgTile();
+        deleteChildren();
+    }
     capture = focus = mouseLayer = nullptr;
     if (cursor) {
         cursor->release();
@@ -100,6 +105,9 @@ mDisplay::~mDisplay()
     mCursor::cleanUp();
     delete modals;
     modals = nullptr;
+    // A layer freed later must not ask a display that is gone.
+    if (mApp::display == this)
+        mApp::display = nullptr;
 }
 
 mCompLayer* mDisplay::setParent(mCompLayer*)

@@ -1,6 +1,7 @@
 // The client's side of the conversation with the slots game server: each
 // record the server sends, the user information it applies and the choice
 // of a machine that follows, and what the client sends in return.
+#include <MessageFactory.h>
 #include <mApp.h>
 #include <mEvent.h>
 #include <mFile.h>
@@ -157,6 +158,12 @@ int GetMismatchOffsetY(int rez, char art)
     if (rez == 2 && art == '6')
         return g_machinfo->mismatchOffsetY[2];
     return 0;
+}
+
+int sendRecord(Connection3& conn, unsigned long id, void* record)
+{
+    std::unique_ptr<std::string> bytes(MessageFactory().encodeMessage(record, id));
+    return bytes ? conn.sendEncoded(id, record, *bytes, 0) : 0;
 }
 
 int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* conn, unsigned long)

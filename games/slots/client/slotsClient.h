@@ -235,12 +235,17 @@ private:
     std::string addedSearchDir;
 };
 
+// Encodes one record here and hands the connection only its bytes, which
+// the library copies: a frame the module made is freed by the module, never
+// by the library's allocator.
+int sendRecord(Connection3& conn, unsigned long id, void* record);
+
 // Sends one record on the session's connection (nothing without one).
 template <typename Record>
 int clientSend(Record& record, Connection3* conn = nullptr)
 {
     Connection3* c = conn ? conn : g_connection;
-    return c ? c->sendMessage(qvIdOf<Record>.wire, &record) : 0;
+    return c ? sendRecord(*c, qvIdOf<Record>.wire, &record) : 0;
 }
 
 // A SLOTS_USERINFO with the flag word, every number 0 and both strings "".

@@ -430,6 +430,59 @@ TEST_F(Routing, ModalLayersLeaveTheStackWhenDeletedAndShutdownDeletesEachOnce)
     EXPECT_TRUE(disp.getModals().empty());
 }
 
+// A layer that notes, as it goes, whether the application's display is still
+// a whole display, and may leave another layer on it: a child or its tile.
+struct parting : mLayer {
+    enum leave { nothing, child, tile };
+    parting(std::uint32_t layerId, leave l) : mLayer(layerId, mSize<short>(4, 4), mPoint<short>(), 0), leaves(l) {}
+    ~parting() override
+    {
+        mDisplay* d = Qor::mApp::display;
+        char const* state = !d ? " none" : d->getType() == mLayer::ltDisplay ? " whole" : " broken";
+        journal().push_back(std::to_string(id) + state);
+        if (!d || leaves == nothing)
+            return;
+        auto* after = new parting(id + 1, nothing);
+        if (leaves == child)
+            after->setParent(d);
+        else
+            delete d->setBgTile(after);
+    }
+    leave leaves;
+};
+
+TEST(DisplayState, LayersLeftAtTheEndGoWhileTheDisplayIsWholeAndNothingAsksItAfterwards)
+{
+    struct Case {
+        char const* name;
+        bool asTile;
+        parting::leave leaves;
+    } const cases[] = {
+        {"tile", true, parting::nothing},
+        {"tile leaving a child", true, parting::child},
+        {"child leaving a tile", false, parting::tile},
+        {"child leaving a child", false, parting::child},
+    };
+    mDisplay* saved = Qor::mApp::display;
+    for (Case const& c : cases) {
+        journal().clear();
+        auto* d = new mDisplay;
+        Qor::mApp::display = d;
+        auto* first = new parting(1, c.leaves);
+        if (c.asTile)
+            d->setBgTile(first);
+        else
+            first->setParent(d);
+        delete d;
+        EXPECT_EQ(Qor::mApp::display, nullptr) << c.name;
+        std::vector<std::string> want{"1 whole"};
+        if (c.leaves != parting::nothing)
+            want.push_back("2 whole");
+        EXPECT_EQ(journal(), want) << c.name;
+    }
+    Qor::mApp::display = saved;
+}
+
 TEST(DisplayState, TheFrameworkConfirmerNeedsItsDialogArchive)
 {
     // Without the framework's module there is no dialog archive (30).

@@ -81,6 +81,10 @@ TEST_F(Session, PingGoesBackUnchanged)
     tag_SLOTS_PING ping{0xDEADBEEF, 77};
     EXPECT_EQ(deliver(ping), 1);
     EXPECT_EQ(conn.bytesOf(8000), wire::head(8000) + wire::u32(0xDEADBEEF) + wire::u32(77));
+    // The module made every frame and hands over only the bytes: memory it
+    // allocated never reaches the library's allocator to be freed.
+    EXPECT_EQ(conn.sentAsRecords, 0);
+    EXPECT_EQ(conn.sentAsBytes, int(conn.sent.size()));
 }
 
 TEST_F(Session, EntryFailuresGiveNoGameAndHoldNothing)

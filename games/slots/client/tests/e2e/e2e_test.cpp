@@ -228,16 +228,9 @@ TEST(E2eOffline, AnnPlaysAloneAndTheSecondLoginReloadsHerMachine)
     std::string const prefs = home + "/config/Tavrel";
     testkit::writeFile(prefs + "/Lobby/addon3slots.txt", testkit::readFile(kSource + "/content/tests/addon3slots.txt"));
     std::string const shots = home + "/shots";
-    // The slots module allocates through the framework (malloc and free
-    // underneath) and the networking library frees the frames its encoder
-    // made: the same heap under other names, which the sanitizer would
-    // report as a mismatch.
-    char const* asan = std::getenv("ASAN_OPTIONS");
-    std::string const asanOptions =
-        "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "alloc_dealloc_mismatch=0";
     childProgram player;
     ASSERT_TRUE(player.start({exeDir() + "/foyerly_player", kSource + "/content/tests/e2e_offline.play", "--shots", shots},
-                             {"TAVREL_HOME=" + home, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", asanOptions},
+                             {"TAVREL_HOME=" + home, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
                              home + "/player.txt"));
     int status = player.wait(110, [] { usleep(20000); });
     std::string const printed = testkit::readFile(home + "/player.txt");
