@@ -101,12 +101,36 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     line("# start: credit " + std::to_string(shellWord(kCredit)));
     auto ready = [] { return g_client && shellWord(kShellState) == 0; };
     int played = 0, bonuses = 0;
+    bool spent = false;
     for (int n = 0; n < spins && g_client; ++n) {
         for (int k = int(draws.rand(3)); k > 0 && betOne && bonus.empty(); --k)
             raiseScriptEvent(15, betOne);
         int taken = shellWord(kResultsTaken);
         auto done = [&] { return ready() && shellWord(kResultsTaken) != taken; };
         raiseScriptEvent(15, spin);
+        // A bet above the credits is refused and the shell stays ready: the
+        // player then goes down to one line and the least bet, as a player
+        // short of credits would.
+        if (bonus.empty()) {
+            runFor(1, [&] { return !ready() || done(); });
+            if (ready() && !done()) {
+                line("# spin " + std::to_string(n + 1) + " refused at credit " + std::to_string(shellWord(kCredit)) +
+                     ": a smaller bet");
+                if (linesButton)
+                    raiseScriptEvent(15, linesButton);
+                if (betOne)
+                    raiseScriptEvent(15, betOne);
+                raiseScriptEvent(15, spin);
+                runFor(1, [&] { return !ready() || done(); });
+                if (ready() && !done()) {
+                    // Not even one coin on one line is covered: the money
+                    // check below still holds for what was played.
+                    line("# the credits are spent after " + std::to_string(played) + " spins");
+                    spent = true;
+                    break;
+                }
+            }
+        }
         if (stop)
             raiseScriptEvent(15, stop);
         if (playBonus(bonus, draws, runFor, done)) {
@@ -133,6 +157,6 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
          ", billions " + std::to_string(shown.billions));
     raiseScriptEvent(15, lobby);
     runFor(2, [] { return !g_client; });
-    return played == spins ? 0 : 1;
+    return played == spins || spent ? 0 : 1;
 }
 
