@@ -148,6 +148,8 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
             break;
         }
         ++played;
+        line("# spin " + std::to_string(n + 1) + ": credit " + std::to_string(shellWord(kCredit)) + ", win " +
+             std::to_string(shellWord(kShellLastWin)) + ", bankroll " + std::to_string(shellWord(kBankroll)));
     }
     line("# " + std::to_string(played) + " spins played");
     if (!bonus.empty())
