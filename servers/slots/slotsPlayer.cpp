@@ -339,12 +339,12 @@ std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
     const uint32_t id = machine->machineId;
     const uint32_t mode = (bHighPay != 0 ? 1u : 0u) | machine->resultMode() << 1;
     const resultOrigin origin{id, mode, streams.nextToMake(id, mode), machine->resultState()};
-    std::unique_ptr<keyedRandom> stream;
-    if (const resultSecret* secret = currentResultSecret())
-        stream = std::make_unique<keyedRandom>(*secret, resultLabel(streamOwner, id, mode, origin.seq));
+    std::optional<keyedRandom> stream;
+    if (const hmacKey* key = currentResultKey())
+        stream.emplace(*key, streamOwner, id, mode, origin.seq);
     std::unique_ptr<tag_SLOTS_RESULT> result;
     {
-        streamScope scope(stream.get());
+        streamScope scope(stream ? &*stream : nullptr);
         result = machine->MakeResultItem(bHighPay != 0, bonusCounters[0], bonusCounters[1], bonusCounters[2],
                                          spinCount);
     }

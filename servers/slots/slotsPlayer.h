@@ -18,6 +18,7 @@
 
 #include "chatRate.h"
 #include "playerStreams.h"
+#include "resultRing.h"
 #include "slotsMachine.h"
 #include "slotsResult.h"
 #include "streamSeqs.h"
@@ -125,7 +126,7 @@ public:
     int32_t machineDisplayOffset;
     std::unique_ptr<SlotsMachine> machine;
     int32_t resultCounter;
-    std::deque<tag_SLOTS_RESULT> resultQueue;
+    resultRing resultQueue;
     uint16_t chatLevel;
     chatRate chatLimit;  // the lines this player may still chat
     std::string reservationId;
