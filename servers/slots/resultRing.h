@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "prefetchLines.h"
 #include "slotsResult.h"
 
 namespace QV_SERVER_NS {
@@ -96,6 +97,16 @@ public:
         clear();
         for (; first != last; ++first)
             push_back(*first);
+    }
+
+    // Asks for the lines of the oldest result and of the slot the next one
+    // made goes to, which a spin takes and fills.
+    void prefetchEnds() const
+    {
+        if (!slots)
+            return;
+        prefetchLines<true>(&slots[head], sizeof(tag_SLOTS_RESULT));
+        prefetchLines<true>(&slots[(head + count) & mask], sizeof(tag_SLOTS_RESULT));
     }
 
     iterator begin() { return {this, 0}; }

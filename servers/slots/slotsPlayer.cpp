@@ -358,6 +358,26 @@ std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
     return result;
 }
 
+void SlotsPlayer::prefetchSpin() const
+{
+    // The player's own lines first (the connection and names of the user
+    // entry, then what a spin works on): the rest are found through them.
+    const char* self = reinterpret_cast<const char*>(this);
+    const char* from = reinterpret_cast<const char*>(&machine);
+    const char* to = reinterpret_cast<const char*>(&streamOwner + 1);
+    prefetchLines(self, sizeof(userQueue));
+    prefetchLines<true>(from, size_t(to - from));
+    if (const SlotsMachine* m = machine.get())
+        prefetchLines<true>(m, sizeof(SlotsMachine));
+    resultQueue.prefetchEnds();
+    origins.prefetchEnds();
+    streams.prefetch();
+    prefetchLines<true>(outbox.data(), sizeof(heldSend));
+    prefetchLines(streamOwner.data(), streamOwner.size());
+    prefetchLines(getNormGuidName().data(), getNormGuidName().size());
+    prefetchLines(getConnection(), kLineBytes);
+}
+
 void SlotsPlayer::notePlayed(int32_t number)
 {
     const resultOrigin* found = origins.find(number);
