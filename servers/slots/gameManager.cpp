@@ -37,6 +37,7 @@ int GameManager::onMessage(unsigned long id, void* record, Connection3* conn, un
                                       },
                                       [&](tag_SLOTS_SCRIPTMSG& r) {
                                           if (SlotsPlayer* p = playerOn(conn, connId)) {
+                                              p->prefetchSpin();
                                               onScript(*p, r.words, r.count);
                                               p->commitJournal();
                                           }

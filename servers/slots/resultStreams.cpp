@@ -1,7 +1,5 @@
 #include "resultStreams.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <cerrno>
@@ -16,6 +14,7 @@ namespace QV_SERVER_NS {
 namespace {
 
 std::unique_ptr<resultSecret> secretHeld;
+std::unique_ptr<hmacKey> secretKey;
 
 void appendU32(std::string& s, uint32_t v)
 {
@@ -23,19 +22,40 @@ void appendU32(std::string& s, uint32_t v)
     s.append(b, 4);
 }
 
+void updateU32(sha256Stream& s, uint32_t v)
+{
+    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    s.update(b, 4);
+}
+
 } // namespace
 
-keyedRandom::keyedRandom(const resultSecret& k, std::string l) : key(k), label(std::move(l)) {}
+keyedRandom::keyedRandom(const resultSecret& k, std::string_view label)
+    : ownKey(std::in_place, k.data(), k.size()), key(&*ownKey), labelTaken(ownKey->inner())
+{
+    labelTaken.update(label.data(), label.size());
+}
+
+keyedRandom::keyedRandom(const hmacKey& k, const std::string& playerKey, uint32_t machine, uint32_t mode,
+                         uint32_t seq)
+    : key(&k), labelTaken(k.inner())
+{
+    // The bytes of resultLabel, taken piece by piece.
+    labelTaken.update("result", 6);
+    updateU32(labelTaken, uint32_t(playerKey.size()));
+    labelTaken.update(playerKey.data(), playerKey.size());
+    updateU32(labelTaken, machine);
+    updateU32(labelTaken, mode);
+    updateU32(labelTaken, seq);
+}
 
 uint32_t keyedRandom::next()
 {
     if (used == 8) {
-        std::string msg = label;
-        appendU32(msg, block++);
+        sha256Stream msg = labelTaken;
+        updateU32(msg, block++);
         unsigned char mac[32];
-        unsigned int len = 0;
-        HMAC(EVP_sha256(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(msg.data()),
-             msg.size(), mac, &len);
+        key->finish(msg, mac);
         for (int i = 0; i < 8; ++i)
             words[i] = uint32_t(mac[4 * i]) << 24 | uint32_t(mac[4 * i + 1]) << 16 | uint32_t(mac[4 * i + 2]) << 8 |
                        uint32_t(mac[4 * i + 3]);
@@ -73,9 +93,20 @@ std::string resultLabel(const std::string& playerKey, uint32_t machine, uint32_t
     return s;
 }
 
-void setResultSecret(const resultSecret& secret) { secretHeld = std::make_unique<resultSecret>(secret); }
-void clearResultSecret() { secretHeld.reset(); }
+void setResultSecret(const resultSecret& secret)
+{
+    secretHeld = std::make_unique<resultSecret>(secret);
+    secretKey = std::make_unique<hmacKey>(secret.data(), secret.size());
+}
+
+void clearResultSecret()
+{
+    secretHeld.reset();
+    secretKey.reset();
+}
+
 const resultSecret* currentResultSecret() { return secretHeld.get(); }
+const hmacKey* currentResultKey() { return secretKey.get(); }
 
 bool systemRandomBytes(uint8_t* out, size_t n) { return RAND_bytes(out, int(n)) == 1; }
 

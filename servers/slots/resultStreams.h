@@ -10,8 +10,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "sha256Stream.h"
 #include "slotsRandom.h"
 
 namespace QV_SERVER_NS {
@@ -23,13 +26,20 @@ using resultSecret = std::array<uint8_t, 32>;
 // 1 .. 2^31 - 2, both by rejection so that no value is favoured.
 class keyedRandom final : public slotsRandom {
 public:
-    keyedRandom(const resultSecret& key, std::string label);
+    keyedRandom(const resultSecret& key, std::string_view label);
+    // The stream of one result (the label resultLabel gives) under a key
+    // set up in advance, which must outlive the generator. Takes no memory
+    // of its own, so a result made costs no allocation for its stream.
+    keyedRandom(const hmacKey& key, const std::string& playerKey, uint32_t machine, uint32_t mode, uint32_t seq);
+    keyedRandom(const keyedRandom&) = delete;
+    keyedRandom& operator=(const keyedRandom&) = delete;
     unsigned int rand(unsigned int n) override;
 
 private:
     uint32_t next();
-    resultSecret key;
-    std::string label;
+    std::optional<hmacKey> ownKey;
+    const hmacKey* key;
+    sha256Stream labelTaken;  // the inner hash with the label taken
     uint32_t block = 0;
     uint32_t words[8] = {};
     int used = 8;
@@ -44,6 +54,8 @@ std::string resultLabel(const std::string& playerKey, uint32_t machine, uint32_t
 void setResultSecret(const resultSecret& secret);
 void clearResultSecret();
 const resultSecret* currentResultSecret();
+// The secret's pads hashed once, for the result streams; null without one.
+const hmacKey* currentResultKey();
 
 // Reads the secret from path, or creates it there (32 random bytes, mode
 // 0600, written safely) when there is none. False with why when the file

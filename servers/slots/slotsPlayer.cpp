@@ -339,12 +339,12 @@ std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
     const uint32_t id = machine->machineId;
     const uint32_t mode = (bHighPay != 0 ? 1u : 0u) | machine->resultMode() << 1;
     const resultOrigin origin{id, mode, streams.nextToMake(id, mode), machine->resultState()};
-    std::unique_ptr<keyedRandom> stream;
-    if (const resultSecret* secret = currentResultSecret())
-        stream = std::make_unique<keyedRandom>(*secret, resultLabel(streamOwner, id, mode, origin.seq));
+    std::optional<keyedRandom> stream;
+    if (const hmacKey* key = currentResultKey())
+        stream.emplace(*key, streamOwner, id, mode, origin.seq);
     std::unique_ptr<tag_SLOTS_RESULT> result;
     {
-        streamScope scope(stream.get());
+        streamScope scope(stream ? &*stream : nullptr);
         result = machine->MakeResultItem(bHighPay != 0, bonusCounters[0], bonusCounters[1], bonusCounters[2],
                                          spinCount);
     }
@@ -356,6 +356,26 @@ std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
     origins.add(result->number, origin);
     resultQueue.push_back(*result);
     return result;
+}
+
+void SlotsPlayer::prefetchSpin() const
+{
+    // The player's own lines first (the connection and names of the user
+    // entry, then what a spin works on): the rest are found through them.
+    const char* self = reinterpret_cast<const char*>(this);
+    const char* from = reinterpret_cast<const char*>(&machine);
+    const char* to = reinterpret_cast<const char*>(&streamOwner + 1);
+    prefetchLines(self, sizeof(userQueue));
+    prefetchLines<true>(from, size_t(to - from));
+    if (const SlotsMachine* m = machine.get())
+        prefetchLines<true>(m, sizeof(SlotsMachine));
+    resultQueue.prefetchEnds();
+    origins.prefetchEnds();
+    streams.prefetch();
+    prefetchLines<true>(outbox.data(), sizeof(heldSend));
+    prefetchLines(streamOwner.data(), streamOwner.size());
+    prefetchLines(getNormGuidName().data(), getNormGuidName().size());
+    prefetchLines(getConnection(), kLineBytes);
 }
 
 void SlotsPlayer::notePlayed(int32_t number)

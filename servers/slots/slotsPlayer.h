@@ -18,6 +18,8 @@
 
 #include "chatRate.h"
 #include "playerStreams.h"
+#include "prefetchLines.h"
+#include "resultRing.h"
 #include "slotsMachine.h"
 #include "slotsResult.h"
 #include "streamSeqs.h"
@@ -104,42 +106,11 @@ public:
     bool allowDiscard();
     // Whether the player is one of the operators.
     bool isSysop() const;
+    // Asks for every memory line a spin of the player is about to touch, so
+    // that a player served long ago waits for them once, all together,
+    // instead of for each in turn.
+    void prefetchSpin() const;
 
-    int32_t bankroll;
-    int32_t nBillioncents;
-    int32_t credit;
-    int32_t denomination;
-    int bonusCounters[3];
-    int spinCount;
-    int32_t machineChoice;
-    int32_t artLetter;
-    uint16_t soundFlags;
-    uint16_t spinSpeed;
-    int32_t bHighPay;
-    int32_t bMagnifyHint;
-    int32_t bHighPayWarning;
-    int32_t bNavCollapsed;
-    int32_t lastLines;
-    int32_t lastBetPerLine;
-    int32_t displayOffset;
-    int32_t machineDisplayOffset;
-    std::unique_ptr<SlotsMachine> machine;
-    int32_t resultCounter;
-    std::deque<tag_SLOTS_RESULT> resultQueue;
-    uint16_t chatLevel;
-    chatRate chatLimit;  // the lines this player may still chat
-    std::string reservationId;
-    std::optional<std::string> ownerName;
-    std::optional<std::string> requestedGroup;
-    std::optional<std::string> requestedReservation;
-    std::string lobbyToken;
-
-    featureLedger ledger;
-
-    // Of each of the player's result streams the next sequence number to
-    // play (kept with the player) and the next to make (ahead of it by the
-    // results queued).
-    streamSeqs streams;
     // Where each queued result came from, by running number.
     struct resultOrigin {
         uint32_t machine, mode, seq;
@@ -169,6 +140,11 @@ public:
         // that run (the counter set back) needs the search for an old entry.
         resultOrigin& add(int32_t number, const resultOrigin& o)
         {
+            // Room for the played entries kept until the next drop and a
+            // queue of the usual length from the start: a player's first
+            // spins then move no entries to a bigger array.
+            if (entries.capacity() == 0)
+                entries.reserve(2 * kDropAt);
             if (size() != 0 && uint32_t(entries.back().number) + 1 != uint32_t(number))
                 if (resultOrigin* old = find(number))
                     return *old = o;
@@ -195,6 +171,15 @@ public:
             head = 0;
         }
         size_t size() const { return entries.size() - head; }
+        // Asks for the lines of the oldest entry and of the newest, which a
+        // spin reads and adds after.
+        void prefetchEnds() const
+        {
+            if (head < entries.size()) {
+                prefetchLines<true>(&entries[head], sizeof(entry));
+                prefetchLines<true>(&entries.back(), 2 * sizeof(entry));
+            }
+        }
 
     private:
         static constexpr size_t kDropAt = 32;
@@ -205,7 +190,6 @@ public:
         std::vector<entry> entries;
         size_t head = 0;  // entries before it are played
     };
-    originTable origins;
 
 private:
     // Messages a spin sends wait until its money is journalled.
@@ -221,13 +205,7 @@ private:
     void sendOrHold(const heldSend& send);
     void deliver(const heldSend& send);
     void sendJackpot(const heldSend& send);
-    int holding = 0;
-    std::vector<heldSend> outbox;
-    bool syncAfterSpin = false;
     void notePlayed(int32_t number);
-    std::string streamOwner;
-    int32_t journalledMoney[4] = {0, 0, 0, 0};
-    bool moneyJournalled = false;
     bool storeBankroll(int64_t cents);
     void sendResult(tag_SLOTS_RESULT& result);
     tag_SLOTS_RESULT renewAndTake();
@@ -235,9 +213,59 @@ private:
     friend struct featurePlay;
     void settle(bool featurePlayed);
     void announceJackpot();
-    std::deque<uint32_t> discardTimes;
+
+public:
+    // What a spin reads and writes comes first and side by side, so that
+    // serving a player whose state has left the cache costs a few lines.
+    std::unique_ptr<SlotsMachine> machine;
+    int32_t bankroll;
+    int32_t nBillioncents;
+    int32_t credit;
+    int32_t denomination;
+    int bonusCounters[3];
+    int spinCount;
+    int32_t bHighPay;
+    int32_t lastLines;
+    int32_t lastBetPerLine;
+    int32_t resultCounter;
+    resultRing resultQueue;
+    featureLedger ledger;
+    // Of each of the player's result streams the next sequence number to
+    // play (kept with the player) and the next to make (ahead of it by the
+    // results queued).
+    streamSeqs streams;
+    originTable origins;
+
+private:
+    int holding = 0;
+    bool syncAfterSpin = false;
+    bool moneyJournalled = false;
     // The file was there but could not be read when the player arrived.
     bool recordUnread = false;
+    int32_t journalledMoney[4] = {0, 0, 0, 0};
+    std::vector<heldSend> outbox;
+    std::string streamOwner;
+
+public:
+    int32_t machineChoice;
+    int32_t artLetter;
+    uint16_t soundFlags;
+    uint16_t spinSpeed;
+    int32_t bMagnifyHint;
+    int32_t bHighPayWarning;
+    int32_t bNavCollapsed;
+    int32_t displayOffset;
+    int32_t machineDisplayOffset;
+    uint16_t chatLevel;
+    chatRate chatLimit;  // the lines this player may still chat
+    std::string reservationId;
+    std::optional<std::string> ownerName;
+    std::optional<std::string> requestedGroup;
+    std::optional<std::string> requestedReservation;
+    std::string lobbyToken;
+
+private:
+    std::deque<uint32_t> discardTimes;
 };
 
 } // namespace QV_SERVER_NS

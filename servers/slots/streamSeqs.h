@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "playerStreams.h"
+#include "prefetchLines.h"
 
 namespace QV_SERVER_NS {
 
@@ -53,6 +54,12 @@ public:
     void keep(uint32_t machine, uint32_t mode, uint32_t value);
 
     size_t size() const { return entries.size(); }
+    // Asks for the line of the stream last used.
+    void prefetch() const
+    {
+        if (lastHit < entries.size())
+            prefetchLines<true>(&entries[lastHit], sizeof(entry));
+    }
 
 private:
     entry* find(uint32_t machine, uint32_t mode);

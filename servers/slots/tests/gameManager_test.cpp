@@ -330,7 +330,7 @@ TEST_F(Game, ClientScriptMoneyIsTakenOnlyWithinTheServersBankroll)
     // Steering asked by a player without permission changes no result.
     world().now += 60000;
     conn.clear();
-    std::deque<tag_SLOTS_RESULT> before = p->resultQueue;
+    const resultRing before = p->resultQueue;
     script({140, 5});
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 0u);
     ASSERT_EQ(p->resultQueue.size(), before.size());

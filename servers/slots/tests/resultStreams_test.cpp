@@ -3,6 +3,8 @@
 // stops and words, new running numbers); the streams' sequence numbers go
 // with the player's record; guests keep nothing; the secret file and the
 // keyed generator.
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -272,6 +274,75 @@ TEST(KeyedRandom, DrawsAreAFunctionOfKeyAndLabelInRange)
         EXPECT_NEAR(n, 1000, 150);
     // Labels never run together: a key that ends where another begins.
     EXPECT_NE(resultLabel("ab", 1, 0, 0), resultLabel("a", 0x62000000 | 0, 1, 0));
+}
+
+// The draw as it was first built, a one-shot HMAC a block: the generator
+// with its pads hashed in advance must give the very same numbers.
+class oneShotDraw {
+public:
+    oneShotDraw(const resultSecret& k, std::string l) : key(k), label(std::move(l)) {}
+    uint32_t next()
+    {
+        if (used == 8) {
+            std::string msg = label;
+            msg += {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+            ++block;
+            unsigned char mac[32];
+            unsigned int len = 0;
+            HMAC(EVP_sha256(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(msg.data()),
+                 msg.size(), mac, &len);
+            for (int i = 0; i < 8; ++i)
+                words[i] = uint32_t(mac[4 * i]) << 24 | uint32_t(mac[4 * i + 1]) << 16 |
+                           uint32_t(mac[4 * i + 2]) << 8 | uint32_t(mac[4 * i + 3]);
+            used = 0;
+        }
+        return words[used++];
+    }
+    unsigned int rand(unsigned int n)
+    {
+        for (;;) {
+            uint32_t w = next();
+            if (n == 0 && (w & 0x7FFFFFFFu) != 0 && (w & 0x7FFFFFFFu) != 0x7FFFFFFFu)
+                return w & 0x7FFFFFFFu;
+            if (n != 0 && w < (uint64_t(1) << 32) - ((uint64_t(1) << 32) % n))
+                return w % n;
+        }
+    }
+
+private:
+    resultSecret key;
+    std::string label;
+    uint32_t block = 0, words[8] = {};
+    int used = 8;
+};
+
+TEST(KeyedRandom, PrehashedPadsDrawWhatAOneShotMacDraws)
+{
+    resultSecret ones{};
+    ones.fill(0xFF);
+    const resultSecret keys[] = {secretOf(1), secretOf(9), resultSecret{}, ones};
+    // Player keys whose labels end on either side of a block's last bytes
+    // for the counter and the length (labels of 22 + key length bytes).
+    const size_t keyLengths[] = {0, 3, 29, 30, 33, 34, 42, 100, 170};
+    // Ranges with few rejections and with nearly half the words rejected.
+    const unsigned int ranges[] = {0, 3, 1000, 0x80000001u, 1, 0xFFFFFFFFu};
+    for (const resultSecret& key : keys) {
+        const hmacKey prepared(key.data(), key.size());
+        for (size_t length : keyLengths) {
+            std::string player(length, 'k');
+            for (size_t i = 0; i < length; ++i)
+                player[i] = char('a' + i % 26);
+            const uint32_t seq = uint32_t(length * 7919);
+            oneShotDraw old(key, resultLabel(player, 7002, 5, seq)), oldPlain(key, player);
+            keyedRandom fresh(prepared, player, 7002, 5, seq), plain(key, player);
+            // Five blocks and more, so the counter runs past its first values.
+            for (int i = 0; i < 60; ++i) {
+                const unsigned int n = ranges[i % std::size(ranges)];
+                ASSERT_EQ(fresh.rand(n), old.rand(n)) << "key length " << length << ", draw " << i;
+                ASSERT_EQ(plain.rand(n), oldPlain.rand(n)) << "label length " << length << ", draw " << i;
+            }
+        }
+    }
 }
 
 TEST_F(SlotsFixture, SecretIsMadeOnceReadableOnlyByTheServer)

@@ -2,16 +2,18 @@
 // of its own with one spin in flight, served in turn through the game
 // manager (the player found by connection, the spin played, the result
 // encoded). The figure at 1,000 players must stay within 0.8 of the figure
-// at 100 in the same run, with results drawn from keyed streams as the
-// server draws them. The pair without keyed streams (the bare driver, where
-// a crowd's cache misses weigh most) and the pair without the user indexes
-// show what each part costs.
+// at 100 in the same run, both with results drawn from keyed streams (as
+// the server draws them) and on the bare driver (where a crowd's cache
+// misses weigh most, the draws being cheap). The pair without the user
+// indexes shows what the indexes save. The players play the server's own
+// machine 1001, whose strips every player shares as on a running server.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cpuClock.h"
@@ -23,12 +25,14 @@
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "srvEnv.h"
-#include "testMachine.h"
 #include "userQueue.h"
+
 
 namespace {
 
+using namespace QV_SERVER_NS;
 using namespace slotstest;
+
 
 std::string spinRequest()
 {
@@ -78,44 +82,69 @@ double crowdRate(size_t players, size_t spins)
     return rate;
 }
 
-// Arg 0: the user indexes on (1) or off (0); arg 1: keyed streams (1) or
-// the bare driver (0). The two crowds take turns and each keeps its best
-// turn: other work on the host slows a turn, never speeds it, and many
-// short turns give a loaded host more chances of a quiet one.
+struct crowdPair {
+    double small = 0, large = 0;
+    void take(size_t spins)
+    {
+        small = std::max(small, crowdRate(100, spins));
+        large = std::max(large, crowdRate(1000, spins));
+    }
+    double ratio() const { return large / small; }
+};
+
+void useSecret(bool keyed)
+{
+    if (!keyed) {
+        clearResultSecret();
+        return;
+    }
+    resultSecret secret{};
+    systemRandomBytes(secret.data(), secret.size());
+    setResultSecret(secret);
+}
+
+void report(benchmark::State& state, const char* kind, const char* counter, const crowdPair& pair, bool floor)
+{
+    state.counters[std::string("ratio") + counter] = pair.ratio();
+    std::printf("spins per CPU-second%s: 100 players %.0f, 1,000 players %.0f, ratio %.3f", kind, pair.small,
+                pair.large, pair.ratio());
+    if (floor)
+        std::printf(" (floor 0.8: %s)", pair.ratio() >= 0.8 ? "holds" : "FAILS");
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Arg 0: the user indexes on (1) or off (0). With the indexes on, keyed
+// streams and the bare driver take turns in the same run; each crowd keeps
+// its best turn: other work on the host slows a turn, never speeds it, and
+// many short turns give a loaded host more chances of a quiet one.
 void BM_SpinsWithACrowd(benchmark::State& state)
 {
     const bool indexed = state.range(0) != 0;
-    const bool keyed = state.range(1) != 0;
     char tmpl[] = "/tmp/slotsCrowdBenchXXXXXX";
     std::filesystem::path dir = mkdtemp(tmpl);
     setSlotsDataDir(dir.string());
     srvEnv().logLine = [](const char*) {};
     g_random = new frameworkRandom(3);
-    machineFactory::add(1001, [] { return std::unique_ptr<SlotsMachine>(std::make_unique<testMachine>(1001)); });
+    registerAllMachines();
     userQueue::enableIndex(indexed);
-    if (keyed) {
-        resultSecret secret{};
-        systemRandomBytes(secret.data(), secret.size());
-        setResultSecret(secret);
-    }
-    double small = 0, large = 0;
-    const size_t spins = keyed ? 20000 : 50000;
+    crowdPair keyed, bare;
     for (auto _ : state) {
         for (int turn = 0; turn < 12; ++turn) {
-            small = std::max(small, crowdRate(100, spins));
-            large = std::max(large, crowdRate(1000, spins));
+            useSecret(true);
+            keyed.take(20000);
+            if (indexed) {
+                useSecret(false);
+                bare.take(50000);
+            }
         }
     }
-    const double ratio = large / small;
-    state.counters["spins_per_cpu_s_100"] = small;
-    state.counters["spins_per_cpu_s_1000"] = large;
-    state.counters["ratio"] = ratio;
-    const char* kind = !indexed ? " without the user indexes" : keyed ? "" : " without keyed streams";
-    std::printf("spins per CPU-second%s: 100 players %.0f, 1,000 players %.0f, ratio %.3f", kind, small, large, ratio);
-    if (indexed && keyed)
-        std::printf(" (floor 0.8: %s)", ratio >= 0.8 ? "holds" : "FAILS");
-    std::printf("\n");
-    std::fflush(stdout);
+    if (indexed) {
+        report(state, "", "", keyed, true);
+        report(state, " without keyed streams", "_bare", bare, true);
+    } else {
+        report(state, " without the user indexes", "", keyed, false);
+    }
     clearResultSecret();
     userQueue::enableIndex(true);
     machineFactory::clear();
@@ -123,6 +152,6 @@ void BM_SpinsWithACrowd(benchmark::State& state)
     g_random = nullptr;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SpinsWithACrowd)->Args({1, 1})->Args({1, 0})->Args({0, 1})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_SpinsWithACrowd)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
