@@ -145,8 +145,8 @@ TEST(LinePayShell, AStopWhileTheSeriesWaitsForItsResultsShowsTheWholeSeriesOnce)
         EXPECT_NE(run->desk->word(word::shellState), 0) << "ready before the series was judged";
         deliverLate(*run, late);
         // Stopped again while the rounds show: the held reels say they rest
-        // as well.
-        // (A step reaches the next reel's stop, never past a round's.)
+        // as well. (A step reaches the next reel's stop, never past a
+        // round's.)
         for (int i = 0; i < 100 && run->desk->word(word::shellState) != 2; ++i)
             run->desk->settle(1100);
         EXPECT_EQ(run->desk->word(word::shellState), 2);
