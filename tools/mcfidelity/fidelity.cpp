@@ -1,6 +1,8 @@
 #include "fidelity.h"
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -116,6 +118,36 @@ private:
         return choice;
     }
 
+    // A spin pressed as players press it: every other one stopped at once
+    // (the client then says each reel rests, moving or not), and on every
+    // fourth the results after the one it spins come only once the script
+    // waits for them, as a series' rounds wait for the server's answer to
+    // the request. The shell must show and settle each as when all its
+    // results were in ahead.
+    void pressSpin(std::string const& role, int n)
+    {
+        int id = run.sprite(role);
+        if (id <= 0)
+            return;
+        bool late = n % 4 == 3;
+        std::function<void()> between;
+        std::deque<SpinResult> held;
+        if (late) {
+            between = std::move(run.desk->between);
+            run.desk->between = nullptr;
+            held = run.desk->holdBack(1);
+        }
+        run.desk->raise(15, id);
+        if (int stop = run.sprite("stop"); stop > 0 && n % 2 == 1)
+            run.desk->raise(15, stop);
+        if (late) {
+            for (SpinResult const& r : held)
+                run.desk->queueResult(r);
+            run.desk->between = std::move(between);
+        }
+        run.desk->settle();
+    }
+
     bool isVideo() const { return group >= 6; }
     // The spin controls spin as they are pressed.
     bool choiceSpins() const { return group == 7; }
@@ -135,7 +167,7 @@ private:
         std::int32_t takenBefore = run.global("g_resultsTaken");
         int requestsBefore = run.server->requests, resyncsBefore = run.server->resyncs;
         run.desk->clearTrace();
-        run.press(spinsAtOnce ? choice : "spin");
+        pressSpin(spinsAtOnce ? choice : "spin", n);
         int bonusPresses = playClientBonus(run, [this](unsigned m) { return draws.rand(m); });
         if (bonusPresses < 0) {
             r.problem = "spin " + std::to_string(r.spins + 1) + ": the bonus play never ended";

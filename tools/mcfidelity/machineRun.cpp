@@ -38,6 +38,7 @@ MachineRun::MachineRun(std::uint32_t machineId, std::uint32_t seed, ServerMoney 
     desk->figures.bankroll = start.bankroll;
     desk->figures.billionCents = start.billions;
     desk->figures.denomination = start.denomination;
+    desk->figures.reels = int(constant("REEL_COUNT"));
     desk->between = [this] { server->deliver(*desk); };
     server->deliver(*desk);
     if (!desk->load(compiled.image)) {

@@ -197,13 +197,19 @@ bool Desk::act(std::string const& name, std::int32_t& result)
         std::int32_t r = vm.reg(1);
         if (r >= 0 && r < 5 && !reels[r].moving) {
             reels[r].moving = true;
+            reels[r].shown = true;
             reels[r].due = vm.now() + static_cast<std::uint32_t>(vm.reg(2) < 0 ? 0 : vm.reg(2));
             reels[r].target = vm.reg(4);
         }
     } else if (name == "StopSpinNow") {
-        for (Reel& r : reels)
-            if (r.moving)
-                r.due = vm.now();
+        // As the client: every reel of the machine rests at once and each
+        // one says so, the ones that were not moving as well, inside the
+        // call.
+        for (int r = 0; r < 5; ++r)
+            if (reels[r].shown || r < figures.reels) {
+                reels[r].moving = false;
+                raise(14, r);
+            }
     } else if (name == "ReadyForNextSpin") {
         result = 1;
     } else if (name == "GetCurrentTime") {

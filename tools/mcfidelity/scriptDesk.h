@@ -1,7 +1,8 @@
 // The client's side of a machine script without a display: the real engine
 // on a manual clock, the words the client binds, the queue of spin results
 // the server sent, reels that stop on their targets once their spin's time
-// is up (one event 14 a reel), and every built-in call as a trace line.
+// is up (one event 14 a reel; a stop of them all: one each, moving or
+// not), and every built-in call as a trace line.
 // The built-ins the shell needs act as the client's do; the rest only
 // answer 0.
 #pragma once
@@ -61,6 +62,17 @@ public:
 
     void queueResult(SpinResult const& r) { results.push_back(r); }
     void dropResults() { results.clear(); }
+    // The queued results past the first `keep`, taken off as if they were
+    // still on their way (queueResult brings them in, in order).
+    std::deque<SpinResult> holdBack(std::size_t keep)
+    {
+        std::deque<SpinResult> late;
+        while (results.size() > keep) {
+            late.push_front(results.back());
+            results.pop_back();
+        }
+        return late;
+    }
     // The oldest queued result replaced (as the server replaced its own).
     void replaceFront(SpinResult const& r)
     {
@@ -87,6 +99,7 @@ public:
 private:
     struct Reel {
         bool moving = false;
+        bool shown = false;  // started once at least: a reel of the machine
         std::uint32_t due = 0;
         std::int32_t target = 0;
     };

@@ -3,6 +3,7 @@
 #include <mRandom.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,10 @@ namespace {
 
 // The longest a spin may take, its rounds included.
 constexpr double kMostSpinSeconds = 60;
+// Between two looks at a spin's rounds.
+constexpr double kRoundLook = 0.2;
+// The shell's state while it shows the rounds.
+constexpr int kShellRounds = 2;
 
 // Most presses of a bonus the player plays before the spin that holds it.
 constexpr int kMostBonusPresses = 200;
@@ -140,8 +145,16 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         }
         // A spin with a respin series or free games plays every round on the
         // wall clock first: eleven rounds take more than ten seconds on a
-        // busy machine.
-        runFor(kMostSpinSeconds, done);
+        // busy machine, and a minute when the reels' ticks come late. The
+        // player stops each round's reels as they start, as the spin's own.
+        auto const until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMostSpinSeconds);
+        while (!done() && g_client && std::chrono::steady_clock::now() < until) {
+            runFor(kRoundLook, [&] { return done() || (stop && shellWord(kShellState) == kShellRounds); });
+            if (stop && shellWord(kShellState) == kShellRounds) {
+                raiseScriptEvent(15, stop);
+                runFor(kRoundLook, done);
+            }
+        }
         if (!ready() || shellWord(kResultsTaken) == taken) {
             line("# spin " + std::to_string(n + 1) + " not played: credit " + std::to_string(shellWord(kCredit)) +
                  ", shell state " + std::to_string(shellWord(kShellState)));

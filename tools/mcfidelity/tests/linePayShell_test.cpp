@@ -5,6 +5,7 @@
 // coins only the server's money brings. The traces are made here.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 
@@ -94,6 +95,104 @@ TEST(LinePayShell, RespinSeriesPlaysInTheTriggeringRequestOnTheReelsNotHeld)
         }
         for (std::vector<std::int32_t> const& reels : reelsByRound(*run))
             EXPECT_EQ(reels, spun);
+    }
+}
+
+// The series of each respin machine, on a result that triggers it, with
+// every result after the trigger still on its way (the server sends the
+// series' results once it has the request): the spin waits for them.
+struct LateSeries {
+    std::uint32_t id;
+    int lines, rounds;
+};
+LateSeries const kLateSeries[] = {{8111, 9, 10}, {8115, 9, 3}, {8119, 7, 5}};
+
+struct Held {
+    std::deque<scriptdesk::SpinResult> results;
+    std::function<void()> between;
+};
+
+Held triggerWithLateResults(MachineRun& run, int lines)
+{
+    auto triggers = [] { return srv::nRespin > 0; };
+    EXPECT_TRUE(shelltrace::putFirst(run, 2, lines, triggers)) << "no result triggers the series";
+    Held held{run.desk->holdBack(1), std::move(run.desk->between)};
+    run.desk->between = nullptr;
+    return held;
+}
+
+void deliverLate(MachineRun& run, Held& late)
+{
+    for (scriptdesk::SpinResult const& r : late.results)
+        run.desk->queueResult(r);
+    run.desk->between = std::move(late.between);
+}
+
+TEST(LinePayShell, AStopWhileTheSeriesWaitsForItsResultsShowsTheWholeSeriesOnce)
+{
+    for (LateSeries const& c : kLateSeries) {
+        SCOPED_TRACE(c.id);
+        auto run = started(c.id, 5, 2, c.lines);
+        ASSERT_TRUE(run->ok());
+        Held late = triggerWithLateResults(*run, c.lines);
+        std::int32_t takenBefore = run->global("g_resultsTaken");
+        run->desk->clearTrace();
+        // The player stops the reels at once (the client then says every
+        // reel rests, none having moved yet) and presses spin again.
+        run->desk->raise(15, run->sprite("spin"));
+        run->desk->raise(15, run->sprite("stop"));
+        run->desk->raise(15, run->sprite("spin"));
+        EXPECT_NE(run->desk->word(word::shellState), 0) << "ready before the series was judged";
+        deliverLate(*run, late);
+        // Stopped again while the rounds show: the held reels say they rest
+        // as well. (A step reaches the next reel's stop, never past a
+        // round's.)
+        for (int i = 0; i < 100 && run->desk->word(word::shellState) != 2; ++i)
+            run->desk->settle(1100);
+        EXPECT_EQ(run->desk->word(word::shellState), 2);
+        run->desk->raise(15, run->sprite("stop"));
+        run->desk->settle();
+        EXPECT_EQ(callsIn(run->desk->trace, "SendMsgToServer").size(), 1u);
+        EXPECT_EQ(run->desk->word(word::shellState), 0);
+        EXPECT_EQ(run->global("sh_rounds"), c.rounds);
+        EXPECT_EQ(run->global("g_resultsTaken") - takenBefore, 1 + c.rounds);
+        EXPECT_EQ(run->global("g_lastWin"), run->server->lastPay());
+        expectSameMoney(*run);
+        // Every round shown, each on the reels its machine leaves moving.
+        EXPECT_EQ(run->global("sh_roundShown"), c.rounds);
+        EXPECT_EQ(reelsByRound(*run).size(), std::size_t(c.rounds));
+    }
+}
+
+// The server plays and settles the whole series once it has the request:
+// a client without the rounds' results cannot know the money, so it shows
+// no win, sends nothing more and lets the player only leave.
+TEST(LinePayShell, ASeriesWhoseResultsNeverComeIsNotSettledAndTheMachineHalts)
+{
+    for (LateSeries const& c : kLateSeries) {
+        SCOPED_TRACE(c.id);
+        auto run = started(c.id, 5, 2, c.lines);
+        ASSERT_TRUE(run->ok());
+        triggerWithLateResults(*run, c.lines);
+        std::int32_t credit = run->desk->word(word::credit), bankroll = run->desk->word(word::bankroll);
+        run->desk->clearTrace();
+        run->desk->raise(15, run->sprite("spin"));
+        run->desk->settle(600000);
+        // Charged for the spin, and nothing more.
+        EXPECT_EQ(run->desk->word(word::credit), credit - 2 * c.lines);
+        EXPECT_EQ(run->desk->word(word::bankroll), bankroll - 2 * c.lines);
+        EXPECT_EQ(run->global("g_lastWin"), 0);
+        EXPECT_NE(run->desk->word(word::shellState), 0);
+        EXPECT_EQ(callsIn(run->desk->trace, "SpinReel").size(), 0u);
+        std::vector<Call> texts = callsIn(run->desk->trace, "DisplayText");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().words, (std::vector<std::int32_t>{1, 158, 0})) << "\"Waiting for Attendant\"";
+        run->desk->clearTrace();
+        run->press("spin");
+        run->press("betmax");
+        EXPECT_TRUE(callsIn(run->desk->trace, "SendMsgToServer").empty());
+        run->press("lobby");
+        EXPECT_EQ(callsIn(run->desk->trace, "GotoLobby").size(), 1u);
     }
 }
 
