@@ -253,7 +253,9 @@ void Core::deliverRecord(Conn* c, Event& ev) {
     if (!rec) return; // not a record this program knows
     id = uint32_t(id);
     int keep = c->msgListener_->onMessageReceived(id, rec, c, ev.rid);
-    if (keep == 1) delete[] static_cast<char*>(rec);
+    // The codec that made the block frees it: a module's codec allocates
+    // with the module's allocator, not with this library's.
+    if (keep == 1) c->codec_->releaseMessage(rec);
 }
 
 } // namespace vorsk

@@ -105,11 +105,12 @@ protected:
         server->settings.serverKeys = vorsk::splitKeys(kServerKeys);
     }
     // The server listens on `service` (after which the client knows where to look).
-    Connection3* listen(const char* service, Recorder& rec, const char* key = "Qvantorp") {
+    Connection3* listen(const char* service, Recorder& rec, const char* key = "Qvantorp",
+                        MessageCodec* codec = nullptr) {
         Connection3* l = server->newConnection();
         l->setName("#Test");
         l->setKey(key);
-        EXPECT_EQ(l->listen(service, &rec, 0, &serverCodec, &rec), 1);
+        EXPECT_EQ(l->listen(service, &rec, 0, codec ? codec : &serverCodec, &rec), 1);
         if (clientOwned) client->setNameServer("127.0.0.1", server->boundPort());
         return l;
     }
