@@ -97,23 +97,6 @@ TEST_P(Pair, UnknownIdsAreNotSentAndUnknownBytesNotDelivered) {
     l->release();
 }
 
-TEST_P(Pair, KeptRecordsBelongToTheHandler) {
-    Recorder srv, cli;
-    srv.keepRecords = 2;
-    Connection3* l = listen("svc", srv);
-    Connection3* c = connect("svc", cli);
-    ASSERT_TRUE(until([&] { return cli.count("up") == 1; }));
-    for (uint32_t i = 0; i < 3; ++i) {
-        OwnedRec r(i, "k");
-        c->sendMessage(7, r.get());
-    }
-    ASSERT_TRUE(until([&] { return srv.count("rec") == 3; }));
-    ASSERT_EQ(srv.kept.size(), 2u); // freed by the recorder with one array delete
-    EXPECT_EQ(reinterpret_cast<TestRec*>(srv.kept[1])->seq, 1u);
-    c->release();
-    l->release();
-}
-
 // A codec as a loadable module builds it: its blocks come from an allocator
 // of its own (malloc here, which the global array delete must never see).
 // It counts what it made and takes back only blocks it made, once each.
@@ -149,24 +132,26 @@ private:
     MessageFactory inner;
 };
 
-TEST_P(Pair, TheCodecThatDecodedABlockFreesIt) {
+// A block the handler keeps is its own; every other one goes back to the
+// codec that decoded it, never to the library's allocator.
+TEST_P(Pair, KeptRecordsBelongToTheHandler) {
     ModuleCodec module;
     Recorder srv, cli;
-    srv.keepRecords = 1;
+    srv.keepRecords = 2;
+    srv.keptCodec = &module;
     Connection3* l = listen("svc", srv, "Qvantorp", &module);
     Connection3* c = connect("svc", cli);
     ASSERT_TRUE(until([&] { return cli.count("up") == 1; }));
     for (uint32_t i = 0; i < 3; ++i) {
-        OwnedRec r(i, "m");
+        OwnedRec r(i, "k");
         c->sendMessage(7, r.get());
     }
     ASSERT_TRUE(until([&] { return srv.count("rec") == 3; }));
+    ASSERT_EQ(srv.kept.size(), 2u);
+    EXPECT_EQ(reinterpret_cast<TestRec*>(srv.kept[1])->seq, 1u);
     EXPECT_EQ(module.made, 3);
-    // The two left to the library went back to the module; the kept one is
-    // the handler's until it hands it back itself.
-    ASSERT_EQ(srv.kept.size(), 1u);
-    EXPECT_EQ(module.live, std::set<void*>{srv.kept[0]});
-    module.releaseMessage(srv.kept[0]);
+    EXPECT_EQ(module.live, std::set<void*>(srv.kept.begin(), srv.kept.end()));
+    for (char* k : srv.kept) module.releaseMessage(k);
     srv.kept.clear();
     EXPECT_TRUE(module.live.empty());
     EXPECT_EQ(module.stray, 0);
