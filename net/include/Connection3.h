@@ -9,8 +9,10 @@
 //  - sendMessage() encodes the record through the connection's MessageFactory
 //    before it returns; the caller may free or reuse the record at once;
 //  - a record handler that returns 1 leaves the block to the library, which
-//    frees it through the codec that decoded it (releaseMessage); one that
-//    returns 0 keeps it and frees it later the same way;
+//    frees it through the codec that decoded it (releaseMessage) once the
+//    handler has returned; one that returns 0 keeps it and frees it later
+//    the same way. A codec object therefore outlives its connections and
+//    every callback running on them;
 //  - disconnect() and release() may be called from inside a callback;
 //  - after "Cleanup" every connection object is gone.
 #ifndef VORSK_CONNECTION3_H
