@@ -9,27 +9,32 @@
 
 #include <string>
 
-// What the networking library sees of a codec object: the two operations,
+// What the networking library sees of a codec object: the three operations,
 // in this slot order. It calls them through this interface and nothing else.
 // encodeMessage gives a new string with the whole frame (the caller deletes
-// it) or null; decodeMessage gives the decoded block (released with one array
-// delete) or null and stores the message id once the magic matched. Neither
-// lets an exception out.
+// it) or null; decodeMessage gives the decoded block or null and stores the
+// message id once the magic matched; releaseMessage frees a block that
+// decodeMessage gave. A codec built into a loadable module allocates with
+// the module's own allocator, so only the codec that made a block may free
+// it. None lets an exception out.
 class MessageCodec {
 public:
     virtual std::string* encodeMessage(void* record, unsigned long id) = 0;
     virtual void* decodeMessage(std::string* data, unsigned long* id) = 0;
+    virtual void releaseMessage(void* record) = 0;
 
 protected:
     ~MessageCodec() = default; // owners delete the MessageFactory they made
 };
 
 // The codec object a program hands to its connections: no state, and the
-// two operations in the interface's slots. Each program defines them once.
+// three operations in the interface's slots. Each program defines them once;
+// its decoded blocks are released with one array delete of its own.
 class MessageFactory final : public MessageCodec {
 public:
     std::string* encodeMessage(void* record, unsigned long id) override;
     void* decodeMessage(std::string* data, unsigned long* id) override;
+    void releaseMessage(void* record) override;
 };
 
 // The dispatchers: null for an unknown id. They let tag_codecFailure and

@@ -56,7 +56,7 @@ public:
             return -1;
         int keep = messages->onMessageReceived(id, block, this, connId);
         if (keep != 0)
-            delete[] static_cast<char*>(block);
+            codec->releaseMessage(block);
         return keep;
     }
     // Encodes a record through the program's codec and delivers it.

@@ -18,6 +18,7 @@ void* MessageFactory::decodeMessage(std::string* bytes, unsigned long* id) {
     *id = 1;
     return new char[bytes->size()];
 }
+void MessageFactory::releaseMessage(void* record) { delete[] static_cast<char*>(record); }
 
 namespace {
 

@@ -8,8 +8,11 @@
 //    on the main thread, from the library's poll inside the main loop;
 //  - sendMessage() encodes the record through the connection's MessageFactory
 //    before it returns; the caller may free or reuse the record at once;
-//  - a record handler that returns 1 leaves the block to the library; one that
-//    returns 0 keeps it and frees it later with one array delete;
+//  - a record handler that returns 1 leaves the block to the library, which
+//    frees it through the codec that decoded it (releaseMessage) once the
+//    handler has returned; one that returns 0 keeps it and frees it later
+//    the same way. A codec object therefore outlives its connections and
+//    every callback running on them;
 //  - disconnect() and release() may be called from inside a callback;
 //  - after "Cleanup" every connection object is gone.
 #ifndef VORSK_CONNECTION3_H
@@ -54,7 +57,7 @@ public:
     // A raw text line. The text stays the library's.
     virtual void onMessageReceived(std::string* text, Connection3* conn, unsigned long connId) = 0;
     // A decoded record. Return 1 to leave the block to the library, 0 to keep
-    // it (free it later with one array delete).
+    // it (free it later with the connection codec's releaseMessage).
     virtual int onMessageReceived(unsigned long id, void* record, Connection3* conn, unsigned long connId) = 0;
 
 protected:

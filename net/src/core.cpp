@@ -252,8 +252,12 @@ void Core::deliverRecord(Conn* c, Event& ev) {
     }
     if (!rec) return; // not a record this program knows
     id = uint32_t(id);
+    // The codec that made the block frees it: a module's codec allocates
+    // with the module's allocator, not with this library's. Taken before the
+    // handler runs, which may release the connection or clean up everything.
+    MessageCodec* codec = c->codec_;
     int keep = c->msgListener_->onMessageReceived(id, rec, c, ev.rid);
-    if (keep == 1) delete[] static_cast<char*>(rec);
+    if (keep == 1) codec->releaseMessage(rec);
 }
 
 } // namespace vorsk

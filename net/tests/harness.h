@@ -23,11 +23,17 @@ struct Recorder final : MessageListener3, ConnectionListener3 {
     bool echo = false;
     int keepRecords = 0;               // return 0 from the record handler this many times
     std::vector<char*> kept;
+    MessageCodec* keptCodec = nullptr; // frees the kept blocks (null: one array delete)
     std::function<void(Connection3*, unsigned long)> onUp;
     std::function<void(Connection3*)> onRecord;
 
     ~Recorder() {
-        for (char* k : kept) delete[] k;
+        for (char* k : kept) {
+            if (keptCodec)
+                keptCodec->releaseMessage(k);
+            else
+                delete[] k;
+        }
     }
     void onMessageReceived(std::string* text, Connection3* c, unsigned long rid) override {
         events.push_back("text " + std::to_string(rid) + " " + *text);
@@ -105,11 +111,12 @@ protected:
         server->settings.serverKeys = vorsk::splitKeys(kServerKeys);
     }
     // The server listens on `service` (after which the client knows where to look).
-    Connection3* listen(const char* service, Recorder& rec, const char* key = "Qvantorp") {
+    Connection3* listen(const char* service, Recorder& rec, const char* key = "Qvantorp",
+                        MessageCodec* codec = nullptr) {
         Connection3* l = server->newConnection();
         l->setName("#Test");
         l->setKey(key);
-        EXPECT_EQ(l->listen(service, &rec, 0, &serverCodec, &rec), 1);
+        EXPECT_EQ(l->listen(service, &rec, 0, codec ? codec : &serverCodec, &rec), 1);
         if (clientOwned) client->setNameServer("127.0.0.1", server->boundPort());
         return l;
     }

@@ -190,6 +190,7 @@ TEST_F(App, CleanupAndReleaseInsideACallback) {
         using Rec::onMessageReceived;
     } player;
     MessageFactory codec;
+    const int decodedBefore = testcodec::decodedCount, releasedBefore = testcodec::releasedCount;
     Connection3* c = make();
     c->setName("guest");
     c->connect("NetEcho", &player, &codec, &player, 0, 0);
@@ -209,6 +210,9 @@ TEST_F(App, CleanupAndReleaseInsideACallback) {
     }
     ASSERT_TRUE(loopUntil([&] { return migrated; }));
     EXPECT_EQ(player.events.size(), 2u); // the records behind it went with the library
+    // The record whose handler ended everything still went back to the codec.
+    EXPECT_EQ(testcodec::decodedCount - decodedBefore, 1);
+    EXPECT_EQ(testcodec::releasedCount - releasedBefore, 1);
     EXPECT_EQ(homeMark(), "cleanup");
 }
 

@@ -2,7 +2,10 @@
 // over TCP: order, ownership, failures, trust and closing.
 #include "harness.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -94,10 +97,49 @@ TEST_P(Pair, UnknownIdsAreNotSentAndUnknownBytesNotDelivered) {
     l->release();
 }
 
+// A codec as a loadable module builds it: its blocks come from an allocator
+// of its own (malloc here, which the global array delete must never see).
+// It counts what it made and takes back only blocks it made, once each.
+class ModuleCodec final : public MessageCodec {
+public:
+    std::set<void*> live;
+    int made = 0, stray = 0;
+
+    ~ModuleCodec() {
+        for (void* b : live) std::free(b);
+    }
+    std::string* encodeMessage(void* record, unsigned long id) override { return inner.encodeMessage(record, id); }
+    void* decodeMessage(std::string* data, unsigned long* id) override {
+        auto* rec = static_cast<TestRec*>(inner.decodeMessage(data, id));
+        if (!rec) return nullptr;
+        size_t size = sizeof(TestRec) + rec->length;
+        void* block = std::malloc(size);
+        std::memcpy(block, rec, size);
+        inner.releaseMessage(rec);
+        live.insert(block);
+        ++made;
+        return block;
+    }
+    void releaseMessage(void* record) override {
+        if (!live.erase(record)) {
+            ++stray;
+            return;
+        }
+        std::free(record);
+    }
+
+private:
+    MessageFactory inner;
+};
+
+// A block the handler keeps is its own; every other one goes back to the
+// codec that decoded it, never to the library's allocator.
 TEST_P(Pair, KeptRecordsBelongToTheHandler) {
+    ModuleCodec module;
     Recorder srv, cli;
     srv.keepRecords = 2;
-    Connection3* l = listen("svc", srv);
+    srv.keptCodec = &module;
+    Connection3* l = listen("svc", srv, "Qvantorp", &module);
     Connection3* c = connect("svc", cli);
     ASSERT_TRUE(until([&] { return cli.count("up") == 1; }));
     for (uint32_t i = 0; i < 3; ++i) {
@@ -105,8 +147,14 @@ TEST_P(Pair, KeptRecordsBelongToTheHandler) {
         c->sendMessage(7, r.get());
     }
     ASSERT_TRUE(until([&] { return srv.count("rec") == 3; }));
-    ASSERT_EQ(srv.kept.size(), 2u); // freed by the recorder with one array delete
+    ASSERT_EQ(srv.kept.size(), 2u);
     EXPECT_EQ(reinterpret_cast<TestRec*>(srv.kept[1])->seq, 1u);
+    EXPECT_EQ(module.made, 3);
+    EXPECT_EQ(module.live, std::set<void*>(srv.kept.begin(), srv.kept.end()));
+    for (char* k : srv.kept) module.releaseMessage(k);
+    srv.kept.clear();
+    EXPECT_TRUE(module.live.empty());
+    EXPECT_EQ(module.stray, 0);
     c->release();
     l->release();
 }

@@ -21,6 +21,7 @@ struct TestRec {
 namespace testcodec {
 inline int decodedCount = 0; // blocks decoded in this program so far
 inline int encodedCount = 0; // records encoded in this program so far
+inline int releasedCount = 0; // decoded blocks released through the codec so far
 
 inline void put32(std::string& s, uint32_t v) {
     for (int i = 3; i >= 0; --i) s.push_back(char(v >> (8 * i)));
@@ -60,6 +61,11 @@ inline void* MessageFactory::decodeMessage(std::string* bytes, unsigned long* id
     r->text[len] = 0;
     ++decodedCount;
     return block;
+}
+
+inline void MessageFactory::releaseMessage(void* record) {
+    ++testcodec::releasedCount;
+    delete[] static_cast<char*>(record);
 }
 
 // A record on the heap, as the senders keep them.

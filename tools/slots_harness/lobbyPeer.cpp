@@ -33,6 +33,7 @@ public:
             return nullptr;
         }
     }
+    void releaseMessage(void* record) override { delete[] static_cast<char*>(record); }
 };
 
 char const* nameOf(unsigned long id)

@@ -8,6 +8,7 @@
 #include "chatQueue.h"
 #include "hostOverTcp.h"
 #include "lobbyControls.h"
+#include "lobbyPeer.h"
 #include "mEditCtl.h"
 
 namespace chat_tcp_test_unit {
@@ -17,27 +18,7 @@ using testkit::loopUntil;
 
 namespace {
 
-// A second player's lobby connection: what it is told, line by line.
-class lobbyPeer final : public MessageListener3, public ConnectionListener3 {
-public:
-    void onMessageReceived(std::string*, Connection3*, unsigned long) override {}
-    int onMessageReceived(unsigned long id, void* rec, Connection3*, unsigned long) override
-    {
-        if (id == qvIdOf<tag_lobbyChat>.wire) {
-            auto* chat = static_cast<tag_lobbyChat*>(rec);
-            lines.push_back(std::string(chat->userName) + ": " + chat->text);
-        }
-        ready = ready || id == qvIdOf<tag_lobbyReady>.wire;
-        return 1;
-    }
-    void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override { up = true; }
-    void onConnectionFailed(int) override { failed = true; }
-    void onConnectionDropped(int, Connection3*, unsigned long) override {}
-    bool heard(std::string const& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-
-    std::vector<std::string> lines;
-    bool up = false, failed = false, ready = false;
-};
+using lobbyPeer = testkit::lobbyPeer<tag_lobbyChat, tag_lobbyReady, tag_lobbyUser2>;
 
 bool keeps(cChatQueue const* queue, std::string const& name, std::string const& text)
 {
@@ -59,10 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        if (peerConn) {
-            peerConn->disconnect(0);
-            peerConn->release();
-        }
+        bob.leave();
         endSession();
         net.unload();
         HostOverTcp::TearDown();
@@ -74,21 +52,11 @@ protected:
         ASSERT_TRUE(addClient(true, "Ann", "pw", false));
         ASSERT_TRUE(loopUntil([] { return client && client->lobby && client->lobby->conn; })) << host.printed;
         ASSERT_TRUE(net.load("Vorsk3OL"));
-        peerConn = net.newConnection();
-        peerConn->setName("bob");
-        peerConn->setKey(connectionKey().c_str());
-        peerConn->connect("lobbyServer", &bob, &bobCodec, &bob, 0, 0);
-        ASSERT_TRUE(loopUntil([&] { return bob.up || bob.failed; }));
-        ASSERT_TRUE(bob.up) << host.printed;
-        tag_lobbyUser2 login{0, const_cast<char*>("bob"), false, 3u << 24 | 2u << 16 | 1u << 8 | 9u, 2};
-        peerConn->sendMessage(qvIdOf<tag_lobbyUser2>.wire, &login);
-        ASSERT_TRUE(loopUntil([&] { return bob.ready; })) << host.printed;
+        ASSERT_TRUE(bob.join(net, "bob", connectionKey().c_str(), host.printed));
     }
 
     testkit::NetLibrary net;
-    MessageFactory bobCodec;
     lobbyPeer bob;
-    Connection3* peerConn = nullptr;
 };
 
 TEST_F(ChatOverTcp, TwoPlayersSeeEachOthersLines)
@@ -96,7 +64,7 @@ TEST_F(ChatOverTcp, TwoPlayersSeeEachOthersLines)
     bothIn();
     lobbyControls* w = client->lobby;
     tag_lobbyChat line{0, const_cast<char*>("bob"), const_cast<char*>("hi ann :-)")};
-    peerConn->sendMessage(qvIdOf<tag_lobbyChat>.wire, &line);
+    bob.conn->sendMessage(qvIdOf<tag_lobbyChat>.wire, &line);
     ASSERT_TRUE(loopUntil([&] { return keeps(w->chatQueue, "bob", "hi ann :-)"); })) << host.printed;
     EXPECT_NE(w->chatView->chatView().source().find("<img src=\"smiley0\">"), std::string::npos);
 

@@ -117,16 +117,28 @@ CSlotSprite::CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info
     setVisible(true);
     Qor::mDisplay* d = clientDisplay();
     if (m_layoutFlags & lfTile) {
-        if (d) {
-            Qor::mLayer* old = d->setBgTile(this);
-            delete old;
-        }
+        // Only a tile this module made is deleted here. The display's tile
+        // may be the lobby's, which the lobby frees itself; it merely leaves
+        // the display.
+        if (d)
+            if (CSlotSprite* old = ownTile(d->setBgTile(this)))
+                delete old;
         return;
     }
     setPriority(info.priority);
     setPosition(GetOrigin(char(currentArtWord()), 2).qor());
     if (d)
         setParent(d);
+}
+
+CSlotSprite* CSlotSprite::ownTile(Qor::mLayer* layer)
+{
+    if (!layer || !sprites)
+        return nullptr;
+    for (auto& [id, s] : *sprites)
+        if (s == layer)
+            return s;
+    return nullptr;
 }
 
 CSlotSprite::~CSlotSprite()

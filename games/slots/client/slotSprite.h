@@ -154,6 +154,9 @@ protected:
     Qor::mBitmap* loadEntry(int suitcase, int entry, char art, bool cache) const;
     static bool archiveLoads(int suitcase, char art);
     short* edgeSlot();
+    // The layer as one of this module's sprites, or null when another part
+    // of the program made it.
+    static CSlotSprite* ownTile(Qor::mLayer* layer);
 };
 
 // Entry `entry` of archive `suitcase` at a letter (0: the current one); null

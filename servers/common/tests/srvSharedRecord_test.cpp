@@ -24,6 +24,7 @@ public:
         return fail ? nullptr : new std::string("bytes of " + std::to_string(id));
     }
     void* decodeMessage(std::string*, unsigned long*) override { return nullptr; }
+    void releaseMessage(void*) override {}
 };
 
 // Takes bytes as they stand and keeps them with their routing id.

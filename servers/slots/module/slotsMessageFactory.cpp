@@ -31,3 +31,8 @@ void* MessageFactory::decodeMessage(std::string* data, unsigned long* id)
         return nullptr;
     }
 }
+
+void MessageFactory::releaseMessage(void* record)
+{
+    delete[] static_cast<char*>(record);
+}

@@ -57,6 +57,7 @@ public:
             return nullptr;
         }
     }
+    void releaseMessage(void* record) override { delete[] static_cast<char*>(record); }
 };
 
 class testGame;

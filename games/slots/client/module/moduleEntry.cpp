@@ -24,7 +24,12 @@ SLOTS_CLIENT_EXPORT void gameCleanupEntry() { slotsClientNS::slotsGameCleanup();
 
 // Memory the module allocates is freed by the module, through the
 // framework's allocator; the operators stay inside the module (the export
-// list keeps them local).
+// list keeps them local). Under the sanitizers the framework's operators are
+// replaced by the sanitizer's own: the module then binds to those too, so
+// that an object it makes and the framework deletes (a suitcase, a sprite)
+// meets one allocator, and a real mismatch (an array freed as one object)
+// is still reported.
+#ifndef QV_SANITIZED
 void* operator new(std::size_t n)
 {
     void* p = Qor::mMemory::malloc(n);
@@ -47,3 +52,4 @@ void operator delete(void* p, std::size_t) noexcept { Qor::mMemory::free(p); }
 void operator delete[](void* p) noexcept { Qor::mMemory::freeA(p); }
 void operator delete[](void* p, std::nothrow_t const&) noexcept { Qor::mMemory::freeA(p); }
 void operator delete[](void* p, std::size_t) noexcept { Qor::mMemory::freeA(p); }
+#endif

@@ -193,6 +193,34 @@ TEST_F(Sprites, AScriptDeletingTheTileWhileTheOffsetMovesIsHarmless)
     seamsLog.onScriptEvent = nullptr;
 }
 
+TEST_F(Sprites, ATileTheModuleDidNotMakeLeavesTheDisplayButStaysItsOwners)
+{
+    // The lobby's backdrop tile: the lobby frees it once the game has gone.
+    struct lobbyTile final : Qor::mSprite {
+        bool* gone;
+        explicit lobbyTile(bool* g) : Qor::mSprite(2, nullptr, nullptr), gone(g) {}
+        ~lobbyTile() override { *gone = true; }
+    };
+    art("common", {{64, 64}});
+    bool gone = false;
+    auto* lobbys = new lobbyTile(&gone);
+    Qor::mApp::display->setBgTile(lobbys);
+
+    CSlotSprite* first = createSprite(spriteInfo(30, 3, 0, 0x10), nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Qor::mApp::display->getBgTile(), first);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(lobbys->getParent(), nullptr);
+
+    // A later tile of the module's own replaces and frees the first.
+    CSlotSprite* second = createSprite(spriteInfo(31, 3, 0, 0x10), nullptr);
+    EXPECT_EQ(CSlotSprite::Find(30), nullptr);
+    EXPECT_EQ(Qor::mApp::display->getBgTile(), second);
+    EXPECT_FALSE(gone);
+    delete lobbys;
+    EXPECT_TRUE(gone);
+}
+
 TEST_F(Sprites, HidingTwiceAndShowingOnceRestoresPictureAndVisibility)
 {
     art("common", {{40, 30}, {12, 12}});

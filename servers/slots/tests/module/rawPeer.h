@@ -38,6 +38,7 @@ public:
         std::memcpy(block + 4, data->data() + 8, n);
         return block;
     }
+    void releaseMessage(void* record) override { delete[] static_cast<char*>(record); }
 };
 
 struct received {

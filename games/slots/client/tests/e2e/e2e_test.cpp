@@ -25,6 +25,7 @@
 
 #include "MessageFactory.h"
 #include "hostOverTcp.h"
+#include "lobbyPeer.h"
 #include "lobbyServerCodec.h"
 #include "playerFile.h"
 
@@ -96,27 +97,7 @@ private:
     pid_t pid = -1;
 };
 
-// A second player in the lobby on a connection of his own: the chat lines
-// he is sent.
-class lobbyPeer final : public MessageListener3, public ConnectionListener3 {
-public:
-    void onMessageReceived(std::string*, Connection3*, unsigned long) override {}
-    int onMessageReceived(unsigned long id, void* rec, Connection3*, unsigned long) override
-    {
-        if (id == qvIdOf<tag_lobbyChat>.wire) {
-            auto* chat = static_cast<tag_lobbyChat*>(rec);
-            lines.push_back(std::string(chat->userName ? chat->userName : "") + ": " + (chat->text ? chat->text : ""));
-        }
-        ready = ready || id == qvIdOf<tag_lobbyReady>.wire;
-        return 1;
-    }
-    void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override { up = true; }
-    void onConnectionFailed(int) override { failed = true; }
-    void onConnectionDropped(int, Connection3*, unsigned long) override {}
-
-    std::vector<std::string> lines;
-    bool up = false, failed = false, ready = false;
-};
+using lobbyPeer = testkit::lobbyPeer<tag_lobbyChat, tag_lobbyReady, tag_lobbyUser2>;
 
 std::string shotOf(std::string const& dir, char const* name)
 {
@@ -168,10 +149,7 @@ protected:
     }
     void TearDown() override
     {
-        if (bobConn) {
-            bobConn->disconnect(0);
-            bobConn->release();
-        }
+        bob.leave();
         net.unload();
         HostOverTcp::TearDown();
     }
@@ -179,22 +157,13 @@ protected:
     void bobIn()
     {
         ASSERT_TRUE(net.load("Vorsk3OL"));
-        bobConn = net.newConnection();
-        bobConn->setName("bob");
-        bobConn->setKey(Qor::mApp::app->getProfileString("Lobby", "connectionKey", "vintoliber"));
-        bobConn->connect("lobbyServer", &bob, &bobCodec, &bob, 0, 0);
-        ASSERT_TRUE(testkit::loopUntil([&] { return bob.up || bob.failed; }));
-        ASSERT_TRUE(bob.up) << host.printed;
-        tag_lobbyUser2 login{0, const_cast<char*>("bob"), false, 3u << 24 | 2u << 16 | 1u << 8 | 9u, 2};
-        bobConn->sendMessage(qvIdOf<tag_lobbyUser2>.wire, &login);
-        ASSERT_TRUE(testkit::loopUntil([&] { return bob.ready; })) << host.printed;
+        ASSERT_TRUE(bob.join(net, "bob", Qor::mApp::app->getProfileString("Lobby", "connectionKey", "vintoliber"),
+                             host.printed));
     }
 
     std::string prefs;
     testkit::NetLibrary net;
-    MessageFactory bobCodec;
     lobbyPeer bob;
-    Connection3* bobConn = nullptr;
 };
 
 TEST_F(E2eOnline, AnnPlaysThreeSpinsAndComesBackToTheSameMachine)
@@ -214,8 +183,7 @@ TEST_F(E2eOnline, AnnPlaysThreeSpinsAndComesBackToTheSameMachine)
     ASSERT_EQ(status, 0) << printed << host.printed;
     // The lobby line reaches the other player as a lobby chat record.
     EXPECT_EQ(qvIdOf<tag_lobbyChat>.wire, 1002u);
-    EXPECT_NE(std::find(bob.lines.begin(), bob.lines.end(), "ann: hello from ann"), bob.lines.end())
-        << ::testing::PrintToString(bob.lines);
+    EXPECT_TRUE(bob.heard("ann: hello from ann")) << ::testing::PrintToString(bob.lines);
     // The player's slots connection closed: the server saved the record.
     EXPECT_NE(testkit::readFile(prefs + "/serverhost.log").find("Got a USER3 message from \"ann\""), std::string::npos);
     checkRun(prefs, shots, printed);
