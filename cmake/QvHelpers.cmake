@@ -9,7 +9,7 @@
 # Most of a small test source's compile time goes on the test framework's
 # header and the templates every source expands again, and each program
 # costs a link and a listing of its tests: so a folder's sources form one
-# program, compiled a few sources to a unit. Each source keeps its code
+# program, compiled up to QV_TEST_UNIT_SIZE sources to a unit. Each source keeps its code
 # apart: it wraps what follows its includes in a namespace named after the
 # file (<file>_unit), and undefines its macros at the end. SEPARATE_UNITS
 # compiles each source alone, for a folder whose headers clash when one unit
@@ -28,6 +28,9 @@
 # The programs whose tests count on a process of their own, as if each gave
 # TEST_BY_TEST: the lobby client's (its globals), the server modules' (a
 # module loaded once a process) and the window's (SDL's one video state).
+# Sources a test unit takes: each unit expands the test framework's
+# templates and emits their code once more, so fewer, larger units cost less.
+set(QV_TEST_UNIT_SIZE 16 CACHE STRING "Most test sources compiled to one unit")
 set(QV_TEST_BY_TEST_PROGRAMS client_tests lobby_dialogs_golden slots_module_tests lobby_module_tests gfx_display_tests)
 function(qv_add_tests)
   cmake_parse_arguments(A "SEPARATE_UNITS;PROGRAM_PER_SOURCE;TEST_BY_TEST" "NAME;LABEL;DIR" "LIBS;APART" ${ARGN})
@@ -36,7 +39,7 @@ function(qv_add_tests)
   if(A_NAME)
     _qv_test_program(${A_NAME} ${A_LABEL} "${_tests}" "${A_LIBS}")
     if(NOT A_SEPARATE_UNITS)
-      set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_TEST_UNIT_SIZE})
     endif()
     return()
   endif()
@@ -68,7 +71,7 @@ function(qv_add_tests)
   # For the tests of what the framework takes from the program's own name.
   target_compile_definitions(${_program} PRIVATE QV_TEST_PROGRAM="${_program}")
   if(NOT A_SEPARATE_UNITS)
-    set_target_properties(${_program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${_program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_TEST_UNIT_SIZE})
   endif()
   # Once the folder's CMake lines have run (the names are expanded now: a
   # deferred call expands its arguments when it runs).
@@ -187,6 +190,9 @@ function(qv_add_fuzzer)
       set(_all EXCLUDE_FROM_ALL)
     endif()
     add_executable(${A_NAME}_seeds ${_all} ${_dir}/${A_NAME}_seeds.cpp)
+    # A seed writer runs only when the seeds are written again: compiled as
+    # the test sources are, it costs half as much.
+    target_compile_options(${A_NAME}_seeds PRIVATE ${QV_TEST_OPT})
     target_include_directories(${A_NAME}_seeds PRIVATE ${CMAKE_SOURCE_DIR}/cmake/include)
     target_link_libraries(${A_NAME}_seeds PRIVATE ${A_LIBS})
     add_custom_target(${A_NAME}_seeds_write
