@@ -38,7 +38,9 @@ function(qv_add_tests)
   file(GLOB _tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
   if(A_NAME)
     _qv_test_program(${A_NAME} ${A_LABEL} "${_tests}" "${A_LIBS}")
-    if(NOT A_SEPARATE_UNITS)
+    if(A_SEPARATE_UNITS)
+      set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD OFF)
+    else()
       set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_TEST_UNIT_SIZE})
     endif()
     return()
@@ -70,7 +72,9 @@ function(qv_add_tests)
   _qv_test_program(${_program} ${A_LABEL} "${_together}" "${A_LIBS}")
   # For the tests of what the framework takes from the program's own name.
   target_compile_definitions(${_program} PRIVATE QV_TEST_PROGRAM="${_program}")
-  if(NOT A_SEPARATE_UNITS)
+  if(A_SEPARATE_UNITS)
+    set_target_properties(${_program} PROPERTIES UNITY_BUILD OFF)
+  else()
     set_target_properties(${_program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_TEST_UNIT_SIZE})
   endif()
   # Once the folder's CMake lines have run (the names are expanded now: a
@@ -213,8 +217,9 @@ function(qv_add_fuzzer)
   add_dependencies(fuzzers ${A_NAME})
 endfunction()
 
-# qv_apply_unity(), called once after every folder is added: each library of
-# the tree with several sources is compiled a group of sources to a unit.
+# qv_apply_unity(), called once after every folder is added: each library and
+# program of the tree with several sources is compiled a group of sources to
+# a unit (the test programs draw up their own units, see qv_add_tests).
 # Most of a library source's compile time goes on the headers it shares with
 # its neighbours (the standard library above all), parsed again for every
 # source; a unit parses them once. A unit takes sources of one folder only
@@ -233,7 +238,7 @@ function(qv_apply_unity)
   _qv_collect_targets(${CMAKE_SOURCE_DIR} _all)
   foreach(_t IN LISTS _all)
     get_target_property(_type ${_t} TYPE)
-    if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+    if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       continue()
     endif()
     get_target_property(_unity ${_t} UNITY_BUILD)
