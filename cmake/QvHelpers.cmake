@@ -9,7 +9,7 @@
 # Most of a small test source's compile time goes on the test framework's
 # header and the templates every source expands again, and each program
 # costs a link and a listing of its tests: so a folder's sources form one
-# program, compiled a few sources to a unit. Each source keeps its code
+# program, compiled up to QV_TEST_UNIT_SIZE sources to a unit. Each source keeps its code
 # apart: it wraps what follows its includes in a namespace named after the
 # file (<file>_unit), and undefines its macros at the end. SEPARATE_UNITS
 # compiles each source alone, for a folder whose headers clash when one unit
@@ -28,6 +28,9 @@
 # The programs whose tests count on a process of their own, as if each gave
 # TEST_BY_TEST: the lobby client's (its globals), the server modules' (a
 # module loaded once a process) and the window's (SDL's one video state).
+# Sources a test unit takes: each unit expands the test framework's
+# templates and emits their code once more, so fewer, larger units cost less.
+set(QV_TEST_UNIT_SIZE 16 CACHE STRING "Most test sources compiled to one unit")
 set(QV_TEST_BY_TEST_PROGRAMS client_tests lobby_dialogs_golden slots_module_tests lobby_module_tests gfx_display_tests)
 function(qv_add_tests)
   cmake_parse_arguments(A "SEPARATE_UNITS;PROGRAM_PER_SOURCE;TEST_BY_TEST" "NAME;LABEL;DIR" "LIBS;APART" ${ARGN})
@@ -35,8 +38,10 @@ function(qv_add_tests)
   file(GLOB _tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
   if(A_NAME)
     _qv_test_program(${A_NAME} ${A_LABEL} "${_tests}" "${A_LIBS}")
-    if(NOT A_SEPARATE_UNITS)
-      set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    if(A_SEPARATE_UNITS)
+      set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD OFF)
+    else()
+      set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_TEST_UNIT_SIZE})
     endif()
     return()
   endif()
@@ -67,8 +72,10 @@ function(qv_add_tests)
   _qv_test_program(${_program} ${A_LABEL} "${_together}" "${A_LIBS}")
   # For the tests of what the framework takes from the program's own name.
   target_compile_definitions(${_program} PRIVATE QV_TEST_PROGRAM="${_program}")
-  if(NOT A_SEPARATE_UNITS)
-    set_target_properties(${_program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(A_SEPARATE_UNITS)
+    set_target_properties(${_program} PROPERTIES UNITY_BUILD OFF)
+  else()
+    set_target_properties(${_program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QV_TEST_UNIT_SIZE})
   endif()
   # Once the folder's CMake lines have run (the names are expanded now: a
   # deferred call expands its arguments when it runs).
@@ -187,6 +194,9 @@ function(qv_add_fuzzer)
       set(_all EXCLUDE_FROM_ALL)
     endif()
     add_executable(${A_NAME}_seeds ${_all} ${_dir}/${A_NAME}_seeds.cpp)
+    # A seed writer runs only when the seeds are written again: compiled as
+    # the test sources are, it costs half as much.
+    target_compile_options(${A_NAME}_seeds PRIVATE ${QV_TEST_OPT})
     target_include_directories(${A_NAME}_seeds PRIVATE ${CMAKE_SOURCE_DIR}/cmake/include)
     target_link_libraries(${A_NAME}_seeds PRIVATE ${A_LIBS})
     add_custom_target(${A_NAME}_seeds_write
@@ -205,4 +215,138 @@ function(qv_add_fuzzer)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${A_NAME}.seeds "${A_SEEDS}\n")
   add_dependencies(fuzzers ${A_NAME})
+endfunction()
+
+# qv_apply_unity(), called once after every folder is added: each library and
+# program of the tree with several sources is compiled a group of sources to
+# a unit (the test programs draw up their own units, see qv_add_tests).
+# Most of a library source's compile time goes on the headers it shares with
+# its neighbours (the standard library above all), parsed again for every
+# source; a unit parses them once. A unit takes sources of one folder only
+# (those were written to live side by side: the machine families' headers,
+# say, may not meet in one unit), and its sources must not define the same
+# file-local name (the machines' tables are all kRows, kTable...), so the
+# groups are drawn up from each source's own top-level names: a source
+# joins the first group of its folder that has room and none of its names. A source that
+# leaves a macro defined or opens a namespace to the whole file (which would
+# reach its neighbours' names too) is compiled alone. A target that sets UNITY_BUILD
+# itself keeps its choice (OFF for a library whose sources cannot share a
+# unit); a source that clashes with its neighbours in a way the names miss
+# is kept out with SKIP_UNITY_BUILD_INCLUSION.
+set(QV_UNITY_GROUP_SIZE 16 CACHE STRING "Most sources a library compiles to one unit")
+function(qv_apply_unity)
+  _qv_collect_targets(${CMAKE_SOURCE_DIR} _all)
+  foreach(_t IN LISTS _all)
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(_unity ${_t} UNITY_BUILD)
+    if(NOT _unity STREQUAL "_unity-NOTFOUND")
+      continue()
+    endif()
+    _qv_unity_groups(${_t})
+  endforeach()
+endfunction()
+
+# The names a source defines at the top of a file or of a namespace (what
+# starts in the first column), in _names; _alone when it leaves a macro
+# defined.
+function(_qv_unity_names src)
+  file(STRINGS ${src} _lines REGEX "^([A-Za-z_]|#define|#undef)")
+  set(_names)
+  set(_macros)
+  set(_alone FALSE)
+  foreach(_l IN LISTS _lines)
+    if(_l MATCHES "^using namespace")
+      set(_alone TRUE)
+    elseif(_l MATCHES "^#define +([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND _macros ${CMAKE_MATCH_1})
+    elseif(_l MATCHES "^#undef +([A-Za-z_][A-Za-z0-9_]*)")
+      list(REMOVE_ITEM _macros ${CMAKE_MATCH_1})
+    elseif(_l MATCHES "^(namespace|template|extern|return|typedef|using namespace)[^A-Za-z0-9_]")
+      continue()
+    elseif(_l MATCHES "^(enum class|enum struct|enum|struct|class|union|using) +([A-Za-z_][A-Za-z0-9_]*)")
+      list(APPEND _names ${CMAKE_MATCH_2})
+    else()
+      # The last name before the first of ( = [ { : the declared one.
+      string(REGEX MATCH "^[^=([{]*" _head "${_l}")
+      if(_head MATCHES "([A-Za-z_][A-Za-z0-9_:~]*) *$")
+        list(APPEND _names ${CMAKE_MATCH_1})
+      endif()
+      # Further declarators of the line: "a = 1, b = 2".
+      string(REGEX MATCHALL ", *[A-Za-z_][A-Za-z0-9_]* *[=[{]" _more "${_l}")
+      foreach(_m IN LISTS _more)
+        string(REGEX REPLACE "^, *([A-Za-z_][A-Za-z0-9_]*).*" "\\1" _m "${_m}")
+        list(APPEND _names ${_m})
+      endforeach()
+    endif()
+  endforeach()
+  if(_macros)
+    set(_alone TRUE)
+  endif()
+  set(_names ${_names} PARENT_SCOPE)
+  set(_alone ${_alone} PARENT_SCOPE)
+endfunction()
+
+function(_qv_unity_groups target)
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  set(_groups 0)
+  set(_members 0)
+  foreach(_src IN LISTS _sources)
+    if(NOT _src MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    get_filename_component(_path ${_src} ABSOLUTE BASE_DIR ${_dir})
+    # Generated sources do not exist yet; they are mostly tables, compiled alone.
+    if(NOT EXISTS ${_path})
+      continue()
+    endif()
+    _qv_unity_names(${_path})
+    if(_alone)
+      continue()
+    endif()
+    get_filename_component(_folder ${_path} DIRECTORY)
+    set(_g 0)
+    set(_placed FALSE)
+    while(_g LESS _groups)
+      if(_size_${_g} LESS QV_UNITY_GROUP_SIZE AND _folder STREQUAL _folder_${_g})
+        set(_free TRUE)
+        foreach(_n IN LISTS _names)
+          if(_n IN_LIST _names_${_g})
+            set(_free FALSE)
+            break()
+          endif()
+        endforeach()
+        if(_free)
+          set(_placed TRUE)
+          break()
+        endif()
+      endif()
+      math(EXPR _g "${_g} + 1")
+    endwhile()
+    if(NOT _placed)
+      set(_g ${_groups})
+      math(EXPR _groups "${_groups} + 1")
+      set(_size_${_g} 0)
+      set(_names_${_g})
+      set(_folder_${_g} ${_folder})
+    endif()
+    math(EXPR _size_${_g} "${_size_${_g}} + 1")
+    list(APPEND _names_${_g} ${_names})
+    list(APPEND _files_${_g} ${_path})
+  endforeach()
+  set(_g 0)
+  set(_shared FALSE)
+  while(_g LESS _groups)
+    set_source_files_properties(${_files_${_g}} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${target}_${_g})
+    if(_size_${_g} GREATER 1)
+      set(_shared TRUE)
+    endif()
+    math(EXPR _g "${_g} + 1")
+  endwhile()
+  if(_shared)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endif()
 endfunction()

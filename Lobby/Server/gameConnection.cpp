@@ -1,6 +1,7 @@
 #include "gameConnection.h"
 
 #include "lobbyRecords.h"
+#include "lobbyServerParts.h"
 #include "lobbyTexts.h"
 #include "srvConnection.h"
 #include "srvEnv.h"
@@ -11,8 +12,6 @@ namespace lobbyServerNS {
 gameConnection* gameConnection::head = nullptr;
 
 namespace {
-
-uint32_t now() { return srvEnv().curTime(); }
 
 const char* const kLobbyConnName = "#Lobby";
 

@@ -1,10 +1,7 @@
 #include "droplog.h"
+#include "sock.h"
 
 namespace vorsk {
-
-namespace {
-bool reached(uint32_t now, uint32_t t) { return int32_t(now - t) >= 0; }
-} // namespace
 
 const char* DropLog::what(Kind kind) {
     switch (kind) {
