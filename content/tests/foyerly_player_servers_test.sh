@@ -17,7 +17,7 @@ if [ "$mode" = "x11" ] && ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 rm -rf "$dir"
 mkdir -p "$dir/shots" "$golden"
-"$top/tools/qvplay/playWithServers.sh" "$bin" "$play" "$dir/shots" "$mode"
+QUIET_START=1 "$top/tools/qvplay/playWithServers.sh" "$bin" "$play" "$dir/shots" "$mode"
 last=$(grep -E '^[[:space:]]*shot ' "$play" | tail -1 | awk '{print $2}')
 if [ ! -f "$dir/shots/$last" ]; then
   echo "no picture $last was taken"

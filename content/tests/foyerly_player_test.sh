@@ -14,6 +14,12 @@ dir=$4
 rm -rf "$dir"
 mkdir -p "$dir/home-dummy" "$dir/home-x11" "$golden"
 export SDL_AUDIODRIVER=dummy
+# Both runs start quietly: the splash before the login would add seven
+# seconds to each and takes no picture.
+for h in "$dir/home-dummy" "$dir/home-x11"; do
+  mkdir -p "$h/config/Tavrel"
+  printf '[Lobby]\nQuiet=1\n' > "$h/config/Tavrel/foyerly_player.pref"
+done
 
 # Same names and same bytes in both folders.
 same() {

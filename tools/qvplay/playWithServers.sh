@@ -7,7 +7,8 @@
 #   playWithServers.sh BINDIR PLAYFILE SHOTSDIR [dummy|x11|auto]
 # dummy draws on SDL's dummy driver, x11 runs under xvfb-run, auto (the
 # default) uses the display there is, else xvfb-run. KEEP_HOME=1 keeps the
-# home (its logs) and prints where it is.
+# home (its logs) and prints where it is. QUIET_START=1 starts the player
+# without its splash (the tests: it adds seven seconds and no picture).
 set -euo pipefail
 bin=$1
 play=$2
@@ -34,6 +35,9 @@ mkdir -p "$prefs/Lobby" "$home/data/Tavrel" "$shots"
 "$top/scripts/hostprofile" "$prefs" "$port"
 cp "$top/content/tests/addon3play.txt" "$prefs/Lobby/addon3play.txt"
 printf '[Server]\nnameServerURL=127.0.0.1\nnameServerPort=%s\n' "$port" > "$prefs/config.txt"
+if [ "${QUIET_START:-}" = "1" ]; then
+  printf '[Lobby]\nQuiet=1\n' > "$prefs/foyerly_player.pref"
+fi
 TAVREL_HOME=$home "$bin/serverhost" --port "$port" Hallmoot3 Spindrel > "$home/host.txt" 2>&1 &
 host=$!
 for _ in $(seq 100); do

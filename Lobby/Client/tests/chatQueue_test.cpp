@@ -130,20 +130,27 @@ TEST_F(ChatQueueTest, ALineIsAColouredNameAndItsMessageWithSmileys)
 
 TEST_F(ChatQueueTest, AFullQueueDropsTheOldestAndRebuildsEveryHalfQueue)
 {
-    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
-    for (int n = 1; n <= 124; ++n) {
+    // The group chat's queue of 20: every line lays the whole view out
+    // again, so the lobby's 50 would cost six times as much for the same
+    // rule. Full at line 20, rebuilt at the 10th line after that and every
+    // 10th on.
+    int const size = 20;
+    queue = std::make_unique<cChatQueue>(view, size, nullptr);
+    for (int n = 1; n <= 49; ++n) {
         queue->appendChat("u", ("line " + std::to_string(n) + ".").c_str(), false, 0);
         std::string const text = page(view);
-        bool const rebuilt = n == 74 || n == 99 || n == 124;
-        EXPECT_EQ(occurrences(text, "<resetText>"), rebuilt ? 50 : (n < 74 ? 0 : 50)) << n;
+        bool const rebuilt = n == 29 || n == 39 || n == 49;
+        EXPECT_EQ(occurrences(text, "<resetText>"), n < 29 ? 0 : size) << n;
         if (rebuilt) {
             EXPECT_EQ(occurrences(text, "<resettext>"), 0) << n;
-            EXPECT_EQ(text.find("line " + std::to_string(n - 50) + "."), std::string::npos) << n;
-            EXPECT_NE(text.find("line " + std::to_string(n - 49) + "."), std::string::npos) << n;
+            EXPECT_EQ(text.find("line " + std::to_string(n - size) + "."), std::string::npos) << n;
+            EXPECT_NE(text.find("line " + std::to_string(n - size + 1) + "."), std::string::npos) << n;
+        } else {
+            EXPECT_GT(occurrences(text, "<resettext>"), 0) << n;
         }
     }
-    EXPECT_EQ(queue->count(), 50);
-    EXPECT_STREQ(queue->oldest()->text.c_str(), "line 75.");
+    EXPECT_EQ(queue->count(), size);
+    EXPECT_STREQ(queue->oldest()->text.c_str(), "line 30.");
 }
 
 TEST_F(ChatQueueTest, AQueueOfOneRebuildsOnEveryLine)

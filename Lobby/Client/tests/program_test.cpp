@@ -116,9 +116,12 @@ TEST_F(Program, CloseBoxEndsIt)
     EXPECT_NE(log.find("Logging Begins!!!"), std::string::npos) << log;
 }
 
+// The close box above waits out the seven-second splash before the login;
+// the other ways start quietly, without it, as the splash is not theirs to
+// test.
 TEST_F(Program, CtrlQEndsIt)
 {
-    EXPECT_EQ(runWith("soundenabled=0\nUpperLeft_Left=30\nUpperLeft_Top=40\n", ctrlQ), 0);
+    EXPECT_EQ(runWith("Quiet=1\nsoundenabled=0\nUpperLeft_Left=30\nUpperLeft_Top=40\n", ctrlQ), 0);
     EXPECT_EQ(windowAt, Qor::mPoint<short>(30, 40));
     EXPECT_TRUE(soundAt & Qor::mSoundMgr::userSoundOff);
     expectSettingsWritten();
@@ -129,7 +132,7 @@ TEST_F(Program, TerminationSignalEndsIt)
 {
     // The media-centre start applies its own pair of display settings: here
     // the same window, so that the signal may come before or after it.
-    EXPECT_EQ(runWith("fullscreenMCE=0\nresolutionMCE=2\n", terminate, "/mce"), 0);
+    EXPECT_EQ(runWith("Quiet=1\nfullscreenMCE=0\nresolutionMCE=2\n", terminate, "/mce"), 0);
     EXPECT_FALSE(soundAt & Qor::mSoundMgr::userSoundOff);
     expectSettingsWritten(true);
     EXPECT_NE(prefs().find("soundenabled=1"), std::string::npos) << prefs();
@@ -149,6 +152,8 @@ TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, FOYERLY_BIN, nullptr, nullptr, const_cast<char**>(args), envp.data()), 0);
     std::string pref = dir + "/config/Tavrel/Foyerly.pref";
+    // A quiet start: the login comes without the splash's seven seconds.
+    writeFile(pref, "[Lobby]\nQuiet=1\n");
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (readFile(pref).find("username=Ann") == std::string::npos && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -157,8 +162,13 @@ TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(readFile(pref).find("[Lobby]"), std::string::npos);
-    EXPECT_NE(readFile(pref).find("username=Ann"), std::string::npos) << readFile(pref);
+    // The name is kept in the "Lobby" section.
+    std::string const written = readFile(pref);
+    size_t const lobby = written.find("[Lobby]"), name = written.find("username=Ann");
+    ASSERT_NE(lobby, std::string::npos) << written;
+    ASSERT_NE(name, std::string::npos) << written;
+    EXPECT_GT(name, lobby) << written;
+    EXPECT_FALSE(written.find('[', lobby + 1) < name) << "no other section between: " << written;
     // The lobby saw the login.
     EXPECT_NE(readFile(dir + "/config/Tavrel/Foyerly.log").find("PINGSTAT: user \"Ann\""), std::string::npos);
     std::error_code ec;

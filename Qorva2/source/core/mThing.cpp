@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 namespace Qor {
 
@@ -23,11 +24,21 @@ struct mThing::extBlock {
 
 namespace {
 constexpr std::size_t kExtSpare = 3;
+
+// Each live object's predecessor in the list, so that an object leaves it
+// without a walk: a client drops thousands of objects at a time, and a walk
+// to each would cost the square of their number. Never freed, as objects
+// may outlive every other static.
+std::unordered_map<mThing const*, mThing*>& predecessors() {
+    static auto* before = new std::unordered_map<mThing const*, mThing*>();
+    return *before;
 }
+} // namespace
 
 mThing::mThing()
     : thingType(0), secondType(0), owner(nullptr), next(nullptr), extensions(nullptr) {
     std::memcpy(mark, _stdMark, sizeof mark);
+    predecessors()[this] = lastThing;
     if (lastThing)
         lastThing->next = this;
     else
@@ -42,17 +53,19 @@ mThing::~mThing() {
         delete[] reinterpret_cast<unsigned char*>(b);
     }
     // Unlink from the process-wide list.
-    mThing* prev = nullptr;
-    for (mThing* t = allThings; t; prev = t, t = t->next) {
-        if (t != this)
-            continue;
+    auto& before = predecessors();
+    auto it = before.find(this);
+    if (it != before.end()) {
+        mThing* prev = it->second;
+        before.erase(it);
         if (prev)
             prev->next = next;
         else
             allThings = next;
-        if (lastThing == this)
+        if (next)
+            before[next] = prev;
+        else
             lastThing = prev;
-        break;
     }
     next = nullptr;
 }

@@ -114,7 +114,7 @@ TEST(SharedPayReturns, LineByLineSumAgreesWithDrawnSpins)
     frameworkRandom gen(6007);
     slotsRandom* saved = g_random;
     g_random = &gen;
-    const int spins = 200000;
+    const int spins = qvtest::sample(200000, 40000);
     long double sum[9] = {}, sq[9] = {};
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     for (int i = 0; i < spins; ++i) {

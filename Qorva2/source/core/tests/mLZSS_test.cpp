@@ -12,6 +12,7 @@
 #include "mError.h"
 #include "mLZSS.h"
 #include "mStream.h"
+#include "testSamples.h"
 
 namespace mLZSS_test_unit {
 
@@ -230,9 +231,12 @@ TEST(Lzss, AgreesWithThePlainRingDecoder)
 {
     // Random streams whose matches reach the initial spaces, the ring's end
     // and their own output; their decoded length is taken as the raw length.
+    // The sanitizer build runs a fifth of the streams: each already mixes
+    // every kind of match, and its reference decoder is the slow part there.
+    int const rounds = qvtest::sample(3000, 600);
     std::mt19937 rng(4242);
     int compared = 0;
-    for (int round = 0; round < 3000; round++) {
+    for (int round = 0; round < rounds; round++) {
         Bytes stream;
         size_t groups = 1 + rng() % 700;
         for (size_t g = 0; g < groups; g++) {
@@ -257,7 +261,7 @@ TEST(Lzss, AgreesWithThePlainRingDecoder)
         ASSERT_EQ(got, expected) << "round " << round;
         compared++;
     }
-    EXPECT_GT(compared, 2000);
+    EXPECT_GT(compared, rounds * 2 / 3);
 }
 
 TEST(Lzss, OverlappingMatchesUpToEitherEnd)

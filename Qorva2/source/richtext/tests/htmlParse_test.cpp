@@ -113,8 +113,12 @@ TEST(HtmlParse, RowsAndCellsWithoutEndTagsEnd)
 
 TEST(HtmlParse, DeepAndLongDocumentsStayShallow)
 {
+    // Twice the depth limit: past it every further level takes the same
+    // path, and closing each level searches the open ones, so a deeper
+    // document costs time in the square of its depth and proves no more.
+    int const depth = 2 * MHTMLParse::kMaxDepth;
     std::string divs, paras, spans;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < depth; ++i) {
         divs += "<div>x";
         paras += "<p>x";
         spans += "<i>x";
@@ -130,7 +134,7 @@ TEST(HtmlParse, DeepAndLongDocumentsStayShallow)
             }
         }
         std::string closed = *s;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < depth; ++i)
             closed += "</div>";
         std::list<MHTMLNode*> nodes;
         MHTMLParse parser;

@@ -107,43 +107,56 @@ public:
         EXPECT_TRUE(slotmath::scriptData(id, source, why)) << why;
         m = std::make_unique<mcckit::Loaded>(
             mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kVideoDriver + more}}));
+        // Every result is hundreds of word reads and writes: their places
+        // are looked up by name once.
+        stops = offsetOf("g_stops");
+        resultWords = offsetOf("g_words");
+        for (const spinWord& w : kWords)
+            spinOffsets.push_back(offsetOf(w.name));
     }
     // Compiled, with every spin word the comparison reads.
     bool ok() const
     {
-        bool all = m->compiled.ok;
-        for (const spinWord& w : kWords)
-            all = all && m->compiled.globalOffset.count(w.name);
-        return all;
+        return m->compiled.ok && stops >= 0 && resultWords >= 0 &&
+               std::find(spinOffsets.begin(), spinOffsets.end(), -1) == spinOffsets.end();
     }
-    void set(std::string const& name, int i, std::int32_t v)
-    {
-        slotsvm::putLe32(m->vm.globals().plus(m->compiled.globalOffset.at(name) + 4 * i).span(4),
-                         static_cast<std::uint32_t>(v));
-    }
+    void set(std::string const& name, int i, std::int32_t v) { put(m->compiled.globalOffset.at(name), i, v); }
     void dispatch(int event) { EXPECT_EQ(m->vm.dispatchRTEvent(15, event, 0, 0, 0), 1); }
     std::int32_t get(std::string const& name, int i) const { return m->g(m->compiled.globalOffset.at(name) + 4 * i); }
     // Evaluates the result (event 15:1; 15:2 a respin of the reels not held).
     words run(const srv::tag_SLOTS_RESULT& r, words const& start, int event = 1)
     {
         for (int i = 0; i < 5; ++i)
-            set("g_stops", i, r.stops[i]);
+            put(stops, i, r.stops[i]);
         for (int i = 0; i < 20; ++i)
-            set("g_words", i, std::int32_t(r.words[i]));
+            put(resultWords, i, std::int32_t(r.words[i]));
         size_t k = 0;
-        for (const spinWord& w : kWords)
-            for (int i = 0; i < w.count; ++i)
-                set(w.name, i, start[k++]);
+        for (size_t w = 0; w < std::size(kWords); ++w)
+            for (int i = 0; i < kWords[w].count; ++i)
+                put(spinOffsets[w], i, start[k++]);
         EXPECT_EQ(m->vm.dispatchRTEvent(15, event, 0, 0, 0), 1);
         words out;
-        for (const spinWord& w : kWords)
-            for (int i = 0; i < w.count; ++i)
-                out.push_back(get(w.name, i));
+        out.reserve(start.size());
+        for (size_t w = 0; w < std::size(kWords); ++w)
+            for (int i = 0; i < kWords[w].count; ++i)
+                out.push_back(m->g(spinOffsets[w] + 4 * i));
         return out;
     }
 
 private:
+    int offsetOf(char const* name) const
+    {
+        auto it = m->compiled.globalOffset.find(name);
+        return it == m->compiled.globalOffset.end() ? -1 : it->second;
+    }
+    void put(int offset, int i, std::int32_t v)
+    {
+        slotsvm::putLe32(m->vm.globals().plus(offset + 4 * i).span(4), static_cast<std::uint32_t>(v));
+    }
+
     std::unique_ptr<mcckit::Loaded> m;
+    int stops = -1, resultWords = -1;
+    std::vector<int> spinOffsets;  // by kWords
 };
 
 words serverEvaluates(srv::SlotsMachine& machine, srv::tag_SLOTS_RESULT r, words const& start)
@@ -297,9 +310,10 @@ std::vector<uint32_t> portedMachines(std::string const& family)
 
 // Every machine evaluates random results and results steered by each row
 // of its steering table (rows of pay entries on machines steered by entry)
-// as the server does.
+// as the server does. The sanitizer build keeps every steered row, where
+// the features and top pays sit, and takes fewer random results.
 void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> const& required,
-                       int const randomResults = qvtest::sample(1000, 150), int const steerStep = 1)
+                       int const randomResults = qvtest::sample(1000, 50), int const steerStep = 1)
 {
     int const perSteerRow = 1;
     srv::registerAllMachines();
