@@ -112,28 +112,27 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
             raiseScriptEvent(15, betOne);
         int taken = shellWord(kResultsTaken);
         auto done = [&] { return ready() && shellWord(kResultsTaken) != taken; };
-        raiseScriptEvent(15, spin);
-        // A bet above the credits is refused and the shell stays ready: the
-        // player then goes down to one line and the least bet, as a player
-        // short of credits would.
-        if (bonus.empty()) {
+        // A bet above the credits is refused and the shell stays ready.
+        auto pressSpin = [&] {
+            raiseScriptEvent(15, spin);
             runFor(1, [&] { return !ready() || done(); });
-            if (ready() && !done()) {
-                line("# spin " + std::to_string(n + 1) + " refused at credit " + std::to_string(shellWord(kCredit)) +
-                     ": a smaller bet");
-                if (linesButton)
-                    raiseScriptEvent(15, linesButton);
-                if (betOne)
-                    raiseScriptEvent(15, betOne);
-                raiseScriptEvent(15, spin);
-                runFor(1, [&] { return !ready() || done(); });
-                if (ready() && !done()) {
-                    // Not even one coin on one line is covered: the money
-                    // check below still holds for what was played.
-                    line("# the credits are spent after " + std::to_string(played) + " spins");
-                    spent = true;
-                    break;
-                }
+            return !ready() || done();
+        };
+        if (!pressSpin() && bonus.empty()) {
+            // The player goes down to one line and a bet the credits cover,
+            // as a player short of credits would.
+            line("# spin " + std::to_string(n + 1) + " refused at credit " + std::to_string(shellWord(kCredit)) +
+                 ": a smaller bet");
+            if (linesButton)
+                raiseScriptEvent(15, linesButton);
+            if (betOne)
+                raiseScriptEvent(15, betOne);
+            if (!pressSpin()) {
+                // Not even that is covered: the money check below still
+                // holds for what was played.
+                line("# the credits are spent after " + std::to_string(played) + " spins");
+                spent = true;
+                break;
             }
         }
         if (stop)
