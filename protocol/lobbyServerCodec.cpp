@@ -1,5 +1,6 @@
-// The lobby server's codecs, message table, dispatchers and codec object.
+// The lobby server's codecs and message table (its dispatchers and codec
+// object are lobbyServerDispatch.cpp's: a program that has dispatchers of
+// its own takes the table alone).
 #include "lobbyServerCodec.h"
 
-#define QV_CODEC_DISPATCHERS
 #include "codecInstance.inc"

@@ -5,11 +5,9 @@
 
 #include <cstring>
 
+// The lobby's table without its codec object (qv_lobby_server_table): the
+// session's codec object is the program's one.
 #include "lobbyServerCodec.h"
-
-// The lobby's table compiled here without its codec object: the session's
-// codec object is the program's one.
-#include "codecInstance.inc"
 
 using namespace lobbyServerNS;
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 namespace Qor {
 
 class mDataOutput;
+class lzssCompressor;
 
 class mLzss {
 public:
@@ -23,8 +25,26 @@ public:
     // one group (flag byte and up to eight items) per writeBytes call.
     // Returns the number of bytes written. A short write throws QorvaError
     // "Write error on compression" (value = bytes written so far).
+    // (Each call sets up an encoder of its own; see mLzssEncoder.)
     static size_t compress(unsigned char const* input, mDataOutput& output,
                            size_t inputLength);
+};
+
+// An encoder kept for many streams, as mLzss::compress writes them. Its
+// ring and trees are set up once; a stream then clears only what the one
+// before it used, so many short streams (an archive's small entries) do
+// not each pay for setting up the whole ring.
+class mLzssEncoder {
+public:
+    mLzssEncoder();
+    ~mLzssEncoder();
+    mLzssEncoder(mLzssEncoder const&) = delete;
+    mLzssEncoder& operator=(mLzssEncoder const&) = delete;
+
+    size_t compress(unsigned char const* input, mDataOutput& output, size_t inputLength);
+
+private:
+    std::unique_ptr<lzssCompressor> state;
 };
 
 } // namespace Qor

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class mDataInput;
 class mFont;
 class mFont2;
 class mIMemFile;
+class mLzssEncoder;
 class mOMemFile;
 class mOutputFile;
 class mPal8;
@@ -234,6 +236,9 @@ protected:
     char* tempPath;
     bool finished;               // finish() was attempted
     bool succeeded;              // ... and the archive is in place
+    // One encoder for every entry: an archive of many small entries would
+    // otherwise spend most of its time setting up a new one for each.
+    std::unique_ptr<mLzssEncoder> coder;
 };
 
 // Writes count 16-bit values little-endian.

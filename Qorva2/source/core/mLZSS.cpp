@@ -30,25 +30,32 @@ constexpr int NIL = N;        // "no node" in the trees
 
 } // namespace
 
-// The encoder's working object: made for one compress call.
+namespace Qor {
+
+// The encoder's working object: a ring and its trees, kept for any number
+// of streams. A stream starts from exactly the state a new object has; what
+// the last stream changed is put back first, which for a short stream is a
+// small part of the whole.
 class lzssCompressor {
 public:
-    lzssCompressor(unsigned char const* in, size_t inLen, Qor::mDataOutput& out)
-        : input(in), left(inLen), output(out) {}
-
-    size_t go();
+    size_t run(unsigned char const* in, size_t inLen, mDataOutput& out);
 
 private:
+    void restore();
     void Encode();
     void InsertNode(short r);
     void DeleteNode(short p);
     void writeGroup(unsigned char const* group, int length);
+    void advance(short& s, short& r);
 
-    unsigned char const* input;
-    size_t left;
-    Qor::mDataOutput& output;
+    unsigned char const* input = nullptr;
+    size_t left = 0;
+    mDataOutput* output = nullptr;
     size_t written = 0;
     size_t taken = 0;
+    // Ring positions the last stream may have put into the trees, counted
+    // from the first one it inserts (N - 2F); N for every position.
+    int touched = N;
 
     // Ring plus a mirror of its first F-1 bytes, so that comparisons need not
     // wrap. Everything starts as zero: the bytes past the initial spaces are
@@ -61,15 +68,42 @@ private:
     short dad[N + 1] = {};
 };
 
-size_t lzssCompressor::go()
+size_t lzssCompressor::run(unsigned char const* in, size_t inLen, mDataOutput& out)
 {
+    restore();
+    input = in;
+    left = inLen;
+    output = &out;
+    written = 0;
+    taken = 0;
     Encode();
     return written;
 }
 
+// Back to a new object's state. A node's sons are set when it is inserted
+// and never read before, so only the fathers (NIL marks a node outside the
+// trees), the roots, the ring and the match need it.
+void lzssCompressor::restore()
+{
+    std::memset(text, ' ', N - F);
+    std::memset(text + (N - F), 0, 2 * F - 1);
+    matchPosition = 0;
+    matchLength = 0;
+    for (int i = N + 1; i <= N + 256; i++)
+        rson[i] = NIL;
+    if (touched >= N) {
+        for (int i = 0; i < N; i++)
+            dad[i] = NIL;
+    } else {
+        for (int k = 0; k < touched; k++)
+            dad[(N - 2 * F + k) & (N - 1)] = NIL;
+    }
+    touched = 0;
+}
+
 void lzssCompressor::writeGroup(unsigned char const* group, int length)
 {
-    int n = output.writeBytes(group, length);
+    int n = output->writeBytes(group, length);
     if (n != length) {
         throw Qor::QorvaError("Write error on compression", static_cast<long>(written), __FILE__,
                               __LINE__, false);
@@ -163,13 +197,17 @@ void lzssCompressor::DeleteNode(short p)
     dad[p] = NIL;
 }
 
+// The next ring position for both the oldest byte (s) and the newest (r).
+void lzssCompressor::advance(short& s, short& r)
+{
+    s = static_cast<short>((s + 1) & (N - 1));
+    r = static_cast<short>((r + 1) & (N - 1));
+    if (touched < N)
+        touched++;
+}
+
 void lzssCompressor::Encode()
 {
-    for (int i = N + 1; i <= N + 256; i++)
-        rson[i] = NIL;
-    for (int i = 0; i < N; i++)
-        dad[i] = NIL;
-
     unsigned char group[17];
     group[0] = 0;
     int groupLen = 1;
@@ -177,7 +215,8 @@ void lzssCompressor::Encode()
 
     short s = 0;
     short r = N - F;
-    std::memset(text, ' ', static_cast<size_t>(r));
+    // r - F to r go into the trees first.
+    touched = F + 1;
 
     int len = 0;
     while (len < F && left > 0) {
@@ -220,14 +259,12 @@ void lzssCompressor::Encode()
             text[s] = c;
             if (s < F - 1)
                 text[s + N] = c;
-            s = static_cast<short>((s + 1) & (N - 1));
-            r = static_cast<short>((r + 1) & (N - 1));
+            advance(s, r);
             InsertNode(r);
         }
         while (i++ < lastMatchLength) {
             DeleteNode(s);
-            s = static_cast<short>((s + 1) & (N - 1));
-            r = static_cast<short>((r + 1) & (N - 1));
+            advance(s, r);
             if (--len)
                 InsertNode(r);
         }
@@ -237,15 +274,23 @@ void lzssCompressor::Encode()
         writeGroup(group, groupLen);
 }
 
-namespace Qor {
-
 size_t mLzss::compress(unsigned char const* input, mDataOutput& output, size_t inputLength)
 {
     if (inputLength == 0)
         return 0;
-    // About 29 KB of trees and ring: on the heap, not the stack.
-    auto coder = std::make_unique<lzssCompressor>(input, inputLength, output);
-    return coder->go();
+    return mLzssEncoder().compress(input, output, inputLength);
+}
+
+// About 29 KB of trees and ring: on the heap, not the stack.
+mLzssEncoder::mLzssEncoder() : state(std::make_unique<lzssCompressor>()) {}
+
+mLzssEncoder::~mLzssEncoder() = default;
+
+size_t mLzssEncoder::compress(unsigned char const* input, mDataOutput& output, size_t inputLength)
+{
+    if (inputLength == 0)
+        return 0;
+    return state->run(input, inputLength, output);
 }
 
 namespace {

@@ -207,7 +207,9 @@ void mSuitCasePacker::compressAndWrite(mOMemFile* payload)
     std::size_t room = raw + raw / 8 + 18;
     if (room <= kMaxRoom)
         packed.ensureLength(static_cast<std::int32_t>(room));
-    std::size_t stored = raw ? mLzss::compress(bytes, packed, raw) : 0;
+    if (!coder)
+        coder = std::make_unique<mLzssEncoder>();
+    std::size_t stored = raw ? coder->compress(bytes, packed, raw) : 0;
     unsigned char envelope[12];
     putLE32(envelope, static_cast<std::uint32_t>(raw));
     if (stored < raw) {

@@ -353,4 +353,38 @@ TEST(Lzss, ShortWriteIsReported)
     }
 }
 
+// One encoder kept across streams (as the archive writer keeps one) writes
+// each exactly as a new one would: short streams after long ones (the trees
+// and the ring's tail left behind), streams past the ring, and a stream after
+// one cut off by a short write.
+TEST(Lzss, AKeptEncoderWritesWhatANewOneWrites)
+{
+    std::mt19937 rng(99);
+    auto sample = [&](size_t n, int kind) {
+        Bytes in(n);
+        for (size_t i = 0; i < n; i++)
+            in[i] = kind == 0 ? static_cast<unsigned char>(rng())
+                              : static_cast<unsigned char>("ab  cab"[(i * i / 3) % 7]);
+        return in;
+    };
+    Bytes const inputs[] = {
+        sample(5000, 1), text("abcd"), sample(4, 0), sample(4100, 0), text("    "),
+        sample(4077, 1), sample(4078, 1), sample(4079, 1), sample(40, 1), repeat("x y", 2000),
+        sample(19, 0), sample(3, 1),
+    };
+    Qor::mLzssEncoder kept;
+    for (int cut = 0; cut < 2; cut++) {
+        for (Bytes const& in : inputs) {
+            SCOPED_TRACE(::testing::Message() << "size " << in.size() << " cut " << cut);
+            if (cut) {
+                shortOutput tooShort(static_cast<int>(encode(in).size() / 2));
+                EXPECT_THROW(kept.compress(in.data(), tooShort, in.size()), Qor::mError);
+            }
+            Qor::mOMemFile out;
+            size_t n = kept.compress(in.data(), out, in.size());
+            ASSERT_EQ(Bytes(out.getData(), out.getData() + n), encode(in));
+        }
+    }
+}
+
 } // namespace mLZSS_test_unit

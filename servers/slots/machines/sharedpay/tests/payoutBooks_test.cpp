@@ -7,6 +7,8 @@
 #include "payRules.h"
 #include "sharedPayMachine.h"
 
+namespace payoutBooks_test_unit {
+
 namespace {
 
 using namespace QV_SERVER_NS;
@@ -33,3 +35,5 @@ TEST(PayoutBooks, EveryClassRowReachesItsRulebook)
 }
 
 } // namespace
+
+} // namespace payoutBooks_test_unit
