@@ -136,10 +136,17 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
                    ";\nconst int METER_SPRITES[5] = {" + sprites + "};\nconst int METER_STARTS[5] = {" + starts +
                    "};\n";
     }
+    // One statement each: the ids of the missing roles follow the order the
+    // constants are written in, not the order a compiler happens to
+    // evaluate the operands of one long sum in (the same script whatever
+    // compiler built the tool).
+    std::string roles = roleConstants(kButtonWords, face.buttons, missing);
+    roles += roleConstants(kNumberWords, face.numbers, missing);
+    roles += choices;
+    if (family == "linepay" || family == "twoway")
+        roles += bonusButtons(face.buttons, missing);
     source = data + "\n" + limits + "\n// The machine's buttons and number displays by role, from its layout.\n" +
-             roleConstants(kButtonWords, face.buttons, missing) + roleConstants(kNumberWords, face.numbers, missing) +
-             choices + (family == "linepay" || family == "twoway" ? bonusButtons(face.buttons, missing) : "") +
-             "\ninclude \"shell/" + family + ".mcs\";\ninclude \"shell.mcs\";\n";
+             roles + "\ninclude \"shell/" + family + ".mcs\";\ninclude \"shell.mcs\";\n";
     where = face.pack + "/" + lowerCase(face.code) + ".mcb";
     return true;
 }

@@ -1,6 +1,8 @@
 // artgen, run as the build runs it: a style sheet becomes an archive with
 // its pictures at their indexes, the same bytes every run, and every fault
-// in a sheet is named by file and line and leaves no archive.
+// in a sheet is named by file and line and leaves no archive. The table of
+// sheet faults reads and draws each sheet in this process, as the tool
+// does: a sanitized tool's start costs more than the sheet.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,10 +10,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "artgen.h"
 #include "mBitmap.h"
 #include "mColor.h"
 #include "mError.h"
@@ -59,6 +63,18 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
     void sheet(std::string const& text) { std::ofstream(dir + "/s.style", std::ios::binary) << text; }
     result draw(std::string const& out = "out.sui") { return run(dir + "/s.style " + dir + "/" + out + " " + QV_FONT_DIR); }
+    // The sheet read and drawn here as the tool reads and draws it: the
+    // fault's text, empty when there is none.
+    std::string drawHere(std::string const& out)
+    {
+        std::string path = dir + "/s.style";
+        try {
+            artgen::buildArchive(artgen::readSheet(path, slurp(path), QV_FONT_DIR), dir + "/" + out);
+        } catch (artgen::artError const& e) {
+            return e.what();
+        }
+        return "";
+    }
     std::string dir;
 };
 
@@ -157,12 +173,20 @@ TEST_F(Artgen, FaultsAreNamedByFileAndLine)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.text);
         sheet(c.text);
-        result r = draw("bad.sui");
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        std::string fault = drawHere("bad.sui");
+        EXPECT_NE(fault.find(c.message), std::string::npos) << fault;
         EXPECT_FALSE(std::filesystem::exists(dir + "/bad.sui"));
         EXPECT_FALSE(std::filesystem::exists(dir + "/bad.sui.new"));
     }
+    // The tool ends on a fault with status 1 and its text, and writes nothing
+    // (a fault met while drawing, the last step before writing).
+    auto const& drawing = cases[std::size(cases) - 1];
+    sheet(drawing.text);
+    result r = draw("bad.sui");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(drawing.message), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.sui"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/bad.sui.new"));
     EXPECT_NE(run(dir + "/missing.style " + dir + "/x.sui").out.find("missing.style: cannot open"), std::string::npos);
     EXPECT_NE(run(dir + " " + dir + "/x.sui").out.find("is a folder"), std::string::npos);
     sheet("0 4x4 tile\n");

@@ -71,6 +71,7 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
         ASSERT_TRUE(info);
         srv::layoutRoles buttons = srv::layoutButtonRoles(id), numbers = srv::layoutNumberRoles(id);
         std::set<long long> missing;
+        long long lastMissing = 0;
         for (roleName const& r : kRoles) {
             long long want = 0;
             srv::layoutRoles const& roles = r.button ? buttons : numbers;
@@ -86,6 +87,10 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
             } else {
                 EXPECT_LT(got[0], 0) << r.constant;
                 EXPECT_TRUE(missing.insert(got[0]).second) << r.constant << ": a role the machine lacks has its own id";
+                // ... handed out in the order the constants are written, so
+                // that every compiler's build writes the same script.
+                EXPECT_LT(got[0], lastMissing) << r.constant;
+                lastMissing = got[0];
             }
         }
         EXPECT_NE(source.find("include \"shell.mcs\";"), std::string::npos);
