@@ -166,6 +166,9 @@ public:
     // Capacity at least n bytes, rounded up to a multiple of 4096; new bytes
     // are zero. Always true.
     bool ensureLength(int32_t n);
+    // Empties the stream and keeps its room for what is written next (the
+    // bytes written are zeroed again, as new room is).
+    void reset();
 
     int writeBytes(void const* buf, int n) override;
     int writeWords(uint16_t const* buf, int n) override;

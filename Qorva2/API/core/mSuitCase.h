@@ -32,7 +32,6 @@ class mDataInput;
 class mFont;
 class mFont2;
 class mIMemFile;
-class mLzssEncoder;
 class mOMemFile;
 class mOutputFile;
 class mPal8;
@@ -228,6 +227,9 @@ protected:
     void checkRoom();
     void releaseAll();
     void writeChecked(void const* data, std::size_t length);
+    void writeThrough(unsigned char const* data, std::size_t length);
+    void flushPending();
+    std::int32_t writePosition();
 
     mOutputFile* output;         // the temporary file
     std::vector<tocEntry> entries;
@@ -236,9 +238,9 @@ protected:
     char* tempPath;
     bool finished;               // finish() was attempted
     bool succeeded;              // ... and the archive is in place
-    // One encoder for every entry: an archive of many small entries would
-    // otherwise spend most of its time setting up a new one for each.
-    std::unique_ptr<mLzssEncoder> coder;
+    // What writing the entries reuses from one to the next (see the source).
+    struct workspace;
+    std::unique_ptr<workspace> work;
 };
 
 // Writes count 16-bit values little-endian.

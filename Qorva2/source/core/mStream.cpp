@@ -333,6 +333,13 @@ mDir* mOMemFile::getBasePath()
     return appPrefsDir();
 }
 
+void mOMemFile::reset()
+{
+    if (start)
+        std::memset(start, 0, static_cast<size_t>(mark - start));
+    current = mark = start;
+}
+
 unsigned char* mOMemFile::releaseData()
 {
     unsigned char* data = start;

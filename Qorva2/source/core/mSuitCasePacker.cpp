@@ -76,7 +76,21 @@ std::size_t bodyLength(tocEntry const& e)
     }
 }
 
+// Writes go to the file in pieces of about this size.
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+
 } // namespace
+
+// An archive of many small entries would otherwise spend most of its time
+// setting up an encoder and two memory streams for each entry, and make two
+// system calls for each: one encoder, two streams and a write buffer serve
+// every entry.
+struct mSuitCasePacker::workspace {
+    mLzssEncoder coder;
+    mOMemFile payload;  // an object entry's payload
+    mOMemFile packed;   // the compressed attempt
+    std::vector<unsigned char> pending;  // written, not yet in the file
+};
 
 void IntelMacWriteWords(mOMemFile* stream, void const* words, int count)
 {
@@ -103,6 +117,7 @@ mSuitCasePacker::mSuitCasePacker(char const* path)
     tempPath = new char[temp.size() + 1];
     std::memcpy(tempPath, temp.c_str(), temp.size() + 1);
     try {
+        work = std::make_unique<workspace>();
         output = new mOutputFile(tempPath, true, mFile::outNone);
     } catch (...) {
         delete[] finalPath;
@@ -186,6 +201,38 @@ int mSuitCasePacker::add(void const* data, std::size_t length, tocEntry::scObjTy
 void mSuitCasePacker::writeChecked(void const* data, std::size_t length)
 {
     auto const* p = static_cast<unsigned char const*>(data);
+    std::vector<unsigned char>& pending = work->pending;
+    if (pending.size() + length <= kWriteBuffer) {
+        pending.insert(pending.end(), p, p + length);
+        return;
+    }
+    flushPending();
+    if (length < kWriteBuffer) {
+        pending.assign(p, p + length);
+        return;
+    }
+    writeThrough(p, length);
+}
+
+// The position in the archive the next write lands at.
+std::int32_t mSuitCasePacker::writePosition()
+{
+    std::int32_t here = output->getCurrentPosition();
+    if (here < 0 || work->pending.size() > static_cast<std::size_t>(INT32_MAX - here))
+        writeFailed();
+    return here + static_cast<std::int32_t>(work->pending.size());
+}
+
+void mSuitCasePacker::flushPending()
+{
+    std::vector<unsigned char>& pending = work->pending;
+    if (!pending.empty())
+        writeThrough(pending.data(), pending.size());
+    pending.clear();
+}
+
+void mSuitCasePacker::writeThrough(unsigned char const* p, std::size_t length)
+{
     while (length > 0) {
         int chunk = length > (1u << 30) ? (1 << 30) : static_cast<int>(length);
         if (output->writeBytes(p, chunk) != chunk)
@@ -203,13 +250,12 @@ void mSuitCasePacker::compressAndWrite(mOMemFile* payload)
     // receives the form that is kept. Its room is made at once (at most one
     // flag byte per eight bytes and one group more): grown page by page, the
     // attempt would be copied whole at every page.
-    mOMemFile packed;
+    mOMemFile& packed = work->packed;
+    packed.reset();
     std::size_t room = raw + raw / 8 + 18;
     if (room <= kMaxRoom)
         packed.ensureLength(static_cast<std::int32_t>(room));
-    if (!coder)
-        coder = std::make_unique<mLzssEncoder>();
-    std::size_t stored = raw ? coder->compress(bytes, packed, raw) : 0;
+    std::size_t stored = raw ? work->coder.compress(bytes, packed, raw) : 0;
     unsigned char envelope[12];
     putLE32(envelope, static_cast<std::uint32_t>(raw));
     if (stored < raw) {
@@ -235,7 +281,8 @@ void mSuitCasePacker::writeEntry(tocEntry& e)
         compressAndWrite(static_cast<mOMemFile*>(e.object));
         return;
     }
-    mOMemFile payload;
+    mOMemFile& payload = work->payload;
+    payload.reset();
     std::size_t room = 4 + bodyLength(e);
     if (room <= kMaxRoom)
         payload.ensureLength(static_cast<std::int32_t>(room));
@@ -269,10 +316,7 @@ void mSuitCasePacker::finish()
 
     // 5: the envelopes, in entry order.
     for (tocEntry& e : entries) {
-        std::int32_t here = output->getCurrentPosition();
-        if (here < 0)
-            writeFailed();
-        e.offset = static_cast<std::uint32_t>(here);
+        e.offset = static_cast<std::uint32_t>(writePosition());
         writeEntry(e);
     }
 
@@ -284,6 +328,8 @@ void mSuitCasePacker::finish()
         putLE32(trailer + 4, version);
         writeChecked(trailer, 8);
     }
+
+    flushPending();
 
     // 7: the table of contents.
     for (std::size_t i = 0; i < n; i++) {
@@ -298,6 +344,7 @@ void mSuitCasePacker::finish()
         writeFailed();
     if (n)
         writeChecked(table.data(), table.size());
+    flushPending();
 
     // 8: close, then put the archive in place.
     bool ok = output->flush() && !output->hadError();

@@ -211,6 +211,18 @@ TEST(MemOutput, SeekBeyondEndAndZeroedGap)
     EXPECT_EQ(big.getCurrentPosition(), 9995);
     EXPECT_FALSE(big.seek(-10001, mFile::fromCurrent));
     EXPECT_EQ(big.getCurrentPosition(), 9995);
+
+    // A stream emptied for reuse keeps its room, and a gap in what is
+    // written next reads as zeros, not as what the room held before.
+    big.reset();
+    EXPECT_EQ(big.getDataLength(), 0);
+    EXPECT_EQ(big.getCurrentPosition(), 0);
+    EXPECT_EQ(big.getCapacity(), 12288);
+    ASSERT_TRUE(big.seek(5000, mFile::fromStart));
+    big.writeBytes(&b, 1);
+    ASSERT_EQ(big.getDataLength(), 5001);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(big.getData()[i], 0) << i;
 }
 
 TEST(MemOutput, OverwriteKeepsLengthAndReleaseHandsOverBuffer)
