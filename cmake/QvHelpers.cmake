@@ -350,3 +350,150 @@ function(_qv_unity_groups target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endif()
 endfunction()
+
+# qv_apply_pch(), called once after qv_apply_unity(): the libraries, modules
+# and programs of the tree (tools, servers, benchmarks) reuse one
+# precompiled header of the standard headers their sources include most
+# (counted over the sources; only the standard library, so that no area sees
+# another's names). Parsing those headers was most of a small unit's compile
+# time, and clang loads from a precompiled header only what a unit uses.
+# g++ maps the whole header, which here costs as much as parsing it: in the
+# normal build it saved nothing, so it is on by default with clang only.
+# A precompiled header is usable only by compiles with the same code
+# generation settings, so there is one holder a kind of target, built once a
+# build: a library's code (-fPIC), a module's (hidden visibility as well) and
+# a program's (-fPIE). The holders get the build's flags as every target
+# does; a compiler that cannot reuse a header stops with an error (clang
+# always, g++ through -Winvalid-pch and -Werror), never a silent slow path.
+# Left out, each with the header it has or none:
+#  - targets that have a precompiled header of their own (the test
+#    programs reuse qv_test_pch) and those that link the test framework
+#    (the test sources' holders, whose sources those programs compile);
+#  - targets given code generation options of their own (-O, -f, -g, -m,
+#    -std: the seed writers' -O0, the fuzz targets' -fsanitize=fuzzer, a
+#    library's own -fvisibility) or definitions of reserved names (_NAME,
+#    which the standard headers may test);
+#  - targets with sources in a language other than C++;
+#  - sources with options of their own (the blitters' -O3), alone.
+set(_qv_std_pch_default OFF)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(_qv_std_pch_default ON)
+endif()
+option(QV_STD_PCH "Library, module and program targets reuse a precompiled header of standard headers"
+       ${_qv_std_pch_default})
+set(QV_STD_PCH_HEADERS <algorithm> <array> <atomic> <cctype> <cerrno> <chrono> <climits> <cmath> <cstddef>
+    <cstdint> <cstdio> <cstdlib> <cstring> <ctime> <deque> <filesystem> <fstream> <functional> <iterator> <list>
+    <map> <memory> <new> <optional> <set> <sstream> <stdexcept> <string> <string_view> <unordered_map> <utility>
+    <vector>)
+function(qv_apply_pch)
+  if(NOT QV_STD_PCH)
+    return()
+  endif()
+  _qv_collect_targets(${CMAKE_SOURCE_DIR} _all)
+  foreach(_t IN LISTS _all)
+    _qv_pch_holder_for(${_t} _holder)
+    if(NOT _holder)
+      continue()
+    endif()
+    if(NOT TARGET ${_holder})
+      _qv_pch_holder(${_holder} ${_t})
+    endif()
+    target_precompile_headers(${_t} REUSE_FROM ${_holder})
+    get_target_property(_sources ${_t} SOURCES)
+    foreach(_src IN LISTS _sources)
+      get_source_file_property(_options ${_src} TARGET_DIRECTORY ${_t} COMPILE_OPTIONS)
+      if(_options)
+        set_source_files_properties(${_src} TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# The holder a target reuses, in <out>; empty when the target is left out.
+function(_qv_pch_holder_for target out)
+  set(${out} "" PARENT_SCOPE)
+  get_target_property(_type ${target} TYPE)
+  if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+     OR target MATCHES "^qv_std_pch_")
+    return()
+  endif()
+  foreach(_prop PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(_own ${target} ${_prop})
+    if(_own)
+      return()
+    endif()
+  endforeach()
+  # A test source's holder (qv_add_tests) passes its sources to a test program.
+  get_target_property(_libs ${target} LINK_LIBRARIES)
+  if(_libs AND "GTest::gtest" IN_LIST _libs)
+    return()
+  endif()
+  # What the whole build is given (the sanitizers, say) the holders have too.
+  get_target_property(_options ${target} COMPILE_OPTIONS)
+  if(NOT _options)
+    set(_options)
+  endif()
+  get_directory_property(_everywhere DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+  if(_options AND _everywhere)
+    list(REMOVE_ITEM _options ${_everywhere})
+  endif()
+  foreach(_o IN LISTS _options)
+    if(_o MATCHES "(^| |:)-([Ofgm]|std)")
+      return()
+    endif()
+  endforeach()
+  get_target_property(_defs ${target} COMPILE_DEFINITIONS)
+  if(NOT _defs)
+    set(_defs)
+  endif()
+  foreach(_d IN LISTS _defs)
+    if(_d MATCHES "^_")
+      return()
+    endif()
+  endforeach()
+  get_target_property(_sources ${target} SOURCES)
+  set(_cxx FALSE)
+  foreach(_src IN LISTS _sources)
+    if(_src MATCHES "\\.(c|m|mm|s|S|asm)$")
+      return()
+    elseif(_src MATCHES "\\.(cpp|cc|cxx)$")
+      set(_cxx TRUE)
+    endif()
+  endforeach()
+  if(NOT _cxx)
+    return()
+  endif()
+  if(_type STREQUAL "EXECUTABLE")
+    set(${out} qv_std_pch_program PARENT_SCOPE)
+    return()
+  endif()
+  # A module: qv_std_pch_library_hidden_inlines.
+  set(_name qv_std_pch_library)
+  get_target_property(_visibility ${target} CXX_VISIBILITY_PRESET)
+  if(_visibility)
+    string(APPEND _name _${_visibility})
+  endif()
+  get_target_property(_inlines ${target} VISIBILITY_INLINES_HIDDEN)
+  if(_inlines)
+    string(APPEND _name _inlines)
+  endif()
+  set(${out} ${_name} PARENT_SCOPE)
+endfunction()
+
+# Makes the holder <name>, compiled as <like> is.
+function(_qv_pch_holder name like)
+  get_target_property(_type ${like} TYPE)
+  if(_type STREQUAL "EXECUTABLE")
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/cmake/pch/stdPch.cpp)
+  else()
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/stdPch.cpp)
+    foreach(_prop CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
+      get_target_property(_value ${like} ${_prop})
+      if(_value)
+        set_target_properties(${name} PROPERTIES ${_prop} ${_value})
+      endif()
+    endforeach()
+  endif()
+  target_link_libraries(${name} PRIVATE qv_warnings)
+  target_precompile_headers(${name} PRIVATE ${QV_STD_PCH_HEADERS})
+endfunction()
