@@ -352,28 +352,30 @@ function(_qv_unity_groups target)
 endfunction()
 
 # qv_apply_pch(), called once after qv_apply_unity(): the libraries, modules
-# and programs of the tree (tools, servers, benchmarks) reuse one
+# and programs of the tree (tools, servers, fuzz targets, benchmarks) reuse a
 # precompiled header of the standard headers their sources include most
 # (counted over the sources; only the standard library, so that no area sees
 # another's names). Parsing those headers was most of a small unit's compile
 # time, and clang loads from a precompiled header only what a unit uses.
-# g++ maps the whole header, which here costs as much as parsing it: in the
+# g++ reads the whole header, which here costs as much as parsing it: in the
 # normal build it saved nothing, so it is on by default with clang only.
 # A precompiled header is usable only by compiles with the same code
-# generation settings, so there is one holder a kind of target, built once a
-# build: a library's code (-fPIC), a module's (hidden visibility as well) and
-# a program's (-fPIE). The holders get the build's flags as every target
-# does; a compiler that cannot reuse a header stops with an error (clang
-# always, g++ through -Winvalid-pch and -Werror), never a silent slow path.
+# generation settings, so each kind of target has a holder of its own, built
+# once a build: a library's code (-fPIC), a module's (hidden visibility as
+# well), a program's (-fPIE), and one for each set of code generation options
+# (-O, -f, -g, -m, -std) that at least QV_STD_PCH_MIN_SHARERS targets give
+# themselves (the fuzz targets' -fsanitize=fuzzer, the seed writers' -O0).
+# The holders get the build's flags as every target does; a compiler that
+# cannot reuse a header stops with an error (clang always, g++ through
+# -Winvalid-pch and -Werror), never a silent slow path.
 # Left out, each with the header it has or none:
 #  - targets that have a precompiled header of their own (the test
 #    programs reuse qv_test_pch) and those that link the test framework
 #    (the test sources' holders, whose sources those programs compile);
-#  - targets given code generation options of their own (-O, -f, -g, -m,
-#    -std: the seed writers' -O0, the fuzz targets' -fsanitize=fuzzer, a
-#    library's own -fvisibility) or definitions of reserved names (_NAME,
-#    which the standard headers may test);
-#  - targets with sources in a language other than C++;
+#  - targets whose own code generation options fewer targets share (a
+#    holder costs more than one target saves), or are generator expressions;
+#  - targets that define reserved names (_NAME, which the standard headers
+#    may test) or have sources in a language other than C++;
 #  - sources with options of their own (the blitters' -O3), alone.
 set(_qv_std_pch_default OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -381,6 +383,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 option(QV_STD_PCH "Library, module and program targets reuse a precompiled header of standard headers"
        ${_qv_std_pch_default})
+set(QV_STD_PCH_MIN_SHARERS 4 CACHE STRING "Fewest targets that get a precompiled header for their own options")
 set(QV_STD_PCH_HEADERS <algorithm> <array> <atomic> <cctype> <cerrno> <chrono> <climits> <cmath> <cstddef>
     <cstdint> <cstdio> <cstdlib> <cstring> <ctime> <deque> <filesystem> <fstream> <functional> <iterator> <list>
     <map> <memory> <new> <optional> <set> <sstream> <stdexcept> <string> <string_view> <unordered_map> <utility>
@@ -390,36 +393,63 @@ function(qv_apply_pch)
     return()
   endif()
   _qv_collect_targets(${CMAKE_SOURCE_DIR} _all)
+  set(_holders)
   foreach(_t IN LISTS _all)
-    _qv_pch_holder_for(${_t} _holder)
-    if(NOT _holder)
+    _qv_pch_kind(${_t} _kind _own)
+    if(NOT _kind)
       continue()
     endif()
-    if(NOT TARGET ${_holder})
-      _qv_pch_holder(${_holder} ${_t})
+    set(_holder qv_std_pch_${_kind})
+    if(_own)
+      string(MD5 _hash "${_own}")
+      string(SUBSTRING ${_hash} 0 8 _hash)
+      string(APPEND _holder _${_hash})
     endif()
-    target_precompile_headers(${_t} REUSE_FROM ${_holder})
-    get_target_property(_sources ${_t} SOURCES)
-    foreach(_src IN LISTS _sources)
-      get_source_file_property(_options ${_src} TARGET_DIRECTORY ${_t} COMPILE_OPTIONS)
-      if(_options)
-        set_source_files_properties(${_src} TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    if(NOT _holder IN_LIST _holders)
+      list(APPEND _holders ${_holder})
+      set(_own_${_holder} ${_own})
+      set(_like_${_holder} ${_t})
+    endif()
+    list(APPEND _sharers_${_holder} ${_t})
+  endforeach()
+  foreach(_holder IN LISTS _holders)
+    list(LENGTH _sharers_${_holder} _n)
+    if(_own_${_holder} AND _n LESS QV_STD_PCH_MIN_SHARERS)
+      continue()
+    endif()
+    _qv_pch_holder(${_holder} ${_like_${_holder}} "${_own_${_holder}}")
+    # Built by default only when one of its sharers is.
+    set_target_properties(${_holder} PROPERTIES EXCLUDE_FROM_ALL ON)
+    foreach(_t IN LISTS _sharers_${_holder})
+      get_target_property(_aside ${_t} EXCLUDE_FROM_ALL)
+      if(NOT _aside)
+        set_target_properties(${_holder} PROPERTIES EXCLUDE_FROM_ALL OFF)
       endif()
+      target_precompile_headers(${_t} REUSE_FROM ${_holder})
+      get_target_property(_sources ${_t} SOURCES)
+      foreach(_src IN LISTS _sources)
+        get_source_file_property(_options ${_src} TARGET_DIRECTORY ${_t} COMPILE_OPTIONS)
+        if(_options)
+          set_source_files_properties(${_src} TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endfunction()
 
-# The holder a target reuses, in <out>; empty when the target is left out.
-function(_qv_pch_holder_for target out)
-  set(${out} "" PARENT_SCOPE)
+# The kind of holder a target needs, in <kind> (program, library,
+# library_hidden_inlines...; empty when the target is left out), and the code
+# generation options it gives itself, in <own>.
+function(_qv_pch_kind target kind own)
+  set(${kind} "" PARENT_SCOPE)
+  set(${own} "" PARENT_SCOPE)
   get_target_property(_type ${target} TYPE)
-  if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
-     OR target MATCHES "^qv_std_pch_")
+  if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
     return()
   endif()
   foreach(_prop PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM)
-    get_target_property(_own ${target} ${_prop})
-    if(_own)
+    get_target_property(_has ${target} ${_prop})
+    if(_has)
       return()
     endif()
   endforeach()
@@ -437,9 +467,12 @@ function(_qv_pch_holder_for target out)
   if(_options AND _everywhere)
     list(REMOVE_ITEM _options ${_everywhere})
   endif()
+  set(_codegen)
   foreach(_o IN LISTS _options)
-    if(_o MATCHES "(^| |:)-([Ofgm]|std)")
+    if(_o MATCHES "\\$<")
       return()
+    elseif(_o MATCHES "^-([Ofgm]|std)")
+      list(APPEND _codegen ${_o})
     endif()
   endforeach()
   get_target_property(_defs ${target} COMPILE_DEFINITIONS)
@@ -464,24 +497,24 @@ function(_qv_pch_holder_for target out)
     return()
   endif()
   if(_type STREQUAL "EXECUTABLE")
-    set(${out} qv_std_pch_program PARENT_SCOPE)
-    return()
+    set(_name program)
+  else()
+    set(_name library)
+    get_target_property(_visibility ${target} CXX_VISIBILITY_PRESET)
+    if(_visibility)
+      string(APPEND _name _${_visibility})
+    endif()
+    get_target_property(_inlines ${target} VISIBILITY_INLINES_HIDDEN)
+    if(_inlines)
+      string(APPEND _name _inlines)
+    endif()
   endif()
-  # A module: qv_std_pch_library_hidden_inlines.
-  set(_name qv_std_pch_library)
-  get_target_property(_visibility ${target} CXX_VISIBILITY_PRESET)
-  if(_visibility)
-    string(APPEND _name _${_visibility})
-  endif()
-  get_target_property(_inlines ${target} VISIBILITY_INLINES_HIDDEN)
-  if(_inlines)
-    string(APPEND _name _inlines)
-  endif()
-  set(${out} ${_name} PARENT_SCOPE)
+  set(${kind} ${_name} PARENT_SCOPE)
+  set(${own} "${_codegen}" PARENT_SCOPE)
 endfunction()
 
-# Makes the holder <name>, compiled as <like> is.
-function(_qv_pch_holder name like)
+# Makes the holder <name>, compiled as <like> is, with the options <own>.
+function(_qv_pch_holder name like own)
   get_target_property(_type ${like} TYPE)
   if(_type STREQUAL "EXECUTABLE")
     add_executable(${name} ${PROJECT_SOURCE_DIR}/cmake/pch/stdPch.cpp)
@@ -494,6 +527,7 @@ function(_qv_pch_holder name like)
       endif()
     endforeach()
   endif()
+  target_compile_options(${name} PRIVATE ${own})
   target_link_libraries(${name} PRIVATE qv_warnings)
   target_precompile_headers(${name} PRIVATE ${QV_STD_PCH_HEADERS})
 endfunction()
