@@ -364,14 +364,15 @@ endfunction()
 # once a build: a library's code (-fPIC), a module's (hidden visibility as
 # well), a program's (-fPIE), and one for each set of code generation options
 # (-O, -f, -g, -m, -std) that at least QV_STD_PCH_MIN_SHARERS targets give
-# themselves (the fuzz targets' -fsanitize=fuzzer, the seed writers' -O0).
+# themselves (the fuzz targets' -fsanitize=fuzzer).
 # The holders get the build's flags as every target does; a compiler that
 # cannot reuse a header stops with an error (clang always, g++ through
 # -Winvalid-pch and -Werror), never a silent slow path.
 # Left out, each with the header it has or none:
 #  - targets that have a precompiled header of their own (the test
-#    programs reuse qv_test_pch) and those that link the test framework
-#    (the test sources' holders, whose sources those programs compile);
+#    programs reuse qv_test_pch), those that link the test framework (the
+#    test sources' holders, whose sources those programs compile) and those
+#    compiled as the test sources are (the seed writers, ${QV_TEST_OPT});
 #  - targets whose own code generation options fewer targets share (a
 #    holder costs more than one target saves), or are generator expressions;
 #  - targets that define reserved names (_NAME, which the standard headers
@@ -512,6 +513,11 @@ function(_qv_pch_own_options target codegen usable)
       list(APPEND _codegen ${_o})
     endif()
   endforeach()
+  # Compiled as the test sources are: a seed writer, test code that names
+  # things as the C library does (an enumerator clock, say).
+  if(_codegen AND "${_codegen}" STREQUAL "${QV_TEST_OPT}")
+    return()
+  endif()
   get_target_property(_defs ${target} COMPILE_DEFINITIONS)
   if(NOT _defs)
     set(_defs)
