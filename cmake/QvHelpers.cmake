@@ -357,8 +357,9 @@ endfunction()
 # (counted over the sources; only the standard library, so that no area sees
 # another's names). Parsing those headers was most of a small unit's compile
 # time, and clang loads from a precompiled header only what a unit uses.
-# g++ reads the whole header, which here costs as much as parsing it: in the
-# normal build it saved nothing, so it is on by default with clang only.
+# g++ reads the whole header, which here costs as much as parsing it, and
+# behind it reports its known false bounds findings in the libraries' string
+# code: in the normal build it saved nothing, so it is on with clang only.
 # A precompiled header is usable only by compiles with the same code
 # generation settings, so each kind of target has a holder of its own, built
 # once a build: a library's code (-fPIC), a module's (hidden visibility as
