@@ -547,6 +547,11 @@ function(_qv_pch_holder name like own)
     endforeach()
   endif()
   target_compile_options(${name} PRIVATE ${own})
+  # Without the headers' times in it, a header built again in a fresh build
+  # folder is the same file, and the compiler cache serves its users.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   target_link_libraries(${name} PRIVATE qv_warnings)
   target_precompile_headers(${name} PRIVATE ${QV_STD_PCH_HEADERS})
 endfunction()
