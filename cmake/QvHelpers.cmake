@@ -369,3 +369,208 @@ function(qv_tool var tool)
     set(${var} ${tool} PARENT_SCOPE)
   endif()
 endfunction()
+
+# qv_apply_pch(), called once after qv_apply_unity(): the libraries, modules
+# and programs of the tree (tools, servers, fuzz targets, benchmarks) reuse a
+# precompiled header of the standard headers their sources include most
+# (counted over the sources; only the standard library, so that no area sees
+# another's names). Parsing those headers was most of a small unit's compile
+# time, and clang loads from a precompiled header only what a unit uses.
+# g++ reads the whole header, which here costs as much as parsing it, and
+# behind it reports its known false bounds findings in the libraries' string
+# code: in the normal build it saved nothing, so it is on with clang only.
+# A precompiled header is usable only by compiles with the same code
+# generation settings, so each kind of target has a holder of its own, built
+# once a build: a library's code (-fPIC), a module's (hidden visibility as
+# well), a program's (-fPIE), and one for each set of code generation options
+# (-O, -f, -g, -m, -std) that at least QV_STD_PCH_MIN_SHARERS targets give
+# themselves (the fuzz targets' -fsanitize=fuzzer).
+# The holders get the build's flags as every target does; a compiler that
+# cannot reuse a header stops with an error (clang always, g++ through
+# -Winvalid-pch and -Werror), never a silent slow path.
+# Left out, each with the header it has or none:
+#  - targets that have a precompiled header of their own (the test
+#    programs reuse qv_test_pch), those that link the test framework (the
+#    test sources' holders, whose sources those programs compile) and those
+#    compiled as the test sources are (the seed writers, ${QV_TEST_OPT});
+#  - targets whose own code generation options fewer targets share (a
+#    holder costs more than one target saves), or are generator expressions;
+#  - targets that define reserved names (_NAME, which the standard headers
+#    may test) or have sources in a language other than C++;
+#  - sources with options of their own (the blitters' -O3), alone.
+set(_qv_std_pch_default OFF)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(_qv_std_pch_default ON)
+endif()
+option(QV_STD_PCH "Library, module and program targets reuse a precompiled header of standard headers"
+       ${_qv_std_pch_default})
+set(QV_STD_PCH_MIN_SHARERS 4 CACHE STRING "Fewest targets that get a precompiled header for their own options")
+set(QV_STD_PCH_HEADERS <algorithm> <array> <atomic> <cctype> <cerrno> <chrono> <climits> <cmath> <cstddef>
+    <cstdint> <cstdio> <cstdlib> <cstring> <ctime> <deque> <filesystem> <fstream> <functional> <iterator> <list>
+    <map> <memory> <new> <optional> <set> <sstream> <stdexcept> <string> <string_view> <unordered_map> <utility>
+    <vector>)
+function(qv_apply_pch)
+  if(NOT QV_STD_PCH)
+    return()
+  endif()
+  _qv_collect_targets(${CMAKE_SOURCE_DIR} _all)
+  set(_holders)
+  foreach(_t IN LISTS _all)
+    _qv_pch_kind(${_t} _kind _own)
+    if(NOT _kind)
+      continue()
+    endif()
+    set(_holder qv_std_pch_${_kind})
+    if(_own)
+      string(MD5 _hash "${_own}")
+      string(SUBSTRING ${_hash} 0 8 _hash)
+      string(APPEND _holder _${_hash})
+    endif()
+    if(NOT _holder IN_LIST _holders)
+      list(APPEND _holders ${_holder})
+      set(_own_${_holder} ${_own})
+      set(_like_${_holder} ${_t})
+    endif()
+    list(APPEND _sharers_${_holder} ${_t})
+  endforeach()
+  foreach(_holder IN LISTS _holders)
+    list(LENGTH _sharers_${_holder} _n)
+    if(_own_${_holder} AND _n LESS QV_STD_PCH_MIN_SHARERS)
+      continue()
+    endif()
+    _qv_pch_holder(${_holder} ${_like_${_holder}} "${_own_${_holder}}")
+    # Built by default only when one of its sharers is.
+    set_target_properties(${_holder} PROPERTIES EXCLUDE_FROM_ALL ON)
+    foreach(_t IN LISTS _sharers_${_holder})
+      get_target_property(_aside ${_t} EXCLUDE_FROM_ALL)
+      if(NOT _aside)
+        set_target_properties(${_holder} PROPERTIES EXCLUDE_FROM_ALL OFF)
+      endif()
+      target_precompile_headers(${_t} REUSE_FROM ${_holder})
+      get_target_property(_sources ${_t} SOURCES)
+      foreach(_src IN LISTS _sources)
+        get_source_file_property(_options ${_src} TARGET_DIRECTORY ${_t} COMPILE_OPTIONS)
+        if(_options)
+          set_source_files_properties(${_src} TARGET_DIRECTORY ${_t} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endfunction()
+
+# The kind of holder a target needs, in <kind> (program, library,
+# library_hidden_inlines...; empty when the target is left out), and the code
+# generation options it gives itself, in <own>.
+function(_qv_pch_kind target kind own)
+  set(${kind} "" PARENT_SCOPE)
+  set(${own} "" PARENT_SCOPE)
+  get_target_property(_type ${target} TYPE)
+  if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+    return()
+  endif()
+  foreach(_prop PRECOMPILE_HEADERS PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(_has ${target} ${_prop})
+    if(_has)
+      return()
+    endif()
+  endforeach()
+  # A test source's holder (qv_add_tests) passes its sources to a test program.
+  get_target_property(_libs ${target} LINK_LIBRARIES)
+  if(_libs AND "GTest::gtest" IN_LIST _libs)
+    return()
+  endif()
+  _qv_pch_own_options(${target} _codegen _usable)
+  if(NOT _usable)
+    return()
+  endif()
+  get_target_property(_sources ${target} SOURCES)
+  set(_cxx FALSE)
+  foreach(_src IN LISTS _sources)
+    if(_src MATCHES "\\.(c|m|mm|s|S|asm)$")
+      return()
+    elseif(_src MATCHES "\\.(cpp|cc|cxx)$")
+      set(_cxx TRUE)
+    endif()
+  endforeach()
+  if(NOT _cxx)
+    return()
+  endif()
+  if(_type STREQUAL "EXECUTABLE")
+    set(_name program)
+  else()
+    set(_name library)
+    get_target_property(_visibility ${target} CXX_VISIBILITY_PRESET)
+    if(_visibility)
+      string(APPEND _name _${_visibility})
+    endif()
+    get_target_property(_inlines ${target} VISIBILITY_INLINES_HIDDEN)
+    if(_inlines)
+      string(APPEND _name _inlines)
+    endif()
+  endif()
+  set(${kind} ${_name} PARENT_SCOPE)
+  set(${own} "${_codegen}" PARENT_SCOPE)
+endfunction()
+
+# The code generation options <target> gives itself, in <codegen>; <usable>
+# is FALSE when its options or definitions rule a shared header out.
+function(_qv_pch_own_options target codegen usable)
+  set(${usable} FALSE PARENT_SCOPE)
+  # What the whole build is given (the sanitizers, say) the holders have too.
+  get_target_property(_options ${target} COMPILE_OPTIONS)
+  if(NOT _options)
+    set(_options)
+  endif()
+  get_directory_property(_everywhere DIRECTORY ${PROJECT_SOURCE_DIR} COMPILE_OPTIONS)
+  if(_options AND _everywhere)
+    list(REMOVE_ITEM _options ${_everywhere})
+  endif()
+  set(_codegen)
+  foreach(_o IN LISTS _options)
+    if(_o MATCHES "\\$<")
+      return()
+    elseif(_o MATCHES "^-([Ofgm]|std)")
+      list(APPEND _codegen ${_o})
+    endif()
+  endforeach()
+  # Compiled as the test sources are: a seed writer, test code that names
+  # things as the C library does (an enumerator clock, say).
+  if(_codegen AND "${_codegen}" STREQUAL "${QV_TEST_OPT}")
+    return()
+  endif()
+  get_target_property(_defs ${target} COMPILE_DEFINITIONS)
+  if(NOT _defs)
+    set(_defs)
+  endif()
+  foreach(_d IN LISTS _defs)
+    if(_d MATCHES "^_")
+      return()
+    endif()
+  endforeach()
+  set(${codegen} "${_codegen}" PARENT_SCOPE)
+  set(${usable} TRUE PARENT_SCOPE)
+endfunction()
+
+# Makes the holder <name>, compiled as <like> is, with the options <own>.
+function(_qv_pch_holder name like own)
+  get_target_property(_type ${like} TYPE)
+  if(_type STREQUAL "EXECUTABLE")
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/cmake/pch/stdPch.cpp)
+  else()
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/stdPch.cpp)
+    foreach(_prop CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
+      get_target_property(_value ${like} ${_prop})
+      if(_value)
+        set_target_properties(${name} PROPERTIES ${_prop} ${_value})
+      endif()
+    endforeach()
+  endif()
+  target_compile_options(${name} PRIVATE ${own})
+  # Without the headers' times in it, a header built again in a fresh build
+  # folder is the same file, and the compiler cache serves its users.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  target_link_libraries(${name} PRIVATE qv_warnings)
+  target_precompile_headers(${name} PRIVATE ${QV_STD_PCH_HEADERS})
+endfunction()
