@@ -21,8 +21,8 @@
 # definitions, libraries and dependencies to it, and they pass to the
 # program. Such a folder's sources install their global test environments
 # (a framework application, a file home) with testkit::addSourceEnvironment,
-# which sets one up only for its own source's tests; no batch takes the
-# tests of two such sources. A source named in
+# which sets one up only for its own source's tests; such a source's tests
+# have batches of their own. A source named in
 # APART is a program of its own, <label>_<file>: one that changes the whole
 # process (the sanitizer's options, say). PROGRAM_PER_SOURCE makes every
 # source a program of its own, for sources that define the same names from
@@ -135,7 +135,10 @@ endfunction()
 # qv_discover_suites(<program> LABELS <label>... [TIMEOUT <seconds>])
 # Registers one CTest a batch of the program's suites (`<program>:<Suite>.*+<k>`),
 # found by listing the program's tests once it is linked
-# (cmake/QvTestSuites.cmake).
+# (cmake/QvTestSuites.cmake). A program whose plain suites are few tests of
+# many seconds each (whole-machine simulations) sets the target property
+# QV_TEST_SUITES_APART: each such suite keeps a process of its own, so that
+# they spread over the cores, and only its parameterised cases are batched.
 function(qv_discover_suites target)
   cmake_parse_arguments(A "" "TIMEOUT" "LABELS" ${ARGN})
   set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
@@ -149,6 +152,7 @@ function(qv_discover_suites target)
             -D "TEST_TIMEOUT=${A_TIMEOUT}"
             -D "TEST_DISCOVERY_TIMEOUT=60"
             -D "TEST_BATCH=${QV_TEST_BATCH}"
+            -D "TEST_SUITES_APART=$<BOOL:$<TARGET_PROPERTY:${target},QV_TEST_SUITES_APART>>"
             -D "CTEST_FILE=${_base}_tests.cmake"
             -P "${PROJECT_SOURCE_DIR}/cmake/QvTestSuites.cmake"
     VERBATIM)

@@ -23,10 +23,13 @@
 # run with QV_LIST_SOURCE_ENVIRONMENTS=<file>, appends the path of each
 # such source to <file>, and the JSON listing gives each test's source. A
 # source whose suites each bring an application up themselves
-# (testkit::keepSuitesApart) has a batch a suite.
+# (testkit::keepSuitesApart) has a batch a suite, and so has every plain
+# suite of a program given TEST_SUITES_APART (few tests of many seconds each:
+# the batches would not spread over the cores).
 #
 # Inputs: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE, TEST_LABELS (a
-# list), TEST_TIMEOUT (may be empty), TEST_DISCOVERY_TIMEOUT, TEST_BATCH.
+# list), TEST_TIMEOUT (may be empty), TEST_DISCOVERY_TIMEOUT, TEST_BATCH,
+# TEST_SUITES_APART (1 or 0).
 cmake_minimum_required(VERSION 3.25)
 
 set(_listing "${CTEST_FILE}.list.json")
@@ -145,7 +148,7 @@ while(_s LESS _suites)
     list(APPEND _tests "${_test}")
     if(_file IN_LIST _env_sources)
       set(_suite_env "${_file}")
-    elseif(_file IN_LIST _suite_sources)
+    elseif(_file IN_LIST _suite_sources OR (TEST_SUITES_APART AND NOT _suite MATCHES "/"))
       set(_suite_env "${_file}#${_suite}")
     endif()
   endwhile()
