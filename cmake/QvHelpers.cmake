@@ -1,11 +1,12 @@
 # qv_add_tests([NAME <program>] LABEL <label> DIR <folder> LIBS <libs...>
 #              [SEPARATE_UNITS] [APART <file>...])
-# Turns <folder>/*_test.cpp into a test program registered with CTest suite
-# by suite under the area's label; each suite runs in a process of its own
-# (a process costs more than most small tests, under the sanitizers above
-# all). TEST_BY_TEST registers and runs each test alone instead, for a
-# program whose tests share process-wide state (a client's globals, a
-# module loaded once, a window) and count on starting afresh.
+# Turns <folder>/*_test.cpp into a test program registered with CTest under
+# the area's label, its suites packed into batches of up to QV_TEST_BATCH
+# tests, a batch a process (a process costs more than most small tests,
+# under the sanitizers above all). TEST_BY_TEST registers and runs each
+# test alone instead, for a program whose tests share process-wide state (a
+# client's globals, a module loaded once, a window) and count on starting
+# afresh.
 # Most of a small test source's compile time goes on the test framework's
 # header and the templates every source expands again, and each program
 # costs a link and a listing of its tests: so a folder's sources form one
@@ -20,7 +21,8 @@
 # definitions, libraries and dependencies to it, and they pass to the
 # program. Such a folder's sources install their global test environments
 # (a framework application, a file home) with testkit::addSourceEnvironment,
-# which sets one up only for its own source's tests. A source named in
+# which sets one up only for its own source's tests; such a source's tests
+# have batches of their own. A source named in
 # APART is a program of its own, <label>_<file>: one that changes the whole
 # process (the sanitizer's options, say). PROGRAM_PER_SOURCE makes every
 # source a program of its own, for sources that define the same names from
@@ -31,6 +33,10 @@
 # Sources a test unit takes: each unit expands the test framework's
 # templates and emits their code once more, so fewer, larger units cost less.
 set(QV_TEST_UNIT_SIZE 16 CACHE STRING "Most test sources compiled to one unit")
+# Most tests a CTest runs in one process. A batch of the heaviest tests (the
+# machines' whole-machine cases) stays under a minute in the sanitizer
+# build, and the heavy programs still make several batches for the cores.
+set(QV_TEST_BATCH 32 CACHE STRING "Most tests a CTest runs in one process")
 set(QV_TEST_BY_TEST_PROGRAMS client_tests lobby_dialogs_golden slots_module_tests lobby_module_tests gfx_display_tests)
 function(qv_add_tests)
   cmake_parse_arguments(A "SEPARATE_UNITS;PROGRAM_PER_SOURCE;TEST_BY_TEST" "NAME;LABEL;DIR" "LIBS;APART" ${ARGN})
@@ -127,8 +133,12 @@ function(_qv_test_program target label sources libs)
 endfunction()
 
 # qv_discover_suites(<program> LABELS <label>... [TIMEOUT <seconds>])
-# Registers one CTest a test suite of the program (`<program>:<Suite>.*`), found
-# by listing the program's tests once it is linked (cmake/QvTestSuites.cmake).
+# Registers one CTest a batch of the program's suites (`<program>:<Suite>.*+<k>`),
+# found by listing the program's tests once it is linked
+# (cmake/QvTestSuites.cmake). A program whose plain suites are few tests of
+# many seconds each (whole-machine simulations) sets the target property
+# QV_TEST_SUITES_APART: each such suite keeps a process of its own, so that
+# they spread over the cores, and only its parameterised cases are batched.
 function(qv_discover_suites target)
   cmake_parse_arguments(A "" "TIMEOUT" "LABELS" ${ARGN})
   set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
@@ -141,6 +151,8 @@ function(qv_discover_suites target)
             -D "TEST_LABELS=${A_LABELS}"
             -D "TEST_TIMEOUT=${A_TIMEOUT}"
             -D "TEST_DISCOVERY_TIMEOUT=60"
+            -D "TEST_BATCH=${QV_TEST_BATCH}"
+            -D "TEST_SUITES_APART=$<BOOL:$<TARGET_PROPERTY:${target},QV_TEST_SUITES_APART>>"
             -D "CTEST_FILE=${_base}_tests.cmake"
             -P "${PROJECT_SOURCE_DIR}/cmake/QvTestSuites.cmake"
     VERBATIM)

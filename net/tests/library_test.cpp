@@ -3,6 +3,7 @@
 // loads the server module of the service; online, the client finds the
 // server host through "config.txt".
 #include "hostOverTcp.h"
+#include "sourceEnvironment.h"
 #include "testcodec.h"
 
 #include "mApp.h"
@@ -17,6 +18,9 @@
 #include <functional>
 
 namespace library_test_unit {
+
+// Its suite brings the framework application up itself.
+[[maybe_unused]] const bool suitesApart = testkit::keepSuitesApart();
 
 namespace {
 

@@ -17,8 +17,12 @@
 #include "mPopup.h"
 #include "mSuitCase.h"
 #include "testApp.h"
+#include "sourceEnvironment.h"
 
 namespace lobbyContent_test_unit {
+
+// Its suite brings the framework application up itself.
+[[maybe_unused]] const bool suitesApart = testkit::keepSuitesApart();
 
 namespace {
 

@@ -11,8 +11,12 @@
 #include "mSprite.h"
 #include "msaWriter.h"
 #include "suiTestKit.h"
+#include "sourceEnvironment.h"
 
 namespace animStream2_test_unit {
+
+// Its suite brings the framework application up itself (animkit::AnimTest).
+[[maybe_unused]] const bool suitesApart = testkit::keepSuitesApart();
 
 namespace {
 

@@ -14,8 +14,12 @@
 #include "mError.h"
 #include "mSprite.h"
 #include "stm2Writer.h"
+#include "sourceEnvironment.h"
 
 namespace animStream_test_unit {
+
+// Its suite brings the framework application up itself (animkit::AnimTest).
+[[maybe_unused]] const bool suitesApart = testkit::keepSuitesApart();
 
 namespace {
 

@@ -8,8 +8,12 @@
 #include "mLayer.h"
 #include "mSeqSteps.h"
 #include "mSprite.h"
+#include "sourceEnvironment.h"
 
 namespace seqSteps_test_unit {
+
+// Its suite brings the framework application up itself (animkit::AnimTest).
+[[maybe_unused]] const bool suitesApart = testkit::keepSuitesApart();
 
 namespace {
 

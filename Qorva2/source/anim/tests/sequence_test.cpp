@@ -2,8 +2,12 @@
 // order, waits, the list of live sequences, pause and resume, hurry, stop.
 #include "animTestKit.h"
 #include "mSeqSteps.h"
+#include "sourceEnvironment.h"
 
 namespace sequence_test_unit {
+
+// Its suite brings the framework application up itself (animkit::AnimTest).
+[[maybe_unused]] const bool suitesApart = testkit::keepSuitesApart();
 
 namespace {
 

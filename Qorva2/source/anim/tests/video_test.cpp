@@ -6,8 +6,12 @@
 #include "mBitmap.h"
 #include "mSmk.h"
 #include "testApp.h"
+#include "sourceEnvironment.h"
 
 namespace video_test_unit {
+
+// Its suite brings the framework application up itself.
+[[maybe_unused]] const bool suitesApart = testkit::keepSuitesApart();
 
 namespace {
 

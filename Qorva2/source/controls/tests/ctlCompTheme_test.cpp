@@ -16,8 +16,13 @@
 #include "mSlider.h"
 #include "mSuitCase.h"
 #include "testApp.h"
+#include "sourceEnvironment.h"
 
 namespace ctlCompTheme_test_unit {
+
+// CompThemeDefault brings the framework application up itself; the other
+// suites count on a process without one.
+[[maybe_unused]] const bool suitesApart = testkit::keepSuitesApart();
 
 using Qor::mCompTheme;
 using Qor::mPoint;

@@ -5,8 +5,12 @@
 #include "mBitmap.h"
 #include "mSmk.h"
 #include "testApp.h"
+#include "sourceEnvironment.h"
 
 namespace videoPlugin_test_unit {
+
+// Its suite brings the framework application up itself.
+[[maybe_unused]] const bool suitesApart = testkit::keepSuitesApart();
 
 namespace {
 
