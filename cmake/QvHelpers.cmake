@@ -311,8 +311,11 @@ function(_qv_unity_groups target)
       continue()
     endif()
     get_filename_component(_path ${_src} ABSOLUTE BASE_DIR ${_dir})
-    # Generated sources do not exist yet; they are mostly tables, compiled alone.
-    if(NOT EXISTS ${_path})
+    # Generated sources (under the build folder) are mostly tables, compiled
+    # alone: also once they exist, or a second configure would regroup the
+    # units and rebuild them.
+    string(FIND "${_path}" "${CMAKE_BINARY_DIR}/" _in_build)
+    if(NOT EXISTS ${_path} OR _in_build EQUAL 0)
       continue()
     endif()
     _qv_unity_names(${_path})
