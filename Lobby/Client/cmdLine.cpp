@@ -1,12 +1,17 @@
 #include "cmdLine.h"
 
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "lobbyDialogs.h"
 #include "mApp.h"
+#include "mFile.h"
 #include "mDisplay.h"
 #include "mError.h"
 #include "mStream.h"
@@ -69,6 +74,55 @@ void logNote(char const* text)
         Qor::mApp::app->writeLog("%s", text);
 }
 
+// The folders a command-line file is looked for in, in order: the search
+// list (preferences, application support), the program's folder, and the
+// working folder the player started the program from.
+std::vector<std::string> cmdLineFileFolders()
+{
+    std::vector<std::string> folders;
+    if (Qor::mApp::app) {
+        if (auto* list = Qor::mApp::app->getSearchList())
+            for (Qor::mDir* dir : *list)
+                if (dir && dir->getPath())
+                    folders.emplace_back(dir->getPath());
+        try {
+            if (Qor::mDir* dir = Qor::mApp::app->getAppDir(); dir && dir->getPath())
+                folders.emplace_back(dir->getPath());
+        } catch (Qor::mError const&) {
+        }
+    }
+    std::error_code ec;
+    std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (!ec)
+        folders.push_back(cwd.string());
+    return folders;
+}
+
+// The named file from the first folder that holds it; a name that is found
+// nowhere is reported on stderr and in the log with the folders searched, so
+// that a mistyped or misplaced file does not pass in silence.
+std::unique_ptr<Qor::mInputFile> openCmdLineFile(std::string const& name)
+{
+    std::vector<std::string> folders = cmdLineFileFolders();
+    for (std::string const& folder : folders) {
+        std::filesystem::path path = std::filesystem::path(folder) / name;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            continue;
+        try {
+            return std::make_unique<Qor::mInputFile>(path.string().c_str(), false);
+        } catch (Qor::mError const&) {
+        }
+    }
+    std::string searched;
+    for (std::string const& folder : folders)
+        searched += (searched.empty() ? "" : ", ") + folder;
+    std::string text = "Command-line file \"" + name + "\" was not found; looked in: " + searched;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    logNote(text.c_str());
+    return nullptr;
+}
+
 } // namespace
 
 void (*gMoveWindow)(int x, int y) = moveDisplayWindow;
@@ -113,12 +167,9 @@ std::string* isCmdLineFile(char const* arg)
     } else {
         name = arg;
     }
-    std::unique_ptr<Qor::mInputFile> in;
-    try {
-        in = std::make_unique<Qor::mInputFile>(name.c_str(), false);
-    } catch (Qor::mError const&) {
+    std::unique_ptr<Qor::mInputFile> in = openCmdLineFile(name);
+    if (!in)
         return nullptr;
-    }
     std::string* text = nullptr;
     for (;;) {
         std::string line = in->readLine();

@@ -3,6 +3,7 @@
 #include "sessionKit.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace cmdLine_test_unit {
 
@@ -130,6 +131,33 @@ TEST_F(CmdLine, FilesJoinTheirLinesAndSwitchesAreNeverOpened)
     EXPECT_EQ(isCmdLineFile("no-such-file.txt"), nullptr);
     writeFile(app.prefsPath("empty.txt"), "");
     EXPECT_EQ(isCmdLineFile("empty.txt"), nullptr);
+}
+
+// A file named on the command line is also found in the working folder the
+// program was started from; one found nowhere is reported with every folder
+// searched, on stderr and in the log.
+TEST_F(CmdLine, FilesInTheWorkingFolderAreReadAndMissingOnesReported)
+{
+    std::string work = testkit::makeTempDir("qvcmdwork");
+    ASSERT_FALSE(work.empty());
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    writeFile(work + "/here.txt", "/u=Cy /o\n");
+    std::unique_ptr<std::string> text(isCmdLineFile("here.txt"));
+    Qor::mApp::app->enableLogging(true);
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<std::string> missing(isCmdLineFile("gone.txt"));
+    std::string err = ::testing::internal::GetCapturedStderr();
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(work);
+
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, "/u=Cy /o");
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_NE(err.find("\"gone.txt\" was not found"), std::string::npos) << err;
+    EXPECT_NE(err.find(work), std::string::npos) << err;
+    EXPECT_NE(err.find(app.home + "/config/Tavrel"), std::string::npos) << err;
+    EXPECT_NE(readFile(app.prefsPath("client_tests.log")).find("\"gone.txt\" was not found"), std::string::npos);
 }
 
 TEST_F(CmdLine, PasswordsComeFromFilesOnly)

@@ -62,8 +62,10 @@ TEST_F(OverTcp, AnUnreachableLobbyIsReportedThenLookedForAgain)
 
     texts.clear();
     bRestarting = false;
-    // A server-location host is configured, but nothing fetches from it.
-    Qor::mApp::app->setProfileString("Lobby", "serverLocationHost", "locations.example");
+    // A server-location host is configured, but nothing answers there. It is
+    // a loopback address: a name would wait on the machine's resolver, which
+    // under load (or with no network) can take longer than the test waits.
+    Qor::mApp::app->setProfileString("Lobby", "serverLocationHost", "127.0.0.1:1");
     ASSERT_TRUE(addClient(true, "Ann", "pw", false));
     ASSERT_TRUE(loopUntil([] { return texts.size() >= 2; }));
     EXPECT_EQ(texts[0].rfind("message:Unable to download the server location file.", 0), 0u) << texts[0];
