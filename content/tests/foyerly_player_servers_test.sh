@@ -11,8 +11,8 @@ golden=$3
 dir=$4
 mode=$5
 top=$(cd "$(dirname "$0")/../.." && pwd)
-if [ "$mode" = "x11" ] && ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed: skipped"
+if [ "$mode" = "x11" ] && ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not installed: skipped"
   exit 77
 fi
 rm -rf "$dir"

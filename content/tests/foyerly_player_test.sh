@@ -4,7 +4,7 @@
 # back from the server). Every picture the play file takes must equal the
 # committed one in the golden folder, and no other picture may appear.
 # QV_GOLDEN_UPDATE=1 writes the pictures of the dummy run as the goldens.
-# Exits 77 (skipped) for the window half when xvfb-run is not installed.
+# Exits 77 (skipped) for the window half when Xvfb is not installed.
 #   foyerly_player_test.sh PLAYER PLAYFILE GOLDENDIR WORKDIR
 set -euo pipefail
 player=$1
@@ -45,13 +45,13 @@ if [ "${QV_GOLDEN_UPDATE:-}" = "1" ]; then
   cp "$dir/dummy"/*.png "$golden/"
 fi
 same "$golden" "$dir/dummy" "drawn on the dummy driver"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed: the window half is skipped"
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not installed: the window half is skipped"
   exit 77
 fi
 # SDL's X11 back end loads and unloads libraries whose allocations the leak
 # checker cannot name once they are gone; the dummy run checks for leaks.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" TAVREL_HOME="$dir/home-x11" \
-  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x768x24" "$player" "$play" --shots "$dir/x11" > "$dir/x11.txt"
+  env -u SDL_VIDEODRIVER "$(dirname "$0")/../../scripts/xvfb-exec" -s "-screen 0 1024x768x24" "$player" "$play" --shots "$dir/x11" > "$dir/x11.txt"
 same "$golden" "$dir/x11" "read back from the X server"
 echo "same pixels"

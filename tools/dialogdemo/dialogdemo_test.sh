@@ -4,7 +4,7 @@
 # committed picture golden/gallery_THEME.png, and shown in a
 # window on a virtual X server read back from the server (--screenshot),
 # which must give the same pixels. QV_GOLDEN_UPDATE=1 writes the picture.
-# Exits 77 (skipped) for the window half when xvfb-run is not installed.
+# Exits 77 (skipped) for the window half when Xvfb is not installed.
 set -euo pipefail
 demo=$1
 src=$2
@@ -21,14 +21,14 @@ elif ! cmp -s "$dir/dump.png" "$golden"; then
   echo "the drawn gallery differs from $golden: see $dir/dump.png"
   exit 1
 fi
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed: the window half is skipped"
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not installed: the window half is skipped"
   exit 77
 fi
 # SDL's X11 back end loads and unloads libraries whose allocations the leak
 # checker cannot name once they are gone; the dump above checks for leaks.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x768x24" "$demo" --theme "$theme" --script "$src/demo.txt" \
+  env -u SDL_VIDEODRIVER "$(dirname "$0")/../../scripts/xvfb-exec" -s "-screen 0 1024x768x24" "$demo" --theme "$theme" --script "$src/demo.txt" \
   --screenshot "$dir/shot.png" > "$dir/events-x11.txt"
 if ! cmp -s "$dir/dump.png" "$dir/shot.png"; then
   echo "the window read back from the X server differs from the drawn gallery: $dir/dump.png $dir/shot.png"

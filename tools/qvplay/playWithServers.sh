@@ -5,8 +5,8 @@
 # client's "config.txt", the play, then the host stopped and the home
 # removed. The player's exit status is this script's.
 #   playWithServers.sh BINDIR PLAYFILE SHOTSDIR [dummy|x11|auto]
-# dummy draws on SDL's dummy driver, x11 runs under xvfb-run, auto (the
-# default) uses the display there is, else xvfb-run. KEEP_HOME=1 keeps the
+# dummy draws on SDL's dummy driver, x11 runs under a private virtual X server, auto (the
+# default) uses the display there is, else such a server. KEEP_HOME=1 keeps the
 # home (its logs) and prints where it is. QUIET_START=1 starts the player
 # without its splash (the tests: it adds seven seconds and no picture).
 set -euo pipefail
@@ -59,7 +59,7 @@ case "$mode" in
     # SDL's X11 back end loads and unloads libraries whose allocations the
     # leak checker cannot name once they are gone.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" TAVREL_HOME=$home \
-      env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x768x24" "$bin/foyerly_player" "$play" --shots "$shots" \
+      env -u SDL_VIDEODRIVER "$top/scripts/xvfb-exec" -s "-screen 0 1024x768x24" "$bin/foyerly_player" "$play" --shots "$shots" \
       || status=$?
     ;;
 esac

@@ -3,7 +3,7 @@
 # equal the committed one in GOLDEN (QV_GOLDEN_UPDATE=1 writes them), and the
 # same dialogs shown one after another in one window on a virtual X server
 # and read back must give the same pixels. Exits 77 (skipped) for the window
-# half when xvfb-run is not installed.
+# half when Xvfb is not installed.
 set -euo pipefail
 harness=$1
 golden=$2
@@ -23,14 +23,14 @@ for png in "$dir"/drawn/*.png; do
   fi
 done
 [ "$status" = 0 ] || exit 1
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed: the window half is skipped"
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not installed: the window half is skipped"
   exit 77
 fi
 # Every dialog in turn in one window under a virtual X server: what a
 # closed dialog leaves must not show in the next one read back.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x768x24" \
+  env -u SDL_VIDEODRIVER "$(dirname "$0")/../../scripts/xvfb-exec" -s "-screen 0 1024x768x24" \
   "$harness" --dialogs "$dir/window" --window
 for png in "$dir"/drawn/*.png; do
   name=$(basename "$png")

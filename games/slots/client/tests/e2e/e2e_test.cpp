@@ -175,7 +175,7 @@ TEST_F(E2eOnline, AnnPlaysThreeSpinsAndComesBackToTheSameMachine)
     bobIn();
     std::string const shots = host.dir + "/shots";
     childProgram player;
-    ASSERT_TRUE(player.start({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", exeDir() + "/foyerly_player",
+    ASSERT_TRUE(player.start({kSource + "/scripts/xvfb-exec", "-s", "-screen 0 1024x768x24", exeDir() + "/foyerly_player",
                               kSource + "/content/tests/e2e.play", "--shots", shots},
                              {"TAVREL_HOME=" + host.dir, "SDL_AUDIODRIVER=dummy"}, host.dir + "/player.txt"));
     int status = player.wait(110, [] { Qor::mApp::app->handleEvent(); });
@@ -218,7 +218,7 @@ TEST(E2eOffline, AnnPlaysAloneAndTheSecondLoginReloadsHerMachine)
 
 } // namespace e2e_test_unit
 
-// The online run needs a virtual X server: without xvfb-run the program
+// The online run needs a virtual X server: without Xvfb the program
 // reports itself skipped (77) when asked for it with --xvfb.
 int main(int argc, char** argv)
 {
@@ -230,8 +230,8 @@ int main(int argc, char** argv)
         else
             args.push_back(argv[i]);
     }
-    if (needX && std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-        std::puts("xvfb-run is not installed: skipped");
+    if (needX && std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+        std::puts("Xvfb is not installed: skipped");
         return 77;
     }
     int n = int(args.size());
