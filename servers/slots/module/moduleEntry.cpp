@@ -42,6 +42,8 @@ slotsSettings settings;
 // The data folder is this process's while held: a second server on it
 // would replace the money files under the first.
 Qor::mFolderLock folderLock;
+// The files hold what the last run journalled: the server may play on them.
+bool filesCurrent = false;
 
 // Each distinct failure of the heartbeat is logged once.
 void heartbeatError(const std::string& text)
@@ -143,6 +145,7 @@ void startServer()
     // them; files that cannot be brought up to date are never played on.
     if (!replayJournal(srvEnv().profileString("SlotsServ", "acceptJournalLoss", "0") == "1"))
         QORVA_THROW("The slots service cannot be offered: the money journal could not be replayed.", 0, false);
+    filesCurrent = true;
     // A journal that cannot be opened refuses money changes until the
     // heartbeat opens it.
     openJournal();
@@ -172,14 +175,16 @@ void stopServer()
     server = nullptr;
     delete factory;
     factory = nullptr;
-    // A start that did not get the folder leaves another server's files alone.
-    if (folderLock.held()) {
+    // A start that did not get the folder leaves another server's files
+    // alone; one whose replay was refused leaves the journal for the operator.
+    if (filesCurrent) {
         flushLeaverSaves();
         // Every player is saved now; the journal's contents go to the files.
         closeJournal();
         replayJournal();
-        folderLock.release();
     }
+    filesCurrent = false;
+    folderLock.release();
     clearResultSecret();
     delete g_random;
     g_random = nullptr;
