@@ -13,6 +13,7 @@
 #include "mError.h"
 #include "mEvent.h"
 #include "mFile.h"
+#include "mFolderLock.h"
 #include "mModule.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 extern "C" {
@@ -172,9 +174,25 @@ void raiseFileLimit() {
                              text(soft).c_str(), text(rl.rlim_max).c_str());
 }
 
+// One host per data folder: a second one would replace the first's money
+// files under it. Taken before any module opens a file; the folder and what
+// the host writes in it are its owner's alone.
+bool lockDataFolder(Qor::mFolderLock& lock) {
+    std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
+    ::chmod(dir.c_str(), 0700);
+    std::string why;
+    if (lock.take(dir, "serverhost.lock", why)) return true;
+    std::fprintf(stderr, "serverhost: the data folder %s is in use by another host (%s); stopping\n", dir.c_str(),
+                 why.c_str());
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Whatever the caller's mask: money, keys and chat logs are not for
+    // other users of the machine.
+    ::umask(077);
     int port = -1;
     std::vector<std::string> names;
     if (int st = parseArgs(argc, argv, port, names); st >= 0) return st;
@@ -185,7 +203,15 @@ int main(int argc, char** argv) {
         Qor::mApp::internalInitQorva();
         Qor::mModule* self = new Qor::macModule(nullptr, nullptr, nullptr);
         Qor::mApp::app->internalSetAppModule(self, true);
+        Qor::mFolderLock folderLock;
+        if (!lockDataFolder(folderLock)) {
+            Qor::mApp::app->internalTerminate();
+            self->release();
+            Qor::mApp::internalTermQorva();
+            return 1;
+        }
         Qor::mApp::app->enableLogging(true);
+        ::chmod((std::string(Qor::mApp::app->getPrefsDir()->getPath()) + "/serverhost.log").c_str(), 0600);
         Qor::mApp::app->writeLog("serverhost starting");
         raiseFileLimit();
         QuitHandler quit;

@@ -18,6 +18,7 @@
 #include "playerFile.h"
 #include "slotsFiles.h"
 #include "srvEnv.h"
+#include "srvText.h"
 #include "startTimes.h"
 
 namespace QV_SERVER_NS {
@@ -131,6 +132,11 @@ bool readPayload(const std::string& b, size_t at, size_t end, journalContents& o
 // puts dirty pages on disk at most 20 ms after an append.
 constexpr size_t kGrowStep = size_t(1) << 20;
 
+int realAllocate(int fd, off_t length) { return ::posix_fallocate(fd, 0, length); }
+int realSync(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
+
+journalDisk disk{realAllocate, realSync};
+
 struct journalState {
     int fd = -1;
     char* map = nullptr;
@@ -141,11 +147,26 @@ struct journalState {
     std::condition_variable wake;
     bool stopping = false;
     std::atomic<bool> dirty{false};
-    uint32_t lastFailureLog = 0;
-    bool failureLogged = false;
+    // Set by the flusher too: the errno of the first failure since the
+    // journal last wrote.
+    std::atomic<int> failure{0};
 };
 
 journalState* journal = nullptr;
+
+// The server keeps a journal (openJournal was called and closeJournal not
+// since), and what stopped it writing.
+bool kept = false;
+int openFailure = 0;
+uint32_t outages = 0;
+bool downLogged = false;
+uint32_t lastDownLog = 0;
+
+void markFailed(journalState& j, int err)
+{
+    int none = 0;
+    j.failure.compare_exchange_strong(none, err ? err : EIO);
+}
 
 void flushLoop(journalState* j)
 {
@@ -153,7 +174,8 @@ void flushLoop(journalState* j)
     while (!j->stopping) {
         j->wake.wait_for(hold, std::chrono::milliseconds(20));
         if (j->dirty.exchange(false))
-            ::fdatasync(j->fd);
+            if (int err = disk.sync.load()(j->fd))
+                markFailed(*j, err);
     }
 }
 
@@ -163,7 +185,7 @@ bool reserve(journalState& j, size_t n)
     if (j.used + n <= j.mapSize)
         return true;
     const size_t size = (j.used + n + kGrowStep - 1) / kGrowStep * kGrowStep;
-    int err = ::posix_fallocate(j.fd, 0, off_t(size));
+    int err = disk.allocate.load()(j.fd, off_t(size));
     if (err != 0) {
         errno = err;
         return false;
@@ -178,16 +200,33 @@ bool reserve(journalState& j, size_t n)
     return true;
 }
 
-void logAppendFailure(journalState& j)
+int currentFailure()
 {
-    // Said once a minute: the disk is full or gone, and money since then
-    // survives only a clean stop.
+    if (!kept)
+        return 0;
+    if (!journal)
+        return openFailure ? openFailure : EIO;
+    return journal->failure.load();
+}
+
+// Said once a minute while it lasts: money stands still until the journal
+// writes again.
+void logDown(int err)
+{
     uint32_t now = srvEnv().curTime();
-    if (!j.failureLogged || int32_t(now - j.lastFailureLog) >= 60000) {
-        srvLog("ERROR: could not append to the money journal: %s", std::strerror(errno));
-        j.failureLogged = true;
-        j.lastFailureLog = now;
-    }
+    if (downLogged && int32_t(now - lastDownLog) < 60000)
+        return;
+    srvLog("ERROR: the money journal %s cannot be written (%s): spins and money changes are refused until it can",
+           slotsDataPath(kJournalFile).c_str(), std::strerror(err));
+    downLogged = true;
+    lastDownLog = now;
+}
+
+void noteDown(int err)
+{
+    if (!downLogged)
+        ++outages;
+    logDown(err);
 }
 
 bool allZero(const std::string& b, size_t from)
@@ -247,6 +286,94 @@ std::string encodeJournalStartTime(const journalStartTime& t)
     return framed(p);
 }
 
+namespace {
+
+// A whole record at `at` (length in bounds, check good, payload of a known
+// layout), read into out; its end, or 0.
+size_t wholeRecordAt(const std::string& b, size_t at, journalContents& out)
+{
+    if (b.size() - at < 8)
+        return 0;
+    reader head{b, at, b.size()};
+    const uint32_t len = head.u32(), crc = head.u32();
+    if (len == 0 || len > kMostPayload || b.size() - at - 8 < len)
+        return 0;
+    const size_t start = at + 8, end = start + len;
+    // The kind byte first: a search through damage tries many places.
+    const uint8_t kind = uint8_t(b[start]);
+    if ((kind != kMoney && kind != kStartTime) || crc32Of(b.data() + start, len) != crc)
+        return 0;
+    return readPayload(b, start, end, out) ? end : 0;
+}
+
+// Where the next whole record after `from` starts, or npos.
+size_t nextWholeRecord(const std::string& b, size_t from)
+{
+    journalContents scratch;
+    for (size_t at = from; at + 8 <= b.size(); ++at) {
+        // Four zero bytes are no length: room, or a zeroed page.
+        if (b[at] == 0 && b[at + 1] == 0 && b[at + 2] == 0 && b[at + 3] == 0)
+            continue;
+        if (wholeRecordAt(b, at, scratch)) 
+            return at;
+        scratch.money.clear();
+        scratch.startTimes.clear();
+    }
+    return std::string::npos;
+}
+
+// Judges the damage [from, to): the records in it, found by their own
+// lengths, each replaced by a later whole record of the same player with
+// every stream it names (or of the same progressive).
+void judgeSkip(const std::string& b, journalSkip& skip, const journalContents& after)
+{
+    journalContents lost;
+    size_t at = skip.from;
+    bool readable = true;
+    while (at < skip.to) {
+        if (skip.to - at < 8) {
+            readable = false;
+            break;
+        }
+        reader head{b, at, skip.to};
+        const uint32_t len = head.u32();
+        if (len == 0 || skip.to - at - 8 < len || !readPayload(b, at + 8, at + 8 + len, lost)) {
+            readable = false;
+            break;
+        }
+        at += 8 + len;
+    }
+    for (const journalMoney& m : lost.money)
+        if (std::find(skip.keys.begin(), skip.keys.end(), m.key) == skip.keys.end())
+            skip.keys.push_back(m.key);
+    if (!readable || (lost.money.empty() && lost.startTimes.empty()))
+        return;
+    for (const journalMoney& m : lost.money) {
+        streamTable later;
+        bool written = false;
+        for (const journalMoney& l : after.money)
+            if (l.key == m.key) {
+                written = true;
+                later.insert(l.streams.begin(), l.streams.end());
+            }
+        if (!written)
+            return;
+        for (const auto& [id, value] : m.streams)
+            if (!later.count(id))
+                return;
+    }
+    for (const journalStartTime& t : lost.startTimes) {
+        bool written = false;
+        for (const journalStartTime& l : after.startTimes)
+            written |= l.machine == t.machine;
+        if (!written)
+            return;
+    }
+    skip.replaced = true;
+}
+
+} // namespace
+
 journalContents parseJournal(const std::string& b)
 {
     journalContents c;
@@ -256,31 +383,48 @@ journalContents parseJournal(const std::string& b)
     }
     size_t at = kHeader;
     c.goodBytes = at;
-    // The file is grown ahead of the records: zeros after the last record
-    // are room, not records. A bad record with nothing but room after it
-    // is a write the crash cut off.
-    auto stop = [&](size_t after) {
-        c.end = allZero(b, std::min(after, b.size())) ? journalEnd::torn : journalEnd::damaged;
-        return c;
-    };
+    // Where each skip's later records start in c, to judge it by them.
+    std::vector<std::pair<size_t, size_t>> laterFrom;
     while (at < b.size()) {
+        // The file is grown ahead of the records: zeros after the last
+        // record are room, not records.
         if (allZero(b, at))
-            return c;
-        if (b.size() - at < 8)
-            return stop(b.size());
-        reader head{b, at, b.size()};
-        uint32_t len = head.u32(), crc = head.u32();
-        if (len == 0 || len > kMostPayload || b.size() - at - 8 < len)
-            return stop(len > 0 && len <= kMostPayload ? b.size() : at + 8);
-        const size_t start = at + 8, end = start + len;
-        if (crc32Of(b.data() + start, len) != crc)
-            return stop(end);
-        if (!readPayload(b, start, end, c)) {
-            c.end = journalEnd::damaged;
-            return c;
+            break;
+        if (size_t end = wholeRecordAt(b, at, c)) {
+            at = end;
+            c.goodBytes = at;
+            continue;
         }
-        at = end;
-        c.goodBytes = at;
+        const size_t next = nextWholeRecord(b, at + 1);
+        if (next == std::string::npos) {
+            // Nothing whole after it: a bad record with nothing but room
+            // after it is a write the crash cut off.
+            // A whole frame whose check holds but whose payload is of no
+            // known layout was written so: damage, not a cut.
+            size_t after = b.size();
+            bool checked = false;
+            reader head{b, at, b.size()};
+            if (b.size() - at >= 8) {
+                const uint32_t len = head.u32(), crc = head.u32();
+                after = len > 0 && len <= kMostPayload ? std::min(b.size(), at + 8 + size_t(len)) : at + 8;
+                checked = after - at - 8 == len && crc32Of(b.data() + at + 8, len) == crc;
+            }
+            c.end = !checked && allZero(b, after) ? journalEnd::torn : journalEnd::damaged;
+            break;
+        }
+        journalSkip skip;
+        skip.from = at;
+        skip.to = next;
+        c.skippedBytes += next - at;
+        c.skipped.push_back(skip);
+        laterFrom.emplace_back(c.money.size(), c.startTimes.size());
+        at = next;
+    }
+    for (size_t i = 0; i < c.skipped.size(); ++i) {
+        journalContents after;
+        after.money.assign(c.money.begin() + std::ptrdiff_t(laterFrom[i].first), c.money.end());
+        after.startTimes.assign(c.startTimes.begin() + std::ptrdiff_t(laterFrom[i].second), c.startTimes.end());
+        judgeSkip(b, c.skipped[i], after);
     }
     return c;
 }
@@ -304,7 +448,54 @@ bool applyJournal(const journalContents& c)
     return ok;
 }
 
-bool replayJournal()
+namespace {
+
+// The first free of "<path>.damaged", "<path>.damaged.1", ...: a copy kept
+// from an earlier start is never written over.
+std::string keepDamagedCopy(const std::string& path, const std::string& bytes)
+{
+    for (int i = 0; i < 10000; ++i) {
+        std::string name = path + ".damaged" + (i ? "." + std::to_string(i) : std::string());
+        struct stat st;
+        if (::lstat(name.c_str(), &st) == 0)
+            continue;
+        std::string why;
+        if (replaceFile(name, bytes, why, 0600))
+            return name;
+        srvLog("ERROR: could not keep a copy of the damaged money journal as %s: %s", name.c_str(), why.c_str());
+        return std::string();
+    }
+    return std::string();
+}
+
+std::string keysOf(const journalSkip& s)
+{
+    std::string out;
+    for (const std::string& k : s.keys) {
+        if (out.size() > 400) {
+            out += ", ...";
+            break;
+        }
+        out += (out.empty() ? "" : ", ") + srvOneLine(k);
+    }
+    return out.empty() ? std::string("no readable player") : out;
+}
+
+void logSkips(const std::string& path, const journalContents& c, size_t size)
+{
+    for (const journalSkip& s : c.skipped)
+        srvLog("%s: money journal %s: damaged bytes %zu-%zu skipped (players named: %s); %s", 
+               s.replaced ? "WARNING" : "ERROR", path.c_str(), s.from, s.to, keysOf(s).c_str(),
+               s.replaced ? "every record in them is written again later" : "what they held is lost");
+    if (c.end != journalEnd::clean)
+        srvLog("%s: money journal %s: %s record at byte %zu; the last %zu bytes dropped",
+               c.end == journalEnd::torn ? "WARNING" : "ERROR", path.c_str(),
+               c.end == journalEnd::torn ? "a torn last" : "a damaged", c.goodBytes, size - c.goodBytes);
+}
+
+} // namespace
+
+bool replayJournal(bool acceptLoss)
 {
     std::string path = slotsDataPath(kJournalFile), bytes, why;
     fileRead r = readWholeFile(path, bytes, why);
@@ -315,16 +506,27 @@ bool replayJournal()
         return false;
     }
     journalContents c = parseJournal(bytes);
-    if (c.end != journalEnd::clean)
-        srvLog("%s: money journal %s: %s record at byte %zu; the last %zu bytes dropped",
-               c.end == journalEnd::torn ? "WARNING" : "ERROR", path.c_str(),
-               c.end == journalEnd::torn ? "a torn last" : "a damaged", c.goodBytes, bytes.size() - c.goodBytes);
-    if (c.end == journalEnd::damaged) {
-        // Kept for the operator: what follows the damage may still matter.
-        std::string copy = path + ".damaged";
-        std::string ignored;
-        replaceFile(copy, bytes, ignored, 0600);
+    // Nothing to bring over: the files are as they are, and a full disk
+    // does not stop a start with an empty journal.
+    if (c.end == journalEnd::clean && c.skipped.empty() && c.money.empty() && c.startTimes.empty() &&
+        bytes.size() <= kHeader)
+        return true;
+    logSkips(path, c, bytes.size());
+    if (c.end == journalEnd::damaged || !c.skipped.empty()) {
+        std::string copy = keepDamagedCopy(path, bytes);
+        if (!copy.empty())
+            srvLog("the damaged money journal is kept as %s", copy.c_str());
     }
+    if (c.lost() && !acceptLoss) {
+        srvLog("ERROR: the money journal %s lost records that no later record replaces: the players' files "
+               "would give them stale money, so the slots service does not start. The journal is left as it is; "
+               "to start with what it still holds, set acceptJournalLoss=1 in [SlotsServ] for one start",
+               path.c_str());
+        return false;
+    }
+    if (c.lost())
+        srvLog("ERROR: money journal %s: starting without what the damage lost, as acceptJournalLoss asks",
+               path.c_str());
     if (!applyJournal(c))
         return false;
     if (!replaceFile(path, journalHeader(), why, 0600)) {
@@ -334,27 +536,27 @@ bool replayJournal()
     return true;
 }
 
-bool openJournal()
+namespace {
+
+// Opens the journal file and maps it with room for the header; errno of the
+// failure, or 0.
+int openFile()
 {
-    closeJournal();
     std::string path = slotsDataPath(kJournalFile), bytes, why;
-    ::mkdir(slotsDataDir().c_str(), 0755);
+    ::mkdir(slotsDataDir().c_str(), 0700);
     // Appends go after the last whole record of what is there (a journal the
     // replay could not apply yet), over any torn tail.
-    if (readWholeFile(path, bytes, why) == fileRead::failed) {
-        srvLog("ERROR: could not open the money journal %s: %s", path.c_str(), why.c_str());
-        return false;
-    }
+    if (readWholeFile(path, bytes, why) == fileRead::failed)
+        return errno ? errno : EIO;
     const size_t used = bytes.empty() ? 0 : parseJournal(bytes).goodBytes;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        srvLog("ERROR: could not open the money journal %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
+    if (fd < 0)
+        return errno;
     auto* j = new journalState;
     j->fd = fd;
     j->used = used;
     bool ok = ::ftruncate(fd, off_t(used)) == 0 && reserve(*j, kHeader);
+    int err = ok ? 0 : errno;
     if (ok) {
         if (used < kHeader) {
             std::memcpy(j->map, journalHeader().data(), kHeader);
@@ -363,19 +565,18 @@ bool openJournal()
         std::memset(j->map + j->used, 0, j->mapSize - j->used);
     }
     if (!ok) {
-        srvLog("ERROR: could not open the money journal %s: %s", path.c_str(), std::strerror(errno));
         if (j->map)
             ::munmap(j->map, j->mapSize);
         ::close(fd);
         delete j;
-        return false;
+        return err ? err : EIO;
     }
     journal = j;
     journal->flusher = std::thread(flushLoop, journal);
-    return true;
+    return 0;
 }
 
-void closeJournal()
+void closeFile()
 {
     if (!journal)
         return;
@@ -395,32 +596,113 @@ void closeJournal()
     journal = nullptr;
 }
 
+} // namespace
+
+bool openJournal()
+{
+    closeFile();
+    kept = true;
+    openFailure = openFile();
+    if (openFailure) {
+        srvLog("ERROR: could not open the money journal %s: %s", slotsDataPath(kJournalFile).c_str(),
+               std::strerror(openFailure));
+        noteDown(openFailure);
+    }
+    return openFailure == 0;
+}
+
+void closeJournal()
+{
+    closeFile();
+    kept = false;
+    openFailure = 0;
+    downLogged = false;
+}
+
 bool journalIsOpen() { return journal != nullptr; }
 
-void journalAppend(const std::string& record, bool syncNow)
+bool journalAppend(const std::string& record, bool syncNow)
 {
     if (!journal)
-        return;
+        return false;
     journalState& j = *journal;
     if (!record.empty()) {
         if (!reserve(j, record.size())) {
-            logAppendFailure(j);
-            return;
+            markFailed(j, errno);
+            noteDown(j.failure.load());
+            return false;
         }
         std::memcpy(j.map + j.used, record.data(), record.size());
         j.used += record.size();
     }
+    // A flush that fails leaves the record in the journal's pages, which a
+    // killed process does not lose: the journal goes down, but the record
+    // counts as written.
     if (syncNow) {
-        ::fdatasync(j.fd);
         j.dirty = false;
+        if (int err = disk.sync.load()(j.fd)) {
+            markFailed(j, err);
+            noteDown(err);
+        }
     } else {
         j.dirty = true;
     }
+    return true;
 }
+
+bool journalAccepts(size_t room)
+{
+    if (int err = currentFailure()) {
+        noteDown(err);
+        return false;
+    }
+    if (!journal)
+        return true;
+    if (!reserve(*journal, room)) {
+        markFailed(*journal, errno);
+        noteDown(journal->failure.load());
+        return false;
+    }
+    return true;
+}
+
+bool journalDown() { return currentFailure() != 0; }
+
+uint32_t journalOutages() { return outages; }
+
+bool journalTryResume()
+{
+    if (!kept || !journalDown())
+        return false;
+    if (!journal) {
+        // Quietly: the outage is logged once a minute, not every try.
+        openFailure = openFile();
+        if (openFailure) {
+            logDown(openFailure);
+            return false;
+        }
+    } else {
+        journalState& j = *journal;
+        if (!reserve(j, kJournalSpinRoom)) {
+            logDown(errno);
+            return false;
+        }
+        if (int err = disk.sync.load()(j.fd)) {
+            logDown(err);
+            return false;
+        }
+        j.failure = 0;
+    }
+    srvLog("the money journal %s writes again: spins and money changes go on", slotsDataPath(kJournalFile).c_str());
+    downLogged = false;
+    return true;
+}
+
+journalDisk& journalDiskCalls() { return disk; }
 
 bool checkpointJournal(size_t over)
 {
-    if (!journal || journal->used <= kHeader + over)
+    if (!journal || journal->failure.load() || journal->used <= kHeader + over)
         return false;
     closeJournal();
     bool applied = replayJournal();

@@ -25,12 +25,12 @@ void GameManager::onScript(SlotsPlayer& p, const int32_t* w, int count)
         return;
     const int32_t sub = w[0];
     if (sub == 101 && count >= 2) {
-        if (creditsFit(w[1], p.denomination, p.bankrollCents()))
+        if (p.moneyMayChange() && creditsFit(w[1], p.denomination, p.bankrollCents()))
             p.setCredit(w[1]);
         else
             p.sendMoneyResync();
     } else if (sub == 102 && count >= 2) {
-        if (w[1] >= 1 && w[1] <= p.ledger.award && p.incCredit(w[1]))
+        if (p.moneyMayChange() && w[1] >= 1 && w[1] <= p.ledger.award && p.incCredit(w[1]))
             p.ledger.award -= w[1];
         else
             p.sendMoneyResync();
@@ -159,7 +159,7 @@ void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
     if (f & (0x2 | 0x4)) {
         int64_t credits = (f & 0x4) ? r.credit : p.credit;
         int32_t denom = (f & 0x2) ? r.denomination : p.denomination;
-        if (creditsFit(credits, denom, p.bankrollCents())) {
+        if (p.moneyMayChange() && creditsFit(credits, denom, p.bankrollCents())) {
             p.credit = int32_t(credits);
             p.denomination = denom;
         } else {

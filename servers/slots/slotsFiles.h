@@ -24,9 +24,10 @@ enum class fileRead { ok, missing, failed };
 fileRead readWholeFile(const std::string& path, std::string& out, std::string& why);
 
 // Replaces the file's content with bytes (creating its folder when needed),
-// the new file made with the given permissions; false with the reason in
-// why, the old file untouched.
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode = 0644);
+// the new file made with the given permissions (the owner's alone unless
+// asked: money and chat are nobody else's business); false with the reason
+// in why, the old file untouched.
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode = 0600);
 
 // Renames a damaged file to the first free name of "<path>.bad",
 // "<path>.bad1", ...; returns that name, or an empty text when it could not.

@@ -1,5 +1,7 @@
 #include "slotsPlayer.h"
 
+#include <Connection3.h>
+
 #include <cstring>
 #include <limits>
 
@@ -12,6 +14,10 @@
 #include "srvText.h"
 
 namespace QV_SERVER_NS {
+
+const char* const kJournalDownText =
+    "The server cannot record money right now, so spins and changes to your credits are paused. Your balance is "
+    "safe; play goes on by itself as soon as the server can record again.";
 
 namespace {
 
@@ -109,27 +115,59 @@ bool SlotsPlayer::keepsRecord() const
     return isStorableKey(key) && !isGuestName(key) && !recordUnread;
 }
 
-void SlotsPlayer::commitJournal(bool syncNow)
+bool SlotsPlayer::commitJournal(bool syncNow)
 {
     if (!keepsRecord() || !journalIsOpen())
-        return;
+        return true;
     journalMoney m;
     const int32_t now[4] = {bankroll, nBillioncents, credit, denomination};
-    bool moneyChanged = !moneyJournalled || std::memcmp(now, journalledMoney, sizeof now) != 0;
-    m.streams = streams.takeUnjournalled();
-    if (!moneyChanged && m.streams.empty()) {
-        if (syncNow)
-            journalAppend(std::string(), true);
-        return;
-    }
+    bool moneyChanged = journalBehind || !moneyJournalled || std::memcmp(now, journalledMoney, sizeof now) != 0;
+    // After a record that did not reach the journal, the next one carries
+    // every stream: which of them it lacked is not known.
+    m.streams = journalBehind ? streams.kept() : streams.takeUnjournalled();
+    if (!moneyChanged && m.streams.empty())
+        return !syncNow || journalAppend(std::string(), true);
     m.key = getNormGuidName();
     m.bankroll = bankroll;
     m.billions = nBillioncents;
     m.credit = credit;
     m.denomination = denomination;
-    journalAppend(encodeJournalMoney(m), syncNow);
+    if (!journalAppend(encodeJournalMoney(m), syncNow)) {
+        journalBehind = true;
+        return false;
+    }
+    if (journalBehind)
+        streams.journalAll();
+    journalBehind = false;
     std::memcpy(journalledMoney, now, sizeof now);
     moneyJournalled = true;
+    return true;
+}
+
+bool SlotsPlayer::moneyMayChange()
+{
+    if (journalAccepts())
+        return true;
+    // Once an outage: a client that keeps asking is not flooded.
+    if (toldOutage != journalOutages()) {
+        toldOutage = journalOutages();
+        if (Connection3* conn = getConnection()) {
+            std::string text = kJournalDownText;
+            conn->sendMessage(&text, getRoutingID(), false);
+        }
+    }
+    return false;
+}
+
+bool SlotsPlayer::journalEveryPlayer()
+{
+    bool ok = true;
+    for (userQueue* u = userQueue::getHead(); u; u = u->getNext())
+        if (auto* p = dynamic_cast<SlotsPlayer*>(u); p && p->keepsRecord()) {
+            p->journalBehind = true;
+            ok = p->commitJournal() && ok;
+        }
+    return journalAppend(std::string(), true) && ok && !journalDown();
 }
 
 void SlotsPlayer::forceDefaultInfo()
@@ -259,10 +297,10 @@ bool SlotsPlayer::saveInfotoDB()
                getNormGuidName().c_str());
         return false;
     }
-    if (keepsRecord() && journalIsOpen()) {
-        // The journal has the money and streams now; the rewrite of the
-        // files waits for the others who leave in the same pass.
-        commitJournal();
+    // Once the journal has the money and streams, the rewrite of the files
+    // waits for the others who leave in the same pass; a journal that cannot
+    // take them leaves the files to be written now.
+    if (keepsRecord() && journalIsOpen() && commitJournal()) {
         queueLeaverSave(toRecord(), streams.kept());
         return true;
     }

@@ -29,6 +29,9 @@ namespace QV_SERVER_NS {
 
 struct PlayerRecord;
 
+// What a player is told when money cannot change for want of the journal.
+extern const char* const kJournalDownText;
+
 // What the server's own evaluation has granted a player on the current
 // machine and the client may claim later: nothing a client claims is
 // honoured beyond it.
@@ -97,8 +100,16 @@ public:
     // Whether the player's state is kept (loaded, saved and journalled).
     bool keepsRecord() const;
     // Appends the money and the streams that changed since the last call to
-    // the journal; syncNow: and puts it on disk at once.
-    void commitJournal(bool syncNow = false);
+    // the journal; syncNow: and puts it on disk at once. False when the
+    // journal could not take it (the next call then writes everything).
+    bool commitJournal(bool syncNow = false);
+    // Whether the player's money may change now: false while the journal
+    // cannot be written, the player told once an outage. The caller refuses
+    // the change as it refuses an invalid one.
+    bool moneyMayChange();
+    // Every kept player's whole state to the journal and on disk, after the
+    // journal came back from a failure; false when it failed again.
+    static bool journalEveryPlayer();
     // Sends the player's money as the server holds it (flags 0x4000000E),
     // the answer to every refused money change.
     void sendMoneyResync();
@@ -240,6 +251,9 @@ private:
     int holding = 0;
     bool syncAfterSpin = false;
     bool moneyJournalled = false;
+    // A record of the player did not reach the journal.
+    bool journalBehind = false;
+    uint32_t toldOutage = 0;
     // The file was there but could not be read when the player arrived.
     bool recordUnread = false;
     int32_t journalledMoney[4] = {0, 0, 0, 0};

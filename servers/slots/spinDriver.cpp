@@ -275,7 +275,7 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
     if (kind == spinGroup::none || count < spinWordsNeeded(kind))
         return false;
     spinBet bet;
-    if (!readBet(words, *machine, ledger, credit, denomination, bet)) {
+    if (!moneyMayChange() || !readBet(words, *machine, ledger, credit, denomination, bet)) {
         // Nothing is played: the results stay for the spins to come, made
         // again under new numbers because the client dropped its own.
         sendMoneyResync();

@@ -118,10 +118,8 @@ void saveStartingTime(uint32_t id, uint32_t startTime)
         return;
     // A restarted jackpot is journalled with the win it paid, so that the
     // two reach the disk together.
-    if (journalIsOpen()) {
-        journalAppend(encodeJournalStartTime(journalStartTime{id, startTime}), true);
+    if (journalIsOpen() && journalAppend(encodeJournalStartTime(journalStartTime{id, startTime}), true))
         return;
-    }
     storeStartingTime(id, startTime);
 }
 

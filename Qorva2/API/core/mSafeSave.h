@@ -1,6 +1,8 @@
 // Replacing a file that must survive a crash or a full disk: the bytes go to
-// "<path>.tmp", which is flushed to disk and renamed over the path, and the
-// folder's entry is flushed too. The old file stays whole until the rename.
+// a temporary file of the writer's own beside it ("<path>.tmp.<pid>...",
+// never shared by two writers), which is flushed to disk and renamed over
+// the path, and the folder's entry is flushed too. The old file stays whole
+// until the rename.
 #pragma once
 
 #include <string>

@@ -1,8 +1,11 @@
 #include "mSafeSave.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +52,26 @@ void syncFolder(const std::string& folder)
     }
 }
 
+// A temporary name no other writer of the same file uses: two processes
+// (or two saves in one) never open, unlink or rename each other's file.
+// The name is created exclusively, so a clash only costs another draw.
+int createTemp(const std::string& path, unsigned mode, std::string& temp)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        uint32_t salt = 0;
+        if (::getrandom(&salt, sizeof salt, GRND_NONBLOCK) != sizeof salt)
+            salt = uint32_t(attempt) * 2654435761u;
+        char tail[48];
+        std::snprintf(tail, sizeof tail, ".tmp.%ld.%u.%08x", long(::getpid()), counter.fetch_add(1), unsigned(salt));
+        temp = path + tail;
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode)
@@ -58,11 +81,10 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
         why = errnoText("mkdir");
         return false;
     }
-    std::string temp = path + ".tmp";
-    // A stale temporary file is removed first so that the new one is created
-    // with mode, never inheriting looser bits from an earlier run.
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+    // Created afresh with mode, never inheriting looser bits from a file
+    // that was there before.
+    std::string temp;
+    int fd = createTemp(path, mode, temp);
     if (fd < 0) {
         why = errnoText("open");
         return false;

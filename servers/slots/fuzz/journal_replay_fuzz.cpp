@@ -1,7 +1,7 @@
 // Feeds arbitrary journals to the replay: the parse reads only whole
-// records (and the zeros of room after them), says torn or damaged for
-// anything else, and writing the records
-// it read gives back exactly the bytes it accepted. Some inputs go through
+// records (and the zeros of room after them), skips damage between them,
+// says torn or damaged for anything after the last, and writing the records
+// it read gives back exactly the bytes it accepted less those it skipped. Some inputs go through
 // the whole replay over a data folder of their own.
 #include <cstdlib>
 #include <fstream>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setUp();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     journalContents c = parseJournal(bytes);
-    if (c.goodBytes > bytes.size())
+    if (c.goodBytes > bytes.size() || c.skippedBytes > c.goodBytes)
         __builtin_trap();
     // A clean end leaves nothing after the records but room (zeros).
     if (c.end == journalEnd::clean && !bytes.empty() &&
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             again += encodeJournalMoney(m);
         for (const journalStartTime& t : c.startTimes)
             again += encodeJournalStartTime(t);
-        if (again.size() != c.goodBytes)
+        if (again.size() + c.skippedBytes != c.goodBytes)
             __builtin_trap();
         journalContents d = parseJournal(again);
         if (d.end != journalEnd::clean || d.money.size() != c.money.size() ||

@@ -1,12 +1,14 @@
 // Starts and ends the one server object of the module: the settings, the
-// data folder, the random generator, the machines, the progressive start
-// times, the listening connection and the heartbeat.
+// data folder (locked for this process alone), the random generator, the
+// machines, the progressive start times, the listening connection and the
+// heartbeat, which also brings a money journal that failed back.
 #include "moduleEntry.h"
 
 #include <MessageFactory.h>
 #include <mApp.h>
 #include <mError.h>
 #include <mFile.h>
+#include <mFolderLock.h>
 #include <mTimer.h>
 
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "progressiveJackpot.h"
 #include "resultStreams.h"
 #include "slotsFiles.h"
+#include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "slotsServer.h"
 #include "spinGlobals.h"
@@ -36,6 +39,11 @@ Server* server = nullptr;
 uint32_t usecount = 0;
 MessageFactory* factory = nullptr;
 slotsSettings settings;
+// The data folder is this process's while held: a second server on it
+// would replace the money files under the first.
+Qor::mFolderLock folderLock;
+// The files hold what the last run journalled: the server may play on them.
+bool filesCurrent = false;
 
 // Each distinct failure of the heartbeat is logged once.
 void heartbeatError(const std::string& text)
@@ -58,6 +66,10 @@ public:
             return;
         try {
             server->heartBeat(now);
+            // Every player's whole state goes in first: a record lost in the
+            // failure may be missing from the journal.
+            if (journalDown() && journalTryResume() && !SlotsPlayer::journalEveryPlayer())
+                srvLog("ERROR: the money journal failed again as it came back");
             checkpointJournal(kJournalCheckpoint);
         } catch (Qor::mError& e) {
             heartbeatError(e.getMessage() ? e.getMessage() : "framework error");
@@ -89,7 +101,9 @@ std::string dataFolder()
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     std::string dir = base + "/wubrikol";
-    ::mkdir(dir.c_str(), 0755);
+    ::mkdir(dir.c_str(), 0700);
+    // Money and chat are the owner's alone, also in a folder an older run made.
+    ::chmod(dir.c_str(), 0700);
     return dir;
 }
 
@@ -120,10 +134,20 @@ void startServer()
 {
     settings = readSettings();
     setSlotsDataDir(dataFolder());
+    std::string why;
+    if (!folderLock.take(slotsDataDir(), "spindrel.lock", why)) {
+        srvLog("ERROR: the slots data folder %s is in use by another server: %s", slotsDataDir().c_str(), why.c_str());
+        QORVA_THROW("The slots service cannot be offered: its data folder is in use.", 0, false);
+    }
     resetSpinGlobals();
     startRandom();
-    // Money the last run journalled reaches the files before anyone loads them.
-    replayJournal();
+    // Money the last run journalled reaches the files before anyone loads
+    // them; files that cannot be brought up to date are never played on.
+    if (!replayJournal(srvEnv().profileString("SlotsServ", "acceptJournalLoss", "0") == "1"))
+        QORVA_THROW("The slots service cannot be offered: the money journal could not be replayed.", 0, false);
+    filesCurrent = true;
+    // A journal that cannot be opened refuses money changes until the
+    // heartbeat opens it.
     openJournal();
     machineFactory::clear();
     registerAllMachines();
@@ -151,10 +175,16 @@ void stopServer()
     server = nullptr;
     delete factory;
     factory = nullptr;
-    flushLeaverSaves();
-    // Every player is saved now; the journal's contents go to the files.
-    closeJournal();
-    replayJournal();
+    // A start that did not get the folder leaves another server's files
+    // alone; one whose replay was refused leaves the journal for the operator.
+    if (filesCurrent) {
+        flushLeaverSaves();
+        // Every player is saved now; the journal's contents go to the files.
+        closeJournal();
+        replayJournal();
+    }
+    filesCurrent = false;
+    folderLock.release();
     clearResultSecret();
     delete g_random;
     g_random = nullptr;

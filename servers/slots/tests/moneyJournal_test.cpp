@@ -97,7 +97,8 @@ TEST_F(Journal, ReplayAppliesWholeRecordsAndDropsTheRest)
         {"a cut length word", a1 + a2.substr(0, 6), "ann", 2000, 3, "WARNING: money journal"},
         {"a failed check on the last record", a1 + badCheck, "ann", 2000, 3, "WARNING: money journal"},
         {"a duplicate record", a1 + a1, "ann", 2000, 3, nullptr},
-        {"damage before a whole record", a1 + badCheck + a2, "ann", 2000, 3, "ERROR: money journal"},
+        // The damaged record was Ann's, and her later one names its stream.
+        {"damage before a whole record", a1 + badCheck + a2, "ann", 3000, 4, "WARNING: money journal"},
         {"room after the records", a1 + a2 + std::string(300, '\0'), "ann", 3000, 4, nullptr},
         {"a torn record before the room", a1 + a2.substr(0, 20) + std::string(300, '\0'), "ann", 2000, 3,
          "WARNING: money journal"},

@@ -207,10 +207,12 @@ TEST_F(PlayerFile, FailedSaveIsLoggedAndKeepsTheOldFile)
 {
     const std::string old = kHeader2 + rec("bob", words17());
     write(old);
-    std::filesystem::create_directory(dataFile("druvslots.db.tmp"));
     SlotsPlayer* p = player("Ann");
-    EXPECT_FALSE(p->saveInfotoDB());
-    delete p;
+    {
+        fileSizeLimit full(old.size());  // the new file cannot be written whole
+        EXPECT_FALSE(p->saveInfotoDB());
+        delete p;
+    }
     EXPECT_EQ(read(), old);
     EXPECT_TRUE(logHas("ERROR: could not save player \"ann\"")) << logText();
 }

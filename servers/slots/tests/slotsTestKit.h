@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "slotsFiles.h"
@@ -105,6 +107,31 @@ protected:
             all += l + "\n";
         return all;
     }
+};
+
+// While it lives, no file of this process grows past `bytes`, as on a full
+// disk: a write past it fails (EFBIG) instead of raising a signal.
+class fileSizeLimit {
+public:
+    explicit fileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = saved;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~fileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    fileSizeLimit(const fileSizeLimit&) = delete;
+    fileSizeLimit& operator=(const fileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    void (*oldHandler)(int) = SIG_DFL;
 };
 
 // Bytes helpers for golden files.

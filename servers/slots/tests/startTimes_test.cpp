@@ -104,8 +104,10 @@ TEST_F(StartTimes, DamagedFileIsMovedAsideAndTreatedAsAbsent)
 TEST_F(StartTimes, FailedSaveIsLoggedAndLeavesTheOldFile)
 {
     write(recs({{2001, 1600000000}}));
-    std::filesystem::create_directory(dataFile("pemjp.dat.tmp"));  // the temporary file cannot be made
-    saveStartingTime(2002, 1650000000);
+    {
+        fileSizeLimit full(recs({{2001, 1600000000}}).size());  // the new file cannot be written whole
+        saveStartingTime(2002, 1650000000);
+    }
     EXPECT_EQ(read(dataFile("pemjp.dat")), recs({{2001, 1600000000}}));
     EXPECT_TRUE(logHas("ERROR: could not save the jackpot start time of machine 2002")) << logText();
 }

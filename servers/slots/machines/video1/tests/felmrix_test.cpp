@@ -115,7 +115,8 @@ TEST_F(felmrix, ADamagedStartTimeFileIsMovedAsideWhenAHitSaves)
     std::ifstream bad(dataFile("pemjp.dat.bad"), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), {}), "garbage");
     EXPECT_EQ(firstRecord(), record(5002, now()));
-    EXPECT_FALSE(std::filesystem::exists(dataFile("pemjp.dat.tmp"))) << "the save went through a renamed file";
+    for (const auto& e : std::filesystem::directory_iterator(dir / "wubrikol"))
+        EXPECT_NE(e.path().filename().string().rfind("pemjp.dat.tmp", 0), 0u) << "the save went through a renamed file";
 }
 
 // The board words: picks of blue, green, yellow, red (three each), then the
