@@ -150,7 +150,9 @@ slotsGroupQueue* Server::seatingGroup(SlotsPlayer* p)
         return sg && sg->directGuests == guest ? sg : nullptr;
     };
     slotsGroupQueue* g = nullptr;
-    if (p->requestedReservation)
+    // A direct guest holds no reservation of the lobby's; one it names is a
+    // guess at another group's.
+    if (p->requestedReservation && !guest)
         g = fits(slotsGroupQueue::findByReservation(*p->requestedReservation));
     if (!g && p->requestedGroup && !p->requestedGroup->empty())
         g = fits(groupQueue::find(*p->requestedGroup));

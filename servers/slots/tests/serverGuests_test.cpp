@@ -103,6 +103,9 @@ TEST_F(Guests, ABootedPlayersNewGroupCannotBeGuessed)
     EXPECT_EQ(groupQueue::find(secondName + "'s New Group"), nullptr);
     recordingConnection* third = guest(secondName + "'s New Group");
     EXPECT_NE(groupOf(third), own);
+    // Nor can a guest follow by the group's reservation, which its members hold.
+    const std::string reservation = dynamic_cast<slotsGroupQueue*>(onConnection(second)->getGroup())->reservationId;
+    EXPECT_NE(groupOf(guest("", reservation)), own);
     // A second boot into a new group gets another name.
     recordingConnection* fourth = guest();
     boot(first, onConnection(fourth)->getUserName());
