@@ -7,16 +7,26 @@
 #include "lobbyTexts.h"
 #include "serverHelper.h"
 #include "srvConnection.h"
+#include "srvNames.h"
 #include "srvText.h"
 
 namespace lobbyServerNS {
 
-void Server::chat(userDataQueue* sender, unsigned long id, const char* text)
+void Server::chat(userDataQueue* sender, unsigned long id, const char* raw)
 {
-    text = str(text);
+    // The bounds count the line as it would be relayed.
+    const std::string line = srvCleanChatLine(str(raw));
+    const char* text = line.c_str();
+    if (line.size() > chatBounds.lineBytes) {
+        longChatLines.note(now());
+        if (sender->chatLimit.tooLong(now()))
+            sendLine(sender, chatTooLongLine(chatBounds.lineBytes));
+        return;
+    }
     // Every line counts against the rate, whatever becomes of it: one
     // sender must not make the lobby relay (or answer) without bound.
-    if (!sender->chatLimit.pass(now(), chatFloodDrops, [&] { sendLine(sender, lobbyText(txtChatTooFast)); }))
+    if (!sender->chatLimit.pass(now(), line.size(), chatBounds.windowBytes, chatFloodDrops,
+                                [&] { sendLine(sender, lobbyText(txtChatTooFast)); }))
         return;
     if (sender->getNormGuidName().empty()) {
         sendLine(sender, lobbyText(txtGuestChat));

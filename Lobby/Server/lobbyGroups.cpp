@@ -16,6 +16,34 @@ namespace {
 const uint32_t kGroupListChunk = 40;
 const size_t kMaxJoinQuestions = 4096;
 
+// A group's name and size as the clients offer them: names up to 20
+// characters of printable text, 2 to 100 places. The client's dialog is no
+// check: anyone may send the record.
+const size_t kMaxGroupName = 20;
+const uint16_t kFewestPlaces = 2, kMostPlaces = 100;
+
+bool printable(const std::string& name)
+{
+    for (char ch : name) {
+        unsigned char c = (unsigned char)ch;
+        if (c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD)
+            return false;
+    }
+    return true;
+}
+
+// The refusal of a name or size out of bounds, or txtCount when they are in.
+lobbyTextId outOfBounds(const std::string& name, uint16_t places)
+{
+    if (name.size() > kMaxGroupName)
+        return txtCreateTooLong;
+    if (!printable(name))
+        return txtCreateUnprintable;
+    if (places < kFewestPlaces || places > kMostPlaces)
+        return txtCreateBadSize;
+    return txtCount;
+}
+
 // Tells every other member of the group that `user` joined or left it.
 void sendGroupChange(userQueue* user, groupQueue* group, bool joined)
 {
@@ -101,6 +129,11 @@ void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
     }
     if (name.size() < 2) {
         sendLine(sender, lobbyText(txtCreateTooShort));
+        return;
+    }
+    if (lobbyTextId refusal = outOfBounds(name, r->maxMembers); refusal != txtCount) {
+        refusedGroups.note(now());
+        sendLine(sender, lobbyText(refusal));
         return;
     }
     if (!serverHelper::validateName(name.c_str())) {

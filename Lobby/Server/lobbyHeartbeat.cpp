@@ -118,8 +118,8 @@ void Server::pingRound(uint32_t t)
 
 void Server::flushDropLogs(uint32_t t)
 {
-    for (srvDropLog* d : {&chatFloodDrops, &secondLogins, &refusedLogins, &refusedNames, &repeatedQuestions,
-                          &untrustedMarkers})
+    for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &secondLogins, &refusedLogins, &refusedNames,
+                          &refusedGroups, &repeatedQuestions, &untrustedMarkers})
         d->flush(t);
 }
 

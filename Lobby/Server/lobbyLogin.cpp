@@ -8,6 +8,7 @@
 #include "lobbyTexts.h"
 #include "serverHelper.h"
 #include "srvConnection.h"
+#include "srvNames.h"
 #include "srvText.h"
 
 namespace lobbyServerNS {
@@ -72,17 +73,10 @@ bool plainName(const char* s)
     return true;
 }
 
-bool startsWithNoCase(const char* s, const char* prefix)
-{
-    for (; *prefix; ++s, ++prefix)
-        if (srvLower(*s) != srvLower(*prefix))
-            return false;
-    return true;
-}
-
 // Whether a login may use the name it asks for. "#" names belong to the
-// servers of the system (trusted connections), and "Guest~" names to the
-// guests this server names itself.
+// servers of the system (trusted connections); every other name, and the
+// account a name is kept under, follows the one name rule of both servers:
+// an account that looked like a guest's would be played and never saved.
 bool usableName(const loginData& login, bool guest, bool trusted)
 {
     if (!plainName(login.account))
@@ -91,9 +85,12 @@ bool usableName(const loginData& login, bool guest, bool trusted)
         return true;  // the guest rule gives a guest a clean name of its own
     if (!login.name[0] || !plainName(login.name))
         return false;
-    if (login.name[0] == '#' && !trusted)
+    if (login.name[0] == '#')
+        return trusted;
+    if (srvChosenNameFault(login.name, kMaxUserNameLength) != srvNameFault::none)
         return false;
-    return !startsWithNoCase(login.name, "Guest~");
+    return login.account == login.name ||
+           srvChosenNameFault(login.account, kMaxUserNameLength) == srvNameFault::none;
 }
 
 } // namespace

@@ -101,6 +101,8 @@ Server::Server()
                    srvOneLine(text).c_str());
     }
 
+    readChatBounds();
+
     heartbeat = new heartbeatTimer;
     pingPhase = 0;
 
@@ -108,6 +110,21 @@ Server::Server()
 
     gameListOwner = buildGameList2(addonNames());
     gameList = gameListOwner->record();
+}
+
+void Server::readChatBounds()
+{
+    static const struct {
+        const char* key;
+        size_t srvChatBounds::*field;
+    } kKeys[] = {{"chatLineBytes", &srvChatBounds::lineBytes}, {"chatWindowBytes", &srvChatBounds::windowBytes}};
+    chatBounds = srvChatBounds();
+    for (const auto& k : kKeys) {
+        std::string text = srvEnv().profileString("LobbyServer", k.key, "");
+        if (!srvReadByteBound(text, 1, srvChatBounds::kMostBytes, chatBounds.*(k.field)))
+            srvLog("WARNING: LobbyServer %s = \"%s\" ignored (not a number from 1 to %zu).", k.key,
+                   srvOneLine(text).c_str(), size_t(srvChatBounds::kMostBytes));
+    }
 }
 
 Server::~Server()

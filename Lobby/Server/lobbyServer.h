@@ -16,6 +16,7 @@
 #include "lobbyRecords.h"
 #include "lobbyServerCodec.h"
 #include "srvDropLog.h"
+#include "srvNames.h"
 #include "versionCheck.h"
 
 namespace lobbyServerNS {
@@ -102,13 +103,17 @@ public:
     uint32_t pingNumber = 1;
     // Read once at start; never logged.
     std::string serverKey;
+    // Chat bounds (LobbyServer chatLineBytes, chatWindowBytes), read at start.
+    srvChatBounds chatBounds;
 
     // Outside input dropped or refused in bulk; each kind is logged at most
     // once a minute (the heartbeat writes what is held back).
     srvDropLog chatFloodDrops{"chat lines over their sender's rate dropped"};
+    srvDropLog longChatLines{"chat lines over the length bound refused"};
     srvDropLog secondLogins{"second logins refused on a connection that carries a user"};
     srvDropLog refusedLogins{"logins ignored on a connection already refused"};
     srvDropLog refusedNames{"logins refused for an unusable user name"};
+    srvDropLog refusedGroups{"groups refused for a name or size out of bounds"};
     srvDropLog repeatedQuestions{"join questions repeated to the same group ignored"};
     srvDropLog untrustedMarkers{"connections dropped for a proxy marker without a server key"};
     void flushDropLogs(uint32_t now);
@@ -130,6 +135,7 @@ private:
     void requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r);
     void sendLine(userQueue* user, const std::string& text);
     static int dayOfMonthNow();
+    void readChatBounds();
 
     std::set<std::string> heartbeatErrors;
     // Join questions still open when their group went away (group name,

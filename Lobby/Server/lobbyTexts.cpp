@@ -11,8 +11,9 @@ const char* const kTexts[txtCount] = {
     "Fatal Server Error: Unable to add guest user.",
     "Fatal Server Error: Unable to add user to the user queue.",
     // txtNameRefused
-    "Error: That user name cannot be used. A name has 1 to 255 characters, no control characters, and does "
-    "not begin with \"#\" or \"Guest~\".",
+    "Error: That user name cannot be used. A name has 1 to 255 characters, no control characters or no-break "
+    "spaces, no space at either end or two in a row, is not a guest's name (\"Guest\" and a number) or a "
+    "name of the system or its staff, and does not begin with \"#\", \"QX \" or \"Guest~\".",
     // chat
     "~!$Unable to send chat because you are logged in as a guest.",
     "~!$You have been squelched and may not chat in the lobby. If you think this is a mistake, please "
@@ -20,6 +21,9 @@ const char* const kTexts[txtCount] = {
     // txtChatTooFast
     "~!$Error: You are sending chat too quickly, so some of your lines were not sent. Please wait a few "
     "seconds.",
+    // txtChatTooLongHead, txtChatTooLongTail
+    "~!$Error: Your line was not sent because it is longer than ",
+    " bytes. Please send it in shorter lines.",
     "~!$HOST command result: \"",
     "\".",
     // create
@@ -29,6 +33,9 @@ const char* const kTexts[txtCount] = {
     "~!$Error: That group name is invalid. It appears to contain one or more offensive words.",
     "~!$Sorry, but you can't create that group because it already exists.",
     "~!$Error: System error creating the group.",
+    "~!$Error: That group name is invalid. It is longer than 20 characters.",
+    "~!$Error: That group name is invalid. It may hold only printable characters.",
+    "~!$Error: A group must have 2 to 100 places.",
     // join
     "~!$Sorry, but you can't join group ",
     " because you're already a member of a group.\n",
@@ -65,6 +72,11 @@ const char* lobbyText(lobbyTextId id)
 std::string joinRefusal(const std::string& groupName, lobbyTextId reason)
 {
     return std::string(lobbyText(txtJoinRefusedHead)) + groupName + lobbyText(reason);
+}
+
+std::string chatTooLongLine(size_t bound)
+{
+    return std::string(lobbyText(txtChatTooLongHead)) + std::to_string(bound) + lobbyText(txtChatTooLongTail);
 }
 
 std::string notInstalledLine(const std::string& title)

@@ -4,6 +4,7 @@
 // plain line of a refused second login.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace lobbyServerNS {
@@ -18,6 +19,8 @@ enum lobbyTextId {
     txtGuestChat,
     txtSquelched,
     txtChatTooFast,
+    txtChatTooLongHead,  // followed by the bound and txtChatTooLongTail
+    txtChatTooLongTail,
     txtHostResultHead,   // followed by the result text and txtHostResultTail
     txtHostResultTail,
     // Creating a group.
@@ -27,6 +30,9 @@ enum lobbyTextId {
     txtCreateOffensive,
     txtCreateExists,
     txtCreateSystemError,
+    txtCreateTooLong,
+    txtCreateUnprintable,
+    txtCreateBadSize,
     // Joining a group: the head, the group name, then one reason.
     txtJoinRefusedHead,
     txtJoinInGroup,
@@ -57,6 +63,8 @@ const char* lobbyText(lobbyTextId id);
 
 // The refusal line of a join: head, group name as sent, reason.
 std::string joinRefusal(const std::string& groupName, lobbyTextId reason);
+// The refusal of a chat line longer than `bound` bytes.
+std::string chatTooLongLine(size_t bound);
 // "~!@The game \"<title>\" is not correctly installed."
 std::string notInstalledLine(const std::string& title);
 

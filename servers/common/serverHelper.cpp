@@ -6,6 +6,7 @@
 
 #include "groupQueue.h"
 #include "srvEnv.h"
+#include "srvNames.h"
 #include "srvText.h"
 #include "userQueue.h"
 
@@ -85,22 +86,11 @@ bool serverHelper::validateName(const char* name)
 
 namespace {
 
+// A name a guest may keep as asked: a guest's name by the rule of both
+// servers, and clean otherwise ("Guest~" names are the servers' own).
 bool qualifiesAsGuestName(const char* name)
 {
-    size_t n = std::strlen(name);
-    if (n < 6 || n > 254)
-        return false;
-    for (int i = 0; i < 5; ++i)
-        if (srvLower(name[i]) != "guest"[i])
-            return false;
-    bool digit = false;
-    for (size_t i = 5; i < n; ++i) {
-        if (srvIsDigit(name[i]))
-            digit = true;
-        else if (name[i] != ' ')
-            return false;
-    }
-    return digit;
+    return srvChosenNameFault(name, 254) == srvNameFault::guestLike;
 }
 
 } // namespace

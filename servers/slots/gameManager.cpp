@@ -2,10 +2,13 @@
 
 #include <Connection3.h>
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <vector>
 
 #include "machineList.h"
+#include "slotsDropLogs.h"
 #include "srvEnv.h"
 #include "userQueue.h"
 
@@ -20,6 +23,35 @@ SlotsPlayer* playerOn(Connection3* conn, unsigned long connId)
 
 } // namespace
 
+srvDropLog& machineListDrops()
+{
+    static srvDropLog log("machine-list requests over a connection's rate dropped");
+    return log;
+}
+
+bool GameManager::listRateAllows(Connection3* conn, unsigned long connId, uint32_t now)
+{
+    // Entries of connections gone are swept once the map has doubled: a
+    // sweep costs one pass, and the map stays within twice the connections
+    // that asked in the last window.
+    if (listRates.size() >= sweepListRatesAt) {
+        for (auto it = listRates.begin(); it != listRates.end();)
+            it = uint32_t(now - it->second.windowStart) >= kListWindowMs ? listRates.erase(it) : std::next(it);
+        sweepListRatesAt = std::max<size_t>(1024, listRates.size() * 2);
+    }
+    listRate& r = listRates[{conn, connId}];
+    if (r.count == 0 || uint32_t(now - r.windowStart) >= kListWindowMs) {
+        r.windowStart = now;
+        r.count = 0;
+    }
+    if (r.count >= kListsPerWindow) {
+        machineListDrops().note(now);
+        return false;
+    }
+    ++r.count;
+    return true;
+}
+
 int GameManager::refillCount(uint32_t machineId)
 {
     return machineId == 2014 ? 20 : machineId == 7002 ? 60 : 10;
@@ -30,7 +62,11 @@ int GameManager::onMessage(unsigned long id, void* record, Connection3* conn, un
     try {
         slotsServerNS::qvDispatch(id, record,
                                   qvOverload{
-                                      [&](tag_SLOTS_REQMCHLIST&) { SendMachineList(conn, connId); },
+                                      [&](tag_SLOTS_REQMCHLIST&) {
+                                          // A small request with a large reply: rated.
+                                          if (listRateAllows(conn, connId, srvEnv().curTime()))
+                                              SendMachineList(conn, connId);
+                                      },
                                       [&](tag_SLOTS_REQMCHARTWORK& r) {
                                           if (SlotsPlayer* p = playerOn(conn, connId))
                                               chooseMachine(*p, r, conn, connId);

@@ -4,6 +4,10 @@
 // player's settings record.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <utility>
+
 #include "slotsPlayer.h"
 #include "slotsSettings.h"
 
@@ -22,6 +26,9 @@ public:
     // Results queued after a machine choice.
     static int refillCount(uint32_t machineId);
 
+    // Machine lists one connection (or routed player) may ask for in a window.
+    enum : uint32_t { kListsPerWindow = 4, kListWindowMs = 60000 };
+
 private:
     void chooseMachine(SlotsPlayer& p, const tag_SLOTS_REQMCHARTWORK& req, Connection3* conn, unsigned long connId);
     void onScript(SlotsPlayer& p, const int32_t* words, int count);
@@ -32,7 +39,16 @@ private:
     void setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec);
     bool steeringAllowed(const SlotsPlayer& p) const { return settings.allowSteering || p.isSysop(); }
 
+    // Whether one more machine list may go to the connection at `now`.
+    bool listRateAllows(Connection3* conn, unsigned long connId, uint32_t now);
+
     const slotsSettings& settings;
+    struct listRate {
+        uint32_t windowStart = 0;
+        uint32_t count = 0;
+    };
+    std::map<std::pair<Connection3*, unsigned long>, listRate> listRates;
+    size_t sweepListRatesAt = 1024;
 };
 
 } // namespace QV_SERVER_NS

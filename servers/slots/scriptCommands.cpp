@@ -11,10 +11,10 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-bool creditsFit(int64_t credits, int32_t denomination, int64_t bankroll)
+// Only a denomination the operator offers may be chosen.
+bool creditsFit(const betLimits& bets, int64_t credits, int32_t denomination, int64_t bankroll)
 {
-    return SlotsPlayer::isValidDenomination(denomination) && credits >= 0 &&
-           credits * denomination <= bankroll;
+    return bets.offers(denomination) && credits >= 0 && credits * denomination <= bankroll;
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void GameManager::onScript(SlotsPlayer& p, const int32_t* w, int count)
         return;
     const int32_t sub = w[0];
     if (sub == 101 && count >= 2) {
-        if (p.moneyMayChange() && creditsFit(w[1], p.denomination, p.bankrollCents()))
+        if (p.moneyMayChange() && creditsFit(settings.bets, w[1], p.denomination, p.bankrollCents()))
             p.setCredit(w[1]);
         else
             p.sendMoneyResync();
@@ -37,7 +37,7 @@ void GameManager::onScript(SlotsPlayer& p, const int32_t* w, int count)
     } else if (!p.machine) {
         return;
     } else if (sub == 110) {
-        p.CalcResult(w, count);
+        p.CalcResult(w, count, &settings.bets);
     } else if (sub == 103 && count >= 2) {
         // Only the machine with two strip sets needs its results made anew.
         if (p.machine->machineId == 7003 && p.allowDiscard()) {
@@ -159,7 +159,7 @@ void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
     if (f & (0x2 | 0x4)) {
         int64_t credits = (f & 0x4) ? r.credit : p.credit;
         int32_t denom = (f & 0x2) ? r.denomination : p.denomination;
-        if (p.moneyMayChange() && creditsFit(credits, denom, p.bankrollCents())) {
+        if (p.moneyMayChange() && creditsFit(settings.bets, credits, denom, p.bankrollCents())) {
             p.credit = int32_t(credits);
             p.denomination = denom;
         } else {

@@ -5,6 +5,7 @@
 #include "slotsDataBits.h"
 #include "slotsServer.h"
 #include "srvEnv.h"
+#include "srvNames.h"
 #include "srvText.h"
 
 namespace QV_SERVER_NS {
@@ -16,6 +17,12 @@ std::string textOf(const char* t) { return t ? t : ""; }
 const char* const kChatTooFast =
     "You are sending chat too quickly, so some of your lines were not sent. Please wait a few seconds.";
 
+std::string chatTooLong(size_t bound)
+{
+    return "Your line was not sent because it is longer than " + std::to_string(bound) +
+           " bytes. Please send it in shorter lines.";
+}
+
 } // namespace
 
 void Server::sendRaw(userQueue* u, const std::string& text)
@@ -26,32 +33,45 @@ void Server::sendRaw(userQueue* u, const std::string& text)
     u->getConnection()->sendMessage(&copy, u->getRoutingID(), false);
 }
 
-bool Server::chatPasses(userQueue* sender)
+bool Server::chatPasses(userQueue* sender, const std::string& line)
 {
     auto* p = dynamic_cast<SlotsPlayer*>(sender);
     if (!p)
         return false;
+    const uint32_t now = srvEnv().curTime();
+    if (line.size() > settings.chat.lineBytes) {
+        longChatLines.note(now);
+        if (p->chatLimit.tooLong(now))
+            sendRaw(p, chatTooLong(settings.chat.lineBytes));
+        return false;
+    }
     // Every line counts, whatever becomes of it: one sender must not make the
     // server relay, log or forward commands without bound.
-    return p->chatLimit.pass(srvEnv().curTime(), chatFloodDrops, [&] { sendRaw(p, kChatTooFast); });
+    return p->chatLimit.pass(now, line.size(), settings.chat.windowBytes, chatFloodDrops,
+                             [&] { sendRaw(p, kChatTooFast); });
 }
 
 void Server::onChat(const tag_SlotsChat& r, Connection3* conn, unsigned long rid)
 {
     userQueue* sender = userQueue::find(conn, uint32_t(rid));
-    if (!sender || !chatPasses(sender))
+    // The bounds count the line as it is relayed.
+    std::string line = srvCleanChatLine(textOf(r.text));
+    if (!sender || !chatPasses(sender, line))
         return;
     bool isCommand = false, logIt = false;
-    std::unique_ptr<std::string> filtered(serverHelper::processChatMsg(r.text ? r.text : "", isCommand, logIt));
+    std::unique_ptr<std::string> filtered(serverHelper::processChatMsg(line.c_str(), isCommand, logIt));
     if (!isCommand) {
-        if (sender && !(sender->dataBits & squelched))
-            forwardChat(r, sender);
+        if (!(sender->dataBits & squelched)) {
+            tag_SlotsChat clean = r;
+            clean.text = line.data();
+            forwardChat(clean, sender);
+        }
         return;
     }
-    if (!sender || !(sender->dataBits & sysopBit) || !lobbyConnection)
+    if (!(sender->dataBits & sysopBit) || !lobbyConnection)
         return;
     if (connectionQueue::find(lobbyConnection)) {
-        std::string guid = sender->getNormGuidName(), command = textOf(r.text);
+        std::string guid = sender->getNormGuidName(), command = line;
         tag_lobbySysOpCommand cmd{guid.data(), command.data(), 0};
         if (lobbyConnection->sendMessage(gameServerMsg::lobbySysOpCommand.wire, &cmd, 0))
             return;
@@ -65,7 +85,9 @@ void Server::forwardChat(const tag_SlotsChat& r, userQueue* sender)
     std::string name = sender ? sender->getUserName() : textOf(r.sender), text = textOf(r.text);
     tag_SlotsChat out{mUByte(sender ? 0 : r.kind), 0, name.data(), text.data()};
     if (sender) {
-        srvLog("CHAT: user %s: %s", srvOneLine(name).c_str(), srvOneLine(text).c_str());
+        // Chat reaches the log only when the operator asks, and cut short.
+        if (settings.logChat)
+            srvLog("CHAT: user %s: %s", srvOneLine(name).c_str(), srvOneLine(text.substr(0, kLoggedChatBytes)).c_str());
         groupQueue* g = sender->getGroup();
         if (!g)
             return;
@@ -82,11 +104,12 @@ void Server::forwardChat(const tag_SlotsChat& r, userQueue* sender)
 void Server::forwardGroupChat(const tag_SlotsGroupChat& r, Connection3* conn, unsigned long rid)
 {
     userQueue* sender = userQueue::find(conn, uint32_t(rid));
-    if (!sender || !chatPasses(sender))
+    std::string text = srvCleanChatLine(textOf(r.text));
+    if (!sender || !chatPasses(sender, text))
         return;
     if ((sender->dataBits & (squelched | notReadyBits)) || !sender->getGroup())
         return;
-    std::string name = sender->getUserName(), text = textOf(r.text);
+    std::string name = sender->getUserName();
     tag_SlotsGroupChat out{0, name.data(), text.data()};
     groupQueue* g = sender->getGroup();
     for (userQueue* m = g->getFirstUser(); m; m = g->getNextUser(m))

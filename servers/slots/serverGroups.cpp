@@ -126,10 +126,16 @@ void Server::bootUser(const tag_SLOTS_BOOTUSER& r, Connection3* conn, unsigned l
     auto* sg = dynamic_cast<slotsGroupQueue*>(sender->getGroup());
     if (!sg || !srvIequal(sg->owner, sender->getUserName()))
         return;
+    // A direct guest never rules over the lobby's players (groups keep the
+    // two apart; this holds even if a group ever mixed them).
+    if (isDirectGuest(sender) && !sg->directGuests)
+        return;
     userQueue* target = userQueue::find(r.userName ? r.userName : "", 0u);
     if (!target || !target->getConnection() || target->getGroup() != sg || target == sender)
         return;
-    groupQueue* own = createGroupForUser(target->getUserName());
+    if (isDirectGuest(sender) && !isDirectGuest(target))
+        return;
+    groupQueue* own = createGroupForUser(target->getUserName(), sg->directGuests);
     if (!own)
         return;
     addToGroup(target, own, target->getConnection(), target->getRoutingID());

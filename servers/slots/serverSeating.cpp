@@ -1,7 +1,6 @@
 // Table reservations from the lobby, seating, table groups with their
 // member notices and owners, and the booting of a player by the owner.
-#include <mRandom.h>
-
+#include "resultStreams.h"
 #include "serverHelper.h"
 #include "slotsDataBits.h"
 #include "slotsServer.h"
@@ -132,6 +131,43 @@ void Server::userIsDelayed(const tag_lobbyUserDelayed& r)
         u->timeoutAt = srvEnv().curTime() + kReservationLife;
 }
 
+bool Server::isDirectGuest(const userQueue* u)
+{
+    // Only a direct guest is made without the lobby's name for it.
+    auto* p = dynamic_cast<const SlotsPlayer*>(u);
+    return p && p->getNormGuidName().empty();
+}
+
+// The group a player is seated in: the lobby's table (by its reservation),
+// a group asked for by name, or the main group of its kind. A direct guest
+// sits only with direct guests and a lobby player only with lobby players,
+// whatever the login asks for.
+slotsGroupQueue* Server::seatingGroup(SlotsPlayer* p)
+{
+    const bool guest = isDirectGuest(p);
+    auto fits = [guest](groupQueue* g) {
+        auto* sg = dynamic_cast<slotsGroupQueue*>(g);
+        return sg && sg->directGuests == guest ? sg : nullptr;
+    };
+    slotsGroupQueue* g = nullptr;
+    // A direct guest holds no reservation of the lobby's; one it names is a
+    // guess at another group's.
+    if (p->requestedReservation && !guest)
+        g = fits(slotsGroupQueue::findByReservation(*p->requestedReservation));
+    if (!g && p->requestedGroup && !p->requestedGroup->empty())
+        g = fits(groupQueue::find(*p->requestedGroup));
+    if (g)
+        return g;
+    const char* main = guest ? defGuestGroupName : defGroupName;
+    if (!groupQueue::find(main)) {
+        std::string reservation = p->requestedReservation && !p->requestedReservation->empty() && !guest
+                                      ? *p->requestedReservation
+                                      : getTmpReservationID(p->getUserName());
+        createAGroup(main, reservation, false, p->getUserName(), guest);
+    }
+    return fits(groupQueue::find(main));
+}
+
 int Server::seatUser(SlotsPlayer* p)
 {
     p->timeoutAt = 0;
@@ -140,19 +176,7 @@ int Server::seatUser(SlotsPlayer* p)
     if (!(p->dataBits & seatedBit) && p->getGroup()) {
         p->dataBits |= seatedBit;
     } else if (!(p->dataBits & seatedBit)) {
-        groupQueue* g = p->requestedReservation ? slotsGroupQueue::findByReservation(*p->requestedReservation) : nullptr;
-        if (!g && p->requestedGroup && !p->requestedGroup->empty())
-            g = groupQueue::find(*p->requestedGroup);
-        if (!g) {
-            if (!groupQueue::find(defGroupName)) {
-                std::string reservation = p->requestedReservation && !p->requestedReservation->empty()
-                                              ? *p->requestedReservation
-                                              : getTmpReservationID(p->getUserName());
-                createAGroup(defGroupName, reservation, false, p->getUserName());
-            }
-            g = groupQueue::find(defGroupName);
-        }
-        if (auto* sg = dynamic_cast<slotsGroupQueue*>(g)) {
+        if (slotsGroupQueue* sg = seatingGroup(p)) {
             addToGroup(p, sg, p->getConnection(), p->getRoutingID());
             sendSetOwner(p, sg, srvIequal(sg->owner, p->getUserName()), true);
         }
@@ -180,12 +204,15 @@ void Server::sendSetOwner(userQueue* member, slotsGroupQueue* g, bool isOwner, b
         c->sendMessage(slotsMsg::SLOTS_SETOWNER.wire, &rec);
 }
 
-void Server::createAGroup(const std::string& name, const std::string& reservation, bool owned, const std::string& owner)
+void Server::createAGroup(const std::string& name, const std::string& reservation, bool owned, const std::string& owner,
+                          bool directGuests)
 {
     if (!slotsGroupQueue::findByReservation(reservation)) {
         std::string description =
             "Anonymous Group on Server " + std::to_string(serverHelper::getThisServerInstanceNumber());
         slotsGroupQueue::append(name.c_str(), description.c_str(), reservation.c_str(), owned, owner.c_str());
+        if (auto* sg = dynamic_cast<slotsGroupQueue*>(groupQueue::find(name)))
+            sg->directGuests = directGuests;
     }
     if (groupQueue::find(name))
         ++groupCount;
@@ -202,14 +229,25 @@ std::string Server::getTmpReservationID(const std::string& name)
     return id;
 }
 
-groupQueue* Server::createGroupForUser(const std::string& name)
+groupQueue* Server::createGroupForUser(const std::string& name, bool directGuests)
 {
-    std::string reservation = getTmpReservationID(name);
-    std::string groupName = name + "'s New Group";
-    for (int i = 0; i < 20 && groupQueue::find(groupName); ++i)
-        groupName = name + "'s Group " + std::to_string(Qor::mRandom::nextValue(10000));
-    if (!groupQueue::find(groupName))
-        createAGroup(groupName, reservation, true, name);
+    // A group of its own, under a name nobody can guess: a login that names
+    // it must not follow a booted player there.
+    std::string reservation = getTmpReservationID(name), groupName;
+    for (int i = 0; i < 20 && (groupName.empty() || groupQueue::find(groupName)); ++i) {
+        uint8_t b[8] = {};
+        if (!systemRandomBytes(b, sizeof b))
+            return nullptr;
+        static const char hex[] = "0123456789abcdef";
+        groupName = name + "'s Group ";
+        for (uint8_t c : b) {
+            groupName.push_back(hex[c >> 4]);
+            groupName.push_back(hex[c & 15]);
+        }
+    }
+    if (groupQueue::find(groupName))
+        return nullptr;
+    createAGroup(groupName, reservation, true, name, directGuests);
     return groupQueue::find(groupName);
 }
 

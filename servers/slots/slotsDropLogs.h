@@ -10,5 +10,7 @@ namespace QV_SERVER_NS {
 // Requests to throw queued results away and make new ones, over the
 // player's allowance.
 srvDropLog& ignoredRemakes();
+// Machine-list requests over a connection's rate.
+srvDropLog& machineListDrops();
 
 } // namespace QV_SERVER_NS

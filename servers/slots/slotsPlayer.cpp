@@ -11,6 +11,7 @@
 #include "playerFile.h"
 #include "resultStreams.h"
 #include "srvEnv.h"
+#include "srvNames.h"
 #include "srvText.h"
 
 namespace QV_SERVER_NS {
@@ -93,20 +94,7 @@ SlotsPlayer::~SlotsPlayer()
 
 bool SlotsPlayer::isGuestName(const std::string& key)
 {
-    if (key.size() < 6)
-        return false;
-    for (size_t i = 0; i < 5; ++i)
-        if (srvLower(key[i]) != "guest"[i])
-            return false;
-    size_t at = key[5] == '~' ? 6 : 5;
-    bool digit = false;
-    for (; at < key.size(); ++at) {
-        if (key[at] >= '0' && key[at] <= '9')
-            digit = true;
-        else if (key[at] != ' ')
-            return false;
-    }
-    return digit;
+    return srvIsGuestName(key);
 }
 
 bool SlotsPlayer::keepsRecord() const

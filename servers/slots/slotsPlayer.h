@@ -22,6 +22,7 @@
 #include "resultRing.h"
 #include "slotsMachine.h"
 #include "slotsResult.h"
+#include "slotsSettings.h"
 #include "streamSeqs.h"
 #include "userQueue.h"
 
@@ -86,8 +87,9 @@ public:
 
     // The spin driver: one spin request (the script message's words). False
     // when the request is ignored (no machine, or fewer words than the
-    // machine's request carries).
-    bool CalcResult(const int32_t* words, int count);
+    // machine's request carries). A bet the operator's limits refuse is
+    // refused like any invalid bet.
+    bool CalcResult(const int32_t* words, int count, const betLimits* limits = nullptr);
     // Empties the queue and makes, queues and sends n results: the results
     // not played yet come again, under new running numbers.
     void refillResults(int n);

@@ -15,6 +15,7 @@ namespace QV_SERVER_NS {
 const char* const kProxyMarker = "PROXYMARK";
 const char* const defServerName = "Spindrel";
 const char* const defGroupName = "Slots Players Main Group";
+const char* const defGuestGroupName = "Slots Guests Main Group";
 
 namespace {
 
@@ -215,8 +216,8 @@ void Server::onUserTimeout(userQueue* u)
 
 void Server::flushDropLogs(uint32_t now)
 {
-    for (srvDropLog* d : {&chatFloodDrops, &earlyRecords, &secondLogins, &repeatedLogins, &unexpectedTexts,
-                          &untrustedRequests, &ignoredRemakes()})
+    for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &earlyRecords, &secondLogins, &repeatedLogins,
+                          &unexpectedTexts, &untrustedRequests, &ignoredRemakes(), &machineListDrops()})
         d->flush(now);
 }
 

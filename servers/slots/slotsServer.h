@@ -26,6 +26,7 @@ namespace QV_SERVER_NS {
 extern const char* const kProxyMarker;
 extern const char* const defServerName;
 extern const char* const defGroupName;
+extern const char* const defGuestGroupName;
 
 // Console lines of the server (the host's console); tests capture them.
 extern void (*slotsConsole)(const char* line);
@@ -43,6 +44,9 @@ public:
     bool ownedGroup;
     std::string owner;
     std::string reservationId;
+    // Guests who logged in here directly sit apart from the lobby's players,
+    // whose chat, squelch and guest rules the lobby enforces.
+    bool directGuests = false;
 };
 
 // What the server takes from the networking library, replaceable in tests.
@@ -107,8 +111,11 @@ private:
     void reserveSeat(const tag_seatPlayer& seat, unsigned long rid);
     void userIsDelayed(const tag_lobbyUserDelayed& r);
     int seatUser(SlotsPlayer* p);
-    void createAGroup(const std::string& name, const std::string& reservation, bool owned, const std::string& owner);
-    groupQueue* createGroupForUser(const std::string& name);
+    void createAGroup(const std::string& name, const std::string& reservation, bool owned, const std::string& owner,
+                      bool directGuests);
+    static bool isDirectGuest(const userQueue* u);
+    slotsGroupQueue* seatingGroup(SlotsPlayer* p);
+    groupQueue* createGroupForUser(const std::string& name, bool directGuests);
     std::string getTmpReservationID(const std::string& name);
     void addToGroup(userQueue* u, groupQueue* g, Connection3* conn, unsigned long rid);
     void removeFromGroup(userQueue* u, Connection3* conn, unsigned long rid, bool notify);
@@ -130,7 +137,7 @@ private:
     void sysopResult(const tag_lobbySysopResult& r);
     bool lobbyRecord(unsigned long id, void* record, Connection3* conn, unsigned long rid);
     void sendRaw(userQueue* u, const std::string& text);
-    bool chatPasses(userQueue* sender);
+    bool chatPasses(userQueue* sender, const std::string& line);
 
     // Before its login is accepted a connection may only log in.
     bool loggedIn(Connection3* conn, unsigned long rid) const;
@@ -154,6 +161,7 @@ private:
 
     // What the server refuses in bulk, each kind at most a line a minute.
     srvDropLog chatFloodDrops{"chat lines over their sender's rate dropped"};
+    srvDropLog longChatLines{"chat lines over the length bound refused"};
     srvDropLog earlyRecords{"records before a login dropped"};
     srvDropLog secondLogins{"second logins refused on a connection that carries a player"};
     srvDropLog repeatedLogins{"logins ignored on a connection already refused"};

@@ -267,7 +267,7 @@ void fillLedger(const spinBet& b, const SlotsMachine& m, int32_t denomination, f
 
 } // namespace
 
-bool SlotsPlayer::CalcResult(const int32_t* words, int count)
+bool SlotsPlayer::CalcResult(const int32_t* words, int count, const betLimits* limits)
 {
     if (!machine || !words)
         return false;
@@ -275,7 +275,8 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count)
     if (kind == spinGroup::none || count < spinWordsNeeded(kind))
         return false;
     spinBet bet;
-    if (!moneyMayChange() || !readBet(words, *machine, ledger, credit, denomination, bet)) {
+    if (!moneyMayChange() || !readBet(words, *machine, ledger, credit, denomination, bet) ||
+        (limits && !limits->allowsSpin(bet.charge, denomination))) {
         // Nothing is played: the results stay for the spins to come, made
         // again under new numbers because the client dropped its own.
         sendMoneyResync();

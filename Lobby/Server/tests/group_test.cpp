@@ -50,8 +50,9 @@ TEST_F(GroupTest, CreateMakesTheCreatorLeader)
 }
 
 struct CreateCase {
-    const char* name;
+    std::string name;
     lobbyTextId answer;
+    uint16_t places = 100;
 };
 
 class CreateRefused : public ServerFixture, public ::testing::WithParamInterface<CreateCase> {
@@ -65,15 +66,41 @@ TEST_P(CreateRefused, AnsweredByItsText)
     Client& b = loggedIn("bea");
     b.createGroup("Existing");  // ... so this one is new, and b stays in it
     a.take();
-    a.createGroup(GetParam().name);
+    a.createGroup(GetParam().name, GetParam().places);
     EXPECT_EQ(a.take(), Lines{text(GetParam().answer)});
     EXPECT_EQ(server->groupCount, 1);
+    EXPECT_EQ(user("ann")->getGroup(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CreateRefused,
                          ::testing::Values(CreateCase{"qxRoom", txtCreateReserved}, CreateCase{"QX", txtCreateReserved},
                                            CreateCase{"A", txtCreateTooShort}, CreateCase{"", txtCreateTooShort},
-                                           CreateCase{"EXISTING", txtCreateExists}));
+                                           CreateCase{"EXISTING", txtCreateExists},
+                                           CreateCase{"Twenty-one characters", txtCreateTooLong},
+                                           CreateCase{std::string(5000, 'g'), txtCreateTooLong},
+                                           CreateCase{"bad\r\nname\x1b[31m", txtCreateUnprintable},
+                                           CreateCase{"no\xA0" "break", txtCreateUnprintable},
+                                           CreateCase{"del\x7F", txtCreateUnprintable},
+                                           CreateCase{"Room", txtCreateBadSize, 0},
+                                           CreateCase{"Room", txtCreateBadSize, 1},
+                                           CreateCase{"Room", txtCreateBadSize, 101},
+                                           CreateCase{"Room", txtCreateBadSize, 60000}));
+
+// The edges of the bounds are groups.
+TEST_F(GroupTest, NamesOfTwentyCharactersAndTwoToAHundredPlacesAreGroups)
+{
+    const struct {
+        const char* name;
+        uint16_t places;
+    } cases[] = {{"Twenty characters ok", 100}, {"Pair", 2}, {"Caf\xE9 du soir", 50}};
+    Client& a = loggedIn("ann");
+    for (const auto& c : cases) {
+        a.createGroup(c.name, c.places);
+        EXPECT_EQ(a.take(), (Lines{std::string("1007 ") + c.name, std::string("1029 ") + c.name + " 1"})) << c.name;
+        a.leave(c.name);
+        a.take();
+    }
+}
 
 TEST_F(GroupTest, CreateWhileInAGroupIsRefused)
 {
@@ -180,16 +207,6 @@ TEST_F(GroupTest, QuestionsToAGoneGroupGoWithTheAsker)
     Client& b2 = loggedIn("bea");
     a.reply("Brief", "bea", true);
     EXPECT_TRUE(b2.take().empty());
-}
-
-TEST_F(GroupTest, GroupOfMaximumZeroIsFullForEveryJoiner)
-{
-    Client& a = loggedIn("ann");
-    Client& b = loggedIn("bea");
-    a.createGroup("Solo", 0);
-    a.take();
-    b.join("SOLO");
-    EXPECT_EQ(b.take(), (Lines{refusal("SOLO", txtJoinFull), "1008 "}));
 }
 
 TEST_F(GroupTest, JoinRefusals)
@@ -358,6 +375,59 @@ TEST_F(GroupTest, ChatOverTheRateIsDroppedAndTheSenderToldOnce)
     EXPECT_EQ(withoutPings(a).back(), text(txtChatTooFast));
     advance(60000);
     EXPECT_EQ(countLog("WARNING: chat lines over their sender's rate dropped: 7 "), 1u);
+}
+
+// A line's bytes are bounded, not only the lines: a longer line is refused
+// with one notice for the run, and one sender's bytes in the window are
+// bounded as well, so that long lines cannot fill every recipient's link.
+TEST_F(GroupTest, ChatLinesAreBoundedInBytesAfterCleaning)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    const std::string longest(512, 'x');
+    a.chat(longest);
+    EXPECT_EQ(withoutPings(b), Lines{"1002 ann: " + longest});
+    withoutPings(a);
+    // Spaces at the end and control bytes are not text: this line is 512 bytes.
+    a.chat(longest.substr(0, 510) + "\r\n\a" + "ab" + "        ");
+    EXPECT_EQ(withoutPings(b), Lines{"1002 ann: " + longest.substr(0, 510) + "ab"});
+    withoutPings(a);
+    const std::string tooLong = chatTooLongLine(512);
+    for (size_t n : {size_t(513), size_t(65000), size_t(513)})
+        a.chat(std::string(n, 'y'));
+    EXPECT_TRUE(withoutPings(b).empty());
+    EXPECT_EQ(withoutPings(a), Lines{"text " + tooLong});
+    a.chat("short");
+    EXPECT_EQ(withoutPings(b), Lines{"1002 ann: short"});
+    EXPECT_EQ(countLog("WARNING: chat lines over the length bound refused: 1 "), 1u);
+    // 4,096 bytes in ten seconds: the two long lines above and five more fit.
+    advance(1000);
+    withoutPings(a);
+    for (int i = 0; i < 8; ++i)
+        a.chat(longest);
+    EXPECT_EQ(withoutPings(b).size(), 5u);
+    EXPECT_EQ(withoutPings(a).back(), text(txtChatTooFast));
+}
+
+class ChatBoundSettings : public ServerFixture {
+    void beforeEntry() override
+    {
+        profile()["LobbyServer/chatLineBytes"] = "8";
+        profile()["LobbyServer/chatWindowBytes"] = "20";
+    }
+};
+
+TEST_F(ChatBoundSettings, TheOperatorSetsTheLineAndWindowBytes)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    a.chat("12345678");
+    a.chat("123456789");
+    EXPECT_EQ(withoutPings(b), Lines{"1002 ann: 12345678"});
+    EXPECT_EQ(withoutPings(a), (Lines{"1002 ann: 12345678", "text " + chatTooLongLine(8)}));
+    a.chat("abcdefgh");
+    a.chat("abcdefgh");  // 24 bytes in the window
+    EXPECT_EQ(withoutPings(b), Lines{"1002 ann: abcdefgh"});
 }
 
 TEST_F(GroupTest, GroupChatStaysInTheGroup)

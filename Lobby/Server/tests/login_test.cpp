@@ -163,6 +163,32 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
         {"guest~12", ""},
         {"", "account"},          // nothing to display
         {"bob", "acc\nount"},     // the account name follows the same rule
+        // The system's and staff's names, in any case and spacing.
+        {"System", ""},
+        {"SYSTEM", ""},
+        {"Sys tem", ""},
+        {"QX Office", ""},
+        {"qxoffice", ""},
+        {"QX Admin", ""},
+        {"qx admin", ""},
+        {"Hallmoot3", ""},
+        {"HALL MOOT3", ""},
+        {"QX Joe", ""},  // drawn as staff
+        {"qx joe", ""},
+        // Characters no reader can see or tell from a space.
+        {"Sys\xA0tem", ""},     // no-break space
+        {"ann\xADlee", ""},     // soft hyphen
+        {"ann\x85", ""},        // a C1 control
+        {" ann", ""},
+        {"ann ", ""},
+        {"ann  lee", ""},
+        // Guests' names: never saved by the game servers, so their money would go.
+        {"Guest5", ""},
+        {"guest 7", ""},
+        {"GUEST12", ""},
+        {"Gu est 3", ""},
+        {"bob", "Guest5"},  // an account kept under a guest's name
+        {"bob", "System"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(srvOneLine(c.name) + " / " + srvOneLine(c.account));
@@ -184,7 +210,8 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
 
 TEST_F(LoginTest, NamesAtTheEdgeOfTheRulesAreAccepted)
 {
-    const std::string names[] = {std::string(255, 'n'), "Guests", "hash#tag", "\xC9mile \xFC" "ber"};
+    const std::string names[] = {std::string(255, 'n'), "Guests", "hash#tag", "\xC9mile \xFC" "ber",
+                                 "QXJoe",  "Systems", "Guest",    "Guest5x",   "Ann Lee"};
     for (const std::string& n : names) {
         Client& c = connect();
         c.login(n);

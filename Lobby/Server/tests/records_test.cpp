@@ -20,7 +20,7 @@ TEST(Texts, EveryEntryHasItsShape)
     // of a refused second login do not.
     const std::set<lobbyTextId> pieces = {txtHostResultTail, txtJoinInGroup, txtJoinFull, txtJoinNoLeader,
                                           txtJoinNoLongerExists, txtJoinLeaderSaidNo, txtJoinGroupGone,
-                                          txtOfficeErrorTail, txtNotInstalledTail};
+                                          txtOfficeErrorTail, txtNotInstalledTail, txtChatTooLongTail};
     const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed, txtUserAddFailed, txtNameRefused,
                                          txtConfirmInvalidRecord, txtConfirmWrongCode};
     for (int i = 0; i < txtCount; ++i) {

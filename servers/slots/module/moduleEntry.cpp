@@ -89,6 +89,7 @@ slotsSettings readSettings()
     s.allowSteering = srvEnv().profileString("SlotsServ", "allowSteering", "0") == "1";
     s.supportAddress = srvEnv().profileString("SlotsServ", "supportAddress", s.supportAddress.c_str());
     s.serverKey = srvOwnServerKey("SlotsServ");
+    readOperatorSettings(s, [](const char* key) { return srvEnv().profileString("SlotsServ", key, ""); });
     return s;
 }
 

@@ -102,6 +102,92 @@ TEST_F(Game, DiscardsAreLimitedToTenAMinute)
         << logText();
 }
 
+// A small request with a reply of many kilobytes: each connection (and
+// each routed player of a proxy) may ask a few times a minute.
+TEST_F(Game, MachineListsAreRatedPerConnection)
+{
+    tag_SLOTS_REQMCHLIST req{0};
+    for (uint32_t i = 0; i < GameManager::kListsPerWindow + 3; ++i)
+        send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow));
+    // Another routed player and another connection have their own rate.
+    gm.onMessage(slotsMsg::SLOTS_REQMCHLIST.wire, &req, &conn, 7);
+    recordingConnection other;
+    gm.onMessage(slotsMsg::SLOTS_REQMCHLIST.wire, &req, &other, 0);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow) + 1);
+    EXPECT_EQ(other.count(slotsMsg::SLOTS_MCHLIST), 1u);
+    world().now += GameManager::kListWindowMs;
+    send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow) + 2);
+    machineListDrops().flush(world().now);
+    EXPECT_TRUE(logHas("WARNING: machine-list requests over a connection's rate dropped")) << logText();
+}
+
+// The operator's bounds on what a spin may stake: a bet above the largest
+// bet, or at a denomination not offered, is refused like any invalid bet
+// (nothing played or charged, the money resynchronised, the results again).
+TEST_F(Game, OperatorBetLimitsRefuseSpinsLikeAnyInvalidBet)
+{
+    struct Case {
+        const char* what;
+        std::vector<int32_t> offered;
+        int64_t maxBetCents;
+        int32_t coins;
+        bool played;
+    } cases[] = {
+        {"no bound", {}, 0, 5, true},
+        {"at the bound", {}, 300, 3, true},
+        {"above the bound", {}, 300, 4, false},
+        {"a cent above", {}, 499, 5, false},
+        {"denomination not offered", {1, 5, 25}, 0, 1, false},
+        {"denomination offered", {25, 100}, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        settings.bets = betLimits();
+        if (!c.offered.empty())
+            settings.bets.denominations = c.offered;
+        settings.bets.maxBetCents = c.maxBetCents;
+        world().now += 60000;
+        choose(1001);
+        p->denomination = 100;
+        p->credit = 400;
+        const int64_t bankroll = p->bankrollCents();
+        conn.clear();
+        script({110, 0, c.coins});
+        const bool resync = conn.count(slotsMsg::SLOTS_USERINFO) == 1 &&
+                            conn.get<tag_SLOTS_USERINFO>()->flags == 0x4000000E;
+        EXPECT_EQ(resync, !c.played) << c.what;
+        if (!c.played) {
+            EXPECT_EQ(p->credit, 400) << c.what;
+            EXPECT_EQ(p->bankrollCents(), bankroll) << c.what;
+            EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 10u) << c.what;
+        }
+    }
+}
+
+TEST_F(Game, OnlyOfferedDenominationsMayBeChosen)
+{
+    settings.bets.denominations = {1, 5, 25};
+    struct Case {
+        int32_t denomination;
+        bool taken;
+    } cases[] = {{25, true}, {100, false}, {5, true}, {10000, false}, {1, true}};
+    for (const Case& c : cases) {
+        const int32_t before = p->denomination;
+        conn.clear();
+        tag_SLOTS_USERINFO set = info(0x40000002);
+        set.denomination = c.denomination;
+        send(slotsMsg::SLOTS_USERINFO.wire, &set);
+        EXPECT_EQ(p->denomination, c.taken ? c.denomination : before) << c.denomination;
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.taken ? 0u : 1u) << c.denomination;
+    }
+    // Credits at a denomination kept from before the offer changed are refused.
+    p->denomination = 100;
+    conn.clear();
+    script({101, 10});
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 1u);
+}
+
 std::unique_ptr<SlotsMachine> failingMaker() { throw std::bad_alloc(); }
 
 TEST_F(Game, MachineThatCannotBeMadeIsLogged)

@@ -135,7 +135,7 @@ TEST_F(Refusals, ChatOverTheRateIsDroppedAndTheSenderToldOnce)
     EXPECT_EQ(bo->count(slotsMsg::SlotsChat) + bo->count(slotsMsg::SlotsGroupChat), 20u);
     ASSERT_EQ(ann->texts.size(), 1u);
     EXPECT_EQ(ann->texts[0].rfind("You are sending chat too quickly", 0), 0u);
-    EXPECT_EQ(logCount("CHAT: user Ann"), 10u);  // only relayed lines are logged
+    EXPECT_EQ(logCount("CHAT: user Ann"), 0u);  // chat is logged only when the operator asks
     EXPECT_EQ(logCount("chat lines over their sender's rate dropped"), 1u);
     world().now += 10000;
     char late[] = "later";

@@ -59,7 +59,10 @@ TEST_F(Tables, OwnershipPassesToTheNextMemberAndTheLastLeavingRemovesTheGroup)
     EXPECT_EQ(dy->count(slotsMsg::SLOTS_BOOTED), 0u);
     send(bo, boot);
     EXPECT_STREQ(dy->get<tag_SLOTS_BOOTED>()->text, "bye");
-    EXPECT_STREQ(dy->get<tag_SlotsJoinGroup>(1)->groupName, "Dy's New Group");
+    // A group of her own, under a name nobody can guess.
+    const std::string own = dy->get<tag_SlotsJoinGroup>(1)->groupName;
+    EXPECT_EQ(own.rfind("Dy's Group ", 0), 0u) << own;
+    EXPECT_EQ(own.size(), std::string("Dy's Group ").size() + 16) << own;
     EXPECT_EQ(dy->count(slotsMsg::SlotsLeaveGroup), 1u);
 
     bo->clear();
@@ -82,9 +85,10 @@ TEST_F(Tables, ChatGoesToTheGroupUnderTheSendersOwnName)
         EXPECT_STREQ(line->sender, "Ann");
         EXPECT_STREQ(line->text, "hello");
     }
-    EXPECT_TRUE(logHas("CHAT: user Ann: hello"));
-    chat(ann, "one\nERROR: forged");  // a client's text never starts a log line
-    EXPECT_TRUE(logHas("CHAT: user Ann: one\\nERROR: forged")) << logText();
+    EXPECT_FALSE(logHas("CHAT: user Ann: hello"));  // only when the operator asks
+    ann->clear();
+    chat(ann, "one\nERROR: forged");  // a client's line breaks are not relayed
+    EXPECT_STREQ(ann->get<tag_SlotsChat>()->text, "oneERROR: forged");
     EXPECT_FALSE(logHas("ERROR: forged"));
     ann->clear();
     bo->clear();

@@ -31,8 +31,10 @@ TEST_F(OverTcp, LoginThroughTheServerHost)
         a.login("tcpuser");
         ASSERT_TRUE(loopUntil([&] { return a.got.size() >= 3; }));
         EXPECT_EQ(a.got, kLoginLines);
-        // Logged in, the client is no longer held to login-sized frames.
-        std::string longLine(10000, 'x');
+        // Logged in, the client is no longer held to login-sized frames
+        // (a frame of 10,000 bytes: a line within the chat bound once its
+        // trailing spaces are cut).
+        std::string longLine = std::string(500, 'x') + std::string(9500, ' ');
         tag_lobbyChat chat{0, cs(""), cs(longLine)};
         a.conn->sendMessage(qvIdOf<tag_lobbyChat>.wire, &chat);
         ASSERT_TRUE(loopUntil([&] { return a.got.size() >= 4 || a.dropped; }));
