@@ -435,6 +435,43 @@ TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
     EXPECT_EQ(linesWith(log, "closed a connection that sent nothing in time"), 1u) << log;
 }
 
+// The profile's rotation size: a log that the next line would take past it
+// becomes serverhost.log.1 whole, and the host goes on in a new file.
+TEST_F(Host, TheLogRotatesAtTheProfilesSize) {
+    const std::string logPath = dir + "/config/Tavrel/serverhost.log";
+    std::string old;
+    while (old.size() < (1u << 20) - 100) old += std::string(99, 'o') + "\n";
+    const struct {
+        const char* what;
+        const char* setting;
+        bool rotated;
+    } cases[] = {{"rotateMB=1", "[Log]\nrotateMB=1\n", true}, {"the default of 64 MB", "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(logPath + ".1");
+        writePref(dir, kKeyedPref + c.setting);
+        std::ofstream(logPath, std::ios::binary | std::ios::trunc) << old;
+        if (out >= 0) close(out);
+        out = -1;
+        printed.clear();
+        ASSERT_GT(start({"--port", "0", "NetEcho"}), 0) << printed;
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        EXPECT_EQ(waitExit(), 0);
+        std::string now = slurp(logPath), before = slurp(logPath + ".1");
+        EXPECT_NE(now.find("serverhost stopped"), std::string::npos);
+        if (c.rotated) {
+            // The old lines whole, and the first of this run as far as they fit.
+            EXPECT_TRUE(before.rfind(old, 0) == 0) << before.size() << " bytes in serverhost.log.1";
+            EXPECT_LE(before.size(), 1u << 20);
+            EXPECT_LT(now.size(), 64u << 10);
+            EXPECT_EQ(now.find("ooooo"), std::string::npos);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(logPath + ".1"));
+            EXPECT_TRUE(now.rfind(old, 0) == 0) << now.size() << " bytes in serverhost.log";
+        }
+    }
+}
+
 } // namespace
 
 } // namespace host_test_unit
