@@ -54,7 +54,8 @@ struct HostAddon {
 
 class HostOverTcp : public ::testing::Test {
 public:
-    static constexpr const char* kHostKey = "TestHostKey1";
+    // A host takes no server key shorter than 32 characters.
+    static constexpr const char* kHostKey = "TestHostKey1-8c2f6a0d4e9b17356fa8";
 
 
 protected:

@@ -7,6 +7,7 @@
 //
 //   serverhost [--port N] Module [Module...]
 #include "Connection3.h"
+#include "vorskKeys.h"
 #include "vorskPort.h"
 
 #include "mApp.h"
@@ -15,6 +16,7 @@
 #include "mFile.h"
 #include "mFolderLock.h"
 #include "mModule.h"
+#include "macIFace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +111,38 @@ bool profilePort(int& port) {
                  dir.c_str(), shown(text).c_str());
     Qor::mApp::app->writeLog("ERROR: the profile's port setting is not a port number");
     return false;
+}
+
+// A short server key could be guessed over the network: the host does not
+// start with one. The keys themselves are never shown.
+bool serverKeysLongEnough() {
+    std::string list = Qor::mApp::app->getProfileString("Vorsk", "serverKeys", "");
+    size_t shortOnes = vorsk::shortServerKeys(list);
+    std::fill(list.begin(), list.end(), '\0');
+    if (shortOnes == 0) return true;
+    std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
+    std::fprintf(stderr,
+                 "serverhost: %zu of the server keys in %s/serverhost.pref ([Vorsk] serverKeys) %s shorter than %zu "
+                 "characters (128 bits as hex digits); give each a random key such as "
+                 "`od -An -tx1 -N16 /dev/urandom | tr -d ' \\n'`\n",
+                 shortOnes, dir.c_str(), shortOnes == 1 ? "is" : "are", vorsk::kMinServerKeyLength);
+    Qor::mApp::app->writeLog("ERROR: a server key is shorter than %zu characters; not starting",
+                             vorsk::kMinServerKeyLength);
+    return false;
+}
+
+// The log's rotation size ([Log] rotateMB), read before the first line is
+// written.
+void readLogSettings() {
+    auto* sys = dynamic_cast<Qor::macIFace*>(Qor::mApp::sys);
+    std::string text = Qor::mApp::app->getProfileString("Log", "rotateMB", "");
+    if (!sys || text.empty()) return;
+    int mb = 0;
+    if (vorsk::parsePort(text, mb) && mb >= 1 && mb <= 4095)
+        sys->logRotateBytes = uint64_t(mb) << 20;
+    else
+        std::fprintf(stderr, "serverhost: [Log] rotateMB is not a number from 1 to 4095; %llu MB it is\n",
+                     static_cast<unsigned long long>(sys->logRotateBytes >> 20));
 }
 
 // Loads and enters each module in order; false at the first that fails.
@@ -210,13 +244,14 @@ int main(int argc, char** argv) {
             Qor::mApp::internalTermQorva();
             return 1;
         }
+        readLogSettings();
         Qor::mApp::app->enableLogging(true);
         ::chmod((std::string(Qor::mApp::app->getPrefsDir()->getPath()) + "/serverhost.log").c_str(), 0600);
         Qor::mApp::app->writeLog("serverhost starting");
         raiseFileLimit();
         QuitHandler quit;
         Qor::mEvent::addHandler(quit);
-        if (port < 0 && !profilePort(port)) {
+        if ((port < 0 && !profilePort(port)) || !serverKeysLongEnough()) {
             status = 1;
         } else {
             VorskHostSetPort(port);

@@ -152,6 +152,7 @@ void Core::cleanup() {
     flushQueued(); // one last try for what was sent before the end
     for (auto& [id, s] : socks_) unwatch(*s);
     socks_.clear();
+    pendingByHost_.clear();
     queuedOut_ = 0;
     bufferedIn_ = 0;
     queued_.clear();

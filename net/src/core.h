@@ -41,6 +41,15 @@ struct Limits {
     uint32_t closingMs = 5000;           // flushing after a disconnect
     size_t readPerPump = 256u << 10;     // fairness between sockets
     size_t sendAtOnce = 64u << 10;       // queued bytes that leave before the end of the pump
+    // Failed server-key proofs from one address: the first few are checked
+    // at once; after each further one the address waits twice as long before
+    // its next proof is checked, up to proofLockoutMs. Its failures are
+    // forgotten after proofForgetMs without one, or when it proves a key.
+    uint32_t proofFailuresFree = 5;
+    uint32_t proofBackoffMs = 1000;
+    uint32_t proofLockoutMs = 600000;
+    uint32_t proofForgetMs = 3600000;
+    size_t proofAddressesKept = 4096;    // addresses remembered at most
 };
 
 struct Stats {
@@ -53,6 +62,10 @@ struct Stats {
     size_t droppedMemoryBound = 0;
     size_t droppedOutputBound = 0; // dropped to keep the host's queued output within its bound
     size_t clientsDisconnectedCalls = 0;
+    size_t droppedSilent = 0;     // closed having sent nothing within the short time
+    size_t refusedPerAddress = 0; // closed at once past the per-address cap
+    size_t rejectedProofs = 0;    // server-key proofs that failed
+    size_t refusedBackoff = 0;    // server names refused unchecked while their address waits
 };
 
 class Core;
@@ -206,6 +219,12 @@ private:
     void checkTimeouts();
     void expire(Sock& s, int reason);
     void boundInputMemory();
+    // Connections not yet proved or logged in, counted per address.
+    bool pendingCapReached(const std::string& host) const;
+    void stopPending(Sock& s);
+    // The back-off of addresses whose server-key proofs fail.
+    bool proofsRefused(const std::string& host);
+    void proofFailed(const std::string& host);
     // The epoll set, made on first use.
     int epollFd();
     void watchListener();
@@ -269,6 +288,13 @@ private:
     int nsPort_ = 0;
     uint64_t generation_ = 0; // bumped by cleanup, stops a delivery in progress
     std::set<std::string> modulesTried_;
+    std::unordered_map<std::string, size_t> pendingByHost_;
+    struct ProofFailures {
+        uint32_t count = 0;
+        uint32_t last = 0;      // time of the latest failure
+        uint32_t waitUntil = 0; // no proof is checked before this (once count passed the free ones)
+    };
+    std::unordered_map<std::string, ProofFailures> proofFailures_;
 };
 
 } // namespace vorsk

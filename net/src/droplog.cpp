@@ -14,6 +14,10 @@ const char* DropLog::what(Kind kind) {
     case acceptRefused: return "refused a connection at the open-file or socket limit";
     case memoryBound: return "dropped a peer to keep buffered input within its bound";
     case outputBound: return "dropped a peer to keep the host's queued output within its bound";
+    case silent: return "closed a connection that sent nothing in time";
+    case perAddress: return "refused a connection past the per-address cap on connections not yet logged in";
+    case keyRejected: return "rejected a server key proof";
+    case keyBackoff: return "refused a server key proof unchecked: too many failed proofs from its address";
     case kindCount: break;
     }
     return "dropped a peer";

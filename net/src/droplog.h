@@ -23,6 +23,10 @@ public:
         acceptRefused,   // a connection turned away at the open-file or socket limit
         memoryBound,     // a partial frame dropped to keep within the input memory bound
         outputBound,     // a peer dropped to keep the host's queued output within its bound
+        silent,          // an accepted connection that sent nothing within its short time
+        perAddress,      // a connection turned away past the per-address cap on connections not yet logged in
+        keyRejected,     // a server name that did not prove a configured key
+        keyBackoff,      // a server name refused unchecked: its address failed too many proofs of late
         kindCount
     };
     static constexpr uint32_t kIntervalMs = 60000;

@@ -60,6 +60,15 @@ std::string makeProcessKey(Qor::mApp& app) {
     return key;
 }
 
+// A whole number from lo to hi, or nothing when the text is none.
+bool parseCount(const std::string& text, unsigned long long lo, unsigned long long hi, unsigned long long& n) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    n = std::strtoull(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == 0 && n >= lo && n <= hi;
+}
+
 // The settings the library runs with, read once from the program's profile.
 Settings readSettings() {
     Settings s;
@@ -95,15 +104,29 @@ Settings readSettings() {
                           kDefaultHostOutputMB);
     }
     std::string maxSockets = get("maxSockets", "");
+    unsigned long long n = 0;
     if (!maxSockets.empty()) {
-        char* end = nullptr;
-        errno = 0;
-        unsigned long long n = std::strtoull(maxSockets.c_str(), &end, 10);
-        if (errno == 0 && end && *end == 0 && n > 0 && n <= 100000000ull && maxSockets[0] != '-')
+        if (parseCount(maxSockets, 1, 100000000ull, n))
             s.maxSockets = size_t(n);
         else
             app->writeLog("Vorsk: the profile's maxSockets is not a positive number; the descriptor limit less "
                           "a reserve it is");
+    }
+    std::string perAddress = get("maxPendingPerAddress", "");
+    if (!perAddress.empty()) {
+        if (parseCount(perAddress, 0, 100000000ull, n))
+            s.maxPendingPerAddress = size_t(n);
+        else
+            app->writeLog("Vorsk: the profile's maxPendingPerAddress is not a number (0: no cap); %d it is",
+                          int(kDefaultPendingPerAddress));
+    }
+    std::string silent = get("silentHandshakeMs", "");
+    if (!silent.empty()) {
+        if (parseCount(silent, 100, 15000, n))
+            s.silentMs = uint32_t(n);
+        else
+            app->writeLog("Vorsk: the profile's silentHandshakeMs is not a number from 100 to 15000; %d it is",
+                          int(kDefaultSilentMs));
     }
     return s;
 }

@@ -9,6 +9,8 @@
 // A frame that does not fit the phase ends the socket.
 #include "sock.h"
 
+#include <algorithm>
+
 namespace vorsk {
 
 void Core::onFrame(Sock& s, uint8_t type, uint32_t rid, std::string& payload) {
@@ -83,6 +85,12 @@ void Core::acceptHello(Sock& s, std::string& payload) {
     Conn* l = it == services_.end() ? nullptr : find(it->second);
     if (version != kProtocolVersion || !l || l->state_ != Conn::State::listening) return refuse(s, vorskUnreachable);
     if (!validName(s.name)) return refuse(s, vorskNameRejected);
+    if (s.name[0] == '#' && proofsRefused(s.peerHost)) {
+        // No challenge, no check: guessing keys from this address has to wait.
+        ++stats.refusedBackoff;
+        logDrop(DropLog::keyBackoff, s.name + " from " + s.peerAddr);
+        return refuse(s, vorskKeyRejected);
+    }
     s.listening = l->serial_;
     s.nonce = makeNonce();
     appendFrame(s.out, fChallenge, 0, s.nonce);
@@ -100,10 +108,15 @@ void Core::acceptProof(Sock& s, std::string& payload) {
     if (s.name[0] == '#') {
         proved = proofMatchesAny(settings.serverKeys, payload, s.nonce, s.name, s.service);
         if (!proved) {
-            log("key of " + s.name + " from " + s.peerAddr + " rejected");
+            // Through the drop log: a guesser must not be able to fill the disk.
+            ++stats.rejectedProofs;
+            proofFailed(s.peerHost);
+            logDrop(DropLog::keyRejected, s.name + " from " + s.peerAddr);
             return refuse(s, vorskKeyRejected);
         }
+        proofFailures_.erase(s.peerHost);
     }
+    if (proved) stopPending(s);
     Conn* a = acceptClient(l, s.name, s.service, proved);
     a->sock_ = s.id;
     a->info_ = s.name + "@" + s.peerAddr;
@@ -120,6 +133,41 @@ void Core::acceptProof(Sock& s, std::string& payload) {
     appendFrame(s.out, fWelcome, 0, p);
     post(Event::succeeded, a->serial_);
     onWritable(s);
+}
+
+bool Core::proofsRefused(const std::string& host) {
+    auto it = proofFailures_.find(host);
+    if (it == proofFailures_.end()) return false;
+    ProofFailures& f = it->second;
+    uint32_t t = now();
+    if (reached(t, f.last + limits.proofForgetMs)) {
+        proofFailures_.erase(it); // quiet long enough: forgotten
+        return false;
+    }
+    return f.count > limits.proofFailuresFree && !reached(t, f.waitUntil);
+}
+
+void Core::proofFailed(const std::string& host) {
+    uint32_t t = now();
+    if (!proofFailures_.count(host) && proofFailures_.size() >= limits.proofAddressesKept) {
+        // Full: the forgotten go first, else the quietest.
+        std::erase_if(proofFailures_, [&](const auto& e) { return reached(t, e.second.last + limits.proofForgetMs); });
+        if (proofFailures_.size() >= limits.proofAddressesKept) {
+            auto quietest = std::min_element(proofFailures_.begin(), proofFailures_.end(), [](const auto& a, const auto& b) {
+                return int32_t(a.second.last - b.second.last) < 0;
+            });
+            proofFailures_.erase(quietest);
+        }
+    }
+    ProofFailures& f = proofFailures_[host];
+    if (f.count > 0 && reached(t, f.last + limits.proofForgetMs)) f = ProofFailures{};
+    ++f.count;
+    f.last = t;
+    if (f.count <= limits.proofFailuresFree) return;
+    // 1, 2, 4 ... times the first wait, at most the lock-out.
+    uint32_t doublings = std::min<uint32_t>(f.count - limits.proofFailuresFree - 1, 31);
+    uint64_t wait = uint64_t(limits.proofBackoffMs) << doublings;
+    f.waitUntil = t + uint32_t(std::min<uint64_t>(wait, limits.proofLockoutMs));
 }
 
 // ---------------------------------------------------------------- connecting side

@@ -211,7 +211,12 @@ void Core::expire(Sock& s, int reason) {
         return sockDropped(s, reason);
     case Sock::waitHello:
     case Sock::waitProof:
-        logDrop(DropLog::stalled, s.peerAddr + ", handshake not finished in time");
+        if (!s.heard) {
+            ++stats.droppedSilent;
+            logDrop(DropLog::silent, s.peerAddr);
+        } else {
+            logDrop(DropLog::stalled, s.peerAddr + ", handshake not finished in time");
+        }
         return closeSock(s.id);
     case Sock::closing: return closeSock(s.id);
     default: return sockFailed(s, vorskTimedOut);

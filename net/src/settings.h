@@ -4,6 +4,8 @@
 #ifndef VORSK_SETTINGS_H
 #define VORSK_SETTINGS_H
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace vorsk {
 
 constexpr int kDefaultPort = 7171;
 constexpr int kDefaultHostOutputMB = 256;
+constexpr size_t kDefaultPendingPerAddress = 64;
+constexpr uint32_t kDefaultSilentMs = 5000;
 
 struct Settings {
     int port = kDefaultPort;              // listening port; 0: any free port
@@ -24,6 +28,10 @@ struct Settings {
     std::string advertiseHost;            // the host look-ups name instead of the local address
     size_t maxHostOutput = size_t(kDefaultHostOutputMB) << 20; // queued output of all connections together
     size_t maxSockets = 0;                // open sockets at most; 0: the descriptor limit less a reserve
+    // Connections from one address that have neither proved a server key nor
+    // been logged in by their server; 0: no cap.
+    size_t maxPendingPerAddress = kDefaultPendingPerAddress;
+    uint32_t silentMs = kDefaultSilentMs; // an accepted connection that sent nothing is closed after this
 
     Settings() = default;
     Settings(const Settings&) = default;

@@ -49,6 +49,10 @@ struct Core::Sock {
     uint32_t frameStart = 0;
     uint32_t lastSend = 0;
     std::string peerAddr;
+    std::string peerHost;       // server side: the address without the port
+    bool pending = false;       // counted in the core's per-address count of connections not yet logged in
+    bool heard = false;         // server side: some byte has come
+    uint32_t acceptedAt = 0;
     // handshake state
     std::string nonce;
     std::string name;

@@ -43,6 +43,12 @@ std::string addrText(const sockaddr_storage& a) {
 
 int openSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
+// "host:port" without the port: connections are counted per address.
+std::string hostPart(const std::string& peer) {
+    size_t colon = peer.rfind(':');
+    return colon == std::string::npos ? peer : peer.substr(0, colon);
+}
+
 } // namespace
 
 std::string localHostOf(int fd) {
@@ -108,7 +114,10 @@ void Core::setFrameLimit(Conn* c, size_t bytes) {
     it->second->in.setMaxFrame(bytes == 0 || bytes > limits.maxFrame ? limits.maxFrame : bytes);
     // A server raises the limit when it accepts a login: from then on the
     // client may also be sent what a player gets.
-    if (bytes == 0 || bytes > limits.loginFrame) it->second->loginBound = false;
+    if (bytes == 0 || bytes > limits.loginFrame) {
+        it->second->loginBound = false;
+        stopPending(*it->second);
+    }
 }
 
 void Core::countOutput(Sock& s) {
@@ -244,6 +253,11 @@ void Core::onReadable(Sock& s) {
         if (r > 0) {
             total += size_t(r);
             if (s.phase == Sock::closing) continue; // ignored
+            if (!s.heard && s.phase == Sock::waitHello) {
+                // It spoke: the whole handshake time from its accept is its own.
+                s.heard = true;
+                s.deadline = s.acceptedAt + limits.handshakeMs;
+            }
             // Cut frames as they come, so that one read holds at most one
             // unfinished frame plus what just arrived.
             s.in.append(buf, size_t(r));
@@ -396,6 +410,7 @@ void Core::closeSock(uint64_t id) {
     if (it == socks_.end()) return;
     queuedOut_ -= it->second->counted;
     bufferedIn_ -= it->second->countedIn;
+    stopPending(*it->second);
     unwatch(*it->second);
     if (Conn* c = find(it->second->conn); c && c->sock_ == id) c->sock_ = 0;
     socks_.erase(it);
@@ -453,8 +468,18 @@ void Core::acceptPending() {
                                                     " sockets open (maxSockets)");
                 continue;
             }
+            std::string peer = addrText(a);
+            if (pendingCapReached(hostPart(peer))) {
+                // One address may not hold the host with connections that
+                // never log in; the ones it has must finish or go first.
+                ::close(fd);
+                ++stats.refusedPerAddress;
+                logDrop(DropLog::perAddress, peer + ", " + std::to_string(settings.maxPendingPerAddress) +
+                                                 " not yet logged in (maxPendingPerAddress)");
+                continue;
+            }
             setSockOpts(fd);
-            acceptSocket(fd, addrText(a));
+            acceptSocket(fd, peer);
             continue;
         }
         if (errno != EMFILE && errno != ENFILE) return;
@@ -482,11 +507,32 @@ void Core::acceptSocket(int fd, const std::string& peer) {
     s->fd = fd;
     s->phase = Sock::waitHello;
     s->hasDeadline = true;
-    s->deadline = now() + limits.handshakeMs;
+    s->acceptedAt = now();
+    // A connection that says nothing at all gets a shorter time than one
+    // whose handshake is under way.
+    s->deadline = s->acceptedAt + (settings.silentMs > 0 ? std::min(settings.silentMs, limits.handshakeMs)
+                                                         : limits.handshakeMs);
     s->peerAddr = peer;
+    s->peerHost = hostPart(peer);
+    s->pending = true;
+    ++pendingByHost_[s->peerHost];
     Sock& ref = *s;
     socks_[s->id] = std::move(s);
     touch(ref);
+}
+
+bool Core::pendingCapReached(const std::string& host) const {
+    if (settings.maxPendingPerAddress == 0) return false;
+    auto it = pendingByHost_.find(host);
+    return it != pendingByHost_.end() && it->second >= settings.maxPendingPerAddress;
+}
+
+void Core::stopPending(Sock& s) {
+    if (!s.pending) return;
+    s.pending = false;
+    auto it = pendingByHost_.find(s.peerHost);
+    if (it == pendingByHost_.end()) return;
+    if (--it->second == 0) pendingByHost_.erase(it);
 }
 
 } // namespace vorsk

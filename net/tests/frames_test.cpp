@@ -1,7 +1,7 @@
 // Peers that break the framing are dropped; every other connection keeps
 // working and loses nothing.
-#include "auth.h"
 #include "harness.h"
+#include "rawPeer.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -15,85 +15,13 @@ namespace frames_test_unit {
 namespace {
 
 using namespace vorsk;
+using nettest::RawPeer;
 
 size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
     size_t n = 0;
     for (auto& l : lines) n += l.find(part) != std::string::npos;
     return n;
 }
-
-// A hand-driven TCP peer: raw bytes, and the handshake done step by step.
-class RawPeer {
-public:
-    RawPeer(Core& server, int port) : server_(server) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(uint16_t(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        fcntl(fd_, F_SETFL, O_NONBLOCK);
-    }
-    ~RawPeer() { close(); }
-    void close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    void sendRaw(const std::string& b) { ASSERT_EQ(::send(fd_, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size())); }
-    void sendFrame(uint8_t type, uint32_t rid, const std::string& payload) {
-        std::string f;
-        appendFrame(f, type, rid, payload);
-        sendRaw(f);
-    }
-    // Reads one frame, pumping the server meanwhile; false on time-out or close.
-    bool readFrame(uint8_t& type, std::string& payload, uint32_t* rid = nullptr) {
-        FrameReader::Result res;
-        uint32_t r;
-        bool ok = pumpUntil({&server_}, [&] {
-            res = in_.next(type, r, payload);
-            if (res != FrameReader::needMore) return true;
-            char buf[4096];
-            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n == 0) {
-                res = FrameReader::badFrame;
-                return true;
-            }
-            if (n > 0) in_.append(buf, size_t(n));
-            return false;
-        });
-        if (rid) *rid = r;
-        return ok && res == FrameReader::gotFrame;
-    }
-    // Hello, challenge, proof, welcome; returns the welcome status.
-    int handshake(const std::string& name, const std::string& key, const std::string& service) {
-        std::string p;
-        p.push_back(char(kProtocolVersion));
-        putStr(p, name);
-        putStr(p, service);
-        sendFrame(fHello, 0, p);
-        uint8_t type;
-        std::string payload;
-        if (!readFrame(type, payload)) return -1;
-        if (type == fWelcome) return uint8_t(payload[0]);
-        EXPECT_EQ(type, fChallenge);
-        sendFrame(fProof, 0, makeProof(key, payload, name, service));
-        if (!readFrame(type, payload)) return -1;
-        EXPECT_EQ(type, fWelcome);
-        return uint8_t(payload[0]);
-    }
-    bool closedByPeer() {
-        char buf[256];
-        return pumpUntil({&server_}, [&] {
-            ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            return n == 0 || (n < 0 && errno != EAGAIN);
-        });
-    }
-
-private:
-    Core& server_;
-    int fd_ = -1;
-    FrameReader in_{1 << 20};
-};
 
 class Frames : public ::testing::Test {
 protected:

@@ -13,6 +13,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
 
 namespace host_test_unit {
 
@@ -28,8 +32,11 @@ void writePref(const std::string& home, const std::string& text) {
 }
 
 // The host's profile for the tests whose servers trust "#" peers: no key is
-// built in.
-constexpr const char* kKeyedPref = "[Vorsk]\nserverKeys=Qvantorp,Marnivex\n";
+// built in, and a host takes none shorter than 32 characters. NetEcho proves
+// the first when it reaches another server.
+constexpr const char* kKeyA = "Qvantorp-6b1f0e93c2d84a57b9e0f1a2";
+constexpr const char* kKeyB = "Marnivex-d07c4e1a95b3f8260c7e4d19";
+const std::string kKeyedPref = std::string("[Vorsk]\nserverKeys=") + kKeyA + "," + kKeyB + "\n";
 
 TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
     writePref(dir, kKeyedPref);
@@ -48,7 +55,7 @@ TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
         const char* name;
         const char* key;
         const char* trusted;
-    } who[] = {{"#Tester", "Marnivex", "yes"}, {"bob", "Marnivex", "no"}, {"#Tester", "Qvantorp", "yes"}};
+    } who[] = {{"#Tester", kKeyB, "yes"}, {"bob", kKeyB, "no"}, {"#Tester", kKeyA, "yes"}};
     std::vector<std::unique_ptr<Client>> clients;
     for (auto& w : who) {
         auto c = std::make_unique<Client>();
@@ -97,8 +104,8 @@ TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
     std::ifstream logFile(dir + "/config/Tavrel/serverhost.log");
     std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("serverhost stopped"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Marnivex"), std::string::npos);
-    EXPECT_EQ(log.find("Qvantorp"), std::string::npos);
+    EXPECT_EQ(log.find(kKeyA), std::string::npos);
+    EXPECT_EQ(log.find(kKeyB), std::string::npos);
     // The clients see the host go.
     EXPECT_TRUE(pumpUntil({&core}, [&] {
         for (auto& c : clients)
@@ -221,7 +228,8 @@ TEST_F(Host, IdleHostSleeps) {
 // Only the keys of the host's settings make a "#" peer trusted: not the
 // lobby's own listening key, which is public.
 TEST_F(Host, OnlyConfiguredServerKeysAreTrusted) {
-    writePref(dir, "[Vorsk]\nserverKeys=K1\n");
+    const std::string k1 = "K1-the-only-key-of-this-host-0123456789";
+    writePref(dir, "[Vorsk]\nserverKeys=" + k1 + "\n");
     int port = start({"--port", "0", "Hallmoot3"});
     ASSERT_GT(port, 0) << printed;
     Core core(Mode::online);
@@ -236,9 +244,9 @@ TEST_F(Host, OnlyConfiguredServerKeysAreTrusted) {
         return c;
     };
     Recorder withDefault, withK1, player;
-    open(withDefault, "#X", "Qvantorp");
+    open(withDefault, "#X", kKeyA);
     EXPECT_EQ(withDefault.events, std::vector<std::string>{"failed 4"});
-    Connection3* proxy = open(withK1, "#X", "K1");
+    Connection3* proxy = open(withK1, "#X", k1.c_str());
     ASSERT_EQ(withK1.events, std::vector<std::string>{"up 0"});
     proxy->sendMessage(new std::string("PROXYMARK"), 0, true);
     // The same marker from a peer that proved nothing ends its connection.
@@ -279,6 +287,188 @@ TEST_F(Host, RefusesAPortThatIsNoPortNumber) {
         EXPECT_EQ(start({"--port", p, "NetEcho"}), 0) << printed;
         EXPECT_EQ(waitExit(), 1);
         reap();
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+size_t linesWith(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// A plain TCP socket to the host, from 127.0.0.1.
+int dial(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    return fd;
+}
+
+// Whether the host closes the socket within ms.
+bool closedWithin(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0) return false;
+    char c;
+    return ::recv(fd, &c, 1, 0) <= 0;
+}
+
+// A server key under 128 bits (32 hex digits) could be guessed over the
+// network: the host stops with status 1 before it listens, and its log says
+// why without showing the key.
+TEST_F(Host, RefusesServerKeysShorterThan128Bits) {
+    const std::string hex32 = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+    const struct {
+        const char* what;
+        std::string keys;
+        bool starts;
+    } cases[] = {
+        {"a two-character key", "z7", false},
+        {"31 hex digits", hex32.substr(0, 31), false},
+        {"a good key and a short one", hex32 + ",z7", false},
+        {"32 hex digits", hex32, true},
+        {"two good keys with an empty entry between", std::string(kKeyA) + ",," + hex32, true},
+        {"no key (it trusts no peer)", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePref(dir, "[Vorsk]\nserverKeys=" + c.keys + "\n");
+        if (out >= 0) close(out);
+        out = -1;
+        printed.clear();
+        int port = start({"--port", "0", "NetEcho"});
+        if (c.starts) {
+            EXPECT_GT(port, 0) << printed;
+            if (pid > 0) kill(pid, SIGTERM);
+            EXPECT_EQ(waitExit(), 0);
+        } else {
+            EXPECT_EQ(port, 0) << printed;
+            EXPECT_EQ(waitExit(), 1);
+        }
+        if (pid > 0) { // a host that wrongly went on running
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    std::string log = slurp(dir + "/config/Tavrel/serverhost.log");
+    EXPECT_EQ(linesWith(log, "ERROR: a server key is shorter than 32 characters"), 3u) << log;
+    EXPECT_EQ(log.find("z7"), std::string::npos);
+    EXPECT_EQ(log.find(hex32.substr(0, 31)), std::string::npos);
+}
+
+// Guessing keys against a running host: after the free guesses the right
+// key too waits its turn, then passes; the host's log holds one line per
+// kind, however many guesses came.
+TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute) {
+    writePref(dir, kKeyedPref);
+    int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    Core core(Mode::online);
+    core.setNameServer("127.0.0.1", port);
+    MessageFactory codec;
+    auto attempt = [&](const char* key) {
+        Recorder r;
+        Connection3* c = core.newConnection();
+        c->setName("#Guesser");
+        c->setKey(key);
+        c->connect("NetEcho", &r, &codec, &r, 0, 0);
+        EXPECT_TRUE(pumpUntil({&core}, [&] { return r.count("up") + r.count("failed") == 1; }, 10000));
+        c->disconnect(0);
+        c->release();
+        return r.events.empty() ? std::string() : r.events[0];
+    };
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(attempt("guess"), "failed 4") << i;
+    auto afterSixth = std::chrono::steady_clock::now();
+    EXPECT_EQ(attempt(kKeyA), "failed 4") << "the right key waits too";
+    std::this_thread::sleep_until(afterSixth + std::chrono::milliseconds(1100));
+    EXPECT_EQ(attempt(kKeyA), "up 0") << "after the first wait of a second";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+    std::string log = slurp(dir + "/config/Tavrel/serverhost.log");
+    EXPECT_EQ(linesWith(log, "rejected a server key proof"), 1u) << log;
+    EXPECT_EQ(linesWith(log, "too many failed proofs"), 1u) << log;
+    EXPECT_EQ(log.find(kKeyA), std::string::npos);
+}
+
+// The profile's cap on connections from one address that have not logged in,
+// and its short time for a connection that says nothing.
+TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
+    writePref(dir, kKeyedPref + "maxPendingPerAddress=3\nsilentHandshakeMs=300\n");
+    int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    int held[3];
+    for (int& fd : held) fd = dial(port);
+    int over = dial(port);
+    EXPECT_TRUE(closedWithin(over, 10000)) << "past the cap";
+    ::close(over);
+    auto t0 = std::chrono::steady_clock::now();
+    for (int fd : held) {
+        EXPECT_TRUE(closedWithin(fd, 3000)) << "silent";
+        ::close(fd);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3)) << "well before the handshake time";
+    // The places are free again: a client is served.
+    Core core(Mode::online);
+    core.setNameServer("127.0.0.1", port);
+    MessageFactory codec;
+    Recorder r;
+    Connection3* c = core.newConnection();
+    c->setName("later");
+    c->connect("NetEcho", &r, &codec, &r, 0, 0);
+    EXPECT_TRUE(pumpUntil({&core}, [&] { return r.count("up") == 1; }, 10000));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+    std::string log = slurp(dir + "/config/Tavrel/serverhost.log");
+    EXPECT_EQ(linesWith(log, "3 not yet logged in (maxPendingPerAddress)"), 1u) << log;
+    EXPECT_EQ(linesWith(log, "closed a connection that sent nothing in time"), 1u) << log;
+}
+
+// The profile's rotation size: a log that the next line would take past it
+// becomes serverhost.log.1 whole, and the host goes on in a new file.
+TEST_F(Host, TheLogRotatesAtTheProfilesSize) {
+    const std::string logPath = dir + "/config/Tavrel/serverhost.log";
+    std::string old;
+    while (old.size() < (1u << 20) - 100) old += std::string(99, 'o') + "\n";
+    const struct {
+        const char* what;
+        const char* setting;
+        bool rotated;
+    } cases[] = {{"rotateMB=1", "[Log]\nrotateMB=1\n", true}, {"the default of 64 MB", "", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(logPath + ".1");
+        writePref(dir, kKeyedPref + c.setting);
+        std::ofstream(logPath, std::ios::binary | std::ios::trunc) << old;
+        if (out >= 0) close(out);
+        out = -1;
+        printed.clear();
+        ASSERT_GT(start({"--port", "0", "NetEcho"}), 0) << printed;
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        EXPECT_EQ(waitExit(), 0);
+        std::string now = slurp(logPath), before = slurp(logPath + ".1");
+        EXPECT_NE(now.find("serverhost stopped"), std::string::npos);
+        if (c.rotated) {
+            // The old lines whole, and the first of this run as far as they fit.
+            EXPECT_TRUE(before.rfind(old, 0) == 0) << before.size() << " bytes in serverhost.log.1";
+            EXPECT_LE(before.size(), 1u << 20);
+            EXPECT_LT(now.size(), 64u << 10);
+            EXPECT_EQ(now.find("ooooo"), std::string::npos);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(logPath + ".1"));
+            EXPECT_TRUE(now.rfind(old, 0) == 0) << now.size() << " bytes in serverhost.log";
+        }
     }
 }
 

@@ -48,6 +48,9 @@ TEST(Load, FiveHundredClientsTwoHundredRecordsEach) {
     constexpr uint32_t kRecords = 200;
     Core server(Mode::online), client(Mode::online);
     server.setListenPort(0);
+    // All from one address, and none logs in: past the per-address cap
+    // unless this crowd is allowed for.
+    server.settings.maxPendingPerAddress = kClients;
     MessageFactory serverCodec, clientCodec;
     EchoServer echo;
     Connection3* l = server.newConnection();

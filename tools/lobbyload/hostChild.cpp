@@ -35,7 +35,10 @@ bool writeProfile(const std::string& dir)
 {
     std::filesystem::create_directories(dir + "/config/Tavrel");
     std::ofstream f(dir + "/config/Tavrel/serverhost.pref");
-    f << "[Vorsk]\nserverKeys=" << randomKey() << "\n";
+    // The whole crowd comes from this one machine, its handshakes many at a
+    // time: the cap on one address's connections not yet logged in must let
+    // them through.
+    f << "[Vorsk]\nserverKeys=" << randomKey() << "\nmaxPendingPerAddress=0\n";
     return bool(f.flush());
 }
 

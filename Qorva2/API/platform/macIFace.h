@@ -75,6 +75,11 @@ public:
     // prefix, before the next line that goes in, and meanwhile to stderr at
     // most once a minute.
     void writeLogLine(char const* prefix, char const* text);
+    // Starts a new log file: the current one becomes "<log>.1", the older
+    // ones move up a number and the one past logsKept is deleted. Where the
+    // current file cannot be moved aside it starts again empty, so that the
+    // log never grows past its bound.
+    void rotateLog();
     bool testSmkAvail();
     // Opens a file or program; `searchSystem` also looks for a plain program
     // name along $PATH.
@@ -101,6 +106,11 @@ public:
     unsigned char keyTab[256];         // virtual key -> platform key code, 255 none
     unsigned char keyMap[16] = {};     // bit per platform key code held down
     mOutputFile* logFile = nullptr;
+    // A line that would take the log file past logRotateBytes starts a new
+    // file first; logBytes is the current file's size.
+    static constexpr int kLogsKept = 3;
+    uint64_t logRotateBytes = uint64_t(64) << 20;
+    uint64_t logBytes = 0;
     // Log lines the file did not take (a full disk) since the last notice in
     // the log, and when stderr was last told about them.
     uint32_t logLinesLost = 0;

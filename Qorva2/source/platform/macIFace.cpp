@@ -528,6 +528,8 @@ void macIFace::createLogFile()
     try {
         f = new mOutputFile(name.c_str(), true, mFile::outAppend);
         logFile = f;
+        struct stat st;
+        logBytes = f->getPath() && ::stat(f->getPath(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
         writeLogLine("", "------------------------------");
     } catch (...) {
         delete f;
@@ -560,14 +562,23 @@ void macIFace::log(char const* line)
 // every log line cost a disk round trip.
 void macIFace::writeLogLine(char const* prefix, char const* text)
 {
+    // A line goes whole into one file; the count includes its line end.
+    auto put = [this](std::string const& line) {
+        if (logFile && logBytes > 0 && logBytes + line.size() + 1 > logRotateBytes)
+            rotateLog();
+        if (!logFile || !logFile->writeLine(line.c_str()))
+            return false;
+        logBytes += line.size() + 1;
+        return true;
+    };
     if (logLinesLost > 0) {
         char notice[160];
         std::snprintf(notice, sizeof notice, "%s%u log lines lost: the log file could not be written",
                       prefix, static_cast<unsigned>(logLinesLost));
-        if (logFile->writeLine(notice))
+        if (put(notice))
             logLinesLost = 0;
     }
-    if (logLinesLost == 0 && logFile->writeLine((std::string(prefix) + text).c_str()))
+    if (logLinesLost == 0 && put(std::string(prefix) + text))
         return;
     ++logLinesLost;
     uint32_t t = now();
@@ -579,6 +590,34 @@ void macIFace::writeLogLine(char const* prefix, char const* text)
                  mApp::app && mApp::app->getAppName() ? mApp::app->getAppName() : "log",
                  static_cast<unsigned>(logLinesLost));
     std::fflush(stderr);
+}
+
+void macIFace::rotateLog()
+{
+    std::string path = logFile && logFile->getPath() ? logFile->getPath() : "";
+    delete logFile;
+    logFile = nullptr;
+    logBytes = 0;
+    if (path.empty())
+        return;
+    auto numbered = [&path](int n) { return n == 0 ? path : path + "." + std::to_string(n); };
+    // Oldest first, so that each rename replaces the file past it.
+    for (int n = kLogsKept - 1; n >= 1; --n)
+        ::rename(numbered(n).c_str(), numbered(n + 1).c_str());
+    int movedErr = ::rename(path.c_str(), numbered(1).c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    try {
+        // A file that stayed in place starts again empty.
+        logFile = new mOutputFile(path.c_str(), true, movedErr ? mFile::outNone : mFile::outAppend);
+    } catch (...) {
+        logFile = nullptr; // the lines that follow are counted as lost
+        return;
+    }
+    if (movedErr) {
+        std::string line = "the log could not be rotated (" + std::string(std::strerror(movedErr)) +
+                           "); it starts again empty";
+        if (logFile->writeLine(line.c_str()))
+            logBytes = line.size() + 1;
+    }
 }
 
 // --- video plug-in ----------------------------------------------------------------------

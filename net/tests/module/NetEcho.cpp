@@ -3,7 +3,8 @@
 // answers the text "trusted?" with "yes"/"no", and on its last cleanup
 // writes "cleanup" to the file named by the environment variable ECHO_MARK
 // (when set). The text "peer?" makes it connect, as "#" + its service and
-// with the key "Qvantorp", to the service "NetEcho" and answer "peer yes"
+// with the key "Qvantorp-6b1f0e93c2d84a57b9e0f1a2" (one of the host test's
+// server keys), to the service "NetEcho" and answer "peer yes"
 // once that server said it trusts it.
 #include "Connection3.h"
 #include "testcodec.h"
@@ -40,7 +41,7 @@ public:
             asker = c;
             link = Connection3::newConnection();
             link->setName("#" ECHO_SERVICE);
-            link->setKey("Qvantorp");
+            link->setKey("Qvantorp-6b1f0e93c2d84a57b9e0f1a2");
             link->connect("NetEcho", this, &codec, this, 0, 0);
             return;
         }

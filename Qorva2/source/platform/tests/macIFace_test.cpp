@@ -11,6 +11,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include "../macDisplay.h"
 #include "../macSndMgr.h"
@@ -355,6 +356,81 @@ TEST(Platform, LogLinesLostOnAFullDiskAreCountedAndToldOnceSpaceReturns)
                               "[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} back\n"
                               "[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} and on\n");
     EXPECT_TRUE(std::regex_match(ss.str(), expected)) << ss.str();
+}
+
+// The log starts a new file at its size: the current file and three older
+// ones are kept, none past the bound, and no line is lost or split between
+// files. Where the file cannot be moved aside it starts again empty, so the
+// log keeps within its bound either way and logging goes on.
+TEST(Platform, LogRotatesAtItsSizeKeepingThreeOlderFiles)
+{
+    auto* sys = headlessApp::iface;
+    auto readLines = [](fs::path const& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        return lines;
+    };
+    const struct {
+        const char* what;
+        bool blocked; // the older names are folders with something in them
+    } cases[] = {{"rotates", false}, {"cannot move the file aside", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path dir = fs::path(mApp::app->getPrefsDir()->getPath()) / (std::string("rotation-") + (c.blocked ? "b" : "a"));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::path file = dir / "host.log";
+        auto numbered = [&](int n) { return fs::path(file.string() + "." + std::to_string(n)); };
+        if (c.blocked)
+            for (int n = 1; n <= 3; ++n)
+                fs::create_directories(numbered(n) / "inside");
+        const uint64_t oldBound = sys->logRotateBytes;
+        sys->logRotateBytes = 1000;
+        delete sys->logFile;
+        sys->logFile = new Qor::mOutputFile(file.c_str(), false, Qor::mFile::outNone);
+        sys->logBytes = 0;
+        sys->logOff = false;
+        for (int i = 0; i < 200; ++i)
+            sys->log(("line " + std::to_string(i) + " " + std::string(20, 'x')).c_str());
+        sys->logOff = true;
+        delete sys->logFile;
+        sys->logFile = nullptr;
+        sys->logRotateBytes = oldBound;
+        sys->logBytes = 0;
+
+        std::vector<std::string> lines;
+        for (int n = c.blocked ? 0 : 3; n >= 0; --n) {
+            fs::path p = n ? numbered(n) : file;
+            ASSERT_TRUE(fs::is_regular_file(p)) << p;
+            EXPECT_LE(fs::file_size(p), 1000u) << p;
+            auto more = readLines(p);
+            lines.insert(lines.end(), more.begin(), more.end());
+        }
+        EXPECT_FALSE(fs::exists(numbered(4)));
+        if (c.blocked) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines[0], "the log could not be rotated (Is a directory); it starts again empty");
+            lines.erase(lines.begin());
+            EXPECT_TRUE(fs::is_directory(numbered(1) / "inside"));
+        }
+        // What is kept is the newest lines, whole and in order.
+        ASSERT_GE(lines.size(), c.blocked ? 1u : 60u);
+        int first = -1;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(lines[i], m, std::regex("[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} line ([0-9]+) x{20}")))
+                << lines[i];
+            int n = std::stoi(m[1]);
+            if (i == 0)
+                first = n;
+            EXPECT_EQ(n, first + int(i));
+        }
+        EXPECT_EQ(first + int(lines.size()) - 1, 199);
+        EXPECT_GT(first, 0) << "the oldest went";
+        fs::remove_all(dir);
+    }
 }
 
 TEST(Platform, LogLinesCarryAnEnglishTimePrefix)
