@@ -18,6 +18,7 @@
 #include "mModule.h"
 #include "macIFace.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
