@@ -130,6 +130,12 @@ private:
     void requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r);
     void sendLine(userQueue* user, const std::string& text);
     static int dayOfMonthNow();
+    // Who is here (lobbyPresence.cpp).
+    void announceArrival(userDataQueue* user);
+    void announceDeparture(userDataQueue* user);
+    void announceGroup(groupQueue* group, bool made);
+    void listPlayers(userDataQueue* sender);
+    void findPlayer(userDataQueue* sender, const char* name);
 
     std::set<std::string> heartbeatErrors;
     // Join questions still open when their group went away (group name,
