@@ -2,13 +2,15 @@
 // and go (1001, 1004), of the open groups as they are made and go (1011,
 // 1012), and is answered when asking who is playing (1026) or where a
 // player is (1024). Without these the clients' user and group lists stay
-// empty whoever is logged in.
+// empty whoever is logged in. A player who arrives also gets the operator's
+// notice of the day.
 #include "lobbyServer.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "lobbyServerParts.h"
+#include "srvEnv.h"
 
 namespace lobbyServerNS {
 
@@ -17,6 +19,7 @@ namespace {
 // Names of one "who is playing" record: the client shows each line as a row.
 const size_t kPlayersPerRecord = 40;
 const size_t kGroupsPerRecord = 40;
+const size_t kMaxNoticeBytes = 1000;
 const char* const kPlayersHeader = "Players in the lobby:";
 
 // A player the others see: logged in, past the login's checks, not a proxy.
@@ -45,8 +48,19 @@ bool listed(groupQueue* g)
 
 } // namespace
 
+std::string Server::readMessageOfTheDay()
+{
+    // One line: the notice is a raw text line, whose end a line feed would
+    // cut short; it is bounded like a chat line.
+    std::string text = srvEnv().profileString("LobbyServer", "messageOfTheDay", "");
+    text = text.substr(0, std::min(text.find_first_of("\r\n"), kMaxNoticeBytes));
+    return text;
+}
+
 void Server::announceArrival(userDataQueue* user)
 {
+    if (!messageOfTheDay.empty())
+        sendLine(user, "~!m" + messageOfTheDay);
     // The newcomer hears of everyone here, himself among them, and the
     // others hear of him.
     for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {

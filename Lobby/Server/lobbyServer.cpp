@@ -60,7 +60,7 @@ int Server::dayOfMonthNow()
 
 Server::Server()
 {
-    messageOfTheDay.clear();
+    messageOfTheDay = readMessageOfTheDay();
     dayOfMonth = dayOfMonthNow();
     lastDayCheck = 0;
 

@@ -130,6 +130,9 @@ private:
     void requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r);
     void sendLine(userQueue* user, const std::string& text);
     static int dayOfMonthNow();
+    // The operator's notice of the day ("messageOfTheDay" of section
+    // "LobbyServer"), read at start and each new day; empty for none.
+    static std::string readMessageOfTheDay();
     // Who is here (lobbyPresence.cpp).
     void announceArrival(userDataQueue* user);
     void announceDeparture(userDataQueue* user);

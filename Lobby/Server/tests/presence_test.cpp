@@ -83,6 +83,21 @@ TEST_F(Presence, ALongListComesInPieces)
     EXPECT_EQ(got[1], "1026   p140\n  p141\n  p142\n  p143\n  p144\n  zed\n");
 }
 
+class NoticeOfTheDay : public ServerFixture {
+protected:
+    void beforeEntry() override { profile()["LobbyServer/messageOfTheDay"] = "Poker night at nine :-)\rnot this"; }
+};
+
+TEST_F(NoticeOfTheDay, EveryArrivalGetsItInOneLine)
+{
+    for (const char* name : {"ann", "bea"}) {
+        Client& c = connect();
+        c.login(name);
+        Lines got = c.take();
+        EXPECT_EQ(std::count(got.begin(), got.end(), "text ~!mPoker night at nine :-)"), 1) << name;
+    }
+}
+
 } // namespace
 
 } // namespace presence_test_unit
