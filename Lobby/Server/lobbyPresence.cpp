@@ -4,13 +4,21 @@
 // player is (1024). Without these the clients' user and group lists stay
 // empty whoever is logged in. A player who arrives also gets the operator's
 // notice of the day.
+//
+// Telling everyone of everyone costs the square of the crowd, so the lists
+// are bounded ("presenceLimit" of section "LobbyServer"): the first players
+// up to the limit are listed to all, later ones see those and themselves,
+// and a crowd above the limit hears of no one else coming; the same bound
+// holds for the groups and for "who is playing".
 #include "lobbyServer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "lobbyServerParts.h"
 #include "srvEnv.h"
+#include "srvText.h"
 
 namespace lobbyServerNS {
 
@@ -20,6 +28,8 @@ namespace {
 const size_t kPlayersPerRecord = 40;
 const size_t kGroupsPerRecord = 40;
 const size_t kMaxNoticeBytes = 1000;
+const size_t kDefaultPresenceLimit = 200;
+const size_t kMaxPresenceLimit = 5000;
 const char* const kPlayersHeader = "Players in the lobby:";
 
 // A player the others see: logged in, past the login's checks, not a proxy.
@@ -48,6 +58,21 @@ bool listed(groupQueue* g)
 
 } // namespace
 
+size_t Server::readPresenceLimit()
+{
+    std::string const text = srvEnv().profileString("LobbyServer", "presenceLimit", "");
+    if (text.empty())
+        return kDefaultPresenceLimit;
+    char* end = nullptr;
+    unsigned long v = std::strtoul(text.c_str(), &end, 10);
+    if (*end || text[0] == '-' || v > kMaxPresenceLimit) {
+        srvLog("WARNING: LobbyServer presenceLimit = \"%s\" ignored (not a number from 0 to %zu).",
+               srvOneLine(text).c_str(), kMaxPresenceLimit);
+        return kDefaultPresenceLimit;
+    }
+    return size_t(v);
+}
+
 std::string Server::readMessageOfTheDay()
 {
     // One line: the notice is a raw text line, whose end a line feed would
@@ -61,18 +86,20 @@ void Server::announceArrival(userDataQueue* user)
 {
     if (!messageOfTheDay.empty())
         sendLine(user, "~!m" + messageOfTheDay);
-    // The newcomer hears of everyone here, himself among them, and the
-    // others hear of him.
-    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
-        if (!present(q))
-            continue;
+    ++presentCount;
+    // The newcomer hears of those listed to all, and of himself.
+    for (const userQueue* q : listedUsers)
         sendUser(user, q->getUserName());
-        if (q != user)
-            sendUser(q, user->getUserName());
+    if (listedUsers.size() < presenceLimit) {
+        for (const userQueue* q : listedUsers)
+            sendUser(const_cast<userQueue*>(q), user->getUserName());
+        listedUsers.push_back(user);
     }
+    sendUser(user, user->getUserName());
     std::vector<char*> names;
+    // The groups everyone was told of, whose end everyone will be told.
     for (groupQueue* g = groupQueue::getHead(); g; g = g->getNext())
-        if (listed(g))
+        if (listedGroups.count(g))
             names.push_back(cstr(g->getName()));
     for (size_t at = 0; at < names.size(); at += kGroupsPerRecord) {
         tag_lobbyAddGroup ag;
@@ -86,20 +113,33 @@ void Server::announceDeparture(userDataQueue* user)
 {
     if (!present(user))
         return;
-    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
-        if (q == user || !present(q))
-            continue;
+    if (presentCount > 0)
+        --presentCount;
+    auto const it = std::find(listedUsers.begin(), listedUsers.end(), user);
+    if (it == listedUsers.end())
+        return;
+    listedUsers.erase(it);
+    for (const userQueue* q : listedUsers) {
         tag_lobbyUserLeft r;
         r.number = 0;
         r.userName = cstr(user->getUserName());
-        serverProxy::sendMessage(q, &r);
+        serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
     }
 }
 
 void Server::announceGroup(groupQueue* group, bool made)
 {
+    // A crowd above the bound hears of no new group: each would cost a
+    // record for everyone. A group that was told goes as it came.
     if (!listed(group))
         return;
+    if (made) {
+        if (presentCount > presenceLimit)
+            return;
+        listedGroups.insert(group);
+    } else if (listedGroups.erase(group) == 0) {
+        return;
+    }
     char* name = cstr(group->getName());
     for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
         if (!present(q))
@@ -122,7 +162,7 @@ void Server::listPlayers(userDataQueue* sender)
     // The lobby knows the players in its own rooms; they are chatting, not
     // at a game, so their rows are indented less than a joinable player's.
     std::string text = std::string(kPlayersHeader) + "\n";
-    size_t inText = 0;
+    size_t inText = 0, shown = 0, more = 0;
     auto flush = [&] {
         tag_lobbyPlayersList pl;
         pl.playerName = cstr(text);
@@ -134,10 +174,17 @@ void Server::listPlayers(userDataQueue* sender)
     for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
         if (!present(q))
             continue;
+        if (shown == presenceLimit) {
+            ++more;
+            continue;
+        }
         text += "  " + q->getUserName() + "\n";
+        ++shown;
         if (++inText == kPlayersPerRecord)
             flush();
     }
+    if (more)
+        text += "  ... and " + std::to_string(more) + " more\n";
     if (!text.empty())
         flush();
 }

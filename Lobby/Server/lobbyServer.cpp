@@ -61,6 +61,7 @@ int Server::dayOfMonthNow()
 Server::Server()
 {
     messageOfTheDay = readMessageOfTheDay();
+    presenceLimit = readPresenceLimit();
     dayOfMonth = dayOfMonthNow();
     lastDayCheck = 0;
 

@@ -83,6 +83,37 @@ TEST_F(Presence, ALongListComesInPieces)
     EXPECT_EQ(got[1], "1026   p140\n  p141\n  p142\n  p143\n  p144\n  zed\n");
 }
 
+// Telling everyone of everyone costs the square of the crowd: beyond the
+// bound a newcomer sees the listed players and himself, and nobody hears
+// of him; "who is playing" says how many more there are.
+class BoundedPresence : public Presence {
+protected:
+    void beforeEntry() override { profile()["LobbyServer/presenceLimit"] = "2"; }
+};
+
+TEST_F(BoundedPresence, AboveTheBoundNoOneElseIsTold)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    Client& c = loggedIn("cid");
+    EXPECT_EQ(takePresence(c), (Lines{"1001 ann", "1001 bea", "1001 cid"}));
+    EXPECT_EQ(takePresence(a), (Lines{"1001 ann", "1001 bea"}));
+    c.createGroup("Late");
+    EXPECT_TRUE(takePresence(a).empty()) << "a crowd above the bound hears of no new group";
+    tag_lobbyListPlayers all{0xFFFFFFFFu};
+    b.send(lobbyMsg::lobbyListPlayers, all);
+    EXPECT_EQ(b.take(), (Lines{"1026 Players in the lobby:\n  ann\n  bea\n  ... and 1 more\n"}));
+    // A listed player who leaves is taken off every list; one who was not
+    // listed goes unannounced, and so does the group no one was told of.
+    takePresence(b);
+    clients.erase(clients.begin() + 2);
+    pump();
+    EXPECT_TRUE(takePresence(a).empty());
+    clients.erase(clients.begin() + 1);
+    pump();
+    EXPECT_EQ(takePresence(a), (Lines{"1004 bea"}));
+}
+
 class NoticeOfTheDay : public ServerFixture {
 protected:
     void beforeEntry() override { profile()["LobbyServer/messageOfTheDay"] = "Poker night at nine :-)\rnot this"; }
