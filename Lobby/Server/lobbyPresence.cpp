@@ -86,7 +86,7 @@ void Server::announceArrival(userDataQueue* user)
 {
     if (!messageOfTheDay.empty())
         sendLine(user, "~!m" + messageOfTheDay);
-    ++presentCount;
+    arrived.insert(user);
     // The newcomer hears of those listed to all, and of himself.
     for (const userQueue* q : listedUsers)
         sendUser(user, q->getUserName());
@@ -111,10 +111,9 @@ void Server::announceArrival(userDataQueue* user)
 
 void Server::announceDeparture(userDataQueue* user)
 {
-    if (!present(user))
-        return;
-    if (presentCount > 0)
-        --presentCount;
+    // Whatever became of the record since it arrived, it leaves the count
+    // and the list it entered: no pointer to it may stay behind.
+    arrived.erase(user);
     auto const it = std::find(listedUsers.begin(), listedUsers.end(), user);
     if (it == listedUsers.end())
         return;
@@ -134,7 +133,7 @@ void Server::announceGroup(groupQueue* group, bool made)
     if (!listed(group))
         return;
     if (made) {
-        if (presentCount > presenceLimit)
+        if (arrived.size() > presenceLimit)
             return;
         listedGroups.insert(group);
     } else if (listedGroups.erase(group) == 0) {

@@ -138,9 +138,9 @@ private:
     // "LobbyServer", 0-5000, default 200; read at start).
     static size_t readPresenceLimit();
     size_t presenceLimit = 0;
-    size_t presentCount = 0;
     std::vector<const userQueue*> listedUsers;   // told to everyone, in arrival order
     std::set<const groupQueue*> listedGroups;    // groups told to everyone
+    std::set<const userQueue*> arrived;          // everyone in the lobby now
     // Who is here (lobbyPresence.cpp).
     void announceArrival(userDataQueue* user);
     void announceDeparture(userDataQueue* user);

@@ -86,16 +86,19 @@ for who in ann bob carol; do
     failed=1
   fi
 done
+pictures=()
 for shot in ann/players.png ann/chat.png ann/group.png bob/group.png bob/help.png bob/stats.png carol/chat.png \
             carol/found.png carol/whoisplaying.png; do
   if [ ! -s "$dir/shots/$shot" ]; then
     echo "no picture $shot"
     failed=1
-  elif ! python3 "$plays/pngShowsSomething.py" "$dir/shots/$shot"; then
-    echo "the picture $shot is one colour"
-    failed=1
+  else
+    pictures+=("$dir/shots/$shot")
   fi
 done
+if [ "${#pictures[@]}" -gt 0 ] && ! python3 "$plays/pngShowsSomething.py" "${pictures[@]}"; then
+  failed=1
+fi
 # Every log of the tour: the host's console and log, the players' output
 # and logs.
 logs=("$dir/host.txt" "$dir/ann.txt" "$dir/bob.txt" "$dir/carol.txt")

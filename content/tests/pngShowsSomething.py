@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Exit 0 when a PNG picture holds more than one colour, 1 when it is one
-colour all over (a window that was covered or never drawn), 2 when it is
-no PNG this reader knows (8-bit RGB or RGBA, not interlaced)."""
+"""pngShowsSomething.py PICTURE...: exit 0 when every PNG picture holds more
+than one colour; otherwise names each that is one colour all over (a window
+that was covered or never drawn) or no PNG this reader knows (8-bit RGB or
+RGBA, not interlaced), and exits 1."""
 import struct
 import sys
 import zlib
@@ -53,4 +54,10 @@ def main(path):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    bad = 0
+    for picture in sys.argv[1:]:
+        verdict = main(picture)
+        if verdict:
+            print(f"{picture}: " + ("one colour" if verdict == 1 else "not a PNG this check reads"))
+            bad = 1
+    sys.exit(bad)

@@ -69,10 +69,8 @@ TEST_F(WaitingSigns, AnOnlineSessionShowsWhatItWaitsFor)
     deliverList({named(1, "Slots", "slots")});
     EXPECT_EQ(client->reconnectSprite, nullptr);
     EXPECT_EQ(client->getListSprite, nullptr);
-}
-
-TEST_F(WaitingSigns, OfflineNothingShows)
-{
+    // Offline nothing is waited for that long.
+    sessionkit::endSession();
     startRecorded(false);
     client->onConnectionSucceeded(client->conn, 5, nullptr);
     EXPECT_EQ(client->reconnectSprite, nullptr);
