@@ -41,9 +41,9 @@ namespace {
 
 std::uint32_t lastSerial = 0;
 
-void defaultTextHook(textKind kind, char const* text)
+void defaultTextHook(textKind, char const* text)
 {
-    if (kind != textKind::systemMessage || !Qor::mApp::app)
+    if (!Qor::mApp::app)
         return;
     Qor::mApp::app->writeLog("System message: %s", text);
     showSystemMessage(client, text);
@@ -250,6 +250,7 @@ bool Client::connectOnline()
     conn->setKey(connectionKey().c_str());
     lobbyConnectionFailed = false;
     conn->connect(online ? "lobbyServer" : "Hallmoot3", this, msgFactory, this, 0, 0);
+    showReconnectSprite();
     return true;
 }
 
@@ -258,6 +259,8 @@ bool Client::cleanupNetworking(bool releaseLibrary)
     groupState = 0;
     groupLeader = false;
     if (lobby) {
+        // A name asked for in this window is not the next hand-over's.
+        requestedGame.clear();
         lobbyControls* window = lobby;
         lobby = nullptr;
         window->setConnection(this, nullptr);
@@ -414,6 +417,7 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
     login.ownerLobby = gOwningLobby.data();
     conn->sendMessage(qvIdOf<tag_lobbyUser4>.wire, &login);
     migrationTicket.clear();
+    showGetListSprite();
 }
 
 void Client::onConnectionFailed(int reason)
@@ -463,12 +467,13 @@ void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)
     if (!text)
         return;
     std::string const& t = *text;
-    if (startsWith(t, "~!m")) {
-        gTextHook(textKind::lobbyLine, t.c_str() + 3);
-        return;
-    }
-    if (startsWith(t, "~!$")) {
-        gTextHook(textKind::lobbySystemLine, t.c_str() + 3);
+    // The lobby's notices go into the chat view, a system line in red.
+    bool const notice = startsWith(t, "~!m");
+    if (notice || startsWith(t, "~!$")) {
+        if (lobby)
+            lobby->displayMessage(nullptr, t.c_str() + 3, true, !notice, false);
+        else if (Qor::mApp::app)
+            Qor::mApp::app->writeLog("Lobby notice without a window: %s", t.c_str() + 3);
         return;
     }
     bool const gameError = startsWith(t, "~!@");

@@ -44,9 +44,10 @@ struct migrationOrder {
     std::string ticket;
 };
 
-// How a text reaches the player. The lobby window and the dialog archive
-// come later; until then every text passes through gTextHook.
-enum class textKind { lobbyLine, lobbySystemLine, systemMessage };
+// How a system message reaches the player: by default a message dialog (and
+// the log); tests keep the texts instead. The lobby's own notice lines go
+// straight into the lobby window.
+enum class textKind { systemMessage };
 extern void (*gTextHook)(textKind kind, char const* text);
 // Told the id of every lobby record the session receives (tests watch it).
 extern void (*gRecordObserver)(unsigned long id);
@@ -210,7 +211,10 @@ public:
     void joinGroupOK(bool admit, char const* user, char const* group);
     void getPlayerList(unsigned long gameIndex);
     void findUser(char const* name, bool join, bool flag);
+    // The waiting signs of an online session: connecting, and logged in
+    // while the lists are awaited.
     void showReconnectSprite();
+    void showGetListSprite();
     // The name a user is shown under.
     std::string displayName(char const* name);
     char groupName[256] = {};

@@ -1,6 +1,6 @@
 // What both downloaders report to their owner, and where the files they
 // fetch are kept: the folder "Downloads" of the preferences folder, under
-// names that are plain (a server never chooses a path).
+// relative paths of plain names (a server never reaches another folder).
 #pragma once
 
 #include <string>
@@ -36,11 +36,15 @@ constexpr unsigned long kMaxDownloadBytes = 64ul * 1024 * 1024;
 // The folder downloads land in, with a trailing '/'; "" without an
 // application.
 std::string downloadFolder();
-// Where a downloaded file of that name lies; "" for a name that is not
-// plain.
+// A name such as "Lobby/Buttons.SUI": not empty, not absolute, every part
+// a plain name (no "..", no empty part).
+bool isRelativePlainPath(const char* name);
+// Where a downloaded file of that name lies; "" for a name that is not a
+// relative path of plain names.
 std::string downloadPath(const char* name);
-// Keeps a finished download under its name in the download folder (a
-// temporary file, flushed and renamed); false with the reason in why.
+// Keeps a finished download under its name in the download folder (its
+// folders made as needed; a temporary file, flushed and renamed); false
+// with the reason in why.
 bool storeDownload(const char* name, std::string const& bytes, std::string& why);
 
 } // namespace lobbyClientNS

@@ -70,6 +70,9 @@ void userReturningToLobby();
 void userBooted();
 bool userClickedIMButton();
 bool isIMInterfaceVisible(Qor::mRect<short>* rect);
+// Shows or hides the instant-messaging panel: there is none, so nothing
+// happens and 0 comes back.
+int showIMInterface(bool show, int, int);
 int handleChat(const char* line);
 bool setIMInterfaceListener(void* listener);
 void setGameOwner(const char* owner);

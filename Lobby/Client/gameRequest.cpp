@@ -8,7 +8,6 @@
 #include "httpDownloader.h"
 #include "lobbyControls.h"
 #include "mApp.h"
-#include "mFile.h"
 #include "packageInfo.h"
 
 namespace lobbyClientNS {
@@ -23,20 +22,7 @@ void (*gStartGame)(Client& session, char const* module, char const* service) = s
 bool (*gQueueDownload)(char const* file, downloadListener* listener, bool online, char const* url) =
     hdownloader::append;
 
-bool isSafeArchiveName(char const* name)
-{
-    if (!name || !*name || *name == '/')
-        return false;
-    for (char const* part = name;;) {
-        char const* slash = std::strchr(part, '/');
-        std::size_t const n = slash ? std::size_t(slash - part) : std::strlen(part);
-        if (!Qor::mFSEntry::isPlainName(part, n))
-            return false;
-        if (!slash)
-            return true;
-        part = slash + 1;
-    }
-}
+bool isSafeArchiveName(char const* name) { return isRelativePlainPath(name); }
 
 tag_lobbyGameRecord2* Client::gameEntry(int index) const
 {

@@ -116,6 +116,8 @@ bool isIMInterfaceVisible(Qor::mRect<short>* rect)
     return false;
 }
 
+int showIMInterface(bool, int, int) { return 0; }
+
 int handleChat(const char*) { return 0; }
 
 bool setIMInterfaceListener(void* listener)

@@ -160,9 +160,9 @@ void hdownloader::unlink(hdownloader* d)
 
 bool hdownloader::append(const char* file, downloadListener* listener, bool, const char* url)
 {
-    if (!file || !Qor::mFSEntry::isPlainName(file)) {
+    if (!isRelativePlainPath(file)) {
         if (Qor::mApp::app)
-            Qor::mApp::app->writeLog("Download refused: the local name is not a plain file name.");
+            Qor::mApp::app->writeLog("Download refused: the local name is not a relative path of plain names.");
         return false;
     }
     if (queueHead && strcasecmp(queueHead->file.c_str(), file) == 0) {

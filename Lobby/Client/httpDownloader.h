@@ -20,9 +20,9 @@ class hdlClientTimer;
 
 class hdownloader {
 public:
-    // Queues a file: `file` is the local name (a plain name; others are
-    // refused and false returned); without `url` it is also requested from
-    // the download host. Appending the file in transfer starts nothing: the
+    // Queues a file: `file` is the local name (a relative path of plain
+    // names such as "Lobby/Buttons.SUI"; others are refused and false
+    // returned); without `url` it is also requested from the download host. Appending the file in transfer starts nothing: the
     // listener hears that transfer too.
     static bool append(const char* file, downloadListener* listener, bool online, const char* url);
     // Drops the transfer in progress and starts the next; without one,

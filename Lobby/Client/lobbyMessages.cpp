@@ -30,6 +30,9 @@ constexpr std::uint32_t kGroupFixupMs = 10000;
 constexpr std::uint32_t kReconnectSpriteId = 1234;
 constexpr short kReconnectSpritePriority = 1000;
 constexpr int kReconnectPicture = 1;
+constexpr std::uint32_t kGetListSpriteId = 1235;
+constexpr short kGetListSpritePriority = 4001;
+constexpr int kGetListPicture = 4;
 
 // A join the lobby has not confirmed in time is given up.
 class groupFixupTimer : public Qor::mTimer {
@@ -122,31 +125,48 @@ void Client::joinGroupOK(bool admit, char const* user, char const* group)
     conn->sendMessage(qvIdOf<tag_lobbyReplyJoinGroup>.wire, &r);
 }
 
+namespace {
+
+// A waiting sign of the background archive centred on the display, or null
+// when the archive or its picture is missing.
+Qor::mSprite* waitingSprite(Qor::mDisplay& d, std::uint32_t id, int pictureEntry, short priority)
+{
+    Qor::mBitmap* picture = nullptr;
+    try {
+        Qor::mSuitCase tiles(kBgTilesArchive);
+        picture = pictureOrNull(tiles, pictureEntry);
+    } catch (Qor::mError const&) {
+    }
+    if (!picture)
+        return nullptr;
+    auto* sprite = new Qor::mSprite(id, picture, nullptr);
+    picture->release();
+    Qor::mRect<short> const port = d.getPortRect();
+    Qor::mRect<short> const size = sprite->getBounds();
+    sprite->setParent(&d);
+    sprite->setPosition(
+        Qor::mPoint<short>(short((port.width - size.width) / 2), short((port.height - size.height) / 2)));
+    sprite->setPriority(priority);
+    sprite->setVisible(true);
+    return sprite;
+}
+
+} // namespace
+
 void Client::showReconnectSprite()
 {
     Qor::mDisplay* d = Qor::mApp::display;
     if (!d)
         return;
     d->setBgColor(Qor::mColorSpec(0xFF000000u));
-    if (!online || reconnectSprite)
-        return;
-    Qor::mBitmap* picture = nullptr;
-    try {
-        Qor::mSuitCase tiles(kBgTilesArchive);
-        picture = pictureOrNull(tiles, kReconnectPicture);
-    } catch (Qor::mError const&) {
-    }
-    if (!picture)
-        return;   // nothing to show
-    reconnectSprite = new Qor::mSprite(kReconnectSpriteId, picture, nullptr);
-    picture->release();
-    Qor::mRect<short> const port = d->getPortRect();
-    Qor::mRect<short> const size = reconnectSprite->getBounds();
-    reconnectSprite->setParent(d);
-    reconnectSprite->setPosition(
-        Qor::mPoint<short>(short((port.width - size.width) / 2), short((port.height - size.height) / 2)));
-    reconnectSprite->setPriority(kReconnectSpritePriority);
-    reconnectSprite->setVisible(true);
+    if (online && !reconnectSprite)
+        reconnectSprite = waitingSprite(*d, kReconnectSpriteId, kReconnectPicture, kReconnectSpritePriority);
+}
+
+void Client::showGetListSprite()
+{
+    if (Qor::mDisplay* d = Qor::mApp::display; d && online && !getListSprite)
+        getListSprite = waitingSprite(*d, kGetListSpriteId, kGetListPicture, kGetListSpritePriority);
 }
 
 void Client::obeyReconnect(char const* service)

@@ -183,10 +183,12 @@ bool checkOnline::handleCtlEvent(Qor::mLayer* ctl, int code)
     std::uint32_t const from = ctl ? ctl->getId() : 0;
     bool const self = from == loginId::offlineDialog || from == loginId::onlineDialog;
     if (self && code == 1) {
-        if (offlineOK || !onlineForm || passwordText().empty())
-            offlineLogin();
-        else
+        // A typed password means the player wants to play online; without
+        // one Return plays offline where that is installed.
+        if (onlineForm && (!passwordText().empty() || !offlineOK))
             onlineLogin();
+        else
+            offlineLogin();
     } else if ((self && code == 2) || (from == loginId::quit && code == 2)) {
         delete this;
         preShutdown();
@@ -201,37 +203,10 @@ bool checkOnline::handleCtlEvent(Qor::mLayer* ctl, int code)
     return true;
 }
 
-bool checkOnline::onlineLogin()
-{
-    std::string const password = passwordText();
-    std::string name = getCtl(loginId::userName) && getCtl(loginId::userName)->getText()
-                           ? getCtl(loginId::userName)->getText()
-                           : "";
-    bool const valid = validateName(name);
-    Qor::mCtl* box = getCtl(loginId::savePassword);
-    Qor::mApp* app = Qor::mApp::app;
-    if (box && box->isSelected()) {
-        app->setProfileString(kLobby, "savepw", "1");
-        if (valid && !password.empty())
-            savePassword(name, password);
-    } else {
-        app->setProfileString(kLobby, "savepw", "0");
-        if (valid)
-            forgetPassword(name);
-    }
-    if (password.empty()) {
-        showErrorMessage("You must enter a password to play online.");
-        return false;
-    }
-    return logIn(true, password);
-}
-
-bool checkOnline::offlineLogin() { return logIn(false, passwordText()); }
-
-bool checkOnline::logIn(bool online, std::string const& password)
+bool checkOnline::typedName(std::string& name)
 {
     Qor::mCtl* combo = getCtl(loginId::userName);
-    std::string name = combo && combo->getText() ? combo->getText() : "";
+    name = combo && combo->getText() ? combo->getText() : "";
     if (!validateName(name)) {
         showErrorMessage("Your user name was invalid.");
         return false;
@@ -240,6 +215,42 @@ bool checkOnline::logIn(bool online, std::string const& password)
         showErrorMessage("Your user name was too long.");
         return false;
     }
+    return true;
+}
+
+// The name is checked before the password: the first complaint is about
+// the first field.
+bool checkOnline::onlineLogin()
+{
+    std::string name;
+    if (!typedName(name))
+        return false;
+    std::string const password = passwordText();
+    Qor::mCtl* box = getCtl(loginId::savePassword);
+    Qor::mApp* app = Qor::mApp::app;
+    if (box && box->isSelected()) {
+        app->setProfileString(kLobby, "savepw", "1");
+        if (!password.empty())
+            savePassword(name, password);
+    } else {
+        app->setProfileString(kLobby, "savepw", "0");
+        forgetPassword(name);
+    }
+    if (password.empty()) {
+        showErrorMessage("You must enter a password to play online.");
+        return false;
+    }
+    return logIn(true, name, password);
+}
+
+bool checkOnline::offlineLogin()
+{
+    std::string name;
+    return typedName(name) && logIn(false, name, passwordText());
+}
+
+bool checkOnline::logIn(bool online, std::string const& name, std::string const& password)
+{
     addUser(name.c_str());
     addClient(online, name.c_str(), password.c_str(), false);
     delete this;

@@ -52,7 +52,10 @@ private:
     // when the dialog is gone.
     bool onlineLogin();
     bool offlineLogin();
-    bool logIn(bool online, std::string const& password);
+    // The cleaned name of the name field; false (and the reason shown) when
+    // it is empty or too long.
+    bool typedName(std::string& name);
+    bool logIn(bool online, std::string const& name, std::string const& password);
     void forgetUser();
     std::string passwordText();
 };

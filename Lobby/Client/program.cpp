@@ -10,6 +10,7 @@
 
 #include "client.h"
 #include "cmdLine.h"
+#include "gameModules.h"
 #include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"
@@ -36,6 +37,7 @@ myEvHandler* appHandler = nullptr;
 namespace {
 
 char const* const kLobby = "Lobby";
+constexpr std::uint32_t kIMButtonId = 32001;
 
 // Posts the command-line-complete event once the opened documents are in.
 class deferredCmdLine : public Qor::mTimer {
@@ -158,6 +160,11 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
         if (client)
             client->reposition();
         return false;
+    case Qor::mSysEvent::seAppMenu:
+        // The application menu's about item; the other handlers see it too.
+        if (client)
+            client->showAboutBox();
+        return false;
     case Qor::mSysEvent::seQuit:
         preShutdown();
         Qor::mApp::app->shutdown(0);
@@ -192,7 +199,16 @@ bool myEvHandler::onKbdEvent(Qor::mKbdEvent const& e)
     return false;
 }
 
-bool myEvHandler::onCtlEvent(Qor::mCtlEvent const&) { return false; }
+bool myEvHandler::onCtlEvent(Qor::mCtlEvent const& e)
+{
+    // The framework's instant-messaging button toggles the panel; this lobby
+    // has none to show, and the click goes no further.
+    if (e.id != kIMButtonId || e.code != 2)
+        return false;
+    Qor::mRect<short> at;
+    services::showIMInterface(!services::isIMInterfaceVisible(&at), 0, 0);
+    return true;
+}
 
 void preShutdown()
 {

@@ -108,6 +108,7 @@ void Server::leaveGroup(userDataQueue* user)
                 orphanQuestions.emplace_back(g->getName(), asker);
             }
         }
+        announceGroup(g, false);
         groupQueue::remove(g, true);
         if (groupCount > 0)
             --groupCount;
@@ -154,6 +155,7 @@ void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
     g->privateGroup = r->privateGroup != 0;
     ++groupCount;
     seatLeader(g, sender, name);
+    announceGroup(g, true);
 }
 
 namespace {

@@ -53,7 +53,7 @@ void Server::heartBeat(uint32_t)
         int day = dayOfMonthNow();
         if (day != dayOfMonth) {
             dayOfMonth = day;
-            messageOfTheDay.clear();
+            messageOfTheDay = readMessageOfTheDay();
         }
         lastDayCheck = t;
     }

@@ -230,6 +230,7 @@ bool Server::isUserReady(userDataQueue* user, bool announce)
         delete[] user->confirmationCode;
         user->confirmationCode = nullptr;
         serverProxy::sendMessage(user, gameList);
+        announceArrival(user);
     }
     return true;
 }

@@ -60,7 +60,8 @@ int Server::dayOfMonthNow()
 
 Server::Server()
 {
-    messageOfTheDay.clear();
+    messageOfTheDay = readMessageOfTheDay();
+    presenceLimit = readPresenceLimit();
     dayOfMonth = dayOfMonthNow();
     lastDayCheck = 0;
 
@@ -256,7 +257,9 @@ bool Server::handleMessage(userDataQueue* sender, unsigned long id, void* record
                 casino = true;
         },
         [&](tag_lobbyRequestGame2& r) { requestGame(sender, &r); },
-        // Everything else, the player list request among it, is ignored.
+        [&](tag_lobbyListPlayers&) { listPlayers(sender); },
+        [&](tag_lobbyFindUser& r) { findPlayer(sender, str(r.userName)); },
+        // Everything else is ignored.
         [](qvUnhandled) {}});
     return true;
 }
@@ -295,6 +298,7 @@ void Server::onConnectionDropped(int reason, Connection3* conn, unsigned long ro
 
 void Server::onUserDropped(int, userDataQueue* user, bool isProxy)
 {
+    announceDeparture(user);
     if (!isProxy && user->getGroup())
         leaveGroup(user);
     if (!isProxy && user->loggedIn)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <Connection3.h>
 #include <mTimer.h>
@@ -136,6 +137,22 @@ private:
     void sendLine(userQueue* user, const std::string& text);
     static int dayOfMonthNow();
     void readChatBounds();
+    // The operator's notice of the day ("messageOfTheDay" of section
+    // "LobbyServer"), read at start and each new day; empty for none.
+    static std::string readMessageOfTheDay();
+    // How many players are listed to everyone ("presenceLimit" of section
+    // "LobbyServer", 0-5000, default 200; read at start).
+    static size_t readPresenceLimit();
+    size_t presenceLimit = 0;
+    std::vector<const userQueue*> listedUsers;   // told to everyone, in arrival order
+    std::set<const groupQueue*> listedGroups;    // groups told to everyone
+    std::set<const userQueue*> arrived;          // everyone in the lobby now
+    // Who is here (lobbyPresence.cpp).
+    void announceArrival(userDataQueue* user);
+    void announceDeparture(userDataQueue* user);
+    void announceGroup(groupQueue* group, bool made);
+    void listPlayers(userDataQueue* sender);
+    void findPlayer(userDataQueue* sender, const char* name);
 
     std::set<std::string> heartbeatErrors;
     // Join questions still open when their group went away (group name,

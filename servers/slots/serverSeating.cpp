@@ -61,6 +61,16 @@ void Server::reserveTable(Connection3* conn, unsigned long rid, const tag_lobbyU
         return;
     }
     lobbyConnection = conn;
+    // The lobby's link is a server, not a player waiting to log in: its
+    // placeholder would time out and drop the link ten seconds after it
+    // opened. It stands for the link from now on, as a proxy's does.
+    if (userQueue* u = userQueue::find(conn, uint32_t(rid));
+        rid == 0 && u && u->getUserName().empty() && !(u->dataBits & proxyRecord)) {
+        u->dataBits = proxyRecord;
+        u->timeoutAt = 0;
+        if (userCount)
+            --userCount;
+    }
     srvLog("onLobbyUserInfo()");
     srvLog("    seatWithUserName:'%s'", srvOneLine(textOf(info.seatWithUser)).c_str());
     srvLog("    seatWithGroupName:'%s'", srvOneLine(textOf(info.seatWithGroup)).c_str());

@@ -124,12 +124,18 @@ void Server::dropConnection(Connection3* conn, unsigned long rid)
 
 void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
 {
-    if (conn == lobbyConnection)
+    bool const lobbyWent = conn == lobbyConnection;
+    if (lobbyWent)
         lobbyConnection = nullptr;
-    consoleLine("** Spindrel: Connection was dropped!\n");
     int removed = 0, behindProxy = 0;
     bool proxyWent = false;
+    // A leave is one line: who left, or that the lobby's link closed; a
+    // connection that never logged in goes without one.
+    if (lobbyWent && rid == 0)
+        consoleLine("** Spindrel: INFO: the lobby's link closed\n");
     if (userQueue* u = userQueue::find(conn, uint32_t(rid))) {
+        if (!(u->dataBits & proxyRecord) && !u->getUserName().empty())
+            consoleLine("** Spindrel: INFO: \"%s\" left\n", srvOneLine(u->getUserName()).c_str());
         if (u->dataBits & proxyRecord) {
             proxyWent = true;
         } else {

@@ -13,7 +13,10 @@
 #include <iterator>
 #include <string>
 
+#include "chatQueue.h"
+#include "client.h"
 #include "demoApp.h"
+#include "lobbyControls.h"
 #include "mApp.h"
 #include "mEvent.h"
 #include "playFile.h"
@@ -23,12 +26,27 @@ namespace {
 
 constexpr char const* kUsage = "usage: foyerly_player PLAYFILE [--shots DIR]\n";
 
+// The lobby chat and the group chat as the play file's "wait chat" reads
+// them: one line "NAME: TEXT" (a notice has no name) each.
+std::string lobbyChatText()
+{
+    std::string out;
+    lobbyClientNS::Client const* c = lobbyClientNS::client;
+    if (!c || !c->lobby)
+        return out;
+    for (lobbyClientNS::cChatQueue const* q : {c->lobby->chatQueue, c->lobby->groupChatQueue})
+        for (lobbyClientNS::cChatQueueItem const* p = q ? q->oldest() : nullptr; p; p = p->next)
+            out += (p->name.empty() ? p->text : p->name + ": " + p->text) + "\n";
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string playPath;
     qvplay::playOptions options;
+    options.chatText = lobbyChatText;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--shots") && i + 1 < argc)
             options.shotsDir = argv[++i];

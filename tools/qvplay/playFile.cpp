@@ -77,10 +77,32 @@ void expectCount(step const& s, std::vector<std::string> const& w, std::size_t l
 
 constexpr long kMaxMs = 600000;
 
+// wait row ID "TEXT" [MS], wait chat "TEXT" [MS]
+void waitTextStep(step& s, std::vector<std::string> const& w)
+{
+    std::size_t next = 2;
+    if (w[1] == "row") {
+        expectCount(s, w, 4, 5);
+        s.what = op::waitRow;
+        s.id = static_cast<std::uint32_t>(number(s.where, w[next++], 0, 0xFFFFFFFFL));
+    } else {
+        expectCount(s, w, 3, 4);
+        s.what = op::waitChat;
+    }
+    s.text = quoted(s.where, w[next++]);
+    if (next < w.size())
+        s.ms = static_cast<std::uint32_t>(number(s.where, w[next], 0, kMaxMs));
+}
+
 void waitStep(step& s, std::vector<std::string> const& w)
 {
+    if (w.size() >= 3 && (w[1] == "row" || w[1] == "chat")) {
+        waitTextStep(s, w);
+        return;
+    }
     if (w.size() < 3 || (w[1] != "layer" && w[1] != "dialog" && w[1] != "still"))
-        throw playError(s.where + "wait layer ID [visible|gone] [MS] | wait dialog ID [MS] | wait still ID MS [TIMEOUT]");
+        throw playError(s.where + "wait layer ID [visible|gone] [MS] | wait dialog ID [MS] | wait still ID MS [TIMEOUT] | "
+                                  "wait row ID \"TEXT\" [MS] | wait chat \"TEXT\" [MS]");
     s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
     std::size_t next = 3;
     if (w[1] == "still") {
@@ -133,8 +155,14 @@ void clickStep(step& s, std::vector<std::string> const& w)
         s.what = op::clickItem;
         pair(s, w[2]);
         s.text = quoted(s.where, w[3]);
+    } else if (w.size() >= 3 && w[1] == "row") {
+        expectCount(s, w, 4, 4);
+        s.what = op::clickRow;
+        s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
+        s.text = quoted(s.where, w[3]);
     } else {
-        throw playError(s.where + "click ctl DIALOG/CONTROL | click layer ID [DX DY] | click item DIALOG/CONTROL \"TEXT\"");
+        throw playError(s.where + "click ctl DIALOG/CONTROL | click layer ID [DX DY] | click item DIALOG/CONTROL \"TEXT\""
+                                  " | click row ID \"TEXT\"");
     }
 }
 

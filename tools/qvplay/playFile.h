@@ -13,6 +13,10 @@
 //                                  its top-left corner
 //   click item DLG/CTL "TEXT"      a click on the row of list control CTL of dialog DLG
 //                                  whose text is TEXT (scrolled into view first)
+//   click row ID "TEXT"            the same in the first shown list (or menu) with the id
+//   wait row ID "TEXT" [MS]        until the first shown list with the id has that row
+//   wait chat "TEXT" [MS]          until a line of the program's chat holds TEXT
+//                                  ("NAME: TEXT" for a line from NAME)
 //   type "TEXT"                    each character typed (\" \\ and \xNN in the text)
 //   key [shift+|ctrl+]NAME         a key pressed and released (SDL key names), with
 //                                  Shift or Ctrl held
@@ -29,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,7 +45,8 @@ struct playError : std::runtime_error {
 };
 
 enum class op {
-    waitLayer, waitDialog, waitStill, clickCtl, clickLayer, clickItem, type, key, sleep, expectText, shot, shotLayer, quit
+    waitLayer, waitDialog, waitStill, waitRow, waitChat, clickCtl, clickLayer, clickItem, clickRow, type, key, sleep,
+    expectText, shot, shotLayer, quit
 };
 
 struct step {
@@ -63,6 +69,9 @@ std::vector<step> parsePlay(std::string const& text, std::string const& name);
 struct playOptions {
     std::string shotsDir = ".";
     std::uint32_t waitMs = 15000;   // the bound of a wait that names none
+    // The program's chat as lines "NAME: TEXT" (the program's own; none
+    // makes "wait chat" fail).
+    std::function<std::string()> chatText;
 };
 
 // Runs the steps in the running program; throws playError naming the line

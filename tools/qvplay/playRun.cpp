@@ -77,17 +77,39 @@ void clickAt(Qor::mLayer* l, step const& s)
     click(p.x, p.y);
 }
 
+// The first shown list (a menu is one) with the id, or null.
+Qor::mList* shownList(Qor::mLayer* from, std::uint32_t id)
+{
+    if (from->getId() == id && from != Qor::mApp::display && shown(from))
+        if (auto* list = dynamic_cast<Qor::mList*>(from))
+            return list;
+    if (!Qor::mLayer::hasChildren(from->getType()))
+        return nullptr;
+    for (Qor::mLayer* l = static_cast<Qor::mCompLayer*>(from)->getFirstChild(); l; l = l->getNext())
+        if (Qor::mList* found = shownList(l, id))
+            return found;
+    return nullptr;
+}
+
+Qor::mList* shownList(std::uint32_t id) { return Qor::mApp::display ? shownList(Qor::mApp::display, id) : nullptr; }
+
+int rowOf(Qor::mList* list, std::string const& text)
+{
+    return list ? list->itemPosition(text.c_str(), -1, false, true) : -1;
+}
+
 // A row of a list control by its text, brought into view and clicked where
 // the list itself says the row is.
 void clickItem(step const& s)
 {
-    auto* list = dynamic_cast<Qor::mList*>(controlOf(s));
+    std::string const name = s.what == op::clickRow ? std::to_string(s.id)
+                                                    : std::to_string(s.id) + "/" + std::to_string(s.ctl);
+    auto* list = s.what == op::clickRow ? shownList(s.id) : dynamic_cast<Qor::mList*>(controlOf(s));
     if (!list)
-        throw playError(s.where + "control " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " is no list");
-    int index = list->itemPosition(s.text.c_str(), 0, false, true);
+        throw playError(s.where + (s.what == op::clickRow ? "no list " + name + " shown" : "control " + name + " is no list"));
+    int index = rowOf(list, s.text);
     if (index < 0)
-        throw playError(s.where + "list " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " has no item \"" +
-                        s.text + "\"");
+        throw playError(s.where + "list " + name + " has no item \"" + s.text + "\"");
     list->forceItemVisible(index);
     settle(0);
     Qor::mSize<short> size = list->getSize();
@@ -188,6 +210,25 @@ void waitFor(step const& s, std::uint32_t bound)
     }
 }
 
+// Until a list shows the row, or the chat holds the text.
+void waitText(step const& s, playOptions const& o, std::uint32_t bound)
+{
+    if (s.what == op::waitChat && !o.chatText)
+        throw playError(s.where + "this program has no chat to read");
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        if (s.what == op::waitRow ? rowOf(shownList(s.id), s.text) >= 0
+                                  : o.chatText().find(s.text) != std::string::npos)
+            return;
+        if (SDL_GetTicks() - start > bound)
+            throw playError(s.where + (s.what == op::waitRow ? "no row \"" + s.text + "\" in list " + std::to_string(s.id)
+                                                             : "no chat line with \"" + s.text + "\"") +
+                            " after " + std::to_string(bound) + " ms");
+        if (!settle(10))
+            throw playError(s.where + "the program quit while waiting");
+    }
+}
+
 void runStep(step const& s, playOptions const& o)
 {
     std::string error;
@@ -203,7 +244,12 @@ void runStep(step const& s, playOptions const& o)
         waitStill(s, s.timeout ? s.timeout : o.waitMs);
         break;
     case op::clickItem:
+    case op::clickRow:
         clickItem(s);
+        break;
+    case op::waitRow:
+    case op::waitChat:
+        waitText(s, o, s.ms ? s.ms : o.waitMs);
         break;
     case op::clickLayer: {
         Qor::mLayer* l = layerOf(s.id);

@@ -216,7 +216,7 @@ TEST_F(HttpDownloadTest, QueueOneAtATime)
     ASSERT_TRUE(hdownloader::append("A.sui", &second, true, nullptr));
     ASSERT_TRUE(hdownloader::append("b.SUI", &listener, true, nullptr));
     // Names a server could use to reach outside the download folder.
-    for (char const* bad : {"../x", "/etc/passwd", "", "a/b"})
+    for (char const* bad : {"../x", "/etc/passwd", "", "a//b", "a/../b"})
         EXPECT_FALSE(hdownloader::append(bad, &listener, true, nullptr)) << bad;
     run();
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting a.SUI", "begins a.SUI 3", "complete a.SUI",

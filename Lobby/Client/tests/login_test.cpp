@@ -84,6 +84,59 @@ TEST_F(Login, ReturnLogsInOfflineWheneverOfflinePlayIsPossible)
     }
 }
 
+TEST_F(Login, ReturnPlaysOnlineWhenAPasswordIsTyped)
+{
+    struct {
+        std::set<std::string> modules;
+        char const* password;
+        bool online;                 // the session Return makes
+        char const* message;         // or the reason it makes none
+    } const cases[] = {
+        {{"Hallmoot3", "Vorsk3", "Vorsk3OL"}, "secret", true, nullptr},
+        {{"Hallmoot3", "Vorsk3", "Vorsk3OL"}, "", false, nullptr},
+        {{"Vorsk3OL"}, "secret", true, nullptr},
+        {{"Vorsk3OL"}, "", false, "message:You must enter a password to play online."},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.password) + (c.modules.size() == 1 ? " online only" : " both"));
+        lobbykit::installed = c.modules;
+        texts.clear();
+        checkOnline* d = ask();
+        type(d, "Ann", c.password);
+        recordNextSession();
+        returnKey(d);
+        if (c.message) {
+            EXPECT_EQ(texts, std::vector<std::string>{c.message});
+            EXPECT_EQ(conline, d);
+            EXPECT_EQ(client, nullptr);
+            delete d;
+            continue;
+        }
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(client->online, c.online);
+        EXPECT_STREQ(client->password, c.password);
+        sessionkit::endSession();
+    }
+}
+
+TEST_F(Login, TheNameIsCheckedBeforeThePassword)
+{
+    checkOnline* d = ask();
+    for (char const* name : {"", "  ", "\x01"}) {
+        texts.clear();
+        type(d, name, "");
+        press(d, loginId::playOnline);
+        EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name was invalid."}) << name;
+    }
+    texts.clear();
+    type(d, "abcdefghijklmnopqrstu", "");
+    ctl<Qor::mComboCtl>(d, loginId::userName)->getEdit()->setTextLimit(0);
+    type(d, "abcdefghijklmnopqrstu", "");
+    press(d, loginId::playOnline);
+    EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name was too long."});
+    EXPECT_EQ(conline, d);
+}
+
 TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
 {
     struct {

@@ -22,11 +22,7 @@ using namespace lobbyClientNS;
 
 // Texts the session hands on, as "kind:text".
 inline std::vector<std::string> texts;
-inline void keepText(textKind kind, char const* text)
-{
-    static char const* const names[] = {"line", "sysline", "message"};
-    texts.push_back(std::string(names[static_cast<int>(kind)]) + ":" + text);
-}
+inline void keepText(textKind, char const* text) { texts.push_back(std::string("message:") + text); }
 inline std::vector<unsigned long> records;
 inline void keepRecord(unsigned long id) { records.push_back(id); }
 inline int asks = 0;

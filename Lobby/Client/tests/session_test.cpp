@@ -52,9 +52,10 @@ TEST_F(SessionTest, RawLines)
         char const* line;
         std::vector<std::string> shown;
     } const cases[] = {
-        {"~!mhello", {"line:hello"}},
-        {"~!$", {"sysline:"}},
-        {"~!$notice", {"sysline:notice"}},
+        // The lobby's notices go to its window (none here), never a box.
+        {"~!mhello", {}},
+        {"~!$", {}},
+        {"~!$notice", {}},
         {"~!@game failed", {"message:game failed"}},
         {"plain words", {"message:plain words"}},
         {"Authentication Failure: bad", {"message:Authentication Failure: bad"}},

@@ -140,6 +140,12 @@ public:
     void onMessageReceived(std::string* text, Connection3*, unsigned long) override { got.push_back("text " + *text); }
     int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override
     {
+        // Who comes and goes, and the open groups, are told to everyone in
+        // the lobby; they are kept apart so that a test sees its own records.
+        if (isPresence(id)) {
+            presence.push_back(describe(id, rec));
+            return 1;
+        }
         got.push_back(describe(id, rec));
         ids.push_back(uint32_t(id));
         qvDispatch(id, rec, qvOverload{[&](tag_lobbyPing& p) {
@@ -158,6 +164,12 @@ public:
     {
         dropped = true;
         got.push_back("dropped");
+    }
+
+    static bool isPresence(unsigned long id)
+    {
+        return id == lobbyMsg::lobbyUser.wire || id == lobbyMsg::lobbyUserLeft.wire ||
+               id == lobbyMsg::lobbyAddGroup.wire || id == lobbyMsg::lobbyRemoveGroup.wire;
     }
 
     static std::string describe(unsigned long id, void* rec)
@@ -190,6 +202,16 @@ public:
                 return d;
             },
             [&](tag_lobbyNameUpdated& r) { return s + " " + t(r.userName); },
+            [&](tag_lobbyUser& r) { return s + " " + t(r.userName); },
+            [&](tag_lobbyUserLeft& r) { return s + " " + t(r.userName); },
+            [&](tag_lobbyAddGroup& r) {
+                std::string d = s;
+                for (unsigned i = 0; i < r.groupCount; ++i) d += (i ? "," : " ") + t(r.groups[i]);
+                return d;
+            },
+            [&](tag_lobbyRemoveGroup& r) { return s + " " + t(r.groupName); },
+            [&](tag_lobbyPlayersList& r) { return s + " " + t(r.playerName); },
+            [&](tag_lobbyFoundUser& r) { return s + " " + t(r.userName) + " " + t(r.location); },
             [&](qvUnhandled) { return s; }});
     }
 
@@ -280,6 +302,7 @@ public:
     Connection3* conn = nullptr;
     std::vector<std::string> got;
     std::vector<uint32_t> ids;
+    std::vector<std::string> presence;   // 1001, 1004, 1011 and 1012, as described
     bool up = false;
     bool dropped = false;
     bool answerPings = true;
@@ -365,7 +388,7 @@ public:
         void* block = codec.decodeMessage(bytes.get(), &got);
         if (!block)
             return 0;
-        sent.push_back(std::to_string(rid) + " " + Client::describe(got, block));
+        (Client::isPresence(got) ? presence : sent).push_back(std::to_string(rid) + " " + Client::describe(got, block));
         delete[] static_cast<char*>(block);
         return 1;
     }
@@ -387,6 +410,7 @@ public:
     std::vector<unsigned long> disconnects;
     std::vector<unsigned long> frameLimits;
     std::vector<std::string> sent;
+    std::vector<std::string> presence;   // as the Client keeps them apart
 };
 
 } // namespace lobbytest

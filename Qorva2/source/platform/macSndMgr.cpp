@@ -5,6 +5,10 @@
 #include <cstdint>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "mApp.h"
 #include "mEvent.h"
@@ -55,6 +59,37 @@ namespace {
 // The process has one audio device; it belongs to the first manager that
 // opened it. A second manager (one per program is the rule) gets no device.
 macSndMgr* deviceOwner = nullptr;
+
+// Opens the default audio device. The system's sound library writes its
+// own lines to stderr while SDL looks for a device, many of them when there
+// is none; they are held back here, and the caller says in one line that
+// sound is off. No thread runs yet that could write meanwhile.
+bool openAudioQuietly(SDL_AudioSpec const& want, SDL_AudioSpec& have, std::uint32_t& device)
+{
+    std::fflush(stderr);
+    int const saved = ::dup(2);
+    int const null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        ::dup2(null, 2);
+    if (null >= 0)
+        ::close(null);
+    bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ok) {
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        ok = device != 0;
+        if (!ok) {
+            std::string const why = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetError("%s", why.c_str());
+        }
+    }
+    std::fflush(stderr);
+    if (saved >= 0) {
+        ::dup2(saved, 2);
+        ::close(saved);
+    }
+    return ok;
+}
 } // namespace
 
 macSndMgr::macSndMgr() : macSndMgr(true) {}
@@ -72,14 +107,8 @@ macSndMgr::macSndMgr(bool openDevice)
         want.samples = 1024;
         want.callback = &audioCallback;
         want.userdata = this;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::fprintf(stderr, "no audio device: %s\n", SDL_GetError());
-            return;
-        }
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device == 0) {
-            std::fprintf(stderr, "no audio device: %s\n", SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (!openAudioQuietly(want, have, device)) {
+            std::fprintf(stderr, "Sound is off: no sound device (%s)\n", SDL_GetError());
             return;
         }
         deviceOwner = this;

@@ -36,6 +36,8 @@ public:
     // Posts the sound-finished events of ended voices and drops them.
     void service();
 
+    bool hasDevice() const { return device != 0; }
+
     int completionIRQ = -1;      // software interrupt of sound completions
     bool soundFlags[4] = {};     // enabled sound services
 

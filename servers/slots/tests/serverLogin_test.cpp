@@ -36,7 +36,7 @@ TEST_F(Login, ReservedPlayerIsSeatedInTheMainGroup)
     EXPECT_EQ(c->count(slotsMsg::SLOTS_RESERVATIONSTRING), 1u);
     EXPECT_EQ(c->count(slotsMsg::SLOTS_USER), 2u);  // the member notice comes twice on seating
     EXPECT_EQ(c->count(slotsMsg::SlotsUserList), 2u);
-    EXPECT_EQ(server->userCount, 2u);  // the player and the lobby's connection
+    EXPECT_EQ(server->userCount, 1u);  // the player: the lobby's link is no player
 }
 
 TEST_F(Login, LoginsWithoutTheirReservationAreRefused)
@@ -208,6 +208,23 @@ TEST_F(Login, ProxyMarkerCountsOnlyFromTrustedConnections)
     server->onConnectionDropped(1, proxy, 0);
     EXPECT_EQ(userQueue::find(proxy, 5), nullptr);
     EXPECT_TRUE(logHas("WARNING: dropped 2 users due to failed proxy server")) << logText();
+}
+
+TEST_F(Login, TheLobbysLinkStaysAndALeaveIsOneLine)
+{
+    recordingConnection* lobby = connect(true);
+    recordingConnection* ann = player(lobby, "Ann");
+    consoleLines().clear();
+    // Past a placeholder's ten seconds: the lobby's link is no placeholder.
+    tick(11000);
+    EXPECT_EQ(lobby->releases, 0);
+    EXPECT_TRUE(consoleLines().empty()) << ::testing::PrintToString(consoleLines());
+    ann->disconnect(0);
+    server->onConnectionDropped(0, ann, 0);
+    EXPECT_EQ(consoleLines(), std::vector<std::string>{"** Spindrel: INFO: \"Ann\" left\n"});
+    consoleLines().clear();
+    server->onConnectionDropped(0, lobby, 0);
+    EXPECT_EQ(consoleLines(), std::vector<std::string>{"** Spindrel: INFO: the lobby's link closed\n"});
 }
 
 TEST_F(Login, LastUserLeavingIsReportedOnceAndThePlayerIsSaved)

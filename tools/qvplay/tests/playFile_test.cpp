@@ -96,6 +96,31 @@ TEST(PlayFile, ListItemsStillLayersLayerShotsAndCtrlKeys)
     EXPECT_EQ(s[4].text, "ctrl+X");
 }
 
+TEST(PlayFile, RowsAndChatLines)
+{
+    std::vector<qvplay::step> s = qvplay::parsePlay("wait row 1107 \"Bob\"\n"
+                                                    "wait row 73 \"  Ann\" 4000\n"
+                                                    "wait chat \"Bob: hi :-)\" 2000\n"
+                                                    "click row 105 \"Find Player...\"\n",
+                                                    "p");
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].what, qvplay::op::waitRow);
+    EXPECT_EQ(s[0].id, 1107u);
+    EXPECT_EQ(s[0].text, "Bob");
+    EXPECT_EQ(s[0].ms, 0u);
+    EXPECT_EQ(s[1].text, "  Ann");
+    EXPECT_EQ(s[1].ms, 4000u);
+    EXPECT_EQ(s[2].what, qvplay::op::waitChat);
+    EXPECT_EQ(s[2].text, "Bob: hi :-)");
+    EXPECT_EQ(s[2].ms, 2000u);
+    EXPECT_EQ(s[3].what, qvplay::op::clickRow);
+    EXPECT_EQ(s[3].id, 105u);
+    EXPECT_EQ(s[3].text, "Find Player...");
+    for (char const* bad : {"wait row 5\n", "wait row x \"a\"\n", "wait chat hello\n", "wait chat \"a\" 1 2\n",
+                            "click row 5\n", "click row 5 a\n"})
+        EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
+}
+
 TEST(PlayFile, FaultsNameTheLine)
 {
     struct {

@@ -47,6 +47,11 @@ public:
             ++pings;
             return 1;
         }
+        // Who is here comes to everyone in the lobby: kept apart.
+        if (id == qvIdOf<tag_lobbyUser>.wire || id == qvIdOf<tag_lobbyUserLeft>.wire) {
+            ++presence;
+            return 1;
+        }
         std::string s = std::to_string(id);
         qvDispatch(id, rec, qvOverload{
             [&](tag_lobbyReady& r) { s += " " + std::to_string(r.ready); },
@@ -75,6 +80,7 @@ public:
     std::vector<std::string> got;
     bool up = false;
     int pings = 0;
+    int presence = 0;
     bool dropped = false;
 };
 

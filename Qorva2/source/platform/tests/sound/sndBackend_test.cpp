@@ -3,7 +3,12 @@
 // next main-loop step, and the dummy audio driver counts as a device.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -229,6 +234,44 @@ TEST(SoundBackend, DummyDriverIsADeviceAndSoundOffStartsNothing)
     EXPECT_EQ(none.play(fx, false, false), 0u);
     EXPECT_EQ(mSoundMgr::nxtSndId, before);
     fx->release();
+}
+
+// Without a sound device the system's sound library would fill the console
+// with its own complaints: one line says that sound is off instead.
+TEST(SoundBackend, NoDeviceIsOneLineOnTheConsole)
+{
+    char const* was = std::getenv("SDL_AUDIODRIVER");
+    std::string const driver = was ? was : "";
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    char path[] = "/tmp/qvsoundXXXXXX";
+    int const fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::fflush(stderr);
+    int const console = ::dup(2);
+    ::dup2(fd, 2);
+    bool device = false;
+    {
+        macSndMgr mgr;
+        device = mgr.hasDevice();
+    }
+    std::fflush(stderr);
+    ::dup2(console, 2);
+    ::close(console);
+    std::string printed;
+    char buf[4096];
+    ::lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        printed.append(buf, std::size_t(n));
+    ::close(fd);
+    ::unlink(path);
+    if (was)
+        ::setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    if (device)
+        GTEST_SKIP() << "this machine has a sound device";
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(printed.rfind("Sound is off: no sound device", 0), 0u) << printed;
 }
 
 } // namespace

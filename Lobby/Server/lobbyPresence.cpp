@@ -1,0 +1,203 @@
+// Who is here: every player in the lobby learns of the others as they come
+// and go (1001, 1004), of the open groups as they are made and go (1011,
+// 1012), and is answered when asking who is playing (1026) or where a
+// player is (1024). Without these the clients' user and group lists stay
+// empty whoever is logged in. A player who arrives also gets the operator's
+// notice of the day.
+//
+// Telling everyone of everyone costs the square of the crowd, so the lists
+// are bounded ("presenceLimit" of section "LobbyServer"): the first players
+// up to the limit are listed to all, later ones see those and themselves,
+// and a crowd above the limit hears of no one else coming; the same bound
+// holds for the groups and for "who is playing".
+#include "lobbyServer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "lobbyServerParts.h"
+#include "srvEnv.h"
+#include "srvText.h"
+
+namespace lobbyServerNS {
+
+namespace {
+
+// Names of one "who is playing" record: the client shows each line as a row.
+const size_t kPlayersPerRecord = 40;
+const size_t kGroupsPerRecord = 40;
+const size_t kMaxNoticeBytes = 1000;
+const size_t kDefaultPresenceLimit = 200;
+const size_t kMaxPresenceLimit = 5000;
+const char* const kPlayersHeader = "Players in the lobby:";
+
+// A player the others see: logged in, past the login's checks, not a proxy.
+bool present(userQueue* q)
+{
+    auto* u = asLobbyUser(q);
+    return u && u->loggedIn && u->isReady() && !u->isProxy();
+}
+
+void sendUser(userQueue* to, const std::string& name)
+{
+    tag_lobbyUser r;
+    r.number = 0;
+    r.userName = cstr(name);
+    r.flag = false;
+    r.version = 0;
+    serverProxy::sendMessage(to, &r);
+}
+
+// The groups anyone may ask to join; private ones are not shown.
+bool listed(groupQueue* g)
+{
+    groupDataQueue* lg = asLobbyGroup(g);
+    return lg && !lg->privateGroup;
+}
+
+} // namespace
+
+size_t Server::readPresenceLimit()
+{
+    std::string const text = srvEnv().profileString("LobbyServer", "presenceLimit", "");
+    if (text.empty())
+        return kDefaultPresenceLimit;
+    char* end = nullptr;
+    unsigned long v = std::strtoul(text.c_str(), &end, 10);
+    if (*end || text[0] == '-' || v > kMaxPresenceLimit) {
+        srvLog("WARNING: LobbyServer presenceLimit = \"%s\" ignored (not a number from 0 to %zu).",
+               srvOneLine(text).c_str(), kMaxPresenceLimit);
+        return kDefaultPresenceLimit;
+    }
+    return size_t(v);
+}
+
+std::string Server::readMessageOfTheDay()
+{
+    // One line: the notice is a raw text line, whose end a line feed would
+    // cut short; it is bounded like a chat line.
+    std::string text = srvEnv().profileString("LobbyServer", "messageOfTheDay", "");
+    text = text.substr(0, std::min(text.find_first_of("\r\n"), kMaxNoticeBytes));
+    return text;
+}
+
+void Server::announceArrival(userDataQueue* user)
+{
+    if (!messageOfTheDay.empty())
+        sendLine(user, "~!m" + messageOfTheDay);
+    arrived.insert(user);
+    // The newcomer hears of those listed to all, and of himself.
+    for (const userQueue* q : listedUsers)
+        sendUser(user, q->getUserName());
+    if (listedUsers.size() < presenceLimit) {
+        for (const userQueue* q : listedUsers)
+            sendUser(const_cast<userQueue*>(q), user->getUserName());
+        listedUsers.push_back(user);
+    }
+    sendUser(user, user->getUserName());
+    std::vector<char*> names;
+    // The groups everyone was told of, whose end everyone will be told.
+    for (groupQueue* g = groupQueue::getHead(); g; g = g->getNext())
+        if (listedGroups.count(g))
+            names.push_back(cstr(g->getName()));
+    for (size_t at = 0; at < names.size(); at += kGroupsPerRecord) {
+        tag_lobbyAddGroup ag;
+        ag.groupCount = mUShort(std::min(kGroupsPerRecord, names.size() - at));
+        ag.groups = names.data() + at;
+        serverProxy::sendMessage(user, &ag);
+    }
+}
+
+void Server::announceDeparture(userDataQueue* user)
+{
+    // Whatever became of the record since it arrived, it leaves the count
+    // and the list it entered: no pointer to it may stay behind.
+    arrived.erase(user);
+    auto const it = std::find(listedUsers.begin(), listedUsers.end(), user);
+    if (it == listedUsers.end())
+        return;
+    listedUsers.erase(it);
+    for (const userQueue* q : listedUsers) {
+        tag_lobbyUserLeft r;
+        r.number = 0;
+        r.userName = cstr(user->getUserName());
+        serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
+    }
+}
+
+void Server::announceGroup(groupQueue* group, bool made)
+{
+    // A crowd above the bound hears of no new group: each would cost a
+    // record for everyone. A group that was told goes as it came.
+    if (!listed(group))
+        return;
+    if (made) {
+        if (arrived.size() > presenceLimit)
+            return;
+        listedGroups.insert(group);
+    } else if (listedGroups.erase(group) == 0) {
+        return;
+    }
+    char* name = cstr(group->getName());
+    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
+        if (!present(q))
+            continue;
+        if (made) {
+            tag_lobbyAddGroup ag;
+            ag.groupCount = 1;
+            ag.groups = &name;
+            serverProxy::sendMessage(q, &ag);
+        } else {
+            tag_lobbyRemoveGroup rg;
+            rg.groupName = name;
+            serverProxy::sendMessage(q, &rg);
+        }
+    }
+}
+
+void Server::listPlayers(userDataQueue* sender)
+{
+    // The lobby knows the players in its own rooms; they are chatting, not
+    // at a game, so their rows are indented less than a joinable player's.
+    std::string text = std::string(kPlayersHeader) + "\n";
+    size_t inText = 0, shown = 0, more = 0;
+    auto flush = [&] {
+        tag_lobbyPlayersList pl;
+        pl.playerName = cstr(text);
+        pl.flag = false;
+        serverProxy::sendMessage(sender, &pl);
+        text.clear();
+        inText = 0;
+    };
+    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
+        if (!present(q))
+            continue;
+        if (shown == presenceLimit) {
+            ++more;
+            continue;
+        }
+        text += "  " + q->getUserName() + "\n";
+        ++shown;
+        if (++inText == kPlayersPerRecord)
+            flush();
+    }
+    if (more)
+        text += "  ... and " + std::to_string(more) + " more\n";
+    if (!text.empty())
+        flush();
+}
+
+void Server::findPlayer(userDataQueue* sender, const char* name)
+{
+    userQueue* found = userQueue::find(std::string(str(name)), std::string());
+    bool const here = present(found);
+    // "@" and the lobby's name: the client says the player is in this lobby.
+    std::string where = here ? "@" + myServerName : "";
+    tag_lobbyFoundUser r;
+    r.userName = here ? cstr(found->getUserName()) : const_cast<char*>(str(name));
+    r.location = cstr(where);
+    serverProxy::sendMessage(sender, &r);
+}
+
+} // namespace lobbyServerNS

@@ -1,0 +1,134 @@
+// Who is here, through the in-process networking library: everyone in the
+// lobby hears who comes and goes and which open groups there are, and is
+// answered when asking who is playing or where a player is.
+#include "lobbyTestKit.h"
+
+#include <algorithm>
+
+#include "sourceEnvironment.h"
+
+namespace presence_test_unit {
+
+using namespace lobbytest;
+
+namespace {
+
+::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
+
+using Lines = std::vector<std::string>;
+
+class Presence : public ServerFixture {
+protected:
+    static Lines takePresence(Client& c)
+    {
+        Lines v;
+        v.swap(c.presence);
+        return v;
+    }
+};
+
+TEST_F(Presence, EveryoneHearsWhoComesAndGoesAndOfOpenGroups)
+{
+    Client& a = loggedIn("ann");
+    EXPECT_EQ(takePresence(a), (Lines{"1001 ann"})) << "the player is in the list too";
+    a.createGroup("Open");
+    clients.push_back(std::make_unique<Client>());
+    Client& b = *clients.back();
+    b.login("bea");
+    b.createGroup("Shut", 100, 1);
+    EXPECT_EQ(takePresence(b), (Lines{"1001 ann", "1001 bea", "1011 Open"})) << "a private group is not listed";
+    EXPECT_EQ(takePresence(a), (Lines{"1011 Open", "1001 bea"}));
+    Client& c = loggedIn("cid");
+    EXPECT_EQ(takePresence(c), (Lines{"1001 ann", "1001 bea", "1001 cid", "1011 Open"}));
+    takePresence(a);
+    clients.erase(clients.begin() + 1);   // bea's client goes away
+    pump();
+    EXPECT_EQ(takePresence(a), (Lines{"1004 bea"}));
+    EXPECT_EQ(takePresence(c), (Lines{"1004 bea"}));
+    a.leave("Open");
+    EXPECT_EQ(takePresence(c), (Lines{"1012 Open"}));
+    EXPECT_EQ(takePresence(a), (Lines{"1012 Open"}));
+}
+
+TEST_F(Presence, WhoIsPlayingAndWhereIsAPlayer)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    tag_lobbyListPlayers all{0xFFFFFFFFu};
+    b.send(lobbyMsg::lobbyListPlayers, all);
+    EXPECT_EQ(b.take(), (Lines{"1026 Players in the lobby:\n  ann\n  bea\n"}));
+    struct {
+        const char* asked;
+        const char* answer;
+    } const cases[] = {{"ANN", "1024 ann @Hallmoot3"}, {"nobody", "1024 nobody "}, {"", "1024  "}};
+    for (auto const& f : cases) {
+        tag_lobbyFindUser find{cs(f.asked)};
+        b.send(lobbyMsg::lobbyFindUser, find);
+        EXPECT_EQ(b.take(), (Lines{f.answer})) << f.asked;
+    }
+    EXPECT_TRUE(a.take().empty());
+}
+
+TEST_F(Presence, ALongListComesInPieces)
+{
+    for (int i = 0; i < 45; ++i)
+        loggedIn("p" + std::to_string(100 + i));
+    Client& z = loggedIn("zed");
+    tag_lobbyListPlayers all{0xFFFFFFFFu};
+    z.send(lobbyMsg::lobbyListPlayers, all);
+    Lines const got = z.take();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].rfind("1026 Players in the lobby:\n  p100\n", 0), 0u);
+    EXPECT_EQ(std::count(got[0].begin(), got[0].end(), '\n'), 41) << "the heading and forty names";
+    EXPECT_EQ(got[1], "1026   p140\n  p141\n  p142\n  p143\n  p144\n  zed\n");
+}
+
+// Telling everyone of everyone costs the square of the crowd: beyond the
+// bound a newcomer sees the listed players and himself, and nobody hears
+// of him; "who is playing" says how many more there are.
+class BoundedPresence : public Presence {
+protected:
+    void beforeEntry() override { profile()["LobbyServer/presenceLimit"] = "2"; }
+};
+
+TEST_F(BoundedPresence, AboveTheBoundNoOneElseIsTold)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    Client& c = loggedIn("cid");
+    EXPECT_EQ(takePresence(c), (Lines{"1001 ann", "1001 bea", "1001 cid"}));
+    EXPECT_EQ(takePresence(a), (Lines{"1001 ann", "1001 bea"}));
+    c.createGroup("Late");
+    EXPECT_TRUE(takePresence(a).empty()) << "a crowd above the bound hears of no new group";
+    tag_lobbyListPlayers all{0xFFFFFFFFu};
+    b.send(lobbyMsg::lobbyListPlayers, all);
+    EXPECT_EQ(b.take(), (Lines{"1026 Players in the lobby:\n  ann\n  bea\n  ... and 1 more\n"}));
+    // A listed player who leaves is taken off every list; one who was not
+    // listed goes unannounced, and so does the group no one was told of.
+    takePresence(b);
+    clients.erase(clients.begin() + 2);
+    pump();
+    EXPECT_TRUE(takePresence(a).empty());
+    clients.erase(clients.begin() + 1);
+    pump();
+    EXPECT_EQ(takePresence(a), (Lines{"1004 bea"}));
+}
+
+class NoticeOfTheDay : public ServerFixture {
+protected:
+    void beforeEntry() override { profile()["LobbyServer/messageOfTheDay"] = "Poker night at nine :-)\rnot this"; }
+};
+
+TEST_F(NoticeOfTheDay, EveryArrivalGetsItInOneLine)
+{
+    for (const char* name : {"ann", "bea"}) {
+        Client& c = connect();
+        c.login(name);
+        Lines got = c.take();
+        EXPECT_EQ(std::count(got.begin(), got.end(), "text ~!mPoker night at nine :-)"), 1) << name;
+    }
+}
+
+} // namespace
+
+} // namespace presence_test_unit
