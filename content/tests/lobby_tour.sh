@@ -8,14 +8,14 @@
 # without a player, a chat line or notice that never comes, a dialog that
 # never opens), when a picture is missing, or when any log says "skipped"
 # or "ERROR:".
-#   lobby_tour.sh BINDIR WORKDIR        (77 without xvfb-run)
+#   lobby_tour.sh BINDIR WORKDIR        (77 without Xvfb)
 set -euo pipefail
 bin=$1
 dir=$2
 top=$(cd "$(dirname "$0")/../.." && pwd)
 plays="$top/content/tests"
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed: skipped"
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "Xvfb is not installed: skipped"
   exit 77
 fi
 rm -rf "$dir"
@@ -66,10 +66,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # server shows only what no other window covers.
 pids=()
 for who in ann bob carol; do
-  env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x768x24" "$dir/play1.sh" "$bin" "$dir" "$plays" "$who" &
+  env -u SDL_VIDEODRIVER "$(dirname "$0")/../../scripts/xvfb-exec" -s "-screen 0 1024x768x24" \
+    "$dir/play1.sh" "$bin" "$dir" "$plays" "$who" &
   pids+=($!)
-  # xvfb-run -a picks a free display by its lock file: one at a time.
-  sleep 1
 done
 for pid in "${pids[@]}"; do
   wait "$pid" || true
