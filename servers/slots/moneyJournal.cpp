@@ -314,7 +314,7 @@ size_t nextWholeRecord(const std::string& b, size_t from)
         // Four zero bytes are no length: room, or a zeroed page.
         if (b[at] == 0 && b[at + 1] == 0 && b[at + 2] == 0 && b[at + 3] == 0)
             continue;
-        if (wholeRecordAt(b, at, scratch)) 
+        if (wholeRecordAt(b, at, scratch))
             return at;
         scratch.money.clear();
         scratch.startTimes.clear();
@@ -484,7 +484,7 @@ std::string keysOf(const journalSkip& s)
 void logSkips(const std::string& path, const journalContents& c, size_t size)
 {
     for (const journalSkip& s : c.skipped)
-        srvLog("%s: money journal %s: damaged bytes %zu-%zu skipped (players named: %s); %s", 
+        srvLog("%s: money journal %s: damaged bytes %zu-%zu skipped (players named: %s); %s",
                s.replaced ? "WARNING" : "ERROR", path.c_str(), s.from, s.to, keysOf(s).c_str(),
                s.replaced ? "every record in them is written again later" : "what they held is lost");
     if (c.end != journalEnd::clean)

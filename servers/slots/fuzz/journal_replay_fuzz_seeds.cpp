@@ -1,5 +1,6 @@
 // Writes the journal replay's seed corpus: a clean journal of money and
-// start-time records, a torn one and a damaged one.
+// start-time records, a torn one, one damaged where a later record replaces
+// the damaged one and one damaged where none does.
 #include <fstream>
 #include <string>
 
@@ -24,6 +25,10 @@ int main(int argc, char** argv)
     const std::string clean = journalHeader() + money + start + money;
     std::string damaged = clean;
     damaged[12] ^= 0x40;
+    journalMoney bob = ann;
+    bob.key = "bob";
+    std::string lostBob = encodeJournalMoney(bob);
+    lostBob[lostBob.size() - 3] ^= 0x08;
     const struct {
         const char* name;
         std::string bytes;
@@ -31,6 +36,7 @@ int main(int argc, char** argv)
         {"clean", clean},
         {"torn", clean.substr(0, clean.size() - 5)},
         {"damaged", damaged},
+        {"lost", journalHeader() + money + lostBob + start + money},
     };
     for (const auto& s : seeds)
         std::ofstream(dir + "/" + s.name, std::ios::binary | std::ios::trunc) << s.bytes;

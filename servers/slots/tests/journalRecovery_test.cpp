@@ -201,7 +201,8 @@ TEST_F(JournalDown, AFailedFlushRefusesMoneyUntilTheJournalWritesAgain)
     ASSERT_TRUE(spin({110, 0, 2}));
     const int32_t credits = p->credit, bankroll = p->bankroll;
     flushFault = EIO;
-    // The background flush finds the failure.
+    // The background flush finds the failure at its next flush.
+    ASSERT_TRUE(journalAppend(std::string(), false));
     for (int i = 0; i < 200 && !journalDown(); ++i)
         usleep(5000);
     ASSERT_TRUE(journalDown());
@@ -213,11 +214,19 @@ TEST_F(JournalDown, AFailedFlushRefusesMoneyUntilTheJournalWritesAgain)
         ASSERT_TRUE(spin({110, 0, 2}));
     script({101, 3});
     script({102, 5});
+    tag_SLOTS_USERINFO settingsRecord{};
+    settingsRecord.flags = 0x40000006;  // credits and denomination
+    settingsRecord.credit = 2;
+    settingsRecord.denomination = 25;
+    char empty[] = "";
+    settingsRecord.text1 = settingsRecord.text2 = empty;
+    gm.onMessage(slotsMsg::SLOTS_USERINFO.wire, &settingsRecord, &conn, 0);
     // Nothing moved: no bet, no result played, no credits set.
     EXPECT_EQ(p->credit, credits);
+    EXPECT_EQ(p->denomination, 100);
     EXPECT_EQ(p->bankroll, bankroll);
     EXPECT_EQ(p->streams.playedOf(1001, 0), played);
-    EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 5u) << "each refusal resyncs the money";
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 6u) << "each refusal resyncs the money";
     ASSERT_EQ(conn.texts.size(), 1u) << "the player is told once";
     EXPECT_EQ(conn.texts[0], kJournalDownText);
     EXPECT_EQ(errorsLogged(), errorsBefore + 1) << logText();
