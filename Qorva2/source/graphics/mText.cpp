@@ -497,7 +497,8 @@ mPoint<short> mBitmap::textOut(char const* text, std::uint32_t flags)
             finePenX = penPos.x * 65536;
         if (pixelOf(finePenY) != penPos.y)
             finePenY = penPos.y * 65536;
-        finePenX = finePenPlus(finePenX, trueType->renderHP(this, mPoint<std::int32_t>(finePenX, finePenY), text, n, flags));
+        std::int32_t const advance = trueType->renderHP(this, mPoint<std::int32_t>(finePenX, finePenY), text, n, flags);
+        finePenX = finePenPlus(finePenX, advance);
         penPos.x = pixelOf(finePenX);
     }
     return penPos;
