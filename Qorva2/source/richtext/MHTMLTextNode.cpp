@@ -171,20 +171,17 @@ void MHTMLTextNode::WidthBounds(mFont* f, bool pre)
         }
         return;
     }
-    // The widest word: cut at the widest width found so far.
+    // The widest word, each word measured once: lines break only at
+    // blanks, so no line can be narrower than it.
     while (at < text.size()) {
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
             ++at;
-        if (at >= text.size())
-            break;
-        int b = lineBreak(f, text, at, minWidth);
-        if (b <= 0)
-            break;
-        std::size_t e = at + static_cast<std::size_t>(b);
-        std::size_t we = e;
-        while (we > at && (text[we - 1] == ' ' || text[we - 1] == '\t'))
-            --we;
-        minWidth = std::max(minWidth, f->getWidth(text.data() + at, static_cast<int>(we - at), 0));
+        std::size_t e = at;
+        while (e < text.size() && text[e] != ' ' && text[e] != '\t')
+            ++e;
+        int const n = static_cast<int>(std::min<std::size_t>(e - at, 1u << 20));
+        if (n > 0)
+            minWidth = std::max(minWidth, f->getWidth(text.data() + at, n, 0));
         at = e;
     }
     minWidth = std::min(minWidth, static_cast<int>(MHTMLDrawState::kMaxCoord));
