@@ -21,7 +21,9 @@ bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 int lineBreak(mFont* f, std::string const& text, std::size_t at, int width)
 {
     std::size_t rest = text.size() - at;
-    std::size_t window = static_cast<std::size_t>(std::max(width, 0)) + 512;
+    // Glyphs are seldom under 2 pixels wide: a window of half the width in
+    // characters mostly holds the line; when it does not, it doubles.
+    std::size_t window = static_cast<std::size_t>(std::max(width, 0)) / 2 + 64;
     for (;;) {
         std::size_t n = std::min(rest, window);
         std::string part = text.substr(at, n);
@@ -278,7 +280,18 @@ void MHTMLTextNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre, std::si
 
 bool MHTMLTextNode::AdjustLine(MHTMLDrawState& ds, int dx, int dy)
 {
-    for (std::size_t i = 0; i <= pieces.size(); ++i) {
+    // A line that starts inside this run is adjusted from its first piece:
+    // walking every earlier piece for every line made a long run's layout
+    // grow with the square of its lines.
+    std::size_t first = 0;
+    if (!ds.adjusting) {
+        bool const startsHere = ds.lineStart == this, stopsHere = ds.lineStop == this;
+        if (!startsHere && !stopsHere)
+            first = pieces.size() + 1;
+        else if (startsHere && !(stopsHere && ds.lineStopIndex <= ds.lineStartIndex))
+            first = static_cast<std::size_t>(std::clamp(ds.lineStartIndex, 0, static_cast<int>(pieces.size())));
+    }
+    for (std::size_t i = first; i <= pieces.size(); ++i) {
         if (ds.ShouldStopAdjusting(this, static_cast<int>(i)))
             return false;
         ds.ShouldStartAdjusting(this, static_cast<int>(i));
