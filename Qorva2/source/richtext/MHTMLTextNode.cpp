@@ -160,8 +160,13 @@ void MHTMLTextNode::WidthBounds(mFont* f, bool pre)
     minWidth = maxWidth = 0;
     if (!f || text.empty())
         return;
-    maxWidth = std::min(f->getWidth(text.data(), static_cast<int>(std::min<std::size_t>(text.size(), 1u << 20)), 0),
-                        static_cast<int>(MHTMLDrawState::kMaxCoord));
+    // The whole run's width, measured only until it passes the widest a
+    // page can be: a long run is not measured to its end for nothing.
+    constexpr std::size_t kPart = 4096;
+    long long whole = 0;
+    for (std::size_t from = 0; from < text.size() && whole < MHTMLDrawState::kMaxCoord; from += kPart)
+        whole += f->getWidth(text.data() + from, static_cast<int>(std::min(kPart, text.size() - from)), 0);
+    maxWidth = static_cast<int>(std::min<long long>(whole, MHTMLDrawState::kMaxCoord));
     std::size_t at = 0;
     if (pre) {
         while (at < text.size()) {
