@@ -78,7 +78,7 @@ std::size_t attributeTag(char const* at, openTags& open, std::string& out)
     if (count == &openTags::font && after != '>' && after != ' ' && after != '\t')
         return 0;
     int doubleQuotes = 0, singleQuotes = 0;
-    for (std::size_t k = 1; at[k]; ++k) {
+    for (std::size_t k = 1; at[k] && k < kMaxChatTag; ++k) {
         if (at[k] == '<')
             return 0;
         doubleQuotes += at[k] == '"';
@@ -110,36 +110,44 @@ void insert(Qor::html::MHTMLChatCtl* view, char const* text) { view->insertText(
 
 } // namespace
 
-void fixChat(std::string& out, char const* in)
+void fixChat(std::string& out, char const* in, std::size_t maxText)
 {
     out.clear();
     if (!in)
         return;
     openTags open;
-    for (std::size_t i = 0; in[i];) {
+    std::size_t text = 0, tags = 0;
+    for (std::size_t i = 0; in[i] && text < maxText && tags <= maxText;) {
         char const* at = in + i;
+        std::size_t const before = out.size();
         if (*at == '<') {
             if (isPageTag(at)) {
                 i += toTagEnd(at);
             } else if (std::size_t n = simpleTag(at, open, out)) {
                 i += n;
+                tags += out.size() - before;
             } else if (std::size_t m = attributeTag(at, open, out)) {
                 i += m;
+                tags += out.size() - before;
             } else {
                 out += "&lt;";
                 ++i;
+                ++text;
             }
         } else if (*at == '>') {
             if (at[1] == ':' && (at[2] == 'o' || at[2] == 'O')) {
                 out += ">:o";
                 i += 3;
+                text += 3;
             } else {
                 out += "&gt;";
                 ++i;
+                ++text;
             }
         } else {
             out += *at;
             ++i;
+            ++text;
         }
     }
     closeAll(open, out);
@@ -165,21 +173,45 @@ void stripHTML(std::string& out, char const* in)
     }
 }
 
+namespace {
+
+// The smiley code at `at`, the first listed when several are; its length,
+// or 0 for none. Looking at each place once keeps a line with thousands of
+// codes linear, where searching the rest for every code from every code
+// found was not.
+std::size_t smileyAt(char const* at, int& index)
+{
+    for (int code = 0; code < 2 * kSmileyCount; ++code) {
+        char const* c = smileyTxt[code];
+        std::size_t k = 0;
+        while (c[k] && at[k] == c[k])
+            ++k;
+        if (!c[k]) {
+            index = code % kSmileyCount;
+            return k;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 void insertMessage(Qor::html::MHTMLChatCtl* view, char const* text)
 {
-    std::string before;
-    int index = 0;
-    char const* rest = text ? text : "";
-    while (char const* after = findSmiley(rest, index, before)) {
-        if (!before.empty())
-            insert(view, before.c_str());
-        char tag[32];
-        std::snprintf(tag, sizeof tag, "<img src=\"smiley%d\">", index);
-        insert(view, tag);
-        rest = after;
+    std::string html;
+    for (char const* at = text ? text : ""; *at;) {
+        int index = 0;
+        if (std::size_t n = smileyAt(at, index)) {
+            char tag[32];
+            std::snprintf(tag, sizeof tag, "<img src=\"smiley%d\">", index);
+            html += tag;
+            at += n;
+        } else {
+            html += *at++;
+        }
     }
-    if (*rest)
-        insert(view, rest);
+    if (!html.empty())
+        insert(view, html.c_str());
 }
 
 std::string chatNameText(std::string const& name)

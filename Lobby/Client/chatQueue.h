@@ -5,6 +5,7 @@
 // stays small.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "MHTMLChatCtl.h"
@@ -68,14 +69,25 @@ private:
 // An empty chat page.
 inline constexpr char const* kEmptyChatPage = "<HTML><BODY></BODY></HTML>";
 
+// The most text a chat line keeps, in bytes after cleaning (an entity
+// counts as the one character it shows), whatever the server relayed; the
+// tags kept may add as many bytes again. The lobby server refuses longer
+// lines; this bound keeps a hostile or older server from costing the client
+// more than a real line costs.
+inline constexpr std::size_t kMaxChatText = 512;
+// A font or link tag longer than this is not kept (it shows as text).
+inline constexpr std::size_t kMaxChatTag = 256;
+
 // Cleans a chat message: page tags go, bold, italic, font and link tags
 // stay (each closed at the end when left open; a font or link tag only when
 // whole), every other '<' and '>' is written as an entity except the '>' of
-// the ">:o" smiley.
-void fixChat(std::string& out, char const* in);
+// the ">:o" smiley. The message ends after maxText bytes of text, or after
+// the tag that passes maxText bytes of tags.
+void fixChat(std::string& out, char const* in, std::size_t maxText = kMaxChatText);
 // Removes the tags fixChat keeps; everything else stays as written.
 void stripHTML(std::string& out, char const* in);
-// Appends text to the view with each smiley code as its picture.
+// Appends text to the view with each smiley code as its picture, in one
+// insertion: the view parses and lays the line out once.
 void insertMessage(Qor::html::MHTMLChatCtl* view, char const* text);
 // A sender's name as HTML text: & < > " as entities.
 std::string chatNameText(std::string const& name);

@@ -45,7 +45,9 @@ bool Client::checkDownload(int index, std::string& file, unsigned long* latest, 
         return false;
     std::string const package = e->packageName ? e->packageName : "";
     auto have = static_cast<std::uint32_t>(getPackageVersion(package));
-    if (Qor::mApp::app)
+    // The name comes from the server: only a plain package name may reach
+    // the profile (the updater reads it back after a restart).
+    if (Qor::mApp::app && isPlainPackageName(package))
         Qor::mApp::app->setProfileString("LastPkg", "LastPkg", package.c_str());
     bool const below = have < e->minVersion;
     bool const above = have > e->maxVersion;

@@ -25,6 +25,7 @@ hdownloader* hdownloader::queueHead = nullptr;
 hdownloader* hdownloader::currDownload = nullptr;
 hdownloader* hdownloader::stepping = nullptr;
 std::string hdownloader::downloadHost;
+std::uint32_t hdownloader::transferLimit = hdownloader::kDefaultTransferLimit;
 
 namespace {
 
@@ -76,6 +77,11 @@ public:
     explicit hdlClientTimer(hdownloader* d) : mTimer(5, true, d) {}
     void timerPopped(std::uint32_t now) override { static_cast<hdownloader*>(data)->onTimerPopped(now); }
 };
+
+void hdownloader::setTransferLimit(std::uint32_t ms)
+{
+    transferLimit = std::clamp<std::uint32_t>(ms, 1000, 24u * 3600 * 1000);
+}
 
 bool splitHostPort(std::string const& text, std::string& host, std::uint16_t& port)
 {
@@ -276,6 +282,7 @@ void hdownloader::beginTransfer()
         return;
     st = connecting;
     deadline = Qor::mTimer::getCurTime() + kConnectWait;
+    transferDeadline = Qor::mTimer::getCurTime() + transferLimit;
 }
 
 // Resolves the host and starts a non-blocking connect; false when it failed
@@ -345,6 +352,10 @@ bool hdownloader::sendRequest(char const* method)
 void hdownloader::onTimerPopped(std::uint32_t now)
 {
     stepping = this;
+    if (st >= connecting && st <= receiving && Qor::clockAfter(now, transferDeadline)) {
+        fail(kRecvTimeout);
+        return;
+    }
     switch (st) {
     case connecting:
         stepConnecting(now);

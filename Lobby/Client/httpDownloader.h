@@ -41,6 +41,13 @@ public:
     // none); empty means no download host, and such files fail at once.
     static void setDownloadHost(std::string const& hostPort) { downloadHost = hostPort; }
     static std::string const& getDownloadHost() { return downloadHost; }
+    // The longest a transfer may take from its connect to its last byte,
+    // however steadily the host drips bytes (each of which restarts only
+    // the 25 s wait for the next one). Seconds from the profile's
+    // "downloadTimeLimit" (Lobby), 600 when unset; 1 s to 1 day.
+    static void setTransferLimit(std::uint32_t ms);
+    static std::uint32_t getTransferLimit() { return transferLimit; }
+    static constexpr std::uint32_t kDefaultTransferLimit = 600000;
 
     // The step the timer runs every 5 ms.
     void onTimerPopped(std::uint32_t now);
@@ -98,6 +105,7 @@ private:
     int sock = -1;
     state st = idle;
     std::uint32_t deadline = 0;
+    std::uint32_t transferDeadline = 0;
     std::uint64_t total = 0;
     std::uint64_t received = 0;
     std::string out;           // request bytes not yet sent
@@ -107,6 +115,7 @@ private:
 
     static hdownloader* stepping;
     static std::string downloadHost;
+    static std::uint32_t transferLimit;
 };
 
 // Splits "name[:port]" (port 1-65535, 80 when none); false when malformed.

@@ -271,7 +271,8 @@ void lobbyControls::makeGameList()
 
 lobbyControls::~lobbyControls()
 {
-    Qor::mApp::app->setProfileString(kLobby, "PoppedGroup", poppedGroup);
+    // A group title the server sent: kept only while it reads back as one value.
+    Qor::mApp::app->setProfileString(kLobby, "PoppedGroup", std::strpbrk(poppedGroup, "\r\n") ? "" : poppedGroup);
     deleteControls();
     if (client)
         client->removeDisplayDlg();

@@ -1,5 +1,8 @@
 #include "lobbyDialogs.h"
 
+#include <cstring>
+#include <string>
+
 #include "client.h"
 #include "mApp.h"
 #include "mError.h"
@@ -26,6 +29,8 @@ Qor::mSuitCase* programArchive()
     // The archive owns the stream from here on.
     return new Qor::mSuitCase(res);
 }
+
+constexpr std::size_t kMaxShownMessage = 1024;
 
 std::uint32_t idOf(Qor::mLayer* ctl) { return ctl ? ctl->getId() : 0; }
 
@@ -93,8 +98,11 @@ bool showSystemMessage(Client* session, char const* text)
     Qor::mSuitCase* archive = openLobbyDlgSuitcase();
     if (!archive)
         return false;
+    // Server text: a message box shows the first 1,024 bytes, however long
+    // the record.
+    std::string const shown = text ? std::string(text, ::strnlen(text, kMaxShownMessage)) : std::string();
     try {
-        new systemMessage(archive, session, text, false, dlgEntry::message);
+        new systemMessage(archive, session, text ? shown.c_str() : nullptr, false, dlgEntry::message);
     } catch (Qor::mError const& e) {
         Qor::mApp::app->writeLog("The system message could not be shown: %s", e.getMessage());
     }

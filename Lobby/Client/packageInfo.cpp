@@ -100,7 +100,7 @@ void lookupGameSC(char const** archive, int* index)
 
 std::string buttonTitleText(std::string_view title)
 {
-    std::string text(title);
+    std::string text(title.substr(0, kMaxButtonTitle));
     for (char& c : text)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     if (text == "WUBRIK I")

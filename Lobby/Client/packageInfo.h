@@ -4,6 +4,7 @@
 // button picture.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +41,10 @@ void updatePackageVersion(std::string_view package, unsigned long version);
 // onto the combined archive, in place; anything else stays as it is.
 void lookupGameSC(char const** archive, int* index);
 
-// The text drawn on a game button: upper case, with the renamed games.
+// The text drawn on a game button: upper case, with the renamed games, and
+// at most the first kMaxButtonTitle bytes of the server's title (a button
+// shows about 20 characters; a longer title only costs layout time).
+inline constexpr std::size_t kMaxButtonTitle = 64;
 std::string buttonTitleText(std::string_view title);
 
 struct textBox {

@@ -3,6 +3,7 @@
 // leads to (the updater for a package, the statistics window for a page).
 #include "updateFlow.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -110,6 +111,8 @@ void readDownloadSettings()
 {
     Qor::mApp* app = Qor::mApp::app;
     hdownloader::setDownloadHost(app->getProfileString("Lobby", "downloadHost", ""));
+    int const limitSeconds = std::clamp(app->getProfileInt("Lobby", "downloadTimeLimit", 600), 1, 86400);
+    hdownloader::setTransferLimit(std::uint32_t(limitSeconds) * 1000u);
     statsHostSetting = app->getProfileString("Lobby", "statsHost", "");
     siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
 }

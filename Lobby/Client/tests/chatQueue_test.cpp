@@ -49,6 +49,43 @@ TEST(ChatText, FixChatKeepsOnlyFormattingTags)
     EXPECT_EQ(out, "");
 }
 
+// Whatever the server relays, a line keeps 512 bytes of text after
+// cleaning (an entity counting as the character it shows) and about as
+// many bytes again of tags, all closed.
+TEST(ChatText, ALineKeepsAtMost512BytesOfTextAndOfTags)
+{
+    std::string const many(65000, 'a');
+    std::string const fonts = [] {
+        std::string s;
+        while (s.size() < 65000)
+            s += "<font color=red>";
+        return s + "x";
+    }();
+    struct Case {
+        std::string in;
+        std::string out;
+    } const cases[] = {
+        {many, std::string(512, 'a')},
+        {std::string(600, '<'), [] { std::string s; for (int i = 0; i < 512; ++i) s += "&lt;"; return s; }()},
+        {"<b>" + many, "<b>" + std::string(512, 'a') + "</b>"},
+        {std::string(510, 'a') + ">:o!", std::string(510, 'a') + ">:o"},
+        {"<html>" + std::string(5000, ' ').replace(0, 6, "<body>") + "x", std::string(512, ' ')},
+        // a font tag longer than 256 bytes shows as text
+        {"<font color=\"" + std::string(300, 'r') + "\">x", "&lt;font color=\"" + std::string(300, 'r') + "\"&gt;x"},
+    };
+    for (Case const& c : cases) {
+        std::string out;
+        fixChat(out, c.in.c_str());
+        EXPECT_EQ(out, c.out) << c.in.substr(0, 40);
+    }
+    std::string out;
+    fixChat(out, fonts.c_str());
+    std::size_t const opened = out.find("</font>");
+    ASSERT_NE(opened, std::string::npos);
+    EXPECT_LE(opened, 512u + 16u) << "tags stop once past 512 bytes";
+    EXPECT_EQ(out.size(), opened / 16 * (16 + 7));
+}
+
 TEST(ChatText, StripHtmlDropsTheKeptTagsOnly)
 {
     std::string out;
@@ -126,6 +163,19 @@ TEST_F(ChatQueueTest, ALineIsAColouredNameAndItsMessageWithSmileys)
                           "<FONT COLOR=\"#FF0000\">System: </FONT><FONT COLOR=\"#FF0000\">down</FONT><resettext><br>"
                           "<FONT COLOR=\"#0000FF\">&lt;x&gt;: </FONT><resettext><br>"
                           "plain<resettext><br></BODY></HTML>");
+}
+
+// A relayed 64 KB line of smileys reaches the view as its first 512 bytes:
+// 128 pictures, in one line.
+TEST_F(ChatQueueTest, AHugeLineOfSmileysIsCutBeforeItReachesTheView)
+{
+    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    std::string line;
+    while (line.size() < 65536)
+        line += ":-) ";
+    queue->appendChat("ann", line.c_str(), false, 0);
+    EXPECT_EQ(occurrences(page(view), "<img src=\"smiley0\">"), 128);
+    EXPECT_EQ(occurrences(page(view), "<resettext>"), 1);
 }
 
 TEST_F(ChatQueueTest, AFullQueueDropsTheOldestAndRebuildsEveryHalfQueue)

@@ -159,6 +159,38 @@ TEST_F(HttpDownloadTest, FailuresSayWhatWentWrong)
     }
 }
 
+// A host that drips one byte every 20 s never trips the 25 s wait between
+// bytes; the transfer's own limit ends it all the same. With a limit of
+// 60 s the transfer fails after the third drip, not after the last.
+TEST_F(HttpDownloadTest, ADrippingHostIsCutOffAtTheTransferLimit)
+{
+    std::vector<std::string> drip{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n"};
+    for (int i = 0; i < 100; ++i)
+        drip.push_back("x");
+    hdownloader::setTransferLimit(60000);
+    peer.script({"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", kClose});
+    peer.script(drip);
+    ASSERT_TRUE(hdownloader::append("pkg.SUI", &listener, true, nullptr));
+    for (int i = 0; i < 10; ++i) {
+        peer.step();
+        testkit::advance(5);
+    }
+    int drips = 0;
+    for (; drips < 100 && hdownloader::queueHead; ++drips) {
+        peer.step();
+        testkit::advance(5);
+        testkit::advance(20000);
+    }
+    hdownloader::setTransferLimit(hdownloader::kDefaultTransferLimit);
+    EXPECT_EQ(hdownloader::queueHead, nullptr);
+    EXPECT_LE(drips, 4);
+    ASSERT_FALSE(listener.calls.empty());
+    EXPECT_EQ(listener.calls.back(),
+              failedWith("Unrecoverable error - timed out while receiving file from the download server.\n"));
+    EXPECT_GT(listener.lastChunk, 0u);
+    EXPECT_EQ(stored("pkg.SUI"), "");
+}
+
 TEST_F(HttpDownloadTest, ConnectionFailures)
 {
     // A port nobody listens on: the peer's own, closed.

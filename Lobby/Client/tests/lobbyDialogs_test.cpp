@@ -166,6 +166,19 @@ TEST_F(Dialogs, ANewerSystemMessageReplacesTheOlder)
     EXPECT_FALSE(showSystemMessage(nullptr, "lost"));
 }
 
+// A hostile lobby's 65,000-character error text: the box shows the first
+// 1,024 bytes, so that laying it out costs what a real message costs.
+TEST_F(Dialogs, ALongServerMessageIsCutTo1024Bytes)
+{
+    recordNextSession();
+    ASSERT_TRUE(addClient(false, "Ann", "", false));
+    std::string const text = std::string(1000, 'a') + std::string(64000, 'b');
+    ASSERT_TRUE(showSystemMessage(client, text.c_str()));
+    ASSERT_NE(client->systemMessageDlg, nullptr);
+    EXPECT_EQ(std::string(client->systemMessageDlg->getCtl(systemMessage::kTextId)->getText()),
+              text.substr(0, 1024));
+}
+
 } // namespace
 
 } // namespace lobby_dialogs_test_unit

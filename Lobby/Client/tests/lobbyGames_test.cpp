@@ -306,6 +306,21 @@ TEST_F(PackageTree, CheckDownloadNamesThePackageToFetch)
     EXPECT_FALSE(client->checkDownload(7, file, nullptr, nullptr));
 }
 
+// A package name is server text: one that is not a plain name never
+// reaches the profile, where its line breaks would become settings.
+TEST_F(PackageTree, AHostilePackageNameNeverReachesTheProfile)
+{
+    list(1, 5, "pkg");
+    std::string file;
+    client->checkDownload(1, file, nullptr, nullptr);
+    for (char const* hostile : {"slots\n[Lobby]\ndownloadHost=evil:80\nstatsHost=evil",
+                                "slots\r[Lobby]\rserverLocationHost=evil", "../pkg", "a b"}) {
+        list(1, 5, hostile);
+        client->checkDownload(1, file, nullptr, nullptr);
+        EXPECT_STREQ(Qor::mApp::app->getProfileString("LastPkg", "LastPkg", ""), "pkg") << hostile;
+    }
+}
+
 TEST_F(PackageTree, RequestingAGame)
 {
     list(0, 0x01020005);

@@ -4,6 +4,7 @@
 // background.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "MHTMLChatCtl.h"
@@ -220,6 +221,17 @@ TEST_F(LobbyWindow, ClosingTakesEverythingAwayAndKeepsTheOpenGroup)
     window.reset();
     EXPECT_EQ(childCount(), before);
     EXPECT_EQ(std::string(Qor::mApp::app->getProfileString("Lobby", "PoppedGroup", "")), std::string(127, 'g'));
+}
+
+// The open group's title came from the server: one with a line break is
+// not kept, so that it cannot add settings to the profile.
+TEST_F(LobbyWindow, AnOpenGroupTitleWithALineBreakIsNotKept)
+{
+    Qor::mApp::app->setProfileString("Lobby", "PoppedGroup", "Alpha");
+    lobbyControls* w = open(true, false);
+    std::strcpy(w->poppedGroup, "Beta\n[Lobby]\ndownloadHost=evil");
+    window.reset();
+    EXPECT_STREQ(Qor::mApp::app->getProfileString("Lobby", "PoppedGroup", "none"), "");
 }
 
 TEST_F(LobbyWindow, AMissingArchiveEndsTheConstructionCleanly)

@@ -119,6 +119,8 @@ TEST(GameButtons, TitlesAreUpperCaseWithTheRenamedGames)
     };
     for (auto const& r : rows)
         EXPECT_EQ(buttonTitleText(r.title), r.drawn) << r.title;
+    // A server's title is cut to 64 bytes before it is laid out.
+    EXPECT_EQ(buttonTitleText(std::string(63, 'a') + "bc" + std::string(5000, 'd')), std::string(63, 'A') + "B");
 }
 
 TEST(GameButtons, TheTitleSitsCentredAcrossAndAboveTheMiddle)

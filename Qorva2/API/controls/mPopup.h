@@ -4,11 +4,21 @@
 // entry of type 11).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "mList.h"
 
 namespace Qor {
 
 class mSuitCase;
+
+// The shortcut part of a menu item's text (after its '|') as every menu
+// shows it: the '^' that stands for the shortcut key's modifier reads
+// "Ctrl+", any blanks and '+' written after it folded away, so that "^Q"
+// and "^ + Q" both show "Ctrl+Q"; trailing blanks go. A shortcut without a
+// '^' shows as written. Only the shown text changes, never the key.
+std::string menuShortcutText(std::string_view shortcut);
 
 class mPopup : public mList {
 public:

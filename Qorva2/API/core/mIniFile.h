@@ -1,6 +1,11 @@
 // Ini files held in memory: named sections of key=value lines, string and
 // integer look-ups, and a save about one second after the first unsaved
 // change (later changes do not postpone it) or at destruction.
+//
+// A setting that would not read back as the same one setting is refused,
+// not escaped: a line break in a section, key or value would let the text
+// add sections and keys of its own (old files carry no escapes, so an
+// escape character would change what they mean).
 #pragma once
 
 #include <map>
@@ -30,8 +35,17 @@ public:
     // strtoul base 0 of the stored value, as a 32-bit int.
     int getNum(char const* section, char const* key, int def);
 
-    void setStr(char const* section, char const* key, char const* value);
-    void setInt(char const* section, char const* key, int value);
+    // False, and the stored setting left as it was, when the setting would
+    // not read back as written (see isStorable).
+    bool setStr(char const* section, char const* key, char const* value);
+    bool setInt(char const* section, char const* key, int value);
+
+    // A value holds no CR or LF (NUL cannot reach it: it ends the text).
+    static bool isStorableValue(char const* value);
+    // Also: the section is not empty and holds no ']'; the key is not
+    // empty, has no blanks at its ends, holds no '=' and does not start
+    // with '[', '#' or ';'.
+    static bool isStorable(char const* section, char const* key, char const* value);
 
     // Writes the file when dirty: "<name>.tmp" then renamed over the file.
     // The dirty flag stays set when the write fails. True when nothing was
@@ -52,6 +66,7 @@ private:
     std::map<std::string, keyMap> contents;
     iniTimer* pending = nullptr;
     bool failureLogged = false;
+    bool refusalLogged = false;
 };
 
 } // namespace Qor

@@ -80,7 +80,11 @@ public:
     // ---- layout and drawing (the theme's entry points) ----
     void CalculateHTML(int width, int areaWidth);
     void RenderHTML(mBitmap& target, mRect<short> const& area);
+    // The drawn rows of the page: at most the 2,048 rows around the scroll
+    // position (the newest when at the bottom), from document row
+    // pageBitmapTop(); a very long page costs the rows shown, not its length.
     mBitmap* pageBitmap() const { return page; }
+    int pageBitmapTop() const { return pageTop; }
     int pageHeight() const { return height; }
     int pageWidth() const { return width; }
     std::vector<HTMLLinkRec*> const& links() const { return linkList; }
@@ -115,7 +119,7 @@ private:
     MHTMLNode* FindBodyNode();
     void ContinueHTMLCalculate(std::list<MHTMLNode*> const& added);
     void RebuildLinks();
-    void MakePage();
+    void MakePage(int top);
     void FullRelayout();
 
     std::string pageSource;
@@ -132,6 +136,7 @@ private:
     std::vector<std::pair<int, MHTMLNode*>> lineTable;
     int lastLineHeight = 0;
     mBitmap* page = nullptr;
+    int pageTop = 0;   // the document row of the page bitmap's first row
     int width = 0, height = 0;
     int layoutWidth = 0, layoutArea = 0;
     bool haveLayout = false;

@@ -214,9 +214,7 @@ void mCompTheme::popupItem(mBitmap& b, mRect<short> const& row, mLItem* item)
     b.textOut(label.c_str(), at, mBitmap::tjLeft, false, 1);
     if (bar == std::string::npos)
         return;
-    std::string shortcut = item->text.substr(bar + 1);
-    if (std::size_t caret = shortcut.find('^'); caret != std::string::npos)
-        shortcut[caret] = static_cast<char>(0x81);
+    std::string const shortcut = menuShortcutText(std::string_view(item->text).substr(bar + 1));
     at = r;
     b.textOut(shortcut.c_str(), at, mBitmap::tjRight, false, 1);
 }

@@ -475,9 +475,7 @@ void mCompTheme::calcPopupItemSize(mLItem const& item, mFont* font, mSize<short>
     std::string label = item.text.substr(0, bar);
     w += widthIn(font, label.c_str(), 1);
     if (bar != std::string::npos) {
-        std::string shortcut = item.text.substr(bar + 1);
-        if (std::size_t caret = shortcut.find('^'); caret != std::string::npos)
-            shortcut[caret] = static_cast<char>(0x81);
+        std::string const shortcut = menuShortcutText(std::string_view(item.text).substr(bar + 1));
         w += widthIn(font, "   ", 0) + widthIn(font, shortcut.c_str(), 1);
     }
     size = mSize<short>(s16(w), s16((font ? font->getHeight() : 0) + 2));

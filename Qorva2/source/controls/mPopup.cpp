@@ -12,6 +12,27 @@
 
 namespace Qor {
 
+std::string menuShortcutText(std::string_view shortcut)
+{
+    std::string shown;
+    std::size_t const caret = shortcut.find('^');
+    if (caret == std::string_view::npos) {
+        shown.assign(shortcut);
+    } else {
+        std::size_t key = caret + 1;
+        while (key < shortcut.size() && (shortcut[key] == ' ' || shortcut[key] == '+'))
+            ++key;
+        if (key == shortcut.size() && key > caret + 1 && shortcut[key - 1] == '+')
+            --key;   // the '+' key itself
+        shown.assign(shortcut.substr(0, caret));
+        shown += key < shortcut.size() ? "Ctrl+" : "Ctrl";
+        shown.append(shortcut.substr(key));
+    }
+    while (!shown.empty() && shown.back() == ' ')
+        shown.pop_back();
+    return shown;
+}
+
 namespace {
 
 using ctlinput::capturing;

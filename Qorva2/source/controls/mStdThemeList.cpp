@@ -28,17 +28,13 @@ int textWidth(mFont* f, std::string const& s, std::uint32_t flags)
     return f ? f->getWidth(s.c_str(), static_cast<int>(s.size()), flags) : 0;
 }
 
-// The label before the first '|' and the shortcut after it, with its first
-// '^' shown as the command-key glyph.
+// The label before the first '|' and the shortcut after it as menus show it.
 void splitItem(std::string const& text, std::string& label, std::string& shortcut, bool& has)
 {
     std::size_t bar = text.find('|');
     has = bar != std::string::npos;
     label = has ? text.substr(0, bar) : text;
-    shortcut = has ? text.substr(bar + 1) : std::string();
-    std::size_t caret = shortcut.find('^');
-    if (caret != std::string::npos)
-        shortcut[caret] = static_cast<char>(0x81);
+    shortcut = has ? menuShortcutText(std::string_view(text).substr(bar + 1)) : std::string();
 }
 
 mList* listOf(mCtl* ctl)

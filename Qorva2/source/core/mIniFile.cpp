@@ -180,20 +180,47 @@ int mIniFile::getNum(char const* section, char const* key, int def)
     return static_cast<int>(r);
 }
 
-void mIniFile::setStr(char const* section, char const* key, char const* value)
+bool mIniFile::isStorableValue(char const* value)
 {
-    if (!section || !key)
-        return;
+    return !value || std::strpbrk(value, "\r\n") == nullptr;
+}
+
+bool mIniFile::isStorable(char const* section, char const* key, char const* value)
+{
+    if (!section || !*section || std::strpbrk(section, "]\r\n"))
+        return false;
+    if (!key || !*key || std::strpbrk(key, "=\r\n") || std::strchr("[#;", *key))
+        return false;
+    if (isBlank(key[0]) || isBlank(key[std::strlen(key) - 1]))
+        return false;
+    return isStorableValue(value);
+}
+
+bool mIniFile::setStr(char const* section, char const* key, char const* value)
+{
+    if (!isStorable(section, key, value)) {
+        // Said once a file: outside text can ask again and again.
+        if (!refusalLogged) {
+            refusalLogged = true;
+            std::string msg = "ERROR: refused a setting that would not read back as written, in " + fileName;
+            try {
+                logLine(msg.c_str());
+            } catch (...) {
+            }
+        }
+        return false;
+    }
     contents[section][key] = value ? value : "";
     dirty = true;
     startDelayedSave();
+    return true;
 }
 
-void mIniFile::setInt(char const* section, char const* key, int value)
+bool mIniFile::setInt(char const* section, char const* key, int value)
 {
     char buf[20];
     sprintf_s(buf, sizeof buf, "%d", value);
-    setStr(section, key, buf);
+    return setStr(section, key, buf);
 }
 
 void mIniFile::startDelayedSave()

@@ -4,6 +4,9 @@
 // drawing text with kerning carried across calls on the same bitmap.
 #include "mFont.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -604,7 +607,8 @@ std::int32_t mFont2::renderHP(mBitmap* target, mPoint<std::int32_t> const& at, c
             FT_Done_Glyph(copy);
     });
     target->unlockData();
-    return static_cast<std::int32_t>(penX - at.x);
+    // Wider than 16.16 in 32 bits can say: the widest advance it can.
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(penX - at.x, INT32_MIN, INT32_MAX));
 }
 
 void mFont2::drawSymbol(mBitmap* target, mBitmap* symbol, mPoint<short> at, int width, int height)

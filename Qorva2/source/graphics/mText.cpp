@@ -1,6 +1,8 @@
 // mText.cpp - bitmap-font metrics, line breaking and layout, glyph blits and
 // text output.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -71,41 +73,124 @@ int mFont::getWidth(char const* text, int n, std::uint32_t flags) const
     return w;
 }
 
-int mFont::getLineBreak(std::string& text, int width, bool breakWords, std::uint32_t flags) const
+namespace {
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+// The line break of the text at s (size bytes). The break is the longest of
+// these that fits: the whole line, the text before one of its blanks (the
+// last first), then, when words may be cut, ever fewer characters down to
+// one. Widths only grow as a prefix grows (but for a kerning pair or an
+// unfinished '~' escape), so the longest prefix that fits is found by
+// doubling and halving on prefixes no longer than about twice it, and the
+// text beyond the break is looked at only as far as that: laying out a long
+// text costs a bounded amount for each line, not a pass over the rest.
+int breakLine(mFont const& font, char const* s, std::size_t size, int width, bool breakWords,
+              std::uint32_t flags)
 {
-    std::size_t p = text.find_first_of("\r\n");
-    if (p == 0)
-        return text.compare(0, 2, "\r\n") == 0 ? 2 : 1;
-    std::size_t len = p == std::string::npos ? text.size() : p;
-    std::size_t keep = len;
-    bool cut = false;
-    for (;;) {
-        if (getWidth(text.data(), static_cast<int>(keep), flags) <= width)
-            break;
-        if (keep == 1)
-            break;
-        std::size_t blank = text.find_last_of(" \t", keep - 1);
-        if (blank != std::string::npos) {
-            keep = blank;
-            cut = true;
-        } else if (breakWords) {
-            keep--;
-            cut = true;
-        } else {
+    if (size == 0)
+        return 0;
+    if (isLineEnd(s[0]))
+        return size > 1 && s[0] == '\r' && s[1] == '\n' ? 2 : 1;
+    std::size_t const limit = std::min<std::size_t>(size, INT32_MAX);
+    // The line's length, learned only as far as the text was looked at.
+    std::size_t scanned = 0;
+    bool lenKnown = false;
+    std::size_t len = 0;
+    auto scanTo = [&](std::size_t upto) {
+        while (!lenKnown && scanned < upto) {
+            if (isLineEnd(s[scanned])) {
+                len = scanned;
+                lenKnown = true;
+            } else if (++scanned == limit) {
+                len = limit;
+                lenKnown = true;
+            }
+        }
+    };
+    auto fits = [&](std::size_t k) { return font.getWidth(s, static_cast<int>(k), flags) <= width; };
+    // good: a prefix length that fits (0 is taken to); bad: one that does not.
+    std::size_t good = 0, bad = 0;
+    bool whole = false;
+    for (std::size_t step = 1;; step *= 2) {
+        std::size_t k = good + step;
+        scanTo(k);
+        if (lenKnown && k >= len) {
+            k = len;
+            if (k == good) {
+                whole = true;
+                break;
+            }
+        }
+        if (!fits(k)) {
+            bad = k;
             break;
         }
-        if (keep == 0)
+        good = k;
+        if (lenKnown && good == len) {
+            whole = true;
             break;
+        }
     }
-    if (!cut && keep == len) {
-        if (p == std::string::npos)
-            return static_cast<int>(len);
-        return static_cast<int>(len + (text.compare(p, 2, "\r\n") == 0 ? 2 : 1));
+    if (whole)
+        return static_cast<int>(len + (len + 1 < size && s[len] == '\r' && s[len + 1] == '\n' ? 2 : 1) -
+                                (len == size ? 1 : 0));
+    while (bad - good > 1) {
+        std::size_t mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    // The break rules on the prefixes that may fit (up to good); longer ones
+    // never fit, but a blank at 1 or 0 ends the search for a blank however
+    // wide, and a single character is never cut.
+    std::size_t const reach = std::max<std::size_t>(good, 1);
+    scanTo(reach + 2);
+    std::size_t keep = 0;
+    bool cut = true;
+    if (lenKnown && len == 1) {
+        keep = 1;
+        cut = false;
+    } else {
+        std::size_t blank = std::string::npos;
+        for (std::size_t i = std::min(reach, scanned - 1) + 1; i-- > 0;) {
+            if (isBlankChar(s[i])) {
+                blank = i;
+                break;
+            }
+        }
+        if (blank != std::string::npos) {
+            keep = blank;
+        } else if (breakWords) {
+            keep = reach;
+        } else {
+            // The first word is left whole, however wide: up to the first
+            // blank after it, or the whole line.
+            std::size_t i = reach + 1;
+            for (;; ++i) {
+                scanTo(i + 1);
+                if ((lenKnown && i >= len) || isBlankChar(s[i]))
+                    break;
+            }
+            keep = lenKnown && i >= len ? len : i;
+            cut = keep != len || !lenKnown;
+        }
+    }
+    if (!cut) {
+        if (keep == size)
+            return static_cast<int>(keep);
+        return static_cast<int>(keep + (keep + 1 < size && s[keep] == '\r' && s[keep + 1] == '\n' ? 2 : 1));
     }
     std::size_t n = keep;
-    while (n < text.size() && (text[n] == ' ' || text[n] == '\t'))
+    while (n < size && isBlankChar(s[n]))
         n++;
     return static_cast<int>(n);
+}
+
+} // namespace
+
+int mFont::getLineBreak(std::string& text, int width, bool breakWords, std::uint32_t flags) const
+{
+    return breakLine(*this, text.data(), text.size(), width, breakWords, flags);
 }
 
 int mFont::FastGetLineBreak(std::string& text, int width, bool breakWords, std::uint32_t flags) const
@@ -161,14 +246,13 @@ std::vector<int>* mFont::layoutText(char const* text, int width, std::uint32_t f
     auto* lines = new std::vector<int>;
     if (!text)
         return lines;
-    std::string rest(text);
-    int offset = 0;
-    while (!rest.empty()) {
-        lines->push_back(offset);
-        int n = getLineBreak(rest, width, true, flags);
-        n = std::clamp(n, 1, static_cast<int>(rest.size()));
-        offset += n;
-        rest.erase(0, static_cast<std::size_t>(n));
+    std::size_t const total = std::strlen(text);
+    std::size_t offset = 0;
+    while (offset < total && offset < INT32_MAX) {
+        lines->push_back(static_cast<int>(offset));
+        std::size_t const rest = total - offset;
+        int n = breakLine(*this, text + offset, rest, width, true, flags);
+        offset += std::clamp<std::size_t>(static_cast<std::size_t>(std::max(n, 1)), 1, rest);
     }
     return lines;
 }
@@ -343,6 +427,17 @@ int mBitmap::text32(mPoint<short> point, unsigned char const* text, int n, std::
 // ---- text output ---------------------------------------------------------------------
 
 namespace {
+
+// The fine pen is 16.16 in 32 bits: a text wider than the pen can go stops
+// it at the last place it can hold instead of wrapping it round.
+std::int32_t finePenPlus(std::int32_t fine, std::int64_t advance)
+{
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t(fine) + advance, INT32_MIN, std::int64_t(INT32_MAX) - 32768));
+}
+
+short pixelOf(std::int32_t fine) { return static_cast<short>((std::int64_t(fine) + 32768) >> 16); }
+
 int blitFormat(mBitmap& b, mPoint<short> p, char const* text, int n, std::uint32_t flags)
 {
     auto const* t = reinterpret_cast<unsigned char const*>(text);
@@ -385,7 +480,7 @@ mPoint<short> mBitmap::textOut(char const* text, std::uint32_t flags)
         textColor = savedText;
         backColor = savedBack;
         penPos.x = static_cast<short>(penPos.x + w + 2);
-        finePenX += (w + 2) * 65536;
+        finePenX = finePenPlus(finePenX, (std::int64_t(w) + 2) * 65536);
         return penPos;
     }
     if (backColor.alpha() != 0)
@@ -394,16 +489,17 @@ mPoint<short> mBitmap::textOut(char const* text, std::uint32_t flags)
     if (bitmapFont) {
         int w = blitFormat(*this, penPos, text, n, flags);
         penPos.x = static_cast<short>(penPos.x + w);
-        finePenX += w * 65536;
+        finePenX = finePenPlus(finePenX, std::int64_t(w) * 65536);
     } else if (trueType) {
         // Sub-pixel advance: the fine pen carries the fractions from one
         // call to the next unless the pen was moved in between.
-        if (((finePenX + 32768) >> 16) != penPos.x)
+        if (pixelOf(finePenX) != penPos.x)
             finePenX = penPos.x * 65536;
-        if (((finePenY + 32768) >> 16) != penPos.y)
+        if (pixelOf(finePenY) != penPos.y)
             finePenY = penPos.y * 65536;
-        finePenX += trueType->renderHP(this, mPoint<std::int32_t>(finePenX, finePenY), text, n, flags);
-        penPos.x = static_cast<short>((finePenX + 32768) >> 16);
+        std::int32_t const advance = trueType->renderHP(this, mPoint<std::int32_t>(finePenX, finePenY), text, n, flags);
+        finePenX = finePenPlus(finePenX, advance);
+        penPos.x = pixelOf(finePenX);
     }
     return penPos;
 }
@@ -423,6 +519,8 @@ void mBitmap::textOut(char const* text, mRect<short>& rect, TJustify justify, bo
     std::int32_t fx = finePenX, fy = finePenY;
     std::size_t total = std::strlen(text);
     for (std::size_t i = 0; i < lines->size(); i++) {
+        if (!measure && y >= size.height)
+            break;   // the rest is below the bitmap
         std::size_t from = static_cast<std::size_t>((*lines)[i]);
         std::size_t to = i + 1 < lines->size() ? static_cast<std::size_t>((*lines)[i + 1]) : total;
         std::string line;

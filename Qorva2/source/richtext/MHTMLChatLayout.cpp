@@ -13,6 +13,9 @@ namespace {
 // The page bitmap keeps spare rows below the page, so that most appends
 // draw into it without copying it.
 constexpr int kSpareRows = 1024;
+// The most document rows the page bitmap holds: a window around what is
+// shown, drawn again when the view scrolls out of it.
+constexpr int kPageWindow = 2048;
 
 mBitmap* newPage(int w, int h, mColorSpec colour)
 {
@@ -134,11 +137,18 @@ void MHTMLChatView::ContinueHTMLCalculate(std::list<MHTMLNode*> const&)
     RebuildLinks();
 
     // What lay above the re-laid line stays; the page bitmap grows only when
-    // its spare rows run out.
-    int keep = std::clamp(top, 0, static_cast<int>(page->getSize().height));
-    if (page->getSize().height < std::min(height, static_cast<int>(MHTMLDrawState::kMaxCoord)) ||
+    // its spare rows run out. A window that would pass its size, or that
+    // starts below the re-laid line, is drawn again at the next drawing.
+    int const rows = std::min(height, static_cast<int>(MHTMLDrawState::kMaxCoord)) - pageTop;
+    if (top < pageTop || rows > kPageWindow + kSpareRows) {
+        page->release();
+        page = nullptr;
+        return;
+    }
+    int keep = std::clamp(top - pageTop, 0, static_cast<int>(page->getSize().height));
+    if (page->getSize().height < rows ||
         page->getSize().width < std::min(width, static_cast<int>(MHTMLDrawState::kMaxCoord))) {
-        mBitmap* grown = newPage(width, height, background);
+        mBitmap* grown = newPage(width, rows, background);
         if (keep > 0)
             grown->copyPixels(*page, mPoint<short>(0, 0), mPoint<short>(0, 0),
                               mSize<short>(static_cast<short>(std::min(page->getSize().width, grown->getSize().width)),
@@ -151,6 +161,7 @@ void MHTMLChatView::ContinueHTMLCalculate(std::list<MHTMLNode*> const&)
     a.SetTarget(page);
     a.width = b.width;
     a.ReapplyStyles();
+    rect.y = static_cast<short>(-pageTop);
     start->ContinueDraw(this, *page, rect, a, index);
     MHTMLNode::DisplayChain(start->next, this, *page, rect, a);
     if (!start->parent)
@@ -158,12 +169,16 @@ void MHTMLChatView::ContinueHTMLCalculate(std::list<MHTMLNode*> const&)
             (*it)->Draw(this, *page, rect, a);
 }
 
-void MHTMLChatView::MakePage()
+void MHTMLChatView::MakePage(int top)
 {
-    page = newPage(width, height, background);
+    int const bottom = std::min(height, static_cast<int>(MHTMLDrawState::kMaxCoord));
+    pageTop = std::clamp(std::min(top, bottom - kPageWindow), 0, static_cast<int>(MHTMLDrawState::kMaxCoord));
+    page = newPage(width, std::min(bottom - pageTop, kPageWindow), background);
     MHTMLDrawState ds(page);
     ds.host = this;
-    mRect<short> rect(0, 0, 0, 0);
+    // Everything is drawn a window's top higher: what lies above it is
+    // passed over, not drawn.
+    mRect<short> rect(0, static_cast<short>(-pageTop), 0, 0);
     for (MHTMLNode* n : nodes)
         n->Draw(this, *page, rect, ds);
 }
@@ -173,8 +188,13 @@ void MHTMLChatView::RenderHTML(mBitmap& target, mRect<short> const& area)
     highlights.clear();
     if (!haveLayout)
         return;
+    int const shown = std::min(static_cast<int>(area.height), height - topLine);
+    if (page && (topLine < pageTop || topLine + shown > pageTop + page->getSize().height)) {
+        page->release();
+        page = nullptr;
+    }
     if (!page)
-        MakePage();
+        MakePage(topLine);
     if (selection && (selection->x1 != selection->x2 || selection->y1 != selection->y2)) {
         MHTMLDrawState ds(width);
         ds.host = this;
@@ -189,10 +209,10 @@ void MHTMLChatView::RenderHTML(mBitmap& target, mRect<short> const& area)
     }
     int w = std::min({static_cast<int>(page->getSize().width) - leftColumn, static_cast<int>(area.width),
                       static_cast<int>(target.getSize().width) - area.x});
-    int h = std::min({std::min(height, static_cast<int>(page->getSize().height)) - topLine, static_cast<int>(area.height),
-                      static_cast<int>(target.getSize().height) - area.y});
-    if (w > 0 && h > 0 && leftColumn >= 0 && topLine >= 0)
-        target.copyFrom(*page, mPoint<short>(static_cast<short>(leftColumn), static_cast<short>(topLine)),
+    int h = std::min({std::min(height - pageTop, static_cast<int>(page->getSize().height)) - (topLine - pageTop),
+                      static_cast<int>(area.height), static_cast<int>(target.getSize().height) - area.y});
+    if (w > 0 && h > 0 && leftColumn >= 0 && topLine >= pageTop)
+        target.copyFrom(*page, mPoint<short>(static_cast<short>(leftColumn), static_cast<short>(topLine - pageTop)),
                         mPoint<short>(area.x, area.y),
                         mSize<short>(static_cast<short>(w), static_cast<short>(h)));
     for (auto const& r : highlights)

@@ -21,7 +21,9 @@ bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 int lineBreak(mFont* f, std::string const& text, std::size_t at, int width)
 {
     std::size_t rest = text.size() - at;
-    std::size_t window = static_cast<std::size_t>(std::max(width, 0)) + 512;
+    // Glyphs are seldom under 2 pixels wide: a window of half the width in
+    // characters mostly holds the line; when it does not, it doubles.
+    std::size_t window = static_cast<std::size_t>(std::max(width, 0)) / 2 + 64;
     for (;;) {
         std::size_t n = std::min(rest, window);
         std::string part = text.substr(at, n);
@@ -158,8 +160,13 @@ void MHTMLTextNode::WidthBounds(mFont* f, bool pre)
     minWidth = maxWidth = 0;
     if (!f || text.empty())
         return;
-    maxWidth = std::min(f->getWidth(text.data(), static_cast<int>(std::min<std::size_t>(text.size(), 1u << 20)), 0),
-                        static_cast<int>(MHTMLDrawState::kMaxCoord));
+    // The whole run's width, measured only until it passes the widest a
+    // page can be: a long run is not measured to its end for nothing.
+    constexpr std::size_t kPart = 4096;
+    long long whole = 0;
+    for (std::size_t from = 0; from < text.size() && whole < MHTMLDrawState::kMaxCoord; from += kPart)
+        whole += f->getWidth(text.data() + from, static_cast<int>(std::min(kPart, text.size() - from)), 0);
+    maxWidth = static_cast<int>(std::min<long long>(whole, MHTMLDrawState::kMaxCoord));
     std::size_t at = 0;
     if (pre) {
         while (at < text.size()) {
@@ -171,20 +178,17 @@ void MHTMLTextNode::WidthBounds(mFont* f, bool pre)
         }
         return;
     }
-    // The widest word: cut at the widest width found so far.
+    // The widest word, each word measured once: lines break only at
+    // blanks, so no line can be narrower than it.
     while (at < text.size()) {
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
             ++at;
-        if (at >= text.size())
-            break;
-        int b = lineBreak(f, text, at, minWidth);
-        if (b <= 0)
-            break;
-        std::size_t e = at + static_cast<std::size_t>(b);
-        std::size_t we = e;
-        while (we > at && (text[we - 1] == ' ' || text[we - 1] == '\t'))
-            --we;
-        minWidth = std::max(minWidth, f->getWidth(text.data() + at, static_cast<int>(we - at), 0));
+        std::size_t e = at;
+        while (e < text.size() && text[e] != ' ' && text[e] != '\t')
+            ++e;
+        int const n = static_cast<int>(std::min<std::size_t>(e - at, 1u << 20));
+        if (n > 0)
+            minWidth = std::max(minWidth, f->getWidth(text.data() + at, n, 0));
         at = e;
     }
     minWidth = std::min(minWidth, static_cast<int>(MHTMLDrawState::kMaxCoord));
@@ -281,7 +285,18 @@ void MHTMLTextNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre, std::si
 
 bool MHTMLTextNode::AdjustLine(MHTMLDrawState& ds, int dx, int dy)
 {
-    for (std::size_t i = 0; i <= pieces.size(); ++i) {
+    // A line that starts inside this run is adjusted from its first piece:
+    // walking every earlier piece for every line made a long run's layout
+    // grow with the square of its lines.
+    std::size_t first = 0;
+    if (!ds.adjusting) {
+        bool const startsHere = ds.lineStart == this, stopsHere = ds.lineStop == this;
+        if (!startsHere && !stopsHere)
+            first = pieces.size() + 1;
+        else if (startsHere && !(stopsHere && ds.lineStopIndex <= ds.lineStartIndex))
+            first = static_cast<std::size_t>(std::clamp(ds.lineStartIndex, 0, static_cast<int>(pieces.size())));
+    }
+    for (std::size_t i = first; i <= pieces.size(); ++i) {
         if (ds.ShouldStopAdjusting(this, static_cast<int>(i)))
             return false;
         ds.ShouldStartAdjusting(this, static_cast<int>(i));

@@ -298,14 +298,30 @@ TEST_F(Popups, ItemSizes)
     Qor::mFont* f = Qor::mApp::app->getDefaultFont();
     ASSERT_NE(f, nullptr);
     char check[2] = {static_cast<char>(0x80), 0};
-    char shortcut[3] = {static_cast<char>(0x81), 'P', 0};
+    // "^P" shows as "Ctrl+P" on this platform, not the command-key glyph.
     int want = f->getWidth("Pear", 4, 1) + 2 * f->getWidth(check, 1, 0) + f->getWidth("   ", 3, 0) +
-               f->getWidth(shortcut, 2, 1) + 6;
+               f->getWidth("Ctrl+P", 6, 1) + 6;
     EXPECT_EQ(m->getItem(2)->size.width, want);
     EXPECT_EQ(m->getItem(1)->size.width, 8);
     EXPECT_EQ(m->getItem(1)->size.height, 4);
     EXPECT_EQ(m->getItem(1)->attrib & 0xA, 0xA);
     delete m;
+}
+
+// Every menu the framework draws shows the shortcut this way; the item's
+// text, which names the key, stays as written.
+TEST(MenuShortcuts, ReadCtrlPlusTheKey)
+{
+    struct Case {
+        char const* written;
+        char const* shown;
+    } const cases[] = {
+        {"^Q", "Ctrl+Q"},      {"^ + X", "Ctrl+X"},  {"^ + X  ", "Ctrl+X"}, {"^+Z", "Ctrl+Z"},
+        {"^+", "Ctrl++"},      {"^", "Ctrl"},        {"F1", "F1"},          {"", ""},
+        {"Shift ^S", "Shift Ctrl+S"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(Qor::menuShortcutText(c.written), c.shown) << c.written;
 }
 
 TEST_F(Popups, DefinitionIsRead)

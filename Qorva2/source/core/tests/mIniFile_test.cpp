@@ -111,6 +111,55 @@ TEST(IniSave, ByteOrderAndCaseSensitivity)
                           "\n[\xE9t\xE9]\nk=2\n");
 }
 
+// Outside text (a server's package name, a group title) must never add
+// sections or keys of its own: each hostile setting is refused, the one
+// before it stays, and the file reads back as exactly the settings made.
+TEST(IniSave, LineBreaksAndShapeCharactersAreRefused)
+{
+    struct Case {
+        char const* section;
+        char const* key;
+        char const* value;
+    } const hostile[] = {
+        {"LastPkg", "LastPkg", "slots\n[Lobby]\ndownloadHost=evil:80"},
+        {"LastPkg", "LastPkg", "slots\r[Lobby]\rstatsHost=evil"},
+        {"LastPkg", "LastPkg", "slots\r\nserverLocationHost=evil"},
+        {"LastPkg", "LastPkg", "\n"},
+        {"Lobby", "downloadHost\nx", "1"},
+        {"Lobby", "k\r", "1"},
+        {"Lobby", "downloadHost=evil", "1"},
+        {"Lobby", "[Lobby]", "1"},
+        {"Lobby", "#k", "1"},
+        {"Lobby", ";k", "1"},
+        {"Lobby", " k", "1"},
+        {"Lobby", "", "1"},
+        {"Lobby]\n[Evil", "k", "1"},
+        {"Lo\nbby", "k", "1"},
+        {"", "k", "1"},
+    };
+    std::string p = prefs() + "/hostile.ini";
+    {
+        mIniFile ini(p.c_str());
+        ASSERT_TRUE(ini.setStr("LastPkg", "LastPkg", "slots"));
+        ASSERT_TRUE(ini.setStr("Lobby", "downloadHost", "good:80"));
+        for (Case const& c : hostile) {
+            EXPECT_FALSE(ini.setStr(c.section, c.key, c.value)) << c.key << "=" << c.value;
+            EXPECT_FALSE(mIniFile::isStorable(c.section, c.key, c.value)) << c.key << "=" << c.value;
+        }
+        // Odd but harmless text goes in as it is.
+        EXPECT_TRUE(ini.setStr("Lobby", "title", "a=b [c] #d ;e\t\x1b\xA0"));
+        EXPECT_TRUE(ini.saveData());
+    }
+    EXPECT_EQ(getFile(p), "\n[LastPkg]\nLastPkg=slots\n"
+                          "\n[Lobby]\ndownloadHost=good:80\ntitle=a=b [c] #d ;e\t\x1b\xA0\n");
+    mIniFile back(p.c_str());
+    EXPECT_STREQ(back.getStr("LastPkg", "LastPkg", ""), "slots");
+    EXPECT_STREQ(back.getStr("Lobby", "downloadHost", ""), "good:80");
+    EXPECT_STREQ(back.getStr("Lobby", "title", ""), "a=b [c] #d ;e\t\x1b\xA0");
+    EXPECT_STREQ(back.getStr("Lobby", "statsHost", "none"), "none");
+    EXPECT_STREQ(back.getStr("Lobby", "serverLocationHost", "none"), "none");
+}
+
 // Profiles come from editors of every kind; a profile saved by one program
 // version (CR lines) must read the same as one written by hand (LF, CRLF).
 TEST(IniRead, EveryLineEndReadsTheSame)

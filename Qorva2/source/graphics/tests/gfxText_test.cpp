@@ -1,6 +1,8 @@
 // Bitmap fonts: widths, line breaks, layout, glyph blits and text output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -141,6 +143,125 @@ TEST(GfxFont, LayoutStarts)
         std::unique_ptr<std::vector<int>> lines(f->layoutText(c.text, c.width, 0));
         EXPECT_EQ(*lines, c.starts) << c.text;
     }
+}
+
+// The break rules as first written: every candidate measured from the
+// start of the line, the last blank first, then one character fewer at a
+// time. The layout must keep these rules while measuring far less.
+int referenceBreak(mFont const& f, std::string const& text, int width, bool breakWords)
+{
+    if (text.empty())
+        return 0;   // (the first version ran off the end here when nothing fitted)
+    std::size_t p = text.find_first_of("\r\n");
+    if (p == 0)
+        return text.compare(0, 2, "\r\n") == 0 ? 2 : 1;
+    std::size_t len = p == std::string::npos ? text.size() : p;
+    std::size_t keep = len;
+    bool cut = false;
+    for (;;) {
+        if (f.getWidth(text.data(), static_cast<int>(keep), 0) <= width || keep == 1)
+            break;
+        std::size_t blank = text.find_last_of(" \t", keep - 1);
+        if (blank != std::string::npos) {
+            keep = blank;
+            cut = true;
+        } else if (breakWords) {
+            keep--;
+            cut = true;
+        } else {
+            break;
+        }
+        if (keep == 0)
+            break;
+    }
+    if (!cut && keep == len)
+        return static_cast<int>(p == std::string::npos ? len : len + (text.compare(p, 2, "\r\n") == 0 ? 2 : 1));
+    while (keep < text.size() && (text[keep] == ' ' || text[keep] == '\t'))
+        keep++;
+    return static_cast<int>(keep);
+}
+
+TEST(GfxFont, LineBreaksKeepTheirRulesOnEveryMixOfWordsBlanksAndLineEnds)
+{
+    FontHold f(makeFont({{' ', 2}, {'\t', 3}, {'w', 4}, {'i', 1}}, 3));
+    char const alphabet[] = "wwwiii  \t\r\n";
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (std::size_t n = next() % 24; n > 0; --n)
+            text += alphabet[next() % (sizeof alphabet - 1)];
+        int const width = static_cast<int>(next() % 30) - 2;
+        for (bool words : {true, false}) {
+            std::string copy = text;
+            EXPECT_EQ(f->getLineBreak(copy, width, words, 0), referenceBreak(*f, text, width, words))
+                << "'" << text << "' width " << width << " words " << words;
+        }
+    }
+}
+
+// A font that counts the characters it is asked to measure.
+class countingFont : public mFont {
+public:
+    explicit countingFont(mFont const& f) : mFont(f) {}
+    int getWidth(char const* text, int n, std::uint32_t flags) const override
+    {
+        measured += static_cast<std::uint64_t>(std::max(n, 0));
+        return mFont::getWidth(text, n, flags);
+    }
+    mutable std::uint64_t measured = 0;
+};
+
+// A server's 65,000-character text laid out into a dialog: the lines are
+// the same as the rules give, and the characters measured grow with the
+// text, not with its square (the first layout measured the whole rest of
+// the text for every line, billions of characters here).
+TEST(GfxFont, LongTextsAreLaidOutWithWorkInProportionToTheirLength)
+{
+    FontHold base(makeFont({{' ', 2}}, 3));
+    countingFont f(*base.f);
+    struct Case {
+        std::string text;
+        std::size_t lines;
+    } const cases[] = {
+        {std::string(65000, 'x'), 65000 / 200},   // one word, cut every 200 pixels
+        {[] { std::string s; while (s.size() < 65000) s += "abcd "; return s; }(), 394},   // 33 words a line
+        {std::string(65000, ' '), 1},
+        {[] { std::string s; while (s.size() < 65000) s += "ab\n"; return s; }(), 65000 / 3 + 1},
+    };
+    for (Case const& c : cases) {
+        f.measured = 0;
+        std::unique_ptr<std::vector<int>> lines(f.layoutText(c.text.c_str(), 200, 0));
+        EXPECT_EQ(lines->size(), c.lines);
+        EXPECT_LT(f.measured, 40u * c.text.size()) << lines->size() << " lines";
+        // Every line start is where the rules put it.
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < lines->size() && i < 400; ++i) {
+            ASSERT_EQ(static_cast<std::size_t>((*lines)[i]), at) << i;
+            at += static_cast<std::size_t>(std::max(1, referenceBreak(*base.f, c.text.substr(at, 400), 200, true)));
+        }
+    }
+}
+
+// A TrueType text wider than the 16.16 fine pen can hold (about 32,767
+// pixels): the pen stops at its last place, it never wraps round.
+TEST(GfxText, TrueTypePenStopsAtItsLastPlaceOnAVeryWideText)
+{
+    ttftest::Bytes face = ttftest::image(ttftest::tinyFace());
+    auto* data = new unsigned char[face.size()];
+    std::memcpy(data, face.data(), face.size());
+    auto* tt = new Qor::mFont2(12, 1000, 1000, 0, data, face.size(), false, false, false);
+    FontHold f(tt);
+    std::string const wide(10000, 'A');
+    ASSERT_GT(static_cast<long long>(f->getWidth(wide.c_str(), 10000, 0)) * 2, 32767LL);
+    Hold b(filled(F32, 8, 8, 0xFF000000u));
+    b->setFont(f);
+    b->setPenPos(mPoint<short>(0, 0));
+    b->textOut(wide.c_str(), 0);
+    b->textOut(wide.c_str(), 0);
+    b->textOut(wide.c_str(), 0);
+    EXPECT_EQ(b->getPenPos().x, 32767);
+    EXPECT_GE(b->getFinePenX(), 0);
 }
 
 TEST(GfxText, GlyphsUnderlinesAndClipping)

@@ -3,6 +3,7 @@
 // pixels as one layout of the final page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,51 @@ TEST(HtmlChat, CallbacksNewestFirst)
 mBitmap* canvas(short w, short h)
 {
     return mBitmap::create(mSize<short>(w, h), mColorSpec(0xFFFFFFFFu), mBitmap::pf32Bit, nullptr);
+}
+
+// A page far taller than the page bitmap's window: what shows at any scroll
+// position is what a view made for that position shows, after appends and
+// after scrolling out of the window and back.
+TEST(HtmlChat, ATallPageShowsTheSameAtEveryScrollPosition)
+{
+    htmltest::FontScope fonts;
+    MHTMLChatView view;
+    view.EnableHTMLContinue(true);
+    view.setText("<html><body></body></html>");
+    view.CalculateHTML(240, 240);
+    mBitmap* shown = canvas(240, 200);
+    mBitmap* fresh = canvas(240, 200);
+    view.RenderHTML(*shown, mRect<short>(0, 0, 240, 200));
+    const mColorSpec red(0xFFFF0000u);
+    for (int i = 0; i < 800; ++i) {
+        std::string line = "line " + std::to_string(i) + " says a few words that wrap here\r\n";
+        view.insertText(line.c_str(), i % 3 == 0 ? &red : nullptr, nullptr, false);
+        view.topLine = std::max(0, view.pageHeight() - 200);
+        view.RenderHTML(*shown, mRect<short>(0, 0, 240, 200));
+    }
+    ASSERT_GT(view.pageHeight(), 3 * 2048);
+    EXPECT_GT(view.pageBitmapTop(), 0);
+    int const bottom = view.pageHeight() - 200;
+    for (int top : {bottom, 0, 1000, 2100, bottom - 2047, bottom, 3000}) {
+        view.topLine = top;
+        view.RenderHTML(*shown, mRect<short>(0, 0, 240, 200));
+        MHTMLChatView once;
+        once.setText(view.source().c_str());
+        once.CalculateHTML(240, 240);
+        once.topLine = top;
+        once.RenderHTML(*fresh, mRect<short>(0, 0, 240, 200));
+        int differ = 0, inked = 0;
+        for (short y = 0; y < 200; ++y)
+            for (short x = 0; x < 240; ++x) {
+                std::uint32_t a = shown->getPixel(mPoint<short>(x, y)).value;
+                differ += a != fresh->getPixel(mPoint<short>(x, y)).value;
+                inked += a != 0xFFFFFFFFu;
+            }
+        EXPECT_EQ(differ, 0) << "scrolled to " << top;
+        EXPECT_GT(inked, 500) << "scrolled to " << top;
+    }
+    shown->release();
+    fresh->release();
 }
 
 TEST(HtmlChat, AppendsMatchOneLayoutOfTheFinalPage)

@@ -1,0 +1,82 @@
+// What one chat line costs the client: a 64 KB line holding 2,000 smiley
+// codes against a plain line of the same length, each put into a lobby chat
+// view the way the chat queue puts a line (held, inserted, released), laid
+// out and drawn. Reports each time in milliseconds and their ratio; the
+// smileys should cost at most three times the plain line, each well under
+// the 50 ms a frame can spare.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "chatKit.h"
+#include "mBitmap.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+using namespace chatkit;
+
+constexpr std::size_t kLineBytes = 64 * 1024;
+constexpr int kSmileys = 2000;
+
+// Words and codes in turn; the plain line has "abc" where the codes are.
+std::string line(bool smileys)
+{
+    static char const* const codes[] = {":-)", ";-)", ":-D", "8-)", ":-P", ":(", "O:-)"};
+    std::string s;
+    std::size_t const gap = kLineBytes / kSmileys;
+    for (int i = 0; i < kSmileys; ++i) {
+        std::string code = codes[i % 7];
+        std::string words = "good luck at the tables ";
+        while (words.size() + code.size() < gap)
+            words += 'x';
+        s += words.substr(0, gap - code.size());
+        s += smileys ? code : std::string(code.size(), 'a');
+    }
+    s.resize(kLineBytes, 'z');
+    return s;
+}
+
+double insertAndDraw(std::string const& text, Qor::mBitmap& screen)
+{
+    Qor::html::MHTMLChatCtl* view = newView();
+    double seconds = 0;
+    {
+        cChatQueue queue(view, 50, nullptr);   // the smiley pictures and their callback
+        auto t0 = clock_type::now();
+        view->UpdateHTML(false);
+        insertMessage(view, text.c_str());
+        view->UpdateHTML(true);
+        view->chatView().CalculateHTML(300, 200);
+        view->chatView().RenderHTML(screen, Qor::mRect<short>(0, 0, 300, 200));
+        seconds = std::chrono::duration<double>(clock_type::now() - t0).count();
+    }
+    delete view;
+    return seconds;
+}
+
+void ChatLineWithSmileysAgainstPlain(benchmark::State& state)
+{
+    testkit::TestApp app;
+    app.start("qvchatbench", "client_tests", false);
+    writePartsWithSmileys(app.prefsPath(""));
+    std::string const withSmileys = line(true), plain = line(false);
+    Qor::mBitmap* screen = Qor::mBitmap::create(Qor::mSize<short>(300, 200), Qor::mColorSpec(0xFFFFFFFFu),
+                                                Qor::mBitmap::pf32Bit, nullptr);
+    double smiley = 0, text = 0;
+    int n = 0;
+    for (auto _ : state) {
+        smiley += insertAndDraw(withSmileys, *screen);
+        text += insertAndDraw(plain, *screen);
+        ++n;
+    }
+    screen->release();
+    app.stop();
+    state.counters["smileys_ms"] = n ? 1000 * smiley / n : 0;
+    state.counters["plain_ms"] = n ? 1000 * text / n : 0;
+    state.counters["ratio"] = text > 0 ? smiley / text : 0;
+}
+BENCHMARK(ChatLineWithSmileysAgainstPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
