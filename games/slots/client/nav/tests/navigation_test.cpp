@@ -300,9 +300,18 @@ TEST_F(Navigation, StripSitsTopRightWithTheLayoutsMenuButtons)
     }
     layout.nButtons = 3;
     layout.buttons = buttons;
+    // Sprites the strip hides with itself, shown before the navigation is built.
+    tag_SLOTS_SPRITEINFO withStrip{};
+    withStrip.spriteId = 146;
+    withStrip.flags = lfReloadable;
+    auto* companion = new CSlotSprite(nullptr, withStrip);
+    companion->setVisible(true);
     build();
     CSlotSprite* strip = CSlotSprite::Find(short(navIds::strip));
     ASSERT_NE(strip, nullptr);
+    // The set-up leaves the strip hidden, and its companions with it.
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(companion->isVisible());
     EXPECT_EQ(strip->getSize(), Qor::mSize<short>(200, 40));
     EXPECT_EQ(strip->getPosition(), Qor::mPoint<short>(1024 - 200 - 4, 7));
     EXPECT_EQ(strip->getPriority(), 31001);
@@ -317,8 +326,10 @@ TEST_F(Navigation, StripSitsTopRightWithTheLayoutsMenuButtons)
     g_client->OnLayoutChanged();
     EXPECT_EQ(strip->getPosition(), Qor::mPoint<short>(800 - 200 - 4, 7));
     EXPECT_EQ(nav->panel.layer->getPosition(), Qor::mPoint<short>(800 - 170, 0));
+    strip->setVisible(true);
     nav->strip.hideEntireStrip();
     EXPECT_FALSE(strip->isVisible());
+    delete companion;
 }
 
 // ---- The bankroll figure.
