@@ -463,24 +463,29 @@ void CMachineDlg::showCaption(char const* title)
         return;
     captionText = wanted;
     Qor::mFont* face = listBox && listBox->getFont() ? listBox->getFont() : Qor::mDialog::internalDefaultFont();
-    Qor::mRect<short> art = viewer->getBounds();
-    // Before its first frame the stream has no size of its own yet: the
-    // art's frames are 200 x 150.
-    if (art.width <= 0 || art.height <= 0)
-        art = Qor::mRect<short>(art.x, art.y, 200, 150);
+    // The band stands in the free row under the art, across the right-hand
+    // column (from the "Stakes:" label to the stakes' right edge), just
+    // above PLAY.
+    Qor::mCtl* label = getCtl(20);
+    Qor::mCtl* stakes = getCtl(11);
+    Qor::mCtl* play = getCtl(7);
+    if (!label || !stakes || !play)
+        return;
+    short left = label->getPosition().x, right = short(stakes->getPosition().x + stakes->getSize().width);
     short h = short(face ? face->getHeight() + 4 : 0);
-    if (!face || art.width <= 8 || art.height <= h || h <= 4)
+    Qor::mRect<short> art(left, short(play->getPosition().y - h - 6), short(right - left), h);
+    if (!face || art.width <= 8 || h <= 4)
         return;
     Qor::mBitmap* band = nullptr;
     try {
-        band = Qor::mBitmap::create(Qor::mSize<short>(art.width, h), Qor::mColorSpec(0xC0000000u),
+        band = Qor::mBitmap::create(Qor::mSize<short>(art.width, h), Qor::mColorSpec(0x00000000u),
                                     Qor::mBitmap::pf32Bit, nullptr);
     } catch (Qor::mError const&) {
         return;
     }
     std::string shown = fitRowText(*face, wanted, art.width - 8);
     band->pushFont(face);
-    band->setTextColor(Qor::mColorSpec(0xFFFFFFFFu));
+    band->setTextColor(Qor::mColorSpec(0xFF000000u));
     Qor::mRect<short> box(4, 2, short(art.width - 8), short(h - 4));
     band->textOut(shown.c_str(), box, Qor::mBitmap::tjCentre, false, 0);
     band->popFont();
@@ -493,7 +498,7 @@ void CMachineDlg::showCaption(char const* title)
         caption->setBitmap(band, nullptr);
     }
     band->release();
-    caption->setPosition(Qor::mPoint<short>(art.x, short(art.y + art.height - h)));
+    caption->setPosition(Qor::mPoint<short>(art.x, art.y));
 }
 
 void CMachineDlg::showArt(int machineId)
