@@ -449,6 +449,31 @@ TEST_F(Navigation, ShippedArchivesHoldWhatTheNavigationLoads)
             EXPECT_LE(s.height, kGap[k]) << "map button " << k;
             EXPECT_LE(7 + s.width, 60) << "map button " << k;
         }
+    // Map button 4 (above) moves the machine down, showing what lies above:
+    // its arrow points up, as a scroll arrow does; button 5's points down.
+    // An arrow's ink (the darkest pixels) widens toward its base.
+    auto inkBelowMiddle = [](Qor::mBitmap& b) {
+        Qor::mSize<short> z = b.getSize();
+        int above = 0, below = 0;
+        for (short y = 1; y < z.height - 1; ++y)
+            for (short x = 2; x < z.width - 2; ++x) {
+                Qor::mColorSpec c = b.getPixel(Qor::mPoint<short>(x, y));
+                if (((c.value >> 16) & 0xFF) + ((c.value >> 8) & 0xFF) + (c.value & 0xFF) < 120)
+                    (2 * y < z.height ? above : below) += 1;
+            }
+        return below - above;
+    };
+    for (int first : {1, 7, 13}) {
+        SCOPED_TRACE(first);
+        Qor::mBitmap* up = CSlotSuitcase::Load(navIds::mapArchive)->loadBitmap(first + 4, false);
+        Qor::mBitmap* down = CSlotSuitcase::Load(navIds::mapArchive)->loadBitmap(first + 5, false);
+        ASSERT_NE(up, nullptr);
+        ASSERT_NE(down, nullptr);
+        EXPECT_GT(inkBelowMiddle(*up), 0);
+        EXPECT_LT(inkBelowMiddle(*down), 0);
+        up->release();
+        down->release();
+    }
     // The machine's pop-up menu.
     auto* menu = new Qor::mPopup(*CSlotSuitcase::Load(59), 1, &display);
     std::vector<std::string> items;
