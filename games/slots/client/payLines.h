@@ -112,6 +112,7 @@ public:
     void showWinLine(int line, paybox const* boxes, bool withLine);
     void showBoxes(paybox const* boxes, int line);
     Qor::mColorSpec getTagColor(int i) const;
+    bool hasTagImage(int i) const { return i >= 0 && i < kTagImages && m_aImages[i]; }
     void SetEdge(int lineSize, short const* table);
     // Line i's tag and value sprite: the display's own, or those the
     // machine supplies, found by id (null when missing).

@@ -131,8 +131,9 @@ int32_t payLinesLayer::getType() const { return kPayLineLayerType; }
 
 Qor::mColorSpec payLinesLayer::lineColour(int image) const
 {
-    Qor::mColorSpec c = m_pOwner->getTagColor(image);
-    return c == Qor::mColorSpec(0) ? kOpaqueBlack : c;
+    // Only a missing picture falls back to black: a centre pixel of 0 is a
+    // transparent colour and draws nothing.
+    return m_pOwner->hasTagImage(image) ? m_pOwner->getTagColor(image) : kOpaqueBlack;
 }
 
 void payLinesLayer::drawLine(Qor::mBitmap& b, Qor::mPoint<short> origin, Qor::mPoint<short> p, Qor::mPoint<short> q)

@@ -288,7 +288,13 @@ bool SessionScript::startRT()
         if (path.empty())
             return false;
         vm.setDataDir(path.substr(0, path.rfind('/')));
-        return vm.LoadCode(path) == 1;
+        if (vm.LoadCode(path) != 1)
+            return false;
+        // The pointer stands over the new machine: the script hears it as a
+        // move, as it would the moment the player touched the mouse, so the
+        // machine shows and plays without waiting for one.
+        onEvent(int(slotsvm::scriptEvent::mouseMoved), slotsvm::scriptEvent::anyWhere);
+        return true;
     } catch (Qor::mError const& e) {
         clientLog("The machine script %s could not be loaded: %s", rel.c_str(), e.errorText().c_str());
         return false;

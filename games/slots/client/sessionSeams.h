@@ -45,11 +45,13 @@ public:
     // The display offset's y, and once more beside the docked chat.
     virtual void setOffsetY(int y);
     virtual void setWindowTitle(std::string const& title) { (void)title; }
-    // The docked chat dialog's frame width while it is shown, else 0.
-    virtual int chatFrameWidth() { return 0; }
+    // The width the right-hand column takes from the machine: the docked
+    // chat dialog's frame while it is shown, or the navigation panel when
+    // it is pinned open and wider; 0 when neither stands there.
+    virtual int chatFrameWidth();
     // The display offset moved every sprite by (dx, dy): the script's
     // animation streams follow.
-    virtual void offsetMoved(int dx, int dy) { (void)dx; (void)dy; }
+    virtual void offsetMoved(int dx, int dy);
     // The navigation panel's buttons; the default acts on the session's panel.
     virtual void enableNavPanel(bool on);
     // The machine's navigation (strip, panel, map) for a new layout; the

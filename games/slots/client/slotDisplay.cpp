@@ -2,13 +2,19 @@
 // translation between art and display sizes, the display offset, reloading
 // every sprite for a new letter or size, choosing the art letter and
 // switching the display.
+#include <mAnimStream2.h>
 #include <mApp.h>
 #include <mEvent.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "animBuiltins.h"
+#include "chatDialogs.h"
 #include "clientFiles.h"
+#include "navigation.h"
+#include "payLines.h"
 #include "reelSeam.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
@@ -99,6 +105,27 @@ Qor::mSize<short> displaySizeNow()
 
 // ---- Display offset.
 
+int sessionSeams::chatFrameWidth()
+{
+    int column = 0;
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible())
+        column = chat->getFrameSize(true).width;
+    clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
+    if (nav && nav->panel.layer && nav->panel.layer->isVisible() && nav->panel.pinned)
+        column = std::max(column, int(nav->panel.unfoldedWidth));
+    return column;
+}
+
+void sessionSeams::offsetMoved(int dx, int dy)
+{
+    if (!dx && !dy)
+        return;
+    for (auto& [id, stream] : g_mas_map) {
+        Qor::mPoint<short> p = stream->getPosition();
+        stream->setPosition(Qor::mPoint<short>(short(p.x + dx), short(p.y + dy)));
+    }
+}
+
 mpoint<short> CSlotSprite::GetOffset() { return mpoint<short>(short(g_offset.x), short(g_offset.y)); }
 
 namespace {
@@ -117,23 +144,79 @@ CSlotSprite* edge(short id)
     return s;
 }
 
-int verticalOffset(int wantY, char art, int rez, int& result)
+// Where a sprite stands without the display offset. Every client sprite is
+// placed at its origin for the current letter on the 800x600 frame plus the
+// offset, whatever size code the caller names, so the edges are measured
+// there rather than recomputed for that code (which would shift them by the
+// centring of a size they were never placed for).
+Qor::mPoint<short> basePosition(CSlotSprite& s)
+{
+    Qor::mPoint<short> p = s.getPosition();
+    return Qor::mPoint<short>(short(p.x - short(CSlotSprite::g_offset.x)), short(p.y - short(CSlotSprite::g_offset.y)));
+}
+
+// The bounds of what the machine shows, without the offset: every shown
+// client sprite with a picture (the navigation's and the background tile
+// aside) and every shown pay-line tag. Stands in for an edge sprite the
+// layout does not name, so that a layout without edges is still kept on
+// the display.
+struct artExtent {
+    bool any = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    void add(Qor::mPoint<short> p, Qor::mSize<short> z)
+    {
+        if (z.width <= 0 || z.height <= 0)
+            return;
+        if (!any) {
+            left = right = p.x;
+            top = bottom = p.y;
+            any = true;
+        }
+        left = std::min(left, int(p.x));
+        top = std::min(top, int(p.y));
+        right = std::max(right, p.x + z.width);
+        bottom = std::max(bottom, p.y + z.height);
+    }
+};
+
+artExtent measureArt()
+{
+    artExtent e;
+    if (!CSlotSprite::sprites)
+        return e;
+    for (auto& [id, s] : *CSlotSprite::sprites) {
+        if ((s->m_layoutFlags & (lfTile | lfNoEdge)) || id == short(navIds::strip) || id == short(navIds::bankroll) ||
+            !s->isVisible() || !s->getBitmap())
+            continue;
+        e.add(basePosition(*s), s->getSize());
+    }
+    for (int i = 0; g_paylines && i < kMaxPayLines; ++i)
+        if (Qor::mSprite* t = g_paylines->tagSprite(i); t && t->isVisible() && !CSlotSprite::Find(short(t->getId())))
+            e.add(Qor::mPoint<short>(short(t->getPosition().x - short(CSlotSprite::g_offset.x)),
+                                     short(t->getPosition().y - short(CSlotSprite::g_offset.y))),
+                  t->getSize());
+    return e;
+}
+
+int verticalOffset(int wantY, int rez, artExtent const& art, int& result)
 {
     result = 0;
     if (wantY > 0) {
         CSlotSprite* top = edge(CSlotSprite::g_spidTopmost);
-        if (!top)
+        if (!top && !art.any)
             return wantY;
-        short newTop = short(top->GetOrigin(art, rez).y + wantY);
+        short newTop = short((top ? basePosition(*top).y : art.top) + wantY);
         if (newTop < 0)
             return wantY;
         result = -10000;
         return wantY - newTop;
     }
     CSlotSprite* bottom = edge(CSlotSprite::g_spidBotmost);
-    if (!bottom || !bottom->getBitmap())
+    if (bottom && !bottom->getBitmap())
         return wantY;
-    int edgeBottom = bottom->GetOrigin(art, rez).y + bottom->getBitmap()->getSize().height + wantY;
+    if (!bottom && !art.any)
+        return wantY;
+    int edgeBottom = (bottom ? basePosition(*bottom).y + bottom->getBitmap()->getSize().height : art.bottom) + wantY;
     int h = rez == 2 ? displaySizeNow().height : rezSize(rez).height;
     if (edgeBottom > h)
         return wantY;
@@ -141,18 +224,29 @@ int verticalOffset(int wantY, char art, int rez, int& result)
     return wantY + (h - edgeBottom);
 }
 
-int horizontalOffset(int rez)
+// The art is centred in the width the right-hand column (the docked chat,
+// the pinned panel) leaves; art wider than that keeps its left edge in the
+// window, the column then lying over its right part only.
+int horizontalOffset(char art, artExtent const& extent)
 {
-    int chat = seams().chatFrameWidth();
-    int w = displaySizeNow().width - chat;
+    int column = seams().chatFrameWidth();
+    int w = displaySizeNow().width - column;
     CSlotSprite* left = edge(CSlotSprite::g_spidLeftmost);
     CSlotSprite* right = edge(CSlotSprite::g_spidRightmost);
+    // What must stay in the window: all that is shown, else the art's whole
+    // frame as it is placed on 800x600.
+    int l = extent.any ? extent.left : (800 - artSize(art).width) / 2;
+    int r = extent.any ? extent.right : l + artSize(art).width;
+    int x = 0;
     if (left && right && right->getBitmap()) {
-        int slot = rez == 1 ? 0 : rez == 4 ? 2 : 1;
-        int artWidth = right->m_origin[slot].x + right->getBitmap()->getSize().width - left->m_origin[slot].x;
-        return (w - artWidth) / 2 - left->m_origin[slot].x;
+        int el = basePosition(*left).x;
+        int er = basePosition(*right).x + right->getBitmap()->getSize().width;
+        x = (w - (er - el)) / 2 - el;
+    } else {
+        x = (w - (r - l)) / 2 - l;
     }
-    return chat ? -(chat / 2) : 0;
+    // Within the room when it all fits there, else from the window's left.
+    return std::max(std::min(x, w - r), -l);
 }
 
 // Moves every sprite by the change of offset; the tile's id, when met, is
@@ -188,8 +282,9 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     if (rez == 0)
         rez = 2;
     int result = 0;
-    int y = verticalOffset(want.y, a, rez, result);
-    int x = horizontalOffset(rez);
+    artExtent extent = measureArt();
+    int y = verticalOffset(want.y, rez, extent, result);
+    int x = horizontalOffset(a, extent);
     if (short(x) != short(g_offset.x) || short(y) != short(g_offset.y)) {
         offset32 old = g_offset;
         g_offset = {int32_t(short(x)), int32_t(short(y))};

@@ -11,6 +11,8 @@
 #include "aboutDialog.h"
 #include "chatDialogs.h"
 #include "clientSound.h"
+#include "coinShower.h"
+#include "slotSprite.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -26,10 +28,13 @@ dialogHooks makeDefaults()
     dialogHooks h;
     h.initDisplay = [](int mode, int size) { clientLog("dialogs: display restart %d %d skipped", mode, size); };
     h.setArtPref = [](char letter, bool, bool) { clientLog("dialogs: art preference %c skipped", letter ? letter : '0'); };
-    h.reapplyOffset = [] { clientLog("dialogs: sprite offset skipped"); };
+    h.reapplyOffset = [] {
+        if (CSlotSprite::sprites)
+            CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
+    };
     h.reelsBusy = [] { return false; };
     h.navUpdateSettings = [] { clientLog("dialogs: navigation settings skipped"); };
-    h.deleteCoins = [] {};
+    h.deleteCoins = [] { CCoinSprite::DeleteAll(); };
     return h;
 }
 

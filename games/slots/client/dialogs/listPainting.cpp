@@ -4,8 +4,27 @@
 #include <mDialog.h>
 
 #include <algorithm>
+#include <string>
 
 namespace slotsClientNS {
+
+std::string fitRowText(Qor::mFont const& font, std::string const& text, int width)
+{
+    auto fits = [&](std::string const& t) { return font.getWidth(t.c_str(), int(t.size()), 0) <= width; };
+    if (fits(text))
+        return text;
+    // One byte a character: the three dots stand for the cut (the text's
+    // character set has no ellipsis of its own).
+    std::string kept = text;
+    while (!kept.empty()) {
+        kept.pop_back();
+        while (!kept.empty() && kept.back() == ' ')
+            kept.pop_back();
+        if (fits(kept + "..."))
+            return kept + "...";
+    }
+    return fits("...") ? "..." : "";
+}
 
 void drawRowText(Qor::mBitmap& target, Qor::mRect<short> const& r, int left, char const* text, uint32_t colour,
                  Qor::mFont* font)
@@ -22,7 +41,8 @@ void drawRowText(Qor::mBitmap& target, Qor::mRect<short> const& r, int left, cha
     int h = font->getHeight();
     box.y = short(r.y + (r.height - h) / 2);
     box.height = short(h);
-    target.textOut(text, box, Qor::mBitmap::tjLeft, false, 0);
+    std::string shown = fitRowText(*font, text, box.width);
+    target.textOut(shown.c_str(), box, Qor::mBitmap::tjLeft, false, 0);
     target.popFont();
 }
 

@@ -4,7 +4,11 @@
 
 #include <mAnimStream2.h>
 #include <mApp.h>
+#include <mBitmap.h>
+#include <mFont.h>
+#include <mSprite.h>
 #include <mComboCtl.h>
+#include <mDialog.h>
 #include <mEditCtl.h>
 #include <mError.h>
 #include <mNumEdit.h>
@@ -15,6 +19,7 @@
 #include "clientFiles.h"
 #include "floorDialog.h"
 #include "hoverButton.h"
+#include "listPainting.h"
 #include "messageDialogs.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
@@ -444,6 +449,56 @@ void CMachineDlg::machineSelected()
     }
     UpdateTabs();
     showArt(int(entry->machineId));
+    showCaption(entry->title);
+}
+
+// Most machines share the generic art: the title under it tells which one
+// the preview stands for, and changes with every choice.
+void CMachineDlg::showCaption(char const* title)
+{
+    if (!viewer)
+        return;
+    std::string wanted = title ? title : "";
+    if (caption && wanted == captionText)
+        return;
+    captionText = wanted;
+    Qor::mFont* face = listBox && listBox->getFont() ? listBox->getFont() : Qor::mDialog::internalDefaultFont();
+    // The band stands in the free row under the art, across the right-hand
+    // column (from the "Stakes:" label to the stakes' right edge), just
+    // above PLAY.
+    Qor::mCtl* label = getCtl(20);
+    Qor::mCtl* stakes = getCtl(11);
+    Qor::mCtl* play = getCtl(7);
+    if (!label || !stakes || !play)
+        return;
+    short left = label->getPosition().x, right = short(stakes->getPosition().x + stakes->getSize().width);
+    short h = short(face ? face->getHeight() + 4 : 0);
+    Qor::mRect<short> art(left, short(play->getPosition().y - h - 6), short(right - left), h);
+    if (!face || art.width <= 8 || h <= 4)
+        return;
+    Qor::mBitmap* band = nullptr;
+    try {
+        band = Qor::mBitmap::create(Qor::mSize<short>(art.width, h), Qor::mColorSpec(0x00000000u),
+                                    Qor::mBitmap::pf32Bit, nullptr);
+    } catch (Qor::mError const&) {
+        return;
+    }
+    std::string shown = fitRowText(*face, wanted, art.width - 8);
+    band->pushFont(face);
+    band->setTextColor(Qor::mColorSpec(0xFF000000u));
+    Qor::mRect<short> box(4, 2, short(art.width - 8), short(h - 4));
+    band->textOut(shown.c_str(), box, Qor::mBitmap::tjCentre, false, 0);
+    band->popFont();
+    if (!caption) {
+        caption = new Qor::mSprite(kViewerId + 1, band, nullptr);
+        caption->setParent(this);
+        caption->setPriority(short(viewer->getPriority() + 1));
+        caption->setVisible(true);
+    } else {
+        caption->setBitmap(band, nullptr);
+    }
+    band->release();
+    caption->setPosition(Qor::mPoint<short>(art.x, art.y));
 }
 
 void CMachineDlg::showArt(int machineId)

@@ -16,6 +16,7 @@
 
 namespace Qor {
 class mAnimStream2;
+class mSprite;
 class mSuitCase;
 }
 
@@ -97,6 +98,8 @@ public:
     // filled from it, keeping the chosen machine when the new list has it.
     void ListReplaced(tag_SLOTS_MCHLIST* replacement);
     tag_SLOTS_MCHLISTNODE* selectedEntry();
+    // The chosen machine's title as the art preview shows it under the art.
+    std::string const& previewTitle() const { return captionText; }
 
     static CMachineDlg* activeDlg;
     static bool m_bInHotList;
@@ -120,6 +123,8 @@ private:
     MachineArtTimer* artTimer = nullptr;
     Qor::mAnimStream2* viewer = nullptr;
     int32_t currentSplit = -1;
+    Qor::mSprite* caption = nullptr;
+    std::string captionText;
     bool machineChosen = false;
     bool inSync = false;
 
@@ -129,6 +134,7 @@ private:
     void machineSelected();
     void refillStakes(uint32_t mask);
     void showArt(int machineId);
+    void showCaption(char const* title);
     bool refuse(char const* title, std::string const& l1, std::string const& l2, std::string const& l3,
                 Qor::mCtl* focus);
     bool checkCredits(int32_t stake, bankrollValue const& b, uint32_t& change);

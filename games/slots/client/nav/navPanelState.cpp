@@ -242,6 +242,9 @@ void NavPanel::setLocked(bool pin)
     pinned = pin;
     g_userinfo.navCollapsed = !pin;
     updateSettings();
+    // A pinned panel is a column the machine stays clear of.
+    if (CSlotSprite::sprites)
+        CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
 }
 
 void NavPanel::setAudioOn(bool on)

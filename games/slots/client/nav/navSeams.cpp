@@ -21,7 +21,9 @@ void navigationLayoutChanged()
 void sessionSeams::buildNavigation(tag_SLOTS_MACHINEINFO& layout)
 {
     if (clientNavigation* n = sessionNavigation()) {
+        // The strip starts hidden; the machine's script shows it when it wants it.
         n->strip.Create(layout);
+        n->strip.hideEntireStrip();
         n->panel.Create(layout);
         n->map.Create();
     }

@@ -97,6 +97,24 @@ TEST_F(AnimBuiltins, StreamsMoveByTheArtAndTheOffset)
     EXPECT_EQ(a->getPosition().y, 43);
 }
 
+// The display offset moves the script's streams with the sprites.
+TEST_F(AnimBuiltins, StreamsFollowTheDisplayOffset)
+{
+    int32_t h = load("anims/four.msa", 320);
+    ASSERT_NE(h, 0);
+    Qor::mAnimStream2* a = g_mas_map.at(320);
+    Qor::mBitmap* b = picture(40, 20);
+    auto* s1 = new CSlotSprite(b, spriteInfo(52, 0, -1, 0, 100, 300));
+    b->release();
+    temp_artrez = '8';
+    s.run("msaMove", {h, 0, 10, 20});
+    Qor::mPoint<short> before = a->getPosition(), sprite = s1->getPosition();
+    CSlotSprite::SetOffset(mpoint<short>(0, -40), '8', 2, false);
+    Qor::mPoint<short> moved(short(s1->getPosition().x - sprite.x), short(s1->getPosition().y - sprite.y));
+    ASSERT_NE(moved, Qor::mPoint<short>());
+    EXPECT_EQ(a->getPosition(), Qor::mPoint<short>(short(before.x + moved.x), short(before.y + moved.y)));
+}
+
 TEST_F(AnimBuiltins, SpriteIdsWrapAndFramesMoveAndPaint)
 {
     art("wux", {{2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {6, 3}});

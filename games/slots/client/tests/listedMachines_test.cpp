@@ -12,8 +12,11 @@
 
 #include <set>
 
+#include "chatDialogs.h"
 #include "machineList.h"
+#include "navigation.h"
 #include "numSprite.h"
+#include "payLines.h"
 #include "progMeter.h"
 
 namespace listed_unit {
@@ -100,6 +103,64 @@ class buildingSeams : public recordingSeams {
 public:
     void buildMachine(tag_SLOTS_MACHINEINFO& l) override { sessionSeams::buildMachine(l); }
 };
+
+// And its navigation too, as the module does.
+class navigatingSeams : public buildingSeams {
+public:
+    void buildNavigation(tag_SLOTS_MACHINEINFO& l) override { sessionSeams::buildNavigation(l); }
+    void layoutChanged() override { sessionSeams::layoutChanged(); }
+    void sessionEnding() override { sessionSeams::sessionEnding(); }
+};
+
+// The shown pictures of a built machine: every shown client sprite with a
+// picture (the navigation's own aside) and every shown pay-line tag.
+struct shownPicture {
+    std::string name;
+    Qor::mRect<short> at;
+    bool reel;
+};
+std::vector<shownPicture> shownPictures()
+{
+    std::vector<shownPicture> out;
+    auto add = [&](std::string name, Qor::mLayer& l, bool reel) {
+        Qor::mSize<short> z = l.getSize();
+        if (z.width > 0 && z.height > 0)
+            out.push_back({std::move(name), Qor::mRect<short>(l.getPosition().x, l.getPosition().y, z.width, z.height), reel});
+    };
+    for (auto& [id, s] : *CSlotSprite::sprites) {
+        if (id == short(navIds::strip) || id == short(navIds::bankroll) || (s->m_layoutFlags & (lfTile | lfNoEdge)) ||
+            !s->isVisible() || !s->getBitmap())
+            continue;
+        add("sprite " + std::to_string(id), *s, dynamic_cast<CReel*>(s) != nullptr);
+    }
+    for (int i = 0; g_paylines && i < kMaxPayLines; ++i)
+        if (Qor::mSprite* t = g_paylines->tagSprite(i); t && t->isVisible() && !CSlotSprite::Find(short(t->getId())))
+            add("tag " + std::to_string(i), *t, false);
+    return out;
+}
+
+// What lies outside the window (vertically: every picture, or the reels
+// alone, or none) or under the right-hand column; and a top above the window.
+std::vector<std::string> misplaced(Qor::mSize<short> window, int column, bool everything, bool reels, bool topInView)
+{
+    std::vector<std::string> out;
+    int top = window.height;
+    for (shownPicture const& p : shownPictures()) {
+        Qor::mRect<short> r = p.at;
+        top = std::min<int>(top, r.y);
+        std::string at = p.name + " at (" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " +
+                         std::to_string(r.width) + "x" + std::to_string(r.height);
+        bool across = r.x < 0 || r.x + r.width > window.width;
+        bool down = r.y < 0 || r.y + r.height > window.height;
+        if (across || ((everything || (reels && p.reel)) && down))
+            out.push_back(at + " leaves the window");
+        else if (r.x + r.width > window.width - column)
+            out.push_back(at + " lies under the column");
+    }
+    if (topInView && top < 0)
+        out.push_back("the machine's top stands at " + std::to_string(top));
+    return out;
+}
 
 class ListedMachines : public ClientTest {
 protected:
@@ -220,7 +281,97 @@ TEST_F(ListedMachines, SpritesStandAtTheirOriginsAndButtonsOnTheirNormalPictures
     ASSERT_TRUE(build(1001, block));
     EXPECT_EQ(CSlotSprite::g_spidLeftmost, 102);
     EXPECT_EQ(CSlotSprite::g_spidRightmost, 103);
-    EXPECT_EQ(CSlotSprite::g_spidTopmost, 108);
+    EXPECT_EQ(CSlotSprite::g_spidTopmost, 101);
+}
+
+// A machine of every family at both display sizes, offline and online with
+// the chat docked, the panel pinned: after the map's "Top" the machine's top
+// is at the window's top, after "Reels" every reel window is whole, and a
+// machine no taller than the window shows whole after both; nothing leaves
+// the window sideways or lies under the chat column or the pinned panel.
+TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
+{
+    navigatingSeams navigating;
+    setSeams(&navigating);
+    // The session's end after the test meets the fixture's seams again.
+    struct restore {
+        sessionSeams* to;
+        ~restore()
+        {
+            CSlotSprite::DeleteAll();
+            setSeams(to);
+        }
+    } back{&seams};
+    struct sizeCase {
+        short w, h;
+    };
+    for (sizeCase size : {sizeCase{800, 600}, sizeCase{1024, 768}}) {
+        for (bool online : {false, true}) {
+            for (uint32_t id : {8101u, 1001u, 2031u, 3001u, 4001u, 4017u, 8001u, 8014u, 8020u}) {
+                SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(size.w) + (online ? " online" : " offline"));
+                Qor::mApp::display->setSize(Qor::mSize<short>(size.w, size.h));
+                services.onlinePlay = online;
+                std::unique_ptr<char[]> block;
+                if (!build(id, block))
+                    continue;
+                if (online) {
+                    slotsChatDialog::show(true);
+                    ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
+                }
+                ASSERT_NE(g_evhandler, nullptr);
+                int low = size.h, high = 0;
+                for (shownPicture const& p : shownPictures()) {
+                    low = std::min<int>(low, p.at.y);
+                    high = std::max(high, p.at.y + p.at.height);
+                }
+                bool fits = high - low <= size.h;
+                // 800-pixel art in an 800-pixel window leaves no room beside
+                // it: there only the window counts.
+                int column = navigating.chatFrameWidth();
+                if (online) {
+                    EXPECT_GE(column, slotsChatDialog::activeDlg->getFrameSize(true).width);
+                }
+                if (size.w - column < artSize('8').width)
+                    column = 0;
+                for (int button : {0, 1}) {
+                    Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
+                    g_evhandler->onAppEvent(press);
+                    std::vector<std::string> wrong =
+                        misplaced(Qor::mSize<short>(size.w, size.h), column, fits, button == 1, button == 0);
+                    EXPECT_TRUE(wrong.empty()) << (button ? "Reels: " : "Top: ") << testing::PrintToString(wrong);
+                }
+                delete slotsChatDialog::activeDlg;
+            }
+        }
+    }
+}
+
+// A number display draws its digits and nothing else: the canvas beside a
+// short figure lets the machine's art show through (no opaque box), on every
+// machine of the sample.
+TEST_F(ListedMachines, NumberDisplaysLeaveTheArtBesideTheirDigits)
+{
+    for (uint32_t id : {8101u, 1001u, 2031u, 3001u, 4001u, 8020u}) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<char[]> block;
+        if (!build(id, block))
+            continue;
+        auto const& layout = *reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get());
+        for (int i = 0; i < layout.nNumbers; ++i) {
+            auto* n = dynamic_cast<CNumSprite*>(CSlotSprite::Find(layout.numbers[i].sprite.spriteId));
+            ASSERT_NE(n, nullptr);
+            n->ShowNumber(7, false, 0, 0);
+            Qor::mBitmap* canvas = n->getBitmap();
+            ASSERT_NE(canvas, nullptr);
+            Qor::mSize<short> z = canvas->getSize();
+            ASSERT_GT(n->GetActualSize(0).width, 0);
+            ASSERT_LT(n->GetActualSize(0).width, z.width / 2);
+            // Right-justified: the left half is free, the right end holds the '7'.
+            for (short y = 0; y < z.height; y += 3)
+                EXPECT_EQ(canvas->getPixel(Qor::mPoint<short>(1, y)).alpha(), 0) << "number " << n->spriteId();
+            EXPECT_EQ(canvas->getPixel(Qor::mPoint<short>(short(z.width - 2), short(z.height / 2))).alpha(), 255);
+        }
+    }
 }
 
 // Machine 2001 has one meter in seven pictures: it is the main one, runs

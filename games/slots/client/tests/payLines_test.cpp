@@ -230,6 +230,25 @@ TEST_F(PayLines, WinDisplaysOutsideTheLinesAndColoursDrawSafely)
     canvas->release();
 }
 
+// A tag whose centre pixel is 0 gives a transparent line: nothing is drawn,
+// where a missing tag picture gives opaque black.
+TEST_F(PayLines, ATransparentTagCentreDrawsNoLine)
+{
+    build(1001, 9);
+    ASSERT_NE(g_paylines->m_aImages[0], nullptr);
+    g_paylines->m_aImages[0]->release();
+    g_paylines->m_aImages[0] =
+        Qor::mBitmap::create(Qor::mSize<short>(20, 20), Qor::mColorSpec(0), Qor::mBitmap::pf32Bit, nullptr);
+    showLines({0});
+    Qor::mBitmap* canvas = Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFFFFFFFFu),
+                                                Qor::mBitmap::pf32Bit, nullptr);
+    layer()->internalUpdate(*canvas, Qor::mPoint<short>(), Qor::mRect<short>(0, 0, 800, 600));
+    for (int x = 0; x < 800; x += 5)
+        for (int y = 0; y < 600; y += 3)
+            ASSERT_EQ(uint32_t(canvas->getPixel(Qor::mPoint<short>(short(x), short(y)))), 0xFFFFFFFFu) << x << "," << y;
+    canvas->release();
+}
+
 TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
 {
     std::vector<CSlotSprite*> own;

@@ -156,6 +156,26 @@ TEST_F(SessionScriptTest, ScriptWritesAndEventsReachTheSession)
     EXPECT_EQ(CSlotSprite::g_artrez, &temp_artrez);
 }
 
+// A machine starts as soon as its script is loaded: the script hears the
+// pointer over the new machine without it moving (the shell starts on
+// that, and takes the dialogs' background away).
+TEST_F(SessionScriptTest, TheLoadedMachineHearsThePointerWithoutAMove)
+{
+    credit(400);
+    layout(image(R"(
+.func 0 init
+    repdata 72 u32 0
+    call client.InitGlobalMemory
+    ret
+.func 1 started
+    mov [g+64], #77
+    ret
+.event 1 168 started
+)"));
+    ASSERT_EQ(fatal(), 0u);
+    EXPECT_EQ(*g_userinfo.credit, 77);
+}
+
 TEST_F(SessionScriptTest, SoundBuiltInsReachTheSoundLayer)
 {
     writeArchive(root / "wubrikol/stdsnda.sui", {{Qor::tocEntry::sound, waveBytes(40)},

@@ -32,17 +32,18 @@ constexpr sprite sp(int16_t suitcase, int16_t entry, int16_t id, int16_t prio, s
 }
 
 // The one-line picture of the first pack; multi-line machines add a line
-// marker per line (sprites 171 onward).
+// marker per line (sprites 171 onward). The top edge above the display is
+// sprite 101, the place the map's "Top" brings into view.
 const sprite kWubrikSprites[] = {
     sp(3, 0, 100, 0, {0, 0, 0, 0, 0, 0}, 0x1),
-    sp(3, 3, 101, 30, {140, 180, 175, 225, 220, 290}, 0x1),
+    sp(3, 3, 108, 30, {140, 180, 175, 225, 220, 290}, 0x1),
     sp(1, 1, 102, 10, {60, 191, 75, 240, 82, 305}, 0x2001),
     sp(1, 2, 103, 10, {559, 191, 699, 240, 884, 305}, 0x4001),
     sp(3, 4, 104, 10, {150, 20, 188, 25, 236, 32}, 0x1),
     sp(3, 1, 105, 40, {580, 213, 725, 266, 918, 339}, 0x1),
     sp(3, 5, 106, 40, {493, 380, 617, 475, 776, 600}, 0x1),
     sp(3, 6, 107, 40, {40, 380, 50, 475, 63, 600}, 0x1),
-    sp(26, 0, 108, 10, {284, -297, 355, -371, 442, -481}, 0x101),
+    sp(26, 0, 101, 10, {284, -297, 355, -371, 442, -481}, 0x101),
     sp(3, 59, 109, 40, {493, 283, 617, 354, 776, 450}, 0x1),
     sp(3, 7, 120, 40, {250, 400, 313, 500, 394, 633}, 0x1),
     sp(3, 8, 121, 40, {380, 400, 475, 500, 599, 633}, 0x1),

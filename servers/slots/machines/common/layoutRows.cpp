@@ -69,7 +69,9 @@ tag_SLOTS_NUMSPRITEINFO layoutNumber(int16_t suitcase, int16_t id, int16_t x, in
     // Room for nine characters of the digits' width at each art size.
     const int16_t layout[8] = {96, 16, 120, 20, 154, 26, 1, 2};
     std::copy(layout, layout + 8, n.layout);
-    n.color = 0xFFFF00;
+    // No canvas colour: the digits stand on the machine's own art (a colour
+    // here would paint an opaque box over the canvas's unused width).
+    n.color = 0xFFFFFFFF;
     n.nChars = 4;
     n.chars = g_digitChars;
     return n;

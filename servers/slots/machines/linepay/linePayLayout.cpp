@@ -55,9 +55,11 @@ constexpr linePayLayoutValues kLayouts[] = {
 
 using screenTables = placeholderScreen<186, 30, 8>;
 
+// Thirteen buttons a row 47 apart: the last ends inside the 640-pixel art
+// (48 apart put its right edge one pixel past it).
 screenTables& screen()
 {
-    static screenTables t({24, 13, 48, 4, 130});
+    static screenTables t({24, 13, 47, 4, 130});
     return t;
 }
 

@@ -94,14 +94,15 @@ struct buttonTable {
 const layoutRoles kButtonRoles = {"spin",   "betone", "betmax",  "lines",   "betperline", "stop",    "choose",
                                   "lobby",  "help",   "choice0", "choice1", "choice2",    "choice3", "choice4"};
 
-// Credits, bet, paid, lines, bet a line, then the feature displays.
+// Credits, bet, paid, lines, bet a line, then the feature displays; five a
+// row, 120 apart, so that the fifth (96 wide at 640x480) ends inside the art.
 constexpr int kNumberRows = 11;
 struct numberTable {
     tag_SLOTS_NUMSPRITEINFO rows[kNumberRows];
     numberTable()
     {
         for (int16_t i = 0; i < kNumberRows; ++i)
-            rows[i] = layoutNumber(29, int16_t(131 + i), int16_t(60 + i % 5 * 140), int16_t(i < 5 ? 400 : 30));
+            rows[i] = layoutNumber(29, int16_t(131 + i), int16_t(60 + i % 5 * 120), int16_t(i < 5 ? 400 : 30));
     }
 };
 const layoutRoles kNumberRoles = {"credit", "bet", "win"};

@@ -2,11 +2,15 @@
 // opening tells the server, PLAY's messages and refusals, the machine art,
 // and the money rules as tables.
 #include <mAnimStream2.h>
+#include <mAlphaMap.h>
 #include <mComboCtl.h>
+#include <mFont.h>
 #include <mList.h>
 #include <mNumEdit.h>
 
+#include "coinShower.h"
 #include "dialogKit.h"
+#include "listPainting.h"
 #include "floorDialog.h"
 #include "machineDialog.h"
 #include "messageDialogs.h"
@@ -311,6 +315,44 @@ TEST_F(Selection, EscapeWithoutAMachineStaysAndOptionsAskTheServer)
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x8000FFEFu);
     EXPECT_TRUE(g_waitflags & wfOptions);
+}
+
+// Closing the dialog takes the coins of the last win's shower away.
+TEST_F(Selection, ClosingDeletesTheCoins)
+{
+    CMachineDlg* d = open();
+    CCoinSprite::m_coinSpriteList = new std::vector<CCoinSprite*>{new CCoinSprite(900, nullptr)};
+    delete d;
+    EXPECT_EQ(CCoinSprite::m_coinSpriteList, nullptr);
+}
+
+// The preview follows every choice: the machine's title under its art, the
+// generic art's machines included; a title wider than a list row ends in
+// "..." there.
+TEST_F(Selection, ThePreviewAndTheListShowEveryChosenMachine)
+{
+    CMachineDlg* d = open();
+    choose(d, kZobble);
+    EXPECT_EQ(d->previewTitle(), "Zobble Kins - 2 Coin");
+    choose(d, 3);
+    EXPECT_EQ(d->previewTitle(), "Grunvask");
+    choose(d, kZobble);
+    EXPECT_EQ(d->previewTitle(), "Zobble Kins - 2 Coin");
+
+    // Seven pixels a character: 120 pixels hold 17.
+    struct monoFont : Qor::mFont {
+        explicit monoFont(Qor::mAlphaMap* glyphs) : Qor::mFont(glyphs, 1, 0, new std::uint16_t[2]{0, 1}) {}
+        int getWidth(char const*, int n, std::uint32_t) const override { return 7 * n; }
+    };
+    unsigned char pixels[8] = {};
+    auto* strip = new Qor::mAlphaMap(Qor::mSize<short>(1, 8), pixels);
+    auto* font = new monoFont(strip);
+    strip->release();
+    std::string longTitle = "Riddles of the Seven Lanterns";
+    EXPECT_EQ(fitRowText(*font, longTitle, 120), "Riddles of the...");
+    EXPECT_EQ(fitRowText(*font, "Melpo", 120), "Melpo");
+    EXPECT_EQ(fitRowText(*font, "Melpo Nights Golden", 119), "Melpo Nights G...");
+    font->release();
 }
 
 TEST_F(Selection, AnEmptyHotListShowsAllMachines)

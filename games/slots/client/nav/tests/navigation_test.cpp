@@ -300,9 +300,18 @@ TEST_F(Navigation, StripSitsTopRightWithTheLayoutsMenuButtons)
     }
     layout.nButtons = 3;
     layout.buttons = buttons;
+    // Sprites the strip hides with itself, shown before the navigation is built.
+    tag_SLOTS_SPRITEINFO withStrip{};
+    withStrip.spriteId = 146;
+    withStrip.flags = lfReloadable;
+    auto* companion = new CSlotSprite(nullptr, withStrip);
+    companion->setVisible(true);
     build();
     CSlotSprite* strip = CSlotSprite::Find(short(navIds::strip));
     ASSERT_NE(strip, nullptr);
+    // The set-up leaves the strip hidden, and its companions with it.
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_FALSE(companion->isVisible());
     EXPECT_EQ(strip->getSize(), Qor::mSize<short>(200, 40));
     EXPECT_EQ(strip->getPosition(), Qor::mPoint<short>(1024 - 200 - 4, 7));
     EXPECT_EQ(strip->getPriority(), 31001);
@@ -317,8 +326,10 @@ TEST_F(Navigation, StripSitsTopRightWithTheLayoutsMenuButtons)
     g_client->OnLayoutChanged();
     EXPECT_EQ(strip->getPosition(), Qor::mPoint<short>(800 - 200 - 4, 7));
     EXPECT_EQ(nav->panel.layer->getPosition(), Qor::mPoint<short>(800 - 170, 0));
+    strip->setVisible(true);
     nav->strip.hideEntireStrip();
     EXPECT_FALSE(strip->isVisible());
+    delete companion;
 }
 
 // ---- The bankroll figure.
@@ -438,6 +449,31 @@ TEST_F(Navigation, ShippedArchivesHoldWhatTheNavigationLoads)
             EXPECT_LE(s.height, kGap[k]) << "map button " << k;
             EXPECT_LE(7 + s.width, 60) << "map button " << k;
         }
+    // Map button 4 (above) moves the machine down, showing what lies above:
+    // its arrow points up, as a scroll arrow does; button 5's points down.
+    // An arrow's ink (the darkest pixels) widens toward its base.
+    auto inkBelowMiddle = [](Qor::mBitmap& b) {
+        Qor::mSize<short> z = b.getSize();
+        int above = 0, below = 0;
+        for (short y = 1; y < z.height - 1; ++y)
+            for (short x = 2; x < z.width - 2; ++x) {
+                Qor::mColorSpec c = b.getPixel(Qor::mPoint<short>(x, y));
+                if (((c.value >> 16) & 0xFF) + ((c.value >> 8) & 0xFF) + (c.value & 0xFF) < 120)
+                    (2 * y < z.height ? above : below) += 1;
+            }
+        return below - above;
+    };
+    for (int first : {1, 7, 13}) {
+        SCOPED_TRACE(first);
+        Qor::mBitmap* up = CSlotSuitcase::Load(navIds::mapArchive)->loadBitmap(first + 4, false);
+        Qor::mBitmap* down = CSlotSuitcase::Load(navIds::mapArchive)->loadBitmap(first + 5, false);
+        ASSERT_NE(up, nullptr);
+        ASSERT_NE(down, nullptr);
+        EXPECT_GT(inkBelowMiddle(*up), 0);
+        EXPECT_LT(inkBelowMiddle(*down), 0);
+        up->release();
+        down->release();
+    }
     // The machine's pop-up menu.
     auto* menu = new Qor::mPopup(*CSlotSuitcase::Load(59), 1, &display);
     std::vector<std::string> items;
