@@ -57,9 +57,20 @@ struct boundsKeys {
 };
 boundsKeys const kHelpKeys{"Help"}, kStatsKeys{"Stats"};
 
+// While a game runs, the lobby's port is not set and the game's whole
+// display is the port.
 void place(Qor::mDialog2& dlg, boundsKeys const& keys)
 {
-    dlg.setFrameBounds(placeWindow(keys.read(), Qor::mDisplay::portRect, dlg.getFrameSize(true)), true);
+    Qor::mRect<short> port = Qor::mApp::display ? Qor::mApp::display->getPortRect() : Qor::mDisplay::portRect;
+    dlg.setFrameBounds(placeWindow(keys.read(), port, dlg.getFrameSize(true)), true);
+}
+
+// A window that never got a size keeps the saved bounds it had.
+void keep(Qor::mDialog2& dlg, boundsKeys const& keys)
+{
+    Qor::mRect<short> r = dlg.getFrameBounds(true);
+    if (r.width > 0 && r.height > 0)
+        keys.write(r);
 }
 
 Qor::mEnhEditCtl* viewOf(Qor::mDialog& dlg, std::uint32_t id)
@@ -118,7 +129,7 @@ helpDialog::helpDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char cons
 
 helpDialog::~helpDialog()
 {
-    kHelpKeys.write(getFrameBounds(true));
+    keep(*this, kHelpKeys);
     if (helpDlg == this)
         helpDlg = nullptr;
 }
@@ -214,7 +225,7 @@ statsDialog::statsDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char co
 
 statsDialog::~statsDialog()
 {
-    kStatsKeys.write(getFrameBounds(true));
+    keep(*this, kStatsKeys);
     if (statsDlg == this)
         statsDlg = nullptr;
 }
