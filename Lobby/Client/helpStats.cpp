@@ -25,6 +25,7 @@ namespace {
 
 char const* const kPending = "<html>\n<body>\n<p>Loading statistics, please wait.</p>\n</body>\n</html>";
 constexpr std::uint32_t kReadOnlyMultiLine = 0x60;
+constexpr short kGameHelpPriority = 32200;
 // Events: a control clicked, the window's Escape or close box, a resize
 // (from the window) or a page opened (from the view).
 constexpr int kClicked = 2, kClosed = 2, kResized = 5, kPageOpened = 5;
@@ -114,9 +115,13 @@ std::string statsURL(std::string const& host, char const* name, char const* page
     return host + "/stats/" + encodedPage + ".php?UserName=" + encodedName;
 }
 
-helpDialog::helpDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char const* archive, int page)
+helpDialog::helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, char const* archive, int page)
     : mDialog2(*dialogArchive, dlgEntry::help, false), session(s), view(viewOf(*this, kViewId))
 {
+    // A game's help stands above the game's own windows (its dialogs go up
+    // to 32100), or the player could not read it.
+    if (noLobby)
+        setPriority(kGameHelpPriority);
     place(*this, kHelpKeys);
     helpDlg = this;
     handleResize();

@@ -164,6 +164,7 @@ TEST_F(HelpStats, HelpForAGameOpensInsideTheGamesDisplay)
     EXPECT_LE(r.x + r.width, 1024);
     EXPECT_LE(r.y + r.height, 768);
     EXPECT_EQ(helpDlg->getView()->getCurrentEntry(), 1);
+    EXPECT_GT(helpDlg->getPriority(), 32100) << "above the game's own windows";
     services::doHelpDialogNL(false, nullptr, 0);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpWidth", 0), r.width);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpHeight", 0), r.height);
