@@ -63,7 +63,8 @@ public:
     // The magnify (archive 55) or high-payout warning (archive 57) dialog.
     virtual void openMagnifyDialog(bool warn) { (void)warn; }
     virtual void openPayoutWarning() {}
-    virtual void freeAnimators() {}
+    // The script's animation streams go (FreeAnimators).
+    virtual void freeAnimators();
 
     // Dialogs of the choice step.
     virtual bool machineDialogOpen() { return false; }
