@@ -25,6 +25,7 @@ namespace {
 
 char const* const kPending = "<html>\n<body>\n<p>Loading statistics, please wait.</p>\n</body>\n</html>";
 constexpr std::uint32_t kReadOnlyMultiLine = 0x60;
+constexpr short kGameHelpPriority = 32200;
 // Events: a control clicked, the window's Escape or close box, a resize
 // (from the window) or a page opened (from the view).
 constexpr int kClicked = 2, kClosed = 2, kResized = 5, kPageOpened = 5;
@@ -57,9 +58,20 @@ struct boundsKeys {
 };
 boundsKeys const kHelpKeys{"Help"}, kStatsKeys{"Stats"};
 
+// While a game runs, the lobby's port is not set and the game's whole
+// display is the port.
 void place(Qor::mDialog2& dlg, boundsKeys const& keys)
 {
-    dlg.setFrameBounds(placeWindow(keys.read(), Qor::mDisplay::portRect, dlg.getFrameSize(true)), true);
+    Qor::mRect<short> port = Qor::mApp::display ? Qor::mApp::display->getPortRect() : Qor::mDisplay::portRect;
+    dlg.setFrameBounds(placeWindow(keys.read(), port, dlg.getFrameSize(true)), true);
+}
+
+// A window that never got a size keeps the saved bounds it had.
+void keep(Qor::mDialog2& dlg, boundsKeys const& keys)
+{
+    Qor::mRect<short> r = dlg.getFrameBounds(true);
+    if (r.width > 0 && r.height > 0)
+        keys.write(r);
 }
 
 Qor::mEnhEditCtl* viewOf(Qor::mDialog& dlg, std::uint32_t id)
@@ -103,9 +115,13 @@ std::string statsURL(std::string const& host, char const* name, char const* page
     return host + "/stats/" + encodedPage + ".php?UserName=" + encodedName;
 }
 
-helpDialog::helpDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char const* archive, int page)
+helpDialog::helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, char const* archive, int page)
     : mDialog2(*dialogArchive, dlgEntry::help, false), session(s), view(viewOf(*this, kViewId))
 {
+    // A game's help stands above the game's own windows (its dialogs go up
+    // to 32100), or the player could not read it.
+    if (noLobby)
+        setPriority(kGameHelpPriority);
     place(*this, kHelpKeys);
     helpDlg = this;
     handleResize();
@@ -118,7 +134,7 @@ helpDialog::helpDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char cons
 
 helpDialog::~helpDialog()
 {
-    kHelpKeys.write(getFrameBounds(true));
+    keep(*this, kHelpKeys);
     if (helpDlg == this)
         helpDlg = nullptr;
 }
@@ -214,7 +230,7 @@ statsDialog::statsDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char co
 
 statsDialog::~statsDialog()
 {
-    kStatsKeys.write(getFrameBounds(true));
+    keep(*this, kStatsKeys);
     if (statsDlg == this)
         statsDlg = nullptr;
 }

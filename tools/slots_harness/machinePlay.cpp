@@ -77,6 +77,8 @@ bool playBonus(std::vector<int> const& bonus, Qor::mRandom& draws,
 
 } // namespace
 
+int g_restSpeed = -1;
+
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,
                 std::function<void(std::string const&)> const& line, shownMoney& shown)
 {
@@ -104,6 +106,9 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         for (int k = 0; k < wantLines && linesButton; ++k)
             raiseScriptEvent(15, linesButton);
     line("# start: credit " + std::to_string(shellWord(kCredit)));
+    if (g_restSpeed >= 0)
+        g_userinfo.spinSpeed = int16_t(g_restSpeed);
+    bool const pressStop = g_restSpeed < 0;
     auto ready = [] { return g_client && shellWord(kShellState) == 0; };
     int played = 0, bonuses = 0;
     bool spent = false;
@@ -118,6 +123,7 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
             runFor(1, [&] { return !ready() || done(); });
             return !ready() || done();
         };
+        auto const pressed = std::chrono::steady_clock::now();
         if (!pressSpin() && bonus.empty()) {
             // The player goes down to one line and a bet the credits cover,
             // as a player short of credits would.
@@ -135,7 +141,7 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
                 break;
             }
         }
-        if (stop)
+        if (stop && pressStop)
             raiseScriptEvent(15, stop);
         if (playBonus(bonus, draws, runFor, done)) {
             ++bonuses;
@@ -162,6 +168,11 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         ++played;
         line("# spin " + std::to_string(n + 1) + ": credit " + std::to_string(shellWord(kCredit)) + ", win " +
              std::to_string(shellWord(kShellLastWin)) + ", bankroll " + std::to_string(shellWord(kBankroll)));
+        if (!pressStop)
+            line("# spin " + std::to_string(n + 1) + " rested after " +
+                 std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - pressed).count()) +
+                 " ms at speed setting " + std::to_string(g_restSpeed));
     }
     line("# " + std::to_string(played) + " spins played");
     if (!bonus.empty())

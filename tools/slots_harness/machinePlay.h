@@ -15,6 +15,11 @@ struct shownMoney {
     int credit = 0, bankroll = 0, billions = 0;
 };
 
+// With a spin-speed setting (0 slow, 1 normal, 2 fast) set, the player lets
+// every spin's reels come to rest by themselves and each spin's line says
+// how long that took; -1 (the default) stops the reels at once.
+extern int g_restSpeed;
+
 // Plays `spins` spins; `runFor(seconds, done)` pumps the application until
 // done() or the time is up; `line` prints. 0 when every spin came back.
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,

@@ -147,6 +147,29 @@ TEST_F(HelpStats, HelpPagesHistoryAndTheMissingPage)
     EXPECT_EQ(helpDlg->getFrameBounds(true), Qor::mRect<short>(40, 30, 560, 420));
 }
 
+// A game's help: the lobby's port is not set while the game has the
+// display, yet the window opens whole inside it and keeps a real size.
+TEST_F(HelpStats, HelpForAGameOpensInsideTheGamesDisplay)
+{
+    startRecorded(false);
+    Qor::mDisplay::portRect = Qor::mRect<short>();
+    Qor::mApp::display->setSize(Qor::mSize<short>(1024, 768));
+    services::doHelpDialogNL(true, nullptr, 1);
+    ASSERT_NE(helpDlg, nullptr);
+    Qor::mRect<short> r = helpDlg->getFrameBounds(true);
+    EXPECT_GT(r.width, 0);
+    EXPECT_GT(r.height, 0);
+    EXPECT_GE(r.x, 0);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.x + r.width, 1024);
+    EXPECT_LE(r.y + r.height, 768);
+    EXPECT_EQ(helpDlg->getView()->getCurrentEntry(), 1);
+    EXPECT_GT(helpDlg->getPriority(), 32100) << "above the game's own windows";
+    services::doHelpDialogNL(false, nullptr, 0);
+    EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpWidth", 0), r.width);
+    EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpHeight", 0), r.height);
+}
+
 TEST_F(HelpStats, StatisticsOfflineAndOnline)
 {
     startRecorded(false);

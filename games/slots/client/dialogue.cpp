@@ -344,10 +344,26 @@ int CSlotClient::handle(tag_SLOTS_RESULT& r)
 
 int CSlotClient::handle(tag_SLOTS_MACHINEINFO& r)
 {
+    // The half-built machine is never drawn: the display waits until the
+    // set-up is over, also when it ends in an error.
+    struct heldDisplay {
+        heldDisplay()
+        {
+            if (Qor::mDisplay* d = clientDisplay())
+                d->holdUpdates(true);
+        }
+        ~heldDisplay() { seams().resumeDisplayUpdate(); }
+        heldDisplay(heldDisplay const&) = delete;
+        heldDisplay& operator=(heldDisplay const&) = delete;
+    } held;
     OnMachineInfo(&r);
     ClientSoundMgr::startLobbySound();
-    if (g_machinfo && !seams().startRT())
-        seams().messageBox("Fatal Error", nullptr, "Failed to load the scripts needed for the machine.", nullptr);
+    if (g_machinfo && !seams().startRT()) {
+        seams().resumeDisplayUpdate();
+        // The player chooses again once the box is confirmed.
+        seams().messageBox("Fatal Error", nullptr, "Failed to load the scripts needed for the machine.", nullptr,
+                           [] { util_ChooseMachine(4); });
+    }
     OnLayoutChanged();
     return 1;
 }

@@ -101,6 +101,7 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
 }
 
 void sessionSeams::buildMachine(tag_SLOTS_MACHINEINFO& layout) { buildMachineSprites(layout); }
+void sessionSeams::freeAnimators() { FreeAnimators(); }
 
 void machineTeardown()
 {

@@ -260,8 +260,18 @@ void SetTextBg(ClientScript& c)
     CTextSprite* t = textSprite(w(c, 1));
     if (!t)
         return;
+    // A missing archive or picture keeps the background the text has.
     CSlotSuitcase* archive = archiveNow(w(c, 2));
-    t->setBgBmp(archive ? archive->loadBitmap(w(c, 3), false) : nullptr);
+    if (!archive)
+        return;
+    Qor::mBitmap* picture = nullptr;
+    try {
+        picture = archive->loadBitmap(w(c, 3), false);
+    } catch (Qor::mError const&) {
+        return;
+    }
+    if (picture)
+        t->setBgBmp(picture);
 }
 
 // Truncated toward zero into a script word; out-of-range values stop at its bounds.

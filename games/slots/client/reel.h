@@ -203,6 +203,9 @@ private:
 // The spin-speed setting applied to a speed: 0 slows to 0.8, 2 quickens to
 // 1.2 (toward zero); -1, 0 and 1 stay.
 int scaleReelSpeed(int speed);
+// The spin-speed setting applied to a planned spin time: slow takes 1/0.8 of
+// it, fast 1/1.2, as their speeds are scaled.
+int scaleSpinTime(int duration);
 
 // The height of a reel symbol for an art letter.
 int16_t GetHeight(tag_SLOTS_REELSYM const* sym, char art);

@@ -64,6 +64,18 @@ int scaleReelSpeed(int speed)
     }
 }
 
+int scaleSpinTime(int duration)
+{
+    switch (g_userinfo.spinSpeed) {
+    case 0:
+        return duration * 10 / 8;
+    case 2:
+        return duration * 10 / 12;
+    default:
+        return duration;
+    }
+}
+
 void spinReel(int reel, int duration, int speed, int target, bool independent)
 {
     if (reel < 0 || !g_machinfo || !g_machinfo->nReels || reel >= *g_machinfo->nReels)
@@ -86,7 +98,9 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
     if (m_reels && m_reels[0] == this)
         reels().hidePaylines();
     m_stopTime = kSpinning;
-    m_duration = duration;
+    // The planned time shrinks as the speed grows: the reels rest on time
+    // for the setting, not only move faster while they spin.
+    m_duration = int16_t(std::clamp(scaleSpinTime(duration), 0, 32767));
     FixPointers();
     m_pTarget = entryAt(target);
     m_spinSpeed = int16_t(scaled);

@@ -10,6 +10,7 @@
 #include "clientFiles.h"
 #include "clientSound.h"
 #include "fader.h"
+#include "machineDialog.h"
 #include "reelBuiltins.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
@@ -122,7 +123,7 @@ void SessionScriptHost::sendUserInfo(std::uint32_t flagWord)
 }
 
 void SessionScriptHost::chooseMachine(int how) { util_ChooseMachine(how); }
-void SessionScriptHost::nextMachine(bool forward) { util_NextMachine(!forward); }
+void SessionScriptHost::nextMachine(bool backwards) { util_NextMachine(backwards); }
 
 void SessionScriptHost::setMachineLocation(int where, int arg)
 {
@@ -141,7 +142,8 @@ void SessionScriptHost::stepVerticalOffset(int dy)
 }
 
 void SessionScriptHost::showAbout() { seams().showAbout(); }
-void SessionScriptHost::requestOptions() { seams().openOptionsDialog(); }
+// The server's answer opens the options dialog (the choice step).
+void SessionScriptHost::requestOptions() { slotsClientNS::requestOptions(); }
 void SessionScriptHost::openHelp(int page) { seams().openHelp(page); }
 
 void SessionScriptHost::sendScriptMessage(std::vector<std::int32_t> const& words)
@@ -169,6 +171,7 @@ void SessionScriptHost::reloadAllSprites() { seams().reloadAllSprites(); }
 void SessionScriptHost::updateMagnify() { seams().updateMagnify(); }
 void SessionScriptHost::layoutChanged() { seams().layoutChanged(); }
 void SessionScriptHost::resumeDisplayUpdate() { seams().resumeDisplayUpdate(); }
+void SessionScriptHost::chatAfterDisplayChange() { seams().chatAfterDisplayChange(); }
 
 // ---- The session's built-ins.
 

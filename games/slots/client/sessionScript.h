@@ -33,7 +33,7 @@ public:
 
     void sendUserInfo(std::uint32_t flagWord) override;
     void chooseMachine(int how) override;
-    void nextMachine(bool forward) override;
+    void nextMachine(bool backwards) override;
     void setMachineLocation(int where, int arg) override;
     void offsetDisplay(bool absolute, int x, int y) override;
     void stepVerticalOffset(int dy) override;
@@ -59,6 +59,7 @@ public:
     void updateMagnify() override;
     void layoutChanged() override;
     void resumeDisplayUpdate() override;
+    void chatAfterDisplayChange() override;
 
     // Points the session's pointers where the script side's now point.
     void publish();

@@ -36,15 +36,18 @@ public:
     // Loads the built machine's script; false when it cannot. The default
     // loads it into the session's script.
     virtual bool startRT();
-    virtual void messageBox(char const* title, char const* line1, char const* line2, char const* line3)
+    // A message box; onClose (may be null) runs when the player confirms it.
+    virtual void messageBox(char const* title, char const* line1, char const* line2, char const* line3,
+                            void (*onClose)())
     {
-        (void)title; (void)line1; (void)line2; (void)line3;
+        (void)title; (void)line1; (void)line2; (void)line3; (void)onClose;
     }
     // The player's art letter: the sprites reload for it (spriteSeams.cpp).
     virtual void setArtPref(char letter);
     // The display offset's y, and once more beside the docked chat.
     virtual void setOffsetY(int y);
-    virtual void setWindowTitle(std::string const& title) { (void)title; }
+    // The framework display's window title.
+    virtual void setWindowTitle(std::string const& title);
     // The width the right-hand column takes from the machine: the docked
     // chat dialog's frame while it is shown, or the navigation panel when
     // it is pinned open and wider; 0 when neither stands there.
@@ -57,11 +60,13 @@ public:
     // The machine's navigation (strip, panel, map) for a new layout; the
     // default builds the session's (nav/navigation.h).
     virtual void buildNavigation(tag_SLOTS_MACHINEINFO& layout);
-    virtual void closeAbout() {}
+    // The about box closes (a new machine is being built).
+    virtual void closeAbout();
     // The magnify (archive 55) or high-payout warning (archive 57) dialog.
     virtual void openMagnifyDialog(bool warn) { (void)warn; }
     virtual void openPayoutWarning() {}
-    virtual void freeAnimators() {}
+    // The script's animation streams go (FreeAnimators).
+    virtual void freeAnimators();
 
     // Dialogs of the choice step.
     virtual bool machineDialogOpen() { return false; }
@@ -114,7 +119,12 @@ public:
     virtual void updateMagnify();   // UpdateMagnify(false)
     // The display's size or mode changed; the default places the navigation.
     virtual void layoutChanged();
-    virtual void resumeDisplayUpdate() {}
+    // The display draws again after a held stretch, at once.
+    virtual void resumeDisplayUpdate();
+    // After a display change: the chat window shows and fits the new
+    // height, or (without one) the sprites take the display offset again,
+    // unless the machine set-up is switching the display.
+    virtual void chatAfterDisplayChange();
     virtual void showAbout() {}
     virtual void openHelp(int page);   // LaunchHelpDlgIndex
 

@@ -391,7 +391,13 @@ bool CSlotSprite::InitDisplay(int mode, int rez)
     setArtWord(CSlotSuitcase::RecalcArtworkResolution(Qor::mDisplay::displayRez(rez)));
     if (matches() || !d)
         return true;
-    d->switchDisplay(mode, rez, false);
+    // The lobby owns the window: its display service switches it, so that
+    // its own windows learn the new size too.
+    lobbyServices const* s = g_client ? g_client->services : nullptr;
+    if (s && s->switchDisplay)
+        s->switchDisplay(Qor::mDisplay::displayMode(mode), Qor::mDisplay::displayRez(rez));
+    else
+        d->switchDisplay(mode, rez, false);
     if (g_evhandler) {
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         g_evhandler->onSysEvent(e);

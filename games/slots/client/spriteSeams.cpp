@@ -69,6 +69,20 @@ void sessionSeams::fallBackArtIfMissing()
         CSlotSprite::setArtPref(0, true, true);
 }
 
+void sessionSeams::setWindowTitle(std::string const& title)
+{
+    if (Qor::mDisplay* d = clientDisplay())
+        d->setWindowTitle(title.c_str());
+}
+
+void sessionSeams::resumeDisplayUpdate()
+{
+    if (Qor::mDisplay* d = clientDisplay()) {
+        d->holdUpdates(false);
+        d->raiseNeedsUpdate();
+    }
+}
+
 void sessionSeams::reloadAllSprites() { CSlotSprite::ReloadAll(char(currentArtWord()), 2); }
 
 } // namespace slotsClientNS

@@ -66,4 +66,19 @@ TEST(MccRefusals, EachNamesItsFileLineAndReason)
     }
 }
 
+// The built-ins that give a result are read without complaint; the coins
+// ShowWinLines adds up are what a win display prints.
+TEST(MccRefusals, ResultsOfBuiltinsThatGiveOneAreAccepted)
+{
+    char const* const reads[] = {
+        "int x;\non event(1, 1) { x = ShowWinLines(-1, 0); }",
+        "int x;\non event(1, 1) { if (ShowWinLines(2, 70) > 0) x = 1; }",
+    };
+    for (char const* source : reads) {
+        SCOPED_TRACE(source);
+        mcc::Result r = mcckit::compileText(source);
+        EXPECT_TRUE(r.ok) << r.error;
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "machineRun.h"
@@ -172,6 +173,23 @@ TEST(MachineShell, AWinForTheBankrollSaysWinnerPaid)
     std::int64_t cents = std::int64_t(pay) * 25;
     EXPECT_EQ(texts.back().words,
               (std::vector<std::int32_t>{1, 158, 1, std::int32_t(cents / 100), std::int32_t(cents % 100), 0}));
+}
+
+// Every button starts disabled, and a disabled button hears no click: once
+// the shell runs, HELP and STOP must be among the buttons it enables.
+TEST(MachineShell, HelpAndStopAnswerAClickOnceTheShellRuns)
+{
+    MachineRun run(1001, 2, {1000, 1000, 0, 1});
+    ASSERT_TRUE(run.ok()) << run.why;
+    run.raise(27, 0);
+    std::set<std::int32_t> enabled;
+    for (Call const& c : callsIn(run.desk->trace, "enable_sprites"))
+        if (!c.words.empty() && c.words.front() == 1)
+            enabled.insert(c.words.begin() + 1, c.words.end());
+    for (char const* role : {"help", "stop"}) {
+        ASSERT_GT(run.sprite(role), 0) << role;
+        EXPECT_TRUE(enabled.count(run.sprite(role))) << role;
+    }
 }
 
 TEST(MachineShell, AnswersTheClientsEvents)

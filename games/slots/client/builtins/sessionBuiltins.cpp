@@ -164,7 +164,7 @@ void AddDialogButton(ClientScript& c)
         d->AddButton(uint32_t(w(c, 2)), caption.c_str(), w(c, 4), w(c, 5), w(c, 6), w(c, 7));
 }
 
-void AdjustBet(ClientScript&) { seams().messageBox("Bet incorrect", nullptr, "Please adjust your bet.", nullptr); }
+void AdjustBet(ClientScript&) { seams().messageBox("Bet incorrect", nullptr, "Please adjust your bet.", nullptr, nullptr); }
 
 void AlertAttendant(ClientScript& c)
 {
@@ -178,7 +178,7 @@ void AlertAttendant(ClientScript& c)
         return;
     std::string text = "Winner paid " + FormatBankroll(w(c, 4), 0, true, true, true) + ".";
     text.resize(std::min<size_t>(text.size(), 255));
-    seams().messageBox("Bankroll updated", nullptr, text.c_str(), "Added to player bankroll.");
+    seams().messageBox("Bankroll updated", nullptr, text.c_str(), "Added to player bankroll.", nullptr);
     if (CMsgDialog::activeDlg)
         if (Qor::mCtl* button = CMsgDialog::activeDlg->getCtl(4))
             button->setEnabled(w(c, 3) != 0);
@@ -194,7 +194,7 @@ void checkCredit()
     std::string line = "The coins in the machine have been reset to " + std::to_string(*g_userinfo.credit) +
                        (*g_userinfo.credit == 1 ? " credit." : " credits.");
     seams().messageBox("Maximum Credits", "This machine has paid out its maximum credits.", line.c_str(),
-                       "Click Select Machine to change coins in to another value");
+                       "Click Select Machine to change coins in to another value", nullptr);
 }
 
 void CheckCredit(ClientScript&) { checkCredit(); }

@@ -12,8 +12,10 @@
 #include "chatDialogs.h"
 #include "clientSound.h"
 #include "coinShower.h"
-#include "slotSprite.h"
+#include "navigation.h"
+#include "reel.h"
 #include "sessionSeams.h"
+#include "slotSprite.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
@@ -23,17 +25,29 @@ Qor::mSprite* gBackSprite = nullptr;
 
 namespace {
 
+// Spinning, or the first reel still bouncing into its rest.
+bool reelsBusyNow()
+{
+    if (CReel::m_nSpinning != 0)
+        return true;
+    CReel* first = CReel::m_reels ? CReel::m_reels[0] : nullptr;
+    return first && (first->phase() & CReel::phaseBounce) != 0;
+}
+
 dialogHooks makeDefaults()
 {
     dialogHooks h;
-    h.initDisplay = [](int mode, int size) { clientLog("dialogs: display restart %d %d skipped", mode, size); };
-    h.setArtPref = [](char letter, bool, bool) { clientLog("dialogs: art preference %c skipped", letter ? letter : '0'); };
+    h.initDisplay = [](int mode, int size) { CSlotSprite::InitDisplay(mode, size); };
+    h.setArtPref = [](char letter, bool reload, bool send) { CSlotSprite::setArtPref(letter, send, reload); };
     h.reapplyOffset = [] {
         if (CSlotSprite::sprites)
             CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
     };
-    h.reelsBusy = [] { return false; };
-    h.navUpdateSettings = [] { clientLog("dialogs: navigation settings skipped"); };
+    h.reelsBusy = reelsBusyNow;
+    h.navUpdateSettings = [] {
+        if (clientNavigation* n = sessionNavigation())
+            n->panel.updateSettings();
+    };
     h.deleteCoins = [] { CCoinSprite::DeleteAll(); };
     return h;
 }

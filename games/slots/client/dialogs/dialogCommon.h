@@ -34,8 +34,8 @@ void deleteBackground();
 // Makes the background when none exists (the selection and options dialogs).
 void ensureBackground();
 
-// The calls the dialogs make into parts of the client built elsewhere; each
-// default logs that it was skipped.
+// The calls the dialogs make into parts of the client built elsewhere; the
+// defaults are the client's own (tests replace them to watch the calls).
 struct dialogHooks {
     std::function<void(int mode, int size)> initDisplay;
     std::function<void(char letter, bool reload, bool send)> setArtPref;

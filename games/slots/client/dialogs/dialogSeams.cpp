@@ -9,6 +9,7 @@
 #include "machineDialog.h"
 #include "messageDialogs.h"
 #include "optionsDialog.h"
+#include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
 
@@ -85,9 +86,10 @@ void dialogSeams::machineListReplaced()
         CMachineDlg::activeDlg->ListReplaced(g_machinelist);
 }
 
-void dialogSeams::messageBox(char const* title, char const* line1, char const* line2, char const* line3)
+void dialogSeams::messageBox(char const* title, char const* line1, char const* line2, char const* line3,
+                             void (*onClose)())
 {
-    opening("message", [&] { MessageBox(title, line1, line2, line3, nullptr, nullptr); });
+    opening("message", [&] { MessageBox(title, line1, line2, line3, nullptr, onClose); });
 }
 
 void dialogSeams::showChat(bool show)
@@ -137,6 +139,18 @@ void dialogSeams::chatGroupButtons(bool enabled, char const* group)
 void dialogSeams::topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list)
 {
     slotsTopTenDialog::UpdateTopTen(list);
+}
+
+void sessionSeams::closeAbout() { showAboutDialog(false); }
+
+void sessionSeams::chatAfterDisplayChange()
+{
+    opening("chat", [] { slotsChatDialog::show(true); });
+    slotsChatDialog* chat = slotsChatDialog::activeDlg;
+    if (chat && chat->isVisible())
+        chat->handleResize(true);
+    else if (!(g_flags & sfDisplaySwitch))
+        CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
 }
 
 void dialogSeams::showAbout()

@@ -19,7 +19,8 @@ public:
     void deleteBackSprite() override;
     void openPayoutWarning() override;
     void machineListReplaced() override;
-    void messageBox(char const* title, char const* line1, char const* line2, char const* line3) override;
+    void messageBox(char const* title, char const* line1, char const* line2, char const* line3,
+                    void (*onClose)()) override;
     void showChat(bool show) override;
     bool chatOpen() override;
     void chatText(std::string const& text) override;

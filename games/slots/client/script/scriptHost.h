@@ -42,7 +42,7 @@ public:
     // ---- Navigation and requests.
     virtual void sendUserInfo(std::uint32_t flagWord) = 0;  // user information as message 8032
     virtual void chooseMachine(int how) = 0;                // util_ChooseMachine
-    virtual void nextMachine(bool forward) = 0;             // util_NextMachine
+    virtual void nextMachine(bool backwards) = 0;           // util_NextMachine
     virtual void setMachineLocation(int where, int arg) = 0;
     virtual void offsetDisplay(bool absolute, int x, int y) = 0;   // util_OffsetDisplay
     // Moves the display offset's vertical part by dy, stores the change in
@@ -77,9 +77,11 @@ public:
     virtual void fallBackArtIfMissing() = 0;   // preferred art missing: setArtPref(0, true, true)
     virtual void reloadAllSprites() = 0;       // ReloadAll for display size 2
     virtual void updateMagnify() = 0;          // UpdateMagnify(false)
-    // Tells the session, shows the chat dialog and lets it resize, else
-    // applies the display offset again (unless the display is switching).
+    // Tells the session of the new display.
     virtual void layoutChanged() = 0;
+    // Shows the chat dialog and lets it resize, else applies the display
+    // offset again (unless the display is switching).
+    virtual void chatAfterDisplayChange() = 0;
     virtual void resumeDisplayUpdate() = 0;
 };
 

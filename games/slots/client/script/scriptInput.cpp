@@ -217,6 +217,7 @@ bool ScriptInput::onSysEvent(int type)
             h.updateMagnify();
         }
         h.layoutChanged();
+        h.chatAfterDisplayChange();
         c.ScriptOnEvent(scriptEvent::displayChanged, 0);
         h.resumeDisplayUpdate();
         return true;

@@ -65,10 +65,12 @@ public:
         log.push_back("startRT");
         return scriptOk;
     }
-    void messageBox(char const* title, char const*, char const* line2, char const*) override
+    void messageBox(char const* title, char const*, char const* line2, char const*, void (*onClose)()) override
     {
         log.push_back(std::string("messageBox ") + (title ? title : "") + "|" + (line2 ? line2 : ""));
+        lastBoxClose = onClose;
     }
+    void (*lastBoxClose)() = nullptr;
     void setArtPref(char letter) override { log.push_back(std::string("art ") + letter); }
     void setOffsetY(int y) override { log.push_back("offsetY " + std::to_string(y)); }
     void setWindowTitle(std::string const& t) override { log.push_back("title " + t); }

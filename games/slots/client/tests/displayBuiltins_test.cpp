@@ -125,6 +125,19 @@ TEST_F(DisplayBuiltins, TextDisplaysPrintTheirFormatLine)
     EXPECT_EQ(t->m_text, "");
 }
 
+TEST_F(DisplayBuiltins, TextBackgroundStaysWhenItsArchiveOrPictureIsMissing)
+{
+    CTextSprite* t = text(72);
+    Qor::mBitmap* picture =
+        Qor::mBitmap::create(Qor::mSize<short>(8, 8), Qor::mBitmap::pf16Bit, nullptr, nullptr, nullptr);
+    t->setBgBmp(picture);
+    ASSERT_NE(t->m_pBackground, nullptr);
+    Qor::mSprite* before = t->m_pBackground;
+    s.run("SetTextBg", {72, 99, 0});   // no archive 99
+    EXPECT_EQ(t->m_pBackground, before);
+    EXPECT_EQ(t->m_pBackground->getBitmap(), picture);
+}
+
 TEST(DisplayFormat, OnlyTwoIntegerConversionsAreHonoured)
 {
     struct formatCase {

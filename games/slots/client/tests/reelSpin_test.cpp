@@ -1,6 +1,8 @@
 // Reel motion on the manual clock: the creep and the spin, speed scaling,
 // the timed and the chained stop with the jump-ahead, the bounce traces,
 // the stop operations, the events and the one timer of all reels.
+#include <map>
+
 #include "reelKit.h"
 
 #include "fakeSoundMgr.h"
@@ -128,6 +130,23 @@ TEST_F(ReelSpin, SpeedIsScaledInSpinAndAgainEachTick)
     }
 }
 
+// The speed setting acts on the time to rest, not only on the speed: fast
+// rests clearly before normal, slow clearly after.
+TEST_F(ReelSpin, TheSpeedSettingShortensOrLengthensTheTimeToRest)
+{
+    std::map<int, int> ticks;
+    for (int16_t setting : {0, 1, 2}) {
+        g_userinfo.spinSpeed = setting;
+        build({evenStrip(20), evenStrip(20), evenStrip(20)});
+        for (int r = 0; r < 3; ++r)
+            reel(r).Spin(3000, 20, 10, false);
+        ticks[setting] = runToRest();
+        CReel::StopAll();
+    }
+    EXPECT_LT(ticks[2] * 100, ticks[1] * 90) << ticks[2] << " against " << ticks[1];
+    EXPECT_GT(ticks[0] * 100, ticks[1] * 110) << ticks[0] << " against " << ticks[1];
+}
+
 TEST_F(ReelSpin, TimedStopTakesTheTurnNearestTheDuration)
 {
     // Nine entries of 100 px at speed 20: one more turn takes 900 ms.
@@ -222,7 +241,7 @@ TEST_F(ReelSpin, BounceTracesReverseAndEndCentred)
         build({evenStrip(9)});
         CReel::g_bTrembleReel = c.tremble;
         g_userinfo.spinSpeed = c.setting;
-        onTarget(2000, 2000);
+        onTarget(scaleSpinTime(2000), 2000);   // on the target at the planned time
         ASSERT_FALSE(reel(0).OnSymbol(now()));
         seams.log.clear();
         std::vector<int> got;

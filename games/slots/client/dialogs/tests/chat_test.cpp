@@ -119,6 +119,34 @@ TEST_F(Chat, ALineGoesOutAndComesBackInTheView)
     EXPECT_EQ(viewText(d), "ann: hello\n");
 }
 
+// Lines of every player stay in the view one under the other, the first
+// one too: the view reads many lines and takes no typing.
+TEST_F(Chat, EveryPlayersLinesStayOneUnderTheOther)
+{
+    slotsChatDialog* d = open();
+    auto* view = dynamic_cast<Qor::mEnhEditCtl*>(d->getCtl(11));
+    ASSERT_NE(view, nullptr);
+    uint32_t const wanted = Qor::mEnhEditCtl::eaMultiLine | Qor::mEnhEditCtl::eaReadOnly;
+    EXPECT_EQ(view->getTrueAttrib() & wanted, wanted);
+    static char ann[] = "ann", bob[] = "bob", carol[] = "carol", one[] = "one from ann", two[] = "two from bob",
+                three[] = "three from carol";
+    struct said {
+        char* who;
+        char* words;
+    };
+    for (said s : {said{ann, one}, said{bob, two}, said{carol, three}}) {
+        tag_SLOTS_USER arrives{};
+        arrives.userName = s.who;
+        deliver(arrives);
+        tag_SlotsChat line{};
+        line.sender = s.who;
+        line.text = s.words;
+        deliver(line);
+    }
+    EXPECT_EQ(viewText(d), "ann: one from ann\nbob: two from bob\ncarol: three from carol\n");
+    EXPECT_EQ(users(d), (std::vector<std::string>{"ann", "bob", "carol"}));
+}
+
 TEST_F(Chat, WhileTheReelsSpinOnlyTheSendButtonSends)
 {
     slotsChatDialog* d = open();

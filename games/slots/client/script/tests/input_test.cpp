@@ -183,8 +183,8 @@ TEST(ScriptInput, PopupMenuAndSystemEvents)
     EXPECT_TRUE(in.input.onSysEvent(3));
     EXPECT_TRUE(in.input.onSysEvent(5));
     EXPECT_FALSE(in.input.onSysEvent(2));
-    EXPECT_EQ(in.log, (Log{"art", "reload", "magnify", "layout", "ev 24 0", "update", "art", "layout", "ev 24 0",
-                           "update", "about"}));
+    EXPECT_EQ(in.log, (Log{"art", "reload", "magnify", "layout", "chat", "ev 24 0", "update", "art", "layout",
+                           "chat", "ev 24 0", "update", "about"}));
     EXPECT_EQ(in.input.m_disprez, 2);
 }
 

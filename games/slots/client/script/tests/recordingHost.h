@@ -87,6 +87,7 @@ public:
     void reloadAllSprites() override { note("reload"); }
     void updateMagnify() override { note("magnify"); }
     void layoutChanged() override { note("layout"); }
+    void chatAfterDisplayChange() override { note("chat"); }
     void resumeDisplayUpdate() override { note("update"); }
 };
 
