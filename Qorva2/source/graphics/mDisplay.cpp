@@ -12,6 +12,7 @@
 #include "mDisplayLink.h"
 #include "mError.h"
 #include "mEvent.h"
+#include "mLayerDump.h"
 #include "mModule.h"
 #include "mStream.h"
 #include "mSuitCase.h"
@@ -83,6 +84,7 @@ mDisplay::mDisplay() : mCompLayer(0, mRect<short>()), modals(new std::list<mLaye
     thingType = 18;
     autoSize = false;
     visible = true;
+    layerDump::armFromEnvironment();
 }
 
 mDisplay::~mDisplay()

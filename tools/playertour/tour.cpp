@@ -1,0 +1,573 @@
+// The tour's run (see tour.h): one server host, the player "ann" whose
+// window is judged and, online, "bob" at a second display who speaks in the
+// game's chat. Every step goes through the pointer and the keys.
+#include "tour.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <tuple>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "player.h"
+#include "programs.h"
+
+namespace playertour {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+void pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Dialogs and panel buttons the tour presses (their roles in the module).
+constexpr long long kMagnifyHint = 55, kMachineList = 54;
+constexpr std::uint32_t kPlayButton = 7;
+constexpr int kPanelAbout = 2, kPanelAllMachines = 4, kPanelOptions = 6, kPanelHelp = 9;
+constexpr std::uint32_t kMapTop = 722, kMapReels = 723;
+
+// The sprite ids of a machine's buttons and meters by role, as its script
+// has them (`slotmath scriptdata`): what the server plays is what the tour reads.
+struct roles {
+    int spin = -1, help = -1, credit = -1, win = -1, bet = -1;
+};
+
+roles rolesOf(int machine, std::string const& scratch)
+{
+    roles r;
+    child slotmath;
+    std::string const out = scratch + "/scriptdata.txt";
+    if (!slotmath.start({exeDir() + "/slotmath", "scriptdata", std::to_string(machine)}, {}, out) ||
+        slotmath.finish(20000) != 0)
+        return r;
+    std::istringstream in(readFile(out));
+    std::string line;
+    std::map<std::string, int*> const wanted{{"SPRITE_SPIN", &r.spin}, {"SPRITE_HELP", &r.help},
+                                             {"NUMBER_CREDIT", &r.credit}, {"NUMBER_WIN", &r.win},
+                                             {"NUMBER_BET", &r.bet}};
+    while (std::getline(in, line)) {
+        char name[64];
+        int value = 0;
+        if (std::sscanf(line.c_str(), "const int %63s = %d;", name, &value) == 2)
+            if (auto it = wanted.find(name); it != wanted.end())
+                *it->second = value;
+    }
+    return r;
+}
+
+long long meter(layerTree const& t, int id)
+{
+    if (id <= 0)
+        return -1;
+    layer const* l = t.findId(std::uint32_t(id));
+    return l && l->kind == "number sprite" ? meterValue(l->text) : -1;
+}
+
+long long bankroll(layerTree const& t)
+{
+    for (layer const* l : t.all("number sprite"))
+        if (l->role == "bankroll")
+            return meterValue(l->text);
+    return -1;
+}
+
+// A digest of the screen over the reel windows (the whole screen when the
+// machine has none): what changes while reels spin.
+std::uint64_t reelDigest(picture const& shot, layerTree const& t)
+{
+    std::vector<rect> areas;
+    for (layer const& l : t.layers)
+        if (l.visible && l.reel)
+            areas.push_back(l.r);
+    if (areas.empty())
+        areas.push_back({0, 0, shot.width, shot.height});
+    std::uint64_t h = 1469598103934665603ULL;
+    for (rect const& r : areas)
+        for (int y = std::max(r.y, 0); y < std::min(r.bottom(), shot.height); ++y)
+            for (int x = std::max(r.x, 0); x < std::min(r.right(), shot.width); ++x) {
+                unsigned char const* p = &shot.rgba[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4];
+                h = (h ^ (std::uint64_t(p[0]) << 16 | std::uint64_t(p[1]) << 8 | p[2])) * 1099511628211ULL;
+            }
+    return h;
+}
+
+// Waits until the reel windows and the credit meter have kept still for
+// half a second; false after `ms`.
+bool waitRest(player& p, int creditId, int ms, layerTree& t)
+{
+    auto const end = clock::now() + std::chrono::milliseconds(ms);
+    std::uint64_t last = 0;
+    std::string lastCredit;
+    int still = 0;
+    while (clock::now() < end) {
+        if (!p.dump(t))
+            return false;
+        layer const* c = creditId > 0 ? t.findId(std::uint32_t(creditId)) : nullptr;
+        std::string const credit = c ? c->text : "";
+        std::uint64_t const d = reelDigest(p.x.shot(), t);
+        still = d == last && credit == lastCredit ? still + 1 : 0;
+        if (still >= 3)
+            return true;
+        last = d;
+        lastCredit = credit;
+        pause(170);
+    }
+    return false;
+}
+
+bool anyMachineSprite(layerTree const& t)
+{
+    return std::any_of(t.layers.begin(), t.layers.end(),
+                       [](layer const& l) { return l.visible && l.kind == "machine sprite" && !l.r.empty(); });
+}
+
+// Whether the screen shows a picture: a tenth of it not black.
+bool drawn(picture const& shot)
+{
+    if (shot.empty())
+        return false;
+    std::size_t lit = 0;
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+        lit += (shot.rgba[i] | shot.rgba[i + 1] | shot.rgba[i + 2]) > 16 ? 1 : 0;
+    return lit * 10 > shot.rgba.size() / 4;
+}
+
+// A dialog shown now that was not in `before` (not the chat or help).
+layer const* newDialog(layerTree const& before, layerTree const& now)
+{
+    for (layer const* d : now.all("dialog")) {
+        bool known = false;
+        for (layer const* b : before.all("dialog"))
+            known = known || b->dialogId == d->dialogId;
+        if (!known)
+            return d;
+    }
+    return nullptr;
+}
+
+struct machineRun {
+    player& ann;
+    player* bob;
+    tourOptions const& o;
+    verdict& v;
+    roles r;
+    int chatLine = 0;
+    picture thumbShot;
+
+    void problem(std::string const& p) { v.add(p); }
+
+    bool select(std::map<int, std::string> const& names);
+    bool firstFrame();
+    void spins();
+    void mapSteps();
+    void helpSteps();
+    void dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith);
+    void chatStep();
+};
+
+bool machineRun::select(std::map<int, std::string> const& names)
+{
+    std::string why;
+    layerTree t;
+    if (!ann.pressPanel(kPanelAllMachines, why) ||
+        !ann.waitFor([](layerTree const& d) { return d.find("machine list") != nullptr; }, 5000, t)) {
+        problem("the machine list did not open from the panel" + (why.empty() ? "" : ": " + why));
+        return false;
+    }
+    layer const* list = t.find("machine list");
+    int target = -1;
+    for (std::size_t i = 0; i < list->rows.size(); ++i)
+        if (list->rows[i].first == v.machine)
+            target = int(i);
+    if (target < 0) {
+        problem("the machine list does not offer " + std::to_string(v.machine));
+        ann.x.key("Escape");
+        return false;
+    }
+    if (auto n = names.find(v.machine); n != names.end())
+        v.name = n->second;
+    // The list's own keys walk to the row: Home, then Down.
+    ann.clickLayer(*list);
+    ann.x.key("Home");
+    for (int i = 0; i < target; ++i)
+        ann.x.key("Down");
+    if (!ann.waitFor(
+            [target](layerTree const& d) {
+                layer const* l = d.find("machine list");
+                return l && l->selected == target;
+            },
+            3000, t)) {
+        problem("the machine list's keys did not reach row " + std::to_string(target));
+        return false;
+    }
+    if (!ann.clickControl(t, kMachineList, kPlayButton)) {
+        problem("the machine list has no PLAY button");
+        return false;
+    }
+    return true;
+}
+
+bool machineRun::firstFrame()
+{
+    layerTree t;
+    int const spin = r.spin;
+    auto loaded = [spin](layerTree const& d) {
+        return !d.dialog(kMachineList) && anyMachineSprite(d) && (spin <= 0 || d.findId(std::uint32_t(spin)));
+    };
+    if (!ann.waitFor(loaded, 20000, t)) {
+        problem("the machine did not load within 20 s");
+        return false;
+    }
+    // The first frame must come without the pointer moving.
+    auto const end = clock::now() + std::chrono::seconds(6);
+    bool shown = false;
+    while (!shown && clock::now() < end) {
+        shown = drawn(ann.x.shot());
+        pause(200);
+    }
+    if (!shown) {
+        problem("no first frame within 6 s of loading without a pointer move");
+        ann.x.move(4, ann.height / 2);
+        pause(1500);
+        if (!drawn(ann.x.shot())) {
+            problem("the window stays black after a pointer move");
+            return false;
+        }
+    }
+    waitRest(ann, r.credit, 8000, t);
+    picture const shot = ann.x.shot();
+    v.add(checkCover(t));
+    v.add(checkNumbers(t, shot));
+    thumbShot = shot;
+    return true;
+}
+
+void machineRun::spins()
+{
+    layerTree t;
+    ann.dump(t);
+    layer const* spin = r.spin > 0 ? t.findId(std::uint32_t(r.spin)) : nullptr;
+    if (!spin) {
+        problem("no SPIN button shown (sprite " + std::to_string(r.spin) + ")");
+        return;
+    }
+    std::vector<spinMoney> money;
+    for (int i = 0; i < 3; ++i) {
+        spinMoney m;
+        ann.dump(t);
+        m.creditBefore = meter(t, r.credit);
+        m.bet = meter(t, r.bet);
+        m.bankrollBefore = bankroll(t);
+        std::uint64_t const before = reelDigest(ann.x.shot(), t);
+        layer const* button = t.findId(std::uint32_t(r.spin));
+        if (!button) {
+            problem("spin " + std::to_string(i + 1) + ": the SPIN button is gone");
+            break;
+        }
+        ann.clickLayer(*button);
+        bool moved = false;
+        for (int k = 0; k < 15 && !moved; ++k) {
+            pause(150);
+            moved = reelDigest(ann.x.shot(), t) != before;
+        }
+        if (!moved) {
+            problem("spin " + std::to_string(i + 1) + ": a click on SPIN did not move the reels");
+            break;
+        }
+        if (!waitRest(ann, r.credit, 25000, t)) {
+            problem("spin " + std::to_string(i + 1) + ": the reels were not at rest after 25 s");
+            break;
+        }
+        m.creditAfter = meter(t, r.credit);
+        m.win = meter(t, r.win);
+        m.bankrollAfter = bankroll(t);
+        money.push_back(m);
+    }
+    v.add(checkMoney(money));
+    ann.dump(t);
+    v.add(checkNumbers(t, ann.x.shot()));
+}
+
+void machineRun::mapSteps()
+{
+    for (auto [id, place, label] : {std::tuple{kMapTop, mapPlace::top, "Top"}, {kMapReels, mapPlace::reels, "Reels"}}) {
+        layerTree t;
+        ann.dump(t);
+        layer const* button = t.findId(id);
+        if (!button) {
+            problem(std::string("no Map \"") + label + "\" button shown");
+            continue;
+        }
+        ann.clickLayer(*button);
+        pause(700);
+        ann.dump(t);
+        v.add(checkPlacement(t, place));
+        v.add(checkCover(t));
+    }
+    thumbShot = ann.x.shot();
+}
+
+// Escape or the dialog's own button closes what opened; a dialog that stays
+// is a problem of its own.
+void closeDialog(player& p, layerTree const& t, layer const& d, std::vector<std::string> const& buttons)
+{
+    for (std::string const& text : buttons)
+        if (layer const* b = t.button(&d, text)) {
+            p.clickLayer(*b);
+            return;
+        }
+    p.x.key("Escape");
+}
+
+void machineRun::helpSteps()
+{
+    struct way {
+        std::string from;
+        std::function<bool()> open;
+    };
+    std::vector<way> ways{{"the panel", [this] {
+                               std::string why;
+                               return ann.pressPanel(kPanelHelp, why);
+                           }}};
+    if (r.help > 0)
+        ways.push_back({"the machine's HELP button", [this] {
+                            layerTree t;
+                            ann.dump(t);
+                            layer const* b = t.findId(std::uint32_t(r.help));
+                            if (b)
+                                ann.clickLayer(*b);
+                            return b != nullptr;
+                        }});
+    for (way const& w : ways) {
+        if (!w.open()) {
+            problem("help from " + w.from + ": its button is not shown");
+            continue;
+        }
+        layerTree t;
+        ann.waitFor([](layerTree const& d) { return d.find("help window") != nullptr; }, 3000, t);
+        v.add(checkHelp(t, w.from));
+        if (layer const* help = t.find("help window")) {
+            layer const h = *help;
+            closeDialog(ann, t, h, {"Close", "Done", "OK"});
+            if (!ann.waitFor([](layerTree const& d) { return !d.find("help window"); }, 3000, t))
+                problem("help from " + w.from + ": the help window did not close");
+        }
+    }
+}
+
+void machineRun::dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith)
+{
+    layerTree before, t;
+    ann.dump(before);
+    picture const under = ann.x.shot();
+    std::string why;
+    if (!ann.pressPanel(panelIndex, why)) {
+        problem(std::string(what) + ": " + why);
+        return;
+    }
+    // The pointer stays on the panel's button; the picture is taken as it is.
+    if (!ann.waitFor([&before](layerTree const& d) { return newDialog(before, d) != nullptr; }, 4000, t)) {
+        problem(std::string(what) + " did not open from the panel");
+        return;
+    }
+    pause(300);
+    ann.dump(t);
+    picture const over = ann.x.shot();
+    layer const* d = newDialog(before, t);
+    if (!d)
+        return;
+    layerTree only = t;
+    only.layers.erase(std::remove_if(only.layers.begin(), only.layers.end(),
+                                     [d](layer const& l) { return l.kind == "dialog" && l.dialogId != d->dialogId; }),
+                      only.layers.end());
+    for (std::string const& p : checkDialogs(only, under, over))
+        problem(std::string(what) + ": " + p);
+    long long const id = d->dialogId;
+    closeDialog(ann, t, *d, closeWith);
+    if (!ann.waitFor([id](layerTree const& n) { return !n.dialog(id); }, 3000, t))
+        problem(std::string(what) + " did not close");
+}
+
+void machineRun::chatStep()
+{
+    if (!bob)
+        return;
+    layerTree bt;
+    bob->dump(bt);
+    layer const* column = bt.find("chat column");
+    layer const* edit = nullptr;
+    for (layer const* l : bt.inside(column))
+        if (l->visible && l->id == 10)
+            edit = l;
+    if (!edit) {
+        problem("chat: the second player has no chat line to type in");
+        return;
+    }
+    std::string const line = "tour line " + std::to_string(++chatLine) + " from bob";
+    bob->clickLayer(*edit);
+    bob->x.type(line);
+    bob->x.key("Return");
+    layerTree t;
+    if (!ann.waitFor(
+            [&line](layerTree const& d) {
+                layer const* c = d.find("chat column");
+                return c && c->text.find(line) != std::string::npos;
+            },
+            2000, t))
+        problem("chat: \"" + line + "\" did not show within 2 s" +
+                (t.find("chat column") ? "" : " (no chat column is shown)"));
+}
+
+// The lines a log gained since `from` (its size then).
+std::string logSince(std::string const& path, std::size_t& from)
+{
+    std::string const all = readFile(path);
+    std::string fresh = from < all.size() ? all.substr(from) : std::string();
+    from = all.size();
+    return fresh;
+}
+
+struct servers {
+    child host;
+    std::string log;
+};
+
+bool startServers(servers& s, std::string const& home, int port, std::string& why)
+{
+    s.log = home + "/config/Tavrel/serverhost.log";
+    if (!s.host.start({exeDir() + "/serverhost", "--port", std::to_string(port), "Hallmoot3", "Spindrel"},
+                      {"TAVREL_HOME=" + home}, home + "/host.txt")) {
+        why = "serverhost did not start";
+        return false;
+    }
+    for (int i = 0; i < 150; ++i) {
+        if (readFile(home + "/host.txt").find("listening") != std::string::npos || i > 20) {
+            int const fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<std::uint16_t>(port));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bool const up = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+            ::close(fd);
+            if (up)
+                return true;
+        }
+        if (!s.host.running())
+            break;
+        pause(100);
+    }
+    why = "the server host did not listen on " + std::to_string(port) + ": " + readFile(home + "/host.txt");
+    return false;
+}
+
+// Past the login: the new player's hint closed, the first machine shown.
+bool enterGame(player& p, bool offline, std::string& why)
+{
+    if (!p.login(offline, why))
+        return false;
+    layerTree t;
+    if (offline)
+        return true;
+    if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) != nullptr; }, 30000, t)) {
+        layer const hint = *t.dialog(kMagnifyHint);
+        closeDialog(p, t, hint, {"OK"});
+        p.waitFor([](layerTree const& d) { return !d.dialog(kMagnifyHint); }, 3000, t);
+    }
+    if (!p.waitFor(anyMachineSprite, 30000, t)) {
+        why = p.name + " never saw a machine after the login";
+        return false;
+    }
+    return true;
+}
+
+// The machine list's rows ([id, title]), read once from the list itself.
+std::vector<std::pair<int, std::string>> listedMachines(player& p)
+{
+    layerTree t;
+    std::string why;
+    if (!p.pressPanel(kPanelAllMachines, why) ||
+        !p.waitFor([](layerTree const& d) { return d.find("machine list") != nullptr; }, 5000, t))
+        return {};
+    std::vector<std::pair<int, std::string>> rows = t.find("machine list")->rows;
+    layer const list = *t.dialog(kMachineList);
+    closeDialog(p, t, list, {"Cancel"});
+    p.waitFor([](layerTree const& d) { return !d.dialog(kMachineList); }, 3000, t);
+    return rows;
+}
+
+} // namespace
+
+bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<thumb>& thumbs, std::string& why)
+{
+    std::string const size = std::to_string(o.width) + "x" + std::to_string(o.height);
+    int const port = freePort();
+    std::string const home = makeHome(o.out + "/run-" + size, o.sourceDir, port, o.width, o.offline);
+    if (home.empty()) {
+        why = "no home folder under " + o.out;
+        return false;
+    }
+    servers srv;
+    if (!o.offline && !startServers(srv, home, port, why))
+        return false;
+    player ann, bobPlayer;
+    player* bob = nullptr;
+    if (!ann.start("Ann", home, o.width, o.height, why) || !enterGame(ann, o.offline, why))
+        return false;
+    if (!o.offline) {
+        std::string const bobHome = makeHome(o.out + "/run-" + size, o.sourceDir, port, o.width, false);
+        if (bobPlayer.start("Bob", bobHome, o.width, o.height, why) && enterGame(bobPlayer, false, why))
+            bob = &bobPlayer;
+        else
+            std::fprintf(stderr, "playertour: the second player could not join: %s\n", why.c_str());
+        why.clear();
+    }
+    std::map<int, std::string> names;
+    std::vector<int> machines = o.machines;
+    for (auto const& [id, title] : listedMachines(ann)) {
+        names[id] = title;
+        if (o.all)
+            machines.push_back(id);
+    }
+    std::size_t annLog = 0, hostLog = 0;
+    for (int id : machines) {
+        verdict v;
+        v.machine = id;
+        v.size = size;
+        v.name = names.count(id) ? names[id] : "";
+        machineRun run{ann, bob, o, v, rolesOf(id, home), 0, {}};
+        auto const started = clock::now();
+        if (run.select(names) && run.firstFrame()) {
+            run.spins();
+            run.mapSteps();
+            run.helpSteps();
+            run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
+            run.dialogStep(kPanelAbout, "about", {"OK", "Close"});
+            run.chatStep();
+        }
+        v.add(checkLog(logSince(ann.logPath, annLog), "Foyerly.log"));
+        if (!o.offline)
+            v.add(checkLog(logSince(srv.log, hostLog), "serverhost.log"));
+        std::fprintf(stderr, "playertour: %d at %s: %s (%.0f s)\n", id, size.c_str(), v.ok() ? "ok" : "FAILED",
+                     std::chrono::duration<double>(clock::now() - started).count());
+        thumbs.push_back({id, v.name, size, v.ok(), run.thumbShot});
+        verdicts.push_back(std::move(v));
+    }
+    bobPlayer.stop();
+    ann.stop();
+    srv.host.stop();
+    return true;
+}
+
+} // namespace playertour
