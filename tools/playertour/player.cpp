@@ -48,15 +48,22 @@ bool player::start(std::string const& who, std::string const& homeDir, int w, in
     return true;
 }
 
+player::~player()
+{
+    stop();
+}
+
 void player::stop()
 {
+    x.close();
     lobby.stop();
     xvfb.stop();
 }
 
 bool player::dump(layerTree& out)
 {
-    if (!lobby.running())
+    // Until the display has set up the dump, the signal would end the program.
+    if (!lobby.catches(SIGUSR1))
         return false;
     lobby.signal(SIGUSR1);
     for (int i = 0; i < 150; ++i) {

@@ -16,6 +16,11 @@ namespace playertour {
 
 class player {
 public:
+    player() = default;
+    ~player();
+    player(player const&) = delete;
+    player& operator=(player const&) = delete;
+
     // Starts the Xvfb and Foyerly under `home`; false with the reason.
     bool start(std::string const& name, std::string const& home, int width, int height, std::string& why);
     void stop();

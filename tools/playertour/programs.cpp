@@ -90,6 +90,18 @@ int child::finish(int ms)
     return -1;
 }
 
+bool child::catches(int sig)
+{
+    if (!running())
+        return false;
+    std::istringstream in(readFile("/proc/" + std::to_string(id) + "/status"));
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+    return false;
+}
+
 void child::signal(int sig)
 {
     if (running())

@@ -27,6 +27,9 @@ public:
     void stop(int graceMs = 3000);
     // Waits up to `ms` for the end; its exit status, or -1 when it still runs.
     int finish(int ms);
+    // Whether the program has a handler of its own for the signal (so that
+    // sending it does not end the program).
+    bool catches(int sig);
     // Sends a signal while it runs.
     void signal(int sig);
     pid_t pid() const { return id; }

@@ -22,8 +22,14 @@ void pause(int ms)
 
 xDriver::~xDriver()
 {
+    close();
+}
+
+void xDriver::close()
+{
     if (dpy)
         XCloseDisplay(dpy);
+    dpy = nullptr;
 }
 
 bool xDriver::open(std::string const& name, std::string& why)

@@ -20,6 +20,8 @@ public:
 
     // Opens the display (":N"); false when it cannot or has no test extension.
     bool open(std::string const& name, std::string& why);
+    // Before the display's server goes.
+    void close();
     void move(int x, int y);
     void click(int x, int y);
     // A key by its X name ("Return", "Escape", "Down", "Tab").
