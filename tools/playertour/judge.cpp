@@ -11,7 +11,7 @@ namespace playertour {
 
 namespace {
 
-constexpr std::size_t kMaxProblems = 60;
+constexpr std::size_t kMaxProblems = 80;
 
 std::string where(rect const& r)
 {

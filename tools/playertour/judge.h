@@ -67,7 +67,7 @@ struct verdict {
     std::string name, size;
     std::vector<std::string> problems;
     bool ok() const { return problems.empty(); }
-    // Adds problems not yet listed, keeping the first 60.
+    // Adds problems not yet listed, keeping the first 80.
     void add(std::vector<std::string> const& more);
     void add(std::string const& one) { add(std::vector<std::string>{one}); }
 };

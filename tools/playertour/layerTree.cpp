@@ -101,6 +101,15 @@ std::vector<layer const*> layerTree::inside(layer const* at) const
     return out;
 }
 
+layer const* layerTree::topmostAt(int x, int y) const
+{
+    layer const* top = nullptr;
+    for (layer const& l : layers)
+        if (l.visible && l.kind != "composite" && x >= l.r.x && y >= l.r.y && x < l.r.right() && y < l.r.bottom())
+            top = &l;
+    return top;
+}
+
 layer const* layerTree::dialog(long long dialogId) const
 {
     for (layer const& l : layers)

@@ -51,6 +51,9 @@ struct layerTree {
     std::vector<layer const*> all(std::string const& kind) const;
     // The layers drawn inside layer `at` (its subtree in the walk's order).
     std::vector<layer const*> inside(layer const* at) const;
+    // The shown layer drawn last over the point (not a composite that only
+    // holds others), or null.
+    layer const* topmostAt(int x, int y) const;
     // The shown dialog with that id, or null.
     layer const* dialog(long long dialogId) const;
     // A shown button of the subtree of `at` whose label is `text`.

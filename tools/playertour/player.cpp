@@ -134,7 +134,12 @@ bool player::login(bool offline, std::string& why)
 bool player::pressPanel(int index, std::string& why)
 {
     layerTree t;
-    if (!dump(t) || !t.find("panel")) {
+    if (dump(t) && !t.find("panel")) {
+        // A player moves the pointer when the screen seems stuck.
+        x.move(width / 2, height / 2);
+        waitFor([](layerTree const& d) { return d.find("panel") != nullptr; }, 1500, t);
+    }
+    if (!t.find("panel")) {
         why = "no panel shown";
         return false;
     }

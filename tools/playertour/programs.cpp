@@ -218,7 +218,8 @@ std::string makeHome(std::string const& parent, std::string const& sourceDir, in
                   "[Server]\nnameServerURL=127.0.0.1\nnameServerPort=" + std::to_string(port) + "\n");
     writeFile(prefs + "/Lobby/addon3slots.txt", readFile(sourceDir + "/content/tests/addon3slots.txt"));
     writeFile(prefs + "/Foyerly.pref",
-              "[Lobby]\nQuiet=1\nfullscreen=0\nresolution=" + std::to_string(width) + "\nsoundenabled=0\n");
+              "[Lobby]\nQuiet=1\nfullscreen=0\nresolution=" + std::string(width >= 1024 ? "4" : "2") +
+                  "\nsoundenabled=0\n");
     return home;
 }
 

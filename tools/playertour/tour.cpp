@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "player.h"
+#include "pngio.h"
 #include "programs.h"
 
 namespace playertour {
@@ -127,21 +128,48 @@ bool waitRest(player& p, int creditId, int ms, layerTree& t)
     return false;
 }
 
+// Whether the two pictures are alike over the rectangle.
+bool sameOver(picture const& a, picture const& b, rect const& r)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (int y = std::max(r.y, 0); y < std::min(r.bottom(), a.height); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.right(), a.width); ++x) {
+            std::size_t const at = (std::size_t(y) * std::size_t(a.width) + std::size_t(x)) * 4;
+            if (a.rgba[at] != b.rgba[at] || a.rgba[at + 1] != b.rgba[at + 1] || a.rgba[at + 2] != b.rgba[at + 2])
+                return false;
+        }
+    return true;
+}
+
 bool anyMachineSprite(layerTree const& t)
 {
     return std::any_of(t.layers.begin(), t.layers.end(),
                        [](layer const& l) { return l.visible && l.kind == "machine sprite" && !l.r.empty(); });
 }
 
-// Whether the screen shows a picture: a tenth of it not black.
-bool drawn(picture const& shot)
+// Whether the machine shows: its SPIN button (or, without one, any machine
+// sprite) is the topmost layer at its middle and the screen is not one flat
+// colour over it.
+bool machineShows(player& p, int spinId)
 {
-    if (shot.empty())
+    layerTree t;
+    if (!p.dump(t))
         return false;
-    std::size_t lit = 0;
-    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
-        lit += (shot.rgba[i] | shot.rgba[i + 1] | shot.rgba[i + 2]) > 16 ? 1 : 0;
-    return lit * 10 > shot.rgba.size() / 4;
+    rect const window{0, 0, t.width, t.height};
+    layer const* spin = spinId > 0 ? t.findId(std::uint32_t(spinId)) : nullptr;
+    if (spin && !spin->r.inside(window))
+        spin = nullptr;
+    for (layer const& l : t.layers)
+        if (!spin && l.visible && l.kind == "machine sprite" && !l.r.empty() && l.r.inside(window))
+            spin = &l;
+    if (!spin)
+        return false;
+    int const cx = spin->r.x + spin->r.w / 2, cy = spin->r.y + spin->r.h / 2;
+    layer const* top = t.topmostAt(cx, cy);
+    if (!top || (top->kind != "machine sprite" && top->kind != "number sprite"))
+        return false;
+    return !flatOver(p.x.shot(), spin->r);
 }
 
 // A dialog shown now that was not in `before` (not the chat or help).
@@ -163,10 +191,21 @@ struct machineRun {
     tourOptions const& o;
     verdict& v;
     roles r;
-    int chatLine = 0;
+    int& chatLine;
     picture thumbShot;
 
     void problem(std::string const& p) { v.add(p); }
+    // The picture of a step, kept for people to look at: DIR/shots/SIZE/ID-STEP.png.
+    void keep(picture const& shot, char const* step)
+    {
+        if (shot.empty())
+            return;
+        std::string why;
+        std::string const dir = o.out + "/shots/" + v.size;
+        writeFile(dir + "/.keep", "");
+        pngio::writeRGBA(dir + "/" + std::to_string(v.machine) + "-" + step + ".png", shot.width, shot.height,
+                         shot.rgba.data(), why);
+    }
 
     bool select(std::map<int, std::string> const& names);
     bool firstFrame();
@@ -230,19 +269,22 @@ bool machineRun::firstFrame()
         problem("the machine did not load within 20 s");
         return false;
     }
-    // The first frame must come without the pointer moving.
+    // The first frame must come without the pointer moving: the SPIN button
+    // on top at its place and drawn there.
     auto const end = clock::now() + std::chrono::seconds(6);
     bool shown = false;
     while (!shown && clock::now() < end) {
-        shown = drawn(ann.x.shot());
-        pause(200);
+        shown = machineShows(ann, r.spin);
+        if (!shown)
+            pause(200);
     }
     if (!shown) {
-        problem("no first frame within 6 s of loading without a pointer move");
+        keep(ann.x.shot(), "blank");
+        problem("the machine did not show within 6 s of loading without a pointer move");
         ann.x.move(4, ann.height / 2);
         pause(1500);
-        if (!drawn(ann.x.shot())) {
-            problem("the window stays black after a pointer move");
+        if (!machineShows(ann, r.spin)) {
+            problem("the machine does not show after a pointer move either");
             return false;
         }
     }
@@ -251,6 +293,7 @@ bool machineRun::firstFrame()
     v.add(checkCover(t));
     v.add(checkNumbers(t, shot));
     thumbShot = shot;
+    keep(shot, "loaded");
     return true;
 }
 
@@ -261,6 +304,12 @@ void machineRun::spins()
     layer const* spin = r.spin > 0 ? t.findId(std::uint32_t(r.spin)) : nullptr;
     if (!spin) {
         problem("no SPIN button shown (sprite " + std::to_string(r.spin) + ")");
+        return;
+    }
+    rect const window{0, 0, t.width, t.height};
+    if (!spin->r.overlaps(window)) {
+        problem("the SPIN button (sprite " + std::to_string(r.spin) + ") lies outside the window, at (" +
+                std::to_string(spin->r.x) + "," + std::to_string(spin->r.y) + ")");
         return;
     }
     std::vector<spinMoney> money;
@@ -297,7 +346,9 @@ void machineRun::spins()
     }
     v.add(checkMoney(money));
     ann.dump(t);
-    v.add(checkNumbers(t, ann.x.shot()));
+    picture const after = ann.x.shot();
+    v.add(checkNumbers(t, after));
+    keep(after, "spun");
 }
 
 void machineRun::mapSteps()
@@ -313,6 +364,7 @@ void machineRun::mapSteps()
         ann.clickLayer(*button);
         pause(700);
         ann.dump(t);
+        keep(ann.x.shot(), place == mapPlace::top ? "top" : "reels");
         v.add(checkPlacement(t, place));
         v.add(checkCover(t));
     }
@@ -346,17 +398,20 @@ void machineRun::helpSteps()
                             layerTree t;
                             ann.dump(t);
                             layer const* b = t.findId(std::uint32_t(r.help));
+                            if (b && !b->r.inside({0, 0, t.width, t.height}))
+                                return false;
                             if (b)
                                 ann.clickLayer(*b);
                             return b != nullptr;
                         }});
     for (way const& w : ways) {
         if (!w.open()) {
-            problem("help from " + w.from + ": its button is not shown");
+            problem("help from " + w.from + ": its button is not shown whole in the window");
             continue;
         }
         layerTree t;
         ann.waitFor([](layerTree const& d) { return d.find("help window") != nullptr; }, 3000, t);
+        keep(ann.x.shot(), w.from == "the panel" ? "help-panel" : "help-button");
         v.add(checkHelp(t, w.from));
         if (layer const* help = t.find("help window")) {
             layer const h = *help;
@@ -385,6 +440,7 @@ void machineRun::dialogStep(int panelIndex, char const* what, std::vector<std::s
     pause(300);
     ann.dump(t);
     picture const over = ann.x.shot();
+    keep(over, what);
     layer const* d = newDialog(before, t);
     if (!d)
         return;
@@ -416,18 +472,37 @@ void machineRun::chatStep()
         return;
     }
     std::string const line = "tour line " + std::to_string(++chatLine) + " from bob";
+    layerTree t;
+    ann.dump(t);
+    picture const before = ann.x.shot();
     bob->clickLayer(*edit);
     bob->x.type(line);
     bob->x.key("Return");
-    layerTree t;
-    if (!ann.waitFor(
-            [&line](layerTree const& d) {
-                layer const* c = d.find("chat column");
-                return c && c->text.find(line) != std::string::npos;
-            },
-            2000, t))
+    auto const sent = clock::now();
+    bool const held = ann.waitFor(
+        [&line](layerTree const& d) {
+            layer const* c = d.find("chat column");
+            return c && c->text.find(line) != std::string::npos;
+        },
+        2000, t);
+    // The view must also draw it: its part of the screen changes.
+    layer const* view = nullptr;
+    for (layer const* l : t.inside(t.find("chat column")))
+        if (l->visible && l->id == 11)
+            view = l;
+    bool drawnLine = false;
+    while (held && view && !drawnLine && clock::now() - sent < std::chrono::milliseconds(2000)) {
+        picture const now = ann.x.shot();
+        drawnLine = !sameOver(before, now, view->r);
+        if (!drawnLine)
+            pause(100);
+    }
+    keep(ann.x.shot(), "chat");
+    if (!held)
         problem("chat: \"" + line + "\" did not show within 2 s" +
                 (t.find("chat column") ? "" : " (no chat column is shown)"));
+    else if (!drawnLine)
+        problem("chat: \"" + line + "\" reached the chat view but does not show on screen within 2 s");
 }
 
 // The lines a log gained since `from` (its size then).
@@ -541,12 +616,13 @@ bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<t
             machines.push_back(id);
     }
     std::size_t annLog = 0, hostLog = 0;
+    int chatLines = 0;
     for (int id : machines) {
         verdict v;
         v.machine = id;
         v.size = size;
         v.name = names.count(id) ? names[id] : "";
-        machineRun run{ann, bob, o, v, rolesOf(id, home), 0, {}};
+        machineRun run{ann, bob, o, v, rolesOf(id, home), chatLines, {}};
         auto const started = clock::now();
         if (run.select(names) && run.firstFrame()) {
             run.spins();

@@ -52,9 +52,32 @@ void xDriver::flush()
     XSync(dpy, False);
 }
 
+rect xDriver::window()
+{
+    Window root = DefaultRootWindow(dpy), parentWin = 0, *children = nullptr;
+    unsigned count = 0;
+    XWindowAttributes attr;
+    XGetWindowAttributes(dpy, root, &attr);
+    rect best{0, 0, attr.width, attr.height};
+    long bestArea = 0;
+    if (XQueryTree(dpy, root, &root, &parentWin, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
+                long(a.width) * a.height > bestArea) {
+                bestArea = long(a.width) * a.height;
+                best = {a.x, a.y, a.width, a.height};
+            }
+        }
+        XFree(children);
+    }
+    return best;
+}
+
 void xDriver::move(int x, int y)
 {
-    XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
+    rect const w = window();
+    XTestFakeMotionEvent(dpy, -1, w.x + x, w.y + y, CurrentTime);
     flush();
     pause(30);
 }
@@ -117,15 +140,15 @@ void xDriver::type(std::string const& text)
 picture xDriver::shot()
 {
     picture p;
-    Window root = DefaultRootWindow(dpy);
-    XWindowAttributes attr;
-    if (!XGetWindowAttributes(dpy, root, &attr))
+    rect const w = window();
+    if (w.empty())
         return p;
-    XImage* img = XGetImage(dpy, root, 0, 0, unsigned(attr.width), unsigned(attr.height), AllPlanes, ZPixmap);
+    XImage* img =
+        XGetImage(dpy, DefaultRootWindow(dpy), w.x, w.y, unsigned(w.w), unsigned(w.h), AllPlanes, ZPixmap);
     if (!img)
         return p;
-    p.width = attr.width;
-    p.height = attr.height;
+    p.width = w.w;
+    p.height = w.h;
     p.rgba.resize(std::size_t(p.width) * std::size_t(p.height) * 4);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "judge.h"
+#include "layerTree.h"
 
 typedef struct _XDisplay Display;
 
@@ -22,18 +23,22 @@ public:
     bool open(std::string const& name, std::string& why);
     // Before the display's server goes.
     void close();
+    // Points are in the program's window: the largest shown top-level
+    // window, wherever the server put it.
     void move(int x, int y);
     void click(int x, int y);
     // A key by its X name ("Return", "Escape", "Down", "Tab").
     void key(std::string const& name);
     // Typed text, ASCII letters, digits, space and a few signs.
     void type(std::string const& text);
-    // The whole screen; empty when the server gives none.
+    // The program's window; empty when the server gives none.
     picture shot();
 
 private:
     void tap(unsigned long keysym, bool shift);
     void flush();
+    // The program's window on the screen (the whole screen when none shows).
+    rect window();
     Display* dpy = nullptr;
 };
 
