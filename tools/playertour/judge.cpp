@@ -157,8 +157,13 @@ std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
     for (std::size_t i = 0; i < spins.size(); ++i) {
         spinMoney const& s = spins[i];
         std::string const spin = "spin " + std::to_string(i + 1) + ": ";
-        if (s.creditBefore < 0 || s.creditAfter < 0 || s.bet < 0) {
-            out.push_back(spin + "the credit or bet meter shows no figure");
+        std::string missing;
+        for (auto [value, what] : {std::pair{s.creditBefore, "the credit meter before it"},
+                                   {s.bet, "the bet meter before it"}, {s.creditAfter, "the credit meter after it"}})
+            if (value < 0)
+                missing += (missing.empty() ? "" : ", ") + std::string(what);
+        if (!missing.empty()) {
+            out.push_back(spin + "no figure on " + missing);
             continue;
         }
         long long const win = std::max(s.win, 0LL);

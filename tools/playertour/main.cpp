@@ -1,7 +1,7 @@
 // playertour: plays the shipped slots game as a player would, in a window
 // of its own, and judges every machine of a list (see README, "Playing").
 //   playertour [--machines ID,ID,...|--all] [--size 800x600|1024x768]...
-//              [--offline] [--out DIR]
+//              [--offline] [--tables N] [--out DIR]
 // Exit 0 when every machine passed, 1 when one did not, 2 on a bad command
 // line and 77 when there is no Xvfb to play in.
 #include <unistd.h>
@@ -26,7 +26,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: playertour [--machines ID,ID,...|--all] [--size 800x600|1024x768]... [--offline] "
-                         "[--out DIR]\n");
+                         "[--tables N] [--out DIR]\n");
     return 2;
 }
 
@@ -62,6 +62,10 @@ int main(int argc, char** argv)
                 return usage();
         } else if (a == "--all") {
             base.all = true;
+        } else if (a == "--tables" && hasValue) {
+            base.tables = std::atoi(argv[++i]);
+            if (base.tables < 1 || base.tables > 8)
+                return usage();
         } else if (a == "--offline") {
             base.offline = true;
         } else if (a == "--out" && hasValue) {

@@ -13,7 +13,10 @@
 #include <functional>
 #include <tuple>
 #include <cstdio>
+#include <atomic>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -191,8 +194,9 @@ struct machineRun {
     tourOptions const& o;
     verdict& v;
     roles r;
-    int& chatLine;
+    std::atomic<int>& chatLine;
     picture thumbShot;
+    std::mutex* bobLock;
 
     void problem(std::string const& p) { v.add(p); }
     // The picture of a step, kept for people to look at: DIR/shots/SIZE/ID-STEP.png.
@@ -460,6 +464,7 @@ void machineRun::chatStep()
 {
     if (!bob)
         return;
+    std::lock_guard<std::mutex> speaking(*bobLock);
     layerTree bt;
     bob->dump(bt);
     layer const* column = bt.find("chat column");
@@ -584,45 +589,31 @@ std::vector<std::pair<int, std::string>> listedMachines(player& p)
 
 } // namespace
 
-bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<thumb>& thumbs, std::string& why)
+namespace {
+
+// What the tables of one size share: the server host's log, the second
+// player (one speaker at a time) and the chat lines' numbers.
+struct sharedRun {
+    std::mutex hostLogLock, bobLock;
+    std::size_t hostLog = 0;
+    std::atomic<int> chatLines{0};
+    player* bob = nullptr;
+    std::string hostLogPath;
+};
+
+// One table: a player of its own who plays its share of the machines.
+void playTable(tourOptions const& o, player& ann, std::string const& home, std::vector<int> const& machines,
+               std::map<int, std::string> const& names, sharedRun& shared, std::vector<verdict>& verdicts,
+               std::vector<thumb>& thumbs)
 {
     std::string const size = std::to_string(o.width) + "x" + std::to_string(o.height);
-    int const port = freePort();
-    std::string const home = makeHome(o.out + "/run-" + size, o.sourceDir, port, o.width, o.offline);
-    if (home.empty()) {
-        why = "no home folder under " + o.out;
-        return false;
-    }
-    servers srv;
-    if (!o.offline && !startServers(srv, home, port, why))
-        return false;
-    player ann, bobPlayer;
-    player* bob = nullptr;
-    if (!ann.start("Ann", home, o.width, o.height, why) || !enterGame(ann, o.offline, why))
-        return false;
-    if (!o.offline) {
-        std::string const bobHome = makeHome(o.out + "/run-" + size, o.sourceDir, port, o.width, false);
-        if (bobPlayer.start("Bob", bobHome, o.width, o.height, why) && enterGame(bobPlayer, false, why))
-            bob = &bobPlayer;
-        else
-            std::fprintf(stderr, "playertour: the second player could not join: %s\n", why.c_str());
-        why.clear();
-    }
-    std::map<int, std::string> names;
-    std::vector<int> machines = o.machines;
-    for (auto const& [id, title] : listedMachines(ann)) {
-        names[id] = title;
-        if (o.all)
-            machines.push_back(id);
-    }
-    std::size_t annLog = 0, hostLog = 0;
-    int chatLines = 0;
+    std::size_t annLog = 0;
     for (int id : machines) {
         verdict v;
         v.machine = id;
         v.size = size;
-        v.name = names.count(id) ? names[id] : "";
-        machineRun run{ann, bob, o, v, rolesOf(id, home), chatLines, {}};
+        v.name = names.count(id) ? names.at(id) : "";
+        machineRun run{ann, shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock};
         auto const started = clock::now();
         if (run.select(names) && run.firstFrame()) {
             run.spins();
@@ -633,15 +624,93 @@ bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<t
             run.chatStep();
         }
         v.add(checkLog(logSince(ann.logPath, annLog), "Foyerly.log"));
-        if (!o.offline)
-            v.add(checkLog(logSince(srv.log, hostLog), "serverhost.log"));
+        if (!o.offline) {
+            std::lock_guard<std::mutex> hold(shared.hostLogLock);
+            v.add(checkLog(logSince(shared.hostLogPath, shared.hostLog), "serverhost.log"));
+        }
         std::fprintf(stderr, "playertour: %d at %s: %s (%.0f s)\n", id, size.c_str(), v.ok() ? "ok" : "FAILED",
                      std::chrono::duration<double>(clock::now() - started).count());
         thumbs.push_back({id, v.name, size, v.ok(), run.thumbShot});
         verdicts.push_back(std::move(v));
     }
+}
+
+} // namespace
+
+bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<thumb>& thumbs, std::string& why)
+{
+    std::string const size = std::to_string(o.width) + "x" + std::to_string(o.height);
+    std::string const runDir = o.out + "/run-" + size;
+    int const port = freePort();
+    std::string const home = makeHome(runDir, o.sourceDir, port, o.width, o.offline);
+    if (home.empty()) {
+        why = "no home folder under " + o.out;
+        return false;
+    }
+    servers srv;
+    if (!o.offline && !startServers(srv, home, port, why))
+        return false;
+    std::size_t const tables = std::size_t(std::max(1, o.tables));
+    std::vector<std::unique_ptr<player>> anns;
+    std::vector<std::string> homes{home};
+    anns.push_back(std::make_unique<player>());
+    if (!anns[0]->start("Ann", home, o.width, o.height, why) || !enterGame(*anns[0], o.offline, why))
+        return false;
+    sharedRun shared;
+    shared.hostLogPath = srv.log;
+    player bobPlayer;
+    if (!o.offline) {
+        std::string const bobHome = makeHome(runDir, o.sourceDir, port, o.width, false);
+        if (bobPlayer.start("Bob", bobHome, o.width, o.height, why) && enterGame(bobPlayer, false, why))
+            shared.bob = &bobPlayer;
+        else
+            std::fprintf(stderr, "playertour: the second player could not join: %s\n", why.c_str());
+        why.clear();
+    }
+    std::map<int, std::string> names;
+    std::vector<int> machines = o.machines;
+    for (auto const& [id, title] : listedMachines(*anns[0])) {
+        names[id] = title;
+        if (o.all)
+            machines.push_back(id);
+    }
+    // The other tables' players join now; a table whose player cannot log
+    // in leaves its machines to the first.
+    std::vector<std::vector<int>> shares(tables);
+    for (std::size_t i = 0; i < machines.size(); ++i)
+        shares[i % tables].push_back(machines[i]);
+    for (std::size_t k = 1; k < tables; ++k) {
+        homes.push_back(makeHome(runDir, o.sourceDir, port, o.width, o.offline));
+        anns.push_back(std::make_unique<player>());
+        std::string joinWhy;
+        if (!anns.back()->start("Ann" + std::to_string(k + 1), homes.back(), o.width, o.height, joinWhy) ||
+            !enterGame(*anns.back(), o.offline, joinWhy)) {
+            std::fprintf(stderr, "playertour: table %zu could not start: %s\n", k + 1, joinWhy.c_str());
+            shares[0].insert(shares[0].end(), shares[k].begin(), shares[k].end());
+            shares[k].clear();
+        }
+    }
+    std::vector<std::vector<verdict>> tableVerdicts(tables);
+    std::vector<std::vector<thumb>> tableThumbs(tables);
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < tables; ++k)
+        threads.emplace_back([&, k] {
+            playTable(o, *anns[k], homes[k], shares[k], names, shared, tableVerdicts[k], tableThumbs[k]);
+        });
+    for (auto& t : threads)
+        t.join();
+    // The report keeps the order of the machines asked for.
+    for (int id : machines)
+        for (std::size_t k = 0; k < tables; ++k)
+            for (std::size_t i = 0; i < tableVerdicts[k].size(); ++i)
+                if (tableVerdicts[k][i].machine == id && !tableVerdicts[k][i].size.empty()) {
+                    verdicts.push_back(tableVerdicts[k][i]);
+                    thumbs.push_back(tableThumbs[k][i]);
+                    tableVerdicts[k][i].size.clear();
+                }
     bobPlayer.stop();
-    ann.stop();
+    for (auto& a : anns)
+        a->stop();
     srv.host.stop();
     return true;
 }

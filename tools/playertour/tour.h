@@ -14,6 +14,7 @@ struct tourOptions {
     bool all = false;
     bool offline = false;
     int width = 800, height = 600;
+    int tables = 1;                 // players side by side, each with a share of the machines
     std::string out;                // reports, pictures and the run's homes
     std::string sourceDir;
 };

@@ -127,7 +127,7 @@ TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
         {"a bankroll that did not move", {{100, 2, 0, 98, 2500, 2500}}, {"spin 1: the credits moved by -2 but the bankroll by 0"}},
         {"a bankroll at another coin value", {{100, 2, 0, 98, 2500, 2450}, {98, 2, 0, 96, 2450, 2440}},
          {"spin 2: the credits moved by -2 but the bankroll by -10"}},
-        {"no credit meter", {{-1, 2, 0, -1, 2500, 2450}}, {"spin 1: the credit or bet meter shows no figure"}},
+        {"no credit meter", {{-1, 2, 0, -1, 2500, 2450}}, {"spin 1: no figure on the credit meter before it, the credit meter after it"}},
         {"no bankroll", {{100, 2, 0, 98, -1, -1}}, {"spin 1: the panel shows no bankroll figure"}},
     };
     for (moneyCase const& c : cases)
