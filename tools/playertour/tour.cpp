@@ -674,27 +674,34 @@ bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<t
         if (o.all)
             machines.push_back(id);
     }
-    // The other tables' players join now; a table whose player cannot log
-    // in leaves its machines to the first.
+    // The other tables' players join side by side, each in its own thread,
+    // then play their share; a table whose player cannot log in names that
+    // on each of its machines.
     std::vector<std::vector<int>> shares(tables);
     for (std::size_t i = 0; i < machines.size(); ++i)
         shares[i % tables].push_back(machines[i]);
     for (std::size_t k = 1; k < tables; ++k) {
         homes.push_back(makeHome(runDir, o.sourceDir, port, o.width, o.offline));
         anns.push_back(std::make_unique<player>());
-        std::string joinWhy;
-        if (!anns.back()->start("Ann" + std::to_string(k + 1), homes.back(), o.width, o.height, joinWhy) ||
-            !enterGame(*anns.back(), o.offline, joinWhy)) {
-            std::fprintf(stderr, "playertour: table %zu could not start: %s\n", k + 1, joinWhy.c_str());
-            shares[0].insert(shares[0].end(), shares[k].begin(), shares[k].end());
-            shares[k].clear();
-        }
     }
     std::vector<std::vector<verdict>> tableVerdicts(tables);
     std::vector<std::vector<thumb>> tableThumbs(tables);
     std::vector<std::thread> threads;
     for (std::size_t k = 0; k < tables; ++k)
         threads.emplace_back([&, k] {
+            std::string joinWhy;
+            if (k > 0 && (!anns[k]->start("Ann" + std::to_string(k + 1), homes[k], o.width, o.height, joinWhy) ||
+                          !enterGame(*anns[k], o.offline, joinWhy))) {
+                for (int id : shares[k]) {
+                    verdict v;
+                    v.machine = id;
+                    v.size = size;
+                    v.add("its table's player could not join: " + joinWhy);
+                    tableVerdicts[k].push_back(v);
+                    tableThumbs[k].push_back({id, names.count(id) ? names.at(id) : "", size, false, {}});
+                }
+                return;
+            }
             playTable(o, *anns[k], homes[k], shares[k], names, shared, tableVerdicts[k], tableThumbs[k]);
         });
     for (auto& t : threads)
