@@ -188,6 +188,21 @@ layer const* newDialog(layerTree const& before, layerTree const& now)
     return nullptr;
 }
 
+// Opens the machine list as a player does: the panel's "All machines",
+// or on the casino floor (offline, before any machine) its list button.
+bool openMachineList(player& p, layerTree& t, std::string& why)
+{
+    constexpr long long kFloor = 72;
+    constexpr std::uint32_t kFloorList = 1;
+    p.dump(t);
+    // Offline the list may stay open: nothing lies behind it to go back to.
+    if (t.find("machine list"))
+        return true;
+    bool const opened = t.dialog(kFloor) && !t.find("panel") ? p.clickControl(t, kFloor, kFloorList)
+                                                             : p.pressPanel(kPanelAllMachines, why);
+    return opened && p.waitFor([](layerTree const& d) { return d.find("machine list") != nullptr; }, 5000, t);
+}
+
 struct machineRun {
     player& ann;
     player* bob;
@@ -224,9 +239,8 @@ bool machineRun::select(std::map<int, std::string> const& names)
 {
     std::string why;
     layerTree t;
-    if (!ann.pressPanel(kPanelAllMachines, why) ||
-        !ann.waitFor([](layerTree const& d) { return d.find("machine list") != nullptr; }, 5000, t)) {
-        problem("the machine list did not open from the panel" + (why.empty() ? "" : ": " + why));
+    if (!openMachineList(ann, t, why)) {
+        problem("the machine list did not open" + (why.empty() ? "" : ": " + why));
         return false;
     }
     layer const* list = t.find("machine list");
@@ -559,7 +573,8 @@ bool enterGame(player& p, bool offline, std::string& why)
         return false;
     layerTree t;
     if (offline)
-        return true;
+        return p.waitFor([](layerTree const& d) { return d.dialog(72) || anyMachineSprite(d); }, 30000, t) ||
+               (why = p.name + " saw neither the casino floor nor a machine after the login", false);
     if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) != nullptr; }, 30000, t)) {
         layer const hint = *t.dialog(kMagnifyHint);
         closeDialog(p, t, hint, {"OK"});
@@ -577,8 +592,7 @@ std::vector<std::pair<int, std::string>> listedMachines(player& p)
 {
     layerTree t;
     std::string why;
-    if (!p.pressPanel(kPanelAllMachines, why) ||
-        !p.waitFor([](layerTree const& d) { return d.find("machine list") != nullptr; }, 5000, t))
+    if (!openMachineList(p, t, why))
         return {};
     std::vector<std::pair<int, std::string>> rows = t.find("machine list")->rows;
     layer const list = *t.dialog(kMachineList);
