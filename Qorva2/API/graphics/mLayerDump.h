@@ -1,9 +1,10 @@
 // The layer tree as JSON, written on request so that an outside checker (the
 // player tour) can judge what a running program shows without any hook of
 // its own inside the program. With QV_LAYER_DUMP=FILE in its environment, a
-// program writes its display's tree to FILE at every SIGUSR1 (on the main
-// thread, at the next main-loop step). The libraries above graphics name
-// their own layers (dialogs, machine sprites, ...) through describers.
+// program writes its display's tree to FILE at every SIGUSR1 (the platform
+// layer turns the signal into a software interrupt; the tree is written on
+// the main thread). The libraries above graphics name their own layers
+// (dialogs, machine sprites, ...) through describers.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +40,10 @@ std::string toJson(mDisplay& display);
 // A JSON string literal of `text` (bytes read as ISO 8859-1).
 std::string quoted(std::string const& text);
 
-// Reads QV_LAYER_DUMP and, when it names a file, makes SIGUSR1 write the
-// tree there. Called once by the display; idempotent.
-void armFromEnvironment();
-// Writes the current tree to the armed file now; false without one.
+// The file QV_LAYER_DUMP names (read once), or empty.
+std::string const& requestedPath();
+// Writes the current tree to that file through the safe-save path; false
+// without a file or a display.
 bool writeNow();
 
 } // namespace layerDump

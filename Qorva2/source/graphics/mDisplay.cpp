@@ -12,7 +12,6 @@
 #include "mDisplayLink.h"
 #include "mError.h"
 #include "mEvent.h"
-#include "mLayerDump.h"
 #include "mModule.h"
 #include "mStream.h"
 #include "mSuitCase.h"
@@ -84,7 +83,6 @@ mDisplay::mDisplay() : mCompLayer(0, mRect<short>()), modals(new std::list<mLaye
     thingType = 18;
     autoSize = false;
     visible = true;
-    layerDump::armFromEnvironment();
 }
 
 mDisplay::~mDisplay()

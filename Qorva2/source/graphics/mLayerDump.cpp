@@ -1,7 +1,6 @@
 // Writing the display's layer tree as JSON on request (see mLayerDump.h).
 #include "mLayerDump.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -21,13 +20,6 @@ std::vector<describer>& describers()
     return list;
 }
 
-std::string& dumpPath()
-{
-    static std::string path;
-    return path;
-}
-
-int dumpSlot = -1;
 std::uint32_t dumpCount = 0;
 
 // The display's own kind names the framework types it can tell apart itself.
@@ -90,16 +82,6 @@ struct walker {
     }
 };
 
-void onSignal(int)
-{
-    mApp::triggerSIRQ(dumpSlot);
-}
-
-void dumpRoutine()
-{
-    writeNow();
-}
-
 } // namespace
 
 void addDescriber(describer fn)
@@ -153,28 +135,21 @@ std::string toJson(mDisplay& display)
     return w.out;
 }
 
-void armFromEnvironment()
+std::string const& requestedPath()
 {
-    char const* path = std::getenv("QV_LAYER_DUMP");
-    if (!path || !*path || dumpSlot >= 0)
-        return;
-    dumpSlot = mApp::allocSIRQ(dumpRoutine);
-    if (dumpSlot < 0)
-        return;
-    dumpPath() = path;
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGUSR1, &sa, nullptr);
+    static std::string const path = [] {
+        char const* p = std::getenv("QV_LAYER_DUMP");
+        return std::string(p ? p : "");
+    }();
+    return path;
 }
 
 bool writeNow()
 {
-    if (dumpPath().empty() || !mApp::display)
+    if (requestedPath().empty() || !mApp::display)
         return false;
     std::string why;
-    return replaceFile(dumpPath(), toJson(*mApp::display), why);
+    return replaceFile(requestedPath(), toJson(*mApp::display), why);
 }
 
 } // namespace Qor::layerDump
