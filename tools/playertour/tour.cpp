@@ -567,16 +567,24 @@ bool startServers(servers& s, std::string const& home, int port, std::string& wh
 }
 
 // Past the login: the new player's hint closed, the first machine shown.
-bool enterGame(player& p, bool offline, std::string& why)
+// The magnify hint, the first dialog a new player sees, is judged too:
+// its problems go to `notes`.
+bool enterGame(player& p, bool offline, std::string& why, std::vector<std::string>* notes = nullptr)
 {
     if (!p.login(offline, why))
         return false;
     layerTree t;
-    if (offline)
-        return p.waitFor([](layerTree const& d) { return d.dialog(72) || anyMachineSprite(d); }, 30000, t) ||
-               (why = p.name + " saw neither the casino floor nor a machine after the login", false);
+    if (offline) {
+        if (p.waitFor([](layerTree const& d) { return d.dialog(72) || anyMachineSprite(d); }, 30000, t))
+            return true;
+        why = p.name + " saw neither the casino floor nor a machine after the login";
+        return false;
+    }
     if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) != nullptr; }, 30000, t)) {
         layer const hint = *t.dialog(kMagnifyHint);
+        if (notes)
+            for (std::string const& n : checkDialogs(t, picture(), picture()))
+                notes->push_back("at the first machine's start: " + n);
         closeDialog(p, t, hint, {"OK"});
         p.waitFor([](layerTree const& d) { return !d.dialog(kMagnifyHint); }, 3000, t);
     }
@@ -668,7 +676,8 @@ bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<t
     std::vector<std::unique_ptr<player>> anns;
     std::vector<std::string> homes{home};
     anns.push_back(std::make_unique<player>());
-    if (!anns[0]->start("Ann", home, o.width, o.height, why) || !enterGame(*anns[0], o.offline, why))
+    std::vector<std::string> startNotes;
+    if (!anns[0]->start("Ann", home, o.width, o.height, why) || !enterGame(*anns[0], o.offline, why, &startNotes))
         return false;
     sharedRun shared;
     shared.hostLogPath = srv.log;
@@ -729,6 +738,10 @@ bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<t
                     thumbs.push_back(tableThumbs[k][i]);
                     tableVerdicts[k][i].size.clear();
                 }
+    if (!verdicts.empty()) {
+        verdicts.front().add(startNotes);
+        thumbs.front().ok = verdicts.front().ok();
+    }
     bobPlayer.stop();
     for (auto& a : anns)
         a->stop();
