@@ -302,8 +302,14 @@ bool machineRun::firstFrame()
         ann.x.move(4, ann.height / 2);
         pause(1500);
         if (!machineShows(ann, r.spin)) {
-            problem("the machine does not show after a pointer move either");
-            return false;
+            // A player clicks next; the machine's shell also starts on a click.
+            ann.x.click(4, ann.height / 2);
+            pause(3000);
+            if (!machineShows(ann, r.spin)) {
+                problem("the machine does not show after a pointer move and a click either");
+                return false;
+            }
+            problem("the machine showed only after a click");
         }
     }
     waitRest(ann, r.credit, 8000, t);
