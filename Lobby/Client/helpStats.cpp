@@ -13,6 +13,7 @@
 #include "mDisplay.h"
 #include "mEnhEditCtl.h"
 #include "mError.h"
+#include "mLayerDump.h"
 #include "mSuitCase.h"
 #include "updateFlow.h"
 
@@ -91,6 +92,18 @@ Qor::mRect<short> boundsOf(Qor::mDialog& dlg, std::uint32_t id)
     return c ? c->getBounds() : Qor::mRect<short>();
 }
 
+// The help window in the layer-tree dump, so that a checker finds it among
+// the dialogs of whichever game opened it.
+bool describeHelp(Qor::mLayer* layer, Qor::layerDump::description& d)
+{
+    auto* frame = dynamic_cast<Qor::mDlgFrame*>(layer);
+    if (!frame || !frame->dlg || frame->dlg != helpDlg)
+        return false;
+    d.kind = "help window";
+    d.extra = "\"dialogId\":" + std::to_string(helpDlg->getId());
+    return true;
+}
+
 } // namespace
 
 Qor::mRect<short> placeWindow(Qor::mRect<int> saved, Qor::mRect<short> const& port, Qor::mSize<short> frame)
@@ -124,6 +137,7 @@ helpDialog::helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, c
         setPriority(kGameHelpPriority);
     place(*this, kHelpKeys);
     helpDlg = this;
+    Qor::layerDump::addDescriber(describeHelp);
     handleResize();
     bool opened = openPage(archive, page);
     enable(*this, kBackId, false);

@@ -22,6 +22,7 @@
 #include "mDisplay.h"
 #include "mEvent.h"
 #include "mFile.h"
+#include "mLayerDump.h"
 #include "mLaunch.h"
 #include "mModule.h"
 #include "mSoundMgr.h"
@@ -55,6 +56,25 @@ void onQuitSignal(int)
     errno = saved;
 }
 
+// SIGUSR1 asks for the layer dump when QV_LAYER_DUMP names its file
+// (mLayerDump.h); like the quit signals it only raises an interrupt.
+std::atomic<int> dumpSlot{-1};
+struct sigaction oldUsr1;
+
+void onDumpSignal(int)
+{
+    int saved = errno;
+    inSignalHandler = 1;
+    mApp::triggerSIRQ(dumpSlot.load());
+    inSignalHandler = 0;
+    errno = saved;
+}
+
+void dumpRoutine()
+{
+    layerDump::writeNow();
+}
+
 void quitRoutine()
 {
     int n = pendingQuits.exchange(0);
@@ -78,6 +98,10 @@ void releaseQuitAndTimer(macIFace const* owner, int quitIRQ, int sysTimerIRQ)
         sigaction(SIGINT, &oldInt, nullptr);
         handlerOwner = nullptr;
         quitSlot.store(-1);
+        if (int slot = dumpSlot.exchange(-1); slot >= 0) {
+            sigaction(SIGUSR1, &oldUsr1, nullptr);
+            mApp::freeSIRQ(slot);
+        }
     }
     if (quitIRQ >= 0)
         mApp::freeSIRQ(quitIRQ);
@@ -115,6 +139,12 @@ macIFace::macIFace()
             sigaction(SIGTERM, &sa, &oldTerm);
             sigaction(SIGINT, &sa, &oldInt);
             handlerOwner = this;
+            if (!layerDump::requestedPath().empty()) {
+                dumpSlot.store(mApp::allocSIRQ(&dumpRoutine));
+                sa.sa_handler = &onDumpSignal;
+                if (dumpSlot.load() >= 0)
+                    sigaction(SIGUSR1, &sa, &oldUsr1);
+            }
         }
 
         if (testSmkAvail() && mApp::app)

@@ -1,0 +1,109 @@
+// Names the slots client's layers in the layer-tree dump (mLayerDump.h):
+// the machine's sprites, its number displays with the text they show, the
+// docked chat column with the lines it holds, and the panel. The module
+// registers while it is loaded and withdraws before its code goes.
+#include <mDialog2.h>
+#include <mEnhEditCtl.h>
+#include <mLayerDump.h>
+
+#include <string>
+
+#include "chatDialogs.h"
+#include "machineDialog.h"
+#include "navigation.h"
+#include "numSprite.h"
+#include "reel.h"
+
+namespace slotsClientNS {
+
+namespace {
+
+// The tail of the chat view: enough for the last lines, bounded so that a
+// long session does not make every dump large.
+constexpr std::size_t kChatTail = 4000;
+
+bool describeChat(Qor::mLayer* layer, Qor::layerDump::description& d)
+{
+    auto* frame = dynamic_cast<Qor::mDlgFrame*>(layer);
+    auto* chat = frame ? dynamic_cast<slotsChatDialog*>(frame->dlg) : nullptr;
+    if (!chat)
+        return false;
+    d.kind = "chat column";
+    std::string text;
+    if (Qor::mCtl* view = chat->getCtl(11); view && view->getText())
+        text = view->getText();
+    if (text.size() > kChatTail)
+        text.erase(0, text.size() - kChatTail);
+    d.extra = "\"dialogId\":" + std::to_string(chat->getId()) + ",\"text\":" + Qor::layerDump::quoted(text);
+    return true;
+}
+
+// The digits are drawn when the sprite has text, a canvas to draw it on and
+// is not hidden by the client.
+std::string numberMembers(CNumSprite& n)
+{
+    char const* text = n.text() ? n.text() : "";
+    bool const digits = *text && n.getBitmap() && !(n.m_status & ssHidden);
+    return "\"spriteId\":" + std::to_string(n.spriteId()) + ",\"text\":" + Qor::layerDump::quoted(text) +
+           ",\"digits\":" + (digits ? "true" : "false");
+}
+
+// The machine list's rows as [id,"title"] pairs and the selected row, so
+// that a checker can walk to a machine with the list's own keys.
+bool describeMachineList(Qor::mLayer* layer, Qor::layerDump::description& d)
+{
+    auto* list = dynamic_cast<CMachineListbox*>(layer);
+    if (!list)
+        return false;
+    d.kind = "machine list";
+    std::string rows;
+    for (Qor::mLItem const* item : list->getItems()) {
+        auto const* entry = static_cast<tag_SLOTS_MCHLISTNODE const*>(item->data);
+        rows += rows.empty() ? "[" : ",[";
+        rows += std::to_string(entry ? int(entry->machineId) : -1) + "," + Qor::layerDump::quoted(item->text) + "]";
+    }
+    d.extra = "\"selected\":" + std::to_string(list->getSelectedIndex()) + ",\"rows\":[" + rows + "]";
+    return true;
+}
+
+bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
+{
+    if (describeMachineList(layer, d))
+        return true;
+    if (describeChat(layer, d))
+        return true;
+    if (auto* panel = dynamic_cast<NavPanelLayer*>(layer)) {
+        d.kind = "panel";
+        d.extra = std::string("\"pinned\":") + (panel->panel.pinned ? "true" : "false") +
+                  ",\"unfolded\":" + (panel->unfolded ? "true" : "false");
+        return true;
+    }
+    if (auto* bankroll = dynamic_cast<NavBankrollSprite*>(layer)) {
+        d.kind = "number sprite";
+        d.extra = "\"role\":\"bankroll\"," + numberMembers(*bankroll);
+        return true;
+    }
+    if (auto* number = dynamic_cast<CNumSprite*>(layer)) {
+        d.kind = "number sprite";
+        d.extra = numberMembers(*number);
+        return true;
+    }
+    if (auto* sprite = dynamic_cast<CSlotSprite*>(layer)) {
+        d.kind = "machine sprite";
+        d.extra = "\"spriteId\":" + std::to_string(sprite->spriteId()) +
+                  (dynamic_cast<CReel*>(sprite) ? ",\"reel\":true" : "");
+        return true;
+    }
+    return false;
+}
+
+struct registrar {
+    registrar() { Qor::layerDump::addDescriber(describeLayer); }
+    ~registrar() { Qor::layerDump::removeDescriber(describeLayer); }
+    registrar(registrar const&) = delete;
+    registrar& operator=(registrar const&) = delete;
+} const kRegistrar;
+
+} // namespace
+
+} // namespace slotsClientNS

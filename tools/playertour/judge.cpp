@@ -1,0 +1,301 @@
+// The tour's judgements (see judge.h). Each names what it found so that a
+// developer can find the sprite or dialog without running the tour again.
+#include "judge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace playertour {
+
+namespace {
+
+constexpr std::size_t kMaxProblems = 80;
+
+std::string where(rect const& r)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%dx%d at (%d,%d)", r.w, r.h, r.x, r.y);
+    return text;
+}
+
+std::string spriteName(layer const& l)
+{
+    std::string kind = l.kind == "number sprite" ? "number sprite " : l.reel ? "reel " : "machine sprite ";
+    return kind + std::to_string(l.id);
+}
+
+// The machine's own sprites: its pictures, reels and number displays, but
+// not the panel's bankroll figure, which belongs to the panel.
+bool isMachineSprite(layer const& l)
+{
+    return l.visible && !l.r.empty() &&
+           (l.kind == "machine sprite" || (l.kind == "number sprite" && l.role != "bankroll"));
+}
+
+// What lies over the machine and must leave it uncovered.
+std::vector<layer const*> coverers(layerTree const& tree)
+{
+    std::vector<layer const*> out;
+    for (layer const& l : tree.layers)
+        if (l.visible && !l.r.empty() && (l.kind == "chat column" || (l.kind == "panel" && l.pinned)))
+            out.push_back(&l);
+    return out;
+}
+
+std::string title(layer const& l)
+{
+    return l.title.empty() ? std::string() : " \"" + l.title + "\"";
+}
+
+bool differs(unsigned char const* a, unsigned char const* b)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int(a[c]) - int(b[c])) > 24)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place)
+{
+    std::vector<std::string> out;
+    rect const window{0, 0, tree.width, tree.height};
+    char const* step = place == mapPlace::top ? "after Map \"Top\"" : "after Map \"Reels\"";
+    for (layer const& l : tree.layers) {
+        if (!isMachineSprite(l))
+            continue;
+        if (l.r.x < 0 || l.r.right() > window.w)
+            out.push_back(std::string(step) + ": " + spriteName(l) + " " + where(l.r) + " reaches beside the window");
+        else if (place == mapPlace::top && l.r.y < 0)
+            out.push_back(std::string(step) + ": " + spriteName(l) + " " + where(l.r) + " is cut at the window's top");
+        else if (place == mapPlace::reels && l.reel && !l.r.inside(window))
+            out.push_back(std::string(step) + ": " + spriteName(l) + " " + where(l.r) + " is not whole in the window");
+    }
+    return out;
+}
+
+std::vector<std::string> checkCover(layerTree const& tree)
+{
+    std::vector<std::string> out;
+    std::vector<layer const*> over = coverers(tree);
+    for (layer const& l : tree.layers) {
+        if (!isMachineSprite(l))
+            continue;
+        for (layer const* c : over)
+            if (l.r.overlaps(c->r))
+                out.push_back(spriteName(l) + " " + where(l.r) + " lies under the " +
+                              (c->kind == "panel" ? "pinned panel" : c->kind) + " " + where(c->r));
+    }
+    return out;
+}
+
+std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot)
+{
+    std::vector<std::string> out;
+    rect const window{0, 0, tree.width, tree.height};
+    for (std::size_t i = 0; i < tree.layers.size(); ++i) {
+        layer const& n = tree.layers[i];
+        if (!n.visible || n.kind != "number sprite" || n.text.empty() || n.r.empty())
+            continue;
+        std::string const name = spriteName(n) + " (\"" + n.text + "\")";
+        if (!n.digits) {
+            out.push_back(name + ": its digits are not drawn");
+            continue;
+        }
+        bool covered = false;
+        for (std::size_t j = i + 1; j < tree.layers.size() && !covered; ++j) {
+            layer const& o = tree.layers[j];
+            bool const over = o.kind == "chat column" || o.kind == "dialog" || o.kind == "help window" ||
+                              (o.kind == "panel" && o.pinned && n.role != "bankroll");
+            if (over && o.visible && o.depth <= n.depth && n.r.overlaps(o.r)) {
+                out.push_back(name + ": its digits are covered by the " + o.kind + title(o) + " " + where(o.r));
+                covered = true;
+            }
+        }
+        if (!covered && !shot.empty() && n.r.overlaps(window) && flatOver(shot, n.r))
+            out.push_back(name + " " + where(n.r) + ": one flat colour on screen, no digits drawn");
+    }
+    return out;
+}
+
+std::vector<std::string> checkDialogs(layerTree const& tree, picture const& before, picture const& after)
+{
+    std::vector<std::string> out;
+    for (layer const* d : tree.all("dialog")) {
+        std::string const name = "dialog " + std::to_string(d->dialogId) + title(*d);
+        if (!d->framed) {
+            out.push_back(name + " " + where(d->r) + " has no frame");
+            continue;
+        }
+        if (!before.empty() && !after.empty() && borderChange(before, after, d->r) < 0.5)
+            out.push_back(name + " " + where(d->r) + " shows no frame or background over what lies under it");
+    }
+    return out;
+}
+
+std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from)
+{
+    layer const* help = tree.find("help window");
+    if (!help)
+        return {"help from " + from + " opened no help window"};
+    rect const window{0, 0, tree.width, tree.height};
+    if (help->r.empty())
+        return {"help from " + from + ": the help window is " + where(help->r)};
+    if (!help->r.inside(window))
+        return {"help from " + from + ": the help window " + where(help->r) + " is outside the " +
+                std::to_string(tree.width) + "x" + std::to_string(tree.height) + " window"};
+    return {};
+}
+
+std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
+{
+    std::vector<std::string> out;
+    long long coin = 0;
+    for (std::size_t i = 0; i < spins.size(); ++i) {
+        spinMoney const& s = spins[i];
+        std::string const spin = "spin " + std::to_string(i + 1) + ": ";
+        std::string missing;
+        for (auto [value, what] : {std::pair{s.creditBefore, "the credit meter before it"},
+                                   {s.bet, "the bet meter before it"}, {s.creditAfter, "the credit meter after it"}})
+            if (value < 0)
+                missing += (missing.empty() ? "" : ", ") + std::string(what);
+        if (!missing.empty()) {
+            out.push_back(spin + "no figure on " + missing);
+            continue;
+        }
+        long long const win = std::max(s.win, 0LL);
+        if (s.creditBefore - s.bet + win != s.creditAfter)
+            out.push_back(spin + "credit " + std::to_string(s.creditBefore) + " - bet " + std::to_string(s.bet) +
+                          " + win " + std::to_string(win) + " is not the credit after, " + std::to_string(s.creditAfter));
+        if (s.bankrollBefore < 0 || s.bankrollAfter < 0) {
+            out.push_back(spin + "the panel shows no bankroll figure");
+            continue;
+        }
+        long long const credits = s.creditAfter - s.creditBefore, money = s.bankrollAfter - s.bankrollBefore;
+        bool const even = credits == 0 ? money == 0 : money % credits == 0 && money / credits > 0;
+        if (!even || (credits != 0 && coin != 0 && money / credits != coin))
+            out.push_back(spin + "the credits moved by " + std::to_string(credits) + " but the bankroll by " +
+                          std::to_string(money));
+        else if (credits != 0)
+            coin = money / credits;
+    }
+    return out;
+}
+
+std::vector<std::string> checkLog(std::string const& text, std::string const& logName)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find("skipped") != std::string::npos || line.find("ERROR:") != std::string::npos)
+            out.push_back(logName + ": " + line.substr(0, 200));
+    }
+    return out;
+}
+
+long long meterValue(std::string const& text)
+{
+    long long v = 0;
+    bool any = false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            continue;
+        if (v > 100000000000000LL)
+            return -1;
+        v = v * 10 + (c - '0');
+        any = true;
+    }
+    return any ? v : -1;
+}
+
+double borderChange(picture const& before, picture const& after, rect const& r)
+{
+    if (before.width != after.width || before.height != after.height || r.w < 8 || r.h < 8)
+        return 1.0;
+    // The ring two pixels in from the edge: past a one-pixel outline or
+    // shadow, still inside any frame.
+    int const x0 = r.x + 2, y0 = r.y + 2, x1 = r.right() - 3, y1 = r.bottom() - 3;
+    long changed = 0, total = 0;
+    auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= after.width || y >= after.height)
+            return;
+        std::size_t const at = (std::size_t(y) * std::size_t(after.width) + std::size_t(x)) * 4;
+        ++total;
+        changed += differs(&before.rgba[at], &after.rgba[at]) ? 1 : 0;
+    };
+    for (int x = x0; x <= x1; ++x) {
+        visit(x, y0);
+        visit(x, y1);
+    }
+    for (int y = y0 + 1; y < y1; ++y) {
+        visit(x0, y);
+        visit(x1, y);
+    }
+    return total ? double(changed) / double(total) : 1.0;
+}
+
+bool flatOver(picture const& shot, rect const& r)
+{
+    int const x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int const x1 = std::min(r.right(), shot.width), y1 = std::min(r.bottom(), shot.height);
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    unsigned char const* first = &shot.rgba[(std::size_t(y0) * std::size_t(shot.width) + std::size_t(x0)) * 4];
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            unsigned char const* p = &shot.rgba[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4];
+            if (p[0] != first[0] || p[1] != first[1] || p[2] != first[2])
+                return false;
+        }
+    return true;
+}
+
+void verdict::add(std::vector<std::string> const& more)
+{
+    for (std::string const& p : more)
+        if (problems.size() < kMaxProblems && std::find(problems.begin(), problems.end(), p) == problems.end())
+            problems.push_back(p);
+}
+
+namespace {
+
+std::string jsonText(std::string const& s)
+{
+    std::string q = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\')
+            q += '\\', q += char(c);
+        else if (c < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", c);
+            q += esc;
+        } else
+            q += char(c);
+    }
+    return q + "\"";
+}
+
+} // namespace
+
+std::string reportJson(std::vector<verdict> const& verdicts)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+        verdict const& v = verdicts[i];
+        out += i ? ",\n " : "\n ";
+        out += "{\"machine\":" + std::to_string(v.machine) + ",\"name\":" + jsonText(v.name) +
+               ",\"size\":" + jsonText(v.size) + ",\"ok\":" + (v.ok() ? "true" : "false") + ",\"problems\":[";
+        for (std::size_t j = 0; j < v.problems.size(); ++j)
+            out += (j ? "," : "") + jsonText(v.problems[j]);
+        out += "]}";
+    }
+    return out + "\n]\n";
+}
+
+} // namespace playertour

@@ -1,0 +1,76 @@
+// What the player tour holds against a machine: the checks read a layer
+// dump, screenshots, the meters' figures and the programs' logs, and each
+// answers the problems it found as short sentences for the report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "layerTree.h"
+
+namespace playertour {
+
+// A screenshot: R, G, B, A bytes a pixel, rows top to bottom.
+struct picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// Where the view was moved before the dump: the map's "Top" or "Reels".
+enum class mapPlace { top, reels };
+
+// Machine sprites (the machine's own and its number displays) outside the
+// window after the map's move: after "Top" none above or beside it, after
+// "Reels" every reel window whole and none beside it.
+std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
+
+// Machine sprites under the chat column or the pinned panel.
+std::vector<std::string> checkCover(layerTree const& tree);
+
+// Number displays with text whose digits are not drawn: the sprite says
+// so, the chat column, the pinned panel or a dialog lies over them, or the
+// screenshot shows one flat colour where they stand.
+std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot);
+
+// Shown dialogs without a frame: the dialog says it draws none, or (with
+// a picture from before it opened) its border left what was under it as
+// it was.
+std::vector<std::string> checkDialogs(layerTree const& tree, picture const& before, picture const& after);
+
+// The help window opened from `from`: shown, not empty, inside the window.
+std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from);
+
+// One spin's meters, read at rest before and after (-1 = not shown).
+struct spinMoney {
+    long long creditBefore = -1, bet = -1, win = -1, creditAfter = -1;
+    long long bankrollBefore = -1, bankrollAfter = -1;
+};
+// Credit before - bet + win = credit after, and the bankroll moves with the
+// credits at one coin value over all spins.
+std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins);
+
+// Lines of a log that hold "skipped" or "ERROR:", named by the log.
+std::vector<std::string> checkLog(std::string const& text, std::string const& logName);
+
+// The figure a meter shows ("1,234" -> 1234; "$12.50" -> 1250); -1 without digits.
+long long meterValue(std::string const& text);
+
+// The share (0-1) of the rectangle's border pixels that differ between the pictures.
+double borderChange(picture const& before, picture const& after, rect const& r);
+// Whether the picture shows one colour only over the rectangle (clipped to it).
+bool flatOver(picture const& shot, rect const& r);
+
+// One machine's verdict and the report of a run.
+struct verdict {
+    int machine = 0;
+    std::string name, size;
+    std::vector<std::string> problems;
+    bool ok() const { return problems.empty(); }
+    // Adds problems not yet listed, keeping the first 80.
+    void add(std::vector<std::string> const& more);
+    void add(std::string const& one) { add(std::vector<std::string>{one}); }
+};
+std::string reportJson(std::vector<verdict> const& verdicts);
+
+} // namespace playertour

@@ -1,0 +1,140 @@
+// playertour: plays the shipped slots game as a player would, in a window
+// of its own, and judges every machine of a list (see README, "Playing").
+//   playertour [--machines ID,ID,...|--all] [--size 800x600|1024x768]...
+//              [--offline] [--tables N] [--out DIR]
+// Exit 0 when every machine passed, 1 when one did not, 2 on a bad command
+// line and 77 when there is no Xvfb to play in.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "judge.h"
+#include "programs.h"
+#include "sheet.h"
+#include "tour.h"
+
+using namespace playertour;
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: playertour [--machines ID,ID,...|--all] [--size 800x600|1024x768]... [--offline] "
+                         "[--tables N] [--out DIR]\n");
+    return 2;
+}
+
+bool parseMachines(std::string const& list, std::vector<int>& out)
+{
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        std::size_t const end = std::min(list.find(',', at), list.size());
+        std::string const one = list.substr(at, end - at);
+        char* stop = nullptr;
+        long const id = std::strtol(one.c_str(), &stop, 10);
+        if (one.empty() || *stop || id <= 0 || id > 99999)
+            return false;
+        out.push_back(int(id));
+        at = end + 1;
+    }
+    return !out.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tourOptions base;
+    base.out = "playertour-out";
+    base.sourceDir = QV_SOURCE_DIR;
+    std::vector<std::pair<int, int>> sizes;
+    for (int i = 1; i < argc; ++i) {
+        std::string const a = argv[i];
+        bool const hasValue = i + 1 < argc;
+        if (a == "--machines" && hasValue) {
+            if (!parseMachines(argv[++i], base.machines))
+                return usage();
+        } else if (a == "--all") {
+            base.all = true;
+        } else if (a == "--tables" && hasValue) {
+            base.tables = std::atoi(argv[++i]);
+            if (base.tables < 1 || base.tables > 8)
+                return usage();
+        } else if (a == "--offline") {
+            base.offline = true;
+        } else if (a == "--out" && hasValue) {
+            base.out = argv[++i];
+        } else if (a == "--size" && hasValue) {
+            std::string const s = argv[++i];
+            if (s == "800x600")
+                sizes.emplace_back(800, 600);
+            else if (s == "1024x768")
+                sizes.emplace_back(1024, 768);
+            else
+                return usage();
+        } else {
+            return usage();
+        }
+    }
+    if (sizes.empty())
+        sizes.emplace_back(800, 600);
+    if (base.machines.empty() && !base.all)
+        base.machines = {8101, 1001};
+    if (access("/usr/bin/Xvfb", X_OK) != 0) {
+        std::fprintf(stderr, "playertour: no Xvfb (/usr/bin/Xvfb): skipped\n");
+        return 77;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(base.out, ec);
+    base.out = std::filesystem::absolute(base.out, ec).string();
+    // The sizes play side by side, each with its own displays and servers.
+    struct sizeRun {
+        tourOptions o;
+        std::vector<verdict> verdicts;
+        std::vector<thumb> thumbs;
+        std::string why;
+        bool ran = false;
+    };
+    std::vector<sizeRun> runs(sizes.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        runs[i].o = base;
+        runs[i].o.width = sizes[i].first;
+        runs[i].o.height = sizes[i].second;
+        threads.emplace_back([&r = runs[i]] { r.ran = runTour(r.o, r.verdicts, r.thumbs, r.why); });
+    }
+    for (auto& t : threads)
+        t.join();
+    std::vector<verdict> verdicts;
+    std::vector<thumb> thumbs;
+    bool allOk = true;
+    for (sizeRun& r : runs) {
+        if (!r.ran) {
+            verdict v;
+            v.size = std::to_string(r.o.width) + "x" + std::to_string(r.o.height);
+            v.add("the tour could not start: " + r.why);
+            verdicts.push_back(v);
+        }
+        verdicts.insert(verdicts.end(), r.verdicts.begin(), r.verdicts.end());
+        thumbs.insert(thumbs.end(), r.thumbs.begin(), r.thumbs.end());
+    }
+    for (verdict const& v : verdicts)
+        allOk = allOk && v.ok();
+    writeFile(base.out + "/report.json", reportJson(verdicts));
+    std::string why;
+    if (!writeSheet(thumbs, QV_SHEET_FONT, base.out + "/sheet.png", why))
+        std::fprintf(stderr, "playertour: no contact sheet: %s\n", why.c_str());
+    for (verdict const& v : verdicts) {
+        std::printf("%d %s: %s\n", v.machine, v.size.c_str(), v.ok() ? "ok" : "FAILED");
+        for (std::string const& p : v.problems)
+            std::printf("  - %s\n", p.c_str());
+    }
+    std::printf("report: %s/report.json, sheet: %s/sheet.png\n", base.out.c_str(), base.out.c_str());
+    return allOk ? 0 : 1;
+}

@@ -1,0 +1,50 @@
+// One player at the tour's table: a lobby client (Foyerly) in an Xvfb of
+// its own, driven by the pointer and keys, whose layer tree the tour asks
+// for with SIGUSR1 and reads back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "judge.h"
+#include "layerTree.h"
+#include "programs.h"
+#include "xdriver.h"
+
+namespace playertour {
+
+class player {
+public:
+    player() = default;
+    ~player();
+    player(player const&) = delete;
+    player& operator=(player const&) = delete;
+
+    // Starts the Xvfb and Foyerly under `home`; false with the reason.
+    bool start(std::string const& name, std::string const& home, int width, int height, std::string& why);
+    void stop();
+
+    // A fresh dump of the program's tree; false when none came in 3 s.
+    bool dump(layerTree& out);
+    // Dumps until `want` holds (every 150 ms) or `ms` passed; the last dump in `out`.
+    bool waitFor(std::function<bool(layerTree const&)> const& want, int ms, layerTree& out);
+    // Logs in through the login dialog, online with a password or offline.
+    bool login(bool offline, std::string& why);
+
+    void clickLayer(layer const& l);
+    // Clicks the control `id` of the shown dialog `dialogId`; false without it.
+    bool clickControl(layerTree const& tree, long long dialogId, std::uint32_t id);
+    // Unfolds the panel under the pointer and clicks its button `index`.
+    bool pressPanel(int index, std::string& why);
+
+    xDriver x;
+    std::string name, home, dumpPath, logPath;
+    int width = 0, height = 0;
+
+private:
+    child xvfb, lobby;
+    long long lastSeq = 0;
+};
+
+} // namespace playertour

@@ -1,0 +1,187 @@
+// The player tour's judging on layer dumps written by hand: a sound machine
+// gives no problem, and a faulty one gives each problem the tour must name
+// (machines out of the window, under the chat column or the pinned panel,
+// digits not drawn or covered, a frameless dialog, a help window outside).
+// Also the money sums, the log lines and the screenshot tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "judge.h"
+#include "layerTree.h"
+#include "machinesJson.h"
+
+namespace playertour {
+namespace {
+
+layerTree fixture(char const* name)
+{
+    std::ifstream in(std::string(PLAYERTOUR_FIXTURES) + "/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    layerTree t;
+    std::string why;
+    EXPECT_TRUE(parseTree(s.str(), t, why)) << name << ": " << why;
+    return t;
+}
+
+picture flat(int w, int h, unsigned char grey)
+{
+    picture p;
+    p.width = w;
+    p.height = h;
+    p.rgba.assign(std::size_t(w) * std::size_t(h) * 4, grey);
+    return p;
+}
+
+void paint(picture& p, rect const& r, unsigned char grey)
+{
+    for (int y = std::max(r.y, 0); y < std::min(r.bottom(), p.height); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.right(), p.width); ++x)
+            for (int c = 0; c < 3; ++c)
+                p.rgba[(std::size_t(y) * std::size_t(p.width) + std::size_t(x)) * 4 + std::size_t(c)] = grey;
+}
+
+std::vector<std::string> allChecks(layerTree const& t, picture const& shot)
+{
+    std::vector<std::string> out;
+    for (auto const& part : {checkPlacement(t, mapPlace::top), checkPlacement(t, mapPlace::reels), checkCover(t),
+                             checkNumbers(t, shot), checkDialogs(t, picture(), picture()), checkHelp(t, "the panel")})
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+TEST(PlayerTourJudge, ASoundMachineHasNoProblem)
+{
+    layerTree const t = fixture("sound.json");
+    ASSERT_EQ(t.width, 800);
+    ASSERT_EQ(t.layers.size(), 13u);
+    // Digits drawn on screen: a line of another colour across the meter.
+    picture shot = flat(800, 600, 40);
+    paint(shot, {60, 508, 80, 3}, 250);
+    paint(shot, {762, 126, 36, 2}, 250);
+    EXPECT_EQ(allChecks(t, shot), std::vector<std::string>{});
+}
+
+TEST(PlayerTourJudge, AFaultyMachineHasEachProblemNamed)
+{
+    layerTree const t = fixture("faulty.json");
+    picture shot = flat(800, 600, 40);
+    paint(shot, {690, 308, 60, 3}, 250);
+    paint(shot, {690, 126, 60, 2}, 250);
+    std::vector<std::string> const found = allChecks(t, shot);
+    struct expected {
+        char const* what;
+        char const* text;
+    };
+    expected const cases[] = {
+        {"a sprite cut at the top after Top", "after Map \"Top\": machine sprite 100 760x700 at (0,-60) is cut at the window's top"},
+        {"a sprite beside the window", "after Map \"Top\": machine sprite 120 60x40 at (-12,100) reaches beside the window"},
+        {"a reel cut at the bottom after Reels", "after Map \"Reels\": reel 5 120x240 at (60,520) is not whole in the window"},
+        {"the background under the chat column", "machine sprite 100 760x700 at (0,-60) lies under the chat column 100x600 at (570,0)"},
+        {"a meter under the pinned panel", "number sprite 131 60x20 at (690,300) lies under the pinned panel 120x400 at (680,100)"},
+        {"digits not drawn", "number sprite 135 (\"1,000\"): its digits are not drawn"},
+        {"digits covered", "number sprite 131 (\"2\"): its digits are covered by the panel 120x400 at (680,100)"},
+        {"a dialog without a frame", "dialog 78 \"Credits\" 300x200 at (200,150) has no frame"},
+        {"help outside the window", "help from the panel: the help window 400x300 at (-300,-200) is outside the 800x600 window"},
+    };
+    for (expected const& e : cases)
+        EXPECT_NE(std::find(found.begin(), found.end(), e.text), found.end())
+            << e.what << "\n" << ::testing::PrintToString(found);
+    // The panel's own bankroll figure is not a machine sprite under the panel.
+    for (std::string const& p : found)
+        EXPECT_EQ(p.find("number sprite 702"), std::string::npos) << p;
+}
+
+TEST(PlayerTourJudge, AHelpWindowOfZeroSizeOrNoneIsAProblem)
+{
+    layerTree t = fixture("sound.json");
+    for (layer& l : t.layers)
+        if (l.kind == "help window")
+            l.r.w = l.r.h = 0;
+    EXPECT_EQ(checkHelp(t, "the menu"),
+              std::vector<std::string>{"help from the menu: the help window is 0x0 at (100,50)"});
+    for (layer& l : t.layers)
+        if (l.kind == "help window")
+            l.visible = false;
+    EXPECT_EQ(checkHelp(t, "the menu"), std::vector<std::string>{"help from the menu opened no help window"});
+}
+
+TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
+{
+    struct moneyCase {
+        char const* what;
+        std::vector<spinMoney> spins;
+        std::vector<std::string> problems;
+    };
+    moneyCase const cases[] = {
+        {"a loss and a win at 25 cents a coin", {{100, 2, 0, 98, 2500, 2450}, {98, 2, 10, 106, 2450, 2650}}, {}},
+        {"a blank win meter is no win", {{100, 2, -1, 98, 2500, 2450}}, {}},
+        {"credits that do not add up",
+         {{100, 2, 5, 98, 2500, 2450}},
+         {"spin 1: credit 100 - bet 2 + win 5 is not the credit after, 98"}},
+        {"a bankroll that did not move", {{100, 2, 0, 98, 2500, 2500}}, {"spin 1: the credits moved by -2 but the bankroll by 0"}},
+        {"a bankroll at another coin value", {{100, 2, 0, 98, 2500, 2450}, {98, 2, 0, 96, 2450, 2440}},
+         {"spin 2: the credits moved by -2 but the bankroll by -10"}},
+        {"no credit meter", {{-1, 2, 0, -1, 2500, 2450}}, {"spin 1: no figure on the credit meter before it, the credit meter after it"}},
+        {"no bankroll", {{100, 2, 0, 98, -1, -1}}, {"spin 1: the panel shows no bankroll figure"}},
+    };
+    for (moneyCase const& c : cases)
+        EXPECT_EQ(checkMoney(c.spins), c.problems) << c.what;
+}
+
+TEST(PlayerTourJudge, LogLinesThatSkipOrFailAreProblems)
+{
+    std::string const log = "INFO: fine\r\ndialogs: display restart 2 4 skipped\nERROR: no archive 67\nok\n";
+    EXPECT_EQ(checkLog(log, "Foyerly.log"),
+              (std::vector<std::string>{"Foyerly.log: dialogs: display restart 2 4 skipped",
+                                        "Foyerly.log: ERROR: no archive 67"}));
+    EXPECT_EQ(checkLog("all well\n", "serverhost.log"), std::vector<std::string>{});
+}
+
+TEST(PlayerTourJudge, MeterFiguresAndScreens)
+{
+    EXPECT_EQ(meterValue("1,234"), 1234);
+    EXPECT_EQ(meterValue("$12.50"), 1250);
+    EXPECT_EQ(meterValue(""), -1);
+    picture before = flat(100, 100, 10), after = before;
+    rect const box{20, 20, 40, 30};
+    // Loose text over the machine: the border is what lay there before.
+    paint(after, {30, 30, 10, 5}, 200);
+    EXPECT_LT(borderChange(before, after, box), 0.5);
+    EXPECT_FALSE(flatOver(after, box));
+    // A framed dialog covers its whole rectangle.
+    paint(after, box, 150);
+    EXPECT_GT(borderChange(before, after, box), 0.99);
+    EXPECT_TRUE(flatOver(after, box));
+}
+
+TEST(PlayerTourJudge, TheReportIsAListOfVerdicts)
+{
+    verdict good, bad;
+    good.machine = 1001;
+    good.name = "Zobble Kins - 2 Coin";
+    good.size = "800x600";
+    bad.machine = 8101;
+    bad.size = "1024x768";
+    bad.add("chat: \"tour line 1 from bob\" did not show within 2 s");
+    bad.add("chat: \"tour line 1 from bob\" did not show within 2 s");
+    machineart::jsonValue report;
+    std::string why;
+    ASSERT_TRUE(machineart::parseJson(reportJson({good, bad}), report, why)) << why;
+    ASSERT_EQ(report.items.size(), 2u);
+    EXPECT_EQ(report[0]["machine"].integer(), 1001);
+    EXPECT_EQ(report[0]["name"].text, "Zobble Kins - 2 Coin");
+    EXPECT_TRUE(report[0]["ok"].flag);
+    EXPECT_EQ(report[1]["size"].text, "1024x768");
+    EXPECT_FALSE(report[1]["ok"].flag);
+    ASSERT_EQ(report[1]["problems"].items.size(), 1u);
+    EXPECT_EQ(report[1]["problems"][0].text, "chat: \"tour line 1 from bob\" did not show within 2 s");
+}
+
+} // namespace
+} // namespace playertour

@@ -1,0 +1,758 @@
+// The tour's run (see tour.h): one server host, the player "ann" whose
+// window is judged and, online, "bob" at a second display who speaks in the
+// game's chat. Every step goes through the pointer and the keys.
+#include "tour.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <tuple>
+#include <cstdio>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "player.h"
+#include "pngio.h"
+#include "programs.h"
+
+namespace playertour {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+void pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Dialogs and panel buttons the tour presses (their roles in the module).
+constexpr long long kMagnifyHint = 55, kMachineList = 54;
+constexpr std::uint32_t kPlayButton = 7;
+constexpr int kPanelAbout = 2, kPanelAllMachines = 4, kPanelOptions = 6, kPanelHelp = 9;
+constexpr std::uint32_t kMapTop = 722, kMapReels = 723;
+
+// The sprite ids of a machine's buttons and meters by role, as its script
+// has them (`slotmath scriptdata`): what the server plays is what the tour reads.
+struct roles {
+    int spin = -1, help = -1, credit = -1, win = -1, bet = -1;
+};
+
+roles rolesOf(int machine, std::string const& scratch)
+{
+    roles r;
+    child slotmath;
+    std::string const out = scratch + "/scriptdata.txt";
+    if (!slotmath.start({exeDir() + "/slotmath", "scriptdata", std::to_string(machine)}, {}, out) ||
+        slotmath.finish(20000) != 0)
+        return r;
+    std::istringstream in(readFile(out));
+    std::string line;
+    std::map<std::string, int*> const wanted{{"SPRITE_SPIN", &r.spin}, {"SPRITE_HELP", &r.help},
+                                             {"NUMBER_CREDIT", &r.credit}, {"NUMBER_WIN", &r.win},
+                                             {"NUMBER_BET", &r.bet}};
+    while (std::getline(in, line)) {
+        char name[64];
+        int value = 0;
+        if (std::sscanf(line.c_str(), "const int %63s = %d;", name, &value) == 2)
+            if (auto it = wanted.find(name); it != wanted.end())
+                *it->second = value;
+    }
+    return r;
+}
+
+long long meter(layerTree const& t, int id)
+{
+    if (id <= 0)
+        return -1;
+    layer const* l = t.findId(std::uint32_t(id));
+    return l && l->kind == "number sprite" ? meterValue(l->text) : -1;
+}
+
+long long bankroll(layerTree const& t)
+{
+    for (layer const* l : t.all("number sprite"))
+        if (l->role == "bankroll")
+            return meterValue(l->text);
+    return -1;
+}
+
+// A digest of the screen over the reel windows (the whole screen when the
+// machine has none): what changes while reels spin.
+std::uint64_t reelDigest(picture const& shot, layerTree const& t)
+{
+    std::vector<rect> areas;
+    for (layer const& l : t.layers)
+        if (l.visible && l.reel)
+            areas.push_back(l.r);
+    if (areas.empty())
+        areas.push_back({0, 0, shot.width, shot.height});
+    std::uint64_t h = 1469598103934665603ULL;
+    for (rect const& r : areas)
+        for (int y = std::max(r.y, 0); y < std::min(r.bottom(), shot.height); ++y)
+            for (int x = std::max(r.x, 0); x < std::min(r.right(), shot.width); ++x) {
+                unsigned char const* p = &shot.rgba[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4];
+                h = (h ^ (std::uint64_t(p[0]) << 16 | std::uint64_t(p[1]) << 8 | p[2])) * 1099511628211ULL;
+            }
+    return h;
+}
+
+// Waits until the reel windows and the credit meter have kept still for
+// half a second; false after `ms`.
+bool waitRest(player& p, int creditId, int ms, layerTree& t)
+{
+    auto const end = clock::now() + std::chrono::milliseconds(ms);
+    std::uint64_t last = 0;
+    std::string lastCredit;
+    int still = 0;
+    while (clock::now() < end) {
+        if (!p.dump(t))
+            return false;
+        layer const* c = creditId > 0 ? t.findId(std::uint32_t(creditId)) : nullptr;
+        std::string const credit = c ? c->text : "";
+        std::uint64_t const d = reelDigest(p.x.shot(), t);
+        still = d == last && credit == lastCredit ? still + 1 : 0;
+        if (still >= 3)
+            return true;
+        last = d;
+        lastCredit = credit;
+        pause(170);
+    }
+    return false;
+}
+
+// Whether the two pictures are alike over the rectangle.
+bool sameOver(picture const& a, picture const& b, rect const& r)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (int y = std::max(r.y, 0); y < std::min(r.bottom(), a.height); ++y)
+        for (int x = std::max(r.x, 0); x < std::min(r.right(), a.width); ++x) {
+            std::size_t const at = (std::size_t(y) * std::size_t(a.width) + std::size_t(x)) * 4;
+            if (a.rgba[at] != b.rgba[at] || a.rgba[at + 1] != b.rgba[at + 1] || a.rgba[at + 2] != b.rgba[at + 2])
+                return false;
+        }
+    return true;
+}
+
+bool anyMachineSprite(layerTree const& t)
+{
+    return std::any_of(t.layers.begin(), t.layers.end(),
+                       [](layer const& l) { return l.visible && l.kind == "machine sprite" && !l.r.empty(); });
+}
+
+// Whether the machine shows: its SPIN button (or, without one, any machine
+// sprite) is the topmost layer at its middle and the screen is not one flat
+// colour over it.
+bool machineShows(player& p, int spinId)
+{
+    layerTree t;
+    if (!p.dump(t))
+        return false;
+    rect const window{0, 0, t.width, t.height};
+    layer const* spin = spinId > 0 ? t.findId(std::uint32_t(spinId)) : nullptr;
+    if (spin && !spin->r.inside(window))
+        spin = nullptr;
+    for (layer const& l : t.layers)
+        if (!spin && l.visible && l.kind == "machine sprite" && !l.r.empty() && l.r.inside(window))
+            spin = &l;
+    if (!spin)
+        return false;
+    int const cx = spin->r.x + spin->r.w / 2, cy = spin->r.y + spin->r.h / 2;
+    layer const* top = t.topmostAt(cx, cy);
+    if (!top || (top->kind != "machine sprite" && top->kind != "number sprite"))
+        return false;
+    return !flatOver(p.x.shot(), spin->r);
+}
+
+// A dialog shown now that was not in `before` (not the chat or help).
+layer const* newDialog(layerTree const& before, layerTree const& now)
+{
+    for (layer const* d : now.all("dialog")) {
+        bool known = false;
+        for (layer const* b : before.all("dialog"))
+            known = known || b->dialogId == d->dialogId;
+        if (!known)
+            return d;
+    }
+    return nullptr;
+}
+
+// Opens the machine list as a player does: the panel's "All machines",
+// or on the casino floor (offline, before any machine) its list button.
+bool openMachineList(player& p, layerTree& t, std::string& why)
+{
+    constexpr long long kFloor = 72;
+    constexpr std::uint32_t kFloorList = 1;
+    p.dump(t);
+    // Offline the list may stay open: nothing lies behind it to go back to.
+    if (t.find("machine list"))
+        return true;
+    bool const opened = t.dialog(kFloor) && !t.find("panel") ? p.clickControl(t, kFloor, kFloorList)
+                                                             : p.pressPanel(kPanelAllMachines, why);
+    return opened && p.waitFor([](layerTree const& d) { return d.find("machine list") != nullptr; }, 5000, t);
+}
+
+struct machineRun {
+    player& ann;
+    player* bob;
+    tourOptions const& o;
+    verdict& v;
+    roles r;
+    std::atomic<int>& chatLine;
+    picture thumbShot;
+    std::mutex* bobLock;
+
+    void problem(std::string const& p) { v.add(p); }
+    // The picture of a step, kept for people to look at: DIR/shots/SIZE/ID-STEP.png.
+    void keep(picture const& shot, char const* step)
+    {
+        if (shot.empty())
+            return;
+        std::string why;
+        std::string const dir = o.out + "/shots/" + v.size;
+        writeFile(dir + "/.keep", "");
+        pngio::writeRGBA(dir + "/" + std::to_string(v.machine) + "-" + step + ".png", shot.width, shot.height,
+                         shot.rgba.data(), why);
+    }
+
+    bool select(std::map<int, std::string> const& names);
+    bool firstFrame();
+    void spins();
+    void mapSteps();
+    void helpSteps();
+    void dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith);
+    void chatStep();
+};
+
+bool machineRun::select(std::map<int, std::string> const& names)
+{
+    std::string why;
+    layerTree t;
+    if (!openMachineList(ann, t, why)) {
+        problem("the machine list did not open" + (why.empty() ? "" : ": " + why));
+        return false;
+    }
+    layer const* list = t.find("machine list");
+    int target = -1;
+    for (std::size_t i = 0; i < list->rows.size(); ++i)
+        if (list->rows[i].first == v.machine)
+            target = int(i);
+    if (target < 0) {
+        problem("the machine list does not offer " + std::to_string(v.machine));
+        ann.x.key("Escape");
+        return false;
+    }
+    if (auto n = names.find(v.machine); n != names.end())
+        v.name = n->second;
+    // The list's own keys walk to the row: Home, then Down.
+    ann.clickLayer(*list);
+    ann.x.key("Home");
+    for (int i = 0; i < target; ++i)
+        ann.x.key("Down");
+    if (!ann.waitFor(
+            [target](layerTree const& d) {
+                layer const* l = d.find("machine list");
+                return l && l->selected == target;
+            },
+            3000, t)) {
+        problem("the machine list's keys did not reach row " + std::to_string(target));
+        return false;
+    }
+    if (!ann.clickControl(t, kMachineList, kPlayButton)) {
+        problem("the machine list has no PLAY button");
+        return false;
+    }
+    return true;
+}
+
+bool machineRun::firstFrame()
+{
+    layerTree t;
+    int const spin = r.spin;
+    auto loaded = [spin](layerTree const& d) {
+        return !d.dialog(kMachineList) && anyMachineSprite(d) && (spin <= 0 || d.findId(std::uint32_t(spin)));
+    };
+    if (!ann.waitFor(loaded, 20000, t)) {
+        problem("the machine did not load within 20 s");
+        return false;
+    }
+    // The first frame must come without the pointer moving: the SPIN button
+    // on top at its place and drawn there.
+    auto const end = clock::now() + std::chrono::seconds(6);
+    bool shown = false;
+    while (!shown && clock::now() < end) {
+        shown = machineShows(ann, r.spin);
+        if (!shown)
+            pause(200);
+    }
+    if (!shown) {
+        keep(ann.x.shot(), "blank");
+        problem("the machine did not show within 6 s of loading without a pointer move");
+        ann.x.move(4, ann.height / 2);
+        pause(1500);
+        if (!machineShows(ann, r.spin)) {
+            // A player clicks next; the machine's shell also starts on a click.
+            ann.x.click(4, ann.height / 2);
+            pause(3000);
+            if (!machineShows(ann, r.spin)) {
+                problem("the machine does not show after a pointer move and a click either");
+                return false;
+            }
+            problem("the machine showed only after a click");
+        }
+    }
+    waitRest(ann, r.credit, 8000, t);
+    picture const shot = ann.x.shot();
+    v.add(checkCover(t));
+    v.add(checkNumbers(t, shot));
+    thumbShot = shot;
+    keep(shot, "loaded");
+    return true;
+}
+
+void machineRun::spins()
+{
+    layerTree t;
+    ann.dump(t);
+    layer const* spin = r.spin > 0 ? t.findId(std::uint32_t(r.spin)) : nullptr;
+    if (!spin) {
+        problem("no SPIN button shown (sprite " + std::to_string(r.spin) + ")");
+        return;
+    }
+    rect const window{0, 0, t.width, t.height};
+    if (!spin->r.overlaps(window)) {
+        problem("the SPIN button (sprite " + std::to_string(r.spin) + ") lies outside the window, at (" +
+                std::to_string(spin->r.x) + "," + std::to_string(spin->r.y) + ")");
+        return;
+    }
+    std::vector<spinMoney> money;
+    for (int i = 0; i < 3; ++i) {
+        spinMoney m;
+        ann.dump(t);
+        m.creditBefore = meter(t, r.credit);
+        m.bet = meter(t, r.bet);
+        m.bankrollBefore = bankroll(t);
+        std::uint64_t const before = reelDigest(ann.x.shot(), t);
+        layer const* button = t.findId(std::uint32_t(r.spin));
+        if (!button) {
+            problem("spin " + std::to_string(i + 1) + ": the SPIN button is gone");
+            break;
+        }
+        ann.clickLayer(*button);
+        bool moved = false;
+        for (int k = 0; k < 15 && !moved; ++k) {
+            pause(150);
+            moved = reelDigest(ann.x.shot(), t) != before;
+        }
+        if (!moved) {
+            problem("spin " + std::to_string(i + 1) + ": a click on SPIN did not move the reels");
+            break;
+        }
+        if (!waitRest(ann, r.credit, 25000, t)) {
+            problem("spin " + std::to_string(i + 1) + ": the reels were not at rest after 25 s");
+            break;
+        }
+        m.creditAfter = meter(t, r.credit);
+        m.win = meter(t, r.win);
+        m.bankrollAfter = bankroll(t);
+        money.push_back(m);
+    }
+    v.add(checkMoney(money));
+    ann.dump(t);
+    picture const after = ann.x.shot();
+    v.add(checkNumbers(t, after));
+    keep(after, "spun");
+}
+
+void machineRun::mapSteps()
+{
+    for (auto [id, place, label] : {std::tuple{kMapTop, mapPlace::top, "Top"}, {kMapReels, mapPlace::reels, "Reels"}}) {
+        layerTree t;
+        ann.dump(t);
+        layer const* button = t.findId(id);
+        if (!button) {
+            problem(std::string("no Map \"") + label + "\" button shown");
+            continue;
+        }
+        ann.clickLayer(*button);
+        pause(700);
+        ann.dump(t);
+        keep(ann.x.shot(), place == mapPlace::top ? "top" : "reels");
+        v.add(checkPlacement(t, place));
+        v.add(checkCover(t));
+    }
+    thumbShot = ann.x.shot();
+}
+
+// Escape or the dialog's own button closes what opened; a dialog that stays
+// is a problem of its own.
+void closeDialog(player& p, layerTree const& t, layer const& d, std::vector<std::string> const& buttons)
+{
+    for (std::string const& text : buttons)
+        if (layer const* b = t.button(&d, text)) {
+            p.clickLayer(*b);
+            return;
+        }
+    p.x.key("Escape");
+}
+
+void machineRun::helpSteps()
+{
+    struct way {
+        std::string from;
+        std::function<bool()> open;
+    };
+    std::vector<way> ways{{"the panel", [this] {
+                               std::string why;
+                               return ann.pressPanel(kPanelHelp, why);
+                           }}};
+    if (r.help > 0)
+        ways.push_back({"the machine's HELP button", [this] {
+                            layerTree t;
+                            ann.dump(t);
+                            layer const* b = t.findId(std::uint32_t(r.help));
+                            if (b && !b->r.inside({0, 0, t.width, t.height}))
+                                return false;
+                            if (b)
+                                ann.clickLayer(*b);
+                            return b != nullptr;
+                        }});
+    for (way const& w : ways) {
+        if (!w.open()) {
+            problem("help from " + w.from + ": its button is not shown whole in the window");
+            continue;
+        }
+        layerTree t;
+        ann.waitFor([](layerTree const& d) { return d.find("help window") != nullptr; }, 3000, t);
+        keep(ann.x.shot(), w.from == "the panel" ? "help-panel" : "help-button");
+        v.add(checkHelp(t, w.from));
+        if (layer const* help = t.find("help window")) {
+            layer const h = *help;
+            closeDialog(ann, t, h, {"Close", "Done", "OK"});
+            if (!ann.waitFor([](layerTree const& d) { return !d.find("help window"); }, 3000, t))
+                problem("help from " + w.from + ": the help window did not close");
+        }
+    }
+}
+
+void machineRun::dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith)
+{
+    layerTree before, t;
+    ann.dump(before);
+    picture const under = ann.x.shot();
+    std::string why;
+    if (!ann.pressPanel(panelIndex, why)) {
+        problem(std::string(what) + ": " + why);
+        return;
+    }
+    // The pointer stays on the panel's button; the picture is taken as it is.
+    if (!ann.waitFor([&before](layerTree const& d) { return newDialog(before, d) != nullptr; }, 4000, t)) {
+        problem(std::string(what) + " did not open from the panel");
+        return;
+    }
+    pause(300);
+    ann.dump(t);
+    picture const over = ann.x.shot();
+    keep(over, what);
+    layer const* d = newDialog(before, t);
+    if (!d)
+        return;
+    layerTree only = t;
+    only.layers.erase(std::remove_if(only.layers.begin(), only.layers.end(),
+                                     [d](layer const& l) { return l.kind == "dialog" && l.dialogId != d->dialogId; }),
+                      only.layers.end());
+    for (std::string const& p : checkDialogs(only, under, over))
+        problem(std::string(what) + ": " + p);
+    long long const id = d->dialogId;
+    closeDialog(ann, t, *d, closeWith);
+    if (!ann.waitFor([id](layerTree const& n) { return !n.dialog(id); }, 3000, t))
+        problem(std::string(what) + " did not close");
+}
+
+void machineRun::chatStep()
+{
+    if (!bob)
+        return;
+    std::lock_guard<std::mutex> speaking(*bobLock);
+    layerTree bt;
+    bob->dump(bt);
+    layer const* column = bt.find("chat column");
+    layer const* edit = nullptr;
+    for (layer const* l : bt.inside(column))
+        if (l->visible && l->id == 10)
+            edit = l;
+    if (!edit) {
+        problem("chat: the second player has no chat line to type in");
+        return;
+    }
+    std::string const line = "tour line " + std::to_string(++chatLine) + " from bob";
+    layerTree t;
+    ann.dump(t);
+    picture const before = ann.x.shot();
+    bob->clickLayer(*edit);
+    bob->x.type(line);
+    bob->x.key("Return");
+    auto const sent = clock::now();
+    bool const held = ann.waitFor(
+        [&line](layerTree const& d) {
+            layer const* c = d.find("chat column");
+            return c && c->text.find(line) != std::string::npos;
+        },
+        2000, t);
+    // The view must also draw it: its part of the screen changes.
+    layer const* view = nullptr;
+    for (layer const* l : t.inside(t.find("chat column")))
+        if (l->visible && l->id == 11)
+            view = l;
+    bool drawnLine = false;
+    while (held && view && !drawnLine && clock::now() - sent < std::chrono::milliseconds(2000)) {
+        picture const now = ann.x.shot();
+        drawnLine = !sameOver(before, now, view->r);
+        if (!drawnLine)
+            pause(100);
+    }
+    keep(ann.x.shot(), "chat");
+    if (!held)
+        problem("chat: \"" + line + "\" did not show within 2 s" +
+                (t.find("chat column") ? "" : " (no chat column is shown)"));
+    else if (!drawnLine)
+        problem("chat: \"" + line + "\" reached the chat view but does not show on screen within 2 s");
+}
+
+// The lines a log gained since `from` (its size then).
+std::string logSince(std::string const& path, std::size_t& from)
+{
+    std::string const all = readFile(path);
+    std::string fresh = from < all.size() ? all.substr(from) : std::string();
+    from = all.size();
+    return fresh;
+}
+
+struct servers {
+    child host;
+    std::string log;
+};
+
+bool startServers(servers& s, std::string const& home, int port, std::string& why)
+{
+    s.log = home + "/config/Tavrel/serverhost.log";
+    if (!s.host.start({exeDir() + "/serverhost", "--port", std::to_string(port), "Hallmoot3", "Spindrel"},
+                      {"TAVREL_HOME=" + home}, home + "/host.txt")) {
+        why = "serverhost did not start";
+        return false;
+    }
+    for (int i = 0; i < 150; ++i) {
+        if (readFile(home + "/host.txt").find("listening") != std::string::npos || i > 20) {
+            int const fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<std::uint16_t>(port));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bool const up = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+            ::close(fd);
+            if (up)
+                return true;
+        }
+        if (!s.host.running())
+            break;
+        pause(100);
+    }
+    why = "the server host did not listen on " + std::to_string(port) + ": " + readFile(home + "/host.txt");
+    return false;
+}
+
+// Past the login: the new player's hint closed, the first machine shown.
+// The magnify hint, the first dialog a new player sees, is judged too:
+// its problems go to `notes`.
+bool enterGame(player& p, bool offline, std::string& why, std::vector<std::string>* notes = nullptr)
+{
+    if (!p.login(offline, why))
+        return false;
+    layerTree t;
+    if (offline) {
+        if (p.waitFor([](layerTree const& d) { return d.dialog(72) || anyMachineSprite(d); }, 30000, t))
+            return true;
+        why = p.name + " saw neither the casino floor nor a machine after the login";
+        return false;
+    }
+    if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) != nullptr; }, 30000, t)) {
+        layer const hint = *t.dialog(kMagnifyHint);
+        if (notes)
+            for (std::string const& n : checkDialogs(t, picture(), picture()))
+                notes->push_back("at the first machine's start: " + n);
+        closeDialog(p, t, hint, {"OK"});
+        p.waitFor([](layerTree const& d) { return !d.dialog(kMagnifyHint); }, 3000, t);
+    }
+    if (!p.waitFor(anyMachineSprite, 30000, t)) {
+        why = p.name + " never saw a machine after the login";
+        return false;
+    }
+    return true;
+}
+
+// The machine list's rows ([id, title]), read once from the list itself.
+std::vector<std::pair<int, std::string>> listedMachines(player& p)
+{
+    layerTree t;
+    std::string why;
+    if (!openMachineList(p, t, why))
+        return {};
+    std::vector<std::pair<int, std::string>> rows = t.find("machine list")->rows;
+    layer const list = *t.dialog(kMachineList);
+    closeDialog(p, t, list, {"Cancel"});
+    p.waitFor([](layerTree const& d) { return !d.dialog(kMachineList); }, 3000, t);
+    return rows;
+}
+
+} // namespace
+
+namespace {
+
+// What the tables of one size share: the server host's log, the second
+// player (one speaker at a time) and the chat lines' numbers.
+struct sharedRun {
+    std::mutex hostLogLock, bobLock;
+    std::size_t hostLog = 0;
+    std::atomic<int> chatLines{0};
+    player* bob = nullptr;
+    std::string hostLogPath;
+};
+
+// One table: a player of its own who plays its share of the machines.
+void playTable(tourOptions const& o, player& ann, std::string const& home, std::vector<int> const& machines,
+               std::map<int, std::string> const& names, sharedRun& shared, std::vector<verdict>& verdicts,
+               std::vector<thumb>& thumbs)
+{
+    std::string const size = std::to_string(o.width) + "x" + std::to_string(o.height);
+    std::size_t annLog = 0;
+    for (int id : machines) {
+        verdict v;
+        v.machine = id;
+        v.size = size;
+        v.name = names.count(id) ? names.at(id) : "";
+        machineRun run{ann, shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock};
+        auto const started = clock::now();
+        if (run.select(names) && run.firstFrame()) {
+            run.spins();
+            run.mapSteps();
+            run.helpSteps();
+            run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
+            run.dialogStep(kPanelAbout, "about", {"OK", "Close"});
+            run.chatStep();
+        }
+        v.add(checkLog(logSince(ann.logPath, annLog), "Foyerly.log"));
+        if (!o.offline) {
+            std::lock_guard<std::mutex> hold(shared.hostLogLock);
+            v.add(checkLog(logSince(shared.hostLogPath, shared.hostLog), "serverhost.log"));
+        }
+        std::fprintf(stderr, "playertour: %d at %s: %s (%.0f s)\n", id, size.c_str(), v.ok() ? "ok" : "FAILED",
+                     std::chrono::duration<double>(clock::now() - started).count());
+        thumbs.push_back({id, v.name, size, v.ok(), run.thumbShot});
+        verdicts.push_back(std::move(v));
+    }
+}
+
+} // namespace
+
+bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<thumb>& thumbs, std::string& why)
+{
+    std::string const size = std::to_string(o.width) + "x" + std::to_string(o.height);
+    std::string const runDir = o.out + "/run-" + size;
+    int const port = freePort();
+    std::string const home = makeHome(runDir, o.sourceDir, port, o.width, o.offline);
+    if (home.empty()) {
+        why = "no home folder under " + o.out;
+        return false;
+    }
+    servers srv;
+    if (!o.offline && !startServers(srv, home, port, why))
+        return false;
+    std::size_t const tables = std::size_t(std::max(1, o.tables));
+    std::vector<std::unique_ptr<player>> anns;
+    std::vector<std::string> homes{home};
+    anns.push_back(std::make_unique<player>());
+    std::vector<std::string> startNotes;
+    if (!anns[0]->start("Ann", home, o.width, o.height, why) || !enterGame(*anns[0], o.offline, why, &startNotes))
+        return false;
+    sharedRun shared;
+    shared.hostLogPath = srv.log;
+    player bobPlayer;
+    if (!o.offline) {
+        std::string const bobHome = makeHome(runDir, o.sourceDir, port, o.width, false);
+        if (bobPlayer.start("Bob", bobHome, o.width, o.height, why) && enterGame(bobPlayer, false, why))
+            shared.bob = &bobPlayer;
+        else
+            std::fprintf(stderr, "playertour: the second player could not join: %s\n", why.c_str());
+        why.clear();
+    }
+    std::map<int, std::string> names;
+    std::vector<int> machines = o.machines;
+    for (auto const& [id, title] : listedMachines(*anns[0])) {
+        names[id] = title;
+        if (o.all)
+            machines.push_back(id);
+    }
+    // The other tables' players join side by side, each in its own thread,
+    // then play their share; a table whose player cannot log in names that
+    // on each of its machines.
+    std::vector<std::vector<int>> shares(tables);
+    for (std::size_t i = 0; i < machines.size(); ++i)
+        shares[i % tables].push_back(machines[i]);
+    for (std::size_t k = 1; k < tables; ++k) {
+        homes.push_back(makeHome(runDir, o.sourceDir, port, o.width, o.offline));
+        anns.push_back(std::make_unique<player>());
+    }
+    std::vector<std::vector<verdict>> tableVerdicts(tables);
+    std::vector<std::vector<thumb>> tableThumbs(tables);
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < tables; ++k)
+        threads.emplace_back([&, k] {
+            std::string joinWhy;
+            if (k > 0 && (!anns[k]->start("Ann" + std::to_string(k + 1), homes[k], o.width, o.height, joinWhy) ||
+                          !enterGame(*anns[k], o.offline, joinWhy))) {
+                for (int id : shares[k]) {
+                    verdict v;
+                    v.machine = id;
+                    v.size = size;
+                    v.add("its table's player could not join: " + joinWhy);
+                    tableVerdicts[k].push_back(v);
+                    tableThumbs[k].push_back({id, names.count(id) ? names.at(id) : "", size, false, {}});
+                }
+                return;
+            }
+            playTable(o, *anns[k], homes[k], shares[k], names, shared, tableVerdicts[k], tableThumbs[k]);
+        });
+    for (auto& t : threads)
+        t.join();
+    // The report keeps the order of the machines asked for.
+    for (int id : machines)
+        for (std::size_t k = 0; k < tables; ++k)
+            for (std::size_t i = 0; i < tableVerdicts[k].size(); ++i)
+                if (tableVerdicts[k][i].machine == id && !tableVerdicts[k][i].size.empty()) {
+                    verdicts.push_back(tableVerdicts[k][i]);
+                    thumbs.push_back(tableThumbs[k][i]);
+                    tableVerdicts[k][i].size.clear();
+                }
+    if (!verdicts.empty()) {
+        verdicts.front().add(startNotes);
+        thumbs.front().ok = verdicts.front().ok();
+    }
+    bobPlayer.stop();
+    for (auto& a : anns)
+        a->stop();
+    srv.host.stop();
+    return true;
+}
+
+} // namespace playertour
