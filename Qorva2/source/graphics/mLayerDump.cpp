@@ -69,7 +69,7 @@ struct walker {
         out += first ? "\n" : ",\n";
         first = false;
         out += head;
-        out += quoted(d.kind);
+        out += layerDump::quoted(d.kind);
         if (!d.extra.empty())
             out += "," + d.extra;
         out += "}";
