@@ -1,4 +1,5 @@
 // The chat window docked at the right and the tournament standings.
+#include <mBitmap.h>
 #include <mEnhEditCtl.h>
 #include <mList.h>
 
@@ -176,6 +177,63 @@ TEST_F(Chat, TheUserListKeepsNamesOnceAndGroupsOnAClear)
     EXPECT_EQ(users(d), (std::vector<std::string>{"(Group) dice"}));
     d->enableGroupButtons(true, "dice");
     EXPECT_EQ(std::string(d->getText()), "Chat - dice");
+}
+
+// The names of the user list as the display draws them: the number of
+// bands of inked pixel rows, one band per drawn name.
+int drawnNames(Qor::mList& l)
+{
+    Qor::mPoint<short> at = l.getPosition();
+    l.parentToDisplay(at);
+    Qor::mRect<short> area(at, l.getSize());
+    area -= l.getInsets();
+    Qor::mDisplay& d = *Qor::mApp::display;
+    Qor::mBitmap* frame =
+        Qor::mBitmap::create(d.getSize(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    frame->pushClip(area);
+    d.internalUpdate(*frame, Qor::mPoint<short>(), area);
+    frame->popClip();
+    auto const* base = static_cast<unsigned char const*>(frame->getData());
+    auto pixel = [&](int x, int y) {
+        return reinterpret_cast<uint32_t const*>(base + std::size_t(y) * frame->getStride())[x];
+    };
+    // The list's own background is the colour of its first inner pixel.
+    uint32_t const ground = pixel(area.x, area.y);
+    int bands = 0;
+    bool inBand = false;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        bool inked = false;
+        for (int x = area.x; x < area.x + area.width && !inked; ++x)
+            inked = pixel(x, y) != ground;
+        bands += inked && !inBand ? 1 : 0;
+        inBand = inked;
+    }
+    frame->release();
+    return bands;
+}
+
+// Every player at the table is drawn in the list, not only the first, and
+// one who leaves is taken out while the others stay drawn.
+TEST_F(Chat, TheUserListDrawsEveryNameAtTheTableUntilTheyLeave)
+{
+    slotsChatDialog* d = open();
+    auto* l = dynamic_cast<Qor::mList*>(d->getCtl(12));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(drawnNames(*l), 0);
+    static char ann[] = "ann", bob[] = "bob", carol[] = "carol";
+    int shown = 0;
+    for (char* who : {ann, bob, carol}) {
+        tag_SLOTS_USER arrives{};
+        arrives.userName = who;
+        deliver(arrives);
+        EXPECT_EQ(drawnNames(*l), ++shown) << who;
+    }
+    EXPECT_EQ(users(d), (std::vector<std::string>{"ann", "bob", "carol"}));
+    tag_SlotsUserLeft gone{};
+    gone.userName = bob;
+    deliver(gone);
+    EXPECT_EQ(users(d), (std::vector<std::string>{"ann", "carol"}));
+    EXPECT_EQ(drawnNames(*l), 2);
 }
 
 tag_SLOTS_TNMT_RECORDWPOS record(char* name, uint16_t round, int credit, uint32_t position)
