@@ -5,7 +5,8 @@
 # family and pack.
 add_library(artgen_machines_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/machinesJson.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesPlan.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/machinesDraw.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesRun.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/machinesDraw.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesMotif.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/machinesRun.cpp)
 target_include_directories(artgen_machines_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(artgen_machines_core PUBLIC slots_client_core Qorva21)
 

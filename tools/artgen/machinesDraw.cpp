@@ -1,5 +1,7 @@
 #include "machinesDraw.h"
 
+#include "machinesMotif.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -81,18 +83,6 @@ void gradient(canvas& c, uint32_t top, uint32_t bottom)
         c.fill(0, y, c.width, 1, mix(top, bottom, y, c.height - 1));
 }
 
-// A symbol's colour by its lowest mask bit.
-uint32_t symbolColour(const std::string& label)
-{
-    static const uint32_t hues[12] = {0xC03030, 0x30A040, 0x3050C0, 0xC0A020, 0x9030B0, 0x20A0A0,
-                                      0xD06020, 0x607080, 0xB04070, 0x70A020, 0x4060E0, 0x806040};
-    unsigned long mask = std::strtoul(label.c_str(), nullptr, 16);
-    int bit = 0;
-    while (bit < 31 && mask && !(mask & (1ul << bit)))
-        ++bit;
-    return hues[bit % 12];
-}
-
 void drawButton(canvas& c, const picture& p, const packStyle& s)
 {
     static const char* fills[3] = {"button", "buttonPressed", "buttonDisabled"};
@@ -129,6 +119,10 @@ void drawMark(canvas& c, const picture& p, const packStyle& s)
 }
 
 } // namespace
+
+const uint8_t* glyphRows(char c) { return glyphOf(c); }
+uint32_t styleColour(const packStyle& s, const std::string& name) { return colourOf(s, name); }
+uint32_t blendColour(uint32_t a, uint32_t b, int num, int den) { return mix(a, b, num, den); }
 
 void canvas::fill(int x, int y, int w, int h, uint32_t colour)
 {
@@ -223,10 +217,7 @@ canvas drawPicture(const picture& p, const packStyle& s)
         c.frame(0, 0, c.width, c.height, 0x000000, 0x000000);
         break;
     case pictureKind::symbol:
-        c.fill(0, 0, c.width, c.height, colourOf(s, "reel"));
-        c.fill(3, 2, c.width - 6, c.height - 4, symbolColour(p.label));
-        c.frame(3, 2, c.width - 6, c.height - 4, 0xFFFFFF, 0x000000);
-        c.text(p.label, 6, 4, c.width - 12, c.height - 8, colourOf(s, "symbolText"));
+        drawMotif(c, p.label, s);
         break;
     }
     return c;

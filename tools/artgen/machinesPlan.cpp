@@ -1,5 +1,7 @@
 #include "machinesPlan.h"
 
+#include "machinesMotif.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -39,13 +41,6 @@ std::string lower(std::string s)
     return s;
 }
 
-std::string hex(long long v)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%llX", (unsigned long long)(uint32_t(v)));
-    return b;
-}
-
 class planner {
 public:
     planner(const archiveNamer& n, const styleOf& s) : names(n), styles(s) {}
@@ -67,7 +62,7 @@ private:
     void buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style);
     void numbers(const jsonValue& rows, const packStyle& style);
     void meters(const jsonValue& rows, const packStyle& style);
-    void reels(const jsonValue& rows);
+    void reels(const jsonValue& rows, const jsonValue& symbols);
 };
 
 void planner::use(int archive, int entry, picture p)
@@ -118,12 +113,8 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
                 std::to_string(had.width) + "x" + std::to_string(had.height) + other);
         return;
     }
-    if (p.kind == pictureKind::symbol) {
-        std::string parts = "/" + had.label + "/";
-        if (parts.find("/" + p.label + "/") == std::string::npos)
-            had.label += "/" + p.label;
-        return;
-    }
+    if (p.kind == pictureKind::symbol)
+        return;  // one picture shown for several bits keeps the first one's motif
     if (had.label != p.label || had.state != p.state)
         problem(where + ": \"" + p.label + "\" here, \"" + had.label + "\"" + other);
 }
@@ -242,7 +233,17 @@ void planner::meters(const jsonValue& rows, const packStyle& style)
     }
 }
 
-void planner::reels(const jsonValue& rows)
+// A symbol's motif from its role in the dump; a mask the dump gives no role
+// (an older dump, a mask of several bits) takes its pack's motif.
+std::string symbolMotif(const jsonValue& symbols, long long mask, const std::string& pack)
+{
+    for (const jsonValue& s : symbols.items)
+        if (s["mask"].integer() == mask)
+            return motifOf(s["role"].text, int(s["times"].integer()), int(s["bars"].integer()), uint32_t(mask), pack);
+    return motifOf("symbol", 0, 0, uint32_t(mask), pack);
+}
+
+void planner::reels(const jsonValue& rows, const jsonValue& symbols)
 {
     for (const jsonValue& r : rows.items) {
         const jsonValue& w = r["window"];
@@ -260,7 +261,7 @@ void planner::reels(const jsonValue& rows)
             p.kind = pictureKind::symbol;
             p.width = int(w[2].integer());
             p.height = height + 1;
-            p.label = hex(s["mask"].integer());
+            p.label = symbolMotif(symbols, s["mask"].integer(), pack);
             use(1, int(s["image"].integer()), p);
         }
     }
@@ -281,7 +282,7 @@ void planner::machine(const jsonValue& m)
     buttons(l["buttons"], m["buttonRoles"], style);
     numbers(l["numbers"], style);
     meters(l["bars"], style);
-    reels(l["reels"]);
+    reels(l["reels"], m["symbols"]);
 }
 
 bool styleLine(const std::vector<std::string>& w, packStyle& s)
