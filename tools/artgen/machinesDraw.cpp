@@ -39,7 +39,8 @@ constexpr glyph kGlyphs[] = {
     {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}}, {'|', {0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
     {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
     {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
-    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {'\'', {0x04, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00}},
+    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}}, {'&', {0x0C, 0x12, 0x14, 0x08, 0x15, 0x12, 0x0D}},
 };
 
 const uint8_t* glyphOf(char c)
@@ -181,22 +182,11 @@ canvas drawPicture(const picture& p, const packStyle& s)
         c.text(p.label, 12, 8, 8 * 6 * 3, 24, colourOf(s, "title"));
         break;
     case pictureKind::sprite:
-        c.fill(0, 0, c.width, c.height, colourOf(s, "panel"));
-        c.frame(0, 0, c.width, c.height, colourOf(s, "frame"), mix(colourOf(s, "frame"), 0, 1, 2));
-        c.text("#" + p.label, 2, 2, c.width - 4, c.height - 4, colourOf(s, "panelText"));
+        drawPlate(c, p.label, s);
         break;
-    case pictureKind::lamp: {
-        c.fill(0, 0, c.width, c.height, colourOf(s, "backdropLow"));
-        const int rx = c.width / 2, ry = c.height / 2;
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) {
-                const long dx = x - rx, dy = y - ry;
-                if (dx * dx * ry * ry + dy * dy * rx * rx <= long(rx) * rx * ry * ry)
-                    c.fill(x, y, 1, 1, mix(colourOf(s, "lamp"), 0xFFFFFF, int(rx * rx - dx * dx > 0), 4));
-            }
-        c.text(p.label, 2, 2, c.width - 4, c.height - 4, colourOf(s, "backdropLow"));
+    case pictureKind::lamp:
+        drawLamp(c, s);
         break;
-    }
     case pictureKind::button:
         drawButton(c, p, s);
         break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace machineart {
@@ -99,12 +100,7 @@ uint32_t lighter(uint32_t c) { return blendColour(c, 0xFFFFFF, 2, 5); }
 
 void outlinedText(canvas& c, const std::string& t, const box& b, uint32_t ink, uint32_t rim)
 {
-    const double d = std::max(1.0, b.h / 14);
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (dx || dy)
-                smoothText(c, t, b.x + dx * d, b.y + dy * d, b.w, b.h, rim);
-    smoothText(c, t, b.x, b.y, b.w, b.h, ink);
+    smoothText(c, t, b.x, b.y, b.w, b.h, ink, rim);
 }
 
 void drawWild(canvas& c, const box& b, int times, const packStyle& s)
@@ -299,18 +295,26 @@ void coverShape(canvas& c, double x, double y, double w, double h, const std::fu
     const int x1 = std::min(c.width, int(std::ceil(x + w)) + 1), y1 = std::min(c.height, int(std::ceil(y + h)) + 1);
     for (int py = y0; py < y1; ++py)
         for (int px = x0; px < x1; ++px) {
+            // Four corner samples that agree settle the pixel; only edges take all sixteen.
+            const bool a = inside(px + 0.125, py + 0.125), b = inside(px + 0.875, py + 0.125),
+                       d = inside(px + 0.125, py + 0.875), e = inside(px + 0.875, py + 0.875);
             int n = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx)
-                    n += inside(px + (sx + 0.5) / 4, py + (sy + 0.5) / 4) ? 1 : 0;
-            if (n) {
-                uint32_t& dst = c.px[size_t(py) * size_t(c.width) + size_t(px)];
+            if (a == b && a == d && a == e)
+                n = a ? 16 : 0;
+            else
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        n += inside(px + (sx + 0.5) / 4, py + (sy + 0.5) / 4) ? 1 : 0;
+            uint32_t& dst = c.px[size_t(py) * size_t(c.width) + size_t(px)];
+            if (n == 16)
+                dst = colour;
+            else if (n)
                 dst = blendColour(dst, colour, n, 16);
-            }
         }
 }
 
-void smoothText(canvas& c, const std::string& s, double x, double y, double w, double h, uint32_t colour)
+void smoothText(canvas& c, const std::string& s, double x, double y, double w, double h, uint32_t colour,
+                std::optional<uint32_t> rim)
 {
     if (s.empty() || w <= 0 || h <= 0)
         return;
@@ -318,13 +322,87 @@ void smoothText(canvas& c, const std::string& s, double x, double y, double w, d
     const double cols = double(s.size()) * 6 - 1;
     const double scale = std::min(w / cols, h / 7);
     const double tx = x + (w - cols * scale) / 2, ty = y + (h - 7 * scale) / 2;
-    coverShape(c, tx, ty, cols * scale, 7 * scale, [&](double px, double py) {
+    auto ink = [&](double px, double py) {
         const int gx = int(std::floor((px - tx) / scale)), gy = int(std::floor((py - ty) / scale));
-        if (gx < 0 || gy < 0 || gy >= 7 || gx >= int(cols))
+        if (px < tx || py < ty || gy >= 7 || gx >= int(cols))
             return false;
         const int letter = gx / 6, col = gx % 6;
         return col < 5 && (glyphRows(s[size_t(letter)])[gy] & (0x10 >> col)) != 0;
-    }, colour);
+    };
+    if (rim) {
+        // The rim: the letters grown by a fraction of a stroke on every side.
+        const double d = std::max(1.0, scale * 0.45);
+        coverShape(c, tx - d, ty - d, cols * scale + 2 * d, 7 * scale + 2 * d, [&](double px, double py) {
+            return ink(px, py) || ink(px - d, py) || ink(px + d, py) || ink(px, py - d) || ink(px, py + d) ||
+                   ink(px - d, py - d) || ink(px + d, py + d) || ink(px - d, py + d) || ink(px + d, py - d);
+        }, *rim);
+    }
+    coverShape(c, tx, ty, cols * scale, 7 * scale, ink, colour);
+}
+
+namespace {
+
+void trimFrame(canvas& c, const packStyle& s)
+{
+    const uint32_t gold = styleColour(s, "frame"), panel = styleColour(s, "panel");
+    for (int y = 0; y < c.height; ++y)
+        c.fill(0, y, c.width, 1, blendColour(lighter(panel), darker(panel), y, std::max(c.height - 1, 1)));
+    const double r = std::min({6.0, c.width / 4.0, c.height / 4.0});
+    coverShape(c, 0, 0, c.width, c.height, [&](double px, double py) {
+        const box outer{0, 0, double(c.width), double(c.height)}, inner{3, 3, c.width - 6.0, c.height - 6.0};
+        return inRoundRect(px, py, outer, r) && !inRoundRect(px, py, inner, std::max(r - 2, 1.0));
+    }, gold);
+    if (c.width >= 24 && c.height >= 24)
+        for (double x : {7.0, c.width - 7.0})
+            for (double y : {7.0, c.height - 7.0}) {
+                ellipse(c, x, y, 2.2, 2.2, darker(gold));
+                ellipse(c, x - 0.4, y - 0.4, 1.6, 1.6, lighter(gold));
+            }
+}
+
+// Letters stacked top to bottom, each as large as the width lets it.
+void stackedText(canvas& c, const std::string& t, const box& b, uint32_t ink, uint32_t rim)
+{
+    std::string letters;
+    for (char ch : t)
+        if (ch != ' ' || (!letters.empty() && letters.back() != ' '))
+            letters += ch;
+    if (letters.empty())
+        return;
+    const double step = std::min(b.h / double(letters.size()), b.w * 1.4);
+    const double top = b.cy() - step * double(letters.size()) / 2;
+    for (size_t i = 0; i < letters.size(); ++i)
+        outlinedText(c, std::string(1, letters[i]), {b.x, top + double(i) * step, b.w, step * 0.9}, ink, rim);
+}
+
+} // namespace
+
+void drawPlate(canvas& c, const std::string& label, const packStyle& s)
+{
+    trimFrame(c, s);
+    const uint32_t title = styleColour(s, "title");
+    if (label.rfind("name:", 0) == 0) {
+        const std::string name = label.substr(5);
+        const box b{4, 4, c.width - 8.0, c.height - 8.0};
+        if (c.height > c.width * 2)
+            stackedText(c, name, b, title, 0x000000);
+        else
+            outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, title, 0x000000);
+    } else if (label.rfind("meter:", 0) == 0) {
+        const double capH = std::max(8.0, c.height * 0.3);
+        smoothText(c, label.substr(6), 6, 3, c.width - 12, capH - 2, title);
+        roundRect(c, {5, capH + 2, c.width - 10.0, c.height - capH - 7}, 3, styleColour(s, "digitBack"));
+    }
+}
+
+void drawLamp(canvas& c, const packStyle& s)
+{
+    c.fill(0, 0, c.width, c.height, styleColour(s, "backdropLow"));
+    const uint32_t lamp = styleColour(s, "lamp");
+    const double rx = c.width / 2.0 - 1, ry = c.height / 2.0 - 1;
+    ellipse(c, c.width / 2.0, c.height / 2.0, rx, ry, darker(lamp));
+    ellipse(c, c.width / 2.0, c.height / 2.0, rx - 1.5, ry - 1.5, lamp);
+    ellipse(c, c.width / 2.0 - rx * 0.3, c.height / 2.0 - ry * 0.3, rx * 0.35, ry * 0.3, lighter(lighter(lamp)));
 }
 
 void drawMotif(canvas& c, const std::string& motif, const packStyle& s)

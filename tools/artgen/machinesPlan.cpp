@@ -53,12 +53,16 @@ private:
     const archiveNamer& names;
     const styleOf& styles;
     uint32_t id = 0;
-    std::string pack, code;
+    std::string pack, code, title;
+    // Where each number display stands at 800x600, and its role's caption.
+    std::vector<std::tuple<int, int, std::string>> numberSpots;
 
     void problem(const std::string& text) { plan.problems.push_back("machine " + std::to_string(id) + ": " + text); }
     void use(int archive, int entry, picture p);
     void merge(picture& had, const picture& p, const std::string& where);
     void sprites(const jsonValue& rows, const packStyle& style);
+    void findNumbers(const jsonValue& rows, const jsonValue& roles);
+    std::string spriteLabel(int archive, const jsonValue& origin, int width, int height) const;
     void buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style);
     void numbers(const jsonValue& rows, const packStyle& style);
     void meters(const jsonValue& rows, const packStyle& style);
@@ -115,6 +119,10 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
     }
     if (p.kind == pictureKind::symbol)
         return;  // one picture shown for several bits keeps the first one's motif
+    if (p.kind == pictureKind::sprite && had.label != p.label) {
+        had.label = "trim";  // a shared picture says only what all its machines agree on
+        return;
+    }
     if (had.label != p.label || had.state != p.state)
         problem(where + ": \"" + p.label + "\" here, \"" + had.label + "\"" + other);
 }
@@ -139,10 +147,48 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             if (size == style.spriteSizes.end())
                 size = style.spriteSizes.find({archive, -1});
             std::tie(p.width, p.height) = size != style.spriteSizes.end() ? size->second : style.spriteSize;
-            p.label = std::to_string(entry);
+            p.label = p.kind == pictureKind::lamp ? "lamp" : spriteLabel(archive, o, p.width, p.height);
         }
         use(archive, entry, p);
     }
+}
+
+// The captions the number displays of a role carry on their panel.
+std::string numberCaption(const std::string& role)
+{
+    if (role == "credit")
+        return "CREDITS";
+    if (role == "bet")
+        return "BET";
+    if (role == "win")
+        return "WINNER PAID";
+    return "";
+}
+
+void planner::findNumbers(const jsonValue& rows, const jsonValue& roles)
+{
+    numberSpots.clear();
+    for (size_t i = 0; i < rows.items.size(); ++i) {
+        const jsonValue& o = rows.items[i]["sprite"]["origin"];
+        const std::string caption = i < roles.items.size() ? numberCaption(roles.items[i].text) : "";
+        if (!caption.empty())
+            numberSpots.emplace_back(int(o[2].integer()), int(o[3].integer()), caption);
+    }
+}
+
+// A picture of the machine's own archive is its name plate; one a number
+// display stands on is that meter's captioned panel; any other is trim.
+// Labels are what the picture says, so that pictures shared by a pack's
+// machines agree: no entry number is ever written on one.
+std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height) const
+{
+    if (archive == 1)
+        return "name:" + title;
+    const int x = int(origin[2].integer()), y = int(origin[3].integer());
+    for (const auto& [nx, ny, caption] : numberSpots)
+        if (nx >= x && nx < x + width && ny >= y && ny < y + height)
+            return "meter:" + caption;
+    return "trim";
 }
 
 void planner::buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style)
@@ -278,6 +324,8 @@ void planner::machine(const jsonValue& m)
         return;
     }
     const packStyle& style = styles(pack);
+    title = m["title"].text.empty() ? code : m["title"].text;
+    findNumbers(l["numbers"], m["numberRoles"]);
     sprites(l["sprites"], style);
     buttons(l["buttons"], m["buttonRoles"], style);
     numbers(l["numbers"], style);
