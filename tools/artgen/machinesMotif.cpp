@@ -389,9 +389,24 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
         else
             outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, title, 0x000000);
     } else if (label.rfind("meter:", 0) == 0) {
-        const double capH = std::max(8.0, c.height * 0.3);
-        smoothText(c, label.substr(6), 6, 3, c.width - 12, capH - 2, title);
-        roundRect(c, {5, capH + 2, c.width - 10.0, c.height - capH - 7}, 3, styleColour(s, "digitBack"));
+        // "meter:CAPTION:TOP:HEIGHT": the digits' band; the caption takes the
+        // larger room above or below it, the band a dark well.
+        std::string caption = label.substr(6);
+        int top = 0, height = 0;
+        if (size_t b = caption.rfind(':'); b != std::string::npos) {
+            height = std::atoi(caption.c_str() + b + 1);
+            caption.resize(b);
+            if (size_t a = caption.rfind(':'); a != std::string::npos) {
+                top = std::atoi(caption.c_str() + a + 1);
+                caption.resize(a);
+            }
+        }
+        const double below = c.height - top - height - 4, above = top - 4.0;
+        roundRect(c, {4, top - 2.0, c.width - 8.0, height + 4.0}, 3, styleColour(s, "digitBack"));
+        if (above >= below)
+            smoothText(c, caption, 6, 3, c.width - 12, std::min(above, c.height * 0.4), title);
+        else
+            smoothText(c, caption, 6, top + height + 3.0, c.width - 12, std::min(below, c.height * 0.4), title);
     }
 }
 

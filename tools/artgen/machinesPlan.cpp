@@ -56,6 +56,7 @@ private:
     std::string pack, code, title;
     // Where each number display stands at 800x600, and its role's caption.
     std::vector<std::tuple<int, int, std::string>> numberSpots;
+    int digitHeight = 0;
 
     void problem(const std::string& text) { plan.problems.push_back("machine " + std::to_string(id) + ": " + text); }
     void use(int archive, int entry, picture p);
@@ -185,9 +186,10 @@ std::string planner::spriteLabel(int archive, const jsonValue& origin, int width
     if (archive == 1)
         return "name:" + title;
     const int x = int(origin[2].integer()), y = int(origin[3].integer());
+    // The caption goes where the digits leave room: their band is in the label.
     for (const auto& [nx, ny, caption] : numberSpots)
         if (nx >= x && nx < x + width && ny >= y && ny < y + height)
-            return "meter:" + caption;
+            return "meter:" + caption + ":" + std::to_string(ny - y) + ":" + std::to_string(digitHeight);
     return "trim";
 }
 
@@ -326,6 +328,7 @@ void planner::machine(const jsonValue& m)
     const packStyle& style = styles(pack);
     title = m["title"].text.empty() ? code : m["title"].text;
     findNumbers(l["numbers"], m["numberRoles"]);
+    digitHeight = style.digitSize.second;
     sprites(l["sprites"], style);
     buttons(l["buttons"], m["buttonRoles"], style);
     numbers(l["numbers"], style);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "layoutDump.h"
+#include "machineFactory.h"
 
 namespace {
 
@@ -45,7 +46,12 @@ const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& role
     return nullptr;
 }
 
-TEST(SymbolRoles, BitsPlayTheRolesTheirRulesGiveThem)
+class SymbolRoles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QV_SERVER_NS::registerAllMachines(); }
+};
+
+TEST_F(SymbolRoles, BitsPlayTheRolesTheirRulesGiveThem)
 {
     for (const roleCase& c : kCases) {
         SCOPED_TRACE("machine " + std::to_string(c.machine) + " mask " + std::to_string(c.mask));
@@ -61,7 +67,7 @@ TEST(SymbolRoles, BitsPlayTheRolesTheirRulesGiveThem)
 }
 
 // A twin bit that the client draws alike plays alike: 8104's 0x40 and 0x1.
-TEST(SymbolRoles, TwinBitsShareTheirRoleAndRank)
+TEST_F(SymbolRoles, TwinBitsShareTheirRoleAndRank)
 {
     std::vector<slotmath::symbolRole> roles;
     std::string why;
@@ -75,7 +81,7 @@ TEST(SymbolRoles, TwinBitsShareTheirRoleAndRank)
 
 // Every listed machine's wild, where it has one, is a single bit that is not
 // the blank, and every strip bit has a role.
-TEST(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
+TEST_F(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
 {
     for (uint32_t id : slotmath::listedMachineIds()) {
         std::vector<slotmath::symbolRole> roles;
