@@ -10,6 +10,7 @@
 #include <set>
 
 #include "classicMachine.h"
+#include "symbolRolesRulebook.h"
 #include "video1ScriptTables.h"
 #include "videoEngine.h"
 
@@ -95,7 +96,7 @@ void classicWilds(const classicProbe& p, const std::vector<uint32_t>& bits, std:
 // lowest-paying group is the bars, counted 1, 2, 3 by their own pays; a
 // higher group is the sevens of the classic "any seven".
 void classicGroups(const classicProbe& p, const std::vector<uint32_t>& plain, std::map<uint32_t, int32_t>& three,
-                   std::map<uint32_t, symbolRole>& out)
+                   const std::string& high, std::map<uint32_t, symbolRole>& out)
 {
     // Three different symbols that pay in every order: an "any bar" line.
     auto anyOrder = [&](uint32_t x, uint32_t y, uint32_t z) {
@@ -155,11 +156,14 @@ void classicGroups(const classicProbe& p, const std::vector<uint32_t>& plain, st
                 continue;
             const int level = int(std::distance(levels.begin(), levels.find(three[b]))) + 1;
             // Above the triple bar, a group's higher symbols are not bars.
-            out[b].role = i == 0 && level <= 3 ? "bar" : "seven";
+            out[b].role = i == 0 && level <= 3 ? "bar" : high;
             out[b].bars = out[b].role == "bar" ? level : 0;
         }
     }
 }
+
+// What a higher mixed group is: nines where the title says so, else sevens.
+std::string highGroup(const std::string& title) { return titleTop(title) == "nine" ? "nine" : "seven"; }
 
 void classicRoles(const srv::classicDesign& d, const std::string& title, const std::vector<uint32_t>& bits,
                   std::map<uint32_t, symbolRole>& out)
@@ -180,7 +184,7 @@ void classicRoles(const srv::classicDesign& d, const std::string& title, const s
     for (uint32_t b : plain)
         if (p.pay(b, kBlank, kBlank) > 0 || p.pay(kBlank, kBlank, b) > 0)
             out[b].role = "cherry";
-    classicGroups(p, plain, three, out);
+    classicGroups(p, plain, three, highGroup(title), out);
     for (uint32_t b : plain)
         if (out[b].role.empty() && three[b] <= 0)
             out[b].role = "blank";  // pays nothing of its own: a second kind of blank
@@ -254,12 +258,57 @@ void videoRoles(const srv::video1Source& src, const std::string& title, const st
             out[b].rank = int(std::find(pays.begin(), pays.end(), v) - pays.begin()) + 1;
 }
 
+// Mixed groups of a table: a row whose first three reels accept the same
+// three or more plain symbols, each of which has a row of its own, is an
+// "any bar" (the lowest such group) or an "any seven" line.
+void tableGroups(const std::vector<payRowView>& table, const std::vector<uint32_t>& bits, uint32_t wilds,
+                 const std::string& high, std::map<uint32_t, double>& best, std::map<uint32_t, symbolRole>& out)
+{
+    std::map<uint32_t, double> groups;  // members' mask -> the group's best own pay
+    for (const payRowView& row : table) {
+        if (row.anywhere || row.masks[0] == -1 || row.masks[0] != row.masks[1] || row.masks[1] != row.masks[2])
+            continue;
+        uint32_t members = 0;
+        int n = 0;
+        for (uint32_t b : bits)
+            if ((uint32_t(row.masks[0]) & b) && !(wilds & b) && b != kBlank && out[b].role.empty() && best[b] > row.pay)
+                members |= b, ++n;
+        if (n >= 3 && !groups.count(members)) {
+            double top = 0;
+            for (uint32_t b : bits)
+                if (members & b)
+                    top = std::max(top, best[b]);
+            groups[members] = top;
+        }
+    }
+    std::vector<std::pair<double, uint32_t>> order;
+    for (auto [members, top] : groups)
+        order.emplace_back(top, members);
+    std::sort(order.begin(), order.end());
+    uint32_t taken = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        const uint32_t members = order[i].second & ~taken;
+        taken |= members;
+        std::set<double> levels;
+        for (uint32_t b : bits)
+            if (members & b)
+                levels.insert(best[b]);
+        for (uint32_t b : bits) {
+            if (!(members & b))
+                continue;
+            const int level = int(std::distance(levels.begin(), levels.find(best[b]))) + 1;
+            out[b].role = i == 0 && level <= 3 ? "bar" : high;
+            out[b].bars = out[b].role == "bar" ? level : 0;
+        }
+    }
+}
+
 // A machine with a generic pay table: rows that may stand off the line are
 // scatters, and so is a strip bit no row names (a feature's trigger); a bit
 // that most line rows accept on the first three reels beside their own
 // symbol is the wild; the highest line row names the top symbol.
 void tableRoles(const std::vector<payRowView>& table, const std::string& title, const std::vector<uint32_t>& bits,
-                std::map<uint32_t, symbolRole>& out)
+                std::map<uint32_t, symbolRole>& out, uint32_t wilds = 0)
 {
     std::map<uint32_t, int> rowsWith;
     std::map<uint32_t, double> best;
@@ -295,14 +344,19 @@ void tableRoles(const std::vector<payRowView>& table, const std::string& title, 
     for (uint32_t b : bits) {
         if (b == kBlank)
             continue;
+        if (wilds & b)
+            continue;  // the rulebook names its wilds
         if (scattered.count(b) || !named.count(b))
             out[b].role = "scatter";
-        else if (rows >= 4 && rowsWith[b] * 2 > rows)
+        else if (!wilds && rows >= 4 && rowsWith[b] * 2 > rows)
             out[b].role = "wild";
+        else if (!out[b].role.empty())
+            continue;
         else if (best[b] > 0 && (!top || best[b] > best[top]))
             top = b;
     }
-    if (top)
+    tableGroups(table, bits, wilds, highGroup(title), best, out);
+    if (top && out[top].role.empty())
         out[top].role = titleTop(title);
     std::vector<double> pays;
     for (auto [b, v] : best)
@@ -311,6 +365,23 @@ void tableRoles(const std::vector<payRowView>& table, const std::string& title, 
     for (auto [b, v] : best)
         if (v > 0)
             out[b].rank = int(std::find(pays.begin(), pays.end(), v) - pays.begin()) + 1;
+}
+
+// A shared-pay machine's rulebook names its wilds and their factors; its
+// mask rows then read as a pay table.
+void rulebookRoles(const sharedPayRules& book, const std::string& title, const std::vector<uint32_t>& bits,
+                   std::map<uint32_t, symbolRole>& out)
+{
+    uint32_t wilds = 0;
+    for (const auto& [mask, factor] : book.wilds) {
+        wilds |= mask;
+        for (uint32_t b : bits)
+            if (mask & b) {
+                out[b].role = "wild";
+                out[b].times = factor > 1 ? factor : 0;
+            }
+    }
+    tableRoles(book.rows, title, bits, out, wilds);
 }
 
 } // namespace
@@ -326,6 +397,8 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
         classicRoles(*d, title, sorted, roles);
     else if (const srv::video1Source* v = srv::findVideo1Source(machineId); v && v->tables)
         videoRoles(*v, title, sorted, roles);
+    else if (sharedPayRules book; sharedPayRulesOf(machineId, book))
+        rulebookRoles(book, title, sorted, roles);
     else if (!table.empty())
         tableRoles(table, title, sorted, roles);
     std::vector<symbolRole> out;

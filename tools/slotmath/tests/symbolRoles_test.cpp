@@ -27,6 +27,8 @@ struct roleCase {
 // 1004: the wild 0x40; any bar 0x78 over 0x48 (10), 0x50 (25), 0x60 (40);
 //       any seven 0x47.
 // 4017: 0x2 pays as a count scatter; 0x1 five times is the top line.
+// 2010: its rulebook's wild 0x08 multiplies by 5; 0x1F over 0x1 (10), 0x2
+//       (20), 0x4 (30) is the any bar, 0x78 over 0x10-0x40 the any seven.
 const roleCase kCases[] = {
     {1011, 0x40, "wild", 0, 0},  {1011, 0x80, "wild", 0, 0},   {1011, 0x10000000, "blank", 0, 0},
     {1021, 0x40, "wild", 2, 0},  {1021, 0x8, "bar", 0, 1},     {1021, 0x10, "bar", 0, 2},
@@ -36,6 +38,8 @@ const roleCase kCases[] = {
     {8104, 0x8, "bar", 0, 3},    {8104, 0x200, "bar", 0, 3},   {1004, 0x40, "wild", 0, 0},
     {1004, 0x8, "bar", 0, 1},    {1004, 0x10, "bar", 0, 2},    {1004, 0x20, "bar", 0, 3},
     {1004, 0x2, "seven", 0, 0},  {4017, 0x2, "scatter", 0, 0}, {4017, 0x1, "top", 0, 0},
+    {2010, 0x8, "wild", 5, 0},   {2010, 0x1, "bar", 0, 1},     {2010, 0x4, "bar", 0, 3},
+    {2010, 0x40, "seven", 0, 0},
 };
 
 const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& roles, uint32_t mask)
