@@ -10,6 +10,7 @@
 #include "progressiveJackpot.h"
 #include "slotsRandom.h"
 #include "symbolRoles.h"
+#include "symbolRolesRulebook.h"
 #include "wizzbokMeters.h"
 
 namespace slotmath {
@@ -180,6 +181,7 @@ std::vector<symbolRole> rolesOf(uint32_t id, const char* title, const srv::Slots
         const srv::PayEntry& e = machine.payTable[i];
         table.push_back({{e.masks[0], e.masks[1], e.masks[2], e.masks[3], e.masks[4]}, e.kind == 1, e.payout});
     }
+    video2PayRows(id, table);
     std::vector<uint32_t> bits;
     for (int r = 0; info.reels && r < info.nReels; ++r)
         for (int k = 0; info.reels[r].stops && k < info.reels[r].nStops; ++k)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "payRules.h"
+#include "video2Data.h"
 
 namespace slotmath {
 
@@ -52,6 +53,20 @@ bool sharedPayRulesOf(uint32_t machineId, sharedPayRules& out)
                 out.rows.push_back(v);
         }
     return true;
+}
+
+void video2PayRows(uint32_t machineId, std::vector<payRowView>& rows)
+{
+    const srv::v2Data* d = srv::findVideo2Data(machineId);
+    for (int t = 0; d && d->tables && t < d->tableCount; ++t)
+        for (int i = 0; i < d->tables[t].count; ++i) {
+            const srv::v2Row& r = d->tables[t].rows[i];
+            payRowView v{{-1, -1, -1, -1, -1}, false, double(r.pay)};
+            for (int k = 0; k < srv::kV2Reels && k < 5; ++k)
+                if (r.mask[k] != 0 && r.mask[k] != 0xFFFFFFFFu)
+                    v.masks[k] = int32_t(r.mask[k]);
+            rows.push_back(v);
+        }
 }
 
 } // namespace slotmath

@@ -26,7 +26,9 @@ struct roleCase {
 //       the any-bar 0x79E; 0x20 the second blank.
 // 1004: the wild 0x40; any bar 0x78 over 0x48 (10), 0x50 (25), 0x60 (40);
 //       any seven 0x47.
-// 4017: 0x2 pays as a count scatter; 0x1 five times is the top line.
+// 4017: 0x2 pays as a count scatter; 0x1 five times is the top line; its
+//       data's 380x5 row is the any bar over 0x80 (100), 0x100 (150),
+//       0x200 (200).
 // 2010: its rulebook's wild 0x08 multiplies by 5; 0x1F over 0x1 (10), 0x2
 //       (20), 0x4 (30) is the any bar, 0x78 over 0x10-0x40 the any seven.
 const roleCase kCases[] = {
@@ -39,7 +41,7 @@ const roleCase kCases[] = {
     {1004, 0x8, "bar", 0, 1},    {1004, 0x10, "bar", 0, 2},    {1004, 0x20, "bar", 0, 3},
     {1004, 0x2, "seven", 0, 0},  {4017, 0x2, "scatter", 0, 0}, {4017, 0x1, "top", 0, 0},
     {2010, 0x8, "wild", 5, 0},   {2010, 0x1, "bar", 0, 1},     {2010, 0x4, "bar", 0, 3},
-    {2010, 0x40, "seven", 0, 0},
+    {2010, 0x40, "seven", 0, 0}, {4017, 0x80, "bar", 0, 1},    {4017, 0x200, "bar", 0, 3},
 };
 
 const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& roles, uint32_t mask)
