@@ -5,7 +5,8 @@
 # family and pack.
 add_library(artgen_machines_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/machinesJson.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesPlan.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/machinesDraw.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesRun.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/machinesDraw.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesMotif.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/machinesRun.cpp)
 target_include_directories(artgen_machines_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(artgen_machines_core PUBLIC slots_client_core Qorva21)
 
@@ -43,3 +44,12 @@ _qv_test_program(artgen_machines_tests slotsclient "${_art_tests}" "artgen_machi
 
 qv_add_fuzzer(NAME artgen_machines_json_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/artgen_machines_json_fuzz.cpp
   LIBS artgen_machines_core)
+
+# Every listed machine's art plan, from the server's own layouts and rules:
+# symbols drawn as what they are, names on the machines, no entry numbers.
+add_executable(artgen_machine_faces_tests ${CMAKE_CURRENT_LIST_DIR}/tests/faces_test.cpp)
+target_compile_options(artgen_machine_faces_tests PRIVATE ${QV_TEST_OPT} ${QV_TEST_GNU_OPT})
+target_link_libraries(artgen_machine_faces_tests PRIVATE artgen_machines_core slotmath_core qv_testenv qv_testkits
+                      GTest::gtest GTest::gtest_main Threads::Threads)
+target_compile_definitions(artgen_machine_faces_tests PRIVATE QV_ART_STYLES="${_art_styles}")
+qv_discover_suites(artgen_machine_faces_tests LABELS slotsclient machines)

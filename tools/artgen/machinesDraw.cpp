@@ -1,5 +1,7 @@
 #include "machinesDraw.h"
 
+#include "machinesMotif.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -37,7 +39,8 @@ constexpr glyph kGlyphs[] = {
     {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}}, {'|', {0x04, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
     {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'+', {0x00, 0x04, 0x04, 0x1F, 0x04, 0x04, 0x00}},
     {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}}, {' ', {0, 0, 0, 0, 0, 0, 0}},
-    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}},
+    {'?', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04}}, {'\'', {0x04, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00}},
+    {'!', {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04}}, {'&', {0x0C, 0x12, 0x14, 0x08, 0x15, 0x12, 0x0D}},
 };
 
 const uint8_t* glyphOf(char c)
@@ -81,18 +84,6 @@ void gradient(canvas& c, uint32_t top, uint32_t bottom)
         c.fill(0, y, c.width, 1, mix(top, bottom, y, c.height - 1));
 }
 
-// A symbol's colour by its lowest mask bit.
-uint32_t symbolColour(const std::string& label)
-{
-    static const uint32_t hues[12] = {0xC03030, 0x30A040, 0x3050C0, 0xC0A020, 0x9030B0, 0x20A0A0,
-                                      0xD06020, 0x607080, 0xB04070, 0x70A020, 0x4060E0, 0x806040};
-    unsigned long mask = std::strtoul(label.c_str(), nullptr, 16);
-    int bit = 0;
-    while (bit < 31 && mask && !(mask & (1ul << bit)))
-        ++bit;
-    return hues[bit % 12];
-}
-
 void drawButton(canvas& c, const picture& p, const packStyle& s)
 {
     static const char* fills[3] = {"button", "buttonPressed", "buttonDisabled"};
@@ -129,6 +120,10 @@ void drawMark(canvas& c, const picture& p, const packStyle& s)
 }
 
 } // namespace
+
+const uint8_t* glyphRows(char c) { return glyphOf(c); }
+uint32_t styleColour(const packStyle& s, const std::string& name) { return colourOf(s, name); }
+uint32_t blendColour(uint32_t a, uint32_t b, int num, int den) { return mix(a, b, num, den); }
 
 void canvas::fill(int x, int y, int w, int h, uint32_t colour)
 {
@@ -187,22 +182,11 @@ canvas drawPicture(const picture& p, const packStyle& s)
         c.text(p.label, 12, 8, 8 * 6 * 3, 24, colourOf(s, "title"));
         break;
     case pictureKind::sprite:
-        c.fill(0, 0, c.width, c.height, colourOf(s, "panel"));
-        c.frame(0, 0, c.width, c.height, colourOf(s, "frame"), mix(colourOf(s, "frame"), 0, 1, 2));
-        c.text("#" + p.label, 2, 2, c.width - 4, c.height - 4, colourOf(s, "panelText"));
+        drawPlate(c, p.label, s);
         break;
-    case pictureKind::lamp: {
-        c.fill(0, 0, c.width, c.height, colourOf(s, "backdropLow"));
-        const int rx = c.width / 2, ry = c.height / 2;
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) {
-                const long dx = x - rx, dy = y - ry;
-                if (dx * dx * ry * ry + dy * dy * rx * rx <= long(rx) * rx * ry * ry)
-                    c.fill(x, y, 1, 1, mix(colourOf(s, "lamp"), 0xFFFFFF, int(rx * rx - dx * dx > 0), 4));
-            }
-        c.text(p.label, 2, 2, c.width - 4, c.height - 4, colourOf(s, "backdropLow"));
+    case pictureKind::lamp:
+        drawLamp(c, s);
         break;
-    }
     case pictureKind::button:
         drawButton(c, p, s);
         break;
@@ -223,10 +207,7 @@ canvas drawPicture(const picture& p, const packStyle& s)
         c.frame(0, 0, c.width, c.height, 0x000000, 0x000000);
         break;
     case pictureKind::symbol:
-        c.fill(0, 0, c.width, c.height, colourOf(s, "reel"));
-        c.fill(3, 2, c.width - 6, c.height - 4, symbolColour(p.label));
-        c.frame(3, 2, c.width - 6, c.height - 4, 0xFFFFFF, 0x000000);
-        c.text(p.label, 6, 4, c.width - 12, c.height - 8, colourOf(s, "symbolText"));
+        drawMotif(c, p.label, s);
         break;
     }
     return c;

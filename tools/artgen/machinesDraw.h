@@ -27,4 +27,11 @@ canvas drawPicture(const picture& p, const packStyle& style);
 // The words written on a button of a role.
 std::string roleCaption(const std::string& role);
 
+// The built-in 5x7 letter of a character: seven rows, leftmost pixel in bit 4.
+const uint8_t* glyphRows(char c);
+// A style's colour, or the default of the name when the style leaves it out.
+uint32_t styleColour(const packStyle& s, const std::string& name);
+// a + (b - a) * num / den, channel by channel.
+uint32_t blendColour(uint32_t a, uint32_t b, int num, int den);
+
 } // namespace machineart

@@ -1,5 +1,7 @@
 #include "machinesPlan.h"
 
+#include "machinesMotif.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -39,13 +41,6 @@ std::string lower(std::string s)
     return s;
 }
 
-std::string hex(long long v)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%llX", (unsigned long long)(uint32_t(v)));
-    return b;
-}
-
 class planner {
 public:
     planner(const archiveNamer& n, const styleOf& s) : names(n), styles(s) {}
@@ -58,16 +53,21 @@ private:
     const archiveNamer& names;
     const styleOf& styles;
     uint32_t id = 0;
-    std::string pack, code;
+    std::string pack, code, title;
+    // Where each number display stands at 800x600, and its role's caption.
+    std::vector<std::tuple<int, int, std::string>> numberSpots;
+    int digitHeight = 0;
 
     void problem(const std::string& text) { plan.problems.push_back("machine " + std::to_string(id) + ": " + text); }
     void use(int archive, int entry, picture p);
     void merge(picture& had, const picture& p, const std::string& where);
     void sprites(const jsonValue& rows, const packStyle& style);
+    void findNumbers(const jsonValue& rows, const jsonValue& roles);
+    std::string spriteLabel(int archive, const jsonValue& origin, int width, int height) const;
     void buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style);
     void numbers(const jsonValue& rows, const packStyle& style);
     void meters(const jsonValue& rows, const packStyle& style);
-    void reels(const jsonValue& rows);
+    void reels(const jsonValue& rows, const jsonValue& symbols);
 };
 
 void planner::use(int archive, int entry, picture p)
@@ -118,10 +118,10 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
                 std::to_string(had.width) + "x" + std::to_string(had.height) + other);
         return;
     }
-    if (p.kind == pictureKind::symbol) {
-        std::string parts = "/" + had.label + "/";
-        if (parts.find("/" + p.label + "/") == std::string::npos)
-            had.label += "/" + p.label;
+    if (p.kind == pictureKind::symbol)
+        return;  // one picture shown for several bits keeps the first one's motif
+    if (p.kind == pictureKind::sprite && had.label != p.label) {
+        had.label = "trim";  // a shared picture says only what all its machines agree on
         return;
     }
     if (had.label != p.label || had.state != p.state)
@@ -148,10 +148,49 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             if (size == style.spriteSizes.end())
                 size = style.spriteSizes.find({archive, -1});
             std::tie(p.width, p.height) = size != style.spriteSizes.end() ? size->second : style.spriteSize;
-            p.label = std::to_string(entry);
+            p.label = p.kind == pictureKind::lamp ? "lamp" : spriteLabel(archive, o, p.width, p.height);
         }
         use(archive, entry, p);
     }
+}
+
+// The captions the number displays of a role carry on their panel.
+std::string numberCaption(const std::string& role)
+{
+    if (role == "credit")
+        return "CREDITS";
+    if (role == "bet")
+        return "BET";
+    if (role == "win")
+        return "WINNER PAID";
+    return "";
+}
+
+void planner::findNumbers(const jsonValue& rows, const jsonValue& roles)
+{
+    numberSpots.clear();
+    for (size_t i = 0; i < rows.items.size(); ++i) {
+        const jsonValue& o = rows.items[i]["sprite"]["origin"];
+        const std::string caption = i < roles.items.size() ? numberCaption(roles.items[i].text) : "";
+        if (!caption.empty())
+            numberSpots.emplace_back(int(o[2].integer()), int(o[3].integer()), caption);
+    }
+}
+
+// A picture of the machine's own archive is its name plate; one a number
+// display stands on is that meter's captioned panel; any other is trim.
+// Labels are what the picture says, so that pictures shared by a pack's
+// machines agree: no entry number is ever written on one.
+std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height) const
+{
+    if (archive == 1)
+        return "name:" + title;
+    const int x = int(origin[2].integer()), y = int(origin[3].integer());
+    // The caption goes where the digits leave room: their band is in the label.
+    for (const auto& [nx, ny, caption] : numberSpots)
+        if (nx >= x && nx < x + width && ny >= y && ny < y + height)
+            return "meter:" + caption + ":" + std::to_string(ny - y) + ":" + std::to_string(digitHeight);
+    return "trim";
 }
 
 void planner::buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style)
@@ -242,7 +281,17 @@ void planner::meters(const jsonValue& rows, const packStyle& style)
     }
 }
 
-void planner::reels(const jsonValue& rows)
+// A symbol's motif from its role in the dump; a mask the dump gives no role
+// (an older dump, a mask of several bits) takes its pack's motif.
+std::string symbolMotif(const jsonValue& symbols, long long mask, const std::string& pack)
+{
+    for (const jsonValue& s : symbols.items)
+        if (s["mask"].integer() == mask)
+            return motifOf(s["role"].text, int(s["times"].integer()), int(s["bars"].integer()), uint32_t(mask), pack);
+    return motifOf("symbol", 0, 0, uint32_t(mask), pack);
+}
+
+void planner::reels(const jsonValue& rows, const jsonValue& symbols)
 {
     for (const jsonValue& r : rows.items) {
         const jsonValue& w = r["window"];
@@ -260,7 +309,7 @@ void planner::reels(const jsonValue& rows)
             p.kind = pictureKind::symbol;
             p.width = int(w[2].integer());
             p.height = height + 1;
-            p.label = hex(s["mask"].integer());
+            p.label = symbolMotif(symbols, s["mask"].integer(), pack);
             use(1, int(s["image"].integer()), p);
         }
     }
@@ -277,11 +326,14 @@ void planner::machine(const jsonValue& m)
         return;
     }
     const packStyle& style = styles(pack);
+    title = m["title"].text.empty() ? code : m["title"].text;
+    findNumbers(l["numbers"], m["numberRoles"]);
+    digitHeight = style.digitSize.second;
     sprites(l["sprites"], style);
     buttons(l["buttons"], m["buttonRoles"], style);
     numbers(l["numbers"], style);
     meters(l["bars"], style);
-    reels(l["reels"]);
+    reels(l["reels"], m["symbols"]);
 }
 
 bool styleLine(const std::vector<std::string>& w, packStyle& s)

@@ -9,6 +9,8 @@
 #include "machineList.h"
 #include "progressiveJackpot.h"
 #include "slotsRandom.h"
+#include "symbolRoles.h"
+#include "symbolRolesRulebook.h"
 #include "wizzbokMeters.h"
 
 namespace slotmath {
@@ -171,6 +173,41 @@ bool make(uint32_t id, machineMade& m, std::string& why)
     return true;
 }
 
+std::vector<symbolRole> rolesOf(uint32_t id, const char* title, const srv::SlotsMachine& machine,
+                                const rec::tag_SLOTS_MACHINEINFO& info)
+{
+    std::vector<payRowView> table;
+    for (int i = 0; machine.payTable && i < machine.payEntries; ++i) {
+        const srv::PayEntry& e = machine.payTable[i];
+        table.push_back({{e.masks[0], e.masks[1], e.masks[2], e.masks[3], e.masks[4]}, e.kind == 1, e.payout});
+    }
+    video2PayRows(id, table);
+    std::vector<uint32_t> bits;
+    for (int r = 0; info.reels && r < info.nReels; ++r)
+        for (int k = 0; info.reels[r].stops && k < info.reels[r].nStops; ++k)
+            bits.push_back(uint32_t(info.reels[r].stops[k].mask));
+    return symbolRoles(id, title ? title : "", bits, table);
+}
+
+// Each symbol the reels show, with its role in the machine's rules.
+void symbolsJson(jsonOut& o, const std::vector<symbolRole>& roles)
+{
+    o.text += '[';
+    bool first = true;
+    for (const symbolRole& s : roles) {
+        o.text += first ? "" : ", ";
+        first = false;
+        o.open();
+        o.key("mask"), o.value(static_cast<long long>(s.mask));
+        o.key("role"), o.value(s.role.c_str());
+        o.key("times"), o.value(s.times);
+        o.key("bars"), o.value(s.bars);
+        o.key("rank"), o.value(s.rank);
+        o.close();
+    }
+    o.text += ']';
+}
+
 const srv::machineListEntry* listEntry(uint32_t id)
 {
     size_t n = 0;
@@ -214,6 +251,7 @@ bool machineLayoutJson(uint32_t id, uint32_t seed, std::string& json, std::strin
     o.key("SLOTS_MACHINEINFO"), write(o, *m.info);
     o.key("buttonRoles"), o.strings(srv::layoutButtonRoles(id));
     o.key("numberRoles"), o.strings(srv::layoutNumberRoles(id));
+    o.key("symbols"), symbolsJson(o, rolesOf(id, e ? e->title : "", *m.machine, *m.info));
     o.close();
     json = o.text;
     return true;
@@ -239,6 +277,17 @@ bool machineFaceOf(uint32_t id, machineFace& face, std::string& why)
     face.meters.clear();
     for (int i = 0; m.info->bars && i < m.info->nBars; ++i)
         face.meters.emplace_back(m.info->bars[i].sprite.spriteId, std::uint32_t(m.info->bars[i].startAmount));
+    return true;
+}
+
+bool machineSymbolRoles(uint32_t id, std::vector<symbolRole>& roles, std::string& why)
+{
+    seededDraws draws(0);
+    machineMade m;
+    if (!make(id, m, why))
+        return false;
+    const srv::machineListEntry* e = listEntry(id);
+    roles = rolesOf(id, e ? e->title : "", *m.machine, *m.info);
     return true;
 }
 

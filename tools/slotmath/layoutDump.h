@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "symbolRoles.h"
+
 namespace slotmath {
 
 constexpr int kFrameResults = 10;
@@ -36,5 +38,8 @@ struct machineFace {
     std::vector<std::pair<int, std::uint32_t>> meters;
 };
 bool machineFaceOf(uint32_t id, machineFace& face, std::string& why);
+
+// The role of every symbol the machine's reels show (the dump's "symbols").
+bool machineSymbolRoles(uint32_t id, std::vector<symbolRole>& roles, std::string& why);
 
 } // namespace slotmath

@@ -12,6 +12,7 @@
 
 #include "machinesDraw.h"
 #include "machinesJson.h"
+#include "machinesMotif.h"
 #include "machinesPlan.h"
 
 namespace machinesPlan_test_unit {
@@ -43,11 +44,12 @@ jsonValue dumpOf(const std::vector<std::string>& machines)
     return v;
 }
 
-std::string machine(int id, const std::string& layout, const std::string& roles = "[]", bool listed = true)
+std::string machine(int id, const std::string& layout, const std::string& roles = "[]", bool listed = true,
+                    const std::string& symbols = "[]")
 {
     return "{\"machineId\": " + std::to_string(id) + ", \"listed\": " + (listed ? "true" : "false") +
            ", \"code\": \"Mc" + std::to_string(id) + "\", \"pack\": \"pk\", \"SLOTS_MACHINEINFO\": {" + layout +
-           "}, \"buttonRoles\": " + roles + ", \"numberRoles\": []}";
+           "}, \"buttonRoles\": " + roles + ", \"numberRoles\": [], \"symbols\": " + symbols + "}";
 }
 
 std::string sprite(int archive, int entry, int priority = 10, int flags = 1)
@@ -87,8 +89,10 @@ protected:
 
 TEST_F(Plan, PicturesGoWhereTheClientLooks)
 {
-    artPlan p = plan(dumpOf({machine(7, "\"sprites\": [" + sprite(3, 0, 0) + ", " + sprite(29, 4) +
-                                            "], \"reels\": [" + reel(3, 2, 90, 280, stop(5, 95, 0x10)) + "]")}));
+    artPlan p = plan(dumpOf({machine(7,
+                                     "\"sprites\": [" + sprite(3, 0, 0) + ", " + sprite(29, 4) + "], \"reels\": [" +
+                                         reel(3, 2, 90, 280, stop(5, 95, 0x10)) + "]",
+                                     "[]", true, "[{\"mask\": 16, \"role\": \"wild\", \"times\": 2, \"bars\": 0}]")}));
     ASSERT_TRUE(p.problems.empty()) << p.problems.front();
     ASSERT_EQ(p.files.size(), 3u);
     const picture& backdrop = p.files.at("pk/common8.sui").pictures.at(0);
@@ -99,7 +103,7 @@ TEST_F(Plan, PicturesGoWhereTheClientLooks)
     EXPECT_EQ(symbol.kind, pictureKind::symbol);
     EXPECT_EQ(symbol.width, 90);
     EXPECT_EQ(symbol.height, 96);
-    EXPECT_EQ(symbol.label, "10");
+    EXPECT_EQ(symbol.label, "wild:2");  // the symbol's role, not its mask
     EXPECT_EQ(p.needs.at(7).size(), 4u);
 }
 
@@ -144,7 +148,7 @@ TEST_F(Plan, SharedPicturesMergeWhereTheyMay)
     EXPECT_EQ(bg.width, 78);  // drawn at the larger window
     EXPECT_EQ(bg.height, 228);
     EXPECT_FALSE(p.files.at("pk/gm8.sui").pictures.count(7));  // machine 3 is not listed
-    EXPECT_EQ(p.files.at("pk/mc18.sui").pictures.at(0).label, "1");
+    EXPECT_TRUE(isMotif(p.files.at("pk/mc18.sui").pictures.at(0).label));  // no role given: the pack's motif
 
     artPlan one = plan(dumpOf({machine(1, "\"sprites\": [" + sprite(3, 1) + "]"),
                                machine(2, "\"sprites\": [" + sprite(29, 1) + "]")}),

@@ -1,0 +1,448 @@
+// Symbol motifs: a shape for each role and each pack motif, a word or
+// numeral on it where that is what a player reads ("WILD", "BAR", "7"),
+// drawn to fill the cell with a margin, in the pack's colours.
+#include "machinesMotif.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace machineart {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The pictures of symbols with no role, in the order a pack hands them to
+// bits: fruit first for the classic packs, gems and coins first for the rest.
+const char* const kFruit[] = {"lemon", "orange", "plum", "grapes", "melon", "bell",
+                              "clover", "gem", "coin", "heart", "horseshoe", "star"};
+const char* const kTreasure[] = {"gem", "coin", "bell", "heart", "clover", "star",
+                                 "horseshoe", "lemon", "orange", "plum", "grapes", "melon"};
+constexpr int kPackMotifs = 12;
+
+bool fruitPack(const std::string& pack) { return pack == "wubrik1" || pack == "DRUVSlots"; }
+
+int bitIndex(uint32_t mask)
+{
+    int i = 0;
+    while (i < 31 && mask && !(mask & (1u << i)))
+        ++i;
+    return i;
+}
+
+struct box {
+    double x, y, w, h;
+    double cx() const { return x + w / 2; }
+    double cy() const { return y + h / 2; }
+};
+
+bool inEllipse(double px, double py, double cx, double cy, double rx, double ry)
+{
+    const double dx = (px - cx) / rx, dy = (py - cy) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+bool inPolygon(double px, double py, const std::vector<std::pair<double, double>>& pts)
+{
+    bool in = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const auto [xi, yi] = pts[i];
+        const auto [xj, yj] = pts[j];
+        if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
+            in = !in;
+    }
+    return in;
+}
+
+bool inRoundRect(double px, double py, const box& b, double r)
+{
+    if (px < b.x || py < b.y || px > b.x + b.w || py > b.y + b.h)
+        return false;
+    const double cx = std::clamp(px, b.x + r, b.x + b.w - r), cy = std::clamp(py, b.y + r, b.y + b.h - r);
+    return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+}
+
+void ellipse(canvas& c, double cx, double cy, double rx, double ry, uint32_t colour)
+{
+    coverShape(c, cx - rx, cy - ry, 2 * rx, 2 * ry,
+               [=](double px, double py) { return inEllipse(px, py, cx, cy, rx, ry); }, colour);
+}
+
+void polygon(canvas& c, const std::vector<std::pair<double, double>>& pts, uint32_t colour)
+{
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (auto [x, y] : pts)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    coverShape(c, x0, y0, x1 - x0, y1 - y0, [&](double px, double py) { return inPolygon(px, py, pts); }, colour);
+}
+
+void roundRect(canvas& c, const box& b, double r, uint32_t colour)
+{
+    coverShape(c, b.x, b.y, b.w, b.h, [=](double px, double py) { return inRoundRect(px, py, b, r); }, colour);
+}
+
+std::vector<std::pair<double, double>> star(double cx, double cy, double outer, double inner, int points)
+{
+    std::vector<std::pair<double, double>> pts;
+    for (int i = 0; i < 2 * points; ++i) {
+        const double r = i % 2 ? inner : outer, a = -kPi / 2 + i * kPi / points;
+        pts.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return pts;
+}
+
+// A shape with a darker rim: drawn once grown by the rim, then itself.
+uint32_t darker(uint32_t c) { return blendColour(c, 0x000000, 2, 5); }
+uint32_t lighter(uint32_t c) { return blendColour(c, 0xFFFFFF, 2, 5); }
+
+void outlinedText(canvas& c, const std::string& t, const box& b, uint32_t ink, uint32_t rim)
+{
+    smoothText(c, t, b.x, b.y, b.w, b.h, ink, rim);
+}
+
+void drawWild(canvas& c, const box& b, int times, const packStyle& s)
+{
+    const uint32_t gold = styleColour(s, "frame"), deep = styleColour(s, "backdrop");
+    roundRect(c, b, b.h / 6, darker(gold));
+    roundRect(c, {b.x + 2, b.y + 2, b.w - 4, b.h - 4}, b.h / 6, gold);
+    roundRect(c, {b.x + 5, b.y + 5, b.w - 10, b.h - 10}, b.h / 8, deep);
+    if (times > 1) {
+        outlinedText(c, "WILD", {b.x + 8, b.y + 7, b.w - 16, (b.h - 14) * 0.5}, 0xFFFFFF, 0x000000);
+        outlinedText(c, std::to_string(times) + "X", {b.x + 8, b.cy(), b.w - 16, (b.h - 14) * 0.45}, gold, 0x000000);
+    } else
+        outlinedText(c, "WILD", {b.x + 8, b.y + 8, b.w - 16, b.h - 16}, 0xFFFFFF, 0x000000);
+}
+
+void drawScatter(canvas& c, const box& b, const packStyle& s)
+{
+    const uint32_t lamp = styleColour(s, "lamp");
+    const double r = std::min(b.w, b.h) / 2;
+    polygon(c, star(b.cx(), b.cy(), r, r * 0.5, 8), darker(lamp));
+    polygon(c, star(b.cx(), b.cy(), r - 2, r * 0.5 - 2, 8), lamp);
+    outlinedText(c, "SCATTER", {b.x, b.cy() - b.h * 0.14, b.w, b.h * 0.28}, 0xFFFFFF, darker(darker(lamp)));
+}
+
+void drawBars(canvas& c, const box& b, int bars)
+{
+    bars = std::clamp(bars, 1, 3);
+    const double gap = b.h * 0.06, h = std::min((b.h - gap * (bars - 1)) / bars, b.h * 0.42);
+    const double top = b.cy() - (h * bars + gap * (bars - 1)) / 2;
+    for (int i = 0; i < bars; ++i) {
+        const box bar{b.x, top + i * (h + gap), b.w, h};
+        roundRect(c, bar, h / 5, 0x101010);
+        roundRect(c, {bar.x + 2, bar.y + 2, bar.w - 4, bar.h - 4}, h / 6, 0xF0F0F0);
+        roundRect(c, {bar.x + 4, bar.y + 4, bar.w - 8, bar.h - 8}, h / 7, 0x181818);
+        smoothText(c, "BAR", bar.x + bar.w * 0.15, bar.y + bar.h * 0.2, bar.w * 0.7, bar.h * 0.6, 0xFFFFFF);
+    }
+}
+
+void drawNumeral(canvas& c, const box& b, const std::string& n, uint32_t ink)
+{
+    const double w = std::min(b.w, b.h * 0.8);
+    outlinedText(c, n, {b.cx() - w / 2, b.y, w, b.h}, ink, darker(darker(ink)));
+}
+
+void drawCrown(canvas& c, const box& b, const packStyle& s)
+{
+    const uint32_t gold = styleColour(s, "frame");
+    const double l = b.x, r = b.x + b.w, t = b.y + b.h * 0.15, m = b.y + b.h * 0.45, bot = b.y + b.h * 0.85;
+    std::vector<std::pair<double, double>> pts = {{l, t + b.h * 0.1}, {l + b.w * 0.25, m}, {b.cx(), t},
+                                                   {r - b.w * 0.25, m}, {r, t + b.h * 0.1}, {r - b.w * 0.08, bot},
+                                                   {l + b.w * 0.08, bot}};
+    polygon(c, pts, darker(gold));
+    for (auto& p : pts)
+        p.first += (b.cx() - p.first) * 0.06, p.second += (b.cy() - p.second) * 0.06;
+    polygon(c, pts, gold);
+    const double jr = b.h * 0.06;
+    ellipse(c, l + b.w * 0.02 + jr, t + b.h * 0.1 - jr, jr, jr, 0xD02030);
+    ellipse(c, b.cx(), t - jr, jr, jr, 0x2050D0);
+    ellipse(c, r - b.w * 0.02 - jr, t + b.h * 0.1 - jr, jr, jr, 0x20A040);
+}
+
+void drawCherry(canvas& c, const box& b)
+{
+    const double r = std::min(b.w, b.h) * 0.22;
+    const double lx = b.cx() - r * 1.1, rx = b.cx() + r * 1.1, y = b.y + b.h - r - 2;
+    for (double sx : {lx, rx})
+        polygon(c, {{sx - 1.5, y - r * 0.5}, {sx + 1.5, y - r * 0.5}, {b.cx() + 2, b.y + 3}, {b.cx() - 1, b.y + 3}},
+                0x307020);
+    for (double sx : {lx, rx}) {
+        ellipse(c, sx, y, r, r, 0x801018);
+        ellipse(c, sx - 1, y - 1, r - 2, r - 2, 0xD02030);
+        ellipse(c, sx - r * 0.35, y - r * 0.35, r * 0.25, r * 0.2, 0xF8A0A0);
+    }
+    polygon(c, {{b.cx(), b.y + 4}, {b.cx() + b.w * 0.3, b.y}, {b.cx() + b.w * 0.22, b.y + b.h * 0.14}}, 0x40A030);
+}
+
+// The fruit and treasure motifs: a shape and a shine.
+void drawPackMotif(canvas& c, const box& b, const std::string& m)
+{
+    const double r = std::min(b.w, b.h) / 2;
+    struct fruitLook {
+        double rx, ry;
+        uint32_t colour;
+    };
+    static const std::map<std::string, fruitLook> round = {
+        {"lemon", {1.0, 0.72, 0xF0D030}}, {"orange", {0.9, 0.9, 0xF08020}}, {"plum", {0.78, 0.95, 0x7030A0}},
+        {"melon", {1.0, 0.8, 0x40A040}},  {"coin", {0.95, 0.95, 0xE0B030}},
+    };
+    if (auto it = round.find(m); it != round.end()) {
+        const fruitLook& f = it->second;
+        ellipse(c, b.cx(), b.cy(), r * f.rx, r * f.ry, darker(f.colour));
+        ellipse(c, b.cx(), b.cy(), r * f.rx - 2, r * f.ry - 2, f.colour);
+        if (m == "melon")
+            for (int i = -2; i <= 2; ++i)
+                ellipse(c, b.cx() + i * r * 0.32, b.cy(), r * 0.06, r * 0.7, darker(f.colour));
+        if (m == "coin") {
+            ellipse(c, b.cx(), b.cy(), r * 0.72, r * 0.72, darker(f.colour));
+            ellipse(c, b.cx(), b.cy(), r * 0.68, r * 0.68, f.colour);
+            smoothText(c, "$", b.cx() - r * 0.35, b.cy() - r * 0.5, r * 0.7, r, darker(darker(f.colour)));
+        }
+        ellipse(c, b.cx() - r * f.rx * 0.4, b.cy() - r * f.ry * 0.4, r * 0.18, r * 0.12, lighter(lighter(f.colour)));
+        return;
+    }
+    if (m == "grapes") {
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4 - row; ++k) {
+                const double gx = b.cx() + (k - (3 - row) / 2.0) * r * 0.45, gy = b.y + r * 0.4 + row * r * 0.42;
+                ellipse(c, gx, gy, r * 0.24, r * 0.24, 0x401060);
+                ellipse(c, gx - 1, gy - 1, r * 0.2, r * 0.2, 0x8040B0);
+            }
+    } else if (m == "bell") {
+        std::vector<std::pair<double, double>> pts;
+        for (int i = 0; i <= 20; ++i) {
+            const double a = kPi * i / 20;
+            pts.emplace_back(b.cx() - r * 0.55 * std::cos(a), b.y + r * 0.9 - r * 0.75 * std::sin(a));
+        }
+        pts.emplace_back(b.cx() + r * 0.9, b.y + r * 1.7);
+        pts.emplace_back(b.cx() - r * 0.9, b.y + r * 1.7);
+        std::rotate(pts.begin(), pts.end() - 2, pts.end());
+        polygon(c, pts, 0xA07010);
+        for (auto& p : pts)
+            p.first += (b.cx() - p.first) * 0.08, p.second += (b.cy() - p.second) * 0.08;
+        polygon(c, pts, 0xF0C030);
+        ellipse(c, b.cx(), b.y + r * 1.8, r * 0.2, r * 0.16, 0xA07010);
+    } else if (m == "gem") {
+        const std::vector<std::pair<double, double>> pts = {{b.cx() - r * 0.6, b.y + r * 0.2}, {b.cx() + r * 0.6, b.y + r * 0.2},
+                                                            {b.cx() + r, b.y + r * 0.7},         {b.cx(), b.y + r * 1.9},
+                                                            {b.cx() - r, b.y + r * 0.7}};
+        polygon(c, pts, 0x1040A0);
+        polygon(c, {{b.cx() - r * 0.55, b.y + r * 0.28}, {b.cx() + r * 0.55, b.y + r * 0.28}, {b.cx() + r * 0.85, b.y + r * 0.7},
+                    {b.cx(), b.y + r * 1.75}, {b.cx() - r * 0.85, b.y + r * 0.7}},
+                0x30A0F0);
+        polygon(c, {{b.cx() - r * 0.5, b.y + r * 0.3}, {b.cx(), b.y + r * 0.3}, {b.cx() - r * 0.3, b.y + r * 0.7}}, 0xC0F0FF);
+    } else if (m == "heart") {
+        coverShape(c, b.x, b.y, b.w, b.h, [&](double px, double py) {
+            const double x = (px - b.cx()) / r * 1.2, y = -(py - b.cy()) / r * 1.2 + 0.2;
+            const double q = x * x + y * y - 1;
+            return q * q * q - x * x * y * y * y <= 0;
+        }, 0xD02040);
+    } else if (m == "clover") {
+        for (int i = 0; i < 4; ++i) {
+            const double a = kPi / 4 + i * kPi / 2;
+            ellipse(c, b.cx() + std::cos(a) * r * 0.4, b.cy() + std::sin(a) * r * 0.4, r * 0.38, r * 0.38, 0x208030);
+        }
+        ellipse(c, b.cx(), b.cy(), r * 0.15, r * 0.15, 0x60C050);
+    } else if (m == "horseshoe") {
+        coverShape(c, b.x, b.y, b.w, b.h, [&](double px, double py) {
+            const double dx = px - b.cx(), dy = py - b.cy() + r * 0.1, d = std::sqrt(dx * dx + dy * dy);
+            return d <= r * 0.85 && d >= r * 0.5 && !(dy > r * 0.25 && std::abs(dx) < r * 0.5);
+        }, 0x8090A0);
+    } else {  // star
+        polygon(c, star(b.cx(), b.cy(), r, r * 0.45, 5), 0xB08010);
+        polygon(c, star(b.cx(), b.cy(), r - 2, r * 0.45 - 1, 5), 0xF0D040);
+    }
+}
+
+} // namespace
+
+std::string motifOf(const std::string& role, int times, int bars, uint32_t mask, const std::string& pack)
+{
+    if (role == "wild")
+        return times > 1 ? "wild:" + std::to_string(times) : "wild";
+    if (role == "bar")
+        return "bar:" + std::to_string(std::clamp(bars, 1, 3));
+    if (role == "scatter" || role == "seven" || role == "nine" || role == "cherry" || role == "blank")
+        return role;
+    if (role == "top")
+        return "crown";
+    const char* const* set = fruitPack(pack) ? kFruit : kTreasure;
+    return set[bitIndex(mask) % kPackMotifs];
+}
+
+bool isMotif(const std::string& key)
+{
+    static const char* const fixed[] = {"wild", "scatter", "bar:1", "bar:2", "bar:3", "seven", "nine", "crown", "cherry",
+                                        "blank"};
+    if (key.rfind("wild:", 0) == 0 && key.size() > 5)
+        return true;
+    for (const char* f : fixed)
+        if (key == f)
+            return true;
+    for (const char* f : kFruit)
+        if (key == f)
+            return true;
+    return false;
+}
+
+void coverShape(canvas& c, double x, double y, double w, double h, const std::function<bool(double, double)>& inside,
+                uint32_t colour)
+{
+    const int x0 = std::max(0, int(std::floor(x))), y0 = std::max(0, int(std::floor(y)));
+    const int x1 = std::min(c.width, int(std::ceil(x + w)) + 1), y1 = std::min(c.height, int(std::ceil(y + h)) + 1);
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) {
+            // Four corner samples that agree settle the pixel; only edges take all sixteen.
+            const bool a = inside(px + 0.125, py + 0.125), b = inside(px + 0.875, py + 0.125),
+                       d = inside(px + 0.125, py + 0.875), e = inside(px + 0.875, py + 0.875);
+            int n = 0;
+            if (a == b && a == d && a == e)
+                n = a ? 16 : 0;
+            else
+                for (int sy = 0; sy < 4; ++sy)
+                    for (int sx = 0; sx < 4; ++sx)
+                        n += inside(px + (sx + 0.5) / 4, py + (sy + 0.5) / 4) ? 1 : 0;
+            uint32_t& dst = c.px[size_t(py) * size_t(c.width) + size_t(px)];
+            if (n == 16)
+                dst = colour;
+            else if (n)
+                dst = blendColour(dst, colour, n, 16);
+        }
+}
+
+void smoothText(canvas& c, const std::string& s, double x, double y, double w, double h, uint32_t colour,
+                std::optional<uint32_t> rim)
+{
+    if (s.empty() || w <= 0 || h <= 0)
+        return;
+    // Letters keep their shape: the narrower of the two scales wins.
+    const double cols = double(s.size()) * 6 - 1;
+    const double scale = std::min(w / cols, h / 7);
+    const double tx = x + (w - cols * scale) / 2, ty = y + (h - 7 * scale) / 2;
+    auto ink = [&](double px, double py) {
+        const int gx = int(std::floor((px - tx) / scale)), gy = int(std::floor((py - ty) / scale));
+        if (px < tx || py < ty || gy >= 7 || gx >= int(cols))
+            return false;
+        const int letter = gx / 6, col = gx % 6;
+        return col < 5 && (glyphRows(s[size_t(letter)])[gy] & (0x10 >> col)) != 0;
+    };
+    if (rim) {
+        // The rim: the letters grown by a fraction of a stroke on every side.
+        const double d = std::max(1.0, scale * 0.45);
+        coverShape(c, tx - d, ty - d, cols * scale + 2 * d, 7 * scale + 2 * d, [&](double px, double py) {
+            return ink(px, py) || ink(px - d, py) || ink(px + d, py) || ink(px, py - d) || ink(px, py + d) ||
+                   ink(px - d, py - d) || ink(px + d, py + d) || ink(px - d, py + d) || ink(px + d, py - d);
+        }, *rim);
+    }
+    coverShape(c, tx, ty, cols * scale, 7 * scale, ink, colour);
+}
+
+namespace {
+
+void trimFrame(canvas& c, const packStyle& s)
+{
+    const uint32_t gold = styleColour(s, "frame"), panel = styleColour(s, "panel");
+    for (int y = 0; y < c.height; ++y)
+        c.fill(0, y, c.width, 1, blendColour(lighter(panel), darker(panel), y, std::max(c.height - 1, 1)));
+    const double r = std::min({6.0, c.width / 4.0, c.height / 4.0});
+    coverShape(c, 0, 0, c.width, c.height, [&](double px, double py) {
+        const box outer{0, 0, double(c.width), double(c.height)}, inner{3, 3, c.width - 6.0, c.height - 6.0};
+        return inRoundRect(px, py, outer, r) && !inRoundRect(px, py, inner, std::max(r - 2, 1.0));
+    }, gold);
+    if (c.width >= 24 && c.height >= 24)
+        for (double x : {7.0, c.width - 7.0})
+            for (double y : {7.0, c.height - 7.0}) {
+                ellipse(c, x, y, 2.2, 2.2, darker(gold));
+                ellipse(c, x - 0.4, y - 0.4, 1.6, 1.6, lighter(gold));
+            }
+}
+
+// Letters stacked top to bottom, each as large as the width lets it.
+void stackedText(canvas& c, const std::string& t, const box& b, uint32_t ink, uint32_t rim)
+{
+    std::string letters;
+    for (char ch : t)
+        if (ch != ' ' || (!letters.empty() && letters.back() != ' '))
+            letters += ch;
+    if (letters.empty())
+        return;
+    const double step = std::min(b.h / double(letters.size()), b.w * 1.4);
+    const double top = b.cy() - step * double(letters.size()) / 2;
+    for (size_t i = 0; i < letters.size(); ++i)
+        outlinedText(c, std::string(1, letters[i]), {b.x, top + double(i) * step, b.w, step * 0.9}, ink, rim);
+}
+
+} // namespace
+
+void drawPlate(canvas& c, const std::string& label, const packStyle& s)
+{
+    trimFrame(c, s);
+    const uint32_t title = styleColour(s, "title");
+    if (label.rfind("name:", 0) == 0) {
+        const std::string name = label.substr(5);
+        const box b{4, 4, c.width - 8.0, c.height - 8.0};
+        if (c.height > c.width * 2)
+            stackedText(c, name, b, title, 0x000000);
+        else
+            outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, title, 0x000000);
+    } else if (label.rfind("meter:", 0) == 0) {
+        // "meter:CAPTION:TOP:HEIGHT": the digits' band; the caption takes the
+        // larger room above or below it, the band a dark well.
+        std::string caption = label.substr(6);
+        int top = 0, height = 0;
+        if (size_t b = caption.rfind(':'); b != std::string::npos) {
+            height = std::atoi(caption.c_str() + b + 1);
+            caption.resize(b);
+            if (size_t a = caption.rfind(':'); a != std::string::npos) {
+                top = std::atoi(caption.c_str() + a + 1);
+                caption.resize(a);
+            }
+        }
+        const double below = c.height - top - height - 4, above = top - 4.0;
+        roundRect(c, {4, top - 2.0, c.width - 8.0, height + 4.0}, 3, styleColour(s, "digitBack"));
+        if (above >= below)
+            smoothText(c, caption, 6, 3, c.width - 12, std::min(above, c.height * 0.4), title);
+        else
+            smoothText(c, caption, 6, top + height + 3.0, c.width - 12, std::min(below, c.height * 0.4), title);
+    }
+}
+
+void drawLamp(canvas& c, const packStyle& s)
+{
+    c.fill(0, 0, c.width, c.height, styleColour(s, "backdropLow"));
+    const uint32_t lamp = styleColour(s, "lamp");
+    const double rx = c.width / 2.0 - 1, ry = c.height / 2.0 - 1;
+    ellipse(c, c.width / 2.0, c.height / 2.0, rx, ry, darker(lamp));
+    ellipse(c, c.width / 2.0, c.height / 2.0, rx - 1.5, ry - 1.5, lamp);
+    ellipse(c, c.width / 2.0 - rx * 0.3, c.height / 2.0 - ry * 0.3, rx * 0.35, ry * 0.3, lighter(lighter(lamp)));
+}
+
+void drawMotif(canvas& c, const std::string& motif, const packStyle& s)
+{
+    c.fill(0, 0, c.width, c.height, styleColour(s, "reel"));
+    if (motif == "blank" || c.width < 8 || c.height < 8)
+        return;
+    const double mx = std::max(2.0, c.width * 0.08), my = std::max(2.0, c.height * 0.08);
+    const box b{mx, my, c.width - 2 * mx, c.height - 2 * my};
+    if (motif.rfind("wild", 0) == 0)
+        drawWild(c, b, motif.size() > 5 ? std::atoi(motif.c_str() + 5) : 0, s);
+    else if (motif == "scatter")
+        drawScatter(c, b, s);
+    else if (motif.rfind("bar:", 0) == 0)
+        drawBars(c, b, std::atoi(motif.c_str() + 4));
+    else if (motif == "seven")
+        drawNumeral(c, b, "7", styleColour(s, "meter"));
+    else if (motif == "nine")
+        drawNumeral(c, b, "9", 0x3060D0);
+    else if (motif == "crown")
+        drawCrown(c, b, s);
+    else if (motif == "cherry")
+        drawCherry(c, b);
+    else
+        drawPackMotif(c, b, motif);
+}
+
+} // namespace machineart

@@ -1,0 +1,43 @@
+// The motifs symbols are drawn with: a symbol's role in its machine's rules
+// (from the dump's "symbols") picks one, and the pack picks the pictures of
+// the symbols with no role of their own, the same for one bit on all its
+// machines. Shapes are anti-aliased (each pixel covered by 4x4 samples).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "machinesDraw.h"
+
+namespace machineart {
+
+// The motif key of a symbol: "wild", "wild:2" (a multiplying wild), "scatter",
+// "bar:1".."bar:3", "seven", "nine", "crown" (a top symbol), "cherry",
+// "blank", or a pack motif ("lemon", "gem", "bell", ...).
+std::string motifOf(const std::string& role, int times, int bars, uint32_t mask, const std::string& pack);
+
+// Every motif key a picture may carry (the pack motifs included).
+bool isMotif(const std::string& key);
+
+// Draws the motif over the whole cell in the pack's colours.
+void drawMotif(canvas& c, const std::string& motif, const packStyle& style);
+
+// The pictures with no symbol of their own: "name:TITLE" (the machine's
+// name on a plate, stacked letters on a tall one), "meter:CAPTION" (a
+// meter's panel: the caption over a dark well), "trim" (frame and rivets).
+void drawPlate(canvas& c, const std::string& label, const packStyle& style);
+// A lamp: a lit bulb in its socket.
+void drawLamp(canvas& c, const packStyle& style);
+
+// Blends `colour` over the pixels where `inside` holds, by the share of
+// 4x4 samples inside; only the box (x, y, w, h) is looked at.
+void coverShape(canvas& c, double x, double y, double w, double h, const std::function<bool(double, double)>& inside,
+                uint32_t colour);
+// Text in the built-in letters scaled to fill the box (not only whole
+// steps), anti-aliased, centred; with a rim colour, letters outlined in it.
+void smoothText(canvas& c, const std::string& s, double x, double y, double w, double h, uint32_t colour,
+                std::optional<uint32_t> rim = std::nullopt);
+
+} // namespace machineart

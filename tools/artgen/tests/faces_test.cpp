@@ -1,0 +1,138 @@
+// The faces of every listed machine, read from the art plan made of the
+// server's own layout dump (not from pixels): no picture says an entry
+// number, every symbol a strip shows has a motif, the rules' wild is drawn
+// as WILD, and a machine's own plate carries its name.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "layoutDump.h"
+#include "machineFactory.h"
+#include "machinesJson.h"
+#include "machinesMotif.h"
+#include "machinesPlan.h"
+#include "slotSuitcase.h"
+
+namespace {
+
+using namespace machineart;
+
+class Faces : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QV_SERVER_NS::registerAllMachines();
+        std::string text = "[", json, why;
+        for (uint32_t id : slotmath::listedMachineIds()) {
+            ASSERT_TRUE(slotmath::machineLayoutJson(id, 1, json, why)) << why;
+            text += (text.size() > 1 ? ", " : "") + json;
+        }
+        text += "]";
+        dump = new jsonValue;
+        ASSERT_TRUE(parseJson(text, *dump, why)) << why;
+        styles = new std::map<std::string, packStyle>;
+        plan = new artPlan(planMachineArt(
+            *dump, [](int archive) { return slotsClientNS::archiveBaseName(short(archive)); },
+            [](const std::string& pack) -> const packStyle& {
+                auto [it, fresh] = styles->try_emplace(pack);
+                std::string whyNot;
+                if (fresh) {
+                    EXPECT_TRUE(readStyle(std::string(QV_ART_STYLES) + "/" + pack + ".art", it->second, whyNot)) << whyNot;
+                }
+                return it->second;
+            },
+            {}));
+    }
+    static void TearDownTestSuite()
+    {
+        delete plan;
+        delete styles;
+        delete dump;
+    }
+
+    static const picture* symbolPicture(const jsonValue& m, int image)
+    {
+        std::string code = m["code"].text;
+        for (char& c : code)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        auto f = plan->files.find(m["pack"].text + "/" + code + "8.sui");
+        if (f == plan->files.end())
+            return nullptr;
+        auto p = f->second.pictures.find(image);
+        return p == f->second.pictures.end() ? nullptr : &p->second;
+    }
+
+    static jsonValue* dump;
+    static std::map<std::string, packStyle>* styles;
+    static artPlan* plan;
+};
+
+jsonValue* Faces::dump = nullptr;
+std::map<std::string, packStyle>* Faces::styles = nullptr;
+artPlan* Faces::plan = nullptr;
+
+bool bareNumber(const std::string& s)
+{
+    const size_t from = !s.empty() && s[0] == '#' ? 1 : 0;
+    if (s.size() <= from)
+        return from == 1;
+    for (size_t i = from; i < s.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i])))
+            return false;
+    return true;
+}
+
+TEST_F(Faces, NoPictureSaysItsEntryNumber)
+{
+    ASSERT_TRUE(plan->problems.empty()) << plan->problems.front();
+    for (const auto& [path, file] : plan->files)
+        for (const auto& [entry, p] : file.pictures) {
+            if (p.kind == pictureKind::digit || p.kind == pictureKind::meterStrip || p.kind == pictureKind::meterMark)
+                continue;  // digits are the characters they show
+            EXPECT_FALSE(bareNumber(p.label)) << path << " entry " << entry << ": \"" << p.label << "\"";
+        }
+}
+
+TEST_F(Faces, EverySymbolOnAStripHasItsMotifAndTheWildIsWild)
+{
+    int wilds = 0;
+    for (const jsonValue& m : dump->items) {
+        std::map<long long, std::string> roles;
+        for (const jsonValue& s : m["symbols"].items)
+            roles[s["mask"].integer()] = s["role"].text;
+        const std::string id = std::to_string(m["machineId"].integer());
+        for (const jsonValue& r : m["SLOTS_MACHINEINFO"]["reels"].items)
+            for (const jsonValue& s : r["stops"].items) {
+                if (s["height"][1].integer() <= 0 || s["image"].integer() < 0)
+                    continue;  // takes no room, or shows the reel itself (a blank)
+                const picture* p = symbolPicture(m, int(s["image"].integer()));
+                ASSERT_NE(p, nullptr) << id;
+                EXPECT_TRUE(isMotif(p->label)) << id << ": \"" << p->label << "\"";
+                if (roles[s["mask"].integer()] == "wild") {
+                    EXPECT_EQ(p->label.rfind("wild", 0), 0u) << id << " mask " << s["mask"].integer();
+                    ++wilds;
+                }
+            }
+    }
+    EXPECT_GT(wilds, 0);
+}
+
+// The machine's own pictures (archive 1, beside its symbols) are its name plates.
+TEST_F(Faces, AMachinesOwnPlateCarriesItsName)
+{
+    int plates = 0;
+    for (const jsonValue& m : dump->items)
+        for (const jsonValue& s : m["SLOTS_MACHINEINFO"]["sprites"].items) {
+            if (s["suitcase"].integer() != 1 || !(s["flags"].integer() & 0x11))
+                continue;
+            const picture* p = symbolPicture(m, int(s["entry"].integer()));
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->label, "name:" + m["title"].text) << m["machineId"].integer();
+            ++plates;
+        }
+    EXPECT_GT(plates, 0);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The roles `slotmath layout --json` gives symbol bits, checked against what
+// each machine's rules say (the expected values read from the rule sources
+// and data files, not from the probe's output).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "layoutDump.h"
+#include "machineFactory.h"
+
+namespace {
+
+struct roleCase {
+    uint32_t machine;
+    uint32_t mask;
+    const char* role;
+    int times;  // a wild's multiplier, 0 for none
+    int bars;
+};
+
+// 1011: two wilds, 0x40 and 0x80, each standing for every symbol.
+// 1021: the wild 0x40 doubles what it completes; any bar 0x38 over 0x8 (10),
+//       0x10 (20), 0x20 (30); any seven 0x7.
+// 8104: every picture is a low and a high bit; 0x410 the wild pair, no
+//       multiplying; 0x451 the top pair; bars 0x492, 0x514, 0x618 under
+//       the any-bar 0x79E; 0x20 the second blank.
+// 1004: the wild 0x40; any bar 0x78 over 0x48 (10), 0x50 (25), 0x60 (40);
+//       any seven 0x47.
+// 4017: 0x2 pays as a count scatter; 0x1 five times is the top line; its
+//       data's 380x5 row is the any bar over 0x80 (100), 0x100 (150),
+//       0x200 (200).
+// 2010: its rulebook's wild 0x08 multiplies by 5; 0x1F over 0x1 (10), 0x2
+//       (20), 0x4 (30) is the any bar, 0x78 over 0x10-0x40 the any seven.
+const roleCase kCases[] = {
+    {1011, 0x40, "wild", 0, 0},  {1011, 0x80, "wild", 0, 0},   {1011, 0x10000000, "blank", 0, 0},
+    {1021, 0x40, "wild", 2, 0},  {1021, 0x8, "bar", 0, 1},     {1021, 0x10, "bar", 0, 2},
+    {1021, 0x20, "bar", 0, 3},   {1021, 0x2, "seven", 0, 0},   {8104, 0x10, "wild", 0, 0},
+    {8104, 0x400, "wild", 0, 0}, {8104, 0x20, "blank", 0, 0},  {8104, 0x2, "bar", 0, 1},
+    {8104, 0x80, "bar", 0, 1},   {8104, 0x4, "bar", 0, 2},     {8104, 0x100, "bar", 0, 2},
+    {8104, 0x8, "bar", 0, 3},    {8104, 0x200, "bar", 0, 3},   {1004, 0x40, "wild", 0, 0},
+    {1004, 0x8, "bar", 0, 1},    {1004, 0x10, "bar", 0, 2},    {1004, 0x20, "bar", 0, 3},
+    {1004, 0x2, "seven", 0, 0},  {4017, 0x2, "scatter", 0, 0}, {4017, 0x1, "top", 0, 0},
+    {2010, 0x8, "wild", 5, 0},   {2010, 0x1, "bar", 0, 1},     {2010, 0x4, "bar", 0, 3},
+    {2010, 0x40, "seven", 0, 0}, {4017, 0x80, "bar", 0, 1},    {4017, 0x200, "bar", 0, 3},
+};
+
+const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& roles, uint32_t mask)
+{
+    for (const slotmath::symbolRole& r : roles)
+        if (r.mask == mask)
+            return &r;
+    return nullptr;
+}
+
+class SymbolRoles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QV_SERVER_NS::registerAllMachines(); }
+};
+
+TEST_F(SymbolRoles, BitsPlayTheRolesTheirRulesGiveThem)
+{
+    for (const roleCase& c : kCases) {
+        SCOPED_TRACE("machine " + std::to_string(c.machine) + " mask " + std::to_string(c.mask));
+        std::vector<slotmath::symbolRole> roles;
+        std::string why;
+        ASSERT_TRUE(slotmath::machineSymbolRoles(c.machine, roles, why)) << why;
+        const slotmath::symbolRole* r = roleOf(roles, c.mask);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->role, c.role);
+        EXPECT_EQ(r->times, c.times);
+        EXPECT_EQ(r->bars, c.bars);
+    }
+}
+
+// A twin bit that the client draws alike plays alike: 8104's 0x40 and 0x1.
+TEST_F(SymbolRoles, TwinBitsShareTheirRoleAndRank)
+{
+    std::vector<slotmath::symbolRole> roles;
+    std::string why;
+    ASSERT_TRUE(slotmath::machineSymbolRoles(8104, roles, why)) << why;
+    const slotmath::symbolRole *low = roleOf(roles, 0x1), *high = roleOf(roles, 0x40);
+    ASSERT_TRUE(low && high);
+    EXPECT_EQ(low->role, high->role);
+    EXPECT_NE(low->role, "symbol");
+    EXPECT_EQ(low->rank, high->rank);
+}
+
+// Every listed machine's wild, where it has one, is a single bit that is not
+// the blank, and every strip bit has a role.
+TEST_F(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
+{
+    for (uint32_t id : slotmath::listedMachineIds()) {
+        std::vector<slotmath::symbolRole> roles;
+        std::string why;
+        ASSERT_TRUE(slotmath::machineSymbolRoles(id, roles, why)) << why;
+        EXPECT_FALSE(roles.empty()) << id;
+        for (const slotmath::symbolRole& r : roles) {
+            EXPECT_FALSE(r.role.empty()) << id;
+            if (r.role == "wild") {
+                EXPECT_NE(r.mask, 0x10000000u) << id;
+            }
+        }
+    }
+}
+
+} // namespace
