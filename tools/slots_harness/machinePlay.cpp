@@ -78,6 +78,8 @@ bool playBonus(std::vector<int> const& bonus, Qor::mRandom& draws,
 // The results the server sends ahead after a machine's choosing or a
 // strip switch.
 constexpr std::size_t kResultsAhead = 10;
+// The longest the results of a choosing or a switch may take to come.
+constexpr double kMostSwitchSeconds = 20;
 
 // The quick switches (g_quickSwitches): each one the server takes makes its
 // ten results anew under the next numbers. 0 when the queue is as the
@@ -91,7 +93,9 @@ int quickSwitches(slotmath::machineFace const& face, std::function<void(double, 
         return 1;
     }
     auto ready = [] { return g_client && shellWord(kShellState) == 0; };
-    runFor(5, [&] { return g_qSpinResult.size() == kResultsAhead; });
+    auto allIn = [] { return g_qSpinResult.size() >= kResultsAhead; };
+    // A loaded machine may take seconds for what takes milliseconds alone.
+    runFor(kMostSwitchSeconds, allIn);
     if (g_qSpinResult.empty()) {
         line("# no results came with the machine");
         return 1;
@@ -99,10 +103,10 @@ int quickSwitches(slotmath::machineFace const& face, std::function<void(double, 
     std::int32_t const first = g_qSpinResult.front().number;
     for (int i = 0; i < g_quickSwitches && g_client; ++i) {
         raiseScriptEvent(15, choices[i % 2]);
-        runFor(5, ready);
+        runFor(kMostSwitchSeconds, [&] { return ready() && allIn(); });
     }
-    // The server's answer to the last switch it took has had time to come.
-    runFor(1, [] { return false; });
+    // Nothing more comes after the last answer.
+    runFor(0.5, [] { return false; });
     std::size_t const queued = g_qSpinResult.size();
     std::int32_t const taken = queued ? (g_qSpinResult.front().number - first) / std::int32_t(kResultsAhead) : -1;
     line("# " + std::to_string(g_quickSwitches) + " quick switches: " + std::to_string(taken) +
