@@ -160,9 +160,23 @@ private:
         bool spinsAtOnce = choiceSpins() && !choice.empty() && run.sprite(choice) > 0;
         if (!choice.empty() && !spinsAtOnce) {
             run.desk->clearTrace();
+            // Now and then (and at once, while the machine's choosing still
+            // counts) the choices are pressed back and forth as fast as a
+            // player can, past what the server makes anew in a minute.
+            for (int i = 0; n % 100 == 0 && i < 11; ++i)
+                run.press(i % 2 ? "choice0" : "choice1");
             run.press(choice);
-            for (std::vector<std::int32_t> const& words : requests())
-                replay.receive(words);
+            std::vector<Request> const sent = requests();
+            for (Request const& each : sent)
+                replay.receive(each.at, each.words);
+            // A request of its own (7003's strip switch) leaves the client
+            // holding what the server holds; a refused one changes neither.
+            if (!sent.empty() && run.desk->queued() != run.server->queued()) {
+                r.problem = "spin " + std::to_string(r.spins + 1) + ": after " + std::to_string(sent.size()) +
+                            " choice requests the client holds " + std::to_string(run.desk->queued()) +
+                            " results, the server " + std::to_string(run.server->queued());
+                return;
+            }
         }
         std::int32_t takenBefore = run.global("g_resultsTaken");
         int requestsBefore = run.server->requests, resyncsBefore = run.server->resyncs;
@@ -216,11 +230,11 @@ private:
         checkLines(r, at.str(), pay);
         // The same requests (a bonus's reports, then the spin) on the server
         // whose unset spin words hold junk.
-        std::vector<std::vector<std::int32_t>> sent = requests();
-        std::vector<std::int32_t> words = sent.empty() ? std::vector<std::int32_t>() : sent.back();
+        std::vector<Request> sent = requests();
+        std::vector<std::int32_t> words = sent.empty() ? std::vector<std::int32_t>() : sent.back().words;
         differ("the request's sub-command", words.empty() ? -1 : words[0], 110);
-        for (std::vector<std::int32_t> const& each : sent)
-            replay.receive(each);
+        for (Request const& each : sent)
+            replay.receive(each.at, each.words);
         differ("pay with junk in the unset spin words", replay.lastPay() - (fuse ? replay.lastFeature3() : 0), scriptPay);
     }
 
@@ -282,20 +296,28 @@ private:
                             std::to_string(run.global(name, i)) + ", server " + std::to_string(server[size_t(i)]);
     }
 
+    // A script message and the desk's time it was sent at.
+    struct Request {
+        std::uint32_t at = 0;
+        std::vector<std::int32_t> words;
+    };
+
     // The script's messages since the trace was cleared, in order.
-    std::vector<std::vector<std::int32_t>> requests() const
+    std::vector<Request> requests() const
     {
-        std::vector<std::vector<std::int32_t>> all;
+        std::vector<Request> all;
         for (std::string const& line : run.desk->trace) {
             if (line.find(" client.SendMsgToServer ") == std::string::npos)
                 continue;
-            std::vector<std::int32_t> words;
+            Request r;
+            r.at = std::uint32_t(std::stoul(line));
+            std::vector<std::int32_t>& words = r.words;
             std::string body = line.substr(line.find('[') + 1);
             body = body.substr(0, body.find(']'));
             std::istringstream in(body);
             for (long v; in >> v;)
                 words.push_back(std::int32_t(v));
-            all.push_back(words);
+            all.push_back(r);
         }
         return all;
     }

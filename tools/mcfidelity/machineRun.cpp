@@ -33,7 +33,10 @@ MachineRun::MachineRun(std::uint32_t machineId, std::uint32_t seed, ServerMoney 
         why = compiled.error;
         return;
     }
-    desk = std::make_unique<Desk>([this](std::vector<std::int32_t> const& words) { server->receive(words); });
+    desk = std::make_unique<Desk>([this](std::vector<std::int32_t> const& words) {
+        server->clock = desk->now();
+        server->receive(words);
+    });
     desk->figures.credit = start.credit;
     desk->figures.bankroll = start.bankroll;
     desk->figures.billionCents = start.billions;

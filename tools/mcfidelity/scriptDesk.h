@@ -18,6 +18,11 @@
 
 namespace scriptdesk {
 
+// The client's clock is the host's time since boot: a script that takes 0
+// for "long ago" or "just now" shows it here as on a player's machine. The
+// server's clock starts at the same time.
+constexpr std::uint32_t kDeskStartTime = 3600000;
+
 struct SpinResult {
     std::int32_t number = 0;
     std::int16_t stops[5] = {};
@@ -109,7 +114,7 @@ private:
     void stopReelsDue();
 
     std::function<void(std::vector<std::int32_t> const&)> send;
-    slotsvm::ManualTimers timers{0};
+    slotsvm::ManualTimers timers{kDeskStartTime};
     slotsvm::ScriptVM vm{timers};
     std::deque<SpinResult> results;
     Reel reels[5];

@@ -54,7 +54,8 @@ private:
     }
 };
 
-std::uint32_t g_clock = 1000;
+// The clock of the side taken up (curTime is process-wide).
+std::uint32_t const* g_sideClock = nullptr;
 
 } // namespace
 
@@ -74,17 +75,23 @@ namespace {
 
 class TakenUp {
 public:
-    explicit TakenUp(ServerSide::State& st) : saved(srv::g_random)
+    TakenUp(ServerSide::State& st, std::uint32_t const& clock) : saved(srv::g_random), savedClock(g_sideClock)
     {
         srv::g_random = &st.random;
+        g_sideClock = &clock;
         srv::setSlotsDataDir(st.dataDir);
     }
-    ~TakenUp() { srv::g_random = saved; }
+    ~TakenUp()
+    {
+        srv::g_random = saved;
+        g_sideClock = savedClock;
+    }
     TakenUp(TakenUp const&) = delete;
     TakenUp& operator=(TakenUp const&) = delete;
 
 private:
     srv::slotsRandom* saved;
+    std::uint32_t const* savedClock;
 };
 
 int g_sides = 0;
@@ -106,33 +113,34 @@ ServerSide::ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string 
     : s(std::make_unique<State>(seed))
 {
     srv::serverEnv& e = srv::srvEnv();
-    e.curTime = [] { return g_clock += 10; };
+    e.curTime = [] { return g_sideClock ? *g_sideClock : 0u; };
     e.wallTime = [] { return time_t(1796000000); };
     e.logLine = [](const char*) {};
     e.iniInt = [](const char*, const char*, const char*, int d) { return d; };
     std::filesystem::create_directories(std::filesystem::path(dataDir) / "wubrikol");
     s->dataDir = (std::filesystem::path(dataDir) / "wubrikol").string();
-    TakenUp up(*s);
+    TakenUp up(*s, clock);
     if (g_sides++ == 0)
         srv::resetSpinGlobals();
     srv::registerAllMachines();
     std::string const name = "desk" + std::to_string(g_sides);
     s->player = new srv::SlotsPlayer(name.c_str(), name.c_str(), &s->conn, std::uint32_t(g_sides), nullptr, nullptr,
                                      nullptr, false, nullptr, 0);
+    s->player->allowDiscard();
     s->player->setMachine(machineId);
     s->player->refillResults(results);
 }
 
 ServerSide::~ServerSide()
 {
-    TakenUp up(*s);
+    TakenUp up(*s, clock);
     delete s->player;
     --g_sides;
 }
 
 void ServerSide::setMoney(ServerMoney const& m)
 {
-    TakenUp up(*s);
+    TakenUp up(*s, clock);
     s->player->denomination = m.denomination;
     s->player->setCredit(m.credit);
     s->player->setBankroll(m.bankroll);
@@ -176,7 +184,7 @@ void ServerSide::fillJunk()
 
 void ServerSide::receive(std::vector<std::int32_t> const& words)
 {
-    TakenUp up(*s);
+    TakenUp up(*s, clock);
     ++requests;
     // Results are made (and sent) before each one is taken: what was taken
     // is what the queue held and what was made, less what it holds now.
@@ -239,7 +247,7 @@ std::vector<ServerRecord> ServerSide::drain()
 
 void ServerSide::steer(int row)
 {
-    TakenUp up(*s);
+    TakenUp up(*s, clock);
     s->random.aimAtRow(row);
     s->player->bHighPay = row >= 0;
     s->player->machine->setCheat(row);
@@ -248,7 +256,7 @@ void ServerSide::steer(int row)
 
 void ServerSide::steerToEntry(int entry)
 {
-    TakenUp up(*s);
+    TakenUp up(*s, clock);
     s->random.aimAtEntry(*s->player->machine, entry);
     s->player->bHighPay = 1;
     s->player->refillResults(10);
@@ -259,7 +267,7 @@ int ServerSide::steeringEntries() const { return s->player->machine ? scriptdesk
 bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std::function<bool()> const& holds,
                            int tries, SpinResult& made)
 {
-    TakenUp up(*s);
+    TakenUp up(*s, clock);
     srv::SlotsPlayer& p = *s->player;
     if (!p.machine || p.resultQueue.empty())
         return false;

@@ -32,7 +32,8 @@ class ServerSide {
 public:
     // A fresh data folder (`dataDir`, made and left to the caller), the
     // machines registered, the server's generator seeded, and a player on
-    // the machine with `results` results sent ahead.
+    // the machine with `results` results sent ahead; the machine's choosing
+    // counts among the player's discards, as the game manager's.
     // Several may live at once (each its own player, generator and data
     // folder, taken up around each call).
     ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string const& dataDir, int results = 10);
@@ -51,6 +52,12 @@ public:
     int steeringEntries() const;
     // One script message (8031) from the client.
     void receive(std::vector<std::int32_t> const& words);
+    // The same, sent at `at` on the desk's clock.
+    void receive(std::uint32_t at, std::vector<std::int32_t> const& words)
+    {
+        clock = at;
+        receive(words);
+    }
     // The frames sent since the last call, in order.
     std::vector<ServerRecord> drain();
     // Results the server holds for the player, and the numbers it played.
@@ -63,6 +70,10 @@ public:
     // (number -1 when it was not queued before the request).
     SpinResult const& lastSpun() const { return spun; }
     int requests = 0;
+    // The server's clock (ms) for the calls from now on: the desk's, so
+    // that what the server counts by time (the discards of a minute) runs
+    // on the time the client counts by.
+    std::uint32_t clock = kDeskStartTime;
     // Money resyncs sent (flags 0x4000000E): refused requests, and the
     // one after each of 7001's meter hits.
     int resyncs = 0;

@@ -75,9 +75,51 @@ bool playBonus(std::vector<int> const& bonus, Qor::mRandom& draws,
     return n > 0;
 }
 
+// The results the server sends ahead after a machine's choosing or a
+// strip switch.
+constexpr std::size_t kResultsAhead = 10;
+// The longest the results of a choosing or a switch may take to come.
+constexpr double kMostSwitchSeconds = 20;
+
+// The quick switches (g_quickSwitches): each one the server takes makes its
+// ten results anew under the next numbers. 0 when the queue is as the
+// server left it afterwards.
+int quickSwitches(slotmath::machineFace const& face, std::function<void(double, std::function<bool()>)> const& runFor,
+                  std::function<void(std::string const&)> const& line)
+{
+    int const choices[] = {buttonOf(face, "choice1"), buttonOf(face, "choice0")};
+    if (!choices[0] || !choices[1]) {
+        line("# the machine has no two choice buttons to switch with");
+        return 1;
+    }
+    auto ready = [] { return g_client && shellWord(kShellState) == 0; };
+    auto allIn = [] { return g_qSpinResult.size() >= kResultsAhead; };
+    // A loaded machine may take seconds for what takes milliseconds alone.
+    runFor(kMostSwitchSeconds, allIn);
+    if (g_qSpinResult.empty()) {
+        line("# no results came with the machine");
+        return 1;
+    }
+    std::int32_t const first = g_qSpinResult.front().number;
+    for (int i = 0; i < g_quickSwitches && g_client; ++i) {
+        raiseScriptEvent(15, choices[i % 2]);
+        runFor(kMostSwitchSeconds, [&] { return ready() && allIn(); });
+    }
+    // Nothing more comes after the last answer.
+    runFor(0.5, [] { return false; });
+    std::size_t const queued = g_qSpinResult.size();
+    std::int32_t const taken = queued ? (g_qSpinResult.front().number - first) / std::int32_t(kResultsAhead) : -1;
+    line("# " + std::to_string(g_quickSwitches) + " quick switches: " + std::to_string(taken) +
+         " made the results anew, " + std::to_string(queued) + " results queued");
+    // The server takes the machine's choosing and nine switches a minute.
+    int const expected = std::min(g_quickSwitches, 9);
+    return queued == kResultsAhead && taken == expected ? 0 : 1;
+}
+
 } // namespace
 
 int g_restSpeed = -1;
+int g_quickSwitches = 0;
 
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,
                 std::function<void(std::string const&)> const& line, shownMoney& shown)
@@ -106,6 +148,8 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         for (int k = 0; k < wantLines && linesButton; ++k)
             raiseScriptEvent(15, linesButton);
     line("# start: credit " + std::to_string(shellWord(kCredit)));
+    if (g_quickSwitches > 0 && quickSwitches(face, runFor, line) != 0)
+        return 1;
     if (g_restSpeed >= 0)
         g_userinfo.spinSpeed = int16_t(g_restSpeed);
     bool const pressStop = g_restSpeed < 0;

@@ -20,6 +20,12 @@ struct shownMoney {
 // how long that took; -1 (the default) stops the reels at once.
 extern int g_restSpeed;
 
+// With a count of switches set, the player first presses the machine's
+// first two choice buttons in turn that many times, as fast as the shell
+// takes them (7003's strip switch): a switch the shell refuses must leave
+// the queue the server sent ahead as it was, so the spins after it play.
+extern int g_quickSwitches;
+
 // Plays `spins` spins; `runFor(seconds, done)` pumps the application until
 // done() or the time is up; `line` prints. 0 when every spin came back.
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,

@@ -9,7 +9,7 @@
 //   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]
 //   slots_harness --layout FILE.8030 [--art DIR] --win OUT.png   (the shipped script's spin)
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
-//   slots_harness --offline --machine ID --play N [--speed 0|1|2]   (machinePlay.h)
+//   slots_harness --offline --machine ID --play N [--speed 0|1|2] [--switches N]   (machinePlay.h)
 //   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
@@ -280,6 +280,8 @@ bool parse(int argc, char** argv, options& o)
             o.machine = std::atoi(v.c_str());
         } else if (a == "--play" && value(v)) {
             o.play = std::atoi(v.c_str());
+        } else if (a == "--switches" && value(v)) {
+            g_quickSwitches = std::clamp(std::atoi(v.c_str()), 0, 100);
         } else if (a == "--speed" && value(v)) {
             g_restSpeed = std::clamp(std::atoi(v.c_str()), 0, 2);
         } else if (a == "--chat" && value(o.chat)) {
