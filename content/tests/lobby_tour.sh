@@ -3,8 +3,9 @@
 # (Hallmoot3 and Spindrel) on a free loopback port, each on an Xvfb display
 # of its own; each runs her or his play file
 # (tour_ann.play, tour_bob.play, tour_carol.play) in foyerly_player, driven
-# by synthetic mouse and keys only. The host's profile carries an operator's
-# notice of the day. The tour fails when a play fails (a list that stays
+# by synthetic mouse and keys only; Carol also visits "Tavrel Slots" over
+# the lobby's hand-over and comes back. The host's profile carries an
+# operator's notice of the day. The tour fails when a play fails (a list that stays
 # without a player, a chat line or notice that never comes, a dialog that
 # never opens), when a picture is missing, or when any log says "skipped"
 # or "ERROR:".
@@ -87,7 +88,7 @@ for who in ann bob carol; do
 done
 pictures=()
 for shot in ann/players.png ann/chat.png ann/group.png bob/group.png bob/help.png bob/stats.png carol/chat.png \
-            carol/found.png carol/whoisplaying.png; do
+            carol/found.png carol/whoisplaying.png carol/slots.png carol/back.png; do
   if [ ! -s "$dir/shots/$shot" ]; then
     echo "no picture $shot"
     failed=1
