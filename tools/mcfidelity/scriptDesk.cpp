@@ -56,7 +56,13 @@ Desk::~Desk() { vm.setClientTable(nullptr); }
 
 void Desk::note(std::string line) { trace.push_back(std::move(line)); }
 
-bool Desk::load(std::vector<std::uint8_t> const& image) { return vm.LoadMCB(image.data(), image.size()) == 1; }
+bool Desk::load(std::vector<std::uint8_t> const& image)
+{
+    // The choosing that brought the machine, as the client counts it when
+    // it asks (no earlier than the server counted it here).
+    discards.note(vm.now());
+    return vm.LoadMCB(image.data(), image.size()) == 1;
+}
 
 void Desk::raise(std::int32_t kind, std::int32_t id)
 {
@@ -212,6 +218,8 @@ bool Desk::act(std::string const& name, std::int32_t& result)
             }
     } else if (name == "ReadyForNextSpin") {
         result = 1;
+    } else if (name == "DiscardAllowed") {
+        result = discards.take(vm.now()) ? 1 : 0;
     } else if (name == "GetCurrentTime") {
         result = static_cast<std::int32_t>(vm.now());
     } else {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "builtinNames.h"
+#include "discardLog.h"
 #include "scriptVm.h"
 
 namespace scriptdesk {
@@ -90,6 +91,10 @@ public:
     // event 19), 0x8 the bankroll.
     void applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32_t credit, std::int32_t bankroll,
                     std::int32_t billions);
+
+    // The client's count of the player's discards (DiscardAllowed); the
+    // machine's choosing is counted when the script loads.
+    slotsvm::discardLog discards;
 
     std::int32_t word(int offset) const;
     void setWord(int offset, std::int32_t v);

@@ -93,14 +93,18 @@ int quickSwitches(slotmath::machineFace const& face, std::function<void(double, 
         return 1;
     }
     auto ready = [] { return g_client && shellWord(kShellState) == 0; };
-    auto allIn = [] { return g_qSpinResult.size() >= kResultsAhead; };
+    // Every choosing answered (each with its layout), then the last one's
+    // results all in.
+    auto allIn = [] { return g_layoutsReceived > g_earlierChoosings && g_qSpinResult.size() >= kResultsAhead; };
     // A loaded machine may take seconds for what takes milliseconds alone.
     runFor(kMostSwitchSeconds, allIn);
     if (g_qSpinResult.empty()) {
         line("# no results came with the machine");
         return 1;
     }
-    std::int32_t const first = g_qSpinResult.front().number;
+    // The first of the last choosing's ten (the queue may still hold an
+    // earlier choosing's until its layout is shown).
+    std::int32_t const first = g_qSpinResult.back().number - std::int32_t(kResultsAhead) + 1;
     for (int i = 0; i < g_quickSwitches && g_client; ++i) {
         raiseScriptEvent(15, choices[i % 2]);
         runFor(kMostSwitchSeconds, [&] { return ready() && allIn(); });
@@ -111,8 +115,8 @@ int quickSwitches(slotmath::machineFace const& face, std::function<void(double, 
     std::int32_t const taken = queued ? (g_qSpinResult.front().number - first) / std::int32_t(kResultsAhead) : -1;
     line("# " + std::to_string(g_quickSwitches) + " quick switches: " + std::to_string(taken) +
          " made the results anew, " + std::to_string(queued) + " results queued");
-    // The server takes the machine's choosing and nine switches a minute.
-    int const expected = std::min(g_quickSwitches, 9);
+    // The server takes ten discards a minute: the choosings, then switches.
+    int const expected = std::clamp(std::min(g_quickSwitches, 9 - g_earlierChoosings), 0, 9);
     return queued == kResultsAhead && taken == expected ? 0 : 1;
 }
 
@@ -120,6 +124,8 @@ int quickSwitches(slotmath::machineFace const& face, std::function<void(double, 
 
 int g_restSpeed = -1;
 int g_quickSwitches = 0;
+int g_earlierChoosings = 0;
+int g_layoutsReceived = 0;
 
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,
                 std::function<void(std::string const&)> const& line, shownMoney& shown)

@@ -26,6 +26,13 @@ extern int g_restSpeed;
 // the queue the server sent ahead as it was, so the spins after it play.
 extern int g_quickSwitches;
 
+// Choosings of the machine asked before the one played (all at once, as a
+// player going through machines quickly): each one counts among the
+// player's discards of the minute, so fewer switches are taken. The
+// layouts received so far tell when every one was answered.
+extern int g_earlierChoosings;
+extern int g_layoutsReceived;
+
 // Plays `spins` spins; `runFor(seconds, done)` pumps the application until
 // done() or the time is up; `line` prints. 0 when every spin came back.
 int playMachine(int machine, int spins, unsigned seed, std::function<void(double, std::function<bool()>)> const& runFor,

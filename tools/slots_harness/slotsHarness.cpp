@@ -9,7 +9,7 @@
 //   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]
 //   slots_harness --layout FILE.8030 [--art DIR] --win OUT.png   (the shipped script's spin)
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
-//   slots_harness --offline --machine ID --play N [--speed 0|1|2] [--switches N]   (machinePlay.h)
+//   slots_harness --offline --machine ID --play N [--speed 0|1|2] [--switches N [--choosings N]]   (machinePlay.h)
 //   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
@@ -119,6 +119,8 @@ public:
             g_waitflags |= wfLayout;
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(machine);
+            for (int i = 0; i < g_earlierChoosings; ++i)
+                clientSend(ask);
             clientSend(ask);
         }
         char const* name = which == choiceDialog::allMachines ? "all machines"
@@ -187,6 +189,8 @@ public:
     int onMessageReceived(unsigned long id, void* record, Connection3*, unsigned long connId) override
     {
         told('<', id, record);
+        if (id == qvIdOf<tag_SLOTS_MACHINEINFO>.wire)
+            ++g_layoutsReceived;
         return messages->onMessageReceived(id, record, this, connId);
     }
     void onConnectionSucceeded(Connection3*, unsigned long id, std::string const* info) override
@@ -282,6 +286,8 @@ bool parse(int argc, char** argv, options& o)
             o.play = std::atoi(v.c_str());
         } else if (a == "--switches" && value(v)) {
             g_quickSwitches = std::clamp(std::atoi(v.c_str()), 0, 100);
+        } else if (a == "--choosings" && value(v)) {
+            g_earlierChoosings = std::clamp(std::atoi(v.c_str()) - 1, 0, 20);
         } else if (a == "--speed" && value(v)) {
             g_restSpeed = std::clamp(std::atoi(v.c_str()), 0, 2);
         } else if (a == "--chat" && value(o.chat)) {

@@ -162,6 +162,9 @@ int GetMismatchOffsetY(int rez, char art)
 
 int sendRecord(Connection3& conn, unsigned long id, void* record)
 {
+    // Every choosing sent, however it was asked, discards the queue.
+    if (id == qvIdOf<tag_SLOTS_REQMCHARTWORK>.wire)
+        noteDiscard();
     std::unique_ptr<std::string> bytes(MessageFactory().encodeMessage(record, id));
     return bytes ? conn.sendEncoded(id, record, *bytes, 0) : 0;
 }

@@ -3,6 +3,7 @@
 // and the client's local copies of the server's records.
 #include <mApp.h>
 #include <mFile.h>
+#include <mTimer.h>
 
 #include <cctype>
 #include <cstring>
@@ -72,6 +73,17 @@ void FreeMachineList()
 }
 
 void FlushResultBuffer() { g_qSpinResult.clear(); }
+
+slotsvm::discardLog& sessionDiscards()
+{
+    // Kept past a session's end: the server may keep the player's count
+    // across a reconnection, and the times expire by themselves.
+    static slotsvm::discardLog log;
+    return log;
+}
+
+bool takeDiscard() { return sessionDiscards().take(Qor::mTimer::getCurTime()); }
+void noteDiscard() { sessionDiscards().note(Qor::mTimer::getCurTime()); }
 
 tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId)
 {

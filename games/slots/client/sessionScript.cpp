@@ -146,8 +146,15 @@ void SessionScriptHost::showAbout() { seams().showAbout(); }
 void SessionScriptHost::requestOptions() { slotsClientNS::requestOptions(); }
 void SessionScriptHost::openHelp(int page) { seams().openHelp(page); }
 
+// The script message asking for 7001's preset result.
+constexpr std::int32_t kPresetCommand = 120;
+
 void SessionScriptHost::sendScriptMessage(std::vector<std::int32_t> const& words)
 {
+    // 7001's preset makes the queue anew; no shipped script asks for it
+    // through a gate, so it is counted as sent.
+    if (words.size() >= 2 && words[0] == kPresetCommand)
+        noteDiscard();
     std::vector<std::int32_t> copy(words);
     tag_SLOTS_SCRIPTMSG r{static_cast<std::int16_t>(copy.size()), copy.data()};
     clientSend(r);

@@ -16,6 +16,7 @@
 #include <lobbyServices.h>
 #include <mError.h>
 
+#include "discardLog.h"
 #include "slotsClientCodec.h"
 
 class MessageFactory;
@@ -187,6 +188,15 @@ void FreeMachineList();
 extern std::deque<tag_SLOTS_RESULT> g_qSpinResult;
 extern int32_t g_nNextSpinResultId;
 void FlushResultBuffer();
+
+// The session's discards of queued results, counted as the server counts
+// them (discardLog.h): every choosing sent is counted; a strip switch, a
+// steer or a high-pay change asks first and flushes only when it may.
+slotsvm::discardLog& sessionDiscards();
+// Whether one more discard may be made now; counted when it may.
+bool takeDiscard();
+// Counts a discard made whatever the count.
+void noteDiscard();
 
 // The session object: the connection's listener and the lobby's game handle.
 class CSlotClient final : public MessageListener3, public ConnectionListener3, public gameClient {

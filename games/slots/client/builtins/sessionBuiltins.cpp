@@ -247,12 +247,21 @@ void ChangeDenom(ClientScript& c)
 
 void OffsetCheat(ClientScript& c)
 {
-    if (w(c, 1) != 0)
+    // A steer past the server's count of discards would leave the queue
+    // empty: it is not made at all, and the old setting stays.
+    if (w(c, 1) != 0) {
+        if (!takeDiscard())
+            return;
         FlushResultBuffer();
+    }
     c.host.sendScriptMessage({kSteer, w(c, 1)});
 }
 
 void IsDebug(ClientScript& c) { setResult(c, 0); }
+
+// Whether the script may discard the queue now (7003's strip switch); the
+// discard is counted when it may.
+void DiscardAllowed(ClientScript& c) { setResult(c, takeDiscard() ? 1 : 0); }
 
 constexpr builtinBinding kSessionBuiltins[] = {
     {"ChooseMachine", ChooseMachine},
@@ -273,6 +282,7 @@ constexpr builtinBinding kSessionBuiltins[] = {
     {"CheckCredit", CheckCredit},
     {"ChangeDenom", ChangeDenom},
     {"OffsetCheat", OffsetCheat},
+    {"DiscardAllowed", DiscardAllowed},
     {"IsDebug", IsDebug},
 };
 

@@ -103,6 +103,15 @@ bool CMachineDlg::OnOK()
     int32_t credits = getCredit();
     if (credits != g_userinfoSnapshot.credit)
         change |= 4;
+    // On the machine already shown the server remakes the queue for the
+    // new setting, a discard it makes only so often; another machine's
+    // choosing is counted when it is sent.
+    int const chosen = int(entry->machineId);
+    if (highPayChanged && g_machinfo && g_machinfo->MachineID == chosen && !highPayChangeAllowed()) {
+        g_userinfo.highPay = g_userinfoSnapshot.highPay;
+        highPayChanged = false;
+        change &= ~uint32_t(1);
+    }
     if (highPayChanged) {
         g_waitflags |= wfLayout;
         FlushResultBuffer();

@@ -14,6 +14,15 @@ namespace slotsClientNS {
 CMsgDialog* CMsgDialog::activeDlg = nullptr;
 void (*CMsgDialog::m_lpfn)() = nullptr;
 CHighPayWarningDlg* CHighPayWarningDlg::activeDlg = nullptr;
+
+bool highPayChangeAllowed()
+{
+    if (takeDiscard())
+        return true;
+    MessageBox("High Pay", "The machine's results have been changed too often in the last minute.",
+               "The high pay setting stays as it was.", "Please try again in a minute.", nullptr, nullptr);
+    return false;
+}
 CMagnifyDlg* CMagnifyDlg::activeDlg = nullptr;
 ButtonDialog* ButtonDialog::activeDlg = nullptr;
 

@@ -325,6 +325,9 @@ bool CSlotOptionsDlg::OnOK(bool& showWarning)
             ClientSoundMgr::stopLobbySound();
     }
     int16_t highPay = selected(12) ? 1 : 0;
+    // A change the server would not make leaves the queue and the setting.
+    if (highPay != g_userinfo.highPay && !highPayChangeAllowed())
+        highPay = g_userinfo.highPay;
     if (highPay != g_userinfo.highPay) {
         g_userinfo.flags |= 1;
         g_waitflags |= wfLayout;

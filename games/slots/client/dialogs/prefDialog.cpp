@@ -168,6 +168,9 @@ bool CSlotPrefDlg::OnOK(bool& showWarning)
         bits |= 4;
     g_userinfo.soundFlags = bits;
     int16_t highPay = selected(18) ? 1 : 0;
+    // A change the server would not make leaves the queue and the setting.
+    if (highPay != g_userinfo.highPay && !highPayChangeAllowed())
+        highPay = g_userinfo.highPay;
     if (highPay != g_userinfo.highPay) {
         g_userinfo.flags |= 1;
         g_waitflags |= wfLayout;

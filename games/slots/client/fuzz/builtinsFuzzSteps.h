@@ -62,7 +62,7 @@ inline constexpr char const* kNames[] = {
     "ClearMouseDownInfo", "GetCurrentTime", "ChooseMachine", "ChooseMachineLobby", "WhichLobbyOccurrence",
     "NextMachine", "IsTournamentMachine", "LaunchAboutDialog", "LaunchHelpDlg", "ChooseResolution", "ShowPrefDlg",
     "MagnifyArtwork", "PopupMenu", "CreateDialog", "AddDialogButton", "AdjustBet", "AlertAttendant", "CheckCredit",
-    "ChangeDenom", "OffsetCheat", "IsDebug",
+    "ChangeDenom", "OffsetCheat", "IsDebug", "DiscardAllowed",
 };
 inline constexpr std::size_t kNameCount = sizeof kNames / sizeof kNames[0];
 

@@ -1,4 +1,4 @@
-// The client built-in table (CALL of kind 3): 246 rows in the order of
+// The client built-in table (CALL of kind 3): 247 rows in the order of
 // builtins.def, the calling convention (argument words 1.., result word 63,
 // argument lists and word arrays read through checked script addresses),
 // the script event entry ScriptOnEvent, and the requests to leave.

@@ -179,7 +179,7 @@ bool Disassembler::instruction(std::string& out, std::int64_t& target)
             out += " lib." + (n < 20 ? std::string(kLibraryBuiltins[n].name) : std::to_string(n));
         } else if ((w >> 30) == kCallClient && op == opCALL) {
             std::uint32_t n = w & 0x3FFFFFFF;
-            out += " client." + (n < 246 ? std::string(kClientBuiltins[n].name) : std::to_string(n));
+            out += " client." + (n < 247 ? std::string(kClientBuiltins[n].name) : std::to_string(n));
         } else {
             auto id = static_cast<std::int32_t>(w);
             out += " " + (known.count(id) && id >= 0 && id <= 65535 ? "f" + std::to_string(id) : std::to_string(w));

@@ -66,6 +66,6 @@ inline unsigned kindWidth(std::uint8_t kind) { return (kind & 0x04) ? 4 : (kind 
 constexpr std::uint32_t kCallLibrary = 2;
 constexpr std::uint32_t kCallClient = 3;
 constexpr int kLibraryCount = 20;
-constexpr int kClientCount = 246;
+constexpr int kClientCount = 247;
 
 } // namespace slotsvm

@@ -143,6 +143,8 @@ protected:
         services.goAway = &goAway;
         goAways = 0;
         g_userinfo = tag_SLOTS_USERINFO_LOC{};
+        // Each test starts with no discards counted (the count outlives a session).
+        sessionDiscards().clear();
         TempSaveGlobalVar();
     }
     void TearDown() override

@@ -171,6 +171,31 @@ TEST_F(SessionBuiltins, ScriptCanTakeAKeyItHasNoHandlerFor)
     EXPECT_FALSE(g_client->script->input.onKbdEvent(true, 62, 0));
 }
 
+// One count of discards for the session, as the server's ten a minute:
+// choosings sent count, and past the count a steer or the script's
+// switch is not made, so the queue the server will not remake stays.
+TEST_F(SessionBuiltins, DiscardsPastTheServersCountAreNotMade)
+{
+    tag_SLOTS_REQMCHARTWORK ask{};
+    ask.machineId = 7003;
+    for (int i = 0; i < 4; ++i)
+        clientSend(ask);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(run("DiscardAllowed"), 1) << i;
+    EXPECT_EQ(run("DiscardAllowed"), 0);
+    g_qSpinResult.assign(2, tag_SLOTS_RESULT{});
+    size_t const before = sent(8031);
+    run("OffsetCheat", {5});
+    EXPECT_EQ(g_qSpinResult.size(), 2u);
+    EXPECT_EQ(sent(8031), before);
+    run("OffsetCheat", {0});   // showing the steering discards nothing
+    EXPECT_EQ(sent(8031), before + 1);
+    // Each discard leaves the count 65 s after it was counted.
+    uint32_t const now = Qor::mTimer::getCurTime();
+    EXPECT_EQ(sessionDiscards().count(now + 64000), 10u);
+    EXPECT_EQ(sessionDiscards().count(now + 70000), 0u);
+}
+
 TEST_F(SessionBuiltins, RequestsReachTheServer)
 {
     g_qSpinResult.push_back(tag_SLOTS_RESULT{});

@@ -183,6 +183,45 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
     }
 }
 
+// High pay on the machine shown makes the server remake the queue, a
+// discard it makes ten times a minute: past them PLAY keeps the queue and
+// the setting and tells the player.
+TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
+{
+    artOnDisk();
+    for (int before : {9, 10}) {
+        SCOPED_TRACE(before);
+        bool const made = before < 10;
+        sessionDiscards().clear();
+        for (int i = 0; i < before; ++i)
+            ASSERT_TRUE(takeDiscard());
+        freshRecord();
+        g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+        g_machinfo->MachineID = 1001;
+        g_userinfo.highPay = 0;
+        g_userinfo.highPayWarning = 0;
+        g_waitflags = 0;
+        g_qSpinResult.assign(3, tag_SLOTS_RESULT{});
+        conn.sent.clear();
+        CMachineDlg* d = open();
+        choose(d, kZobble);
+        g_userinfo.highPay = 1;
+        press(d, 7);
+        EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
+        EXPECT_EQ(g_userinfo.highPay, made ? 1 : 0);
+        EXPECT_EQ(g_qSpinResult.size(), made ? 0u : 3u);
+        EXPECT_EQ((g_waitflags & wfLayout) != 0, made);
+        if (!made) {
+            ASSERT_NE(CMsgDialog::activeDlg, nullptr);
+            EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "High Pay");
+        }
+        closeAllDialogs();
+        delete g_machinfo;
+        g_machinfo = nullptr;
+        g_qSpinResult.clear();
+    }
+}
+
 TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
 {
     artOnDisk();

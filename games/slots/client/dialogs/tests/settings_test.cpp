@@ -4,6 +4,7 @@
 #include <mBitmap.h>
 #include <mList.h>
 #include <mSoundMgr.h>
+#include <mTimer.h>
 
 #include <algorithm>
 #include <climits>
@@ -150,6 +151,52 @@ protected:
     CSlotPrefDlg* open() { return new CSlotPrefDlg(CSlotSuitcase::Load(58)); }
     machineListBuilder list;
 };
+
+// High pay makes the server remake the queue, a discard it makes ten times
+// a minute: past them the server would not remake it, so the dialogs must
+// not flush it; the player is told and the setting stays.
+TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
+{
+    struct row {
+        char const* name;
+        bool preferences;
+        int discardsBefore;
+        bool made;
+    } const rows[] = {
+        {"options within the count", false, 9, true},
+        {"options past it", false, 10, false},
+        {"preferences within the count", true, 9, true},
+        {"preferences past it", true, 10, false},
+    };
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.name);
+        sessionDiscards().clear();
+        for (int i = 0; i < r.discardsBefore; ++i)
+            ASSERT_TRUE(takeDiscard());
+        g_userinfo.highPay = 0;
+        g_userinfo.highPayWarning = 0;
+        g_waitflags = 0;
+        g_qSpinResult.assign(3, tag_SLOTS_RESULT{});
+        conn.sent.clear();
+        Qor::mDialog* d = r.preferences ? static_cast<Qor::mDialog*>(open()) : options();
+        d->getCtl(r.preferences ? 18 : 12)->setSelected(true);
+        press(d, r.preferences ? 21 : 36);
+        tag_SLOTS_USERINFO sent{};
+        ASSERT_TRUE(lastSent(sent));
+        EXPECT_EQ(sent.flags & 1u, r.made ? 1u : 0u);
+        EXPECT_EQ(g_userinfo.highPay, r.made ? 1 : 0);
+        EXPECT_EQ(g_qSpinResult.size(), r.made ? 0u : 3u);
+        EXPECT_EQ((g_waitflags & wfLayout) != 0, r.made);
+        EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), 10u);
+        if (r.made) {
+            EXPECT_EQ(CMsgDialog::activeDlg, nullptr);
+        } else {
+            ASSERT_NE(CMsgDialog::activeDlg, nullptr);
+            EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "High Pay");
+        }
+        closeAllDialogs();
+    }
+}
 
 TEST_F(Preferences, OnlyEightHundredArtLeavesTheSmallestSizeOff)
 {

@@ -7,21 +7,21 @@ namespace clientTable_test_unit {
 
 using namespace scriptkit;
 
-char const* const kPublished[246] = {
+char const* const kPublished[247] = {
 #include "clientNames.inc"
 };
 
 TEST(ClientTable, RowsFollowThePublishedIndexOrder)
 {
-    ASSERT_EQ(kClientBuiltinCount, 246);
+    ASSERT_EQ(kClientBuiltinCount, 247);
     ASSERT_EQ(kLibraryBuiltinCount, 20);
-    for (int i = 0; i < 246; ++i) {
+    for (int i = 0; i < 247; ++i) {
         EXPECT_EQ(kClientBuiltins[i].index, i);
         EXPECT_STREQ(kClientBuiltins[i].name, kPublished[i]) << i;
     }
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(kLibraryBuiltins[i].index, i);
-    EXPECT_EQ(getclientfunc(246), &donothing);
+    EXPECT_EQ(getclientfunc(247), &donothing);
     EXPECT_EQ(getclientfunc(-1), &donothing);
     EXPECT_EQ(getclientfunc(1), &donothing);   // not bound yet
     EXPECT_NE(getclientfunc(0), &donothing);
