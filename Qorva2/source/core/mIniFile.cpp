@@ -59,6 +59,19 @@ std::string trimmed(std::string const& s)
     return s.substr(b, e - b);
 }
 
+// A line for the log the first time `said` is false; a log that cannot be
+// written never stops the settings.
+void logOnce(bool& said, std::string const& msg)
+{
+    if (said)
+        return;
+    said = true;
+    try {
+        logLine(msg.c_str());
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 mIniFile::mIniFile(char const* name) : fileName(name ? name : "")
@@ -200,14 +213,7 @@ bool mIniFile::setStr(char const* section, char const* key, char const* value)
 {
     if (!isStorable(section, key, value)) {
         // Said once a file: outside text can ask again and again.
-        if (!refusalLogged) {
-            refusalLogged = true;
-            std::string msg = "ERROR: refused a setting that would not read back as written, in " + fileName;
-            try {
-                logLine(msg.c_str());
-            } catch (...) {
-            }
-        }
+        logOnce(refusalLogged, "ERROR: refused a setting that would not read back as written, in " + fileName);
         return false;
     }
     contents[section][key] = value ? value : "";
@@ -291,14 +297,7 @@ bool mIniFile::saveData()
         std::remove(fileSys()->nativePath(tmpPath.c_str()).c_str());
     // Still dirty: the next save (the next change's timer, or destruction)
     // tries again. Say so once, not at every attempt.
-    if (!failureLogged) {
-        failureLogged = true;
-        std::string msg = "ERROR: could not save settings file " + fileName;
-        try {
-            logLine(msg.c_str());
-        } catch (...) {
-        }
-    }
+    logOnce(failureLogged, "ERROR: could not save settings file " + fileName);
     return false;
 }
 
