@@ -185,14 +185,19 @@ canvas drawPicture(const picture& p, const packStyle& s)
         drawPlate(c, p.label, s);
         break;
     case pictureKind::lamp:
-        drawLamp(c, s);
+        // A lamp the layout sets over a reel window is left out: the reels show.
+        c.fill(0, 0, c.width, c.height, kClear);
+        if (p.label != "lamp:clear")
+            drawLamp(c, s);
         break;
     case pictureKind::button:
         drawButton(c, p, s);
         break;
     case pictureKind::digit:
-        c.fill(0, 0, c.width, c.height, colourOf(s, "digitBack"));
-        c.text(p.label, 0, 1, c.width, c.height - 2, colourOf(s, "digit"));
+        // The digit alone, rimmed in the well's colour: the panel's dark well
+        // shows around it, and it stays readable where there is none.
+        c.fill(0, 0, c.width, c.height, kClear);
+        smoothText(c, p.label, 1, 1, c.width - 2, c.height - 2, colourOf(s, "digit"), colourOf(s, "digitBack"));
         break;
     case pictureKind::meterStrip:
         c.fill(0, 0, c.width, c.height, colourOf(s, "meterBack"));

@@ -12,6 +12,11 @@
 
 namespace machineart {
 
+// A canvas pixel that shows what lies beneath the sprite (the archive's
+// transparent bit); shapes drawn over it keep their edges where they cover
+// at least half the pixel.
+constexpr uint32_t kClear = 0xFF000000;
+
 struct canvas {
     int width = 0, height = 0;
     std::vector<uint32_t> px;

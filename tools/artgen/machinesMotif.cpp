@@ -125,6 +125,25 @@ void drawScatter(canvas& c, const box& b, const packStyle& s)
     outlinedText(c, "SCATTER", {b.x, b.cy() - b.h * 0.14, b.w, b.h * 0.28}, 0xFFFFFF, darker(darker(lamp)));
 }
 
+// A feature's trigger: a gem-cut badge, one colour per trigger of a machine.
+void drawBonus(canvas& c, const box& b, int kind)
+{
+    static const uint32_t colours[3] = {0x8A2BC0, 0x1E8C5A, 0xD06018};
+    const uint32_t fill = colours[std::clamp(kind, 1, 3) - 1];
+    const double r = std::min(b.w, b.h) / 2;
+    std::vector<std::pair<double, double>> cut;
+    for (int i = 0; i < 8; ++i) {
+        const double a = kPi / 8 + i * kPi / 4;
+        cut.emplace_back(b.cx() + r * std::cos(a), b.cy() + r * std::sin(a));
+    }
+    polygon(c, cut, darker(fill));
+    for (auto& [x, y] : cut)
+        x = b.cx() + (x - b.cx()) * 0.9, y = b.cy() + (y - b.cy()) * 0.9;
+    polygon(c, cut, fill);
+    ellipse(c, b.cx() - r * 0.3, b.cy() - r * 0.35, r * 0.3, r * 0.18, lighter(fill));
+    outlinedText(c, "BONUS", {b.cx() - r * 0.8, b.cy() - r * 0.22, r * 1.6, r * 0.44}, 0xFFFFFF, 0x000000);
+}
+
 void drawBars(canvas& c, const box& b, int bars)
 {
     bars = std::clamp(bars, 1, 3);
@@ -269,6 +288,8 @@ std::string motifOf(const std::string& role, int times, int bars, uint32_t mask,
         return role;
     if (role == "top")
         return "crown";
+    if (role == "bonus")
+        return "bonus:" + std::to_string(bitIndex(mask) % 3 + 1);
     const char* const* set = fruitPack(pack) ? kFruit : kTreasure;
     return set[bitIndex(mask) % kPackMotifs];
 }
@@ -276,7 +297,7 @@ std::string motifOf(const std::string& role, int times, int bars, uint32_t mask,
 bool isMotif(const std::string& key)
 {
     static const char* const fixed[] = {"wild", "scatter", "bar:1", "bar:2", "bar:3", "seven", "nine", "crown", "cherry",
-                                        "blank"};
+                                        "blank", "bonus:1", "bonus:2", "bonus:3"};
     if (key.rfind("wild:", 0) == 0 && key.size() > 5)
         return true;
     for (const char* f : fixed)
@@ -306,9 +327,9 @@ void coverShape(canvas& c, double x, double y, double w, double h, const std::fu
                     for (int sx = 0; sx < 4; ++sx)
                         n += inside(px + (sx + 0.5) / 4, py + (sy + 0.5) / 4) ? 1 : 0;
             uint32_t& dst = c.px[size_t(py) * size_t(c.width) + size_t(px)];
-            if (n == 16)
+            if (n == 16 || (dst == kClear && n >= 8))
                 dst = colour;
-            else if (n)
+            else if (n && dst != kClear)
                 dst = blendColour(dst, colour, n, 16);
         }
 }
@@ -412,7 +433,6 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
 
 void drawLamp(canvas& c, const packStyle& s)
 {
-    c.fill(0, 0, c.width, c.height, styleColour(s, "backdropLow"));
     const uint32_t lamp = styleColour(s, "lamp");
     const double rx = c.width / 2.0 - 1, ry = c.height / 2.0 - 1;
     ellipse(c, c.width / 2.0, c.height / 2.0, rx, ry, darker(lamp));
@@ -431,6 +451,8 @@ void drawMotif(canvas& c, const std::string& motif, const packStyle& s)
         drawWild(c, b, motif.size() > 5 ? std::atoi(motif.c_str() + 5) : 0, s);
     else if (motif == "scatter")
         drawScatter(c, b, s);
+    else if (motif.rfind("bonus:", 0) == 0)
+        drawBonus(c, b, std::atoi(motif.c_str() + 6));
     else if (motif.rfind("bar:", 0) == 0)
         drawBars(c, b, std::atoi(motif.c_str() + 4));
     else if (motif == "seven")

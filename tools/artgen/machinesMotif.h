@@ -15,6 +15,7 @@ namespace machineart {
 
 // The motif key of a symbol: "wild", "wild:2" (a multiplying wild), "scatter",
 // "bar:1".."bar:3", "seven", "nine", "crown" (a top symbol), "cherry",
+// "bonus:1".."bonus:3" (a feature's triggers, a colour per bit),
 // "blank", or a pack motif ("lemon", "gem", "bell", ...).
 std::string motifOf(const std::string& role, int times, int bars, uint32_t mask, const std::string& pack);
 

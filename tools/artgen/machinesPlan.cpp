@@ -3,6 +3,7 @@
 #include "machinesMotif.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -56,6 +57,8 @@ private:
     std::string pack, code, title;
     // Where each number display stands at 800x600, and its role's caption.
     std::vector<std::tuple<int, int, std::string>> numberSpots;
+    // The reel windows at 800x600: x, y, width, height.
+    std::vector<std::array<int, 4>> reelBoxes;
     int digitHeight = 0;
 
     void problem(const std::string& text) { plan.problems.push_back("machine " + std::to_string(id) + ": " + text); }
@@ -63,6 +66,8 @@ private:
     void merge(picture& had, const picture& p, const std::string& where);
     void sprites(const jsonValue& rows, const packStyle& style);
     void findNumbers(const jsonValue& rows, const jsonValue& roles);
+    void findReels(const jsonValue& rows);
+    bool overReels(const jsonValue& origin, int width, int height) const;
     std::string spriteLabel(int archive, const jsonValue& origin, int width, int height) const;
     void buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style);
     void numbers(const jsonValue& rows, const packStyle& style);
@@ -120,6 +125,10 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
     }
     if (p.kind == pictureKind::symbol)
         return;  // one picture shown for several bits keeps the first one's motif
+    if (p.kind == pictureKind::lamp && had.label != p.label) {
+        had.label = "lamp:clear";  // over one machine's reels is over the reels
+        return;
+    }
     if (p.kind == pictureKind::sprite && had.label != p.label) {
         had.label = "trim";  // a shared picture says only what all its machines agree on
         return;
@@ -148,10 +157,31 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             if (size == style.spriteSizes.end())
                 size = style.spriteSizes.find({archive, -1});
             std::tie(p.width, p.height) = size != style.spriteSizes.end() ? size->second : style.spriteSize;
-            p.label = p.kind == pictureKind::lamp ? "lamp" : spriteLabel(archive, o, p.width, p.height);
+            if (p.kind == pictureKind::lamp)
+                p.label = overReels(o, p.width, p.height) ? "lamp:clear" : "lamp";
+            else
+                p.label = spriteLabel(archive, o, p.width, p.height);
         }
         use(archive, entry, p);
     }
+}
+
+void planner::findReels(const jsonValue& rows)
+{
+    reelBoxes.clear();
+    for (const jsonValue& r : rows.items) {
+        const jsonValue &o = r["sprite"]["origin"], &w = r["window"];
+        reelBoxes.push_back({int(o[2].integer()), int(o[3].integer()), int(w[2].integer()), int(w[3].integer())});
+    }
+}
+
+bool planner::overReels(const jsonValue& origin, int width, int height) const
+{
+    const int x = int(origin[2].integer()), y = int(origin[3].integer());
+    for (const auto& [rx, ry, rw, rh] : reelBoxes)
+        if (x < rx + rw && rx < x + width && y < ry + rh && ry < y + height)
+            return true;
+    return false;
 }
 
 // The captions the number displays of a role carry on their panel.
@@ -328,6 +358,7 @@ void planner::machine(const jsonValue& m)
     const packStyle& style = styles(pack);
     title = m["title"].text.empty() ? code : m["title"].text;
     findNumbers(l["numbers"], m["numberRoles"]);
+    findReels(l["reels"]);
     digitHeight = style.digitSize.second;
     sprites(l["sprites"], style);
     buttons(l["buttons"], m["buttonRoles"], style);

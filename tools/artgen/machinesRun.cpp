@@ -86,13 +86,14 @@ private:
     std::map<std::string, packStyle> styles;
 };
 
-// 16-bit pixels, opaque, for the archive.
+// 16-bit pixels for the archive; a clear pixel carries the transparent bit.
 Qor::mBitmap* bitmapOf(const canvas& c)
 {
     auto* px = new uint16_t[size_t(c.width) * size_t(c.height)];
     for (size_t i = 0; i < c.px.size(); ++i) {
         const uint32_t v = c.px[i];
-        px[i] = uint16_t(((v >> 19) & 0x1F) << 10 | ((v >> 11) & 0x1F) << 5 | ((v >> 3) & 0x1F));
+        px[i] = v == kClear ? uint16_t(0x8000)
+                            : uint16_t(((v >> 19) & 0x1F) << 10 | ((v >> 11) & 0x1F) << 5 | ((v >> 3) & 0x1F));
     }
     return Qor::mBitmap::create(Qor::mSize<short>(short(c.width), short(c.height)), Qor::mBitmap::pf16Bit, nullptr,
                                 px, nullptr);

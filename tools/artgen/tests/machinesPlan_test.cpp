@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "machinesJson.h"
 #include "machinesMotif.h"
 #include "machinesPlan.h"
+#include "machinesRun.h"
 
 namespace machinesPlan_test_unit {
 
@@ -25,6 +28,7 @@ const char* names(int archive)
 {
     switch (archive) {
     case 3: return "common";
+    case 4: return "lamps";
     case 6: return "prog";
     case 29: return "gm";
     default: return nullptr;
@@ -176,6 +180,69 @@ TEST_F(Plan, MetersAndDigitsGetTheirPictures)
     EXPECT_EQ(prog.pictures.at(6).label, ".");
 }
 
+// A lamp the layout sets over a reel window, on any machine sharing it, is
+// left clear; one beside the reels stays a lamp.
+TEST_F(Plan, LampsOverTheReelsLeaveThemShowing)
+{
+    style.lampArchives.insert(4);
+    style.spriteSizes[{4, -1}] = {64, 28};
+    auto lamp = [](int entry, int x, int y) {
+        return "{\"suitcase\": 4, \"entry\": " + std::to_string(entry) + ", \"spriteId\": 200, \"priority\": 10, " +
+               "\"origin\": [0, 0, " + std::to_string(x) + ", " + std::to_string(y) + ", 0, 0], \"flags\": 1}";
+    };
+    // The reel window lies at (10, 10) and is 90 x 280 at 800 x 600.
+    const std::string reels = "\"reels\": [" + reel(3, 2, 90, 280) + "]";
+    artPlan p = plan(dumpOf({machine(1, "\"sprites\": [" + lamp(1, 100, 0) + ", " + lamp(2, 0, 250) + ", " +
+                                            lamp(3, 120, 300) + "], " + reels),
+                             machine(2, "\"sprites\": [" + lamp(3, 40, 200) + "], " + reels)}));
+    ASSERT_TRUE(p.problems.empty()) << p.problems.front();
+    const archiveFile& lamps = p.files.at("pk/lamps8.sui");
+    EXPECT_EQ(lamps.pictures.at(1).label, "lamp");        // right of the window, touching its edge
+    EXPECT_EQ(lamps.pictures.at(2).label, "lamp:clear");  // across its foot
+    EXPECT_EQ(lamps.pictures.at(3).label, "lamp:clear");  // clear on machine 1 only
+}
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Two runs over the same dump and styles write the same archives, byte for
+// byte (the build's art must not change when nothing it reads did).
+TEST(MachineRun, TheSameDumpDrawsTheSameBytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "machineRunTwice";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "styles");
+    std::ofstream(dir / "styles" / "pk.art", std::ios::binary) << "colour reel F0F0E0\nlamps 4\nsprite 4 * 20 12\n";
+    const std::string number = "{\"sprite\": " + sprite(3, 240, 50, 4) + ", \"chars\": []}";
+    std::ofstream(dir / "dump.json", std::ios::binary)
+        << "[" + machine(7,
+                         "\"sprites\": [" + sprite(3, 0, 0) + ", " + sprite(4, 2) + ", " + sprite(1, 9) +
+                             "], \"numbers\": [" + number + "], \"reels\": [" +
+                             reel(3, 2, 90, 280, stop(5, 95, 0x10) + ", " + stop(6, 95, 0x20)) + "]",
+                         "[]", true, "[{\"mask\": 16, \"role\": \"wild\", \"times\": 2, \"bars\": 0}]") +
+               "]";
+    std::map<std::string, std::string> runs[2];
+    for (int run = 0; run < 2; ++run) {
+        const fs::path out = dir / ("out" + std::to_string(run));
+        std::string args[] = {(dir / "dump.json").string(), (dir / "styles").string(), out.string()};
+        char* argv[] = {args[0].data(), args[1].data(), args[2].data()};
+        ASSERT_EQ(machineart::runMachines(3, argv), 0);
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(out))
+            if (e.is_regular_file())
+                runs[run][fs::relative(e.path(), out).string()] = fileBytes(e.path());
+    }
+    EXPECT_EQ(runs[0].size(), 3u);  // the machine's own, common8 and the lamps' archive
+    for (const auto& [name, bytes] : runs[0]) {
+        EXPECT_GT(bytes.size(), 100u) << name;
+        EXPECT_TRUE(runs[1].count(name) && runs[1].at(name) == bytes) << name;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(MachineJson, RefusesWhatItCannotReadAndSaysWhere)
 {
     const char* bad[] = {"[1, 2", "{\"a\" 1}", "\"open", "[1] x", "[99999999999999999999]", "[tru]", ""};
@@ -240,6 +307,32 @@ TEST(MachineDraw, ButtonsShowTheirRoleInThreeStatesAndDigitsHaveInk)
     canvas c = drawPicture(d, style);
     const uint32_t back = c.px.front();
     EXPECT_GT(std::count_if(c.px.begin(), c.px.end(), [back](uint32_t v) { return v != back; }), 10);
+}
+
+// Digits and lamps stand on what lies beneath them: no box around their ink.
+TEST(MachineDraw, DigitsAndLampsAreClearAroundTheirInk)
+{
+    packStyle style;
+    struct drawCase {
+        pictureKind kind;
+        const char* label;
+        bool ink;
+    };
+    const drawCase cases[] = {{pictureKind::digit, "0", true}, {pictureKind::digit, "$", true},
+                              {pictureKind::lamp, "lamp", true}, {pictureKind::lamp, "lamp:clear", false}};
+    for (const drawCase& k : cases) {
+        picture p;
+        p.kind = k.kind;
+        p.width = 12;
+        p.height = 20;
+        p.label = k.label;
+        const canvas c = drawPicture(p, style);
+        const auto at = [&c](int x, int y) { return c.px[size_t(y * c.width + x)]; };
+        EXPECT_EQ(at(0, 0), kClear) << k.label;
+        EXPECT_EQ(at(c.width - 1, c.height - 1), kClear) << k.label;
+        const auto inked = std::count_if(c.px.begin(), c.px.end(), [](uint32_t v) { return v != kClear; });
+        EXPECT_EQ(inked > 20, k.ink) << k.label << ": " << inked;
+    }
 }
 
 } // namespace
