@@ -344,8 +344,8 @@ void tableRoles(const std::vector<payRowView>& table, const std::string& title, 
     for (uint32_t b : bits) {
         if (b == kBlank)
             continue;
-        if (wilds & b)
-            continue;  // the rulebook names its wilds
+        if ((wilds & b) || out[b].role == "bonus")
+            continue;  // the rulebook names its wilds; a prize its triggers
         if (scattered.count(b) || !named.count(b))
             out[b].role = "scatter";
         else if (!wilds && rows >= 4 && rowsWith[b] * 2 > rows)
@@ -399,8 +399,15 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
         videoRoles(*v, title, sorted, roles);
     else if (sharedPayRules book; sharedPayRulesOf(machineId, book))
         rulebookRoles(book, title, sorted, roles);
-    else if (!table.empty())
+    else if (!table.empty()) {
+        // A prize's symbols pay through lines of their own: they are its
+        // triggers, whatever groups their rows make.
+        const uint32_t prize = featurePrizeBits(machineId);
+        for (uint32_t b : sorted)
+            if (b != kBlank && (prize & b))
+                roles[b].role = "bonus";
         tableRoles(table, title, sorted, roles);
+    }
     std::vector<symbolRole> out;
     for (uint32_t b : sorted) {
         symbolRole r = roles[b];

@@ -1,6 +1,7 @@
 // What each symbol bit of a machine is to a player, worked out from the
 // rules the server plays (never named per machine): the wild (and what it
-// multiplies by), scatters and feature triggers that pay no line, cherries
+// multiplies by), scatters and feature triggers that pay no line, the
+// symbols whose runs open a feature prize (bonus), cherries
 // that pay alone, bars of a mixed-bar group, the top-paying symbol, the
 // blank. The art tools draw a bit's motif from its role.
 #pragma once
@@ -13,7 +14,7 @@ namespace slotmath {
 
 struct symbolRole {
     uint32_t mask = 0;
-    std::string role;  // "wild", "scatter", "cherry", "bar", "seven", "nine", "top", "symbol", "blank"
+    std::string role;  // "wild", "scatter", "bonus", "cherry", "bar", "seven", "nine", "top", "symbol", "blank"
     int times = 0;     // a wild's multiplier (2 for "2X"); 0 for none
     int bars = 0;      // a bar's count of bars (1, 2, 3)
     int rank = 0;      // by its own best pay, 1 the highest; 0 for a bit that pays nothing alone

@@ -1,6 +1,7 @@
 #include "symbolRolesRulebook.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "payRules.h"
 #include "video2Data.h"
@@ -67,6 +68,20 @@ void video2PayRows(uint32_t machineId, std::vector<payRowView>& rows)
                     v.masks[k] = int32_t(r.mask[k]);
             rows.push_back(v);
         }
+}
+
+uint32_t featurePrizeBits(uint32_t machineId)
+{
+    const char* name = srv::featurePrizeTable(machineId);
+    const srv::v2Data* d = name ? srv::findVideo2Data(machineId) : nullptr;
+    uint32_t bits = 0;
+    for (int t = 0; d && d->tables && t < d->tableCount; ++t)
+        if (std::string_view(d->tables[t].name) == name)
+            for (int i = 0; i < d->tables[t].count; ++i)
+                for (int k = 0; k < srv::kV2Reels; ++k)
+                    if (d->tables[t].rows[i].mask[k] != 0xFFFFFFFFu)
+                        bits |= d->tables[t].rows[i].mask[k];
+    return bits;
 }
 
 } // namespace slotmath

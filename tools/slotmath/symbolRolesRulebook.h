@@ -24,4 +24,8 @@ bool sharedPayRulesOf(uint32_t machineId, sharedPayRules& out);
 // to `rows`; none for a machine without such data.
 void video2PayRows(uint32_t machineId, std::vector<payRowView>& rows);
 
+// The bits whose runs open a feature-prize machine's prize (its second
+// table's rows); 0 for any other machine.
+uint32_t featurePrizeBits(uint32_t machineId);
+
 } // namespace slotmath

@@ -31,6 +31,13 @@ struct roleCase {
 //       0x200 (200).
 // 2010: its rulebook's wild 0x08 multiplies by 5; 0x1F over 0x1 (10), 0x2
 //       (20), 0x4 (30) is the any bar, 0x78 over 0x10-0x40 the any seven.
+// 4017: runs of 0x8, 0x10, 0x20 or their mix on a line that pays nothing
+//       open its feature prize (its second table): bonus, not sevens.
+// 4021: likewise 0x2, 0x8 and 0x200 (its second table's 0x20A mix).
+// 3001: the wild 0x2 joins the rows of 0x4 to 0x400; the coin 0x10000
+//       and the bag 0x8000 pay off the line.
+// 6007: 0x1 is the top row and the title says nines; 0x70 mixes 0x10
+//       (300), 0x20 (200), 0x40 (100).
 const roleCase kCases[] = {
     {1011, 0x40, "wild", 0, 0},  {1011, 0x80, "wild", 0, 0},   {1011, 0x10000000, "blank", 0, 0},
     {1021, 0x40, "wild", 2, 0},  {1021, 0x8, "bar", 0, 1},     {1021, 0x10, "bar", 0, 2},
@@ -42,6 +49,11 @@ const roleCase kCases[] = {
     {1004, 0x2, "seven", 0, 0},  {4017, 0x2, "scatter", 0, 0}, {4017, 0x1, "top", 0, 0},
     {2010, 0x8, "wild", 5, 0},   {2010, 0x1, "bar", 0, 1},     {2010, 0x4, "bar", 0, 3},
     {2010, 0x40, "seven", 0, 0}, {4017, 0x80, "bar", 0, 1},    {4017, 0x200, "bar", 0, 3},
+    {4017, 0x8, "bonus", 0, 0},  {4017, 0x10, "bonus", 0, 0},  {4017, 0x20, "bonus", 0, 0},
+    {4021, 0x2, "bonus", 0, 0},  {4021, 0x8, "bonus", 0, 0},   {4021, 0x200, "bonus", 0, 0},
+    {4021, 0x4, "scatter", 0, 0}, {3001, 0x2, "wild", 0, 0},   {3001, 0x10000, "scatter", 0, 0},
+    {3001, 0x8000, "scatter", 0, 0}, {6007, 0x1, "nine", 0, 0}, {6007, 0x10, "bar", 0, 3},
+    {6007, 0x40, "bar", 0, 1},
 };
 
 const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& roles, uint32_t mask)

@@ -67,6 +67,11 @@ void featurePrizeMachine::evaluate(const tag_SLOTS_RESULT& result)
     nPay += nFeature2;
 }
 
+const char* featurePrizeTable(uint32_t machineId)
+{
+    return machineId == 4017 ? kTrimz.secondTable : machineId == 4021 ? kTwindel.secondTable : nullptr;
+}
+
 mchTRIMZ::mchTRIMZ() : featurePrizeMachine(4017, kTrimz) {}
 mchTWINDEL::mchTWINDEL() : featurePrizeMachine(4021, kTwindel) {}
 

@@ -55,6 +55,9 @@ struct v2Data {
 // Every machine's data, in ascending id order.
 const v2Data* video2Data(size_t& count);
 const v2Data* findVideo2Data(uint32_t id);
+// The name of a feature-prize machine's second table, whose symbols open
+// the prize (tools read what they are from it); null for any other machine.
+const char* featurePrizeTable(uint32_t machineId);
 // The machine's table of that name; null when it has none.
 const v2Table* findV2Table(const v2Data& d, const char* name);
 
