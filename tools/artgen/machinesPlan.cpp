@@ -68,6 +68,7 @@ private:
     void findNumbers(const jsonValue& rows, const jsonValue& roles);
     void findReels(const jsonValue& rows);
     bool overReels(const jsonValue& origin, int width, int height) const;
+    bool titlePlateSize(const jsonValue& origin, int& width, int& height) const;
     std::string spriteLabel(int archive, const jsonValue& origin, int width, int height) const;
     void buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style);
     void numbers(const jsonValue& rows, const packStyle& style);
@@ -151,6 +152,9 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             p.width = kArtWidth;
             p.height = kArtHeight;
             p.label = pack;
+        } else if (archive == 1 && !(s["flags"].integer() & kEdgeBits) && titlePlateSize(o, p.width, p.height)) {
+            p.kind = pictureKind::sprite;
+            p.label = "name:" + title;
         } else {
             p.kind = style.lampArchives.count(archive) ? pictureKind::lamp : pictureKind::sprite;
             auto size = style.spriteSizes.find({archive, entry});
@@ -182,6 +186,21 @@ bool planner::overReels(const jsonValue& origin, int width, int height) const
         if (x < rx + rw && rx < x + width && y < ry + rh && ry < y + height)
             return true;
     return false;
+}
+
+// The machine's title plate (a plain picture of its own archive) spans its
+// reels and reaches down to them.
+bool planner::titlePlateSize(const jsonValue& origin, int& width, int& height) const
+{
+    if (reelBoxes.empty())
+        return false;
+    int right = 0, top = kArtHeight;
+    for (const auto& [rx, ry, rw, rh] : reelBoxes)
+        right = std::max(right, rx + rw), top = std::min(top, ry);
+    const int x = int(origin[2].integer()), y = int(origin[3].integer());
+    width = right - x;
+    height = top - y - 2;
+    return width > 0 && height > 0;
 }
 
 // The captions the number displays of a role carry on their panel.

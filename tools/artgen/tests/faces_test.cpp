@@ -4,6 +4,7 @@
 // as WILD, and a machine's own plate carries its name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -119,20 +120,33 @@ TEST_F(Faces, EverySymbolOnAStripHasItsMotifAndTheWildIsWild)
     EXPECT_GT(wilds, 0);
 }
 
-// The machine's own pictures (archive 1, beside its symbols) are its name plates.
+// The machine's own pictures (archive 1, beside its symbols) are its name
+// plates, and every machine has one over its reels: a plain one (not an
+// edge), wide enough for a name, lying above the reels' top.
 TEST_F(Faces, AMachinesOwnPlateCarriesItsName)
 {
-    int plates = 0;
-    for (const jsonValue& m : dump->items)
+    constexpr long long kEdgeBits = 0x100 | 0x200 | 0x2000 | 0x4000;
+    for (const jsonValue& m : dump->items) {
+        const long long id = m["machineId"].integer();
+        long long reelTop = 1 << 20;
+        for (const jsonValue& r : m["SLOTS_MACHINEINFO"]["reels"].items)
+            reelTop = std::min(reelTop, r["sprite"]["origin"][3].integer());
+        int titlePlates = 0;
         for (const jsonValue& s : m["SLOTS_MACHINEINFO"]["sprites"].items) {
             if (s["suitcase"].integer() != 1 || !(s["flags"].integer() & 0x11))
                 continue;
             const picture* p = symbolPicture(m, int(s["entry"].integer()));
-            ASSERT_NE(p, nullptr);
-            EXPECT_EQ(p->label, "name:" + m["title"].text) << m["machineId"].integer();
-            ++plates;
+            ASSERT_NE(p, nullptr) << id;
+            EXPECT_EQ(p->label, "name:" + m["title"].text) << id;
+            if (s["flags"].integer() & kEdgeBits)
+                continue;
+            ++titlePlates;
+            EXPECT_GE(p->width, 200) << id;
+            EXPECT_GE(p->height, 20) << id;
+            EXPECT_LE(s["origin"][3].integer() + p->height, reelTop) << id;
         }
-    EXPECT_GT(plates, 0);
+        EXPECT_EQ(titlePlates, 1) << id;
+    }
 }
 
 } // namespace

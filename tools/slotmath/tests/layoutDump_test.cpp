@@ -59,7 +59,7 @@ TEST_F(LayoutDump, FramesAreTheSameBytesForTheSameSeedAndDecode)
     block held = decode(a.layout, info);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->MachineID, 8014);
-    EXPECT_EQ(info->nSprites, 138);
+    EXPECT_EQ(info->nSprites, 138 + 1);  // and the title plate
     EXPECT_EQ(size_t(info->nButtons), QV_SERVER_NS::layoutButtonRoles(8014).size());
     EXPECT_EQ(info->nReels, 5);
 }
@@ -111,7 +111,7 @@ TEST_F(LayoutDump, JsonNamesTheRecordsFieldsAndTheRoles)
     std::string json, why;
     ASSERT_TRUE(machineLayoutJson(1001, 1, json, why)) << why;
     const char* inOrder[] = {"\"machineId\": 1001", "\"listed\": true", "\"pack\": \"wubrik1\"",
-                             "\"SLOTS_MACHINEINFO\": {\"reelOverlayEntry\": 0", "\"nSprites\": 12",
+                             "\"SLOTS_MACHINEINFO\": {\"reelOverlayEntry\": 0", "\"nSprites\": 13",
                              "\"pressedEntry\"", "\"mismatchOffsetY\": [", "\"chars\": [", "\"nReels\": 3",
                              "\"stops\": [{\"height\": [", "\"scriptLength\": 0, \"scriptData\": []",
                              "\"buttonRoles\": [\"betone\"", "\"numberRoles\": [\"credit\", \"bet\", \"win\"]"};

@@ -1,6 +1,10 @@
 #include "machineLayout.h"
 
 #include <algorithm>
+#include <cstring>
+#include <list>
+#include <map>
+#include <vector>
 
 #include "machineHelpers.h"
 #include "progressiveJackpot.h"
@@ -84,6 +88,74 @@ void setReelHead(tag_SLOTS_REELINFO& reel, const machineLayout& l, int r, int re
         reel.window[k] = l.window[k];
 }
 
+// The plate over the reels that carries the machine's name lies in the
+// machine's own archive (1), past every picture the layout names there, so
+// that no picture a pack's machines share has to know whose it is. It spans
+// the reels and stands on them, in the room above them, over the frame's
+// trim but under nothing a player presses.
+constexpr int16_t kTitlePlateId = 99, kTitlePlatePriority = 45;
+
+int16_t titlePlateEntry(const tag_SLOTS_MACHINEINFO& info, const machineLayout& l)
+{
+    int last = 0;
+    for (int i = 0; l.sprites && i < l.nSprites; ++i)
+        if (l.sprites[i].suitcase == 1)
+            last = std::max<int>(last, l.sprites[i].entry);
+    if (l.reelArt[0] == 1)
+        last = std::max<int>({last, l.reelArt[1], l.lateReel >= 0 ? l.reelArtLate : 0});
+    for (int r = 0; r < info.nReels; ++r)
+        for (int i = 0; i < info.reels[r].nStops; ++i)
+            last = std::max<int>(last, info.reels[r].stops[i].image);
+    return int16_t(last + 1);
+}
+
+// False when some art size leaves no room above the reels for a plate.
+bool titlePlate(const tag_SLOTS_MACHINEINFO& info, const machineLayout& l, tag_SLOTS_SPRITEINFO& s)
+{
+    s = {};
+    s.suitcase = 1;
+    s.entry = titlePlateEntry(info, l);
+    s.spriteId = kTitlePlateId;
+    s.priority = kTitlePlatePriority;
+    s.flags = 0x1;
+    static const int kScale[3] = {80, 100, 128};  // art '6', '8', '1' against '8', in hundredths
+    for (int a = 0; a < 3; ++a) {
+        int left = 0x7FFF, top = 0x7FFF;
+        for (int r = 0; r < info.nReels; ++r) {
+            const int16_t* at = l.reelBoxPositions + (a * info.nReels + r) * 2;
+            left = std::min<int>(left, at[0]);
+            top = std::min<int>(top, at[1]);
+        }
+        const int height = std::min(48 * kScale[a] / 100, top / 2 - 8 * kScale[a] / 100);
+        if (height < 12 * kScale[a] / 100)
+            return false;
+        s.origin[2 * a] = int16_t(left);
+        s.origin[2 * a + 1] = int16_t(top - height - 2 * kScale[a] / 100);
+    }
+    return true;
+}
+
+// The machine's sprite rows and its title plate. The record never owns its
+// sprite rows, so each machine's rows are kept here for the life of the
+// process, one copy per distinct table.
+void addTitlePlate(tag_SLOTS_MACHINEINFO& info, const machineLayout& l)
+{
+    tag_SLOTS_SPRITEINFO plate;
+    if (info.nReels <= 0 || !l.reelBoxPositions || !titlePlate(info, l, plate))
+        return;
+    std::vector<tag_SLOTS_SPRITEINFO> rows(l.sprites, l.sprites + (l.sprites ? l.nSprites : 0));
+    rows.push_back(plate);
+    static std::map<uint32_t, std::list<std::vector<tag_SLOTS_SPRITEINFO>>> kept;
+    std::list<std::vector<tag_SLOTS_SPRITEINFO>>& mine = kept[uint32_t(uint16_t(info.MachineID))];
+    auto same = std::find_if(mine.begin(), mine.end(), [&rows](const std::vector<tag_SLOTS_SPRITEINFO>& v) {
+        return v.size() == rows.size() && std::memcmp(v.data(), rows.data(), rows.size() * sizeof rows[0]) == 0;
+    });
+    if (same == mine.end())
+        same = mine.insert(mine.end(), std::move(rows));
+    info.sprites = same->data();
+    info.nSprites = mShort(same->size());
+}
+
 } // namespace
 
 tag_SLOTS_MACHINEINFO* buildMachineInfo(const SlotsMachine& m, const machineLayout& l)
@@ -103,6 +175,7 @@ tag_SLOTS_MACHINEINFO* buildMachineInfo(const SlotsMachine& m, const machineLayo
             reel.startStop = mShort(count > 0 ? slotsRand(unsigned(count)) : 0);
             fillStops(reel, m, l, r, count);
         }
+        addTitlePlate(*info, l);
     } catch (...) {
         SlotsMachine::DeleteMachineInfo(info);
         throw;

@@ -112,7 +112,7 @@ TEST_F(ClassicLayout, EachIdMakesItsMachine)
         }
         auto info = layoutOf(*m);
         EXPECT_EQ(info->MachineID, mShort(f.id));
-        EXPECT_EQ(info->nSprites, f.sprites) << f.id;
+        EXPECT_EQ(info->nSprites, f.sprites + 1) << f.id;  // and the title plate
         EXPECT_EQ(info->maxCoinsPerLine, f.lines > 1 ? 1 : f.coins);
         EXPECT_EQ(info->nLines, f.lines);
         EXPECT_EQ(info->nButtons, f.id > 8000 ? 9 : 20);
@@ -129,7 +129,7 @@ TEST_F(ClassicLayout, RecordOf1001FieldByField)
     EXPECT_EQ(info->reelOverlayEntry, 0);
     EXPECT_EQ(info->reelOverlayId, 2000);
     EXPECT_EQ(info->stopSoundSuitcase, 9);
-    EXPECT_EQ(info->nSprites, 12);
+    EXPECT_EQ(info->nSprites, 12 + 1);  // and the title plate
     EXPECT_EQ(info->MachineID, 1001);
     EXPECT_EQ(info->nButtons, 20);
     EXPECT_EQ(info->buttons[0].sprite.entry, 17);

@@ -240,6 +240,49 @@ TEST_F(Layout, LateReelArtAndStartRule)
     SlotsMachine::DeleteMachineInfo(info);
 }
 
+// The plate that carries the machine's name: a row of the machine's own
+// archive past every picture its layout names there, spanning from the
+// leftmost reel and standing on the reels' top at every art size; built
+// again, the record points at the same rows.
+TEST_F(Layout, TitlePlateOfTheMachinesOwnArchiveStandsOnTheReels)
+{
+    madeMachine m({22, 22, 22});
+    // Reels at art '6', '8', '1': x 140 / 175 / 224 onward, tops 60 / 76 / 97.
+    const int16_t boxes[18] = {140, 61, 220, 60, 300, 61, 175, 77, 275, 76, 375, 77, 224, 98, 352, 97, 480, 98};
+    tag_SLOTS_SPRITEINFO own[2] = {};
+    own[0].suitcase = 1;
+    own[0].entry = 12;  // an edge picture past the symbols (8, 9, 5)
+    own[1].suitcase = 3;
+    own[1].entry = 40;
+    machineLayout l = plainLayout();
+    l.reelBoxPositions = boxes;
+    l.sprites = own;
+    l.nSprites = 2;
+    tag_SLOTS_MACHINEINFO* info = buildMachineInfo(m, l);
+    ASSERT_EQ(info->nSprites, 3);
+    EXPECT_EQ(info->sprites[0].entry, 12);
+    const tag_SLOTS_SPRITEINFO& plate = info->sprites[2];
+    EXPECT_EQ(plate.suitcase, 1);
+    EXPECT_EQ(plate.entry, 13);
+    EXPECT_EQ(plate.flags, 0x1);
+    // Heights: half the top less a margin, at most 48 at art '8' (38, 61).
+    const int16_t origin[6] = {140, 60 - 24 - 1, 175, 76 - 30 - 2, 224, 97 - 38 - 2};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(plate.origin[k], origin[k]) << k;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(info->sprites[i].spriteId, plate.spriteId);
+    tag_SLOTS_MACHINEINFO* again = buildMachineInfo(m, l);
+    EXPECT_EQ(again->sprites, info->sprites);
+    SlotsMachine::DeleteMachineInfo(again);
+    SlotsMachine::DeleteMachineInfo(info);
+    // Reels at the top of the screen leave no room: no plate.
+    l.reelBoxPositions = kBoxes;
+    info = buildMachineInfo(m, l);
+    EXPECT_EQ(info->nSprites, 2);
+    EXPECT_EQ(info->sprites, own);
+    SlotsMachine::DeleteMachineInfo(info);
+}
+
 TEST_F(Layout, DeleteFreesTheReelBlocksAndTheRecordOnly)
 {
     madeMachine m({30, 25, 25, 25, 30});

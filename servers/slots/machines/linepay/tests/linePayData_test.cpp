@@ -293,7 +293,7 @@ TEST(LinePayData, LayoutRecordCarriesTheGroupsValues)
         EXPECT_EQ(info->payLineLayerPriority, 500);
         EXPECT_EQ(info->maxCoinsPerLine, s.coins);
         EXPECT_EQ(info->nLines, s.lines);
-        EXPECT_EQ(info->nSprites, s.sprites) << s.id;
+        EXPECT_EQ(info->nSprites, s.sprites + 1) << s.id;  // and the title plate
         EXPECT_EQ(info->nButtons, s.buttons) << s.id;
         EXPECT_EQ(info->nTexts, s.texts) << s.id;
         EXPECT_EQ(info->nNumbers, s.numbers) << s.id;

@@ -172,7 +172,7 @@ void checkHeader(const layoutValues& v, const tag_SLOTS_MACHINEINFO& info)
     EXPECT_EQ(info.mismatchOffsetY[2], 60);
     EXPECT_EQ(info.maxCoinsPerLine, v.coinsPerLine);
     EXPECT_EQ(info.nLines, v.lines);
-    EXPECT_EQ(info.nSprites, v.sprites);
+    EXPECT_EQ(info.nSprites, v.sprites + 1);  // and the title plate
     EXPECT_NE(info.sprites, nullptr);
     EXPECT_EQ(info.nButtons, v.buttonCount);
     EXPECT_NE(info.buttons, nullptr);

@@ -72,7 +72,7 @@ TEST_F(Video1Layout, EachMachineSendsItsValues)
         EXPECT_EQ(info->reelOverlayId, 2000);
         EXPECT_EQ(info->maxCoinsPerLine, e.coinsPerLine) << e.id;
         EXPECT_EQ(info->nLines, e.lines) << e.id;
-        EXPECT_EQ(info->nSprites, e.sprites) << e.id;
+        EXPECT_EQ(info->nSprites, e.sprites + 1) << e.id;  // and the title plate
         EXPECT_EQ(info->nButtons, e.buttons) << e.id;
         EXPECT_EQ(info->nTexts, e.texts) << e.id;
         EXPECT_EQ(info->nNumbers, e.numbers) << e.id;
