@@ -212,7 +212,16 @@ canvas drawPicture(const picture& p, const packStyle& s)
         c.frame(0, 0, c.width, c.height, 0x000000, 0x000000);
         break;
     case pictureKind::symbol:
-        drawMotif(c, p.label, s);
+        if (p.reach) {
+            // One picture over the two rows the symbol covers; the third,
+            // the neighbour's, stays clear.
+            const int row = (p.height - 1) / 3;
+            canvas tall(p.width, 2 * row + 1, 0);
+            drawMotif(tall, p.label, s);
+            c.fill(0, 0, c.width, c.height, kClear);
+            std::copy(tall.px.begin(), tall.px.end(), c.px.begin() + (p.reach > 0 ? 0 : row) * c.width);
+        } else
+            drawMotif(c, p.label, s);
         break;
     }
     return c;

@@ -340,6 +340,14 @@ std::string symbolMotif(const jsonValue& symbols, long long mask, const std::str
     return motifOf("symbol", 0, 0, uint32_t(mask), pack);
 }
 
+int symbolReach(const jsonValue& symbols, long long mask)
+{
+    for (const jsonValue& s : symbols.items)
+        if (s["mask"].integer() == mask)
+            return s["reach"].text == "up" ? 1 : s["reach"].text == "down" ? -1 : 0;
+    return 0;
+}
+
 void planner::reels(const jsonValue& rows, const jsonValue& symbols)
 {
     for (const jsonValue& r : rows.items) {
@@ -357,7 +365,9 @@ void planner::reels(const jsonValue& rows, const jsonValue& symbols)
             picture p;
             p.kind = pictureKind::symbol;
             p.width = int(w[2].integer());
-            p.height = height + 1;
+            p.reach = symbolReach(symbols, s["mask"].integer());
+            // A picture one pixel taller than its rows; a tall one spans three.
+            p.height = (p.reach ? 3 * height : height) + 1;
             p.label = symbolMotif(symbols, s["mask"].integer(), pack);
             use(1, int(s["image"].integer()), p);
         }

@@ -25,6 +25,9 @@ struct picture {
     std::string label;  // a role, a character, a mask, an entry
     int state = 0;      // button: 0 normal, 1 pressed, 2 disabled; meter strip: variant
     int cellHeight = 0, cellTop = 0, cellShown = 0;  // meter strips
+    // A double-height symbol: its picture spans the rows above, on and below
+    // its stop, the symbol in the upper two (1) or the lower two (-1).
+    int reach = 0;
     uint32_t firstMachine = 0;
 };
 

@@ -203,6 +203,8 @@ void symbolsJson(jsonOut& o, const std::vector<symbolRole>& roles)
         o.key("times"), o.value(s.times);
         o.key("bars"), o.value(s.bars);
         o.key("rank"), o.value(s.rank);
+        if (s.reach)
+            o.key("reach"), o.value(s.reach > 0 ? "up" : "down");
         o.close();
     }
     o.text += ']';

@@ -54,6 +54,19 @@ public:
         return d.rule(d, v, 1, coins).pay;
     }
 
+    // The pay of blanks on the line with `b` on every reel in the row above
+    // (`above`) or below it: what a symbol pays from off the line.
+    int32_t payOffLine(uint32_t b, bool above) const
+    {
+        srv::classicLine v{};
+        for (int r = 0; r < 3; ++r) {
+            v.sym[r] = kBlank;
+            v.up[r] = above ? b : kBlank;
+            v.down[r] = above ? kBlank : b;
+        }
+        return d.rule(d, v, 1, coins).pay;
+    }
+
 private:
     const srv::classicDesign& d;
     int32_t coins;
@@ -165,6 +178,25 @@ void classicGroups(const classicProbe& p, const std::vector<uint32_t>& plain, st
 // What a higher mixed group is: nines where the title says so, else sevens.
 std::string highGroup(const std::string& title) { return titleTop(title) == "nine" ? "nine" : "seven"; }
 
+// Double-height symbols: three of one in the row below the line (or
+// above it) over blanks pay as the line, because the symbol reaches onto
+// it. Only some symbols may: where most do, the rules read the other rows
+// for themselves and nothing is tall.
+void classicTall(const classicProbe& p, const std::vector<uint32_t>& symbols, std::map<uint32_t, symbolRole>& out)
+{
+    std::map<uint32_t, int> reach;
+    for (uint32_t b : symbols) {
+        if (p.payOffLine(b, false) > 0)
+            reach[b] = 1;  // from the row below up onto the line
+        else if (p.payOffLine(b, true) > 0)
+            reach[b] = -1;
+    }
+    if (reach.size() * 2 > symbols.size())
+        return;
+    for (auto [b, r] : reach)
+        out[b].reach = r;
+}
+
 void classicRoles(const srv::classicDesign& d, const std::string& title, const std::vector<uint32_t>& bits,
                   std::map<uint32_t, symbolRole>& out)
 {
@@ -176,6 +208,7 @@ void classicRoles(const srv::classicDesign& d, const std::string& title, const s
     std::map<uint32_t, int32_t> three;
     for (uint32_t b : symbols)
         three[b] = p.pay(b, b, b);
+    classicTall(p, symbols, out);
     classicWilds(p, symbols, three, out);
     std::vector<uint32_t> plain;
     for (uint32_t b : symbols)

@@ -18,6 +18,9 @@ struct symbolRole {
     int times = 0;     // a wild's multiplier (2 for "2X"); 0 for none
     int bars = 0;      // a bar's count of bars (1, 2, 3)
     int rank = 0;      // by its own best pay, 1 the highest; 0 for a bit that pays nothing alone
+    // A double-height symbol standing on one node: 1 covers the row above it
+    // as well, -1 the row below; 0 a symbol of one row.
+    int reach = 0;
 };
 
 // A row of a machine's generic pay table: per reel the bits it accepts (-1:

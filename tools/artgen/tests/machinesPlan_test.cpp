@@ -309,6 +309,35 @@ TEST(MachineDraw, ButtonsShowTheirRoleInThreeStatesAndDigitsHaveInk)
     EXPECT_GT(std::count_if(c.px.begin(), c.px.end(), [back](uint32_t v) { return v != back; }), 10);
 }
 
+// A double-height symbol is one picture over the two rows it covers: three
+// rows tall (the client centres it on its stop), the neighbour's row clear.
+TEST_F(Plan, TallSymbolsSpanTheRowsTheyCover)
+{
+    artPlan p = plan(dumpOf({machine(
+        3, "\"reels\": [" + reel(0, -1, 90, 280, stop(5, 47, 0x4) + ", " + stop(6, 47, 0x8) + ", " + stop(7, 47, 0x2)) + "]",
+        "[]", true,
+        "[{\"mask\": 4, \"role\": \"bar\", \"bars\": 2, \"reach\": \"up\"}, "
+        "{\"mask\": 8, \"role\": \"bar\", \"bars\": 3, \"reach\": \"down\"}, {\"mask\": 2, \"role\": \"seven\"}]")}));
+    ASSERT_TRUE(p.problems.empty()) << p.problems.front();
+    const archiveFile& own = p.files.at("pk/mc38.sui");
+    const struct {
+        int image, reach, height;
+    } cases[] = {{5, 1, 3 * 47 + 1}, {6, -1, 3 * 47 + 1}, {7, 0, 48}};
+    for (const auto& k : cases) {
+        const picture& pic = own.pictures.at(k.image);
+        EXPECT_EQ(pic.reach, k.reach) << k.image;
+        ASSERT_EQ(pic.height, k.height) << k.image;
+        const canvas c = drawPicture(pic, style);
+        const auto rowClear = [&c](int y) {
+            return std::all_of(c.px.begin() + y * c.width, c.px.begin() + (y + 1) * c.width,
+                               [](uint32_t v) { return v == kClear; });
+        };
+        EXPECT_EQ(rowClear(c.height - 2), k.reach > 0) << k.image;  // in the row below
+        EXPECT_EQ(rowClear(1), k.reach < 0) << k.image;              // in the row above
+        EXPECT_FALSE(rowClear(c.height / 2)) << k.image;             // its own row
+    }
+}
+
 // Digits and lamps stand on what lies beneath them: no box around their ink.
 TEST(MachineDraw, DigitsAndLampsAreClearAroundTheirInk)
 {

@@ -84,6 +84,29 @@ TEST_F(SymbolRoles, BitsPlayTheRolesTheirRulesGiveThem)
     }
 }
 
+// Double-height symbols reach the row their machine's rules read them from:
+// 1022's bars 0x4, 0x10, 0x40 cover the blank before them (they count on
+// the line from the row below); 1017's families (0x10; 0x20 read from the
+// row above, 0x40 from the row below); 1001's 0x10 counts from the row
+// below, 1024's 0x10 from the row above. Single-height bits reach nowhere.
+TEST_F(SymbolRoles, TallSymbolsReachTheRowTheirRulesReadThemFrom)
+{
+    const struct {
+        uint32_t machine, mask;
+        int reach;
+    } cases[] = {{1022, 0x4, 1},  {1022, 0x10, 1}, {1022, 0x40, 1}, {1022, 0x2, 0}, {1022, 0x100, 0},
+                 {1017, 0x40, 1}, {1017, 0x20, -1}, {1017, 0x10, 0}, {1017, 0x200, 1}, {1017, 0x800, -1},
+                 {1001, 0x8, 0},  {1001, 0x10, 1}, {1024, 0x10, -1}, {1024, 0x4, 0}};
+    for (const auto& c : cases) {
+        std::vector<slotmath::symbolRole> roles;
+        std::string why;
+        ASSERT_TRUE(slotmath::machineSymbolRoles(c.machine, roles, why)) << why;
+        const slotmath::symbolRole* r = roleOf(roles, c.mask);
+        ASSERT_NE(r, nullptr) << c.machine << " " << c.mask;
+        EXPECT_EQ(r->reach, c.reach) << c.machine << " mask " << c.mask;
+    }
+}
+
 // A twin bit that the client draws alike plays alike: 8104's 0x40 and 0x1.
 TEST_F(SymbolRoles, TwinBitsShareTheirRoleAndRank)
 {
