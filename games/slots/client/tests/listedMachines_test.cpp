@@ -369,7 +369,13 @@ TEST_F(ListedMachines, NumberDisplaysLeaveTheArtBesideTheirDigits)
             // Right-justified: the left half is free, the right end holds the '7'.
             for (short y = 0; y < z.height; y += 3)
                 EXPECT_EQ(canvas->getPixel(Qor::mPoint<short>(1, y)).alpha(), 0) << "number " << n->spriteId();
-            EXPECT_EQ(canvas->getPixel(Qor::mPoint<short>(short(z.width - 2), short(z.height / 2))).alpha(), 255);
+            // The digit pictures are clear around their ink: the '7' shows
+            // as drawn pixels somewhere in the rightmost digit's width.
+            int inked = 0;
+            for (short x = short(z.width - n->GetActualSize(0).width); x < z.width; ++x)
+                for (short y = 0; y < z.height; ++y)
+                    inked += canvas->getPixel(Qor::mPoint<short>(x, y)).alpha() == 255;
+            EXPECT_GT(inked, 4) << "number " << n->spriteId();
         }
     }
 }
