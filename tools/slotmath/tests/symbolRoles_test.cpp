@@ -38,6 +38,8 @@ struct roleCase {
 //       and the bag 0x8000 pay off the line.
 // 6007: 0x1 is the top row and the title says nines; 0x70 mixes 0x10
 //       (300), 0x20 (200), 0x40 (100).
+// 7001: five 0x40 is its highest row (4000); its sub-game symbols
+//       0x80-0x800, which open the meters, are on no row.
 const roleCase kCases[] = {
     {1011, 0x40, "wild", 0, 0},  {1011, 0x80, "wild", 0, 0},   {1011, 0x10000000, "blank", 0, 0},
     {1021, 0x40, "wild", 2, 0},  {1021, 0x8, "bar", 0, 1},     {1021, 0x10, "bar", 0, 2},
@@ -53,7 +55,8 @@ const roleCase kCases[] = {
     {4021, 0x2, "bonus", 0, 0},  {4021, 0x8, "bonus", 0, 0},   {4021, 0x200, "bonus", 0, 0},
     {4021, 0x4, "scatter", 0, 0}, {3001, 0x2, "wild", 0, 0},   {3001, 0x10000, "scatter", 0, 0},
     {3001, 0x8000, "scatter", 0, 0}, {6007, 0x1, "nine", 0, 0}, {6007, 0x10, "bar", 0, 3},
-    {6007, 0x40, "bar", 0, 1},
+    {6007, 0x40, "bar", 0, 1},   {7001, 0x40, "top", 0, 0},    {7001, 0x80, "scatter", 0, 0},
+    {7001, 0x800, "scatter", 0, 0},
 };
 
 const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& roles, uint32_t mask)
