@@ -3,8 +3,11 @@
 // static tables (sprites, buttons, texts, number displays, meters, reel
 // origins, picture map) in a machineLayout; the builder adds one reel record
 // per reel, built stop by stop from the machine's own strips, with a random
-// start stop. The arrays of the record that point into static tables are
-// never copied; the reel and stop arrays are new and go with the record
+// start stop, and ends the sprite rows with the machine's title plate (the
+// picture of its own archive that carries its name, over the reels). The
+// arrays of the record that point into static tables are never copied; the
+// sprite rows with the plate are kept by the builder for the life of the
+// process; the reel and stop arrays are new and go with the record
 // (SlotsMachine::DeleteMachineInfo frees them).
 #pragma once
 
