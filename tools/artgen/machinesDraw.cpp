@@ -182,7 +182,10 @@ canvas drawPicture(const picture& p, const packStyle& s)
         c.text(p.label, 12, 8, 8 * 6 * 3, 24, colourOf(s, "title"));
         break;
     case pictureKind::sprite:
-        drawPlate(c, p.label, s);
+        if (p.label == "clear")
+            c.fill(0, 0, c.width, c.height, kClear);
+        else
+            drawPlate(c, p.label, s);
         break;
     case pictureKind::lamp:
         // A lamp the layout sets over a reel window is left out: the reels show.

@@ -57,8 +57,8 @@ private:
     std::string pack, code, title;
     // Where each number display stands at 800x600, and its role's caption.
     std::vector<std::tuple<int, int, std::string>> numberSpots;
-    // The reel windows at 800x600: x, y, width, height.
-    std::vector<std::array<int, 4>> reelBoxes;
+    // The reel windows at 800x600: x, y, width, height, and the reels' priority.
+    std::vector<std::array<int, 5>> reelBoxes;
     int digitHeight = 0;
 
     void problem(const std::string& text) { plan.problems.push_back("machine " + std::to_string(id) + ": " + text); }
@@ -67,9 +67,11 @@ private:
     void sprites(const jsonValue& rows, const packStyle& style);
     void findNumbers(const jsonValue& rows, const jsonValue& roles);
     void findReels(const jsonValue& rows);
-    bool overReels(const jsonValue& origin, int width, int height) const;
+    // Whether a picture there covers a reel window (drawn above the reels, when
+    // a priority is given).
+    bool overReels(const jsonValue& origin, int width, int height, int priority = -1) const;
     bool titlePlateSize(const jsonValue& origin, int& width, int& height) const;
-    std::string spriteLabel(int archive, const jsonValue& origin, int width, int height) const;
+    std::string spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority) const;
     void buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style);
     void numbers(const jsonValue& rows, const packStyle& style);
     void meters(const jsonValue& rows, const packStyle& style);
@@ -131,7 +133,9 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
         return;
     }
     if (p.kind == pictureKind::sprite && had.label != p.label) {
-        had.label = "trim";  // a shared picture says only what all its machines agree on
+        // A shared picture says only what all its machines agree on, and
+        // hides no machine's reels.
+        had.label = had.label == "clear" || p.label == "clear" ? "clear" : "trim";
         return;
     }
     if (had.label != p.label || had.state != p.state)
@@ -164,7 +168,7 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             if (p.kind == pictureKind::lamp)
                 p.label = overReels(o, p.width, p.height) ? "lamp:clear" : "lamp";
             else
-                p.label = spriteLabel(archive, o, p.width, p.height);
+                p.label = spriteLabel(archive, o, p.width, p.height, int(s["priority"].integer()));
         }
         use(archive, entry, p);
     }
@@ -175,15 +179,16 @@ void planner::findReels(const jsonValue& rows)
     reelBoxes.clear();
     for (const jsonValue& r : rows.items) {
         const jsonValue &o = r["sprite"]["origin"], &w = r["window"];
-        reelBoxes.push_back({int(o[2].integer()), int(o[3].integer()), int(w[2].integer()), int(w[3].integer())});
+        reelBoxes.push_back({int(o[2].integer()), int(o[3].integer()), int(w[2].integer()), int(w[3].integer()),
+                             int(r["sprite"]["priority"].integer())});
     }
 }
 
-bool planner::overReels(const jsonValue& origin, int width, int height) const
+bool planner::overReels(const jsonValue& origin, int width, int height, int priority) const
 {
     const int x = int(origin[2].integer()), y = int(origin[3].integer());
-    for (const auto& [rx, ry, rw, rh] : reelBoxes)
-        if (x < rx + rw && rx < x + width && y < ry + rh && ry < y + height)
+    for (const auto& [rx, ry, rw, rh, rp] : reelBoxes)
+        if (x < rx + rw && rx < x + width && y < ry + rh && ry < y + height && (priority < 0 || priority > rp))
             return true;
     return false;
 }
@@ -195,7 +200,7 @@ bool planner::titlePlateSize(const jsonValue& origin, int& width, int& height) c
     if (reelBoxes.empty())
         return false;
     int right = 0, top = kArtHeight;
-    for (const auto& [rx, ry, rw, rh] : reelBoxes)
+    for (const auto& [rx, ry, rw, rh, rp] : reelBoxes)
         right = std::max(right, rx + rw), top = std::min(top, ry);
     const int x = int(origin[2].integer()), y = int(origin[3].integer());
     width = right - x;
@@ -227,10 +232,11 @@ void planner::findNumbers(const jsonValue& rows, const jsonValue& roles)
 }
 
 // A picture of the machine's own archive is its name plate; one a number
-// display stands on is that meter's captioned panel; any other is trim.
+// display stands on is that meter's captioned panel; one the layout sets
+// over a reel window, above the reels, is left clear; any other is trim.
 // Labels are what the picture says, so that pictures shared by a pack's
 // machines agree: no entry number is ever written on one.
-std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height) const
+std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority) const
 {
     if (archive == 1)
         return "name:" + title;
@@ -239,7 +245,7 @@ std::string planner::spriteLabel(int archive, const jsonValue& origin, int width
     for (const auto& [nx, ny, caption] : numberSpots)
         if (nx >= x && nx < x + width && ny >= y && ny < y + height)
             return "meter:" + caption + ":" + std::to_string(ny - y) + ":" + std::to_string(digitHeight);
-    return "trim";
+    return overReels(origin, width, height, priority) ? "clear" : "trim";
 }
 
 void planner::buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style)

@@ -243,6 +243,33 @@ TEST(MachineRun, TheSameDumpDrawsTheSameBytes)
     fs::remove_all(dir);
 }
 
+// Trim the layout sets over a reel window above the reels is left clear on
+// every machine sharing it; trim beneath the reels (a frame) or beside them
+// stays.
+TEST_F(Plan, TrimOverTheReelsLeavesThemShowing)
+{
+    style.spriteSizes[{29, -1}] = {100, 112};
+    auto tile = [](int entry, int x, int y, int priority) {
+        return "{\"suitcase\": 29, \"entry\": " + std::to_string(entry) + ", \"spriteId\": 300, \"priority\": " +
+               std::to_string(priority) + ", \"origin\": [0, 0, " + std::to_string(x) + ", " + std::to_string(y) +
+               ", 0, 0], \"flags\": 1}";
+    };
+    // The reel window lies at (10, 10) and is 90 x 280 at 800 x 600, priority 20.
+    const std::string reels = "\"reels\": [" + reel(3, 2, 90, 280) + "]";
+    artPlan p = plan(dumpOf({machine(1, "\"sprites\": [" + tile(1, 50, 100, 40) + ", " + tile(2, 0, 0, 10) + ", " +
+                                            tile(3, 100, 100, 40) + ", " + tile(4, 300, 0, 40) + "], " + reels),
+                             machine(2, "\"sprites\": [" + tile(4, 0, 150, 30) + "], " + reels)}));
+    ASSERT_TRUE(p.problems.empty()) << p.problems.front();
+    const archiveFile& tiles = p.files.at("pk/gm8.sui");
+    EXPECT_EQ(tiles.pictures.at(1).label, "clear");  // over the window, above the reels
+    EXPECT_EQ(tiles.pictures.at(2).label, "trim");   // beneath them
+    EXPECT_EQ(tiles.pictures.at(3).label, "trim");   // beside the window, touching its edge
+    EXPECT_EQ(tiles.pictures.at(4).label, "clear");  // over machine 2's reels only
+    picture clear = tiles.pictures.at(1);
+    const canvas c = drawPicture(clear, style);
+    EXPECT_TRUE(std::all_of(c.px.begin(), c.px.end(), [](uint32_t v) { return v == kClear; }));
+}
+
 TEST(MachineJson, RefusesWhatItCannotReadAndSaysWhere)
 {
     const char* bad[] = {"[1, 2", "{\"a\" 1}", "\"open", "[1] x", "[99999999999999999999]", "[tru]", ""};
