@@ -149,4 +149,41 @@ TEST_F(Faces, AMachinesOwnPlateCarriesItsName)
     }
 }
 
+// Nothing a layout sets above the reels covers them: every picture drawn
+// over a reel window at a higher priority than the reels is left clear, but
+// a meter's panel, which keeps its caption for the digits standing on it.
+TEST_F(Faces, NothingAboveTheReelsHidesThem)
+{
+    int cleared = 0;
+    for (const jsonValue& m : dump->items) {
+        const long long id = m["machineId"].integer();
+        std::string code = m["code"].text;
+        for (char& c : code)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        for (const jsonValue& s : l["sprites"].items) {
+            const long long archive = s["suitcase"].integer(), x = s["origin"][2].integer(),
+                            y = s["origin"][3].integer();
+            if (!(s["flags"].integer() & 0x11) || (s["priority"].integer() == 0 && x == 0 && y == 0))
+                continue;  // no sprite of the client's, or the backdrop
+            const char* name = archive == 1 ? code.c_str() : slotsClientNS::archiveBaseName(short(archive));
+            ASSERT_NE(name, nullptr) << id;
+            const auto f = plan->files.find(m["pack"].text + "/" + name + "8.sui");
+            ASSERT_NE(f, plan->files.end()) << id;
+            const picture& p = f->second.pictures.at(int(s["entry"].integer()));
+            for (const jsonValue& r : l["reels"].items) {
+                const long long rx = r["sprite"]["origin"][2].integer(), ry = r["sprite"]["origin"][3].integer();
+                if (s["priority"].integer() <= r["sprite"]["priority"].integer() || x >= rx + r["window"][2].integer() ||
+                    rx >= x + p.width || y >= ry + r["window"][3].integer() || ry >= y + p.height)
+                    continue;
+                EXPECT_TRUE(p.label == "clear" || p.label == "lamp:clear" || p.label.rfind("meter:", 0) == 0)
+                    << id << ": archive " << archive << " entry " << s["entry"].integer() << " \"" << p.label << "\"";
+                ++cleared;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(cleared, 0);
+}
+
 } // namespace
