@@ -182,7 +182,10 @@ canvas drawPicture(const picture& p, const packStyle& s)
         c.text(p.label, 12, 8, 8 * 6 * 3, 24, colourOf(s, "title"));
         break;
     case pictureKind::sprite:
-        drawPlate(c, p.label, s);
+        if (isPaysLabel(p.label))
+            drawPayTable(c, p.label, s);
+        else
+            drawPlate(c, p.label, s);
         break;
     case pictureKind::lamp:
         drawLamp(c, s);

@@ -120,6 +120,10 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
     }
     if (p.kind == pictureKind::symbol)
         return;  // one picture shown for several bits keeps the first one's motif
+    if (p.kind == pictureKind::sprite && isPaysLabel(had.label) && isPaysLabel(p.label)) {
+        had.label = mergePaysLabels(had.label, p.label);
+        return;
+    }
     if (p.kind == pictureKind::sprite && had.label != p.label) {
         had.label = "trim";  // a shared picture says only what all its machines agree on
         return;
@@ -149,6 +153,8 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
                 size = style.spriteSizes.find({archive, -1});
             std::tie(p.width, p.height) = size != style.spriteSizes.end() ? size->second : style.spriteSize;
             p.label = p.kind == pictureKind::lamp ? "lamp" : spriteLabel(archive, o, p.width, p.height);
+            if (style.payTables.count({archive, entry}))
+                p.label = paysLabel(plan.payTables[id]);
         }
         use(archive, entry, p);
     }
@@ -329,6 +335,7 @@ void planner::machine(const jsonValue& m)
     title = m["title"].text.empty() ? code : m["title"].text;
     findNumbers(l["numbers"], m["numberRoles"]);
     digitHeight = style.digitSize.second;
+    plan.payTables[id] = planPays(m, pack);
     sprites(l["sprites"], style);
     buttons(l["buttons"], m["buttonRoles"], style);
     numbers(l["numbers"], style);
@@ -356,6 +363,8 @@ bool styleLine(const std::vector<std::string>& w, packStyle& s)
         s.meterDigitWidth = std::stoi(w[1]);
     else if (w[0] == "lamps" && w.size() == 2)
         s.lampArchives.insert(num(1));
+    else if (w[0] == "paytable" && w.size() == 3)
+        s.payTables.insert({num(1), num(2)});
     else
         return false;
     return true;
