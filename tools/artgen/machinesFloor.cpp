@@ -186,8 +186,9 @@ void cabinetLookOf(canvas& c, const packStyle& s, cabinetLook look)
 {
     const double W = c.width, H = c.height, r = std::min(W, H) * 0.06;
     if (look == cabinetLook::hover) {
-        // Lit: the rim in the pack's lamp colour.
-        const box outer{1, 1, W - 2, H - 2}, inner{4, 4, W - 8, H - 8};
+        // Lit: brighter, the rim in the pack's lamp colour.
+        shade(c, 1, 5, 0xFFFFFF);
+        const box outer{1, 1, W - 2, H - 2}, inner{5, 5, W - 10, H - 10};
         auto in = [](const box& b, double rr, double px, double py) {
             if (px < b.x || py < b.y || px > b.x + b.w || py > b.y + b.h)
                 return false;
