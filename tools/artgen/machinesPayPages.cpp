@@ -73,7 +73,7 @@ public:
         const std::string most = std::to_string(plan.mostCoins) + (plan.mostCoins == 1 ? " coin" : " coins");
         std::string h = "<html><body><h2>" + escaped(m["title"].text) + "</h2>";
         if (plan.rows.empty()) {
-            h += "<p>This machine's pays are shown on the machine.</p>";
+            h += "<p>This machine's pays are not listed here.</p>";
         } else {
             h += std::string("<p>What each combination pays, in coins") + (plan.perLine ? " on a line" : "") +
                  ", for one coin and for " + most + (plan.perLine ? " a line" : "") + ".</p>";
