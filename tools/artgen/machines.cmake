@@ -6,7 +6,9 @@
 add_library(artgen_machines_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/machinesJson.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesPlan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/machinesDraw.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesMotif.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/machinesRun.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/machinesRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/machinesPayTable.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesFloor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/machinesPayPages.cpp)
 target_include_directories(artgen_machines_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(artgen_machines_core PUBLIC slots_client_core Qorva21)
 
@@ -47,7 +49,8 @@ qv_add_fuzzer(NAME artgen_machines_json_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/f
 
 # Every listed machine's art plan, from the server's own layouts and rules:
 # symbols drawn as what they are, names on the machines, no entry numbers.
-add_executable(artgen_machine_faces_tests ${CMAKE_CURRENT_LIST_DIR}/tests/faces_test.cpp)
+add_executable(artgen_machine_faces_tests ${CMAKE_CURRENT_LIST_DIR}/tests/faces_test.cpp
+               ${CMAKE_CURRENT_LIST_DIR}/tests/payTables_test.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/floor_test.cpp)
 target_compile_options(artgen_machine_faces_tests PRIVATE ${QV_TEST_OPT} ${QV_TEST_GNU_OPT})
 target_link_libraries(artgen_machine_faces_tests PRIVATE artgen_machines_core slotmath_core qv_testenv qv_testkits
                       GTest::gtest GTest::gtest_main Threads::Threads)

@@ -184,6 +184,8 @@ canvas drawPicture(const picture& p, const packStyle& s)
     case pictureKind::sprite:
         if (p.label == "clear")
             c.fill(0, 0, c.width, c.height, kClear);
+        else if (isPaysLabel(p.label))
+            drawPayTable(c, p.label, s);
         else
             drawPlate(c, p.label, s);
         break;

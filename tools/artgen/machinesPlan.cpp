@@ -132,6 +132,10 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
         had.label = "lamp:clear";  // over one machine's reels is over the reels
         return;
     }
+    if (p.kind == pictureKind::sprite && isPaysLabel(had.label) && isPaysLabel(p.label)) {
+        had.label = mergePaysLabels(had.label, p.label);
+        return;
+    }
     if (p.kind == pictureKind::sprite && had.label != p.label) {
         // A shared picture says only what all its machines agree on, and
         // hides no machine's reels.
@@ -169,6 +173,8 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
                 p.label = overReels(o, p.width, p.height) ? "lamp:clear" : "lamp";
             else
                 p.label = spriteLabel(archive, o, p.width, p.height, int(s["priority"].integer()));
+            if (style.payTables.count({archive, entry}))
+                p.label = paysLabel(plan.payTables[id]);
         }
         use(archive, entry, p);
     }
@@ -395,6 +401,7 @@ void planner::machine(const jsonValue& m)
     findNumbers(l["numbers"], m["numberRoles"]);
     findReels(l["reels"]);
     digitHeight = style.digitSize.second;
+    plan.payTables[id] = planPays(m, pack);
     sprites(l["sprites"], style);
     buttons(l["buttons"], m["buttonRoles"], style);
     numbers(l["numbers"], style);
@@ -422,6 +429,8 @@ bool styleLine(const std::vector<std::string>& w, packStyle& s)
         s.meterDigitWidth = std::stoi(w[1]);
     else if (w[0] == "lamps" && w.size() == 2)
         s.lampArchives.insert(num(1));
+    else if (w[0] == "paytable" && w.size() == 3)
+        s.payTables.insert({num(1), num(2)});
     else
         return false;
     return true;

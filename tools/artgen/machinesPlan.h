@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "machinesJson.h"
+#include "machinesPayTable.h"
 
 namespace machineart {
 
@@ -39,6 +40,7 @@ struct packStyle {
     std::pair<int, int> spriteSize{72, 56}, buttonSize{56, 30}, digitSize{12, 20};
     int meterDigitWidth = 14;
     std::set<int> lampArchives;
+    std::set<std::pair<int, int>> payTables;  // (archive, entry) of the pay-table pictures
     uint32_t colour(const std::string& name) const;
 };
 
@@ -49,6 +51,7 @@ struct packStyle {
 //   digit WIDTH HEIGHT
 //   meter DIGITWIDTH
 //   lamps ARCHIVE
+//   paytable ARCHIVE ENTRY
 // False with "file line N: reason" in why.
 bool readStyle(const std::string& path, packStyle& style, std::string& why);
 
@@ -68,6 +71,7 @@ struct artPlan {
         int entry, archive;
     };
     std::map<uint32_t, std::vector<need>> needs;
+    std::map<uint32_t, payPlan> payTables;  // each machine's own pays
     std::vector<std::string> problems;
 };
 

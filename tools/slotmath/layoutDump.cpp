@@ -7,6 +7,7 @@
 #include "layoutRows.h"
 #include "machineFactory.h"
 #include "machineList.h"
+#include "paySheet.h"
 #include "progressiveJackpot.h"
 #include "slotsRandom.h"
 #include "symbolRoles.h"
@@ -189,6 +190,19 @@ std::vector<symbolRole> rolesOf(uint32_t id, const char* title, const srv::Slots
     return symbolRoles(id, title ? title : "", bits, table);
 }
 
+// The machine's pays as its pay table shows them; null where its rules
+// cannot be read as pays.
+std::string paysJson(uint32_t id, const rec::tag_SLOTS_MACHINEINFO& info)
+{
+    std::vector<uint32_t> bits;
+    for (int r = 0; info.reels && r < info.nReels; ++r)
+        for (int k = 0; info.reels[r].stops && k < info.reels[r].nStops; ++k)
+            bits.push_back(uint32_t(info.reels[r].stops[k].mask));
+    paySheet sheet;
+    std::string why;
+    return machinePaySheet(id, bits, info.maxCoinsPerLine, sheet, why) ? paySheetJson(sheet) : "null";
+}
+
 // Each symbol the reels show, with its role in the machine's rules.
 void symbolsJson(jsonOut& o, const std::vector<symbolRole>& roles)
 {
@@ -254,6 +268,7 @@ bool machineLayoutJson(uint32_t id, uint32_t seed, std::string& json, std::strin
     o.key("buttonRoles"), o.strings(srv::layoutButtonRoles(id));
     o.key("numberRoles"), o.strings(srv::layoutNumberRoles(id));
     o.key("symbols"), symbolsJson(o, rolesOf(id, e ? e->title : "", *m.machine, *m.info));
+    o.key("pays"), o.text += paysJson(id, *m.info);
     o.close();
     json = o.text;
     return true;

@@ -40,7 +40,8 @@ struct sheetOptions {
     bool window = false;
 };
 
-// The machine list the selection dialog and the floor show.
+// The machine list the selection dialog and the floor show, with the
+// machines' own titles: the previews draw the machines themselves.
 struct sampleMachines {
     std::vector<tag_SLOTS_SCINFO> classes;
     std::vector<tag_SLOTS_MCHLISTNODE> nodes;
@@ -49,7 +50,7 @@ struct sampleMachines {
     {
         static char druv[] = "DRUVSlots", w1[] = "wubrik1";
         static char codes[4][16] = {"quendix", "melpo", "zobkin2", "grunvask"};
-        static char titles[4][32] = {"Quendix Treasure", "Melpo Nights", "Zobble Kins - 2 Coin", "Grunvask Gold"};
+        static char titles[4][32] = {"Wivvel Hob Folk", "Melpo Kins", "Zobble Kins - 2 Coin", "Grundel Vasko"};
         int const ids[4] = {8117, 8101, 1001, 8102};
         classes.resize(4);
         nodes.resize(4);

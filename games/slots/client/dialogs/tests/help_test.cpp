@@ -1,6 +1,7 @@
 // The help pages the client opens in the lobby's help window, as built:
 // each page opens in the window's page view, and each link of a page opens
-// the page it names, in the same archive.
+// the page it names, in the same archive; the one link out, to the pay
+// tables, opens their index and a machine's page from there.
 #include <mEnhEditCtl.h>
 
 #include <set>
@@ -32,7 +33,7 @@ TEST_F(HelpPages, EveryPageOpensAndEveryLinkLeadsToAPage)
     // Every page opens; its links name pages of this archive, and together
     // they reach every page.
     std::set<int> linked;
-    std::vector<Qor::HTMLLinkRec> fromContents;
+    std::vector<Qor::HTMLLinkRec> fromContents, payTables;
     for (int page = 0; page < 5; ++page) {
         SCOPED_TRACE(page);
         open(page);
@@ -40,7 +41,12 @@ TEST_F(HelpPages, EveryPageOpensAndEveryLinkLeadsToAPage)
         ASSERT_NE(view->getLinks(), nullptr);
         EXPECT_FALSE(view->getLinks()->empty());
         for (Qor::HTMLLinkRec const* l : *view->getLinks()) {
-            EXPECT_TRUE(l->target.empty()) << l->entry;
+            if (!l->target.empty()) {
+                EXPECT_EQ(l->target, "paytablesa.sui");
+                EXPECT_EQ(page, 0) << "only the contents link out";
+                payTables.push_back(*l);
+                continue;
+            }
             EXPECT_GE(l->entry, 0);
             EXPECT_LT(l->entry, 5);
             EXPECT_NE(l->entry, page);
@@ -55,6 +61,17 @@ TEST_F(HelpPages, EveryPageOpensAndEveryLinkLeadsToAPage)
         view->FollowLink(l);
         EXPECT_TRUE(shows(l.entry)) << l.entry;
     }
+    ASSERT_EQ(payTables.size(), 1u);
+    open(0);
+    view->FollowLink(payTables[0]);
+    auto text = [&] { return std::string(view->getText() ? view->getText() : ""); };
+    EXPECT_NE(text().find("<h2>Pay tables</h2>"), std::string::npos);
+    ASSERT_NE(view->getLinks(), nullptr);
+    ASSERT_GT(view->getLinks()->size(), 200u) << "a link a machine";
+    const Qor::HTMLLinkRec first = *view->getLinks()->front();
+    view->FollowLink(first);
+    EXPECT_EQ(view->getCurrentEntry(), first.entry);
+    EXPECT_NE(text().find("<table"), std::string::npos);
     delete view;
 }
 

@@ -1,0 +1,52 @@
+// A machine's pay table as the art draws it: the dump's "pays" (what
+// slotmath reads from the rules the server plays) with each row's symbol
+// turned into the motif the reels draw it with. A pay-table picture carries
+// its rows in its label; a picture that several machines share shows the
+// rows they all agree on, so that no machine's picture shows a pay it does
+// not make.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machinesJson.h"
+
+namespace machineart {
+
+struct canvas;
+struct packStyle;
+
+struct payEntry {
+    std::string motif;      // the symbol's motif key ("wild", "bar:2", "lemon", ...)
+    bool any = false;       // any symbol of the motif's group ("any bar")
+    int count = 0;          // how many of it
+    bool anywhere = false;  // counted wherever it stops
+    long long one = 0, most = 0;
+    std::string text;       // what the row does besides coins
+
+    bool operator==(const payEntry&) const = default;
+};
+
+struct payPlan {
+    int mostCoins = 1;
+    bool perLine = false;
+    std::vector<payEntry> rows;  // best first
+};
+
+// The plan of one machine of the dump (no rows when the dump has no pays).
+payPlan planPays(const jsonValue& machine, const std::string& pack);
+
+// Labels of pay-table pictures: "pays:" and the plan, rows and all.
+bool isPaysLabel(const std::string& label);
+std::string paysLabel(const payPlan& plan);
+bool readPaysLabel(const std::string& label, payPlan& plan);
+// What two machines' pictures agree on: the rows both have, and the most
+// coins only when both have them alike (else the one-coin column alone).
+std::string mergePaysLabels(const std::string& a, const std::string& b);
+
+// The rows that fit, best first: each symbol drawn small with its count and
+// the coins for one coin and for the most; rows that do more say it.
+void drawPayTable(canvas& c, const std::string& label, const packStyle& style);
+
+} // namespace machineart

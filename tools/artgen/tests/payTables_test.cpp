@@ -1,0 +1,234 @@
+// The pay tables the art plans for a sample of machines of every family,
+// checked against the rules the server plays, asked here on their own: the
+// best pay a line can make is the plan's top row, and the wild has its row.
+// Also: a pay-table picture that machines with different pays share shows
+// only what they agree on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "classicMachine.h"
+#include "layoutDump.h"
+#include "machineFactory.h"
+#include "machinesJson.h"
+#include "machinesPayPages.h"
+#include "machinesPlan.h"
+#include "payRules.h"
+#include "slotSuitcase.h"
+#include "spinGlobals.h"
+#include "video2Data.h"
+
+namespace {
+
+using namespace machineart;
+namespace srv = QV_SERVER_NS;
+
+const std::set<uint32_t> kSample = {1001, 2001, 4001, 8001, 8006, 8101};
+
+class PayTables : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        srv::registerAllMachines();
+        std::string text = "[", json, why;
+        for (uint32_t id : kSample) {
+            ASSERT_TRUE(slotmath::machineLayoutJson(id, 1, json, why)) << why;
+            text += (text.size() > 1 ? ", " : "") + json;
+        }
+        text += "]";
+        dump = new jsonValue;
+        ASSERT_TRUE(parseJson(text, *dump, why)) << why;
+        styles = new std::map<std::string, packStyle>;
+        plan = new artPlan(planMachineArt(
+            *dump, [](int archive) { return slotsClientNS::archiveBaseName(short(archive)); },
+            [](const std::string& pack) -> const packStyle& {
+                auto [it, fresh] = styles->try_emplace(pack);
+                std::string whyNot;
+                if (fresh) {
+                    EXPECT_TRUE(readStyle(std::string(QV_ART_STYLES) + "/" + pack + ".art", it->second, whyNot))
+                        << whyNot;
+                }
+                return it->second;
+            },
+            kSample));
+    }
+    static void TearDownTestSuite()
+    {
+        delete plan;
+        delete styles;
+        delete dump;
+    }
+
+    static const jsonValue& machine(uint32_t id)
+    {
+        for (const jsonValue& m : dump->items)
+            if (uint32_t(m["machineId"].integer()) == id)
+                return m;
+        static const jsonValue none;
+        return none;
+    }
+
+    static jsonValue* dump;
+    static std::map<std::string, packStyle>* styles;
+    static artPlan* plan;
+};
+
+jsonValue* PayTables::dump = nullptr;
+std::map<std::string, packStyle>* PayTables::styles = nullptr;
+artPlan* PayTables::plan = nullptr;
+
+std::vector<uint32_t> stripBits(const jsonValue& m)
+{
+    std::set<uint32_t> bits;
+    for (const jsonValue& r : m["SLOTS_MACHINEINFO"]["reels"].items)
+        for (const jsonValue& s : r["stops"].items)
+            bits.insert(uint32_t(s["mask"].integer()));
+    return {bits.begin(), bits.end()};
+}
+
+// The best a line of three symbols pays, by the machine's own rule, at one
+// coin and at the most: every triple of its strips' symbols tried.
+std::pair<long long, long long> classicTop(const srv::classicDesign& d, const std::vector<uint32_t>& bits)
+{
+    const int32_t most = d.payLines > 1 ? 1 : d.maxCoins;
+    long long one = 0, best = 0;
+    for (uint32_t a : bits)
+        for (uint32_t b : bits)
+            for (uint32_t c : bits) {
+                srv::classicLine v{};
+                const uint32_t s[3] = {a, b, c};
+                for (int r = 0; r < 3; ++r) {
+                    v.sym[r] = s[r];
+                    v.up[r] = v.down[r] = srv::kBlankSymbol;
+                }
+                one = std::max<long long>(one, d.rule(d, v, 1, 1).pay);
+                best = std::max<long long>(best, d.rule(d, v, 1, most).pay);
+            }
+    return {one, best};
+}
+
+// The rulebook's engine judging one line of three at one coin.
+long long rulebookTop(const srv::payRulebook& book, const std::vector<uint32_t>& bits)
+{
+    long long top = 0;
+    for (uint32_t a : bits)
+        for (uint32_t b : bits)
+            for (uint32_t c : bits) {
+                srv::lineJudge j;
+                j.s[0] = a, j.s[1] = b, j.s[2] = c;
+                j.reels = book.reels;
+                j.P = j.E = 1;
+                srv::nPay = 0;
+                srv::judgeLine(book, j);
+                top = std::max<long long>(top, srv::nPay);
+            }
+    return top;
+}
+
+TEST_F(PayTables, ThePlanHoldsTheRulesTopPayAndTheWildsRow)
+{
+    ASSERT_TRUE(plan->problems.empty()) << plan->problems.front();
+    for (uint32_t id : kSample) {
+        SCOPED_TRACE(id);
+        const jsonValue& m = machine(id);
+        ASSERT_EQ(m.type, jsonValue::kind::object);
+        const payPlan& p = plan->payTables.at(id);
+        ASSERT_FALSE(p.rows.empty());
+        long long planOne = 0, planMost = 0;
+        for (const payEntry& e : p.rows)
+            planOne = std::max(planOne, e.one), planMost = std::max(planMost, e.most);
+
+        const std::vector<uint32_t> bits = stripBits(m);
+        if (const srv::classicDesign* d = srv::findClassicDesign(id)) {
+            const auto [one, most] = classicTop(*d, bits);
+            EXPECT_EQ(planOne, one);
+            EXPECT_EQ(planMost, most);
+        } else if (const srv::payRulebook* book = srv::sharedPayRulebookOf(id)) {
+            EXPECT_EQ(planOne, rulebookTop(*book, bits));
+        } else {
+            const srv::v2Data* v2 = srv::findVideo2Data(id);
+            ASSERT_NE(v2, nullptr);
+            long long top = 0;
+            for (int t = 0; t < v2->tableCount; ++t)
+                for (int i = 0; i < v2->tables[t].count; ++i)
+                    top = std::max<long long>(top, v2->tables[t].rows[i].pay);
+            EXPECT_EQ(planOne, top);
+            EXPECT_EQ(planMost, top * m["SLOTS_MACHINEINFO"]["maxCoinsPerLine"].integer());
+        }
+
+        for (const jsonValue& s : m["symbols"].items) {
+            if (s["role"].text != "wild")
+                continue;
+            const bool hasRow = std::any_of(p.rows.begin(), p.rows.end(), [](const payEntry& e) {
+                return e.motif.rfind("wild", 0) == 0 && !e.any && (e.one > 0 || !e.text.empty());
+            });
+            EXPECT_TRUE(hasRow) << "wild " << s["mask"].integer();
+        }
+    }
+}
+
+// Help pages list every machine's pays: the index links each machine's page,
+// which carries its name and its best pay, and every picture it shows is a
+// picture entry of the archive.
+TEST_F(PayTables, EveryMachineHasAHelpPageOfItsPays)
+{
+    const payPages pages = planPayPages(*dump);
+    ASSERT_EQ(pages.pages.size(), kSample.size() + 1);
+    const size_t firstPicture = pages.pages.size(), end = firstPicture + pages.pictures.size();
+    for (uint32_t id : kSample) {
+        SCOPED_TRACE(id);
+        const size_t entry = pages.pageOf.at(id);
+        EXPECT_NE(pages.pages[0].find("href=\"" + std::to_string(entry) + "\""), std::string::npos);
+        const std::string& page = pages.pages.at(entry);
+        EXPECT_NE(page.find(machine(id)["title"].text), std::string::npos);
+        long long top = 0;
+        for (const payEntry& e : plan->payTables.at(id).rows)
+            top = std::max(top, e.one);
+        EXPECT_NE(page.find(">" + std::to_string(top) + "<"), std::string::npos) << top;
+        int pictures = 0;
+        for (size_t at = page.find("src=\""); at != std::string::npos; at = page.find("src=\"", at + 1)) {
+            const size_t n = std::stoul(page.substr(at + 5));
+            EXPECT_GE(n, firstPicture);
+            EXPECT_LT(n, end);
+            ++pictures;
+        }
+        EXPECT_EQ(pictures, int(plan->payTables.at(id).rows.size())) << "a picture a row";
+    }
+}
+
+// 1001 to 1050 share one pay-table picture: it shows only rows every one
+// of them pays alike, and never a machine's own top award.
+TEST_F(PayTables, ASharedPictureShowsOnlyWhatItsMachinesAgreeOn)
+{
+    payPlan a, b;
+    a.mostCoins = b.mostCoins = 2;
+    a.rows = {{"wild", false, 3, false, 800, 2000, ""}, {"bar:1", true, 3, false, 5, 10, ""}};
+    b.rows = {{"seven", false, 3, false, 500, 1000, ""}, {"bar:1", true, 3, false, 5, 10, ""}};
+    payPlan merged;
+    ASSERT_TRUE(readPaysLabel(mergePaysLabels(paysLabel(a), paysLabel(b)), merged));
+    ASSERT_EQ(merged.rows.size(), 1u);
+    EXPECT_EQ(merged.rows[0], b.rows[1]);
+    EXPECT_EQ(merged.mostCoins, 2);
+
+    // Different most coins: the one-coin column alone is shared.
+    b.mostCoins = 3;
+    b.rows[1].most = 15;
+    ASSERT_TRUE(readPaysLabel(mergePaysLabels(paysLabel(a), paysLabel(b)), merged));
+    ASSERT_EQ(merged.rows.size(), 1u);
+    EXPECT_EQ(merged.mostCoins, 1);
+    EXPECT_EQ(merged.rows[0].one, 5);
+
+    const std::string path = "wubrik1/" + std::string(slotsClientNS::archiveBaseName(3)) + "8.sui";
+    auto f = plan->files.find(path);
+    ASSERT_NE(f, plan->files.end());
+    auto picture = f->second.pictures.find(59);
+    ASSERT_NE(picture, f->second.pictures.end());
+    payPlan shown;
+    ASSERT_TRUE(readPaysLabel(picture->second.label, shown)) << picture->second.label;
+    EXPECT_EQ(shown.rows.size(), plan->payTables.at(1001).rows.size()) << "only 1001 of its pack is planned here";
+}
+
+} // namespace

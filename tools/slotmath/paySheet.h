@@ -1,0 +1,39 @@
+// A machine's pays as a player reads them on its pay table: each paying
+// combination (a symbol, how many of it, on the line or anywhere) with the
+// coins it pays for one coin and for the most coins, read from the rules the
+// server plays: a classic machine's line rule is asked, the other families'
+// pay tables are read. Rows that pay something else than coins (the
+// progressive jackpot, a drawn prize, a feature) say so in words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace slotmath {
+
+struct payLine {
+    uint32_t symbol = 0;    // the bits the row's own symbol may be (several: "any" of a group)
+    int count = 0;          // how many of it: reels from the left, or anywhere
+    bool anywhere = false;  // a scatter: counted wherever it stops
+    int64_t one = 0, most = 0;  // coins for one coin and for the most coins
+    std::string text;       // what the row does besides coins, empty for none
+};
+
+struct paySheet {
+    int mostCoins = 1;        // the coins of the "most" column
+    bool perLine = false;     // the coins are a line's (line machines) or the bet's
+    std::vector<payLine> rows;  // best pay first
+};
+
+// False (and why) for a machine whose rules cannot be read as pays.
+// `symbolBits`: the bits the machine's strips show; `maxPerLine`: the most
+// coins a line takes (the layout's), used where the tables pay per coin.
+bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits, int maxPerLine, paySheet& out,
+                     std::string& why);
+
+// The sheet as JSON: {"mostCoins": N, "perLine": B, "rows": [{"symbol",
+// "count", "anywhere", "one", "most", "text"}, ...]}.
+std::string paySheetJson(const paySheet& s);
+
+} // namespace slotmath

@@ -1,0 +1,24 @@
+// The pays of a shared-pay machine's rulebook, apart from the other
+// families because the rulebook's row type shares its name with the video
+// engine's.
+#pragma once
+
+#include <cstdint>
+
+#include "paySheet.h"
+
+namespace slotmath {
+
+inline constexpr const char* kJackpotText = "WINS THE PROGRESSIVE";
+inline constexpr uint32_t kNoBlankWord = 0xEFFFFFFF;  // "every symbol but the blank"
+
+// A line row's own symbol and count: the reels from the left it restricts,
+// and the bits all of them accept less the wilds (the wild itself where
+// nothing else is left).
+void lineSymbol(const uint32_t* masks, int reels, uint32_t wilds, payLine& row);
+
+// False for a machine without a rulebook; else the rows of its tables in
+// order, and its coin columns.
+bool rulebookPaySheet(uint32_t machineId, int maxCoins, paySheet& out);
+
+} // namespace slotmath
