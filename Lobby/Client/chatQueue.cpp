@@ -1,5 +1,6 @@
 #include "chatQueue.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -181,6 +182,15 @@ namespace {
 // found was not.
 std::size_t smileyAt(char const* at, int& index)
 {
+    // Most characters begin no code: one look at a table sends them on.
+    static std::array<bool, 256> const starts = [] {
+        std::array<bool, 256> first{};
+        for (char const* code : smileyTxt)
+            first[static_cast<unsigned char>(code[0])] = true;
+        return first;
+    }();
+    if (!starts[static_cast<unsigned char>(*at)])
+        return 0;
     for (int code = 0; code < 2 * kSmileyCount; ++code) {
         char const* c = smileyTxt[code];
         std::size_t k = 0;

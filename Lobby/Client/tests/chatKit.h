@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "MHTMLDrawState.h"
 #include "chatQueue.h"
@@ -31,31 +32,21 @@ inline void writePartsWithSmileys(std::string const& prefs)
     lobbykit::writeArchive(prefs + "Lobby/UIParts.SUI", lobbykit::pictures(parts));
 }
 
-// The page layout's fonts, each made once: the standard source makes a
-// TrueType font anew for every style reset, and every chat line ends with
-// one, which makes headless pages (laid out whole on each append) slow.
-class cachedFonts final : public Qor::html::MHTMLFontSource {
+// The page layout's fonts as the framework keeps them, counting the
+// TrueType fonts it loads by number and size.
+class countedFonts final : public Qor::html::MHTMLFontSource {
 public:
-    cachedFonts() { Qor::html::setHTMLFontSource(this); }
-    ~cachedFonts() override
-    {
-        Qor::html::setHTMLFontSource(nullptr);
-        for (auto& f : made)
-            if (f.second)
-                f.second->release();
-    }
-    Qor::mFont* font(bool trueTypeFont, int number, int points) override
-    {
-        Qor::mFont*& f = made[std::make_tuple(trueTypeFont, number, points)];
-        if (!f)
-            f = MHTMLFontSource::font(trueTypeFont, number, points);
-        if (f)
-            f->addRef();
-        return f;
-    }
+    countedFonts() { Qor::html::setHTMLFontSource(this); }
+    ~countedFonts() override { Qor::html::setHTMLFontSource(nullptr); }
+    std::map<std::pair<int, int>, int> loads;
 
-private:
-    std::map<std::tuple<bool, int, int>, Qor::mFont*> made;
+protected:
+    Qor::mFont* loadFont(bool trueTypeFont, int number, int points) override
+    {
+        if (trueTypeFont)
+            ++loads[{number, points}];
+        return MHTMLFontSource::loadFont(trueTypeFont, number, points);
+    }
 };
 
 inline Qor::html::MHTMLChatCtl* newView()

@@ -131,7 +131,7 @@ protected:
     {
         LobbyTest::SetUp();
         writePartsWithSmileys(app.prefsPath(""));
-        fonts = std::make_unique<cachedFonts>();
+        fonts = std::make_unique<countedFonts>();
         view = newView();
     }
     void TearDown() override
@@ -141,7 +141,7 @@ protected:
         fonts.reset();
         LobbyTest::TearDown();
     }
-    std::unique_ptr<cachedFonts> fonts;
+    std::unique_ptr<countedFonts> fonts;
     Qor::html::MHTMLChatCtl* view = nullptr;
     std::unique_ptr<cChatQueue> queue;
 };
@@ -201,6 +201,22 @@ TEST_F(ChatQueueTest, AFullQueueDropsTheOldestAndRebuildsEveryHalfQueue)
     }
     EXPECT_EQ(queue->count(), size);
     EXPECT_STREQ(queue->oldest()->text.c_str(), "line 30.");
+}
+
+// Every line ends with a style reset, and a rebuild lays out all 50 lines
+// again: each TrueType font the lines use is still loaded only once.
+TEST_F(ChatQueueTest, AFiftyLineRebuildLoadsEachFontOnce)
+{
+    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    view->chatView().CalculateHTML(300, 200);
+    for (int n = 1; n <= 75; ++n) {
+        std::string const line = "<b>bold</b> <i>it</i> <font size=4>big</font> :-) " + std::to_string(n);
+        queue->appendChat("ann", line.c_str(), false, n % 2 ? 0x008000 : 0);
+    }
+    ASSERT_EQ(occurrences(page(view), "<resetText>"), 50) << "rebuilt at the 75th line";
+    ASSERT_FALSE(fonts->loads.empty()) << "the lines were laid out in TrueType fonts";
+    for (auto const& [font, count] : fonts->loads)
+        EXPECT_EQ(count, 1) << "font " << font.first << " at " << font.second << " points";
 }
 
 TEST_F(ChatQueueTest, AQueueOfOneRebuildsOnEveryLine)

@@ -6,6 +6,7 @@
 // the 50 ms a frame can spare.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -65,10 +66,15 @@ void ChatLineWithSmileysAgainstPlain(benchmark::State& state)
     Qor::mBitmap* screen = Qor::mBitmap::create(Qor::mSize<short>(300, 200), Qor::mColorSpec(0xFFFFFFFFu),
                                                 Qor::mBitmap::pf32Bit, nullptr);
     double smiley = 0, text = 0;
+    // The fastest of each: what the work costs when the machine lets it run.
+    double smileyFloor = 1e9, textFloor = 1e9;
     int n = 0;
     for (auto _ : state) {
-        smiley += insertAndDraw(withSmileys, *screen);
-        text += insertAndDraw(plain, *screen);
+        double const s = insertAndDraw(withSmileys, *screen), t = insertAndDraw(plain, *screen);
+        smiley += s;
+        text += t;
+        smileyFloor = std::min(smileyFloor, s);
+        textFloor = std::min(textFloor, t);
         ++n;
     }
     screen->release();
@@ -76,6 +82,8 @@ void ChatLineWithSmileysAgainstPlain(benchmark::State& state)
     state.counters["smileys_ms"] = n ? 1000 * smiley / n : 0;
     state.counters["plain_ms"] = n ? 1000 * text / n : 0;
     state.counters["ratio"] = text > 0 ? smiley / text : 0;
+    state.counters["smileys_floor_ms"] = n ? 1000 * smileyFloor : 0;
+    state.counters["plain_floor_ms"] = n ? 1000 * textFloor : 0;
 }
 BENCHMARK(ChatLineWithSmileysAgainstPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 

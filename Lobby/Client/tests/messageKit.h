@@ -28,7 +28,7 @@ protected:
                                                    {10, 4, 8}, {11, 16, 16}, {12, 60, 30}, {13, 16, 12},
                                                    {14, 200, 40}, {15, 30, 40}, {16, 8, 40}, {17, 4, 6}}));
         listID = 0;
-        fonts = std::make_unique<chatkit::cachedFonts>();
+        fonts = std::make_unique<chatkit::countedFonts>();
     }
     void TearDown() override
     {
@@ -57,7 +57,7 @@ protected:
             delete[] static_cast<char*>(block);
         return result;
     }
-    std::unique_ptr<chatkit::cachedFonts> fonts;
+    std::unique_ptr<chatkit::countedFonts> fonts;
     std::vector<std::string> sent() const
     {
         std::vector<std::string> out;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,11 @@ private:
     std::uint32_t loadFlags;
     mFTentry* entry;   // the shared face, owned by the engine
     unsigned generation = 0;
+    // Advances and kerning already asked of the engine, by character:
+    // layout measures every word, and the engine's caches cost several
+    // look-ups a character.
+    struct measured;
+    mutable std::unique_ptr<measured> measures;
 };
 
 } // namespace Qor

@@ -80,7 +80,7 @@ public:
     // ---- layout and drawing (the theme's entry points) ----
     void CalculateHTML(int width, int areaWidth);
     void RenderHTML(mBitmap& target, mRect<short> const& area);
-    // The drawn rows of the page: at most the 2,048 rows around the scroll
+    // The drawn rows of the page: at most the 1,024 rows around the scroll
     // position (the newest when at the bottom), from document row
     // pageBitmapTop(); a very long page costs the rows shown, not its length.
     mBitmap* pageBitmap() const { return page; }

@@ -39,7 +39,9 @@ public:
     // asks again, so each TrueType font is loaded once and kept (loaded
     // again only after the font engine was reset under it).
     virtual mFont* font(bool trueTypeFont, int number, int points);
-    // An archive font entry at `points`.
+    // An archive font entry at `points`; one reference, or null. TrueType
+    // entries of an archive opened from a file are kept like the standard
+    // ones, by the file's path, the entry and the size.
     virtual mFont* archiveFont(mSuitCase& archive, int entry, int points);
 
 protected:
@@ -48,9 +50,13 @@ protected:
 
 private:
     struct keptFont {
+        std::string archive;   // the archive's path; empty for a standard font
         int number, points;
         mFont* font;
     };
+    // The kept font, or one made by `make` and kept; one reference more.
+    template <class Make>
+    mFont* keep(std::string const& archive, int number, int points, Make make);
     std::vector<keptFont> kept;
 };
 // The source in use (null puts back the standard one).

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <ft2build.h>
@@ -489,31 +490,106 @@ bool mFont2::lookup(void* out) const
     return true;
 }
 
+// What a character does to a measure: not asked yet, a glyph with its
+// advance, nothing (no glyph), or a symbol's stand-in (one em, no kerning).
+enum : std::uint8_t { kUnasked, kGlyph, kNothing, kSymbol };
+
+struct mFont2::measured {
+    static constexpr std::int32_t kPairUnasked = INT32_MIN;
+    bool kernsKnown = false, kerns = false;
+    std::int64_t symbolAdvance = 0;   // 16.16
+    std::uint8_t what[256] = {};
+    FT_UInt glyph[256] = {};
+    FT_Pos advance[256] = {};   // 16.16
+    // Kerning (26.6) by left and right character, a row for each left
+    // character met.
+    std::unique_ptr<std::int32_t[]> pairs[256];
+
+    std::int32_t& pair(unsigned char left, unsigned char right)
+    {
+        if (!pairs[left]) {
+            pairs[left] = std::make_unique<std::int32_t[]>(256);
+            std::fill_n(pairs[left].get(), 256, kPairUnasked);
+        }
+        return pairs[left][right];
+    }
+};
+
 int mFont2::getWidth(char const* text, int n, std::uint32_t flags) const
 {
-    FontLookup l{};
-    if (!text || !lookup(&l))
+    if (!text || !live())
         return 0;
+    if (!measures)
+        measures = std::make_unique<measured>();
+    measured& m = *measures;
+    // The engine is asked only for what the font has not measured yet.
+    FontLookup l{};
+    int looked = 0;   // 1 found, -1 failed
+    auto engine = [&]() {
+        if (!looked)
+            looked = lookup(&l) ? 1 : -1;
+        return looked > 0;
+    };
     std::int64_t sum = 0;
-    FT_UInt previous = 0;
+    int previous = -1;   // the character whose glyph kerns with the next
+    bool failed = false;
     walk(text, n, flags, [&](unsigned char c, bool) {
-        FT_UInt g = c == 130 ? 0 : l.glyph(codePoint(c));
-        if ((c == 128 || c == 129) && !g) {
-            sum += std::int64_t(l.size->metrics.x_ppem) << 16;
-            previous = 0;
+        if (failed)
             return;
-        }
         if (c == 130) {
             sum += std::int64_t(getWidth("Ctrl", 4, flags)) << 16;
-            previous = 0;
+            previous = -1;
             return;
         }
-        FT_Glyph image = g ? l.image(g) : nullptr;
-        if (!image)
+        if (m.what[c] == kUnasked) {
+            if (!engine()) {
+                failed = true;
+                return;
+            }
+            if (!m.kernsKnown) {
+                m.kerns = FT_HAS_KERNING(l.size->face);
+                m.kernsKnown = true;
+            }
+            FT_UInt g = l.glyph(codePoint(c));
+            if ((c == 128 || c == 129) && !g) {
+                m.symbolAdvance = std::int64_t(l.size->metrics.x_ppem) << 16;
+                m.what[c] = kSymbol;
+            } else if (!g) {
+                m.what[c] = kNothing;
+            } else if (FT_Glyph image = l.image(g)) {
+                m.glyph[c] = g;
+                m.advance[c] = image->advance.x;
+                m.what[c] = kGlyph;
+            } else {
+                return;   // not kept: the engine may find it next time
+            }
+        }
+        if (m.what[c] == kSymbol) {
+            sum += m.symbolAdvance;
+            previous = -1;
             return;
-        sum += image->advance.x + l.kerning(previous, g);
-        previous = g;
+        }
+        if (m.what[c] == kNothing)
+            return;
+        if (previous >= 0 && m.kerns) {
+            std::int32_t& k = m.pair(static_cast<unsigned char>(previous), c);
+            if (k == measured::kPairUnasked) {
+                if (!engine()) {
+                    failed = true;
+                    return;
+                }
+                FT_Vector v{0, 0};
+                if (FT_Get_Kerning(l.size->face, m.glyph[previous], m.glyph[c], FT_KERNING_UNFITTED, &v))
+                    v.x = 0;
+                k = static_cast<std::int32_t>(std::clamp<FT_Pos>(v.x, INT32_MIN + 1, INT32_MAX));
+            }
+            sum += std::int64_t(k) * 1024;
+        }
+        sum += m.advance[c];
+        previous = c;
     });
+    if (failed)
+        return 0;
     return round16(sum) + static_cast<int>(flags & 2);
 }
 

@@ -199,7 +199,11 @@ int mFont::FastGetLineBreak(std::string& text, int width, bool breakWords, std::
         return 0;
     if (text[0] == '\r' || text[0] == '\n')
         return text.compare(0, 2, "\r\n") == 0 ? 2 : 1;
-    std::size_t len = std::min(text.find_first_of("\r\n"), text.size());
+    // One pass for both line ends: a search for either calls a look-up for
+    // every character of the text.
+    std::size_t len = 0;
+    while (len < text.size() && !isLineEnd(text[len]))
+        ++len;
     int spaceW = getWidth(" ", 1, 0), tabW = getWidth("\t", 1, 0);
     auto isBlank = [&text](std::size_t i) { return text[i] == ' ' || text[i] == '\t'; };
     int total = 0;

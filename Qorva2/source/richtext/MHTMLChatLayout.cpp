@@ -12,10 +12,12 @@ namespace {
 
 // The page bitmap keeps spare rows below the page, so that most appends
 // draw into it without copying it.
-constexpr int kSpareRows = 1024;
+constexpr int kSpareRows = 256;
 // The most document rows the page bitmap holds: a window around what is
-// shown, drawn again when the view scrolls out of it.
-constexpr int kPageWindow = 2048;
+// shown, drawn again when the view scrolls out of it. Every row is memory
+// to clear (a wide view's window of 2,048 rows was megabytes per drawing
+// of a new page), so it holds a few screens, not a chapter.
+constexpr int kPageWindow = 1024;
 
 mBitmap* newPage(int w, int h, mColorSpec colour)
 {

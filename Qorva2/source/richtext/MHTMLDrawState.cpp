@@ -52,13 +52,12 @@ mFont* MHTMLFontSource::loadFont(bool trueTypeFont, int number, int points)
     return mFont::create(number);
 }
 
-mFont* MHTMLFontSource::font(bool trueTypeFont, int number, int points)
+template <class Make>
+mFont* MHTMLFontSource::keep(std::string const& archive, int number, int points, Make make)
 {
-    // Bitmap fonts are kept by the application already.
-    if (!trueTypeFont)
-        return loadFont(false, number, 0);
-    auto it = std::find_if(kept.begin(), kept.end(),
-                           [&](keptFont const& k) { return k.number == number && k.points == points; });
+    auto it = std::find_if(kept.begin(), kept.end(), [&](keptFont const& k) {
+        return k.number == number && k.points == points && k.archive == archive;
+    });
     if (it != kept.end()) {
         auto* tt = dynamic_cast<mFont2*>(it->font);
         if (tt && !tt->live()) {
@@ -68,22 +67,33 @@ mFont* MHTMLFontSource::font(bool trueTypeFont, int number, int points)
         }
     }
     if (it == kept.end()) {
-        mFont* made = loadFont(true, number, points);
+        mFont* made = make();
         if (!made)
             return nullptr;
-        kept.push_back(keptFont{number, points, made});
+        kept.push_back(keptFont{archive, number, points, made});
         it = kept.end() - 1;
     }
     it->font->addRef();
     return it->font;
 }
 
+mFont* MHTMLFontSource::font(bool trueTypeFont, int number, int points)
+{
+    // Bitmap fonts are kept by the application already.
+    if (!trueTypeFont)
+        return loadFont(false, number, 0);
+    return keep(std::string(), number, points, [&] { return loadFont(true, number, points); });
+}
+
 mFont* MHTMLFontSource::archiveFont(mSuitCase& archive, int entry, int points)
 {
     try {
-        if (archive.isTrueTypeFont(entry))
-            return archive.loadFont(entry, static_cast<short>(points), 1000, 1000);
-        return archive.loadFont(entry, true);
+        if (!archive.isTrueTypeFont(entry))
+            return archive.loadFont(entry, true);   // the archive keeps it
+        auto load = [&]() -> mFont* { return archive.loadFont(entry, static_cast<short>(points), 1000, 1000); };
+        // An archive read from a stream has no name to know it by again.
+        std::string const path = archive.getFilePath();
+        return path.empty() ? load() : keep(path, entry, points, load);
     } catch (...) {
         return nullptr;
     }

@@ -4,6 +4,7 @@
 // the standard fonts that cannot be had.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "../mFont2Glyph.h"
@@ -168,6 +169,25 @@ TEST_F(TrueType, KerningCarriesAcrossCallsButNotPastSetFont)
             page->popFont();
         std::int32_t two = f->renderHP(page, mPoint<std::int32_t>(one, 0), "V", 1, 0);
         EXPECT_GT(one + two, whole);
+    }
+}
+
+// A font keeps what it measured: a text measured by a font that has
+// measured everything before it is as wide as for a font measuring it
+// first, kerning pairs, the symbols' stand-ins, the "Ctrl" code and
+// characters the face lacks included.
+TEST_F(TrueType, WidthsAreTheSameFromAFontThatMeasuredBefore)
+{
+    char const* const texts[] = {"AV", "VA", "AVAV", "A\x81V", "A\x80V", "A\x01V", "To WAVY", "AV~V", "V\x82" "A"};
+    FontHold seasoned(sansFont(20));
+    for (char const* t : texts) {
+        int const n = static_cast<int>(std::strlen(t));
+        for (std::uint32_t flags : {0u, 1u, 2u}) {
+            FontHold fresh(sansFont(20));
+            int const first = fresh->getWidth(t, n, flags);
+            EXPECT_EQ(seasoned->getWidth(t, n, flags), first) << t << " flags " << flags;
+            EXPECT_EQ(fresh->getWidth(t, n, flags), first) << t << " flags " << flags << ", again";
+        }
     }
 }
 

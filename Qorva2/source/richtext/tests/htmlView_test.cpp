@@ -5,18 +5,22 @@
 // running one page per idle step.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../../controls/tests/editKit.h"
 #include "../../core/tests/coreTestApp.h"
+#include "../../graphics/tests/ttfTestKit.h"
 #include "MHTMLPage.h"
 #include "htmlTestKit.h"
 #include "mBuiltinDlgs.h"
 #include "mCursor.h"
 #include "mFont.h"
 #include "mSlider.h"
+#include "mStream.h"
 #include "mSuitCase.h"
 #include "sourceEnvironment.h"
 
@@ -429,6 +433,61 @@ TEST(HtmlFonts, AKeptTrueTypeFontIsMadeAgainAfterTheEngineIsReset)
     EXPECT_TRUE(tt->live());
     EXPECT_GT(after->getWidth("Wide", 4, 0), 0);
     after->release();
+}
+
+// A page whose fonts come from an archive: fifty lines of size, bold and
+// reset make each TrueType entry once per size; an archive read from a
+// stream has no name to keep its fonts by and makes them each time.
+TEST(HtmlFonts, ArchiveTrueTypeFontsAreKeptAcrossStyleResets)
+{
+    std::filesystem::path const dir = std::filesystem::temp_directory_path() / "qvhtmlfonts";
+    std::filesystem::create_directories(dir);
+    std::string const file = (dir / "fonts.sui").string();
+    {
+        ttftest::Bytes const face = ttftest::tinyFace();
+        Qor::mSuitCasePacker p(file.c_str());
+        p.add(face.data(), face.size(), Qor::tocEntry::ttFontFile);   // plain
+        p.add(face.data(), face.size(), Qor::tocEntry::ttFontFile);   // bold
+        p.finish();
+    }
+    Qor::html::MHTMLFontSource source;
+    Qor::html::setHTMLFontSource(&source);
+    std::set<Qor::mFont*> made;   // each held, so that no address is used twice
+    {
+        Qor::mSuitCase archive(file.c_str());
+        Qor::html::MHTMLDrawState ds(300);
+        ds.SetFontSuitcase(&archive, 0, 1, 0, 1, nullptr, 0);
+        auto seen = [&] {
+            Qor::mFont* f = ds.GetFont();
+            ASSERT_NE(f, nullptr);
+            if (made.insert(f).second)
+                f->addRef();
+        };
+        for (int line = 0; line < 50; ++line) {
+            ds.SetFont(3);
+            seen();
+            ds.SetFontBold(true);
+            seen();
+            ds.ResetText();
+            seen();
+        }
+        EXPECT_EQ(made.size(), 3u) << "14 points plain and bold, 12 points plain";
+
+        ttftest::Bytes const bytes = ttftest::readFile(file.c_str());
+        Qor::mSuitCase streamed(new Qor::mIMemFile(bytes.data(), bytes.size(), false));
+        Qor::mFont* a = source.archiveFont(streamed, 0, 12);
+        Qor::mFont* b = source.archiveFont(streamed, 0, 12);
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a, b);
+        a->release();
+        b->release();
+    }
+    Qor::html::setHTMLFontSource(nullptr);
+    for (Qor::mFont* f : made) {
+        EXPECT_EQ(f->getRefCount(), 2) << "the source's and the test's";
+        f->release();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace htmlView_test_unit
