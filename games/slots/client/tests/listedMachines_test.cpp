@@ -307,7 +307,8 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
     };
     for (sizeCase size : {sizeCase{800, 600}, sizeCase{1024, 768}}) {
         for (bool online : {false, true}) {
-            for (uint32_t id : {8101u, 1001u, 2031u, 3001u, 4001u, 4017u, 8001u, 8014u, 8020u}) {
+            for (uint32_t id :
+                 {8101u, 1001u, 2031u, 3001u, 4001u, 4017u, 8001u, 8014u, 8020u, 6007u, 7001u, 5001u, 8003u}) {
                 SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(size.w) + (online ? " online" : " offline"));
                 Qor::mApp::display->setSize(Qor::mSize<short>(size.w, size.h));
                 services.onlinePlay = online;
