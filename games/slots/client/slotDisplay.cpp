@@ -278,6 +278,18 @@ artExtent measureArt()
     return e;
 }
 
+} // namespace
+
+bool shownArtBounds(int& top, int& bottom)
+{
+    artExtent e = measureArt();
+    top = e.top + short(CSlotSprite::g_offset.y);
+    bottom = e.bottom + short(CSlotSprite::g_offset.y);
+    return e.any;
+}
+
+namespace {
+
 int verticalOffset(int wantY, int rez, artExtent const& art, int& result)
 {
     result = 0;

@@ -176,6 +176,10 @@ int fitWindowBeside(int column);
 // The window fitted to the column as it stands now: widened for the docked
 // chat (and a pinned panel beside it) while the chat shows, else as chosen.
 void fitWindowToColumn();
+// The top and bottom rows of what the machine shows on the display (every
+// shown client sprite with a picture and pay-line tag, the navigation's
+// aside); false when nothing shows.
+bool shownArtBounds(int& top, int& bottom);
 // The navigation panel's width while it is pinned open at the right edge, else 0.
 int pinnedPanelWidth();
 // The display's width less the right-hand column while the chat is docked:

@@ -354,6 +354,53 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
     }
 }
 
+// A player who scrolled the view with the map's arrows gets the machine's
+// top back with "Top" and every reel window whole with "Reels", on every
+// family, whether or not its layout has the location sprites.
+TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
+{
+    navigatingSeams navigating;
+    setSeams(&navigating);
+    struct restore {
+        sessionSeams* to;
+        ~restore()
+        {
+            CSlotSprite::DeleteAll();
+            setSeams(to);
+        }
+    } back{&seams};
+    services.onlinePlay = false;
+    for (short height : {short(600), short(768)}) {
+        for (uint32_t id : {8101u, 1001u, 2031u, 3001u, 4001u, 8020u, 6007u, 7001u, 5001u, 8003u}) {
+            Qor::mApp::display->setSize(Qor::mSize<short>(1024, height));
+            std::unique_ptr<char[]> block;
+            if (!build(id, block))
+                continue;
+            ASSERT_NE(g_evhandler, nullptr);
+            for (int button : {0, 1}) {
+                for (int arrow : {4, 5}) {
+                    SCOPED_TRACE(std::to_string(id) + " at height " + std::to_string(height) +
+                                 (button ? " Reels" : " Top") + (arrow == 4 ? " after down" : " after up"));
+                    for (int i = 0; i < 12; ++i) {
+                        Qor::mAppEvent scroll(4096, reinterpret_cast<void*>(intptr_t(arrow)));
+                        g_evhandler->onAppEvent(scroll);
+                    }
+                    Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
+                    g_evhandler->onAppEvent(press);
+                    int low = height, high = 0;
+                    for (shownPicture const& p : shownPictures()) {
+                        low = std::min<int>(low, p.at.y);
+                        high = std::max(high, p.at.y + p.at.height);
+                    }
+                    std::vector<std::string> wrong = misplaced(Qor::mApp::display->getSize(), 0,
+                                                               high - low <= height, button == 1, button == 0);
+                    EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+                }
+            }
+        }
+    }
+}
+
 // Full screen cannot widen: the chat narrows to leave the art its width, to
 // its minimum at most, while the width the player chose stays stored; the
 // strip's menu button of a line-pay machine stands beside the chat in a
