@@ -94,7 +94,9 @@ CSlotMenuButton::CSlotMenuButton(tag_SLOTS_BTNINFO const& info) : CBtnSprite(inf
 
 void CSlotMenuButton::setPosition(Qor::mPoint<short>)
 {
-    Qor::mSize<short> d = displaySizeNow();
+    // The right-hand column (docked chat, pinned panel) is not the
+    // machine's: the strip's buttons anchor to the room beside it.
+    Qor::mSize<short> d(short(roomBesideColumn()), displaySizeNow().height);
     int x = m_origin[1].x, y = m_origin[1].y;
     int dx = 800 - d.width, dy = 600 - d.height;
     if (m_layoutFlags & lfRight)

@@ -427,6 +427,7 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     UpdateMachineId(g_machinfo->MachineID);
     util_ShowControlBar();
     seams().setWindowTitle(GetWindowTitle());
+    fitWindowToColumn();
     if (seams().chatFrameWidth() > 0)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
     if (g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999 && g_evhandler) {

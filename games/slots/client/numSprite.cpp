@@ -147,6 +147,7 @@ void CNumSprite::setText(char const* text, bool, char art)
         m_pText = copy;
     }
     Qor::mBitmap* canvas = bitmap;
+    m_inked = false;
     if (canvas) {
         canvas->fill(Qor::mColorSpec(m_colour), Qor::mRect<short>(canvas->getSize()));
         setDirty();
@@ -192,6 +193,7 @@ void CNumSprite::setText(char const* text, bool, char art)
             left = right - cw;
         canvas->copyFrom(*img, Qor::mPoint<short>(r.left, r.top), Qor::mPoint<short>(short(left - bounds.x), 0),
                          Qor::mSize<short>(short(cw), short(r.bottom - r.top)));
+        m_inked = true;
         if (fromRight) {
             right = left - m_spacing;
         } else {

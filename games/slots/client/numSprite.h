@@ -30,6 +30,10 @@ public:
     void Reload(char art, int rez) override;
 
     char const* text() const { return m_pText; }
+    // Whether the last drawing put a character on the canvas: a zero left
+    // blank (no NumSpriteShowZero), a justification that draws nothing or a
+    // missing digit archive leave it clear.
+    bool inked() const { return m_inked; }
     // The text ShowNumber writes for a value.
     static std::string numberText(int value, char separator);
 
@@ -47,6 +51,7 @@ public:
 private:
     // A fresh canvas for the letter's size, shown with the colour.
     void newCanvas(char art);
+    bool m_inked = false;
 };
 
 // A client sprite without behaviour of its own.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animBuiltins.h"
+#include "btnSprite.h"
 #include "chatDialogs.h"
 #include "clientFiles.h"
 #include "navigation.h"
@@ -103,17 +104,96 @@ Qor::mSize<short> displaySizeNow()
     return rezSize(d ? d->rez : 2);
 }
 
+// ---- The window beside the column.
+
+namespace {
+
+// The size the window had before it was widened, and the size it was given:
+// a size someone else set since (a display switch, the player dragging the
+// window) becomes the new base.
+struct widenedWindow {
+    bool widened = false;
+    Qor::mSize<short> base, given;
+} g_widened;
+
+} // namespace
+
+int fitWindowBeside(int column)
+{
+    Qor::mDisplay* d = clientDisplay();
+    Qor::mSize<short> now = d ? d->getSize() : Qor::mSize<short>();
+    if (!d || d->isFullScreen() || now.width <= 0 || now.height <= 0)
+        return displaySizeNow().width;
+    if (!g_widened.widened || now != g_widened.given)
+        g_widened.base = now;
+    int want = g_widened.base.width;
+    if (column > 0)
+        want = std::max(want, artSize(resolveArt(0)).width + column);
+    // A window wider than the screen would hide the column off its edge.
+    if (d->availRect.width > 0)
+        want = std::min(want, std::max(int(d->availRect.width), int(g_widened.base.width)));
+    Qor::mSize<short> to(short(want), g_widened.base.height);
+    g_widened.widened = to != g_widened.base;
+    g_widened.given = to;
+    if (to != now) {
+        d->setSize(to);
+        // A widened window whose right part left the screen comes back onto it.
+        Qor::mRect<short> const& screen = d->availRect;
+        if (screen.width > 0 && d->windowPos.x + to.width > screen.x + screen.width)
+            d->setPosition(Qor::mPoint<short>(short(std::max<int>(screen.x, screen.x + screen.width - to.width)),
+                                              d->windowPos.y));
+        // The panel, the strip and centred dialogs follow the new width.
+        seams().layoutChanged();
+    }
+    return to.width;
+}
+
+void fitWindowToColumn()
+{
+    // Offline the window keeps the chosen size: a pinned panel alone folds
+    // away at a click, the docked chat stays.
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible())
+        chat->reposition(false);   // widens the window for the chat and the panel both
+    else
+        fitWindowBeside(0);
+}
+
 // ---- Display offset.
+
+int pinnedPanelWidth()
+{
+    clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
+    if (nav && nav->panel.layer && nav->panel.layer->isVisible() && nav->panel.pinned)
+        return nav->panel.unfoldedWidth;
+    return 0;
+}
 
 int sessionSeams::chatFrameWidth()
 {
     int column = 0;
     if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible())
         column = chat->getFrameSize(true).width;
-    clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
-    if (nav && nav->panel.layer && nav->panel.layer->isVisible() && nav->panel.pinned)
-        column = std::max(column, int(nav->panel.unfoldedWidth));
-    return column;
+    return std::max(column, pinnedPanelWidth());
+}
+
+int roomBesideColumn()
+{
+    int w = displaySizeNow().width;
+    slotsChatDialog* chat = slotsChatDialog::activeDlg;
+    if (!chat || !chat->isVisible())
+        return w;
+    return std::max(w - seams().chatFrameWidth(), w / 2);
+}
+
+void reanchorNavigation()
+{
+    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr)
+        nav->strip.OnLayoutChanged();
+    if (!CSlotSprite::sprites)
+        return;
+    for (auto& [id, s] : *CSlotSprite::sprites)
+        if (auto* menu = dynamic_cast<CSlotMenuButton*>(s))
+            menu->setPosition(Qor::mPoint<short>());
 }
 
 void sessionSeams::offsetMoved(int dx, int dy)
@@ -197,6 +277,18 @@ artExtent measureArt()
                   t->getSize());
     return e;
 }
+
+} // namespace
+
+bool shownArtBounds(int& top, int& bottom)
+{
+    artExtent e = measureArt();
+    top = e.top + short(CSlotSprite::g_offset.y);
+    bottom = e.bottom + short(CSlotSprite::g_offset.y);
+    return e.any;
+}
+
+namespace {
 
 int verticalOffset(int wantY, int rez, artExtent const& art, int& result)
 {
@@ -308,6 +400,9 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
             reels().setPaylineOrigin(mpoint<short>(short(origin.x + g_offset.x), short(origin.y + g_offset.y)));
         }
     }
+    // The column may have changed without the offset changing.
+    if (sprites)
+        reanchorNavigation();
     int m = GetMismatchOffsetY(rez, a), p = storedOffsetPreference();
     if (m + p != short(g_offset.y))
         ChangeOffsetPreference(short(g_offset.y) - m - p, send);

@@ -167,4 +167,26 @@ Qor::mBitmap* loadArchivePicture(int suitcase, int entry, char art, bool cache);
 Qor::mDisplay* clientDisplay();
 Qor::mSize<short> displaySizeNow();
 
+// A window (not full screen) is widened so that a right-hand column of
+// `column` pixels (the docked chat, the pinned panel) stands beside the
+// machine's art frame instead of over it, as far as the screen allows; with
+// no column needed it goes back to the size it had before. Full screen keeps
+// its size. The display's width afterwards.
+int fitWindowBeside(int column);
+// The window fitted to the column as it stands now: widened for the docked
+// chat (and a pinned panel beside it) while the chat shows, else as chosen.
+void fitWindowToColumn();
+// The top and bottom rows of what the machine shows on the display (every
+// shown client sprite with a picture and pay-line tag, the navigation's
+// aside); false when nothing shows.
+bool shownArtBounds(int& top, int& bottom);
+// The navigation panel's width while it is pinned open at the right edge, else 0.
+int pinnedPanelWidth();
+// The display's width less the right-hand column while the chat is docked:
+// where the machine and the strip's buttons stand.
+int roomBesideColumn();
+// Puts the strip and its menu buttons back at the room's top right, after
+// the column or the window changed.
+void reanchorNavigation();
+
 } // namespace slotsClientNS

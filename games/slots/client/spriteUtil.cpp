@@ -3,7 +3,10 @@
 
 #include <mError.h>
 
+#include <algorithm>
+
 #include "idleTimers.h"
+#include "reel.h"
 #include "reelSeam.h"
 #include "sessionSeams.h"
 #include "clientFiles.h"
@@ -41,11 +44,52 @@ void DeleteExistingSprite(int id)
     delete CSlotSprite::Find(short(id));
 }
 
+namespace {
+
+// The navigation map's locations where the layout names no sprite for them:
+// 101 the top of what the machine shows (reported a display high, so that
+// placing it moves that top to the window's first row), 104 the whole of it
+// (placed in the middle) and 107 its reel windows together.
+constexpr int kTopLocation = 101, kMiddleLocation = 104, kReelsLocation = 107;
+
+bool reelWindowBounds(int& top, int& height)
+{
+    int low = 0, high = 0;
+    bool any = false;
+    for (int i = 0; i < CReel::count(); ++i) {
+        CReel* r = CReel::at(i);
+        if (!r || !r->isVisible() || r->getSize().height <= 0)
+            continue;
+        int y = r->getPosition().y;
+        low = any ? std::min(low, y) : y;
+        high = any ? std::max(high, y + r->getSize().height) : y + r->getSize().height;
+        any = true;
+    }
+    top = low;
+    height = high - low;
+    return any;
+}
+
+bool locationBounds(int id, int& top, int& height)
+{
+    if (id == kReelsLocation)
+        return reelWindowBounds(top, height);
+    if (id != kTopLocation && id != kMiddleLocation)
+        return false;
+    int bottom = 0;
+    if (!shownArtBounds(top, bottom))
+        return false;
+    height = id == kTopLocation ? displaySizeNow().height : bottom - top;
+    return true;
+}
+
+} // namespace
+
 bool spriteBoundsById(int id, int& top, int& height)
 {
     CSlotSprite* s = CSlotSprite::Find(short(id));
     if (!s)
-        return false;
+        return locationBounds(id, top, height);
     top = s->getPosition().y;
     height = s->getSize().height;
     return true;

@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "clientFiles.h"
+#include "slotGeometry.h"
+#include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
 #include "tourRecords.h"
@@ -83,9 +85,11 @@ slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
 
 slotsChatDialog::~slotsChatDialog()
 {
-    slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", getContentSize().width - 20);
-    if (activeDlg == this)
+    slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", wantedWidth);
+    if (activeDlg == this) {
         activeDlg = nullptr;
+        fitWindowBeside(0);
+    }
 }
 
 void slotsChatDialog::show(bool visible)
@@ -96,10 +100,12 @@ void slotsChatDialog::show(bool visible)
     if (!visible) {
         if (activeDlg && activeDlg->isVisible()) {
             activeDlg->setVisible(false);
+            fitWindowBeside(0);
             changed = true;
         }
     } else if (activeDlg) {
         if (!activeDlg->isVisible()) {
+            activeDlg->reposition(false);
             activeDlg->setVisible(true);
             changed = true;
         }
@@ -126,8 +132,20 @@ bool slotsChatDialog::IsUIEnabled()
 
 void slotsChatDialog::reposition(bool fromPreferences)
 {
-    int32_t w = fromPreferences ? clampedChatWidth(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 200))
-                                : getContentSize().width - 20;
+    int32_t current = getContentSize().width - 20;
+    if (fromPreferences)
+        wantedWidth = clampedChatWidth(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 200));
+    else if (current != shownWidth)
+        wantedWidth = clampedChatWidth(current);   // the player resized it
+    // The frame's borders and the content's margin beside the chosen width.
+    int32_t extra = getFrameSize(true).width - getContentSize().width + 20;
+    // A window widens to hold the machine and the chat side by side; where
+    // it cannot (full screen, a small screen) the chat narrows, to its
+    // minimum at most, and the offset rule places the machine.
+    int32_t wide = fitWindowBeside(std::max(wantedWidth + extra, pinnedPanelWidth()));
+    int32_t room = wide - artSize(resolveArt(0)).width - extra;
+    int32_t w = std::min(wantedWidth, std::max(int32_t(kMinChatWidth), room));
+    shownWidth = w;
     Qor::mSize<short> d = displaySize();
     // The content is placed: the frame's title and borders lie outside it.
     setContentPos(Qor::mPoint<short>(short(d.width - w - 21), 0));

@@ -42,6 +42,9 @@ public:
 private:
     CSlotClient* client;
     int32_t bottomMargin = 0, viewMargin = 0, sendOffsetY = 0, sendOffsetX = 0, inputHeight = 0;
+    // The width the player chose, and the width shown: narrower when the
+    // display cannot hold the machine and the chosen width side by side.
+    int32_t wantedWidth = 0, shownWidth = -1;
 };
 
 // The chat width from the preferences, kept to 25-300 so that the frame

@@ -6,6 +6,7 @@
 #include <mEnhEditCtl.h>
 #include <mLayerDump.h>
 
+#include <cstring>
 #include <string>
 
 #include "chatDialogs.h"
@@ -38,12 +39,15 @@ bool describeChat(Qor::mLayer* layer, Qor::layerDump::description& d)
     return true;
 }
 
-// The digits are drawn when the sprite has text, a canvas to draw it on and
-// is not hidden by the client.
+// The text as the screen shows it: a zero the meter leaves blank shows no
+// text at all. The digits are drawn when that text went onto a canvas the
+// client does not hide.
 std::string numberMembers(CNumSprite& n)
 {
     char const* text = n.text() ? n.text() : "";
-    bool const digits = *text && n.getBitmap() && !(n.m_status & ssHidden);
+    if (!CNumSprite::g_bShowZero && std::strcmp(text, "0") == 0)
+        text = "";
+    bool const digits = *text && n.inked() && n.getBitmap() && !(n.m_status & ssHidden);
     return "\"spriteId\":" + std::to_string(n.spriteId()) + ",\"text\":" + Qor::layerDump::quoted(text) +
            ",\"digits\":" + (digits ? "true" : "false");
 }

@@ -243,6 +243,7 @@ void NavPanel::setLocked(bool pin)
     g_userinfo.navCollapsed = !pin;
     updateSettings();
     // A pinned panel is a column the machine stays clear of.
+    fitWindowToColumn();
     if (CSlotSprite::sprites)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
 }

@@ -50,6 +50,8 @@ void sessionSeams::sessionEnding()
         n->panel.Dispose();
         n->map.Dispose();
     }
+    // The lobby gets its window back at the size it chose.
+    fitWindowBeside(0);
 }
 
 } // namespace slotsClientNS

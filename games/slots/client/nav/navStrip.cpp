@@ -101,7 +101,7 @@ void NavStrip::OnLayoutChanged()
     if (!s)
         return;
     int width = s->getSize().width;
-    s->place(Qor::mPoint<short>(short(displaySizeNow().width - width - 4), 7));
+    s->place(Qor::mPoint<short>(short(roomBesideColumn() - width - 4), 7));
 }
 
 } // namespace slotsClientNS

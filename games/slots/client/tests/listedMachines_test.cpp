@@ -307,7 +307,8 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
     };
     for (sizeCase size : {sizeCase{800, 600}, sizeCase{1024, 768}}) {
         for (bool online : {false, true}) {
-            for (uint32_t id : {8101u, 1001u, 2031u, 3001u, 4001u, 4017u, 8001u, 8014u, 8020u}) {
+            for (uint32_t id :
+                 {8101u, 1001u, 2031u, 3001u, 4001u, 4017u, 8001u, 8014u, 8020u, 6007u, 7001u, 5001u, 8003u}) {
                 SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(size.w) + (online ? " online" : " offline"));
                 Qor::mApp::display->setSize(Qor::mSize<short>(size.w, size.h));
                 services.onlinePlay = online;
@@ -325,25 +326,145 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     high = std::max(high, p.at.y + p.at.height);
                 }
                 bool fits = high - low <= size.h;
-                // 800-pixel art in an 800-pixel window leaves no room beside
-                // it: there only the window counts.
+                // Online the window widens to hold the art and the column
+                // side by side; its height stays. Offline it keeps its size,
+                // and 800-pixel art in an 800-pixel window leaves no room
+                // beside it for a pinned panel: there only the window counts.
                 int column = navigating.chatFrameWidth();
+                Qor::mSize<short> window = Qor::mApp::display->getSize();
                 if (online) {
                     EXPECT_GE(column, slotsChatDialog::activeDlg->getFrameSize(true).width);
+                    EXPECT_EQ(window,
+                              Qor::mSize<short>(short(std::max<int>(size.w, artSize('8').width + column)), size.h));
+                } else {
+                    EXPECT_EQ(window, Qor::mSize<short>(size.w, size.h));
+                    if (size.w - column < artSize('8').width)
+                        column = 0;
                 }
-                if (size.w - column < artSize('8').width)
-                    column = 0;
                 for (int button : {0, 1}) {
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
                     g_evhandler->onAppEvent(press);
-                    std::vector<std::string> wrong =
-                        misplaced(Qor::mSize<short>(size.w, size.h), column, fits, button == 1, button == 0);
+                    std::vector<std::string> wrong = misplaced(window, column, fits, button == 1, button == 0);
                     EXPECT_TRUE(wrong.empty()) << (button ? "Reels: " : "Top: ") << testing::PrintToString(wrong);
                 }
                 delete slotsChatDialog::activeDlg;
+                EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(size.w, size.h));
             }
         }
     }
+}
+
+// A player who scrolled the view with the map's arrows gets the machine's
+// top back with "Top" and every reel window whole with "Reels", on every
+// family, whether or not its layout has the location sprites.
+TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
+{
+    navigatingSeams navigating;
+    setSeams(&navigating);
+    struct restore {
+        sessionSeams* to;
+        ~restore()
+        {
+            CSlotSprite::DeleteAll();
+            setSeams(to);
+        }
+    } back{&seams};
+    services.onlinePlay = false;
+    for (short height : {short(600), short(768)}) {
+        for (uint32_t id : {8101u, 1001u, 2031u, 3001u, 4001u, 8020u, 6007u, 7001u, 5001u, 8003u}) {
+            Qor::mApp::display->setSize(Qor::mSize<short>(1024, height));
+            std::unique_ptr<char[]> block;
+            if (!build(id, block))
+                continue;
+            ASSERT_NE(g_evhandler, nullptr);
+            for (int button : {0, 1}) {
+                for (int arrow : {4, 5}) {
+                    SCOPED_TRACE(std::to_string(id) + " at height " + std::to_string(height) +
+                                 (button ? " Reels" : " Top") + (arrow == 4 ? " after down" : " after up"));
+                    for (int i = 0; i < 12; ++i) {
+                        Qor::mAppEvent scroll(4096, reinterpret_cast<void*>(intptr_t(arrow)));
+                        g_evhandler->onAppEvent(scroll);
+                    }
+                    Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
+                    g_evhandler->onAppEvent(press);
+                    int low = height, high = 0;
+                    for (shownPicture const& p : shownPictures()) {
+                        low = std::min<int>(low, p.at.y);
+                        high = std::max(high, p.at.y + p.at.height);
+                    }
+                    std::vector<std::string> wrong = misplaced(Qor::mApp::display->getSize(), 0,
+                                                               high - low <= height, button == 1, button == 0);
+                    EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
+                }
+            }
+        }
+    }
+}
+
+// Full screen cannot widen: the chat narrows to leave the art its width, to
+// its minimum at most, while the width the player chose stays stored; the
+// strip's menu button of a line-pay machine stands beside the chat in a
+// window and in full screen alike, never under it.
+TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
+{
+    navigatingSeams navigating;
+    setSeams(&navigating);
+    struct restore {
+        sessionSeams* to;
+        ~restore()
+        {
+            CSlotSprite::DeleteAll();
+            Qor::mApp::display->mode = Qor::mDisplay::modeNone;
+            setSeams(to);
+        }
+    } back{&seams};
+    slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", 200);
+    struct fullScreenCase {
+        short w, h;
+        bool minimum;   // no room beside the art: the chat at its narrowest
+    };
+    for (fullScreenCase c : {fullScreenCase{1024, 768, false}, fullScreenCase{800, 600, true}}) {
+        SCOPED_TRACE(std::to_string(c.w));
+        Qor::mApp::display->mode = Qor::mDisplay::modeNone;
+        Qor::mApp::display->setSize(Qor::mSize<short>(c.w, c.h));
+        Qor::mApp::display->mode = Qor::mDisplay::modeFullScreen;
+        services.onlinePlay = true;
+        std::unique_ptr<char[]> block;
+        if (!build(8020, block))
+            GTEST_SKIP() << "machine 8020 is not in the drawn sample";
+        slotsChatDialog::show(true);
+        ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
+        EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(c.w, c.h));
+        Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(true);
+        if (c.minimum)
+            EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width - 20, 25);
+        else   // the widest chat that leaves the art its 800 pixels
+            EXPECT_EQ(c.w - chat.width, 800);
+        CSlotSprite* menu = CSlotSprite::Find(163);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
+        if (!c.minimum) {
+            for (shownPicture const& p : shownPictures())
+                EXPECT_LE(p.at.x + p.at.width, chat.x) << p.name;
+        }
+        delete slotsChatDialog::activeDlg;
+        EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 0), 200);
+    }
+    // In a window the chat keeps its width and the window grows.
+    Qor::mApp::display->mode = Qor::mDisplay::modeWindow;
+    Qor::mApp::display->setSize(Qor::mSize<short>(1024, 768));
+    std::unique_ptr<char[]> block;
+    ASSERT_TRUE(build(8020, block));
+    slotsChatDialog::show(true);
+    ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
+    EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width, 220);
+    Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(true);
+    EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width);
+    CSlotSprite* menu = CSlotSprite::Find(163);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
+    delete slotsChatDialog::activeDlg;
+    EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(1024, 768));
 }
 
 // A number display draws its digits and nothing else: the canvas beside a

@@ -385,15 +385,19 @@ TEST_F(Numbers, ShownNumbersAsText)
     for (auto const& c : cases)
         EXPECT_EQ(CNumSprite::numberText(c.value, c.separator), c.text) << c.value;
 
+    // What the sprite says it drew is what reached the canvas.
     CNumSprite* n = number(60, 1);
     n->ShowNumber(0, false, 0, 0);
     EXPECT_EQ(firstInkColumn(*n), -1);   // zero is not drawn by default
+    EXPECT_FALSE(n->inked());
     CNumSprite::g_bShowZero = true;
     n->ShowNumber(0, false, 0, 0);
     EXPECT_EQ(firstInkColumn(*n), 0);
+    EXPECT_TRUE(n->inked());
     CNumSprite::g_bShowZero = false;
     n->ShowNumber(7, false, 0, 3);       // a justification of 3 draws nothing
     EXPECT_EQ(firstInkColumn(*n), -1);
+    EXPECT_FALSE(n->inked());
     EXPECT_EQ(n->m_justify, 3);
 }
 

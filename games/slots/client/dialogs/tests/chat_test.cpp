@@ -60,14 +60,22 @@ TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
     slotsChatDialog* d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(content(d), Qor::mRect<short>(579, 0, 220, 600));
+    // The window widens by the chat's frame beside the 800-pixel art, and
+    // narrows again while the chat is hidden or gone.
+    short const wide = short(800 + d->getFrameSize(true).width);
+    EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
+    EXPECT_EQ(content(d), Qor::mRect<short>(short(wide - 221), 0, 220, 600));
     EXPECT_EQ(offsets, 1);
     slotsChatDialog::show(false);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(offsets, 2);
+    EXPECT_EQ(display.getSize(), Qor::mSize<short>(800, 600));
     slotsChatDialog::show(true);
     EXPECT_EQ(slotsChatDialog::activeDlg, d) << "hiding keeps the window";
+    EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
+    EXPECT_EQ(content(d), Qor::mRect<short>(short(wide - 221), 0, 220, 600));
     delete d;
+    EXPECT_EQ(display.getSize(), Qor::mSize<short>(800, 600));
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", -1), 200);
 }
 
