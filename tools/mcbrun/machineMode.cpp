@@ -13,6 +13,7 @@
 
 #include "bonusPlay.h"
 #include "machineRun.h"
+#include "scriptEvents.h"
 
 int runMachine(int argc, char** argv)
 {
@@ -49,7 +50,7 @@ int runMachine(int argc, char** argv)
         std::cerr << "mcbrun: " << run.why << "\n";
         return 2;
     }
-    run.raise(27, 0);
+    run.raise(std::int32_t(slotsvm::scriptEvent::inputBegins), 0);
     int status = 0;
     if (!run.betTo(int(bet))) {
         std::cerr << "mcbrun: the shell takes no bet of " << bet << "\n";

@@ -14,6 +14,7 @@
 #include "scriptDataLinePay.h"
 #include "sharedPayMachine.h"
 #include "slotsRandom.h"
+#include "scriptEvents.h"
 
 namespace scriptdesk {
 
@@ -69,7 +70,7 @@ public:
             r.problem = run.why;
             return r;
         }
-        run.raise(27, 0);
+        run.raise(std::int32_t(slotsvm::scriptEvent::inputBegins), 0);
         SteeredRun const steering(options.steered, run.server->steeringEntries());
         for (int n = 0; n < options.results + steering.count() && r.problem.empty(); ++n) {
             bool steered = n >= options.results;
@@ -137,9 +138,9 @@ private:
             run.desk->between = nullptr;
             held = run.desk->holdBack(1);
         }
-        run.desk->raise(15, id);
+        run.desk->raise(std::int32_t(slotsvm::scriptEvent::pressed), id);
         if (int stop = run.sprite("stop"); stop > 0 && n % 2 == 1)
-            run.desk->raise(15, stop);
+            run.desk->raise(std::int32_t(slotsvm::scriptEvent::pressed), stop);
         if (late) {
             for (SpinResult const& r : held)
                 run.desk->queueResult(r);

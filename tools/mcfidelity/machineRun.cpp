@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "scriptData.h"
+#include "scriptEvents.h"
 
 namespace scriptdesk {
 
@@ -80,7 +81,7 @@ bool MachineRun::press(std::string const& role)
     int id = sprite(role);
     if (id <= 0)
         return false;
-    raise(15, id);
+    raise(std::int32_t(slotsvm::scriptEvent::pressed), id);
     return true;
 }
 

@@ -32,6 +32,11 @@ struct Result {
     int globalBytes = 0;
 };
 
+// The include that gives a script the event kinds and fixed event ids the
+// client raises; the compiler writes it from the client's own list.
+inline constexpr char const* kEventsInclude = "events.mcs";
+std::string eventsHeader();
+
 // Compiles the file at path (found through reader) with its includes.
 Result compile(std::string const& path, Options const& options, FileReader const& reader);
 
