@@ -46,12 +46,12 @@ public:
         keepsLines = srv::ownLineRulesOf(id) != nullptr;
         choices = int(run.constant("CHOICE_COUNT"));
         payLines = int(run.constant("PAY_LINES"));
-        picks = id == 4004 || id == 4012;
+        picks = run.constant("DEALS_PICKS") != 0;
         playsBonuses = slotmath::linePayClientBonus(id);
-        linesAddUp = run.constant("RULE_VARIANT") || run.source.find("eval/classic.mcs") != std::string::npos;
-        linePay = run.source.find("eval/linepay.mcs") != std::string::npos;
+        linesAddUp = run.constant("PAY_IS_LINE_SUM") != 0;
+        linePay = run.constant("REPORTS_LINE_CODES") != 0;
         codesInFlags = run.constant("CLEARS_LINE_FLAG") != 0;
-        fuse = id == 8016;
+        fuse = run.constant("SHARED_FUSE") != 0;
         twoWay = slotmath::scriptFamily(id) == "twoway";
     }
 
@@ -198,7 +198,7 @@ private:
         if (options.afterSpin)
             options.afterSpin(run, r.spins);
         std::int32_t pay = run.server->lastPay();
-        // 8016's fuse pays the firecrackers every player put on the shared
+        // A shared fuse pays the firecrackers every player put on the shared
         // meter: the script's win leaves them out, and the money the server
         // sends after a fuse sets the client's money right.
         std::int32_t scriptPay = fuse ? pay - run.server->lastFeature3() : pay;

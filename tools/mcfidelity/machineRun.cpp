@@ -111,8 +111,8 @@ void MachineRun::steerToEntry(int entry)
 
 long long MachineRun::constant(std::string const& name) const
 {
-    size_t at = source.find("const int " + name + " = ");
-    return at == std::string::npos ? 0 : std::atoll(source.c_str() + at + name.size() + 13);
+    auto it = compiled.constants.find(name);
+    return it == compiled.constants.end() ? 0 : it->second;
 }
 
 std::int32_t MachineRun::global(std::string const& name, int index) const

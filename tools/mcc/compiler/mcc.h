@@ -29,6 +29,7 @@ struct Result {
     std::vector<std::uint8_t> image;          // the compiled script
     std::map<std::string, int> globalOffset;  // each global's byte offset from the start of the globals
     std::map<std::string, int> functionId;    // each emitted function's id
+    std::map<std::string, std::int64_t> constants;   // each file-level scalar constant's value
     int globalBytes = 0;
 };
 

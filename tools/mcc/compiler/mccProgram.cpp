@@ -535,6 +535,7 @@ Result Compiler::run(std::string const& path)
     for (auto const& [name, f] : syms.functions)
         if (f.id > 0)
             r.functionId[name] = f.id;
+    r.constants = syms.constants;
     r.globalBytes = syms.globalBytes;
     r.ok = true;
     return r;
