@@ -45,6 +45,19 @@ inline bool isClick(std::uint32_t from, std::uint32_t button, int code)
     return from == button && code == dlgCode::clicked;
 }
 
+// The answer of a two-button dialog: Return or its yes button, Escape or
+// its no button; none for every other event.
+enum class dlgAnswer { none, yes, no };
+inline dlgAnswer answerOf(std::uint32_t from, std::uint32_t dialogId, std::uint32_t yesId, std::uint32_t noId,
+                          int code)
+{
+    if (isReturn(from, dialogId, code) || isClick(from, yesId, code))
+        return dlgAnswer::yes;
+    if (isEscape(from, dialogId, code) || isClick(from, noId, code))
+        return dlgAnswer::no;
+    return dlgAnswer::none;
+}
+
 // A dialog that goes clears the session's pointer to it, unless a newer
 // dialog of its kind holds it.
 template <class D>
@@ -53,6 +66,33 @@ void forgetDialog(D*& field, D const* self)
     if (field == self)
         field = nullptr;
 }
+
+// The session's pointer to the open dialog of a kind, as a member of that
+// dialog: hold() sets it; when the dialog goes it is cleared, unless a newer
+// dialog of the kind holds it by then.
+template <class D>
+class sessionHold {
+public:
+    sessionHold(Client* holder, D* Client::*field) : session(holder), slot(field) {}
+    sessionHold(sessionHold const&) = delete;
+    sessionHold& operator=(sessionHold const&) = delete;
+    ~sessionHold()
+    {
+        if (session && self)
+            forgetDialog(session->*slot, self);
+    }
+    void hold(D* dialog)
+    {
+        self = dialog;
+        if (session)
+            session->*slot = dialog;
+    }
+
+private:
+    Client* session;
+    D* Client::*slot;
+    D* self = nullptr;
+};
 
 // A dialog registered with the session while it is open, so that the
 // session can close every one when it ends.

@@ -134,12 +134,11 @@ askJoinGroup::askJoinGroup(Qor::mSuitCase* archive, Client* s, char const* askin
 bool askJoinGroup::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
     userActive(session);
-    std::uint32_t const from = ctlId(ctl);
-    bool const accept = isReturn(from, kDialogId, code) || isClick(from, kYesId, code);
-    if (!accept && !isEscape(from, kDialogId, code) && !isClick(from, kNoId, code))
+    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kYesId, kNoId, code);
+    if (answer == dlgAnswer::none)
         return true;
     if (session)
-        session->joinGroupOK(accept, user.c_str(), group.c_str());
+        session->joinGroupOK(answer == dlgAnswer::yes, user.c_str(), group.c_str());
     closeAndUpdate(this);
     return true;
 }
@@ -147,32 +146,24 @@ bool askJoinGroup::handleCtlEvent(Qor::mLayer* ctl, int code)
 // --- find a player and the answer ----------------------------------------------------------
 
 findUserDlg::findUserDlg(Qor::mSuitCase* archive, Client* s, bool joining)
-    : lobbyDlg(archive, dlgEntry::find, false), session(s), join(joining)
+    : lobbyDlg(archive, dlgEntry::find, false), session(s), join(joining), held(s, &Client::findUserDlg)
 {
     if (join) {
         setText("Name of Player to Join");
         setCtlText(*this, kFindId, "Join");
     }
     limitEntry(*this, kNameId, 20);
-    if (session)
-        session->findUserDlg = this;
+    held.hold(this);
     showLobbyDialog(*this);
-}
-
-findUserDlg::~findUserDlg()
-{
-    if (session)
-        forgetDialog(session->findUserDlg, this);
 }
 
 bool findUserDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
     userActive(session);
-    std::uint32_t const from = ctlId(ctl);
-    bool const find = isReturn(from, kDialogId, code) || isClick(from, kFindId, code);
-    if (!find && !isEscape(from, kDialogId, code) && !isClick(from, kCancelId, code))
+    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kFindId, kCancelId, code);
+    if (answer == dlgAnswer::none)
         return true;
-    if (find && session)
+    if (answer == dlgAnswer::yes && session)
         session->findUser(ctlText(*this, kNameId).c_str(), join, false);
     delete this;
     return true;
@@ -207,19 +198,12 @@ bool foundUserDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
 // --- the players of a game ---------------------------------------------------------------
 
 listPlayersDlg::listPlayersDlg(Qor::mSuitCase* archive, Client* s)
-    : lobbyDlg(archive, dlgEntry::players, false), session(s)
+    : lobbyDlg(archive, dlgEntry::players, false), session(s), held(s, &Client::playerListDlg)
 {
     enableCtl(*this, kJoinId, false);
     enableCtl(*this, kWatchId, false);
-    if (session)
-        session->playerListDlg = this;
+    held.hold(this);
     showLobbyDialog(*this);
-}
-
-listPlayersDlg::~listPlayersDlg()
-{
-    if (session)
-        forgetDialog(session->playerListDlg, this);
 }
 
 void listPlayersDlg::appendItem(char const* players)
@@ -310,10 +294,10 @@ askRejoinDlg::~askRejoinDlg() { delete[] reinterpret_cast<char*>(record); }
 bool askRejoinDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
     userActive(session);
-    std::uint32_t const from = ctlId(ctl);
-    bool const rejoin = isReturn(from, kDialogId, code) || isClick(from, kRejoinId, code);
-    if (!rejoin && !isEscape(from, kDialogId, code) && !isClick(from, kResignId, code))
+    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kRejoinId, kResignId, code);
+    if (answer == dlgAnswer::none)
         return true;
+    bool const rejoin = answer == dlgAnswer::yes;
     Connection3* conn = session ? session->conn : nullptr;
     char* game = const_cast<char*>(record && record->texts[0] ? record->texts[0] : "");
     if (conn && rejoin) {

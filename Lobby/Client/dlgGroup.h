@@ -59,12 +59,12 @@ public:
     static constexpr std::uint32_t kDialogId = 52, kNameId = 81, kFindId = 50, kCancelId = 32;
 
     findUserDlg(Qor::mSuitCase* archive, Client* session, bool join);
-    ~findUserDlg() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
     Client* session;
     bool join;
+    sessionHold<findUserDlg> held;
 };
 
 class foundUserDlg : public lobbyDlg {
@@ -84,7 +84,6 @@ public:
     static constexpr std::uint32_t kDialogId = 60, kListId = 73, kJoinId = 67, kWatchId = 85, kCloseId = 47;
 
     listPlayersDlg(Qor::mSuitCase* archive, Client* session);
-    ~listPlayersDlg() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     void appendItem(char const* text);
 
@@ -93,6 +92,7 @@ private:
     // True when the dialog closed.
     bool joinSelected(bool watch);
     Client* session;
+    sessionHold<listPlayersDlg> held;
 };
 
 class statsGetNameDlg : public lobbyDlg {

@@ -30,18 +30,13 @@ void (*gCancelDownload)(Client* session) = cancelRunningDownload;
 // --- the confirmation-code prompt --------------------------------------------------------
 
 getConfirmation::getConfirmation(Qor::mSuitCase* archive, Client* s, char const* prompt)
-    : mDialog2(*archive, dlgEntry::confirmCode, true), session(s)
+    : mDialog2(*archive, dlgEntry::confirmCode, true), session(s), held(s, &Client::confirmDlg)
 {
     if (prompt && *prompt)
         setCtlText(*this, kPromptId, prompt);
     limitEntry(*this, kCodeId, kCodeLength);
+    held.hold(this);
     showLobbyDialog(*this);
-}
-
-getConfirmation::~getConfirmation()
-{
-    if (session)
-        forgetDialog(session->confirmDlg, this);
 }
 
 bool getConfirmation::handleCtlEvent(Qor::mLayer* ctl, int code)
@@ -93,11 +88,10 @@ int largestWidth(std::uint32_t set)
 } // namespace
 
 setDisplay::setDisplay(bool noLobby, Qor::mSuitCase* archive, Client* s)
-    : mDialog2(*archive, dlgEntry::display, false), session(s)
+    : mDialog2(*archive, dlgEntry::display, false), session(s), held(s, &Client::displayDlg)
 {
     lobbyResConfirmNL = noLobby;
-    if (session)
-        session->displayDlg = this;
+    held.hold(this);
     showLobbyDialog(*this);
     offerChoices();
 }
@@ -135,12 +129,6 @@ void setDisplay::offerChoices()
         c->setSelected(true);
 }
 
-setDisplay::~setDisplay()
-{
-    if (session)
-        forgetDialog(session->displayDlg, this);
-}
-
 void setDisplay::apply()
 {
     Qor::mDisplay* d = Qor::mApp::display;
@@ -163,13 +151,11 @@ void setDisplay::apply()
 bool setDisplay::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
     userActive(session);
-    std::uint32_t const from = ctlId(ctl);
-    bool const ok = isReturn(from, kDialogId, code) || isClick(from, kOkId, code);
-    if (!ok && !isEscape(from, kDialogId, code) && !isClick(from, kCancelId, code))
-        return true;
-    if (ok)
+    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kOkId, kCancelId, code);
+    if (answer == dlgAnswer::yes)
         apply();
-    delete this;
+    if (answer != dlgAnswer::none)
+        delete this;
     return true;
 }
 
@@ -230,7 +216,7 @@ bool dlProgress::handleCtlEvent(Qor::mLayer* ctl, int code)
 chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chatPrefCallback callback,
                    chatPrefCallbackEx callbackEx, bool show1, bool option1, bool show2, bool option2)
     : mDialog2(*archive, dlgEntry::chatPrefs, false), session(s), levelCallback(callback),
-      levelCallbackEx(callbackEx), showOption1(show1), showOption2(show2)
+      levelCallbackEx(callbackEx), showOption1(show1), showOption2(show2), held(s, &Client::chatPrefDlg)
 {
     struct {
         std::uint32_t id;
@@ -243,20 +229,14 @@ chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chat
             else
                 c->setVisible(false);
         }
+    held.hold(this);
     if (session) {
-        session->chatPrefDlg = this;
         std::uint32_t const level = session->chatLevel;
         std::uint32_t const radio = level == 0 ? kNobody : level == 1 ? kTable : level == 2 ? kEverybody : 0;
         if (Qor::mCtl* c = radio ? getCtl(radio) : nullptr)
             c->setSelected(true);
     }
     showLobbyDialog(*this);
-}
-
-chatPref::~chatPref()
-{
-    if (session)
-        forgetDialog(session->chatPrefDlg, this);
 }
 
 void chatPref::apply()
@@ -280,13 +260,11 @@ void chatPref::chatPrefCallback(int level, bool)
 bool chatPref::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
     userActive(session);
-    std::uint32_t const from = ctlId(ctl);
-    bool const ok = isReturn(from, kDialogId, code) || isClick(from, kOkId, code);
-    if (!ok && !isEscape(from, kDialogId, code) && !isClick(from, kCancelId, code))
-        return true;
-    if (ok)
+    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kOkId, kCancelId, code);
+    if (answer == dlgAnswer::yes)
         apply();
-    delete this;
+    if (answer != dlgAnswer::none)
+        delete this;
     return true;
 }
 
@@ -319,21 +297,15 @@ bool inactiveTimeOut::handleCtlEvent(Qor::mLayer* ctl, int code)
     return true;
 }
 
-aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s) : lobbyDlg(archive, dlgEntry::about, true), session(s)
+aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s)
+    : lobbyDlg(archive, dlgEntry::about, true), session(s), held(s, &Client::aboutDlg)
 {
     std::string const format = ctlText(*this, kVersionId);
     std::string const line = fillArchiveText(format, {std::to_string(clientVersionMajor), std::to_string(clientVersionMinor),
                                                       std::to_string(clientVersionRev)});
     setCtlText(*this, kVersionId, line.c_str());
-    if (session)
-        session->aboutDlg = this;
+    held.hold(this);
     showLobbyDialog(*this);
-}
-
-aboutBox::~aboutBox()
-{
-    if (session)
-        forgetDialog(session->aboutDlg, this);
 }
 
 bool aboutBox::handleCtlEvent(Qor::mLayer* ctl, int code)

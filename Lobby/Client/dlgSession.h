@@ -20,11 +20,11 @@ public:
     static constexpr int kCodeLength = 10;
 
     getConfirmation(Qor::mSuitCase* archive, Client* session, char const* prompt);
-    ~getConfirmation() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
     Client* session;
+    sessionHold<getConfirmation> held;
 };
 
 // Full screen or a window, at one of three sizes; only the sizes the
@@ -36,7 +36,6 @@ public:
     static constexpr std::uint32_t kWindow640 = 141, kWindow800 = 142, kWindow1024 = 140;
 
     setDisplay(bool noLobby, Qor::mSuitCase* archive, Client* session);
-    ~setDisplay() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     // Switches to the selected mode and size when they differ from the
     // display's; the confirmation of the new size follows.
@@ -45,6 +44,7 @@ public:
 private:
     void offerChoices();
     Client* session;
+    sessionHold<setDisplay> held;
 };
 
 class dlProgress : public Qor::mDialog2 {
@@ -76,7 +76,6 @@ public:
 
     chatPref(bool noLobby, Qor::mSuitCase* archive, Client* session, chatPrefCallback levelCallback,
              chatPrefCallbackEx levelCallbackEx, bool showOption1, bool option1, bool showOption2, bool option2);
-    ~chatPref() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     void apply();
     // Where every confirmed choice ends: the session's chat level.
@@ -87,6 +86,7 @@ private:
     lobbyClientNS::chatPrefCallback levelCallback;
     chatPrefCallbackEx levelCallbackEx;
     bool showOption1, showOption2;
+    sessionHold<chatPref> held;
 };
 
 class inactiveTimeOut : public lobbyDlg {
@@ -106,11 +106,11 @@ public:
     static constexpr std::uint32_t kDialogId = 23, kVersionId = 1, kOkId = 92;
 
     aboutBox(Qor::mSuitCase* archive, Client* session);
-    ~aboutBox() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
     Client* session;
+    sessionHold<aboutBox> held;
 };
 
 } // namespace lobbyClientNS

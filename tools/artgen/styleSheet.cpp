@@ -17,25 +17,9 @@ namespace {
 std::vector<std::string> words(std::string const& text, std::string const& where)
 {
     std::vector<std::string> out;
-    std::size_t i = 0, n = text.size();
-    while (i < n) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        if (i >= n || text[i] == '#')
-            break;
-        std::string w;
-        while (i < n && text[i] != ' ' && text[i] != '\t') {
-            if (text[i] != '"') {
-                w += text[i++];
-                continue;
-            }
-            std::string error;
-            ++i;
-            if (!toolcli::readQuoted(text, i, w, error))
-                throw artError(where + error);
-        }
-        out.push_back(w);
-    }
+    std::string error;
+    if (!toolcli::splitWords(text, toolcli::wordRules{}, out, error))
+        throw artError(where + error);
     return out;
 }
 
@@ -171,23 +155,16 @@ sheet readSheet(std::string const& path, std::string const& text, std::string co
     sheet s;
     s.path = path;
     s.fontDir = fontDir;
-    std::size_t at = 0;
-    for (int n = 1; at < text.size(); ++n) {
-        // Lines end with LF, CRLF or CR alone.
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    toolcli::forEachLine(text, [&](std::string const& line, int n) {
         std::string where = path + " line " + std::to_string(n) + ": ";
         std::vector<std::string> w = words(line, where);
         if (w.empty())
-            continue;
+            return;
         if (w[0] == "palette")
             readPalette(s, w, where);
         else
             readEntry(s, w, where);
-    }
+    });
     if (s.entries.empty())
         throw artError(path + ": no entries");
     return s;

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "macDisplay.h"
+#include "platformAccess.h"
 #include "mBitmap.h"
 #include "mApp.h"
 #include "mError.h"
@@ -109,20 +109,20 @@ int runMainLoop()
 
 void waitShown(mDisplay& d)
 {
-    auto* md = dynamic_cast<macDisplay*>(&d);
+    SDL_Window* window = sdlWindowOf(&d);
     char const* driver = SDL_GetCurrentVideoDriver();
-    if (!md || !md->window || !driver || std::strcmp(driver, "x11") != 0)
+    if (!window || !driver || std::strcmp(driver, "x11") != 0)
         return;
     std::uint32_t start = SDL_GetTicks();
-    while (!xshot::isViewable(md->window) && SDL_GetTicks() - start < 10000)
-        macDisplay::pumpEvents(20);
+    while (!xshot::isViewable(window) && SDL_GetTicks() - start < 10000)
+        pumpPlatformEvents(20);
     for (int i = 0; i < 10; ++i)
-        macDisplay::pumpEvents(20);
+        pumpPlatformEvents(20);
 }
 
 bool screenshot(mDisplay& d, std::string const& path, char const* name)
 {
-    if (!dynamic_cast<macDisplay*>(&d))
+    if (!sdlWindowOf(&d))
         return false;
     d.showCursor(false);
     d.update();
@@ -170,14 +170,14 @@ bool drawnFrame(mDisplay& d, std::string const& path, char const* name)
 
 bool grabWindow(mDisplay& d, std::string const& path, char const* name)
 {
-    auto* md = dynamic_cast<macDisplay*>(&d);
-    if (!md)
+    SDL_Window* window = sdlWindowOf(&d);
+    if (!window)
         return false;
     mSize<short> size = d.getSize();
-    md->internalBlitBack2Display(mRect<short>(size));
+    d.internalBlitBack2Display(mRect<short>(size));
     std::vector<unsigned char> rgba;
     std::string error;
-    if (!xshot::grabWindow(md->window, size.width, size.height, rgba, error) ||
+    if (!xshot::grabWindow(window, size.width, size.height, rgba, error) ||
         !pngio::writeRGBA(path, size.width, size.height, rgba.data(), error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return false;

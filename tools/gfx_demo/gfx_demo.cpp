@@ -19,7 +19,7 @@
 
 #include <jpeglib.h>
 
-#include "macDisplay.h"
+#include "platformAccess.h"
 #include "mAlphaMap.h"
 #include "mApp.h"
 #include "mBitmap.h"
@@ -356,14 +356,13 @@ bool dump(mDisplay& d, std::string const& path)
 // writes what the X server holds for the window as PNG.
 bool screenshot(mDisplay& d, std::string const& path)
 {
-    auto* md = dynamic_cast<macDisplay*>(&d);
-    if (!md)
+    if (!sdlWindowOf(&d))
         return false;
     demoapp::waitShown(d);
     d.update();
     if (mCursor* c = d.getCursor()) {
-        md->internalRestoreCursor(c, false);
-        md->internalDrawCursor(c, kCursorAt);
+        d.internalRestoreCursor(c, false);
+        d.internalDrawCursor(c, kCursorAt);
     }
     return demoapp::grabWindow(d, path, "gfx_demo");
 }

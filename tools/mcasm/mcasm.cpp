@@ -7,15 +7,15 @@
 #include <iterator>
 #include <string>
 
+#include "commandLine.h"
 #include "mcAssembler.h"
 
 namespace {
 
-int usage()
-{
-    std::cerr << "usage: mcasm SOURCE.mas -o OUT.mcb\n       mcasm -d IMAGE.mcb [-o OUT.mas]\n";
-    return 2;
-}
+char const kUsage[] = "usage: mcasm SOURCE.mas -o OUT.mcb      assembles a machine script\n"
+                      "       mcasm -d IMAGE.mcb [-o OUT.mas]  disassembles one (to stdout without -o)\n";
+
+int usage() { return toolcli::usage(kUsage); }
 
 bool readAll(std::string const& path, std::string& out)
 {
@@ -43,6 +43,8 @@ bool writeAll(std::string const& path, void const* data, std::size_t size)
 
 int main(int argc, char** argv)
 {
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
     bool dis = false;
     std::string input, output;
     for (int i = 1; i < argc; ++i) {
@@ -50,7 +52,7 @@ int main(int argc, char** argv)
             dis = true;
         else if (!std::strcmp(argv[i], "-o") && i + 1 < argc)
             output = argv[++i];
-        else if (input.empty())
+        else if (input.empty() && !toolcli::isOption(argv[i]))
             input = argv[i];
         else
             return usage();

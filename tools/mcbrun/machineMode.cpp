@@ -7,23 +7,28 @@
 // player plays on the client played with choices drawn from S). Prints the
 // trace (every built-in call, library call and event) and the money of
 // both sides at the end.
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "bonusPlay.h"
+#include "commandLine.h"
 #include "machineRun.h"
+#include "scriptEvents.h"
+
+extern char const kMcbrunUsage[];
 
 int runMachine(int argc, char** argv)
 {
-    long id = 0, seed = 1, spins = 1, bet = 1, credit = 100;
+    long long id = 0, seed = 1, spins = 1, bet = 1, credit = 100;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (i + 1 >= argc) {
-            std::cerr << "mcbrun: " << a << " needs a value\n";
-            return 2;
+        long long v = 0;
+        if (i + 1 >= argc || !toolcli::parseNumber(argv[++i], INT32_MIN, UINT32_MAX, v, 0)) {
+            std::cerr << "mcbrun: " << a << " needs a number\n";
+            return toolcli::usage(kMcbrunUsage);
         }
-        long v = std::strtol(argv[++i], nullptr, 0);
         if (a == "--machine")
             id = v;
         else if (a == "--seed")
@@ -36,20 +41,18 @@ int runMachine(int argc, char** argv)
             credit = v;
         else {
             std::cerr << "mcbrun: unknown option " << a << "\n";
-            return 2;
+            return toolcli::usage(kMcbrunUsage);
         }
     }
-    if (id <= 0 || spins < 0 || spins > 100000 || credit < 0) {
-        std::cerr << "usage: mcbrun --machine ID [--seed S] [--spins N] [--bet B] [--credit C]\n";
-        return 2;
-    }
+    if (id <= 0 || spins < 0 || spins > 100000 || credit < 0 || credit > INT32_MAX)
+        return toolcli::usage(kMcbrunUsage);
     scriptdesk::MachineRun run(std::uint32_t(id), std::uint32_t(seed),
                                {std::int32_t(credit), std::int32_t(credit), 0, 1});
     if (!run.ok()) {
         std::cerr << "mcbrun: " << run.why << "\n";
         return 2;
     }
-    run.raise(27, 0);
+    run.raise(std::int32_t(slotsvm::scriptEvent::inputBegins), 0);
     int status = 0;
     if (!run.betTo(int(bet))) {
         std::cerr << "mcbrun: the shell takes no bet of " << bet << "\n";

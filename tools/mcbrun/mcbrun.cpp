@@ -9,6 +9,8 @@
 //   TIME trace TEXT
 // Client built-ins are not run; those with a result answer 0.
 // Exit 2 when the file does not load.
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "builtinNames.h"
+#include "commandLine.h"
 #include "scriptDesk.h"
 #include "scriptVm.h"
 
@@ -56,14 +59,22 @@ std::string source(char const* path, bool& ok)
 
 } // namespace
 
+// The usage, shared with the machine mode (machineMode.cpp).
+extern char const kMcbrunUsage[];
+char const kMcbrunUsage[] =
+    "usage: mcbrun IMAGE.mcb [--event KIND:ID]... [--advance MS] [--budget N]\n"
+    "       mcbrun --machine ID [--seed S] [--spins N] [--bet B] [--credit C]\n"
+    "  Runs a compiled script and prints every built-in call; with --machine, plays a listed\n"
+    "  machine's script against the slots server of this process.\n";
+
 int main(int argc, char** argv)
 {
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kMcbrunUsage, true);
     if (argc > 1 && std::strcmp(argv[1], "--machine") == 0)
         return runMachine(argc, argv);
-    if (argc < 2) {
-        std::cerr << "usage: mcbrun IMAGE.mcb [--event KIND:ID]... [--advance MS] [--budget N]\n";
-        return 2;
-    }
+    if (argc < 2 || toolcli::isOption(argv[1]))
+        return toolcli::usage(kMcbrunUsage);
     std::vector<std::pair<std::int32_t, std::int32_t>> events;
     long advance = -1;
     unsigned long long budget = kDefaultBudget;
@@ -71,19 +82,22 @@ int main(int argc, char** argv)
         std::string a = argv[i];
         if (i + 1 >= argc) {
             std::cerr << "mcbrun: " << a << " needs a value\n";
-            return 2;
+            return toolcli::usage(kMcbrunUsage);
         }
         std::string v = argv[++i];
-        if (a == "--event" && v.find(':') != std::string::npos) {
-            events.push_back({static_cast<std::int32_t>(std::strtol(v.c_str(), nullptr, 0)),
-                              static_cast<std::int32_t>(std::strtol(v.c_str() + v.find(':') + 1, nullptr, 0))});
-        } else if (a == "--advance") {
-            advance = std::strtol(v.c_str(), nullptr, 0);
-        } else if (a == "--budget") {
-            budget = std::strtoull(v.c_str(), nullptr, 0);
+        long long n = 0, m = 0;
+        std::size_t colon = v.find(':');
+        if (a == "--event" && colon != std::string::npos &&
+            toolcli::parseNumber(v.substr(0, colon).c_str(), INT32_MIN, INT32_MAX, n, 0) &&
+            toolcli::parseNumber(v.c_str() + colon + 1, INT32_MIN, INT32_MAX, m, 0)) {
+            events.push_back({static_cast<std::int32_t>(n), static_cast<std::int32_t>(m)});
+        } else if (a == "--advance" && toolcli::parseNumber(v.c_str(), 0, UINT32_MAX, n, 0)) {
+            advance = long(n);
+        } else if (a == "--budget" && toolcli::parseNumber(v.c_str(), 0, LLONG_MAX, n, 0)) {
+            budget = static_cast<unsigned long long>(n);
         } else {
-            std::cerr << "mcbrun: unknown option " << a << "\n";
-            return 2;
+            std::cerr << "mcbrun: bad option " << a << " " << v << "\n";
+            return toolcli::usage(kMcbrunUsage);
         }
     }
     bool readable = false;

@@ -54,8 +54,12 @@ int main(int argc, char** argv)
             machines = argv[++i];
         else if (a == "--out" && hasValue)
             outDir = argv[++i];
-        else if (a == "--jobs" && hasValue)
-            jobs = std::clamp(std::atoi(argv[++i]), 1, 64);
+        else if (a == "--jobs" && hasValue) {
+            long long n = 0;
+            if (!toolcli::parseNumber(argv[++i], 1, 64, n))
+                return toolcli::usage(kUsage);
+            jobs = int(n);
+        }
         else if (a == "-o" && hasValue)
             output = argv[++i];
         else if (!toolcli::isOption(argv[i]) && input.empty())

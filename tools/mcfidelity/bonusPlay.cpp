@@ -3,6 +3,7 @@
 #include <string>
 
 #include "machineRun.h"
+#include "scriptEvents.h"
 
 namespace scriptdesk {
 
@@ -24,7 +25,7 @@ int playClientBonus(MachineRun& run, std::function<unsigned(unsigned)> const& pi
         if (presses >= kMostPresses)
             return -1;
         long long id = run.constant("SPRITE_BONUS" + std::to_string(pick(5) % 5));
-        run.desk->raise(15, std::int32_t(id));
+        run.desk->raise(std::int32_t(slotsvm::scriptEvent::pressed), std::int32_t(id));
         run.desk->settle(kPressTime);
         ++presses;
     }

@@ -14,6 +14,7 @@
 #include "scriptDataLinePay.h"
 #include "sharedPayMachine.h"
 #include "slotsRandom.h"
+#include "scriptEvents.h"
 
 namespace scriptdesk {
 
@@ -45,12 +46,12 @@ public:
         keepsLines = srv::ownLineRulesOf(id) != nullptr;
         choices = int(run.constant("CHOICE_COUNT"));
         payLines = int(run.constant("PAY_LINES"));
-        picks = id == 4004 || id == 4012;
+        picks = run.constant("DEALS_PICKS") != 0;
         playsBonuses = slotmath::linePayClientBonus(id);
-        linesAddUp = run.constant("RULE_VARIANT") || run.source.find("eval/classic.mcs") != std::string::npos;
-        linePay = run.source.find("eval/linepay.mcs") != std::string::npos;
+        linesAddUp = run.constant("PAY_IS_LINE_SUM") != 0;
+        linePay = run.constant("REPORTS_LINE_CODES") != 0;
         codesInFlags = run.constant("CLEARS_LINE_FLAG") != 0;
-        fuse = id == 8016;
+        fuse = run.constant("SHARED_FUSE") != 0;
         twoWay = slotmath::scriptFamily(id) == "twoway";
     }
 
@@ -69,7 +70,7 @@ public:
             r.problem = run.why;
             return r;
         }
-        run.raise(27, 0);
+        run.raise(std::int32_t(slotsvm::scriptEvent::inputBegins), 0);
         SteeredRun const steering(options.steered, run.server->steeringEntries());
         for (int n = 0; n < options.results + steering.count() && r.problem.empty(); ++n) {
             bool steered = n >= options.results;
@@ -137,9 +138,9 @@ private:
             run.desk->between = nullptr;
             held = run.desk->holdBack(1);
         }
-        run.desk->raise(15, id);
+        run.desk->raise(std::int32_t(slotsvm::scriptEvent::pressed), id);
         if (int stop = run.sprite("stop"); stop > 0 && n % 2 == 1)
-            run.desk->raise(15, stop);
+            run.desk->raise(std::int32_t(slotsvm::scriptEvent::pressed), stop);
         if (late) {
             for (SpinResult const& r : held)
                 run.desk->queueResult(r);
@@ -197,7 +198,7 @@ private:
         if (options.afterSpin)
             options.afterSpin(run, r.spins);
         std::int32_t pay = run.server->lastPay();
-        // 8016's fuse pays the firecrackers every player put on the shared
+        // A shared fuse pays the firecrackers every player put on the shared
         // meter: the script's win leaves them out, and the money the server
         // sends after a fuse sets the client's money right.
         std::int32_t scriptPay = fuse ? pay - run.server->lastFeature3() : pay;

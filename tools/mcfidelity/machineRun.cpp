@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "scriptData.h"
+#include "scriptEvents.h"
 
 namespace scriptdesk {
 
@@ -80,7 +81,7 @@ bool MachineRun::press(std::string const& role)
     int id = sprite(role);
     if (id <= 0)
         return false;
-    raise(15, id);
+    raise(std::int32_t(slotsvm::scriptEvent::pressed), id);
     return true;
 }
 
@@ -110,8 +111,8 @@ void MachineRun::steerToEntry(int entry)
 
 long long MachineRun::constant(std::string const& name) const
 {
-    size_t at = source.find("const int " + name + " = ");
-    return at == std::string::npos ? 0 : std::atoll(source.c_str() + at + name.size() + 13);
+    auto it = compiled.constants.find(name);
+    return it == compiled.constants.end() ? 0 : it->second;
 }
 
 std::int32_t MachineRun::global(std::string const& name, int index) const

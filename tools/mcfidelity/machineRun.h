@@ -38,7 +38,7 @@ public:
     void steer(int row);
     // The same for the machine's pay entry `entry`.
     void steerToEntry(int entry);
-    // A constant of the machine's generated source (0 when missing).
+    // A constant of the machine's compiled script, any file of it (0 when missing).
     long long constant(std::string const& name) const;
     // A global of the script by name (its first word).
     std::int32_t global(std::string const& name, int index = 0) const;

@@ -1,6 +1,7 @@
 #include "scriptDesk.h"
 
 #include "scriptOps.h"
+#include "scriptEvents.h"
 
 namespace scriptdesk {
 
@@ -75,7 +76,7 @@ void Desk::stopReelsDue()
     for (int r = 0; r < 5; ++r)
         if (reels[r].moving && reels[r].due <= vm.now()) {
             reels[r].moving = false;
-            raise(14, r);
+            raise(std::int32_t(slotsvm::scriptEvent::reelStopped), r);
         }
 }
 
@@ -148,7 +149,7 @@ void Desk::applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32
         put(figures.billionCents, word::billionCents, billions);
     }
     if (creditChanged)
-        raise(19, 0);
+        raise(std::int32_t(slotsvm::scriptEvent::creditChanged), 0);
 }
 
 int Desk::calls(std::string const& name) const
@@ -214,7 +215,7 @@ bool Desk::act(std::string const& name, std::int32_t& result)
         for (int r = 0; r < 5; ++r)
             if (reels[r].shown || r < figures.reels) {
                 reels[r].moving = false;
-                raise(14, r);
+                raise(std::int32_t(slotsvm::scriptEvent::reelStopped), r);
             }
     } else if (name == "ReadyForNextSpin") {
         result = 1;

@@ -15,29 +15,15 @@ namespace qvplay {
 
 namespace {
 
+// A quoted text is marked so that "quit" in quotes is no command.
 std::vector<std::string> words(std::string const& text, std::string const& where)
 {
+    toolcli::wordRules rules;
+    rules.markTexts = true;
     std::vector<std::string> out;
-    std::size_t i = 0, n = text.size();
-    while (i < n) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t'))
-            ++i;
-        if (i >= n || text[i] == '#')
-            break;
-        std::string w;
-        if (text[i] != '"') {
-            while (i < n && text[i] != ' ' && text[i] != '\t')
-                w += text[i++];
-            out.push_back(w);
-            continue;
-        }
-        std::string error;
-        ++i;
-        if (!toolcli::readQuoted(text, i, w, error))
-            throw playError(where + error);
-        // A quoted text is marked so that "quit" in quotes is no command.
-        out.push_back("\"" + w);
-    }
+    std::string error;
+    if (!toolcli::splitWords(text, rules, out, error))
+        throw playError(where + error);
     return out;
 }
 
@@ -247,18 +233,12 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
 std::vector<step> parsePlay(std::string const& text, std::string const& name)
 {
     std::vector<step> steps;
-    std::size_t at = 0;
-    for (int n = 1; at < text.size(); ++n) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    toolcli::forEachLine(text, [&](std::string const& line, int n) {
         std::string where = name + " line " + std::to_string(n) + ": ";
         std::vector<std::string> w = words(line, where);
         if (!w.empty())
             steps.push_back(parseLine(w, where));
-    }
+    });
     return steps;
 }
 

@@ -3,9 +3,9 @@
 
 #include <SDL.h>
 
-#include "macDisplay.h"
 #include "mApp.h"
 #include "mDisplay.h"
+#include "platformAccess.h"
 
 namespace qvplay {
 
@@ -13,8 +13,8 @@ namespace {
 
 Uint32 windowId()
 {
-    auto* md = dynamic_cast<Qor::macDisplay*>(Qor::mApp::display);
-    return md && md->window ? SDL_GetWindowID(md->window) : 0;
+    SDL_Window* window = Qor::sdlWindowOf(Qor::mApp::display);
+    return window ? SDL_GetWindowID(window) : 0;
 }
 
 void pushMouse(Uint32 type, int x, int y)

@@ -11,6 +11,7 @@
 #include "layoutDump.h"
 #include "scriptData.h"
 #include "scriptDataLinePay.h"
+#include "scriptEvents.h"
 #include "sessionScript.h"
 #include "slotsClient.h"
 #include "spriteUtil.h"
@@ -69,7 +70,7 @@ bool playBonus(std::vector<int> const& bonus, Qor::mRandom& draws,
     runFor(10, [&] { return done() || anyEnabled(bonus); });
     int n = 0;
     for (; n < kMostBonusPresses && g_client && !done() && anyEnabled(bonus); ++n) {
-        raiseScriptEvent(15, bonus[draws.rand(unsigned(bonus.size()))]);
+        raiseScriptEvent(int(slotsvm::scriptEvent::pressed), bonus[draws.rand(unsigned(bonus.size()))]);
         runFor(0.1, [&] { return done() || !anyEnabled(bonus); });
     }
     return n > 0;
@@ -106,7 +107,7 @@ int quickSwitches(slotmath::machineFace const& face, std::function<void(double, 
     // earlier choosing's until its layout is shown).
     std::int32_t const first = g_qSpinResult.back().number - std::int32_t(kResultsAhead) + 1;
     for (int i = 0; i < g_quickSwitches && g_client; ++i) {
-        raiseScriptEvent(15, choices[i % 2]);
+        raiseScriptEvent(int(slotsvm::scriptEvent::pressed), choices[i % 2]);
         runFor(kMostSwitchSeconds, [&] { return ready() && allIn(); });
     }
     // Nothing more comes after the last answer.
@@ -145,14 +146,14 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     std::vector<int> const bonus =
         slotmath::linePayClientBonus(std::uint32_t(machine)) ? slotmath::bonusButtonSprites(face.buttons) : std::vector<int>();
     Qor::mRandom draws(seed);
-    raiseScriptEvent(27, 0);
+    raiseScriptEvent(int(slotsvm::scriptEvent::inputBegins), 0);
     // A bonus on the client comes from the lines: a machine with one is
     // played at one coin on as many lines as the credits pay for every
     // spin (from the most, the lines button goes round to one).
     int const mostLines = playLines(machine), wantLines = std::min(mostLines, shellWord(kCredit) / std::max(spins, 1));
     if (!bonus.empty() && wantLines < mostLines)
         for (int k = 0; k < wantLines && linesButton; ++k)
-            raiseScriptEvent(15, linesButton);
+            raiseScriptEvent(int(slotsvm::scriptEvent::pressed), linesButton);
     line("# start: credit " + std::to_string(shellWord(kCredit)));
     if (g_quickSwitches > 0 && quickSwitches(face, runFor, line) != 0)
         return 1;
@@ -164,12 +165,12 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     bool spent = false;
     for (int n = 0; n < spins && g_client; ++n) {
         for (int k = int(draws.rand(3)); k > 0 && betOne && bonus.empty(); --k)
-            raiseScriptEvent(15, betOne);
+            raiseScriptEvent(int(slotsvm::scriptEvent::pressed), betOne);
         int taken = shellWord(kResultsTaken);
         auto done = [&] { return ready() && shellWord(kResultsTaken) != taken; };
         // A bet above the credits is refused and the shell stays ready.
         auto pressSpin = [&] {
-            raiseScriptEvent(15, spin);
+            raiseScriptEvent(int(slotsvm::scriptEvent::pressed), spin);
             runFor(1, [&] { return !ready() || done(); });
             return !ready() || done();
         };
@@ -180,9 +181,9 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
             line("# spin " + std::to_string(n + 1) + " refused at credit " + std::to_string(shellWord(kCredit)) +
                  ": a smaller bet");
             if (linesButton)
-                raiseScriptEvent(15, linesButton);
+                raiseScriptEvent(int(slotsvm::scriptEvent::pressed), linesButton);
             if (betOne)
-                raiseScriptEvent(15, betOne);
+                raiseScriptEvent(int(slotsvm::scriptEvent::pressed), betOne);
             if (!pressSpin()) {
                 // Not even that is covered: the money check below still
                 // holds for what was played.
@@ -192,11 +193,11 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
             }
         }
         if (stop && pressStop)
-            raiseScriptEvent(15, stop);
+            raiseScriptEvent(int(slotsvm::scriptEvent::pressed), stop);
         if (playBonus(bonus, draws, runFor, done)) {
             ++bonuses;
             if (stop)
-                raiseScriptEvent(15, stop);
+                raiseScriptEvent(int(slotsvm::scriptEvent::pressed), stop);
         }
         // A spin with a respin series or free games plays every round on the
         // wall clock first: eleven rounds take more than ten seconds on a
@@ -206,7 +207,7 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         while (!done() && g_client && std::chrono::steady_clock::now() < until) {
             runFor(kRoundLook, [&] { return done() || (stop && shellWord(kShellState) == kShellRounds); });
             if (stop && shellWord(kShellState) == kShellRounds) {
-                raiseScriptEvent(15, stop);
+                raiseScriptEvent(int(slotsvm::scriptEvent::pressed), stop);
                 runFor(kRoundLook, done);
             }
         }
@@ -230,7 +231,7 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     shown = {true, shellWord(kCredit), shellWord(kBankroll), shellWord(kBillions)};
     line("# shown: credit " + std::to_string(shown.credit) + ", bankroll " + std::to_string(shown.bankroll) +
          ", billions " + std::to_string(shown.billions));
-    raiseScriptEvent(15, lobby);
+    raiseScriptEvent(int(slotsvm::scriptEvent::pressed), lobby);
     runFor(2, [] { return !g_client; });
     return played == spins || spent ? 0 : 1;
 }

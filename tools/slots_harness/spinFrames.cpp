@@ -17,6 +17,7 @@
 #include "idleTimers.h"
 #include "machinePlay.h"
 #include "machineShot.h"
+#include "scriptEvents.h"
 #include "reel.h"
 #include "sessionScript.h"
 #include "slotsClient.h"
@@ -170,10 +171,10 @@ int runWinSpin(int machine, std::string const& picture, std::string const& resul
         return 1;
     }
     auto ready = [] { return g_client && shellWord(kShellState) == 0; };
-    raiseScriptEvent(27, 0);
+    raiseScriptEvent(int(slotsvm::scriptEvent::inputBegins), 0);
     tickUntil(kLongestSpin, ready);
     int taken = shellWord(kResultsTaken);
-    raiseScriptEvent(15, buttonOf(face, "spin"));
+    raiseScriptEvent(int(slotsvm::scriptEvent::pressed), buttonOf(face, "spin"));
     if (!tickUntil(kLongestSpin, [&] { return ready() && shellWord(kResultsTaken) != taken; })) {
         std::printf("# the spin did not come back (shell state %d, results taken %d)\n", shellWord(kShellState),
                     shellWord(kResultsTaken));

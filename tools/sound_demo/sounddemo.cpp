@@ -17,10 +17,11 @@
 #include "mApp.h"
 #include "mEvent.h"
 #include "mModule.h"
+#include "mSoundMgr.h"
 #include "mSoundObj.h"
 #include "mStream.h"
 #include "macIFace.h"
-#include "macSndMgr.h"
+#include "platformAccess.h"
 #include "soundCodecFixtures.h"
 
 namespace {
@@ -103,7 +104,7 @@ int play(const char* outPath)
         effect(soundfx::prefixed(soundfx::vorbisStream(kVorbisHz, 22050, 1, 22050)), soundPayload::vorbis),
         mSoundStream::create(streamPath.c_str()),
     };
-    macSndMgr* capture = outPath ? new macSndMgr(false) : nullptr;
+    mSoundMgr* capture = outPath ? newDevicelessSoundMgr() : nullptr;
     mSoundMgr* platform = mApp::sound;
     if (capture)
         mApp::sound = capture;
@@ -123,7 +124,7 @@ int play(const char* outPath)
     // At most ten seconds of sound, however it is produced.
     for (int step = 0; status == 0 && !watch.allDone() && step < 10 * 44100 / 1024; step++) {
         if (capture) {
-            capture->pullFrames(block.data(), 1024);
+            pullMixedFrames(*capture, block.data(), 1024);
             pcm.insert(pcm.end(), block.begin(), block.end());
         } else {
             SDL_Delay(23);

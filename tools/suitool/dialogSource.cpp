@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "quotedText.h"
+
 namespace suidialog {
 
 namespace {
@@ -18,46 +20,16 @@ struct line {
     std::vector<std::string> words;
 };
 
-// Words split at blanks; "..." keeps blanks, with \" \\ \n \r \t and \xNN;
-// key="..." stays one word.
+// Words split at blanks; "..." keeps blanks, with \" \\ \n \r \t and \xNN
+// (dialog texts break lines); key="..." stays one word.
 std::vector<std::string> splitWords(std::string const& text, std::string const& where)
 {
+    toolcli::wordRules rules;
+    rules.controlEscapes = true;
     std::vector<std::string> words;
-    std::size_t i = 0, n = text.size();
-    while (i < n) {
-        while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r'))
-            ++i;
-        if (i >= n || text[i] == '#')
-            break;
-        std::string w;
-        while (i < n && text[i] != ' ' && text[i] != '\t' && text[i] != '\r') {
-            if (text[i] != '"') {
-                w += text[i++];
-                continue;
-            }
-            for (++i;; ++i) {
-                if (i >= n)
-                    throw dialogSourceError(where + "unterminated text");
-                char c = text[i];
-                if (c == '"') {
-                    ++i;
-                    break;
-                }
-                if (c == '\\' && i + 1 < n) {
-                    char e = text[++i];
-                    if (e == 'n') c = '\n';
-                    else if (e == 'r') c = '\r';
-                    else if (e == 't') c = '\t';
-                    else if (e == 'x' && i + 2 < n) {
-                        c = static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
-                        i += 2;
-                    } else c = e;
-                }
-                w += c;
-            }
-        }
-        words.push_back(w);
-    }
+    std::string error;
+    if (!toolcli::splitWords(text, rules, words, error))
+        throw dialogSourceError(where + error);
     return words;
 }
 
@@ -72,13 +44,11 @@ struct source {
 source readSource(std::string const& text, std::string const& name)
 {
     source s{name, {}};
-    std::istringstream in(text);
-    std::string t;
-    for (int n = 1; std::getline(in, t); ++n) {
+    toolcli::forEachLine(text, [&](std::string const& t, int n) {
         line l{n, splitWords(t, name + " line " + std::to_string(n) + ": ")};
         if (!l.words.empty())
             s.lines.push_back(l);
-    }
+    });
     return s;
 }
 

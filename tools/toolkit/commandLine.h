@@ -3,7 +3,10 @@
 // program does not take prints the usage on stderr and fails with status 2.
 #pragma once
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace toolcli {
@@ -34,6 +37,22 @@ inline int usage(char const* text, bool asked = false)
     std::fputs(text, asked ? stdout : stderr);
     std::fflush(asked ? stdout : stderr);
     return asked ? 0 : kBadUsage;
+}
+
+// A whole number from low to high, the whole argument and nothing else
+// (base 10; base 0 also takes 0x hexadecimal). False for anything else:
+// an empty text, trailing bytes, an overflow, a value out of range.
+inline bool parseNumber(char const* text, long long low, long long high, long long& out, int base = 10)
+{
+    if (!text || !*text || std::isspace(static_cast<unsigned char>(*text)))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, base);
+    if (*end || errno == ERANGE || v < low || v > high)
+        return false;
+    out = v;
+    return true;
 }
 
 } // namespace toolcli

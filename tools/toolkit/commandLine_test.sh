@@ -2,14 +2,18 @@
 # Every command-line program of the tree answers "--help" with its usage on
 # stdout and status 0, and an option it does not take with its usage on
 # stderr and status 2; then the rows that check what some of them do with
-# their arguments.
-#   commandLine_test.sh WORKDIR FONT.ttf NAME=PROGRAM...
+# their arguments. The programs the README lists as the tree's command-line
+# programs are run from the build's bin folder too, so that the list and
+# the programs cannot part.
+#   commandLine_test.sh WORKDIR FONT.ttf README BINDIR NAME=PROGRAM...
 # Window programs run without a usable video driver: asking for the usage
 # must not open a window.
 set -uo pipefail
 dir=$1
 font=$2
-shift 2
+readme=$3
+bindir=$4
+shift 4
 rm -rf "$dir"
 mkdir -p "$dir/home"
 export TAVREL_HOME="$dir/home"
@@ -26,6 +30,17 @@ fail() {
   echo "FAIL $*"
   failures=$((failures + 1))
 }
+
+listed=$(sed -n '/^Every command-line program of the tree/,/prints its usage/p' "$readme" |
+         grep -o '`[A-Za-z_][A-Za-z0-9_]*`' | tr -d '`' | sort -u)
+[ -n "$listed" ] || fail "the README lists no command-line programs"
+for name in $listed; do
+  if [ ! -x "$bindir/$name" ]; then
+    fail "the README lists $name, which the build does not make"
+  elif [ -z "${prog[$name]:-}" ]; then
+    prog[$name]=$bindir/$name
+  fi
+done
 
 # run NAME WANT_STATUS WANT_STREAM(out|err|-) TEXT ARGS...: the program must
 # end with the status, and when a stream is named, that stream holds TEXT
@@ -69,5 +84,17 @@ done
 for v in 1.2.3.4 256.1 1.0x 1. ""; do
   run qvrsrc 2 err "not a version" vers "$dir/rsrc/vers/bad" "$v"
 done
+
+# Numbers are whole arguments in range; anything else is a usage error,
+# refused before any work.
+run mcfidelity 2 err "^usage: " 1001 --results 12x
+run mcfidelity 2 err "^usage: " 1001 --steered 101
+run mcfidelity 2 err "^usage: " 1001 --seed -1
+run mcfidelity 2 err "^usage: " 99999999999
+run mcfidelity 2 err "^usage: " 1001 1002
+run mcc 2 err "^usage: " --jobs 0 -o "$dir/x.mcb" "$dir/x.mcs"
+run mcbrun 2 err "^usage: " "$dir/x.mcb" --event 3:abc
+run mcbrun 2 err "^usage: " "$dir/x.mcb" --advance -5
+run mcbrun 2 err "^usage: " --machine 1001 --spins 1e3
 
 [ $failures -eq 0 ]

@@ -19,6 +19,7 @@
 #include "slotSuitcase.h"
 #include "slotsClient.h"
 #include "reelSeam.h"
+#include "scriptEvents.h"
 #include "spriteUtil.h"
 #include "tourRecords.h"
 
@@ -384,7 +385,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
         return true;
     }
     if (g_machinfo)
-        seams().scriptEvent(20, g_machinfo->MachineID);
+        seams().scriptEvent(int(slotsvm::scriptEvent::machineLeaving), g_machinfo->MachineID);
     seams().freeAnimators();
     CSlotSuitcase::g_suitcasenamemap.clear();
     unloadOtherPacks(entry->classes[0].pack);
@@ -488,7 +489,7 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
         *u.denomination = r.denomination;
     if ((f & 0x4) && r.credit >= 0 && r.credit != *u.credit) {
         *u.credit = r.credit;
-        seams().scriptEvent(19, 0);
+        seams().scriptEvent(int(slotsvm::scriptEvent::creditChanged), 0);
     }
     if (f & 0x8) {
         bool second = u.highPay != 0 && online();

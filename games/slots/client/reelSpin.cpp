@@ -12,6 +12,7 @@
 #include "clientSound.h"
 #include "reel.h"
 #include "reelSeam.h"
+#include "scriptEvents.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -24,7 +25,7 @@ uint8_t CReel::m_spinSndVolume = 255;
 
 namespace {
 
-enum : int { eventStopped = 14, eventTick = 25, eventNoSpinSound = 26 };
+namespace scriptEvent = slotsvm::scriptEvent;
 enum : uint16_t { soundSpin = 0x1, soundStop = 0x2 };
 
 uint32_t now() { return Qor::mTimer::getCurTime(); }
@@ -128,7 +129,7 @@ void CReel::playSpinSound()
     if (!soundOn(soundSpin) || !g_machinfo)
         return;
     if (g_machinfo->spinSoundSuitcase == 0) {
-        seams().scriptEvent(eventNoSpinSound, 0);
+        seams().scriptEvent(scriptEvent::noSpinSound, 0);
         return;
     }
     Qor::mSndPlayParms parms;
@@ -162,10 +163,10 @@ bool CReel::OnTimeUp(uint32_t t)
             if (m_reels[i]->phase())
                 m_reels[i]->OnTimeUp(t);
     if (m_state & stNotify)
-        seams().scriptEvent(eventTick, m_nReel);
+        seams().scriptEvent(scriptEvent::reelTick, m_nReel);
     if ((m_state & stArrived) && !(m_state & stStopRaised)) {
         m_state |= stStopRaised;
-        seams().scriptEvent(eventStopped, m_nReel);
+        seams().scriptEvent(scriptEvent::reelStopped, m_nReel);
     }
     return true;
 }
@@ -401,7 +402,7 @@ void CReel::StopAllNow()
         r->PaintReel(0);
         if (i == 0)
             PlayStopSound();
-        seams().scriptEvent(eventStopped, i);
+        seams().scriptEvent(scriptEvent::reelStopped, i);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "navigation.h"
 #include "payLines.h"
 #include "reelSeam.h"
+#include "scriptEvents.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
@@ -385,7 +386,7 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
             short tileId = moveAll(old);
             seams().offsetMoved(g_last_offset_delta.x, g_last_offset_delta.y);
             if (g_last_offset_delta.x || g_last_offset_delta.y)
-                seams().scriptEvent(22, 0);
+                seams().scriptEvent(int(slotsvm::scriptEvent::offsetChanged), 0);
             // The script may have deleted or replaced the tile meanwhile.
             CSlotSprite* tile = tileId ? Find(tileId) : nullptr;
             if (tile && !(tile->m_layoutFlags & lfTile))
@@ -432,7 +433,7 @@ void CSlotSprite::ReloadAll(char art, int rez)
         want.y = short(storedOffsetPreference() + GetMismatchOffsetY(rez, art));
         SetOffset(want, art, rez, true);
     }
-    seams().scriptEvent(23, 0);
+    seams().scriptEvent(int(slotsvm::scriptEvent::artReloaded), 0);
     g_flags &= ~uint32_t(sfArtReload);
 }
 

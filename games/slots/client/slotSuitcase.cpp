@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "clientFiles.h"
+#include "scriptLibrary.h"
 #include "slotSprite.h"
 #include "slotsClient.h"
 
@@ -85,24 +86,6 @@ int resourceNumber(short id)
     throw Qor::mAppError(text.c_str(), 0, "scldr", __LINE__, false);
 }
 
-// A name from a script or the server: relative, without "..", no NUL.
-bool acceptableName(std::string const& name)
-{
-    if (name.empty() || name[0] == '/')
-        return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos)
-            end = name.size();
-        std::string part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 bool wubrik5Machine()
 {
     return g_machinfo && g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999;
@@ -137,7 +120,7 @@ CSlotSuitcase* fromResource(short id)
 
 bool acceptableArchiveName(std::string const& name)
 {
-    return name.find('\0') == std::string::npos && acceptableName(name);
+    return slotsvm::isMachineFileName(name);
 }
 
 char currentArtLetter()
@@ -192,7 +175,7 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
             fail("Unknown suitcase id: " + std::to_string(id));
         base = named->second;
     }
-    if (!acceptableName(base))
+    if (!slotsvm::isMachineFileName(base))
         fail("Unable to load suitcase: " + base);
 
     std::vector<char> order;

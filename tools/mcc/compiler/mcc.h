@@ -29,8 +29,14 @@ struct Result {
     std::vector<std::uint8_t> image;          // the compiled script
     std::map<std::string, int> globalOffset;  // each global's byte offset from the start of the globals
     std::map<std::string, int> functionId;    // each emitted function's id
+    std::map<std::string, std::int64_t> constants;   // each file-level scalar constant's value
     int globalBytes = 0;
 };
+
+// The include that gives a script the event kinds and fixed event ids the
+// client raises; the compiler writes it from the client's own list.
+inline constexpr char const* kEventsInclude = "events.mcs";
+std::string eventsHeader();
 
 // Compiles the file at path (found through reader) with its includes.
 Result compile(std::string const& path, Options const& options, FileReader const& reader);

@@ -59,6 +59,16 @@ std::optional<std::int64_t> ProgramSyms::constant(Expr const& e, std::string& wh
         why);
 }
 
+std::string eventsHeader()
+{
+    std::string text = "// The script events the client raises: their kinds, then event ids\n"
+                       "// with a fixed meaning.\n";
+#define EVENT(cppName, kind, scriptName) text += "const int " #scriptName " = " + std::to_string(kind) + ";\n";
+#define EVENT_ID(cppName, id, scriptName) text += "const int " #scriptName " = " + std::to_string(id) + ";\n";
+#include "events.def"
+    return text;
+}
+
 namespace {
 
 // Reads the main file and its includes, each once, into one program.
@@ -72,23 +82,23 @@ public:
     void load(std::string const& path, Loc from, Program& into, std::string const& asNamed)
     {
         std::string key = fs::path(path).lexically_normal().string();
-        if (!seen.insert(key).second)
+        if (seen.count(key))
             return;
         auto text = reader(path);
         if (!text)
             throw CompileError(from, "cannot read '" + path + "'");
-        if (++depth > 32)
-            throw CompileError(from, "includes nested deeper than 32");
-        int file = static_cast<int>(names.size());
-        names.push_back(path);
-        debugNames.push_back(asNamed);
-        paths.push_back(path);
-        parse(lex(*text, file), into, *this);
-        --depth;
+        parseFile(key, path, *text, from, into, asNamed);
     }
 
     void include(std::string const& name, Loc where, Program& into) override
     {
+        // The event list comes with the compiler, so that a script and the
+        // client it runs in never disagree on a number.
+        if (name == kEventsInclude) {
+            if (!seen.count(kEventsInclude))
+                parseFile(kEventsInclude, kEventsInclude, eventsHeader(), where, into, name);
+            return;
+        }
         std::vector<std::string> tries;
         fs::path from = fs::path(paths[static_cast<std::size_t>(where.file)]).parent_path();
         tries.push_back((from / name).string());
@@ -109,6 +119,20 @@ private:
     std::set<std::string> seen;
     std::vector<std::string> paths;
     int depth = 0;
+
+    void parseFile(std::string const& key, std::string const& path, std::string const& text, Loc from,
+                   Program& into, std::string const& asNamed)
+    {
+        seen.insert(key);
+        if (++depth > 32)
+            throw CompileError(from, "includes nested deeper than 32");
+        int file = static_cast<int>(names.size());
+        names.push_back(path);
+        debugNames.push_back(asNamed);
+        paths.push_back(path);
+        parse(lex(text, file), into, *this);
+        --depth;
+    }
 };
 
 struct Ref {
@@ -511,6 +535,7 @@ Result Compiler::run(std::string const& path)
     for (auto const& [name, f] : syms.functions)
         if (f.id > 0)
             r.functionId[name] = f.id;
+    r.constants = syms.constants;
     r.globalBytes = syms.globalBytes;
     r.ok = true;
     return r;

@@ -88,4 +88,35 @@ TEST(MccLibrary, MoneyUnsignedAndSaturationAtTheEdges)
     }
 }
 
+// The event names a script reads are the numbers the client raises; the
+// numbers here are the client's documented ones, not read from its list.
+TEST(MccEvents, TheNamesAreTheNumbersTheClientRaises)
+{
+    std::pair<char const*, std::int32_t> const events[] = {
+        {"EVENT_MOUSE_MOVED", 1},       {"EVENT_MOUSE_DOWN", 2},      {"EVENT_MOUSE_UP", 3},
+        {"EVENT_KEY", 11},              {"EVENT_DIALOG_CLOSED", 13},  {"EVENT_REEL_STOPPED", 14},
+        {"EVENT_PRESSED", 15},          {"EVENT_ANIM_FRAME_ODD", 16}, {"EVENT_ANIM_FRAME_EVEN", 17},
+        {"EVENT_OVER", 18},             {"EVENT_CREDIT_CHANGED", 19}, {"EVENT_MACHINE_LEAVING", 20},
+        {"EVENT_BUTTON_DIALOG", 21},    {"EVENT_OFFSET_CHANGED", 22}, {"EVENT_ART_RELOADED", 23},
+        {"EVENT_DISPLAY_CHANGED", 24},  {"EVENT_REEL_TICK", 25},      {"EVENT_NO_SPIN_SOUND", 26},
+        {"EVENT_INPUT_BEGINS", 27},     {"EVENT_DIALOG_OPENED", 28},  {"EVENT_ANYWHERE", 168},
+        {"MENU_ITEM", 0x70000},         {"DIALOG_LOBBY", 0x70006},    {"DIALOG_OPTIONS", 0x70008},
+        {"DIALOG_MACHINES", 46},
+    };
+    std::string body;
+    int i = 0;
+    for (auto const& [name, number] : events)
+        body += "out[" + std::to_string(i++) + "] = " + name + ";\n";
+    // A file of the same name beside the script does not replace the
+    // client's list, and the list may be included more than once.
+    mcckit::Loaded m(mcckit::compileFiles(
+        {{"events.mcs", "const int EVENT_PRESSED = 99;\n"},
+         {"main.mcs", "include \"abi.mcs\";\ninclude \"events.mcs\";\nint out[" + std::to_string(i) +
+                          "];\non event(EVENT_PRESSED, DIALOG_MACHINES) {\n" + body + "}\n"}}));
+    ASSERT_EQ(m.vm.dispatchRTEvent(15, 46, 0, 0, 0), 1);
+    i = 0;
+    for (auto const& [name, number] : events)
+        EXPECT_EQ(m.g(m.compiled.globalOffset["out"] + 4 * i++), number) << name;
+}
+
 } // namespace

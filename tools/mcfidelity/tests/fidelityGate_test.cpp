@@ -1,5 +1,7 @@
 // The gate passes a machine whose script plays as the server does and
-// names the first difference when the client's side strays.
+// names the first difference when the client's side strays, in each check
+// that a machine's script says it keeps (the lines' sum, the line codes,
+// the picks dealt, the shared fuse).
 #include <gtest/gtest.h>
 
 #include "fidelity.h"
@@ -45,6 +47,7 @@ TEST(FidelityGate, PassesTrueScriptsAndNamesTheFirstDifference)
         {"true, fuse", 8016, nullptr, ""},
         {"left-to-right code", 8017, onSpin(4, [](MachineRun& r) { bumpGlobal(r, "lineflag"); }), "line 1's code (lineflag)"},
         {"two-way code", 8014, onSpin(6, [](MachineRun& r) { bumpGlobal(r, "bnsSLine"); }), "line 1's code (bnsSLine)"},
+        {"picks dealt", 4004, onSpin(3, [](MachineRun& r) { bumpGlobal(r, "vs_pickCount"); }), "picks dealt"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,7 +24,7 @@
 #include "mStream.h"
 #include "mSuitCase.h"
 #include "pngio.h"
-#include "../../../Qorva2/source/graphics/tests/ttfTestKit.h"
+#include "ttfTestKit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Seeds for vorbis_fuzz: short Ogg Vorbis streams of a sine from the
 // codec's encoder (without their length prefix, which the target adds).
 #include "qvSeedWriter.h"
-#include "../tests/soundCodecFixtures.h"
+#include "soundCodecFixtures.h"
 
 int main(int argc, char** argv)
 {

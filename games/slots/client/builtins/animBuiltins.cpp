@@ -16,6 +16,7 @@
 #include "slotGeometry.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
+#include "scriptEvents.h"
 #include "slotsClient.h"
 #include "soundBuiltins.h"
 
@@ -321,7 +322,7 @@ void AnimArrayGetStartingIndex(ClientScript& c)
 void AnimOnFrame(ClientScript& c)
 {
     int32_t id = int32_t(uint32_t(argWord(c, 1)) << 16 | uint16_t(argWord(c, 2)));
-    c.ScriptOnEvent((argWord(c, 3) & 1) ? 16u : 17u, id);
+    c.ScriptOnEvent((argWord(c, 3) & 1) ? slotsvm::scriptEvent::animFrameOdd : slotsvm::scriptEvent::animFrameEven, id);
 }
 
 constexpr builtinBinding kAnimBuiltins[] = {

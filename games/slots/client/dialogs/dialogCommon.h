@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "scriptEvents.h"
+
 namespace Qor {
 class mCompLayer;
 class mDialog2;
@@ -21,7 +23,10 @@ extern int32_t g_dialog_count;
 extern Qor::mSprite* gBackSprite;
 
 // Script events for the large dialogs.
-enum : int32_t { evDialogOpened = 28, evDialogClosed = 13, dlgMachineEvent = 0x70006, dlgOptionsEvent = 0x70008 };
+constexpr int32_t evDialogOpened = int32_t(slotsvm::scriptEvent::dialogOpened);
+constexpr int32_t evDialogClosed = int32_t(slotsvm::scriptEvent::dialogClosed);
+constexpr int32_t dlgMachineEvent = slotsvm::scriptEvent::lobbyDialog;
+constexpr int32_t dlgOptionsEvent = slotsvm::scriptEvent::optionsDialog;
 constexpr uint32_t kBackSpriteId = 0x4241434B;   // "BACK"
 constexpr short kBackPriority = 31013;
 constexpr short kDialogPriority = 32100;

@@ -172,7 +172,7 @@ CMachineDlg::~CMachineDlg()
     }
     if (!clientEnding() && !machineChosen) {
         int cid = loadedMachineId();
-        raiseScriptEvent(evDialogClosed, cid >= 3000 && cid <= 3999 ? 46 : dlgMachineEvent);
+        raiseScriptEvent(evDialogClosed, cid >= 3000 && cid <= 3999 ? slotsvm::scriptEvent::classicMachinesDialog : dlgMachineEvent);
     }
     if (machineLoaded() && g_client)
         g_client->UpdateMachineId(short(loadedMachineId()));

@@ -6,6 +6,7 @@
 #include <mDisplay.h>
 #include <mError.h>
 
+#include "scriptEvents.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
 
@@ -240,7 +241,7 @@ bool ButtonDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
     }
     if (ctl && code == 2) {
         int32_t cid = int32_t(ctl->getId());
-        raiseScriptEvent(21, cid);
+        raiseScriptEvent(int32_t(slotsvm::scriptEvent::buttonDialog), cid);
         delete this;
     }
     return true;

@@ -353,12 +353,12 @@ void Assembler::valueOperand(std::string const& tok)
         return;
     }
     if (body.rfind("[[", 0) == 0 && body.size() > 4 && body.compare(body.size() - 2, 2, "]]") == 0) {
-        put8(0x30 | bits);
+        put8(ctrlAddressing | bits);
         put32(address(body.substr(2, body.size() - 4), true));
         return;
     }
     if (body[0] == '[' && body.back() == ']') {
-        put8(0x10 | bits);
+        put8(ctrlVariable | bits);
         put32(address(body.substr(1, body.size() - 2), false));
         return;
     }

@@ -74,7 +74,7 @@ private:
 
 std::string Disassembler::address(std::uint32_t a, std::uint8_t ctrl)
 {
-    bool indirect = (ctrl & 0x20) != 0;
+    bool indirect = (ctrl & ctrlIndirect) != 0;
     std::uint32_t hi = a >> 16;
     std::int64_t lo = static_cast<std::int16_t>(a & 0xFFFF);
     std::string inner;
@@ -103,21 +103,21 @@ bool Disassembler::value(std::string& out, std::uint8_t* ctrlOut)
     std::uint32_t v = take(w);
     if (ctrlOut)
         *ctrlOut = ctrl;
-    char const* type = typeName(ctrl & 0x0F);
-    std::uint8_t mode = ctrl & 0xF0;
+    char const* type = typeName(ctrl & ctrlType);
+    std::uint8_t mode = ctrl & (ctrlAddressing | ctrlUnused);
     if (type && mode == 0x00) {
-        std::int64_t shown = (ctrl & 0x08) ? (w == 1 ? std::int64_t(std::int8_t(v)) : w == 2 ? std::int64_t(std::int16_t(v))
+        std::int64_t shown = (ctrl & ctrlSigned) ? (w == 1 ? std::int64_t(std::int8_t(v)) : w == 2 ? std::int64_t(std::int16_t(v))
                                                                                               : std::int64_t(std::int32_t(v)))
                                            : std::int64_t(v);
-        out = "#" + std::to_string(shown) + ((ctrl & 0x0F) == 0x04 ? "" : std::string(":") + type);
+        out = "#" + std::to_string(shown) + ((ctrl & ctrlType) == ctrl32 ? "" : std::string(":") + type);
         return true;
     }
-    if (type && (mode == 0x10 || mode == 0x30)) {
+    if (type && (mode == ctrlVariable || mode == ctrlAddressing)) {
         if (ctrl == 0x14 && (v >> 16) == 0 && v % 4 == 0 && v / 4 >= 1 && v / 4 <= 63) {
             out = "r" + std::to_string(v / 4);
             return true;
         }
-        out = address(v, ctrl) + ((ctrl & 0x0F) == 0x04 ? "" : std::string(":") + type);
+        out = address(v, ctrl) + ((ctrl & ctrlType) == ctrl32 ? "" : std::string(":") + type);
         return true;
     }
     out = "raw(" + hex(ctrl) + "," + hex(v) + ")";

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "clientTable.h"
+#include "scriptEvents.h"
 
 namespace slotsvm {
 
@@ -23,14 +24,6 @@ constexpr int control = 1, option = 2, shift = 4, command = 0x20;
 namespace appCode {
 constexpr std::uint32_t quit = 2, navPanel = 2048, navMap = 4096;
 }
-// Script event kinds raised here.
-namespace scriptEvent {
-constexpr std::uint32_t mouseMoved = 1, mouseDown = 2, mouseUp = 3, key = 11, pressed = 15, over = 18,
-                        displayChanged = 24, inputBegins = 27;
-constexpr std::int32_t anyWhere = 168;
-constexpr std::int32_t menuItem = 0x70000;
-} // namespace scriptEvent
-
 class ScriptInput {
 public:
     explicit ScriptInput(ClientScript& client) : c(client) {}

@@ -131,7 +131,7 @@ public:
     }
     Ref operandAddress(std::uint8_t ctrl, std::uint32_t address)
     {
-        if (!(ctrl & 0x20))
+        if (!(ctrl & ctrlIndirect))
             return vm.resolve(address, inst, inst->frame);
         std::int64_t offset = static_cast<std::int16_t>(address & 0xFFFF);
         Ref holder = (address >> 16) == 0 ? (vm.gStack ? Ref{vm.gStack, offset} : Ref{}) : inst->frame.plus(offset);
@@ -143,7 +143,7 @@ public:
     }
     static int varKind(std::uint8_t ctrl)
     {
-        switch (ctrl & ~0x20) {
+        switch (ctrl & ~ctrlIndirect) {
         case 0x11: return kindU8;
         case 0x12: return kindU16;
         case 0x14: return kindU32;
@@ -211,7 +211,7 @@ public:
         std::uint8_t ctrl = 0;
         if (!ctrlByte(!second, ctrl))
             return false;
-        if (!(ctrl & 0x30)) {
+        if (!(ctrl & ctrlAddressing)) {
             std::uint32_t raw = 0;
             if (!payload(!second, payloadWidth(ctrl), raw))
                 return false;
@@ -232,9 +232,9 @@ public:
         if (!ctrlByte(true, ctrl))
             return false;
         std::uint32_t raw = 0;
-        if (!payload(true, (ctrl & 0x30) ? 4 : payloadWidth(ctrl), raw))
+        if (!payload(true, (ctrl & ctrlAddressing) ? 4 : payloadWidth(ctrl), raw))
             return false;
-        if (!(ctrl & 0x30)) {
+        if (!(ctrl & ctrlAddressing)) {
             kind = kindNone;   // an immediate is no destination: nothing is written
             return true;
         }
@@ -361,13 +361,13 @@ bool Interpreter::stackOp(std::uint8_t op)
         if (!readValue(false, v))
             return false;
         std::size_t width = 0;
-        switch (ctrl & 0x0F) {
+        switch (ctrl & ctrlType) {
         case 0x04: case 0x0c: width = 4; break;
         case 0x02: case 0x0a: width = 2; break;
         case 0x01: case 0x09: width = 1; break;
         default: break;
         }
-        if (width == 0 || (ctrl & 0x30) == 0x20 || (ctrl & 0xC0))
+        if (width == 0 || (ctrl & ctrlAddressing) == ctrlIndirect || (ctrl & ctrlUnused))
             return true;
         std::uint8_t* p = pushRoom(width);
         if (!p)

@@ -16,8 +16,9 @@ class ScriptVM;
 void callLibrary(ScriptVM& vm, std::uint32_t n);
 char const* libraryName(std::uint32_t n);
 
-// True when name may be reached by the file built-ins: a relative name
-// whose components are neither empty, "." nor "..".
+// True when a name from a script or the server may reach the file layer: a
+// relative name without NUL whose components are neither empty, "." nor
+// "..". The file built-ins and the client's archive names both check it.
 bool isMachineFileName(std::string const& name);
 
 // A polygon of 16-bit vertices.

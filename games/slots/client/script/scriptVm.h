@@ -312,10 +312,19 @@ inline void putLe32(std::uint8_t* p, std::uint32_t v)
     putLe16(p + 2, v >> 16);
 }
 
+// A value operand's control byte. An immediate has neither addressing bit;
+// a variable's payload is its script address; an indirect operand (both
+// bits) names a variable that holds the address.
+inline constexpr std::uint8_t ctrl8 = 0x01, ctrl16 = 0x02, ctrl32 = 0x04, ctrlSigned = 0x08;
+inline constexpr std::uint8_t ctrlVariable = 0x10, ctrlIndirect = 0x20;
+inline constexpr std::uint8_t ctrlType = 0x0F;         // width and sign
+inline constexpr std::uint8_t ctrlAddressing = 0x30;   // variable and indirect
+inline constexpr std::uint8_t ctrlUnused = 0xC0;
+
 // Payload width of a value operand's control byte.
 inline std::size_t payloadWidth(std::uint8_t ctrl)
 {
-    return (ctrl & 0x34) ? 4 : (ctrl & 0x02) ? 2 : 1;
+    return (ctrl & (ctrl32 | ctrlAddressing)) ? 4 : (ctrl & ctrl16) ? 2 : 1;
 }
 
 } // namespace slotsvm

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "quotedText.h"
+
 namespace machinegen {
 
 namespace {
@@ -57,10 +59,12 @@ bool splitKey(const std::string& line, std::string& key, std::string& rest)
 
 std::vector<std::string> words(const std::string& text)
 {
-    std::stringstream ss(text);
+    // Data files quote nothing; readLines has dropped the comments.
+    toolcli::wordRules rules;
+    rules.quotes = false;
     std::vector<std::string> out;
-    for (std::string w; ss >> w;)
-        out.push_back(w);
+    std::string error;
+    toolcli::splitWords(text, rules, out, error);
     return out;
 }
 

@@ -223,4 +223,23 @@ TEST(ScriptLibrary, PolygonHitTest)
     EXPECT_STREQ(StringCopy("abc").get(), "abc");
 }
 
+// Names from a script or the server reach the files only as relative paths
+// of plain components; the file built-ins and the archive names share it.
+TEST(MachineFileNames, OnlyRelativePathsOfPlainComponentsPass)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string name;
+        bool passes;
+    };
+    Case const cases[] = {
+        {"reels.dat", true},       {"art/reels8.sui", true},  {"a..b", true},         {".hidden", true},
+        {"", false},               {"/etc/passwd", false},    {"..", false},          {"art/../../x", false},
+        {"./reels.dat", false},    {"art//x", false},         {"art/", false},        {"art/.", false},
+        {"reels\0.dat"s, false},   {"\0"s, false},            {"art/x\0/../y"s, false},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(slotsvm::isMachineFileName(c.name), c.passes) << '"' << c.name << '"';
+}
+
 } // namespace library_test_unit
