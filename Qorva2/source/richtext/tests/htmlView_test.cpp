@@ -13,7 +13,7 @@
 
 #include "../../controls/tests/editKit.h"
 #include "../../core/tests/coreTestApp.h"
-#include "../../graphics/tests/ttfTestKit.h"
+#include "ttfTestKit.h"
 #include "MHTMLPage.h"
 #include "htmlTestKit.h"
 #include "mBuiltinDlgs.h"
