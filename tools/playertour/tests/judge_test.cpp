@@ -111,6 +111,28 @@ TEST(PlayerTourJudge, AHelpWindowOfZeroSizeOrNoneIsAProblem)
     EXPECT_EQ(checkHelp(t, "the menu"), std::vector<std::string>{"help from the menu opened no help window"});
 }
 
+// The tour keeps a copy of a dialog's layer while it dumps again; the
+// dialog's own buttons must still be found through the copy, or the tour
+// closes it with Escape instead of the button a player presses.
+TEST(PlayerTourLayers, ButtonsAreFoundThroughACopyOfTheDialog)
+{
+    layerTree const t = fixture("sound.json");
+    layer const* about = t.dialog(77);
+    ASSERT_NE(about, nullptr);
+    layer const copy = *about;
+    for (layer const* at : {about, &copy}) {
+        layer const* ok = t.button(at, "OK");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->r.x, 400);
+        EXPECT_EQ(t.inside(at).size(), 2u);
+    }
+    // A layer of no place in the tree has nothing inside it.
+    layer stranger = copy;
+    stranger.r.x += 1;
+    EXPECT_TRUE(t.inside(&stranger).empty());
+    EXPECT_EQ(t.button(&stranger, "OK"), nullptr);
+}
+
 TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
 {
     struct moneyCase {
