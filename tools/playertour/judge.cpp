@@ -214,13 +214,12 @@ long long meterValue(std::string const& text)
     return any ? v : -1;
 }
 
-double borderChange(picture const& before, picture const& after, rect const& r)
+namespace {
+
+// The share of changed pixels on the ring `inset` pixels in from the edge.
+double ringChange(picture const& before, picture const& after, rect const& r, int inset)
 {
-    if (before.width != after.width || before.height != after.height || r.w < 8 || r.h < 8)
-        return 1.0;
-    // The ring two pixels in from the edge: past a one-pixel outline or
-    // shadow, still inside any frame.
-    int const x0 = r.x + 2, y0 = r.y + 2, x1 = r.right() - 3, y1 = r.bottom() - 3;
+    int const x0 = r.x + inset, y0 = r.y + inset, x1 = r.right() - 1 - inset, y1 = r.bottom() - 1 - inset;
     long changed = 0, total = 0;
     auto visit = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= after.width || y >= after.height)
@@ -238,6 +237,22 @@ double borderChange(picture const& before, picture const& after, rect const& r)
         visit(x1, y);
     }
     return total ? double(changed) / double(total) : 1.0;
+}
+
+} // namespace
+
+double borderChange(picture const& before, picture const& after, rect const& r)
+{
+    if (before.width != after.width || before.height != after.height || r.w < 8 || r.h < 8)
+        return 1.0;
+    // Rings a few pixels in from the edge: past a one-pixel outline and a
+    // drop shadow (which darkens a dark machine by too little to count),
+    // still inside any frame. The best ring stands for the dialog.
+    double best = 0;
+    for (int inset : {2, 5, 8})
+        if (r.w > 2 * inset + 2 && r.h > 2 * inset + 2)
+            best = std::max(best, ringChange(before, after, r, inset));
+    return best;
 }
 
 bool flatOver(picture const& shot, rect const& r)

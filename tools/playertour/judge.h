@@ -56,7 +56,8 @@ std::vector<std::string> checkLog(std::string const& text, std::string const& lo
 // The figure a meter shows ("1,234" -> 1234; "$12.50" -> 1250); -1 without digits.
 long long meterValue(std::string const& text);
 
-// The share (0-1) of the rectangle's border pixels that differ between the pictures.
+// The share (0-1) of the rectangle's border pixels that differ between the
+// pictures, on the ring a little inside the edge that changed most.
 double borderChange(picture const& before, picture const& after, rect const& r);
 // Whether the picture shows one colour only over the rectangle (clipped to it).
 bool flatOver(picture const& shot, rect const& r);

@@ -182,6 +182,25 @@ TEST(PlayerTourJudge, MeterFiguresAndScreens)
     EXPECT_TRUE(flatOver(after, box));
 }
 
+// A framed dialog over a dark machine: its rectangle holds a drop shadow of
+// four pixels right and below, barely darker than the machine, and its
+// title bar is near the machine's colour. It shows a frame; the same
+// rectangle with only loose text and a button in it does not.
+TEST(PlayerTourJudge, ADropShadowAndADarkTitleStillShowAFrame)
+{
+    picture const machine = flat(200, 200, 20);
+    rect const box{40, 40, 120, 100};
+    picture framed = machine;
+    paint(framed, {box.x + 4, box.y + 4, box.w, box.h}, 12);          // the shadow
+    paint(framed, {box.x, box.y, box.w - 4, box.h - 4}, 200);         // the body
+    paint(framed, {box.x + 1, box.y + 1, box.w - 6, 16}, 34);         // the title bar
+    EXPECT_GE(borderChange(machine, framed, box), 0.5);
+    picture loose = machine;
+    paint(loose, {60, 70, 50, 10}, 200);
+    paint(loose, {110, 110, 30, 14}, 180);
+    EXPECT_LT(borderChange(machine, loose, box), 0.5);
+}
+
 TEST(PlayerTourJudge, TheReportIsAListOfVerdicts)
 {
     verdict good, bad;
