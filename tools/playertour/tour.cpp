@@ -451,6 +451,7 @@ void machineRun::dialogStep(int panelIndex, char const* what, std::vector<std::s
     layerTree before, t;
     ann.dump(before);
     picture const under = ann.x.shot();
+    keep(under, (std::string(what) + "-under").c_str());
     std::string why;
     if (!ann.pressPanel(panelIndex, why)) {
         problem(std::string(what) + ": " + why);
