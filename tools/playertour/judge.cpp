@@ -150,6 +150,14 @@ std::vector<std::string> checkHelp(layerTree const& tree, std::string const& fro
     return {};
 }
 
+bool readyToSpin(layerTree const& tree, int spinId)
+{
+    if (spinId <= 0)
+        return true;
+    layer const* spin = tree.findId(std::uint32_t(spinId));
+    return spin && spin->kind == "machine sprite" && spin->enabled;
+}
+
 std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
 {
     std::vector<std::string> out;

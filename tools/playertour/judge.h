@@ -41,6 +41,10 @@ std::vector<std::string> checkDialogs(layerTree const& tree, picture const& befo
 // The help window opened from `from`: shown, not empty, inside the window.
 std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from);
 
+// Whether the machine takes a spin: its SPIN button (sprite `spinId`) is
+// shown and enabled. A machine without a known SPIN button counts as ready.
+bool readyToSpin(layerTree const& tree, int spinId);
+
 // One spin's meters, read at rest before and after (-1 = not shown).
 struct spinMoney {
     long long creditBefore = -1, bet = -1, win = -1, creditAfter = -1;

@@ -107,9 +107,10 @@ std::uint64_t reelDigest(picture const& shot, layerTree const& t)
     return h;
 }
 
-// Waits until the reel windows and the credit meter have kept still for
-// half a second; false after `ms`.
-bool waitRest(player& p, int creditId, int ms, layerTree& t)
+// Waits until the machine takes the next spin (its SPIN button enabled:
+// free spins, rounds and win shows are over) and the reel windows and the
+// credit meter have kept still for half a second; false after `ms`.
+bool waitRest(player& p, int creditId, int spinId, int ms, layerTree& t)
 {
     auto const end = clock::now() + std::chrono::milliseconds(ms);
     std::uint64_t last = 0;
@@ -121,7 +122,7 @@ bool waitRest(player& p, int creditId, int ms, layerTree& t)
         layer const* c = creditId > 0 ? t.findId(std::uint32_t(creditId)) : nullptr;
         std::string const credit = c ? c->text : "";
         std::uint64_t const d = reelDigest(p.x.shot(), t);
-        still = d == last && credit == lastCredit ? still + 1 : 0;
+        still = d == last && credit == lastCredit && readyToSpin(t, spinId) ? still + 1 : 0;
         if (still >= 3)
             return true;
         last = d;
@@ -312,7 +313,7 @@ bool machineRun::firstFrame()
             problem("the machine showed only after a click");
         }
     }
-    waitRest(ann, r.credit, 8000, t);
+    waitRest(ann, r.credit, r.spin, 8000, t);
     picture const shot = ann.x.shot();
     v.add(checkCover(t));
     v.add(checkNumbers(t, shot));
@@ -359,8 +360,9 @@ void machineRun::spins()
             problem("spin " + std::to_string(i + 1) + ": a click on SPIN did not move the reels");
             break;
         }
-        if (!waitRest(ann, r.credit, 25000, t)) {
-            problem("spin " + std::to_string(i + 1) + ": the reels were not at rest after 25 s");
+        if (!waitRest(ann, r.credit, r.spin, 25000, t)) {
+            problem("spin " + std::to_string(i + 1) +
+                    ": the machine was not ready for the next spin after 25 s (SPIN enabled, reels and credit still)");
             break;
         }
         m.creditAfter = meter(t, r.credit);

@@ -133,6 +133,35 @@ TEST(PlayerTourLayers, ButtonsAreFoundThroughACopyOfTheDialog)
     EXPECT_EQ(t.button(&stranger, "OK"), nullptr);
 }
 
+// The meters of a spin are read once the machine takes the next one: a
+// SPIN button the script has disabled (reels, free spins or a win show
+// still running) is not ready, whatever the screen shows meanwhile.
+TEST(PlayerTourJudge, ASpinIsOverOnlyWhenSpinIsEnabledAgain)
+{
+    auto tree = [](char const* spin) {
+        layerTree t;
+        std::string why;
+        std::string const json = std::string("{\"seq\":1,\"width\":800,\"height\":600,\"layers\":[") + spin + "]}";
+        EXPECT_TRUE(parseTree(json, t, why)) << why;
+        return t;
+    };
+    struct readyCase {
+        char const* what;
+        char const* layers;
+        int spinId;
+        bool ready;
+    } const cases[] = {
+        {"enabled", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite","enabled":true})", 140, true},
+        {"disabled", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite","enabled":false})", 140, false},
+        {"hidden", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":false,"kind":"machine sprite","enabled":true})", 140, false},
+        {"a program that does not say", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite"})", 140, true},
+        {"no SPIN known", R"({"id":7,"depth":0,"x":0,"y":0,"w":8,"h":8,"visible":true,"kind":"machine sprite","enabled":false})", -1, true},
+        {"not a machine sprite", R"({"id":140,"depth":0,"x":0,"y":0,"w":8,"h":8,"visible":true,"kind":"control"})", 140, false},
+    };
+    for (readyCase const& c : cases)
+        EXPECT_EQ(readyToSpin(tree(c.layers), c.spinId), c.ready) << c.what;
+}
+
 TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
 {
     struct moneyCase {
