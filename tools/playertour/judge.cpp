@@ -136,6 +136,23 @@ std::vector<std::string> checkDialogs(layerTree const& tree, picture const& befo
     return out;
 }
 
+std::string coveredAt(layerTree const& tree, layer const& l)
+{
+    int const x = l.r.x + l.r.w / 2, y = l.r.y + l.r.h / 2;
+    bool past = false;
+    std::string top;
+    for (layer const& o : tree.layers) {
+        if (&o == &l || (o.id == l.id && o.kind == l.kind && o.r.x == l.r.x && o.r.y == l.r.y)) {
+            past = true;
+            continue;
+        }
+        bool const over = o.kind == "chat column" || o.kind == "panel" || o.kind == "dialog" || o.kind == "help window";
+        if (past && over && o.visible && x >= o.r.x && y >= o.r.y && x < o.r.right() && y < o.r.bottom())
+            top = o.kind + title(o);
+    }
+    return top;
+}
+
 std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from)
 {
     layer const* help = tree.find("help window");

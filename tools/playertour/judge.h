@@ -38,6 +38,12 @@ std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot
 // it was.
 std::vector<std::string> checkDialogs(layerTree const& tree, picture const& before, picture const& after);
 
+// What a player's click at the middle of `l` would hit instead of it: a
+// chat column, panel, dialog or help window drawn over that point (the
+// topmost one's kind, with a dialog's title), or empty when the click
+// reaches `l`.
+std::string coveredAt(layerTree const& tree, layer const& l);
+
 // The help window opened from `from`: shown, not empty, inside the window.
 std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from);
 

@@ -411,6 +411,7 @@ void closeDialog(player& p, layerTree const& t, layer const& d, std::vector<std:
 
 void machineRun::helpSteps()
 {
+    std::string helpCover;
     struct way {
         std::string from;
         std::function<bool()> open;
@@ -420,12 +421,15 @@ void machineRun::helpSteps()
                                return ann.pressPanel(kPanelHelp, why);
                            }}};
     if (r.help > 0)
-        ways.push_back({"the machine's HELP button", [this] {
+        ways.push_back({"the machine's HELP button", [this, &helpCover] {
                             layerTree t;
                             ann.dump(t);
                             layer const* b = t.findId(std::uint32_t(r.help));
                             if (b && !b->r.inside({0, 0, t.width, t.height}))
                                 return false;
+                            // A click there would reach what covers it, not HELP.
+                            if (b && !(helpCover = coveredAt(t, *b)).empty())
+                                return true;
                             if (b)
                                 ann.clickLayer(*b);
                             return b != nullptr;
@@ -433,6 +437,11 @@ void machineRun::helpSteps()
     for (way const& w : ways) {
         if (!w.open()) {
             problem("help from " + w.from + ": its button is not shown whole in the window");
+            continue;
+        }
+        if (!helpCover.empty()) {
+            problem("help from " + w.from + ": its button lies under the " + helpCover);
+            helpCover.clear();
             continue;
         }
         layerTree t;

@@ -162,6 +162,34 @@ TEST(PlayerTourJudge, ASpinIsOverOnlyWhenSpinIsEnabledAgain)
         EXPECT_EQ(readyToSpin(tree(c.layers), c.spinId), c.ready) << c.what;
 }
 
+// A button the tour would click: a click at its middle reaches what is
+// drawn over it there, which the tour names instead of a missing window.
+TEST(PlayerTourJudge, WhatCoversAButtonIsNamed)
+{
+    layerTree t = fixture("sound.json");
+    layer button;
+    button.kind = "machine sprite";
+    button.visible = true;
+    struct coverCase {
+        char const* what;
+        rect r;
+        std::string covered;
+    } const cases[] = {
+        {"in the open", {10, 540, 40, 20}, ""},
+        {"under the chat column", {580, 540, 40, 20}, "chat column"},
+        {"under the panel", {765, 300, 20, 20}, "panel"},
+        {"under the help window", {110, 60, 20, 20}, "help window"},
+        {"under a dialog and the help window over both", {210, 160, 20, 20}, "help window"},
+    };
+    for (coverCase const& c : cases) {
+        button.r = c.r;
+        button.id = 148;
+        t.layers.insert(t.layers.begin() + 1, button);
+        EXPECT_EQ(coveredAt(t, t.layers[1]), c.covered) << c.what;
+        t.layers.erase(t.layers.begin() + 1);
+    }
+}
+
 TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
 {
     struct moneyCase {
