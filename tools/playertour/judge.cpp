@@ -191,6 +191,13 @@ std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
             out.push_back(spin + "no figure on " + missing);
             continue;
         }
+        // The machine refuses a spin the credits cannot pay: that is the
+        // problem, not the sum.
+        if (s.creditBefore < s.bet) {
+            out.push_back(spin + "the credit " + std::to_string(s.creditBefore) + " is less than the bet " +
+                          std::to_string(s.bet) + ": no spin could be played");
+            continue;
+        }
         long long const win = std::max(s.win, 0LL);
         if (s.creditBefore - s.bet + win != s.creditAfter)
             out.push_back(spin + "credit " + std::to_string(s.creditBefore) + " - bet " + std::to_string(s.bet) +

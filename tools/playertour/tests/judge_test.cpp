@@ -208,6 +208,8 @@ TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
          {"spin 2: the credits moved by -2 but the bankroll by -10"}},
         {"no credit meter", {{-1, 2, 0, -1, 2500, 2450}}, {"spin 1: no figure on the credit meter before it, the credit meter after it"}},
         {"no bankroll", {{100, 2, 0, 98, -1, -1}}, {"spin 1: the panel shows no bankroll figure"}},
+        {"credits short of the bet", {{23, 25, 0, 23, 2300, 2300}},
+         {"spin 1: the credit 23 is less than the bet 25: no spin could be played"}},
     };
     for (moneyCase const& c : cases)
         EXPECT_EQ(checkMoney(c.spins), c.problems) << c.what;
