@@ -136,6 +136,23 @@ std::vector<std::string> checkDialogs(layerTree const& tree, picture const& befo
     return out;
 }
 
+std::string coveredAt(layerTree const& tree, layer const& l)
+{
+    int const x = l.r.x + l.r.w / 2, y = l.r.y + l.r.h / 2;
+    bool past = false;
+    std::string top;
+    for (layer const& o : tree.layers) {
+        if (&o == &l || (o.id == l.id && o.kind == l.kind && o.r.x == l.r.x && o.r.y == l.r.y)) {
+            past = true;
+            continue;
+        }
+        bool const over = o.kind == "chat column" || o.kind == "panel" || o.kind == "dialog" || o.kind == "help window";
+        if (past && over && o.visible && x >= o.r.x && y >= o.r.y && x < o.r.right() && y < o.r.bottom())
+            top = o.kind + title(o);
+    }
+    return top;
+}
+
 std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from)
 {
     layer const* help = tree.find("help window");
@@ -148,6 +165,14 @@ std::vector<std::string> checkHelp(layerTree const& tree, std::string const& fro
         return {"help from " + from + ": the help window " + where(help->r) + " is outside the " +
                 std::to_string(tree.width) + "x" + std::to_string(tree.height) + " window"};
     return {};
+}
+
+bool readyToSpin(layerTree const& tree, int spinId)
+{
+    if (spinId <= 0)
+        return true;
+    layer const* spin = tree.findId(std::uint32_t(spinId));
+    return spin && spin->kind == "machine sprite" && spin->enabled;
 }
 
 std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
@@ -164,6 +189,13 @@ std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
                 missing += (missing.empty() ? "" : ", ") + std::string(what);
         if (!missing.empty()) {
             out.push_back(spin + "no figure on " + missing);
+            continue;
+        }
+        // The machine refuses a spin the credits cannot pay: that is the
+        // problem, not the sum.
+        if (s.creditBefore < s.bet) {
+            out.push_back(spin + "the credit " + std::to_string(s.creditBefore) + " is less than the bet " +
+                          std::to_string(s.bet) + ": no spin could be played");
             continue;
         }
         long long const win = std::max(s.win, 0LL);
@@ -214,13 +246,12 @@ long long meterValue(std::string const& text)
     return any ? v : -1;
 }
 
-double borderChange(picture const& before, picture const& after, rect const& r)
+namespace {
+
+// The share of changed pixels on the ring `inset` pixels in from the edge.
+double ringChange(picture const& before, picture const& after, rect const& r, int inset)
 {
-    if (before.width != after.width || before.height != after.height || r.w < 8 || r.h < 8)
-        return 1.0;
-    // The ring two pixels in from the edge: past a one-pixel outline or
-    // shadow, still inside any frame.
-    int const x0 = r.x + 2, y0 = r.y + 2, x1 = r.right() - 3, y1 = r.bottom() - 3;
+    int const x0 = r.x + inset, y0 = r.y + inset, x1 = r.right() - 1 - inset, y1 = r.bottom() - 1 - inset;
     long changed = 0, total = 0;
     auto visit = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= after.width || y >= after.height)
@@ -238,6 +269,22 @@ double borderChange(picture const& before, picture const& after, rect const& r)
         visit(x1, y);
     }
     return total ? double(changed) / double(total) : 1.0;
+}
+
+} // namespace
+
+double borderChange(picture const& before, picture const& after, rect const& r)
+{
+    if (before.width != after.width || before.height != after.height || r.w < 8 || r.h < 8)
+        return 1.0;
+    // Rings a few pixels in from the edge: past a one-pixel outline and a
+    // drop shadow (which darkens a dark machine by too little to count),
+    // still inside any frame. The best ring stands for the dialog.
+    double best = 0;
+    for (int inset : {2, 5, 8})
+        if (r.w > 2 * inset + 2 && r.h > 2 * inset + 2)
+            best = std::max(best, ringChange(before, after, r, inset));
+    return best;
 }
 
 bool flatOver(picture const& shot, rect const& r)

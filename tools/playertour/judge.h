@@ -38,8 +38,18 @@ std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot
 // it was.
 std::vector<std::string> checkDialogs(layerTree const& tree, picture const& before, picture const& after);
 
+// What a player's click at the middle of `l` would hit instead of it: a
+// chat column, panel, dialog or help window drawn over that point (the
+// topmost one's kind, with a dialog's title), or empty when the click
+// reaches `l`.
+std::string coveredAt(layerTree const& tree, layer const& l);
+
 // The help window opened from `from`: shown, not empty, inside the window.
 std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from);
+
+// Whether the machine takes a spin: its SPIN button (sprite `spinId`) is
+// shown and enabled. A machine without a known SPIN button counts as ready.
+bool readyToSpin(layerTree const& tree, int spinId);
 
 // One spin's meters, read at rest before and after (-1 = not shown).
 struct spinMoney {
@@ -56,7 +66,8 @@ std::vector<std::string> checkLog(std::string const& text, std::string const& lo
 // The figure a meter shows ("1,234" -> 1234; "$12.50" -> 1250); -1 without digits.
 long long meterValue(std::string const& text);
 
-// The share (0-1) of the rectangle's border pixels that differ between the pictures.
+// The share (0-1) of the rectangle's border pixels that differ between the
+// pictures, on the ring a little inside the edge that changed most.
 double borderChange(picture const& before, picture const& after, rect const& r);
 // Whether the picture shows one colour only over the rectangle (clipped to it).
 bool flatOver(picture const& shot, rect const& r);

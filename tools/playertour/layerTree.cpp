@@ -40,6 +40,7 @@ layer layerOf(jsonValue const& v)
     l.pinned = flag(v["pinned"], false);
     l.unfolded = flag(v["unfolded"], false);
     l.reel = flag(v["reel"], false);
+    l.enabled = flag(v["enabled"], true);
     l.selected = number(v["selected"], -1);
     for (jsonValue const& row : v["rows"].items)
         l.rows.emplace_back(static_cast<int>(row[0].integer()), row[1].text);
@@ -91,12 +92,32 @@ std::vector<layer const*> layerTree::all(std::string const& kind) const
     return out;
 }
 
+std::size_t layerTree::indexOf(layer const* at) const
+{
+    if (!at)
+        return layers.size();
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        if (&layers[i] == at)
+            return i;
+    // A copy kept past a newer dump stands for the tree's layer of the same
+    // place in it.
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        layer const& l = layers[i];
+        if (l.id == at->id && l.kind == at->kind && l.depth == at->depth && l.parent == at->parent &&
+            l.dialogId == at->dialogId && l.r.x == at->r.x && l.r.y == at->r.y && l.r.w == at->r.w &&
+            l.r.h == at->r.h)
+            return i;
+    }
+    return layers.size();
+}
+
 std::vector<layer const*> layerTree::inside(layer const* at) const
 {
     std::vector<layer const*> out;
-    if (!at)
+    std::size_t const from = indexOf(at);
+    if (from >= layers.size())
         return out;
-    for (auto i = static_cast<std::size_t>(at - layers.data()) + 1; i < layers.size() && layers[i].depth > at->depth; ++i)
+    for (std::size_t i = from + 1; i < layers.size() && layers[i].depth > layers[from].depth; ++i)
         out.push_back(&layers[i]);
     return out;
 }

@@ -34,7 +34,7 @@ struct layer {
     long long dialogId = -1;
     long long spriteId = 0;
     std::string title, text, role;
-    bool framed = true, digits = true, pinned = false, unfolded = false, reel = false;
+    bool framed = true, digits = true, pinned = false, unfolded = false, reel = false, enabled = true;
     long long selected = -1;
     std::vector<std::pair<int, std::string>> rows;   // a machine list's [id, title]
 };
@@ -49,7 +49,8 @@ struct layerTree {
     layer const* findId(std::uint32_t id, bool shownOnly = true) const;
     // The shown layers of the kind.
     std::vector<layer const*> all(std::string const& kind) const;
-    // The layers drawn inside layer `at` (its subtree in the walk's order).
+    // The layers drawn inside layer `at` (its subtree in the walk's order);
+    // `at` is one of this tree's layers or a copy of one.
     std::vector<layer const*> inside(layer const* at) const;
     // The shown layer drawn last over the point (not a composite that only
     // holds others), or null.
@@ -58,6 +59,10 @@ struct layerTree {
     layer const* dialog(long long dialogId) const;
     // A shown button of the subtree of `at` whose label is `text`.
     layer const* button(layer const* at, std::string const& text) const;
+
+private:
+    // Where `at` (a layer of the tree or a copy) stands; layers.size() when nowhere.
+    std::size_t indexOf(layer const* at) const;
 };
 
 // False with the reason in `why` when the text is not a dump.

@@ -107,9 +107,10 @@ std::uint64_t reelDigest(picture const& shot, layerTree const& t)
     return h;
 }
 
-// Waits until the reel windows and the credit meter have kept still for
-// half a second; false after `ms`.
-bool waitRest(player& p, int creditId, int ms, layerTree& t)
+// Waits until the machine takes the next spin (its SPIN button enabled:
+// free spins, rounds and win shows are over) and the reel windows and the
+// credit meter have kept still for half a second; false after `ms`.
+bool waitRest(player& p, int creditId, int spinId, int ms, layerTree& t)
 {
     auto const end = clock::now() + std::chrono::milliseconds(ms);
     std::uint64_t last = 0;
@@ -121,7 +122,7 @@ bool waitRest(player& p, int creditId, int ms, layerTree& t)
         layer const* c = creditId > 0 ? t.findId(std::uint32_t(creditId)) : nullptr;
         std::string const credit = c ? c->text : "";
         std::uint64_t const d = reelDigest(p.x.shot(), t);
-        still = d == last && credit == lastCredit ? still + 1 : 0;
+        still = d == last && credit == lastCredit && readyToSpin(t, spinId) ? still + 1 : 0;
         if (still >= 3)
             return true;
         last = d;
@@ -312,7 +313,7 @@ bool machineRun::firstFrame()
             problem("the machine showed only after a click");
         }
     }
-    waitRest(ann, r.credit, 8000, t);
+    waitRest(ann, r.credit, r.spin, 8000, t);
     picture const shot = ann.x.shot();
     v.add(checkCover(t));
     v.add(checkNumbers(t, shot));
@@ -359,8 +360,9 @@ void machineRun::spins()
             problem("spin " + std::to_string(i + 1) + ": a click on SPIN did not move the reels");
             break;
         }
-        if (!waitRest(ann, r.credit, 25000, t)) {
-            problem("spin " + std::to_string(i + 1) + ": the reels were not at rest after 25 s");
+        if (!waitRest(ann, r.credit, r.spin, 25000, t)) {
+            problem("spin " + std::to_string(i + 1) +
+                    ": the machine was not ready for the next spin after 25 s (SPIN enabled, reels and credit still)");
             break;
         }
         m.creditAfter = meter(t, r.credit);
@@ -409,6 +411,7 @@ void closeDialog(player& p, layerTree const& t, layer const& d, std::vector<std:
 
 void machineRun::helpSteps()
 {
+    std::string helpCover;
     struct way {
         std::string from;
         std::function<bool()> open;
@@ -418,12 +421,15 @@ void machineRun::helpSteps()
                                return ann.pressPanel(kPanelHelp, why);
                            }}};
     if (r.help > 0)
-        ways.push_back({"the machine's HELP button", [this] {
+        ways.push_back({"the machine's HELP button", [this, &helpCover] {
                             layerTree t;
                             ann.dump(t);
                             layer const* b = t.findId(std::uint32_t(r.help));
                             if (b && !b->r.inside({0, 0, t.width, t.height}))
                                 return false;
+                            // A click there would reach what covers it, not HELP.
+                            if (b && !(helpCover = coveredAt(t, *b)).empty())
+                                return true;
                             if (b)
                                 ann.clickLayer(*b);
                             return b != nullptr;
@@ -431,6 +437,11 @@ void machineRun::helpSteps()
     for (way const& w : ways) {
         if (!w.open()) {
             problem("help from " + w.from + ": its button is not shown whole in the window");
+            continue;
+        }
+        if (!helpCover.empty()) {
+            problem("help from " + w.from + ": its button lies under the " + helpCover);
+            helpCover.clear();
             continue;
         }
         layerTree t;
@@ -451,6 +462,7 @@ void machineRun::dialogStep(int panelIndex, char const* what, std::vector<std::s
     layerTree before, t;
     ann.dump(before);
     picture const under = ann.x.shot();
+    keep(under, (std::string(what) + "-under").c_str());
     std::string why;
     if (!ann.pressPanel(panelIndex, why)) {
         problem(std::string(what) + ": " + why);

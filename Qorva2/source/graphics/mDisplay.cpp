@@ -266,6 +266,10 @@ bool mDisplay::handleMouse(mMouseEvent const& e)
 {
     mLayer* routed = nullptr;
     mLayer* ended = nullptr;
+    // A press outside the dialogs deactivates the dialog that was active
+    // before it, never one the press itself opened (a game's help button
+    // opens its window on the press).
+    mLayer* const activeBefore = dialogs.activeDlg();
     for (int attempt = 0;; ++attempt) {
         mLayer* startCapture = capture;
         routed = capture ? capture : e.target;
@@ -282,7 +286,7 @@ bool mDisplay::handleMouse(mMouseEvent const& e)
     if (ended && ended != this && !containsLayer(ended))
         ended = nullptr;
     if (e.type == mMouseEvent::meLeftDown && ended && ended != capture && dialogs.activeDlg() &&
-        !dialogs.dialogOf(ended))
+        dialogs.activeDlg() == activeBefore && !dialogs.dialogOf(ended))
         dialogs.setActive(nullptr);
     if (e.type == mMouseEvent::meMove) {
         followMouse(e, routed);

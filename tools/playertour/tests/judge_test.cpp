@@ -111,6 +111,85 @@ TEST(PlayerTourJudge, AHelpWindowOfZeroSizeOrNoneIsAProblem)
     EXPECT_EQ(checkHelp(t, "the menu"), std::vector<std::string>{"help from the menu opened no help window"});
 }
 
+// The tour keeps a copy of a dialog's layer while it dumps again; the
+// dialog's own buttons must still be found through the copy, or the tour
+// closes it with Escape instead of the button a player presses.
+TEST(PlayerTourLayers, ButtonsAreFoundThroughACopyOfTheDialog)
+{
+    layerTree const t = fixture("sound.json");
+    layer const* about = t.dialog(77);
+    ASSERT_NE(about, nullptr);
+    layer const copy = *about;
+    for (layer const* at : {about, &copy}) {
+        layer const* ok = t.button(at, "OK");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->r.x, 400);
+        EXPECT_EQ(t.inside(at).size(), 2u);
+    }
+    // A layer of no place in the tree has nothing inside it.
+    layer stranger = copy;
+    stranger.r.x += 1;
+    EXPECT_TRUE(t.inside(&stranger).empty());
+    EXPECT_EQ(t.button(&stranger, "OK"), nullptr);
+}
+
+// The meters of a spin are read once the machine takes the next one: a
+// SPIN button the script has disabled (reels, free spins or a win show
+// still running) is not ready, whatever the screen shows meanwhile.
+TEST(PlayerTourJudge, ASpinIsOverOnlyWhenSpinIsEnabledAgain)
+{
+    auto tree = [](char const* spin) {
+        layerTree t;
+        std::string why;
+        std::string const json = std::string("{\"seq\":1,\"width\":800,\"height\":600,\"layers\":[") + spin + "]}";
+        EXPECT_TRUE(parseTree(json, t, why)) << why;
+        return t;
+    };
+    struct readyCase {
+        char const* what;
+        char const* layers;
+        int spinId;
+        bool ready;
+    } const cases[] = {
+        {"enabled", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite","enabled":true})", 140, true},
+        {"disabled", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite","enabled":false})", 140, false},
+        {"hidden", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":false,"kind":"machine sprite","enabled":true})", 140, false},
+        {"a program that does not say", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite"})", 140, true},
+        {"no SPIN known", R"({"id":7,"depth":0,"x":0,"y":0,"w":8,"h":8,"visible":true,"kind":"machine sprite","enabled":false})", -1, true},
+        {"not a machine sprite", R"({"id":140,"depth":0,"x":0,"y":0,"w":8,"h":8,"visible":true,"kind":"control"})", 140, false},
+    };
+    for (readyCase const& c : cases)
+        EXPECT_EQ(readyToSpin(tree(c.layers), c.spinId), c.ready) << c.what;
+}
+
+// A button the tour would click: a click at its middle reaches what is
+// drawn over it there, which the tour names instead of a missing window.
+TEST(PlayerTourJudge, WhatCoversAButtonIsNamed)
+{
+    layerTree t = fixture("sound.json");
+    layer button;
+    button.kind = "machine sprite";
+    button.visible = true;
+    struct coverCase {
+        char const* what;
+        rect r;
+        std::string covered;
+    } const cases[] = {
+        {"in the open", {10, 540, 40, 20}, ""},
+        {"under the chat column", {580, 540, 40, 20}, "chat column"},
+        {"under the panel", {765, 300, 20, 20}, "panel"},
+        {"under the help window", {110, 60, 20, 20}, "help window"},
+        {"under a dialog and the help window over both", {210, 160, 20, 20}, "help window"},
+    };
+    for (coverCase const& c : cases) {
+        button.r = c.r;
+        button.id = 148;
+        t.layers.insert(t.layers.begin() + 1, button);
+        EXPECT_EQ(coveredAt(t, t.layers[1]), c.covered) << c.what;
+        t.layers.erase(t.layers.begin() + 1);
+    }
+}
+
 TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
 {
     struct moneyCase {
@@ -129,6 +208,8 @@ TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
          {"spin 2: the credits moved by -2 but the bankroll by -10"}},
         {"no credit meter", {{-1, 2, 0, -1, 2500, 2450}}, {"spin 1: no figure on the credit meter before it, the credit meter after it"}},
         {"no bankroll", {{100, 2, 0, 98, -1, -1}}, {"spin 1: the panel shows no bankroll figure"}},
+        {"credits short of the bet", {{23, 25, 0, 23, 2300, 2300}},
+         {"spin 1: the credit 23 is less than the bet 25: no spin could be played"}},
     };
     for (moneyCase const& c : cases)
         EXPECT_EQ(checkMoney(c.spins), c.problems) << c.what;
@@ -158,6 +239,25 @@ TEST(PlayerTourJudge, MeterFiguresAndScreens)
     paint(after, box, 150);
     EXPECT_GT(borderChange(before, after, box), 0.99);
     EXPECT_TRUE(flatOver(after, box));
+}
+
+// A framed dialog over a dark machine: its rectangle holds a drop shadow of
+// four pixels right and below, barely darker than the machine, and its
+// title bar is near the machine's colour. It shows a frame; the same
+// rectangle with only loose text and a button in it does not.
+TEST(PlayerTourJudge, ADropShadowAndADarkTitleStillShowAFrame)
+{
+    picture const machine = flat(200, 200, 20);
+    rect const box{40, 40, 120, 100};
+    picture framed = machine;
+    paint(framed, {box.x + 4, box.y + 4, box.w, box.h}, 12);          // the shadow
+    paint(framed, {box.x, box.y, box.w - 4, box.h - 4}, 200);         // the body
+    paint(framed, {box.x + 1, box.y + 1, box.w - 6, 16}, 34);         // the title bar
+    EXPECT_GE(borderChange(machine, framed, box), 0.5);
+    picture loose = machine;
+    paint(loose, {60, 70, 50, 10}, 200);
+    paint(loose, {110, 110, 30, 14}, 180);
+    EXPECT_LT(borderChange(machine, loose, box), 0.5);
 }
 
 TEST(PlayerTourJudge, TheReportIsAListOfVerdicts)

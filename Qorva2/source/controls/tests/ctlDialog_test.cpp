@@ -487,6 +487,50 @@ TEST_P(DialogModal, ClickingAnotherDialogMovesActivationAndKeys)
     EXPECT_EQ(spy.events, (std::vector<std::string>{"1 2"}));
 }
 
+// A game's button that opens a window on the press: the press lands
+// outside every dialog, yet the window it opened keeps the activation and
+// the keys (Escape reaches it); a dialog active before the press loses them.
+TEST_P(DialogModal, AWindowOpenedByAnOutsidePressStaysActive)
+{
+    struct opener : Qor::mEvHandler {
+        opener() { mEvent::addHandler(*this, true); }
+        ~opener() override { mEvent::remHandler(*this, false); }
+        bool onMouseEvent(Qor::mMouseEvent const& e) override
+        {
+            if (e.type == Qor::mMouseEvent::meLeftDown && !opened) {
+                opened = new testDlg(7, R(40, 40, 30, 30));
+                opened->setVisible(true);
+            }
+            return true;
+        }
+        testDlg* opened = nullptr;
+    };
+    for (bool earlierActive : {false, true}) {
+        SCOPED_TRACE(earlierActive ? "another dialog active before" : "none active before");
+        testDlg* earlier = nullptr;
+        if (earlierActive) {
+            earlier = new testDlg(1, R(0, 0, 30, 30));
+            earlier->setVisible(true);
+        }
+        opener press;
+        mouse(disp, 1, 90, 5);
+        mouse(disp, 4, 90, 5);
+        ASSERT_NE(press.opened, nullptr);
+        EXPECT_EQ(mDialog::activeDlg, press.opened);
+        EXPECT_TRUE(press.opened->isSelected());
+        EXPECT_EQ(disp.getKbdFocus(), press.opened);
+        if (earlier) {
+            EXPECT_FALSE(earlier->isSelected());
+        }
+        ctlSpy spy;
+        key(disp, mKbdEvent::vkEscape, true);
+        key(disp, mKbdEvent::vkEscape, false);
+        EXPECT_EQ(spy.events, (std::vector<std::string>{"7 2"}));
+        delete press.opened;
+        delete earlier;
+    }
+}
+
 TEST_P(DialogModal, CentredDialogSitsInThePortMiddle)
 {
     // A theme may have grown the layer past its shadow first: the layer is centred.

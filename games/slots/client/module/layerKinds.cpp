@@ -94,7 +94,10 @@ bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
     }
     if (auto* sprite = dynamic_cast<CSlotSprite*>(layer)) {
         d.kind = "machine sprite";
+        // Whether the script lets the player press it: a checker waits for
+        // SPIN to be enabled again before it reads the spin's meters.
         d.extra = "\"spriteId\":" + std::to_string(sprite->spriteId()) +
+                  ",\"enabled\":" + ((sprite->m_status & ssEnabled) ? "true" : "false") +
                   (dynamic_cast<CReel*>(sprite) ? ",\"reel\":true" : "");
         return true;
     }
