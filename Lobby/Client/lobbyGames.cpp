@@ -18,6 +18,7 @@
 #include "mError.h"
 #include "mSprite.h"
 #include "mSuitCase.h"
+#include "macIFace.h"
 #include "packageInfo.h"
 
 namespace lobbyClientNS {
@@ -46,8 +47,42 @@ Qor::mSuitCase* openButtonArchive(char const* name)
     }
 }
 
+// The generic button picture, read once for a whole list: a long list
+// (hundreds of games) would otherwise open and unpack the archive three
+// times a game, seconds in which the program answers nothing, a quit either.
+class genericButton {
+public:
+    genericButton() = default;
+    genericButton(genericButton const&) = delete;
+    genericButton& operator=(genericButton const&) = delete;
+    ~genericButton()
+    {
+        if (picture)
+            picture->release();
+    }
+    // False when the archive does not open; `out` gets a copy of the
+    // picture, or null when the archive lacks it.
+    bool copy(Qor::mBitmap*& out)
+    {
+        if (!tried) {
+            tried = true;
+            if (Qor::mSuitCase* archive = openButtonArchive(kGameButtonsArchive)) {
+                found = true;
+                picture = pictureOrNull(*archive, kGenericButtonEntry);
+                delete archive;
+            }
+        }
+        out = found && picture ? Qor::mBitmap::create(*picture, true) : nullptr;
+        return found;
+    }
+
+private:
+    bool tried = false, found = false;
+    Qor::mBitmap* picture = nullptr;
+};
+
 // One game-list button at place n, or null when its archive is missing.
-Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n)
+Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, genericButton& generic)
 {
     bool const ownImages = e.isGroup || !e.gameName || !*e.gameName;
     char const* archiveName = kGameButtonsArchive;
@@ -60,16 +95,25 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n)
         if (!isSafeArchiveName(archiveName))
             return nullptr;
     }
-    Qor::mSuitCase* archive = openButtonArchive(archiveName);
-    if (!archive) {
-        gQueueDownload(archiveName, &c, c.online, nullptr);
-        return nullptr;
-    }
-    Qor::mBitmap* pictures[3];
-    for (int k = 0; k < 3; ++k) {
-        pictures[k] = pictureOrNull(*archive, ownImages ? image + k : image);
-        if (pictures[k] && !ownImages)
-            fixupButtonImg(pictures[k], e.title, k);
+    Qor::mBitmap* pictures[3] = {nullptr, nullptr, nullptr};
+    if (ownImages) {
+        Qor::mSuitCase* archive = openButtonArchive(archiveName);
+        if (!archive) {
+            gQueueDownload(archiveName, &c, c.online, nullptr);
+            return nullptr;
+        }
+        for (int k = 0; k < 3; ++k)
+            pictures[k] = pictureOrNull(*archive, image + k);
+        delete archive;
+    } else {
+        for (int k = 0; k < 3; ++k) {
+            if (!generic.copy(pictures[k])) {
+                gQueueDownload(archiveName, &c, c.online, nullptr);
+                return nullptr;
+            }
+            if (pictures[k])
+                fixupButtonImg(pictures[k], e.title, k);
+        }
     }
     int const p = n + 1;
     Qor::mRect<short> const place(short((p % 9) * 52 + 12), short((p / 9) * 52 + 287), 48, 48);
@@ -84,7 +128,6 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n)
     for (Qor::mBitmap* picture : pictures)
         if (picture)
             picture->release();
-    delete archive;
     return button;
 }
 
@@ -193,10 +236,15 @@ void Client::goToGameIx(char const* service, char const* module, long ix, bool s
 void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
 {
     int n = 0;
+    genericButton generic;
     for (int i = 0; i < int(list.gameCount); ++i) {
         tag_lobbyGameRecord2 const& e = list.games[i];
+        // A list of thousands takes seconds: a quit asked meanwhile is not
+        // kept waiting for buttons nobody will see.
+        if (Qor::quitSignalPending())
+            break;
         if (lobby) {
-            Qor::mPushButton* button = makeButton(*this, e, n);
+            Qor::mPushButton* button = makeButton(*this, e, n, generic);
             if (!button)
                 continue;
             lobby->addGameButton(button, e.gameId, e.gameName, i);
@@ -258,7 +306,9 @@ int Client::takeGameList(tag_lobbyGameList2* list)
     makeGameButtons(*list, lastGame);
     delete getListSprite;
     getListSprite = nullptr;
-    selectFromList(*list, lastGame);
+    // A list cut short by a quit asks for no game.
+    if (!Qor::quitSignalPending())
+        selectFromList(*list, lastGame);
     return 0;
 }
 

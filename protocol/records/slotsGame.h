@@ -71,6 +71,9 @@
     QV_V(mLong, mUByte, scriptLength, scriptData)
 #define QV_REC_SLOTS_SCRIPTMSG QV_V(mShort, mLong, count, words)
 // Field groups by flag bit: the server's player settings and balances.
+// `highPayOffered` has no bit of its own: in a server's record that carries
+// high pay (bit 0x1) it says whether the server takes a change of it from
+// this player; a client sends it false, and an older server echoes that.
 #define QV_REC_SLOTS_USERINFO                                                     \
     QV_F(mULong, flags) QV_F(mShort, magnifyHint) QV_F(mShort, highPay)             \
     QV_F(mShort, displayOffset) QV_F(mShort, machineDisplayOffset)                  \
@@ -78,7 +81,7 @@
     QV_F(mLong, bankroll2) QV_F(mLong, billions) QV_F(mLong, billions2)             \
     QV_F(mShort, machineId) QV_F(mShort, artLetter) QV_F(mShort, soundFlags)        \
     QV_F(mShort, spinSpeed) QV_F(mShort, highPayWarning) QV_F(bool, navCollapsed)   \
-    QV_F(bool, flag18) QV_F(mLong, lines) QV_F(mLong, betPerLine)                   \
+    QV_F(bool, highPayOffered) QV_F(mLong, lines) QV_F(mLong, betPerLine)           \
     QV_F(cString, text1) QV_F(cString, text2)
 
 // Server and table management.

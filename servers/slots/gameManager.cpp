@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "machineList.h"
@@ -15,6 +16,8 @@
 namespace QV_SERVER_NS {
 
 namespace {
+
+const char kChoosingRefused[] = "Machines have been chosen too often in the last minute. Please try again in a minute.";
 
 SlotsPlayer* playerOn(Connection3* conn, unsigned long connId)
 {
@@ -117,8 +120,17 @@ void GameManager::chooseMachine(SlotsPlayer& p, const tag_SLOTS_REQMCHARTWORK& r
                                 unsigned long connId)
 {
     // A new machine discards the queued results, so it counts as a discard.
-    if (!p.allowDiscard())
+    // A refusal is said (not fatal): a client that waits for the layout
+    // stays where it was; an older client ignores the record.
+    if (!p.allowDiscard()) {
+        if (conn) {
+            std::string text = kChoosingRefused;
+            tag_SLOTS_ERROR err{text.data(), false};
+            conn->sendMessage(slotsMsg::SLOTS_ERROR.wire, &err, connId);
+        }
         return;
+    }
+    keepOfferedHighPay(p);
     p.setMachine(req.machineId);
     if (!p.machine)
         return;

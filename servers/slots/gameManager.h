@@ -37,7 +37,16 @@ private:
     void presetResult(SlotsPlayer& p, int32_t n);
     void userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connection3* conn, unsigned long connId);
     void setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec);
+    void refuseHighPay(SlotsPlayer& p);
     bool steeringAllowed(const SlotsPlayer& p) const { return settings.allowSteering || p.isSysop(); }
+    // High pay chosen where it was allowed (as an operator, or before the
+    // operator withdrew it) is not kept where it is not: the results follow
+    // only what this server offers, and the player's settings say so.
+    void keepOfferedHighPay(SlotsPlayer& p) const
+    {
+        if (p.bHighPay && !steeringAllowed(p))
+            p.bHighPay = 0;
+    }
 
     // Whether one more machine list may go to the connection at `now`.
     bool listRateAllows(Connection3* conn, unsigned long connId, uint32_t now);

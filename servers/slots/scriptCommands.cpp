@@ -114,12 +114,15 @@ void GameManager::presetResult(SlotsPlayer& p, int32_t n)
 
 void GameManager::userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connection3* conn, unsigned long connId)
 {
+    keepOfferedHighPay(p);
     if (rec.flags & 0x80000000u) {
         tag_SLOTS_USERINFO r = rec;
         const uint32_t f = rec.flags;
         r.flags = (f & ~0x80000000u) | 0x40000000u;
         if (f & 0x4000) r.magnifyHint = int16_t(p.bMagnifyHint != 0);
         if (f & 0x1) r.highPay = int16_t(p.bHighPay != 0);
+        // The client asks before it flushes its queue for a change.
+        r.highPayOffered = (f & 0x1) && steeringAllowed(p);
         if (f & 0x1000) r.displayOffset = int16_t(p.displayOffset);
         if (f & 0x2000) r.machineDisplayOffset = int16_t(p.machineDisplayOffset);
         if (f & 0x2) r.denomination = p.denomination;
@@ -155,6 +158,8 @@ void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
     if ((f & 0x1) && steeringAllowed(p)) {
         p.bHighPay = r.highPay != 0;
         highPaySet = true;
+    } else if ((f & 0x1) && (r.highPay != 0) != (p.bHighPay != 0)) {
+        refuseHighPay(p);
     }
     if (f & (0x2 | 0x4)) {
         int64_t credits = (f & 0x4) ? r.credit : p.credit;
@@ -180,6 +185,22 @@ void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
     // The queued results follow the new high-pay choice.
     if (highPaySet && p.machine && r.machineId == int32_t(p.machine->machineId) && p.allowDiscard())
         p.refillResults(p.machine->machineId == 2014 ? 20 : 10);
+}
+
+// A client that changed high pay on its side gets the setting back, with
+// the word that it is not offered here; the queued results stay as they are.
+void GameManager::refuseHighPay(SlotsPlayer& p)
+{
+    Connection3* conn = p.getConnection();
+    if (!conn)
+        return;
+    tag_SLOTS_USERINFO info{};
+    info.flags = 0x40000001;
+    info.highPay = int16_t(p.bHighPay != 0);
+    info.highPayOffered = false;
+    char empty[] = "";
+    info.text1 = info.text2 = empty;
+    conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info, p.getRoutingID());
 }
 
 } // namespace QV_SERVER_NS

@@ -10,6 +10,8 @@
 //   slots_harness --layout FILE.8030 [--art DIR] --win OUT.png   (the shipped script's spin)
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
 //   slots_harness --offline --machine ID --play N [--speed 0|1|2] [--switches N [--choosings N]]   (machinePlay.h)
+//   slots_harness --offline --machine ID --next-machines N [--play N]
+//   slots_harness --offline --machine ID --high-pay [--allow-steering] [--play N]
 //   slots_harness --dialogs DIR [--window]          (dialogSheet.h)
 //
 // A record file holds lines "< HEX" (a frame from the server), "> ID" (a
@@ -17,6 +19,16 @@
 //
 // With --chat the line is said once the choice step is reached, and what the
 // chat window would show of the server's answer is printed ("# chat: ...").
+//
+// With --next-machines the navigation's next machine is pressed that many
+// times, each as soon as the last layout is built: the server makes ten
+// choosings a minute, the first one included, so the client must refuse the
+// rest itself, say so, and stay at the machine shown, whose spins then play.
+//
+// With --high-pay the player switches high pay on in the options dialog once
+// the machine is shown. A server with steering (--allow-steering sets the
+// server's `allowSteering`) makes the queue anew with it; one without keeps
+// it off, and so must the client, keeping its queue: the spins play either way.
 #include <Connection3.h>
 #include <mApp.h>
 #include <mFile.h>
@@ -24,6 +36,7 @@
 #include <mTimer.h>
 #include <macIFace.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +55,9 @@
 #include "machineShot.h"
 #include "spinFrames.h"
 #include "machinePlay.h"
+#include "messageDialogs.h"
+#include "optionsDialog.h"
+#include "slotSuitcase.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -61,6 +77,9 @@ struct options {
     machineShotOptions shot;
     int machine = 0;      // the machine the choice step asks the server for
     int play = 0;         // spins to play on it through its shipped script
+    int nextMachines = 0; // presses of the navigation's next machine first
+    bool highPay = false;       // high pay switched on in the options dialog
+    bool allowSteering = false; // the server's allowSteering setting
 };
 
 shownMoney g_shown;
@@ -130,6 +149,16 @@ public:
              std::to_string(g_machinelist ? g_machinelist->count : 0) + " machines kept");
         reachedChoice = true;
     }
+    void messageBox(char const* title, char const* line1, char const* line2, char const* line3, void (*)()) override
+    {
+        std::string text = "# box \"" + std::string(title ? title : "") + "\":";
+        for (char const* l : {line1, line2, line3})
+            if (l)
+                text += std::string(" ") + l;
+        line(text);
+        ++boxes;
+    }
+    int boxes = 0;
     bool chatOpen() override { return chatting; }
     void chatText(std::string const& text) override
     {
@@ -286,6 +315,12 @@ bool parse(int argc, char** argv, options& o)
             o.play = std::atoi(v.c_str());
         } else if (a == "--switches" && value(v)) {
             g_quickSwitches = std::clamp(std::atoi(v.c_str()), 0, 100);
+        } else if (a == "--high-pay") {
+            o.highPay = true;
+        } else if (a == "--allow-steering") {
+            o.allowSteering = true;
+        } else if (a == "--next-machines" && value(v)) {
+            o.nextMachines = std::clamp(std::atoi(v.c_str()), 0, 50);
         } else if (a == "--choosings" && value(v)) {
             g_earlierChoosings = std::clamp(std::atoi(v.c_str()) - 1, 0, 20);
         } else if (a == "--speed" && value(v)) {
@@ -324,6 +359,9 @@ std::string startApp(options const& o)
     if (o.shot.spin.spins > 0 || !o.shot.win.empty())
         Qor::mApp::sys = new Qor::testIFace(1000);
     Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "slots_harness", nullptr), true);
+    // Read by the slots server when it starts in this process.
+    if (o.allowSteering)
+        Qor::mApp::app->setProfileString("SlotsServ", "allowSteering", "1");
     if (!o.data.empty()) {
         std::string abs = std::filesystem::absolute(o.data).lexically_normal().string();
         Qor::mApp::app->addSearchDirectory(Qor::mDir(abs.c_str()));
@@ -375,6 +413,65 @@ int sayOnce(options const& o, harnessSeams& seams)
     return 4;
 }
 
+// The choosings a minute the server makes, the first one included.
+constexpr int kChoosingsAMinute = 10;
+// The longest one choosing's layout may take on a loaded machine.
+constexpr double kMostLayoutSeconds = 10;
+
+// --next-machines: 0 when the server's ten were made, the rest refused by
+// the client with a box each, and no layout is awaited afterwards.
+int pressNextMachine(int presses, harnessSeams& seams)
+{
+    int const layouts = g_layoutsReceived, boxes = seams.boxes;
+    for (int i = 0; i < presses && g_client; ++i) {
+        int const boxesNow = seams.boxes;
+        util_NextMachine(false);
+        runFor(kMostLayoutSeconds, [&] { return seams.boxes > boxesNow || !(g_waitflags & wfLayout); });
+    }
+    // Nothing more comes after the last answer.
+    runFor(0.5, [] { return false; });
+    int const made = g_layoutsReceived - layouts, refused = seams.boxes - boxes;
+    bool const waiting = (g_waitflags & wfLayout) != 0;
+    line("# " + std::to_string(presses) + " next machines: " + std::to_string(made) + " made, " +
+         std::to_string(refused) + " refused" + (waiting ? ", a layout still awaited" : ""));
+    int const expected = std::min(presses, kChoosingsAMinute - 1);
+    return made == expected && refused == presses - expected && !waiting && g_machinfo ? 0 : 1;
+}
+
+// The options dialog's archive and its controls.
+constexpr int kOptionsArchive = 77, kHighPayOn = 12, kOptionsOk = 36;
+// The results the server sends ahead on these machines.
+constexpr std::size_t kResultsAhead = 10;
+
+// --high-pay: 0 when the setting and the queue are as the server has them.
+int switchHighPay(bool offered)
+{
+    if (g_qSpinResult.empty()) {
+        line("# no results came with the machine");
+        return 1;
+    }
+    std::size_t const before = g_qSpinResult.size();
+    std::int32_t const first = g_qSpinResult.front().number, last = g_qSpinResult.back().number;
+    auto* d = new CSlotOptionsDlg(CSlotSuitcase::Load(kOptionsArchive));
+    d->getCtl(kHighPayOn)->setSelected(true);
+    d->handleCtlEvent(d->getCtl(kOptionsOk), 2);
+    std::string box;
+    if (CMsgDialog::activeDlg) {
+        box = CMsgDialog::activeDlg->getText() ? CMsgDialog::activeDlg->getText() : "";
+        delete CMsgDialog::activeDlg;
+    }
+    delete CHighPayWarningDlg::activeDlg;
+    runFor(kMostLayoutSeconds, [] { return g_qSpinResult.size() >= kResultsAhead; });
+    runFor(0.5, [] { return false; });
+    std::size_t const queued = g_qSpinResult.size();
+    line("# high pay " + std::string(g_userinfo.highPay ? "on" : "off") + ", " + std::to_string(before) + " results queued before, " +
+         std::to_string(queued) + " after" + (box.empty() ? "" : ", a box \"" + box + "\""));
+    // Made anew, the results come under the numbers after the last one.
+    bool const kept = queued == before && g_qSpinResult.front().number == first && box == "High Pay";
+    bool const remade = queued == kResultsAhead && g_qSpinResult.front().number > last && box.empty();
+    return (g_userinfo.highPay != 0) == offered && (offered ? remade : kept) ? 0 : 1;
+}
+
 int runOffline(options const& o, harnessSeams& seams)
 {
     Qor::mModule* vorsk = Qor::mModule::load("Vorsk3");
@@ -417,6 +514,15 @@ int runOffline(options const& o, harnessSeams& seams)
             int want = o.machine;
             runFor(o.seconds, [want] { return want && g_machinfo && g_machinfo->MachineID == want; });
             rc = seams.reachedChoice ? 0 : 2;
+            // The machine played is the one the presses left shown.
+            if (want && o.nextMachines > 0 && rc == 0) {
+                rc = g_machinfo && g_machinfo->MachineID == want ? pressNextMachine(o.nextMachines, seams) : 1;
+                want = rc == 0 ? int(g_machinfo->MachineID) : 0;
+            }
+            if (want && o.highPay && rc == 0) {
+                rc = g_machinfo && g_machinfo->MachineID == want ? switchHighPay(o.allowSteering) : 1;
+                want = rc == 0 ? want : 0;
+            }
             if (want && o.play > 0)
                 rc = g_machinfo && g_machinfo->MachineID == want
                          ? playMachine(want, o.play, 1, [](double t, std::function<bool()> done) { runFor(t, done); },

@@ -175,6 +175,44 @@ TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
     std::filesystem::remove_all(dir, ec);
 }
 
+// The quit is honoured within a second whatever the program is busy with:
+// here a game list of 3,000 games with 200-character titles, which takes
+// seconds to turn into buttons, and the interrupt comes while it does.
+TEST_F(Program, BuiltProgramQuitsWithinASecondWhileALongGameListIsMade)
+{
+    std::string dir = testkit::makeTempDir("qvfoyerlyquit");
+    std::string addon = "0\n";
+    for (int i = 0; i < 3000; ++i)
+        addon += "Spindrel\nfoyerly_testgame\n" + std::string(200, char('a' + i % 26)) +
+                 "\n0\n0x03020000\ntestgame\ntestgame\n0\ntest\n0\n";
+    writeFile(dir + "/config/Tavrel/Lobby/addon3long.txt", addon);
+    writeFile(dir + "/config/Tavrel/Foyerly.pref", "[Lobby]\nQuiet=1\n");
+    std::vector<std::string> env = {"TAVREL_HOME=" + dir, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char const* args[] = {FOYERLY_BIN, "/u=Ann", "/s", nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, FOYERLY_BIN, nullptr, nullptr, const_cast<char**>(args), envp.data()), 0);
+    // The list comes right after the offline login, which the log begins.
+    std::string const log = dir + "/config/Tavrel/Foyerly.log";
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (readFile(log).find("Logging Begins") == std::string::npos && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    auto const asked = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    auto const took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    EXPECT_LE(took.count(), 1000);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 } // namespace
 
 } // namespace program_test_unit

@@ -172,6 +172,11 @@ void NewCStrToPStr(char const* text, unsigned char* out);
 // may be the same buffer as `text`.
 void NewPStrToCStr(unsigned char const* text, char* out);
 
+// Whether a quit signal (SIGINT, SIGTERM) came and has not yet become a quit
+// event: work that runs long inside one main-loop step stops early for it,
+// so that the quit is honoured at once.
+bool quitSignalPending();
+
 } // namespace Qor
 
 // Socket calls under the names other platforms use.

@@ -82,6 +82,12 @@ void quitRoutine()
         postQuitRequest();
 }
 
+} // namespace
+
+bool quitSignalPending() { return pendingQuits.load() > 0; }
+
+namespace {
+
 void sysTimerRoutine()
 {
     if (mApp::sys)

@@ -1,6 +1,8 @@
 // Session helpers shared by the dialogue, the dialogs and the script: the
 // window title, asking the server for a machine choice or the next machine,
 // and money text.
+#include <mTimer.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <sstream>
@@ -35,6 +37,15 @@ void util_ChooseMachine(int waitBits)
     clientSend(r);
 }
 
+bool machineChoosingAllowed()
+{
+    if (sessionDiscards().count(Qor::mTimer::getCurTime()) < slotsvm::discardLog::kMost)
+        return true;
+    seams().messageBox(kChoiceTitle, "Machines have been chosen too often in the last minute.", nullptr,
+                       "Please try again in a minute.", nullptr);
+    return false;
+}
+
 bool util_NextMachine(bool backwards)
 {
     if (!g_machinfo || (g_waitflags & (wfLayout | wfAllMachines | wfHotList)))
@@ -57,6 +68,9 @@ bool util_NextMachine(bool backwards)
                 art = true;
         if (!art)
             continue;
+        // Past the count the player stays at the machine shown.
+        if (!machineChoosingAllowed())
+            return true;
         g_waitflags |= wfLayout;
         tag_SLOTS_REQMCHARTWORK ask{};
         ask.machineId = m.machineId;

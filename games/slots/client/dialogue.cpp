@@ -163,9 +163,11 @@ int GetMismatchOffsetY(int rez, char art)
 
 int sendRecord(Connection3& conn, unsigned long id, void* record)
 {
-    // Every choosing sent, however it was asked, discards the queue.
-    if (id == qvIdOf<tag_SLOTS_REQMCHARTWORK>.wire)
-        noteDiscard();
+    // Every choosing, however it was asked, discards the queue: one past
+    // the server's count would leave the client waiting for a layout that
+    // never comes, so it is not sent.
+    if (id == qvIdOf<tag_SLOTS_REQMCHARTWORK>.wire && !takeDiscard())
+        return 0;
     std::unique_ptr<std::string> bytes(MessageFactory().encodeMessage(record, id));
     return bytes ? conn.sendEncoded(id, record, *bytes, 0) : 0;
 }
@@ -200,6 +202,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
                 return handle(r);
             },
             [&](tag_SLOTS_RESULT& r) { return handle(r); },
+            [&](tag_SLOTS_ERROR& r) { return handle(r); },
             [&](tag_SLOTS_JPSTARTTIME& r) {
                 if (g_machinfo && r.machineId == g_machinfo->MachineID) {
                     g_jpstarttime = nowOrZero();
@@ -483,8 +486,10 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
         return;
     BindUserinfoToHolding();
     tag_SLOTS_USERINFO_LOC& u = g_userinfo;
-    if (f & 0x1)
+    if (f & 0x1) {
         u.highPay = r.highPay;
+        g_highPayOffered = r.highPayOffered;
+    }
     if (f & 0x2)
         *u.denomination = r.denomination;
     if ((f & 0x4) && r.credit >= 0 && r.credit != *u.credit) {
@@ -535,6 +540,22 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
         util_ShowControlBar();
 }
 
+int CSlotClient::handle(tag_SLOTS_ERROR& r)
+{
+    // A fatal error is followed by the server closing the connection. A
+    // choosing the server refused (its clock ahead of ours) sends no
+    // layout: the player stays at the machine, or chooses again.
+    if (r.fatal || !(g_waitflags & wfLayout))
+        return 1;
+    g_waitflags &= ~uint32_t(wfLayout);
+    std::string text = r.text ? r.text : "";
+    if (text.size() > kServerLineMost)
+        text.resize(kServerLineMost);
+    void (*chooseAgain)() = [] { util_ChooseMachine(4); };
+    seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, g_machinfo ? nullptr : chooseAgain);
+    return 1;
+}
+
 void CSlotClient::reply(tag_SLOTS_USERINFO& r, Connection3* conn)
 {
     tag_SLOTS_USERINFO back = r;
@@ -566,7 +587,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         int64_t stake = *g_userinfo.denomination;
         int64_t bankroll = *g_userinfo.bankroll;
         if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 &&
-            (r.billions != 0 || credit * stake <= bankroll)) {
+            (r.billions != 0 || credit * stake <= bankroll) && machineChoosingAllowed()) {
             g_waitflags |= wfLayout;
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(r.machineId);

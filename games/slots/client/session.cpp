@@ -31,6 +31,7 @@ CSlotClient* g_client = nullptr;
 Connection3* g_connection = nullptr;
 uint32_t g_flags = 0;
 uint32_t g_waitflags = 0;
+bool g_highPayOffered = false;
 Qor::mEvHandler* g_evhandler = nullptr;
 Qor::mRandom* g_random = nullptr;
 
@@ -314,6 +315,7 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
     MakeVersionInfo(services);
     g_flags = 0;
     g_waitflags = 0;
+    g_highPayOffered = false;
     g_curmach_node = nullptr;
     // The server numbers results from 0 on every connection.
     g_nNextSpinResultId = 0;

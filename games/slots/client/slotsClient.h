@@ -89,6 +89,10 @@ extern CSlotClient* g_client;
 extern Connection3* g_connection;
 extern uint32_t g_flags;
 extern uint32_t g_waitflags;
+// Whether the server takes a change of high pay from this player, as its
+// last settings record that carried high pay said; an older server never
+// says so, and a change it may not take is not made.
+extern bool g_highPayOffered;
 extern Qor::mEvHandler* g_evhandler;
 extern Qor::mRandom* g_random;
 
@@ -197,6 +201,14 @@ slotsvm::discardLog& sessionDiscards();
 bool takeDiscard();
 // Counts a discard made whatever the count.
 void noteDiscard();
+// Whether a machine's choosing stays within the count; past it the player
+// is told, and the caller leaves everything as it was. The choosing itself
+// is counted when it is sent (a choosing past the count is never sent).
+bool machineChoosingAllowed();
+// The title of the boxes that say a choosing was not made.
+constexpr char kChoiceTitle[] = "Machine Choice";
+// The most of a server's text a message box shows.
+constexpr std::size_t kServerLineMost = 255;
 
 // The session object: the connection's listener and the lobby's game handle.
 class CSlotClient final : public MessageListener3, public ConnectionListener3, public gameClient {
@@ -234,6 +246,7 @@ public:
     int handle(tag_SLOTS_PING& r, Connection3* conn);
     int handle(tag_SLOTS_MCHLIST& r);
     int handle(tag_SLOTS_RESULT& r);
+    int handle(tag_SLOTS_ERROR& r);
     int handle(tag_SLOTS_USERINFO& r, Connection3* conn);
     int handle(tag_SLOTS_MACHINEINFO& r);
 

@@ -85,7 +85,12 @@ TEST_F(Game, DiscardsAreLimitedToTenAMinute)
         choose(1001);
     conn.clear();
     choose(3001);
-    EXPECT_TRUE(conn.sent.empty());
+    // No layout and no results; the client is told, not dropped.
+    ASSERT_EQ(conn.sent.size(), 1u);
+    ASSERT_NE(conn.get<tag_SLOTS_ERROR>(), nullptr);
+    EXPECT_FALSE(conn.get<tag_SLOTS_ERROR>()->fatal);
+    EXPECT_STREQ(conn.get<tag_SLOTS_ERROR>()->text,
+                 "Machines have been chosen too often in the last minute. Please try again in a minute.");
     EXPECT_EQ(p->machine->machineId, 1001u);
     // A flood of them makes one line a minute, with its count.
     for (int i = 0; i < 100; ++i)
@@ -343,6 +348,58 @@ TEST_F(Game, HighPayChoiceRefillsOnlyForItsMachineAndPermittedPlayers)
     set.machineId = 2013;
     send(slotsMsg::SLOTS_USERINFO.wire, &set);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 0u);
+}
+
+// The client flushes its queue for a high-pay change only when the server
+// said it takes one; a change it does not take is answered with the
+// setting as it stands, and the queue stays.
+TEST_F(Game, HighPayIsOfferedExactlyWhereAChangeIsTaken)
+{
+    struct Case {
+        const char* what;
+        bool allowSteering, sysop;
+        int32_t stored;
+        bool offered;
+        int16_t shown;
+    } cases[] = {
+        {"steering off", false, false, 0, false, 0},
+        {"steering off, high pay kept from before", false, false, 1, false, 0},
+        {"steering on", true, false, 0, true, 0},
+        {"steering on, high pay on", true, false, 1, true, 1},
+        {"an operator", false, true, 1, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.allowSteering = c.allowSteering;
+        p->dataBits = c.sysop ? sysopBit : 0;
+        p->bHighPay = c.stored;
+        world().now += 60000;
+        choose(1001);
+        conn.clear();
+        tag_SLOTS_USERINFO ask = info(0x8000FFFF);
+        send(slotsMsg::SLOTS_USERINFO.wire, &ask);
+        auto* answer = conn.get<tag_SLOTS_USERINFO>();
+        ASSERT_NE(answer, nullptr);
+        EXPECT_EQ(answer->highPayOffered, c.offered);
+        EXPECT_EQ(answer->highPay, c.shown);
+
+        conn.clear();
+        tag_SLOTS_USERINFO change = info(0x40000001);
+        change.highPay = int16_t(!c.shown);
+        change.machineId = 1001;
+        send(slotsMsg::SLOTS_USERINFO.wire, &change);
+        EXPECT_EQ(p->bHighPay != 0, c.offered ? !c.shown : false);
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), c.offered ? 10u : 0u);
+        EXPECT_EQ(p->resultQueue.size(), 10u);
+        if (c.offered) {
+            EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 0u);
+        } else {
+            ASSERT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 1u);
+            EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->flags, 0x40000001u);
+            EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->highPay, 0);
+            EXPECT_FALSE(conn.get<tag_SLOTS_USERINFO>()->highPayOffered);
+        }
+    }
 }
 
 TEST_F(Game, MachineBoundUpdatesReachOnlyTheirMachine)

@@ -247,10 +247,11 @@ void ChangeDenom(ClientScript& c)
 
 void OffsetCheat(ClientScript& c)
 {
-    // A steer past the server's count of discards would leave the queue
-    // empty: it is not made at all, and the old setting stays.
+    // A steer the server does not take (steering not offered, or past its
+    // count of discards) would leave the queue empty: it is not made at
+    // all, and the old setting stays.
     if (w(c, 1) != 0) {
-        if (!takeDiscard())
+        if (!g_highPayOffered || !takeDiscard())
             return;
         FlushResultBuffer();
     }

@@ -354,6 +354,10 @@ void DRUVLobbyDlg::machineChosenAt(int k)
     if (place >= 26)
         return;
     int machineId = gMachineMap[place].machineId;
+    // Past the server's count of choosings the floor stays as it is.
+    bool const shown = g_machinfo && g_machinfo->MachineID == machineId;
+    if (!shown && !machineChoosingAllowed())
+        return;
     SetWhichLobbyOccurrence(gMachineMap[place].occurrence);
     tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(machineId);
     if (!entry)

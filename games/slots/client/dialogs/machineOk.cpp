@@ -105,9 +105,13 @@ bool CMachineDlg::OnOK()
         change |= 4;
     // On the machine already shown the server remakes the queue for the
     // new setting, a discard it makes only so often; another machine's
-    // choosing is counted when it is sent.
+    // choosing is counted when it is sent, and past the count the dialog
+    // stays with nothing sent.
     int const chosen = int(entry->machineId);
-    if (highPayChanged && g_machinfo && g_machinfo->MachineID == chosen && !highPayChangeAllowed()) {
+    bool const shown = g_machinfo && g_machinfo->MachineID == chosen;
+    if (!shown && !machineChoosingAllowed())
+        return true;
+    if (highPayChanged && !highPayChangeAllowed(shown)) {
         g_userinfo.highPay = g_userinfoSnapshot.highPay;
         highPayChanged = false;
         change &= ~uint32_t(1);

@@ -16,9 +16,14 @@ CMsgDialog* CMsgDialog::activeDlg = nullptr;
 void (*CMsgDialog::m_lpfn)() = nullptr;
 CHighPayWarningDlg* CHighPayWarningDlg::activeDlg = nullptr;
 
-bool highPayChangeAllowed()
+bool highPayChangeAllowed(bool remakesQueue)
 {
-    if (takeDiscard())
+    if (!g_highPayOffered) {
+        MessageBox("High Pay", "This casino does not offer high pay.", "The high pay setting stays as it was.",
+                   nullptr, nullptr, nullptr);
+        return false;
+    }
+    if (!remakesQueue || takeDiscard())
         return true;
     MessageBox("High Pay", "The machine's results have been changed too often in the last minute.",
                "The high pay setting stays as it was.", "Please try again in a minute.", nullptr, nullptr);

@@ -33,11 +33,12 @@ private:
 void MessageBox(char const* title, char const* line1, char const* line2, char const* line3, Qor::mCtl* owner,
                 void (*callback)());
 
-// Whether the high-pay setting may change now: the change makes the
-// machine's queued results anew, which the server does only so often (the
-// session's discards). When it may not, the player is told and the setting
-// stays; when it may, the discard is counted.
-bool highPayChangeAllowed();
+// Whether the high-pay setting may change now: the server must take the
+// change from this player (g_highPayOffered), and on the machine shown
+// (`remakesQueue`) the change makes its queued results anew, which the
+// server does only so often (the session's discards). When it may not, the
+// player is told and the setting stays; when it may, the discard is counted.
+bool highPayChangeAllowed(bool remakesQueue = true);
 
 // The payout warning (archive 57) and the magnify offer (archive 55): a
 // "do not show again" box (1) and a closing button (2).

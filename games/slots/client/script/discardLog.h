@@ -29,8 +29,9 @@ public:
         times_.push_back(nowMs);
         return true;
     }
-    // Counts a discard the client makes whatever the count (a choosing the
-    // player asked for): the server may have refused it, so it counts here.
+    // Counts a discard the client makes whatever the count (7001's preset,
+    // which no shipped script asks for through a gate): the server may have
+    // refused it, so it counts here.
     void note(std::uint32_t nowMs)
     {
         expire(nowMs);

@@ -50,7 +50,7 @@ TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
     r.spinSpeed = 2;
     r.highPayWarning = 1;
     r.navCollapsed = true;
-    r.flag18 = true;
+    r.highPayOffered = true;
     r.lines = 9;
     r.betPerLine = 3;
     deliver(r);
@@ -133,6 +133,30 @@ TEST_F(Userinfo, OnlineWithHighPayTheSecondBankrollPairCounts)
         deliver(r);
         EXPECT_EQ(*g_userinfo.bankroll, c.bankroll) << c.online << c.highPay;
         EXPECT_EQ(*g_userinfo.billions, c.billions) << c.online << c.highPay;
+    }
+}
+
+// Whether the server takes a high-pay change travels with high pay (bit
+// 0x1); a money resync says nothing of it, and an older server never
+// offers it.
+TEST_F(Userinfo, HighPayIsOfferedAsTheLastRecordWithHighPaySaid)
+{
+    EXPECT_FALSE(g_highPayOffered);
+    struct step {
+        uint32_t flags;
+        bool offered, after;
+    } const steps[] = {
+        {0x4000FFFF, true, true},
+        {0x4000000E, false, true},
+        {0x40000001, false, false},
+        {0x4000FFEF, true, true},
+        {0x8000FFFF, false, true},
+    };
+    for (step const& s : steps) {
+        tag_SLOTS_USERINFO r = info(s.flags);
+        r.highPayOffered = s.offered;
+        deliver(r);
+        EXPECT_EQ(g_highPayOffered, s.after) << std::hex << s.flags;
     }
 }
 
@@ -240,6 +264,92 @@ TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
     g_waitflags = wfLayout;
     EXPECT_TRUE(util_NextMachine(false));
     EXPECT_EQ(conn.count(8022), 0u);
+}
+
+// Past the server's count of discards (ten a minute) no choosing is sent:
+// the server would send no layout. The choice step opens the dialog instead
+// and the player is told.
+TEST_F(ChoiceStep, ChoosingsPastTheServersCountAreNeverSent)
+{
+    machineListBuilder b;
+    installMachineList(b.add(5, "m0", "pack").record());
+    services.onlinePlay = true;
+    for (int before : {9, 10}) {
+        SCOPED_TRACE(before);
+        bool const sent = before < 10;
+        sessionDiscards().clear();
+        for (int i = 0; i < before; ++i)
+            ASSERT_TRUE(takeDiscard());
+        g_waitflags = 0x20;
+        conn.sent.clear();
+        seamsLog.log.clear();
+        tag_SLOTS_USERINFO r = info(0x4000FFFF);
+        r.credit = 10;
+        r.denomination = 25;
+        r.bankroll = 250;
+        deliver(r);
+        EXPECT_EQ(conn.count(8022), sent ? 1u : 0u);
+        EXPECT_EQ(g_waitflags, sent ? 0x1u : 0u);
+        EXPECT_EQ(seamsLog.countOf("dialog floor"), sent ? 0u : 1u);
+        EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|"), sent ? 0u : 1u);
+    }
+    // However a choosing is asked, one past the count never leaves.
+    conn.sent.clear();
+    tag_SLOTS_REQMCHARTWORK ask{};
+    ask.machineId = 5;
+    EXPECT_EQ(clientSend(ask), 0);
+    EXPECT_EQ(conn.count(8022), 0u);
+}
+
+// A choosing the server refused after all (its clock ahead of the
+// client's) comes back as a non-fatal error: the client stops waiting for
+// the layout; with no machine shown the player chooses again.
+TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
+{
+    struct row {
+        char const* name;
+        bool fatal;
+        uint32_t wait;
+        bool machine;
+        uint32_t waitAfter;
+        size_t boxes;
+        bool choosesAgain;
+    } const rows[] = {
+        {"at a machine", false, wfLayout, true, 0, 1, false},
+        {"no machine yet", false, wfLayout, false, 0, 1, true},
+        {"fatal: the server closes the connection", true, wfLayout, true, wfLayout, 0, false},
+        {"no layout awaited", false, 0, true, 0, 0, false},
+    };
+    machineListBuilder b;
+    installMachineList(b.add(5, "m0", "pack").record());
+    std::string text = "Machines have been chosen too often in the last minute. Please try again in a minute.";
+    for (row const& c : rows) {
+        SCOPED_TRACE(c.name);
+        g_machinfo = c.machine ? new tag_SLOTS_MACHINEINFO_LOC{} : nullptr;
+        g_waitflags = c.wait;
+        conn.sent.clear();
+        seamsLog.log.clear();
+        seamsLog.lastBoxClose = nullptr;
+        tag_SLOTS_ERROR e{text.data(), c.fatal};
+        deliver(e);
+        EXPECT_EQ(g_waitflags, c.waitAfter);
+        EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|" + text), c.boxes);
+        EXPECT_EQ(seamsLog.lastBoxClose != nullptr, c.choosesAgain);
+        if (seamsLog.lastBoxClose) {
+            seamsLog.lastBoxClose();
+            EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
+            EXPECT_TRUE(g_waitflags & 0x4);
+        }
+        delete g_machinfo;
+        g_machinfo = nullptr;
+    }
+    // A server's text is cut to what a box shows.
+    std::string hostile(70000, 'x');
+    g_waitflags = wfLayout;
+    seamsLog.log.clear();
+    tag_SLOTS_ERROR e{hostile.data(), false};
+    deliver(e);
+    EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|" + std::string(kServerLineMost, 'x')), 1u);
 }
 
 TEST_F(ChoiceStep, MachineIdUpdatesTheServer)

@@ -184,7 +184,7 @@ TEST(UserinfoCopy, PointersAreReadAndTheCallersFieldsLeft)
     EXPECT_EQ(w.machineId, 12);
     EXPECT_EQ(w.bankroll2, 55);
     EXPECT_EQ(w.billions2, 66);
-    EXPECT_FALSE(w.flag18);
+    EXPECT_FALSE(w.highPayOffered);
 }
 
 } // namespace util_test_unit

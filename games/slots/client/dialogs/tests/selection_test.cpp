@@ -146,15 +146,22 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         char const* bankroll;
         char const* title;
         char const* line1;
+        int discardsBefore;   // the session's discards this minute
     } const rows[] = {
-        {"no credits", 0, "$25,000.00", "Invalid Credits", "You can't play with 0 credits."},
-        {"too many", 400, "$10.00", "Invalid Credits", "Your bankroll is not large enough to play with 400 credits."},
-        {"too little", 1, "$0.50", "Invalid Credits", "Your bankroll is not large enough to play at these stakes."},
+        {"no credits", 0, "$25,000.00", "Invalid Credits", "You can't play with 0 credits.", 0},
+        {"too many", 400, "$10.00", "Invalid Credits", "Your bankroll is not large enough to play with 400 credits.", 0},
+        {"too little", 1, "$0.50", "Invalid Credits", "Your bankroll is not large enough to play at these stakes.", 0},
         {"above the limit", 400, "$10,000,000.01", "Bankroll Limit Exceeded",
-         "You may not set your bankroll above $10,000,000.00. Your"},
+         "You may not set your bankroll above $10,000,000.00. Your", 0},
+        // The server would send no layout for the choosing.
+        {"machines chosen too often", 400, "$25,000.00", "Machine Choice",
+         "Machines have been chosen too often in the last minute.", 10},
     };
     for (row const& r : rows) {
         SCOPED_TRACE(r.name);
+        sessionDiscards().clear();
+        for (int i = 0; i < r.discardsBefore; ++i)
+            ASSERT_TRUE(takeDiscard());
         freshRecord();
         CMachineDlg* d = open();
         choose(d, kZobble);
@@ -165,9 +172,11 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         g_qSpinResult.assign(1, tag_SLOTS_RESULT{});
         d->getCtl(3)->setText(r.bankroll);
         dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
+        conn.sent.clear();
         press(d, 7);
         ASSERT_EQ(CMachineDlg::activeDlg, d);
         ASSERT_NE(CMsgDialog::activeDlg, nullptr);
+        EXPECT_TRUE(conn.sent.empty());
         EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), r.title);
         EXPECT_EQ(textOf(CMsgDialog::activeDlg, 1), r.line1);
         EXPECT_EQ(*g_userinfo.bankroll, 2500000);
@@ -196,6 +205,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         for (int i = 0; i < before; ++i)
             ASSERT_TRUE(takeDiscard());
         freshRecord();
+        g_highPayOffered = true;
         g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
         g_machinfo->MachineID = 1001;
         g_userinfo.highPay = 0;

@@ -73,6 +73,7 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
 {
     g_qSpinResult.push_back(tag_SLOTS_RESULT{});
     g_userinfo.highPay = 0;
+    g_highPayOffered = true;
     CSlotOptionsDlg* d = options();
     d->getCtl(12)->setSelected(true);
     d->getCtl(8)->setSelected(true);
@@ -153,8 +154,9 @@ protected:
 };
 
 // High pay makes the server remake the queue, a discard it makes ten times
-// a minute: past them the server would not remake it, so the dialogs must
-// not flush it; the player is told and the setting stays.
+// a minute, and only where it offers high pay: past the count, or where it
+// is not offered, the server would not remake it, so the dialogs must not
+// flush it; the player is told and the setting stays.
 TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
 {
     struct row {
@@ -162,17 +164,22 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         bool preferences;
         int discardsBefore;
         bool made;
+        bool offered;
+        char const* line1;   // of the box when the change is not made
     } const rows[] = {
-        {"options within the count", false, 9, true},
-        {"options past it", false, 10, false},
-        {"preferences within the count", true, 9, true},
-        {"preferences past it", true, 10, false},
+        {"options within the count", false, 9, true, true, ""},
+        {"options past it", false, 10, false, true, "The machine's results have been changed too often in the last minute."},
+        {"preferences within the count", true, 9, true, true, ""},
+        {"preferences past it", true, 10, false, true, "The machine's results have been changed too often in the last minute."},
+        {"options, not offered", false, 0, false, false, "This casino does not offer high pay."},
+        {"preferences, not offered", true, 0, false, false, "This casino does not offer high pay."},
     };
     for (row const& r : rows) {
         SCOPED_TRACE(r.name);
         sessionDiscards().clear();
         for (int i = 0; i < r.discardsBefore; ++i)
             ASSERT_TRUE(takeDiscard());
+        g_highPayOffered = r.offered;
         g_userinfo.highPay = 0;
         g_userinfo.highPayWarning = 0;
         g_waitflags = 0;
@@ -187,12 +194,13 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         EXPECT_EQ(g_userinfo.highPay, r.made ? 1 : 0);
         EXPECT_EQ(g_qSpinResult.size(), r.made ? 0u : 3u);
         EXPECT_EQ((g_waitflags & wfLayout) != 0, r.made);
-        EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), 10u);
+        EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), size_t(r.discardsBefore + (r.made ? 1 : 0)));
         if (r.made) {
             EXPECT_EQ(CMsgDialog::activeDlg, nullptr);
         } else {
             ASSERT_NE(CMsgDialog::activeDlg, nullptr);
             EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "High Pay");
+            EXPECT_EQ(textOf(CMsgDialog::activeDlg, 1), r.line1);
         }
         closeAllDialogs();
     }
