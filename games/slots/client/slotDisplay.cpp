@@ -169,11 +169,15 @@ int pinnedPanelWidth()
     return 0;
 }
 
+// The column is all from the docked chat's left edge to the window's right
+// edge (in a window a pinned panel stands beside the chat, in full screen
+// over its top), or the pinned panel alone.
 int sessionSeams::chatFrameWidth()
 {
     int column = 0;
     if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible())
-        column = chat->getFrameSize(true).width;
+        column = std::max<int>(chat->getFrameSize(true).width,
+                               displaySizeNow().width - chat->getFrameBounds(true).x);
     return std::max(column, pinnedPanelWidth());
 }
 

@@ -142,14 +142,26 @@ void slotsChatDialog::reposition(bool fromPreferences)
     // A window widens to hold the machine and the chat side by side; where
     // it cannot (full screen, a small screen) the chat narrows, to its
     // minimum at most, and the offset rule places the machine.
-    int32_t wide = fitWindowBeside(std::max(wantedWidth + extra, pinnedPanelWidth()));
-    int32_t room = wide - artSize(resolveArt(0)).width - extra;
+    // In a window a pinned panel keeps the window's right edge and the chat
+    // stands left of it, where the panel cannot cover its lines; full screen
+    // has no width to spare, and there the panel lies over the chat's top.
+    bool widens = Qor::mApp::display && !Qor::mApp::display->isFullScreen();
+    int32_t panel = widens ? pinnedPanelWidth() : 0;
+    int32_t wide = fitWindowBeside(std::max(wantedWidth + extra + panel, pinnedPanelWidth()));
+    int32_t room = wide - artSize(resolveArt(0)).width - extra - panel;
     int32_t w = std::min(wantedWidth, std::max(int32_t(kMinChatWidth), room));
     shownWidth = w;
     Qor::mSize<short> d = displaySize();
     // The content is placed: the frame's title and borders lie outside it.
-    setContentPos(Qor::mPoint<short>(short(d.width - w - 21), 0));
+    setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 21), 0));
     setContentSize(Qor::mSize<short>(short(w + 20), d.height));
+    // Beside the panel the frame's own right border stays clear of it too.
+    if (panel > 0) {
+        Qor::mRect<short> at = getFrameBounds(true);
+        int over = at.x + at.width - (d.width - panel);
+        if (over > 0)
+            setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 21 - over), 0));
+    }
     Qor::mCtl* view = getCtl(11);
     Qor::mCtl* users = getCtl(12);
     Qor::mCtl* input = getCtl(10);

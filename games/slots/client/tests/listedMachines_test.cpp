@@ -334,6 +334,12 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                 Qor::mSize<short> window = Qor::mApp::display->getSize();
                 if (online) {
                     EXPECT_GE(column, slotsChatDialog::activeDlg->getFrameSize(true).width);
+                    // The pinned panel keeps the right edge and the chat stands
+                    // left of it: the panel hides none of the chat's lines.
+                    int panel = pinnedPanelWidth();
+                    EXPECT_GT(panel, 0);
+                    Qor::mRect<short> chatAt = slotsChatDialog::activeDlg->getFrameBounds(true);
+                    EXPECT_LE(chatAt.x + chatAt.width, window.width - panel);
                     EXPECT_EQ(window,
                               Qor::mSize<short>(short(std::max<int>(size.w, artSize('8').width + column)), size.h));
                 } else {
@@ -459,7 +465,7 @@ TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
     ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
     EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width, 220);
     Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(true);
-    EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width);
+    EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + pinnedPanelWidth());
     CSlotSprite* menu = CSlotSprite::Find(163);
     ASSERT_NE(menu, nullptr);
     EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
