@@ -178,7 +178,7 @@ TEST_F(TrueType, KerningCarriesAcrossCallsButNotPastSetFont)
 // characters the face lacks included.
 TEST_F(TrueType, WidthsAreTheSameFromAFontThatMeasuredBefore)
 {
-    char const* const texts[] = {"AV", "VA", "AVAV", "A\x81V", "A\x80V", "A\x01V", "To WAVY", "AV~V", "V\x82" "A"};
+    char const* const texts[] = {"AV", "VA", "AVAV", "A\x81V", "A\x80V", "A\x01V", "To WAVY", "AV~V", ("V\x82" "A")};
     FontHold seasoned(sansFont(20));
     for (char const* t : texts) {
         int const n = static_cast<int>(std::strlen(t));
