@@ -494,6 +494,20 @@ artPlan planMachineArt(const jsonValue& dump, const archiveNamer& names, const s
             continue;
         p.machine(m);
     }
+    if (only.empty())
+        return std::move(p.plan);
+    // A picture shared with machines outside the sample shows what it shows
+    // in the whole catalogue (what all its machines agree on), so a sample
+    // draws the sampled machines exactly as a full build does.
+    artPlan whole = planMachineArt(dump, names, styles, {});
+    for (auto& [path, file] : p.plan.files) {
+        auto f = whole.files.find(path);
+        if (f == whole.files.end())
+            continue;
+        for (auto& [entry, pic] : file.pictures)
+            if (auto w = f->second.pictures.find(entry); w != f->second.pictures.end())
+                pic = w->second;
+    }
     return std::move(p.plan);
 }
 

@@ -206,7 +206,13 @@ TEST_F(Program, BuiltProgramQuitsWithinASecondWhileALongGameListIsMade)
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     auto const took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-    EXPECT_LE(took.count(), 1000);
+#ifdef QV_SANITIZED
+    // Sanitizers slow every step of the program severalfold.
+    constexpr long kQuitBoundMs = 3000;
+#else
+    constexpr long kQuitBoundMs = 1000;
+#endif
+    EXPECT_LE(took.count(), kQuitBoundMs);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::error_code ec;
