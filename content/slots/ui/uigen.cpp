@@ -54,11 +54,12 @@ constexpr unsigned char kLetters[26][5] = {
     {3, 4, 2, 1, 6}, {7, 2, 2, 2, 2}, {5, 5, 5, 5, 7}, {5, 5, 5, 5, 2}, {5, 5, 7, 7, 5}, {5, 5, 2, 5, 5},
     {5, 5, 2, 2, 2}, {7, 1, 2, 4, 7}};
 
-// A word in capitals, centred in the canvas.
-void word(canvas& c, std::string const& w, int scale, uint32_t colour)
+// A word in capitals, centred across the canvas, its top at `top` (centred
+// up and down when negative).
+void word(canvas& c, std::string const& w, int scale, uint32_t colour, int top = -1)
 {
     int width = int(w.size()) * 4 * scale - scale;
-    int x = (c.w - width) / 2, y = (c.h - 5 * scale) / 2;
+    int x = (c.w - width) / 2, y = top >= 0 ? top : (c.h - 5 * scale) / 2;
     for (char ch : w) {
         if (ch >= 'A' && ch <= 'Z')
             for (int r = 0; r < 5; ++r)
@@ -122,6 +123,26 @@ void panel(std::string const& name, int w, int h, uint32_t colour, int label, ui
     int scale = h >= 60 ? h / 20 : 1;
     if (label >= 0 && h >= 9)
         number(c, label, 4 + scale, (h - 5 * scale) / 2, scale, 0xFFFFFFFF);
+    save(c, name);
+}
+
+// The about box's picture: a row of lamps over three reels showing sevens
+// and the word SLOTS, in the floor's gold on purple.
+void splash(std::string const& name)
+{
+    constexpr uint32_t kPurple = 0xFF602080, kGold = 0xFFE0C040, kReel = 0xFFF4F0E0, kRed = 0xFFD03030;
+    canvas c(220, 120);
+    c.fill(0, 0, c.w, c.h, kPurple);
+    c.fill(0, 0, c.w, c.h / 4, kPurple | 0x00404040);
+    c.frame(3, kGold);
+    for (int i = 0; i < 11; ++i)
+        c.fill(22 + i * 17, 14, 22 + i * 17 + 8, 22, i % 2 ? kRed : kGold);
+    for (int i = 0; i < 3; ++i) {
+        int x = 38 + i * 50;
+        c.fill(x, 42, x + 44, 84, kReel);
+        number(c, 7, x + 13, 48, 6, kRed);
+    }
+    word(c, "SLOTS", 4, kGold, 92);
     save(c, name);
 }
 
@@ -191,7 +212,7 @@ void dialogPictures()
     button("opt_press_ok.png", 80, 26, 0xFF806010, "OK", 0xFFFFFFFF);
     panel("opt_bar.png", 150, 18, 0xFF2050A0, -1);
     panel("opt_bar_narrow.png", 134, 18, 0xFF2050A0, -1);
-    panel("splash.png", 220, 120, 0xFF602080, -1, 0xFFE0C040);
+    splash("splash.png");
 }
 
 void animCards()
