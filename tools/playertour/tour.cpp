@@ -565,7 +565,12 @@ bool startServers(servers& s, std::string const& home, int port, std::string& wh
         return false;
     }
     for (int i = 0; i < 150; ++i) {
-        if (readFile(home + "/host.txt").find("listening") != std::string::npos || i > 20) {
+        std::string const said = readFile(home + "/host.txt");
+        // Another program that took the port would answer too: only our
+        // host, alive and not saying it failed, counts.
+        if (said.find("not listening") != std::string::npos)
+            break;
+        if (said.find("listening") != std::string::npos || i > 20) {
             int const fd = ::socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in a{};
             a.sin_family = AF_INET;
@@ -573,7 +578,7 @@ bool startServers(servers& s, std::string const& home, int port, std::string& wh
             a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             bool const up = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
             ::close(fd);
-            if (up)
+            if (up && s.host.running())
                 return true;
         }
         if (!s.host.running())
@@ -681,15 +686,26 @@ bool runTour(tourOptions const& o, std::vector<verdict>& verdicts, std::vector<t
 {
     std::string const size = std::to_string(o.width) + "x" + std::to_string(o.height);
     std::string const runDir = o.out + "/run-" + size;
-    int const port = freePort();
-    std::string const home = makeHome(runDir, o.sourceDir, port, o.width, o.offline);
-    if (home.empty()) {
-        why = "no home folder under " + o.out;
-        return false;
-    }
+    // A free port can be taken by another program before the host listens
+    // on it: the host then starts again on another one.
+    int port = 0;
+    std::string home;
     servers srv;
-    if (!o.offline && !startServers(srv, home, port, why))
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        port = freePort();
+        home = makeHome(runDir, o.sourceDir, port, o.width, o.offline);
+        if (home.empty()) {
+            why = "no home folder under " + o.out;
+            return false;
+        }
+        if (o.offline || startServers(srv, home, port, why))
+            break;
+        if (attempt == 4)
+            return false;
+        std::fprintf(stderr, "playertour: %s; trying another port\n", why.c_str());
+        srv.host.stop();
+        why.clear();
+    }
     std::size_t const tables = std::size_t(std::max(1, o.tables));
     std::vector<std::unique_ptr<player>> anns;
     std::vector<std::string> homes{home};
