@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "include/lobbyServices.h"
+#include "lobbyServices.h"
 
 namespace lobbyClientNS {
 

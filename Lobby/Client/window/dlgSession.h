@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "dlgBase.h"
-#include "include/lobbyServices.h"
+#include "lobbyServices.h"
 
 namespace lobbyClientNS {
 

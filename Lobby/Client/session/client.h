@@ -11,8 +11,8 @@
 #include <Connection3.h>
 
 #include "downloadListener.h"
-#include "include/lobbyServices.h"
 #include "lobbyClientCodec.h"
+#include "lobbyServices.h"
 
 namespace Qor {
 class mModule;
