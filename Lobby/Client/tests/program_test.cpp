@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "client.h"
 #include "login.h"
@@ -138,41 +141,88 @@ TEST_F(Program, TerminationSignalEndsIt)
     EXPECT_NE(prefs().find("soundenabled=1"), std::string::npos) << prefs();
 }
 
+// The built program as a player starts it, offline as Ann, in a home of its
+// own. Whatever the test's outcome, the program does not outlive it and its
+// home goes with it.
+class builtFoyerly {
+public:
+    explicit builtFoyerly(char const* tag) : dir(testkit::makeTempDir(tag)) {}
+    builtFoyerly(builtFoyerly const&) = delete;
+    builtFoyerly& operator=(builtFoyerly const&) = delete;
+    ~builtFoyerly()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // A file of the program's preferences folder.
+    std::string file(std::string const& name) const { return dir + "/config/Tavrel/" + name; }
+
+    bool start()
+    {
+        std::vector<std::string> env = {"TAVREL_HOME=" + dir, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char const* args[] = {FOYERLY_BIN, "/u=Ann", "/s", nullptr};
+        return posix_spawn(&pid, FOYERLY_BIN, nullptr, nullptr, const_cast<char**>(args), envp.data()) == 0;
+    }
+
+    // Whether the file came to hold the text within ten seconds.
+    bool waitFor(std::string const& name, std::string const& text) const
+    {
+        auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (readFile(file(name)).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    // Sends the signal and waits for the program's end: its wait status,
+    // -1 when it could not be signalled or waited for.
+    int stop(int signal)
+    {
+        int status = -1;
+        if (pid <= 0 || kill(pid, signal) != 0 || waitpid(pid, &status, 0) != pid)
+            return -1;
+        pid = 0;
+        return status;
+    }
+
+    std::string const dir;
+
+private:
+    pid_t pid = 0;
+};
+
 // The built program, as a player starts it: an offline login from the
 // command line, ended by a termination signal.
 TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
 {
-    std::string dir = testkit::makeTempDir("qvfoyerlybin");
-    std::vector<std::string> env = {"TAVREL_HOME=" + dir, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char const* args[] = {FOYERLY_BIN, "/u=Ann", "/s", nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, FOYERLY_BIN, nullptr, nullptr, const_cast<char**>(args), envp.data()), 0);
-    std::string pref = dir + "/config/Tavrel/Foyerly.pref";
+    builtFoyerly program("qvfoyerlybin");
     // A quiet start: the login comes without the splash's seven seconds.
-    writeFile(pref, "[Lobby]\nQuiet=1\n");
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (readFile(pref).find("username=Ann") == std::string::npos && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
+    writeFile(program.file("Foyerly.pref"), "[Lobby]\nQuiet=1\n");
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(program.waitFor("Foyerly.pref", "username=Ann"));
+    int const status = program.stop(SIGTERM);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The name is kept in the "Lobby" section.
-    std::string const written = readFile(pref);
+    std::string const written = readFile(program.file("Foyerly.pref"));
     size_t const lobby = written.find("[Lobby]"), name = written.find("username=Ann");
     ASSERT_NE(lobby, std::string::npos) << written;
     ASSERT_NE(name, std::string::npos) << written;
     EXPECT_GT(name, lobby) << written;
     EXPECT_FALSE(written.find('[', lobby + 1) < name) << "no other section between: " << written;
     // The lobby saw the login.
-    EXPECT_NE(readFile(dir + "/config/Tavrel/Foyerly.log").find("PINGSTAT: user \"Ann\""), std::string::npos);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    EXPECT_NE(readFile(program.file("Foyerly.log")).find("PINGSTAT: user \"Ann\""), std::string::npos);
 }
 
 // The quit is honoured within a second whatever the program is busy with:
@@ -180,31 +230,19 @@ TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
 // seconds to turn into buttons, and the interrupt comes while it does.
 TEST_F(Program, BuiltProgramQuitsWithinASecondWhileALongGameListIsMade)
 {
-    std::string dir = testkit::makeTempDir("qvfoyerlyquit");
+    builtFoyerly program("qvfoyerlyquit");
     std::string addon = "0\n";
     for (int i = 0; i < 3000; ++i)
         addon += "Spindrel\nfoyerly_testgame\n" + std::string(200, char('a' + i % 26)) +
                  "\n0\n0x03020000\ntestgame\ntestgame\n0\ntest\n0\n";
-    writeFile(dir + "/config/Tavrel/Lobby/addon3long.txt", addon);
-    writeFile(dir + "/config/Tavrel/Foyerly.pref", "[Lobby]\nQuiet=1\n");
-    std::vector<std::string> env = {"TAVREL_HOME=" + dir, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char const* args[] = {FOYERLY_BIN, "/u=Ann", "/s", nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, FOYERLY_BIN, nullptr, nullptr, const_cast<char**>(args), envp.data()), 0);
+    writeFile(program.file("Lobby/addon3long.txt"), addon);
+    writeFile(program.file("Foyerly.pref"), "[Lobby]\nQuiet=1\n");
+    ASSERT_TRUE(program.start());
     // The list comes right after the offline login, which the log begins.
-    std::string const log = dir + "/config/Tavrel/Foyerly.log";
-    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (readFile(log).find("Logging Begins") == std::string::npos && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    program.waitFor("Foyerly.log", "Logging Begins");
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     auto const asked = std::chrono::steady_clock::now();
-    ASSERT_EQ(kill(pid, SIGINT), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    int const status = program.stop(SIGINT);
     auto const took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
 #ifdef QV_SANITIZED
     // Sanitizers slow every step of the program severalfold.
@@ -213,10 +251,8 @@ TEST_F(Program, BuiltProgramQuitsWithinASecondWhileALongGameListIsMade)
     constexpr long kQuitBoundMs = 1000;
 #endif
     EXPECT_LE(took.count(), kQuitBoundMs);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace
