@@ -5,6 +5,7 @@
 
 #include "chatQueue.h"
 #include "client.h"
+#include "dlgLife.h"
 #include "lobbyControls.h"
 #include "mApp.h"
 #include "mButton.h"
@@ -17,12 +18,6 @@ namespace lobbyClientNS {
 namespace {
 
 constexpr unsigned long kRed = 0xFF0000, kGreen = 0x008000;
-
-void redraw()
-{
-    if (Qor::mApp::display)
-        Qor::mApp::display->update();
-}
 
 // The position of the item whose whole text is `text`, or -1.
 int itemWithText(Qor::mListCtl* list, char const* text)
@@ -38,7 +33,7 @@ void addItem(Qor::mListCtl* list, std::uint32_t listId, char const* name)
     if (!list || !name || itemWithText(list, name) >= 0)
         return;
     list->insert(listId, name, nullptr, -1);
-    redraw();
+    redrawDisplay();
 }
 
 // A user shows as the name or as the name after one space.
@@ -66,7 +61,7 @@ void lobbyControls::removeGroup(char const* name)
     int const at = itemWithText(groupList, name);
     if (at >= 0)
         groupList->removeItem(at);
-    redraw();
+    redrawDisplay();
 }
 
 void lobbyControls::removeUser(char const* name)
@@ -80,7 +75,7 @@ void lobbyControls::removeUser(char const* name)
         if (client)
             enableGroupButtons(int(client->groupState), client->groupLeader);
     }
-    redraw();
+    redrawDisplay();
 }
 
 void lobbyControls::updateUserPrettyName(char const* name, char const* prettyName)
@@ -93,7 +88,7 @@ void lobbyControls::updateUserPrettyName(char const* name, char const* prettyNam
         return;
     std::string const text = spaced ? std::string(" ") + prettyName : std::string(prettyName);
     userList->setItemText(userList->idAtPosition(at), text.c_str());
-    redraw();
+    redrawDisplay();
 }
 
 void lobbyControls::displayMessage(char const* name, char const* text, bool, bool red, bool green)
@@ -101,7 +96,7 @@ void lobbyControls::displayMessage(char const* name, char const* text, bool, boo
     if (!chatView || !chatQueue)
         return;
     chatQueue->appendChat(name, text, false, red ? kRed : green ? kGreen : 0);
-    redraw();
+    redrawDisplay();
 }
 
 void lobbyControls::displayGroupMessage(char const* name, char const* text, bool)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backdrop.h"
+#include "dlgLife.h"
 #include "lobbyDialogs.h"
 #include "login.h"
 #include "mApp.h"
@@ -43,12 +44,6 @@ void limitText(Qor::mCtl* c, int limit)
 {
     if (auto* edit = dynamic_cast<Qor::mEnhEditCtl*>(c))
         edit->setTextLimit(limit);
-}
-
-void redraw()
-{
-    if (Qor::mApp::display)
-        Qor::mApp::display->update();
 }
 
 } // namespace
@@ -180,7 +175,7 @@ std::string checkOnline::passwordText()
 
 bool checkOnline::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
-    std::uint32_t const from = ctl ? ctl->getId() : 0;
+    std::uint32_t const from = ctlId(ctl);
     bool const self = from == loginId::offlineDialog || from == loginId::onlineDialog;
     if (self && code == 1) {
         // A typed password means the player wants to play online; without
@@ -254,7 +249,7 @@ bool checkOnline::logIn(bool online, std::string const& name, std::string const&
     addUser(name.c_str());
     addClient(online, name.c_str(), password.c_str(), false);
     delete this;
-    redraw();
+    redrawDisplay();
     return true;
 }
 

@@ -73,6 +73,14 @@ void userActive(Client* session)
         session->setLastUserEventTime();
 }
 
+void quitSession(Client* session, Qor::mDialog* dialog)
+{
+    if (session)
+        delete session;
+    else
+        delete dialog;
+}
+
 // --- the session's record of open dialogs ------------------------------------------------
 
 void Client::dlgUp(lobbyDlg* d)

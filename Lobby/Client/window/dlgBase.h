@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dlgLife.h"
 #include "lobbyDialogs.h"
 #include "mApp.h"
 #include "mDialog2.h"
@@ -23,40 +24,6 @@ inline constexpr int about = 18, migrate = 19, reconnect = 20, rejoin = 21, chat
 inline constexpr int newGroup = 27, display = 29, progress = 30, found = 31, find = 32, joinRequest = 33;
 inline constexpr int players = 34, idle = 37, migrateAfterGame = 38, statsName = 48;
 } // namespace dlgEntry
-
-// Event codes of the dialogs' controls; the dialog reports Return and
-// Escape itself, with its own id.
-namespace dlgCode {
-inline constexpr int returnKey = 1, changed = 1, escape = 2, clicked = 2, released = 2, doubleClick = 4;
-}
-
-// What a dialog's event is: Return or Escape of the dialog itself, or a
-// click on one of its buttons.
-inline bool isReturn(std::uint32_t from, std::uint32_t dialogId, int code)
-{
-    return from == dialogId && code == dlgCode::returnKey;
-}
-inline bool isEscape(std::uint32_t from, std::uint32_t dialogId, int code)
-{
-    return from == dialogId && code == dlgCode::escape;
-}
-inline bool isClick(std::uint32_t from, std::uint32_t button, int code)
-{
-    return from == button && code == dlgCode::clicked;
-}
-
-// The answer of a two-button dialog: Return or its yes button, Escape or
-// its no button; none for every other event.
-enum class dlgAnswer { none, yes, no };
-inline dlgAnswer answerOf(std::uint32_t from, std::uint32_t dialogId, std::uint32_t yesId, std::uint32_t noId,
-                          int code)
-{
-    if (isReturn(from, dialogId, code) || isClick(from, yesId, code))
-        return dlgAnswer::yes;
-    if (isEscape(from, dialogId, code) || isClick(from, noId, code))
-        return dlgAnswer::no;
-    return dlgAnswer::none;
-}
 
 // A dialog that goes clears the session's pointer to it, unless a newer
 // dialog of its kind holds it.
@@ -106,16 +73,12 @@ public:
 // The steps every dialog's constructor ends with: raised above the lobby
 // window, anchored to the display and shown.
 void showLobbyDialog(Qor::mDialog2& dialog);
-std::uint32_t ctlId(Qor::mLayer* ctl);
 // A control's text ("" when the control is missing or has none).
 std::string ctlText(Qor::mDialog& dialog, std::uint32_t id);
 void setCtlText(Qor::mDialog& dialog, std::uint32_t id, char const* text);
 void enableCtl(Qor::mDialog& dialog, std::uint32_t id, bool on);
 bool ctlSelected(Qor::mDialog& dialog, std::uint32_t id);
 void limitEntry(Qor::mDialog& dialog, std::uint32_t id, int characters);
-void redrawDisplay();
-// Player activity, told to the session when there is one.
-void userActive(Client* session);
 
 // Opens the archive, builds one dialog from it with `make` and releases
 // the archive. Null when the archive cannot be opened or the dialog cannot

@@ -15,13 +15,6 @@ constexpr std::size_t kRowLength = 127;
 
 bool printable(char c) { return static_cast<signed char>(c) > 32; }
 
-
-void closeAndUpdate(Qor::mDialog* d)
-{
-    delete d;
-    redrawDisplay();
-}
-
 } // namespace
 
 std::string trimGroupName(std::string_view typed)
@@ -77,7 +70,7 @@ std::uint32_t nextListId() { return listID++; }
 
 // --- new group -----------------------------------------------------------------------------
 
-createGroup::createGroup(Qor::mSuitCase* archive, Client* s) : lobbyDlg(archive, dlgEntry::newGroup, true), session(s)
+createGroup::createGroup(Qor::mSuitCase* archive, Client* s) : sessionDlg(s, archive, dlgEntry::newGroup, true)
 {
     limitEntry(*this, kNameId, kNameLength);
     enableCtl(*this, kOkId, false);
@@ -104,49 +97,44 @@ void createGroup::create()
     session->createGroup(name.c_str(), ctlSelected(*this, kPrivateId), false, places);
 }
 
-bool createGroup::handleCtlEvent(Qor::mLayer* ctl, int code)
+void createGroup::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    std::uint32_t const from = ctlId(ctl);
     if (from == kNameId && code == dlgCode::changed) {
         enableCtl(*this, kOkId, !ctlText(*this, kNameId).empty());
-    } else if (isReturn(from, kDialogId, code) || isClick(from, kOkId, code)) {
-        create();
-        closeAndUpdate(this);
-    } else if (isEscape(from, kDialogId, code) || isClick(from, kCancelId, code)) {
-        closeAndUpdate(this);
+        return;
     }
-    return true;
+    dlgAnswer const answer = answerOf(from, kDialogId, kOkId, kCancelId, code);
+    if (answer == dlgAnswer::yes)
+        create();
+    if (answer != dlgAnswer::none)
+        closeAndRedraw();
 }
 
 // --- join request --------------------------------------------------------------------------
 
 askJoinGroup::askJoinGroup(Qor::mSuitCase* archive, Client* s, char const* asking, char const* groupName,
                            char const* shownName)
-    : lobbyDlg(archive, dlgEntry::joinRequest, true), session(s), user(asking ? asking : ""),
-      group(groupName ? groupName : "")
+    : sessionDlg(s, archive, dlgEntry::joinRequest, true), user(asking ? asking : ""), group(groupName ? groupName : "")
 {
     std::string const question = std::string(shownName ? shownName : user) + " would like to join your group.\nIs that OK?";
     setCtlText(*this, kTextId, question.c_str());
     showLobbyDialog(*this);
 }
 
-bool askJoinGroup::handleCtlEvent(Qor::mLayer* ctl, int code)
+void askJoinGroup::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kYesId, kNoId, code);
+    dlgAnswer const answer = answerOf(from, kDialogId, kYesId, kNoId, code);
     if (answer == dlgAnswer::none)
-        return true;
+        return;
     if (session)
         session->joinGroupOK(answer == dlgAnswer::yes, user.c_str(), group.c_str());
-    closeAndUpdate(this);
-    return true;
+    closeAndRedraw();
 }
 
 // --- find a player and the answer ----------------------------------------------------------
 
 findUserDlg::findUserDlg(Qor::mSuitCase* archive, Client* s, bool joining)
-    : lobbyDlg(archive, dlgEntry::find, false), session(s), join(joining), held(s, &Client::findUserDlg)
+    : sessionDlg(s, archive, dlgEntry::find, false), join(joining), held(s, &Client::findUserDlg)
 {
     if (join) {
         setText("Name of Player to Join");
@@ -157,20 +145,17 @@ findUserDlg::findUserDlg(Qor::mSuitCase* archive, Client* s, bool joining)
     showLobbyDialog(*this);
 }
 
-bool findUserDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+void findUserDlg::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kFindId, kCancelId, code);
-    if (answer == dlgAnswer::none)
-        return true;
+    dlgAnswer const answer = answerOf(from, kDialogId, kFindId, kCancelId, code);
     if (answer == dlgAnswer::yes && session)
         session->findUser(ctlText(*this, kNameId).c_str(), join, false);
-    delete this;
-    return true;
+    if (answer != dlgAnswer::none)
+        close();
 }
 
 foundUserDlg::foundUserDlg(Qor::mSuitCase* archive, Client* s, char const* message, char const* found)
-    : lobbyDlg(archive, dlgEntry::found, false), session(s)
+    : sessionDlg(s, archive, dlgEntry::found, false)
 {
     if (message)
         setCtlText(*this, kTextId, message);
@@ -181,24 +166,21 @@ foundUserDlg::foundUserDlg(Qor::mSuitCase* archive, Client* s, char const* messa
     showLobbyDialog(*this);
 }
 
-bool foundUserDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+void foundUserDlg::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    std::uint32_t const from = ctlId(ctl);
     if (isClick(from, kJoinId, code)) {
         if (name && session)
             session->findUser(name->c_str(), true, false);
-        delete this;
+        close();
     } else if (isReturn(from, kDialogId, code) || isClick(from, kOkId, code) || isClick(from, kCancelId, code)) {
-        delete this;
+        close();
     }
-    return true;
 }
 
 // --- the players of a game ---------------------------------------------------------------
 
 listPlayersDlg::listPlayersDlg(Qor::mSuitCase* archive, Client* s)
-    : lobbyDlg(archive, dlgEntry::players, false), session(s), held(s, &Client::playerListDlg)
+    : sessionDlg(s, archive, dlgEntry::players, false), held(s, &Client::playerListDlg)
 {
     enableCtl(*this, kJoinId, false);
     enableCtl(*this, kWatchId, false);
@@ -229,14 +211,12 @@ bool listPlayersDlg::joinSelected(bool watch)
         return false;
     if (session)
         session->findUser(player->c_str(), true, watch);
-    delete this;
+    close();
     return true;
 }
 
-bool listPlayersDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+void listPlayersDlg::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    std::uint32_t const from = ctlId(ctl);
     if (from == kListId && code == dlgCode::released) {
         bool const player = selectedPlayer().has_value();
         enableCtl(*this, kJoinId, player);
@@ -245,43 +225,38 @@ bool listPlayersDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         joinSelected(false);
     } else if (isClick(from, kWatchId, code)) {
         joinSelected(true);
-    } else if (from == kDialogId ? (code == dlgCode::returnKey || code == dlgCode::escape) : isClick(from, kCloseId, code)) {
-        delete this;
+    } else if (isDismiss(from, kDialogId, kCloseId, code)) {
+        close();
     }
-    return true;
 }
 
 // --- the name for a statistics page ------------------------------------------------------
 
 statsGetNameDlg::statsGetNameDlg(Qor::mSuitCase* archive, Client* s, char const* statsPage)
-    : lobbyDlg(archive, dlgEntry::statsName, false), session(s), page(statsPage ? statsPage : "")
+    : sessionDlg(s, archive, dlgEntry::statsName, false), page(statsPage ? statsPage : "")
 {
     limitEntry(*this, kNameId, kNameLength);
     enableCtl(*this, kOkId, false);
     showLobbyDialog(*this);
 }
 
-bool statsGetNameDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+void statsGetNameDlg::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    std::uint32_t const from = ctlId(ctl);
     if (from == kNameId && code == dlgCode::changed) {
         enableCtl(*this, kOkId, !ctlText(*this, kNameId).empty());
-    } else if (isReturn(from, kDialogId, code) || isClick(from, kOkId, code)) {
-        std::string const name = ctlText(*this, kNameId);
-        if (session)
-            getPlayerStats(*session, false, name.c_str(), page.empty() ? nullptr : page.c_str());
-        delete this;
-    } else if (isEscape(from, kDialogId, code) || isClick(from, kCancelId, code)) {
-        delete this;
+        return;
     }
-    return true;
+    dlgAnswer const answer = answerOf(from, kDialogId, kOkId, kCancelId, code);
+    if (answer == dlgAnswer::yes && session)
+        getPlayerStats(*session, false, ctlText(*this, kNameId).c_str(), page.empty() ? nullptr : page.c_str());
+    if (answer != dlgAnswer::none)
+        close();
 }
 
 // --- rejoin, reconnect, move -----------------------------------------------------------------
 
 askRejoinDlg::askRejoinDlg(Qor::mSuitCase* archive, Client* s, tag_lobbyAskRejoin* r)
-    : lobbyDlg(archive, dlgEntry::rejoin, true), session(s), record(r)
+    : sessionDlg(s, archive, dlgEntry::rejoin, true), record(r)
 {
     auto part = [&](int k) -> std::string_view { return record && record->texts[k] ? record->texts[k] : ""; };
     std::string const line = fillArchiveText(ctlText(*this, kTextId), {part(2), part(1)});
@@ -291,16 +266,14 @@ askRejoinDlg::askRejoinDlg(Qor::mSuitCase* archive, Client* s, tag_lobbyAskRejoi
 
 askRejoinDlg::~askRejoinDlg() { delete[] reinterpret_cast<char*>(record); }
 
-bool askRejoinDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+void askRejoinDlg::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kRejoinId, kResignId, code);
+    dlgAnswer const answer = answerOf(from, kDialogId, kRejoinId, kResignId, code);
     if (answer == dlgAnswer::none)
-        return true;
-    bool const rejoin = answer == dlgAnswer::yes;
+        return;
     Connection3* conn = session ? session->conn : nullptr;
     char* game = const_cast<char*>(record && record->texts[0] ? record->texts[0] : "");
-    if (conn && rejoin) {
+    if (conn && answer == dlgAnswer::yes) {
         tag_lobbyRequestJoinUser r{};
         r.userName = game;
         r.flag = false;
@@ -310,20 +283,16 @@ bool askRejoinDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         r.text = game;
         conn->sendMessage(qvIdOf<tag_lobbyResign>.wire, &r);
     }
-    delete this;
-    return true;
+    close();
 }
 
-askReconnectDlg::askReconnectDlg(Qor::mSuitCase* archive, Client* s)
-    : lobbyDlg(archive, dlgEntry::reconnect, true), session(s)
+askReconnectDlg::askReconnectDlg(Qor::mSuitCase* archive, Client* s) : sessionDlg(s, archive, dlgEntry::reconnect, true)
 {
     showLobbyDialog(*this);
 }
 
-bool askReconnectDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+void askReconnectDlg::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    std::uint32_t const from = ctlId(ctl);
     bool const reconnect = isReturn(from, kDialogId, code) || isClick(from, kReconnectId, code);
     bool const freeSeat = isClick(from, kFreeSeatId, code);
     if (reconnect || freeSeat) {
@@ -332,34 +301,26 @@ bool askReconnectDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
                 Client::freeReservationString(session->userName, true);
             session->doLobbyReconnect();
         }
-        delete this;
+        close();
     } else if (isEscape(from, kDialogId, code) || isClick(from, kQuitId, code)) {
-        // The session's end closes every dialog, this one too, and the program.
-        if (Client* s = session)
-            delete s;
-        else
-            delete this;
+        quit();
     }
-    return true;
 }
 
 tellMigrateDlg::tellMigrateDlg(Qor::mSuitCase* archive, Client* s, bool after)
-    : lobbyDlg(archive, after ? dlgEntry::migrateAfterGame : dlgEntry::migrate, true), session(s), afterGame(after)
+    : sessionDlg(s, archive, after ? dlgEntry::migrateAfterGame : dlgEntry::migrate, true), afterGame(after)
 {
     showLobbyDialog(*this);
 }
 
-bool tellMigrateDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
+void tellMigrateDlg::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    std::uint32_t const from = ctlId(ctl);
     std::uint32_t const own = afterGame ? kAfterGameDialogId : kDialogId;
     if (isReturn(from, own, code) || isClick(from, kOkId, code)) {
         if (session)
             session->doLobbyReconnect();
-        delete this;
+        close();
     }
-    return true;
 }
 
 } // namespace lobbyClientNS

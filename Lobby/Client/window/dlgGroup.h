@@ -28,120 +28,111 @@ std::optional<std::string> playerOfRow(std::string_view row);
 // The ids of rows added to the lobby's lists; it only grows.
 std::uint32_t nextListId();
 
-class createGroup : public lobbyDlg {
+class createGroup : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 42, kNameId = 58, kOkId = 41, kSizeId = 75, kPrivateId = 106;
     static constexpr std::uint32_t kCancelId = 32;
     static constexpr int kNameLength = 20, kDefaultSize = 9, kMinSize = 2, kMaxSize = 100;
 
     createGroup(Qor::mSuitCase* archive, Client* session);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     void create();
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
 };
 
-class askJoinGroup : public lobbyDlg {
+class askJoinGroup : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 42, kTextId = 138, kYesId = 143, kNoId = 84;
 
     askJoinGroup(Qor::mSuitCase* archive, Client* session, char const* user, char const* group, char const* shownName);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
     std::string user, group;
 };
 
-class findUserDlg : public lobbyDlg {
+class findUserDlg : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 52, kNameId = 81, kFindId = 50, kCancelId = 32;
 
     findUserDlg(Qor::mSuitCase* archive, Client* session, bool join);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
     bool join;
     sessionHold<findUserDlg> held;
 };
 
-class foundUserDlg : public lobbyDlg {
+class foundUserDlg : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 51, kTextId = 9, kJoinId = 7, kOkId = 52, kCancelId = 3;
 
     foundUserDlg(Qor::mSuitCase* archive, Client* session, char const* text, char const* name);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
     std::optional<std::string> name;
 };
 
-class listPlayersDlg : public lobbyDlg {
+class listPlayersDlg : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 60, kListId = 73, kJoinId = 67, kWatchId = 85, kCloseId = 47;
 
     listPlayersDlg(Qor::mSuitCase* archive, Client* session);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     void appendItem(char const* text);
 
 private:
+    void onEvent(std::uint32_t from, int code) override;
     std::optional<std::string> selectedPlayer();
     // True when the dialog closed.
     bool joinSelected(bool watch);
-    Client* session;
     sessionHold<listPlayersDlg> held;
 };
 
-class statsGetNameDlg : public lobbyDlg {
+class statsGetNameDlg : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 134, kNameId = 81, kOkId = 4, kCancelId = 32;
     static constexpr int kNameLength = 20;
 
     statsGetNameDlg(Qor::mSuitCase* archive, Client* session, char const* page);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
     std::string page;
 };
 
 // Owns the record it was opened for and releases its block when it goes.
-class askRejoinDlg : public lobbyDlg {
+class askRejoinDlg : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 26, kTextId = 2, kRejoinId = 8, kResignId = 6;
 
     askRejoinDlg(Qor::mSuitCase* archive, Client* session, tag_lobbyAskRejoin* record);
     ~askRejoinDlg() override;
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
     tag_lobbyAskRejoin* record;
 };
 
-class askReconnectDlg : public lobbyDlg {
+class askReconnectDlg : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 25, kReconnectId = 8, kFreeSeatId = 5, kQuitId = 6;
 
     askReconnectDlg(Qor::mSuitCase* archive, Client* session);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
 };
 
-class tellMigrateDlg : public lobbyDlg {
+class tellMigrateDlg : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 24, kAfterGameDialogId = 78, kOkId = 79;
 
     tellMigrateDlg(Qor::mSuitCase* archive, Client* session, bool afterGame);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
     bool afterGame;
 };
 

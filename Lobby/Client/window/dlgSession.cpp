@@ -20,9 +20,6 @@ void cancelRunningDownload(Client* session)
         session->onDownloadComplete(nullptr);
 }
 
-
-
-
 } // namespace
 
 void (*gCancelDownload)(Client* session) = cancelRunningDownload;
@@ -30,7 +27,7 @@ void (*gCancelDownload)(Client* session) = cancelRunningDownload;
 // --- the confirmation-code prompt --------------------------------------------------------
 
 getConfirmation::getConfirmation(Qor::mSuitCase* archive, Client* s, char const* prompt)
-    : mDialog2(*archive, dlgEntry::confirmCode, true), session(s), held(s, &Client::confirmDlg)
+    : sessionDlg(s, *archive, dlgEntry::confirmCode, true), held(s, &Client::confirmDlg)
 {
     if (prompt && *prompt)
         setCtlText(*this, kPromptId, prompt);
@@ -39,24 +36,34 @@ getConfirmation::getConfirmation(Qor::mSuitCase* archive, Client* s, char const*
     showLobbyDialog(*this);
 }
 
-bool getConfirmation::handleCtlEvent(Qor::mLayer* ctl, int code)
+void getConfirmation::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    std::uint32_t const from = ctlId(ctl);
-    if (isReturn(from, kDialogId, code) || isClick(from, kOkId, code)) {
-        std::string const answer = ctlText(*this, kCodeId).substr(0, kCodeLength);
+    dlgAnswer const answer = answerOf(from, kDialogId, kOkId, kQuitId, code);
+    if (answer == dlgAnswer::yes) {
+        std::string const typed = ctlText(*this, kCodeId).substr(0, kCodeLength);
         if (session)
-            session->sendConfirmation(answer.c_str());
-        delete this;
-        redrawDisplay();
-    } else if (isEscape(from, kDialogId, code) || isClick(from, kQuitId, code)) {
-        // The session's end closes this prompt and ends the program.
-        if (Client* s = session)
-            delete s;
-        else
-            delete this;
+            session->sendConfirmation(typed.c_str());
+        closeAndRedraw();
+    } else if (answer == dlgAnswer::no) {
+        quit();
     }
-    return true;
+}
+
+// --- settings dialogs ------------------------------------------------------------------------
+
+settingsDlg::settingsDlg(Client* s, Qor::mSuitCase* archive, int entry, std::uint32_t dialog, std::uint32_t ok,
+                         std::uint32_t cancel)
+    : sessionDlg(s, *archive, entry, false), dialogId(dialog), okId(ok), cancelId(cancel)
+{
+}
+
+void settingsDlg::onEvent(std::uint32_t from, int code)
+{
+    dlgAnswer const answer = answerOf(from, dialogId, okId, cancelId, code);
+    if (answer == dlgAnswer::yes)
+        apply();
+    if (answer != dlgAnswer::none)
+        close();
 }
 
 // --- display settings ----------------------------------------------------------------------
@@ -88,7 +95,7 @@ int largestWidth(std::uint32_t set)
 } // namespace
 
 setDisplay::setDisplay(bool noLobby, Qor::mSuitCase* archive, Client* s)
-    : mDialog2(*archive, dlgEntry::display, false), session(s), held(s, &Client::displayDlg)
+    : settingsDlg(s, archive, dlgEntry::display, kDialogId, kOkId, kCancelId), held(s, &Client::displayDlg)
 {
     lobbyResConfirmNL = noLobby;
     held.hold(this);
@@ -148,21 +155,11 @@ void setDisplay::apply()
         now->confirmer->confirmRezChange(rez, previousMode, previousRez);
 }
 
-bool setDisplay::handleCtlEvent(Qor::mLayer* ctl, int code)
-{
-    userActive(session);
-    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kOkId, kCancelId, code);
-    if (answer == dlgAnswer::yes)
-        apply();
-    if (answer != dlgAnswer::none)
-        delete this;
-    return true;
-}
 
 // --- download progress ---------------------------------------------------------------------
 
 dlProgress::dlProgress(Qor::mSuitCase* archive, Client* s, unsigned long bytes, char const* label)
-    : mDialog2(*archive, dlgEntry::progress, false), session(s), total(bytes)
+    : sessionDlg(s, *archive, dlgEntry::progress, false), total(bytes)
 {
     progress = new progBar(this, kBarId, std::uint32_t(total), 0);
     if (label)
@@ -196,26 +193,22 @@ void dlProgress::setRange(unsigned long bytes)
     progress->setRange(std::uint32_t(bytes));
 }
 
-bool dlProgress::handleCtlEvent(Qor::mLayer* ctl, int code)
+void dlProgress::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    if (!isClick(ctlId(ctl), kCancelId, code))
-        return true;
+    if (!isClick(from, kCancelId, code))
+        return;
     Client* s = session;
     gCancelDownload(s);
     // The session may have closed the dialog while hearing of the cancel.
-    if (s && s->downloadDlg == this)
-        delete this;
-    else if (!s)
-        delete this;
-    return true;
+    if (!s || s->downloadDlg == this)
+        close();
 }
 
 // --- chat preferences ----------------------------------------------------------------------
 
 chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chatPrefCallback callback,
                    chatPrefCallbackEx callbackEx, bool show1, bool option1, bool show2, bool option2)
-    : mDialog2(*archive, dlgEntry::chatPrefs, false), session(s), levelCallback(callback),
+    : settingsDlg(s, archive, dlgEntry::chatPrefs, kDialogId, kOkId, kCancelId), levelCallback(callback),
       levelCallbackEx(callbackEx), showOption1(show1), showOption2(show2), held(s, &Client::chatPrefDlg)
 {
     struct {
@@ -257,16 +250,6 @@ void chatPref::chatPrefCallback(int level, bool)
         client->setChatPreferences(level);
 }
 
-bool chatPref::handleCtlEvent(Qor::mLayer* ctl, int code)
-{
-    userActive(session);
-    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kOkId, kCancelId, code);
-    if (answer == dlgAnswer::yes)
-        apply();
-    if (answer != dlgAnswer::none)
-        delete this;
-    return true;
-}
 
 // --- idle warning and about box ----------------------------------------------------------
 
@@ -298,7 +281,7 @@ bool inactiveTimeOut::handleCtlEvent(Qor::mLayer* ctl, int code)
 }
 
 aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s)
-    : lobbyDlg(archive, dlgEntry::about, true), session(s), held(s, &Client::aboutDlg)
+    : sessionDlg(s, archive, dlgEntry::about, true), held(s, &Client::aboutDlg)
 {
     std::string const format = ctlText(*this, kVersionId);
     std::string const line = fillArchiveText(format, {std::to_string(clientVersionMajor), std::to_string(clientVersionMinor),
@@ -308,15 +291,10 @@ aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s)
     showLobbyDialog(*this);
 }
 
-bool aboutBox::handleCtlEvent(Qor::mLayer* ctl, int code)
+void aboutBox::onEvent(std::uint32_t from, int code)
 {
-    userActive(session);
-    std::uint32_t const from = ctlId(ctl);
-    if (from == kDialogId ? (code == dlgCode::returnKey || code == dlgCode::escape) : isClick(from, kOkId, code)) {
-        delete this;
-        redrawDisplay();
-    }
-    return true;
+    if (isDismiss(from, kDialogId, kOkId, code))
+        closeAndRedraw();
 }
 
 } // namespace lobbyClientNS

@@ -14,53 +14,64 @@ class progBar;
 
 // The code the lobby server asks for at login. Escape or Quit ends the
 // program; the session deletes the prompt before a game starts.
-class getConfirmation : public Qor::mDialog2 {
+class getConfirmation : public sessionDlg<Qor::mDialog2> {
 public:
     static constexpr std::uint32_t kDialogId = 39, kPromptId = 76, kCodeId = 38, kOkId = 92, kQuitId = 68;
     static constexpr int kCodeLength = 10;
 
     getConfirmation(Qor::mSuitCase* archive, Client* session, char const* prompt);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
     sessionHold<getConfirmation> held;
+};
+
+// A dialog of settings: Return or OK applies them, Escape or Cancel drops
+// them; either closes it.
+class settingsDlg : public sessionDlg<Qor::mDialog2> {
+public:
+    virtual void apply() = 0;
+
+protected:
+    settingsDlg(Client* session, Qor::mSuitCase* archive, int entry, std::uint32_t dialogId, std::uint32_t okId,
+                std::uint32_t cancelId);
+
+private:
+    void onEvent(std::uint32_t from, int code) final;
+    std::uint32_t const dialogId, okId, cancelId;
 };
 
 // Full screen or a window, at one of three sizes; only the sizes the
 // display offers in each mode can be chosen.
-class setDisplay : public Qor::mDialog2 {
+class setDisplay : public settingsDlg {
 public:
     static constexpr std::uint32_t kDialogId = 43, kOkId = 92, kCancelId = 32;
     static constexpr std::uint32_t kFull640 = 55, kFull800 = 56, kFull1024 = 54;
     static constexpr std::uint32_t kWindow640 = 141, kWindow800 = 142, kWindow1024 = 140;
 
     setDisplay(bool noLobby, Qor::mSuitCase* archive, Client* session);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     // Switches to the selected mode and size when they differ from the
     // display's; the confirmation of the new size follows.
-    void apply();
+    void apply() override;
 
 private:
     void offerChoices();
-    Client* session;
     sessionHold<setDisplay> held;
 };
 
-class dlProgress : public Qor::mDialog2 {
+class dlProgress : public sessionDlg<Qor::mDialog2> {
 public:
     static constexpr std::uint32_t kDialogId = 44, kBarId = 107, kLabelId = 124, kStatusId = 45, kCancelId = 32;
 
     dlProgress(Qor::mSuitCase* archive, Client* session, unsigned long total, char const* label);
     ~dlProgress() override;
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     void setProgress(unsigned long received);
     void setLabel(char const* text);
     void setRange(unsigned long total);
     progBar* bar() const { return progress; }
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
     unsigned long total;
     progBar* progress = nullptr;
 };
@@ -69,20 +80,18 @@ private:
 // the running download stops and the session hears of it.
 extern void (*gCancelDownload)(Client* session);
 
-class chatPref : public Qor::mDialog2 {
+class chatPref : public settingsDlg {
 public:
     static constexpr std::uint32_t kDialogId = 34, kOkId = 92, kCancelId = 32;
     static constexpr std::uint32_t kNobody = 28, kTable = 49, kEverybody = 110, kOption1 = 86, kOption2 = 33;
 
     chatPref(bool noLobby, Qor::mSuitCase* archive, Client* session, chatPrefCallback levelCallback,
              chatPrefCallbackEx levelCallbackEx, bool showOption1, bool option1, bool showOption2, bool option2);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
-    void apply();
+    void apply() override;
     // Where every confirmed choice ends: the session's chat level.
     static void chatPrefCallback(int level, bool option1);
 
 private:
-    Client* session;
     lobbyClientNS::chatPrefCallback levelCallback;
     chatPrefCallbackEx levelCallbackEx;
     bool showOption1, showOption2;
@@ -101,15 +110,14 @@ private:
     Client* session;
 };
 
-class aboutBox : public lobbyDlg {
+class aboutBox : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 23, kVersionId = 1, kOkId = 92;
 
     aboutBox(Qor::mSuitCase* archive, Client* session);
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
     sessionHold<aboutBox> held;
 };
 

@@ -5,6 +5,7 @@
 
 #include "client.h"
 #include "dlgGroup.h"
+#include "dlgLife.h"
 #include "gameModules.h"
 #include "httpDownloader.h"
 #include "lobbyControls.h"
@@ -205,7 +206,7 @@ bool helpDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
     if (session)
         session->setLastUserEventTime();
-    std::uint32_t const from = ctl ? ctl->getId() : 0;
+    std::uint32_t const from = ctlId(ctl);
     if (ctl == this) {
         if (code == kResized)
             handleResize();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client.h"
+#include "dlgBase.h"
 #include "mApp.h"
 #include "mError.h"
 #include "mModule.h"
@@ -32,14 +33,6 @@ Qor::mSuitCase* programArchive()
 
 constexpr std::size_t kMaxShownMessage = 1024;
 
-std::uint32_t idOf(Qor::mLayer* ctl) { return ctl ? ctl->getId() : 0; }
-
-void redraw()
-{
-    if (Qor::mApp::display)
-        Qor::mApp::display->update();
-}
-
 } // namespace
 
 Qor::mSuitCase* (*gLobbyDlgSource)() = programArchive;
@@ -62,11 +55,9 @@ Qor::mSuitCase* openLobbyDlgSuitcase()
 }
 
 systemMessage::systemMessage(Qor::mSuitCase* archive, Client* s, char const* message, bool, int entry)
-    : mDialog2(*archive, entry, false), session(s)
+    : sessionDlg(s, *archive, entry, false)
 {
-    raiseLobbyDialog(*this);
-    anchorToDisplay(0, true);
-    setVisible(true);
+    showLobbyDialog(*this);
     if (message)
         if (Qor::mCtl* c = getCtl(kTextId))
             c->setText(message);
@@ -80,17 +71,10 @@ systemMessage::~systemMessage()
         session->systemMessageUp(false, nullptr);
 }
 
-bool systemMessage::handleCtlEvent(Qor::mLayer* ctl, int code)
+void systemMessage::onEvent(std::uint32_t from, int code)
 {
-    if (session)
-        session->setLastUserEventTime();
-    std::uint32_t const from = idOf(ctl);
-    bool const close = (from == kOkId && code == 2) || (from == kDialogId && (code == 1 || code == 2));
-    if (!close)
-        return true;
-    delete this;
-    redraw();
-    return true;
+    if (isDismiss(from, kDialogId, kOkId, code))
+        closeAndRedraw();
 }
 
 bool showSystemMessage(Client* session, char const* text)
@@ -107,7 +91,7 @@ bool showSystemMessage(Client* session, char const* text)
         Qor::mApp::app->writeLog("The system message could not be shown: %s", e.getMessage());
     }
     delete archive;
-    redraw();
+    redrawDisplay();
     return true;
 }
 
@@ -153,10 +137,10 @@ void verifyRes::timerPopped(std::uint32_t now)
 
 bool verifyRes::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
-    std::uint32_t const from = idOf(ctl);
-    if ((from == kDialogId && code == 1) || (from == kKeepId && code == 2))
+    dlgAnswer const answer = answerOf(ctlId(ctl), kDialogId, kKeepId, kRevertId, code);
+    if (answer == dlgAnswer::yes)
         confirm.keep();
-    else if ((from == kDialogId && code == 2) || (from == kRevertId && code == 2))
+    else if (answer == dlgAnswer::no)
         confirm.revert();
     else
         return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dlgLife.h"
 #include "mDialog2.h"
 #include "mDisplay.h"
 #include "mTimer.h"
@@ -42,7 +43,7 @@ inline constexpr int message = 50;
 
 // A notice with one OK button. With a session only one shows at a time: the
 // newest replaces the older.
-class systemMessage : public Qor::mDialog2 {
+class systemMessage : public sessionDlg<Qor::mDialog2> {
 public:
     static constexpr std::uint32_t kDialogId = 137;
     static constexpr std::uint32_t kTextId = 76;
@@ -50,10 +51,9 @@ public:
 
     systemMessage(Qor::mSuitCase* archive, Client* session, char const* text, bool relogin, int entry);
     ~systemMessage() override;
-    bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 private:
-    Client* session;
+    void onEvent(std::uint32_t from, int code) override;
 };
 
 // Opens the archive and shows the text in a system message (entry 50) for
