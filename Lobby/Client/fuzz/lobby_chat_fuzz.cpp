@@ -18,6 +18,7 @@
 #include "MHTMLChatCtl.h"
 #include "MHTMLNode.h"
 #include "chatQueue.h"
+#include "fuzzApp.h"
 #include "headlessDisplay.h"
 
 namespace {
@@ -30,13 +31,7 @@ void setUp()
     if (done)
         return;
     done = true;
-    char tmpl[] = "/tmp/lobbyChatFuzzXXXXXX";
-    if (!::mkdtemp(tmpl))
-        std::abort();
-    ::setenv("TAVREL_HOME", tmpl, 1);
-    Qor::mApp::internalInitQorva();
-    Qor::mApp::sys = new Qor::testIFace(1000);
-    Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "lobbychatfuzz", nullptr), true);
+    clientfuzz::startFuzzApp("lobbychatfuzz");
     static testkit::headlessDisplay display;
     Qor::mApp::display = &display;
 }

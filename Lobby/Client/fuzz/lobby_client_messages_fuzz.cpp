@@ -12,6 +12,7 @@
 #include <macIFace.h>
 
 #include "../tests/recordingNet.h"
+#include "fuzzApp.h"
 #include "gameRequest.h"
 #include "lobbyClientFuzzSteps.h"
 #include "login.h"
@@ -29,15 +30,7 @@ void noText(textKind, char const*) {}
 
 void setUp()
 {
-    char tmpl[] = "/tmp/qvclientfuzzXXXXXX";
-    char* dir = ::mkdtemp(tmpl);
-    if (!dir)
-        std::abort();
-    ::setenv("TAVREL_HOME", dir, 1);
-    Qor::mApp::internalInitQorva();
-    g_clock = new Qor::testIFace(1000);
-    Qor::mApp::sys = g_clock;
-    Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "clientfuzz", nullptr), true);
+    g_clock = clientfuzz::startFuzzApp("clientfuzz");
     gAskOnline = noLogin;
     gTextHook = noText;
     // Game modules and downloads a list names are neither loaded nor fetched.

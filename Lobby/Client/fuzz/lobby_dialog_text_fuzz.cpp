@@ -19,6 +19,7 @@
 #include <macIFace.h>
 
 #include "dlgGroup.h"
+#include "fuzzApp.h"
 #include "lobbyDialogs.h"
 
 namespace {
@@ -29,14 +30,7 @@ Qor::mSuitCase* builtArchive() { return new Qor::mSuitCase(QV_LOBBY_DIALOGS); }
 
 void setUp()
 {
-    char tmpl[] = "/tmp/qvdlgfuzzXXXXXX";
-    char* dir = ::mkdtemp(tmpl);
-    if (!dir)
-        std::abort();
-    ::setenv("TAVREL_HOME", dir, 1);
-    Qor::mApp::internalInitQorva();
-    Qor::mApp::sys = new Qor::testIFace(1000);
-    Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "dlgfuzz", nullptr), true);
+    clientfuzz::startFuzzApp("dlgfuzz");
     // The definitions take their look from theme2.sui beside the programs.
     Qor::mApp::app->addSearchDirectory(Qor::mDir(QV_BIN_DIR));
     gLobbyDlgSource = builtArchive;

@@ -13,6 +13,7 @@
 #include <macIFace.h>
 
 #include "../tests/recordingNet.h"
+#include "fuzzApp.h"
 #include "msgDownloader.h"
 
 namespace {
@@ -24,15 +25,7 @@ std::vector<std::string> g_calls;
 
 void setUp()
 {
-    char tmpl[] = "/tmp/qvdlfuzzXXXXXX";
-    char* dir = ::mkdtemp(tmpl);
-    if (!dir)
-        std::abort();
-    ::setenv("TAVREL_HOME", dir, 1);
-    Qor::mApp::internalInitQorva();
-    g_clock = new Qor::testIFace(1000);
-    Qor::mApp::sys = g_clock;
-    Qor::mApp::app->internalSetAppModule(new Qor::macModule(nullptr, "dlfuzz", nullptr), true);
+    g_clock = clientfuzz::startFuzzApp("dlfuzz");
     sessionkit::recordingNet::log = &g_calls;
     Client::net = new sessionkit::recordingNet;
 }
