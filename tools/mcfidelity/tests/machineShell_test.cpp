@@ -217,7 +217,8 @@ std::vector<Look> watchSpin(MachineRun& run)
 // included, and the win only once they rest, on the credit meter and in
 // the money words the panel's bankroll shows; the words then hold what the
 // server holds. A machine left while the reels turn keeps the win in its
-// words all the same.
+// words all the same, and the server's money that came meanwhile is not
+// paid the win again.
 TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
 {
     struct Case {
@@ -238,12 +239,17 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
         {"video free games", 7002, {100000, 100000, 0, 1}, 1, 25, 0,
          [](MachineRun& run) { return shelltrace::putFirst(run, 1, 25, [] { return srv::nFeature2 != 0; }); }},
     };
+    // Watched to the rest; left mid-spin; or the server's money message
+    // (as after a jackpot or a meter) arriving while the reels turn.
+    enum class During { watched, left, serverMoney };
     for (Case const& c : cases) {
-        for (bool leaves : {false, true}) {
-            // A machine that has gone spins no more: only an arranged win is left on.
-            if (leaves && !c.arrange)
+        for (During during : {During::watched, During::left, During::serverMoney}) {
+            // Only an arranged win is met at once, when a spin cannot be repeated.
+            if (during != During::watched && !c.arrange)
                 continue;
-            SCOPED_TRACE(std::string(c.what) + (leaves ? ", left mid-spin" : ""));
+            SCOPED_TRACE(std::string(c.what) + (during == During::left          ? ", left mid-spin"
+                                                : during == During::serverMoney ? ", server's money mid-spin"
+                                                                                : ""));
             MachineRun run(c.id, 3, c.start);
             ASSERT_TRUE(run.ok()) << run.why;
             run.raise(27, 0);
@@ -259,14 +265,21 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
                 }
                 std::int32_t const credit0 = run.desk->word(word::credit);
                 std::int64_t const worth0 = worthOf(run);
-                if (leaves) {
+                if (during != During::watched) {
                     run.desk->clearTrace();
                     run.desk->raise(15, run.sprite("spin"));
-                    // Left once the spin is judged (its rounds' results in).
+                    // Once the spin is judged (its rounds' results in).
                     for (int i = 0; i < 200 && run.global("sh_owed") == 0; ++i)
                         run.desk->advance(50);
                     ASSERT_NE(run.desk->word(word::shellState), 0) << "the reels rest at once";
-                    run.raise(20, std::int32_t(c.id));
+                    if (during == During::left) {
+                        run.raise(20, std::int32_t(c.id));
+                    } else {
+                        ServerMoney m = run.server->money();
+                        run.desk->applyMoney(0x4000000E, m.denomination, m.credit, m.bankroll, m.billions);
+                        run.desk->settle();
+                        EXPECT_EQ(run.desk->word(word::shellState), 0);
+                    }
                     ASSERT_GT(run.server->lastPay(), 0);
                     expectSameMoney(run);
                     break;
