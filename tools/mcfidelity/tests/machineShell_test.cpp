@@ -276,7 +276,11 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
                         run.raise(20, std::int32_t(c.id));
                     } else {
                         ServerMoney m = run.server->money();
+                        run.desk->clearTrace();
                         run.desk->applyMoney(0x4000000E, m.denomination, m.credit, m.bankroll, m.billions);
+                        // The meters wait for the reels.
+                        for (Call const& k : callsIn(run.desk->trace, "ShowNumber"))
+                            EXPECT_NE(k.words.at(0), run.sprite("credit")) << k.words.at(1);
                         run.desk->settle();
                         EXPECT_EQ(run.desk->word(word::shellState), 0);
                     }
