@@ -80,9 +80,14 @@ void Desk::stopReelsDue()
         }
 }
 
-bool Desk::settle(std::uint32_t limit)
+bool Desk::settle(std::uint32_t limit) { return runTo(vm.now() + limit, false); }
+
+bool Desk::advance(std::uint32_t ms) { return !runTo(vm.now() + ms, true); }
+
+// Runs what falls due until nothing pends (true) or the next due time is
+// past `end` (false; the clock then stands at `end` when `toEnd`).
+bool Desk::runTo(std::uint32_t end, bool toEnd)
 {
-    std::uint32_t const end = vm.now() + limit;
     for (int turns = 0; turns < 1000000; ++turns) {
         if (between)
             between();
@@ -96,8 +101,11 @@ bool Desk::settle(std::uint32_t limit)
             }
         if (!any)
             return true;
-        if (due > end)
+        if (due > end) {
+            if (toEnd && end > vm.now())
+                timers.advance(end - vm.now());
             return false;
+        }
         timers.advance(due > vm.now() ? due - vm.now() : 0);
     }
     return false;

@@ -65,6 +65,9 @@ public:
     // Moves the clock until no timer is pending and no reel moves, at most
     // `limit` ms on; false when the limit was reached.
     bool settle(std::uint32_t limit = 120000);
+    // Moves the clock exactly `ms` on, with what falls due on the way (a
+    // look at the machine while its reels turn); whether anything still pends.
+    bool advance(std::uint32_t ms);
 
     void queueResult(SpinResult const& r) { results.push_back(r); }
     void dropResults() { results.clear(); }
@@ -117,6 +120,7 @@ private:
     void bindWords();
     bool act(std::string const& name, std::int32_t& result);
     void stopReelsDue();
+    bool runTo(std::uint32_t end, bool toEnd);
 
     std::function<void(std::vector<std::int32_t> const&)> send;
     slotsvm::ManualTimers timers{kDeskStartTime};

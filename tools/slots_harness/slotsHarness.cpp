@@ -510,6 +510,10 @@ int runOffline(options const& o, harnessSeams& seams)
         }
         if (live)
             line("# the machine is read back from its window");
+        // A picture without a window is drawn as the layout replay draws it:
+        // on a stand-in window of 800 x 600 that widens as a window does.
+        if (!live && !o.shot.dump.empty() && Qor::mApp::display && Qor::mApp::display->getSize().width <= 0)
+            Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
         if (!windowFailed && slotsGameEntry(&s, &listener)) {
             int want = o.machine;
             runFor(o.seconds, [want] { return want && g_machinfo && g_machinfo->MachineID == want; });

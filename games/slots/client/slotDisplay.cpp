@@ -151,12 +151,12 @@ int fitWindowBeside(int column)
 
 void fitWindowToColumn()
 {
-    // Offline the window keeps the chosen size: a pinned panel alone folds
-    // away at a click, the docked chat stays.
+    // A pinned panel alone (offline, or the chat hidden) widens a window as
+    // the chat does, or it would lie over the machine's right part.
     if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible())
         chat->reposition(false);   // widens the window for the chat and the panel both
     else
-        fitWindowBeside(0);
+        fitWindowBeside(pinnedPanelWidth());
 }
 
 // ---- Display offset.

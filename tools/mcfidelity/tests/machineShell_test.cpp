@@ -4,15 +4,18 @@
 // events. The traces are made here, at test time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "machineRun.h"
 #include "shellTrace.h"
+#include "spinGlobals.h"
 
 namespace {
 
+namespace srv = QV_SERVER_NS;
 using scriptdesk::MachineRun;
 using scriptdesk::ServerMoney;
 namespace word = scriptdesk::word;
@@ -173,6 +176,147 @@ TEST(MachineShell, AWinForTheBankrollSaysWinnerPaid)
     std::int64_t cents = std::int64_t(pay) * 25;
     EXPECT_EQ(texts.back().words,
               (std::vector<std::int32_t>{1, 158, 1, std::int32_t(cents / 100), std::int32_t(cents % 100), 0}));
+}
+
+// The money words and the credit meter at one look during a spin.
+struct Look {
+    bool ready;  // the shell takes the next spin: the reels rest
+    std::int64_t worth;  // the bankroll in cents
+    std::int32_t credit, shownCredit, shownWin;
+};
+
+std::int64_t worthOf(MachineRun& run)
+{
+    return std::int64_t(run.desk->word(word::billionCents)) * 1000000000 + run.desk->word(word::bankroll);
+}
+
+// Presses SPIN and looks every 50 ms until the shell is ready again.
+std::vector<Look> watchSpin(MachineRun& run)
+{
+    run.desk->clearTrace();
+    run.desk->raise(15, run.sprite("spin"));
+    std::vector<Look> looks;
+    for (int i = 0; i < 2400; ++i) {
+        Look k{run.desk->word(word::shellState) == 0, worthOf(run), run.desk->word(word::credit), -1, -1};
+        for (Call const& c : callsIn(run.desk->trace, "ShowNumber")) {
+            if (c.words.at(0) == run.sprite("credit"))
+                k.shownCredit = c.words.at(1);
+            if (c.words.at(0) == run.sprite("win"))
+                k.shownWin = c.words.at(1);
+        }
+        looks.push_back(k);
+        if (k.ready)
+            break;
+        run.desk->advance(50);
+    }
+    run.desk->settle();
+    return looks;
+}
+
+// A winning spin shows the bet taken while its reels turn, its rounds'
+// included, and the win only once they rest, on the credit meter and in
+// the money words the panel's bankroll shows; the words then hold what the
+// server holds. A machine left while the reels turn keeps the win in its
+// words all the same, and the server's money that came meanwhile is not
+// paid the win again.
+TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
+{
+    struct Case {
+        char const* what;
+        std::uint32_t id;
+        ServerMoney start;
+        int bet, lines;
+        int settledTo;  // where the win goes: 0 credits, 1 bankroll
+        std::function<bool(MachineRun&)> arrange;  // the next spin wins so
+    };
+    const Case cases[] = {
+        {"classic", 1001, {100000, 100000, 0, 1}, 2, 1, 0, nullptr},
+        {"classic top award", 1001, {100000, 100000 * 25, 0, 25}, 2, 1, 1,
+         [](MachineRun& run) {
+             run.steer(0);
+             return true;
+         }},
+        {"video free games", 7002, {100000, 100000, 0, 1}, 1, 25, 0,
+         [](MachineRun& run) { return shelltrace::putFirst(run, 1, 25, [] { return srv::nFeature2 != 0; }); }},
+    };
+    // Watched to the rest; left mid-spin; or the server's money message
+    // (as after a jackpot or a meter) arriving while the reels turn.
+    enum class During { watched, left, serverMoney };
+    for (Case const& c : cases) {
+        for (During during : {During::watched, During::left, During::serverMoney}) {
+            // Only an arranged win is met at once, when a spin cannot be repeated.
+            if (during != During::watched && !c.arrange)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (during == During::left          ? ", left mid-spin"
+                                                : during == During::serverMoney ? ", server's money mid-spin"
+                                                                                : ""));
+            MachineRun run(c.id, 3, c.start);
+            ASSERT_TRUE(run.ok()) << run.why;
+            run.raise(27, 0);
+            for (int i = 0; i <= 30 && run.global("sh_lines") != c.lines; ++i)
+                run.press("lines");
+            ASSERT_TRUE(run.betTo(c.bet));
+            std::int32_t const cost = c.bet * (c.id == 7002 ? c.lines : 1);
+            std::int32_t const denom = c.start.denomination;
+            // Spins until one wins where the case says (the arranged spin at once).
+            for (int spin = 0; spin < 200; ++spin) {
+                if (c.arrange) {
+                    ASSERT_TRUE(c.arrange(run)) << "no such result";
+                }
+                std::int32_t const credit0 = run.desk->word(word::credit);
+                std::int64_t const worth0 = worthOf(run);
+                if (during != During::watched) {
+                    run.desk->clearTrace();
+                    run.desk->raise(15, run.sprite("spin"));
+                    // Once the spin is judged (its rounds' results in).
+                    for (int i = 0; i < 200 && run.global("sh_owed") == 0; ++i)
+                        run.desk->advance(50);
+                    ASSERT_NE(run.desk->word(word::shellState), 0) << "the reels rest at once";
+                    if (during == During::left) {
+                        run.raise(20, std::int32_t(c.id));
+                    } else {
+                        ServerMoney m = run.server->money();
+                        run.desk->clearTrace();
+                        run.desk->applyMoney(0x4000000E, m.denomination, m.credit, m.bankroll, m.billions);
+                        // The meters wait for the reels.
+                        for (Call const& k : callsIn(run.desk->trace, "ShowNumber"))
+                            EXPECT_NE(k.words.at(0), run.sprite("credit")) << k.words.at(1);
+                        run.desk->settle();
+                        EXPECT_EQ(run.desk->word(word::shellState), 0);
+                    }
+                    ASSERT_GT(run.server->lastPay(), 0);
+                    expectSameMoney(run);
+                    break;
+                }
+                std::vector<Look> looks = watchSpin(run);
+                std::int32_t const pay = run.server->lastPay();
+                if (pay == 0 || run.global("g_settledTo") != c.settledTo) {
+                    ASSERT_FALSE(c.arrange) << "the arranged spin paid " << pay;
+                    continue;
+                }
+                ASSERT_GE(looks.size(), 3u);
+                ASSERT_TRUE(looks.back().ready);
+                EXPECT_EQ(c.id == 7002, run.global("sh_rounds") > 0);
+                for (std::size_t i = 0; i + 1 < looks.size(); ++i) {
+                    SCOPED_TRACE("look " + std::to_string(i));
+                    EXPECT_FALSE(looks[i].ready);
+                    EXPECT_EQ(looks[i].credit, credit0 - cost);
+                    EXPECT_EQ(looks[i].shownCredit, credit0 - cost);
+                    EXPECT_EQ(looks[i].worth, worth0 - std::int64_t(cost) * denom);
+                    EXPECT_EQ(looks[i].shownWin, 0);
+                }
+                Look const& rest = looks.back();
+                std::int32_t const toCredit = c.settledTo == 0 ? pay : 0;
+                EXPECT_EQ(rest.credit, credit0 - cost + toCredit);
+                EXPECT_EQ(rest.shownCredit, rest.credit);
+                EXPECT_EQ(rest.worth, worth0 + std::int64_t(pay - cost) * denom);
+                EXPECT_EQ(rest.shownWin, pay);
+                expectSameMoney(run);
+                break;
+            }
+            EXPECT_GT(run.server->lastPay(), 0) << "no win in 200 spins";
+        }
+    }
 }
 
 // Every button starts disabled, and a disabled button hears no click: once

@@ -88,7 +88,7 @@ slotsChatDialog::~slotsChatDialog()
     slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", wantedWidth);
     if (activeDlg == this) {
         activeDlg = nullptr;
-        fitWindowBeside(0);
+        fitWindowToColumn();
     }
 }
 
@@ -100,7 +100,7 @@ void slotsChatDialog::show(bool visible)
     if (!visible) {
         if (activeDlg && activeDlg->isVisible()) {
             activeDlg->setVisible(false);
-            fitWindowBeside(0);
+            fitWindowToColumn();
             changed = true;
         }
     } else if (activeDlg) {

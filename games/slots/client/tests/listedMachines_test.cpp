@@ -285,7 +285,8 @@ TEST_F(ListedMachines, SpritesStandAtTheirOriginsAndButtonsOnTheirNormalPictures
 }
 
 // A machine of every family at both display sizes, offline and online with
-// the chat docked, the panel pinned: after the map's "Top" the machine's top
+// the chat docked, the panel pinned (a window widens for both, or for the
+// panel alone): after the map's "Top" the machine's top
 // is at the window's top, after "Reels" every reel window is whole, and a
 // machine no taller than the window shows whole after both; nothing leaves
 // the window sideways or lies under the chat column or the pinned panel.
@@ -326,26 +327,26 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     high = std::max(high, p.at.y + p.at.height);
                 }
                 bool fits = high - low <= size.h;
-                // Online the window widens to hold the art and the column
-                // side by side; its height stays. Offline it keeps its size,
-                // and 800-pixel art in an 800-pixel window leaves no room
-                // beside it for a pinned panel: there only the window counts.
+                // The window widens to hold the art and the column side by
+                // side, online for the chat and the panel, offline for the
+                // pinned panel alone; its height stays.
                 int column = navigating.chatFrameWidth();
                 Qor::mSize<short> window = Qor::mApp::display->getSize();
+                int panel = pinnedPanelWidth();
+                Qor::mSize<short> besidePanel(short(std::max<int>(size.w, artSize('8').width + panel)), size.h);
                 if (online) {
                     EXPECT_GE(column, slotsChatDialog::activeDlg->getFrameSize(true).width);
                     // The pinned panel keeps the right edge and the chat stands
                     // left of it: the panel hides none of the chat's lines.
-                    int panel = pinnedPanelWidth();
                     EXPECT_GT(panel, 0);
                     Qor::mRect<short> chatAt = slotsChatDialog::activeDlg->getFrameBounds(true);
                     EXPECT_LE(chatAt.x + chatAt.width, window.width - panel);
                     EXPECT_EQ(window,
                               Qor::mSize<short>(short(std::max<int>(size.w, artSize('8').width + column)), size.h));
                 } else {
-                    EXPECT_EQ(window, Qor::mSize<short>(size.w, size.h));
-                    if (size.w - column < artSize('8').width)
-                        column = 0;
+                    EXPECT_GT(panel, 0);
+                    EXPECT_EQ(column, panel);
+                    EXPECT_EQ(window, besidePanel);
                 }
                 for (int button : {0, 1}) {
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
@@ -353,8 +354,9 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     std::vector<std::string> wrong = misplaced(window, column, fits, button == 1, button == 0);
                     EXPECT_TRUE(wrong.empty()) << (button ? "Reels: " : "Top: ") << testing::PrintToString(wrong);
                 }
+                // Without the chat the window still holds the pinned panel.
                 delete slotsChatDialog::activeDlg;
-                EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(size.w, size.h));
+                EXPECT_EQ(Qor::mApp::display->getSize(), besidePanel);
             }
         }
     }
@@ -471,6 +473,49 @@ TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
     EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
     delete slotsChatDialog::activeDlg;
     EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(1024, 768));
+}
+
+// Offline, pinning the panel widens the window by the panel and unpinning
+// gives the width back; the machine stays clear of the pinned panel. Full
+// screen has no width to spare and keeps its size.
+TEST_F(ListedMachines, APinnedPanelAloneWidensAWindowButNotTheFullScreen)
+{
+    navigatingSeams navigating;
+    setSeams(&navigating);
+    struct restore {
+        sessionSeams* to;
+        ~restore()
+        {
+            CSlotSprite::DeleteAll();
+            Qor::mApp::display->mode = Qor::mDisplay::modeNone;
+            setSeams(to);
+        }
+    } back{&seams};
+    services.onlinePlay = false;
+    std::unique_ptr<char[]> block;
+    ASSERT_TRUE(build(1001, block));
+    ASSERT_TRUE(g_client && g_client->nav);
+    NavPanel& panel = g_client->nav->panel;
+    Qor::mSize<short> const chosen(800, 600);
+    for (bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "window");
+        Qor::mApp::display->mode = Qor::mDisplay::modeNone;
+        Qor::mApp::display->setSize(chosen);
+        Qor::mApp::display->mode = fullScreen ? Qor::mDisplay::modeFullScreen : Qor::mDisplay::modeWindow;
+        panel.setLocked(false);
+        EXPECT_EQ(Qor::mApp::display->getSize(), chosen);
+        panel.setLocked(true);
+        int width = pinnedPanelWidth();
+        ASSERT_GT(width, 0);
+        Qor::mSize<short> window = Qor::mApp::display->getSize();
+        EXPECT_EQ(window, fullScreen ? chosen : Qor::mSize<short>(short(artSize('8').width + width), chosen.height));
+        for (shownPicture const& p : shownPictures())
+            if (!fullScreen) {
+                EXPECT_LE(p.at.x + p.at.width, window.width - width) << p.name;
+            }
+        panel.setLocked(false);
+        EXPECT_EQ(Qor::mApp::display->getSize(), chosen);
+    }
 }
 
 // A number display draws its digits and nothing else: the canvas beside a

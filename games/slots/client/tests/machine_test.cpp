@@ -464,10 +464,12 @@ TEST(HarnessLayout, ALayoutOverFixtureArtIsDrawnIntoAPicture)
     pngio::rgba picture;
     std::string error;
     ASSERT_TRUE(pngio::readRGBA(png, picture, error)) << error;
-    EXPECT_EQ(picture.width, 800);
+    // The window holds the 800-pixel machine and the pinned panel beside it.
+    EXPECT_GT(picture.width, 800);
+    EXPECT_LE(picture.width, 1000);
     EXPECT_EQ(picture.height, 600);
     // The top bar (entry 2, 800 x 50 at y 10) is drawn in the fixture colour.
-    size_t at = (size_t(20) * 800 + 400) * 4;
+    size_t at = (size_t(20) * size_t(picture.width) + 400) * 4;
     EXPECT_EQ(uint8_t(picture.px[at + 1]), 0xFF);   // green
     EXPECT_EQ(uint8_t(picture.px[at]), 0x00);
     std::error_code ec;
