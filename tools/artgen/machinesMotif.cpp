@@ -363,11 +363,12 @@ void smoothText(canvas& c, const std::string& s, double x, double y, double w, d
 
 namespace {
 
-void trimFrame(canvas& c, const packStyle& s)
+// A panel shaded from `top` to `bottom` in a gold ring with rivets.
+void trimFrame(canvas& c, const packStyle& s, uint32_t top, uint32_t bottom)
 {
-    const uint32_t gold = styleColour(s, "frame"), panel = styleColour(s, "panel");
+    const uint32_t gold = styleColour(s, "frame");
     for (int y = 0; y < c.height; ++y)
-        c.fill(0, y, c.width, 1, blendColour(lighter(panel), darker(panel), y, std::max(c.height - 1, 1)));
+        c.fill(0, y, c.width, 1, blendColour(top, bottom, y, std::max(c.height - 1, 1)));
     const double r = std::min({6.0, c.width / 4.0, c.height / 4.0});
     coverShape(c, 0, 0, c.width, c.height, [&](double px, double py) {
         const box outer{0, 0, double(c.width), double(c.height)}, inner{3, 3, c.width - 6.0, c.height - 6.0};
@@ -379,6 +380,12 @@ void trimFrame(canvas& c, const packStyle& s)
                 ellipse(c, x, y, 2.2, 2.2, darker(gold));
                 ellipse(c, x - 0.4, y - 0.4, 1.6, 1.6, lighter(gold));
             }
+}
+
+void trimFrame(canvas& c, const packStyle& s)
+{
+    const uint32_t panel = styleColour(s, "panel");
+    trimFrame(c, s, lighter(panel), darker(panel));
 }
 
 // Letters stacked top to bottom, each as large as the width lets it.
@@ -398,18 +405,34 @@ void stackedText(canvas& c, const std::string& t, const box& b, uint32_t ink, ui
 
 } // namespace
 
+void drawWells(canvas& c, const std::vector<meterWell>& wells, const packStyle& s)
+{
+    constexpr double kCaption = 12;
+    for (const meterWell& w : wells) {
+        const box b{double(w.x), double(w.y), double(w.width), double(w.height)};
+        roundRect(c, {b.x - 1, b.y - 1, b.w + 2, b.h + 2}, 4, styleColour(s, "frame"));
+        roundRect(c, b, 3, styleColour(s, "digitBack"));
+        const double above = b.y - kCaption - 2;
+        smoothText(c, w.caption, b.x, above >= 0 ? above : b.y + b.h + 2, b.w, kCaption, styleColour(s, "title"),
+                   0x000000);
+    }
+}
+
 void drawPlate(canvas& c, const std::string& label, const packStyle& s)
 {
-    trimFrame(c, s);
     const uint32_t title = styleColour(s, "title");
     if (label.rfind("name:", 0) == 0) {
+        trimFrame(c, s);
         const std::string name = label.substr(5);
         const box b{4, 4, c.width - 8.0, c.height - 8.0};
         if (c.height > c.width * 2)
             stackedText(c, name, b, title, 0x000000);
         else
             outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, title, 0x000000);
-    } else if (label.rfind("meter:", 0) == 0) {
+        return;
+    }
+    trimFrame(c, s);
+    if (label.rfind("meter:", 0) == 0) {
         // "meter:CAPTION:TOP:HEIGHT": the digits' band; the caption takes the
         // larger room above or below it, the band a dark well.
         std::string caption = label.substr(6);
@@ -424,10 +447,13 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
         }
         const double below = c.height - top - height - 4, above = top - 4.0;
         roundRect(c, {4, top - 2.0, c.width - 8.0, height + 4.0}, 3, styleColour(s, "digitBack"));
+        // Captions of one size on every panel, whatever its room.
+        constexpr double kMostCaption = 14;
         if (above >= below)
-            smoothText(c, caption, 6, 3, c.width - 12, std::min(above, c.height * 0.4), title);
+            smoothText(c, caption, 6, 3, c.width - 12, std::min({above, c.height * 0.4, kMostCaption}), title);
         else
-            smoothText(c, caption, 6, top + height + 3.0, c.width - 12, std::min(below, c.height * 0.4), title);
+            smoothText(c, caption, 6, top + height + 3.0, c.width - 12,
+                       std::min({below, c.height * 0.4, kMostCaption}), title);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "machinesDraw.h"
 
@@ -29,6 +30,10 @@ void drawMotif(canvas& c, const std::string& motif, const packStyle& style);
 // name on a plate, stacked letters on a tall one), "meter:CAPTION" (a
 // meter's panel: the caption over a dark well), "trim" (frame and rivets).
 void drawPlate(canvas& c, const std::string& label, const packStyle& style);
+// Number displays' wells on a picture they stand on: each a dark well with
+// its caption over it (under it where the picture has no room above).
+void drawWells(canvas& c, const std::vector<meterWell>& wells, const packStyle& style);
+
 // A lamp: a lit bulb in its socket.
 void drawLamp(canvas& c, const packStyle& style);
 
