@@ -405,6 +405,38 @@ void stackedText(canvas& c, const std::string& t, const box& b, uint32_t ink, ui
 
 } // namespace
 
+double contrastRatio(uint32_t a, uint32_t b)
+{
+    auto luminance = [](uint32_t c) {
+        double sum = 0;
+        const double weights[3] = {0.0722, 0.7152, 0.2126};  // blue, green, red
+        for (int i = 0; i < 3; ++i) {
+            const double v = double((c >> (8 * i)) & 0xFF) / 255.0;
+            sum += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+plateColours namePlateColours(const packStyle& s)
+{
+    const uint32_t panel = styleColour(s, "panel");
+    plateColours p{panel, darker(panel), 0};
+    auto worst = [&](uint32_t ink) { return std::min(contrastRatio(ink, p.top), contrastRatio(ink, p.bottom)); };
+    double best = -1;
+    for (uint32_t ink : {styleColour(s, "title"), styleColour(s, "panelText"), 0xFFFFFFu, 0x000000u}) {
+        if (worst(ink) >= 4.5) {
+            p.ink = ink;
+            return p;
+        }
+        if (worst(ink) > best)
+            best = worst(ink), p.ink = ink;
+    }
+    return p;
+}
+
 void drawWells(canvas& c, const std::vector<meterWell>& wells, const packStyle& s)
 {
     constexpr double kCaption = 12;
@@ -422,13 +454,15 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
 {
     const uint32_t title = styleColour(s, "title");
     if (label.rfind("name:", 0) == 0) {
-        trimFrame(c, s);
+        // A darker face than trim's, so that the name reads on all of it.
+        const plateColours face = namePlateColours(s);
+        trimFrame(c, s, face.top, face.bottom);
         const std::string name = label.substr(5);
         const box b{4, 4, c.width - 8.0, c.height - 8.0};
         if (c.height > c.width * 2)
-            stackedText(c, name, b, title, 0x000000);
+            stackedText(c, name, b, face.ink, 0x000000);
         else
-            outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, title, 0x000000);
+            outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, face.ink, 0x000000);
         return;
     }
     trimFrame(c, s);

@@ -34,6 +34,18 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& style);
 // its caption over it (under it where the picture has no room above).
 void drawWells(canvas& c, const std::vector<meterWell>& wells, const packStyle& style);
 
+// The face of a name plate, top and bottom of its shading, and the ink of
+// the name: the pack's title colour where it reads against the whole face
+// (a contrast ratio of at least 4.5), else the lightest or darkest ink
+// that does.
+struct plateColours {
+    uint32_t top, bottom, ink;
+};
+plateColours namePlateColours(const packStyle& style);
+// The contrast ratio of two 0xRRGGBB colours (1 to 21) by their relative
+// luminance, as readability guides reckon it.
+double contrastRatio(uint32_t a, uint32_t b);
+
 // A lamp: a lit bulb in its socket.
 void drawLamp(canvas& c, const packStyle& style);
 

@@ -296,4 +296,28 @@ TEST_F(Faces, NothingCoversTheNamePlate)
     EXPECT_GT(moved, 0);  // 7001 and its series keep clear of the menu button
 }
 
+// Every machine's name reads against its plate: a contrast ratio of 4.5 at
+// least against the lightest and the darkest of the plate's face.
+TEST_F(Faces, TheNameReadsOnItsPlate)
+{
+    for (const jsonValue& m : dump->items) {
+        const plateColours c = namePlateColours(styles->at(m["pack"].text));
+        EXPECT_GE(contrastRatio(c.ink, c.top), 4.5) << m["machineId"].integer();
+        EXPECT_GE(contrastRatio(c.ink, c.bottom), 4.5) << m["machineId"].integer();
+    }
+}
+
+TEST(PlateContrast, RatiosAreThoseOfRelativeLuminance)
+{
+    const struct {
+        uint32_t a, b;
+        double ratio;
+    } cases[] = {
+        {0xFFFFFF, 0x000000, 21.0}, {0x000000, 0xFFFFFF, 21.0}, {0x808080, 0x808080, 1.0},
+        {0x767676, 0xFFFFFF, 4.54}, {0xFF0000, 0xFFFFFF, 4.00},  {0x0000FF, 0x000000, 2.44},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a << " " << c.b;
+}
+
 } // namespace
