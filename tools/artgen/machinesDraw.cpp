@@ -1,5 +1,6 @@
 #include "machinesDraw.h"
 
+#include "machinesFloor.h"
 #include "machinesMotif.h"
 
 #include <algorithm>
@@ -226,6 +227,14 @@ canvas drawPicture(const picture& p, const packStyle& s)
         gradient(c, colourOf(s, "reel"), colourOf(s, "reelLow"));
         c.frame(0, 0, c.width, c.height, 0x000000, 0x000000);
         break;
+    case pictureKind::face: {
+        machineFace f;
+        f.title = p.label;
+        for (size_t i = 0; i < f.motifs.size(); ++i)
+            f.motifs[i] = i < p.motifs.size() ? p.motifs[i] : "seven";
+        drawFaceCard(c, f, s, false);
+        break;
+    }
     case pictureKind::symbol:
         if (p.reach) {
             // One picture over the two rows the symbol covers; the third,

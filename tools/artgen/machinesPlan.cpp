@@ -1,5 +1,6 @@
 #include "machinesPlan.h"
 
+#include "machinesFloor.h"
 #include "machinesMotif.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@ const char* kindName(pictureKind k)
     case pictureKind::meterMark: return "meter mark";
     case pictureKind::reel: return "reel background";
     case pictureKind::symbol: return "symbol";
+    case pictureKind::face: return "face";
     }
     return "picture";
 }
@@ -55,6 +57,7 @@ private:
     const archiveNamer& names;
     const styleOf& styles;
     uint32_t id = 0;
+    const jsonValue* machineRow = nullptr;
     std::string pack, code, title;
     // Where each captioned number display stands at 800x600: its box and
     // its role's caption.
@@ -250,8 +253,17 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             else if (!meter)
                 meter = &numberSpots[n];
         }
-        if (p.label.rfind("name:", 0) == 0)
+        if (p.label.rfind("name:", 0) == 0) {
             placePlate(o, p);
+            picture face;
+            face.kind = pictureKind::face;
+            face.width = kFaceWidth;
+            face.height = kFaceHeight;
+            const machineFace f = faceOfMachine(*machineRow);
+            face.label = f.title;
+            face.motifs.assign(f.motifs.begin(), f.motifs.end());
+            use(archive, entry + 1, face);
+        }
         else if (p.kind == pictureKind::lamp)
             p.label = overReels(o, p.width, p.height) || overWells(x, y, p.width, p.height) ? "lamp:clear" : "lamp";
         else if (p.kind == pictureKind::sprite) {
@@ -529,6 +541,7 @@ void planner::reels(const jsonValue& rows, const jsonValue& symbols)
 void planner::machine(const jsonValue& m)
 {
     id = uint32_t(m["machineId"].integer());
+    machineRow = &m;
     pack = m["pack"].text;
     code = m["code"].text;
     const jsonValue& l = m["SLOTS_MACHINEINFO"];

@@ -18,7 +18,7 @@
 
 namespace machineart {
 
-enum class pictureKind { backdrop, sprite, lamp, button, digit, meterStrip, meterMark, reel, symbol };
+enum class pictureKind { backdrop, sprite, lamp, button, digit, meterStrip, meterMark, reel, symbol, face };
 
 // A dark well the digits of a number display stand in, with the caption of
 // its role, drawn on the picture beneath them; relative to that picture.
@@ -44,7 +44,14 @@ struct picture {
     // every button, number and meter the layout sets over it (the rest shows
     // what lies beneath); a width of 0 is the whole picture.
     int plateLeft = 0, plateWidth = 0;
+    // A machine's face (its name over three reels, for dialogs that show
+    // the machine chosen): the motifs on its reels; the label is its name.
+    std::vector<std::string> motifs;
 };
+
+// A machine's face lies in its own archive just past its name plate, where
+// the client finds it from the plate's row: the face's size at 800x600.
+constexpr int kFaceWidth = 160, kFaceHeight = 100;
 
 // Adds a machine's wells to those a shared picture has: a well that
 // overlaps one of the same caption grows it to hold both; one that would

@@ -166,6 +166,29 @@ TEST_F(Faces, AMachinesOwnPlateCarriesItsName)
     }
 }
 
+// Past its name plate (the layout's last row) each machine's archive holds
+// its face for the dialogs that show the machine chosen: its name over
+// reels with its own motifs, its wild's first where it has one.
+TEST_F(Faces, EachMachinesFaceLiesPastItsPlate)
+{
+    for (const jsonValue& m : dump->items) {
+        const long long id = m["machineId"].integer();
+        const jsonValue& rows = m["SLOTS_MACHINEINFO"]["sprites"];
+        ASSERT_FALSE(rows.items.empty()) << id;
+        const jsonValue& plate = rows.items.back();
+        ASSERT_EQ(plate["suitcase"].integer(), 1) << id;
+        const picture* face = symbolPicture(m, int(plate["entry"].integer()) + 1);
+        ASSERT_NE(face, nullptr) << id;
+        EXPECT_EQ(face->kind, pictureKind::face) << id;
+        EXPECT_EQ(face->label, m["title"].text) << id;
+        ASSERT_EQ(face->motifs.size(), 3u) << id;
+        for (const jsonValue& s : m["symbols"].items)
+            if (s["role"].text == "wild") {
+                EXPECT_EQ(face->motifs[0].rfind("wild", 0), 0u) << id;
+            }
+    }
+}
+
 // Nothing a layout sets above the reels covers them: every picture drawn
 // over a reel window at a higher priority than the reels is left clear, but
 // a meter's panel, which keeps its caption for the digits standing on it.
