@@ -343,12 +343,16 @@ void smoothText(canvas& c, const std::string& s, double x, double y, double w, d
     const double cols = double(s.size()) * 6 - 1;
     const double scale = std::min(w / cols, h / 7);
     const double tx = x + (w - cols * scale) / 2, ty = y + (h - 7 * scale) / 2;
+    // Each letter's rows looked up once: the test below runs 16 times a pixel.
+    std::vector<const uint8_t*> rows(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+        rows[i] = glyphRows(s[i]);
     auto ink = [&](double px, double py) {
         const int gx = int(std::floor((px - tx) / scale)), gy = int(std::floor((py - ty) / scale));
         if (px < tx || py < ty || gy >= 7 || gx >= int(cols))
             return false;
         const int letter = gx / 6, col = gx % 6;
-        return col < 5 && (glyphRows(s[size_t(letter)])[gy] & (0x10 >> col)) != 0;
+        return col < 5 && (rows[size_t(letter)][gy] & (0x10 >> col)) != 0;
     };
     if (rim) {
         // The rim: the letters grown by a fraction of a stroke on every side.
