@@ -1,5 +1,6 @@
 #include "machinesDraw.h"
 
+#include "machinesFloor.h"
 #include "machinesMotif.h"
 
 #include <algorithm>
@@ -180,14 +181,24 @@ canvas drawPicture(const picture& p, const packStyle& s)
         c.frame(0, 0, c.width, c.height, colourOf(s, "frame"), colourOf(s, "frame"));
         c.frame(3, 3, c.width - 6, c.height - 6, colourOf(s, "frame"), colourOf(s, "frame"));
         c.text(p.label, 12, 8, 8 * 6 * 3, 24, colourOf(s, "title"));
+        drawWells(c, p.wells, s);
         break;
     case pictureKind::sprite:
         if (p.label == "clear")
             c.fill(0, 0, c.width, c.height, kClear);
         else if (isPaysLabel(p.label))
             drawPayTable(c, p.label, s);
-        else
+        else if (p.plateWidth > 0 && p.plateWidth < p.width) {
+            // The plate on its own part only; the rest shows what lies beneath.
+            canvas plate(p.plateWidth, p.height, 0);
+            drawPlate(plate, p.label, s);
+            c.fill(0, 0, c.width, c.height, kClear);
+            for (int y = 0; y < c.height; ++y)
+                std::copy_n(plate.px.begin() + ptrdiff_t(y) * plate.width, plate.width,
+                            c.px.begin() + ptrdiff_t(y) * c.width + p.plateLeft);
+        } else
             drawPlate(c, p.label, s);
+        drawWells(c, p.wells, s);
         break;
     case pictureKind::lamp:
         // A lamp the layout sets over a reel window is left out: the reels show.
@@ -216,6 +227,14 @@ canvas drawPicture(const picture& p, const packStyle& s)
         gradient(c, colourOf(s, "reel"), colourOf(s, "reelLow"));
         c.frame(0, 0, c.width, c.height, 0x000000, 0x000000);
         break;
+    case pictureKind::face: {
+        machineFace f;
+        f.title = p.label;
+        for (size_t i = 0; i < f.motifs.size(); ++i)
+            f.motifs[i] = i < p.motifs.size() ? p.motifs[i] : "seven";
+        drawFaceCard(c, f, s, false);
+        break;
+    }
     case pictureKind::symbol:
         if (p.reach) {
             // One picture over the two rows the symbol covers; the third,

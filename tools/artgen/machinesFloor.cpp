@@ -17,7 +17,9 @@ namespace {
 constexpr uint32_t kFirstPreviewed = 8101, kLastPreviewed = 8120;
 const char* const kGenericTitle = "CHOOSE A MACHINE";
 
-machineFace faceOf(const jsonValue& m)
+} // namespace
+
+machineFace faceOfMachine(const jsonValue& m)
 {
     machineFace f;
     f.machineId = uint32_t(m["machineId"].integer());
@@ -50,6 +52,8 @@ machineFace faceOf(const jsonValue& m)
     }
     return f;
 }
+
+namespace {
 
 machineFace genericFace()
 {
@@ -142,7 +146,7 @@ floorPlan planFloor(const jsonValue& dump)
             plan.problems.push_back("machine " + std::to_string(id) + " of the floor is not in the dump");
             return genericFace();
         }
-        return faceOf(*it->second);
+        return faceOfMachine(*it->second);
     };
     for (int p = 0; p < kFloorPlaces; ++p)
         plan.places[size_t(p)] = face(uint32_t(slotsClientNS::gMachineMap[p].machineId));

@@ -29,6 +29,9 @@ struct machineFace {
 
 constexpr int kFloorPlaces = 26, kViewerCards = 43;
 
+// A machine's face from its row of the layout dump.
+machineFace faceOfMachine(const jsonValue& machine);
+
 struct floorPlan {
     std::array<machineFace, kFloorPlaces> places;
     std::array<machineFace, kViewerCards> cards;  // card n shows split n

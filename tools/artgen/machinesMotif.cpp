@@ -343,12 +343,16 @@ void smoothText(canvas& c, const std::string& s, double x, double y, double w, d
     const double cols = double(s.size()) * 6 - 1;
     const double scale = std::min(w / cols, h / 7);
     const double tx = x + (w - cols * scale) / 2, ty = y + (h - 7 * scale) / 2;
+    // Each letter's rows looked up once: the test below runs 16 times a pixel.
+    std::vector<const uint8_t*> rows(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+        rows[i] = glyphRows(s[i]);
     auto ink = [&](double px, double py) {
         const int gx = int(std::floor((px - tx) / scale)), gy = int(std::floor((py - ty) / scale));
         if (px < tx || py < ty || gy >= 7 || gx >= int(cols))
             return false;
         const int letter = gx / 6, col = gx % 6;
-        return col < 5 && (glyphRows(s[size_t(letter)])[gy] & (0x10 >> col)) != 0;
+        return col < 5 && (rows[size_t(letter)][gy] & (0x10 >> col)) != 0;
     };
     if (rim) {
         // The rim: the letters grown by a fraction of a stroke on every side.
@@ -363,11 +367,12 @@ void smoothText(canvas& c, const std::string& s, double x, double y, double w, d
 
 namespace {
 
-void trimFrame(canvas& c, const packStyle& s)
+// A panel shaded from `top` to `bottom` in a gold ring with rivets.
+void trimFrame(canvas& c, const packStyle& s, uint32_t top, uint32_t bottom)
 {
-    const uint32_t gold = styleColour(s, "frame"), panel = styleColour(s, "panel");
+    const uint32_t gold = styleColour(s, "frame");
     for (int y = 0; y < c.height; ++y)
-        c.fill(0, y, c.width, 1, blendColour(lighter(panel), darker(panel), y, std::max(c.height - 1, 1)));
+        c.fill(0, y, c.width, 1, blendColour(top, bottom, y, std::max(c.height - 1, 1)));
     const double r = std::min({6.0, c.width / 4.0, c.height / 4.0});
     coverShape(c, 0, 0, c.width, c.height, [&](double px, double py) {
         const box outer{0, 0, double(c.width), double(c.height)}, inner{3, 3, c.width - 6.0, c.height - 6.0};
@@ -379,6 +384,12 @@ void trimFrame(canvas& c, const packStyle& s)
                 ellipse(c, x, y, 2.2, 2.2, darker(gold));
                 ellipse(c, x - 0.4, y - 0.4, 1.6, 1.6, lighter(gold));
             }
+}
+
+void trimFrame(canvas& c, const packStyle& s)
+{
+    const uint32_t panel = styleColour(s, "panel");
+    trimFrame(c, s, lighter(panel), darker(panel));
 }
 
 // Letters stacked top to bottom, each as large as the width lets it.
@@ -398,18 +409,68 @@ void stackedText(canvas& c, const std::string& t, const box& b, uint32_t ink, ui
 
 } // namespace
 
+double contrastRatio(uint32_t a, uint32_t b)
+{
+    auto luminance = [](uint32_t c) {
+        double sum = 0;
+        const double weights[3] = {0.0722, 0.7152, 0.2126};  // blue, green, red
+        for (int i = 0; i < 3; ++i) {
+            const double v = double((c >> (8 * i)) & 0xFF) / 255.0;
+            sum += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+plateColours namePlateColours(const packStyle& s)
+{
+    const uint32_t panel = styleColour(s, "panel");
+    plateColours p{panel, darker(panel), 0};
+    auto worst = [&](uint32_t ink) { return std::min(contrastRatio(ink, p.top), contrastRatio(ink, p.bottom)); };
+    double best = -1;
+    for (uint32_t ink : {styleColour(s, "title"), styleColour(s, "panelText"), 0xFFFFFFu, 0x000000u}) {
+        if (worst(ink) >= 4.5) {
+            p.ink = ink;
+            return p;
+        }
+        if (worst(ink) > best)
+            best = worst(ink), p.ink = ink;
+    }
+    return p;
+}
+
+void drawWells(canvas& c, const std::vector<meterWell>& wells, const packStyle& s)
+{
+    constexpr double kCaption = 12;
+    for (const meterWell& w : wells) {
+        const box b{double(w.x), double(w.y), double(w.width), double(w.height)};
+        roundRect(c, {b.x - 1, b.y - 1, b.w + 2, b.h + 2}, 4, styleColour(s, "frame"));
+        roundRect(c, b, 3, styleColour(s, "digitBack"));
+        const double above = b.y - kCaption - 2;
+        smoothText(c, w.caption, b.x, above >= 0 ? above : b.y + b.h + 2, b.w, kCaption, styleColour(s, "title"),
+                   0x000000);
+    }
+}
+
 void drawPlate(canvas& c, const std::string& label, const packStyle& s)
 {
-    trimFrame(c, s);
     const uint32_t title = styleColour(s, "title");
     if (label.rfind("name:", 0) == 0) {
+        // A darker face than trim's, so that the name reads on all of it.
+        const plateColours face = namePlateColours(s);
+        trimFrame(c, s, face.top, face.bottom);
         const std::string name = label.substr(5);
         const box b{4, 4, c.width - 8.0, c.height - 8.0};
         if (c.height > c.width * 2)
-            stackedText(c, name, b, title, 0x000000);
+            stackedText(c, name, b, face.ink, 0x000000);
         else
-            outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, title, 0x000000);
-    } else if (label.rfind("meter:", 0) == 0) {
+            outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, face.ink, 0x000000);
+        return;
+    }
+    trimFrame(c, s);
+    if (label.rfind("meter:", 0) == 0) {
         // "meter:CAPTION:TOP:HEIGHT": the digits' band; the caption takes the
         // larger room above or below it, the band a dark well.
         std::string caption = label.substr(6);
@@ -424,10 +485,13 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
         }
         const double below = c.height - top - height - 4, above = top - 4.0;
         roundRect(c, {4, top - 2.0, c.width - 8.0, height + 4.0}, 3, styleColour(s, "digitBack"));
+        // Captions of one size on every panel, whatever its room.
+        constexpr double kMostCaption = 14;
         if (above >= below)
-            smoothText(c, caption, 6, 3, c.width - 12, std::min(above, c.height * 0.4), title);
+            smoothText(c, caption, 6, 3, c.width - 12, std::min({above, c.height * 0.4, kMostCaption}), title);
         else
-            smoothText(c, caption, 6, top + height + 3.0, c.width - 12, std::min(below, c.height * 0.4), title);
+            smoothText(c, caption, 6, top + height + 3.0, c.width - 12,
+                       std::min({below, c.height * 0.4, kMostCaption}), title);
     }
 }
 

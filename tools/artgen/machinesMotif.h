@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "machinesDraw.h"
 
@@ -29,6 +30,22 @@ void drawMotif(canvas& c, const std::string& motif, const packStyle& style);
 // name on a plate, stacked letters on a tall one), "meter:CAPTION" (a
 // meter's panel: the caption over a dark well), "trim" (frame and rivets).
 void drawPlate(canvas& c, const std::string& label, const packStyle& style);
+// Number displays' wells on a picture they stand on: each a dark well with
+// its caption over it (under it where the picture has no room above).
+void drawWells(canvas& c, const std::vector<meterWell>& wells, const packStyle& style);
+
+// The face of a name plate, top and bottom of its shading, and the ink of
+// the name: the pack's title colour where it reads against the whole face
+// (a contrast ratio of at least 4.5), else the lightest or darkest ink
+// that does.
+struct plateColours {
+    uint32_t top, bottom, ink;
+};
+plateColours namePlateColours(const packStyle& style);
+// The contrast ratio of two 0xRRGGBB colours (1 to 21) by their relative
+// luminance, as readability guides reckon it.
+double contrastRatio(uint32_t a, uint32_t b);
+
 // A lamp: a lit bulb in its socket.
 void drawLamp(canvas& c, const packStyle& style);
 

@@ -1,5 +1,6 @@
 #include "machinesPlan.h"
 
+#include "machinesFloor.h"
 #include "machinesMotif.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr int kArtWidth = 800, kArtHeight = 600;  // art '8'
 constexpr int kMeterHiddenRows = 11;               // of a meter's digit cell at art '8'
 constexpr int kMaxSide = 1024;
 constexpr uint16_t kEdgeBits = 0x100 | 0x200 | 0x2000 | 0x4000;
+constexpr long long kTitlePlatePriority = 45;
 
 const char* kindName(pictureKind k)
 {
@@ -31,6 +33,7 @@ const char* kindName(pictureKind k)
     case pictureKind::meterMark: return "meter mark";
     case pictureKind::reel: return "reel background";
     case pictureKind::symbol: return "symbol";
+    case pictureKind::face: return "face";
     }
     return "picture";
 }
@@ -54,24 +57,41 @@ private:
     const archiveNamer& names;
     const styleOf& styles;
     uint32_t id = 0;
+    const jsonValue* machineRow = nullptr;
     std::string pack, code, title;
-    // Where each number display stands at 800x600, and its role's caption.
-    std::vector<std::tuple<int, int, std::string>> numberSpots;
+    // Where each captioned number display stands at 800x600: its box and
+    // its role's caption.
+    struct numberSpot {
+        int x, y, width, height;
+        std::string caption;
+    };
+    std::vector<numberSpot> numberSpots;
+    // Boxes at 800x600 a name plate must keep clear of: every button with a
+    // role, captioned number display and meter, and plain pictures drawn
+    // over it.
+    std::vector<std::array<int, 4>> plateKeepOut;
     // The reel windows at 800x600: x, y, width, height, and the reels' priority.
     std::vector<std::array<int, 5>> reelBoxes;
-    int digitHeight = 0;
+    int digitHeight = 0, digitWidth = 0;
 
     void problem(const std::string& text) { plan.problems.push_back("machine " + std::to_string(id) + ": " + text); }
     void use(int archive, int entry, picture p);
     void merge(picture& had, const picture& p, const std::string& where);
     void sprites(const jsonValue& rows, const packStyle& style);
+    picture spriteShape(const jsonValue& s, const packStyle& style) const;
     void findNumbers(const jsonValue& rows, const jsonValue& roles);
+    void findKeepOut(const jsonValue& layout, const jsonValue& buttonRoles, const packStyle& style);
+    void placePlate(const jsonValue& origin, picture& p) const;
+    meterWell wellFor(const numberSpot& n, int x, int y) const;
     void findReels(const jsonValue& rows);
     // Whether a picture there covers a reel window (drawn above the reels, when
     // a priority is given).
     bool overReels(const jsonValue& origin, int width, int height, int priority = -1) const;
     bool titlePlateSize(const jsonValue& origin, int& width, int& height) const;
-    std::string spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority) const;
+    // Whether a box at 800x600 reaches into a number display's well.
+    bool overWells(int x, int y, int width, int height) const;
+    std::string spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority,
+                            const numberSpot* meter) const;
     void buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style);
     void numbers(const jsonValue& rows, const packStyle& style);
     void meters(const jsonValue& rows, const packStyle& style);
@@ -126,6 +146,7 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
                 std::to_string(had.width) + "x" + std::to_string(had.height) + other);
         return;
     }
+    mergeWells(had.wells, p.wells);
     if (p.kind == pictureKind::symbol)
         return;  // one picture shown for several bits keeps the first one's motif
     if (p.kind == pictureKind::lamp && had.label != p.label) {
@@ -146,38 +167,167 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
         problem(where + ": \"" + p.label + "\" here, \"" + had.label + "\"" + other);
 }
 
+// A plain picture's kind and size, and the label of those whose label is
+// their kind's (the backdrop, the name plate).
+picture planner::spriteShape(const jsonValue& s, const packStyle& style) const
+{
+    const int archive = int(s["suitcase"].integer()), entry = int(s["entry"].integer());
+    picture p;
+    const jsonValue& o = s["origin"];
+    if (s["priority"].integer() == 0 && o[2].integer() == 0 && o[3].integer() == 0) {
+        p.kind = pictureKind::backdrop;
+        p.width = kArtWidth;
+        p.height = kArtHeight;
+        p.label = pack;
+    } else if (archive == 1 && !(s["flags"].integer() & kEdgeBits) && titlePlateSize(o, p.width, p.height)) {
+        p.kind = pictureKind::sprite;
+        p.label = "name:" + title;
+    } else {
+        p.kind = style.lampArchives.count(archive) ? pictureKind::lamp : pictureKind::sprite;
+        auto size = style.spriteSizes.find({archive, entry});
+        if (size == style.spriteSizes.end())
+            size = style.spriteSizes.find({archive, -1});
+        std::tie(p.width, p.height) = size != style.spriteSizes.end() ? size->second : style.spriteSize;
+    }
+    return p;
+}
+
+meterWell planner::wellFor(const numberSpot& n, int x, int y) const
+{
+    // Digits stand right-aligned in the display's box: the well holds seven
+    // of them from its right edge, so that the wells of machines that share
+    // a backdrop with their displays a little apart still stay apart.
+    const int room = std::min(n.width, 7 * (digitWidth + 1));
+    return {n.caption, n.x + n.width - room - 3 - x, n.y - 3 - y, room + 6, n.height + 6};
+}
+
+bool planner::overWells(int x, int y, int width, int height) const
+{
+    for (const numberSpot& n : numberSpots) {
+        const meterWell w = wellFor(n, 0, 0);
+        if (x < w.x + w.width && w.x < x + width && y < w.y + w.height && w.y < y + height)
+            return true;
+    }
+    return false;
+}
+
 void planner::sprites(const jsonValue& rows, const packStyle& style)
 {
+    std::vector<const jsonValue*> made;
+    std::vector<picture> shapes;
     for (const jsonValue& s : rows.items) {
-        const int archive = int(s["suitcase"].integer()), entry = int(s["entry"].integer());
         const long long flags = s["flags"].integer() & ~kEdgeBits;
         if (flags != 0x1 && flags != 0x10)
             continue;  // the client makes no sprite of it
-        picture p;
+        made.push_back(&s);
+        shapes.push_back(spriteShape(s, style));
+    }
+    // Each number display stands on the topmost picture under its origin
+    // (the name plate aside): a panel of its own shows its caption, a
+    // backdrop or other base (priority 0) takes a captioned well for it.
+    std::vector<int> under(numberSpots.size(), -1);
+    for (size_t n = 0; n < numberSpots.size(); ++n)
+        for (size_t i = 0; i < made.size(); ++i) {
+            const jsonValue& o = (*made[i])["origin"];
+            const int x = int(o[2].integer()), y = int(o[3].integer());
+            if (shapes[i].label.rfind("name:", 0) == 0 || shapes[i].kind == pictureKind::lamp ||
+                numberSpots[n].x < x || numberSpots[n].y < y ||
+                numberSpots[n].x >= x + shapes[i].width || numberSpots[n].y >= y + shapes[i].height)
+                continue;
+            if (under[n] < 0 || (*made[i])["priority"].integer() >= (*made[size_t(under[n])])["priority"].integer())
+                under[n] = int(i);
+        }
+    for (size_t i = 0; i < made.size(); ++i) {
+        const jsonValue& s = *made[i];
+        const int archive = int(s["suitcase"].integer()), entry = int(s["entry"].integer());
         const jsonValue& o = s["origin"];
-        if (s["priority"].integer() == 0 && o[2].integer() == 0 && o[3].integer() == 0) {
-            p.kind = pictureKind::backdrop;
-            p.width = kArtWidth;
-            p.height = kArtHeight;
-            p.label = pack;
-        } else if (archive == 1 && !(s["flags"].integer() & kEdgeBits) && titlePlateSize(o, p.width, p.height)) {
-            p.kind = pictureKind::sprite;
-            p.label = "name:" + title;
-        } else {
-            p.kind = style.lampArchives.count(archive) ? pictureKind::lamp : pictureKind::sprite;
-            auto size = style.spriteSizes.find({archive, entry});
-            if (size == style.spriteSizes.end())
-                size = style.spriteSizes.find({archive, -1});
-            std::tie(p.width, p.height) = size != style.spriteSizes.end() ? size->second : style.spriteSize;
-            if (p.kind == pictureKind::lamp)
-                p.label = overReels(o, p.width, p.height) ? "lamp:clear" : "lamp";
-            else
-                p.label = spriteLabel(archive, o, p.width, p.height, int(s["priority"].integer()));
+        const int x = int(o[2].integer()), y = int(o[3].integer());
+        const bool base = s["priority"].integer() == 0;
+        picture p = shapes[i];
+        const numberSpot* meter = nullptr;
+        for (size_t n = 0; n < numberSpots.size(); ++n) {
+            if (under[n] != int(i))
+                continue;
+            if (base)
+                p.wells.push_back(wellFor(numberSpots[n], x, y));
+            else if (!meter)
+                meter = &numberSpots[n];
+        }
+        if (p.label.rfind("name:", 0) == 0) {
+            placePlate(o, p);
+            picture face;
+            face.kind = pictureKind::face;
+            face.width = kFaceWidth;
+            face.height = kFaceHeight;
+            const machineFace f = faceOfMachine(*machineRow);
+            face.label = f.title;
+            face.motifs.assign(f.motifs.begin(), f.motifs.end());
+            use(archive, entry + 1, face);
+        }
+        else if (p.kind == pictureKind::lamp)
+            p.label = overReels(o, p.width, p.height) || overWells(x, y, p.width, p.height) ? "lamp:clear" : "lamp";
+        else if (p.kind == pictureKind::sprite) {
+            p.label = spriteLabel(archive, o, p.width, p.height, int(s["priority"].integer()), meter);
             if (style.payTables.count({archive, entry}))
                 p.label = paysLabel(plan.payTables[id]);
         }
         use(archive, entry, p);
     }
+}
+
+void planner::findKeepOut(const jsonValue& l, const jsonValue& roles, const packStyle& style)
+{
+    plateKeepOut.clear();
+    auto box = [&](const jsonValue& sprite, int w, int h) {
+        const jsonValue& o = sprite["origin"];
+        plateKeepOut.push_back({int(o[2].integer()), int(o[3].integer()), w, h});
+    };
+    // Buttons without a role are never pressed: trim a plate may lie over.
+    for (size_t i = 0; i < l["buttons"].items.size(); ++i) {
+        const jsonValue& b = l["buttons"].items[i];
+        const int archive = int(b["sprite"]["suitcase"].integer());
+        if (archive == 0 || roles[i].text == "none")
+            continue;
+        auto size = style.buttonSizes.find(archive);
+        const auto [w, h] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
+        box(b["sprite"], w, h);
+    }
+    // Number displays without a role show nothing: a plate may lie under them.
+    for (const numberSpot& n : numberSpots)
+        plateKeepOut.push_back({n.x, n.y, n.width, n.height});
+    for (const jsonValue& m : l["bars"].items)
+        box(m["sprite"], int(m["layout"][1].integer()), int(m["layout"][4].integer()));
+    for (const jsonValue& s : l["sprites"].items) {
+        const long long flags = s["flags"].integer() & ~kEdgeBits;
+        if ((flags == 0x1 || flags == 0x10) && s["priority"].integer() > kTitlePlatePriority &&
+            s["suitcase"].integer() != 1) {
+            const picture p = spriteShape(s, style);
+            box(s, p.width, p.height);
+        }
+    }
+}
+
+// The plate keeps to the widest run of its width that nothing the layout
+// sets over it (the navigation strip's menu button, a meter) covers.
+void planner::placePlate(const jsonValue& origin, picture& p) const
+{
+    const int x = int(origin[2].integer()), y = int(origin[3].integer());
+    std::vector<std::pair<int, int>> taken;  // [from, to) within the plate
+    for (const auto& [bx, by, bw, bh] : plateKeepOut)
+        if (by < y + p.height && y < by + bh && bx < x + p.width && x < bx + bw)
+            taken.emplace_back(std::max(bx - x, 0), std::min(bx + bw - x, p.width));
+    std::sort(taken.begin(), taken.end());
+    int from = 0, bestFrom = 0, bestWidth = 0;
+    taken.emplace_back(p.width, p.width);
+    for (const auto& [a, b] : taken) {
+        if (a - from > bestWidth)
+            bestFrom = from, bestWidth = a - from;
+        from = std::max(from, b);
+    }
+    if (bestWidth == p.width)
+        return;
+    p.plateLeft = bestFrom;
+    p.plateWidth = std::max(bestWidth, 1);
 }
 
 void planner::findReels(const jsonValue& rows)
@@ -230,10 +380,12 @@ void planner::findNumbers(const jsonValue& rows, const jsonValue& roles)
 {
     numberSpots.clear();
     for (size_t i = 0; i < rows.items.size(); ++i) {
-        const jsonValue& o = rows.items[i]["sprite"]["origin"];
+        const jsonValue& n = rows.items[i];
+        const jsonValue& o = n["sprite"]["origin"];
         const std::string caption = i < roles.items.size() ? numberCaption(roles.items[i].text) : "";
         if (!caption.empty())
-            numberSpots.emplace_back(int(o[2].integer()), int(o[3].integer()), caption);
+            numberSpots.push_back({int(o[2].integer()), int(o[3].integer()), int(n["layout"][2].integer()),
+                                   int(n["layout"][3].integer()), caption});
     }
 }
 
@@ -242,15 +394,15 @@ void planner::findNumbers(const jsonValue& rows, const jsonValue& roles)
 // over a reel window, above the reels, is left clear; any other is trim.
 // Labels are what the picture says, so that pictures shared by a pack's
 // machines agree: no entry number is ever written on one.
-std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority) const
+std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority,
+                                 const numberSpot* meter) const
 {
     if (archive == 1)
         return "name:" + title;
-    const int x = int(origin[2].integer()), y = int(origin[3].integer());
     // The caption goes where the digits leave room: their band is in the label.
-    for (const auto& [nx, ny, caption] : numberSpots)
-        if (nx >= x && nx < x + width && ny >= y && ny < y + height)
-            return "meter:" + caption + ":" + std::to_string(ny - y) + ":" + std::to_string(digitHeight);
+    if (meter)
+        return "meter:" + meter->caption + ":" + std::to_string(meter->y - int(origin[3].integer())) + ":" +
+               std::to_string(digitHeight);
     return overReels(origin, width, height, priority) ? "clear" : "trim";
 }
 
@@ -389,6 +541,7 @@ void planner::reels(const jsonValue& rows, const jsonValue& symbols)
 void planner::machine(const jsonValue& m)
 {
     id = uint32_t(m["machineId"].integer());
+    machineRow = &m;
     pack = m["pack"].text;
     code = m["code"].text;
     const jsonValue& l = m["SLOTS_MACHINEINFO"];
@@ -400,7 +553,8 @@ void planner::machine(const jsonValue& m)
     title = m["title"].text.empty() ? code : m["title"].text;
     findNumbers(l["numbers"], m["numberRoles"]);
     findReels(l["reels"]);
-    digitHeight = style.digitSize.second;
+    findKeepOut(l, m["buttonRoles"], style);
+    std::tie(digitWidth, digitHeight) = style.digitSize;
     plan.payTables[id] = planPays(m, pack);
     sprites(l["sprites"], style);
     buttons(l["buttons"], m["buttonRoles"], style);
@@ -437,6 +591,25 @@ bool styleLine(const std::vector<std::string>& w, packStyle& s)
 }
 
 } // namespace
+
+void mergeWells(std::vector<meterWell>& into, const std::vector<meterWell>& add)
+{
+    auto overlap = [](const meterWell& a, const meterWell& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const meterWell& w : add) {
+        auto same = std::find_if(into.begin(), into.end(),
+                                 [&](const meterWell& e) { return e.caption == w.caption && overlap(e, w); });
+        if (same != into.end()) {
+            const int x0 = std::min(same->x, w.x), y0 = std::min(same->y, w.y);
+            same->width = std::max(same->x + same->width, w.x + w.width) - x0;
+            same->height = std::max(same->y + same->height, w.y + w.height) - y0;
+            same->x = x0;
+            same->y = y0;
+        } else if (std::none_of(into.begin(), into.end(), [&](const meterWell& e) { return overlap(e, w); }))
+            into.push_back(w);
+    }
+}
 
 uint32_t packStyle::colour(const std::string& name) const
 {

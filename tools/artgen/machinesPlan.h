@@ -18,7 +18,14 @@
 
 namespace machineart {
 
-enum class pictureKind { backdrop, sprite, lamp, button, digit, meterStrip, meterMark, reel, symbol };
+enum class pictureKind { backdrop, sprite, lamp, button, digit, meterStrip, meterMark, reel, symbol, face };
+
+// A dark well the digits of a number display stand in, with the caption of
+// its role, drawn on the picture beneath them; relative to that picture.
+struct meterWell {
+    std::string caption;
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 struct picture {
     pictureKind kind = pictureKind::sprite;
@@ -30,7 +37,26 @@ struct picture {
     // its stop, the symbol in the upper two (1) or the lower two (-1).
     int reach = 0;
     uint32_t firstMachine = 0;
+    // A backdrop's (or other base picture's) wells for the numbers that
+    // stand on it; shared by machines, the wells of all of them.
+    std::vector<meterWell> wells;
+    // A name plate: the part of the picture the plate is drawn on, clear of
+    // every button, number and meter the layout sets over it (the rest shows
+    // what lies beneath); a width of 0 is the whole picture.
+    int plateLeft = 0, plateWidth = 0;
+    // A machine's face (its name over three reels, for dialogs that show
+    // the machine chosen): the motifs on its reels; the label is its name.
+    std::vector<std::string> motifs;
 };
+
+// A machine's face lies in its own archive just past its name plate, where
+// the client finds it from the plate's row: the face's size at 800x600.
+constexpr int kFaceWidth = 160, kFaceHeight = 100;
+
+// Adds a machine's wells to those a shared picture has: a well that
+// overlaps one of the same caption grows it to hold both; one that would
+// overlap another caption's is left out (the first machine's stands).
+void mergeWells(std::vector<meterWell>& into, const std::vector<meterWell>& add);
 
 // Everything a pack's style file (content/slots/art/<pack>.art) gives.
 struct packStyle {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -99,7 +100,38 @@ Qor::mBitmap* bitmapOf(const canvas& c)
                                 px, nullptr);
 }
 
-void writeArchive(const std::string& path, const archiveFile& f, const packStyle& style)
+// Everything a picture is drawn from, so that one drawn already (the same
+// symbol of a pack on many machines' archives) is not drawn again.
+std::string pictureKey(const std::string& pack, const picture& p)
+{
+    std::string k = pack + '\n' + std::to_string(int(p.kind)) + ' ' + std::to_string(p.width) + ' ' +
+                    std::to_string(p.height) + ' ' + std::to_string(p.state) + ' ' + std::to_string(p.cellHeight) +
+                    ' ' + std::to_string(p.cellTop) + ' ' + std::to_string(p.cellShown) + ' ' +
+                    std::to_string(p.reach) + ' ' + std::to_string(p.plateLeft) + ' ' + std::to_string(p.plateWidth) +
+                    '\n' + p.label;
+    for (const meterWell& w : p.wells)
+        k += '\n' + w.caption + ' ' + std::to_string(w.x) + ' ' + std::to_string(w.y) + ' ' + std::to_string(w.width) +
+             ' ' + std::to_string(w.height);
+    for (const std::string& m : p.motifs)
+        k += "\n" + m;
+    return k;
+}
+
+class pictureCache {
+public:
+    const canvas& drawn(const std::string& pack, const picture& p, const packStyle& style)
+    {
+        auto [it, fresh] = pictures.try_emplace(pictureKey(pack, p), 0, 0, 0);
+        if (fresh)
+            it->second = drawPicture(p, style);
+        return it->second;
+    }
+
+private:
+    std::map<std::string, canvas> pictures;
+};
+
+void writeArchive(const std::string& path, const archiveFile& f, const packStyle& style, pictureCache& cache)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     Qor::mSuitCasePacker packer(path.c_str());
@@ -110,7 +142,7 @@ void writeArchive(const std::string& path, const archiveFile& f, const packStyle
     for (const auto& [entry, p] : f.pictures) {
         for (; next < entry; ++next)
             packer.add(&filler, 1, Qor::tocEntry::rawData);
-        Qor::mBitmap* b = bitmapOf(drawPicture(p, style));
+        Qor::mBitmap* b = bitmapOf(cache.drawn(f.pack, p, style));
         packer.add(b);
         b->release();
         ++next;
@@ -176,8 +208,9 @@ int runMachines(int argc, char** argv)
     if (o.check)
         return report(checkBuilt(plan, o.outDir));
     try {
+        pictureCache cache;
         for (const auto& [path, f] : plan.files)
-            writeArchive(o.outDir + "/" + path, f, styles.of(f.pack));
+            writeArchive(o.outDir + "/" + path, f, styles.of(f.pack), cache);
     } catch (const Qor::mError& e) {
         std::fprintf(stderr, "artgen: %s\n", e.errorText().c_str());
         return 1;

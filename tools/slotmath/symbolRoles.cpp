@@ -1,6 +1,7 @@
 // Symbol roles by probing the rules themselves: a classic machine's line
 // rule is asked what chosen lines pay; a first-series video machine's pay
-// rows, or any machine's generic pay table, are read for the bits they accept. Probing keeps this honest for
+// rows, or any machine's generic pay table, are read for the bits they accept; a video line rule written as
+// code with no rows is asked with chosen lines. Probing keeps this honest for
 // rules written as code, which no table would describe.
 #include "symbolRoles.h"
 
@@ -10,9 +11,11 @@
 #include <set>
 
 #include "classicMachine.h"
+#include "spinGlobals.h"
 #include "symbolRolesRulebook.h"
 #include "video1ScriptTables.h"
 #include "videoEngine.h"
+#include "videoFamily.h"
 
 namespace slotmath {
 
@@ -291,6 +294,63 @@ void videoRoles(const srv::video1Source& src, const std::string& title, const st
             out[b].rank = int(std::find(pays.begin(), pays.end(), v) - pays.begin()) + 1;
 }
 
+// A video line rule written as code with no rows to read (2050, 7003),
+// asked with chosen lines: a bit's best is its best run from the first
+// reel, a bit other symbols' runs keep their pay with (on some reel) for
+// most of them is the wild, the best of the rest is the top symbol.
+void probedRoles(srv::videoLineRule linePay, int reels, const std::string& title, const std::vector<uint32_t>& bits,
+                 std::map<uint32_t, symbolRole>& out)
+{
+    constexpr uint32_t kNoSymbol = 0x80000000u;  // no strip's: a row's "anything" only
+    reels = std::min(reels, srv::kVideoReels);
+    const int32_t savedTop = srv::bHighestPay;
+    auto pay = [&](uint32_t bit, int n, int swapped = -1, uint32_t with = 0) {
+        uint32_t line[srv::kVideoReels];
+        for (int r = 0; r < srv::kVideoReels; ++r)
+            line[r] = r == swapped ? with : r < n ? bit : kNoSymbol;
+        return linePay(line);
+    };
+    std::map<uint32_t, int32_t> best;
+    std::vector<uint32_t> symbols, paying;
+    for (uint32_t b : bits) {
+        if (b == kBlank || (b & kNoSymbol))
+            continue;
+        symbols.push_back(b);
+        for (int n = 1; n <= reels; ++n)
+            best[b] = std::max(best[b], pay(b, n));
+        if (best[b] > 0)
+            paying.push_back(b);
+    }
+    uint32_t top = 0;
+    for (uint32_t w : symbols) {
+        int keeps = 0;
+        for (uint32_t b : paying) {
+            if (b == w)
+                continue;
+            const int32_t whole = pay(b, reels);
+            for (int r = 0; r < reels && whole > 0; ++r)
+                if (pay(b, reels, r, w) == whole) {
+                    ++keeps;
+                    break;
+                }
+        }
+        if (paying.size() >= 3 && keeps * 2 > int(paying.size() - 1))
+            out[w].role = "wild";
+        else if (best[w] > 0 && (!top || best[w] > best[top]))
+            top = w;
+    }
+    srv::bHighestPay = savedTop;
+    if (top)
+        out[top].role = titleTop(title);
+    std::vector<int32_t> pays;
+    for (auto [b, v] : best)
+        pays.push_back(v);
+    std::sort(pays.rbegin(), pays.rend());
+    for (auto [b, v] : best)
+        if (v > 0)
+            out[b].rank = int(std::find(pays.begin(), pays.end(), v) - pays.begin()) + 1;
+}
+
 // Mixed groups of a table: a row whose first three reels accept the same
 // three or more plain symbols, each of which has a row of its own, is an
 // "any bar" (the lowest such group) or an "any seven" line.
@@ -428,8 +488,13 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
     std::map<uint32_t, symbolRole> roles;
     if (const srv::classicDesign* d = srv::findClassicDesign(machineId))
         classicRoles(*d, title, sorted, roles);
-    else if (const srv::video1Source* v = srv::findVideo1Source(machineId); v && v->tables)
+    else if (const srv::video1Source* v = srv::findVideo1Source(machineId); v && v->tables) {
         videoRoles(*v, title, sorted, roles);
+        const srv::videoMachineEntry* e = srv::findVideoMachine(machineId);
+        const srv::videoClass* c = srv::findVideoClass(machineId);
+        if (roles.empty() && e && e->linePay && c)
+            probedRoles(e->linePay, c->reels, title, sorted, roles);
+    }
     else if (sharedPayRules book; sharedPayRulesOf(machineId, book))
         rulebookRoles(book, title, sorted, roles);
     else if (!table.empty()) {

@@ -19,6 +19,7 @@
 
 #include "aboutDialog.h"
 #include "chatDialogs.h"
+#include "clientFiles.h"
 #include "demoApp.h"
 #include "dialogSeams.h"
 #include "floorDialog.h"
@@ -120,7 +121,29 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
                         "Recover the following file and try again:", "zobkin28.sui", nullptr, nullptr);
          }},
         {"warning", [load] { new CHighPayWarningDlg(load(57)); }},
-        {"magnify", [load] { new CMagnifyDlg(load(55), false); }},
+        {"magnify",
+         [&machines, load] {
+             // Offered at Zobble Kins (1001): its face, past its name plate
+             // (the layout's last row, entry 11 of its own archive).
+             static tag_SLOTS_SPRITEINFO plate{};
+             plate.suitcase = 1;
+             plate.entry = 11;
+             tag_SLOTS_MACHINEINFO_LOC layout{};
+             layout.sprites = &plate;
+             layout.nSprites = 1;
+             const std::string dataDir = slots_data_dir;
+             tag_SLOTS_MCHLISTNODE* node = g_curmach_node;
+             tag_SLOTS_MACHINEINFO_LOC* info = g_machinfo;
+             g_curmach_node = &machines.nodes[2];
+             g_machinfo = &layout;
+             SetDataDir("wubrik1");
+             CSlotSuitcase::Unload(1);  // another machine's, from the previews
+             new CMagnifyDlg(load(55), false);
+             CSlotSuitcase::Unload(1);
+             SetDataDir(dataDir.empty() ? nullptr : dataDir.c_str());
+             g_machinfo = info;
+             g_curmach_node = node;
+         }},
         {"buttons",
          [] {
              ButtonDialog* d = ButtonDialog::create(320, 90, 32000);

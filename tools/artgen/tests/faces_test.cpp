@@ -65,6 +65,23 @@ protected:
         return p == f->second.pictures.end() ? nullptr : &p->second;
     }
 
+    // The picture a sprite row of a machine shows, from the plan.
+    static const picture* rowPicture(const jsonValue& m, const jsonValue& row)
+    {
+        std::string code = m["code"].text;
+        for (char& c : code)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        const long long archive = row["suitcase"].integer();
+        const char* name = archive == 1 ? code.c_str() : slotsClientNS::archiveBaseName(short(archive));
+        if (!name)
+            return nullptr;
+        auto f = plan->files.find(m["pack"].text + "/" + name + "8.sui");
+        if (f == plan->files.end())
+            return nullptr;
+        auto p = f->second.pictures.find(int(row["entry"].integer()));
+        return p == f->second.pictures.end() ? nullptr : &p->second;
+    }
+
     static jsonValue* dump;
     static std::map<std::string, packStyle>* styles;
     static artPlan* plan;
@@ -149,6 +166,29 @@ TEST_F(Faces, AMachinesOwnPlateCarriesItsName)
     }
 }
 
+// Past its name plate (the layout's last row) each machine's archive holds
+// its face for the dialogs that show the machine chosen: its name over
+// reels with its own motifs, its wild's first where it has one.
+TEST_F(Faces, EachMachinesFaceLiesPastItsPlate)
+{
+    for (const jsonValue& m : dump->items) {
+        const long long id = m["machineId"].integer();
+        const jsonValue& rows = m["SLOTS_MACHINEINFO"]["sprites"];
+        ASSERT_FALSE(rows.items.empty()) << id;
+        const jsonValue& plate = rows.items.back();
+        ASSERT_EQ(plate["suitcase"].integer(), 1) << id;
+        const picture* face = symbolPicture(m, int(plate["entry"].integer()) + 1);
+        ASSERT_NE(face, nullptr) << id;
+        EXPECT_EQ(face->kind, pictureKind::face) << id;
+        EXPECT_EQ(face->label, m["title"].text) << id;
+        ASSERT_EQ(face->motifs.size(), 3u) << id;
+        for (const jsonValue& s : m["symbols"].items)
+            if (s["role"].text == "wild") {
+                EXPECT_EQ(face->motifs[0].rfind("wild", 0), 0u) << id;
+            }
+    }
+}
+
 // Nothing a layout sets above the reels covers them: every picture drawn
 // over a reel window at a higher priority than the reels is left clear, but
 // a meter's panel, which keeps its caption for the digits standing on it.
@@ -184,6 +224,123 @@ TEST_F(Faces, NothingAboveTheReelsHidesThem)
         }
     }
     EXPECT_GT(cleared, 0);
+}
+
+// Every number display a player reads (credit, bet, win) stands either on a
+// panel of its own that carries its caption, or in a captioned dark well
+// drawn on the backdrop (or base) beneath it; machines that share that
+// backdrop each find their well there.
+TEST_F(Faces, EveryReadNumberStandsInACaptionedWell)
+{
+    const std::map<std::string, std::string> captions = {{"credit", "CREDITS"}, {"bet", "BET"}, {"win", "WINNER PAID"}};
+    int wells = 0, panels = 0;
+    for (const jsonValue& m : dump->items) {
+        const long long id = m["machineId"].integer();
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        for (size_t i = 0; i < l["numbers"].items.size(); ++i) {
+            auto caption = captions.find(m["numberRoles"][i].text);
+            if (caption == captions.end())
+                continue;
+            const jsonValue& n = l["numbers"].items[i];
+            const long long nx = n["sprite"]["origin"][2].integer(), ny = n["sprite"]["origin"][3].integer();
+            const long long right = nx + n["layout"][2].integer(), middle = ny + n["layout"][3].integer() / 2;
+            // The topmost plain picture under the display, name plates and
+            // lamps aside.
+            const jsonValue* under = nullptr;
+            const picture* shown = nullptr;
+            for (const jsonValue& s : l["sprites"].items) {
+                const picture* p = (s["flags"].integer() & 0x11) ? rowPicture(m, s) : nullptr;
+                if (!p || p->label.rfind("name:", 0) == 0 || p->kind == pictureKind::lamp)
+                    continue;
+                const long long x = s["origin"][2].integer(), y = s["origin"][3].integer();
+                if (nx < x || ny < y || nx >= x + p->width || ny >= y + p->height)
+                    continue;
+                if (!under || s["priority"].integer() >= (*under)["priority"].integer())
+                    under = &s, shown = p;
+            }
+            ASSERT_NE(shown, nullptr) << id << ": number " << i << " stands on no picture";
+            if (shown->label.rfind("meter:", 0) == 0) {
+                EXPECT_EQ(shown->label.rfind("meter:" + caption->second + ":", 0), 0u) << id << " number " << i;
+                ++panels;
+                continue;
+            }
+            const long long px = (*under)["origin"][2].integer(), py = (*under)["origin"][3].integer();
+            const auto well = std::find_if(shown->wells.begin(), shown->wells.end(), [&](const meterWell& w) {
+                return w.caption == caption->second && px + w.x < right - 40 && right <= px + w.x + w.width &&
+                       py + w.y < middle && middle < py + w.y + w.height;
+            });
+            EXPECT_NE(well, shown->wells.end()) << id << ": " << caption->second << " at " << nx << "," << ny;
+            ++wells;
+        }
+    }
+    EXPECT_GT(wells, 0);
+    EXPECT_GT(panels, 0);
+}
+
+// The plate's name is drawn where nothing a player presses or reads lies
+// over it (the navigation strip's menu button among them) or under it, and
+// keeps room for a name.
+TEST_F(Faces, NothingCoversTheNamePlate)
+{
+    int moved = 0;
+    for (const jsonValue& m : dump->items) {
+        const long long id = m["machineId"].integer();
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        const packStyle& style = styles->at(m["pack"].text);
+        for (const jsonValue& s : l["sprites"].items) {
+            const picture* p = s["suitcase"].integer() == 1 && s["priority"].integer() == 45 ? rowPicture(m, s) : nullptr;
+            if (!p || p->label.rfind("name:", 0) != 0)
+                continue;
+            const long long x = s["origin"][2].integer() + p->plateLeft, y = s["origin"][3].integer();
+            const long long w = p->plateWidth ? p->plateWidth : p->width;
+            moved += p->plateWidth != 0;
+            EXPECT_GE(w, 200) << id;
+            auto clear = [&](const jsonValue& sprite, long long bw, long long bh, const std::string& what) {
+                const long long bx = sprite["origin"][2].integer(), by = sprite["origin"][3].integer();
+                EXPECT_TRUE(bx >= x + w || x >= bx + bw || by >= y + p->height || y >= by + bh)
+                    << id << ": " << what << " at " << bx << "," << by << " over the plate at " << x << "," << y;
+            };
+            for (size_t i = 0; i < l["buttons"].items.size(); ++i) {
+                const jsonValue& b = l["buttons"].items[i];
+                const int archive = int(b["sprite"]["suitcase"].integer());
+                auto size = style.buttonSizes.find(archive);
+                const auto [bw, bh] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
+                if (archive != 0 && m["buttonRoles"][i].text != "none")  // one never pressed is trim
+                    clear(b["sprite"], bw, bh, "the " + m["buttonRoles"][i].text + " button");
+            }
+            for (const jsonValue& b : l["bars"].items)
+                clear(b["sprite"], b["layout"][1].integer(), b["layout"][4].integer(), "a meter");
+            for (size_t i = 0; i < l["numbers"].items.size(); ++i)
+                if (m["numberRoles"][i].text != "none")
+                    clear(l["numbers"][i]["sprite"], l["numbers"][i]["layout"][2].integer(),
+                          l["numbers"][i]["layout"][3].integer(), "a number");
+        }
+    }
+    EXPECT_GT(moved, 0);  // 7001 and its series keep clear of the menu button
+}
+
+// Every machine's name reads against its plate: a contrast ratio of 4.5 at
+// least against the lightest and the darkest of the plate's face.
+TEST_F(Faces, TheNameReadsOnItsPlate)
+{
+    for (const jsonValue& m : dump->items) {
+        const plateColours c = namePlateColours(styles->at(m["pack"].text));
+        EXPECT_GE(contrastRatio(c.ink, c.top), 4.5) << m["machineId"].integer();
+        EXPECT_GE(contrastRatio(c.ink, c.bottom), 4.5) << m["machineId"].integer();
+    }
+}
+
+TEST(PlateContrast, RatiosAreThoseOfRelativeLuminance)
+{
+    const struct {
+        uint32_t a, b;
+        double ratio;
+    } cases[] = {
+        {0xFFFFFF, 0x000000, 21.0}, {0x000000, 0xFFFFFF, 21.0}, {0x808080, 0x808080, 1.0},
+        {0x767676, 0xFFFFFF, 4.54}, {0xFF0000, 0xFFFFFF, 4.00},  {0x0000FF, 0x000000, 2.44},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a << " " << c.b;
 }
 
 } // namespace

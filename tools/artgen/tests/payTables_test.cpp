@@ -16,6 +16,7 @@
 #include "machinesJson.h"
 #include "machinesPayPages.h"
 #include "machinesPlan.h"
+#include "paySheet.h"
 #include "payRules.h"
 #include "slotSuitcase.h"
 #include "spinGlobals.h"
@@ -232,3 +233,47 @@ TEST_F(PayTables, ASharedPictureShowsOnlyWhatItsMachinesAgreeOn)
 }
 
 } // namespace
+
+// Two machines whose line rule is code with no rows to read (2050's two
+// rules a line, 7003's four-reel table behind its pick) list the pays the
+// rule makes: each symbol's run on the first reels, at one coin a line and
+// at the most coins.
+TEST(CodeRulePays, AreListedAsTheRulePaysThem)
+{
+    srv::registerAllMachines();
+    const struct {
+        uint32_t machine, symbol;
+        int count;
+        long long one;
+    } cases[] = {
+        {2050, 0x2, 5, 2500}, {2050, 0x2, 4, 300}, {2050, 0x2, 1, 2},  {2050, 0x4, 5, 300},
+        {2050, 0x4, 3, 25},   {2050, 0x200, 3, 4}, {7003, 0x1, 4, 5000}, {7003, 0x1, 2, 3},
+        {7003, 0x2, 4, 750},  {7003, 0x4, 4, 500}, {7003, 0x200, 3, 5},
+    };
+    std::map<uint32_t, slotmath::paySheet> sheets;
+    for (uint32_t id : {2050u, 7003u}) {
+        std::string json, why;
+        ASSERT_TRUE(slotmath::machineLayoutJson(id, 1, json, why)) << why;
+        jsonValue m;
+        ASSERT_TRUE(parseJson(json, m, why)) << why;
+        const int most = int(m["SLOTS_MACHINEINFO"]["maxCoinsPerLine"].integer());
+        ASSERT_TRUE(slotmath::machinePaySheet(id, stripBits(m), most, sheets[id], why)) << why;
+        EXPECT_EQ(sheets[id].mostCoins, most) << id;
+    }
+    for (const auto& c : cases) {
+        const slotmath::paySheet& s = sheets[c.machine];
+        const auto row = std::find_if(s.rows.begin(), s.rows.end(), [&](const slotmath::payLine& r) {
+            return r.symbol == c.symbol && r.count == c.count && !r.anywhere;
+        });
+        ASSERT_NE(row, s.rows.end()) << c.machine << " " << c.symbol << " x" << c.count;
+        EXPECT_EQ(row->one, c.one) << c.machine << " " << c.symbol << " x" << c.count;
+        EXPECT_EQ(row->most, c.one * s.mostCoins) << c.machine << " " << c.symbol << " x" << c.count;
+    }
+    // A longer run that pays no more than the shorter one it holds is no row.
+    for (const auto& [id, s] : sheets)
+        for (const slotmath::payLine& r : s.rows)
+            for (const slotmath::payLine& q : s.rows)
+                if (q.symbol == r.symbol && q.count == r.count + 1) {
+                    EXPECT_NE(q.one, r.one) << id << " " << r.symbol;
+                }
+}

@@ -56,7 +56,9 @@ const roleCase kCases[] = {
     {4021, 0x4, "scatter", 0, 0}, {3001, 0x2, "wild", 0, 0},   {3001, 0x10000, "scatter", 0, 0},
     {3001, 0x8000, "scatter", 0, 0}, {6007, 0x1, "nine", 0, 0}, {6007, 0x10, "bar", 0, 3},
     {6007, 0x40, "bar", 0, 1},   {7001, 0x40, "top", 0, 0},    {7001, 0x80, "scatter", 0, 0},
-    {7001, 0x800, "scatter", 0, 0},
+    {7001, 0x800, "scatter", 0, 0}, {2050, 0x1, "wild", 0, 0},    {2050, 0x2, "top", 0, 0},
+    {2050, 0x4, "symbol", 0, 0},  {7003, 0x1, "wild", 0, 0},     {7003, 0x2, "top", 0, 0},
+    {7003, 0x400, "symbol", 0, 0},
 };
 
 const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& roles, uint32_t mask)

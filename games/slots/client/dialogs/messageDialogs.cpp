@@ -180,6 +180,26 @@ void CHighPayWarningDlg::open()
     new CHighPayWarningDlg(CSlotSuitcase::Load(kWarningArchive));
 }
 
+namespace {
+
+// The chosen machine's face: in its own archive just past its name plate,
+// the row every layout ends its sprites with. Null without one.
+Qor::mBitmap* machineFace()
+{
+    if (!g_machinfo || g_machinfo->nSprites <= 0 || !g_machinfo->sprites)
+        return nullptr;
+    const tag_SLOTS_SPRITEINFO& plate = g_machinfo->sprites[g_machinfo->nSprites - 1];
+    if (plate.suitcase != 1 || plate.entry < 0)
+        return nullptr;
+    try {
+        return CSlotSuitcase::Load(1)->loadBitmap(plate.entry + 1, false);
+    } catch (Qor::mError const&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 CMagnifyDlg::CMagnifyDlg(CSlotSuitcase* archive, bool warn)
     : settingDialog(archive, &g_userinfo.magnifyHint, kMagnifyChange),
       registration((closeTopTenForDialog(), this), true), warnAfter(warn)
@@ -187,6 +207,14 @@ CMagnifyDlg::CMagnifyDlg(CSlotSuitcase* archive, bool warn)
     closeHelpAndAbout();
     if (Qor::mCtl* box = getCtl(1))
         box->setSelected(g_userinfo.magnifyHint == 0);
+    if (Qor::mCtl* face = getCtl(4)) {
+        Qor::mBitmap* picture = machineFace();
+        face->setTheme(Qor::mCtl::stdImgTheme);  // the theme that draws a control's picture
+        face->setImage(picture);
+        face->setVisible(picture != nullptr);
+        if (picture)
+            picture->release();
+    }
     setPriority(kDialogPriority);
     anchorToDisplay(0, true);
     setVisible(true);

@@ -128,6 +128,42 @@ TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
     EXPECT_EQ(CHighPayWarningDlg::activeDlg, nullptr);
 }
 
+// The magnify offer shows the chosen machine's face: the picture just past
+// its name plate (the last row of its layout) in its own archive, here
+// 1001's as the build draws it; with no plate row there is no picture.
+TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
+{
+    machineListBuilder list;
+    installMachineList(list.add(1001, "zobkin2", "wubrik1", 0, "Zobble Kins - 2 Coin").record());
+    g_curmach_node = GetMachineDesc(1001);
+    SetDataDir("wubrik1");
+    tag_SLOTS_SPRITEINFO rows[2] = {};
+    rows[0].suitcase = 3;
+    rows[1].suitcase = 1;
+    rows[1].entry = 11;  // 1001's name plate
+    g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+    g_machinfo->sprites = rows;
+    g_machinfo->nSprites = 2;
+    auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), false);
+    Qor::mCtl* face = m->getCtl(4);
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->getImage(), nullptr);
+    EXPECT_TRUE(face->isVisible());
+    EXPECT_EQ(face->getImage()->getSize().width, 160);
+    EXPECT_EQ(face->getImage()->getSize().height, 100);
+    delete m;
+
+    g_machinfo->nSprites = 1;  // no plate: the hint alone
+    m = new CMagnifyDlg(CSlotSuitcase::Load(55), false);
+    EXPECT_FALSE(m->getCtl(4)->isVisible());
+    EXPECT_TRUE(m->getCtl(3)->isVisible());
+    delete m;
+    delete g_machinfo;
+    g_machinfo = nullptr;
+    g_curmach_node = nullptr;
+    CSlotSuitcase::Unload(1);
+}
+
 // The machine set-up offers these through the seams; the client's own
 // seams must open them (one of each at most).
 TEST_F(SmallDialogs, TheSeamsOpenTheMagnifyAndPayoutWarningDialogs)
