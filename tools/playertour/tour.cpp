@@ -141,10 +141,14 @@ std::vector<layer const*> waitingButtons(layerTree const& t, std::vector<int> co
 // credit meter have kept still for half a second. A machine that waits
 // for the player (a pick, a bonus, a feature's start) with its reels
 // still is played as a player would: one of its waiting buttons is
-// pressed, and the wait starts again. Empty when ready, else what was
-// still wrong after `ms`.
-std::string waitRest(player& p, roles const& r, int ms, layerTree& t)
+// pressed, and the wait starts again. Reels that still move are not stuck:
+// a reel stops on the pass of its target nearest its planned time and
+// waits for its left neighbour, so on a long strip a spin may take a few
+// turns of it; the wait runs on while they move, up to `capMs`. Empty
+// when ready, else what was still wrong after `ms` without progress.
+std::string waitRest(player& p, roles const& r, int ms, int capMs, layerTree& t)
 {
+    auto const cap = clock::now() + std::chrono::milliseconds(capMs);
     auto end = clock::now() + std::chrono::milliseconds(ms);
     std::uint64_t last = 0;
     std::string lastCredit;
@@ -161,6 +165,8 @@ std::string waitRest(player& p, roles const& r, int ms, layerTree& t)
         quiet = calm ? quiet + 1 : 0;
         if (still >= 3)
             return "";
+        if (!calm)
+            end = std::max(end, std::min(cap, clock::now() + std::chrono::milliseconds(ms)));
         wrong = !calm ? "the reels or the credit meter still moved"
                       : "SPIN (sprite " + std::to_string(r.spin) + ") stayed disabled with the reels still";
         if (!ready && quiet >= 4 && pressed < 30) {
@@ -169,7 +175,7 @@ std::string waitRest(player& p, roles const& r, int ms, layerTree& t)
                 p.clickLayer(*waiting[std::size_t(pressed) % waiting.size()]);
                 ++pressed;
                 quiet = 0;
-                end = std::max(end, clock::now() + std::chrono::seconds(15));
+                end = std::max(end, std::min(cap, clock::now() + std::chrono::milliseconds(ms)));
             } else if (!r.waits.empty()) {
                 wrong += ", and none of its pick or bonus buttons answers a click";
             }
@@ -398,7 +404,7 @@ bool machineRun::firstFrame()
             problem("the machine showed only after a click");
         }
     }
-    waitRest(ann, r, 8000, t);
+    waitRest(ann, r, 8000, 8000, t);
     if (coinsIn && meter(t, r.credit) != kCoinsIn)
         problem("the " + std::to_string(kCoinsIn) + " credits typed into the machine list's credits field show as " +
                 std::to_string(meter(t, r.credit)) + " on the credit meter");
@@ -448,9 +454,10 @@ void machineRun::spins()
             problem("spin " + std::to_string(i + 1) + ": a click on SPIN did not move the reels");
             break;
         }
-        if (std::string const wrong = waitRest(ann, r, 25000, t); !wrong.empty()) {
+        if (std::string const wrong = waitRest(ann, r, 25000, 120000, t); !wrong.empty()) {
             keepTree(t, "not-ready");
-            problem("spin " + std::to_string(i + 1) + ": the machine was not ready for the next spin after 25 s: " +
+            problem("spin " + std::to_string(i + 1) +
+                    ": the machine was not ready for the next spin, 25 s without progress or 2 minutes in all: " +
                     wrong);
             break;
         }
