@@ -122,20 +122,6 @@ std::uint64_t reelDigest(picture const& shot, layerTree const& t)
     return h;
 }
 
-// The machine's buttons that wait for the player now: shown, enabled and
-// drawn on top where a click lands.
-std::vector<layer const*> waitingButtons(layerTree const& t, std::vector<int> const& ids)
-{
-    std::vector<layer const*> out;
-    for (int id : ids)
-        if (layer const* b = t.findId(std::uint32_t(id)); b && b->kind == "machine sprite" && b->enabled) {
-            layer const* top = t.topmostAt(b->r.x + b->r.w / 2, b->r.y + b->r.h / 2);
-            if (top && top->id == b->id && b->r.inside({0, 0, t.width, t.height}))
-                out.push_back(b);
-        }
-    return out;
-}
-
 // Waits until the machine takes the next spin (its SPIN button enabled:
 // free spins, rounds and win shows are over) and the reel windows and the
 // credit meter have kept still for half a second. A machine that waits
