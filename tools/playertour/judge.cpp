@@ -175,6 +175,18 @@ bool readyToSpin(layerTree const& tree, int spinId)
     return spin && spin->kind == "machine sprite" && spin->enabled;
 }
 
+std::vector<layer const*> waitingButtons(layerTree const& tree, std::vector<int> const& ids)
+{
+    std::vector<layer const*> out;
+    for (int id : ids)
+        if (layer const* b = tree.findId(std::uint32_t(id)); b && b->kind == "machine sprite" && b->enabled) {
+            layer const* top = tree.topmostAt(b->r.x + b->r.w / 2, b->r.y + b->r.h / 2);
+            if (top && top->id == b->id && b->r.inside({0, 0, tree.width, tree.height}))
+                out.push_back(b);
+        }
+    return out;
+}
+
 std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
 {
     std::vector<std::string> out;

@@ -51,6 +51,11 @@ std::vector<std::string> checkHelp(layerTree const& tree, std::string const& fro
 // shown and enabled. A machine without a known SPIN button counts as ready.
 bool readyToSpin(layerTree const& tree, int spinId);
 
+// Of the buttons `ids` (a machine's pick and bonus buttons), those a
+// player can press now: shown, enabled, whole in the window and topmost at
+// their middle, where a click lands.
+std::vector<layer const*> waitingButtons(layerTree const& tree, std::vector<int> const& ids);
+
 // One spin's meters, read at rest before and after (-1 = not shown).
 struct spinMoney {
     long long creditBefore = -1, bet = -1, win = -1, creditAfter = -1;

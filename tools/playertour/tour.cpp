@@ -38,7 +38,10 @@ void pause(int ms)
 
 // Dialogs and panel buttons the tour presses (their roles in the module).
 constexpr long long kMagnifyHint = 55, kMachineList = 54;
-constexpr std::uint32_t kPlayButton = 7;
+constexpr std::uint32_t kPlayButton = 7, kCreditsField = 5, kFieldEdit = 0x80000001u;
+// Below this the player puts coins into the next machine (kCoinsIn): a
+// few spins at the bets the machines start with.
+constexpr long long kLowCredit = 100, kCoinsIn = 300;
 constexpr int kPanelAbout = 2, kPanelAllMachines = 4, kPanelOptions = 6, kPanelHelp = 9;
 constexpr std::uint32_t kMapTop = 722, kMapReels = 723;
 
@@ -46,6 +49,9 @@ constexpr std::uint32_t kMapTop = 722, kMapReels = 723;
 // has them (`slotmath scriptdata`): what the server plays is what the tour reads.
 struct roles {
     int spin = -1, help = -1, credit = -1, win = -1, bet = -1;
+    // The buttons a machine offers while it waits for the player: a pick's
+    // or feature's choices and a bonus's buttons.
+    std::vector<int> waits;
 };
 
 roles rolesOf(int machine, std::string const& scratch)
@@ -64,9 +70,13 @@ roles rolesOf(int machine, std::string const& scratch)
     while (std::getline(in, line)) {
         char name[64];
         int value = 0;
-        if (std::sscanf(line.c_str(), "const int %63s = %d;", name, &value) == 2)
-            if (auto it = wanted.find(name); it != wanted.end())
-                *it->second = value;
+        if (std::sscanf(line.c_str(), "const int %63s = %d;", name, &value) != 2)
+            continue;
+        if (auto it = wanted.find(name); it != wanted.end())
+            *it->second = value;
+        else if (std::string const n = name; (n.rfind("SPRITE_CHOICE", 0) == 0 || n.rfind("SPRITE_BONUS", 0) == 0) &&
+                                             value > 0)
+            r.waits.push_back(value);
     }
     return r;
 }
@@ -76,7 +86,12 @@ long long meter(layerTree const& t, int id)
     if (id <= 0)
         return -1;
     layer const* l = t.findId(std::uint32_t(id));
-    return l && l->kind == "number sprite" ? meterValue(l->text) : -1;
+    if (!l || l->kind != "number sprite")
+        return -1;
+    // A meter whose machine leaves zero undrawn shows nothing for 0; the
+    // player still sees the money on the panel, whose figure the money
+    // check requires.
+    return l->text.empty() ? 0 : meterValue(l->text);
 }
 
 long long bankroll(layerTree const& t)
@@ -109,27 +124,53 @@ std::uint64_t reelDigest(picture const& shot, layerTree const& t)
 
 // Waits until the machine takes the next spin (its SPIN button enabled:
 // free spins, rounds and win shows are over) and the reel windows and the
-// credit meter have kept still for half a second; false after `ms`.
-bool waitRest(player& p, int creditId, int spinId, int ms, layerTree& t)
+// credit meter have kept still for half a second. A machine that waits
+// for the player (a pick, a bonus, a feature's start) with its reels
+// still is played as a player would: one of its waiting buttons is
+// pressed, and the wait starts again. Reels that still move are not stuck:
+// a reel stops on the pass of its target nearest its planned time and
+// waits for its left neighbour, so on a long strip a spin may take a few
+// turns of it; the wait runs on while they move, up to `capMs`. Empty
+// when ready, else what was still wrong after `ms` without progress.
+std::string waitRest(player& p, roles const& r, int ms, int capMs, layerTree& t)
 {
-    auto const end = clock::now() + std::chrono::milliseconds(ms);
+    auto const cap = clock::now() + std::chrono::milliseconds(capMs);
+    auto end = clock::now() + std::chrono::milliseconds(ms);
     std::uint64_t last = 0;
     std::string lastCredit;
-    int still = 0;
+    int still = 0, quiet = 0, pressed = 0;
+    std::string wrong = "no layer dump came";
     while (clock::now() < end) {
         if (!p.dump(t))
-            return false;
-        layer const* c = creditId > 0 ? t.findId(std::uint32_t(creditId)) : nullptr;
+            return "no layer dump came";
+        layer const* c = r.credit > 0 ? t.findId(std::uint32_t(r.credit)) : nullptr;
         std::string const credit = c ? c->text : "";
         std::uint64_t const d = reelDigest(p.x.shot(), t);
-        still = d == last && credit == lastCredit && readyToSpin(t, spinId) ? still + 1 : 0;
+        bool const ready = readyToSpin(t, r.spin), calm = d == last && credit == lastCredit;
+        still = calm && ready ? still + 1 : 0;
+        quiet = calm ? quiet + 1 : 0;
         if (still >= 3)
-            return true;
+            return "";
+        if (!calm)
+            end = std::max(end, std::min(cap, clock::now() + std::chrono::milliseconds(ms)));
+        wrong = !calm ? "the reels or the credit meter still moved"
+                      : "SPIN (sprite " + std::to_string(r.spin) + ") stayed disabled with the reels still";
+        if (!ready && quiet >= 4 && pressed < 30) {
+            std::vector<layer const*> const waiting = waitingButtons(t, r.waits);
+            if (!waiting.empty()) {
+                p.clickLayer(*waiting[std::size_t(pressed) % waiting.size()]);
+                ++pressed;
+                quiet = 0;
+                end = std::max(end, std::min(cap, clock::now() + std::chrono::milliseconds(ms)));
+            } else if (!r.waits.empty()) {
+                wrong += ", and none of its pick or bonus buttons answers a click";
+            }
+        }
         last = d;
         lastCredit = credit;
         pause(170);
     }
-    return false;
+    return wrong;
 }
 
 // Whether the two pictures are alike over the rectangle.
@@ -213,6 +254,9 @@ struct machineRun {
     std::atomic<int>& chatLine;
     picture thumbShot;
     std::mutex* bobLock;
+    // The credit the table's last machine left (-1: not known).
+    long long& credit;
+    bool coinsIn = false;
 
     void problem(std::string const& p) { v.add(p); }
     // The picture of a step, kept for people to look at: DIR/shots/SIZE/ID-STEP.png.
@@ -227,7 +271,15 @@ struct machineRun {
                          shot.rgba.data(), why);
     }
 
+    // The layer dump behind a problem, kept beside the pictures.
+    void keepTree(layerTree const&, char const* step)
+    {
+        std::string const dir = o.out + "/shots/" + v.size;
+        writeFile(dir + "/" + std::to_string(v.machine) + "-" + step + ".json", readFile(ann.dumpPath));
+    }
+
     bool select(std::map<int, std::string> const& names);
+    void putCoinsIn(layerTree const& t);
     bool firstFrame();
     void spins();
     void mapSteps();
@@ -270,11 +322,36 @@ bool machineRun::select(std::map<int, std::string> const& names)
         problem("the machine list's keys did not reach row " + std::to_string(target));
         return false;
     }
+    if (credit >= 0 && credit < kLowCredit)
+        putCoinsIn(t);
     if (!ann.clickControl(t, kMachineList, kPlayButton)) {
         problem("the machine list has no PLAY button");
         return false;
     }
     return true;
+}
+
+// A player low on credits types the coins to put into the machine into the
+// list's credits field before PLAY; they come from the bankroll.
+void machineRun::putCoinsIn(layerTree const& t)
+{
+    layer const* field = nullptr;
+    for (layer const* l : t.inside(t.dialog(kMachineList)))
+        if (l->visible && l->id == kCreditsField)
+            field = l;
+    for (layer const* l : t.inside(field))
+        if (l->visible && l->id == kFieldEdit)
+            field = l;
+    if (!field) {
+        problem("the machine list shows no credits field to put coins in with");
+        return;
+    }
+    ann.clickLayer(*field);
+    ann.x.key("End");
+    for (int i = 0; i < 8; ++i)
+        ann.x.key("BackSpace");
+    ann.x.type(std::to_string(kCoinsIn));
+    coinsIn = true;
 }
 
 bool machineRun::firstFrame()
@@ -313,7 +390,10 @@ bool machineRun::firstFrame()
             problem("the machine showed only after a click");
         }
     }
-    waitRest(ann, r.credit, r.spin, 8000, t);
+    waitRest(ann, r, 8000, 8000, t);
+    if (coinsIn && meter(t, r.credit) != kCoinsIn)
+        problem("the " + std::to_string(kCoinsIn) + " credits typed into the machine list's credits field show as " +
+                std::to_string(meter(t, r.credit)) + " on the credit meter");
     picture const shot = ann.x.shot();
     v.add(checkCover(t));
     v.add(checkNumbers(t, shot));
@@ -360,18 +440,23 @@ void machineRun::spins()
             problem("spin " + std::to_string(i + 1) + ": a click on SPIN did not move the reels");
             break;
         }
-        if (!waitRest(ann, r.credit, r.spin, 25000, t)) {
+        if (std::string const wrong = waitRest(ann, r, 25000, 120000, t); !wrong.empty()) {
+            keepTree(t, "not-ready");
             problem("spin " + std::to_string(i + 1) +
-                    ": the machine was not ready for the next spin after 25 s (SPIN enabled, reels and credit still)");
+                    ": the machine was not ready for the next spin, 25 s without progress or 2 minutes in all: " +
+                    wrong);
             break;
         }
         m.creditAfter = meter(t, r.credit);
         m.win = meter(t, r.win);
         m.bankrollAfter = bankroll(t);
         money.push_back(m);
+        credit = m.creditAfter;
     }
     v.add(checkMoney(money));
     ann.dump(t);
+    if (long long const left = meter(t, r.credit); left >= 0)
+        credit = left;
     picture const after = ann.x.shot();
     v.add(checkNumbers(t, after));
     keep(after, "spun");
@@ -653,12 +738,13 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
 {
     std::string const size = std::to_string(o.width) + "x" + std::to_string(o.height);
     std::size_t annLog = 0;
+    long long credit = -1;
     for (int id : machines) {
         verdict v;
         v.machine = id;
         v.size = size;
         v.name = names.count(id) ? names.at(id) : "";
-        machineRun run{ann, shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock};
+        machineRun run{ann, shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock, credit};
         auto const started = clock::now();
         if (run.select(names) && run.firstFrame()) {
             run.spins();

@@ -162,6 +162,41 @@ TEST(PlayerTourJudge, ASpinIsOverOnlyWhenSpinIsEnabledAgain)
         EXPECT_EQ(readyToSpin(tree(c.layers), c.spinId), c.ready) << c.what;
 }
 
+// While a machine waits for the player, the tour presses only the pick or
+// bonus buttons a player could press: shown, enabled, in the window and
+// not under anything.
+TEST(PlayerTourJudge, OnlyButtonsAPlayerCanPressAreWaitingButtons)
+{
+    layerTree t = fixture("sound.json");
+    layer pick;
+    pick.kind = "machine sprite";
+    pick.visible = true;
+    pick.id = 149;
+    struct waitCase {
+        char const* what;
+        rect r;
+        bool visible, enabled;
+        bool pressed;
+    } const cases[] = {
+        {"enabled in the open", {10, 540, 40, 20}, true, true, true},
+        {"disabled", {10, 540, 40, 20}, true, false, false},
+        {"hidden", {10, 540, 40, 20}, false, true, false},
+        {"below the window", {10, 590, 40, 20}, true, true, false},
+        {"under the chat column", {580, 540, 40, 20}, true, true, false},
+        {"under the help window", {110, 60, 20, 20}, true, true, false},
+    };
+    for (waitCase const& c : cases) {
+        pick.r = c.r;
+        pick.visible = c.visible;
+        pick.enabled = c.enabled;
+        t.layers.insert(t.layers.begin() + 1, pick);
+        std::vector<layer const*> const waiting = waitingButtons(t, {149, 150});
+        EXPECT_EQ(waiting.size(), c.pressed ? 1u : 0u) << c.what;
+        t.layers.erase(t.layers.begin() + 1);
+    }
+    EXPECT_TRUE(waitingButtons(t, {}).empty());
+}
+
 // A button the tour would click: a click at its middle reaches what is
 // drawn over it there, which the tour names instead of a missing window.
 TEST(PlayerTourJudge, WhatCoversAButtonIsNamed)

@@ -79,6 +79,8 @@ slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
     }
     if (input)
         inputHeight = input->getSize().height;
+    if (Qor::mCtl* users = getCtl(12))
+        usersOffsetY = content.height - users->getPosition().y;
     reposition(true);
     setPriority(kChatPriority);
 }
@@ -171,8 +173,10 @@ void slotsChatDialog::reposition(bool fromPreferences)
         view->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)),
                                         short(std::max(0, d.height - bottomMargin - v.y))));
     }
-    if (users)
+    if (users) {
         users->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)), users->getSize().height));
+        users->setPosition(Qor::mPoint<short>(users->getPosition().x, short(d.height - usersOffsetY)));
+    }
     if (input && view) {
         short left = view->getPosition().x;
         input->setPosition(Qor::mPoint<short>(left, short(d.height - sendOffsetY)));

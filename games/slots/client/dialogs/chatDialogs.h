@@ -42,6 +42,10 @@ public:
 private:
     CSlotClient* client;
     int32_t bottomMargin = 0, viewMargin = 0, sendOffsetY = 0, sendOffsetX = 0, inputHeight = 0;
+    // The user list's top above the content's foot: the list stands between
+    // the view and the input line and moves down with them as the display
+    // grows, or the growing view would run under it.
+    int32_t usersOffsetY = 0;
     // The width the player chose, and the width shown: narrower when the
     // display cannot hold the machine and the chosen width side by side.
     int32_t wantedWidth = 0, shownWidth = -1;

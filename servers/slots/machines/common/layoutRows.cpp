@@ -62,6 +62,11 @@ tag_SLOTS_BTNINFO layoutButton(int16_t suitcase, int16_t entry, int16_t id, int1
     return b;
 }
 
+int16_t layoutNumberId(int i)
+{
+    return int16_t(i < 9 ? 131 + i : 180 + (i - 9));
+}
+
 tag_SLOTS_NUMSPRITEINFO layoutNumber(int16_t suitcase, int16_t id, int16_t x, int16_t y)
 {
     tag_SLOTS_NUMSPRITEINFO n{};
@@ -113,7 +118,7 @@ void fillPlaceholderScreen(const screenSpacing& s, tag_SLOTS_SPRITEINFO* sprites
         }
     }
     for (int16_t i = 0; i < nNumbers; ++i)
-        numbers[i] = layoutNumber(4, int16_t(131 + i), int16_t(60 + i % s.numbersAtFoot * s.numberStep),
+        numbers[i] = layoutNumber(4, layoutNumberId(i), int16_t(60 + i % s.numbersAtFoot * s.numberStep),
                                   int16_t(i < s.numbersAtFoot ? 400 : 30));
 }
 

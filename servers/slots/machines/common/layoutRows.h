@@ -41,6 +41,11 @@ tag_SLOTS_NUMSPRITEINFO layoutNumber(int16_t suitcase, int16_t id, int16_t x, in
 constexpr int16_t kMeterArchive = 6;
 tag_SLOTS_PROGRESSIVEBARINFO layoutBar(int16_t id, int16_t x, int16_t y);
 
+// The sprite id of a machine's number display `i`: the first nine from
+// 131, the rest past the buttons' ids (140 and up), which the client finds
+// its SPIN and bet buttons by.
+int16_t layoutNumberId(int i);
+
 // The first of `count` text displays: two show 159, 158; three 157, 159,
 // 158; four 157, 156, 159, 158; five add 160.
 const tag_SLOTS_TEXTSPRITEINFO* layoutTexts(int count);

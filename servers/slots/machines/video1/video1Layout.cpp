@@ -102,7 +102,7 @@ struct numberTable {
     numberTable()
     {
         for (int16_t i = 0; i < kNumberRows; ++i)
-            rows[i] = layoutNumber(29, int16_t(131 + i), int16_t(60 + i % 5 * 120), int16_t(i < 5 ? 400 : 30));
+            rows[i] = layoutNumber(29, layoutNumberId(i), int16_t(60 + i % 5 * 120), int16_t(i < 5 ? 400 : 30));
     }
 };
 const layoutRoles kNumberRoles = {"credit", "bet", "win"};

@@ -108,6 +108,23 @@ TEST_F(Chat, ResizingKeepsTheHeightAndTheWidthLimits)
     EXPECT_FALSE(d->validateResize(Qor::mSize<short>(250, 600))) << "not while the reels spin";
 }
 
+// On a taller display the view grows down to the input line: the user
+// list moves down with it, or the view's newest lines would lie under it
+// (at 1024x768 every line past the twelfth was hidden).
+TEST_F(Chat, TheViewTheUserListAndTheInputLineNeverOverlap)
+{
+    for (short height : {short(600), short(768), short(900)}) {
+        display.setSize(Qor::mSize<short>(short(height * 4 / 3), height));
+        slotsChatDialog* d = open();
+        Qor::mRect<short> const view = d->getCtl(11)->getBounds(), users = d->getCtl(12)->getBounds(),
+                                input = d->getCtl(10)->getBounds();
+        EXPECT_LE(view.y + view.height, users.y) << height << ": the view runs under the user list";
+        EXPECT_LE(users.y + users.height, input.y) << height << ": the user list runs under the input line";
+        EXPECT_EQ(users.height, 150) << height << ": the list keeps its height";
+        delete d;
+    }
+}
+
 TEST_F(Chat, ALineGoesOutAndComesBackInTheView)
 {
     slotsChatDialog* d = open();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,30 @@ TEST_F(Catalogue, EveryClassIsMadeShownAndPlayed)
         ++played;
     }
     EXPECT_EQ(played, int(ids.size()));
+}
+
+// The client finds a button or a meter by its sprite id: a button and a
+// number display of one layout with the same id make a click or a figure
+// land on the wrong one (7002's tenth and eleventh meters took the SPIN and
+// BET 1 ids, so SPIN never showed).
+TEST_F(Catalogue, EveryButtonAndMeterHasAnIdOfItsOwn)
+{
+    for (uint32_t id : classIds()) {
+        choose(id);
+        auto* info = conn.get<tag_SLOTS_MACHINEINFO>();
+        ASSERT_NE(info, nullptr) << id;
+        std::map<int, std::string> owner;
+        auto claim = [&](int spriteId, std::string const& what) {
+            if (spriteId <= 0)
+                return;  // a row the machine leaves unused
+            auto [at, fresh] = owner.emplace(spriteId, what);
+            EXPECT_TRUE(fresh) << id << ": " << what << " has the id " << spriteId << " of " << at->second;
+        };
+        for (int i = 0; i < info->nButtons; ++i)
+            claim(info->buttons[i].sprite.spriteId, "button " + std::to_string(i));
+        for (int i = 0; i < info->nNumbers; ++i)
+            claim(info->numbers[i].sprite.spriteId, "number " + std::to_string(i));
+    }
 }
 
 bool inWindow(const int32_t* a)
