@@ -17,6 +17,7 @@
 #include <mError.h>
 
 #include "discardLog.h"
+#include "money.h"
 #include "slotsClientCodec.h"
 
 class MessageFactory;
@@ -333,13 +334,6 @@ void util_ShowControlBar();
 int GetMismatchOffsetY(int rez, char art);
 void _trace(char const* format, ...);
 
-class BigBankroll {
-public:
-    explicit BigBankroll(int64_t cents) : amount(cents) {}
-    std::string ToString(bool thousands, bool dollarSign, bool cents) const;
-    int64_t amount;
-};
-std::string FormatBankroll(int32_t units, int32_t billions, bool dollarSign, bool thousands, bool cents);
 
 // Machine list helpers.
 tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId);

@@ -176,7 +176,7 @@ void AlertAttendant(ClientScript& c)
     delete CMsgDialog::activeDlg;
     if (w(c, 2) != 0)
         return;
-    std::string text = "Winner paid " + FormatBankroll(w(c, 4), 0, true, true, true) + ".";
+    std::string text = "Winner paid " + Money::cents(w(c, 4)).format(true, true, true) + ".";
     text.resize(std::min<size_t>(text.size(), 255));
     seams().messageBox("Bankroll updated", nullptr, text.c_str(), "Added to player bankroll.", nullptr);
     if (CMsgDialog::activeDlg)
