@@ -15,6 +15,7 @@
 #include "machineDialog.h"
 #include "messageDialogs.h"
 #include "optionsDialog.h"
+#include "playSettings.h"
 
 namespace settings_test_unit {
 
@@ -376,6 +377,37 @@ TEST_F(Preferences, CaptionsFitTheirControlsAndNoTwoOverlap)
         Qor::mDialog* d = c.open();
         EXPECT_EQ(captionProblems(display, *d), std::vector<std::string>{});
         delete d;
+    }
+}
+
+// Both dialogs read the same settings from their own controls; the other
+// dialog's ids mean nothing to either.
+TEST(PlaySettings, EachDialogReadsItsOwnControls)
+{
+    struct row {
+        char const* what;
+        playSettingControls const* ids;
+        std::vector<uint32_t> on;
+        playSettings expected;
+    } const rows[] = {
+        {"options, nothing", &optionsDialogControls, {}, {0, 0, 1, 0, true}},
+        {"options, all", &optionsDialogControls, {20, 17, 18, 12, 16, 8, 9}, {15, 1, 0, 1, false}},
+        {"options, slow", &optionsDialogControls, {14}, {0, 0, 2, 0, true}},
+        {"options, lobby sound", &optionsDialogControls, {17, 14, 16}, {8, 0, 0, 0, true}},
+        {"options, the other's ids", &optionsDialogControls, {16, 1, 13, 4, 6, 3}, {0, 0, 0, 0, true}},
+        {"prefs, nothing", &prefDialogControls, {}, {0, 0, 1, 0, false}},
+        {"prefs, all", &prefDialogControls, {16, 1, 18, 13, 6, 3}, {7, 1, 0, 1, true}},
+        {"prefs, slow", &prefDialogControls, {4}, {0, 0, 2, 0, false}},
+        {"prefs, the other's ids", &prefDialogControls, {20, 17, 12, 14, 8, 9}, {0, 0, 1, 0, false}},
+    };
+    for (row const& r : rows) {
+        auto selected = [&](uint32_t id) { return std::find(r.on.begin(), r.on.end(), id) != r.on.end(); };
+        playSettings got = readPlaySettings(*r.ids, selected);
+        EXPECT_EQ(got.optionBits, r.expected.optionBits) << r.what;
+        EXPECT_EQ(got.highPay, r.expected.highPay) << r.what;
+        EXPECT_EQ(got.spinSpeed, r.expected.spinSpeed) << r.what;
+        EXPECT_EQ(got.payoutWarning, r.expected.payoutWarning) << r.what;
+        EXPECT_EQ(got.navCollapsed, r.expected.navCollapsed) << r.what;
     }
 }
 
