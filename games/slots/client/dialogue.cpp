@@ -205,7 +205,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
             [&](tag_SLOTS_ERROR& r) { return handle(r); },
             [&](tag_SLOTS_JPSTARTTIME& r) {
                 if (g_machinfo && r.machineId == g_machinfo->MachineID) {
-                    g_jpstarttime = nowOrZero();
+                    state.jackpotStartTime = nowOrZero();
                     if (seams().hasMeter())
                         seams().meterJackpot(r);
                 }
@@ -213,7 +213,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
             },
             [&](tag_SLOTS_SOME1ELSEJP& r) {
                 if (g_machinfo && r.machineId == g_machinfo->MachineID) {
-                    g_jpstarttime = nowOrZero();
+                    state.jackpotStartTime = nowOrZero();
                     if (seams().hasMeter()) {
                         seams().meterOtherJackpot(r);
                         if (seams().chatOpen())
@@ -340,11 +340,11 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
 
 int CSlotClient::handle(tag_SLOTS_RESULT& r)
 {
-    if (r.number != g_nNextSpinResultId) {
+    if (r.number != state.nextSpinResultId) {
         ClientShutdown("Unexpected packet received from server: %i", int(r.number));
         return 1;
     }
-    g_nNextSpinResultId = r.number + 1;
+    state.nextSpinResultId = r.number + 1;
     g_qSpinResult.push_back(r);
     return 1;
 }
@@ -488,7 +488,7 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     tag_SLOTS_USERINFO_LOC& u = g_userinfo;
     if (f & 0x1) {
         u.highPay = r.highPay;
-        g_highPayOffered = r.highPayOffered;
+        state.highPayOffered = r.highPayOffered;
     }
     if (f & 0x2)
         *u.denomination = r.denomination;

@@ -18,9 +18,7 @@ namespace slotsClientNS {
 
 tag_SLOTS_MCHLIST* g_machinelist = nullptr;
 tag_SLOTS_MCHLISTNODE* g_curmach_node = nullptr;
-uint32_t g_jpstarttime = 0;
 std::deque<tag_SLOTS_RESULT> g_qSpinResult;
-int32_t g_nNextSpinResultId = 0;
 tag_SLOTS_USERINFO_LOC g_userinfo;
 tag_SLOTS_MACHINEINFO_LOC* g_machinfo = nullptr;
 

@@ -28,12 +28,12 @@
 namespace slotsClientNS {
 
 CSlotClient* g_client = nullptr;
-Connection3* g_connection = nullptr;
 uint32_t g_flags = 0;
 uint32_t g_waitflags = 0;
-bool g_highPayOffered = false;
 Qor::mEvHandler* g_evhandler = nullptr;
 Qor::mRandom* g_random = nullptr;
+
+SlotsSession* currentSession() { return g_client ? &g_client->state : nullptr; }
 
 namespace {
 
@@ -166,7 +166,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
         g_client = nullptr;
         throw Qor::mAppError("Wrong Vorsk library.", 0, "slotclient", 238, false);
     }
-    g_connection = conn;
+    state.connection = conn;
     try {
         script = std::make_unique<SessionScript>();
         messageFactory = new MessageFactory;
@@ -204,9 +204,9 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
 
 void CSlotClient::releaseConnection()
 {
-    if (g_connection) {
-        Connection3* c = g_connection;
-        g_connection = nullptr;
+    if (state.connection) {
+        Connection3* c = state.connection;
+        state.connection = nullptr;
         c->disconnect(connectionId);
         c->release();
     }
@@ -257,7 +257,7 @@ void CSlotClient::onMessageReceived(std::string*, Connection3*, unsigned long) {
 void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId, std::string const*)
 {
     guardedCallback("onConnectionSucceeded", [&] {
-        g_connection = conn;
+        state.connection = conn;
         connectionId = connId;
         // The seat the lobby reserved is found by the token; without one the
         // server makes the player a guest.
@@ -315,10 +315,7 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
     MakeVersionInfo(services);
     g_flags = 0;
     g_waitflags = 0;
-    g_highPayOffered = false;
     g_curmach_node = nullptr;
-    // The server numbers results from 0 on every connection.
-    g_nNextSpinResultId = 0;
     g_qSpinResult.clear();
     if (!seams().initDisplay(false))
         return nullptr;

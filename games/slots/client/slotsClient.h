@@ -18,6 +18,7 @@
 
 #include "discardLog.h"
 #include "money.h"
+#include "slotsSession.h"
 #include "slotsClientCodec.h"
 
 class MessageFactory;
@@ -87,13 +88,8 @@ class SessionScript;
 struct clientNavigation;
 
 extern CSlotClient* g_client;
-extern Connection3* g_connection;
 extern uint32_t g_flags;
 extern uint32_t g_waitflags;
-// Whether the server takes a change of high pay from this player, as its
-// last settings record that carried high pay said; an older server never
-// says so, and a change it may not take is not made.
-extern bool g_highPayOffered;
 extern Qor::mEvHandler* g_evhandler;
 extern Qor::mRandom* g_random;
 
@@ -186,12 +182,10 @@ void CopyLocToUserinfo(tag_SLOTS_USERINFO* wire, tag_SLOTS_USERINFO_LOC* local);
 // codec) and freed with one array delete.
 extern tag_SLOTS_MCHLIST* g_machinelist;
 extern tag_SLOTS_MCHLISTNODE* g_curmach_node;
-extern uint32_t g_jpstarttime;
 void FreeMachineList();
 
-// Spin results from the server, in order, and the number expected next.
+// Spin results from the server, in order.
 extern std::deque<tag_SLOTS_RESULT> g_qSpinResult;
-extern int32_t g_nNextSpinResultId;
 void FlushResultBuffer();
 
 // The session's discards of queued results, counted as the server counts
@@ -234,6 +228,7 @@ public:
 
     lobbyServices const* services;
     gameClientListener* listener;
+    SlotsSession state;
     unsigned long connectionId = 0;
     MessageFactory* messageFactory = nullptr;
     bool inGroup = false;
@@ -268,7 +263,8 @@ int sendRecord(Connection3& conn, unsigned long id, void* record);
 template <typename Record>
 int clientSend(Record& record, Connection3* conn = nullptr)
 {
-    Connection3* c = conn ? conn : g_connection;
+    SlotsSession* session = currentSession();
+    Connection3* c = conn ? conn : session ? session->connection : nullptr;
     return c ? sendRecord(*c, qvIdOf<Record>.wire, &record) : 0;
 }
 

@@ -251,7 +251,7 @@ void OffsetCheat(ClientScript& c)
     // count of discards) would leave the queue empty: it is not made at
     // all, and the old setting stays.
     if (w(c, 1) != 0) {
-        if (!g_highPayOffered || !takeDiscard())
+        if (!currentSession() || !currentSession()->highPayOffered || !takeDiscard())
             return;
         FlushResultBuffer();
     }

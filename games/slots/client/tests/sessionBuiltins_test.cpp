@@ -202,11 +202,11 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
     run("OffsetCheat", {0});   // no steering asked: the queue stays
     EXPECT_EQ(g_qSpinResult.size(), 1u);
     // A server that offers no steering would not remake the queue.
-    ASSERT_FALSE(g_highPayOffered);
+    ASSERT_FALSE(g_client->state.highPayOffered);
     run("OffsetCheat", {5});
     EXPECT_EQ(g_qSpinResult.size(), 1u);
     EXPECT_EQ(sent(8031), 1u);
-    g_highPayOffered = true;
+    g_client->state.highPayOffered = true;
     run("OffsetCheat", {5});
     EXPECT_TRUE(g_qSpinResult.empty());
     ASSERT_EQ(sent(8031), 2u);

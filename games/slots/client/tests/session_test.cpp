@@ -92,7 +92,7 @@ TEST_F(Session, EntryFailuresGiveNoGameAndHoldNothing)
     net.withFactory = false;
     EXPECT_EQ(slotsGameEntry(&services, &listener), nullptr);
     EXPECT_EQ(g_client, nullptr);
-    EXPECT_EQ(g_connection, nullptr);
+    EXPECT_EQ(currentSession(), nullptr);
 
     net.withFactory = true;
     testkit::FakeNetModule::connection = nullptr;
@@ -164,7 +164,7 @@ TEST_F(Session, ConstructionFailureAfterConnectReleasesTheConnection)
     EXPECT_EQ(conn.disconnects, 1);
     EXPECT_EQ(conn.releases, 1);
     EXPECT_EQ(g_client, nullptr);
-    EXPECT_EQ(g_connection, nullptr);
+    EXPECT_EQ(currentSession(), nullptr);
     EXPECT_TRUE(slots_data_dir.empty());
     for (Qor::mDir* d : *Qor::mApp::app->getSearchList())
         EXPECT_STRNE(d->getName(), "wubrikol");
@@ -182,7 +182,7 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
     ASSERT_EQ(g_qSpinResult.size(), 3u);
     EXPECT_EQ(g_qSpinResult[0].stops[0], 10);
     EXPECT_EQ(g_qSpinResult[2].stops[0], 12);
-    EXPECT_EQ(g_nNextSpinResultId, 3);
+    EXPECT_EQ(g_client->state.nextSpinResultId, 3);
 
     tag_SLOTS_RESULT again{};
     again.number = 2;

@@ -205,7 +205,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         for (int i = 0; i < before; ++i)
             ASSERT_TRUE(takeDiscard());
         freshRecord();
-        g_highPayOffered = true;
+        g_client->state.highPayOffered = true;
         g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
         g_machinfo->MachineID = 1001;
         g_userinfo.highPay = 0;

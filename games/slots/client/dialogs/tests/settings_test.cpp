@@ -74,7 +74,7 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
 {
     g_qSpinResult.push_back(tag_SLOTS_RESULT{});
     g_userinfo.highPay = 0;
-    g_highPayOffered = true;
+    g_client->state.highPayOffered = true;
     CSlotOptionsDlg* d = options();
     d->getCtl(12)->setSelected(true);
     d->getCtl(8)->setSelected(true);
@@ -180,7 +180,7 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         sessionDiscards().clear();
         for (int i = 0; i < r.discardsBefore; ++i)
             ASSERT_TRUE(takeDiscard());
-        g_highPayOffered = r.offered;
+        g_client->state.highPayOffered = r.offered;
         g_userinfo.highPay = 0;
         g_userinfo.highPayWarning = 0;
         g_waitflags = 0;
