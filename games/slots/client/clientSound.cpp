@@ -40,7 +40,7 @@ bool optionOn(uint16_t bit) { return (uint16_t(g_userinfo.soundFlags) & bit) != 
 
 unsigned int randomBelow(unsigned int n)
 {
-    return g_random ? g_random->rand(n) : Qor::mRandom::nextValue(n);
+    return sessionRandom(n);
 }
 
 Qor::mSoundEffect* playFrom(CSlotSuitcase* archive, short entry, bool loop, unsigned int* id,

@@ -434,9 +434,9 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     fitWindowToColumn();
     if (seams().chatFrameWidth() > 0)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
-    if (g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999 && g_evhandler) {
+    if (g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999 && state.evhandler) {
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
-        g_evhandler->onSysEvent(e);
+        state.evhandler->onSysEvent(e);
     }
     bool warn = g_userinfo.highPay != 0 && g_userinfo.highPayWarning != 0 && !(g_flags & sfPayoutWarned);
     if (g_userinfo.magnifyHint != 0 && !(g_flags & sfMagnifyOffered)) {

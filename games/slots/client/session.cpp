@@ -30,10 +30,14 @@ namespace slotsClientNS {
 CSlotClient* g_client = nullptr;
 uint32_t g_flags = 0;
 uint32_t g_waitflags = 0;
-Qor::mEvHandler* g_evhandler = nullptr;
-Qor::mRandom* g_random = nullptr;
 
 SlotsSession* currentSession() { return g_client ? &g_client->state : nullptr; }
+
+unsigned sessionRandom(unsigned n)
+{
+    SlotsSession* s = currentSession();
+    return s && s->random ? s->random->rand(n) : Qor::mRandom::nextValue(n);
+}
 
 namespace {
 
@@ -157,6 +161,12 @@ void reportCallbackError(char const* where, Qor::mError* error, char const* what
 CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameClient(l), services(s), listener(l)
 {
     g_client = this;
+    uint32_t seed = 1;
+    try {
+        seed = Qor::mTimer::getCurTime();
+    } catch (Qor::mError const&) {
+    }
+    state.random = std::make_unique<Qor::mRandom>(seed);
     nav = std::make_unique<clientNavigation>();
     auto make = services && services->netModule
                     ? reinterpret_cast<Connection3* (*)()>(services->netModule->getEntryPoint("newConnection3"))
@@ -238,8 +248,6 @@ CSlotClient::~CSlotClient()
         l->deletionCallback(this);
     }
     FreeMachineList();
-    delete g_random;
-    g_random = nullptr;
     seams().sessionEnding();
     if (g_client == this)
         g_client = nullptr;
@@ -319,14 +327,6 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
     g_qSpinResult.clear();
     if (!seams().initDisplay(false))
         return nullptr;
-    if (!g_random) {
-        uint32_t seed = 1;
-        try {
-            seed = Qor::mTimer::getCurTime();
-        } catch (Qor::mError const&) {
-        }
-        g_random = new Qor::mRandom(seed);
-    }
     try {
         auto* c = new CSlotClient(services, listener);
         return c;
@@ -339,12 +339,6 @@ void slotsGameCleanup()
 {
     seams().moduleCleanup();
     machineModuleCleanup();
-    // Made at entry; the session normally frees it, an entry that failed
-    // leaves it to the module's clean-up.
-    if (!g_client) {
-        delete g_random;
-        g_random = nullptr;
-    }
 }
 
 } // namespace slotsClientNS

@@ -90,8 +90,6 @@ struct clientNavigation;
 extern CSlotClient* g_client;
 extern uint32_t g_flags;
 extern uint32_t g_waitflags;
-extern Qor::mEvHandler* g_evhandler;
-extern Qor::mRandom* g_random;
 
 // The server's user information as the client keeps it.
 struct tag_SLOTS_USERINFO_LOC {

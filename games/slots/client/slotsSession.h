@@ -4,8 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include <mRandom.h>
 
 class Connection3;
+
+namespace Qor {
+class mEvHandler;
+}
 
 namespace slotsClientNS {
 
@@ -21,9 +28,18 @@ struct SlotsSession {
     int32_t nextSpinResultId = 0;
     // When the progressive jackpot display last started (ms clock).
     uint32_t jackpotStartTime = 0;
+    // The session's random source (coin shower, ambient sounds), seeded
+    // from the clock when the session starts.
+    std::unique_ptr<Qor::mRandom> random;
+    // The machine script's input handler, which takes the display's and the
+    // navigation's events; null without a script.
+    Qor::mEvHandler* evhandler = nullptr;
 };
 
 // The running session's state, null while no session runs.
 SlotsSession* currentSession();
+// A value from 0 to n - 1 (n at least 1) of the session's random source, or
+// of the framework's generator without a session.
+unsigned sessionRandom(unsigned n);
 
 } // namespace slotsClientNS

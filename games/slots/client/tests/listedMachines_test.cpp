@@ -318,7 +318,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     slotsChatDialog::show(true);
                     ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
                 }
-                ASSERT_NE(g_evhandler, nullptr);
+                ASSERT_NE(g_client->state.evhandler, nullptr);
                 int low = size.h, high = 0;
                 for (shownPicture const& p : shownPictures()) {
                     low = std::min<int>(low, p.at.y);
@@ -348,7 +348,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                 }
                 for (int button : {0, 1}) {
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
-                    g_evhandler->onAppEvent(press);
+                    g_client->state.evhandler->onAppEvent(press);
                     std::vector<std::string> wrong = misplaced(window, column, fits, button == 1, button == 0);
                     EXPECT_TRUE(wrong.empty()) << (button ? "Reels: " : "Top: ") << testing::PrintToString(wrong);
                 }
@@ -372,17 +372,17 @@ TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
             std::unique_ptr<char[]> block;
             if (!build(id, block))
                 continue;
-            ASSERT_NE(g_evhandler, nullptr);
+            ASSERT_NE(g_client->state.evhandler, nullptr);
             for (int button : {0, 1}) {
                 for (int arrow : {4, 5}) {
                     SCOPED_TRACE(std::to_string(id) + " at height " + std::to_string(height) +
                                  (button ? " Reels" : " Top") + (arrow == 4 ? " after down" : " after up"));
                     for (int i = 0; i < 12; ++i) {
                         Qor::mAppEvent scroll(4096, reinterpret_cast<void*>(intptr_t(arrow)));
-                        g_evhandler->onAppEvent(scroll);
+                        g_client->state.evhandler->onAppEvent(scroll);
                     }
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
-                    g_evhandler->onAppEvent(press);
+                    g_client->state.evhandler->onAppEvent(press);
                     int low = height, high = 0;
                     for (shownPicture const& p : shownPictures()) {
                         low = std::min<int>(low, p.at.y);
