@@ -17,7 +17,9 @@
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
+#include "clientMachineList.h"
 #include "slotsClient.h"
+#include "textFold.h"
 #include "reelSeam.h"
 #include "scriptEvents.h"
 #include "spriteUtil.h"
@@ -238,7 +240,7 @@ int seamsChat::user(tag_SLOTS_USER& r)
         seams().chatClearPlayers();
         return 1;
     }
-    seams().chatAddName(r.userName, myStrStr(r.userName, "(Group)") == r.userName);
+    seams().chatAddName(r.userName, r.userName && startsWithFolded(r.userName, "(Group)"));
     return 1;
 }
 
@@ -345,7 +347,7 @@ int CSlotClient::handle(tag_SLOTS_RESULT& r)
         return 1;
     }
     state.nextSpinResultId = r.number + 1;
-    g_qSpinResult.push_back(r);
+    state.spinResults.push_back(r);
     return 1;
 }
 

@@ -33,6 +33,26 @@ uint32_t g_waitflags = 0;
 
 SlotsSession* currentSession() { return g_client ? &g_client->state : nullptr; }
 
+std::deque<tag_SLOTS_RESULT> const& queuedResults()
+{
+    static std::deque<tag_SLOTS_RESULT> const none;
+    SlotsSession* s = currentSession();
+    return s ? s->spinResults : none;
+}
+
+tag_SLOTS_RESULT const* oldestResult()
+{
+    SlotsSession* s = currentSession();
+    return s && !s->spinResults.empty() ? &s->spinResults.front() : nullptr;
+}
+
+void dropOldestResult()
+{
+    SlotsSession* s = currentSession();
+    if (s && !s->spinResults.empty())
+        s->spinResults.pop_front();
+}
+
 unsigned sessionRandom(unsigned n)
 {
     SlotsSession* s = currentSession();
@@ -324,7 +344,6 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
     g_flags = 0;
     g_waitflags = 0;
     g_curmach_node = nullptr;
-    g_qSpinResult.clear();
     if (!seams().initDisplay(false))
         return nullptr;
     try {

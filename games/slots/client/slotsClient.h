@@ -182,8 +182,7 @@ extern tag_SLOTS_MCHLIST* g_machinelist;
 extern tag_SLOTS_MCHLISTNODE* g_curmach_node;
 void FreeMachineList();
 
-// Spin results from the server, in order.
-extern std::deque<tag_SLOTS_RESULT> g_qSpinResult;
+// Empties the session's queue of spin results.
 void FlushResultBuffer();
 
 // The session's discards of queued results, counted as the server counts
@@ -329,13 +328,5 @@ int GetMismatchOffsetY(int rez, char art);
 void _trace(char const* format, ...);
 
 
-// Machine list helpers.
-tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId);
-char const* myStrStr(char const* text, char const* pattern);
-void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list);
-void Wubrik5CheckMachineList();
-// Drops entries whose code or first pack is no plain name or that have no
-// class record (one warning), and lower-cases the codes.
-void CheckMachineNames(tag_SLOTS_MCHLIST* list);
 
 } // namespace slotsClientNS

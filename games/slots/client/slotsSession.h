@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include <mRandom.h>
+
+#include "slotsClientCodec.h"
 
 class Connection3;
 
@@ -23,8 +26,9 @@ struct SlotsSession {
     // last settings record that carried high pay said; an older server never
     // says so, and a change it may not take is not made.
     bool highPayOffered = false;
-    // The number the server gives its next spin result; it counts from 0 on
-    // every connection.
+    // Spin results from the server, oldest first, and the number the server
+    // gives its next one; it counts from 0 on every connection.
+    std::deque<tag_SLOTS_RESULT> spinResults;
     int32_t nextSpinResultId = 0;
     // When the progressive jackpot display last started (ms clock).
     uint32_t jackpotStartTime = 0;
@@ -38,6 +42,12 @@ struct SlotsSession {
 
 // The running session's state, null while no session runs.
 SlotsSession* currentSession();
+// The queued spin results of the running session; an empty queue without one.
+std::deque<tag_SLOTS_RESULT> const& queuedResults();
+// The oldest queued result, null when none; dropOldestResult takes it off.
+tag_SLOTS_RESULT const* oldestResult();
+void dropOldestResult();
+
 // A value from 0 to n - 1 (n at least 1) of the session's random source, or
 // of the framework's generator without a session.
 unsigned sessionRandom(unsigned n);

@@ -22,6 +22,7 @@
 #include "listPainting.h"
 #include "messageDialogs.h"
 #include "slotSuitcase.h"
+#include "clientMachineList.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {

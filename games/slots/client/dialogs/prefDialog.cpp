@@ -7,6 +7,7 @@
 #include "optionsDialog.h"
 #include "playSettings.h"
 #include "slotSuitcase.h"
+#include "clientMachineList.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {

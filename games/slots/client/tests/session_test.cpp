@@ -179,9 +179,9 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
         r.stops[0] = short(10 + n);
         EXPECT_EQ(deliver(r), 1);
     }
-    ASSERT_EQ(g_qSpinResult.size(), 3u);
-    EXPECT_EQ(g_qSpinResult[0].stops[0], 10);
-    EXPECT_EQ(g_qSpinResult[2].stops[0], 12);
+    ASSERT_EQ(queuedResults().size(), 3u);
+    EXPECT_EQ(queuedResults()[0].stops[0], 10);
+    EXPECT_EQ(queuedResults()[2].stops[0], 12);
     EXPECT_EQ(g_client->state.nextSpinResultId, 3);
 
     tag_SLOTS_RESULT again{};
@@ -203,7 +203,7 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
     tag_SLOTS_RESULT first{};
     first.number = 0;
     second.deliver(qvIdOf<tag_SLOTS_RESULT>.wire, &first);
-    EXPECT_EQ(g_qSpinResult.size(), 1u);
+    EXPECT_EQ(queuedResults().size(), 1u);
     EXPECT_NE(g_client, nullptr);
     EXPECT_FALSE(clientEndPending());
     delete g_client;
@@ -217,7 +217,7 @@ TEST_F(Session, AFirstResultOtherThanZeroEndsTheSession)
     deliver(r);
     testkit::advance(5);
     EXPECT_EQ(g_client, nullptr);
-    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_TRUE(queuedResults().empty());
 }
 
 // Every way out reports once to the lobby; ends asked inside a callback wait

@@ -51,7 +51,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_EQ(g_curmach_node, &g_machinelist->machines[0]);
     EXPECT_EQ(g_waitflags, 0u);
     EXPECT_TRUE(g_flags & sfTournament);
-    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_TRUE(queuedResults().empty());
     EXPECT_EQ(slots_data_dir, "wubrik5");
     EXPECT_EQ(testkit::readFile(home() + "/config/Tavrel/wubrik5/abc.mcb"), "SCRIPT");
     EXPECT_EQ(GetWindowTitle(), "DRUV Slots Wivvel Hob Folk [ Melpo Kins ]");

@@ -169,7 +169,7 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         // a layout, not the spin results already received.
         g_userinfo.highPay = 1;
         g_waitflags = 0;
-        g_qSpinResult.assign(1, tag_SLOTS_RESULT{});
+        g_client->state.spinResults.assign(1, tag_SLOTS_RESULT{});
         d->getCtl(3)->setText(r.bankroll);
         dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
         conn.sent.clear();
@@ -184,11 +184,11 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         EXPECT_EQ(*g_userinfo.credit, 400);
         EXPECT_EQ(*g_userinfo.denomination, 100);
         EXPECT_FALSE(g_waitflags & wfLayout);
-        EXPECT_EQ(g_qSpinResult.size(), 1u);
+        EXPECT_EQ(queuedResults().size(), 1u);
         delete CMsgDialog::activeDlg;
         delete d;
         g_userinfo.highPay = 0;
-        g_qSpinResult.clear();
+        g_client->state.spinResults.clear();
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         g_userinfo.highPay = 0;
         g_userinfo.highPayWarning = 0;
         g_waitflags = 0;
-        g_qSpinResult.assign(3, tag_SLOTS_RESULT{});
+        g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
         CMachineDlg* d = open();
         choose(d, kZobble);
@@ -219,7 +219,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         press(d, 7);
         EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
         EXPECT_EQ(g_userinfo.highPay, made ? 1 : 0);
-        EXPECT_EQ(g_qSpinResult.size(), made ? 0u : 3u);
+        EXPECT_EQ(queuedResults().size(), made ? 0u : 3u);
         EXPECT_EQ((g_waitflags & wfLayout) != 0, made);
         if (!made) {
             ASSERT_NE(CMsgDialog::activeDlg, nullptr);
@@ -228,7 +228,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         closeAllDialogs();
         delete g_machinfo;
         g_machinfo = nullptr;
-        g_qSpinResult.clear();
+        g_client->state.spinResults.clear();
     }
 }
 

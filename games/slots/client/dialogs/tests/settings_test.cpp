@@ -15,6 +15,7 @@
 #include "machineDialog.h"
 #include "messageDialogs.h"
 #include "optionsDialog.h"
+#include "clientMachineList.h"
 #include "playSettings.h"
 
 namespace settings_test_unit {
@@ -72,7 +73,7 @@ TEST_F(Settings, OkSendsTheSettingsEvenUnchanged)
 
 TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
 {
-    g_qSpinResult.push_back(tag_SLOTS_RESULT{});
+    g_client->state.spinResults.push_back(tag_SLOTS_RESULT{});
     g_userinfo.highPay = 0;
     g_client->state.highPayOffered = true;
     CSlotOptionsDlg* d = options();
@@ -83,7 +84,7 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x400003C1u);
-    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_TRUE(queuedResults().empty());
     EXPECT_TRUE(g_waitflags & wfLayout);
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", -1), 1);
     EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr) << "high pay on and the warning switched on";
@@ -184,7 +185,7 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         g_userinfo.highPay = 0;
         g_userinfo.highPayWarning = 0;
         g_waitflags = 0;
-        g_qSpinResult.assign(3, tag_SLOTS_RESULT{});
+        g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
         Qor::mDialog* d = r.preferences ? static_cast<Qor::mDialog*>(open()) : options();
         d->getCtl(r.preferences ? 18 : 12)->setSelected(true);
@@ -193,7 +194,7 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         ASSERT_TRUE(lastSent(sent));
         EXPECT_EQ(sent.flags & 1u, r.made ? 1u : 0u);
         EXPECT_EQ(g_userinfo.highPay, r.made ? 1 : 0);
-        EXPECT_EQ(g_qSpinResult.size(), r.made ? 0u : 3u);
+        EXPECT_EQ(queuedResults().size(), r.made ? 0u : 3u);
         EXPECT_EQ((g_waitflags & wfLayout) != 0, r.made);
         EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), size_t(r.discardsBefore + (r.made ? 1 : 0)));
         if (r.made) {
