@@ -96,24 +96,24 @@ int quickSwitches(slotmath::machineFace const& face, std::function<void(double, 
     auto ready = [] { return g_client && shellWord(kShellState) == 0; };
     // Every choosing answered (each with its layout), then the last one's
     // results all in.
-    auto allIn = [] { return g_layoutsReceived > g_earlierChoosings && g_qSpinResult.size() >= kResultsAhead; };
+    auto allIn = [] { return g_layoutsReceived > g_earlierChoosings && queuedResults().size() >= kResultsAhead; };
     // A loaded machine may take seconds for what takes milliseconds alone.
     runFor(kMostSwitchSeconds, allIn);
-    if (g_qSpinResult.empty()) {
+    if (queuedResults().empty()) {
         line("# no results came with the machine");
         return 1;
     }
     // The first of the last choosing's ten (the queue may still hold an
     // earlier choosing's until its layout is shown).
-    std::int32_t const first = g_qSpinResult.back().number - std::int32_t(kResultsAhead) + 1;
+    std::int32_t const first = queuedResults().back().number - std::int32_t(kResultsAhead) + 1;
     for (int i = 0; i < g_quickSwitches && g_client; ++i) {
         raiseScriptEvent(int(slotsvm::scriptEvent::pressed), choices[i % 2]);
         runFor(kMostSwitchSeconds, [&] { return ready() && allIn(); });
     }
     // Nothing more comes after the last answer.
     runFor(0.5, [] { return false; });
-    std::size_t const queued = g_qSpinResult.size();
-    std::int32_t const taken = queued ? (g_qSpinResult.front().number - first) / std::int32_t(kResultsAhead) : -1;
+    std::size_t const queued = queuedResults().size();
+    std::int32_t const taken = queued ? (queuedResults().front().number - first) / std::int32_t(kResultsAhead) : -1;
     line("# " + std::to_string(g_quickSwitches) + " quick switches: " + std::to_string(taken) +
          " made the results anew, " + std::to_string(queued) + " results queued");
     // The server takes ten discards a minute: the choosings, then switches.

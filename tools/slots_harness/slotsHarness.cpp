@@ -446,12 +446,12 @@ constexpr std::size_t kResultsAhead = 10;
 // --high-pay: 0 when the setting and the queue are as the server has them.
 int switchHighPay(bool offered)
 {
-    if (g_qSpinResult.empty()) {
+    if (queuedResults().empty()) {
         line("# no results came with the machine");
         return 1;
     }
-    std::size_t const before = g_qSpinResult.size();
-    std::int32_t const first = g_qSpinResult.front().number, last = g_qSpinResult.back().number;
+    std::size_t const before = queuedResults().size();
+    std::int32_t const first = queuedResults().front().number, last = queuedResults().back().number;
     auto* d = new CSlotOptionsDlg(CSlotSuitcase::Load(kOptionsArchive));
     d->getCtl(kHighPayOn)->setSelected(true);
     d->handleCtlEvent(d->getCtl(kOptionsOk), 2);
@@ -461,14 +461,14 @@ int switchHighPay(bool offered)
         delete CMsgDialog::activeDlg;
     }
     delete CHighPayWarningDlg::activeDlg;
-    runFor(kMostLayoutSeconds, [] { return g_qSpinResult.size() >= kResultsAhead; });
+    runFor(kMostLayoutSeconds, [] { return queuedResults().size() >= kResultsAhead; });
     runFor(0.5, [] { return false; });
-    std::size_t const queued = g_qSpinResult.size();
+    std::size_t const queued = queuedResults().size();
     line("# high pay " + std::string(g_userinfo.highPay ? "on" : "off") + ", " + std::to_string(before) + " results queued before, " +
          std::to_string(queued) + " after" + (box.empty() ? "" : ", a box \"" + box + "\""));
     // Made anew, the results come under the numbers after the last one.
-    bool const kept = queued == before && g_qSpinResult.front().number == first && box == "High Pay";
-    bool const remade = queued == kResultsAhead && g_qSpinResult.front().number > last && box.empty();
+    bool const kept = queued == before && queuedResults().front().number == first && box == "High Pay";
+    bool const remade = queued == kResultsAhead && queuedResults().front().number > last && box.empty();
     return (g_userinfo.highPay != 0) == offered && (offered ? remade : kept) ? 0 : 1;
 }
 

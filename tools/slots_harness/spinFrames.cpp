@@ -203,7 +203,7 @@ int runSpins(spinOptions const& o, std::string const& results, testkit::FakeConn
     deliverResults(results, conn);
     int rc = 0;
     for (int s = 0; s < o.spins; ++s) {
-        if (g_qSpinResult.empty()) {
+        if (queuedResults().empty()) {
             std::printf("# spin %d: no result left in %s\n", s, results.c_str());
             return 1;
         }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "clientMachineList.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {

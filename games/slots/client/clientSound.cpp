@@ -40,7 +40,7 @@ bool optionOn(uint16_t bit) { return (uint16_t(g_userinfo.soundFlags) & bit) != 
 
 unsigned int randomBelow(unsigned int n)
 {
-    return g_random ? g_random->rand(n) : Qor::mRandom::nextValue(n);
+    return sessionRandom(n);
 }
 
 Qor::mSoundEffect* playFrom(CSlotSuitcase* archive, short entry, bool loop, unsigned int* id,
@@ -94,8 +94,17 @@ Qor::mSoundEffect* playSound(short archive, short entry, bool loop, bool allowed
 {
     if (id)
         *id = 0;
-    if (!allowed || !Qor::mApp::sound || !(Qor::mApp::sound->flags & Qor::mSoundMgr::flagAvailable) ||
-        !(optionOn(soundEffectsOn) || optionOn(soundLobbyOn)))
+    if (!allowed || !(optionOn(soundEffectsOn) || optionOn(soundLobbyOn)))
+        return nullptr;
+    return playSoundUnfiltered(archive, entry, loop, id, parms);
+}
+
+Qor::mSoundEffect* playSoundUnfiltered(short archive, short entry, bool loop, unsigned int* id,
+                                       Qor::mSndPlayParms* parms)
+{
+    if (id)
+        *id = 0;
+    if (!Qor::mApp::sound || !(Qor::mApp::sound->flags & Qor::mSoundMgr::flagAvailable))
         return nullptr;
     CSlotSuitcase* sc = nullptr;
     try {

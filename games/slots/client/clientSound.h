@@ -28,9 +28,14 @@ class LobbyBumpSoundTimer;
 // Sound option bits of the user information.
 enum : uint16_t { soundEffectsOn = 0x4, soundLobbyOn = 0x8 };
 
-// Plays an archive entry; the sound (one reference for the caller) or null.
+// Plays an archive entry when `allowed` and the player's sound options let
+// any sound play; the sound (one reference for the caller) or null.
 Qor::mSoundEffect* playSound(short archive, short entry, bool loop, bool allowed, unsigned int* id,
                              Qor::mSndPlayParms* parms);
+// Plays an archive entry whatever the option bits say, for callers that ask
+// switches of their own (the reels); the sound or null.
+Qor::mSoundEffect* playSoundUnfiltered(short archive, short entry, bool loop, unsigned int* id,
+                                       Qor::mSndPlayParms* parms);
 
 class ClientSoundMgr {
 public:

@@ -1,11 +1,10 @@
 // Session helpers shared by the dialogue, the dialogs and the script: the
-// window title, asking the server for a machine choice or the next machine,
-// and money text.
+// window title and asking the server for a machine choice or the next
+// machine.
 #include <mTimer.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <sstream>
 
 #include "clientFiles.h"
 #include "sessionSeams.h"
@@ -82,38 +81,5 @@ bool util_NextMachine(bool backwards)
 }
 
 void _trace(char const*, ...) {}
-
-std::string BigBankroll::ToString(bool thousands, bool dollarSign, bool cents) const
-{
-    std::ostringstream out;
-    if (dollarSign)
-        out << '$';
-    int64_t dollars = amount / 100;
-    int64_t groupSize = 1000000000000000LL;
-    bool started = false;
-    char buf[8];
-    for (; groupSize >= 1; groupSize /= 1000) {
-        int64_t group = (dollars / groupSize) % 1000;
-        if (!started && group == 0)
-            continue;
-        std::snprintf(buf, sizeof buf, started ? "%03lld" : "%lld", static_cast<long long>(group));
-        out << buf;
-        started = true;
-        if (groupSize > 1 && thousands)
-            out << ',';
-    }
-    int64_t c = amount % 100;
-    // Without cents the point is written only when the cents follow it.
-    if (cents) {
-        std::snprintf(buf, sizeof buf, ".%02lld", static_cast<long long>(c));
-        out << buf;
-    }
-    return out.str();
-}
-
-std::string FormatBankroll(int32_t units, int32_t billions, bool dollarSign, bool thousands, bool cents)
-{
-    return BigBankroll(int64_t(billions) * 1000000000LL + units).ToString(thousands, dollarSign, cents);
-}
 
 } // namespace slotsClientNS

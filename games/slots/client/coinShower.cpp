@@ -23,7 +23,7 @@ namespace {
 int draw(int n)
 {
     unsigned range = n < 1 ? 1u : unsigned(n);
-    return int(g_random ? g_random->rand(range) : Qor::mRandom::nextValue(range));
+    return int(sessionRandom(range));
 }
 
 Qor::mBitmap* coinPicture(int suitcase, int entry)

@@ -17,7 +17,9 @@
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
+#include "clientMachineList.h"
 #include "slotsClient.h"
+#include "textFold.h"
 #include "reelSeam.h"
 #include "scriptEvents.h"
 #include "spriteUtil.h"
@@ -205,7 +207,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
             [&](tag_SLOTS_ERROR& r) { return handle(r); },
             [&](tag_SLOTS_JPSTARTTIME& r) {
                 if (g_machinfo && r.machineId == g_machinfo->MachineID) {
-                    g_jpstarttime = nowOrZero();
+                    state.jackpotStartTime = nowOrZero();
                     if (seams().hasMeter())
                         seams().meterJackpot(r);
                 }
@@ -213,7 +215,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
             },
             [&](tag_SLOTS_SOME1ELSEJP& r) {
                 if (g_machinfo && r.machineId == g_machinfo->MachineID) {
-                    g_jpstarttime = nowOrZero();
+                    state.jackpotStartTime = nowOrZero();
                     if (seams().hasMeter()) {
                         seams().meterOtherJackpot(r);
                         if (seams().chatOpen())
@@ -238,7 +240,7 @@ int seamsChat::user(tag_SLOTS_USER& r)
         seams().chatClearPlayers();
         return 1;
     }
-    seams().chatAddName(r.userName, myStrStr(r.userName, "(Group)") == r.userName);
+    seams().chatAddName(r.userName, r.userName && startsWithFolded(r.userName, "(Group)"));
     return 1;
 }
 
@@ -340,12 +342,12 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
 
 int CSlotClient::handle(tag_SLOTS_RESULT& r)
 {
-    if (r.number != g_nNextSpinResultId) {
+    if (r.number != state.nextSpinResultId) {
         ClientShutdown("Unexpected packet received from server: %i", int(r.number));
         return 1;
     }
-    g_nNextSpinResultId = r.number + 1;
-    g_qSpinResult.push_back(r);
+    state.nextSpinResultId = r.number + 1;
+    state.spinResults.push_back(r);
     return 1;
 }
 
@@ -434,9 +436,9 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     fitWindowToColumn();
     if (seams().chatFrameWidth() > 0)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
-    if (g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999 && g_evhandler) {
+    if (g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999 && state.evhandler) {
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
-        g_evhandler->onSysEvent(e);
+        state.evhandler->onSysEvent(e);
     }
     bool warn = g_userinfo.highPay != 0 && g_userinfo.highPayWarning != 0 && !(g_flags & sfPayoutWarned);
     if (g_userinfo.magnifyHint != 0 && !(g_flags & sfMagnifyOffered)) {
@@ -488,7 +490,7 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     tag_SLOTS_USERINFO_LOC& u = g_userinfo;
     if (f & 0x1) {
         u.highPay = r.highPay;
-        g_highPayOffered = r.highPayOffered;
+        state.highPayOffered = r.highPayOffered;
     }
     if (f & 0x2)
         *u.denomination = r.denomination;

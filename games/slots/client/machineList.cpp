@@ -12,15 +12,13 @@
 #include "clientFiles.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
+#include "clientMachineList.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
 
 tag_SLOTS_MCHLIST* g_machinelist = nullptr;
 tag_SLOTS_MCHLISTNODE* g_curmach_node = nullptr;
-uint32_t g_jpstarttime = 0;
-std::deque<tag_SLOTS_RESULT> g_qSpinResult;
-int32_t g_nNextSpinResultId = 0;
 tag_SLOTS_USERINFO_LOC g_userinfo;
 tag_SLOTS_MACHINEINFO_LOC* g_machinfo = nullptr;
 
@@ -72,7 +70,11 @@ void FreeMachineList()
     g_curmach_node = nullptr;
 }
 
-void FlushResultBuffer() { g_qSpinResult.clear(); }
+void FlushResultBuffer()
+{
+    if (SlotsSession* s = currentSession())
+        s->spinResults.clear();
+}
 
 slotsvm::discardLog& sessionDiscards()
 {
@@ -92,24 +94,6 @@ tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId)
     for (uint16_t i = 0; i < g_machinelist->count; ++i)
         if (int(g_machinelist->machines[i].machineId) == machineId)
             return &g_machinelist->machines[i];
-    return nullptr;
-}
-
-char const* myStrStr(char const* text, char const* pattern)
-{
-    if (!text || !pattern || !*text || !*pattern)
-        return nullptr;
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    for (char const* t = text; *t; ++t) {
-        char const* a = t;
-        char const* p = pattern;
-        while (*a && *p && fold(*a) == fold(*p)) {
-            ++a;
-            ++p;
-        }
-        if (!*p)
-            return t;
-    }
     return nullptr;
 }
 

@@ -481,7 +481,8 @@ void buildProgressiveMeters(tag_SLOTS_MACHINEINFO const& layout)
     for (int i = 0; i < layout.nBars && layout.bars; ++i) {
         auto* bar = new CProgressiveBar(layout.bars[i]);
         if (!g_progbar && layout.nBars == 1 && layout.bars[i].sprite.entry == -1) {
-            g_jpstarttime = clockNow();
+            if (SlotsSession* session = currentSession())
+                session->jackpotStartTime = clockNow();
             g_progbar = bar;
             bar->start();
         }

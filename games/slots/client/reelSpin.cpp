@@ -32,19 +32,11 @@ uint32_t now() { return Qor::mTimer::getCurTime(); }
 // Time since a moment, as the clock's wrap allows.
 int32_t since(uint32_t t, uint32_t from) { return int32_t(t - from); }
 
-// Plays a reel sound with the effects switch on for the call only.
+// The reels ask their own switches (soundOn) before they play.
 void playReelSound(short archive, short entry, bool loop, Qor::mSndPlayParms* parms)
 {
-    int16_t saved = g_userinfo.soundFlags;
-    g_userinfo.soundFlags = int16_t(uint16_t(saved) | soundEffectsOn);
-    try {
-        if (Qor::mSoundEffect* s = playSound(archive, entry, loop, true, nullptr, parms))
-            s->release();
-    } catch (...) {
-        g_userinfo.soundFlags = saved;
-        throw;
-    }
-    g_userinfo.soundFlags = saved;
+    if (Qor::mSoundEffect* s = playSoundUnfiltered(archive, entry, loop, nullptr, parms))
+        s->release();
 }
 
 bool soundOn(uint16_t bit) { return (uint16_t(g_userinfo.soundFlags) & bit) != 0; }

@@ -198,17 +198,19 @@ long CReel::GetReelSymbolId(long reel, long which)
 
 long CReel::GetRandomPhysicalPos(long reel)
 {
-    if (g_qSpinResult.empty() || reel < 0 || reel > 4)
+    tag_SLOTS_RESULT const* oldest = oldestResult();
+    if (!oldest || reel < 0 || reel > 4)
         return -99;
-    return g_qSpinResult.front().stops[reel];
+    return oldest->stops[reel];
 }
 
 int CReel::PeekReelSymbolId(int reel, int which)
 {
     CReel* r = at(reel);
-    if (!r || !r->m_nStops || g_qSpinResult.empty() || reel > 4)
+    tag_SLOTS_RESULT const* oldest = oldestResult();
+    if (!r || !r->m_nStops || !oldest || reel > 4)
         return 0;
-    long p = g_qSpinResult.front().stops[reel];
+    long p = oldest->stops[reel];
     p += which == 1 ? -1 : which == 2 ? 1 : 0;
     return r->entryAt(wrap(p, r->m_nStops))->nSymbolId;
 }

@@ -28,12 +28,36 @@
 namespace slotsClientNS {
 
 CSlotClient* g_client = nullptr;
-Connection3* g_connection = nullptr;
 uint32_t g_flags = 0;
 uint32_t g_waitflags = 0;
-bool g_highPayOffered = false;
-Qor::mEvHandler* g_evhandler = nullptr;
-Qor::mRandom* g_random = nullptr;
+
+SlotsSession* currentSession() { return g_client ? &g_client->state : nullptr; }
+
+std::deque<tag_SLOTS_RESULT> const& queuedResults()
+{
+    static std::deque<tag_SLOTS_RESULT> const none;
+    SlotsSession* s = currentSession();
+    return s ? s->spinResults : none;
+}
+
+tag_SLOTS_RESULT const* oldestResult()
+{
+    SlotsSession* s = currentSession();
+    return s && !s->spinResults.empty() ? &s->spinResults.front() : nullptr;
+}
+
+void dropOldestResult()
+{
+    SlotsSession* s = currentSession();
+    if (s && !s->spinResults.empty())
+        s->spinResults.pop_front();
+}
+
+unsigned sessionRandom(unsigned n)
+{
+    SlotsSession* s = currentSession();
+    return s && s->random ? s->random->rand(n) : Qor::mRandom::nextValue(n);
+}
 
 namespace {
 
@@ -157,6 +181,12 @@ void reportCallbackError(char const* where, Qor::mError* error, char const* what
 CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameClient(l), services(s), listener(l)
 {
     g_client = this;
+    uint32_t seed = 1;
+    try {
+        seed = Qor::mTimer::getCurTime();
+    } catch (Qor::mError const&) {
+    }
+    state.random = std::make_unique<Qor::mRandom>(seed);
     nav = std::make_unique<clientNavigation>();
     auto make = services && services->netModule
                     ? reinterpret_cast<Connection3* (*)()>(services->netModule->getEntryPoint("newConnection3"))
@@ -166,7 +196,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
         g_client = nullptr;
         throw Qor::mAppError("Wrong Vorsk library.", 0, "slotclient", 238, false);
     }
-    g_connection = conn;
+    state.connection = conn;
     try {
         script = std::make_unique<SessionScript>();
         messageFactory = new MessageFactory;
@@ -204,9 +234,9 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
 
 void CSlotClient::releaseConnection()
 {
-    if (g_connection) {
-        Connection3* c = g_connection;
-        g_connection = nullptr;
+    if (state.connection) {
+        Connection3* c = state.connection;
+        state.connection = nullptr;
         c->disconnect(connectionId);
         c->release();
     }
@@ -238,8 +268,6 @@ CSlotClient::~CSlotClient()
         l->deletionCallback(this);
     }
     FreeMachineList();
-    delete g_random;
-    g_random = nullptr;
     seams().sessionEnding();
     if (g_client == this)
         g_client = nullptr;
@@ -257,7 +285,7 @@ void CSlotClient::onMessageReceived(std::string*, Connection3*, unsigned long) {
 void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId, std::string const*)
 {
     guardedCallback("onConnectionSucceeded", [&] {
-        g_connection = conn;
+        state.connection = conn;
         connectionId = connId;
         // The seat the lobby reserved is found by the token; without one the
         // server makes the player a guest.
@@ -315,21 +343,9 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
     MakeVersionInfo(services);
     g_flags = 0;
     g_waitflags = 0;
-    g_highPayOffered = false;
     g_curmach_node = nullptr;
-    // The server numbers results from 0 on every connection.
-    g_nNextSpinResultId = 0;
-    g_qSpinResult.clear();
     if (!seams().initDisplay(false))
         return nullptr;
-    if (!g_random) {
-        uint32_t seed = 1;
-        try {
-            seed = Qor::mTimer::getCurTime();
-        } catch (Qor::mError const&) {
-        }
-        g_random = new Qor::mRandom(seed);
-    }
     try {
         auto* c = new CSlotClient(services, listener);
         return c;
@@ -342,12 +358,6 @@ void slotsGameCleanup()
 {
     seams().moduleCleanup();
     machineModuleCleanup();
-    // Made at entry; the session normally frees it, an entry that failed
-    // leaves it to the module's clean-up.
-    if (!g_client) {
-        delete g_random;
-        g_random = nullptr;
-    }
 }
 
 } // namespace slotsClientNS

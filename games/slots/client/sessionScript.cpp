@@ -254,15 +254,15 @@ SessionScript::SessionScript()
       })
 {
     slotsvm::traceToApplication(vm);
-    if (!g_evhandler)
-        g_evhandler = &handler;
+    if (SlotsSession* s = currentSession(); s && !s->evhandler)
+        s->evhandler = &handler;
 }
 
 SessionScript::~SessionScript()
 {
     unload();
-    if (g_evhandler == &handler)
-        g_evhandler = nullptr;
+    if (SlotsSession* s = currentSession(); s && s->evhandler == &handler)
+        s->evhandler = nullptr;
 }
 
 void SessionScript::unload()

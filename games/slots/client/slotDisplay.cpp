@@ -498,9 +498,9 @@ bool CSlotSprite::InitDisplay(int mode, int rez)
         s->switchDisplay(Qor::mDisplay::displayMode(mode), Qor::mDisplay::displayRez(rez));
     else
         d->switchDisplay(mode, rez, false);
-    if (g_evhandler) {
+    if (Qor::mEvHandler* h = currentSession() ? currentSession()->evhandler : nullptr) {
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
-        g_evhandler->onSysEvent(e);
+        h->onSysEvent(e);
     }
     return true;
 }

@@ -17,6 +17,8 @@
 #include <mError.h>
 
 #include "discardLog.h"
+#include "money.h"
+#include "slotsSession.h"
 #include "slotsClientCodec.h"
 
 class MessageFactory;
@@ -86,15 +88,8 @@ class SessionScript;
 struct clientNavigation;
 
 extern CSlotClient* g_client;
-extern Connection3* g_connection;
 extern uint32_t g_flags;
 extern uint32_t g_waitflags;
-// Whether the server takes a change of high pay from this player, as its
-// last settings record that carried high pay said; an older server never
-// says so, and a change it may not take is not made.
-extern bool g_highPayOffered;
-extern Qor::mEvHandler* g_evhandler;
-extern Qor::mRandom* g_random;
 
 // The server's user information as the client keeps it.
 struct tag_SLOTS_USERINFO_LOC {
@@ -185,12 +180,9 @@ void CopyLocToUserinfo(tag_SLOTS_USERINFO* wire, tag_SLOTS_USERINFO_LOC* local);
 // codec) and freed with one array delete.
 extern tag_SLOTS_MCHLIST* g_machinelist;
 extern tag_SLOTS_MCHLISTNODE* g_curmach_node;
-extern uint32_t g_jpstarttime;
 void FreeMachineList();
 
-// Spin results from the server, in order, and the number expected next.
-extern std::deque<tag_SLOTS_RESULT> g_qSpinResult;
-extern int32_t g_nNextSpinResultId;
+// Empties the session's queue of spin results.
 void FlushResultBuffer();
 
 // The session's discards of queued results, counted as the server counts
@@ -233,6 +225,7 @@ public:
 
     lobbyServices const* services;
     gameClientListener* listener;
+    SlotsSession state;
     unsigned long connectionId = 0;
     MessageFactory* messageFactory = nullptr;
     bool inGroup = false;
@@ -267,7 +260,8 @@ int sendRecord(Connection3& conn, unsigned long id, void* record);
 template <typename Record>
 int clientSend(Record& record, Connection3* conn = nullptr)
 {
-    Connection3* c = conn ? conn : g_connection;
+    SlotsSession* session = currentSession();
+    Connection3* c = conn ? conn : session ? session->connection : nullptr;
     return c ? sendRecord(*c, qvIdOf<Record>.wire, &record) : 0;
 }
 
@@ -333,21 +327,6 @@ void util_ShowControlBar();
 int GetMismatchOffsetY(int rez, char art);
 void _trace(char const* format, ...);
 
-class BigBankroll {
-public:
-    explicit BigBankroll(int64_t cents) : amount(cents) {}
-    std::string ToString(bool thousands, bool dollarSign, bool cents) const;
-    int64_t amount;
-};
-std::string FormatBankroll(int32_t units, int32_t billions, bool dollarSign, bool thousands, bool cents);
 
-// Machine list helpers.
-tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId);
-char const* myStrStr(char const* text, char const* pattern);
-void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list);
-void Wubrik5CheckMachineList();
-// Drops entries whose code or first pack is no plain name or that have no
-// class record (one warning), and lower-cases the codes.
-void CheckMachineNames(tag_SLOTS_MCHLIST* list);
 
 } // namespace slotsClientNS

@@ -176,7 +176,7 @@ void AlertAttendant(ClientScript& c)
     delete CMsgDialog::activeDlg;
     if (w(c, 2) != 0)
         return;
-    std::string text = "Winner paid " + FormatBankroll(w(c, 4), 0, true, true, true) + ".";
+    std::string text = "Winner paid " + Money::cents(w(c, 4)).format(true, true, true) + ".";
     text.resize(std::min<size_t>(text.size(), 255));
     seams().messageBox("Bankroll updated", nullptr, text.c_str(), "Added to player bankroll.", nullptr);
     if (CMsgDialog::activeDlg)
@@ -251,7 +251,7 @@ void OffsetCheat(ClientScript& c)
     // count of discards) would leave the queue empty: it is not made at
     // all, and the old setting stays.
     if (w(c, 1) != 0) {
-        if (!g_highPayOffered || !takeDiscard())
+        if (!currentSession() || !currentSession()->highPayOffered || !takeDiscard())
             return;
         FlushResultBuffer();
     }

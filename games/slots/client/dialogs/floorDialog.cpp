@@ -15,6 +15,7 @@
 #include "machineDialog.h"
 #include "messageDialogs.h"
 #include "slotSuitcase.h"
+#include "clientMachineList.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {

@@ -22,6 +22,7 @@
 #include "listPainting.h"
 #include "messageDialogs.h"
 #include "slotSuitcase.h"
+#include "clientMachineList.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
@@ -109,8 +110,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
     g_userinfoSnapshot.highPay = g_userinfo.highPay;
     g_userinfoSnapshot.denomination = *g_userinfo.denomination;
     g_userinfoSnapshot.credit = *g_userinfo.credit;
-    g_userinfoSnapshot.bankroll = *g_userinfo.bankroll;
-    g_userinfoSnapshot.billions = *g_userinfo.billions;
+    g_userinfoSnapshot.bankroll = Money::fromWords(*g_userinfo.bankroll, *g_userinfo.billions);
     g_userinfoSnapshot.machineId = g_userinfo.machineId;
     denomination = int16_t(*g_userinfo.denomination);
     if (g_client)
@@ -125,11 +125,11 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
         credits->setValue(std::clamp(c, 0, kMaxCredits));
         creditsAtOpening = c;
     }
-    previousBankroll = FormatBankroll(*g_userinfo.bankroll, *g_userinfo.billions, true, true, true);
+    previousBankroll = g_userinfoSnapshot.bankroll;
     if (auto* bankroll = dynamic_cast<Qor::mEnhEditCtl*>(getCtl(3))) {
         bankroll->setTextLimit(16);
         bankroll->setAttrib(0x1);
-        bankroll->setText(previousBankroll.c_str());
+        bankroll->setText(previousBankroll.format(true, true, true).c_str());
     }
 
     if (Qor::mCtl* placeholder = getCtl(6)) {
@@ -273,7 +273,7 @@ bool CMachineDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         return code == 2;
     case 8:
         if (code == 2) {
-            setBankroll(FormatBankroll(2500000, 0, true, true, true));
+            setBankroll(Money::cents(2500000).format(true, true, true));
             if (auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5)))
                 credits->setValue(400);
             Sync(8);
@@ -394,14 +394,13 @@ void CMachineDlg::Sync(int changedCtl)
     } else if (previousStake == 0) {
         previousStake = int16_t(stake);
     }
+    // A bankroll raised above what the player had and above the opening
+    // bankroll of a new player goes back to the last one accepted.
     bankrollValue b = getBankroll();
-    std::string shown = ((b.billions > g_userinfoSnapshot.billions || b.units > g_userinfoSnapshot.bankroll) &&
-                        (b.billions != 0 || b.units > 2500000))
-                           ? previousBankroll
-                           : FormatBankroll(b.units, b.billions, true, true, true);
-    setBankroll(shown);
-    previousBankroll = shown;
-    b = parseBankroll(shown);
+    if (b.amount > g_userinfoSnapshot.bankroll && b.amount > Money::cents(2500000))
+        b.amount = previousBankroll;
+    setBankroll(b.amount.format(true, true, true));
+    previousBankroll = b.amount;
     int64_t inMachine = int64_t(*g_userinfo.credit) * int64_t(*g_userinfo.denomination);
     int32_t limit = creditLimit(b, stake, inMachine);
     if (auto* field = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {

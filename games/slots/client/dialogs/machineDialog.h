@@ -11,6 +11,7 @@
 #include <mTimer.h>
 
 #include "dialogCommon.h"
+#include "machineChoice.h"
 #include "machineMoney.h"
 #include "slotsClientCodec.h"
 
@@ -105,17 +106,12 @@ public:
     static bool m_bInHotList;
 
 private:
-    struct snapshot {
-        uint32_t flags = 0;
-        int16_t highPay = 0;
-        int32_t denomination = 0, credit = 0, bankroll = 0, billions = 0;
-        int16_t machineId = 0;
-    };
     dialogRegistration<CMachineDlg> registration;
-    snapshot g_userinfoSnapshot;
+    userinfoSnapshot g_userinfoSnapshot;
     tag_SLOTS_MCHLIST* list;
     CMachineListbox* listBox = nullptr;
-    std::string previousBankroll;
+    // The last bankroll the field accepted.
+    Money previousBankroll;
     int32_t creditsAtOpening = 0;
     uint32_t stakesMask = 0;
     int16_t previousStake = 0;
@@ -137,7 +133,7 @@ private:
     void showCaption(char const* title);
     bool refuse(char const* title, std::string const& l1, std::string const& l2, std::string const& l3,
                 Qor::mCtl* focus);
-    bool checkCredits(int32_t stake, bankrollValue const& b, uint32_t& change);
+    bool tellCreditsRefused(machineDecision const& d);
 };
 
 // Sends SLOTS_USERINFO asking for the settings; the answer opens the

@@ -21,15 +21,6 @@ bool digit(char c)
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-std::string digitsOf(std::string const& s)
-{
-    std::string d;
-    for (char c : s)
-        if (digit(c) && d.size() < 127)
-            d += c;
-    return d;
-}
-
 // Characters that count as digits for the caret: all but "$", "," and ".".
 bool counts(char c)
 {
@@ -74,35 +65,18 @@ bankrollValue parseBankroll(std::string const& text)
         if (c == ',')
             continue;
         if (!digit(c))
-            return bankrollValue{0, 0, v.hadDollar};
+            return bankrollValue{Money(), v.hadDollar};
         int64_t t = low * 10 + (c - '0');
         billions = std::min<int64_t>(billions * 10 + t / 10000000, INT32_MAX);
         low = t % 10000000;
     }
-    v.billions = int32_t(billions);
+    int64_t units = low * 100;
     if (i < text.size() && i + 1 < text.size() && digit(text[i + 1])) {
-        int64_t cents = low * 10 + (text[i + 1] - '0');
-        cents = cents * 10 + (i + 2 < text.size() && digit(text[i + 2]) ? text[i + 2] - '0' : 0);
-        v.units = int32_t(cents);
-    } else {
-        v.units = int32_t(low * 100);
+        units = low * 10 + (text[i + 1] - '0');
+        units = units * 10 + (i + 2 < text.size() && digit(text[i + 2]) ? text[i + 2] - '0' : 0);
     }
+    v.amount = Money::fromWords(int32_t(units), int32_t(billions));
     return v;
-}
-
-int CompareBankroll(std::string const& a, std::string const& b)
-{
-    if (a.empty())
-        return b.empty() ? 0 : -1;
-    if (b.empty())
-        return 1;
-    std::string da = digitsOf(a), db = digitsOf(b);
-    if (da.size() != db.size())
-        return da.size() < db.size() ? -1 : 1;
-    for (std::size_t i = 0; i < da.size(); ++i)
-        if (da[i] != db[i])
-            return da[i] - db[i];
-    return 0;
 }
 
 int caretForNewText(std::string const& old, std::string const& next, int caret)
@@ -161,8 +135,9 @@ int32_t creditLimit(bankrollValue const& b, int32_t stake, int64_t inMachineCent
 {
     if (stake <= 0)
         return 0;
-    int32_t limit = b.billions ? 50000 / stake : std::min(b.units, 50000) / stake;
-    bool covered = b.billions != 0 || int64_t(b.units) >= inMachineCents;
+    int64_t const most = 50000;
+    int32_t limit = int32_t(std::clamp<int64_t>(b.amount.inCents(), 0, most) / stake);
+    bool covered = b.amount >= Money::cents(inMachineCents);
     if (inMachineCents > int64_t(limit) * stake && covered)
         limit = int32_t((inMachineCents + stake - 1) / stake);
     return limit;

@@ -1,12 +1,13 @@
 // The money rules of the machine-selection dialog as plain functions: the
-// stakes table, reading and filtering the bankroll text, comparing money
-// texts, keeping the caret over the same digits, choosing the stakes item
-// and the credits limit.
+// stakes table, reading and filtering the bankroll text, keeping the caret
+// over the same digits, choosing the stakes item and the credits limit.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "money.h"
 
 namespace slotsClientNS {
 
@@ -24,14 +25,13 @@ constexpr uint16_t kStakeBits = 0x7E0F;
 std::string filterBankrollText(std::string const& text);
 
 struct bankrollValue {
-    int32_t units = 0;      // cents below 10^9
-    int32_t billions = 0;   // multiples of 10^9 cents
+    Money amount;
     bool hadDollar = false;
 };
+// The amount of a bankroll text; a text with a character other than digits,
+// "," and one "." after its first digit reads as 0. Past 2^31 - 1 multiples
+// of 10^9 cents the amount stops growing.
 bankrollValue parseBankroll(std::string const& text);
-
-// Compares two money texts by their digits; negative, 0 or positive.
-int CompareBankroll(std::string const& a, std::string const& b);
 
 // Where the caret goes when `next` replaces `old` with the caret at `caret`.
 int caretForNewText(std::string const& old, std::string const& next, int caret);

@@ -18,7 +18,8 @@ CHighPayWarningDlg* CHighPayWarningDlg::activeDlg = nullptr;
 
 bool highPayChangeAllowed(bool remakesQueue)
 {
-    if (!g_highPayOffered) {
+    SlotsSession const* session = currentSession();
+    if (!session || !session->highPayOffered) {
         MessageBox("High Pay", "This casino does not offer high pay.", "The high pay setting stays as it was.",
                    nullptr, nullptr, nullptr);
         return false;

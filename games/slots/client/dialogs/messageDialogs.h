@@ -34,7 +34,7 @@ void MessageBox(char const* title, char const* line1, char const* line2, char co
                 void (*callback)());
 
 // Whether the high-pay setting may change now: the server must take the
-// change from this player (g_highPayOffered), and on the machine shown
+// change from this player (the session's highPayOffered), and on the machine shown
 // (`remakesQueue`) the change makes its queued results anew, which the
 // server does only so often (the session's discards). When it may not, the
 // player is told and the setting stays; when it may, the discard is counted.

@@ -15,6 +15,7 @@
 #include "listPainting.h"
 #include "machineDialog.h"
 #include "messageDialogs.h"
+#include "playSettings.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
 
@@ -30,7 +31,6 @@ displayEntry const displayEntries[8] = {
 namespace {
 
 constexpr int kDefinition = 13;
-constexpr uint32_t kOptionsChange = 0x400003C0;
 
 bool muted()
 {
@@ -303,15 +303,9 @@ bool CSlotOptionsDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
 
 bool CSlotOptionsDlg::OnOK(bool& showWarning)
 {
-    g_userinfo.flags = kOptionsChange;
-    int16_t bits = 0;
-    if (selected(20))
-        bits |= 3;
-    if (selected(17))
-        bits |= 8;
-    if (selected(18))
-        bits |= 4;
-    g_userinfo.soundFlags = bits;
+    playSettings const settings = readPlaySettings(optionsDialogControls, [this](uint32_t ctl) { return selected(ctl); });
+    showWarning = applyPlaySettings(settings);
+    // The lobby sound asks the option bits just set.
     if (selected(19)) {
         setMuted(true);
         if (Qor::mApp::sound)
@@ -324,23 +318,6 @@ bool CSlotOptionsDlg::OnOK(bool& showWarning)
         else
             ClientSoundMgr::stopLobbySound();
     }
-    int16_t highPay = selected(12) ? 1 : 0;
-    // A change the server would not make leaves the queue and the setting.
-    if (highPay != g_userinfo.highPay && !highPayChangeAllowed())
-        highPay = g_userinfo.highPay;
-    if (highPay != g_userinfo.highPay) {
-        g_userinfo.flags |= 1;
-        g_waitflags |= wfLayout;
-        FlushResultBuffer();
-    }
-    g_userinfo.highPay = highPay;
-    g_userinfo.spinSpeed = selected(16) ? 0 : selected(14) ? 2 : 1;
-    showWarning = (g_userinfo.highPayWarning != 0) != selected(12);
-    g_userinfo.highPayWarning = selected(8) ? 1 : 0;
-    g_userinfo.navCollapsed = !selected(9);
-    tag_SLOTS_USERINFO r = blankUserinfo(0);
-    CopyLocToUserinfo(&r, &g_userinfo);
-    clientSend(r);
     slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", selected(11) ? 1 : 0);
 
     auto* list = dynamic_cast<Qor::mList*>(getCtl(2));

@@ -5,7 +5,9 @@
 
 #include "messageDialogs.h"
 #include "optionsDialog.h"
+#include "playSettings.h"
 #include "slotSuitcase.h"
+#include "clientMachineList.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
@@ -160,35 +162,12 @@ bool CSlotPrefDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
 
 bool CSlotPrefDlg::OnOK(bool& showWarning)
 {
-    g_userinfo.flags = 0x400003C0;
-    int16_t bits = 0;
-    if (selected(16))
-        bits |= 3;
-    if (selected(1))
-        bits |= 4;
-    g_userinfo.soundFlags = bits;
-    int16_t highPay = selected(18) ? 1 : 0;
-    // A change the server would not make leaves the queue and the setting.
-    if (highPay != g_userinfo.highPay && !highPayChangeAllowed())
-        highPay = g_userinfo.highPay;
-    if (highPay != g_userinfo.highPay) {
-        g_userinfo.flags |= 1;
-        g_waitflags |= wfLayout;
-        FlushResultBuffer();
-    }
-    g_userinfo.highPay = highPay;
-    g_userinfo.spinSpeed = selected(13) ? 0 : selected(4) ? 2 : 1;
+    playSettings const settings = readPlaySettings(prefDialogControls, [this](uint32_t ctl) { return selected(ctl); });
+    // The art letter goes to the server in a record of its own, before the
+    // settings.
     char letter = selected(7) ? '1' : selected(9) ? '8' : selected(14) ? '6' : 0;
-    uint32_t flags = g_userinfo.flags;
     hooks().setArtPref(letter, true, true);
-    g_userinfo.flags = flags;
-    int16_t warning = selected(6) ? 1 : 0;
-    showWarning = warning != g_userinfo.highPayWarning;
-    g_userinfo.highPayWarning = warning;
-    g_userinfo.navCollapsed = selected(3);
-    tag_SLOTS_USERINFO r = blankUserinfo(0);
-    CopyLocToUserinfo(&r, &g_userinfo);
-    clientSend(r);
+    showWarning = applyPlaySettings(settings);
     int mode = selected(5) ? 1 : 2;
     int wanted = selected(8) ? 4 : selected(10) ? 2 : selected(15) ? 1 : displayRez();
     if (wanted != displayRez() || mode != (Qor::mApp::display ? Qor::mApp::display->getMode() : 0))

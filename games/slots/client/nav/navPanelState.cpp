@@ -35,7 +35,6 @@ constexpr PIECEINFO kFoldedOff[8] = {{2, 5, 50},   {3, 5, 82},  {4, 5, 114},  {5
 
 constexpr short kAudioEntry = 16, kDigitEntry = 72;
 constexpr short kFigureWidth = 90, kFigureHeight = 20, kFigureX = 45, kFigureY = 36;
-constexpr int32_t kBillion = 1000000000;
 
 bool muteBit() { return Qor::mApp::sound && (Qor::mApp::sound->userSettings & Qor::mSoundMgr::userSoundOff); }
 
@@ -170,11 +169,10 @@ void NavPanel::updateBankroll()
 {
     if (!bankroll)
         return;
-    int32_t cents = g_userinfo.bankroll ? *g_userinfo.bankroll : 0;
-    int32_t billions = g_userinfo.billions ? *g_userinfo.billions : 0;
+    Money amount = Money::fromWords(g_userinfo.bankroll ? *g_userinfo.bankroll : 0,
+                                    g_userinfo.billions ? *g_userinfo.billions : 0);
     // Cents only below 10^9 cents: the figure has room for ten characters.
-    bool below = billions == 0 && cents < kBillion;
-    std::string text = FormatBankroll(cents, billions, true, true, below);
+    std::string text = amount.format(true, true, amount < Money::cents(Money::kBillion));
     bankroll->setText(text.c_str(), false, 0);
 }
 

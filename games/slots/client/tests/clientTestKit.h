@@ -146,6 +146,9 @@ protected:
         // Each test starts with no discards counted (the count outlives a session).
         sessionDiscards().clear();
         TempSaveGlobalVar();
+        // A script of an earlier test may have left its art word, 0 or
+        // another letter, in the holding byte.
+        temp_artrez = '8';
     }
     void TearDown() override
     {

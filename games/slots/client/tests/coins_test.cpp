@@ -72,11 +72,9 @@ TEST_F(Coins, AShowerStopsAllAtOnceAndThenMovesNothing)
     CSlotSprite* tray = make(spriteInfo(91, 1, -1, lfReloadable, 300, 500));
     door->SetBitmap(1, 0, nullptr, true);
     tray->SetBitmap(1, 0, nullptr, true);
-    Qor::mRandom seeded(12345);
-    Qor::mRandom* was = g_random;
-    g_random = &seeded;
+    auto was = std::exchange(g_client->state.random, std::make_unique<Qor::mRandom>(12345));
     CCoinSprite::InitAnimation(6, 2000, 50, 1, 1, 90, 91);
-    g_random = was;
+    g_client->state.random = std::move(was);
     ASSERT_NE(CCoinSprite::m_coinSpriteList, nullptr);
     ASSERT_EQ(CCoinSprite::m_coinSpriteList->size(), 6u);
     for (CCoinSprite* c : *CCoinSprite::m_coinSpriteList) {

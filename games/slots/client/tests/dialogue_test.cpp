@@ -141,7 +141,7 @@ TEST_F(Userinfo, OnlineWithHighPayTheSecondBankrollPairCounts)
 // offers it.
 TEST_F(Userinfo, HighPayIsOfferedAsTheLastRecordWithHighPaySaid)
 {
-    EXPECT_FALSE(g_highPayOffered);
+    EXPECT_FALSE(g_client->state.highPayOffered);
     struct step {
         uint32_t flags;
         bool offered, after;
@@ -156,7 +156,7 @@ TEST_F(Userinfo, HighPayIsOfferedAsTheLastRecordWithHighPaySaid)
         tag_SLOTS_USERINFO r = info(s.flags);
         r.highPayOffered = s.offered;
         deliver(r);
-        EXPECT_EQ(g_highPayOffered, s.after) << std::hex << s.flags;
+        EXPECT_EQ(g_client->state.highPayOffered, s.after) << std::hex << s.flags;
     }
 }
 

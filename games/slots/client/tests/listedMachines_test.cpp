@@ -188,12 +188,19 @@ protected:
         temp_artrez = '8';
         CSlotSprite::g_artrez = &temp_artrez;
         Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
+        displayMode = Qor::mApp::display->mode;
     }
     void TearDown() override
     {
+        // The session's end meets the fixture's seams again, whichever the
+        // test used.
         CSlotSprite::DeleteAll();
+        Qor::mApp::display->mode = displayMode;
+        setSeams(&seams);
         ClientTest::TearDown();
     }
+    // The real navigation over the building seams, for this test.
+    void navigate() { setSeams(&navigating); }
     // Builds machine `id` from its frame; false when its art was not drawn.
     bool build(uint32_t id, std::unique_ptr<char[]>& block)
     {
@@ -222,6 +229,8 @@ protected:
     }
 
     buildingSeams seams;
+    navigatingSeams navigating;
+    int displayMode = 0;
     static inline std::string dir;
 };
 
@@ -292,17 +301,7 @@ TEST_F(ListedMachines, SpritesStandAtTheirOriginsAndButtonsOnTheirNormalPictures
 // the window sideways or lies under the chat column or the pinned panel.
 TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
 {
-    navigatingSeams navigating;
-    setSeams(&navigating);
-    // The session's end after the test meets the fixture's seams again.
-    struct restore {
-        sessionSeams* to;
-        ~restore()
-        {
-            CSlotSprite::DeleteAll();
-            setSeams(to);
-        }
-    } back{&seams};
+    navigate();
     struct sizeCase {
         short w, h;
     };
@@ -320,7 +319,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     slotsChatDialog::show(true);
                     ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
                 }
-                ASSERT_NE(g_evhandler, nullptr);
+                ASSERT_NE(g_client->state.evhandler, nullptr);
                 int low = size.h, high = 0;
                 for (shownPicture const& p : shownPictures()) {
                     low = std::min<int>(low, p.at.y);
@@ -350,7 +349,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                 }
                 for (int button : {0, 1}) {
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
-                    g_evhandler->onAppEvent(press);
+                    g_client->state.evhandler->onAppEvent(press);
                     std::vector<std::string> wrong = misplaced(window, column, fits, button == 1, button == 0);
                     EXPECT_TRUE(wrong.empty()) << (button ? "Reels: " : "Top: ") << testing::PrintToString(wrong);
                 }
@@ -367,16 +366,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
 // family, whether or not its layout has the location sprites.
 TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
 {
-    navigatingSeams navigating;
-    setSeams(&navigating);
-    struct restore {
-        sessionSeams* to;
-        ~restore()
-        {
-            CSlotSprite::DeleteAll();
-            setSeams(to);
-        }
-    } back{&seams};
+    navigate();
     services.onlinePlay = false;
     for (short height : {short(600), short(768)}) {
         for (uint32_t id : {8101u, 1001u, 2031u, 3001u, 4001u, 8020u, 6007u, 7001u, 5001u, 8003u}) {
@@ -384,17 +374,17 @@ TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
             std::unique_ptr<char[]> block;
             if (!build(id, block))
                 continue;
-            ASSERT_NE(g_evhandler, nullptr);
+            ASSERT_NE(g_client->state.evhandler, nullptr);
             for (int button : {0, 1}) {
                 for (int arrow : {4, 5}) {
                     SCOPED_TRACE(std::to_string(id) + " at height " + std::to_string(height) +
                                  (button ? " Reels" : " Top") + (arrow == 4 ? " after down" : " after up"));
                     for (int i = 0; i < 12; ++i) {
                         Qor::mAppEvent scroll(4096, reinterpret_cast<void*>(intptr_t(arrow)));
-                        g_evhandler->onAppEvent(scroll);
+                        g_client->state.evhandler->onAppEvent(scroll);
                     }
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
-                    g_evhandler->onAppEvent(press);
+                    g_client->state.evhandler->onAppEvent(press);
                     int low = height, high = 0;
                     for (shownPicture const& p : shownPictures()) {
                         low = std::min<int>(low, p.at.y);
@@ -415,17 +405,7 @@ TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
 // window and in full screen alike, never under it.
 TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
 {
-    navigatingSeams navigating;
-    setSeams(&navigating);
-    struct restore {
-        sessionSeams* to;
-        ~restore()
-        {
-            CSlotSprite::DeleteAll();
-            Qor::mApp::display->mode = Qor::mDisplay::modeNone;
-            setSeams(to);
-        }
-    } back{&seams};
+    navigate();
     slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", 200);
     struct fullScreenCase {
         short w, h;

@@ -212,10 +212,9 @@ TEST_F(Machine, SystemEventForTheFifthLineOnly)
     idCase const cases[] = {{5000, 1}, {5999, 1}, {4999, 0}, {6000, 0}};
     for (auto const& c : cases) {
         countingHandler h;
-        Qor::mEvHandler* saved = g_evhandler;
-        g_evhandler = &h;
+        Qor::mEvHandler* saved = std::exchange(g_client->state.evhandler, &h);
         build(c.id);
-        g_evhandler = saved;
+        g_client->state.evhandler = saved;
         EXPECT_EQ(h.types.size(), c.events) << c.id;
     }
 }

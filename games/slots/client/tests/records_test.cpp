@@ -1,6 +1,7 @@
 // Chat records, the machine list and its pruning over folders of files, and
 // the tournament standings.
 #include "clientTestKit.h"
+#include "textFold.h"
 
 #include <mFile.h>
 
@@ -166,14 +167,15 @@ TEST_F(MachineList, Edition32KeepsMachinesWithWideArtOnly)
     EXPECT_EQ(codes(), (std::vector<std::string>{"a"}));
 }
 
-TEST(MyStrStr, FoldsLettersOnly)
+TEST(TextFold, FoldsLettersOnly)
 {
-    char const text[] = "xx(GROUP) Bob";
-    EXPECT_EQ(myStrStr(text, "(group)"), text + 2);
-    EXPECT_EQ(myStrStr("a[b", "A{B"), nullptr);  // '[' and '{' differ by case bit but are not letters
-    EXPECT_EQ(myStrStr("abc", ""), nullptr);
-    EXPECT_EQ(myStrStr("", "a"), nullptr);
-    EXPECT_EQ(myStrStr("ab", "abc"), nullptr);
+    EXPECT_TRUE(startsWithFolded("(GROUP) Bob", "(group)"));
+    EXPECT_FALSE(startsWithFolded("xx(GROUP) Bob", "(group)"));
+    EXPECT_FALSE(startsWithFolded("a[b", "A{B"));  // '[' and '{' differ by case bit but are not letters
+    EXPECT_FALSE(startsWithFolded("\xC0" "b", "\xE0" "B"));  // nor are Latin-1 letters folded
+    EXPECT_TRUE(startsWithFolded("abc", ""));
+    EXPECT_FALSE(startsWithFolded("", "a"));
+    EXPECT_FALSE(startsWithFolded("ab", "abc"));
 }
 
 // Tournament standings: one record per round and name, moved between the

@@ -28,18 +28,18 @@ TEST_F(ReelBuiltins, ResultsAreTakenOldestFirst)
     call("PeekResultData", {});
     EXPECT_EQ(globalWord(seq), 3);
     EXPECT_EQ(globalWord(rand + 4 * 19), 319);
-    EXPECT_EQ(g_qSpinResult.size(), 2u);
+    EXPECT_EQ(queuedResults().size(), 2u);
     call("GetResultData", {});
-    EXPECT_EQ(g_qSpinResult.size(), 1u);
-    EXPECT_EQ(g_qSpinResult.front().number, 4);
+    EXPECT_EQ(queuedResults().size(), 1u);
+    EXPECT_EQ(queuedResults().front().number, 4);
     EXPECT_EQ(call("RandomPosition", {2}), 8);
     call("GetResultData", {});
     EXPECT_EQ(globalWord(seq), 4);
     EXPECT_EQ(globalWord(rand), 400);
-    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_TRUE(queuedResults().empty());
     queueResult(5, {});
     call("FlushResultBuffer", {});
-    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_TRUE(queuedResults().empty());
     EXPECT_EQ(call("ReadyForNextSpin", {}), 1);
 }
 

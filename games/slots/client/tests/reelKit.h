@@ -44,7 +44,7 @@ protected:
         CReel::DeleteAll();
         CReel::g_bTrembleReel = true;
         CReel::SetReelSpinSndVolume(255);
-        g_qSpinResult.clear();
+        FlushResultBuffer();
         MachineTest::TearDown();
     }
 
@@ -167,7 +167,7 @@ protected:
             r.stops[i] = stops[i];
         for (int i = 0; i < 20; ++i)
             r.words[i] = number * 100 + i;
-        g_qSpinResult.push_back(r);
+        g_client->state.spinResults.push_back(r);
     }
 
     machineSeams seams;

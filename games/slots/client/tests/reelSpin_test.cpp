@@ -420,7 +420,7 @@ TEST_F(ReelSounds, EachReelSoundFollowsItsOwnSwitch)
         runToRest();
         EXPECT_EQ(lengths(), c.played);
         for (auto const& s : mgr.starts) {
-            EXPECT_EQ(s.options, c.options | 0x4);   // effects on for the call only
+            EXPECT_EQ(s.options, c.options);   // the player's options stay as they are during the call
             EXPECT_EQ(s.loop, s.length == 80);
         }
         EXPECT_EQ(uint16_t(g_userinfo.soundFlags), uint16_t(c.options));

@@ -183,10 +183,10 @@ TEST_F(SessionBuiltins, DiscardsPastTheServersCountAreNotMade)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(run("DiscardAllowed"), 1) << i;
     EXPECT_EQ(run("DiscardAllowed"), 0);
-    g_qSpinResult.assign(2, tag_SLOTS_RESULT{});
+    g_client->state.spinResults.assign(2, tag_SLOTS_RESULT{});
     size_t const before = sent(8031);
     run("OffsetCheat", {5});
-    EXPECT_EQ(g_qSpinResult.size(), 2u);
+    EXPECT_EQ(queuedResults().size(), 2u);
     EXPECT_EQ(sent(8031), before);
     run("OffsetCheat", {0});   // showing the steering discards nothing
     EXPECT_EQ(sent(8031), before + 1);
@@ -198,17 +198,17 @@ TEST_F(SessionBuiltins, DiscardsPastTheServersCountAreNotMade)
 
 TEST_F(SessionBuiltins, RequestsReachTheServer)
 {
-    g_qSpinResult.push_back(tag_SLOTS_RESULT{});
+    g_client->state.spinResults.push_back(tag_SLOTS_RESULT{});
     run("OffsetCheat", {0});   // no steering asked: the queue stays
-    EXPECT_EQ(g_qSpinResult.size(), 1u);
+    EXPECT_EQ(queuedResults().size(), 1u);
     // A server that offers no steering would not remake the queue.
-    ASSERT_FALSE(g_highPayOffered);
+    ASSERT_FALSE(g_client->state.highPayOffered);
     run("OffsetCheat", {5});
-    EXPECT_EQ(g_qSpinResult.size(), 1u);
+    EXPECT_EQ(queuedResults().size(), 1u);
     EXPECT_EQ(sent(8031), 1u);
-    g_highPayOffered = true;
+    g_client->state.highPayOffered = true;
     run("OffsetCheat", {5});
-    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_TRUE(queuedResults().empty());
     ASSERT_EQ(sent(8031), 2u);
     EXPECT_EQ(hex(conn.bytesOf(8031, 1)), "77 4B 7A 52 00 00 1F 5F 00 02 00 00 00 8C 00 00 00 05");
 

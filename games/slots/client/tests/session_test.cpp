@@ -92,7 +92,7 @@ TEST_F(Session, EntryFailuresGiveNoGameAndHoldNothing)
     net.withFactory = false;
     EXPECT_EQ(slotsGameEntry(&services, &listener), nullptr);
     EXPECT_EQ(g_client, nullptr);
-    EXPECT_EQ(g_connection, nullptr);
+    EXPECT_EQ(currentSession(), nullptr);
 
     net.withFactory = true;
     testkit::FakeNetModule::connection = nullptr;
@@ -164,7 +164,7 @@ TEST_F(Session, ConstructionFailureAfterConnectReleasesTheConnection)
     EXPECT_EQ(conn.disconnects, 1);
     EXPECT_EQ(conn.releases, 1);
     EXPECT_EQ(g_client, nullptr);
-    EXPECT_EQ(g_connection, nullptr);
+    EXPECT_EQ(currentSession(), nullptr);
     EXPECT_TRUE(slots_data_dir.empty());
     for (Qor::mDir* d : *Qor::mApp::app->getSearchList())
         EXPECT_STRNE(d->getName(), "wubrikol");
@@ -179,10 +179,10 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
         r.stops[0] = short(10 + n);
         EXPECT_EQ(deliver(r), 1);
     }
-    ASSERT_EQ(g_qSpinResult.size(), 3u);
-    EXPECT_EQ(g_qSpinResult[0].stops[0], 10);
-    EXPECT_EQ(g_qSpinResult[2].stops[0], 12);
-    EXPECT_EQ(g_nNextSpinResultId, 3);
+    ASSERT_EQ(queuedResults().size(), 3u);
+    EXPECT_EQ(queuedResults()[0].stops[0], 10);
+    EXPECT_EQ(queuedResults()[2].stops[0], 12);
+    EXPECT_EQ(g_client->state.nextSpinResultId, 3);
 
     tag_SLOTS_RESULT again{};
     again.number = 2;
@@ -203,7 +203,7 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
     tag_SLOTS_RESULT first{};
     first.number = 0;
     second.deliver(qvIdOf<tag_SLOTS_RESULT>.wire, &first);
-    EXPECT_EQ(g_qSpinResult.size(), 1u);
+    EXPECT_EQ(queuedResults().size(), 1u);
     EXPECT_NE(g_client, nullptr);
     EXPECT_FALSE(clientEndPending());
     delete g_client;
@@ -217,7 +217,7 @@ TEST_F(Session, AFirstResultOtherThanZeroEndsTheSession)
     deliver(r);
     testkit::advance(5);
     EXPECT_EQ(g_client, nullptr);
-    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_TRUE(queuedResults().empty());
 }
 
 // Every way out reports once to the lobby; ends asked inside a callback wait

@@ -33,8 +33,7 @@ protected:
         ASSERT_TRUE(enter(false));
         saved = Qor::mApp::sound;
         Qor::mApp::sound = &mgr;
-        delete g_random;
-        g_random = new Qor::mRandom(4242);
+        g_client->state.random = std::make_unique<Qor::mRandom>(4242);
         temp_artrez = '8';
         CSlotSprite::g_artrez = &temp_artrez;
     }

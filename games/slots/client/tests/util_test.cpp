@@ -1,32 +1,9 @@
-// Money text, the window title, and the machine layout's arrival.
+// The window title and the machine layout's arrival.
 #include "clientTestKit.h"
 
 namespace util_test_unit {
 
 using namespace clientkit;
-
-TEST(Money, GroupsPointAndDollarSign)
-{
-    struct moneyCase {
-        int64_t cents;
-        bool thousands, dollar, cents2;
-        char const* text;
-    };
-    moneyCase const cases[] = {
-        {123456789, true, true, true, "$1,234,567.89"},
-        {5, false, true, true, "$.05"},
-        {100000, true, false, false, "1,000"},
-        {1000000000, true, false, false, "10,000,000"},
-        {0, false, true, false, "$"},
-        {12345678, true, false, false, "123,456"},  // cents dropped, no bare point
-        {12345678, false, false, true, "123456.78"},
-        {100100100, true, false, true, "1,001,001.00"},
-        {INT64_C(123456789012345678), true, false, true, "1,234,567,890,123,456.78"},
-    };
-    for (moneyCase const& c : cases)
-        EXPECT_EQ(BigBankroll(c.cents).ToString(c.thousands, c.dollar, c.cents2), c.text) << c.cents;
-    EXPECT_EQ(FormatBankroll(234567890, 1, true, true, true), "$12,345,678.90");
-}
 
 class Layout : public ClientTest {
 protected:
@@ -74,7 +51,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_EQ(g_curmach_node, &g_machinelist->machines[0]);
     EXPECT_EQ(g_waitflags, 0u);
     EXPECT_TRUE(g_flags & sfTournament);
-    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_TRUE(queuedResults().empty());
     EXPECT_EQ(slots_data_dir, "wubrik5");
     EXPECT_EQ(testkit::readFile(home() + "/config/Tavrel/wubrik5/abc.mcb"), "SCRIPT");
     EXPECT_EQ(GetWindowTitle(), "DRUV Slots Wivvel Hob Folk [ Melpo Kins ]");

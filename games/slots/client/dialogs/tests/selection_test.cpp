@@ -169,7 +169,7 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         // a layout, not the spin results already received.
         g_userinfo.highPay = 1;
         g_waitflags = 0;
-        g_qSpinResult.assign(1, tag_SLOTS_RESULT{});
+        g_client->state.spinResults.assign(1, tag_SLOTS_RESULT{});
         d->getCtl(3)->setText(r.bankroll);
         dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
         conn.sent.clear();
@@ -184,11 +184,11 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         EXPECT_EQ(*g_userinfo.credit, 400);
         EXPECT_EQ(*g_userinfo.denomination, 100);
         EXPECT_FALSE(g_waitflags & wfLayout);
-        EXPECT_EQ(g_qSpinResult.size(), 1u);
+        EXPECT_EQ(queuedResults().size(), 1u);
         delete CMsgDialog::activeDlg;
         delete d;
         g_userinfo.highPay = 0;
-        g_qSpinResult.clear();
+        g_client->state.spinResults.clear();
     }
 }
 
@@ -205,13 +205,13 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         for (int i = 0; i < before; ++i)
             ASSERT_TRUE(takeDiscard());
         freshRecord();
-        g_highPayOffered = true;
+        g_client->state.highPayOffered = true;
         g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
         g_machinfo->MachineID = 1001;
         g_userinfo.highPay = 0;
         g_userinfo.highPayWarning = 0;
         g_waitflags = 0;
-        g_qSpinResult.assign(3, tag_SLOTS_RESULT{});
+        g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
         CMachineDlg* d = open();
         choose(d, kZobble);
@@ -219,7 +219,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         press(d, 7);
         EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
         EXPECT_EQ(g_userinfo.highPay, made ? 1 : 0);
-        EXPECT_EQ(g_qSpinResult.size(), made ? 0u : 3u);
+        EXPECT_EQ(queuedResults().size(), made ? 0u : 3u);
         EXPECT_EQ((g_waitflags & wfLayout) != 0, made);
         if (!made) {
             ASSERT_NE(CMsgDialog::activeDlg, nullptr);
@@ -228,7 +228,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         closeAllDialogs();
         delete g_machinfo;
         g_machinfo = nullptr;
-        g_qSpinResult.clear();
+        g_client->state.spinResults.clear();
     }
 }
 
@@ -459,16 +459,73 @@ TEST(SelectionMoney, BankrollTextParsesFiltersAndCompares)
     };
     for (row const& r : rows) {
         bankrollValue v = parseBankroll(r.text);
-        EXPECT_EQ(v.units, r.units) << r.text;
-        EXPECT_EQ(v.billions, r.billions) << r.text;
+        EXPECT_EQ(v.amount, Money::fromWords(r.units, r.billions)) << r.text;
     }
     EXPECT_EQ(filterBankrollText("$12a,3$4.5x"), "$12,34.5");
     EXPECT_EQ(filterBankrollText(std::string(200, '1')).size(), 120u);
-    EXPECT_GT(CompareBankroll("$10,000,000.01", "$10,000,000.00"), 0);
-    EXPECT_LT(CompareBankroll("$9.99", "$10.00"), 0);
-    EXPECT_EQ(CompareBankroll("", ""), 0);
-    EXPECT_EQ(CompareBankroll("", "1"), -1);
-    EXPECT_EQ(CompareBankroll("1", ""), 1);
+    auto amount = [](char const* text) { return parseBankroll(text).amount; };
+    EXPECT_GT(amount("$10,000,000.01"), amount("$10,000,000.00"));
+    EXPECT_LT(amount("$9.99"), amount("$10.00"));
+    EXPECT_EQ(amount(""), Money());
+    EXPECT_LT(amount(""), amount("1"));
+}
+
+// PLAY's decision from the fields, against settings opened with high pay off,
+// 25 cents a credit, 40 credits, $1,000.00 and machine 1001.
+TEST(SelectionMoney, PlayDecidesFromTheFieldsAlone)
+{
+    using V = machineVerdict;
+    userinfoSnapshot opened;
+    opened.denomination = 25;
+    opened.credit = 40;
+    opened.bankroll = Money::cents(100000);
+    opened.machineId = 1001;
+    int64_t const B = Money::kBillion;
+    struct row {
+        char const* what;
+        int16_t highPay;
+        int32_t stake;
+        int64_t bankroll, previous;
+        int32_t credits, machineId;
+        V verdict;
+        uint32_t change;
+        int64_t shownLimit;
+        int32_t offered;
+    } const rows[] = {
+        {"nothing changed", 0, 25, 100000, 100000, 40, 1001, V::play, 0, 0, 0},
+        {"high pay on", 2, 25, 100000, 100000, 40, 1001, V::play, ccHighPay, 0, 0},
+        {"dearer stake", 0, 100, 100000, 100000, 40, 1001, V::play, ccDenomination, 0, 0},
+        {"more credits", 0, 25, 100000, 100000, 41, 1001, V::play, ccCredits, 0, 0},
+        {"another machine", 0, 25, 100000, 100000, 40, 1002, V::play, ccMachine, 0, 0},
+        {"raised below the limit", 0, 25, 500000, 100000, 40, 1001, V::play, ccBankroll, 0, 0},
+        {"raised past the limit", 0, 25, B + 1, 100000, 40, 1001, V::bankrollAboveLimit, 0, B, 0},
+        {"raised past a larger previous", 0, 25, 2 * B, 3 * B / 2, 40, 1001, V::bankrollAboveLimit, 0, 3 * B / 2, 0},
+        {"large but not raised", 0, 25, 3 * B / 2, 2 * B, 40, 1001, V::play, ccBankroll, 0, 0},
+        {"credits beyond the bankroll", 0, 500, 100000, 100000, 400, 1001, V::creditsNotPlayable,
+         ccDenomination | ccCredits, 0, 200},
+        {"no credits", 0, 25, 100000, 100000, 0, 1001, V::creditsNotPlayable, ccCredits, 0, 400},
+        {"not one credit", 0, 25, 10, 10, 1, 1001, V::creditsNotPlayable, ccBankroll | ccCredits, 0, 0},
+        {"no credits on a large bankroll", 0, 25, B, B, 0, 1001, V::creditsNotPlayable, ccBankroll | ccCredits, 0,
+         400},
+    };
+    for (row const& r : rows) {
+        machineChoiceInput in;
+        in.highPay = r.highPay;
+        in.stake = r.stake;
+        in.bankroll = Money::cents(r.bankroll);
+        in.previousBankroll = Money::cents(r.previous);
+        in.credits = r.credits;
+        in.machineId = r.machineId;
+        in.machineShown = r.machineId == 1001;
+        machineDecision d = evaluateMachineChoice(in, opened);
+        EXPECT_EQ(d.verdict, r.verdict) << r.what;
+        EXPECT_EQ(d.change, r.change) << r.what;
+        EXPECT_EQ(d.highPay, r.highPay ? 1 : 0) << r.what;
+        if (r.verdict == V::bankrollAboveLimit) {
+            EXPECT_EQ(d.shownLimit, Money::cents(r.shownLimit)) << r.what;
+        }
+        EXPECT_EQ(d.creditsOffered, r.offered) << r.what;
+    }
 }
 
 TEST(SelectionMoney, TheCaretStaysOverTheSameDigits)

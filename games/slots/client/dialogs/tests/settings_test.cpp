@@ -15,6 +15,8 @@
 #include "machineDialog.h"
 #include "messageDialogs.h"
 #include "optionsDialog.h"
+#include "clientMachineList.h"
+#include "playSettings.h"
 
 namespace settings_test_unit {
 
@@ -71,9 +73,9 @@ TEST_F(Settings, OkSendsTheSettingsEvenUnchanged)
 
 TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
 {
-    g_qSpinResult.push_back(tag_SLOTS_RESULT{});
+    g_client->state.spinResults.push_back(tag_SLOTS_RESULT{});
     g_userinfo.highPay = 0;
-    g_highPayOffered = true;
+    g_client->state.highPayOffered = true;
     CSlotOptionsDlg* d = options();
     d->getCtl(12)->setSelected(true);
     d->getCtl(8)->setSelected(true);
@@ -82,7 +84,7 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x400003C1u);
-    EXPECT_TRUE(g_qSpinResult.empty());
+    EXPECT_TRUE(queuedResults().empty());
     EXPECT_TRUE(g_waitflags & wfLayout);
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", -1), 1);
     EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr) << "high pay on and the warning switched on";
@@ -179,11 +181,11 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         sessionDiscards().clear();
         for (int i = 0; i < r.discardsBefore; ++i)
             ASSERT_TRUE(takeDiscard());
-        g_highPayOffered = r.offered;
+        g_client->state.highPayOffered = r.offered;
         g_userinfo.highPay = 0;
         g_userinfo.highPayWarning = 0;
         g_waitflags = 0;
-        g_qSpinResult.assign(3, tag_SLOTS_RESULT{});
+        g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
         Qor::mDialog* d = r.preferences ? static_cast<Qor::mDialog*>(open()) : options();
         d->getCtl(r.preferences ? 18 : 12)->setSelected(true);
@@ -192,7 +194,7 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         ASSERT_TRUE(lastSent(sent));
         EXPECT_EQ(sent.flags & 1u, r.made ? 1u : 0u);
         EXPECT_EQ(g_userinfo.highPay, r.made ? 1 : 0);
-        EXPECT_EQ(g_qSpinResult.size(), r.made ? 0u : 3u);
+        EXPECT_EQ(queuedResults().size(), r.made ? 0u : 3u);
         EXPECT_EQ((g_waitflags & wfLayout) != 0, r.made);
         EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), size_t(r.discardsBefore + (r.made ? 1 : 0)));
         if (r.made) {
@@ -376,6 +378,37 @@ TEST_F(Preferences, CaptionsFitTheirControlsAndNoTwoOverlap)
         Qor::mDialog* d = c.open();
         EXPECT_EQ(captionProblems(display, *d), std::vector<std::string>{});
         delete d;
+    }
+}
+
+// Both dialogs read the same settings from their own controls; the other
+// dialog's ids mean nothing to either.
+TEST(PlaySettings, EachDialogReadsItsOwnControls)
+{
+    struct row {
+        char const* what;
+        playSettingControls const* ids;
+        std::vector<uint32_t> on;
+        playSettings expected;
+    } const rows[] = {
+        {"options, nothing", &optionsDialogControls, {}, {0, 0, 1, 0, true}},
+        {"options, all", &optionsDialogControls, {20, 17, 18, 12, 16, 8, 9}, {15, 1, 0, 1, false}},
+        {"options, slow", &optionsDialogControls, {14}, {0, 0, 2, 0, true}},
+        {"options, lobby sound", &optionsDialogControls, {17, 14, 16}, {8, 0, 0, 0, true}},
+        {"options, the other's ids", &optionsDialogControls, {16, 1, 13, 4, 6, 3}, {0, 0, 0, 0, true}},
+        {"prefs, nothing", &prefDialogControls, {}, {0, 0, 1, 0, false}},
+        {"prefs, all", &prefDialogControls, {16, 1, 18, 13, 6, 3}, {7, 1, 0, 1, true}},
+        {"prefs, slow", &prefDialogControls, {4}, {0, 0, 2, 0, false}},
+        {"prefs, the other's ids", &prefDialogControls, {20, 17, 12, 14, 8, 9}, {0, 0, 1, 0, false}},
+    };
+    for (row const& r : rows) {
+        auto selected = [&](uint32_t id) { return std::find(r.on.begin(), r.on.end(), id) != r.on.end(); };
+        playSettings got = readPlaySettings(*r.ids, selected);
+        EXPECT_EQ(got.optionBits, r.expected.optionBits) << r.what;
+        EXPECT_EQ(got.highPay, r.expected.highPay) << r.what;
+        EXPECT_EQ(got.spinSpeed, r.expected.spinSpeed) << r.what;
+        EXPECT_EQ(got.payoutWarning, r.expected.payoutWarning) << r.what;
+        EXPECT_EQ(got.navCollapsed, r.expected.navCollapsed) << r.what;
     }
 }
 

@@ -192,8 +192,8 @@ TEST_F(ShippedSteps, ADisplayChangeShowsTheChatAgain)
     ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
     slotsChatDialog::show(false);
     Qor::mSysEvent changed(Qor::mSysEvent::seDisplayChanged, nullptr);
-    ASSERT_NE(g_evhandler, nullptr);
-    g_evhandler->onSysEvent(changed);
+    ASSERT_NE(g_client->state.evhandler, nullptr);
+    g_client->state.evhandler->onSysEvent(changed);
     ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
     EXPECT_TRUE(slotsChatDialog::activeDlg->isVisible());
 }

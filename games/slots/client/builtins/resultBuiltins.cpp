@@ -12,9 +12,8 @@ namespace {
 using slotsvm::ClientScript;
 
 // The oldest result's number and random words into the script's words.
-void copyOldest(ClientScript& c)
+void copyOldest(ClientScript& c, tag_SLOTS_RESULT const& r)
 {
-    tag_SLOTS_RESULT const& r = g_qSpinResult.front();
     if (c.words.g_seqId)
         *c.words.g_seqId = r.number;
     if (c.words.g_randnums)
@@ -24,16 +23,17 @@ void copyOldest(ClientScript& c)
 
 void GetResultData(ClientScript& c)
 {
-    if (g_qSpinResult.empty())
+    tag_SLOTS_RESULT const* r = oldestResult();
+    if (!r)
         return;
-    copyOldest(c);
-    g_qSpinResult.pop_front();
+    copyOldest(c, *r);
+    dropOldestResult();
 }
 
 void PeekResultData(ClientScript& c)
 {
-    if (!g_qSpinResult.empty())
-        copyOldest(c);
+    if (tag_SLOTS_RESULT const* r = oldestResult())
+        copyOldest(c, *r);
 }
 
 void FlushResults(ClientScript&) { FlushResultBuffer(); }

@@ -1,0 +1,18 @@
+// The machine list the server sent, as the client keeps it: look-up by id
+// and the filters a received list goes through before the client keeps it.
+#pragma once
+
+#include "slotsClientCodec.h"
+
+namespace slotsClientNS {
+
+tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId);
+// Drops entries whose code or first pack is no plain name or that have no
+// class record (one warning), and lower-cases the codes.
+void CheckMachineNames(tag_SLOTS_MCHLIST* list);
+// Drops entries without a script and art in any search directory.
+void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list);
+// The older online edition keeps only machines whose 800 x 600 art exists.
+void Wubrik5CheckMachineList();
+
+} // namespace slotsClientNS

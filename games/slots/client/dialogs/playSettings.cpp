@@ -1,0 +1,56 @@
+// The play settings of the two settings dialogs.
+#include "playSettings.h"
+
+#include "messageDialogs.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+namespace {
+
+// Option bits, three-way option, payout warning and the bool setting.
+constexpr uint32_t kPlaySettingsChange = 0x400003C0;
+
+} // namespace
+
+playSettingControls const optionsDialogControls{{{20, 3}, {17, 8}, {18, 4}}, 12, 16, 14, 8, 9, false};
+playSettingControls const prefDialogControls{{{16, 3}, {1, 4}, {0, 0}}, 18, 13, 4, 6, 3, true};
+
+playSettings readPlaySettings(playSettingControls const& ids, std::function<bool(uint32_t)> const& selected)
+{
+    auto on = [&](uint32_t ctl) { return ctl != 0 && selected(ctl); };
+    playSettings s;
+    for (auto const& bit : ids.optionBits)
+        if (on(bit.ctl))
+            s.optionBits = int16_t(s.optionBits | bit.bits);
+    s.highPay = on(ids.highPay) ? 1 : 0;
+    s.spinSpeed = on(ids.spinNone) ? 0 : on(ids.spinTwo) ? 2 : 1;
+    s.payoutWarning = on(ids.payoutWarning) ? 1 : 0;
+    s.navCollapsed = on(ids.nav) == ids.navCollapsedWhenSelected;
+    return s;
+}
+
+bool applyPlaySettings(playSettings const& s)
+{
+    g_userinfo.flags = kPlaySettingsChange;
+    g_userinfo.soundFlags = s.optionBits;
+    int16_t highPay = s.highPay;
+    if (highPay != g_userinfo.highPay && !highPayChangeAllowed())
+        highPay = g_userinfo.highPay;
+    if (highPay != g_userinfo.highPay) {
+        g_userinfo.flags |= 1;
+        g_waitflags |= wfLayout;
+        FlushResultBuffer();
+    }
+    g_userinfo.highPay = highPay;
+    g_userinfo.spinSpeed = s.spinSpeed;
+    bool const warningChanged = s.payoutWarning != g_userinfo.highPayWarning;
+    g_userinfo.highPayWarning = s.payoutWarning;
+    g_userinfo.navCollapsed = s.navCollapsed;
+    tag_SLOTS_USERINFO r = blankUserinfo(0);
+    CopyLocToUserinfo(&r, &g_userinfo);
+    clientSend(r);
+    return warningChanged;
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,103 @@
+// PLAY's evaluation and its application to the session.
+#include "machineChoice.h"
+
+#include <algorithm>
+
+#include "clientFiles.h"
+#include "floorDialog.h"
+#include "messageDialogs.h"
+#include "slotsClient.h"
+
+namespace slotsClientNS {
+
+machineDecision evaluateMachineChoice(machineChoiceInput const& in, userinfoSnapshot const& opened)
+{
+    machineDecision d;
+    d.highPay = in.highPay ? 1 : 0;
+    d.highPayBefore = opened.highPay;
+    d.stake = in.stake;
+    d.bankroll = in.bankroll;
+    d.credits = in.credits;
+    d.machineId = in.machineId;
+    d.machineShown = in.machineShown;
+    if (d.highPay != opened.highPay)
+        d.change |= ccHighPay;
+    if (in.stake != opened.denomination)
+        d.change |= ccDenomination;
+    // Raising the bankroll is allowed up to the limit or up to what it was,
+    // whichever is more.
+    if (in.bankroll > in.previousBankroll && in.bankroll > kBankrollRaiseLimit) {
+        d.verdict = machineVerdict::bankrollAboveLimit;
+        d.shownLimit = std::max(kBankrollRaiseLimit, in.previousBankroll);
+        return d;
+    }
+    if (in.bankroll != opened.bankroll)
+        d.change |= ccBankroll;
+    int64_t const cost = int64_t(in.credits) * in.stake;
+    if (in.credits <= 0 || cost <= 0 || Money::cents(cost) > in.bankroll) {
+        d.verdict = machineVerdict::creditsNotPlayable;
+        d.change |= ccCredits;
+        int64_t affordable = in.stake > 0 && !in.bankroll.negative() ? in.bankroll.inCents() / in.stake : 0;
+        d.creditsOffered = int32_t(std::min<int64_t>(affordable, kOfferedCreditsMost));
+        return d;
+    }
+    if (in.credits != opened.credit)
+        d.change |= ccCredits;
+    if (int16_t(in.machineId) != opened.machineId)
+        d.change |= ccMachine;
+    return d;
+}
+
+bool applyMachineChoice(machineDecision const& d)
+{
+    g_userinfo.highPay = d.highPay;
+    if (d.verdict == machineVerdict::creditsNotPlayable)
+        g_userinfo.flags = d.change;
+    if (d.verdict != machineVerdict::play)
+        return false;
+    // On the machine already shown the server remakes the queue for the
+    // new setting, a discard it makes only so often; another machine's
+    // choosing is counted when it is sent, and past the count the dialog
+    // stays with nothing sent.
+    if (!d.machineShown && !machineChoosingAllowed())
+        return false;
+    uint32_t change = d.change;
+    if ((change & ccHighPay) && !highPayChangeAllowed(d.machineShown)) {
+        g_userinfo.highPay = d.highPayBefore;
+        change &= ~uint32_t(ccHighPay);
+    }
+    if (change & ccHighPay) {
+        g_waitflags |= wfLayout;
+        FlushResultBuffer();
+    }
+    Money::words const bankroll = d.bankroll.toWords();
+    *g_userinfo.denomination = d.stake;
+    *g_userinfo.bankroll = bankroll.units;
+    *g_userinfo.billions = bankroll.billions;
+    *g_userinfo.credit = d.credits;
+    g_userinfo.machineId = int16_t(d.machineId);
+    if (change & ccMachine)
+        DRUVLobbyDlg::SetWhichLobbyOccurrence(0);
+    g_userinfo.flags = change;
+    if (change) {
+        g_userinfo.flags |= uiApply;
+        tag_SLOTS_USERINFO r = blankUserinfo(0);
+        CopyLocToUserinfo(&r, &g_userinfo);
+        clientSend(r);
+    }
+    if (!d.machineShown) {
+        tag_SLOTS_REQMCHARTWORK req{};
+        req.machineId = uint32_t(d.machineId);
+        req.layoutArg = uint32_t(slotsGetFileVersion(d.machineId));
+        clientSend(req);
+        g_waitflags |= wfLayout;
+    } else if (g_userinfo.highPay && g_userinfo.highPayWarning && change) {
+        CHighPayWarningDlg::open();
+    }
+    util_ShowControlBar();
+    if (g_nLastCredit)
+        *g_nLastCredit = *g_userinfo.credit;
+    return true;
+}
+
+} // namespace slotsClientNS

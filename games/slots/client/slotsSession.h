@@ -1,0 +1,55 @@
+// The state of one session with the slots game server. The client object
+// owns it and it ends with the client object, so nothing of one session
+// reaches the next.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include <mRandom.h>
+
+#include "slotsClientCodec.h"
+
+class Connection3;
+
+namespace Qor {
+class mEvHandler;
+}
+
+namespace slotsClientNS {
+
+struct SlotsSession {
+    // The connection to the game service; null until made and after release.
+    Connection3* connection = nullptr;
+    // Whether the server takes a change of high pay from this player, as its
+    // last settings record that carried high pay said; an older server never
+    // says so, and a change it may not take is not made.
+    bool highPayOffered = false;
+    // Spin results from the server, oldest first, and the number the server
+    // gives its next one; it counts from 0 on every connection.
+    std::deque<tag_SLOTS_RESULT> spinResults;
+    int32_t nextSpinResultId = 0;
+    // When the progressive jackpot display last started (ms clock).
+    uint32_t jackpotStartTime = 0;
+    // The session's random source (coin shower, ambient sounds), seeded
+    // from the clock when the session starts.
+    std::unique_ptr<Qor::mRandom> random;
+    // The machine script's input handler, which takes the display's and the
+    // navigation's events; null without a script.
+    Qor::mEvHandler* evhandler = nullptr;
+};
+
+// The running session's state, null while no session runs.
+SlotsSession* currentSession();
+// The queued spin results of the running session; an empty queue without one.
+std::deque<tag_SLOTS_RESULT> const& queuedResults();
+// The oldest queued result, null when none; dropOldestResult takes it off.
+tag_SLOTS_RESULT const* oldestResult();
+void dropOldestResult();
+
+// A value from 0 to n - 1 (n at least 1) of the session's random source, or
+// of the framework's generator without a session.
+unsigned sessionRandom(unsigned n);
+
+} // namespace slotsClientNS

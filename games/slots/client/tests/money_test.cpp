@@ -1,0 +1,104 @@
+// The client's money amount: its display texts, the wire's word pairs,
+// comparison by value and arithmetic that refuses to wrap.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "money.h"
+
+namespace money_test_unit {
+
+using slotsClientNS::Money;
+using slotsClientNS::moneyOverflow;
+
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+
+TEST(Money, GroupsPointAndDollarSign)
+{
+    struct moneyCase {
+        int64_t cents;
+        bool dollar, thousands, withCents;
+        char const* text;
+    };
+    moneyCase const cases[] = {
+        {123456789, true, true, true, "$1,234,567.89"},
+        {5, true, false, true, "$.05"},
+        {100000, false, true, false, "1,000"},
+        {1000000000, false, true, false, "10,000,000"},
+        {0, true, false, false, "$"},
+        {0, true, true, true, "$.00"},
+        {12345678, false, true, false, "123,456"},  // cents dropped, no bare point
+        {12345678, false, false, true, "123456.78"},
+        {100100100, false, true, true, "1,001,001.00"},
+        {INT64_C(123456789012345678), false, true, true, "1,234,567,890,123,456.78"},
+        {kMax, true, true, true, "$92,233,720,368,547,758.07"},
+        {-150, true, true, true, "-$1.50"},
+        {-5, true, false, true, "-$.05"},
+        {-100000000000, false, true, false, "-1,000,000,000"},
+        {kMin, true, true, true, "-$92,233,720,368,547,758.08"},
+    };
+    for (moneyCase const& c : cases)
+        EXPECT_EQ(Money::cents(c.cents).format(c.dollar, c.thousands, c.withCents), c.text) << c.cents;
+}
+
+TEST(Money, WirePairsConvertBothWays)
+{
+    struct wireCase {
+        int32_t units, billions;
+        int64_t cents;
+    };
+    wireCase const cases[] = {
+        {0, 0, 0},
+        {234567890, 1, 1234567890},
+        {-234567890, -1, -1234567890},
+        {-5, 0, -5},
+        {0, -1, -1000000000},
+        {999999999, INT32_MAX, INT64_C(2147483647999999999)},
+        {-999999999, INT32_MIN, INT64_C(-2147483648999999999)},
+    };
+    for (wireCase const& c : cases) {
+        Money m = Money::fromWords(c.units, c.billions);
+        EXPECT_EQ(m.inCents(), c.cents) << c.units << "/" << c.billions;
+        EXPECT_EQ(m.toWords(), (Money::words{c.units, c.billions})) << c.cents;
+    }
+    // A pair whose low word holds more than 10^9 cents reads as its sum and
+    // goes back in normal form.
+    EXPECT_EQ(Money::fromWords(1500000000, 0).toWords(), (Money::words{500000000, 1}));
+    EXPECT_EQ(Money::fromWords(INT32_MIN, INT32_MIN).inCents(), INT64_C(-2147483650147483648));
+    EXPECT_EQ(Money::fromWords(234567890, 1).format(true, true, true), "$12,345,678.90");
+    // Past 2^31 - 1 billions no pair holds the amount.
+    for (int64_t cents : {INT64_C(2147483648000000000), kMax, kMin, INT64_C(-2147483649000000000)})
+        EXPECT_THROW(Money::cents(cents).toWords(), moneyOverflow) << cents;
+}
+
+TEST(Money, ComparesByValueNotByWord)
+{
+    // The larger low word belongs to the smaller amount.
+    EXPECT_LT(Money::fromWords(999999999, 1), Money::fromWords(0, 2));
+    EXPECT_GT(Money::fromWords(5, 2), Money::fromWords(10, 1));
+    EXPECT_EQ(Money::fromWords(0, 1), Money::cents(1000000000));
+    EXPECT_GT(Money::cents(1000000001), Money::cents(1000000000));
+    EXPECT_LT(Money::cents(-1), Money());
+    EXPECT_LT(Money::cents(kMin), Money::cents(kMax));
+}
+
+TEST(Money, ArithmeticRefusesToOverflow)
+{
+    EXPECT_EQ(Money::cents(150) + Money::cents(250), Money::cents(400));
+    EXPECT_EQ(Money::cents(100) - Money::cents(250), Money::cents(-150));
+    EXPECT_EQ(Money::cents(25) * 4, Money::cents(100));
+    Money total = Money::cents(kMax - 1);
+    total += Money::cents(1);
+    EXPECT_EQ(total, Money::cents(kMax));
+    EXPECT_THROW(total += Money::cents(1), moneyOverflow);
+    EXPECT_EQ(total, Money::cents(kMax));  // a refused sum leaves the amount
+    EXPECT_THROW(Money::cents(kMin) - Money::cents(1), moneyOverflow);
+    EXPECT_THROW(Money::cents(0) - Money::cents(kMin), moneyOverflow);
+    EXPECT_THROW(Money::cents(kMax / 2 + 1) * 2, moneyOverflow);
+    EXPECT_THROW(Money::cents(-1) * kMin, moneyOverflow);
+    EXPECT_EQ(Money::cents(kMin / 2) * 2, Money::cents(kMin));
+}
+
+} // namespace money_test_unit
