@@ -122,7 +122,9 @@ endfunction()
 function(_qv_test_program target label sources libs)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${QV_TEST_OPT} ${QV_TEST_GNU_OPT})
-  target_precompile_headers(${target} REUSE_FROM qv_test_pch)
+  if(QV_STD_PCH)
+    target_precompile_headers(${target} REUSE_FROM qv_test_pch)
+  endif()
   target_link_libraries(${target} PRIVATE ${libs} qv_testenv qv_testkits GTest::gtest GTest::gmock GTest::gtest_main
                                           Threads::Threads)
   if(QV_TEST_BY_TEST OR target IN_LIST QV_TEST_BY_TEST_PROGRAMS)
@@ -394,6 +396,8 @@ endfunction()
 # g++ reads the whole header, which here costs as much as parsing it, and
 # behind it reports its known false bounds findings in the libraries' string
 # code: in the normal build it saved nothing, so it is on with clang only.
+# The same holds for the test programs' header (qv_test_pch): measured with
+# g++, a test unit compiled as fast without it, so the option rules both.
 # A precompiled header is usable only by compiles with the same code
 # generation settings, so each kind of target has a holder of its own, built
 # once a build: a library's code (-fPIC), a module's (hidden visibility as
@@ -417,7 +421,7 @@ set(_qv_std_pch_default OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(_qv_std_pch_default ON)
 endif()
-option(QV_STD_PCH "Library, module and program targets reuse a precompiled header of standard headers"
+option(QV_STD_PCH "Targets reuse precompiled headers: libraries, modules and programs the standard headers', test programs the test framework's"
        ${_qv_std_pch_default})
 set(QV_STD_PCH_MIN_SHARERS 4 CACHE STRING "Fewest targets that get a precompiled header for their own options")
 set(QV_STD_PCH_HEADERS <algorithm> <array> <atomic> <cctype> <cerrno> <chrono> <climits> <cmath> <cstddef>

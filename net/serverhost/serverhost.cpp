@@ -7,6 +7,7 @@
 //
 //   serverhost [--port N] Module [Module...]
 #include "Connection3.h"
+#include "commandLine.h"
 #include "vorskKeys.h"
 #include "vorskPort.h"
 
@@ -57,9 +58,14 @@ public:
     }
 };
 
+constexpr char kUsage[] =
+    "usage: serverhost [--port N] Module [Module...]\n"
+    "  Loads each server module by its plain name (Hallmoot3, Spindrel) and serves it\n"
+    "  until SIGINT or SIGTERM; settings in serverhost.pref of the preferences folder.\n"
+    "  --port N  the listening port, 0-65535 (0: any free port, printed at start)\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: serverhost [--port N] Module [Module...]\n");
-    return 2;
+    return toolcli::usage(kUsage);
 }
 
 // Outside text for a message: bytes that are not printable as \xNN.
@@ -80,6 +86,8 @@ std::string shown(const std::string& text) {
 // The command line: the port (-1: the profile's) and the module names.
 // Returns -1 when it is usable, else the exit status.
 int parseArgs(int argc, char** argv, int& port, std::vector<std::string>& names) {
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             if (!vorsk::parsePort(argv[++i], port)) {

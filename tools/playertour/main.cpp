@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "commandLine.h"
 #include "judge.h"
 #include "programs.h"
 #include "sheet.h"
@@ -23,11 +24,14 @@ using namespace playertour;
 
 namespace {
 
-int usage()
+constexpr char kUsage[] = "usage: playertour [--machines ID,ID,...|--all] [--size 800x600|1024x768]... [--offline] "
+                          "[--tables N] [--out DIR]\n"
+                          "  Plays the shipped programs as a player does and judges every machine listed;\n"
+                          "  exit 0 when every machine passed, 77 without Xvfb.\n";
+
+int usage(bool asked = false)
 {
-    std::fprintf(stderr, "usage: playertour [--machines ID,ID,...|--all] [--size 800x600|1024x768]... [--offline] "
-                         "[--tables N] [--out DIR]\n");
-    return 2;
+    return toolcli::usage(kUsage, asked);
 }
 
 bool parseMachines(std::string const& list, std::vector<int>& out)
@@ -54,6 +58,8 @@ int main(int argc, char** argv)
     base.out = "playertour-out";
     base.sourceDir = QV_SOURCE_DIR;
     std::vector<std::pair<int, int>> sizes;
+    if (toolcli::asksHelp(argc, argv))
+        return usage(true);
     for (int i = 1; i < argc; ++i) {
         std::string const a = argv[i];
         bool const hasValue = i + 1 < argc;
@@ -63,9 +69,10 @@ int main(int argc, char** argv)
         } else if (a == "--all") {
             base.all = true;
         } else if (a == "--tables" && hasValue) {
-            base.tables = std::atoi(argv[++i]);
-            if (base.tables < 1 || base.tables > 8)
+            long long tables = 0;
+            if (!toolcli::parseNumber(argv[++i], 1, 8, tables))
                 return usage();
+            base.tables = int(tables);
         } else if (a == "--offline") {
             base.offline = true;
         } else if (a == "--out" && hasValue) {

@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "commandLine.h"
 #include "dialogSheet.h"
 #include "fakeConnection3.h"
 #include "liveShot.h"
@@ -610,18 +611,20 @@ int runReplay(options const& o)
 
 int main(int argc, char** argv)
 {
+    constexpr char kUsage[] =
+        "usage: slots_harness --offline [--user NAME] [--data DIR] [--home DIR] [--seconds N] "
+        "[--record FILE] [--chat LINE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n"
+        "       slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]\n"
+        "       slots_harness --layout FILE.8030 [--art DIR] --win OUT.png\n"
+        "       slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] [--user NAME] [--play N]\n"
+        "       slots_harness --dialogs DIR [--window] | --dialog NAME --shot FILE\n";
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
     if (slotsharness::wantsDialogSheet(argc, argv))
         return slotsharness::runDialogSheet(argc, argv);
     options o;
-    if (!parse(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: slots_harness --offline [--user NAME] [--data DIR] [--home DIR] [--seconds N] "
-                     "[--record FILE] [--chat LINE]\n       slots_harness --replay FILE [--user NAME] [--data DIR]\n"
-                     "       slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]\n"
-                     "       slots_harness --layout FILE.8030 [--art DIR] --win OUT.png\n"
-                     "       slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] [--user NAME]\n");
-        return 64;
-    }
+    if (!parse(argc, argv, o))
+        return toolcli::usage(kUsage);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string home = startApp(o);
     if (home.empty())

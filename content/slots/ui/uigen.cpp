@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commandLine.h"
 #include "pngio.h"
 
 namespace {
@@ -229,10 +230,12 @@ void animCards()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: slots_uigen FOLDER\n");
-        return 2;
-    }
+    constexpr char kUsage[] = "usage: slots_uigen FOLDER\n"
+                              "  Draws the slots client's dialog, floor and animation pictures into FOLDER.\n";
+    if (toolcli::asksHelp(argc, argv))
+        return toolcli::usage(kUsage, true);
+    if (argc != 2 || toolcli::isOption(argv[1]))
+        return toolcli::usage(kUsage);
     g_dir = argv[1];
     floorPictures();
     statics();

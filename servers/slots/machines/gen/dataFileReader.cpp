@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "commandLine.h"
 #include "quotedText.h"
 
 namespace machinegen {
@@ -98,10 +99,16 @@ bool isName(const std::string& text)
 
 std::vector<const char*> dataFiles(int argc, char** argv, int outputs, int leastData, const char* usage)
 {
-    if (argc < 1 + outputs + leastData) {
-        std::fprintf(stderr, "usage: %s\n", usage);
-        std::exit(2);
-    }
+    std::string const text = std::string("usage: ") + usage + "\n";
+    if (toolcli::asksHelp(argc, argv))
+        std::exit(toolcli::usage(text.c_str(), true));
+    // Every argument is a file the build names by its full path: one
+    // written as an option is a mistake, not a file.
+    bool option = false;
+    for (int i = 1; i < argc; ++i)
+        option = option || toolcli::isOption(argv[i]);
+    if (option || argc < 1 + outputs + leastData)
+        std::exit(toolcli::usage(text.c_str()));
     return std::vector<const char*>(argv + 1 + outputs, argv + argc);
 }
 
