@@ -460,17 +460,7 @@ TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
 // screen has no width to spare and keeps its size.
 TEST_F(ListedMachines, APinnedPanelAloneWidensAWindowButNotTheFullScreen)
 {
-    navigatingSeams navigating;
-    setSeams(&navigating);
-    struct restore {
-        sessionSeams* to;
-        ~restore()
-        {
-            CSlotSprite::DeleteAll();
-            Qor::mApp::display->mode = Qor::mDisplay::modeNone;
-            setSeams(to);
-        }
-    } back{&seams};
+    navigate();
     services.onlinePlay = false;
     std::unique_ptr<char[]> block;
     ASSERT_TRUE(build(1001, block));
