@@ -183,6 +183,7 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
     EXPECT_EQ(queuedResults()[0].stops[0], 10);
     EXPECT_EQ(queuedResults()[2].stops[0], 12);
     EXPECT_EQ(g_client->state.nextSpinResultId, 3);
+    g_client->state.highPayOffered = true;
 
     tag_SLOTS_RESULT again{};
     again.number = 2;
@@ -195,7 +196,8 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
     EXPECT_EQ(listener.deletions, 1);
     EXPECT_EQ(conn.releases, 1);
 
-    // A new game in the same loaded module starts again at 0.
+    // A new game in the same loaded module starts again at 0 with an empty
+    // queue.
     testkit::FakeConnection3 second;
     testkit::FakeNetModule::connection = &second;
     ASSERT_NE(slotsGameEntry(&services, &listener), nullptr);
@@ -206,6 +208,8 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
     EXPECT_EQ(queuedResults().size(), 1u);
     EXPECT_NE(g_client, nullptr);
     EXPECT_FALSE(clientEndPending());
+    // Nor does the last server's high-pay offer carry over.
+    EXPECT_FALSE(g_client->state.highPayOffered);
     delete g_client;
 }
 

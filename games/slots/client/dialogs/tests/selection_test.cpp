@@ -501,6 +501,7 @@ TEST(SelectionMoney, PlayDecidesFromTheFieldsAlone)
         {"raised past the limit", 0, 25, B + 1, 100000, 40, 1001, V::bankrollAboveLimit, 0, B, 0},
         {"raised past a larger previous", 0, 25, 2 * B, 3 * B / 2, 40, 1001, V::bankrollAboveLimit, 0, 3 * B / 2, 0},
         {"large but not raised", 0, 25, 3 * B / 2, 2 * B, 40, 1001, V::play, ccBankroll, 0, 0},
+        {"kept above the limit", 0, 25, 2 * B, 2 * B, 40, 1001, V::play, ccBankroll, 0, 0},
         {"credits beyond the bankroll", 0, 500, 100000, 100000, 400, 1001, V::creditsNotPlayable,
          ccDenomination | ccCredits, 0, 200},
         {"no credits", 0, 25, 100000, 100000, 0, 1001, V::creditsNotPlayable, ccCredits, 0, 400},
