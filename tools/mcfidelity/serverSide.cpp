@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "allMachines.h"
 #include "Connection3.h"
-#include "gateSteering.h"
 #include "gameManager.h"
+#include "gateSteering.h"
 #include "machineFactory.h"
 #include "slotsFiles.h"
 #include "slotsPlayer.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "rowJson.h"
 #include "slotsRandom.h"

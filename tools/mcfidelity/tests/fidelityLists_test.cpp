@@ -11,6 +11,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "allMachines.h"
 #include "gateLists.h"
 #include "layoutDump.h"
 #include "machineFactory.h"

@@ -6,6 +6,7 @@
 #include <bit>
 #include <set>
 
+#include "allMachines.h"
 #include "fidelity.h"
 #include "gateSteering.h"
 #include "machineFactory.h"

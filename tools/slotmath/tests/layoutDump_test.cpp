@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "allMachines.h"
 #include "layoutDump.h"
 #include "layoutRows.h"
 #include "machineFactory.h"

@@ -4,9 +4,10 @@
 // band keep their measured figures.
 #include <gtest/gtest.h>
 
-#include "testSamples.h"
+#include "allMachines.h"
 #include "linePayMath.h"
 #include "machineFactory.h"
+#include "testSamples.h"
 
 namespace linePayMath_test_unit {
 

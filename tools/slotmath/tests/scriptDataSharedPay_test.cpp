@@ -5,6 +5,7 @@
 // other slotmath tests: the rule engine's names meet the video engine's.
 #include <gtest/gtest.h>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "payRules.h"
 #include "scriptData.h"

@@ -6,17 +6,18 @@
 // module reads.
 #include <gtest/gtest.h>
 
+#include "allMachines.h"
+#include "linePayEngine.h"
 #include "machineFactory.h"
-#include "scriptData.h"
 #include "scatterPrize.h"
+#include "scriptData.h"
+#include "scriptDataLinePay.h"
 #include "scriptDataVideo.h"
 #include "scriptDataVideo2.h"
-#include "scriptDataLinePay.h"
-#include "linePayEngine.h"
 #include "sourceConstants.h"
 #include "spinGroups.h"
-#include "video1ScriptTables.h"
 #include "v2Lines.h"
+#include "video1ScriptTables.h"
 #include "video2Data.h"
 #include "videoData.h"
 

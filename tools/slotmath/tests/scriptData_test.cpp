@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "allMachines.h"
 #include "classicMachine.h"
 #include "machineFactory.h"
 #include "scriptData.h"

@@ -7,14 +7,15 @@
 #include <cctype>
 #include <set>
 
+#include "allMachines.h"
 #include "layoutRows.h"
 #include "machineFactory.h"
 #include "machineList.h"
 #include "scriptData.h"
-#include "videoMath.h"
 #include "slotsRandom.h"
 #include "sourceConstants.h"
 #include "stopChances.h"
+#include "videoMath.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "sharedPayMath.h"
 #include "sideBySide.h"

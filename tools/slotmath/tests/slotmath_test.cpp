@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "testSamples.h"
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "slotmathCore.h"
 #include "spinGlobals.h"
+#include "testSamples.h"
 
 namespace slotmath_test_unit {
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "allMachines.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
 

@@ -3,8 +3,9 @@
 // simulated return inside the band the machines are tuned to.
 #include <gtest/gtest.h>
 
-#include "testSamples.h"
+#include "allMachines.h"
 #include "machineFactory.h"
+#include "testSamples.h"
 #include "video2Machine.h"
 #include "video2Math.h"
 #include "videoFamily.h"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "testSamples.h"
 #include "videoFamily.h"

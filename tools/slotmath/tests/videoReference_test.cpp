@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "sharedPayMath.h"
 #include "testSamples.h"

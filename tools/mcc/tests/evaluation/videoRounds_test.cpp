@@ -6,6 +6,7 @@
 // its own results and put at the head of the player's queue.
 #include <random>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "mccKit.h"
 #include "recordingConnection.h"

@@ -10,6 +10,7 @@
 
 #include "../../../tests/recordingConnection.h"
 #include "../../../tests/slotsTestKit.h"
+#include "allMachines.h"
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "slotsPlayer.h"

@@ -8,6 +8,7 @@
 
 #include "../../../tests/recordingConnection.h"
 #include "../../../tests/slotsTestKit.h"
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "resultStreams.h"
 #include "slotsPlayer.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../../tests/recordingConnection.h"
+#include "allMachines.h"
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "slotsFiles.h"
