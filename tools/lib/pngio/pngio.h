@@ -1,5 +1,5 @@
-// pngio.h - reading and writing PNG files through libpng, for suitool and
-// its tests.
+// pngio.h - reading and writing PNG files through libpng, for the content
+// tools, the demo kit and the golden-picture tests.
 #pragma once
 
 #include <cstdint>
