@@ -9,7 +9,7 @@
 #include "allMachines.h"
 #include "machineFactory.h"
 #include "mccKit.h"
-#include "recordingConnection.h"
+#include "clientConnection.h"
 #include "scriptData.h"
 #include "slotsPlayer.h"
 #include "slotsTestKit.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../../tests/recordingConnection.h"
+#include "../../../tests/clientConnection.h"
 #include "../../../tests/slotsTestKit.h"
 #include "allMachines.h"
 #include "gameManager.h"

@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "../../../tests/recordingConnection.h"
+#include "../../../tests/clientConnection.h"
 #include "../../../tests/slotsTestKit.h"
 #include "allMachines.h"
 #include "machineFactory.h"

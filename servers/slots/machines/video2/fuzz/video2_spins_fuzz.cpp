@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../../../tests/recordingConnection.h"
+#include "../../../tests/clientConnection.h"
 #include "allMachines.h"
 #include "gameManager.h"
 #include "machineFactory.h"
