@@ -17,6 +17,7 @@
 #include "srvEnv.h"
 
 using namespace slotstest;
+using namespace QV_SERVER_NS;
 
 namespace {
 
