@@ -1,18 +1,8 @@
 #include "machineFactory.h"
 
-#include <array>
 #include <map>
 
 #include "srvEnv.h"
-
-namespace QV_SERVER_NS {
-// Registration functions of the machine library.
-void registerClassicMachines();
-void registerSharedPayMachines();
-void registerVideo1Machines();
-void registerVideo2Machines();
-void registerLinePayMachines();
-} // namespace QV_SERVER_NS
 
 namespace QV_SERVER_NS {
 
@@ -23,11 +13,6 @@ std::map<uint32_t, machineMaker>& table()
     static std::map<uint32_t, machineMaker> makers;
     return makers;
 }
-
-// Each machine family adds its registration function here.
-constexpr std::array<void (*)(), 5> kFamilies = {registerClassicMachines, registerSharedPayMachines,
-                                                  registerVideo1Machines,
-                                                  registerVideo2Machines, registerLinePayMachines};
 
 } // namespace
 
@@ -59,12 +44,6 @@ std::unique_ptr<SlotsMachine> machineFactory::create(uint32_t id)
         return nullptr;
     }
     return make();
-}
-
-void registerAllMachines()
-{
-    for (auto family : kFamilies)
-        family();
 }
 
 } // namespace QV_SERVER_NS

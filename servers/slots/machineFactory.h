@@ -30,7 +30,4 @@ public:
     static std::unique_ptr<SlotsMachine> create(uint32_t id);
 };
 
-// Registers every machine family the server carries.
-void registerAllMachines();
-
 } // namespace QV_SERVER_NS

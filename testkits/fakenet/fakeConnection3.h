@@ -3,15 +3,20 @@
 // program handed to connect() and kept as frame bytes; frames the test
 // delivers are decoded through the same codec and handed to the program's
 // listener, as the library would. The block of a record whose handler
-// returned 0 is left to the program. A module object whose "newConnection3"
-// gives the test's connection stands in for the library.
+// returned 0 is left to the program. A server's test hands the connection
+// the server's codec at construction, as the library holds it for a
+// connection the server accepted, and reads back what the server sent by
+// record type. A module object whose "newConnection3" gives the test's
+// connection stands in for the library.
 #ifndef QV_TESTKITS_FAKECONNECTION3_H
 #define QV_TESTKITS_FAKECONNECTION3_H
 
 #include <Connection3.h>
 #include <MessageFactory.h>
 #include <mModule.h>
+#include <messageIds.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,8 +29,17 @@ public:
     struct frame {
         unsigned long id;
         std::string bytes;
+        unsigned long routingId = 0;
+        bool toConnection = false;  // sent with the send that names no routing id
     };
-    virtual ~FakeConnection3() = default;
+    explicit FakeConnection3(MessageCodec* c = nullptr) : codec(c) {}
+    FakeConnection3(FakeConnection3 const&) = delete;
+    FakeConnection3& operator=(FakeConnection3 const&) = delete;
+    virtual ~FakeConnection3()
+    {
+        for (void* block : decoded)
+            codec->releaseMessage(block);
+    }
 
     // Callbacks the connection makes, as the library's poll would.
     void succeed(unsigned long id = 7)
@@ -75,6 +89,27 @@ public:
             n += f.id == id;
         return n;
     }
+    template <uint32_t N>
+    size_t count(qvMsgId<N> id) const
+    {
+        return count(id.wire);
+    }
+    // The i-th record of its type sent, decoded through the codec (kept by
+    // the connection), or null.
+    template <typename Record>
+    Record* get(size_t i = 0)
+    {
+        std::string bytes = bytesOf(qvIdOf<Record>.wire, i);
+        if (bytes.empty() || !codec)
+            return nullptr;
+        unsigned long id = 0;
+        void* block = codec->decodeMessage(&bytes, &id);
+        if (!block)
+            return nullptr;
+        decoded.push_back(block);
+        return static_cast<Record*>(block);
+    }
+    void clear() { sent.clear(); }
     // The bytes of the i-th frame sent with the id ("" when none).
     std::string bytesOf(unsigned long id, size_t i = 0) const
     {
@@ -103,18 +138,22 @@ public:
             delete text;
         return 1;
     }
-    int sendMessage(unsigned long id, void* record) override { return keep(id, record); }
-    int sendMessage(unsigned long id, void* record, unsigned long) override { return keep(id, record); }
+    int sendMessage(unsigned long id, void* record) override { return keep(id, record, 0, true); }
+    int sendMessage(unsigned long id, void* record, unsigned long routingId) override
+    {
+        return keep(id, record, routingId, false);
+    }
     // Bytes the program made itself: kept as they are; the program frees them.
-    int sendEncoded(unsigned long id, void*, std::string const& bytes, unsigned long) override
+    int sendEncoded(unsigned long id, void*, std::string const& bytes, unsigned long routingId) override
     {
         ++sentAsBytes;
-        sent.push_back(frame{id, bytes});
+        sent.push_back(frame{id, bytes, routingId, false});
         return 1;
     }
-    bool isTrusted() override { return false; }
+    bool isTrusted() override { return trusted; }
     void setName(char const* n) override { name = n ? n : ""; }
     void setKey(char const* k) override { key = k ? k : ""; }
+    void setFrameLimit(unsigned long bytes) override { frameLimit = bytes; }
 
     std::vector<frame> sent;
     std::vector<std::string> texts;
@@ -124,12 +163,18 @@ public:
     MessageListener3* messages = nullptr;
     unsigned long connId = 0;
     int connects = 0, disconnects = 0, releases = 0;
+    // Whether the peer proved a server key, as the library would report it.
+    bool trusted = false;
+    // The cap the program last set; a new client's starts at the login cap.
+    unsigned long frameLimit = vorskLoginFrameLimit;
     // Records handed over whole, which the library encodes (and frees) itself,
     // and records handed over as the program's own bytes.
     int sentAsRecords = 0, sentAsBytes = 0;
 
 private:
-    int keep(unsigned long id, void* record)
+    std::vector<void*> decoded;
+
+    int keep(unsigned long id, void* record, unsigned long routingId, bool toConnection)
     {
         ++sentAsRecords;
         if (!codec)
@@ -137,7 +182,7 @@ private:
         std::unique_ptr<std::string> bytes(codec->encodeMessage(record, id));
         if (!bytes)
             return 0;
-        sent.push_back(frame{id, *bytes});
+        sent.push_back(frame{id, *bytes, routingId, toConnection});
         return 1;
     }
 };

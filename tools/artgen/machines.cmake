@@ -4,13 +4,13 @@
 # archives. The sanitizer build draws a sample only: a machine of every
 # family and pack.
 add_library(artgen_machines_core STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/machinesJson.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesPlan.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/machinesPlan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/machinesDraw.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesMotif.cpp
   ${CMAKE_CURRENT_LIST_DIR}/machinesRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/machinesPayTable.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesFloor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/machinesPayPages.cpp)
 target_include_directories(artgen_machines_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(artgen_machines_core PUBLIC slots_client_core Qorva21)
+target_link_libraries(artgen_machines_core PUBLIC artgen_machines_json slots_client_core Qorva21)
 
 target_link_libraries(artgen PRIVATE artgen_machines_core)
 
@@ -43,9 +43,6 @@ set_tests_properties(slotsclient_machine_art PROPERTIES LABELS "slotsclient;mach
 
 file(GLOB _art_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tests/machines*_test.cpp)
 _qv_test_program(artgen_machines_tests slotsclient "${_art_tests}" "artgen_machines_core")
-
-qv_add_fuzzer(NAME artgen_machines_json_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/artgen_machines_json_fuzz.cpp
-  LIBS artgen_machines_core)
 
 # Every listed machine's art plan, from the server's own layouts and rules:
 # symbols drawn as what they are, names on the machines, no entry numbers.

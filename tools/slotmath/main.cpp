@@ -17,14 +17,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "allMachines.h"
 #include "commandLine.h"
 #include "driverCheck.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
 #include "mSafeSave.h"
+#include "scriptDataCommand.h"
 #include "sharedPayMachine.h"
 #include "sharedPayMath.h"
-#include "scriptDataCommand.h"
 #include "sideBySide.h"
 #include "slotmathCore.h"
 #include "stopChances.h"

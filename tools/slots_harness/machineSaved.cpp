@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "machinePlay.h"
 #include "playerFile.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "../tests/recordingConnection.h"
+#include "../tests/clientConnection.h"
 #include "../tests/testMachine.h"
 #include "machineFactory.h"
 #include "slotsFiles.h"
@@ -17,6 +17,7 @@
 #include "srvEnv.h"
 
 using namespace slotstest;
+using namespace QV_SERVER_NS;
 
 namespace {
 

@@ -15,8 +15,9 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "machineFactory.h"
+#include "allMachines.h"
 #include "leaverSaves.h"
+#include "machineFactory.h"
 #include "moneyJournal.h"
 #include "progressiveJackpot.h"
 #include "resultStreams.h"

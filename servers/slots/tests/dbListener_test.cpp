@@ -1,7 +1,7 @@
 // The database link: one connection object taken and never used, chat
 // levels queued as encoded messages, the queue's bound, and the release.
 #include "dbListener.h"
-#include "recordingConnection.h"
+#include "clientConnection.h"
 #include "slotsTestKit.h"
 
 namespace dbListener_test_unit {

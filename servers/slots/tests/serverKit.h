@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "machineFactory.h"
-#include "recordingConnection.h"
+#include "clientConnection.h"
 #include "slotsDataBits.h"
 #include "slotsServer.h"
 #include "slotsTestKit.h"

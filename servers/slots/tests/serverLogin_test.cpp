@@ -69,7 +69,7 @@ TEST_F(Login, LoginsWithoutTheirReservationAreRefused)
         EXPECT_TRUE(err->fatal) << c.what;
         EXPECT_EQ(find("Ann")->getConnection(), nullptr) << c.what;
         EXPECT_EQ(conn->count(slotsMsg::SlotsJoinGroup), 0u) << c.what;
-        EXPECT_EQ(conn->frameLimit, recordingConnection::kLoginFrameCap) << c.what;
+        EXPECT_EQ(conn->frameLimit, vorskLoginFrameLimit) << c.what;
         tick(5000);
         EXPECT_EQ(conn->releases, 1) << c.what;
         EXPECT_EQ(userQueue::find(conn, 0), nullptr) << c.what;
@@ -108,7 +108,7 @@ TEST_F(Login, GuestsGetFreeNumberedNames)
     login(b, "x", "", "");
     EXPECT_TRUE(b->get<tag_SLOTS_ERROR>()->fatal);
     EXPECT_STREQ(b->get<tag_SLOTS_ERROR>()->text, "Fatal Server Error: Unable to add guest user.");
-    EXPECT_EQ(b->frameLimit, recordingConnection::kLoginFrameCap);
+    EXPECT_EQ(b->frameLimit, vorskLoginFrameLimit);
     EXPECT_EQ(guestNumber, 13u);
     EXPECT_TRUE(logHas("WARNING: Guest name creation failed once."));
     guestNumber = 4294967295u;

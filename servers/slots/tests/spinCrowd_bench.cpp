@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "allMachines.h"
 #include "cpuClock.h"
 #include "encodingConnection.h"
 #include "gameManager.h"

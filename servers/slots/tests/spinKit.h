@@ -3,7 +3,7 @@
 #pragma once
 
 #include "machineFactory.h"
-#include "recordingConnection.h"
+#include "clientConnection.h"
 #include "slotsPlayer.h"
 #include "slotsTestKit.h"
 #include "testMachine.h"

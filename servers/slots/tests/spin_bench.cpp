@@ -9,7 +9,7 @@
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "moneyJournal.h"
-#include "recordingConnection.h"
+#include "clientConnection.h"
 #include "resultStreams.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"

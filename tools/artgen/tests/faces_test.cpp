@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "allMachines.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
 #include "machinesJson.h"

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "allMachines.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
 #include "machinesFloor.h"

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "allMachines.h"
 #include "classicMachine.h"
 #include "layoutDump.h"
 #include "machineFactory.h"

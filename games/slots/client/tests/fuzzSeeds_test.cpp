@@ -39,7 +39,7 @@ std::vector<fs::path> seedsIn(std::string const& dir)
 }
 
 std::string const kBuiltinsSeeds = std::string(SLOTS_CLIENT_SOURCE) + "/fuzz/slots_builtins_fuzz_corpus";
-std::string const kVmSeeds = std::string(SLOTS_CLIENT_SOURCE) + "/script/fuzz/vm_fuzz_corpus";
+std::string const kVmSeeds = std::string(SLOTS_SCRIPT_FUZZ) + "/vm_fuzz_corpus";
 
 // The built-ins a built-ins seed calls, in order.
 std::vector<std::string> callsOf(std::vector<std::uint8_t> const& seed)

@@ -405,4 +405,7 @@ inline bool allCarry(const uint32_t* s, uint32_t bit)
     return (s[0] & bit) && (s[1] & bit) && (s[2] & bit) && (s[3] & bit) && (s[4] & bit);
 }
 
+// Adds every first-series video machine to the machine factory.
+void registerVideo1Machines();
+
 } // namespace QV_SERVER_NS

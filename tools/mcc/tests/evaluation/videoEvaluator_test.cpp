@@ -12,6 +12,7 @@
 #include <random>
 #include <stdlib.h>
 
+#include "allMachines.h"
 #include "evalWords.h"
 #include "machineFactory.h"
 #include "mccKit.h"
@@ -20,8 +21,8 @@
 #include "scriptDataVideo.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
-#include "srvEnv.h"
 #include "spinGlobals.h"
+#include "srvEnv.h"
 #include "testSamples.h"
 #include "videoEngine.h"
 

@@ -6,9 +6,10 @@
 // its own results and put at the head of the player's queue.
 #include <random>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "mccKit.h"
-#include "recordingConnection.h"
+#include "clientConnection.h"
 #include "scriptData.h"
 #include "slotsPlayer.h"
 #include "slotsTestKit.h"

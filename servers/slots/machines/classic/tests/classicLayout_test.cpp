@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "allMachines.h"
 #include "classicMachine.h"
 #include "machineFactory.h"
 #include "slotsRandom.h"

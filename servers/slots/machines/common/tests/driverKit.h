@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "../../../tests/recordingConnection.h"
+#include "../../../tests/clientConnection.h"
 #include "../../../tests/slotsTestKit.h"
+#include "allMachines.h"
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "slotsPlayer.h"

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "allMachines.h"
 #include "layoutRows.h"
 #include "machineFactory.h"
 #include "machineList.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "spinGlobals.h"
 #include "video2Data.h"

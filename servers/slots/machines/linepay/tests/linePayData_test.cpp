@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "allMachines.h"
 #include "linePayIds.h"
 #include "machineFactory.h"
 #include "slotsRandom.h"

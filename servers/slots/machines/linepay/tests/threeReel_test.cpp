@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "allMachines.h"
 #include "druvMachines.h"
 #include "machineFactory.h"
 #include "shownKit.h"

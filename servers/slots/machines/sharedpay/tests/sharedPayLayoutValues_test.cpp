@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "../../../tests/slotsTestKit.h"
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "progressiveJackpot.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
 #include "spinGlobals.h"
 #include "startTimes.h"
-#include "../../../tests/slotsTestKit.h"
 
 namespace sharedPayLayoutValues_test_unit {
 

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "../../../tests/slotsTestKit.h"
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "progressiveJackpot.h"
 #include "sharedPayMachine.h"
@@ -13,7 +15,6 @@
 #include "spinGlobals.h"
 #include "srvEnv.h"
 #include "startTimes.h"
-#include "../../../tests/slotsTestKit.h"
 
 namespace sharedPayMachine_test_unit {
 

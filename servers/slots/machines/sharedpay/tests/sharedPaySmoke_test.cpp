@@ -5,11 +5,12 @@
 // Bets the machine does not take are refused before anything is charged.
 #include <set>
 
-#include "testSamples.h"
+#include "../../../tests/spinKit.h"
+#include "allMachines.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
 #include "spinGlobals.h"
-#include "../../../tests/spinKit.h"
+#include "testSamples.h"
 
 namespace sharedPaySmoke_test_unit {
 

@@ -6,8 +6,9 @@
 
 #include <deque>
 
-#include "../../../tests/recordingConnection.h"
+#include "../../../tests/clientConnection.h"
 #include "../../../tests/slotsTestKit.h"
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "resultStreams.h"
 #include "slotsPlayer.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../../common/tests/driverKit.h"
+#include "allMachines.h"
 #include "video1Machines.h"
 #include "videoData.h"
 #include "videoWindow.h"

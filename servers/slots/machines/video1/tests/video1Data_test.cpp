@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "videoFamily.h"
 

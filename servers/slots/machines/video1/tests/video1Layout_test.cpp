@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../../../tests/slotsTestKit.h"
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "progressiveJackpot.h"
 #include "video1Machines.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../common/tests/benchKit.h"
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "spinGlobals.h"
 #include "videoEngine.h"

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../../../tests/slotsTestKit.h"
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "slotsFiles.h"
 #include "video1Machines.h"

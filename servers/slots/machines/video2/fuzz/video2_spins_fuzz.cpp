@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "../../../tests/recordingConnection.h"
+#include "../../../tests/clientConnection.h"
+#include "allMachines.h"
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "slotsFiles.h"
@@ -16,6 +17,7 @@
 #include "srvEnv.h"
 
 using namespace slotstest;
+using namespace QV_SERVER_NS;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "v2Window.h"
 

@@ -3,6 +3,7 @@
 // tops, and a steered top result that shows the top combination.
 #include <gtest/gtest.h>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"

@@ -2,6 +2,7 @@
 // sizes and one reel record per reel holding exactly that reel's stops.
 #include <gtest/gtest.h>
 
+#include "allMachines.h"
 #include "machineFactory.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"

@@ -1,0 +1,35 @@
+# Configures the two-layer fixture (tests/layers) once a case: the clean tree
+# configures, an upward link (through a middle target) and a source compiled
+# by path from another folder each stop the configure, naming the breach.
+# Run with -DLAYERS=<QvLayers.cmake> -DWORK=<scratch folder>.
+cmake_minimum_required(VERSION 3.20)
+set(_fixture ${CMAKE_CURRENT_LIST_DIR}/layers)
+# case | configure succeeds | text the failure names
+set(_cases
+  "clean|1|"
+  "upward|0|low links high of high, above it: low -> middle -> high"
+  "bypath|0|low (low) compiles high/high.c of another folder")
+set(_failed "")
+foreach(_case IN LISTS _cases)
+  string(REPLACE "|" ";" _fields "${_case}")
+  list(GET _fields 0 _name)
+  list(GET _fields 1 _ok)
+  list(GET _fields 2 _text)
+  file(REMOVE_RECURSE ${WORK}/${_name})
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${_fixture} -B ${WORK}/${_name} -DQV_LAYERS=${LAYERS} -DCASE=${_name}
+                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+  string(REGEX REPLACE "[ \t\r\n]+" " " _said "${_out}${_err}")
+  if(_ok AND NOT _rc EQUAL 0)
+    string(APPEND _failed "\n${_name}: the configure failed: ${_said}")
+  elseif(NOT _ok AND _rc EQUAL 0)
+    string(APPEND _failed "\n${_name}: the configure passed the breach")
+  elseif(NOT _ok)
+    string(FIND "${_said}" "${_text}" _at)
+    if(_at EQUAL -1)
+      string(APPEND _failed "\n${_name}: the failure does not say \"${_text}\": ${_said}")
+    endif()
+  endif()
+endforeach()
+if(_failed)
+  message(FATAL_ERROR "${_failed}")
+endif()

@@ -1,0 +1,147 @@
+// The roles `slotmath layout --json` gives symbol bits, checked against what
+// each machine's rules say (the expected values read from the rule sources
+// and data files, not from the probe's output).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "allMachines.h"
+#include "layoutDump.h"
+#include "machineFactory.h"
+
+namespace {
+
+struct roleCase {
+    uint32_t machine;
+    uint32_t mask;
+    const char* role;
+    int times;  // a wild's multiplier, 0 for none
+    int bars;
+};
+
+// 1011: two wilds, 0x40 and 0x80, each standing for every symbol.
+// 1021: the wild 0x40 doubles what it completes; any bar 0x38 over 0x8 (10),
+//       0x10 (20), 0x20 (30); any seven 0x7.
+// 8104: every picture is a low and a high bit; 0x410 the wild pair, no
+//       multiplying; 0x451 the top pair; bars 0x492, 0x514, 0x618 under
+//       the any-bar 0x79E; 0x20 the second blank.
+// 1004: the wild 0x40; any bar 0x78 over 0x48 (10), 0x50 (25), 0x60 (40);
+//       any seven 0x47.
+// 4017: 0x2 pays as a count scatter; 0x1 five times is the top line; its
+//       data's 380x5 row is the any bar over 0x80 (100), 0x100 (150),
+//       0x200 (200).
+// 2010: its rulebook's wild 0x08 multiplies by 5; 0x1F over 0x1 (10), 0x2
+//       (20), 0x4 (30) is the any bar, 0x78 over 0x10-0x40 the any seven.
+// 4017: runs of 0x8, 0x10, 0x20 or their mix on a line that pays nothing
+//       open its feature prize (its second table): bonus, not sevens.
+// 4021: likewise 0x2, 0x8 and 0x200 (its second table's 0x20A mix).
+// 3001: the wild 0x2 joins the rows of 0x4 to 0x400; the coin 0x10000
+//       and the bag 0x8000 pay off the line.
+// 6007: 0x1 is the top row and the title says nines; 0x70 mixes 0x10
+//       (300), 0x20 (200), 0x40 (100).
+// 7001: five 0x40 is its highest row (4000); its sub-game symbols
+//       0x80-0x800, which open the meters, are on no row.
+const roleCase kCases[] = {
+    {1011, 0x40, "wild", 0, 0},  {1011, 0x80, "wild", 0, 0},   {1011, 0x10000000, "blank", 0, 0},
+    {1021, 0x40, "wild", 2, 0},  {1021, 0x8, "bar", 0, 1},     {1021, 0x10, "bar", 0, 2},
+    {1021, 0x20, "bar", 0, 3},   {1021, 0x2, "seven", 0, 0},   {8104, 0x10, "wild", 0, 0},
+    {8104, 0x400, "wild", 0, 0}, {8104, 0x20, "blank", 0, 0},  {8104, 0x2, "bar", 0, 1},
+    {8104, 0x80, "bar", 0, 1},   {8104, 0x4, "bar", 0, 2},     {8104, 0x100, "bar", 0, 2},
+    {8104, 0x8, "bar", 0, 3},    {8104, 0x200, "bar", 0, 3},   {1004, 0x40, "wild", 0, 0},
+    {1004, 0x8, "bar", 0, 1},    {1004, 0x10, "bar", 0, 2},    {1004, 0x20, "bar", 0, 3},
+    {1004, 0x2, "seven", 0, 0},  {4017, 0x2, "scatter", 0, 0}, {4017, 0x1, "top", 0, 0},
+    {2010, 0x8, "wild", 5, 0},   {2010, 0x1, "bar", 0, 1},     {2010, 0x4, "bar", 0, 3},
+    {2010, 0x40, "seven", 0, 0}, {4017, 0x80, "bar", 0, 1},    {4017, 0x200, "bar", 0, 3},
+    {4017, 0x8, "bonus", 0, 0},  {4017, 0x10, "bonus", 0, 0},  {4017, 0x20, "bonus", 0, 0},
+    {4021, 0x2, "bonus", 0, 0},  {4021, 0x8, "bonus", 0, 0},   {4021, 0x200, "bonus", 0, 0},
+    {4021, 0x4, "scatter", 0, 0}, {3001, 0x2, "wild", 0, 0},   {3001, 0x10000, "scatter", 0, 0},
+    {3001, 0x8000, "scatter", 0, 0}, {6007, 0x1, "nine", 0, 0}, {6007, 0x10, "bar", 0, 3},
+    {6007, 0x40, "bar", 0, 1},   {7001, 0x40, "top", 0, 0},    {7001, 0x80, "scatter", 0, 0},
+    {7001, 0x800, "scatter", 0, 0}, {2050, 0x1, "wild", 0, 0},    {2050, 0x2, "top", 0, 0},
+    {2050, 0x4, "symbol", 0, 0},  {7003, 0x1, "wild", 0, 0},     {7003, 0x2, "top", 0, 0},
+    {7003, 0x400, "symbol", 0, 0},
+};
+
+const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& roles, uint32_t mask)
+{
+    for (const slotmath::symbolRole& r : roles)
+        if (r.mask == mask)
+            return &r;
+    return nullptr;
+}
+
+class SymbolRoles : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { QV_SERVER_NS::registerAllMachines(); }
+};
+
+TEST_F(SymbolRoles, BitsPlayTheRolesTheirRulesGiveThem)
+{
+    for (const roleCase& c : kCases) {
+        SCOPED_TRACE("machine " + std::to_string(c.machine) + " mask " + std::to_string(c.mask));
+        std::vector<slotmath::symbolRole> roles;
+        std::string why;
+        ASSERT_TRUE(slotmath::machineSymbolRoles(c.machine, roles, why)) << why;
+        const slotmath::symbolRole* r = roleOf(roles, c.mask);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->role, c.role);
+        EXPECT_EQ(r->times, c.times);
+        EXPECT_EQ(r->bars, c.bars);
+    }
+}
+
+// Double-height symbols reach the row their machine's rules read them from:
+// 1022's bars 0x4, 0x10, 0x40 cover the blank before them (they count on
+// the line from the row below); 1017's families (0x10; 0x20 read from the
+// row above, 0x40 from the row below); 1001's 0x10 counts from the row
+// below, 1024's 0x10 from the row above. Single-height bits reach nowhere.
+TEST_F(SymbolRoles, TallSymbolsReachTheRowTheirRulesReadThemFrom)
+{
+    const struct {
+        uint32_t machine, mask;
+        int reach;
+    } cases[] = {{1022, 0x4, 1},  {1022, 0x10, 1}, {1022, 0x40, 1}, {1022, 0x2, 0}, {1022, 0x100, 0},
+                 {1017, 0x40, 1}, {1017, 0x20, -1}, {1017, 0x10, 0}, {1017, 0x200, 1}, {1017, 0x800, -1},
+                 {1001, 0x8, 0},  {1001, 0x10, 1}, {1024, 0x10, -1}, {1024, 0x4, 0}};
+    for (const auto& c : cases) {
+        std::vector<slotmath::symbolRole> roles;
+        std::string why;
+        ASSERT_TRUE(slotmath::machineSymbolRoles(c.machine, roles, why)) << why;
+        const slotmath::symbolRole* r = roleOf(roles, c.mask);
+        ASSERT_NE(r, nullptr) << c.machine << " " << c.mask;
+        EXPECT_EQ(r->reach, c.reach) << c.machine << " mask " << c.mask;
+    }
+}
+
+// A twin bit that the client draws alike plays alike: 8104's 0x40 and 0x1.
+TEST_F(SymbolRoles, TwinBitsShareTheirRoleAndRank)
+{
+    std::vector<slotmath::symbolRole> roles;
+    std::string why;
+    ASSERT_TRUE(slotmath::machineSymbolRoles(8104, roles, why)) << why;
+    const slotmath::symbolRole *low = roleOf(roles, 0x1), *high = roleOf(roles, 0x40);
+    ASSERT_TRUE(low && high);
+    EXPECT_EQ(low->role, high->role);
+    EXPECT_NE(low->role, "symbol");
+    EXPECT_EQ(low->rank, high->rank);
+}
+
+// Every listed machine's wild, where it has one, is a single bit that is not
+// the blank, and every strip bit has a role.
+TEST_F(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
+{
+    for (uint32_t id : slotmath::listedMachineIds()) {
+        std::vector<slotmath::symbolRole> roles;
+        std::string why;
+        ASSERT_TRUE(slotmath::machineSymbolRoles(id, roles, why)) << why;
+        EXPECT_FALSE(roles.empty()) << id;
+        for (const slotmath::symbolRole& r : roles) {
+            EXPECT_FALSE(r.role.empty()) << id;
+            if (r.role == "wild") {
+                EXPECT_NE(r.mask, 0x10000000u) << id;
+            }
+        }
+    }
+}
+
+} // namespace
