@@ -96,5 +96,11 @@ run mcc 2 err "^usage: " --jobs 0 -o "$dir/x.mcb" "$dir/x.mcs"
 run mcbrun 2 err "^usage: " "$dir/x.mcb" --event 3:abc
 run mcbrun 2 err "^usage: " "$dir/x.mcb" --advance -5
 run mcbrun 2 err "^usage: " --machine 1001 --spins 1e3
+run playertour 2 err "^usage: " --tables 3x
+run playertour 2 err "^usage: " --tables 0
+# The table generators take file paths the build writes out in full: an
+# argument written as an option is a mistake, never a file to read.
+run classicgen 2 err "^usage: " "$dir/t.h" "$dir/t.cpp" --strict
+[ -e "$dir/t.h" ] && fail "classicgen: wrote its tables for a command line it refused"
 
 [ $failures -eq 0 ]
