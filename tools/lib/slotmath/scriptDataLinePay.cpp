@@ -25,6 +25,9 @@ using namespace QV_SERVER_NS;
 struct lineModule {
     uint32_t id;
     const char* file;
+    // Every player's bets fill the machine's meter, so the server's money
+    // can say the meter went off: the module keeps a `fuseResync()`.
+    bool sharedMeter = false;
 };
 
 // The server source each machine is played by: two-way machines first.
@@ -33,7 +36,7 @@ constexpr lineModule kTwoWay[] = {
     {8010, "sprotalMachine"},  {8011, "quimboMachine"},  {8012, "grovMachine"},  {8013, "tandevoxMachine"},
 };
 constexpr lineModule kLinePay[] = {
-    {8014, "spavelnMachine"},   {8015, "noskretMachine"}, {8016, "plukMachine"},    {8017, "nibzMachine"},
+    {8014, "spavelnMachine"},   {8015, "noskretMachine"}, {8016, "plukMachine", true},    {8017, "nibzMachine"},
     {8018, "keldripMachine"},   {8019, "vuskoMachine"},   {8020, "dorpatinkMachine"}, {8021, "vreltomMachine"},
     {8022, "blismoMachine"},    {8023, "wevorkaMachine"}, {8024, "qybMachine"},     {8025, "brondivaxMachine"},
     {8026, "uvqMachine"},       {8027, "pimmrotMachine"}, {8028, "vrit34Machine"},  {8029, "gwvMachine"},
@@ -133,10 +136,10 @@ bool linePaySource(uint32_t machineId, std::string& source, std::string& why)
     if (!linePayClientBonus(machineId))
         s += "include \"machines/linepay/noClientBonus.mcs\";\n";
     s += "void machinePayout(int words[]) { payout" + std::to_string(d.id) + "(words); }\n";
-    // 8016's meter is filled by every player: the server's money, sent after
-    // each fuse, tells the client its fuse went off.
+    // A shared meter is filled by every player: the server's money, sent
+    // after each fuse, tells the client its fuse went off.
     if (family == "linepay")
-        s += "void machineCreditChanged() {" + std::string(d.id == 8016 ? " fuseResync(); " : "") + "}\n";
+        s += "void machineCreditChanged() {" + std::string(m.sharedMeter ? " fuseResync(); " : "") + "}\n";
     s += videoRoundSource(d.id);
     source = s;
     return true;
