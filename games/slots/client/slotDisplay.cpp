@@ -183,11 +183,13 @@ int sessionSeams::chatFrameWidth()
 
 int roomBesideColumn()
 {
+    // The docked chat's column, or a pinned panel alone: the strip and its
+    // menu buttons keep left of either.
     int w = displaySizeNow().width;
-    slotsChatDialog* chat = slotsChatDialog::activeDlg;
-    if (!chat || !chat->isVisible())
+    int column = seams().chatFrameWidth();
+    if (column <= 0)
         return w;
-    return std::max(w - seams().chatFrameWidth(), w / 2);
+    return std::max(w - column, w / 2);
 }
 
 void reanchorNavigation()
