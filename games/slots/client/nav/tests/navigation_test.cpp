@@ -321,10 +321,11 @@ TEST_F(Navigation, StripSitsTopRightWithTheLayoutsMenuButtons)
     EXPECT_EQ(CSlotSprite::Find(312), nullptr);
     EXPECT_EQ(nav->panel.layer->getPosition(), Qor::mPoint<short>(1024 - 170, 0));
     EXPECT_EQ(nav->map.layer->getPosition(), Qor::mPoint<short>(0, 0));
-    // A smaller display moves the strip and the panel, not the map.
+    // A smaller display moves the strip and the panel, not the map; the
+    // strip keeps left of the pinned panel.
     display.setSize(Qor::mSize<short>(800, 600));
     g_client->OnLayoutChanged();
-    EXPECT_EQ(strip->getPosition(), Qor::mPoint<short>(800 - 200 - 4, 7));
+    EXPECT_EQ(strip->getPosition(), Qor::mPoint<short>(800 - 170 - 200 - 4, 7));
     EXPECT_EQ(nav->panel.layer->getPosition(), Qor::mPoint<short>(800 - 170, 0));
     strip->setVisible(true);
     nav->strip.hideEntireStrip();
