@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <mApp.h>
+#include <mDisplay.h>
 #include <mEvent.h>
 #include <mFile.h>
 
@@ -149,6 +150,7 @@ protected:
         // A script of an earlier test may have left its art word, 0 or
         // another letter, in the holding byte.
         temp_artrez = '8';
+        display.keep();
     }
     void TearDown() override
     {
@@ -169,6 +171,7 @@ protected:
         testkit::advance(5);
         setSeams(nullptr);
         testkit::FakeNetModule::connection = nullptr;
+        display.restore();
     }
 
     // Enters the game and logs in; false when the entry gave no game.
@@ -213,6 +216,34 @@ protected:
 
     std::string home() const { return environment->app.home; }
 
+    // The display of the process as the test found it: building a machine
+    // without small art switches it to a 1024x768 window, and a test sets
+    // sizes and modes of its own; the next test must not start there.
+    struct displayKeeper {
+        void keep()
+        {
+            if (Qor::mDisplay* d = Qor::mApp::display) {
+                mode = d->mode;
+                rez = d->rez;
+                size = d->getSize();
+            }
+        }
+        void restore() const
+        {
+            Qor::mDisplay* d = Qor::mApp::display;
+            if (!d)
+                return;
+            if (d->mode != mode || d->rez != rez)
+                d->switchDisplay(mode, rez, false);
+            d->mode = mode;
+            d->rez = rez;
+            d->setSize(size);
+        }
+        std::int32_t mode = 0, rez = 0;
+        Qor::mSize<short> size;
+    };
+
+    displayKeeper display;
     recordingSeams seamsLog;
     testkit::FakeConnection3 conn;
     testkit::FakeNetModule net;
