@@ -186,6 +186,7 @@ driverCheckReport checkThroughDriver(uint32_t id, uint64_t spins, uint32_t seed)
     privateDataDir data;
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
+    sharedMeterSwap meters;
     resetSpinGlobals();
     checker c(id, seed);
     if (!c.start(out))

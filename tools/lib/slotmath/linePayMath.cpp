@@ -99,6 +99,7 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
     privateDataDir data;
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
+    sharedMeterSwap meters;
     auto p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false,
                                            nullptr, 0);
     p->setMachine(id);

@@ -7,11 +7,21 @@
 #include <map>
 #include <utility>
 
+#include "linePayMachines.h"
 #include "slotsFiles.h"
 
 namespace slotmath {
 
 using namespace QV_SERVER_NS;
+
+sharedMeterSwap::sharedMeterSwap()
+{
+    plukMeter was = swapPlukMeter({});
+    credits_ = was.creditCount;
+    firecrackers_ = was.firecrackers;
+}
+
+sharedMeterSwap::~sharedMeterSwap() { swapPlukMeter({credits_, firecrackers_}); }
 
 privateDataDir::privateDataDir() : saved_(slotsDataDir())
 {

@@ -1,6 +1,7 @@
 // Stop chances shared by the machine math: the steering draw's mixture of
 // rows, each placed by the server's own symbol placement under every path of
-// draws it may take, and a scoped swap of the server's generator.
+// draws it may take, and scoped swaps of the server's generator and its
+// machine-wide meters.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,21 @@ struct randomSwap {
     QV_SERVER_NS::slotsRandom* saved = QV_SERVER_NS::g_random;
     explicit randomSwap(QV_SERVER_NS::slotsRandom* r) { QV_SERVER_NS::g_random = r; }
     ~randomSwap() { QV_SERVER_NS::g_random = saved; }
+};
+
+// The machine-wide meters of the process (8016's firecracker meter) empty
+// for as long as it lives and given back after: a calculation's figures do
+// not depend on what the process played before, nor does it leave its spins
+// in a meter the process goes on playing.
+class sharedMeterSwap {
+public:
+    sharedMeterSwap();
+    ~sharedMeterSwap();
+    sharedMeterSwap(sharedMeterSwap const&) = delete;
+    sharedMeterSwap& operator=(sharedMeterSwap const&) = delete;
+
+private:
+    int32_t credits_ = 0, firecrackers_ = 0;
 };
 
 // A private data folder for as long as it lives: players and progressive

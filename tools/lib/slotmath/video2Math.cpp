@@ -97,6 +97,7 @@ video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, ui
         return f;
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
+    sharedMeterSwap meters;
     f.betpl = bet;
     f.lines = lineCount;
     f.spins = spins;

@@ -94,6 +94,13 @@ int CalcAdjacentScatter(uint32_t symbol, int32_t* out);
 int32_t getBonusValue(int level);
 int32_t plukCreditCount();
 int32_t plukFirecrackers();
+// The meter as a whole, set to `m`; what it held before. A calculation plays
+// the machine from an empty meter and gives the process's meter back after.
+struct plukMeter {
+    int32_t creditCount = 0;
+    int32_t firecrackers = 0;
+};
+plukMeter swapPlukMeter(plukMeter m);
 
 class mchPLUK final : public linePayMachine {
 public:

@@ -30,6 +30,15 @@ firecrackerMeter& meter()
 int32_t plukCreditCount() { return meter().g_creditCount; }
 int32_t plukFirecrackers() { return meter().g_Firecrackers; }
 
+plukMeter swapPlukMeter(plukMeter m)
+{
+    firecrackerMeter& now = meter();
+    plukMeter was{now.g_creditCount, now.g_Firecrackers};
+    now.g_creditCount = m.creditCount;
+    now.g_Firecrackers = m.firecrackers;
+    return was;
+}
+
 int CalcAdjacentScatter(uint32_t symbol, int32_t* out)
 {
     int32_t rows[5], best[5];

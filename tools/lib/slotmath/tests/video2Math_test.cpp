@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "allMachines.h"
+#include "linePayMachines.h"
 #include "machineFactory.h"
 #include "testSamples.h"
 #include "video2Machine.h"
@@ -113,6 +114,32 @@ TEST(Video2Math, SimulatedReturnLiesInTheBand)
             EXPECT_LT(f.rtp, 0.98 + 5 * f.rtpError) << d.id << " at " << bet;
         }
     }
+}
+
+// 8016's firecracker meter is one per process and pays when full: a
+// calculation plays from an empty meter whatever the process played before,
+// leaves the process's meter as it was, and a row of the report asked alone
+// is the row of the whole report.
+TEST(Video2Math, The8016MeterNeitherSteersNorKeepsACalculation)
+{
+    registerAllMachines();
+    const v2Data* d = findVideo2Data(8016);
+    ASSERT_NE(d, nullptr);
+    plukMeter const nearlyFull{24, 49};  // the next coin fills the 50th
+    plukMeter const outside = swapPlukMeter({});
+    slotmath::video2Sim const fresh = slotmath::simulateVideo2(8016, 3, d->lines, 40, 11);
+    swapPlukMeter(nearlyFull);
+    slotmath::video2Sim const afterPlay = slotmath::simulateVideo2(8016, 3, d->lines, 40, 11);
+    EXPECT_EQ(afterPlay.rtp, fresh.rtp);
+    EXPECT_EQ(afterPlay.hit, fresh.hit);
+    EXPECT_EQ(plukCreditCount(), nearlyFull.creditCount);
+    EXPECT_EQ(plukFirecrackers(), nearlyFull.firecrackers);
+
+    std::string const whole = slotmath::video2Report(*d, 0, 0, 20, 1, true);
+    std::string const fourth = slotmath::video2Report(*d, 4, 0, 20, 1, true);
+    std::string const row = fourth.substr(fourth.find("[{") + 1, fourth.rfind("}]") - fourth.find("[{"));
+    EXPECT_NE(whole.find(row), std::string::npos) << row;
+    swapPlukMeter(outside);
 }
 
 } // namespace
