@@ -11,7 +11,7 @@
 #include <iterator>
 #include <memory>
 
-#include "fakeConnection3.h"
+#include "loopConnection.h"
 #include "machineList.h"
 #include "mcAssembler.h"
 #include "pngio.h"
@@ -164,10 +164,10 @@ int runLayoutDump(machineShotOptions const& o)
     if (Qor::mApp::display && Qor::mApp::display->getSize().width <= 0)
         Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
 
-    testkit::FakeConnection3 conn;
-    testkit::FakeNetModule net;
-    testkit::FakeNetModule::connection = &conn;
-    testkit::FakeNetModule self("slots_client");
+    loopnet::LoopConnection3 conn;
+    loopnet::LoopNetModule net;
+    loopnet::LoopNetModule::connection = &conn;
+    loopnet::LoopNetModule self("slots_client");
     lobbyServices s{};
     s.netModule = &net;
     s.userName = o.user.c_str();
@@ -228,6 +228,6 @@ int runLayoutDump(machineShotOptions const& o)
     if (g_client)
         delete g_client;
     slotsGameCleanup();
-    testkit::FakeNetModule::connection = nullptr;
+    loopnet::LoopNetModule::connection = nullptr;
     return rc;
 }

@@ -50,7 +50,7 @@
 
 #include "commandLine.h"
 #include "dialogSheet.h"
-#include "fakeConnection3.h"
+#include "loopConnection.h"
 #include "liveShot.h"
 #include "lobbyPeer.h"
 #include "machineShot.h"
@@ -262,7 +262,7 @@ Connection3* newLoggingConnection()
     return real ? new loggingConnection(real) : nullptr;
 }
 
-class loggingNet final : public testkit::FakeNetModule {
+class loggingNet final : public loopnet::LoopNetModule {
 public:
     void* getEntryPoint(char const* entry) override
     {
@@ -495,7 +495,7 @@ int runOffline(options const& o, harnessSeams& seams)
     if (lobbyLogin(lobbyConn, o.user, step, line, handOver)) {
         line("# hand-over to " + handOver.serviceName);
         loggingNet net;
-        testkit::FakeNetModule self("slots_client");
+        loopnet::LoopNetModule self("slots_client");
         lobbyServices s = servicesFor(o, &net, &self);
         std::string service = handOver.serviceName;
         std::string token = handOver.reservationId;
@@ -558,10 +558,10 @@ int runReplay(options const& o)
         line("# cannot read " + o.replay);
         return 1;
     }
-    testkit::FakeConnection3 conn;
-    testkit::FakeNetModule net;
-    testkit::FakeNetModule::connection = &conn;
-    testkit::FakeNetModule self("slots_client");
+    loopnet::LoopConnection3 conn;
+    loopnet::LoopNetModule net;
+    loopnet::LoopNetModule::connection = &conn;
+    loopnet::LoopNetModule self("slots_client");
     lobbyServices s = servicesFor(o, &net, &self);
     recordingListener listener;
     if (!slotsGameEntry(&s, &listener))
@@ -603,7 +603,7 @@ int runReplay(options const& o)
     if (g_client)
         delete g_client;
     slotsGameCleanup();
-    testkit::FakeNetModule::connection = nullptr;
+    loopnet::LoopNetModule::connection = nullptr;
     return rc;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "builtinNames.h"
-#include "fakeConnection3.h"
+#include "loopConnection.h"
 #include "idleTimers.h"
 #include "machinePlay.h"
 #include "machineShot.h"
@@ -64,7 +64,7 @@ bool picture(spinOptions const& o, int spin, std::string const& what)
 }
 
 // The results file cut into its frames; all frames of the record have one length.
-std::vector<std::string> resultFrames(std::string const& path, testkit::FakeConnection3& conn)
+std::vector<std::string> resultFrames(std::string const& path, loopnet::LoopConnection3& conn)
 {
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -126,7 +126,7 @@ bool tickUntil(uint32_t most, std::function<bool()> const& done)
     return done();
 }
 
-bool deliverResults(std::string const& results, testkit::FakeConnection3& conn)
+bool deliverResults(std::string const& results, loopnet::LoopConnection3& conn)
 {
     std::vector<std::string> frames = resultFrames(results, conn);
     for (std::string const& f : frames)
@@ -154,7 +154,7 @@ std::string resultsFileOf(std::string const& layout)
     return p.replace_extension(".8023").string();
 }
 
-int runWinSpin(int machine, std::string const& picture, std::string const& results, testkit::FakeConnection3& conn)
+int runWinSpin(int machine, std::string const& picture, std::string const& results, loopnet::LoopConnection3& conn)
 {
     slotmath::machineFace face;
     std::string why;
@@ -190,7 +190,7 @@ int runWinSpin(int machine, std::string const& picture, std::string const& resul
     return 0;
 }
 
-int runSpins(spinOptions const& o, std::string const& results, testkit::FakeConnection3& conn)
+int runSpins(spinOptions const& o, std::string const& results, loopnet::LoopConnection3& conn)
 {
     if (!dynamic_cast<Qor::testIFace*>(Qor::mApp::sys) || !g_client || !g_client->script || CReel::count() == 0) {
         std::printf("# no reels to spin\n");

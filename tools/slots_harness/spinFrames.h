@@ -5,8 +5,8 @@
 
 #include <string>
 
-namespace testkit {
-class FakeConnection3;
+namespace loopnet {
+class LoopConnection3;
 }
 
 struct spinOptions {
@@ -27,11 +27,11 @@ std::string resultsFileOf(std::string const& layout);
 // (GetResultData) and every reel r is spun with SpinReel(r, 1000 + 400 r,
 // 20, stop r, 0); the clock moves 20 ms at a time until the last reel has
 // stopped. 0 when every reel came to rest on its result's stop.
-int runSpins(spinOptions const& o, std::string const& results, testkit::FakeConnection3& conn);
+int runSpins(spinOptions const& o, std::string const& results, loopnet::LoopConnection3& conn);
 
 // With the machine's shipped script running: delivers the results, starts
 // the shell, presses the spin button and runs the clock until the shell is
 // ready again with the spin's result taken, then draws the display into
 // `picture` and prints the coins the shell shows won ("# win: N coins").
 // 0 when the spin came back and the picture was written.
-int runWinSpin(int machine, std::string const& picture, std::string const& results, testkit::FakeConnection3& conn);
+int runWinSpin(int machine, std::string const& picture, std::string const& results, loopnet::LoopConnection3& conn);
