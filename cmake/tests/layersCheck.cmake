@@ -1,6 +1,8 @@
 # Configures the two-layer fixture (tests/layers) once a case: the clean tree
-# configures, an upward link (through a middle target) and a source compiled
-# by path from another folder each stop the configure, naming the breach.
+# configures (a test program linking the test kit included), an upward link
+# (through a middle target), a source compiled by path from another folder
+# and a library linking the test kit each stop the configure, naming the
+# breach.
 # Run with -DLAYERS=<QvLayers.cmake> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.20)
 set(_fixture ${CMAKE_CURRENT_LIST_DIR}/layers)
@@ -8,7 +10,8 @@ set(_fixture ${CMAKE_CURRENT_LIST_DIR}/layers)
 set(_cases
   "clean|1|"
   "upward|0|low links high of high, above it: low -> middle -> high"
-  "bypath|0|low (low) compiles high/high.c of another folder")
+  "bypath|0|low (low) compiles high/high.c of another folder"
+  "kit|0|high links kit of kits, above it: high -> kit")
 set(_failed "")
 foreach(_case IN LISTS _cases)
   string(REPLACE "|" ";" _fields "${_case}")
