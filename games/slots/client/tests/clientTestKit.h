@@ -150,7 +150,7 @@ protected:
         // A script of an earlier test may have left its art word, 0 or
         // another letter, in the holding byte.
         temp_artrez = '8';
-        display.keep();
+        displayAsFound.keep();
     }
     void TearDown() override
     {
@@ -171,7 +171,13 @@ protected:
         testkit::advance(5);
         setSeams(nullptr);
         testkit::FakeNetModule::connection = nullptr;
-        display.restore();
+        displayAsFound.restore();
+        // The player's profile is a file of the process's one home: what a
+        // test stored there (the chat's width, favourites only) must not be
+        // the next test's start.
+        std::error_code ec;
+        for (char const* client : {"slots_client", "slots"})
+            std::filesystem::remove(environment->app.prefsPath(profileFileNameFor(client)), ec);
     }
 
     // Enters the game and logs in; false when the entry gave no game.
@@ -219,10 +225,13 @@ protected:
     // The display of the process as the test found it: building a machine
     // without small art switches it to a 1024x768 window, and a test sets
     // sizes and modes of its own; the next test must not start there.
+    // A fixture that puts a display of its own in the application's place
+    // gives the process's display back before this runs.
     struct displayKeeper {
         void keep()
         {
-            if (Qor::mDisplay* d = Qor::mApp::display) {
+            d = Qor::mApp::display;
+            if (d) {
                 mode = d->mode;
                 rez = d->rez;
                 size = d->getSize();
@@ -230,7 +239,6 @@ protected:
         }
         void restore() const
         {
-            Qor::mDisplay* d = Qor::mApp::display;
             if (!d)
                 return;
             if (d->mode != mode || d->rez != rez)
@@ -239,11 +247,12 @@ protected:
             d->rez = rez;
             d->setSize(size);
         }
+        Qor::mDisplay* d = nullptr;
         std::int32_t mode = 0, rez = 0;
         Qor::mSize<short> size;
     };
 
-    displayKeeper display;
+    displayKeeper displayAsFound;
     recordingSeams seamsLog;
     testkit::FakeConnection3 conn;
     testkit::FakeNetModule net;
