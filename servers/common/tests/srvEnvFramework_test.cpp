@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "mApp.h"
 #include "mFile.h"
@@ -101,6 +102,7 @@ TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithLineFeeds)
     g->storeChat("bob", nullptr, "hello\nthere");
     ASSERT_TRUE(g->reportAbuse("Acc", "Rep", "Room", "note", rep));
     int found = 0;
+    std::vector<std::filesystem::path> reports;
     for (auto& entry : std::filesystem::directory_iterator(prefs())) {
         std::string name = entry.path().filename().string();
         EXPECT_EQ(entry.path().extension(), name.find("abuse") == 0 ? ".txt" : entry.path().extension())
@@ -108,6 +110,7 @@ TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithLineFeeds)
         if (name.rfind("abuse_report_Hallmoot3_", 0) != 0)
             continue;
         ++found;
+        reports.push_back(entry.path());
         std::string text = slurp(entry.path());
         EXPECT_EQ(text.rfind("Abuse reported by: Rep, Acc(Room)\n", 0), 0u) << text;
         // The calendar time keeps its own line end, then the comments follow.
@@ -117,6 +120,10 @@ TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithLineFeeds)
         EXPECT_EQ(text.find('\r'), std::string::npos) << "no CR: lines end with LF only";
     }
     EXPECT_EQ(found, 1);
+    // The next test that reports abuse counts its own report alone.
+    std::error_code ec;
+    for (auto const& r : reports)
+        std::filesystem::remove(r, ec);
     g_serverName.clear();
 }
 

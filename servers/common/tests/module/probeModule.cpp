@@ -26,7 +26,13 @@ PROBE_ENTRY(int, _userCount)()
 
 PROBE_ENTRY(bool, _findUser)(const char* name) { return userQueue::find(name, "") != nullptr; }
 
-PROBE_ENTRY(void, _freeAll)() { userQueue::freeAll(); }
+// The module's lists emptied and its guest count from the start, as the
+// module was loaded: a test after it counts from there again.
+PROBE_ENTRY(void, _freeAll)()
+{
+    userQueue::freeAll();
+    guestNumber = 1;
+}
 
 PROBE_ENTRY(void, _nextGuest)(char* out, int size)
 {
