@@ -67,6 +67,13 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(home, ec);
     }
+    // The echo module marks the home at its cleanup; the next test starts
+    // with no mark of this one's.
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove(home + "/mark", ec);
+        Host::TearDown();
+    }
     static std::string homeMark() {
         std::ifstream f(home + "/mark");
         std::string s;
