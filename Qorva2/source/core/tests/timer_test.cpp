@@ -74,6 +74,7 @@ protected:
         destroyed = 0;
         mEvent::addHandler(log);
         mApp::display->mode = mDisplay::modeWindow;
+        idsAtStart = mTimer::nextTID;
     }
     void TearDown() override {
         mEvent::remHandler(log);
@@ -83,7 +84,11 @@ protected:
         while (mApp::sys->sysTimers)
             delete mApp::sys->sysTimers;
         mApp::app->handleEvent();   // lets the platform interface leave the idle list
+        // No timer is left, so the ids this test took may be given again:
+        // the id test sees the process's count whichever tests ran first.
+        mTimer::nextTID = idsAtStart;
     }
+    std::uint32_t idsAtStart = 0;
     static void step(std::uint32_t ms) {
         coretest::clock()->advance(ms);
         mApp::app->handleEvent();
