@@ -98,7 +98,12 @@ protected:
     void SetUp() override {
         trace.clear();
         iface()->waits.clear();
+        clockAtStart = iface()->now();
     }
+    // A test that moved the clock sets it back: the binding test reads the
+    // clock the program started with.
+    void TearDown() override { iface()->setNow(clockAtStart); }
+    std::uint32_t clockAtStart = 0;
 };
 
 } // namespace
