@@ -44,9 +44,10 @@ std::string titleTop(const std::string& title)
 
 // Each bit that pays ranked by its best pay among all bits' bests, 1 the
 // highest; bits paying alike share a rank.
-void rankByBest(const std::map<uint32_t, int32_t>& best, std::map<uint32_t, symbolRole>& out)
+template <class Pay>
+void rankByBest(const std::map<uint32_t, Pay>& best, std::map<uint32_t, symbolRole>& out)
 {
-    std::vector<int32_t> pays;
+    std::vector<Pay> pays;
     for (auto [b, v] : best)
         pays.push_back(v);
     std::sort(pays.rbegin(), pays.rend());
@@ -443,13 +444,7 @@ void tableRoles(const std::vector<payRowView>& table, const std::string& title, 
     tableGroups(table, bits, wilds, highGroup(title), best, out);
     if (top && out[top].role.empty())
         out[top].role = titleTop(title);
-    std::vector<double> pays;
-    for (auto [b, v] : best)
-        pays.push_back(v);
-    std::sort(pays.rbegin(), pays.rend());
-    for (auto [b, v] : best)
-        if (v > 0)
-            out[b].rank = int(std::find(pays.begin(), pays.end(), v) - pays.begin()) + 1;
+    rankByBest(best, out);
 }
 
 // A shared-pay machine's rulebook names its wilds and their factors; its
