@@ -85,7 +85,7 @@ bool Desk::settle(std::uint32_t limit) { return runTo(vm.now() + limit, false); 
 bool Desk::advance(std::uint32_t ms) { return !runTo(vm.now() + ms, true); }
 
 // Runs what falls due until nothing pends (true) or the next due time is
-// past `end` (false; the clock then stands at `end` when `toEnd`).
+// past `end` (false); the clock then stands at `end` when `toEnd`.
 bool Desk::runTo(std::uint32_t end, bool toEnd)
 {
     for (int turns = 0; turns < 1000000; ++turns) {
@@ -99,12 +99,10 @@ bool Desk::runTo(std::uint32_t end, bool toEnd)
                 due = r.due;
                 any = true;
             }
-        if (!any)
-            return true;
-        if (due > end) {
+        if (!any || due > end) {
             if (toEnd && end > vm.now())
                 timers.advance(end - vm.now());
-            return false;
+            return !any;
         }
         timers.advance(due > vm.now() ? due - vm.now() : 0);
     }
