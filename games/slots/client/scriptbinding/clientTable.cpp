@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "builtinNames.h"
+#include "money.h"
 #include "scriptOps.h"
 
 namespace slotsvm {
@@ -23,17 +24,25 @@ void InitGlobalMemory(ClientScript& c)
 
 // The credit moves by w1 coins and the bankroll by w1 coins' worth of
 // cents. The worth is worked out in 64 bits: a feature series may pay more
-// coins than a 32-bit product of coins and denomination can hold.
+// coins than a 32-bit product of coins and denomination can hold. A bankroll
+// the two words could no longer hold is not made: both stay as they are.
 void OffsetCredit(ClientScript& c)
 {
     SharedFigures& f = c.host.figures();
     std::int32_t coins = c.vm.reg(1);
     if (!f.credit || !f.bankroll || !f.billionCents || !f.stakeValue)
         return;
-    constexpr std::int64_t billion = 1'000'000'000;
-    std::int64_t total = std::int64_t(*f.billionCents) * billion + *f.bankroll + std::int64_t(coins) * *f.stakeValue;
-    *f.bankroll = static_cast<std::int32_t>(total % billion);
-    *f.billionCents = static_cast<std::int32_t>(total / billion);
+    using slotsClientNS::Money;
+    try {
+        Money::words const bankroll =
+            (Money::fromWords(*f.bankroll, *f.billionCents) + Money::cents(coins) * *f.stakeValue).toWords();
+        *f.bankroll = bankroll.units;
+        *f.billionCents = bankroll.billions;
+    } catch (slotsClientNS::moneyOverflow const&) {
+        c.vm.trace("OffsetCredit: %d coins would take the bankroll past what it can hold", coins);
+        c.vm.setReg(kResultRegister, *f.credit);
+        return;
+    }
     *f.credit = static_cast<std::int32_t>(static_cast<std::uint32_t>(*f.credit) + static_cast<std::uint32_t>(coins));
     c.host.showControlBar();
     c.vm.setReg(kResultRegister, *f.credit);
