@@ -372,21 +372,9 @@ endfunction()
 
 # qv_tool(<var> <tool>): in <var>, what a build step that writes content or
 # data (archives, pictures, sounds, fonts, resources, compiled scripts,
-# generated tables) runs as <tool> and depends on. By default that is the
-# build's own target. With QV_HOST_TOOLS_DIR set (the sanitizer build, given
-# the normal build's bin folder by scripts/test) it is the program of that
-# name there: the content comes out the same, without the sanitizers'
-# slowness. Tests that check a tool itself keep running the build's own.
-set(QV_HOST_TOOLS_DIR "" CACHE PATH "Folder of already built content tools the content steps run instead of this build's")
+# generated tables) runs as <tool> and depends on: the build's own target.
 function(qv_tool var tool)
-  if(QV_HOST_TOOLS_DIR)
-    if(NOT EXISTS ${QV_HOST_TOOLS_DIR}/${tool})
-      message(FATAL_ERROR "QV_HOST_TOOLS_DIR: ${QV_HOST_TOOLS_DIR}/${tool} is missing (build the tools there first)")
-    endif()
-    set(${var} ${QV_HOST_TOOLS_DIR}/${tool} PARENT_SCOPE)
-  else()
-    set(${var} ${tool} PARENT_SCOPE)
-  endif()
+  set(${var} ${tool} PARENT_SCOPE)
 endfunction()
 
 # qv_apply_pch(), called once after qv_apply_unity(): the libraries, modules
