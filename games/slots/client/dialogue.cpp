@@ -585,11 +585,14 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         else if (online() && count > 0 && (count == 1 || r.machineId == 0))
             r.machineId = int16_t(g_machinelist->machines[0].machineId);
         BindUserinfoToHolding();
-        int64_t credit = *g_userinfo.credit;
-        int64_t stake = *g_userinfo.denomination;
-        int64_t bankroll = *g_userinfo.bankroll;
-        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 &&
-            (r.billions != 0 || credit * stake <= bankroll) && machineChoosingAllowed()) {
+        // The coins go in only when the whole bankroll, both its words, pays
+        // for their worth: billions of cents need not cover every worth, and
+        // a negative bankroll covers none.
+        int32_t credit = *g_userinfo.credit;
+        Money cost = Money::cents(credit) * *g_userinfo.denomination;
+        Money bankroll = Money::fromWords(*g_userinfo.bankroll, *g_userinfo.billions);
+        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 && cost <= bankroll &&
+            machineChoosingAllowed()) {
             g_waitflags |= wfLayout;
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(r.machineId);

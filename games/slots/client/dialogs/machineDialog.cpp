@@ -401,7 +401,7 @@ void CMachineDlg::Sync(int changedCtl)
         b.amount = previousBankroll;
     setBankroll(b.amount.format(true, true, true));
     previousBankroll = b.amount;
-    int64_t inMachine = int64_t(*g_userinfo.credit) * int64_t(*g_userinfo.denomination);
+    Money inMachine = Money::cents(*g_userinfo.credit) * *g_userinfo.denomination;
     int32_t limit = creditLimit(b, stake, inMachine);
     if (auto* field = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         if (credits > limit)
