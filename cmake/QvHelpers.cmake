@@ -36,7 +36,9 @@ set(QV_TEST_UNIT_SIZE 16 CACHE STRING "Most test sources compiled to one unit")
 # Most tests a CTest runs in one process. A batch of the heaviest tests (the
 # machines' whole-machine cases) stays under a minute in the sanitizer
 # build, and the heavy programs still make several batches for the cores.
-set(QV_TEST_BATCH 32 CACHE STRING "Most tests a CTest runs in one process")
+# 0 runs every test in a process of its own, as TEST_BY_TEST does: the way
+# to measure what the batches save.
+set(QV_TEST_BATCH 32 CACHE STRING "Most tests a CTest runs in one process (0: a process a test)")
 set(QV_TEST_BY_TEST_PROGRAMS client_tests lobby_dialogs_golden slots_module_tests lobby_module_tests gfx_display_tests)
 function(qv_add_tests)
   cmake_parse_arguments(A "SEPARATE_UNITS;PROGRAM_PER_SOURCE;TEST_BY_TEST" "NAME;LABEL;DIR" "LIBS;APART" ${ARGN})
@@ -127,7 +129,7 @@ function(_qv_test_program target label sources libs)
   endif()
   target_link_libraries(${target} PRIVATE ${libs} qv_testenv qv_testkits GTest::gtest GTest::gmock GTest::gtest_main
                                           Threads::Threads)
-  if(QV_TEST_BY_TEST OR target IN_LIST QV_TEST_BY_TEST_PROGRAMS)
+  if(QV_TEST_BY_TEST OR target IN_LIST QV_TEST_BY_TEST_PROGRAMS OR NOT QV_TEST_BATCH GREATER 0)
     gtest_discover_tests(${target} NO_PRETTY_VALUES PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
   else()
     qv_discover_suites(${target} LABELS ${label})
@@ -370,21 +372,9 @@ endfunction()
 
 # qv_tool(<var> <tool>): in <var>, what a build step that writes content or
 # data (archives, pictures, sounds, fonts, resources, compiled scripts,
-# generated tables) runs as <tool> and depends on. By default that is the
-# build's own target. With QV_HOST_TOOLS_DIR set (the sanitizer build, given
-# the normal build's bin folder by scripts/test) it is the program of that
-# name there: the content comes out the same, without the sanitizers'
-# slowness. Tests that check a tool itself keep running the build's own.
-set(QV_HOST_TOOLS_DIR "" CACHE PATH "Folder of already built content tools the content steps run instead of this build's")
+# generated tables) runs as <tool> and depends on: the build's own target.
 function(qv_tool var tool)
-  if(QV_HOST_TOOLS_DIR)
-    if(NOT EXISTS ${QV_HOST_TOOLS_DIR}/${tool})
-      message(FATAL_ERROR "QV_HOST_TOOLS_DIR: ${QV_HOST_TOOLS_DIR}/${tool} is missing (build the tools there first)")
-    endif()
-    set(${var} ${QV_HOST_TOOLS_DIR}/${tool} PARENT_SCOPE)
-  else()
-    set(${var} ${tool} PARENT_SCOPE)
-  endif()
+  set(${var} ${tool} PARENT_SCOPE)
 endfunction()
 
 # qv_apply_pch(), called once after qv_apply_unity(): the libraries, modules
