@@ -370,13 +370,6 @@ function(_qv_unity_groups target)
   endif()
 endfunction()
 
-# qv_tool(<var> <tool>): in <var>, what a build step that writes content or
-# data (archives, pictures, sounds, fonts, resources, compiled scripts,
-# generated tables) runs as <tool> and depends on: the build's own target.
-function(qv_tool var tool)
-  set(${var} ${tool} PARENT_SCOPE)
-endfunction()
-
 # qv_apply_pch(), called once after qv_apply_unity(): the libraries, modules
 # and programs of the tree (tools, servers, fuzz targets, benchmarks) reuse a
 # precompiled header of the standard headers their sources include most

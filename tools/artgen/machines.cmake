@@ -24,15 +24,13 @@ set(_art_styles ${CMAKE_SOURCE_DIR}/content/slots/art)
 set(_art_dump ${CMAKE_BINARY_DIR}/content/slots/art/layouts.json)
 set(_art_stamp ${CMAKE_BINARY_DIR}/content/slots/art/machines.stamp)
 file(GLOB _art_style_files CONFIGURE_DEPENDS ${_art_styles}/*.art)
-qv_tool(_slotmath slotmath)
-qv_tool(_artgen artgen)
 add_custom_command(
   OUTPUT ${_art_stamp}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/content/slots/art
-  COMMAND ${_slotmath} layout --all --json > ${_art_dump}
-  COMMAND ${_artgen} machines ${_art_dump} ${_art_styles} ${CMAKE_BINARY_DIR}/bin ${_art_only}
+  COMMAND slotmath layout --all --json > ${_art_dump}
+  COMMAND artgen machines ${_art_dump} ${_art_styles} ${CMAKE_BINARY_DIR}/bin ${_art_only}
   COMMAND ${CMAKE_COMMAND} -E touch ${_art_stamp}
-  DEPENDS ${_slotmath} ${_artgen} ${_art_style_files}
+  DEPENDS slotmath artgen ${_art_style_files}
   COMMENT "Drawing the machine art")
 add_custom_target(slots_machine_art ALL DEPENDS ${_art_stamp})
 
