@@ -136,7 +136,7 @@ public:
         if (machine && !asked) {
             // The player's choice, made here: the server sends that layout.
             asked = true;
-            g_waitflags |= wfLayout;
+            session().waitflags |= wfLayout;
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(machine);
             for (int i = 0; i < g_earlierChoosings; ++i)
@@ -424,15 +424,19 @@ constexpr double kMostLayoutSeconds = 10;
 int pressNextMachine(int presses, harnessSeams& seams)
 {
     int const layouts = g_layoutsReceived, boxes = seams.boxes;
+    auto layoutAwaited = [] {
+        SlotsSession const* s = currentSession();
+        return s && (s->waitflags & wfLayout) != 0;
+    };
     for (int i = 0; i < presses && g_client; ++i) {
         int const boxesNow = seams.boxes;
         util_NextMachine(false);
-        runFor(kMostLayoutSeconds, [&] { return seams.boxes > boxesNow || !(g_waitflags & wfLayout); });
+        runFor(kMostLayoutSeconds, [&] { return seams.boxes > boxesNow || !layoutAwaited(); });
     }
     // Nothing more comes after the last answer.
     runFor(0.5, [] { return false; });
     int const made = g_layoutsReceived - layouts, refused = seams.boxes - boxes;
-    bool const waiting = (g_waitflags & wfLayout) != 0;
+    bool const waiting = layoutAwaited();
     line("# " + std::to_string(presses) + " next machines: " + std::to_string(made) + " made, " +
          std::to_string(refused) + " refused" + (waiting ? ", a layout still awaited" : ""));
     int const expected = std::min(presses, kChoosingsAMinute - 1);

@@ -31,7 +31,7 @@ void util_ChooseMachine(int waitBits)
 {
     if (!g_machinelist)
         return;
-    g_waitflags |= uint32_t(waitBits) | wfPlayerChose;
+    session().waitflags |= uint32_t(waitBits) | wfPlayerChose;
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
 }
@@ -47,7 +47,7 @@ bool machineChoosingAllowed()
 
 bool util_NextMachine(bool backwards)
 {
-    if (!g_machinfo || (g_waitflags & (wfLayout | wfAllMachines | wfHotList)))
+    if (!g_machinfo || (session().waitflags & (wfLayout | wfAllMachines | wfHotList)))
         return true;
     if (!g_machinelist || !g_curmach_node)
         return false;
@@ -70,7 +70,7 @@ bool util_NextMachine(bool backwards)
         // Past the count the player stays at the machine shown.
         if (!machineChoosingAllowed())
             return true;
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
         tag_SLOTS_REQMCHARTWORK ask{};
         ask.machineId = m.machineId;
         ask.layoutArg = uint32_t(slotsGetFileVersion(int(m.machineId)));

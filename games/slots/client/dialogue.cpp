@@ -381,9 +381,9 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
 {
     int locationOffset = 0;
     int location = getMachineLocation(locationOffset, displaySizeNow().height, spriteBoundsById);
-    if (!(g_waitflags & wfLayout))
+    if (!(state.waitflags & wfLayout))
         return true;
-    g_waitflags &= ~uint32_t(wfLayout);
+    state.waitflags &= ~uint32_t(wfLayout);
     tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(received->MachineID);
     if (!entry) {
         ClientShutdown(nullptr);
@@ -417,9 +417,9 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     g_machinfo = convMACHINEINFO(layout);
     g_curmach_node = entry;
     if (entry->flags & mlTournament)
-        g_flags |= sfTournament;
+        state.flags |= sfTournament;
     seams().buildMachine(*layout);
-    if (g_flags & sfTournament)
+    if (state.flags & sfTournament)
         CSlotSprite::TourEnable(false);
     afterBuild(location, locationOffset);
     return true;
@@ -440,9 +440,9 @@ void CSlotClient::afterBuild(int location, int locationOffset)
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         state.evhandler->onSysEvent(e);
     }
-    bool warn = g_userinfo.highPay != 0 && g_userinfo.highPayWarning != 0 && !(g_flags & sfPayoutWarned);
-    if (g_userinfo.magnifyHint != 0 && !(g_flags & sfMagnifyOffered)) {
-        g_flags |= sfMagnifyOffered;
+    bool warn = g_userinfo.highPay != 0 && g_userinfo.highPayWarning != 0 && !(state.flags & sfPayoutWarned);
+    if (g_userinfo.magnifyHint != 0 && !(state.flags & sfMagnifyOffered)) {
+        state.flags |= sfMagnifyOffered;
         if (g_version_info.edition != 32 && g_version_info.edition < 256) {
             seams().openMagnifyDialog(warn);
             return;
@@ -475,7 +475,7 @@ void CSlotClient::sendChat(char const* line)
 
 int CSlotClient::handle(tag_SLOTS_USERINFO& r, Connection3* conn)
 {
-    uint32_t waitflags = g_waitflags;
+    uint32_t waitflags = state.waitflags;
     applyUserinfo(r);
     choiceStep(r, waitflags, conn);
     return 1;
@@ -547,9 +547,9 @@ int CSlotClient::handle(tag_SLOTS_ERROR& r)
     // A fatal error is followed by the server closing the connection. A
     // choosing the server refused (its clock ahead of ours) sends no
     // layout: the player stays at the machine, or chooses again.
-    if (r.fatal || !(g_waitflags & wfLayout))
+    if (r.fatal || !(state.waitflags & wfLayout))
         return 1;
-    g_waitflags &= ~uint32_t(wfLayout);
+    state.waitflags &= ~uint32_t(wfLayout);
     std::string text = r.text ? r.text : "";
     if (text.size() > kServerLineMost)
         text.resize(kServerLineMost);
@@ -578,10 +578,10 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
             reply(r, conn);
             return;
         }
-        g_waitflags &= ~uint32_t(wfAllMachines | wfCasinoFloor | wfHotList);
+        state.waitflags &= ~uint32_t(wfAllMachines | wfCasinoFloor | wfHotList);
         uint16_t count = g_machinelist->count;
         if (w & wfPlayerChose)
-            g_waitflags &= ~uint32_t(wfPlayerChose);
+            state.waitflags &= ~uint32_t(wfPlayerChose);
         else if (online() && count > 0 && (count == 1 || r.machineId == 0))
             r.machineId = int16_t(g_machinelist->machines[0].machineId);
         BindUserinfoToHolding();
@@ -590,7 +590,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         int64_t bankroll = *g_userinfo.bankroll;
         if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 &&
             (r.billions != 0 || credit * stake <= bankroll) && machineChoosingAllowed()) {
-            g_waitflags |= wfLayout;
+            state.waitflags |= wfLayout;
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(r.machineId);
             ask.layoutArg = uint32_t(slotsGetFileVersion(r.machineId));
@@ -604,7 +604,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
     }
     if ((w & wfOptions) && !seams().optionsDialogOpen()) {
         if (r.flags & 0xFFFF) {
-            g_waitflags &= ~uint32_t(wfOptions);
+            state.waitflags &= ~uint32_t(wfOptions);
             seams().openOptionsDialog();
         } else {
             reply(r, conn);

@@ -67,7 +67,7 @@ bool applyMachineChoice(machineDecision const& d)
         change &= ~uint32_t(ccHighPay);
     }
     if (change & ccHighPay) {
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
         FlushResultBuffer();
     }
     Money::words const bankroll = d.bankroll.toWords();
@@ -90,7 +90,7 @@ bool applyMachineChoice(machineDecision const& d)
         req.machineId = uint32_t(d.machineId);
         req.layoutArg = uint32_t(slotsGetFileVersion(d.machineId));
         clientSend(req);
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
     } else if (g_userinfo.highPay && g_userinfo.highPayWarning && change) {
         CHighPayWarningDlg::open();
     }

@@ -401,7 +401,7 @@ void CReel::placeOverlays(char art)
 {
     if (!m_pOverlay[0] || !m_pOverlay[1])
         return;
-    char a = (g_flags & sfArtReload) && g_reloadartrez ? g_reloadartrez : char(resolveArt(art));
+    char a = sessionHasFlag(sfArtReload) && g_reloadartrez ? g_reloadartrez : char(resolveArt(art));
     Qor::mPoint<short> p = getPosition();
     m_pOverlay[0]->setPosition(p);
     short h = GetReelSize(a)->height;

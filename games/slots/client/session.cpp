@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "clientFiles.h"
 #include "clientSound.h"
@@ -28,10 +29,27 @@
 namespace slotsClientNS {
 
 CSlotClient* g_client = nullptr;
-uint32_t g_flags = 0;
-uint32_t g_waitflags = 0;
-
 SlotsSession* currentSession() { return g_client ? &g_client->state : nullptr; }
+
+SlotsSession& session()
+{
+    SlotsSession* s = currentSession();
+    if (!s)
+        throw std::logic_error("the slots session was reached while none runs");
+    return *s;
+}
+
+bool sessionHasFlag(uint32_t bits)
+{
+    SlotsSession const* s = currentSession();
+    return s && (s->flags & bits) != 0;
+}
+
+void setSessionFlag(uint32_t bits, bool on)
+{
+    if (SlotsSession* s = currentSession())
+        s->flags = on ? (s->flags | bits) : (s->flags & ~bits);
+}
 
 std::deque<tag_SLOTS_RESULT> const& queuedResults()
 {
@@ -149,7 +167,7 @@ void ClientShutdown(char const* reason, ...)
         va_end(ap);
         clientLog("%s", text);
     }
-    if (!g_client || (g_flags & sfDestroying))
+    if (!g_client || (g_client->state.flags & sfDestroying))
         return;
     if (g_callbackDepth > 0 && Qor::mApp::sys) {
         if (!g_endTimer)
@@ -246,7 +264,7 @@ void CSlotClient::releaseConnection()
 
 CSlotClient::~CSlotClient()
 {
-    g_flags |= sfDestroying;
+    state.flags |= sfDestroying;
     cancelEndTimer();
     endScreenSessionBuiltins();
     // The script's words go with it: the shared figures move back first.
@@ -303,7 +321,7 @@ void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId,
         login.flag = false;
         login.text9 = empty;
         clientSend(login);
-        g_flags |= sfLoggedIn;
+        state.flags |= sfLoggedIn;
         afterLogin();
     });
 }
@@ -313,7 +331,7 @@ void CSlotClient::afterLogin()
     tag_SLOTS_REQMCHLIST ask{};
     ask.value = 0;
     clientSend(ask);
-    g_waitflags |= wfCasinoFloor;
+    state.waitflags |= wfCasinoFloor;
     tag_SLOTS_USERINFO info = blankUserinfo(uiAskSettings);
     clientSend(info);
     if (!seams().initDisplay(true))
@@ -341,8 +359,6 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
     } catch (Qor::mError const&) {
     }
     MakeVersionInfo(services);
-    g_flags = 0;
-    g_waitflags = 0;
     g_curmach_node = nullptr;
     if (!seams().initDisplay(false))
         return nullptr;

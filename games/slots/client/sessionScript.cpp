@@ -23,8 +23,8 @@ namespace slotsClientNS {
 
 // ---- Session.
 
-std::uint32_t SessionScriptHost::sessionFlags() const { return g_flags; }
-void SessionScriptHost::setSessionFlags(std::uint32_t bits) { g_flags |= bits; }
+std::uint32_t SessionScriptHost::sessionFlags() const { return session().flags; }
+void SessionScriptHost::setSessionFlags(std::uint32_t bits) { session().flags |= bits; }
 
 bool SessionScriptHost::hasLobbyServices() const { return g_client && g_client->services; }
 

@@ -422,7 +422,7 @@ void CSlotSprite::ReloadAll(char art, int rez)
 {
     g_reloadartrez = art;
     g_reloaddisprez = rez;
-    g_flags |= sfArtReload;
+    setSessionFlag(sfArtReload, true);
     if (sprites) {
         for (short id : {g_spidTopmost, g_spidBotmost, g_spidLeftmost, g_spidRightmost})
             if (CSlotSprite* s = edge(id))
@@ -440,7 +440,7 @@ void CSlotSprite::ReloadAll(char art, int rez)
         SetOffset(want, art, rez, true);
     }
     seams().scriptEvent(int(slotsvm::scriptEvent::artReloaded), 0);
-    g_flags &= ~uint32_t(sfArtReload);
+    setSessionFlag(sfArtReload, false);
 }
 
 void CSlotSprite::setArtPref(char art, bool send, bool reload)
@@ -473,7 +473,7 @@ void CSlotSprite::setArtPref(char art, bool send, bool reload)
     if (d)
         d->holdUpdates(true);
     CSlotSuitcase::ReloadAll(chosen);
-    if (!(g_flags & sfDisplaySwitch))
+    if (!sessionHasFlag(sfDisplaySwitch))
         ReloadAll(chosen, 2);
     seams().updateMagnify();
     if (seams().chatFrameWidth() > 0)
@@ -484,7 +484,7 @@ void CSlotSprite::setArtPref(char art, bool send, bool reload)
 
 bool CSlotSprite::InitDisplay(int mode, int rez)
 {
-    if (!(g_flags & sfLoggedIn))
+    if (!sessionHasFlag(sfLoggedIn))
         return true;
     Qor::mDisplay* d = clientDisplay();
     auto matches = [&] { return d && d->mode == mode && d->rez == rez && d->isFullScreen() == (mode == 1); };

@@ -44,7 +44,7 @@ extern SlotsVersionInfo g_version_info;
 
 void MakeVersionInfo(lobbyServices const* services);
 
-// Session flags (g_flags).
+// Session flags (SlotsSession::flags).
 enum : uint32_t {
     sfSpritesHidden = 0x1,
     sfGotoLobby = 0x2,
@@ -58,7 +58,7 @@ enum : uint32_t {
     sfDisplaySwitch = 0x400,
 };
 
-// What the dialogue with the server waits for (g_waitflags).
+// What the dialogue with the server waits for (SlotsSession::waitflags).
 enum : uint32_t {
     wfLayout = 0x1,
     wfAllMachines = 0x4,
@@ -88,8 +88,6 @@ class SessionScript;
 struct clientNavigation;
 
 extern CSlotClient* g_client;
-extern uint32_t g_flags;
-extern uint32_t g_waitflags;
 
 // The server's user information as the client keeps it.
 struct tag_SLOTS_USERINFO_LOC {

@@ -20,6 +20,10 @@ class mEvHandler;
 namespace slotsClientNS {
 
 struct SlotsSession {
+    // The session flag word (the sf* bits of slotsClient.h) and what the
+    // dialogue with the server waits for (the wf* bits); both start clear.
+    uint32_t flags = 0;
+    uint32_t waitflags = 0;
     // The connection to the game service; null until made and after release.
     Connection3* connection = nullptr;
     // Whether the server takes a change of high pay from this player, as its
@@ -40,8 +44,18 @@ struct SlotsSession {
     Qor::mEvHandler* evhandler = nullptr;
 };
 
-// The running session's state, null while no session runs.
+// The running session's state, null while no session runs (and while the
+// session object is being taken down after the lobby or the end timer let go
+// of it). Code that may run outside a session tests it for null.
 SlotsSession* currentSession();
+// The running session's state, for code that only runs inside a session;
+// reaching it without one is a fault of the caller and throws.
+SlotsSession& session();
+// For code that may run outside a session (sprites, dialogs and timers that
+// outlive it): whether the running session has any of the flag bits, false
+// without one; and setting or clearing them, nothing without one.
+bool sessionHasFlag(uint32_t bits);
+void setSessionFlag(uint32_t bits, bool on);
 // The queued spin results of the running session; an empty queue without one.
 std::deque<tag_SLOTS_RESULT> const& queuedResults();
 // The oldest queued result, null when none; dropOldestResult takes it off.

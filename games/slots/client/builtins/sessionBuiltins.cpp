@@ -73,7 +73,7 @@ void ChooseResolution(ClientScript&)
 
 void ShowPrefDlg(ClientScript&)
 {
-    g_waitflags |= wfOptions;
+    session().waitflags |= wfOptions;
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
 }

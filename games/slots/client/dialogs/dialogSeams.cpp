@@ -149,7 +149,7 @@ void sessionSeams::chatAfterDisplayChange()
     slotsChatDialog* chat = slotsChatDialog::activeDlg;
     if (chat && chat->isVisible())
         chat->handleResize(true);
-    else if (!(g_flags & sfDisplaySwitch))
+    else if (!sessionHasFlag(sfDisplaySwitch))
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
 }
 

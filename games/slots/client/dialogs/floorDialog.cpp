@@ -384,7 +384,7 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         req.machineId = uint32_t(machineId);
         req.layoutArg = uint32_t(slotsGetFileVersion(machineId));
         clientSend(req);
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
     }
     util_ShowControlBar();
     delete this;

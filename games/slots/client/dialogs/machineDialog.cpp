@@ -74,12 +74,12 @@ void requestOptions()
 {
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
-    g_waitflags |= wfOptions;
+    session().waitflags |= wfOptions;
 }
 
 void leaveProgram()
 {
-    g_flags |= sfExitApp;
+    setSessionFlag(sfExitApp, true);
     if (g_client && g_client->services && g_client->services->goAway)
         g_client->services->goAway();
 }

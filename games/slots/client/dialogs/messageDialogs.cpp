@@ -161,7 +161,7 @@ CHighPayWarningDlg::CHighPayWarningDlg(CSlotSuitcase* archive)
       registration((closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
-    g_flags |= sfPayoutWarned;
+    setSessionFlag(sfPayoutWarned, true);
     if (Qor::mCtl* box = getCtl(1))
         box->setSelected(g_userinfo.highPayWarning == 0);
     setPriority(kDialogPriority);

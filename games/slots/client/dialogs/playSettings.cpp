@@ -39,7 +39,7 @@ bool applyPlaySettings(playSettings const& s)
         highPay = g_userinfo.highPay;
     if (highPay != g_userinfo.highPay) {
         g_userinfo.flags |= 1;
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
         FlushResultBuffer();
     }
     g_userinfo.highPay = highPay;

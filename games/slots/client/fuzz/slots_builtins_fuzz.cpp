@@ -128,7 +128,7 @@ void buildFixture(session& s, std::string& script)
     r.numbers = &number;
     r.scriptLength = int32_t(script.size());
     r.scriptData = reinterpret_cast<uint8_t*>(script.data());
-    g_waitflags |= wfLayout;
+    session().waitflags |= wfLayout;
     s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &r);
 }
 

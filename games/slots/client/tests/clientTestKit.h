@@ -121,9 +121,12 @@ public:
     {
         ++deletions;
         last = g;
+        flagsAtDeletion = static_cast<CSlotClient*>(g)->state.flags;
     }
     int deletions = 0;
     gameClient* last = nullptr;
+    // The session's flags when the lobby was told of the end.
+    uint32_t flagsAtDeletion = 0;
 };
 
 // A session over the fake connection, started by enter() and ended after the

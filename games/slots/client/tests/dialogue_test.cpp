@@ -207,7 +207,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
             FreeMachineList();
         services.onlinePlay = c.online;
         seamsLog.machineDialog = c.dialogOpen;
-        g_waitflags = c.wait;
+        session().waitflags = c.wait;
         conn.sent.clear();
         seamsLog.log.clear();
         tag_SLOTS_USERINFO r = info(c.flags);
@@ -233,7 +233,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
             EXPECT_EQ(back.credit, c.credit) << c.name;
         }
         EXPECT_EQ(got, c.expect) << c.name;
-        EXPECT_EQ(g_waitflags, c.waitAfter) << c.name;
+        EXPECT_EQ(session().waitflags, c.waitAfter) << c.name;
         if ((c.wait & 0x64) && c.credit > 0) {
             EXPECT_EQ(*g_nLastCredit, c.credit) << c.name;
         }
@@ -247,9 +247,9 @@ TEST_F(ChoiceStep, ChooseMachineAsksTheServerWithTheWaitFlags)
     EXPECT_EQ(conn.count(8032), 0u);
     machineListBuilder b;
     installMachineList(b.add(5, "m", "pack").record());
-    g_waitflags = 0;
+    session().waitflags = 0;
     util_ChooseMachine(0x20);
-    EXPECT_EQ(g_waitflags, 0x30u);
+    EXPECT_EQ(session().waitflags, 0x30u);
     EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
 }
 
@@ -258,10 +258,10 @@ TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
     machineListBuilder b;
     installMachineList(b.add(5, "m", "pack").record());
     g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-    g_waitflags = 0;
+    session().waitflags = 0;
     g_curmach_node = nullptr;
     EXPECT_FALSE(util_NextMachine(false));
-    g_waitflags = wfLayout;
+    session().waitflags = wfLayout;
     EXPECT_TRUE(util_NextMachine(false));
     EXPECT_EQ(conn.count(8022), 0u);
 }
@@ -280,7 +280,7 @@ TEST_F(ChoiceStep, ChoosingsPastTheServersCountAreNeverSent)
         sessionDiscards().clear();
         for (int i = 0; i < before; ++i)
             ASSERT_TRUE(takeDiscard());
-        g_waitflags = 0x20;
+        session().waitflags = 0x20;
         conn.sent.clear();
         seamsLog.log.clear();
         tag_SLOTS_USERINFO r = info(0x4000FFFF);
@@ -289,7 +289,7 @@ TEST_F(ChoiceStep, ChoosingsPastTheServersCountAreNeverSent)
         r.bankroll = 250;
         deliver(r);
         EXPECT_EQ(conn.count(8022), sent ? 1u : 0u);
-        EXPECT_EQ(g_waitflags, sent ? 0x1u : 0u);
+        EXPECT_EQ(session().waitflags, sent ? 0x1u : 0u);
         EXPECT_EQ(seamsLog.countOf("dialog floor"), sent ? 0u : 1u);
         EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|"), sent ? 0u : 1u);
     }
@@ -326,26 +326,26 @@ TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
     for (row const& c : rows) {
         SCOPED_TRACE(c.name);
         g_machinfo = c.machine ? new tag_SLOTS_MACHINEINFO_LOC{} : nullptr;
-        g_waitflags = c.wait;
+        session().waitflags = c.wait;
         conn.sent.clear();
         seamsLog.log.clear();
         seamsLog.lastBoxClose = nullptr;
         tag_SLOTS_ERROR e{text.data(), c.fatal};
         deliver(e);
-        EXPECT_EQ(g_waitflags, c.waitAfter);
+        EXPECT_EQ(session().waitflags, c.waitAfter);
         EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|" + text), c.boxes);
         EXPECT_EQ(seamsLog.lastBoxClose != nullptr, c.choosesAgain);
         if (seamsLog.lastBoxClose) {
             seamsLog.lastBoxClose();
             EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
-            EXPECT_TRUE(g_waitflags & 0x4);
+            EXPECT_TRUE(session().waitflags & 0x4);
         }
         delete g_machinfo;
         g_machinfo = nullptr;
     }
     // A server's text is cut to what a box shows.
     std::string hostile(70000, 'x');
-    g_waitflags = wfLayout;
+    session().waitflags = wfLayout;
     seamsLog.log.clear();
     tag_SLOTS_ERROR e{hostile.data(), false};
     deliver(e);

@@ -128,7 +128,6 @@ protected:
         CSlotSprite::DeleteAll();
         CIdleDisp::CleanUp();
         CSlotSprite::g_offset = {};
-        g_flags = 0;
         ClientTest::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(environment->app.appSupportPath("tpack"), ec);

@@ -69,7 +69,7 @@ void BM_MachineBuild(benchmark::State& state)
         CSlotSuitcase::DeleteAll();
         floor += floorSeconds();
         CSlotSuitcase::DeleteAll();
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
         state.ResumeTiming();
         double start = testkit::threadCpuSeconds();
         s.conn.deliver(*frame);

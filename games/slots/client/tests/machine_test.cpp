@@ -119,7 +119,7 @@ protected:
     }
     void build(int16_t id)
     {
-        g_waitflags = wfLayout;
+        session().waitflags = wfLayout;
         tag_SLOTS_MACHINEINFO r = parts.record(id);
         deliver(r);
     }
@@ -228,7 +228,7 @@ TEST_F(Machine, MagnifyIsOfferedOnceAndNeverInEditionThirtyTwo)
     editionCase const cases[] = {{0, 1}, {32, 0}, {300, 0}};
     for (auto const& c : cases) {
         seams.log.clear();
-        g_flags &= ~uint32_t(sfMagnifyOffered);
+        session().flags &= ~uint32_t(sfMagnifyOffered);
         g_version_info.edition = c.edition;
         g_userinfo.magnifyHint = 1;
         build(1001);
@@ -242,7 +242,7 @@ TEST_F(Machine, OnlyLargeArtSwitchesTheDisplayFirst)
     std::error_code ec;
     std::filesystem::remove(environment->app.appSupportPath("tpack/tm8.sui"), ec);
     art("tm", machineArt(), '1');
-    g_flags |= sfLoggedIn;
+    session().flags |= sfLoggedIn;
     temp_artrez = '8';
     build(1001);
     EXPECT_EQ(currentArtWord(), '1');

@@ -90,7 +90,7 @@ protected:
         m.spinSoundEntry = spinSound[1];
         m.scriptLength = int32_t(script.size());
         m.scriptData = reinterpret_cast<uint8_t*>(script.data());
-        g_waitflags = wfLayout;
+        session().waitflags = wfLayout;
         deliver(m);
         seams.log.clear();
     }

@@ -69,7 +69,7 @@ void BM_ReelTick(benchmark::State& state)
     layout.nReels = kReels;
     layout.reels = reels.data();
     layout.nLines = 9;
-    g_waitflags |= wfLayout;
+    session().waitflags |= wfLayout;
     s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &layout);
     if (CReel::count() != kReels) {
         state.SkipWithError("the reels were not built");

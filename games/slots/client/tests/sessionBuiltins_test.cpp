@@ -50,7 +50,7 @@ protected:
         BuiltinMachine::SetUp();
         helpCalls.clear();
         services.doHelpDialogNL = recordHelp;
-        g_waitflags = 0;
+        session().waitflags = 0;
     }
     void TearDown() override
     {
@@ -222,11 +222,11 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
     EXPECT_EQ(conn.bytesOf(8031, 2).size(), 10u + 4 * 256);
 
     run("ShowPrefDlg");
-    EXPECT_EQ(g_waitflags & wfOptions, wfOptions);
+    EXPECT_EQ(session().waitflags & wfOptions, wfOptions);
     EXPECT_EQ(sentInfo().flags, 0x8000FFEFu);
 
     run("ChooseMachineLobby");
-    EXPECT_EQ(g_waitflags & wfCasinoFloor, wfCasinoFloor);
+    EXPECT_EQ(session().waitflags & wfCasinoFloor, wfCasinoFloor);
     EXPECT_EQ(run("IsTournamentMachine"), 0);
     g_curmach_node->flags = mlTournament;
     EXPECT_EQ(run("IsTournamentMachine"), 1);

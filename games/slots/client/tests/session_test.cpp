@@ -60,8 +60,8 @@ TEST_F(Session, LoginSendsTheGoldenRecordsOnce)
     EXPECT_EQ(info.substr(0, 12), head(8032) + u32(0x8000FFFF));
     EXPECT_EQ(info.substr(12, 56), std::string(56, '\0'));
     EXPECT_EQ(info.substr(68), str("").substr(0, 2));
-    EXPECT_TRUE(g_flags & sfLoggedIn);
-    EXPECT_EQ(g_waitflags, uint32_t(wfCasinoFloor));
+    EXPECT_TRUE(session().flags & sfLoggedIn);
+    EXPECT_EQ(session().waitflags, uint32_t(wfCasinoFloor));
     EXPECT_EQ(seamsLog.log.front(), "initDisplay 0");
     EXPECT_EQ(seamsLog.countOf("initDisplay 1"), 1u);
 }
@@ -126,7 +126,7 @@ TEST_F(Session, DisplaySetUpThatChangesNothingIsNoFailure)
         temp_artrez = letter;
         CSlotSprite::g_artrez = &temp_artrez;
         ASSERT_TRUE(enter());
-        EXPECT_TRUE(g_flags & sfLoggedIn);
+        EXPECT_TRUE(session().flags & sfLoggedIn);
         EXPECT_FALSE(clientEndPending());
         EXPECT_EQ(g_client, game);
         if (letter) {
@@ -251,7 +251,7 @@ TEST_F(Session, EveryWayOutReportsOnce)
         EXPECT_EQ(l.deletions, 1) << w.name;
         EXPECT_EQ(l.last, g) << w.name;
         EXPECT_EQ(c.releases, 1) << w.name;
-        EXPECT_TRUE(g_flags & sfDestroying) << w.name;
+        EXPECT_TRUE(l.flagsAtDeletion & sfDestroying) << w.name;
         slotsGameCleanup();
     }
 }

@@ -124,9 +124,9 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
         }
         auto* d = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
         dseams.log.clear();
-        g_flags |= r.flags;
+        session().flags |= r.flags;
         delete d;
-        g_flags &= ~r.flags;
+        session().flags &= ~r.flags;
         size_t closes = 0;
         for (auto const& l : dseams.log)
             closes += l.rfind("event 13 ", 0) == 0;

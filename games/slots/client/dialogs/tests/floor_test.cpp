@@ -243,9 +243,9 @@ TEST_F(Floor, WithoutItsStreamsTheFloorIsEmptyButItsButtonsWork)
     d = open();
     press(d, 5);   // exit
     EXPECT_EQ(DRUVLobbyDlg::activeDlg, nullptr);
-    EXPECT_TRUE(g_flags & sfExitApp);
+    EXPECT_TRUE(session().flags & sfExitApp);
     EXPECT_EQ(goAways, 1);
-    g_flags &= ~sfExitApp;
+    session().flags &= ~sfExitApp;
     g_userinfo.machineId = 8119;
     d = open();
     press(d, 6);   // back to the machine

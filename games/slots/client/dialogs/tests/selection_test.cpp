@@ -95,7 +95,7 @@ TEST_F(Selection, PlayAsksForTheChosenMachine)
     EXPECT_EQ(sentIds()[1], qvIdOf<tag_SLOTS_REQMCHARTWORK>.wire);
     EXPECT_EQ(ask.machineId, 1001u);
     EXPECT_EQ(int(ask.layoutArg), slotsGetFileVersion(1001));
-    EXPECT_TRUE(g_waitflags & wfLayout);
+    EXPECT_TRUE(session().waitflags & wfLayout);
     EXPECT_NE(gBackSprite, nullptr) << "the background stays while the machine loads";
 }
 
@@ -168,7 +168,7 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         // A refused choice changes nothing: not the record, not the wait for
         // a layout, not the spin results already received.
         g_userinfo.highPay = 1;
-        g_waitflags = 0;
+        session().waitflags = 0;
         g_client->state.spinResults.assign(1, tag_SLOTS_RESULT{});
         d->getCtl(3)->setText(r.bankroll);
         dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
@@ -183,7 +183,7 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         EXPECT_EQ(*g_userinfo.billions, 0);
         EXPECT_EQ(*g_userinfo.credit, 400);
         EXPECT_EQ(*g_userinfo.denomination, 100);
-        EXPECT_FALSE(g_waitflags & wfLayout);
+        EXPECT_FALSE(session().waitflags & wfLayout);
         EXPECT_EQ(queuedResults().size(), 1u);
         delete CMsgDialog::activeDlg;
         delete d;
@@ -210,7 +210,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         g_machinfo->MachineID = 1001;
         g_userinfo.highPay = 0;
         g_userinfo.highPayWarning = 0;
-        g_waitflags = 0;
+        session().waitflags = 0;
         g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
         CMachineDlg* d = open();
@@ -220,7 +220,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
         EXPECT_EQ(g_userinfo.highPay, made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), made ? 0u : 3u);
-        EXPECT_EQ((g_waitflags & wfLayout) != 0, made);
+        EXPECT_EQ((session().waitflags & wfLayout) != 0, made);
         if (!made) {
             ASSERT_NE(CMsgDialog::activeDlg, nullptr);
             EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "High Pay");
@@ -363,7 +363,7 @@ TEST_F(Selection, EscapeWithoutAMachineStaysAndOptionsAskTheServer)
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x8000FFEFu);
-    EXPECT_TRUE(g_waitflags & wfOptions);
+    EXPECT_TRUE(session().waitflags & wfOptions);
 }
 
 // Closing the dialog takes the coins of the last win's shower away.

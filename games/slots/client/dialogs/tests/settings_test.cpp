@@ -85,7 +85,7 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x400003C1u);
     EXPECT_TRUE(queuedResults().empty());
-    EXPECT_TRUE(g_waitflags & wfLayout);
+    EXPECT_TRUE(session().waitflags & wfLayout);
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", -1), 1);
     EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr) << "high pay on and the warning switched on";
 }
@@ -184,7 +184,7 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         g_client->state.highPayOffered = r.offered;
         g_userinfo.highPay = 0;
         g_userinfo.highPayWarning = 0;
-        g_waitflags = 0;
+        session().waitflags = 0;
         g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
         Qor::mDialog* d = r.preferences ? static_cast<Qor::mDialog*>(open()) : options();
@@ -195,7 +195,7 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         EXPECT_EQ(sent.flags & 1u, r.made ? 1u : 0u);
         EXPECT_EQ(g_userinfo.highPay, r.made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), r.made ? 0u : 3u);
-        EXPECT_EQ((g_waitflags & wfLayout) != 0, r.made);
+        EXPECT_EQ((session().waitflags & wfLayout) != 0, r.made);
         EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), size_t(r.discardsBefore + (r.made ? 1 : 0)));
         if (r.made) {
             EXPECT_EQ(CMsgDialog::activeDlg, nullptr);

@@ -113,7 +113,7 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
         }
         EXPECT_EQ(*r.setting, r.after);
     }
-    EXPECT_TRUE(g_flags & sfPayoutWarned);
+    EXPECT_TRUE(session().flags & sfPayoutWarned);
 }
 
 TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
@@ -122,9 +122,9 @@ TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
     EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr);
     delete CHighPayWarningDlg::activeDlg;
     auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), true);
-    g_flags |= sfDestroying;
+    session().flags |= sfDestroying;
     delete m;
-    g_flags &= ~sfDestroying;
+    session().flags &= ~sfDestroying;
     EXPECT_EQ(CHighPayWarningDlg::activeDlg, nullptr);
 }
 
