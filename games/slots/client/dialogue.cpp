@@ -328,9 +328,9 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
     RemoveNonExistentMachinesFromList(&r);
     // The previous list is kept until an open selection dialog has moved to
     // this one: its list items point into it.
-    tag_SLOTS_MCHLIST* previous = std::exchange(g_machinelist, nullptr);
-    FreeMachineList();
-    g_machinelist = &r;
+    tag_SLOTS_MCHLIST* previous = std::exchange(state.machinelist, nullptr);
+    state.freeMachineList();
+    state.machinelist = &r;
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList();
@@ -415,7 +415,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
         return true;
     }
     g_machinfo = convMACHINEINFO(layout);
-    g_curmach_node = entry;
+    state.curmach_node = entry;
     if (entry->flags & mlTournament)
         state.flags |= sfTournament;
     seams().buildMachine(*layout);
@@ -443,7 +443,7 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     bool warn = g_userinfo.highPay != 0 && g_userinfo.highPayWarning != 0 && !(state.flags & sfPayoutWarned);
     if (g_userinfo.magnifyHint != 0 && !(state.flags & sfMagnifyOffered)) {
         state.flags |= sfMagnifyOffered;
-        if (g_version_info.edition != 32 && g_version_info.edition < 256) {
+        if (state.version_info.edition != 32 && state.version_info.edition < 256) {
             seams().openMagnifyDialog(warn);
             return;
         }
@@ -525,7 +525,7 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
         *u.lines = r.lines;
     if (f & 0x800)
         *u.betPerLine = r.betPerLine;
-    bool ownOffset = g_curmach_node && (g_curmach_node->flags & mlOwnOffset);
+    bool ownOffset = state.curmach_node && (state.curmach_node->flags & mlOwnOffset);
     if (f & 0x1000) {
         u.displayOffset = r.displayOffset;
         if (!g_machinfo || ownOffset)
@@ -572,18 +572,18 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
     if (w & (wfAllMachines | wfCasinoFloor | wfHotList)) {
         if (r.credit > 0)
             *g_nLastCredit = r.credit;
-        if (!g_machinelist || seams().machineDialogOpen())
+        if (!state.machinelist || seams().machineDialogOpen())
             return;
         if (r.flags != uiChooseNow && r.flags != uiChooseAgain) {
             reply(r, conn);
             return;
         }
         state.waitflags &= ~uint32_t(wfAllMachines | wfCasinoFloor | wfHotList);
-        uint16_t count = g_machinelist->count;
+        uint16_t count = state.machinelist->count;
         if (w & wfPlayerChose)
             state.waitflags &= ~uint32_t(wfPlayerChose);
         else if (online() && count > 0 && (count == 1 || r.machineId == 0))
-            r.machineId = int16_t(g_machinelist->machines[0].machineId);
+            r.machineId = int16_t(state.machinelist->machines[0].machineId);
         BindUserinfoToHolding();
         int64_t credit = *g_userinfo.credit;
         int64_t stake = *g_userinfo.denomination;

@@ -73,7 +73,7 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     FreeAnimators();
     reels().deleteReelsAndMeter();
     deleteProgressiveMeter();
-    chooseArt(g_curmach_node);
+    chooseArt(session().curmach_node);
     CSlotSprite::DeleteAll();
     plainSprites(layout);
     seams().buildNavigation(layout);

@@ -17,8 +17,6 @@
 
 namespace slotsClientNS {
 
-tag_SLOTS_MCHLIST* g_machinelist = nullptr;
-tag_SLOTS_MCHLISTNODE* g_curmach_node = nullptr;
 tag_SLOTS_USERINFO_LOC g_userinfo;
 tag_SLOTS_MACHINEINFO_LOC* g_machinfo = nullptr;
 
@@ -65,9 +63,8 @@ void keepEntries(tag_SLOTS_MCHLIST* list, Keep keep)
 
 void FreeMachineList()
 {
-    delete[] reinterpret_cast<char*>(g_machinelist);
-    g_machinelist = nullptr;
-    g_curmach_node = nullptr;
+    if (SlotsSession* s = currentSession())
+        s->freeMachineList();
 }
 
 void FlushResultBuffer()
@@ -89,11 +86,13 @@ void noteDiscard() { sessionDiscards().note(Qor::mTimer::getCurTime()); }
 
 tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId)
 {
-    if (!g_machinelist)
+    SlotsSession const* s = currentSession();
+    tag_SLOTS_MCHLIST* list = s ? s->machinelist : nullptr;
+    if (!list)
         return nullptr;
-    for (uint16_t i = 0; i < g_machinelist->count; ++i)
-        if (int(g_machinelist->machines[i].machineId) == machineId)
-            return &g_machinelist->machines[i];
+    for (uint16_t i = 0; i < list->count; ++i)
+        if (int(list->machines[i].machineId) == machineId)
+            return &list->machines[i];
     return nullptr;
 }
 
@@ -140,9 +139,10 @@ void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list)
 
 void Wubrik5CheckMachineList()
 {
-    if (g_version_info.edition != 32 || !g_machinelist)
+    SlotsSession const* s = currentSession();
+    if (!s || s->version_info.edition != 32 || !s->machinelist)
         return;
-    keepEntries(g_machinelist, [](tag_SLOTS_MCHLISTNODE& m) {
+    keepEntries(s->machinelist, [](tag_SLOTS_MCHLISTNODE& m) {
         return CSlotSuitcase::IsArtworkAvailable('8', m.code, false, nullptr);
     });
 }

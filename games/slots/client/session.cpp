@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "clientFiles.h"
 #include "clientSound.h"
@@ -29,7 +30,35 @@
 namespace slotsClientNS {
 
 CSlotClient* g_client = nullptr;
-SlotsSession* currentSession() { return g_client ? &g_client->state : nullptr; }
+namespace {
+SlotsSession* g_heldSession = nullptr;
+}
+
+SlotsSession* currentSession() { return g_client ? &g_client->state : g_heldSession; }
+
+heldSession::heldSession(SlotsSession& s) : previous(std::exchange(g_heldSession, &s)) {}
+heldSession::~heldSession() { g_heldSession = previous; }
+
+SlotsSession::~SlotsSession() { freeMachineList(); }
+
+void SlotsSession::freeMachineList()
+{
+    delete[] reinterpret_cast<char*>(machinelist);
+    machinelist = nullptr;
+    curmach_node = nullptr;
+}
+
+std::string editionTitle()
+{
+    SlotsSession const* s = currentSession();
+    return s ? s->version_info.title : std::string();
+}
+
+tag_SLOTS_MCHLISTNODE* currentMachineEntry()
+{
+    SlotsSession const* s = currentSession();
+    return s ? s->curmach_node : nullptr;
+}
 
 SlotsSession& session()
 {
@@ -199,6 +228,7 @@ void reportCallbackError(char const* where, Qor::mError* error, char const* what
 CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameClient(l), services(s), listener(l)
 {
     g_client = this;
+    state.version_info = MakeVersionInfo(services);
     uint32_t seed = 1;
     try {
         seed = Qor::mTimer::getCurTime();
@@ -223,14 +253,14 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
         // and nowhere else.
         conn->setKey(services->netKey ? services->netKey : "");
         conn->connect(services->gameServiceName ? services->gameServiceName : "", this, messageFactory, this, 0, 0);
-        if (!g_version_info.dataDir.empty() && Qor::mApp::app) {
-            Qor::mDir dir(g_version_info.dataDir.c_str());
+        if (!state.version_info.dataDir.empty() && Qor::mApp::app) {
+            Qor::mDir dir(state.version_info.dataDir.c_str());
             AddSearchDirectory(dir);
             // The folder as it was found: a relative name may resolve to
             // another folder by the time it is taken off the list.
-            addedSearchDir = dir.getPath() ? dir.getPath() : g_version_info.dataDir;
+            addedSearchDir = dir.getPath() ? dir.getPath() : state.version_info.dataDir;
         }
-        SetDataDir(g_version_info.dataDir.c_str());
+        SetDataDir(state.version_info.dataDir.c_str());
         initProfile();
         if (services->onlinePlay)
             seams().showChat(true);
@@ -265,6 +295,9 @@ void CSlotClient::releaseConnection()
 CSlotClient::~CSlotClient()
 {
     state.flags |= sfDestroying;
+    // The parts taken down below reach the session as every other caller
+    // does, to the end of this body, whoever let go of the client first.
+    heldSession self(state);
     cancelEndTimer();
     endScreenSessionBuiltins();
     // The script's words go with it: the shared figures move back first.
@@ -285,7 +318,7 @@ CSlotClient::~CSlotClient()
         listener = nullptr;
         l->deletionCallback(this);
     }
-    FreeMachineList();
+    state.freeMachineList();
     seams().sessionEnding();
     if (g_client == this)
         g_client = nullptr;
@@ -358,8 +391,6 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
         std::srand(unsigned(Qor::mTimer::getCurTime()));
     } catch (Qor::mError const&) {
     }
-    MakeVersionInfo(services);
-    g_curmach_node = nullptr;
     if (!seams().initDisplay(false))
         return nullptr;
     try {

@@ -286,9 +286,10 @@ void SessionScript::unload()
 bool SessionScript::startRT()
 {
     unload();
-    if (!g_curmach_node || !g_curmach_node->code)
+    tag_SLOTS_MCHLISTNODE const* entry = currentMachineEntry();
+    if (!entry || !entry->code)
         return false;
-    std::string rel = slots_data_dir + "/" + g_curmach_node->code + ".mcb";
+    std::string rel = slots_data_dir + "/" + entry->code + ".mcb";
     try {
         std::string path;
         {

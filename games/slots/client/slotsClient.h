@@ -34,15 +34,8 @@ using lobbyClientNS::gameClient;
 using lobbyClientNS::gameClientListener;
 using lobbyClientNS::lobbyServices;
 
-// The edition picked from the game service name at every entry.
-struct SlotsVersionInfo {
-    std::string title;
-    std::string dataDir;
-    int32_t edition = 0;
-};
-extern SlotsVersionInfo g_version_info;
-
-void MakeVersionInfo(lobbyServices const* services);
+// The edition the lobby's game service names (SlotsVersionInfo).
+SlotsVersionInfo MakeVersionInfo(lobbyServices const* services);
 
 // Session flags (SlotsSession::flags).
 enum : uint32_t {
@@ -174,10 +167,7 @@ void CopyMachinfoToLocal(tag_SLOTS_MACHINEINFO_LOC* local, tag_SLOTS_MACHINEINFO
 // caller's.
 void CopyLocToUserinfo(tag_SLOTS_USERINFO* wire, tag_SLOTS_USERINFO_LOC* local);
 
-// The machine list: the received record, kept (it is one block from the
-// codec) and freed with one array delete.
-extern tag_SLOTS_MCHLIST* g_machinelist;
-extern tag_SLOTS_MCHLISTNODE* g_curmach_node;
+// Frees the running session's machine list (SlotsSession::machinelist).
 void FreeMachineList();
 
 // Empties the session's queue of spin results.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include <mRandom.h>
 
@@ -19,13 +20,31 @@ class mEvHandler;
 
 namespace slotsClientNS {
 
+// The edition picked from the game service name at every entry.
+struct SlotsVersionInfo {
+    std::string title;
+    std::string dataDir;
+    int32_t edition = 0;
+};
+
 struct SlotsSession {
+    SlotsSession() = default;
+    // Frees what the session still holds: nothing of it reaches the next.
+    ~SlotsSession();
+    SlotsSession(SlotsSession const&) = delete;
+    SlotsSession& operator=(SlotsSession const&) = delete;
+
+    // Frees the machine list and forgets the built machine's entry in it.
+    void freeMachineList();
+
     // The session flag word (the sf* bits of slotsClient.h) and what the
     // dialogue with the server waits for (the wf* bits); both start clear.
     uint32_t flags = 0;
     uint32_t waitflags = 0;
     // The connection to the game service; null until made and after release.
     Connection3* connection = nullptr;
+    // The edition this session plays (title, data folder, number).
+    SlotsVersionInfo version_info;
     // Whether the server takes a change of high pay from this player, as its
     // last settings record that carried high pay said; an older server never
     // says so, and a change it may not take is not made.
@@ -42,6 +61,10 @@ struct SlotsSession {
     // The machine script's input handler, which takes the display's and the
     // navigation's events; null without a script.
     Qor::mEvHandler* evhandler = nullptr;
+    // The last machine list received, kept as the codec's one block (freed
+    // with one array delete), and the built machine's entry in it or null.
+    tag_SLOTS_MCHLIST* machinelist = nullptr;
+    tag_SLOTS_MCHLISTNODE* curmach_node = nullptr;
 };
 
 // The running session's state, null while no session runs (and while the
@@ -56,6 +79,25 @@ SlotsSession& session();
 // without one; and setting or clearing them, nothing without one.
 bool sessionHasFlag(uint32_t bits);
 void setSessionFlag(uint32_t bits, bool on);
+// The running session's built machine's entry in its machine list; null
+// without a session or a built machine.
+tag_SLOTS_MCHLISTNODE* currentMachineEntry();
+// The running session's edition title; empty without a session.
+std::string editionTitle();
+
+// Makes a session that no client object owns the running one for a scope,
+// for tools and tests that show the session's parts without a connection;
+// a client object's session, while one exists, stays the running one.
+class heldSession {
+public:
+    explicit heldSession(SlotsSession& s);
+    ~heldSession();
+    heldSession(heldSession const&) = delete;
+    heldSession& operator=(heldSession const&) = delete;
+
+private:
+    SlotsSession* previous;
+};
 // The queued spin results of the running session; an empty queue without one.
 std::deque<tag_SLOTS_RESULT> const& queuedResults();
 // The oldest queued result, null when none; dropOldestResult takes it off.

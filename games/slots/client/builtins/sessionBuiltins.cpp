@@ -55,7 +55,7 @@ void sendMoney(uint32_t flags)
     clientSend(r);
 }
 
-bool tournamentMachine() { return g_curmach_node && (g_curmach_node->flags & mlTournament); }
+bool tournamentMachine() { return currentMachineEntry() && (currentMachineEntry()->flags & mlTournament); }
 
 void ChooseMachine(ClientScript&) { util_ChooseMachine(4); }
 void ChooseMachineLobby(ClientScript&) { util_ChooseMachine(32); }
@@ -302,7 +302,7 @@ void UpdateMagnify(bool disableBoth)
     bool magnify = false, reduce = false;
     if (!disableBoth) {
         char now = currentArtLetter();
-        char const* name = g_curmach_node ? g_curmach_node->code : nullptr;
+        char const* name = currentMachineEntry() ? currentMachineEntry()->code : nullptr;
         magnify = now == '6' && CSlotSuitcase::IsArtworkAvailable('8', name, false, nullptr);
         reduce = now == '8' && CSlotSuitcase::IsArtworkAvailable('6', name, false, nullptr);
     }

@@ -116,7 +116,7 @@ void MessageBox(char const* title, char const* line1, char const* line2, char co
 {
     if (CMsgDialog* d = CMsgDialog::activeDlg) {
         d->setVisible(true);
-        d->setText(title ? title : g_version_info.title.c_str());
+        d->setText(title ? title : editionTitle().c_str());
         if (Qor::mCtl* b = d->getCtl(4))
             b->setEnabled(true);
         d->showLines(line1, line2, line3);

@@ -21,7 +21,7 @@ constexpr int32_t kEditionOnlineOld = 32;
 
 bool artExists(char letter)
 {
-    return CSlotSuitcase::IsArtworkAvailable(letter, g_curmach_node ? g_curmach_node->code : nullptr, false, nullptr);
+    return CSlotSuitcase::IsArtworkAvailable(letter, currentMachineEntry() ? currentMachineEntry()->code : nullptr, false, nullptr);
 }
 
 int32_t displayRez()
@@ -59,7 +59,7 @@ CSlotPrefDlg::CSlotPrefDlg(CSlotSuitcase* archive)
     select(rez == 4 || rez == 8 || rez == 16 || rez == 32 ? 8 : rez == 2 ? 10 : 15);
     CheckRez();
     tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(g_userinfo.machineId);
-    if (g_version_info.edition == kEditionOnlineOld) {
+    if (session().version_info.edition == kEditionOnlineOld) {
         if (Qor::mCtl* c3 = getCtl(3); c3 && getCtl(6))
             c3->setBounds(getCtl(6)->getBounds());
         if (Qor::mCtl* c6 = getCtl(6))

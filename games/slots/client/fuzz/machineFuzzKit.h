@@ -100,7 +100,7 @@ public:
         std::unique_ptr<std::string> bytes(qvEncode(list));
         unsigned long id = 0;
         FreeMachineList();
-        g_machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
+        session().machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
         temp_artrez = '8';
     }
     ~session()

@@ -279,7 +279,7 @@ inline void installMachineList(tag_SLOTS_MCHLIST& list)
     std::unique_ptr<std::string> bytes(qvEncode(list));
     unsigned long id = 0;
     FreeMachineList();
-    g_machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
+    session().machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
 }
 
 } // namespace clientkit

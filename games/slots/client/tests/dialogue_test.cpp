@@ -259,7 +259,7 @@ TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
     installMachineList(b.add(5, "m", "pack").record());
     g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
     session().waitflags = 0;
-    g_curmach_node = nullptr;
+    session().curmach_node = nullptr;
     EXPECT_FALSE(util_NextMachine(false));
     session().waitflags = wfLayout;
     EXPECT_TRUE(util_NextMachine(false));

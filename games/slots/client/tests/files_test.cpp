@@ -86,13 +86,13 @@ TEST_F(Files, HotListIsWrittenWholeWithTheFavourites)
     SyncHotList(true, nullptr);
     EXPECT_EQ(testkit::readFile(path), "m1\nm3\n");
 
-    for (uint16_t i = 0; i < g_machinelist->count; ++i)
-        g_machinelist->machines[i].flags = 0;
+    for (uint16_t i = 0; i < session().machinelist->count; ++i)
+        session().machinelist->machines[i].flags = 0;
     flag = false;
     touch(path, "inhotlist = yes\nm2\n");
     SyncHotList(false, &flag);
     EXPECT_TRUE(flag);
-    EXPECT_EQ(g_machinelist->machines[1].flags, 0x8000);
+    EXPECT_EQ(session().machinelist->machines[1].flags, 0x8000);
 }
 
 TEST_F(Files, ScriptVersionFromTheTrailer)
@@ -137,7 +137,7 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
     for (offsetCase c : {offsetCase{0, 0x40001000u}, offsetCase{1, 0x40002000u}}) {
         g_userinfo.displayOffset = 10;
         g_userinfo.machineDisplayOffset = 20;
-        g_curmach_node = &g_machinelist->machines[c.entry];
+        session().curmach_node = &session().machinelist->machines[c.entry];
         ChangeOffsetPreference(-25, true);
         tag_SLOTS_USERINFO r = lastUserinfo();
         EXPECT_EQ(r.flags, c.flags);

@@ -113,7 +113,7 @@ protected:
                                .add(4999, "tm", "tpack")
                                .add(6000, "tm", "tpack")
                                .record());
-        g_curmach_node = nullptr;
+        session().curmach_node = nullptr;
         art("tm", machineArt());
         parts.script = nullScript();
     }
@@ -229,7 +229,7 @@ TEST_F(Machine, MagnifyIsOfferedOnceAndNeverInEditionThirtyTwo)
     for (auto const& c : cases) {
         seams.log.clear();
         session().flags &= ~uint32_t(sfMagnifyOffered);
-        g_version_info.edition = c.edition;
+        session().version_info.edition = c.edition;
         g_userinfo.magnifyHint = 1;
         build(1001);
         build(1002);

@@ -54,7 +54,7 @@ protected:
     {
         machineListBuilder b;
         installMachineList(b.add(uint32_t(id), "tm", "tpack", listFlags, "Test Machine").record());
-        g_curmach_node = nullptr;
+        session().curmach_node = nullptr;
         specs = reels;
         syms.assign(reels.size(), {});
         infos.assign(reels.size(), tag_SLOTS_REELINFO{});

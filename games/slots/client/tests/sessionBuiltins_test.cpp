@@ -91,7 +91,7 @@ TEST_F(SessionBuiltins, OffsetChangesMoveTheStoredPreferenceOnce)
 {
     layout(12);
     letter('6');
-    g_curmach_node->flags = mlOwnOffset;   // the machine follows the global preference
+    session().curmach_node->flags = mlOwnOffset;   // the machine follows the global preference
     auto* s = new CSlotSprite(nullptr, spriteInfo(340, 0, -1, lfReloadable, 0, 0));
     EXPECT_EQ(run("OffsetDisplay", {1, 0, 0}), 12);   // the art's mismatch alone
     EXPECT_EQ(g_userinfo.displayOffset, 0);
@@ -116,7 +116,7 @@ TEST_F(SessionBuiltins, OffsetChangesMoveTheStoredPreferenceOnce)
     EXPECT_EQ(run("GetLastOffsetDeltaY"), 10);
 
     // A machine with its own offset keeps it in its own preference.
-    g_curmach_node->flags = 0;
+    session().curmach_node->flags = 0;
     g_userinfo.machineDisplayOffset = 40;
     run("OffsetDisplay", {0, 0, -4});
     EXPECT_EQ(g_userinfo.machineDisplayOffset, 36);
@@ -228,7 +228,7 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
     run("ChooseMachineLobby");
     EXPECT_EQ(session().waitflags & wfCasinoFloor, wfCasinoFloor);
     EXPECT_EQ(run("IsTournamentMachine"), 0);
-    g_curmach_node->flags = mlTournament;
+    session().curmach_node->flags = mlTournament;
     EXPECT_EQ(run("IsTournamentMachine"), 1);
     EXPECT_EQ(run("IsDebug"), 0);
 }
@@ -336,7 +336,7 @@ TEST_F(SessionBuiltins, DenominationCyclesToTheNextThatGivesCredit)
             EXPECT_EQ(sentInfo().denomination, c.newDenomination);
         }
     }
-    g_curmach_node->flags = mlTournament;
+    session().curmach_node->flags = mlTournament;
     denomSprite->setVisible(true);
     runArray("ChangeDenom", {1, 350, 351, 1, 10});
     EXPECT_FALSE(denomSprite->isVisible());

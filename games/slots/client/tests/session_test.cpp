@@ -33,10 +33,10 @@ TEST(Editions, ServiceNameAndOnlinePlayPickTheRow)
         lobbyServices s{};
         s.gameServiceName = c.service;
         s.onlinePlay = c.online;
-        MakeVersionInfo(c.withServices ? &s : nullptr);
-        EXPECT_EQ(g_version_info.title, c.title) << (c.service ? c.service : "(none)");
-        EXPECT_EQ(g_version_info.dataDir, c.dataDir);
-        EXPECT_EQ(g_version_info.edition, c.edition);
+        SlotsVersionInfo const v = MakeVersionInfo(c.withServices ? &s : nullptr);
+        EXPECT_EQ(v.title, c.title) << (c.service ? c.service : "(none)");
+        EXPECT_EQ(v.dataDir, c.dataDir);
+        EXPECT_EQ(v.edition, c.edition);
     }
 }
 

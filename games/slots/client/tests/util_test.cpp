@@ -48,7 +48,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     ASSERT_NE(g_machinfo, nullptr);
     EXPECT_EQ(g_machinfo->MachineID, 5000);
     EXPECT_EQ(*g_machinfo->nLines, 9);
-    EXPECT_EQ(g_curmach_node, &g_machinelist->machines[0]);
+    EXPECT_EQ(session().curmach_node, &session().machinelist->machines[0]);
     EXPECT_EQ(session().waitflags, 0u);
     EXPECT_TRUE(session().flags & sfTournament);
     EXPECT_TRUE(queuedResults().empty());
@@ -71,7 +71,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     // The session's end frees the machine it built.
     delete g_client;
     EXPECT_EQ(g_machinfo, nullptr);
-    EXPECT_EQ(g_machinelist, nullptr);
+    EXPECT_EQ(currentSession(), nullptr);
 }
 
 TEST_F(Layout, ALayoutOfAnUnlistedMachineEndsTheSession)
@@ -124,15 +124,15 @@ TEST_F(Layout, JackpotsOfTheBuiltMachineReachTheMeterAndTheChat)
 TEST(WindowTitle, EditionAndMachine)
 {
     lobbyServices s{};
-    MakeVersionInfo(&s);
-    g_curmach_node = nullptr;
+    SlotsSession held;
+    heldSession running(held);
+    held.version_info = MakeVersionInfo(&s);
     EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [  ]");
     char title[] = "Melpo Kins";
     tag_SLOTS_MCHLISTNODE node{};
     node.title = title;
-    g_curmach_node = &node;
+    held.curmach_node = &node;
     EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [ Melpo Kins ]");
-    g_curmach_node = nullptr;
 }
 
 TEST(UserinfoCopy, PointersAreReadAndTheCallersFieldsLeft)

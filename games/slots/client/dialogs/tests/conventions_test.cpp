@@ -50,7 +50,7 @@ protected:
     {
         auto load = [](short id) { return CSlotSuitcase::Load(id); };
         return {
-            {"selection", [=] { return new CMachineDlg(load(54), g_machinelist, false); },
+            {"selection", [=] { return new CMachineDlg(load(54), session().machinelist, false); },
              [] { return CMachineDlg::activeDlg; }, dlgMachineEvent, dlgMachineEvent},
             {"floor", [=] { return new DRUVLobbyDlg(load(72)); }, [] { return DRUVLobbyDlg::activeDlg; },
              dlgMachineEvent, dlgMachineEvent},
@@ -122,7 +122,7 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
             g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
             g_machinfo->MachineID = int16_t(r.loadedMachine);
         }
-        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
         dseams.log.clear();
         session().flags |= r.flags;
         delete d;
@@ -141,7 +141,7 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
 
 TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 {
-    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
     ASSERT_NE(gBackSprite, nullptr);
     Qor::mSprite* back = gBackSprite;
     EXPECT_EQ(back->getId(), kBackSpriteId);
@@ -170,7 +170,7 @@ TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 // machine's script takes it away through the seams.
 TEST_F(Conventions, TheLoadedMachineTakesTheBackgroundAway)
 {
-    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
     ASSERT_NE(gBackSprite, nullptr);
     dseams.deleteBackSprite();
     EXPECT_EQ(gBackSprite, nullptr);

@@ -36,7 +36,7 @@ protected:
     }
     CMachineDlg* open(bool hot = false)
     {
-        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, hot);
+        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, hot);
         return d;
     }
     Qor::mList* listOf(CMachineDlg* d) { return dynamic_cast<Qor::mList*>(d->getCtl(6)); }
@@ -252,7 +252,7 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
     // Every item is an entry of the list now kept; the choice stays.
     for (auto const& item : listOf(d)->getItems()) {
         auto const* e = static_cast<tag_SLOTS_MCHLISTNODE const*>(item->data);
-        EXPECT_TRUE(e >= g_machinelist->machines && e < g_machinelist->machines + g_machinelist->count);
+        EXPECT_TRUE(e >= session().machinelist->machines && e < session().machinelist->machines + session().machinelist->count);
     }
     ASSERT_NE(d->selectedEntry(), nullptr);
     EXPECT_EQ(d->selectedEntry()->machineId, 1001u);
@@ -261,7 +261,7 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
     machineListBuilder without;
     deliver(without.add(8102, "grunvask", "zobtest", 0x000F, "Grunvask").record());
     ASSERT_NE(d->selectedEntry(), nullptr);
-    EXPECT_EQ(d->selectedEntry(), &g_machinelist->machines[0]);
+    EXPECT_EQ(d->selectedEntry(), &session().machinelist->machines[0]);
     EXPECT_EQ(d->selectedEntry()->machineId, 8102u);
 
     // Back to the one with it: PLAY asks for the machine chosen there.

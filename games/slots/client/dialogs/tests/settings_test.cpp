@@ -140,12 +140,12 @@ protected:
     {
         Settings::SetUp();
         installMachineList(list.add(1001, "zobkin2", "wubrik1", 0, "Zobble Kins - 2 Coin").record());
-        g_curmach_node = GetMachineDesc(1001);
+        session().curmach_node = GetMachineDesc(1001);
         SetDataDir("wubrik1");
     }
     void TearDown() override
     {
-        g_curmach_node = nullptr;
+        session().curmach_node = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(environment->app.prefsPath("wubrik1"), ec);
         Settings::TearDown();

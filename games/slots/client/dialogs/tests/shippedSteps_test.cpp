@@ -69,7 +69,7 @@ protected:
         SetDataDir("steps");
         slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 0);
         g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-        g_curmach_node = &g_machinelist->machines[1];
+        session().curmach_node = &session().machinelist->machines[1];
         session().waitflags = 0;
     }
     void layout(uint32_t id)

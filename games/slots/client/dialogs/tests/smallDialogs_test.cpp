@@ -40,7 +40,7 @@ TEST_F(SmallDialogs, MessageBoxShowsOnlyTheLinesGivenAndReusesTheDialog)
     EXPECT_EQ(g_dialog_count, 1);
     MessageBox(nullptr, "one", nullptr, nullptr, nullptr, &confirmed);
     EXPECT_EQ(CMsgDialog::activeDlg, d) << "reused";
-    EXPECT_EQ(std::string(d->getText()), g_version_info.title);
+    EXPECT_EQ(std::string(d->getText()), session().version_info.title);
     EXPECT_TRUE(d->getCtl(1)->isVisible());
     EXPECT_FALSE(d->getCtl(2)->isVisible());
     EXPECT_EQ(g_dialog_count, 1);
@@ -135,7 +135,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
 {
     machineListBuilder list;
     installMachineList(list.add(1001, "zobkin2", "wubrik1", 0, "Zobble Kins - 2 Coin").record());
-    g_curmach_node = GetMachineDesc(1001);
+    session().curmach_node = GetMachineDesc(1001);
     SetDataDir("wubrik1");
     tag_SLOTS_SPRITEINFO rows[2] = {};
     rows[0].suitcase = 3;
@@ -160,7 +160,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     delete m;
     delete g_machinfo;
     g_machinfo = nullptr;
-    g_curmach_node = nullptr;
+    session().curmach_node = nullptr;
     CSlotSuitcase::Unload(1);
 }
 
@@ -229,7 +229,7 @@ TEST_F(SmallDialogs, TheAboutBoxShowsTheModuleVersion)
         aboutDialog* a = aboutDialog::activeDlg;
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(textOf(a, 11), r.shown);
-        EXPECT_EQ(std::string(a->getText()), g_version_info.title);
+        EXPECT_EQ(std::string(a->getText()), session().version_info.title);
         showAboutDialog(true);
         EXPECT_EQ(aboutDialog::activeDlg, a) << "one about box";
         showAboutDialog(false);
