@@ -133,15 +133,15 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
              layout.nSprites = 1;
              const std::string dataDir = slots_data_dir;
              tag_SLOTS_MCHLISTNODE* node = session().curmach_node;
-             tag_SLOTS_MACHINEINFO_LOC* info = g_machinfo;
+             tag_SLOTS_MACHINEINFO_LOC* info = session().machinfo;
              session().curmach_node = &machines.nodes[2];
-             g_machinfo = &layout;
+             session().machinfo = &layout;
              SetDataDir("wubrik1");
              CSlotSuitcase::Unload(1);  // another machine's, from the previews
              new CMagnifyDlg(load(55), false);
              CSlotSuitcase::Unload(1);
              SetDataDir(dataDir.empty() ? nullptr : dataDir.c_str());
-             g_machinfo = info;
+             session().machinfo = info;
              session().curmach_node = node;
          }},
         {"buttons",

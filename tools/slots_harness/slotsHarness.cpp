@@ -386,7 +386,7 @@ lobbyServices servicesFor(options const& o, Qor::mModule* net, Qor::mModule* sel
 // sprites; 1 when it was not built.
 int shoot(options const& o, int machine, bool live)
 {
-    if (!g_machinfo || g_machinfo->MachineID != machine) {
+    if (!currentMachinfo() || currentMachinfo()->MachineID != machine) {
         line("# machine " + std::to_string(machine) + " was not built");
         return 1;
     }
@@ -440,7 +440,7 @@ int pressNextMachine(int presses, harnessSeams& seams)
     line("# " + std::to_string(presses) + " next machines: " + std::to_string(made) + " made, " +
          std::to_string(refused) + " refused" + (waiting ? ", a layout still awaited" : ""));
     int const expected = std::min(presses, kChoosingsAMinute - 1);
-    return made == expected && refused == presses - expected && !waiting && g_machinfo ? 0 : 1;
+    return made == expected && refused == presses - expected && !waiting && currentMachinfo() ? 0 : 1;
 }
 
 // The options dialog's archive and its controls.
@@ -521,19 +521,19 @@ int runOffline(options const& o, harnessSeams& seams)
             Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
         if (!windowFailed && slotsGameEntry(&s, &listener)) {
             int want = o.machine;
-            runFor(o.seconds, [want] { return want && g_machinfo && g_machinfo->MachineID == want; });
+            runFor(o.seconds, [want] { return want && currentMachinfo() && currentMachinfo()->MachineID == want; });
             rc = seams.reachedChoice ? 0 : 2;
             // The machine played is the one the presses left shown.
             if (want && o.nextMachines > 0 && rc == 0) {
-                rc = g_machinfo && g_machinfo->MachineID == want ? pressNextMachine(o.nextMachines, seams) : 1;
-                want = rc == 0 ? int(g_machinfo->MachineID) : 0;
+                rc = currentMachinfo() && currentMachinfo()->MachineID == want ? pressNextMachine(o.nextMachines, seams) : 1;
+                want = rc == 0 ? int(currentMachinfo()->MachineID) : 0;
             }
             if (want && o.highPay && rc == 0) {
-                rc = g_machinfo && g_machinfo->MachineID == want ? switchHighPay(o.allowSteering) : 1;
+                rc = currentMachinfo() && currentMachinfo()->MachineID == want ? switchHighPay(o.allowSteering) : 1;
                 want = rc == 0 ? want : 0;
             }
             if (want && o.play > 0)
-                rc = g_machinfo && g_machinfo->MachineID == want
+                rc = currentMachinfo() && currentMachinfo()->MachineID == want
                          ? playMachine(want, o.play, 1, [](double t, std::function<bool()> done) { runFor(t, done); },
                                        [](std::string const& t) { line(t); }, g_shown)
                          : 1;

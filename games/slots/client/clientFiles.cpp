@@ -320,7 +320,7 @@ void setMachineLocation(int location, int offset, int displayHeight, spriteLooku
 void ChangeOffsetPreference(int delta, bool send)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(0);
-    if (g_machinfo && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset)) {
+    if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset)) {
         g_userinfo.machineDisplayOffset = int16_t(g_userinfo.machineDisplayOffset + delta);
         r.flags = uiMachineOffset;
         r.machineDisplayOffset = g_userinfo.machineDisplayOffset;

@@ -49,7 +49,7 @@ bool machineChoosingAllowed()
 
 bool util_NextMachine(bool backwards)
 {
-    if (!g_machinfo || (session().waitflags & (wfLayout | wfAllMachines | wfHotList)))
+    if (!currentMachinfo() || (session().waitflags & (wfLayout | wfAllMachines | wfHotList)))
         return true;
     tag_SLOTS_MCHLIST* list = session().machinelist;
     tag_SLOTS_MCHLISTNODE* entry = session().curmach_node;

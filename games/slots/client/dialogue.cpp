@@ -56,11 +56,10 @@ uint32_t nowOrZero()
     }
 }
 
-// The received layout, copied through the codec so that the client's local
-// layout can share its lists after the library frees the received block.
-std::unique_ptr<char[]> g_layoutBlock;
-
-tag_SLOTS_MACHINEINFO* keepLayout(tag_SLOTS_MACHINEINFO& r)
+// The received layout, copied through the codec into `keep` so that the
+// client's local layout can share its lists after the library frees the
+// received block.
+tag_SLOTS_MACHINEINFO* keepLayout(tag_SLOTS_MACHINEINFO& r, std::unique_ptr<char[]>& keep)
 {
     std::unique_ptr<std::string> bytes(qvEncode(r));
     if (!bytes)
@@ -69,8 +68,8 @@ tag_SLOTS_MACHINEINFO* keepLayout(tag_SLOTS_MACHINEINFO& r)
     std::unique_ptr<char[]> block(static_cast<char*>(qvDecodeMessage(bytes.get(), &id)));
     if (!block || id != qvIdOf<tag_SLOTS_MACHINEINFO>.wire)
         return nullptr;
-    g_layoutBlock = std::move(block);
-    return reinterpret_cast<tag_SLOTS_MACHINEINFO*>(g_layoutBlock.get());
+    keep = std::move(block);
+    return reinterpret_cast<tag_SLOTS_MACHINEINFO*>(keep.get());
 }
 
 // The machine script the layout carries, stored where the search path finds
@@ -135,9 +134,8 @@ struct seamsChat {
 
 void FreeMachineLayout()
 {
-    delete g_machinfo;
-    g_machinfo = nullptr;
-    g_layoutBlock.reset();
+    if (SlotsSession* s = currentSession())
+        s->freeMachineLayout();
 }
 
 tag_SLOTS_USERINFO blankUserinfo(uint32_t flags)
@@ -151,15 +149,15 @@ tag_SLOTS_USERINFO blankUserinfo(uint32_t flags)
 
 int GetMismatchOffsetY(int rez, char art)
 {
-    if (!g_machinfo)
+    if (!currentMachinfo())
         return 0;
     bool large = rez == 4 || rez == 8 || rez == 16 || rez == 32;
     if (large && art == '8')
-        return g_machinfo->mismatchOffsetY[0];
+        return currentMachinfo()->mismatchOffsetY[0];
     if (large && art == '6')
-        return g_machinfo->mismatchOffsetY[1];
+        return currentMachinfo()->mismatchOffsetY[1];
     if (rez == 2 && art == '6')
-        return g_machinfo->mismatchOffsetY[2];
+        return currentMachinfo()->mismatchOffsetY[2];
     return 0;
 }
 
@@ -206,7 +204,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
             [&](tag_SLOTS_RESULT& r) { return handle(r); },
             [&](tag_SLOTS_ERROR& r) { return handle(r); },
             [&](tag_SLOTS_JPSTARTTIME& r) {
-                if (g_machinfo && r.machineId == g_machinfo->MachineID) {
+                if (state.machinfo && r.machineId == state.machinfo->MachineID) {
                     state.jackpotStartTime = nowOrZero();
                     if (seams().hasMeter())
                         seams().meterJackpot(r);
@@ -214,7 +212,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
                 return 1;
             },
             [&](tag_SLOTS_SOME1ELSEJP& r) {
-                if (g_machinfo && r.machineId == g_machinfo->MachineID) {
+                if (state.machinfo && r.machineId == state.machinfo->MachineID) {
                     state.jackpotStartTime = nowOrZero();
                     if (seams().hasMeter()) {
                         seams().meterOtherJackpot(r);
@@ -367,7 +365,7 @@ int CSlotClient::handle(tag_SLOTS_MACHINEINFO& r)
     } held;
     OnMachineInfo(&r);
     ClientSoundMgr::startLobbySound();
-    if (g_machinfo && !seams().startRT()) {
+    if (state.machinfo && !seams().startRT()) {
         seams().resumeDisplayUpdate();
         // The player chooses again once the box is confirmed.
         seams().messageBox("Fatal Error", nullptr, "Failed to load the scripts needed for the machine.", nullptr,
@@ -389,8 +387,8 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
         ClientShutdown(nullptr);
         return true;
     }
-    if (g_machinfo)
-        seams().scriptEvent(int(slotsvm::scriptEvent::machineLeaving), g_machinfo->MachineID);
+    if (state.machinfo)
+        seams().scriptEvent(int(slotsvm::scriptEvent::machineLeaving), state.machinfo->MachineID);
     seams().freeAnimators();
     CSlotSuitcase::g_suitcasenamemap.clear();
     unloadOtherPacks(entry->classes[0].pack);
@@ -399,7 +397,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
     TempSaveGlobalVar();
-    if (g_machinfo)
+    if (state.machinfo)
         reels().rememberStops(received->MachineID);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
     seams().closeAbout();
@@ -407,14 +405,14 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     FlushResultBuffer();
     CSlotSuitcase::Unload(1);
     CSlotSuitcase::Unload(9);
-    delete g_machinfo;
-    g_machinfo = nullptr;
-    tag_SLOTS_MACHINEINFO* layout = keepLayout(*received);
+    delete state.machinfo;
+    state.machinfo = nullptr;
+    tag_SLOTS_MACHINEINFO* layout = keepLayout(*received, state.layoutBlock);
     if (!layout) {
         ClientShutdown(nullptr);
         return true;
     }
-    g_machinfo = convMACHINEINFO(layout);
+    state.machinfo = convMACHINEINFO(layout);
     state.curmach_node = entry;
     if (entry->flags & mlTournament)
         state.flags |= sfTournament;
@@ -430,13 +428,13 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     setMachineLocation(location, locationOffset, displaySizeNow().height, spriteBoundsById,
                        [](int dy) { util_OffsetDisplay(false, 0, dy); });
     seams().updateMagnify();
-    UpdateMachineId(g_machinfo->MachineID);
+    UpdateMachineId(state.machinfo->MachineID);
     util_ShowControlBar();
     seams().setWindowTitle(GetWindowTitle());
     fitWindowToColumn();
     if (seams().chatFrameWidth() > 0)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
-    if (g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999 && state.evhandler) {
+    if (state.machinfo->MachineID >= 5000 && state.machinfo->MachineID <= 5999 && state.evhandler) {
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         state.evhandler->onSysEvent(e);
     }
@@ -528,12 +526,12 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     bool ownOffset = state.curmach_node && (state.curmach_node->flags & mlOwnOffset);
     if (f & 0x1000) {
         u.displayOffset = r.displayOffset;
-        if (!g_machinfo || ownOffset)
+        if (!state.machinfo || ownOffset)
             seams().setOffsetY(r.displayOffset + GetMismatchOffsetY(2, currentArtLetter()));
     }
     if (f & 0x2000) {
         u.machineDisplayOffset = r.machineDisplayOffset;
-        if (g_machinfo && !ownOffset)
+        if (state.machinfo && !ownOffset)
             seams().setOffsetY(r.machineDisplayOffset + GetMismatchOffsetY(2, currentArtLetter()));
     }
     // Every bankroll the server sends (resync, jackpot, answers) is shown,
@@ -554,7 +552,7 @@ int CSlotClient::handle(tag_SLOTS_ERROR& r)
     if (text.size() > kServerLineMost)
         text.resize(kServerLineMost);
     void (*chooseAgain)() = [] { util_ChooseMachine(4); };
-    seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, g_machinfo ? nullptr : chooseAgain);
+    seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, state.machinfo ? nullptr : chooseAgain);
     return 1;
 }
 

@@ -18,7 +18,6 @@
 namespace slotsClientNS {
 
 tag_SLOTS_USERINFO_LOC g_userinfo;
-tag_SLOTS_MACHINEINFO_LOC* g_machinfo = nullptr;
 
 int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempbankroll = 0, tempnBillionCents = 0,
         tempcredit = 0;

@@ -39,7 +39,24 @@ SlotsSession* currentSession() { return g_client ? &g_client->state : g_heldSess
 heldSession::heldSession(SlotsSession& s) : previous(std::exchange(g_heldSession, &s)) {}
 heldSession::~heldSession() { g_heldSession = previous; }
 
-SlotsSession::~SlotsSession() { freeMachineList(); }
+SlotsSession::~SlotsSession()
+{
+    freeMachineList();
+    freeMachineLayout();
+}
+
+void SlotsSession::freeMachineLayout()
+{
+    delete machinfo;
+    machinfo = nullptr;
+    layoutBlock.reset();
+}
+
+tag_SLOTS_MACHINEINFO_LOC* currentMachinfo()
+{
+    SlotsSession const* s = currentSession();
+    return s ? s->machinfo : nullptr;
+}
 
 void SlotsSession::freeMachineList()
 {
@@ -323,7 +340,7 @@ CSlotClient::~CSlotClient()
     if (g_client == this)
         g_client = nullptr;
     machineTeardown();
-    FreeMachineLayout();
+    state.freeMachineLayout();
     TourRecord::FreeAllRecords();
     releaseConnection();
     slotsGameCleanup();

@@ -48,10 +48,10 @@ slotsvm::SharedFigures& SessionScriptHost::figures()
     } else {
         view.artrez = rezWord;
     }
-    bool layout = g_machinfo != nullptr;
-    view.maxCoins = layout ? g_machinfo->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
-    view.lines = layout ? g_machinfo->nLines : g_nLines ? g_nLines : &tempnLines;
-    view.reels = layout ? g_machinfo->nReels : g_nReels ? g_nReels : &tempnReels;
+    bool layout = currentMachinfo() != nullptr;
+    view.maxCoins = layout ? currentMachinfo()->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
+    view.lines = layout ? currentMachinfo()->nLines : g_nLines ? g_nLines : &tempnLines;
+    view.reels = layout ? currentMachinfo()->nReels : g_nReels ? g_nReels : &tempnReels;
     view.stakeValue = g_userinfo.denomination;
     view.videoLines = g_userinfo.lines;
     view.videoBetPerLine = g_userinfo.betPerLine;
@@ -91,10 +91,10 @@ void SessionScriptHost::publish()
         rezWord = view.artrez;
         CSlotSprite::g_artrez = reinterpret_cast<char*>(rezWord);
     }
-    if (g_machinfo) {
-        g_machinfo->maxCoinsPerLine = view.maxCoins;
-        g_machinfo->nLines = view.lines;
-        g_machinfo->nReels = view.reels;
+    if (currentMachinfo()) {
+        currentMachinfo()->maxCoinsPerLine = view.maxCoins;
+        currentMachinfo()->nLines = view.lines;
+        currentMachinfo()->nReels = view.reels;
     }
     auto word = [](std::int32_t* p, std::int32_t& holding) { return p == &holding ? nullptr : p; };
     g_nMaxCoins = word(view.maxCoins, tempmaxCoinsPerLine);
@@ -267,15 +267,15 @@ SessionScript::~SessionScript()
 
 void SessionScript::unload()
 {
-    if (g_machinfo) {
+    if (currentMachinfo()) {
         auto keep = [](std::int32_t*& p, std::int32_t& holding) {
             if (p && p != &holding)
                 holding = *p;
             p = &holding;
         };
-        keep(g_machinfo->maxCoinsPerLine, tempmaxCoinsPerLine);
-        keep(g_machinfo->nLines, tempnLines);
-        keep(g_machinfo->nReels, tempnReels);
+        keep(currentMachinfo()->maxCoinsPerLine, tempmaxCoinsPerLine);
+        keep(currentMachinfo()->nLines, tempnLines);
+        keep(currentMachinfo()->nReels, tempnReels);
     }
     TempSaveGlobalVar();
     client.words = slotsvm::ScriptWords{};

@@ -220,7 +220,7 @@ namespace {
 // The vertical offset the player keeps: the machine's own or the global one.
 int storedOffsetPreference()
 {
-    if (g_machinfo && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset))
+    if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset))
         return g_userinfo.machineDisplayOffset;
     return g_userinfo.displayOffset;
 }

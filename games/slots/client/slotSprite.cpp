@@ -307,7 +307,7 @@ void CSlotSprite::setPosition(Qor::mPoint<short> p)
 void CSlotSprite::AlignToReel(int reel, int row, char art, int rez)
 {
     int a = resolveArt(art);
-    if (reel < 0 || !g_machinfo || reel >= *g_machinfo->nReels || row < 0 || row > 2)
+    if (reel < 0 || !currentMachinfo() || reel >= *currentMachinfo()->nReels || row < 0 || row > 2)
         return;
     m_status |= ssAligned;
     m_alignReel = int8_t(reel);

@@ -88,7 +88,7 @@ int resourceNumber(short id)
 
 bool wubrik5Machine()
 {
-    return g_machinfo && g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999;
+    return currentMachinfo() && currentMachinfo()->MachineID >= 5000 && currentMachinfo()->MachineID <= 5999;
 }
 
 CSlotSuitcase* store(short id, CSlotSuitcase* sc)

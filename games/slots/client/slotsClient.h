@@ -138,8 +138,7 @@ struct tag_SLOTS_MACHINEINFO_LOC {
     int16_t payLineLayerId = 0;
     int16_t payLineLayerPriority = 0;
 };
-extern tag_SLOTS_MACHINEINFO_LOC* g_machinfo;
-// Frees the local layout and the received layout it shares lists with.
+// Frees the running session's local layout (SlotsSession::machinfo).
 void FreeMachineLayout();
 
 // Holding variables of the script-bound values.

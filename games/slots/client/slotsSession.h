@@ -20,6 +20,8 @@ class mEvHandler;
 
 namespace slotsClientNS {
 
+struct tag_SLOTS_MACHINEINFO_LOC;
+
 // The edition picked from the game service name at every entry.
 struct SlotsVersionInfo {
     std::string title;
@@ -36,6 +38,8 @@ struct SlotsSession {
 
     // Frees the machine list and forgets the built machine's entry in it.
     void freeMachineList();
+    // Frees the local layout and the received layout it shares lists with.
+    void freeMachineLayout();
 
     // The session flag word (the sf* bits of slotsClient.h) and what the
     // dialogue with the server waits for (the wf* bits); both start clear.
@@ -65,6 +69,11 @@ struct SlotsSession {
     // with one array delete), and the built machine's entry in it or null.
     tag_SLOTS_MCHLIST* machinelist = nullptr;
     tag_SLOTS_MCHLISTNODE* curmach_node = nullptr;
+    // The built machine's layout as the client keeps it, null while none is
+    // built, and the received layout (the codec's block) whose lists it
+    // shares.
+    tag_SLOTS_MACHINEINFO_LOC* machinfo = nullptr;
+    std::unique_ptr<char[]> layoutBlock;
 };
 
 // The running session's state, null while no session runs (and while the
@@ -82,6 +91,9 @@ void setSessionFlag(uint32_t bits, bool on);
 // The running session's built machine's entry in its machine list; null
 // without a session or a built machine.
 tag_SLOTS_MCHLISTNODE* currentMachineEntry();
+// The running session's built machine's layout; null without a session or a
+// built machine.
+tag_SLOTS_MACHINEINFO_LOC* currentMachinfo();
 // The running session's edition title; empty without a session.
 std::string editionTitle();
 

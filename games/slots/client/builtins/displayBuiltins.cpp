@@ -27,7 +27,7 @@ int32_t packed(int x, int y) { return int32_t(uint32_t(x) << 16 | (uint32_t(y) &
 // changes: the machine's own unless its list entry says it uses the global one.
 int16_t offsetPreference()
 {
-    if (g_machinfo && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset))
+    if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset))
         return g_userinfo.machineDisplayOffset;
     return g_userinfo.displayOffset;
 }

@@ -297,7 +297,7 @@ void enableButton(int32_t id, bool on)
 
 void UpdateMagnify(bool disableBoth)
 {
-    if (g_idmagnify == 0 || (g_machinfo && g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999))
+    if (g_idmagnify == 0 || (currentMachinfo() && currentMachinfo()->MachineID >= 5000 && currentMachinfo()->MachineID <= 5999))
         return;
     bool magnify = false, reduce = false;
     if (!disableBoth) {

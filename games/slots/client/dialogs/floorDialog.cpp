@@ -356,7 +356,7 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         return;
     int machineId = gMachineMap[place].machineId;
     // Past the server's count of choosings the floor stays as it is.
-    bool const shown = g_machinfo && g_machinfo->MachineID == machineId;
+    bool const shown = currentMachinfo() && currentMachinfo()->MachineID == machineId;
     if (!shown && !machineChoosingAllowed())
         return;
     SetWhichLobbyOccurrence(gMachineMap[place].occurrence);
@@ -376,7 +376,7 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         CopyLocToUserinfo(&r, &g_userinfo);
         clientSend(r);
     }
-    if (g_machinfo && g_machinfo->MachineID == machineId) {
+    if (currentMachinfo() && currentMachinfo()->MachineID == machineId) {
         if (g_userinfo.highPay && g_userinfo.highPayWarning && (g_userinfo.flags & (uiApply | 0x100)))
             CHighPayWarningDlg::open();
     } else {

@@ -52,12 +52,12 @@ constexpr hoverRow kHoverButtons[] = {{1, 25, 36}, {2, 26, 37}, {4, 28, 39}, {7,
 
 bool machineLoaded()
 {
-    return g_machinfo != nullptr;
+    return currentMachinfo() != nullptr;
 }
 
 int loadedMachineId()
 {
-    return g_machinfo ? g_machinfo->MachineID : 0;
+    return currentMachinfo() ? currentMachinfo()->MachineID : 0;
 }
 
 } // namespace

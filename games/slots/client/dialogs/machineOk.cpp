@@ -72,7 +72,7 @@ bool CMachineDlg::OnOK()
     in.previousBankroll = previousBankroll;
     in.credits = getCredit();
     in.machineId = int32_t(entry->machineId);
-    in.machineShown = g_machinfo && g_machinfo->MachineID == in.machineId;
+    in.machineShown = currentMachinfo() && currentMachinfo()->MachineID == in.machineId;
     machineDecision const d = evaluateMachineChoice(in, g_userinfoSnapshot);
     bool const applied = applyMachineChoice(d);
     switch (d.verdict) {

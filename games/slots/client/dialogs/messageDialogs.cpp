@@ -187,9 +187,9 @@ namespace {
 // the row every layout ends its sprites with. Null without one.
 Qor::mBitmap* machineFace()
 {
-    if (!g_machinfo || g_machinfo->nSprites <= 0 || !g_machinfo->sprites)
+    if (!currentMachinfo() || currentMachinfo()->nSprites <= 0 || !currentMachinfo()->sprites)
         return nullptr;
-    const tag_SLOTS_SPRITEINFO& plate = g_machinfo->sprites[g_machinfo->nSprites - 1];
+    const tag_SLOTS_SPRITEINFO& plate = currentMachinfo()->sprites[currentMachinfo()->nSprites - 1];
     if (plate.suitcase != 1 || plate.entry < 0)
         return nullptr;
     try {

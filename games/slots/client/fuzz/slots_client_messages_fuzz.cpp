@@ -108,8 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         delete g_client;
     slotsGameCleanup();
     TourRecord::FreeAllRecords();
-    delete g_machinfo;
-    g_machinfo = nullptr;
     setSeams(nullptr);
     testkit::FakeNetModule::connection = nullptr;
     return 0;

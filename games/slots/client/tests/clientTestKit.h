@@ -160,8 +160,6 @@ protected:
         g_client = nullptr;
         slotsGameCleanup();
         FreeMachineList();
-        delete g_machinfo;
-        g_machinfo = nullptr;
         TourRecord::FreeAllRecords();
         CSlotSuitcase::DeleteAll();
         CSlotSuitcase::g_suitcasenamemap.clear();

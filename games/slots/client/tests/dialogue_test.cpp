@@ -257,7 +257,7 @@ TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
 {
     machineListBuilder b;
     installMachineList(b.add(5, "m", "pack").record());
-    g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+    session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
     session().waitflags = 0;
     session().curmach_node = nullptr;
     EXPECT_FALSE(util_NextMachine(false));
@@ -325,7 +325,7 @@ TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
     std::string text = "Machines have been chosen too often in the last minute. Please try again in a minute.";
     for (row const& c : rows) {
         SCOPED_TRACE(c.name);
-        g_machinfo = c.machine ? new tag_SLOTS_MACHINEINFO_LOC{} : nullptr;
+        session().machinfo = c.machine ? new tag_SLOTS_MACHINEINFO_LOC{} : nullptr;
         session().waitflags = c.wait;
         conn.sent.clear();
         seamsLog.log.clear();
@@ -340,8 +340,7 @@ TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
             EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
             EXPECT_TRUE(session().waitflags & 0x4);
         }
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
     }
     // A server's text is cut to what a box shows.
     std::string hostile(70000, 'x');

@@ -129,7 +129,7 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
 {
     machineListBuilder b;
     installMachineList(b.add(1, "own", "p", 0x10).add(2, "shared", "p").record());
-    g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+    session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
     struct offsetCase {
         int entry;
         uint32_t flags;
@@ -149,8 +149,7 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
             EXPECT_EQ(g_userinfo.displayOffset, 10);
         }
     }
-    delete g_machinfo;
-    g_machinfo = nullptr;
+    FreeMachineLayout();
 }
 
 TEST(MachineLocation, FindsTheSpriteAtTheMiddleAndPutsItBack)

@@ -60,10 +60,10 @@ protected:
     // A machine layout whose art at '6' on an 800 x 600 display is shifted by `mismatch`.
     void layout(int16_t mismatch)
     {
-        delete g_machinfo;
-        g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-        g_machinfo->MachineID = 1001;
-        g_machinfo->mismatchOffsetY[2] = mismatch;
+        delete session().machinfo;
+        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+        session().machinfo->MachineID = 1001;
+        session().machinfo->mismatchOffsetY[2] = mismatch;
     }
     // The pop-up menu art (archive 59): a picture, then the menu of the shell.
     void menuArt()

@@ -119,8 +119,8 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
     for (row const& r : rows) {
         SCOPED_TRACE(r.loadedMachine);
         if (r.loadedMachine) {
-            g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-            g_machinfo->MachineID = int16_t(r.loadedMachine);
+            session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+            session().machinfo->MachineID = int16_t(r.loadedMachine);
         }
         auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
         dseams.log.clear();
@@ -134,8 +134,7 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
         if (!r.expected.empty()) {
             EXPECT_EQ(dseams.countOf(r.expected), 1u);
         }
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
     }
 }
 

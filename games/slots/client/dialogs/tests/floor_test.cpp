@@ -153,8 +153,8 @@ TEST_F(Floor, ChoosingAMachine)
         g_userinfo.flags = 0;
         g_userinfo.machineId = int16_t(r.current);
         if (r.loaded) {
-            g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-            g_machinfo->MachineID = int16_t(r.loaded);
+            session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+            session().machinfo->MachineID = int16_t(r.loaded);
         }
         DRUVLobbyDlg::SetWhichLobbyOccurrence(0);
         DRUVLobbyDlg* d = open();
@@ -172,8 +172,7 @@ TEST_F(Floor, ChoosingAMachine)
         tag_SLOTS_REQMCHARTWORK ask{};
         EXPECT_EQ(lastSent(ask), r.asksLayout);
         EXPECT_EQ(dseams.countOf("event 13 458758"), r.current == 8119 ? 1u : 0u);
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
         deleteBackground();
     }
 }

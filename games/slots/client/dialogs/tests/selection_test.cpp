@@ -206,8 +206,8 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
             ASSERT_TRUE(takeDiscard());
         freshRecord();
         g_client->state.highPayOffered = true;
-        g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-        g_machinfo->MachineID = 1001;
+        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+        session().machinfo->MachineID = 1001;
         g_userinfo.highPay = 0;
         g_userinfo.highPayWarning = 0;
         session().waitflags = 0;
@@ -226,8 +226,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
             EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "High Pay");
         }
         closeAllDialogs();
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
         g_client->state.spinResults.clear();
     }
 }

@@ -68,7 +68,7 @@ protected:
             writeArchive(environment->app.prefsPath(std::string("steps/") + code + "8.sui"));
         SetDataDir("steps");
         slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 0);
-        g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
         session().curmach_node = &session().machinelist->machines[1];
         session().waitflags = 0;
     }
