@@ -232,9 +232,9 @@ int drawSheet(sheetOptions const& o)
     services.userName = "ann";
     sheet.version_info = MakeVersionInfo(&services);
     BindUserinfoToHolding();
-    *g_userinfo.denomination = 100;
-    *g_userinfo.credit = 400;
-    *g_userinfo.bankroll = 2500000;
+    *session().userinfo.denomination = 100;
+    *session().userinfo.credit = 400;
+    *session().userinfo.bankroll = 2500000;
     static dialogSeams seams;
     setSeams(&seams);
     sampleMachines machines;

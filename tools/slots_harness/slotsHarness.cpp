@@ -469,12 +469,12 @@ int switchHighPay(bool offered)
     runFor(kMostLayoutSeconds, [] { return queuedResults().size() >= kResultsAhead; });
     runFor(0.5, [] { return false; });
     std::size_t const queued = queuedResults().size();
-    line("# high pay " + std::string(g_userinfo.highPay ? "on" : "off") + ", " + std::to_string(before) + " results queued before, " +
+    line("# high pay " + std::string(session().userinfo.highPay ? "on" : "off") + ", " + std::to_string(before) + " results queued before, " +
          std::to_string(queued) + " after" + (box.empty() ? "" : ", a box \"" + box + "\""));
     // Made anew, the results come under the numbers after the last one.
     bool const kept = queued == before && queuedResults().front().number == first && box == "High Pay";
     bool const remade = queued == kResultsAhead && queuedResults().front().number > last && box.empty();
-    return (g_userinfo.highPay != 0) == offered && (offered ? remade : kept) ? 0 : 1;
+    return (session().userinfo.highPay != 0) == offered && (offered ? remade : kept) ? 0 : 1;
 }
 
 int runOffline(options const& o, harnessSeams& seams)

@@ -321,13 +321,13 @@ void ChangeOffsetPreference(int delta, bool send)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(0);
     if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset)) {
-        g_userinfo.machineDisplayOffset = int16_t(g_userinfo.machineDisplayOffset + delta);
+        session().userinfo.machineDisplayOffset = int16_t(session().userinfo.machineDisplayOffset + delta);
         r.flags = uiMachineOffset;
-        r.machineDisplayOffset = g_userinfo.machineDisplayOffset;
+        r.machineDisplayOffset = session().userinfo.machineDisplayOffset;
     } else {
-        g_userinfo.displayOffset = int16_t(g_userinfo.displayOffset + delta);
+        session().userinfo.displayOffset = int16_t(session().userinfo.displayOffset + delta);
         r.flags = uiDisplayOffset;
-        r.displayOffset = g_userinfo.displayOffset;
+        r.displayOffset = session().userinfo.displayOffset;
     }
     if (send)
         clientSend(r);

@@ -192,7 +192,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
             [&](tag_SlotsRemoveGroup& r) { return chat.removeGroup(r, inGroup); },
             [&](tag_SLOTS_SETCREDIT& r) {
                 BindUserinfoToHolding();
-                *g_userinfo.credit = int32_t(r.credit);
+                *state.userinfo.credit = int32_t(r.credit);
                 return 1;
             },
             [&](tag_SLOTS_MCHLIST& r) {
@@ -393,7 +393,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     CSlotSuitcase::g_suitcasenamemap.clear();
     unloadOtherPacks(entry->classes[0].pack);
     SetDataDir(entry->classes[0].pack);
-    g_userinfo.machineId = received->MachineID;
+    state.userinfo.machineId = received->MachineID;
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
     TempSaveGlobalVar();
@@ -438,8 +438,8 @@ void CSlotClient::afterBuild(int location, int locationOffset)
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         state.evhandler->onSysEvent(e);
     }
-    bool warn = g_userinfo.highPay != 0 && g_userinfo.highPayWarning != 0 && !(state.flags & sfPayoutWarned);
-    if (g_userinfo.magnifyHint != 0 && !(state.flags & sfMagnifyOffered)) {
+    bool warn = state.userinfo.highPay != 0 && state.userinfo.highPayWarning != 0 && !(state.flags & sfPayoutWarned);
+    if (state.userinfo.magnifyHint != 0 && !(state.flags & sfMagnifyOffered)) {
         state.flags |= sfMagnifyOffered;
         if (state.version_info.edition != 32 && state.version_info.edition < 256) {
             seams().openMagnifyDialog(warn);
@@ -485,7 +485,7 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     if (!(f & uiApply))
         return;
     BindUserinfoToHolding();
-    tag_SLOTS_USERINFO_LOC& u = g_userinfo;
+    tag_SLOTS_USERINFO_LOC& u = state.userinfo;
     if (f & 0x1) {
         u.highPay = r.highPay;
         state.highPayOffered = r.highPayOffered;
@@ -583,9 +583,9 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         else if (online() && count > 0 && (count == 1 || r.machineId == 0))
             r.machineId = int16_t(state.machinelist->machines[0].machineId);
         BindUserinfoToHolding();
-        int64_t credit = *g_userinfo.credit;
-        int64_t stake = *g_userinfo.denomination;
-        int64_t bankroll = *g_userinfo.bankroll;
+        int64_t credit = *state.userinfo.credit;
+        int64_t stake = *state.userinfo.denomination;
+        int64_t bankroll = *state.userinfo.bankroll;
         if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 &&
             (r.billions != 0 || credit * stake <= bankroll) && machineChoosingAllowed()) {
             state.waitflags |= wfLayout;

@@ -17,7 +17,6 @@
 
 namespace slotsClientNS {
 
-tag_SLOTS_USERINFO_LOC g_userinfo;
 
 int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempbankroll = 0, tempnBillionCents = 0,
         tempcredit = 0;
@@ -148,14 +147,16 @@ void Wubrik5CheckMachineList()
 
 void BindUserinfoToHolding()
 {
-    if (g_userinfo.denomination)
+    SlotsSession* s = currentSession();
+    if (!s || s->userinfo.denomination)
         return;
-    g_userinfo.denomination = &tempstakeValue;
-    g_userinfo.lines = &tempvlines;
-    g_userinfo.betPerLine = &tempvbetpl;
-    g_userinfo.bankroll = &tempbankroll;
-    g_userinfo.billions = &tempnBillionCents;
-    g_userinfo.credit = &tempcredit;
+    tag_SLOTS_USERINFO_LOC& info = s->userinfo;
+    info.denomination = &tempstakeValue;
+    info.lines = &tempvlines;
+    info.betPerLine = &tempvbetpl;
+    info.bankroll = &tempbankroll;
+    info.billions = &tempnBillionCents;
+    info.credit = &tempcredit;
 }
 
 void TempSaveGlobalVar()
@@ -166,22 +167,26 @@ void TempSaveGlobalVar()
     g_nLastCredit = &tempg_nLastCredit;
     temp_artrez = CSlotSprite::g_artrez ? *CSlotSprite::g_artrez : temp_artrez;
     CSlotSprite::g_artrez = &temp_artrez;
+    g_nMaxCoins = nullptr;
+    g_nLines = nullptr;
+    g_nReels = nullptr;
     BindUserinfoToHolding();
+    SlotsSession* s = currentSession();
+    if (!s)
+        return;
+    tag_SLOTS_USERINFO_LOC& info = s->userinfo;
     struct {
         int32_t*& live;
         int32_t& hold;
     } const bound[] = {
-        {g_userinfo.denomination, tempstakeValue}, {g_userinfo.lines, tempvlines},
-        {g_userinfo.betPerLine, tempvbetpl},       {g_userinfo.bankroll, tempbankroll},
-        {g_userinfo.billions, tempnBillionCents},  {g_userinfo.credit, tempcredit},
+        {info.denomination, tempstakeValue}, {info.lines, tempvlines},
+        {info.betPerLine, tempvbetpl},       {info.bankroll, tempbankroll},
+        {info.billions, tempnBillionCents},  {info.credit, tempcredit},
     };
     for (auto const& b : bound) {
         b.hold = *b.live;
         b.live = &b.hold;
     }
-    g_nMaxCoins = nullptr;
-    g_nLines = nullptr;
-    g_nReels = nullptr;
 }
 
 tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(tag_SLOTS_MACHINEINFO* layout)

@@ -39,7 +39,18 @@ void playReelSound(short archive, short entry, bool loop, Qor::mSndPlayParms* pa
         s->release();
 }
 
-bool soundOn(uint16_t bit) { return (uint16_t(g_userinfo.soundFlags) & bit) != 0; }
+bool soundOn(uint16_t bit)
+{
+    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    return u && (uint16_t(u->soundFlags) & bit) != 0;
+}
+
+// The player's reel speed (0 slow, 1 normal, 2 fast); normal without a session.
+int16_t spinSpeed()
+{
+    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    return u ? u->spinSpeed : 1;
+}
 
 } // namespace
 
@@ -47,7 +58,7 @@ int scaleReelSpeed(int speed)
 {
     if (speed >= -1 && speed <= 1)
         return speed;
-    switch (g_userinfo.spinSpeed) {
+    switch (spinSpeed()) {
     case 0:
         return speed * 8 / 10;
     case 2:
@@ -59,7 +70,7 @@ int scaleReelSpeed(int speed)
 
 int scaleSpinTime(int duration)
 {
-    switch (g_userinfo.spinSpeed) {
+    switch (spinSpeed()) {
     case 0:
         return duration * 10 / 8;
     case 2:

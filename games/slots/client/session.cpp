@@ -52,6 +52,12 @@ void SlotsSession::freeMachineLayout()
     layoutBlock.reset();
 }
 
+tag_SLOTS_USERINFO_LOC* currentUserinfo()
+{
+    SlotsSession* s = currentSession();
+    return s ? &s->userinfo : nullptr;
+}
+
 tag_SLOTS_MACHINEINFO_LOC* currentMachinfo()
 {
     SlotsSession const* s = currentSession();
@@ -246,6 +252,9 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
 {
     g_client = this;
     state.version_info = MakeVersionInfo(services);
+    // Until the server's settings come or a script binds them, the figures
+    // are the holding variables'.
+    BindUserinfoToHolding();
     uint32_t seed = 1;
     try {
         seed = Qor::mTimer::getCurTime();

@@ -52,12 +52,12 @@ slotsvm::SharedFigures& SessionScriptHost::figures()
     view.maxCoins = layout ? currentMachinfo()->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
     view.lines = layout ? currentMachinfo()->nLines : g_nLines ? g_nLines : &tempnLines;
     view.reels = layout ? currentMachinfo()->nReels : g_nReels ? g_nReels : &tempnReels;
-    view.stakeValue = g_userinfo.denomination;
-    view.videoLines = g_userinfo.lines;
-    view.videoBetPerLine = g_userinfo.betPerLine;
-    view.bankroll = g_userinfo.bankroll;
-    view.billionCents = g_userinfo.billions;
-    view.credit = g_userinfo.credit;
+    view.stakeValue = session().userinfo.denomination;
+    view.videoLines = session().userinfo.lines;
+    view.videoBetPerLine = session().userinfo.betPerLine;
+    view.bankroll = session().userinfo.bankroll;
+    view.billionCents = session().userinfo.billions;
+    view.credit = session().userinfo.credit;
     view.lastCredit = g_nLastCredit;
     view.mouseDown = g_nIdMouseDown;
     view.mouseOver = g_nIdMouseOver;
@@ -100,12 +100,12 @@ void SessionScriptHost::publish()
     g_nMaxCoins = word(view.maxCoins, tempmaxCoinsPerLine);
     g_nLines = word(view.lines, tempnLines);
     g_nReels = word(view.reels, tempnReels);
-    g_userinfo.denomination = view.stakeValue;
-    g_userinfo.lines = view.videoLines;
-    g_userinfo.betPerLine = view.videoBetPerLine;
-    g_userinfo.bankroll = view.bankroll;
-    g_userinfo.billions = view.billionCents;
-    g_userinfo.credit = view.credit;
+    session().userinfo.denomination = view.stakeValue;
+    session().userinfo.lines = view.videoLines;
+    session().userinfo.betPerLine = view.videoBetPerLine;
+    session().userinfo.bankroll = view.bankroll;
+    session().userinfo.billions = view.billionCents;
+    session().userinfo.credit = view.credit;
     g_nLastCredit = view.lastCredit;
     g_nIdMouseDown = view.mouseDown;
     g_nIdMouseOver = view.mouseOver;
@@ -117,7 +117,7 @@ void SessionScriptHost::publish()
 void SessionScriptHost::sendUserInfo(std::uint32_t flagWord)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(flagWord);
-    CopyLocToUserinfo(&r, &g_userinfo);
+    CopyLocToUserinfo(&r, &session().userinfo);
     r.flags = flagWord;
     clientSend(r);
 }

@@ -220,9 +220,12 @@ namespace {
 // The vertical offset the player keeps: the machine's own or the global one.
 int storedOffsetPreference()
 {
+    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    if (!u)
+        return 0;
     if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset))
-        return g_userinfo.machineDisplayOffset;
-    return g_userinfo.displayOffset;
+        return u->machineDisplayOffset;
+    return u->displayOffset;
 }
 
 CSlotSprite* edge(short id)
@@ -447,7 +450,7 @@ void CSlotSprite::setArtPref(char art, bool send, bool reload)
 {
     std::string candidates;
     if (art) {
-        if (art == g_userinfo.artLetter)
+        if (currentUserinfo() && art == currentUserinfo()->artLetter)
             return;
         candidates = std::string(1, art);
     } else if (char const* map = CSlotSuitcase::GetRezMap(Qor::mDisplay::rez800x600)) {
@@ -461,7 +464,8 @@ void CSlotSprite::setArtPref(char art, bool send, bool reload)
         return;
     int32_t old = currentArtWord();
     setArtWord(chosen);
-    g_userinfo.artLetter = chosen;
+    if (tag_SLOTS_USERINFO_LOC* u = currentUserinfo())
+        u->artLetter = chosen;
     if (send) {
         tag_SLOTS_USERINFO r = blankUserinfo(0x40000020);
         r.artLetter = art;

@@ -82,33 +82,6 @@ struct clientNavigation;
 
 extern CSlotClient* g_client;
 
-// The server's user information as the client keeps it.
-struct tag_SLOTS_USERINFO_LOC {
-    uint32_t flags = 0;
-    int16_t magnifyHint = 0;
-    int16_t highPay = 0;
-    int16_t displayOffset = 0;
-    int16_t machineDisplayOffset = 0;
-    int32_t* denomination = nullptr;
-    int32_t* credit = nullptr;
-    int32_t* bankroll = nullptr;
-    int32_t* billions = nullptr;
-    // Fields 8 to 11 as the server sent them.
-    int32_t bankrollField = 0;
-    int32_t bankroll2 = 0;
-    int32_t billionsField = 0;
-    int32_t billions2 = 0;
-    int16_t machineId = 0;
-    int16_t artLetter = 0;
-    int16_t soundFlags = 0;
-    int16_t spinSpeed = 0;
-    int16_t highPayWarning = 0;
-    bool navCollapsed = false;
-    bool flag18 = false;
-    int32_t* lines = nullptr;
-    int32_t* betPerLine = nullptr;
-};
-extern tag_SLOTS_USERINFO_LOC g_userinfo;
 
 // The built machine's layout as the client keeps it: the lists are shared
 // with the received record, the three counts reached through pointers.
@@ -157,7 +130,8 @@ extern int32_t* g_nReels;
 
 // Points every script-bound value at its holding variable, keeping its value.
 void TempSaveGlobalVar();
-// Points g_userinfo's value pointers at the holding variables when unset.
+// Points the running session's user information's value pointers at the
+// holding variables when unset.
 void BindUserinfoToHolding();
 // A new local layout over the received one (the record must outlive it).
 tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(tag_SLOTS_MACHINEINFO* layout);

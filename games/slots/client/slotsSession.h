@@ -22,6 +22,33 @@ namespace slotsClientNS {
 
 struct tag_SLOTS_MACHINEINFO_LOC;
 
+// The server's user information as the client keeps it.
+struct tag_SLOTS_USERINFO_LOC {
+    uint32_t flags = 0;
+    int16_t magnifyHint = 0;
+    int16_t highPay = 0;
+    int16_t displayOffset = 0;
+    int16_t machineDisplayOffset = 0;
+    int32_t* denomination = nullptr;
+    int32_t* credit = nullptr;
+    int32_t* bankroll = nullptr;
+    int32_t* billions = nullptr;
+    // Fields 8 to 11 as the server sent them.
+    int32_t bankrollField = 0;
+    int32_t bankroll2 = 0;
+    int32_t billionsField = 0;
+    int32_t billions2 = 0;
+    int16_t machineId = 0;
+    int16_t artLetter = 0;
+    int16_t soundFlags = 0;
+    int16_t spinSpeed = 0;
+    int16_t highPayWarning = 0;
+    bool navCollapsed = false;
+    bool flag18 = false;
+    int32_t* lines = nullptr;
+    int32_t* betPerLine = nullptr;
+};
+
 // The edition picked from the game service name at every entry.
 struct SlotsVersionInfo {
     std::string title;
@@ -74,11 +101,15 @@ struct SlotsSession {
     // shares.
     tag_SLOTS_MACHINEINFO_LOC* machinfo = nullptr;
     std::unique_ptr<char[]> layoutBlock;
+    // The server's user information as this session keeps it; its value
+    // pointers point at the holding variables from the session's start
+    // until a script binds them.
+    tag_SLOTS_USERINFO_LOC userinfo;
 };
 
-// The running session's state, null while no session runs (and while the
-// session object is being taken down after the lobby or the end timer let go
-// of it). Code that may run outside a session tests it for null.
+// The running session's state, null while no session runs; while the client
+// object is destroyed its session stays the running one to the end of the
+// destructor. Code that may run outside a session tests it for null.
 SlotsSession* currentSession();
 // The running session's state, for code that only runs inside a session;
 // reaching it without one is a fault of the caller and throws.
@@ -94,6 +125,8 @@ tag_SLOTS_MCHLISTNODE* currentMachineEntry();
 // The running session's built machine's layout; null without a session or a
 // built machine.
 tag_SLOTS_MACHINEINFO_LOC* currentMachinfo();
+// The running session's user information; null without a session.
+tag_SLOTS_USERINFO_LOC* currentUserinfo();
 // The running session's edition title; empty without a session.
 std::string editionTitle();
 
@@ -110,6 +143,7 @@ public:
 private:
     SlotsSession* previous;
 };
+
 // The queued spin results of the running session; an empty queue without one.
 std::deque<tag_SLOTS_RESULT> const& queuedResults();
 // The oldest queued result, null when none; dropOldestResult takes it off.

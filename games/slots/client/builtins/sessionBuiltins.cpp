@@ -46,9 +46,9 @@ lobbyServices const* services() { return g_client ? g_client->services : nullptr
 
 void sendMoney(uint32_t flags)
 {
-    g_userinfo.flags = flags;
+    session().userinfo.flags = flags;
     tag_SLOTS_USERINFO r = blankUserinfo(flags);
-    CopyLocToUserinfo(&r, &g_userinfo);
+    CopyLocToUserinfo(&r, &session().userinfo);
     r.flags = flags;
     char empty[] = "";
     r.text1 = r.text2 = empty;
@@ -187,12 +187,12 @@ void AlertAttendant(ClientScript& c)
 void checkCredit()
 {
     BindUserinfoToHolding();
-    if (*g_userinfo.credit <= kMostCredit)
+    if (*session().userinfo.credit <= kMostCredit)
         return;
-    *g_userinfo.credit = kResetCredit;
+    *session().userinfo.credit = kResetCredit;
     sendMoney(kCreditReset);
-    std::string line = "The coins in the machine have been reset to " + std::to_string(*g_userinfo.credit) +
-                       (*g_userinfo.credit == 1 ? " credit." : " credits.");
+    std::string line = "The coins in the machine have been reset to " + std::to_string(*session().userinfo.credit) +
+                       (*session().userinfo.credit == 1 ? " credit." : " credits.");
     seams().messageBox("Maximum Credits", "This machine has paid out its maximum credits.", line.c_str(),
                        "Click Select Machine to change coins in to another value", nullptr);
 }
@@ -205,7 +205,7 @@ int nextDenomination(std::vector<int32_t> const& a, int n, int64_t worth)
 {
     int cur = 0;
     for (int i = 0; i < n; ++i)
-        if (a[size_t(3 + 2 * i)] == *g_userinfo.denomination)
+        if (a[size_t(3 + 2 * i)] == *session().userinfo.denomination)
             cur = i;
     for (int k = 0; k < n; ++k) {
         int i = (cur + 1 + k) % n;
@@ -230,19 +230,19 @@ void ChangeDenom(ClientScript& c)
     CSlotSprite* denomSprite = CSlotSprite::Find(short(a[1]));
     if (denomSprite && tournamentMachine())
         denomSprite->setVisible(false);
-    int64_t worth = int64_t(*g_userinfo.credit) * *g_userinfo.denomination;
+    int64_t worth = int64_t(*session().userinfo.credit) * *session().userinfo.denomination;
     int i = nextDenomination(a, n, worth);
     if (i < 0)
         return;
     int32_t value = a[size_t(3 + 2 * i)], entry = a[size_t(4 + 2 * i)];
-    *g_userinfo.credit = int32_t(worth / value);
-    *g_userinfo.denomination = value;
+    *session().userinfo.credit = int32_t(worth / value);
+    *session().userinfo.denomination = value;
     sendMoney(kDenomChange);
     if (denomSprite)
         denomSprite->SetBitmap(short(a[0]), short(entry), nullptr, false);
     checkCredit();
     if (auto* credit = dynamic_cast<CNumSprite*>(CSlotSprite::Find(short(a[2]))))
-        credit->ShowNumber(*g_userinfo.credit, true, 0, 0);
+        credit->ShowNumber(*session().userinfo.credit, true, 0, 0);
 }
 
 void OffsetCheat(ClientScript& c)

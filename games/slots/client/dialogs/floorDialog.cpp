@@ -220,13 +220,13 @@ DRUVLobbyDlg::DRUVLobbyDlg(CSlotSuitcase* archive)
         delete moves;
         moves = viewer = nullptr;
     }
-    currentBank = bankOfMachine(g_userinfo.machineId, GetWhichLobbyOccurrence());
+    currentBank = bankOfMachine(session().userinfo.machineId, GetWhichLobbyOccurrence());
     if (moves && viewer) {
         msaHandler = new DRUVLobbyMSAHandler(moves, viewer, this, currentBank);
         SetBankStatCtrl(currentBank);
     }
     if (Qor::mCtl* back = getCtl(6))
-        back->setEnabled(g_userinfo.machineId != 0);
+        back->setEnabled(session().userinfo.machineId != 0);
     setVisible(true);
 }
 
@@ -302,7 +302,7 @@ bool DRUVLobbyDlg::handleKbd(Qor::mKbdEvent const& e)
         GoSlotBank(e.key == Qor::mKbdEvent::vkRight);
         return true;
     case Qor::mKbdEvent::vkEscape:
-        if (g_userinfo.machineId != 0) {
+        if (session().userinfo.machineId != 0) {
             delete this;
             return true;
         }
@@ -365,19 +365,19 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         return;
     if (entry->classCount > 0 && entry->classes && entry->classes[0].pack)
         SetDataDir(entry->classes[0].pack);
-    if (machineId != g_userinfo.machineId) {
+    if (machineId != session().userinfo.machineId) {
         machineChosen = true;
-        g_userinfo.flags |= 0x10;
-        g_userinfo.machineId = int16_t(machineId);
+        session().userinfo.flags |= 0x10;
+        session().userinfo.machineId = int16_t(machineId);
     }
-    if (g_userinfo.flags) {
-        g_userinfo.flags |= uiApply;
+    if (session().userinfo.flags) {
+        session().userinfo.flags |= uiApply;
         tag_SLOTS_USERINFO r = blankUserinfo(0);
-        CopyLocToUserinfo(&r, &g_userinfo);
+        CopyLocToUserinfo(&r, &session().userinfo);
         clientSend(r);
     }
     if (currentMachinfo() && currentMachinfo()->MachineID == machineId) {
-        if (g_userinfo.highPay && g_userinfo.highPayWarning && (g_userinfo.flags & (uiApply | 0x100)))
+        if (session().userinfo.highPay && session().userinfo.highPayWarning && (session().userinfo.flags & (uiApply | 0x100)))
             CHighPayWarningDlg::open();
     } else {
         tag_SLOTS_REQMCHARTWORK req{};

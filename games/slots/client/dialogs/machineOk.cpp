@@ -66,7 +66,7 @@ bool CMachineDlg::OnOK()
         return refuse("Missing File", line1, "Recover the following file and try again:", line3, nullptr);
     }
     machineChoiceInput in;
-    in.highPay = g_userinfo.highPay;
+    in.highPay = session().userinfo.highPay;
     in.stake = getStakeValue();
     in.bankroll = getBankroll().amount;
     in.previousBankroll = previousBankroll;

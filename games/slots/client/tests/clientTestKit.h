@@ -122,11 +122,14 @@ public:
         ++deletions;
         last = g;
         flagsAtDeletion = static_cast<CSlotClient*>(g)->state.flags;
+        sessionAtDeletion = currentSession();
     }
     int deletions = 0;
     gameClient* last = nullptr;
     // The session's flags when the lobby was told of the end.
     uint32_t flagsAtDeletion = 0;
+    // The session the module's parts reached when the lobby was told.
+    SlotsSession const* sessionAtDeletion = nullptr;
 };
 
 // A session over the fake connection, started by enter() and ended after the
@@ -145,7 +148,6 @@ protected:
         services.gameModule = &gameModule;
         services.goAway = &goAway;
         goAways = 0;
-        g_userinfo = tag_SLOTS_USERINFO_LOC{};
         // Each test starts with no discards counted (the count outlives a session).
         sessionDiscards().clear();
         TempSaveGlobalVar();

@@ -54,21 +54,21 @@ TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
     r.lines = 9;
     r.betPerLine = 3;
     deliver(r);
-    EXPECT_EQ(*g_userinfo.denomination, 25);
-    EXPECT_EQ(*g_userinfo.credit, 40);
-    EXPECT_EQ(*g_userinfo.bankroll, 5000);
-    EXPECT_EQ(*g_userinfo.billions, 2);
-    EXPECT_EQ(g_userinfo.bankroll2, 7000);
-    EXPECT_EQ(g_userinfo.billions2, 3);
-    EXPECT_EQ(g_userinfo.machineId, 1001);
-    EXPECT_EQ(g_userinfo.soundFlags, 0xC);
-    EXPECT_EQ(g_userinfo.highPayWarning, 1);
-    EXPECT_EQ(g_userinfo.magnifyHint, 1);
-    EXPECT_TRUE(g_userinfo.navCollapsed);
-    EXPECT_FALSE(g_userinfo.flag18);
-    EXPECT_EQ(*g_userinfo.lines, 9);
-    EXPECT_EQ(*g_userinfo.betPerLine, 3);
-    EXPECT_EQ(g_userinfo.displayOffset, 12);
+    EXPECT_EQ(*session().userinfo.denomination, 25);
+    EXPECT_EQ(*session().userinfo.credit, 40);
+    EXPECT_EQ(*session().userinfo.bankroll, 5000);
+    EXPECT_EQ(*session().userinfo.billions, 2);
+    EXPECT_EQ(session().userinfo.bankroll2, 7000);
+    EXPECT_EQ(session().userinfo.billions2, 3);
+    EXPECT_EQ(session().userinfo.machineId, 1001);
+    EXPECT_EQ(session().userinfo.soundFlags, 0xC);
+    EXPECT_EQ(session().userinfo.highPayWarning, 1);
+    EXPECT_EQ(session().userinfo.magnifyHint, 1);
+    EXPECT_TRUE(session().userinfo.navCollapsed);
+    EXPECT_FALSE(session().userinfo.flag18);
+    EXPECT_EQ(*session().userinfo.lines, 9);
+    EXPECT_EQ(*session().userinfo.betPerLine, 3);
+    EXPECT_EQ(session().userinfo.displayOffset, 12);
     size_t credit = indexOf("event 19 0"), art = indexOf("art 1"), offset = indexOf("offsetY 12"),
            bar = indexOf("controlBar");
     ASSERT_NE(credit, size_t(-1));
@@ -100,17 +100,17 @@ TEST_F(Userinfo, EveryBankrollTheServerSendsIsShownOnce)
 
 TEST_F(Userinfo, ACreditOfMinusOneChangesNothing)
 {
-    *g_userinfo.credit = 70;
+    *session().userinfo.credit = 70;
     tag_SLOTS_USERINFO r = info(0x40000004);
     r.credit = -1;
     deliver(r);
-    EXPECT_EQ(*g_userinfo.credit, 70);
+    EXPECT_EQ(*session().userinfo.credit, 70);
     r.credit = 70;
     deliver(r);
     EXPECT_EQ(seamsLog.countOf("event 19 0"), 0u);
     r.credit = 0;
     deliver(r);
-    EXPECT_EQ(*g_userinfo.credit, 0);
+    EXPECT_EQ(*session().userinfo.credit, 0);
     EXPECT_EQ(seamsLog.countOf("event 19 0"), 1u);
 }
 
@@ -131,8 +131,8 @@ TEST_F(Userinfo, OnlineWithHighPayTheSecondBankrollPairCounts)
         r.billions = 10;
         r.billions2 = 11;
         deliver(r);
-        EXPECT_EQ(*g_userinfo.bankroll, c.bankroll) << c.online << c.highPay;
-        EXPECT_EQ(*g_userinfo.billions, c.billions) << c.online << c.highPay;
+        EXPECT_EQ(*session().userinfo.bankroll, c.bankroll) << c.online << c.highPay;
+        EXPECT_EQ(*session().userinfo.billions, c.billions) << c.online << c.highPay;
     }
 }
 

@@ -135,18 +135,18 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
         uint32_t flags;
     };
     for (offsetCase c : {offsetCase{0, 0x40001000u}, offsetCase{1, 0x40002000u}}) {
-        g_userinfo.displayOffset = 10;
-        g_userinfo.machineDisplayOffset = 20;
+        session().userinfo.displayOffset = 10;
+        session().userinfo.machineDisplayOffset = 20;
         session().curmach_node = &session().machinelist->machines[c.entry];
         ChangeOffsetPreference(-25, true);
         tag_SLOTS_USERINFO r = lastUserinfo();
         EXPECT_EQ(r.flags, c.flags);
         if (c.flags == 0x40001000u) {
             EXPECT_EQ(r.displayOffset, -15);
-            EXPECT_EQ(g_userinfo.machineDisplayOffset, 20);
+            EXPECT_EQ(session().userinfo.machineDisplayOffset, 20);
         } else {
             EXPECT_EQ(r.machineDisplayOffset, -5);
-            EXPECT_EQ(g_userinfo.displayOffset, 10);
+            EXPECT_EQ(session().userinfo.displayOffset, 10);
         }
     }
     FreeMachineLayout();

@@ -172,7 +172,7 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
     ASSERT_NE(g_client->script->vm.globals().span(slotsvm::wordAt::end), nullptr);
     int32_t* credit = reinterpret_cast<int32_t*>(g_client->script->vm.globals().span(slotsvm::wordAt::end) +
                                                  slotsvm::wordAt::credit);
-    EXPECT_EQ(g_userinfo.credit, credit);
+    EXPECT_EQ(session().userinfo.credit, credit);
     EXPECT_EQ(*credit, 321);
 
     // The next machine: the old script hears it go, the map starts empty.
@@ -230,7 +230,7 @@ TEST_F(Machine, MagnifyIsOfferedOnceAndNeverInEditionThirtyTwo)
         seams.log.clear();
         session().flags &= ~uint32_t(sfMagnifyOffered);
         session().version_info.edition = c.edition;
-        g_userinfo.magnifyHint = 1;
+        session().userinfo.magnifyHint = 1;
         build(1001);
         build(1002);
         EXPECT_EQ(seams.countOf("magnify 0"), c.offers) << c.edition;
@@ -288,7 +288,7 @@ TEST_F(Machine, ThePlayersArtLetterReloadsTheSprites)
     r.artLetter = '1';
     deliver(r);
     EXPECT_EQ(currentArtWord(), '1');
-    EXPECT_EQ(g_userinfo.artLetter, '1');
+    EXPECT_EQ(session().userinfo.artLetter, '1');
     EXPECT_EQ(CSlotSprite::Find(110)->getSize().width, 1000);
     EXPECT_EQ(seams.countOf("event 23 0"), 1u);
     // A letter without art changes nothing.

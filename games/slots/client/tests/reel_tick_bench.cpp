@@ -75,7 +75,7 @@ void BM_ReelTick(benchmark::State& state)
         state.SkipWithError("the reels were not built");
         return;
     }
-    g_userinfo.spinSpeed = 1;
+    session().userinfo.spinSpeed = 1;
     for (int r = 0; r < kReels; ++r)
         spinReel(r, 30000, 30, 5, false);
     for (int i = 0; i < 8; ++i)   // past the start creep: full speed from here

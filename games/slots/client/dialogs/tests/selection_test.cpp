@@ -167,7 +167,7 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         choose(d, kZobble);
         // A refused choice changes nothing: not the record, not the wait for
         // a layout, not the spin results already received.
-        g_userinfo.highPay = 1;
+        session().userinfo.highPay = 1;
         session().waitflags = 0;
         g_client->state.spinResults.assign(1, tag_SLOTS_RESULT{});
         d->getCtl(3)->setText(r.bankroll);
@@ -179,15 +179,15 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         EXPECT_TRUE(conn.sent.empty());
         EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), r.title);
         EXPECT_EQ(textOf(CMsgDialog::activeDlg, 1), r.line1);
-        EXPECT_EQ(*g_userinfo.bankroll, 2500000);
-        EXPECT_EQ(*g_userinfo.billions, 0);
-        EXPECT_EQ(*g_userinfo.credit, 400);
-        EXPECT_EQ(*g_userinfo.denomination, 100);
+        EXPECT_EQ(*session().userinfo.bankroll, 2500000);
+        EXPECT_EQ(*session().userinfo.billions, 0);
+        EXPECT_EQ(*session().userinfo.credit, 400);
+        EXPECT_EQ(*session().userinfo.denomination, 100);
         EXPECT_FALSE(session().waitflags & wfLayout);
         EXPECT_EQ(queuedResults().size(), 1u);
         delete CMsgDialog::activeDlg;
         delete d;
-        g_userinfo.highPay = 0;
+        session().userinfo.highPay = 0;
         g_client->state.spinResults.clear();
     }
 }
@@ -208,17 +208,17 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         g_client->state.highPayOffered = true;
         session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
         session().machinfo->MachineID = 1001;
-        g_userinfo.highPay = 0;
-        g_userinfo.highPayWarning = 0;
+        session().userinfo.highPay = 0;
+        session().userinfo.highPayWarning = 0;
         session().waitflags = 0;
         g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
         CMachineDlg* d = open();
         choose(d, kZobble);
-        g_userinfo.highPay = 1;
+        session().userinfo.highPay = 1;
         press(d, 7);
         EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
-        EXPECT_EQ(g_userinfo.highPay, made ? 1 : 0);
+        EXPECT_EQ(session().userinfo.highPay, made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), made ? 0u : 3u);
         EXPECT_EQ((session().waitflags & wfLayout) != 0, made);
         if (!made) {

@@ -74,7 +74,7 @@ TEST_F(Settings, OkSendsTheSettingsEvenUnchanged)
 TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
 {
     g_client->state.spinResults.push_back(tag_SLOTS_RESULT{});
-    g_userinfo.highPay = 0;
+    session().userinfo.highPay = 0;
     g_client->state.highPayOffered = true;
     CSlotOptionsDlg* d = options();
     d->getCtl(12)->setSelected(true);
@@ -182,8 +182,8 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         for (int i = 0; i < r.discardsBefore; ++i)
             ASSERT_TRUE(takeDiscard());
         g_client->state.highPayOffered = r.offered;
-        g_userinfo.highPay = 0;
-        g_userinfo.highPayWarning = 0;
+        session().userinfo.highPay = 0;
+        session().userinfo.highPayWarning = 0;
         session().waitflags = 0;
         g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
@@ -193,7 +193,7 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         tag_SLOTS_USERINFO sent{};
         ASSERT_TRUE(lastSent(sent));
         EXPECT_EQ(sent.flags & 1u, r.made ? 1u : 0u);
-        EXPECT_EQ(g_userinfo.highPay, r.made ? 1 : 0);
+        EXPECT_EQ(session().userinfo.highPay, r.made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), r.made ? 0u : 3u);
         EXPECT_EQ((session().waitflags & wfLayout) != 0, r.made);
         EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), size_t(r.discardsBefore + (r.made ? 1 : 0)));
@@ -245,7 +245,7 @@ TEST_F(Preferences, TheSmallestSizeTakesAwayTheLargerArt)
     art('8');
     art('1');
     display.rezFits = 1 | 2 | 4;
-    g_userinfo.artLetter = '8';
+    session().userinfo.artLetter = '8';
     CSlotPrefDlg* d = open();
     EXPECT_TRUE(d->getCtl(9)->isSelected());
     d->getCtl(15)->setSelected(true);
@@ -257,11 +257,11 @@ TEST_F(Preferences, TheSmallestSizeTakesAwayTheLargerArt)
 
 TEST_F(Preferences, OptionBitOneReducesTheBitsAndCancelSendsNothing)
 {
-    g_userinfo.soundFlags = 1 | 4;
+    session().userinfo.soundFlags = 1 | 4;
     CSlotPrefDlg* d = open();
     EXPECT_TRUE(d->getCtl(16)->isSelected());
     EXPECT_FALSE(d->getCtl(1)->isSelected());
-    EXPECT_EQ(g_userinfo.soundFlags, 1);
+    EXPECT_EQ(session().userinfo.soundFlags, 1);
     conn.sent.clear();
     press(d, 20);
     EXPECT_EQ(CSlotPrefDlg::activeDlg, nullptr);
