@@ -1,9 +1,8 @@
 // The slots client's session: the edition, the session object that owns the
-// connection to the slots game server, the process-wide session state every
-// part of the module reads, and the client's own copies of the server's
-// user information and layout whose money and count fields are reached
-// through pointers (to the holding variables here, or to the machine
-// script's words once a script binds them).
+// connection to the slots game server and the session's state
+// (slotsSession.h), the flag words' bits, the local layout whose count
+// fields are reached through pointers, and the script-bound values' holding
+// variables those pointers fall back to while no script binds them.
 #pragma once
 
 #include <cstdint>

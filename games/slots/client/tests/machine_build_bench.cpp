@@ -54,7 +54,7 @@ double floorSeconds()
 void BM_MachineBuild(benchmark::State& state)
 {
     setUpOnce();
-    session s;
+    fuzzSession s;
     std::vector<tag_SLOTS_SPRITEINFO> sprites = layoutSprites();
     tag_SLOTS_MACHINEINFO r{};
     r.MachineID = 1001;

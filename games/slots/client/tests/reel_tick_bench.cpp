@@ -42,7 +42,7 @@ void BM_ReelTick(benchmark::State& state)
     setUpOnce();
     writeSymbols();
     CSlotSuitcase::DeleteAll();
-    session s;
+    fuzzSession s;
     std::vector<tag_SLOTS_REELSYM> syms(kStops);
     for (int i = 0; i < kStops; ++i) {
         for (short& h : syms[size_t(i)].height)

@@ -245,6 +245,7 @@ TEST_F(Session, EveryWayOutReportsOnce)
         recordingListener l;
         gameClient* g = slotsGameEntry(&services, &l);
         ASSERT_NE(g, nullptr) << w.name;
+        SlotsSession const* running = currentSession();
         c.succeed();
         w.run(*this, c);
         testkit::advance(5);
@@ -255,7 +256,7 @@ TEST_F(Session, EveryWayOutReportsOnce)
         EXPECT_TRUE(l.flagsAtDeletion & sfDestroying) << w.name;
         // Whoever let go of the client first, the parts taken down still
         // reach the ending session.
-        EXPECT_EQ(l.sessionAtDeletion, &static_cast<CSlotClient*>(g)->state) << w.name;
+        EXPECT_EQ(l.sessionAtDeletion, running) << w.name;
         slotsGameCleanup();
     }
 }
