@@ -1,11 +1,11 @@
 // Reading style sheets: palettes and entry lines, every fault named by file
 // and line.
-#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 
 #include "artgen.h"
 
+#include "commandLine.h"
 #include "quotedText.h"
 
 namespace artgen {
@@ -25,13 +25,11 @@ std::vector<std::string> words(std::string const& text, std::string const& where
 
 long toNumber(std::string const& where, std::string const& text, long low, long high)
 {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || errno || v < low || v > high)
+    long long v = 0;
+    if (!toolcli::parseNumber(text.c_str(), low, high, v))
         throw artError(where + "'" + text + "' is not a number from " + std::to_string(low) + " to " +
                        std::to_string(high));
-    return v;
+    return long(v);
 }
 
 // #RRGGBB (opaque) or #AARRGGBB.

@@ -39,10 +39,8 @@ bool parseMachines(std::string const& list, std::vector<int>& out)
     std::size_t at = 0;
     while (at <= list.size()) {
         std::size_t const end = std::min(list.find(',', at), list.size());
-        std::string const one = list.substr(at, end - at);
-        char* stop = nullptr;
-        long const id = std::strtol(one.c_str(), &stop, 10);
-        if (one.empty() || *stop || id <= 0 || id > 99999)
+        long long id = 0;
+        if (!toolcli::parseNumber(list.substr(at, end - at).c_str(), 1, 99999, id))
             return false;
         out.push_back(int(id));
         at = end + 1;

@@ -2,13 +2,13 @@
 #include "playFile.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include <SDL.h>
 
+#include "commandLine.h"
 #include "quotedText.h"
 
 namespace qvplay {
@@ -29,13 +29,11 @@ std::vector<std::string> words(std::string const& text, std::string const& where
 
 long number(std::string const& where, std::string const& text, long low, long high)
 {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || text[0] == '"' || *end || errno || v < low || v > high)
+    long long v = 0;
+    if (!toolcli::parseNumber(text.c_str(), low, high, v))
         throw playError(where + "'" + text + "' is not a number from " + std::to_string(low) + " to " +
                         std::to_string(high));
-    return v;
+    return long(v);
 }
 
 std::string quoted(std::string const& where, std::string const& w)

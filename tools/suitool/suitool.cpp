@@ -96,13 +96,11 @@ struct manifestLine {
 
 long number(manifestLine const& l, std::string const& text, long low, long high)
 {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || errno != 0 || v < low || v > high)
+    long long v = 0;
+    if (!toolcli::parseNumber(text.c_str(), low, high, v, 0))
         fail(l.where + "'" + shown(text) + "' is not a number from " + std::to_string(low) + " to " +
              std::to_string(high));
-    return v;
+    return long(v);
 }
 
 // Sets the bits of a size list such as "9-12,14" in an 8-byte table.

@@ -98,6 +98,8 @@ run mcbrun 2 err "^usage: " "$dir/x.mcb" --advance -5
 run mcbrun 2 err "^usage: " --machine 1001 --spins 1e3
 run playertour 2 err "^usage: " --tables 3x
 run playertour 2 err "^usage: " --tables 0
+run playertour 2 err "^usage: " --machines "1001, 2001"
+run playertour 2 err "^usage: " --machines 1001,,2001
 # The table generators take file paths the build writes out in full: an
 # argument written as an option is a mistake, never a file to read.
 run classicgen 2 err "^usage: " "$dir/t.h" "$dir/t.cpp" --strict

@@ -1,6 +1,7 @@
 #include "cmdLine.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -255,6 +256,17 @@ struct parsed {
     int mode = 0;  // 0 none, 1 online, 2 offline
 };
 
+// A window coordinate of the command line: a whole number the display can
+// place a window at; anything else leaves the switch unset.
+void windowCoordinate(char const* text, int& at)
+{
+    int v = 0;
+    char const* end = text + std::strlen(text);
+    auto const [stop, ec] = std::from_chars(text, end, v);
+    if (ec == std::errc() && stop == end && v >= -32768 && v <= 32767)
+        at = v;
+}
+
 // One switch at p (the '/'); returns where parsing goes on.
 char const* parseSwitch(char const* p, parsed& out)
 {
@@ -277,7 +289,7 @@ char const* parseSwitch(char const* p, parsed& out)
     case 'y':
         if (eq) {
             s = takeValue(s + 2, num, 64);
-            (lower == 'x' ? out.x : out.y) = std::atoi(num);
+            windowCoordinate(num, lower == 'x' ? out.x : out.y);
             return s;
         }
         break;

@@ -177,22 +177,22 @@ bool checkOnline::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
     std::uint32_t const from = ctlId(ctl);
     bool const self = from == loginId::offlineDialog || from == loginId::onlineDialog;
-    if (self && code == 1) {
+    if (self && code == dlgCode::returnKey) {
         // A typed password means the player wants to play online; without
         // one Return plays offline where that is installed.
         if (onlineForm && (!passwordText().empty() || !offlineOK))
             onlineLogin();
         else
             offlineLogin();
-    } else if ((self && code == 2) || (from == loginId::quit && code == 2)) {
+    } else if ((self && code == dlgCode::escape) || isClick(from, loginId::quit, code)) {
         delete this;
         preShutdown();
         Qor::mApp::app->shutdown(0);
-    } else if (from == loginId::playOnline && code == 2) {
+    } else if (isClick(from, loginId::playOnline, code)) {
         onlineLogin();
-    } else if (from == loginId::playOffline && code == 2) {
+    } else if (isClick(from, loginId::playOffline, code)) {
         offlineLogin();
-    } else if (from == loginId::forgetUser && code == 2) {
+    } else if (isClick(from, loginId::forgetUser, code)) {
         forgetUser();
     }
     return true;

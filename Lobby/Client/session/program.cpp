@@ -21,6 +21,7 @@
 #include "mSoundMgr.h"
 #include "mStream.h"
 #include "mTimer.h"
+#include "rezConfirm.h"
 #include "splash.h"
 #include "sysIFace.h"
 #include "updateFlow.h"
@@ -98,8 +99,11 @@ void readDisplaySettings()
     g_Quiet = app->getProfileInt(kLobby, "Quiet", 0) != 0;
     int mode = app->getProfileString(kLobby, "fullscreen", "0")[0] == '1' ? Qor::mDisplay::modeFullScreen
                                                                           : Qor::mDisplay::modeWindow;
-    int rez = std::atoi(app->getProfileString(kLobby, "resolution", "2"));
-    if (rez > 512) {
+    // Anything but one of the display's resolution flags (an older width
+    // such as 640, a hand-edited or damaged file) starts in an 800x600
+    // window: a size the display refuses would end every start.
+    std::int32_t rez = 0;
+    if (!resolutionFlag(app->getProfileString(kLobby, "resolution", "2"), rez)) {
         rez = Qor::mDisplay::rez800x600;
         mode = Qor::mDisplay::modeWindow;
     }

@@ -99,7 +99,13 @@ TEST_F(CmdLine, WindowPositionNeedsBothAtLeastMinus100)
     parse("/x=-101 /Y=0");
     parse("/x=5");
     parse("/X=7 /y=8");
-    EXPECT_EQ(moved, (std::vector<std::string>{"-100,0", "7,8"}));
+    // A coordinate that is not a whole number a window can stand at is no
+    // position at all.
+    for (char const* line : {"/x=abc /y=5", "/x=12px /y=3", "/x=70000 /y=0", "/x=0 /y=-40000",
+                              "/x=99999999999 /y=1"})
+        parse(line);
+    parse("/x=32767 /y=-100");
+    EXPECT_EQ(moved, (std::vector<std::string>{"-100,0", "7,8", "32767,-100"}));
 }
 
 TEST(CmdLineText, Reservations)

@@ -36,7 +36,7 @@ namespace {
 std::string home;
 // What the program looked like when the login was asked for.
 Qor::mPoint<short> windowAt;
-int rezAt = 0;
+int rezAt = 0, modeAt = 0;
 std::uint16_t soundAt = 0;
 void (*quitWay)() = nullptr;
 
@@ -44,6 +44,7 @@ bool atLogin()
 {
     windowAt = Qor::mApp::display->getPosition();
     rezAt = Qor::mApp::display->rez;
+    modeAt = Qor::mApp::display->mode;
     soundAt = Qor::mApp::sound ? Qor::mApp::sound->userSettings : 0;
     quitWay();
     return false;
@@ -118,6 +119,21 @@ TEST_F(Program, CloseBoxEndsIt)
     EXPECT_NE(log.find("------------------------------\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Logging Begins!!!"), std::string::npos) << log;
 }
+
+// A saved size that is none of the display's resolutions (a hand-edited or
+// damaged file) starts an 800x600 window, as an older width does, instead
+// of a request the display refuses, which ended every start. The program
+// runs once a process: a case each.
+class SavedSize : public Program, public ::testing::WithParamInterface<char const*> {};
+
+TEST_P(SavedSize, NoneOfTheDisplaysStartsAnOrdinaryWindow)
+{
+    EXPECT_EQ(runWith(std::string("Quiet=1\nfullscreen=1\nresolution=") + GetParam() + "\n", ctrlQ), 0);
+    EXPECT_EQ(rezAt, Qor::mDisplay::rez800x600);
+    EXPECT_EQ(modeAt, Qor::mDisplay::modeWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, SavedSize, ::testing::Values("3", "0", "-4", "abc", "2px", "99999999999"));
 
 // The close box above waits out the seven-second splash before the login;
 // the other ways start quietly, without it, as the splash is not theirs to

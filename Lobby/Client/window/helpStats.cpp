@@ -179,8 +179,7 @@ void helpDialog::readFile(char const* archive, int page)
     if (view)
         view->DisposeHTML();
     enable(*this, kFindId, openPage(archive, page));
-    if (session)
-        session->setLastUserEventTime();
+    userActive(session);
 }
 
 bool helpDialog::validateResize(Qor::mSize<short> const& proposed)
@@ -204,8 +203,7 @@ void helpDialog::handleResize()
 
 bool helpDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
-    if (session)
-        session->setLastUserEventTime();
+    userActive(session);
     std::uint32_t const from = ctlId(ctl);
     if (ctl == this) {
         if (code == kResized)
@@ -259,8 +257,7 @@ void statsDialog::setStatsText(char const* page)
         view->setAttrib(kReadOnlyMultiLine);
         view->setText(page ? page : kPending);
     }
-    if (session)
-        session->setLastUserEventTime();
+    userActive(session);
 }
 
 bool statsDialog::validateResize(Qor::mSize<short> const& proposed) {
@@ -280,14 +277,13 @@ void statsDialog::handleResize()
 
 bool statsDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
-    if (session)
-        session->setLastUserEventTime();
+    userActive(session);
     if (ctl == this) {
         if (code == kResized)
             handleResize();
         else if (code == kClosed)
             close();
-    } else if (ctl && ctl->getId() == kCloseId && code == kClicked) {
+    } else if (ctlId(ctl) == kCloseId && code == kClicked) {
         close();
     }
     return true;

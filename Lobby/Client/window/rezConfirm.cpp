@@ -75,12 +75,20 @@ std::int32_t mceMode(std::string_view text)
     return text.starts_with('1') ? mDisplay::modeFullScreen : mDisplay::modeWindow;
 }
 
+bool resolutionFlag(std::string_view text, std::int32_t& flag)
+{
+    std::int32_t v = 0;
+    auto const [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v <= 0 || v > mDisplay::rez1920x1200 ||
+        (v & (v - 1)) != 0)
+        return false;
+    flag = v;
+    return true;
+}
+
 std::int32_t mceResolution(std::string_view text)
 {
-    std::int32_t flag = 0;
-    auto const [end, ec] = std::from_chars(text.data(), text.data() + text.size(), flag);
-    if (ec == std::errc() && end == text.data() + text.size() && flag > 0 &&
-        flag <= mDisplay::rez1920x1200 && (flag & (flag - 1)) == 0)
+    if (std::int32_t flag = 0; resolutionFlag(text, flag))
         return flag;
     if (text.starts_with('6'))
         return mDisplay::rez640x480;

@@ -59,6 +59,10 @@ private:
     state st = state::asking;
 };
 
+// A resolution flag the program wrote in decimal: exactly one of the
+// display's flags, or false.
+bool resolutionFlag(std::string_view text, std::int32_t& flag);
+
 // The media-centre start's display: "fullscreenMCE" gives the mode,
 // "resolutionMCE" the resolution flag. The program writes the flag in
 // decimal; a width ("640", "800", "1024") as older settings hold it reads

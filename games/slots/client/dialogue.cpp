@@ -583,11 +583,14 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         else if (online() && count > 0 && (count == 1 || r.machineId == 0))
             r.machineId = int16_t(state.machinelist->machines[0].machineId);
         BindUserinfoToHolding();
-        int64_t credit = *state.userinfo.credit;
-        int64_t stake = *state.userinfo.denomination;
-        int64_t bankroll = *state.userinfo.bankroll;
-        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 &&
-            (r.billions != 0 || credit * stake <= bankroll) && machineChoosingAllowed()) {
+        // The coins go in only when the whole bankroll, both its words, pays
+        // for their worth: billions of cents need not cover every worth, and
+        // a negative bankroll covers none.
+        int32_t credit = *state.userinfo.credit;
+        Money cost = Money::cents(credit) * *state.userinfo.denomination;
+        Money bankroll = Money::fromWords(*state.userinfo.bankroll, *state.userinfo.billions);
+        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 && cost <= bankroll &&
+            machineChoosingAllowed()) {
             state.waitflags |= wfLayout;
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(r.machineId);

@@ -1,10 +1,10 @@
 // The text displays' formatter.
 #include "displayFormat.h"
 
-#include <bigAmt.h>
-
 #include <cstdio>
 #include <cstring>
+
+#include "money.h"
 
 namespace slotsClientNS {
 
@@ -110,12 +110,9 @@ std::string formatDisplayText(std::string const& format, int32_t p1, int32_t p2,
 
 std::string wholeUnitsText(int32_t amount)
 {
-    Qor::bigAmt a;
-    if (!Qor::bigAmt::parseString(std::to_string(amount).c_str(), a))
-        return {};
-    std::string s = a.format(true);
-    // "$1,234.00": the sign and the cents go, the whole units stay.
-    return s.size() > 4 ? s.substr(1, s.size() - 4) : std::string();
+    // The money text with neither sign nor cents; a display shows "0" where
+    // the money text of nothing has no digits.
+    return amount == 0 ? "0" : Money::cents(int64_t(amount) * 100).format(false, true, false);
 }
 
 } // namespace slotsClientNS

@@ -17,7 +17,8 @@ constexpr std::size_t kDisplayTextMax = 255;
 // money text and the second p2.
 std::string formatDisplayText(std::string const& format, int32_t p1, int32_t p2, char const* money);
 
-// A whole-unit amount as a text display shows it: 1234 → "1,234".
+// A whole-unit amount as a text display shows it: 1234 → "1,234",
+// -1234 → "-1,234".
 std::string wholeUnitsText(int32_t amount);
 
 } // namespace slotsClientNS

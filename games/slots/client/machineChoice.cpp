@@ -33,8 +33,8 @@ machineDecision evaluateMachineChoice(machineChoiceInput const& in, userinfoSnap
     }
     if (in.bankroll != opened.bankroll)
         d.change |= ccBankroll;
-    int64_t const cost = int64_t(in.credits) * in.stake;
-    if (in.credits <= 0 || cost <= 0 || Money::cents(cost) > in.bankroll) {
+    Money const cost = Money::cents(in.credits) * in.stake;
+    if (in.credits <= 0 || cost <= Money() || cost > in.bankroll) {
         d.verdict = machineVerdict::creditsNotPlayable;
         d.change |= ccCredits;
         int64_t affordable = in.stake > 0 && !in.bankroll.negative() ? in.bankroll.inCents() / in.stake : 0;

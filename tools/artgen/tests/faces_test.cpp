@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "allMachines.h"
+#include "artPlanKit.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
 #include "machinesJson.h"
@@ -25,27 +25,9 @@ class Faces : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        QV_SERVER_NS::registerAllMachines();
-        std::string text = "[", json, why;
-        for (uint32_t id : slotmath::listedMachineIds()) {
-            ASSERT_TRUE(slotmath::machineLayoutJson(id, 1, json, why)) << why;
-            text += (text.size() > 1 ? ", " : "") + json;
-        }
-        text += "]";
-        dump = new jsonValue;
-        ASSERT_TRUE(parseJson(text, *dump, why)) << why;
+        dump = artplankit::layoutDump(slotmath::listedMachineIds()).release();
         styles = new std::map<std::string, packStyle>;
-        plan = new artPlan(planMachineArt(
-            *dump, [](int archive) { return slotsClientNS::archiveBaseName(short(archive)); },
-            [](const std::string& pack) -> const packStyle& {
-                auto [it, fresh] = styles->try_emplace(pack);
-                std::string whyNot;
-                if (fresh) {
-                    EXPECT_TRUE(readStyle(std::string(QV_ART_STYLES) + "/" + pack + ".art", it->second, whyNot)) << whyNot;
-                }
-                return it->second;
-            },
-            {}));
+        plan = new artPlan(artplankit::plan(*dump, *styles, {}));
     }
     static void TearDownTestSuite()
     {

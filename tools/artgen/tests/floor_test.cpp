@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "allMachines.h"
+#include "artPlanKit.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
 #include "machinesFloor.h"
@@ -21,15 +23,10 @@ class Floor : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        QV_SERVER_NS::registerAllMachines();
-        std::string text = "[", json, why;
-        for (uint32_t id = 8101; id <= 8120; ++id) {
-            ASSERT_TRUE(slotmath::machineLayoutJson(id, 1, json, why)) << why;
-            text += (text.size() > 1 ? ", " : "") + json;
-        }
-        text += "]";
-        dump = new jsonValue;
-        ASSERT_TRUE(parseJson(text, *dump, why)) << why;
+        std::vector<uint32_t> ids;
+        for (uint32_t id = 8101; id <= 8120; ++id)
+            ids.push_back(id);
+        dump = artplankit::layoutDump(ids).release();
         for (const jsonValue& m : dump->items)
             (*titles)[uint32_t(m["machineId"].integer())] = m["title"].text;
         plan = new floorPlan(planFloor(*dump));

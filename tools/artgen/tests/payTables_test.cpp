@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
-#include "allMachines.h"
+#include "artPlanKit.h"
 #include "classicMachine.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
@@ -34,28 +35,9 @@ class PayTables : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        srv::registerAllMachines();
-        std::string text = "[", json, why;
-        for (uint32_t id : kSample) {
-            ASSERT_TRUE(slotmath::machineLayoutJson(id, 1, json, why)) << why;
-            text += (text.size() > 1 ? ", " : "") + json;
-        }
-        text += "]";
-        dump = new jsonValue;
-        ASSERT_TRUE(parseJson(text, *dump, why)) << why;
+        dump = artplankit::layoutDump(kSample).release();
         styles = new std::map<std::string, packStyle>;
-        plan = new artPlan(planMachineArt(
-            *dump, [](int archive) { return slotsClientNS::archiveBaseName(short(archive)); },
-            [](const std::string& pack) -> const packStyle& {
-                auto [it, fresh] = styles->try_emplace(pack);
-                std::string whyNot;
-                if (fresh) {
-                    EXPECT_TRUE(readStyle(std::string(QV_ART_STYLES) + "/" + pack + ".art", it->second, whyNot))
-                        << whyNot;
-                }
-                return it->second;
-            },
-            kSample));
+        plan = new artPlan(artplankit::plan(*dump, *styles, kSample));
     }
     static void TearDownTestSuite()
     {
@@ -241,7 +223,6 @@ TEST_F(PayTables, ASharedPictureShowsOnlyWhatItsMachinesAgreeOn)
 // at the most coins.
 TEST(CodeRulePays, AreListedAsTheRulePaysThem)
 {
-    srv::registerAllMachines();
     const struct {
         uint32_t machine, symbol;
         int count;
@@ -253,10 +234,10 @@ TEST(CodeRulePays, AreListedAsTheRulePaysThem)
     };
     std::map<uint32_t, slotmath::paySheet> sheets;
     for (uint32_t id : {2050u, 7003u}) {
-        std::string json, why;
-        ASSERT_TRUE(slotmath::machineLayoutJson(id, 1, json, why)) << why;
-        jsonValue m;
-        ASSERT_TRUE(parseJson(json, m, why)) << why;
+        const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{id});
+        ASSERT_EQ(dump->items.size(), 1u) << id;
+        const jsonValue& m = dump->items[0];
+        std::string why;
         const int most = int(m["SLOTS_MACHINEINFO"]["maxCoinsPerLine"].integer());
         ASSERT_TRUE(slotmath::machinePaySheet(id, stripBits(m), most, sheets[id], why)) << why;
         EXPECT_EQ(sheets[id].mostCoins, most) << id;

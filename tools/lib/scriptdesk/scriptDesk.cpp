@@ -1,5 +1,6 @@
 #include "scriptDesk.h"
 
+#include "clientTable.h"
 #include "scriptOps.h"
 #include "scriptEvents.h"
 
@@ -85,7 +86,7 @@ bool Desk::settle(std::uint32_t limit) { return runTo(vm.now() + limit, false); 
 bool Desk::advance(std::uint32_t ms) { return !runTo(vm.now() + ms, true); }
 
 // Runs what falls due until nothing pends (true) or the next due time is
-// past `end` (false; the clock then stands at `end` when `toEnd`).
+// past `end` (false); the clock then stands at `end` when `toEnd`.
 bool Desk::runTo(std::uint32_t end, bool toEnd)
 {
     for (int turns = 0; turns < 1000000; ++turns) {
@@ -99,12 +100,10 @@ bool Desk::runTo(std::uint32_t end, bool toEnd)
                 due = r.due;
                 any = true;
             }
-        if (!any)
-            return true;
-        if (due > end) {
+        if (!any || due > end) {
             if (toEnd && end > vm.now())
                 timers.advance(end - vm.now());
-            return false;
+            return !any;
         }
         timers.advance(due > vm.now() ? due - vm.now() : 0);
     }
@@ -175,16 +174,14 @@ bool Desk::act(std::string const& name, std::int32_t& result)
     if (name == "InitGlobalMemory") {
         bindWords();
     } else if (name == "OffsetCredit") {
-        // As the client: the worth in 64 bits, the credit wrapping as a word.
-        std::int32_t coins = vm.reg(1);
-        constexpr std::int64_t billion = 1'000'000'000;
-        std::int64_t total = std::int64_t(word(word::billionCents)) * billion + word(word::bankroll) +
-                             std::int64_t(coins) * word(word::denomination);
-        setWord(word::bankroll, static_cast<std::int32_t>(total % billion));
-        setWord(word::billionCents, static_cast<std::int32_t>(total / billion));
-        setWord(word::credit, static_cast<std::int32_t>(static_cast<std::uint32_t>(word(word::credit)) +
-                                                         static_cast<std::uint32_t>(coins)));
-        result = word(word::credit);
+        // The client's own move of the credit and the bankroll.
+        std::int32_t credit = word(word::credit), units = word(word::bankroll), billions = word(word::billionCents);
+        if (slotsvm::offsetCredit(vm.reg(1), word(word::denomination), credit, units, billions)) {
+            setWord(word::credit, credit);
+            setWord(word::bankroll, units);
+            setWord(word::billionCents, billions);
+        }
+        result = credit;
     } else if (name == "SendMsgToServer") {
         std::int32_t n = vm.reg(1);
         std::uint8_t const* p = vm.toLocal(static_cast<std::uint32_t>(vm.reg(2))).span(4 * std::size_t(n < 0 ? 0 : n));

@@ -4,13 +4,14 @@
 #include "paySheet.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <tuple>
 
 #include "classicMachine.h"
+#include "codeLineRule.h"
 #include "paySheetRulebook.h"
 #include "progressiveJackpot.h"
-#include "spinGlobals.h"
 #include "symbolRoles.h"
 #include "symbolRolesRulebook.h"
 #include "video1ScriptTables.h"
@@ -198,32 +199,23 @@ void video2Sheet(const srv::v2Data& d, uint32_t wilds, int maxPerLine, bool prog
     }
 }
 
-// A line rule written as code with no table of rows (2050, 7003): asked
-// with chosen lines, each symbol on the first n reels and after them a bit
-// no strip carries (which a row's "anything" accepts and no symbol's run
-// does), at one coin a line. A run is a row when it pays more than the
-// shorter one.
-void probedLineSheet(srv::videoLineRule linePay, int reels, const std::vector<uint32_t>& bits, int maxPerLine,
-                     paySheet& s)
+// A line rule written as code with no table of rows: each symbol's run on
+// the first n reels, at one coin a line. A run is a row when it pays more
+// than the shorter one.
+void probedLineSheet(const codeLineRule& rule, const std::vector<uint32_t>& bits, int maxPerLine, paySheet& s)
 {
-    constexpr uint32_t kNoSymbol = 0x80000000u;
-    const int32_t savedTop = srv::bHighestPay;  // the rule marks a top win as it pays
     sheetBuilder b(s);
     for (uint32_t bit : bits) {
-        if (bit == kBlank || (bit & kNoSymbol))
+        if (!codeLineRule::asks(bit))
             continue;
         int32_t shorter = 0;
-        for (int n = 1; n <= std::min(reels, srv::kVideoReels); ++n) {
-            uint32_t line[srv::kVideoReels];
-            for (int r = 0; r < srv::kVideoReels; ++r)
-                line[r] = r < n ? bit : kNoSymbol;
-            const int32_t pay = linePay(line);
+        for (int n = 1; n <= rule.reels(); ++n) {
+            const int32_t pay = rule.pay(bit, n);
             if (pay > 0 && pay != shorter)
                 b.add({bit, n, false, pay, int64_t(pay) * maxPerLine, ""});
             shorter = pay;
         }
     }
-    srv::bHighestPay = savedTop;
 }
 
 } // namespace
@@ -265,9 +257,8 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     }
     // A rule written as code, with no rows to read, is asked.
     if (out.rows.empty())
-        if (const srv::videoMachineEntry* e = srv::findVideoMachine(machineId); e && e->linePay)
-            if (const srv::videoClass* c = srv::findVideoClass(machineId))
-                probedLineSheet(e->linePay, c->reels, bits, maxPerLine, out);
+        if (const std::optional<codeLineRule> rule = codeLineRule::of(machineId))
+            probedLineSheet(*rule, bits, maxPerLine, out);
     sheetBuilder b(out);
     b.features(roles);
     b.wilds(roles);

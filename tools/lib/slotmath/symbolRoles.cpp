@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "classicMachine.h"
-#include "spinGlobals.h"
+#include "codeLineRule.h"
 #include "symbolRolesRulebook.h"
 #include "video1ScriptTables.h"
 #include "videoEngine.h"
-#include "videoFamily.h"
 
 namespace slotmath {
 
@@ -40,6 +40,20 @@ std::string titleTop(const std::string& title)
     if (t.find('9') != std::string::npos || t.find("nine") != std::string::npos)
         return "nine";
     return "top";
+}
+
+// Each bit that pays ranked by its best pay among all bits' bests, 1 the
+// highest; bits paying alike share a rank.
+template <class Pay>
+void rankByBest(const std::map<uint32_t, Pay>& best, std::map<uint32_t, symbolRole>& out)
+{
+    std::vector<Pay> pays;
+    for (auto [b, v] : best)
+        pays.push_back(v);
+    std::sort(pays.rbegin(), pays.rend());
+    for (auto [b, v] : best)
+        if (v > 0)
+            out[b].rank = int(std::find(pays.begin(), pays.end(), v) - pays.begin()) + 1;
 }
 
 class classicProbe {
@@ -285,39 +299,25 @@ void videoRoles(const srv::video1Source& src, const std::string& title, const st
     }
     if (top)
         out[top].role = titleTop(title);
-    std::vector<int32_t> pays;
-    for (auto [b, v] : best)
-        pays.push_back(v);
-    std::sort(pays.rbegin(), pays.rend());
-    for (auto [b, v] : best)
-        if (v > 0)
-            out[b].rank = int(std::find(pays.begin(), pays.end(), v) - pays.begin()) + 1;
+    rankByBest(best, out);
 }
 
-// A video line rule written as code with no rows to read (2050, 7003),
-// asked with chosen lines: a bit's best is its best run from the first
-// reel, a bit other symbols' runs keep their pay with (on some reel) for
-// most of them is the wild, the best of the rest is the top symbol.
-void probedRoles(srv::videoLineRule linePay, int reels, const std::string& title, const std::vector<uint32_t>& bits,
+// A video line rule written as code with no rows to read, asked with
+// chosen lines: a bit's best is its best run from the first reel, a bit
+// other symbols' runs keep their pay with (on some reel) for most of them
+// is the wild, the best of the rest is the top symbol.
+void probedRoles(const codeLineRule& rule, const std::string& title, const std::vector<uint32_t>& bits,
                  std::map<uint32_t, symbolRole>& out)
 {
-    constexpr uint32_t kNoSymbol = 0x80000000u;  // no strip's: a row's "anything" only
-    reels = std::min(reels, srv::kVideoReels);
-    const int32_t savedTop = srv::bHighestPay;
-    auto pay = [&](uint32_t bit, int n, int swapped = -1, uint32_t with = 0) {
-        uint32_t line[srv::kVideoReels];
-        for (int r = 0; r < srv::kVideoReels; ++r)
-            line[r] = r == swapped ? with : r < n ? bit : kNoSymbol;
-        return linePay(line);
-    };
+    const int reels = rule.reels();
     std::map<uint32_t, int32_t> best;
     std::vector<uint32_t> symbols, paying;
     for (uint32_t b : bits) {
-        if (b == kBlank || (b & kNoSymbol))
+        if (!codeLineRule::asks(b))
             continue;
         symbols.push_back(b);
         for (int n = 1; n <= reels; ++n)
-            best[b] = std::max(best[b], pay(b, n));
+            best[b] = std::max(best[b], rule.pay(b, n));
         if (best[b] > 0)
             paying.push_back(b);
     }
@@ -327,9 +327,9 @@ void probedRoles(srv::videoLineRule linePay, int reels, const std::string& title
         for (uint32_t b : paying) {
             if (b == w)
                 continue;
-            const int32_t whole = pay(b, reels);
+            const int32_t whole = rule.pay(b, reels);
             for (int r = 0; r < reels && whole > 0; ++r)
-                if (pay(b, reels, r, w) == whole) {
+                if (rule.pay(b, reels, r, w) == whole) {
                     ++keeps;
                     break;
                 }
@@ -339,16 +339,9 @@ void probedRoles(srv::videoLineRule linePay, int reels, const std::string& title
         else if (best[w] > 0 && (!top || best[w] > best[top]))
             top = w;
     }
-    srv::bHighestPay = savedTop;
     if (top)
         out[top].role = titleTop(title);
-    std::vector<int32_t> pays;
-    for (auto [b, v] : best)
-        pays.push_back(v);
-    std::sort(pays.rbegin(), pays.rend());
-    for (auto [b, v] : best)
-        if (v > 0)
-            out[b].rank = int(std::find(pays.begin(), pays.end(), v) - pays.begin()) + 1;
+    rankByBest(best, out);
 }
 
 // Mixed groups of a table: a row whose first three reels accept the same
@@ -451,13 +444,7 @@ void tableRoles(const std::vector<payRowView>& table, const std::string& title, 
     tableGroups(table, bits, wilds, highGroup(title), best, out);
     if (top && out[top].role.empty())
         out[top].role = titleTop(title);
-    std::vector<double> pays;
-    for (auto [b, v] : best)
-        pays.push_back(v);
-    std::sort(pays.rbegin(), pays.rend());
-    for (auto [b, v] : best)
-        if (v > 0)
-            out[b].rank = int(std::find(pays.begin(), pays.end(), v) - pays.begin()) + 1;
+    rankByBest(best, out);
 }
 
 // A shared-pay machine's rulebook names its wilds and their factors; its
@@ -490,10 +477,9 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
         classicRoles(*d, title, sorted, roles);
     else if (const srv::video1Source* v = srv::findVideo1Source(machineId); v && v->tables) {
         videoRoles(*v, title, sorted, roles);
-        const srv::videoMachineEntry* e = srv::findVideoMachine(machineId);
-        const srv::videoClass* c = srv::findVideoClass(machineId);
-        if (roles.empty() && e && e->linePay && c)
-            probedRoles(e->linePay, c->reels, title, sorted, roles);
+        if (roles.empty())
+            if (const std::optional<codeLineRule> rule = codeLineRule::of(machineId))
+                probedRoles(*rule, title, sorted, roles);
     }
     else if (sharedPayRules book; sharedPayRulesOf(machineId, book))
         rulebookRoles(book, title, sorted, roles);

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "commandLine.h"
 #include "msaWriter.h"
 
 namespace suianim {
@@ -26,11 +27,10 @@ struct ctx {
     }
     long number(std::string const& w, long lo, long hi) const
     {
-        char* end = nullptr;
-        long v = std::strtol(w.c_str(), &end, 0);
-        if (w.empty() || *end || v < lo || v > hi)
+        long long v = 0;
+        if (!toolcli::parseNumber(w.c_str(), lo, hi, v, 0))
             fail("'" + w + "' is not a number from " + std::to_string(lo) + " to " + std::to_string(hi));
-        return v;
+        return long(v);
     }
 };
 

@@ -3,12 +3,12 @@
 // the record layout (15 or 19 words, 3 or 4 bytes, the font kind byte).
 #include "dialogSource.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 
+#include "commandLine.h"
 #include "quotedText.h"
 
 namespace suidialog {
@@ -54,13 +54,11 @@ source readSource(std::string const& text, std::string const& name)
 
 long number(std::string const& where, std::string const& text, long low, long high)
 {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 0);
-    if (text.empty() || *end || errno || v < low || v > high)
+    long long v = 0;
+    if (!toolcli::parseNumber(text.c_str(), low, high, v, 0))
         throw dialogSourceError(where + "'" + text + "' is not a number from " + std::to_string(low) + " to " +
                                 std::to_string(high));
-    return v;
+    return long(v);
 }
 
 struct out {

@@ -201,7 +201,7 @@ void CheckCredit(ClientScript&) { checkCredit(); }
 
 // The next pair after the present denomination (cycling) whose value gives
 // at least one credit; -1 when none does.
-int nextDenomination(std::vector<int32_t> const& a, int n, int64_t worth)
+int nextDenomination(std::vector<int32_t> const& a, int n, Money worth)
 {
     int cur = 0;
     for (int i = 0; i < n; ++i)
@@ -213,7 +213,7 @@ int nextDenomination(std::vector<int32_t> const& a, int n, int64_t worth)
         // A pair of value 0 can give no credit count: it is skipped.
         if (entry == -1 || value == 0)
             continue;
-        int64_t credit = worth / value;
+        int64_t credit = worth.inCents() / value;
         if (credit > 0 && credit <= INT32_MAX)
             return i;
     }
@@ -230,12 +230,12 @@ void ChangeDenom(ClientScript& c)
     CSlotSprite* denomSprite = CSlotSprite::Find(short(a[1]));
     if (denomSprite && tournamentMachine())
         denomSprite->setVisible(false);
-    int64_t worth = int64_t(*session().userinfo.credit) * *session().userinfo.denomination;
+    Money worth = Money::cents(*session().userinfo.credit) * *session().userinfo.denomination;
     int i = nextDenomination(a, n, worth);
     if (i < 0)
         return;
     int32_t value = a[size_t(3 + 2 * i)], entry = a[size_t(4 + 2 * i)];
-    *session().userinfo.credit = int32_t(worth / value);
+    *session().userinfo.credit = int32_t(worth.inCents() / value);
     *session().userinfo.denomination = value;
     sendMoney(kDenomChange);
     if (denomSprite)

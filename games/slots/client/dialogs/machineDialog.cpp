@@ -401,7 +401,7 @@ void CMachineDlg::Sync(int changedCtl)
         b.amount = previousBankroll;
     setBankroll(b.amount.format(true, true, true));
     previousBankroll = b.amount;
-    int64_t inMachine = int64_t(*session().userinfo.credit) * int64_t(*session().userinfo.denomination);
+    Money inMachine = Money::cents(*session().userinfo.credit) * *session().userinfo.denomination;
     int32_t limit = creditLimit(b, stake, inMachine);
     if (auto* field = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         if (credits > limit)

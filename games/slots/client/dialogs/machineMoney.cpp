@@ -131,15 +131,16 @@ int stakeValueOf(std::string const& text)
     return 5;
 }
 
-int32_t creditLimit(bankrollValue const& b, int32_t stake, int64_t inMachineCents)
+int32_t creditLimit(bankrollValue const& b, int32_t stake, Money inMachine)
 {
     if (stake <= 0)
         return 0;
     int64_t const most = 50000;
     int32_t limit = int32_t(std::clamp<int64_t>(b.amount.inCents(), 0, most) / stake);
-    bool covered = b.amount >= Money::cents(inMachineCents);
-    if (inMachineCents > int64_t(limit) * stake && covered)
-        limit = int32_t((inMachineCents + stake - 1) / stake);
+    if (inMachine > Money::cents(limit) * stake && b.amount >= inMachine) {
+        int64_t credits = inMachine.inCents() / stake + (inMachine.inCents() % stake != 0);
+        limit = int32_t(std::min<int64_t>(credits, INT32_MAX));
+    }
     return limit;
 }
 

@@ -46,7 +46,7 @@ int chooseStake(std::vector<stakeRow const*> const& rows, int currentCents, std:
 int stakeValueOf(std::string const& text);
 
 // The most credits the bankroll allows at the stake, raised to cover what
-// is already in the machine when the bankroll does.
-int32_t creditLimit(bankrollValue const& b, int32_t stake, int64_t inMachineCents);
+// is already in the machine when the bankroll does (at most a word of credits).
+int32_t creditLimit(bankrollValue const& b, int32_t stake, Money inMachine);
 
 } // namespace slotsClientNS

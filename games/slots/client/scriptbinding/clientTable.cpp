@@ -6,11 +6,30 @@
 #include <cstring>
 
 #include "builtinNames.h"
+#include "money.h"
 #include "scriptOps.h"
 
 namespace slotsvm {
 
 void donothing(ClientScript&) {}
+
+// The worth is worked out in 64 bits: a feature series may pay more coins
+// than a 32-bit product of coins and denomination can hold.
+bool offsetCredit(std::int32_t coins, std::int32_t denomination, std::int32_t& credit, std::int32_t& units,
+                  std::int32_t& billions)
+{
+    using slotsClientNS::Money;
+    Money::words bankroll;
+    try {
+        bankroll = (Money::fromWords(units, billions) + Money::cents(coins) * denomination).toWords();
+    } catch (slotsClientNS::moneyOverflow const&) {
+        return false;
+    }
+    units = bankroll.units;
+    billions = bankroll.billions;
+    credit = static_cast<std::int32_t>(static_cast<std::uint32_t>(credit) + static_cast<std::uint32_t>(coins));
+    return true;
+}
 
 namespace {
 
@@ -21,21 +40,16 @@ void InitGlobalMemory(ClientScript& c)
     CopyandPointGlobalVar(c.words, c.host.figures(), c.host.holding());
 }
 
-// The credit moves by w1 coins and the bankroll by w1 coins' worth of
-// cents. The worth is worked out in 64 bits: a feature series may pay more
-// coins than a 32-bit product of coins and denomination can hold.
 void OffsetCredit(ClientScript& c)
 {
     SharedFigures& f = c.host.figures();
     std::int32_t coins = c.vm.reg(1);
     if (!f.credit || !f.bankroll || !f.billionCents || !f.stakeValue)
         return;
-    constexpr std::int64_t billion = 1'000'000'000;
-    std::int64_t total = std::int64_t(*f.billionCents) * billion + *f.bankroll + std::int64_t(coins) * *f.stakeValue;
-    *f.bankroll = static_cast<std::int32_t>(total % billion);
-    *f.billionCents = static_cast<std::int32_t>(total / billion);
-    *f.credit = static_cast<std::int32_t>(static_cast<std::uint32_t>(*f.credit) + static_cast<std::uint32_t>(coins));
-    c.host.showControlBar();
+    if (offsetCredit(coins, *f.stakeValue, *f.credit, *f.bankroll, *f.billionCents))
+        c.host.showControlBar();
+    else
+        c.vm.trace("OffsetCredit: %d coins would take the bankroll past what it can hold", coins);
     c.vm.setReg(kResultRegister, *f.credit);
 }
 

@@ -21,6 +21,12 @@ using ClientFunc = void (*)(ClientScript&);
 ClientFunc getclientfunc(std::int64_t n);
 void donothing(ClientScript&);
 
+// OffsetCredit's move of the figures: the credit by `coins` (wrapping as a
+// word) and the bankroll's two words by the coins' worth in cents. False,
+// with nothing changed, when the two words could not hold the bankroll.
+bool offsetCredit(std::int32_t coins, std::int32_t denomination, std::int32_t& credit, std::int32_t& units,
+                  std::int32_t& billions);
+
 // The client side of the running script.
 class ClientScript : public ClientTable {
 public:

@@ -184,6 +184,13 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
         {"online one machine, enough bankroll", 0x20, 0x4000FFFF, 0, 10, 25, 250, 0, true, 1, false, "ask 5", 0x1},
         {"online one machine, one cent short", 0x20, 0x4000FFFF, 0, 10, 25, 249, 0, true, 1, false, "dialog floor", 0},
         {"billions make up for it", 0x20, 0x4000FFFF, 0, 10, 25, 249, 1, true, 1, false, "ask 5", 0x1},
+        // The worth of the coins against both words of the bankroll.
+        {"worth past one billion cents", 0x20, 0x4000FFFF, 0, 400001, 2500, 0, 1, true, 1, false, "dialog floor", 0},
+        {"worth of a billion and one", 0x20, 0x4000FFFF, 0, 1000000001, 1, 0, 1, true, 1, false, "dialog floor", 0},
+        {"worth of exactly the bankroll", 0x20, 0x4000FFFF, 0, 1000000001, 1, 1, 1, true, 1, false, "ask 5", 0x1},
+        {"the most coins at a large stake", 0x20, 0x4000FFFF, 0, INT32_MAX, 30000, 509410000, 64424, true, 1, false, "ask 5", 0x1},
+        {"the most coins, a cent short", 0x20, 0x4000FFFF, 0, INT32_MAX, 30000, 509409999, 64424, true, 1, false, "dialog floor", 0},
+        {"a negative bankroll", 0x20, 0x4000FFFF, 0, 10, 25, 999999999, -1, true, 1, false, "dialog floor", 0},
         {"online, no machine named, first taken", 0x20, 0x4000FFFF, 0, 1, 1, 1, 0, true, 2, false, "ask 5", 0x1},
         {"offline, no machine named", 0x20, 0x4000FFFF, 0, 1, 1, 1, 0, false, 2, false, "dialog floor", 0},
         {"player chose: no pick", 0x14, 0x4000FFEF, 0, 10, 1, 100, 0, true, 1, false, "dialog all", 0},

@@ -163,6 +163,27 @@ TEST(DisplayFormat, OnlyTwoIntegerConversionsAreHonoured)
     EXPECT_EQ(wholeUnitsText(5), "5");
 }
 
+TEST(DisplayFormat, WholeUnitsKeepTheirSignAndGroups)
+{
+    struct unitsCase {
+        int32_t amount;
+        char const* text;
+    };
+    unitsCase const cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {999999999, "999,999,999"},
+        {1000000000, "1,000,000,000"},
+        {INT32_MAX, "2,147,483,647"},
+        {-1, "-1"},
+        {-1234, "-1,234"},
+        {INT32_MIN, "-2,147,483,648"},
+    };
+    for (unitsCase const& c : cases)
+        EXPECT_EQ(wholeUnitsText(c.amount), c.text) << c.amount;
+}
+
 TEST_F(DisplayBuiltins, NumberDisplaysAndMeters)
 {
     art("tm", {{10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}});

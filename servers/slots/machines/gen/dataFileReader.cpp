@@ -80,11 +80,10 @@ uint32_t hexWord(const std::string& text)
 
 long number(const std::string& text, long lo, long hi)
 {
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || v < lo || v > hi)
+    long long v = 0;
+    if (!toolcli::parseNumber(text.c_str(), lo, hi, v))
         fail("bad number '" + text + "'");
-    return v;
+    return long(v);
 }
 
 bool isName(const std::string& text)

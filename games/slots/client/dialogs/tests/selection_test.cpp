@@ -546,11 +546,30 @@ TEST(SelectionMoney, TheCaretStaysOverTheSameDigits)
 
 TEST(SelectionMoney, CreditLimitCoversWhatIsInTheMachine)
 {
-    EXPECT_EQ(creditLimit(parseBankroll("$25,000"), 100, 0), 500);
-    EXPECT_EQ(creditLimit(parseBankroll("$25,000"), 1, 0), 50000);
-    EXPECT_EQ(creditLimit(parseBankroll("$10,000,000"), 100, 0), 500);
-    EXPECT_EQ(creditLimit(parseBankroll("$1,000"), 5, 60000), 12000);   // covered: raised
-    EXPECT_EQ(creditLimit(parseBankroll("$500"), 5, 60000), 10000);     // not covered
+    EXPECT_EQ(creditLimit(parseBankroll("$25,000"), 100, Money()), 500);
+    EXPECT_EQ(creditLimit(parseBankroll("$25,000"), 1, Money()), 50000);
+    EXPECT_EQ(creditLimit(parseBankroll("$10,000,000"), 100, Money()), 500);
+    EXPECT_EQ(creditLimit(parseBankroll("$1,000"), 5, Money::cents(60000)), 12000);   // covered: raised
+    EXPECT_EQ(creditLimit(parseBankroll("$500"), 5, Money::cents(60000)), 10000);     // not covered
+    // What is in the machine past one word of cents, against both words of
+    // the bankroll.
+    struct limitCase {
+        char const* bankroll;
+        int32_t stake;
+        int64_t inMachine;
+        int32_t limit;
+    };
+    limitCase const cases[] = {
+        {"$10,000,000", 25, 1000000000, 40000000},            // exactly covered
+        {"$9,999,999.99", 25, 1000000000, 2000},              // a cent short
+        {"$10,000,000", 3, 1000000000, 333333334},            // a part credit counts whole
+        {"$100,000,000,000", 1, INT64_C(5000000000), INT32_MAX},
+        {"$100,000,000,000", 2, INT64_C(4294967294), INT32_MAX},
+        {"$0", 5, 0, 0},
+    };
+    for (limitCase const& c : cases)
+        EXPECT_EQ(creditLimit(parseBankroll(c.bankroll), c.stake, Money::cents(c.inMachine)), c.limit)
+            << c.bankroll << " " << c.inMachine;
 }
 
 } // namespace selection_test_unit

@@ -1,6 +1,6 @@
 // The client built-in table: its rows against the published index order,
 // the calling convention, the bound words shared with the client, the
-// requests to leave, and the handle table.
+// bankroll OffsetCredit moves, the requests to leave, and the handle table.
 #include "recordingHost.h"
 
 namespace clientTable_test_unit {
@@ -117,6 +117,49 @@ TEST(ClientTable, RequestsToLeaveTakeEffectWhenTheEventEnds)
     c.host.services = false;
     c.client.ScriptOnEvent(1, 3);
     EXPECT_TRUE(c.log.empty());
+}
+
+// The bankroll as its two words (cents below 10^9, multiples of 10^9 cents)
+// around the edges where one 32-bit word, or the pair, runs out.
+TEST(ClientTable, OffsetCreditMovesTheBankrollAcrossItsWords)
+{
+    struct Case {
+        char const* what;
+        std::int32_t coins, denom, credit, units, billions;
+        std::int32_t unitsAfter, billionsAfter, creditAfter;   // unchanged figures: refused
+    };
+    constexpr std::int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    Case const cases[] = {
+        {"no coins", 0, 25, 10, 0, 0, 0, 0, 10},
+        {"one cent fills the low word", 1, 1, 0, 999999998, 0, 999999999, 0, 1},
+        {"one cent more carries a billion", 1, 1, 0, 999999999, 0, 0, 1, 1},
+        {"a cent back borrows it", -1, 1, 1, 0, 1, 999999999, 0, 0},
+        {"a loss below zero", -3, 25, 3, 50, 0, -25, 0, 0},
+        {"a loss past minus a billion", -1, 1, 0, -999999999, 0, 0, -1, -1},
+        {"the most coins at a large denomination", kMax, 1000, 0, 0, 0, 483647000, 2147, kMax},
+        {"the most coins at the largest denomination", kMax, kMax, 5, 7, 0, 7, 0, 5},
+        {"past the largest pair", 1, 1, 5, 999999999, kMax, 999999999, kMax, 5},
+        {"below the smallest pair", -1, 1, 5, -999999999, kMin, -999999999, kMin, 5},
+    };
+    ClientFunc offsetCredit = getclientfunc(findClientBuiltin("OffsetCredit"));
+    for (Case const& k : cases) {
+        SCOPED_TRACE(k.what);
+        Client c;
+        ASSERT_EQ(c.m.load(".func 0 init\n  ret\n"), 1);
+        *c.host.figs.stakeValue = k.denom;
+        *c.host.figs.credit = k.credit;
+        *c.host.figs.bankroll = k.units;
+        *c.host.figs.billionCents = k.billions;
+        c.m.vm.setReg(1, k.coins);
+        offsetCredit(c.client);
+        EXPECT_EQ(*c.host.figs.bankroll, k.unitsAfter);
+        EXPECT_EQ(*c.host.figs.billionCents, k.billionsAfter);
+        EXPECT_EQ(*c.host.figs.credit, k.creditAfter);
+        EXPECT_EQ(c.m.vm.reg(kResultRegister), k.creditAfter);
+        bool refused = k.coins != 0 && k.creditAfter == k.credit;
+        ASSERT_EQ(c.log.size(), 1u);
+        EXPECT_EQ(c.log[0] == "controlbar", !refused) << c.log[0];
+    }
 }
 
 TEST(ClientTable, ArgumentFormsAreChecked)
