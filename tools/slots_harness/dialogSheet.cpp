@@ -132,17 +132,17 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
              layout.sprites = &plate;
              layout.nSprites = 1;
              const std::string dataDir = slots_data_dir;
-             tag_SLOTS_MCHLISTNODE* node = g_curmach_node;
-             tag_SLOTS_MACHINEINFO_LOC* info = g_machinfo;
-             g_curmach_node = &machines.nodes[2];
-             g_machinfo = &layout;
+             tag_SLOTS_MCHLISTNODE* node = session().curmach_node;
+             tag_SLOTS_MACHINEINFO_LOC* info = session().machinfo;
+             session().curmach_node = &machines.nodes[2];
+             session().machinfo = &layout;
              SetDataDir("wubrik1");
              CSlotSuitcase::Unload(1);  // another machine's, from the previews
              new CMagnifyDlg(load(55), false);
              CSlotSuitcase::Unload(1);
              SetDataDir(dataDir.empty() ? nullptr : dataDir.c_str());
-             g_machinfo = info;
-             g_curmach_node = node;
+             session().machinfo = info;
+             session().curmach_node = node;
          }},
         {"buttons",
          [] {
@@ -223,18 +223,22 @@ int drawSheet(sheetOptions const& o)
     // drawn frame does: one window serves every dialog in turn.
     Qor::mDisplay& d = demoapp::openWindow("Slots client dialogs");
     demoapp::waitShown(d);
+    // The dialogs are shown without a connection: the sheet holds the
+    // session they read.
+    SlotsSession sheet;
+    heldSession held(sheet);
     static lobbyServices services{};
     services.gameServiceName = "Spindrel";
     services.userName = "ann";
-    MakeVersionInfo(&services);
+    sheet.version_info = MakeVersionInfo(&services);
     BindUserinfoToHolding();
-    *g_userinfo.denomination = 100;
-    *g_userinfo.credit = 400;
-    *g_userinfo.bankroll = 2500000;
+    *session().userinfo.denomination = 100;
+    *session().userinfo.credit = 400;
+    *session().userinfo.bankroll = 2500000;
     static dialogSeams seams;
     setSeams(&seams);
     sampleMachines machines;
-    g_machinelist = &machines.list;
+    sheet.machinelist = &machines.list;
     std::vector<std::string> written;
     int rc = 0;
     for (sheetEntry const& e : entries(machines)) {
@@ -256,7 +260,8 @@ int drawSheet(sheetOptions const& o)
         TourRecord::FreeAllRecords();
         settle(20);
     }
-    g_machinelist = nullptr;
+    // The list is the sheet's own, not a block of the codec.
+    sheet.machinelist = nullptr;
     setSeams(nullptr);
     CSlotSuitcase::DeleteAll();
     if (written.empty()) {

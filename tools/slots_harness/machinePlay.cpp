@@ -158,7 +158,7 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     if (g_quickSwitches > 0 && quickSwitches(face, runFor, line) != 0)
         return 1;
     if (g_restSpeed >= 0)
-        g_userinfo.spinSpeed = int16_t(g_restSpeed);
+        session().userinfo.spinSpeed = int16_t(g_restSpeed);
     bool const pressStop = g_restSpeed < 0;
     auto ready = [] { return g_client && shellWord(kShellState) == 0; };
     int played = 0, bonuses = 0;

@@ -136,7 +136,7 @@ public:
         if (machine && !asked) {
             // The player's choice, made here: the server sends that layout.
             asked = true;
-            g_waitflags |= wfLayout;
+            session().waitflags |= wfLayout;
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(machine);
             for (int i = 0; i < g_earlierChoosings; ++i)
@@ -147,7 +147,7 @@ public:
                            : which == choiceDialog::hotList   ? "hot list"
                                                               : "casino floor";
         line(std::string("# choice step: ") + name + ", " +
-             std::to_string(g_machinelist ? g_machinelist->count : 0) + " machines kept");
+             std::to_string(session().machinelist ? session().machinelist->count : 0) + " machines kept");
         reachedChoice = true;
     }
     void messageBox(char const* title, char const* line1, char const* line2, char const* line3, void (*)()) override
@@ -386,7 +386,7 @@ lobbyServices servicesFor(options const& o, Qor::mModule* net, Qor::mModule* sel
 // sprites; 1 when it was not built.
 int shoot(options const& o, int machine, bool live)
 {
-    if (!g_machinfo || g_machinfo->MachineID != machine) {
+    if (!currentMachinfo() || currentMachinfo()->MachineID != machine) {
         line("# machine " + std::to_string(machine) + " was not built");
         return 1;
     }
@@ -424,19 +424,23 @@ constexpr double kMostLayoutSeconds = 10;
 int pressNextMachine(int presses, harnessSeams& seams)
 {
     int const layouts = g_layoutsReceived, boxes = seams.boxes;
+    auto layoutAwaited = [] {
+        SlotsSession const* s = currentSession();
+        return s && (s->waitflags & wfLayout) != 0;
+    };
     for (int i = 0; i < presses && g_client; ++i) {
         int const boxesNow = seams.boxes;
         util_NextMachine(false);
-        runFor(kMostLayoutSeconds, [&] { return seams.boxes > boxesNow || !(g_waitflags & wfLayout); });
+        runFor(kMostLayoutSeconds, [&] { return seams.boxes > boxesNow || !layoutAwaited(); });
     }
     // Nothing more comes after the last answer.
     runFor(0.5, [] { return false; });
     int const made = g_layoutsReceived - layouts, refused = seams.boxes - boxes;
-    bool const waiting = (g_waitflags & wfLayout) != 0;
+    bool const waiting = layoutAwaited();
     line("# " + std::to_string(presses) + " next machines: " + std::to_string(made) + " made, " +
          std::to_string(refused) + " refused" + (waiting ? ", a layout still awaited" : ""));
     int const expected = std::min(presses, kChoosingsAMinute - 1);
-    return made == expected && refused == presses - expected && !waiting && g_machinfo ? 0 : 1;
+    return made == expected && refused == presses - expected && !waiting && currentMachinfo() ? 0 : 1;
 }
 
 // The options dialog's archive and its controls.
@@ -465,12 +469,12 @@ int switchHighPay(bool offered)
     runFor(kMostLayoutSeconds, [] { return queuedResults().size() >= kResultsAhead; });
     runFor(0.5, [] { return false; });
     std::size_t const queued = queuedResults().size();
-    line("# high pay " + std::string(g_userinfo.highPay ? "on" : "off") + ", " + std::to_string(before) + " results queued before, " +
+    line("# high pay " + std::string(session().userinfo.highPay ? "on" : "off") + ", " + std::to_string(before) + " results queued before, " +
          std::to_string(queued) + " after" + (box.empty() ? "" : ", a box \"" + box + "\""));
     // Made anew, the results come under the numbers after the last one.
     bool const kept = queued == before && queuedResults().front().number == first && box == "High Pay";
     bool const remade = queued == kResultsAhead && queuedResults().front().number > last && box.empty();
-    return (g_userinfo.highPay != 0) == offered && (offered ? remade : kept) ? 0 : 1;
+    return (session().userinfo.highPay != 0) == offered && (offered ? remade : kept) ? 0 : 1;
 }
 
 int runOffline(options const& o, harnessSeams& seams)
@@ -517,19 +521,19 @@ int runOffline(options const& o, harnessSeams& seams)
             Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
         if (!windowFailed && slotsGameEntry(&s, &listener)) {
             int want = o.machine;
-            runFor(o.seconds, [want] { return want && g_machinfo && g_machinfo->MachineID == want; });
+            runFor(o.seconds, [want] { return want && currentMachinfo() && currentMachinfo()->MachineID == want; });
             rc = seams.reachedChoice ? 0 : 2;
             // The machine played is the one the presses left shown.
             if (want && o.nextMachines > 0 && rc == 0) {
-                rc = g_machinfo && g_machinfo->MachineID == want ? pressNextMachine(o.nextMachines, seams) : 1;
-                want = rc == 0 ? int(g_machinfo->MachineID) : 0;
+                rc = currentMachinfo() && currentMachinfo()->MachineID == want ? pressNextMachine(o.nextMachines, seams) : 1;
+                want = rc == 0 ? int(currentMachinfo()->MachineID) : 0;
             }
             if (want && o.highPay && rc == 0) {
-                rc = g_machinfo && g_machinfo->MachineID == want ? switchHighPay(o.allowSteering) : 1;
+                rc = currentMachinfo() && currentMachinfo()->MachineID == want ? switchHighPay(o.allowSteering) : 1;
                 want = rc == 0 ? want : 0;
             }
             if (want && o.play > 0)
-                rc = g_machinfo && g_machinfo->MachineID == want
+                rc = currentMachinfo() && currentMachinfo()->MachineID == want
                          ? playMachine(want, o.play, 1, [](double t, std::function<bool()> done) { runFor(t, done); },
                                        [](std::string const& t) { line(t); }, g_shown)
                          : 1;

@@ -115,7 +115,7 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
 
 void CSlotMenuButton::Enable(bool on)
 {
-    if (g_machinfo && reels().firstReelHidden())
+    if (currentMachinfo() && reels().firstReelHidden())
         on = false;
     CBtnSprite::Enable(on);
 }

@@ -57,6 +57,13 @@ std::vector<std::string> splitLines(std::string const& text)
 
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
+// The running session's edition folder; empty without a session.
+std::string editionDataDir()
+{
+    SlotsSession const* s = currentSession();
+    return s ? s->version_info.dataDir : std::string();
+}
+
 std::string prefsFolder()
 {
     Qor::mDir* prefs = Qor::mApp::app ? Qor::mApp::app->getPrefsDir() : nullptr;
@@ -87,7 +94,7 @@ std::string profileFileNameFor(std::string name)
             c = ' ';
     if (name.size() > kClientNameCut)
         name.resize(kClientNameCut);
-    return g_version_info.dataDir + "/" + name + ".pref";
+    return editionDataDir() + "/" + name + ".pref";
 }
 
 void initProfile()
@@ -119,7 +126,7 @@ void slotsWriteProfileInt(char const* section, char const* key, int value)
 
 std::string hotListPath()
 {
-    std::string rel = g_version_info.dataDir + "/hotlist.txt";
+    std::string rel = editionDataDir() + "/hotlist.txt";
     if (rel.size() > kHotListPathMax)
         return std::string();
     return prefsFolder() + "/" + rel;
@@ -168,14 +175,16 @@ void readHotList(std::string const& text, tag_SLOTS_MCHLIST* list, bool* flag)
 
 void SyncHotList(bool write, bool* flag)
 {
-    if (!g_machinelist)
+    SlotsSession const* s = currentSession();
+    tag_SLOTS_MCHLIST* list = s ? s->machinelist : nullptr;
+    if (!list)
         return;
     std::string path = hotListPath();
     if (path.empty())
         return;
     if (write) {
         std::string why;
-        if (!Qor::replaceFile(path, hotListText(g_machinelist, flag), why))
+        if (!Qor::replaceFile(path, hotListText(list, flag), why))
             clientLog("The hot list could not be written: %s", why.c_str());
         return;
     }
@@ -188,7 +197,7 @@ void SyncHotList(bool write, bool* flag)
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && text.size() < (1u << 20))
         text.append(buf, n);
     std::fclose(f);
-    readHotList(text, g_machinelist, flag);
+    readHotList(text, list, flag);
 }
 
 int scriptVersion(std::string const& bytes)
@@ -242,7 +251,7 @@ void SetDataDir(char const* dir)
     bool haveCurrent = !slots_data_dir.empty();
     if ((!dir && !haveCurrent) || (dir && haveCurrent && slots_data_dir == dir))
         return;
-    std::string const& base = g_version_info.dataDir;
+    std::string const base = editionDataDir();
     if (haveCurrent && slots_data_dir != base && Qor::mApp::app) {
         try {
             Qor::mDir old(slots_data_dir.c_str());
@@ -311,14 +320,14 @@ void setMachineLocation(int location, int offset, int displayHeight, spriteLooku
 void ChangeOffsetPreference(int delta, bool send)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(0);
-    if (g_machinfo && g_curmach_node && !(g_curmach_node->flags & mlOwnOffset)) {
-        g_userinfo.machineDisplayOffset = int16_t(g_userinfo.machineDisplayOffset + delta);
+    if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset)) {
+        session().userinfo.machineDisplayOffset = int16_t(session().userinfo.machineDisplayOffset + delta);
         r.flags = uiMachineOffset;
-        r.machineDisplayOffset = g_userinfo.machineDisplayOffset;
+        r.machineDisplayOffset = session().userinfo.machineDisplayOffset;
     } else {
-        g_userinfo.displayOffset = int16_t(g_userinfo.displayOffset + delta);
+        session().userinfo.displayOffset = int16_t(session().userinfo.displayOffset + delta);
         r.flags = uiDisplayOffset;
-        r.displayOffset = g_userinfo.displayOffset;
+        r.displayOffset = session().userinfo.displayOffset;
     }
     if (send)
         clientSend(r);

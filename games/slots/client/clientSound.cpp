@@ -36,7 +36,11 @@ constexpr uint8_t kLobbyVolume = 64;
 constexpr int32_t kTrackEnd = 99999;
 constexpr int32_t kFrameMax = 32767;
 
-bool optionOn(uint16_t bit) { return (uint16_t(g_userinfo.soundFlags) & bit) != 0; }
+bool optionOn(uint16_t bit)
+{
+    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    return u && (uint16_t(u->soundFlags) & bit) != 0;
+}
 
 unsigned int randomBelow(unsigned int n)
 {

@@ -15,9 +15,10 @@ namespace slotsClientNS {
 
 std::string GetWindowTitle()
 {
-    std::string title = g_version_info.title + " [ ";
-    if (g_curmach_node && g_curmach_node->title)
-        title += g_curmach_node->title;
+    std::string title = session().version_info.title + " [ ";
+    tag_SLOTS_MCHLISTNODE const* entry = currentMachineEntry();
+    if (entry && entry->title)
+        title += entry->title;
     return title + " ]";
 }
 
@@ -29,9 +30,10 @@ void util_ShowControlBar()
 
 void util_ChooseMachine(int waitBits)
 {
-    if (!g_machinelist)
+    SlotsSession* s = currentSession();
+    if (!s || !s->machinelist)
         return;
-    g_waitflags |= uint32_t(waitBits) | wfPlayerChose;
+    s->waitflags |= uint32_t(waitBits) | wfPlayerChose;
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
 }
@@ -47,18 +49,20 @@ bool machineChoosingAllowed()
 
 bool util_NextMachine(bool backwards)
 {
-    if (!g_machinfo || (g_waitflags & (wfLayout | wfAllMachines | wfHotList)))
+    if (!currentMachinfo() || (session().waitflags & (wfLayout | wfAllMachines | wfHotList)))
         return true;
-    if (!g_machinelist || !g_curmach_node)
+    tag_SLOTS_MCHLIST* list = session().machinelist;
+    tag_SLOTS_MCHLISTNODE* entry = session().curmach_node;
+    if (!list || !entry)
         return false;
     bool favouritesOnly = slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 0) == 1;
-    int count = g_machinelist->count;
-    int current = int(g_curmach_node - g_machinelist->machines);
+    int count = list->count;
+    int current = int(entry - list->machines);
     if (count <= 0 || current < 0 || current >= count)
         return false;
     for (int step = 1; step < count; ++step) {
         int i = ((backwards ? current - step : current + step) % count + count) % count;
-        tag_SLOTS_MCHLISTNODE& m = g_machinelist->machines[i];
+        tag_SLOTS_MCHLISTNODE& m = list->machines[i];
         if (favouritesOnly && !(m.flags & mlFavourite))
             continue;
         bool art = false;
@@ -70,7 +74,7 @@ bool util_NextMachine(bool backwards)
         // Past the count the player stays at the machine shown.
         if (!machineChoosingAllowed())
             return true;
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
         tag_SLOTS_REQMCHARTWORK ask{};
         ask.machineId = m.machineId;
         ask.layoutArg = uint32_t(slotsGetFileVersion(int(m.machineId)));

@@ -56,11 +56,10 @@ uint32_t nowOrZero()
     }
 }
 
-// The received layout, copied through the codec so that the client's local
-// layout can share its lists after the library frees the received block.
-std::unique_ptr<char[]> g_layoutBlock;
-
-tag_SLOTS_MACHINEINFO* keepLayout(tag_SLOTS_MACHINEINFO& r)
+// The received layout, copied through the codec into `keep` so that the
+// client's local layout can share its lists after the library frees the
+// received block.
+tag_SLOTS_MACHINEINFO* keepLayout(tag_SLOTS_MACHINEINFO& r, std::unique_ptr<char[]>& keep)
 {
     std::unique_ptr<std::string> bytes(qvEncode(r));
     if (!bytes)
@@ -69,8 +68,8 @@ tag_SLOTS_MACHINEINFO* keepLayout(tag_SLOTS_MACHINEINFO& r)
     std::unique_ptr<char[]> block(static_cast<char*>(qvDecodeMessage(bytes.get(), &id)));
     if (!block || id != qvIdOf<tag_SLOTS_MACHINEINFO>.wire)
         return nullptr;
-    g_layoutBlock = std::move(block);
-    return reinterpret_cast<tag_SLOTS_MACHINEINFO*>(g_layoutBlock.get());
+    keep = std::move(block);
+    return reinterpret_cast<tag_SLOTS_MACHINEINFO*>(keep.get());
 }
 
 // The machine script the layout carries, stored where the search path finds
@@ -135,9 +134,8 @@ struct seamsChat {
 
 void FreeMachineLayout()
 {
-    delete g_machinfo;
-    g_machinfo = nullptr;
-    g_layoutBlock.reset();
+    if (SlotsSession* s = currentSession())
+        s->freeMachineLayout();
 }
 
 tag_SLOTS_USERINFO blankUserinfo(uint32_t flags)
@@ -151,15 +149,15 @@ tag_SLOTS_USERINFO blankUserinfo(uint32_t flags)
 
 int GetMismatchOffsetY(int rez, char art)
 {
-    if (!g_machinfo)
+    if (!currentMachinfo())
         return 0;
     bool large = rez == 4 || rez == 8 || rez == 16 || rez == 32;
     if (large && art == '8')
-        return g_machinfo->mismatchOffsetY[0];
+        return currentMachinfo()->mismatchOffsetY[0];
     if (large && art == '6')
-        return g_machinfo->mismatchOffsetY[1];
+        return currentMachinfo()->mismatchOffsetY[1];
     if (rez == 2 && art == '6')
-        return g_machinfo->mismatchOffsetY[2];
+        return currentMachinfo()->mismatchOffsetY[2];
     return 0;
 }
 
@@ -194,7 +192,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
             [&](tag_SlotsRemoveGroup& r) { return chat.removeGroup(r, inGroup); },
             [&](tag_SLOTS_SETCREDIT& r) {
                 BindUserinfoToHolding();
-                *g_userinfo.credit = int32_t(r.credit);
+                *state.userinfo.credit = int32_t(r.credit);
                 return 1;
             },
             [&](tag_SLOTS_MCHLIST& r) {
@@ -206,7 +204,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
             [&](tag_SLOTS_RESULT& r) { return handle(r); },
             [&](tag_SLOTS_ERROR& r) { return handle(r); },
             [&](tag_SLOTS_JPSTARTTIME& r) {
-                if (g_machinfo && r.machineId == g_machinfo->MachineID) {
+                if (state.machinfo && r.machineId == state.machinfo->MachineID) {
                     state.jackpotStartTime = nowOrZero();
                     if (seams().hasMeter())
                         seams().meterJackpot(r);
@@ -214,7 +212,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
                 return 1;
             },
             [&](tag_SLOTS_SOME1ELSEJP& r) {
-                if (g_machinfo && r.machineId == g_machinfo->MachineID) {
+                if (state.machinfo && r.machineId == state.machinfo->MachineID) {
                     state.jackpotStartTime = nowOrZero();
                     if (seams().hasMeter()) {
                         seams().meterOtherJackpot(r);
@@ -328,9 +326,9 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
     RemoveNonExistentMachinesFromList(&r);
     // The previous list is kept until an open selection dialog has moved to
     // this one: its list items point into it.
-    tag_SLOTS_MCHLIST* previous = std::exchange(g_machinelist, nullptr);
-    FreeMachineList();
-    g_machinelist = &r;
+    tag_SLOTS_MCHLIST* previous = std::exchange(state.machinelist, nullptr);
+    state.freeMachineList();
+    state.machinelist = &r;
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList();
@@ -367,7 +365,7 @@ int CSlotClient::handle(tag_SLOTS_MACHINEINFO& r)
     } held;
     OnMachineInfo(&r);
     ClientSoundMgr::startLobbySound();
-    if (g_machinfo && !seams().startRT()) {
+    if (state.machinfo && !seams().startRT()) {
         seams().resumeDisplayUpdate();
         // The player chooses again once the box is confirmed.
         seams().messageBox("Fatal Error", nullptr, "Failed to load the scripts needed for the machine.", nullptr,
@@ -381,25 +379,25 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
 {
     int locationOffset = 0;
     int location = getMachineLocation(locationOffset, displaySizeNow().height, spriteBoundsById);
-    if (!(g_waitflags & wfLayout))
+    if (!(state.waitflags & wfLayout))
         return true;
-    g_waitflags &= ~uint32_t(wfLayout);
+    state.waitflags &= ~uint32_t(wfLayout);
     tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(received->MachineID);
     if (!entry) {
         ClientShutdown(nullptr);
         return true;
     }
-    if (g_machinfo)
-        seams().scriptEvent(int(slotsvm::scriptEvent::machineLeaving), g_machinfo->MachineID);
+    if (state.machinfo)
+        seams().scriptEvent(int(slotsvm::scriptEvent::machineLeaving), state.machinfo->MachineID);
     seams().freeAnimators();
     CSlotSuitcase::g_suitcasenamemap.clear();
     unloadOtherPacks(entry->classes[0].pack);
     SetDataDir(entry->classes[0].pack);
-    g_userinfo.machineId = received->MachineID;
+    state.userinfo.machineId = received->MachineID;
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
     TempSaveGlobalVar();
-    if (g_machinfo)
+    if (state.machinfo)
         reels().rememberStops(received->MachineID);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
     seams().closeAbout();
@@ -407,19 +405,19 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     FlushResultBuffer();
     CSlotSuitcase::Unload(1);
     CSlotSuitcase::Unload(9);
-    delete g_machinfo;
-    g_machinfo = nullptr;
-    tag_SLOTS_MACHINEINFO* layout = keepLayout(*received);
+    delete state.machinfo;
+    state.machinfo = nullptr;
+    tag_SLOTS_MACHINEINFO* layout = keepLayout(*received, state.layoutBlock);
     if (!layout) {
         ClientShutdown(nullptr);
         return true;
     }
-    g_machinfo = convMACHINEINFO(layout);
-    g_curmach_node = entry;
+    state.machinfo = convMACHINEINFO(layout);
+    state.curmach_node = entry;
     if (entry->flags & mlTournament)
-        g_flags |= sfTournament;
+        state.flags |= sfTournament;
     seams().buildMachine(*layout);
-    if (g_flags & sfTournament)
+    if (state.flags & sfTournament)
         CSlotSprite::TourEnable(false);
     afterBuild(location, locationOffset);
     return true;
@@ -430,20 +428,20 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     setMachineLocation(location, locationOffset, displaySizeNow().height, spriteBoundsById,
                        [](int dy) { util_OffsetDisplay(false, 0, dy); });
     seams().updateMagnify();
-    UpdateMachineId(g_machinfo->MachineID);
+    UpdateMachineId(state.machinfo->MachineID);
     util_ShowControlBar();
     seams().setWindowTitle(GetWindowTitle());
     fitWindowToColumn();
     if (seams().chatFrameWidth() > 0)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
-    if (g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999 && state.evhandler) {
+    if (state.machinfo->MachineID >= 5000 && state.machinfo->MachineID <= 5999 && state.evhandler) {
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         state.evhandler->onSysEvent(e);
     }
-    bool warn = g_userinfo.highPay != 0 && g_userinfo.highPayWarning != 0 && !(g_flags & sfPayoutWarned);
-    if (g_userinfo.magnifyHint != 0 && !(g_flags & sfMagnifyOffered)) {
-        g_flags |= sfMagnifyOffered;
-        if (g_version_info.edition != 32 && g_version_info.edition < 256) {
+    bool warn = state.userinfo.highPay != 0 && state.userinfo.highPayWarning != 0 && !(state.flags & sfPayoutWarned);
+    if (state.userinfo.magnifyHint != 0 && !(state.flags & sfMagnifyOffered)) {
+        state.flags |= sfMagnifyOffered;
+        if (state.version_info.edition != 32 && state.version_info.edition < 256) {
             seams().openMagnifyDialog(warn);
             return;
         }
@@ -475,7 +473,7 @@ void CSlotClient::sendChat(char const* line)
 
 int CSlotClient::handle(tag_SLOTS_USERINFO& r, Connection3* conn)
 {
-    uint32_t waitflags = g_waitflags;
+    uint32_t waitflags = state.waitflags;
     applyUserinfo(r);
     choiceStep(r, waitflags, conn);
     return 1;
@@ -487,7 +485,7 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     if (!(f & uiApply))
         return;
     BindUserinfoToHolding();
-    tag_SLOTS_USERINFO_LOC& u = g_userinfo;
+    tag_SLOTS_USERINFO_LOC& u = state.userinfo;
     if (f & 0x1) {
         u.highPay = r.highPay;
         state.highPayOffered = r.highPayOffered;
@@ -525,15 +523,15 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
         *u.lines = r.lines;
     if (f & 0x800)
         *u.betPerLine = r.betPerLine;
-    bool ownOffset = g_curmach_node && (g_curmach_node->flags & mlOwnOffset);
+    bool ownOffset = state.curmach_node && (state.curmach_node->flags & mlOwnOffset);
     if (f & 0x1000) {
         u.displayOffset = r.displayOffset;
-        if (!g_machinfo || ownOffset)
+        if (!state.machinfo || ownOffset)
             seams().setOffsetY(r.displayOffset + GetMismatchOffsetY(2, currentArtLetter()));
     }
     if (f & 0x2000) {
         u.machineDisplayOffset = r.machineDisplayOffset;
-        if (g_machinfo && !ownOffset)
+        if (state.machinfo && !ownOffset)
             seams().setOffsetY(r.machineDisplayOffset + GetMismatchOffsetY(2, currentArtLetter()));
     }
     // Every bankroll the server sends (resync, jackpot, answers) is shown,
@@ -547,14 +545,14 @@ int CSlotClient::handle(tag_SLOTS_ERROR& r)
     // A fatal error is followed by the server closing the connection. A
     // choosing the server refused (its clock ahead of ours) sends no
     // layout: the player stays at the machine, or chooses again.
-    if (r.fatal || !(g_waitflags & wfLayout))
+    if (r.fatal || !(state.waitflags & wfLayout))
         return 1;
-    g_waitflags &= ~uint32_t(wfLayout);
+    state.waitflags &= ~uint32_t(wfLayout);
     std::string text = r.text ? r.text : "";
     if (text.size() > kServerLineMost)
         text.resize(kServerLineMost);
     void (*chooseAgain)() = [] { util_ChooseMachine(4); };
-    seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, g_machinfo ? nullptr : chooseAgain);
+    seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, state.machinfo ? nullptr : chooseAgain);
     return 1;
 }
 
@@ -572,28 +570,28 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
     if (w & (wfAllMachines | wfCasinoFloor | wfHotList)) {
         if (r.credit > 0)
             *g_nLastCredit = r.credit;
-        if (!g_machinelist || seams().machineDialogOpen())
+        if (!state.machinelist || seams().machineDialogOpen())
             return;
         if (r.flags != uiChooseNow && r.flags != uiChooseAgain) {
             reply(r, conn);
             return;
         }
-        g_waitflags &= ~uint32_t(wfAllMachines | wfCasinoFloor | wfHotList);
-        uint16_t count = g_machinelist->count;
+        state.waitflags &= ~uint32_t(wfAllMachines | wfCasinoFloor | wfHotList);
+        uint16_t count = state.machinelist->count;
         if (w & wfPlayerChose)
-            g_waitflags &= ~uint32_t(wfPlayerChose);
+            state.waitflags &= ~uint32_t(wfPlayerChose);
         else if (online() && count > 0 && (count == 1 || r.machineId == 0))
-            r.machineId = int16_t(g_machinelist->machines[0].machineId);
+            r.machineId = int16_t(state.machinelist->machines[0].machineId);
         BindUserinfoToHolding();
         // The coins go in only when the whole bankroll, both its words, pays
         // for their worth: billions of cents need not cover every worth, and
         // a negative bankroll covers none.
-        int32_t credit = *g_userinfo.credit;
-        Money cost = Money::cents(credit) * *g_userinfo.denomination;
-        Money bankroll = Money::fromWords(*g_userinfo.bankroll, *g_userinfo.billions);
+        int32_t credit = *state.userinfo.credit;
+        Money cost = Money::cents(credit) * *state.userinfo.denomination;
+        Money bankroll = Money::fromWords(*state.userinfo.bankroll, *state.userinfo.billions);
         if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 && cost <= bankroll &&
             machineChoosingAllowed()) {
-            g_waitflags |= wfLayout;
+            state.waitflags |= wfLayout;
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(r.machineId);
             ask.layoutArg = uint32_t(slotsGetFileVersion(r.machineId));
@@ -607,7 +605,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
     }
     if ((w & wfOptions) && !seams().optionsDialogOpen()) {
         if (r.flags & 0xFFFF) {
-            g_waitflags &= ~uint32_t(wfOptions);
+            state.waitflags &= ~uint32_t(wfOptions);
             seams().openOptionsDialog();
         } else {
             reply(r, conn);

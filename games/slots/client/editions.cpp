@@ -5,8 +5,6 @@
 
 namespace slotsClientNS {
 
-SlotsVersionInfo g_version_info;
-
 namespace {
 
 struct editionRow {
@@ -30,7 +28,7 @@ constexpr editionRow kDefault = {nullptr, "Tavrel Slots", "wubrikol", 62};
 
 } // namespace
 
-void MakeVersionInfo(lobbyServices const* services)
+SlotsVersionInfo MakeVersionInfo(lobbyServices const* services)
 {
     editionRow const* row = &kDefault;
     if (services && !services->onlinePlay && services->gameServiceName) {
@@ -41,9 +39,11 @@ void MakeVersionInfo(lobbyServices const* services)
             }
         }
     }
-    g_version_info.title = row->title;
-    g_version_info.dataDir = row->dataDir;
-    g_version_info.edition = row->edition;
+    SlotsVersionInfo v;
+    v.title = row->title;
+    v.dataDir = row->dataDir;
+    v.edition = row->edition;
+    return v;
 }
 
 } // namespace slotsClientNS

@@ -34,15 +34,15 @@ void chooseArt(tag_SLOTS_MCHLISTNODE const* entry)
     bool eight = CSlotSuitcase::IsArtworkAvailable('8', code, true, nullptr);
     if (!six && !eight) {
         Qor::mDisplay* d = clientDisplay();
-        g_flags |= sfDisplaySwitch;
+        session().flags |= sfDisplaySwitch;
         CSlotSprite::InitDisplay(d && d->mode ? d->mode : Qor::mDisplay::modeWindow, Qor::mDisplay::rez1024x768);
-        g_flags &= ~uint32_t(sfDisplaySwitch);
+        session().flags &= ~uint32_t(sfDisplaySwitch);
     }
     int32_t art = currentArtWord();
     if (art == 0 || art > 255 || !CSlotSuitcase::IsArtworkAvailable(char(art), code, true, nullptr)) {
-        g_flags |= sfDisplaySwitch;
+        session().flags |= sfDisplaySwitch;
         CSlotSprite::setArtPref(0, true, false);
-        g_flags &= ~uint32_t(sfDisplaySwitch);
+        session().flags &= ~uint32_t(sfDisplaySwitch);
     }
 }
 
@@ -73,7 +73,7 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     FreeAnimators();
     reels().deleteReelsAndMeter();
     deleteProgressiveMeter();
-    chooseArt(g_curmach_node);
+    chooseArt(session().curmach_node);
     CSlotSprite::DeleteAll();
     plainSprites(layout);
     seams().buildNavigation(layout);

@@ -50,9 +50,9 @@ machineDecision evaluateMachineChoice(machineChoiceInput const& in, userinfoSnap
 
 bool applyMachineChoice(machineDecision const& d)
 {
-    g_userinfo.highPay = d.highPay;
+    session().userinfo.highPay = d.highPay;
     if (d.verdict == machineVerdict::creditsNotPlayable)
-        g_userinfo.flags = d.change;
+        session().userinfo.flags = d.change;
     if (d.verdict != machineVerdict::play)
         return false;
     // On the machine already shown the server remakes the queue for the
@@ -63,26 +63,26 @@ bool applyMachineChoice(machineDecision const& d)
         return false;
     uint32_t change = d.change;
     if ((change & ccHighPay) && !highPayChangeAllowed(d.machineShown)) {
-        g_userinfo.highPay = d.highPayBefore;
+        session().userinfo.highPay = d.highPayBefore;
         change &= ~uint32_t(ccHighPay);
     }
     if (change & ccHighPay) {
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
         FlushResultBuffer();
     }
     Money::words const bankroll = d.bankroll.toWords();
-    *g_userinfo.denomination = d.stake;
-    *g_userinfo.bankroll = bankroll.units;
-    *g_userinfo.billions = bankroll.billions;
-    *g_userinfo.credit = d.credits;
-    g_userinfo.machineId = int16_t(d.machineId);
+    *session().userinfo.denomination = d.stake;
+    *session().userinfo.bankroll = bankroll.units;
+    *session().userinfo.billions = bankroll.billions;
+    *session().userinfo.credit = d.credits;
+    session().userinfo.machineId = int16_t(d.machineId);
     if (change & ccMachine)
         DRUVLobbyDlg::SetWhichLobbyOccurrence(0);
-    g_userinfo.flags = change;
+    session().userinfo.flags = change;
     if (change) {
-        g_userinfo.flags |= uiApply;
+        session().userinfo.flags |= uiApply;
         tag_SLOTS_USERINFO r = blankUserinfo(0);
-        CopyLocToUserinfo(&r, &g_userinfo);
+        CopyLocToUserinfo(&r, &session().userinfo);
         clientSend(r);
     }
     if (!d.machineShown) {
@@ -90,13 +90,13 @@ bool applyMachineChoice(machineDecision const& d)
         req.machineId = uint32_t(d.machineId);
         req.layoutArg = uint32_t(slotsGetFileVersion(d.machineId));
         clientSend(req);
-        g_waitflags |= wfLayout;
-    } else if (g_userinfo.highPay && g_userinfo.highPayWarning && change) {
+        session().waitflags |= wfLayout;
+    } else if (session().userinfo.highPay && session().userinfo.highPayWarning && change) {
         CHighPayWarningDlg::open();
     }
     util_ShowControlBar();
     if (g_nLastCredit)
-        *g_nLastCredit = *g_userinfo.credit;
+        *g_nLastCredit = *session().userinfo.credit;
     return true;
 }
 

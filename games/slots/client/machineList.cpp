@@ -17,10 +17,6 @@
 
 namespace slotsClientNS {
 
-tag_SLOTS_MCHLIST* g_machinelist = nullptr;
-tag_SLOTS_MCHLISTNODE* g_curmach_node = nullptr;
-tag_SLOTS_USERINFO_LOC g_userinfo;
-tag_SLOTS_MACHINEINFO_LOC* g_machinfo = nullptr;
 
 int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempbankroll = 0, tempnBillionCents = 0,
         tempcredit = 0;
@@ -65,9 +61,8 @@ void keepEntries(tag_SLOTS_MCHLIST* list, Keep keep)
 
 void FreeMachineList()
 {
-    delete[] reinterpret_cast<char*>(g_machinelist);
-    g_machinelist = nullptr;
-    g_curmach_node = nullptr;
+    if (SlotsSession* s = currentSession())
+        s->freeMachineList();
 }
 
 void FlushResultBuffer()
@@ -89,11 +84,13 @@ void noteDiscard() { sessionDiscards().note(Qor::mTimer::getCurTime()); }
 
 tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId)
 {
-    if (!g_machinelist)
+    SlotsSession const* s = currentSession();
+    tag_SLOTS_MCHLIST* list = s ? s->machinelist : nullptr;
+    if (!list)
         return nullptr;
-    for (uint16_t i = 0; i < g_machinelist->count; ++i)
-        if (int(g_machinelist->machines[i].machineId) == machineId)
-            return &g_machinelist->machines[i];
+    for (uint16_t i = 0; i < list->count; ++i)
+        if (int(list->machines[i].machineId) == machineId)
+            return &list->machines[i];
     return nullptr;
 }
 
@@ -140,23 +137,26 @@ void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list)
 
 void Wubrik5CheckMachineList()
 {
-    if (g_version_info.edition != 32 || !g_machinelist)
+    SlotsSession const* s = currentSession();
+    if (!s || s->version_info.edition != 32 || !s->machinelist)
         return;
-    keepEntries(g_machinelist, [](tag_SLOTS_MCHLISTNODE& m) {
+    keepEntries(s->machinelist, [](tag_SLOTS_MCHLISTNODE& m) {
         return CSlotSuitcase::IsArtworkAvailable('8', m.code, false, nullptr);
     });
 }
 
 void BindUserinfoToHolding()
 {
-    if (g_userinfo.denomination)
+    SlotsSession* s = currentSession();
+    if (!s || s->userinfo.denomination)
         return;
-    g_userinfo.denomination = &tempstakeValue;
-    g_userinfo.lines = &tempvlines;
-    g_userinfo.betPerLine = &tempvbetpl;
-    g_userinfo.bankroll = &tempbankroll;
-    g_userinfo.billions = &tempnBillionCents;
-    g_userinfo.credit = &tempcredit;
+    tag_SLOTS_USERINFO_LOC& info = s->userinfo;
+    info.denomination = &tempstakeValue;
+    info.lines = &tempvlines;
+    info.betPerLine = &tempvbetpl;
+    info.bankroll = &tempbankroll;
+    info.billions = &tempnBillionCents;
+    info.credit = &tempcredit;
 }
 
 void TempSaveGlobalVar()
@@ -167,22 +167,26 @@ void TempSaveGlobalVar()
     g_nLastCredit = &tempg_nLastCredit;
     temp_artrez = CSlotSprite::g_artrez ? *CSlotSprite::g_artrez : temp_artrez;
     CSlotSprite::g_artrez = &temp_artrez;
+    g_nMaxCoins = nullptr;
+    g_nLines = nullptr;
+    g_nReels = nullptr;
     BindUserinfoToHolding();
+    SlotsSession* s = currentSession();
+    if (!s)
+        return;
+    tag_SLOTS_USERINFO_LOC& info = s->userinfo;
     struct {
         int32_t*& live;
         int32_t& hold;
     } const bound[] = {
-        {g_userinfo.denomination, tempstakeValue}, {g_userinfo.lines, tempvlines},
-        {g_userinfo.betPerLine, tempvbetpl},       {g_userinfo.bankroll, tempbankroll},
-        {g_userinfo.billions, tempnBillionCents},  {g_userinfo.credit, tempcredit},
+        {info.denomination, tempstakeValue}, {info.lines, tempvlines},
+        {info.betPerLine, tempvbetpl},       {info.bankroll, tempbankroll},
+        {info.billions, tempnBillionCents},  {info.credit, tempcredit},
     };
     for (auto const& b : bound) {
         b.hold = *b.live;
         b.live = &b.hold;
     }
-    g_nMaxCoins = nullptr;
-    g_nLines = nullptr;
-    g_nReels = nullptr;
 }
 
 tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(tag_SLOTS_MACHINEINFO* layout)

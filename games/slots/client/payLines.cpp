@@ -86,9 +86,9 @@ short heightOf(Qor::mBitmap* b) { return b ? b->getSize().height : short(0); }
 
 int machineLineCount()
 {
-    if (!g_machinfo || !g_machinfo->nLines)
+    if (!currentMachinfo() || !currentMachinfo()->nLines)
         return 0;
-    return std::clamp(*g_machinfo->nLines, 0, kMaxPayLines);
+    return std::clamp(*currentMachinfo()->nLines, 0, kMaxPayLines);
 }
 
 // ---- Building.
@@ -389,12 +389,12 @@ void recreatePayLineDisplay(char art, int rez)
         delete g_paylines;
     }
     // A display needs a first sprite id and two reels to measure the grid by.
-    if (!g_machinfo || g_machinfo->payLineLayerId == 0 || reelCount() < 2)
+    if (!currentMachinfo() || currentMachinfo()->payLineLayerId == 0 || reelCount() < 2)
         return;
     char letter = char(resolveArt(art));
     int size = letter == '1' ? 2 : letter == '8' ? 1 : 0;
-    g_paylines = new payLines(uint32_t(uint16_t(g_machinfo->payLineLayerId)), g_machinfo->payLineLayerPriority, size,
-                              g_machinfo->MachineID, letter, Qor::mPoint<short>());
+    g_paylines = new payLines(uint32_t(uint16_t(currentMachinfo()->payLineLayerId)), currentMachinfo()->payLineLayerPriority, size,
+                              currentMachinfo()->MachineID, letter, Qor::mPoint<short>());
     mpoint<short> origin;
     TranslatePosition(origin, letter, rez);
     mpoint<short> off = CSlotSprite::GetOffset();

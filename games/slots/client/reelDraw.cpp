@@ -88,7 +88,7 @@ void ReelSymbolSprite::SetUnderLay(int entry, char art)
 void ReelSymbolSprite::RepositionUnderlay()
 {
     CReel* reel = CReel::at(long(getId()));
-    int reels = g_machinfo && g_machinfo->nReels ? *g_machinfo->nReels : 0;
+    int reels = currentMachinfo() && currentMachinfo()->nReels ? *currentMachinfo()->nReels : 0;
     if (!m_pUnderlay || !reel || long(getId()) >= reels)
         return;
     msize<short> w = *reel->GetReelSize(0);
@@ -186,8 +186,8 @@ void CReel::PaintReel(char art)
         place(up, y);
     }
     m_pRowBelow = nullptr;
-    int below = g_machinfo && g_machinfo->MachineID >= 2000 && g_machinfo->MachineID <= 2999 && a == '8' &&
-                        g_machinfo->nLines && *g_machinfo->nLines == 3
+    int below = currentMachinfo() && currentMachinfo()->MachineID >= 2000 && currentMachinfo()->MachineID <= 2999 && a == '8' &&
+                        currentMachinfo()->nLines && *currentMachinfo()->nLines == 3
                     ? 1
                     : 0;
     y = middle + he + below;
@@ -381,13 +381,13 @@ void CReel::loadOwnImage(char art, Qor::mRect<short> const* rect)
 
 void CReel::makeOverlays(char art)
 {
-    if (!g_machinfo || g_machinfo->reelOverlayEntry < 1)
+    if (!currentMachinfo() || currentMachinfo()->reelOverlayEntry < 1)
         return;
     short width = GetReelSize(art)->width;
     for (int i = 0; i < 2; ++i) {
-        Qor::mBitmap* b = loadPicture(commonArt, g_machinfo->reelOverlayEntry + i, art, false);
+        Qor::mBitmap* b = loadPicture(commonArt, currentMachinfo()->reelOverlayEntry + i, art, false);
         Qor::mRect<short> r(0, 0, width, sizeOf(b).height);
-        m_pOverlay[i] = new Qor::mSprite(uint32_t(uint16_t(g_machinfo->reelOverlayId + 2 * m_nReel + i)), b, &r);
+        m_pOverlay[i] = new Qor::mSprite(uint32_t(uint16_t(currentMachinfo()->reelOverlayId + 2 * m_nReel + i)), b, &r);
         m_pOverlay[i]->setPriority(short(getPriority() + 2));
         m_pOverlay[i]->setVisible(true);
         if (Qor::mDisplay* d = clientDisplay())
@@ -401,7 +401,7 @@ void CReel::placeOverlays(char art)
 {
     if (!m_pOverlay[0] || !m_pOverlay[1])
         return;
-    char a = (g_flags & sfArtReload) && g_reloadartrez ? g_reloadartrez : char(resolveArt(art));
+    char a = sessionHasFlag(sfArtReload) && g_reloadartrez ? g_reloadartrez : char(resolveArt(art));
     Qor::mPoint<short> p = getPosition();
     m_pOverlay[0]->setPosition(p);
     short h = GetReelSize(a)->height;
@@ -456,9 +456,9 @@ void CReel::Reload(char art, int rez)
         loadOwnImage(a, nullptr);
     InitBitmaps(a, rez);
     PaintReel(a);
-    if (m_pOverlay[0] && m_pOverlay[1] && g_machinfo)
+    if (m_pOverlay[0] && m_pOverlay[1] && currentMachinfo())
         for (int i = 0; i < 2; ++i) {
-            Qor::mBitmap* b = loadPicture(commonArt, g_machinfo->reelOverlayEntry + i, a, false);
+            Qor::mBitmap* b = loadPicture(commonArt, currentMachinfo()->reelOverlayEntry + i, a, false);
             Qor::mRect<short> r(0, 0, GetReelSize(a)->width, sizeOf(b).height);
             m_pOverlay[i]->setBitmap(b, &r);
             if (b)

@@ -23,9 +23,9 @@ std::vector<int> g_keptStops;
 void reelSeam::rememberStops(int machineId)
 {
     g_keptStops.clear();
-    if (!g_machinfo || g_machinfo->MachineID != machineId || !CReel::m_reels)
+    if (!currentMachinfo() || currentMachinfo()->MachineID != machineId || !CReel::m_reels)
         return;
-    int old = g_machinfo->nReels ? *g_machinfo->nReels : 0;
+    int old = currentMachinfo()->nReels ? *currentMachinfo()->nReels : 0;
     for (int i = 0; i < old; ++i)
         if (CReel* r = CReel::at(i))
             g_keptStops.push_back(r->indexOf(r->m_pCurrent));

@@ -39,7 +39,18 @@ void playReelSound(short archive, short entry, bool loop, Qor::mSndPlayParms* pa
         s->release();
 }
 
-bool soundOn(uint16_t bit) { return (uint16_t(g_userinfo.soundFlags) & bit) != 0; }
+bool soundOn(uint16_t bit)
+{
+    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    return u && (uint16_t(u->soundFlags) & bit) != 0;
+}
+
+// The player's reel speed (0 slow, 1 normal, 2 fast); normal without a session.
+int16_t spinSpeed()
+{
+    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    return u ? u->spinSpeed : 1;
+}
 
 } // namespace
 
@@ -47,7 +58,7 @@ int scaleReelSpeed(int speed)
 {
     if (speed >= -1 && speed <= 1)
         return speed;
-    switch (g_userinfo.spinSpeed) {
+    switch (spinSpeed()) {
     case 0:
         return speed * 8 / 10;
     case 2:
@@ -59,7 +70,7 @@ int scaleReelSpeed(int speed)
 
 int scaleSpinTime(int duration)
 {
-    switch (g_userinfo.spinSpeed) {
+    switch (spinSpeed()) {
     case 0:
         return duration * 10 / 8;
     case 2:
@@ -71,7 +82,7 @@ int scaleSpinTime(int duration)
 
 void spinReel(int reel, int duration, int speed, int target, bool independent)
 {
-    if (reel < 0 || !g_machinfo || !g_machinfo->nReels || reel >= *g_machinfo->nReels)
+    if (reel < 0 || !currentMachinfo() || !currentMachinfo()->nReels || reel >= *currentMachinfo()->nReels)
         return;
     CReel* r = CReel::at(reel);
     if (r && !r->phase())
@@ -118,22 +129,22 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
 
 void CReel::playSpinSound()
 {
-    if (!soundOn(soundSpin) || !g_machinfo)
+    if (!soundOn(soundSpin) || !currentMachinfo())
         return;
-    if (g_machinfo->spinSoundSuitcase == 0) {
+    if (currentMachinfo()->spinSoundSuitcase == 0) {
         seams().scriptEvent(scriptEvent::noSpinSound, 0);
         return;
     }
     Qor::mSndPlayParms parms;
     parms.volume = m_spinSndVolume;
-    playReelSound(g_machinfo->spinSoundSuitcase, g_machinfo->spinSoundEntry, true, &parms);
+    playReelSound(currentMachinfo()->spinSoundSuitcase, currentMachinfo()->spinSoundEntry, true, &parms);
 }
 
 void CReel::PlayStopSound()
 {
-    if (!g_machinfo || g_machinfo->stopSoundSuitcase <= 0 || !soundOn(soundStop))
+    if (!currentMachinfo() || currentMachinfo()->stopSoundSuitcase <= 0 || !soundOn(soundStop))
         return;
-    playReelSound(g_machinfo->stopSoundSuitcase, g_machinfo->stopSoundEntry, false, nullptr);
+    playReelSound(currentMachinfo()->stopSoundSuitcase, currentMachinfo()->stopSoundEntry, false, nullptr);
 }
 
 // ---- One tick.
@@ -318,7 +329,7 @@ void CReel::arrive(uint32_t t)
     m_phaseSteps = *m_pBounce;
     m_stopTime = t;
     m_speed = 2;
-    int reelsOfMachine = g_machinfo && g_machinfo->nReels ? *g_machinfo->nReels : 0;
+    int reelsOfMachine = currentMachinfo() && currentMachinfo()->nReels ? *currentMachinfo()->nReels : 0;
     if ((m_state & stChained) && m_nReel < reelsOfMachine - 1)
         if (CReel* right = at(m_nReel + 1))
             right->m_state |= stJumpAhead;

@@ -64,7 +64,7 @@ CReel::CReel(tag_SLOTS_REELINFO const& info, unsigned char reel) : CSlotSprite(n
             m_pStrip[i] = entryOf(info.stops[i]);
     }
     m_nStops = uint8_t(count);
-    if (g_curmach_node && !(uint16_t(g_curmach_node->flags) & 0x80))
+    if (currentMachineEntry() && !(uint16_t(currentMachineEntry()->flags) & 0x80))
         m_state |= stChained;
     FixPointers();
     m_pCurrent = entryAt(info.startStop >= 0 && info.startStop < int(count) ? info.startStop : 0);

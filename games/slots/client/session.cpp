@@ -12,6 +12,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+#include <utility>
 
 #include "clientFiles.h"
 #include "clientSound.h"
@@ -28,10 +30,78 @@
 namespace slotsClientNS {
 
 CSlotClient* g_client = nullptr;
-uint32_t g_flags = 0;
-uint32_t g_waitflags = 0;
+namespace {
+SlotsSession* g_heldSession = nullptr;
+}
 
-SlotsSession* currentSession() { return g_client ? &g_client->state : nullptr; }
+SlotsSession* currentSession() { return g_client ? &g_client->state : g_heldSession; }
+
+heldSession::heldSession(SlotsSession& s) : previous(std::exchange(g_heldSession, &s)) {}
+heldSession::~heldSession() { g_heldSession = previous; }
+
+SlotsSession::~SlotsSession()
+{
+    freeMachineList();
+    freeMachineLayout();
+}
+
+void SlotsSession::freeMachineLayout()
+{
+    delete machinfo;
+    machinfo = nullptr;
+    layoutBlock.reset();
+}
+
+tag_SLOTS_USERINFO_LOC* currentUserinfo()
+{
+    SlotsSession* s = currentSession();
+    return s ? &s->userinfo : nullptr;
+}
+
+tag_SLOTS_MACHINEINFO_LOC* currentMachinfo()
+{
+    SlotsSession const* s = currentSession();
+    return s ? s->machinfo : nullptr;
+}
+
+void SlotsSession::freeMachineList()
+{
+    delete[] reinterpret_cast<char*>(machinelist);
+    machinelist = nullptr;
+    curmach_node = nullptr;
+}
+
+std::string editionTitle()
+{
+    SlotsSession const* s = currentSession();
+    return s ? s->version_info.title : std::string();
+}
+
+tag_SLOTS_MCHLISTNODE* currentMachineEntry()
+{
+    SlotsSession const* s = currentSession();
+    return s ? s->curmach_node : nullptr;
+}
+
+SlotsSession& session()
+{
+    SlotsSession* s = currentSession();
+    if (!s)
+        throw std::logic_error("the slots session was reached while none runs");
+    return *s;
+}
+
+bool sessionHasFlag(uint32_t bits)
+{
+    SlotsSession const* s = currentSession();
+    return s && (s->flags & bits) != 0;
+}
+
+void setSessionFlag(uint32_t bits, bool on)
+{
+    if (SlotsSession* s = currentSession())
+        s->flags = on ? (s->flags | bits) : (s->flags & ~bits);
+}
 
 std::deque<tag_SLOTS_RESULT> const& queuedResults()
 {
@@ -149,7 +219,7 @@ void ClientShutdown(char const* reason, ...)
         va_end(ap);
         clientLog("%s", text);
     }
-    if (!g_client || (g_flags & sfDestroying))
+    if (!g_client || (g_client->state.flags & sfDestroying))
         return;
     if (g_callbackDepth > 0 && Qor::mApp::sys) {
         if (!g_endTimer)
@@ -181,6 +251,10 @@ void reportCallbackError(char const* where, Qor::mError* error, char const* what
 CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameClient(l), services(s), listener(l)
 {
     g_client = this;
+    state.version_info = MakeVersionInfo(services);
+    // Until the server's settings come or a script binds them, the figures
+    // are the holding variables'.
+    BindUserinfoToHolding();
     uint32_t seed = 1;
     try {
         seed = Qor::mTimer::getCurTime();
@@ -205,14 +279,14 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
         // and nowhere else.
         conn->setKey(services->netKey ? services->netKey : "");
         conn->connect(services->gameServiceName ? services->gameServiceName : "", this, messageFactory, this, 0, 0);
-        if (!g_version_info.dataDir.empty() && Qor::mApp::app) {
-            Qor::mDir dir(g_version_info.dataDir.c_str());
+        if (!state.version_info.dataDir.empty() && Qor::mApp::app) {
+            Qor::mDir dir(state.version_info.dataDir.c_str());
             AddSearchDirectory(dir);
             // The folder as it was found: a relative name may resolve to
             // another folder by the time it is taken off the list.
-            addedSearchDir = dir.getPath() ? dir.getPath() : g_version_info.dataDir;
+            addedSearchDir = dir.getPath() ? dir.getPath() : state.version_info.dataDir;
         }
-        SetDataDir(g_version_info.dataDir.c_str());
+        SetDataDir(state.version_info.dataDir.c_str());
         initProfile();
         if (services->onlinePlay)
             seams().showChat(true);
@@ -246,7 +320,10 @@ void CSlotClient::releaseConnection()
 
 CSlotClient::~CSlotClient()
 {
-    g_flags |= sfDestroying;
+    state.flags |= sfDestroying;
+    // The parts taken down below reach the session as every other caller
+    // does, to the end of this body, whoever let go of the client first.
+    heldSession self(state);
     cancelEndTimer();
     endScreenSessionBuiltins();
     // The script's words go with it: the shared figures move back first.
@@ -267,12 +344,12 @@ CSlotClient::~CSlotClient()
         listener = nullptr;
         l->deletionCallback(this);
     }
-    FreeMachineList();
+    state.freeMachineList();
     seams().sessionEnding();
     if (g_client == this)
         g_client = nullptr;
     machineTeardown();
-    FreeMachineLayout();
+    state.freeMachineLayout();
     TourRecord::FreeAllRecords();
     releaseConnection();
     slotsGameCleanup();
@@ -303,7 +380,7 @@ void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId,
         login.flag = false;
         login.text9 = empty;
         clientSend(login);
-        g_flags |= sfLoggedIn;
+        state.flags |= sfLoggedIn;
         afterLogin();
     });
 }
@@ -313,7 +390,7 @@ void CSlotClient::afterLogin()
     tag_SLOTS_REQMCHLIST ask{};
     ask.value = 0;
     clientSend(ask);
-    g_waitflags |= wfCasinoFloor;
+    state.waitflags |= wfCasinoFloor;
     tag_SLOTS_USERINFO info = blankUserinfo(uiAskSettings);
     clientSend(info);
     if (!seams().initDisplay(true))
@@ -340,10 +417,6 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
         std::srand(unsigned(Qor::mTimer::getCurTime()));
     } catch (Qor::mError const&) {
     }
-    MakeVersionInfo(services);
-    g_flags = 0;
-    g_waitflags = 0;
-    g_curmach_node = nullptr;
     if (!seams().initDisplay(false))
         return nullptr;
     try {

@@ -23,8 +23,8 @@ namespace slotsClientNS {
 
 // ---- Session.
 
-std::uint32_t SessionScriptHost::sessionFlags() const { return g_flags; }
-void SessionScriptHost::setSessionFlags(std::uint32_t bits) { g_flags |= bits; }
+std::uint32_t SessionScriptHost::sessionFlags() const { return session().flags; }
+void SessionScriptHost::setSessionFlags(std::uint32_t bits) { session().flags |= bits; }
 
 bool SessionScriptHost::hasLobbyServices() const { return g_client && g_client->services; }
 
@@ -48,16 +48,16 @@ slotsvm::SharedFigures& SessionScriptHost::figures()
     } else {
         view.artrez = rezWord;
     }
-    bool layout = g_machinfo != nullptr;
-    view.maxCoins = layout ? g_machinfo->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
-    view.lines = layout ? g_machinfo->nLines : g_nLines ? g_nLines : &tempnLines;
-    view.reels = layout ? g_machinfo->nReels : g_nReels ? g_nReels : &tempnReels;
-    view.stakeValue = g_userinfo.denomination;
-    view.videoLines = g_userinfo.lines;
-    view.videoBetPerLine = g_userinfo.betPerLine;
-    view.bankroll = g_userinfo.bankroll;
-    view.billionCents = g_userinfo.billions;
-    view.credit = g_userinfo.credit;
+    bool layout = currentMachinfo() != nullptr;
+    view.maxCoins = layout ? currentMachinfo()->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
+    view.lines = layout ? currentMachinfo()->nLines : g_nLines ? g_nLines : &tempnLines;
+    view.reels = layout ? currentMachinfo()->nReels : g_nReels ? g_nReels : &tempnReels;
+    view.stakeValue = session().userinfo.denomination;
+    view.videoLines = session().userinfo.lines;
+    view.videoBetPerLine = session().userinfo.betPerLine;
+    view.bankroll = session().userinfo.bankroll;
+    view.billionCents = session().userinfo.billions;
+    view.credit = session().userinfo.credit;
     view.lastCredit = g_nLastCredit;
     view.mouseDown = g_nIdMouseDown;
     view.mouseOver = g_nIdMouseOver;
@@ -91,21 +91,21 @@ void SessionScriptHost::publish()
         rezWord = view.artrez;
         CSlotSprite::g_artrez = reinterpret_cast<char*>(rezWord);
     }
-    if (g_machinfo) {
-        g_machinfo->maxCoinsPerLine = view.maxCoins;
-        g_machinfo->nLines = view.lines;
-        g_machinfo->nReels = view.reels;
+    if (currentMachinfo()) {
+        currentMachinfo()->maxCoinsPerLine = view.maxCoins;
+        currentMachinfo()->nLines = view.lines;
+        currentMachinfo()->nReels = view.reels;
     }
     auto word = [](std::int32_t* p, std::int32_t& holding) { return p == &holding ? nullptr : p; };
     g_nMaxCoins = word(view.maxCoins, tempmaxCoinsPerLine);
     g_nLines = word(view.lines, tempnLines);
     g_nReels = word(view.reels, tempnReels);
-    g_userinfo.denomination = view.stakeValue;
-    g_userinfo.lines = view.videoLines;
-    g_userinfo.betPerLine = view.videoBetPerLine;
-    g_userinfo.bankroll = view.bankroll;
-    g_userinfo.billions = view.billionCents;
-    g_userinfo.credit = view.credit;
+    session().userinfo.denomination = view.stakeValue;
+    session().userinfo.lines = view.videoLines;
+    session().userinfo.betPerLine = view.videoBetPerLine;
+    session().userinfo.bankroll = view.bankroll;
+    session().userinfo.billions = view.billionCents;
+    session().userinfo.credit = view.credit;
     g_nLastCredit = view.lastCredit;
     g_nIdMouseDown = view.mouseDown;
     g_nIdMouseOver = view.mouseOver;
@@ -117,7 +117,7 @@ void SessionScriptHost::publish()
 void SessionScriptHost::sendUserInfo(std::uint32_t flagWord)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(flagWord);
-    CopyLocToUserinfo(&r, &g_userinfo);
+    CopyLocToUserinfo(&r, &session().userinfo);
     r.flags = flagWord;
     clientSend(r);
 }
@@ -267,15 +267,15 @@ SessionScript::~SessionScript()
 
 void SessionScript::unload()
 {
-    if (g_machinfo) {
+    if (currentMachinfo()) {
         auto keep = [](std::int32_t*& p, std::int32_t& holding) {
             if (p && p != &holding)
                 holding = *p;
             p = &holding;
         };
-        keep(g_machinfo->maxCoinsPerLine, tempmaxCoinsPerLine);
-        keep(g_machinfo->nLines, tempnLines);
-        keep(g_machinfo->nReels, tempnReels);
+        keep(currentMachinfo()->maxCoinsPerLine, tempmaxCoinsPerLine);
+        keep(currentMachinfo()->nLines, tempnLines);
+        keep(currentMachinfo()->nReels, tempnReels);
     }
     TempSaveGlobalVar();
     client.words = slotsvm::ScriptWords{};
@@ -286,9 +286,10 @@ void SessionScript::unload()
 bool SessionScript::startRT()
 {
     unload();
-    if (!g_curmach_node || !g_curmach_node->code)
+    tag_SLOTS_MCHLISTNODE const* entry = currentMachineEntry();
+    if (!entry || !entry->code)
         return false;
-    std::string rel = slots_data_dir + "/" + g_curmach_node->code + ".mcb";
+    std::string rel = slots_data_dir + "/" + entry->code + ".mcb";
     try {
         std::string path;
         {

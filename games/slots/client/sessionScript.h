@@ -18,7 +18,7 @@
 namespace slotsClientNS {
 
 // The client session as the script's host. The session keeps its shared
-// figures behind its own pointers (g_userinfo, g_machinfo, g_artrez, the
+// figures behind its own pointers (the user information, the layout's counts, g_artrez, the
 // mouse ids); figures() hands the script side a view of them and
 // publish() writes the script side's pointers back after a built-in.
 class SessionScriptHost final : public slotsvm::ScriptHost {

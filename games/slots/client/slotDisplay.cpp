@@ -220,9 +220,12 @@ namespace {
 // The vertical offset the player keeps: the machine's own or the global one.
 int storedOffsetPreference()
 {
-    if (g_machinfo && g_curmach_node && !(g_curmach_node->flags & mlOwnOffset))
-        return g_userinfo.machineDisplayOffset;
-    return g_userinfo.displayOffset;
+    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    if (!u)
+        return 0;
+    if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset))
+        return u->machineDisplayOffset;
+    return u->displayOffset;
 }
 
 CSlotSprite* edge(short id)
@@ -422,7 +425,7 @@ void CSlotSprite::ReloadAll(char art, int rez)
 {
     g_reloadartrez = art;
     g_reloaddisprez = rez;
-    g_flags |= sfArtReload;
+    setSessionFlag(sfArtReload, true);
     if (sprites) {
         for (short id : {g_spidTopmost, g_spidBotmost, g_spidLeftmost, g_spidRightmost})
             if (CSlotSprite* s = edge(id))
@@ -440,14 +443,14 @@ void CSlotSprite::ReloadAll(char art, int rez)
         SetOffset(want, art, rez, true);
     }
     seams().scriptEvent(int(slotsvm::scriptEvent::artReloaded), 0);
-    g_flags &= ~uint32_t(sfArtReload);
+    setSessionFlag(sfArtReload, false);
 }
 
 void CSlotSprite::setArtPref(char art, bool send, bool reload)
 {
     std::string candidates;
     if (art) {
-        if (art == g_userinfo.artLetter)
+        if (currentUserinfo() && art == currentUserinfo()->artLetter)
             return;
         candidates = std::string(1, art);
     } else if (char const* map = CSlotSuitcase::GetRezMap(Qor::mDisplay::rez800x600)) {
@@ -461,7 +464,8 @@ void CSlotSprite::setArtPref(char art, bool send, bool reload)
         return;
     int32_t old = currentArtWord();
     setArtWord(chosen);
-    g_userinfo.artLetter = chosen;
+    if (tag_SLOTS_USERINFO_LOC* u = currentUserinfo())
+        u->artLetter = chosen;
     if (send) {
         tag_SLOTS_USERINFO r = blankUserinfo(0x40000020);
         r.artLetter = art;
@@ -473,7 +477,7 @@ void CSlotSprite::setArtPref(char art, bool send, bool reload)
     if (d)
         d->holdUpdates(true);
     CSlotSuitcase::ReloadAll(chosen);
-    if (!(g_flags & sfDisplaySwitch))
+    if (!sessionHasFlag(sfDisplaySwitch))
         ReloadAll(chosen, 2);
     seams().updateMagnify();
     if (seams().chatFrameWidth() > 0)
@@ -484,7 +488,7 @@ void CSlotSprite::setArtPref(char art, bool send, bool reload)
 
 bool CSlotSprite::InitDisplay(int mode, int rez)
 {
-    if (!(g_flags & sfLoggedIn))
+    if (!sessionHasFlag(sfLoggedIn))
         return true;
     Qor::mDisplay* d = clientDisplay();
     auto matches = [&] { return d && d->mode == mode && d->rez == rez && d->isFullScreen() == (mode == 1); };

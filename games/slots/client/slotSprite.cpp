@@ -307,7 +307,7 @@ void CSlotSprite::setPosition(Qor::mPoint<short> p)
 void CSlotSprite::AlignToReel(int reel, int row, char art, int rez)
 {
     int a = resolveArt(art);
-    if (reel < 0 || !g_machinfo || reel >= *g_machinfo->nReels || row < 0 || row > 2)
+    if (reel < 0 || !currentMachinfo() || reel >= *currentMachinfo()->nReels || row < 0 || row > 2)
         return;
     m_status |= ssAligned;
     m_alignReel = int8_t(reel);
@@ -334,7 +334,7 @@ void CSlotSprite::AlignToReel(int reel, int row, char art, int rez)
 
 void CSlotSprite::Enable(bool on)
 {
-    if (!(g_flags & sfTournament)) {
+    if (!sessionHasFlag(sfTournament)) {
         m_status = uint16_t(on ? (m_status | ssEnabled) : (m_status & ~ssEnabled));
         return;
     }
@@ -351,7 +351,7 @@ void CSlotSprite::TourEnable(bool on)
     for (auto& [id, s] : *sprites)
         all.push_back(s);
     for (CSlotSprite* s : all) {
-        if (g_flags & sfTournament) {
+        if (sessionHasFlag(sfTournament)) {
             uint16_t want = s->m_status & ssWantEnabled;
             s->Enable(false);
             s->m_status = uint16_t((s->m_status & ~ssWantEnabled) | want);
@@ -417,7 +417,7 @@ void CSlotSprite::HideAll(bool hide)
         for (CSlotSprite* s : all)
             s->Hide(hide);
     }
-    g_flags = hide ? (g_flags | sfSpritesHidden) : (g_flags & ~uint32_t(sfSpritesHidden));
+    setSessionFlag(sfSpritesHidden, hide);
 }
 
 void CSlotSprite::reloadImage(char art)

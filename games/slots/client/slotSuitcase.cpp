@@ -88,7 +88,7 @@ int resourceNumber(short id)
 
 bool wubrik5Machine()
 {
-    return g_machinfo && g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999;
+    return currentMachinfo() && currentMachinfo()->MachineID >= 5000 && currentMachinfo()->MachineID <= 5999;
 }
 
 CSlotSuitcase* store(short id, CSlotSuitcase* sc)
@@ -158,9 +158,10 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
     } else if (id == 0) {
         fail("An attempt was made to load IDSC_NULL");
     } else if (id == 1) {
-        if (!g_curmach_node || !g_curmach_node->code || !*g_curmach_node->code)
+        tag_SLOTS_MCHLISTNODE const* entry = currentMachineEntry();
+        if (!entry || !entry->code || !*entry->code)
             fail("Unknown suitcase id: 1");
-        base = g_curmach_node->code;
+        base = entry->code;
     } else if (resourceNumber(id)) {
         return fromResource(id);
     } else if (row) {
@@ -190,8 +191,10 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
 
     std::string firstDir = id == 79 ? std::string("DRUVSlots") : slots_data_dir;
     std::string lastTried;
+    SlotsSession const* running = currentSession();
+    std::string const editionDir = running ? running->version_info.dataDir : std::string();
     for (int pass = 0; pass < 2; ++pass) {
-        std::string dir = pass == 0 ? firstDir : g_version_info.dataDir;
+        std::string dir = pass == 0 ? firstDir : editionDir;
         std::string stem = noDirectory ? base : dir + "/" + base;
         if (stem.size() > 255)
             break;
@@ -207,7 +210,7 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
             } catch (Qor::mError const&) {
             }
         }
-        if (noDirectory || slots_data_dir == g_version_info.dataDir)
+        if (noDirectory || slots_data_dir == editionDir)
             break;
     }
     fail("Unable to load suitcase: " + lastTried);
@@ -272,7 +275,7 @@ bool CSlotSuitcase::IsArtworkAvailable(char art, char const* machine, bool open,
     if (!machine || !*machine) {
         if (Find(art))
             return true;
-        machine = g_curmach_node ? g_curmach_node->code : nullptr;
+        machine = currentMachineEntry() ? currentMachineEntry()->code : nullptr;
     }
     std::string sub = directory ? directory : slots_data_dir;
     if (!Qor::mApp::app)

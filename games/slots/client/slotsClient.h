@@ -1,9 +1,8 @@
 // The slots client's session: the edition, the session object that owns the
-// connection to the slots game server, the process-wide session state every
-// part of the module reads, and the client's own copies of the server's
-// user information and layout whose money and count fields are reached
-// through pointers (to the holding variables here, or to the machine
-// script's words once a script binds them).
+// connection to the slots game server and the session's state
+// (slotsSession.h), the flag words' bits, the local layout whose count
+// fields are reached through pointers, and the script-bound values' holding
+// variables those pointers fall back to while no script binds them.
 #pragma once
 
 #include <cstdint>
@@ -34,17 +33,10 @@ using lobbyClientNS::gameClient;
 using lobbyClientNS::gameClientListener;
 using lobbyClientNS::lobbyServices;
 
-// The edition picked from the game service name at every entry.
-struct SlotsVersionInfo {
-    std::string title;
-    std::string dataDir;
-    int32_t edition = 0;
-};
-extern SlotsVersionInfo g_version_info;
+// The edition the lobby's game service names (SlotsVersionInfo).
+SlotsVersionInfo MakeVersionInfo(lobbyServices const* services);
 
-void MakeVersionInfo(lobbyServices const* services);
-
-// Session flags (g_flags).
+// Session flags (SlotsSession::flags).
 enum : uint32_t {
     sfSpritesHidden = 0x1,
     sfGotoLobby = 0x2,
@@ -58,7 +50,7 @@ enum : uint32_t {
     sfDisplaySwitch = 0x400,
 };
 
-// What the dialogue with the server waits for (g_waitflags).
+// What the dialogue with the server waits for (SlotsSession::waitflags).
 enum : uint32_t {
     wfLayout = 0x1,
     wfAllMachines = 0x4,
@@ -88,36 +80,7 @@ class SessionScript;
 struct clientNavigation;
 
 extern CSlotClient* g_client;
-extern uint32_t g_flags;
-extern uint32_t g_waitflags;
 
-// The server's user information as the client keeps it.
-struct tag_SLOTS_USERINFO_LOC {
-    uint32_t flags = 0;
-    int16_t magnifyHint = 0;
-    int16_t highPay = 0;
-    int16_t displayOffset = 0;
-    int16_t machineDisplayOffset = 0;
-    int32_t* denomination = nullptr;
-    int32_t* credit = nullptr;
-    int32_t* bankroll = nullptr;
-    int32_t* billions = nullptr;
-    // Fields 8 to 11 as the server sent them.
-    int32_t bankrollField = 0;
-    int32_t bankroll2 = 0;
-    int32_t billionsField = 0;
-    int32_t billions2 = 0;
-    int16_t machineId = 0;
-    int16_t artLetter = 0;
-    int16_t soundFlags = 0;
-    int16_t spinSpeed = 0;
-    int16_t highPayWarning = 0;
-    bool navCollapsed = false;
-    bool flag18 = false;
-    int32_t* lines = nullptr;
-    int32_t* betPerLine = nullptr;
-};
-extern tag_SLOTS_USERINFO_LOC g_userinfo;
 
 // The built machine's layout as the client keeps it: the lists are shared
 // with the received record, the three counts reached through pointers.
@@ -147,8 +110,7 @@ struct tag_SLOTS_MACHINEINFO_LOC {
     int16_t payLineLayerId = 0;
     int16_t payLineLayerPriority = 0;
 };
-extern tag_SLOTS_MACHINEINFO_LOC* g_machinfo;
-// Frees the local layout and the received layout it shares lists with.
+// Frees the running session's local layout (SlotsSession::machinfo).
 void FreeMachineLayout();
 
 // Holding variables of the script-bound values.
@@ -167,7 +129,8 @@ extern int32_t* g_nReels;
 
 // Points every script-bound value at its holding variable, keeping its value.
 void TempSaveGlobalVar();
-// Points g_userinfo's value pointers at the holding variables when unset.
+// Points the running session's user information's value pointers at the
+// holding variables when unset.
 void BindUserinfoToHolding();
 // A new local layout over the received one (the record must outlive it).
 tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(tag_SLOTS_MACHINEINFO* layout);
@@ -176,10 +139,7 @@ void CopyMachinfoToLocal(tag_SLOTS_MACHINEINFO_LOC* local, tag_SLOTS_MACHINEINFO
 // caller's.
 void CopyLocToUserinfo(tag_SLOTS_USERINFO* wire, tag_SLOTS_USERINFO_LOC* local);
 
-// The machine list: the received record, kept (it is one block from the
-// codec) and freed with one array delete.
-extern tag_SLOTS_MCHLIST* g_machinelist;
-extern tag_SLOTS_MCHLISTNODE* g_curmach_node;
+// Frees the running session's machine list (SlotsSession::machinelist).
 void FreeMachineList();
 
 // Empties the session's queue of spin results.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include <mRandom.h>
 
@@ -19,9 +20,62 @@ class mEvHandler;
 
 namespace slotsClientNS {
 
+struct tag_SLOTS_MACHINEINFO_LOC;
+
+// The server's user information as the client keeps it.
+struct tag_SLOTS_USERINFO_LOC {
+    uint32_t flags = 0;
+    int16_t magnifyHint = 0;
+    int16_t highPay = 0;
+    int16_t displayOffset = 0;
+    int16_t machineDisplayOffset = 0;
+    int32_t* denomination = nullptr;
+    int32_t* credit = nullptr;
+    int32_t* bankroll = nullptr;
+    int32_t* billions = nullptr;
+    // Fields 8 to 11 as the server sent them.
+    int32_t bankrollField = 0;
+    int32_t bankroll2 = 0;
+    int32_t billionsField = 0;
+    int32_t billions2 = 0;
+    int16_t machineId = 0;
+    int16_t artLetter = 0;
+    int16_t soundFlags = 0;
+    int16_t spinSpeed = 0;
+    int16_t highPayWarning = 0;
+    bool navCollapsed = false;
+    bool flag18 = false;
+    int32_t* lines = nullptr;
+    int32_t* betPerLine = nullptr;
+};
+
+// The edition picked from the game service name at every entry.
+struct SlotsVersionInfo {
+    std::string title;
+    std::string dataDir;
+    int32_t edition = 0;
+};
+
 struct SlotsSession {
+    SlotsSession() = default;
+    // Frees what the session still holds: nothing of it reaches the next.
+    ~SlotsSession();
+    SlotsSession(SlotsSession const&) = delete;
+    SlotsSession& operator=(SlotsSession const&) = delete;
+
+    // Frees the machine list and forgets the built machine's entry in it.
+    void freeMachineList();
+    // Frees the local layout and the received layout it shares lists with.
+    void freeMachineLayout();
+
+    // The session flag word (the sf* bits of slotsClient.h) and what the
+    // dialogue with the server waits for (the wf* bits); both start clear.
+    uint32_t flags = 0;
+    uint32_t waitflags = 0;
     // The connection to the game service; null until made and after release.
     Connection3* connection = nullptr;
+    // The edition this session plays (title, data folder, number).
+    SlotsVersionInfo version_info;
     // Whether the server takes a change of high pay from this player, as its
     // last settings record that carried high pay said; an older server never
     // says so, and a change it may not take is not made.
@@ -38,10 +92,58 @@ struct SlotsSession {
     // The machine script's input handler, which takes the display's and the
     // navigation's events; null without a script.
     Qor::mEvHandler* evhandler = nullptr;
+    // The last machine list received, kept as the codec's one block (freed
+    // with one array delete), and the built machine's entry in it or null.
+    tag_SLOTS_MCHLIST* machinelist = nullptr;
+    tag_SLOTS_MCHLISTNODE* curmach_node = nullptr;
+    // The built machine's layout as the client keeps it, null while none is
+    // built, and the received layout (the codec's block) whose lists it
+    // shares.
+    tag_SLOTS_MACHINEINFO_LOC* machinfo = nullptr;
+    std::unique_ptr<char[]> layoutBlock;
+    // The server's user information as this session keeps it; its value
+    // pointers point at the holding variables from the session's start
+    // until a script binds them.
+    tag_SLOTS_USERINFO_LOC userinfo;
 };
 
-// The running session's state, null while no session runs.
+// The running session's state, null while no session runs; while the client
+// object is destroyed its session stays the running one to the end of the
+// destructor. Code that may run outside a session tests it for null.
 SlotsSession* currentSession();
+// The running session's state, for code that only runs inside a session;
+// reaching it without one is a fault of the caller and throws.
+SlotsSession& session();
+// For code that may run outside a session (sprites, dialogs and timers that
+// outlive it): whether the running session has any of the flag bits, false
+// without one; and setting or clearing them, nothing without one.
+bool sessionHasFlag(uint32_t bits);
+void setSessionFlag(uint32_t bits, bool on);
+// The running session's built machine's entry in its machine list; null
+// without a session or a built machine.
+tag_SLOTS_MCHLISTNODE* currentMachineEntry();
+// The running session's built machine's layout; null without a session or a
+// built machine.
+tag_SLOTS_MACHINEINFO_LOC* currentMachinfo();
+// The running session's user information; null without a session.
+tag_SLOTS_USERINFO_LOC* currentUserinfo();
+// The running session's edition title; empty without a session.
+std::string editionTitle();
+
+// Makes a session that no client object owns the running one for a scope,
+// for tools and tests that show the session's parts without a connection;
+// a client object's session, while one exists, stays the running one.
+class heldSession {
+public:
+    explicit heldSession(SlotsSession& s);
+    ~heldSession();
+    heldSession(heldSession const&) = delete;
+    heldSession& operator=(heldSession const&) = delete;
+
+private:
+    SlotsSession* previous;
+};
+
 // The queued spin results of the running session; an empty queue without one.
 std::deque<tag_SLOTS_RESULT> const& queuedResults();
 // The oldest queued result, null when none; dropOldestResult takes it off.

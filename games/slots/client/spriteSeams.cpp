@@ -64,7 +64,7 @@ void sessionSeams::showButtonImage(int32_t id, bool pressed)
 void sessionSeams::fallBackArtIfMissing()
 {
     int32_t art = currentArtWord();
-    char const* code = g_curmach_node ? g_curmach_node->code : nullptr;
+    char const* code = currentMachineEntry() ? currentMachineEntry()->code : nullptr;
     if (art <= 0 || art > 255 || !CSlotSuitcase::IsArtworkAvailable(char(art), code, true, nullptr))
         CSlotSprite::setArtPref(0, true, true);
 }

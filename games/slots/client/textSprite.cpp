@@ -22,7 +22,7 @@ uint32_t recordColour(uint32_t c) { return c == 0xFFFFFFFFu ? c : layoutColour(c
 // The letter and size a text places itself for: the reload's while one runs.
 void placementArt(char& art, int& rez)
 {
-    if (g_flags & sfArtReload) {
+    if (sessionHasFlag(sfArtReload)) {
         art = CSlotSprite::g_reloadartrez;
         rez = CSlotSprite::g_reloaddisprez;
     } else {

@@ -73,7 +73,7 @@ void msaLoad(ClientScript& c)
         setResult(c, 0);
         return;
     }
-    if (uint16_t(g_userinfo.soundFlags) & soundEffectsOn)
+    if (currentUserinfo() && (uint16_t(currentUserinfo()->soundFlags) & soundEffectsOn))
         s->setSoundEnabled(true);
     g_mas_map[id] = s;
     setResult(c, int32_t(issue(c, HandleKind::animStream, s)));

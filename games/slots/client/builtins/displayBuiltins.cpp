@@ -27,9 +27,12 @@ int32_t packed(int x, int y) { return int32_t(uint32_t(x) << 16 | (uint32_t(y) &
 // changes: the machine's own unless its list entry says it uses the global one.
 int16_t offsetPreference()
 {
-    if (g_machinfo && g_curmach_node && !(g_curmach_node->flags & mlOwnOffset))
-        return g_userinfo.machineDisplayOffset;
-    return g_userinfo.displayOffset;
+    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    if (!u)
+        return 0;
+    if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset))
+        return u->machineDisplayOffset;
+    return u->displayOffset;
 }
 
 slotsvm::ScriptInput* sessionInput()

@@ -316,7 +316,7 @@ void RestartProgressiveBar(ClientScript&)
 }
 void GetProgBar(ClientScript& c)
 {
-    double denom = g_userinfo.denomination ? *g_userinfo.denomination : 0;
+    double denom = currentUserinfo() && currentUserinfo()->denomination ? *currentUserinfo()->denomination : 0;
     double v = double(w(c, 1)) * denom;
     if (g_progbar)
         v += g_progbar->getJackpot(Qor::mTimer::getCurTime()) * 100.0;

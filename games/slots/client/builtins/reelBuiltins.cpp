@@ -19,7 +19,7 @@ int32_t w(ClientScript& c, int i) { return argWord(c, i); }
 CReel* reelArg(ClientScript& c, int i)
 {
     int32_t reel = w(c, i);
-    int n = g_machinfo && g_machinfo->nReels ? *g_machinfo->nReels : 0;
+    int n = currentMachinfo() && currentMachinfo()->nReels ? *currentMachinfo()->nReels : 0;
     return reel >= 0 && reel < n ? CReel::at(reel) : nullptr;
 }
 
@@ -42,9 +42,9 @@ void SetReelNotify(ClientScript& c)
 
 void setSpinSound(ClientScript& c, uint8_t volume)
 {
-    if (g_machinfo) {
-        g_machinfo->spinSoundSuitcase = int16_t(w(c, 1));
-        g_machinfo->spinSoundEntry = int16_t(w(c, 2));
+    if (currentMachinfo()) {
+        currentMachinfo()->spinSoundSuitcase = int16_t(w(c, 1));
+        currentMachinfo()->spinSoundEntry = int16_t(w(c, 2));
     }
     CReel::SetReelSpinSndVolume(volume);
 }
@@ -53,10 +53,10 @@ void SetReelSpinSoundnVolume(ClientScript& c) { setSpinSound(c, uint8_t(w(c, 3))
 
 void SetReelStopSound(ClientScript& c)
 {
-    if (!g_machinfo)
+    if (!currentMachinfo())
         return;
-    g_machinfo->stopSoundSuitcase = int16_t(w(c, 1));
-    g_machinfo->stopSoundEntry = int16_t(w(c, 2));
+    currentMachinfo()->stopSoundSuitcase = int16_t(w(c, 1));
+    currentMachinfo()->stopSoundEntry = int16_t(w(c, 2));
 }
 
 // ---- Symbols and stops.

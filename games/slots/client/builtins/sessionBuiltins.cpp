@@ -46,16 +46,16 @@ lobbyServices const* services() { return g_client ? g_client->services : nullptr
 
 void sendMoney(uint32_t flags)
 {
-    g_userinfo.flags = flags;
+    session().userinfo.flags = flags;
     tag_SLOTS_USERINFO r = blankUserinfo(flags);
-    CopyLocToUserinfo(&r, &g_userinfo);
+    CopyLocToUserinfo(&r, &session().userinfo);
     r.flags = flags;
     char empty[] = "";
     r.text1 = r.text2 = empty;
     clientSend(r);
 }
 
-bool tournamentMachine() { return g_curmach_node && (g_curmach_node->flags & mlTournament); }
+bool tournamentMachine() { return currentMachineEntry() && (currentMachineEntry()->flags & mlTournament); }
 
 void ChooseMachine(ClientScript&) { util_ChooseMachine(4); }
 void ChooseMachineLobby(ClientScript&) { util_ChooseMachine(32); }
@@ -73,7 +73,7 @@ void ChooseResolution(ClientScript&)
 
 void ShowPrefDlg(ClientScript&)
 {
-    g_waitflags |= wfOptions;
+    session().waitflags |= wfOptions;
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
 }
@@ -187,12 +187,12 @@ void AlertAttendant(ClientScript& c)
 void checkCredit()
 {
     BindUserinfoToHolding();
-    if (*g_userinfo.credit <= kMostCredit)
+    if (*session().userinfo.credit <= kMostCredit)
         return;
-    *g_userinfo.credit = kResetCredit;
+    *session().userinfo.credit = kResetCredit;
     sendMoney(kCreditReset);
-    std::string line = "The coins in the machine have been reset to " + std::to_string(*g_userinfo.credit) +
-                       (*g_userinfo.credit == 1 ? " credit." : " credits.");
+    std::string line = "The coins in the machine have been reset to " + std::to_string(*session().userinfo.credit) +
+                       (*session().userinfo.credit == 1 ? " credit." : " credits.");
     seams().messageBox("Maximum Credits", "This machine has paid out its maximum credits.", line.c_str(),
                        "Click Select Machine to change coins in to another value", nullptr);
 }
@@ -205,7 +205,7 @@ int nextDenomination(std::vector<int32_t> const& a, int n, Money worth)
 {
     int cur = 0;
     for (int i = 0; i < n; ++i)
-        if (a[size_t(3 + 2 * i)] == *g_userinfo.denomination)
+        if (a[size_t(3 + 2 * i)] == *session().userinfo.denomination)
             cur = i;
     for (int k = 0; k < n; ++k) {
         int i = (cur + 1 + k) % n;
@@ -230,19 +230,19 @@ void ChangeDenom(ClientScript& c)
     CSlotSprite* denomSprite = CSlotSprite::Find(short(a[1]));
     if (denomSprite && tournamentMachine())
         denomSprite->setVisible(false);
-    Money worth = Money::cents(*g_userinfo.credit) * *g_userinfo.denomination;
+    Money worth = Money::cents(*session().userinfo.credit) * *session().userinfo.denomination;
     int i = nextDenomination(a, n, worth);
     if (i < 0)
         return;
     int32_t value = a[size_t(3 + 2 * i)], entry = a[size_t(4 + 2 * i)];
-    *g_userinfo.credit = int32_t(worth.inCents() / value);
-    *g_userinfo.denomination = value;
+    *session().userinfo.credit = int32_t(worth.inCents() / value);
+    *session().userinfo.denomination = value;
     sendMoney(kDenomChange);
     if (denomSprite)
         denomSprite->SetBitmap(short(a[0]), short(entry), nullptr, false);
     checkCredit();
     if (auto* credit = dynamic_cast<CNumSprite*>(CSlotSprite::Find(short(a[2]))))
-        credit->ShowNumber(*g_userinfo.credit, true, 0, 0);
+        credit->ShowNumber(*session().userinfo.credit, true, 0, 0);
 }
 
 void OffsetCheat(ClientScript& c)
@@ -297,12 +297,12 @@ void enableButton(int32_t id, bool on)
 
 void UpdateMagnify(bool disableBoth)
 {
-    if (g_idmagnify == 0 || (g_machinfo && g_machinfo->MachineID >= 5000 && g_machinfo->MachineID <= 5999))
+    if (g_idmagnify == 0 || (currentMachinfo() && currentMachinfo()->MachineID >= 5000 && currentMachinfo()->MachineID <= 5999))
         return;
     bool magnify = false, reduce = false;
     if (!disableBoth) {
         char now = currentArtLetter();
-        char const* name = g_curmach_node ? g_curmach_node->code : nullptr;
+        char const* name = currentMachineEntry() ? currentMachineEntry()->code : nullptr;
         magnify = now == '6' && CSlotSuitcase::IsArtworkAvailable('8', name, false, nullptr);
         reduce = now == '8' && CSlotSuitcase::IsArtworkAvailable('6', name, false, nullptr);
     }

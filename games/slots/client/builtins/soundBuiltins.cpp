@@ -27,7 +27,11 @@ using slotsvm::HandleKind;
 // The disk sounds each script holds, so that they go with its memory.
 std::map<ClientScript const*, std::vector<uint32_t>> g_diskSounds;
 
-bool effectsOn() { return (uint16_t(g_userinfo.soundFlags) & soundEffectsOn) != 0; }
+bool effectsOn()
+{
+    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    return u && (uint16_t(u->soundFlags) & soundEffectsOn) != 0;
+}
 Qor::mSoundMgr* manager() { return Qor::mApp::sound; }
 
 // An entry number as the archive reads it; out-of-range entries name none.

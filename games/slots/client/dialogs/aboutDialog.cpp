@@ -114,7 +114,7 @@ aboutDialog::aboutDialog(CSlotSuitcase* archive) : Qor::mDialog2(*archive, kAbou
     } catch (Qor::mError const&) {
         delete splash;
     }
-    setText(g_version_info.title.c_str());
+    setText(editionTitle().c_str());
     if (Qor::mCtl* version = getCtl(11)) {
         Qor::mModule* module = g_client && g_client->services ? g_client->services->gameModule : nullptr;
         if (module) {
@@ -154,7 +154,7 @@ bool aboutDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 creditsDialog::creditsDialog(CSlotSuitcase* archive) : Qor::mDialog2(*archive, kCreditsDefinition, true)
 {
     centreFrame(*this);
-    setText(g_version_info.title.c_str());
+    setText(editionTitle().c_str());
     setPriority(kCreditsPriority);
     setVisible(true);
     activeDlg = this;

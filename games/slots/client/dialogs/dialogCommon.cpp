@@ -73,7 +73,8 @@ void raiseScriptEvent(int32_t kind, int32_t id)
 
 bool clientEnding()
 {
-    return (g_flags & sfDestroying) != 0;
+    SlotsSession const* s = currentSession();
+    return !s || (s->flags & sfDestroying);
 }
 
 void centerSpriteOnScreen(Qor::mSprite* sprite)

@@ -53,7 +53,7 @@ void dialogSeams::openChoiceDialog(choiceDialog which)
     }
     if (!CMachineDlg::activeDlg)
         opening("machine list", [which] {
-            new CMachineDlg(CSlotSuitcase::Load(kMachineArchive), g_machinelist, which == choiceDialog::hotList);
+            new CMachineDlg(CSlotSuitcase::Load(kMachineArchive), session().machinelist, which == choiceDialog::hotList);
         });
 }
 
@@ -83,7 +83,7 @@ void dialogSeams::deleteBackSprite()
 void dialogSeams::machineListReplaced()
 {
     if (CMachineDlg::activeDlg)
-        CMachineDlg::activeDlg->ListReplaced(g_machinelist);
+        CMachineDlg::activeDlg->ListReplaced(session().machinelist);
 }
 
 void dialogSeams::messageBox(char const* title, char const* line1, char const* line2, char const* line3,
@@ -149,7 +149,7 @@ void sessionSeams::chatAfterDisplayChange()
     slotsChatDialog* chat = slotsChatDialog::activeDlg;
     if (chat && chat->isVisible())
         chat->handleResize(true);
-    else if (!(g_flags & sfDisplaySwitch))
+    else if (!sessionHasFlag(sfDisplaySwitch))
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
 }
 

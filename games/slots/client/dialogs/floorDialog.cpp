@@ -220,13 +220,13 @@ DRUVLobbyDlg::DRUVLobbyDlg(CSlotSuitcase* archive)
         delete moves;
         moves = viewer = nullptr;
     }
-    currentBank = bankOfMachine(g_userinfo.machineId, GetWhichLobbyOccurrence());
+    currentBank = bankOfMachine(session().userinfo.machineId, GetWhichLobbyOccurrence());
     if (moves && viewer) {
         msaHandler = new DRUVLobbyMSAHandler(moves, viewer, this, currentBank);
         SetBankStatCtrl(currentBank);
     }
     if (Qor::mCtl* back = getCtl(6))
-        back->setEnabled(g_userinfo.machineId != 0);
+        back->setEnabled(session().userinfo.machineId != 0);
     setVisible(true);
 }
 
@@ -302,7 +302,7 @@ bool DRUVLobbyDlg::handleKbd(Qor::mKbdEvent const& e)
         GoSlotBank(e.key == Qor::mKbdEvent::vkRight);
         return true;
     case Qor::mKbdEvent::vkEscape:
-        if (g_userinfo.machineId != 0) {
+        if (session().userinfo.machineId != 0) {
             delete this;
             return true;
         }
@@ -325,7 +325,7 @@ bool DRUVLobbyDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         if (code != 2)
             return false;
         try {
-            new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+            new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
         } catch (Qor::mError const& e) {
             clientLog("dialogs: no machine list: %s", e.getMessage());
         }
@@ -356,7 +356,7 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         return;
     int machineId = gMachineMap[place].machineId;
     // Past the server's count of choosings the floor stays as it is.
-    bool const shown = g_machinfo && g_machinfo->MachineID == machineId;
+    bool const shown = currentMachinfo() && currentMachinfo()->MachineID == machineId;
     if (!shown && !machineChoosingAllowed())
         return;
     SetWhichLobbyOccurrence(gMachineMap[place].occurrence);
@@ -365,26 +365,26 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         return;
     if (entry->classCount > 0 && entry->classes && entry->classes[0].pack)
         SetDataDir(entry->classes[0].pack);
-    if (machineId != g_userinfo.machineId) {
+    if (machineId != session().userinfo.machineId) {
         machineChosen = true;
-        g_userinfo.flags |= 0x10;
-        g_userinfo.machineId = int16_t(machineId);
+        session().userinfo.flags |= 0x10;
+        session().userinfo.machineId = int16_t(machineId);
     }
-    if (g_userinfo.flags) {
-        g_userinfo.flags |= uiApply;
+    if (session().userinfo.flags) {
+        session().userinfo.flags |= uiApply;
         tag_SLOTS_USERINFO r = blankUserinfo(0);
-        CopyLocToUserinfo(&r, &g_userinfo);
+        CopyLocToUserinfo(&r, &session().userinfo);
         clientSend(r);
     }
-    if (g_machinfo && g_machinfo->MachineID == machineId) {
-        if (g_userinfo.highPay && g_userinfo.highPayWarning && (g_userinfo.flags & (uiApply | 0x100)))
+    if (currentMachinfo() && currentMachinfo()->MachineID == machineId) {
+        if (session().userinfo.highPay && session().userinfo.highPayWarning && (session().userinfo.flags & (uiApply | 0x100)))
             CHighPayWarningDlg::open();
     } else {
         tag_SLOTS_REQMCHARTWORK req{};
         req.machineId = uint32_t(machineId);
         req.layoutArg = uint32_t(slotsGetFileVersion(machineId));
         clientSend(req);
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
     }
     util_ShowControlBar();
     delete this;

@@ -52,12 +52,12 @@ constexpr hoverRow kHoverButtons[] = {{1, 25, 36}, {2, 26, 37}, {4, 28, 39}, {7,
 
 bool machineLoaded()
 {
-    return g_machinfo != nullptr;
+    return currentMachinfo() != nullptr;
 }
 
 int loadedMachineId()
 {
-    return g_machinfo ? g_machinfo->MachineID : 0;
+    return currentMachinfo() ? currentMachinfo()->MachineID : 0;
 }
 
 } // namespace
@@ -74,12 +74,12 @@ void requestOptions()
 {
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
-    g_waitflags |= wfOptions;
+    session().waitflags |= wfOptions;
 }
 
 void leaveProgram()
 {
-    g_flags |= sfExitApp;
+    setSessionFlag(sfExitApp, true);
     if (g_client && g_client->services && g_client->services->goAway)
         g_client->services->goAway();
 }
@@ -106,13 +106,13 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
     ConvertPushButtons();
 
     BindUserinfoToHolding();
-    g_userinfoSnapshot.flags = g_userinfo.flags;
-    g_userinfoSnapshot.highPay = g_userinfo.highPay;
-    g_userinfoSnapshot.denomination = *g_userinfo.denomination;
-    g_userinfoSnapshot.credit = *g_userinfo.credit;
-    g_userinfoSnapshot.bankroll = Money::fromWords(*g_userinfo.bankroll, *g_userinfo.billions);
-    g_userinfoSnapshot.machineId = g_userinfo.machineId;
-    denomination = int16_t(*g_userinfo.denomination);
+    g_userinfoSnapshot.flags = session().userinfo.flags;
+    g_userinfoSnapshot.highPay = session().userinfo.highPay;
+    g_userinfoSnapshot.denomination = *session().userinfo.denomination;
+    g_userinfoSnapshot.credit = *session().userinfo.credit;
+    g_userinfoSnapshot.bankroll = Money::fromWords(*session().userinfo.bankroll, *session().userinfo.billions);
+    g_userinfoSnapshot.machineId = session().userinfo.machineId;
+    denomination = int16_t(*session().userinfo.denomination);
     if (g_client)
         g_client->UpdateMachineId(0);
 
@@ -121,7 +121,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
     if (auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         credits->setMin(0);
         credits->setMax(kMaxCredits);
-        int32_t c = *g_userinfo.credit ? *g_userinfo.credit : (g_nLastCredit ? *g_nLastCredit : 0);
+        int32_t c = *session().userinfo.credit ? *session().userinfo.credit : (g_nLastCredit ? *g_nLastCredit : 0);
         credits->setValue(std::clamp(c, 0, kMaxCredits));
         creditsAtOpening = c;
     }
@@ -149,7 +149,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
         }
         if (Qor::mCtl* reset = getCtl(8))
             reset->setVisible(false);
-        tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(g_userinfo.machineId);
+        tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(session().userinfo.machineId);
         if (current && (current->flags & mlTournament)) {
             if (Qor::mCtl* c = getCtl(11))
                 c->setEnabled(false);
@@ -158,7 +158,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
         }
     }
     if (Qor::mCtl* close = getCtl(4))
-        close->setEnabled(g_userinfo.machineId != 0);
+        close->setEnabled(session().userinfo.machineId != 0);
     setPriority(kDialogPriority);
     setVisible(true);
 }
@@ -296,14 +296,14 @@ bool CMachineDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
 void CMachineDlg::cancel(bool& consumed)
 {
     consumed = false;
-    if (g_userinfo.machineId == 0)
+    if (session().userinfo.machineId == 0)
         return;
     consumed = true;
     if (!machineLoaded()) {
         ClientShutdown("the player left the machine choice");
         return;
     }
-    if (*g_userinfo.credit != 0) {
+    if (*session().userinfo.credit != 0) {
         delete this;
         return;
     }
@@ -401,7 +401,7 @@ void CMachineDlg::Sync(int changedCtl)
         b.amount = previousBankroll;
     setBankroll(b.amount.format(true, true, true));
     previousBankroll = b.amount;
-    Money inMachine = Money::cents(*g_userinfo.credit) * *g_userinfo.denomination;
+    Money inMachine = Money::cents(*session().userinfo.credit) * *session().userinfo.denomination;
     int32_t limit = creditLimit(b, stake, inMachine);
     if (auto* field = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         if (credits > limit)

@@ -125,7 +125,7 @@ void CMachineListbox::Init()
             if (CMachineDlg::m_bInHotList && !(e.flags & mlFavourite))
                 continue;
             insert(kFirstItem + i, e.title ? e.title : "", &e, -1);
-            bool loaded = g_machinfo && int(e.machineId) == g_machinfo->MachineID;
+            bool loaded = currentMachinfo() && int(e.machineId) == currentMachinfo()->MachineID;
             if (!select || loaded)
                 select = kFirstItem + i;
         }

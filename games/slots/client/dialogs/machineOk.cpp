@@ -66,13 +66,13 @@ bool CMachineDlg::OnOK()
         return refuse("Missing File", line1, "Recover the following file and try again:", line3, nullptr);
     }
     machineChoiceInput in;
-    in.highPay = g_userinfo.highPay;
+    in.highPay = session().userinfo.highPay;
     in.stake = getStakeValue();
     in.bankroll = getBankroll().amount;
     in.previousBankroll = previousBankroll;
     in.credits = getCredit();
     in.machineId = int32_t(entry->machineId);
-    in.machineShown = g_machinfo && g_machinfo->MachineID == in.machineId;
+    in.machineShown = currentMachinfo() && currentMachinfo()->MachineID == in.machineId;
     machineDecision const d = evaluateMachineChoice(in, g_userinfoSnapshot);
     bool const applied = applyMachineChoice(d);
     switch (d.verdict) {

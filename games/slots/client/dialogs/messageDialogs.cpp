@@ -116,7 +116,7 @@ void MessageBox(char const* title, char const* line1, char const* line2, char co
 {
     if (CMsgDialog* d = CMsgDialog::activeDlg) {
         d->setVisible(true);
-        d->setText(title ? title : g_version_info.title.c_str());
+        d->setText(title ? title : editionTitle().c_str());
         if (Qor::mCtl* b = d->getCtl(4))
             b->setEnabled(true);
         d->showLines(line1, line2, line3);
@@ -136,10 +136,10 @@ void settingDialog::apply()
     Qor::mCtl* box = getCtl(1);
     if (!box || box->isSelected() != (*setting != 0))
         return;
-    g_userinfo.flags = changeFlags;
+    session().userinfo.flags = changeFlags;
     *setting = *setting == 0 ? 1 : 0;
     tag_SLOTS_USERINFO r = blankUserinfo(0);
-    CopyLocToUserinfo(&r, &g_userinfo);
+    CopyLocToUserinfo(&r, &session().userinfo);
     clientSend(r);
 }
 
@@ -157,13 +157,13 @@ bool settingDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 }
 
 CHighPayWarningDlg::CHighPayWarningDlg(CSlotSuitcase* archive)
-    : settingDialog(archive, &g_userinfo.highPayWarning, kWarningChange),
+    : settingDialog(archive, &session().userinfo.highPayWarning, kWarningChange),
       registration((closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
-    g_flags |= sfPayoutWarned;
+    setSessionFlag(sfPayoutWarned, true);
     if (Qor::mCtl* box = getCtl(1))
-        box->setSelected(g_userinfo.highPayWarning == 0);
+        box->setSelected(session().userinfo.highPayWarning == 0);
     setPriority(kDialogPriority);
     anchorToDisplay(0, true);
     setVisible(true);
@@ -187,9 +187,9 @@ namespace {
 // the row every layout ends its sprites with. Null without one.
 Qor::mBitmap* machineFace()
 {
-    if (!g_machinfo || g_machinfo->nSprites <= 0 || !g_machinfo->sprites)
+    if (!currentMachinfo() || currentMachinfo()->nSprites <= 0 || !currentMachinfo()->sprites)
         return nullptr;
-    const tag_SLOTS_SPRITEINFO& plate = g_machinfo->sprites[g_machinfo->nSprites - 1];
+    const tag_SLOTS_SPRITEINFO& plate = currentMachinfo()->sprites[currentMachinfo()->nSprites - 1];
     if (plate.suitcase != 1 || plate.entry < 0)
         return nullptr;
     try {
@@ -202,12 +202,12 @@ Qor::mBitmap* machineFace()
 } // namespace
 
 CMagnifyDlg::CMagnifyDlg(CSlotSuitcase* archive, bool warn)
-    : settingDialog(archive, &g_userinfo.magnifyHint, kMagnifyChange),
+    : settingDialog(archive, &session().userinfo.magnifyHint, kMagnifyChange),
       registration((closeTopTenForDialog(), this), true), warnAfter(warn)
 {
     closeHelpAndAbout();
     if (Qor::mCtl* box = getCtl(1))
-        box->setSelected(g_userinfo.magnifyHint == 0);
+        box->setSelected(session().userinfo.magnifyHint == 0);
     if (Qor::mCtl* face = getCtl(4)) {
         Qor::mBitmap* picture = machineFace();
         face->setTheme(Qor::mCtl::stdImgTheme);  // the theme that draws a control's picture

@@ -186,22 +186,22 @@ CSlotOptionsDlg::CSlotOptionsDlg(CSlotSuitcase* archive)
     }
     replaceChoiceButtons(*this, {14, 16, 15, 10, 11, 1, 3, 13, 12}, {17, 18, 20, 19, 8, 9});
 
-    if (g_userinfo.soundFlags & 1) {
+    if (session().userinfo.soundFlags & 1) {
         select(20);
-        g_userinfo.soundFlags = int16_t(g_userinfo.soundFlags | 2);
+        session().userinfo.soundFlags = int16_t(session().userinfo.soundFlags | 2);
     }
-    select(17, (g_userinfo.soundFlags & 8) != 0);
-    select(18, (g_userinfo.soundFlags & 4) != 0);
+    select(17, (session().userinfo.soundFlags & 8) != 0);
+    select(18, (session().userinfo.soundFlags & 4) != 0);
     if (muted()) {
         select(19);
         for (uint32_t cid : {20u, 18u, 17u})
             enable(cid, false);
     }
-    select(g_userinfo.highPay ? 12 : 13);
-    select(8, g_userinfo.highPayWarning != 0);
-    select(9, !g_userinfo.navCollapsed);
+    select(session().userinfo.highPay ? 12 : 13);
+    select(8, session().userinfo.highPayWarning != 0);
+    select(9, !session().userinfo.navCollapsed);
     select(10);
-    select(g_userinfo.spinSpeed == 0 ? 16 : g_userinfo.spinSpeed == 2 ? 14 : 15);
+    select(session().userinfo.spinSpeed == 0 ? 16 : session().userinfo.spinSpeed == 2 ? 14 : 15);
     select(displayFullScreen() ? 1 : 3);
     if (slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 0) == 1)
         select(11);
@@ -267,7 +267,7 @@ bool CSlotOptionsDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         if (code == 1) {
             bool warn = false;
             OnOK(warn);
-            if (warn && g_userinfo.highPay && g_userinfo.highPayWarning)
+            if (warn && session().userinfo.highPay && session().userinfo.highPayWarning)
                 CHighPayWarningDlg::open();
             util_ShowControlBar();
             delete this;

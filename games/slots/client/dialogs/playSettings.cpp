@@ -32,23 +32,23 @@ playSettings readPlaySettings(playSettingControls const& ids, std::function<bool
 
 bool applyPlaySettings(playSettings const& s)
 {
-    g_userinfo.flags = kPlaySettingsChange;
-    g_userinfo.soundFlags = s.optionBits;
+    session().userinfo.flags = kPlaySettingsChange;
+    session().userinfo.soundFlags = s.optionBits;
     int16_t highPay = s.highPay;
-    if (highPay != g_userinfo.highPay && !highPayChangeAllowed())
-        highPay = g_userinfo.highPay;
-    if (highPay != g_userinfo.highPay) {
-        g_userinfo.flags |= 1;
-        g_waitflags |= wfLayout;
+    if (highPay != session().userinfo.highPay && !highPayChangeAllowed())
+        highPay = session().userinfo.highPay;
+    if (highPay != session().userinfo.highPay) {
+        session().userinfo.flags |= 1;
+        session().waitflags |= wfLayout;
         FlushResultBuffer();
     }
-    g_userinfo.highPay = highPay;
-    g_userinfo.spinSpeed = s.spinSpeed;
-    bool const warningChanged = s.payoutWarning != g_userinfo.highPayWarning;
-    g_userinfo.highPayWarning = s.payoutWarning;
-    g_userinfo.navCollapsed = s.navCollapsed;
+    session().userinfo.highPay = highPay;
+    session().userinfo.spinSpeed = s.spinSpeed;
+    bool const warningChanged = s.payoutWarning != session().userinfo.highPayWarning;
+    session().userinfo.highPayWarning = s.payoutWarning;
+    session().userinfo.navCollapsed = s.navCollapsed;
     tag_SLOTS_USERINFO r = blankUserinfo(0);
-    CopyLocToUserinfo(&r, &g_userinfo);
+    CopyLocToUserinfo(&r, &session().userinfo);
     clientSend(r);
     return warningChanged;
 }

@@ -21,7 +21,7 @@ constexpr int32_t kEditionOnlineOld = 32;
 
 bool artExists(char letter)
 {
-    return CSlotSuitcase::IsArtworkAvailable(letter, g_curmach_node ? g_curmach_node->code : nullptr, false, nullptr);
+    return CSlotSuitcase::IsArtworkAvailable(letter, currentMachineEntry() ? currentMachineEntry()->code : nullptr, false, nullptr);
 }
 
 int32_t displayRez()
@@ -39,16 +39,16 @@ CSlotPrefDlg::CSlotPrefDlg(CSlotSuitcase* archive)
     : settingsDialog(*archive, kDefinition), registration((closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
-    if (g_userinfo.soundFlags & 1) {
+    if (session().userinfo.soundFlags & 1) {
         select(16);
-        g_userinfo.soundFlags = 1;
+        session().userinfo.soundFlags = 1;
     }
-    select(1, (g_userinfo.soundFlags & 4) != 0);
-    select(g_userinfo.highPay ? 18 : 19);
-    select(6, g_userinfo.highPayWarning != 0);
-    select(3, g_userinfo.navCollapsed);
-    select(g_userinfo.spinSpeed == 0 ? 13 : g_userinfo.spinSpeed == 2 ? 4 : 11);
-    char art = char(g_userinfo.artLetter & 0xFF);
+    select(1, (session().userinfo.soundFlags & 4) != 0);
+    select(session().userinfo.highPay ? 18 : 19);
+    select(6, session().userinfo.highPayWarning != 0);
+    select(3, session().userinfo.navCollapsed);
+    select(session().userinfo.spinSpeed == 0 ? 13 : session().userinfo.spinSpeed == 2 ? 4 : 11);
+    char art = char(session().userinfo.artLetter & 0xFF);
     select(art == '6' ? 14 : art == '8' ? 9 : art == '1' ? 7 : 2);
     enable(14, artExists('6'));
     enable(9, artExists('8'));
@@ -58,8 +58,8 @@ CSlotPrefDlg::CSlotPrefDlg(CSlotSuitcase* archive)
     int32_t rez = displayRez();
     select(rez == 4 || rez == 8 || rez == 16 || rez == 32 ? 8 : rez == 2 ? 10 : 15);
     CheckRez();
-    tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(g_userinfo.machineId);
-    if (g_version_info.edition == kEditionOnlineOld) {
+    tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(session().userinfo.machineId);
+    if (session().version_info.edition == kEditionOnlineOld) {
         if (Qor::mCtl* c3 = getCtl(3); c3 && getCtl(6))
             c3->setBounds(getCtl(6)->getBounds());
         if (Qor::mCtl* c6 = getCtl(6))
@@ -149,7 +149,7 @@ bool CSlotPrefDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
     case 21: {
         bool warn = false;
         OnOK(warn);
-        if (warn && g_userinfo.highPay && g_userinfo.highPayWarning)
+        if (warn && session().userinfo.highPay && session().userinfo.highPayWarning)
             CHighPayWarningDlg::open();
         util_ShowControlBar();
         delete this;

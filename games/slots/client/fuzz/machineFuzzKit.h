@@ -71,9 +71,9 @@ public:
 };
 
 // A session with machine 1001 ("tm" of "tpack") listed; ended by `end`.
-class session {
+class fuzzSession {
 public:
-    session()
+    fuzzSession()
     {
         setSeams(&seams);
         testkit::FakeNetModule::connection = &conn;
@@ -100,10 +100,10 @@ public:
         std::unique_ptr<std::string> bytes(qvEncode(list));
         unsigned long id = 0;
         FreeMachineList();
-        g_machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
+        slotsClientNS::session().machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
         temp_artrez = '8';
     }
-    ~session()
+    ~fuzzSession()
     {
         g_clock->advance(5);
         Qor::mApp::app->handleEvent();
@@ -116,8 +116,8 @@ public:
         setSeams(nullptr);
         testkit::FakeNetModule::connection = nullptr;
     }
-    session(session const&) = delete;
-    session& operator=(session const&) = delete;
+    fuzzSession(fuzzSession const&) = delete;
+    fuzzSession& operator=(fuzzSession const&) = delete;
 
     quietSeams seams;
     testkit::FakeConnection3 conn;

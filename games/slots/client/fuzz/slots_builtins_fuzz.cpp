@@ -55,7 +55,7 @@ tag_SLOTS_SPRITEINFO info(short id, short entry, uint16_t flags, short x, short 
     return r;
 }
 
-void buildFixture(session& s, std::string& script)
+void buildFixture(fuzzSession& s, std::string& script)
 {
     tag_SLOTS_SPRITEINFO sprites[] = {info(102, 0, 0x2001, 0, 0), info(103, 1, 0x4001, 700, 0),
                                       info(108, 2, 0x0101, 0, 10), info(110, 2, 0x0001, 0, 300)};
@@ -128,7 +128,7 @@ void buildFixture(session& s, std::string& script)
     r.numbers = &number;
     r.scriptLength = int32_t(script.size());
     r.scriptData = reinterpret_cast<uint8_t*>(script.data());
-    g_waitflags |= wfLayout;
+    session().waitflags |= wfLayout;
     s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &r);
 }
 
@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setUpOnce();
     writeMediaOnce();
     static std::string script = nullScript();
-    session s;
+    fuzzSession s;
     buildFixture(s, script);
     if (!g_client || !g_client->script)
         return 0;

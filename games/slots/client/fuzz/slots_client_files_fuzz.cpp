@@ -32,9 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     case 1: {
+        SlotsSession held;
+        held.version_info = MakeVersionInfo(nullptr);
+        heldSession running(held);
         std::string file = profileFileNameFor(text);
         // The folder, '/', at most 26 plain characters, ".pref".
-        if (file.size() > g_version_info.dataDir.size() + 1 + 26 + 5 || file.find("..") != std::string::npos)
+        if (file.size() > held.version_info.dataDir.size() + 1 + 26 + 5 || file.find("..") != std::string::npos)
             abort();
         break;
     }

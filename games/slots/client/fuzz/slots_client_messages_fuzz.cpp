@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 std::string(reinterpret_cast<char const*>(data) + pos, len);
             pos += len;
             if (op & 0x80)
-                g_waitflags |= wfLayout;
+                session().waitflags |= wfLayout;
             conn.deliver(frame);
         } else if (op < 250) {
             g_clock->advance(arg * 10u);
@@ -108,8 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         delete g_client;
     slotsGameCleanup();
     TourRecord::FreeAllRecords();
-    delete g_machinfo;
-    g_machinfo = nullptr;
     setSeams(nullptr);
     testkit::FakeNetModule::connection = nullptr;
     return 0;

@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!block)
         return 0;
     {
-        session s;
+        fuzzSession s;
         if (id == qvIdOf<tag_SLOTS_MACHINEINFO>.wire) {
             auto* layout = reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block);
             layout->MachineID = 1001;
-            g_waitflags |= wfLayout;
+            session().waitflags |= wfLayout;
             s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, layout);
         }
     }

@@ -111,7 +111,7 @@ void NavPanel::Create(tag_SLOTS_MACHINEINFO const&)
     createBankrollSprite();
     if (bankroll)
         bankroll->setVisibleAbs(false);
-    pinned = !g_userinfo.navCollapsed;
+    pinned = !session().userinfo.navCollapsed;
     layer->setExpanded(pinned);
     if (Qor::mDisplay* d = clientDisplay())
         layer->setParent(d);
@@ -169,8 +169,8 @@ void NavPanel::updateBankroll()
 {
     if (!bankroll)
         return;
-    Money amount = Money::fromWords(g_userinfo.bankroll ? *g_userinfo.bankroll : 0,
-                                    g_userinfo.billions ? *g_userinfo.billions : 0);
+    Money amount = Money::fromWords(session().userinfo.bankroll ? *session().userinfo.bankroll : 0,
+                                    session().userinfo.billions ? *session().userinfo.billions : 0);
     // Cents only below 10^9 cents: the figure has room for ten characters.
     std::string text = amount.format(true, true, amount < Money::cents(Money::kBillion));
     bankroll->setText(text.c_str(), false, 0);
@@ -223,7 +223,7 @@ void NavPanel::updateSettings()
 {
     if (!layer)
         return;
-    bool folds = g_userinfo.navCollapsed;
+    bool folds = session().userinfo.navCollapsed;
     pinned = !folds;
     layer->setExpanded(!folds);
     audioOn = !muteBit();
@@ -238,7 +238,7 @@ void NavPanel::updateSettings()
 void NavPanel::setLocked(bool pin)
 {
     pinned = pin;
-    g_userinfo.navCollapsed = !pin;
+    session().userinfo.navCollapsed = !pin;
     updateSettings();
     // A pinned panel is a column the machine stays clear of.
     fitWindowToColumn();

@@ -17,8 +17,7 @@ protected:
     }
     void TearDown() override
     {
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
         ClientTest::TearDown();
     }
     // The file name of the archive an id loads, or the error text.
@@ -81,13 +80,12 @@ TEST_F(Archives, IdAndLetterFindTheFile)
         }
         temp_artrez = c.letter;
         if (c.machineId) {
-            g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-            g_machinfo->MachineID = int16_t(c.machineId);
+            session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+            session().machinfo->MachineID = int16_t(c.machineId);
         }
         EXPECT_EQ(load(c.id, 0, c.baseName), c.expect) << c.name;
         CSlotSuitcase::DeleteAll();
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
         std::error_code ec;
         for (auto const& e : std::filesystem::directory_iterator(root.path))
             std::filesystem::remove_all(e.path(), ec);

@@ -122,9 +122,15 @@ public:
     {
         ++deletions;
         last = g;
+        flagsAtDeletion = static_cast<CSlotClient*>(g)->state.flags;
+        sessionAtDeletion = currentSession();
     }
     int deletions = 0;
     gameClient* last = nullptr;
+    // The session's flags when the lobby was told of the end.
+    uint32_t flagsAtDeletion = 0;
+    // The session the module's parts reached when the lobby was told.
+    SlotsSession const* sessionAtDeletion = nullptr;
 };
 
 // A session over the fake connection, started by enter() and ended after the
@@ -143,7 +149,6 @@ protected:
         services.gameModule = &gameModule;
         services.goAway = &goAway;
         goAways = 0;
-        g_userinfo = tag_SLOTS_USERINFO_LOC{};
         // Each test starts with no discards counted (the count outlives a session).
         sessionDiscards().clear();
         TempSaveGlobalVar();
@@ -159,8 +164,6 @@ protected:
         g_client = nullptr;
         slotsGameCleanup();
         FreeMachineList();
-        delete g_machinfo;
-        g_machinfo = nullptr;
         TourRecord::FreeAllRecords();
         CSlotSuitcase::DeleteAll();
         CSlotSuitcase::g_suitcasenamemap.clear();
@@ -316,7 +319,7 @@ inline void installMachineList(tag_SLOTS_MCHLIST& list)
     std::unique_ptr<std::string> bytes(qvEncode(list));
     unsigned long id = 0;
     FreeMachineList();
-    g_machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
+    session().machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
 }
 
 } // namespace clientkit

@@ -54,21 +54,21 @@ TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
     r.lines = 9;
     r.betPerLine = 3;
     deliver(r);
-    EXPECT_EQ(*g_userinfo.denomination, 25);
-    EXPECT_EQ(*g_userinfo.credit, 40);
-    EXPECT_EQ(*g_userinfo.bankroll, 5000);
-    EXPECT_EQ(*g_userinfo.billions, 2);
-    EXPECT_EQ(g_userinfo.bankroll2, 7000);
-    EXPECT_EQ(g_userinfo.billions2, 3);
-    EXPECT_EQ(g_userinfo.machineId, 1001);
-    EXPECT_EQ(g_userinfo.soundFlags, 0xC);
-    EXPECT_EQ(g_userinfo.highPayWarning, 1);
-    EXPECT_EQ(g_userinfo.magnifyHint, 1);
-    EXPECT_TRUE(g_userinfo.navCollapsed);
-    EXPECT_FALSE(g_userinfo.flag18);
-    EXPECT_EQ(*g_userinfo.lines, 9);
-    EXPECT_EQ(*g_userinfo.betPerLine, 3);
-    EXPECT_EQ(g_userinfo.displayOffset, 12);
+    EXPECT_EQ(*session().userinfo.denomination, 25);
+    EXPECT_EQ(*session().userinfo.credit, 40);
+    EXPECT_EQ(*session().userinfo.bankroll, 5000);
+    EXPECT_EQ(*session().userinfo.billions, 2);
+    EXPECT_EQ(session().userinfo.bankroll2, 7000);
+    EXPECT_EQ(session().userinfo.billions2, 3);
+    EXPECT_EQ(session().userinfo.machineId, 1001);
+    EXPECT_EQ(session().userinfo.soundFlags, 0xC);
+    EXPECT_EQ(session().userinfo.highPayWarning, 1);
+    EXPECT_EQ(session().userinfo.magnifyHint, 1);
+    EXPECT_TRUE(session().userinfo.navCollapsed);
+    EXPECT_FALSE(session().userinfo.flag18);
+    EXPECT_EQ(*session().userinfo.lines, 9);
+    EXPECT_EQ(*session().userinfo.betPerLine, 3);
+    EXPECT_EQ(session().userinfo.displayOffset, 12);
     size_t credit = indexOf("event 19 0"), art = indexOf("art 1"), offset = indexOf("offsetY 12"),
            bar = indexOf("controlBar");
     ASSERT_NE(credit, size_t(-1));
@@ -100,17 +100,17 @@ TEST_F(Userinfo, EveryBankrollTheServerSendsIsShownOnce)
 
 TEST_F(Userinfo, ACreditOfMinusOneChangesNothing)
 {
-    *g_userinfo.credit = 70;
+    *session().userinfo.credit = 70;
     tag_SLOTS_USERINFO r = info(0x40000004);
     r.credit = -1;
     deliver(r);
-    EXPECT_EQ(*g_userinfo.credit, 70);
+    EXPECT_EQ(*session().userinfo.credit, 70);
     r.credit = 70;
     deliver(r);
     EXPECT_EQ(seamsLog.countOf("event 19 0"), 0u);
     r.credit = 0;
     deliver(r);
-    EXPECT_EQ(*g_userinfo.credit, 0);
+    EXPECT_EQ(*session().userinfo.credit, 0);
     EXPECT_EQ(seamsLog.countOf("event 19 0"), 1u);
 }
 
@@ -131,8 +131,8 @@ TEST_F(Userinfo, OnlineWithHighPayTheSecondBankrollPairCounts)
         r.billions = 10;
         r.billions2 = 11;
         deliver(r);
-        EXPECT_EQ(*g_userinfo.bankroll, c.bankroll) << c.online << c.highPay;
-        EXPECT_EQ(*g_userinfo.billions, c.billions) << c.online << c.highPay;
+        EXPECT_EQ(*session().userinfo.bankroll, c.bankroll) << c.online << c.highPay;
+        EXPECT_EQ(*session().userinfo.billions, c.billions) << c.online << c.highPay;
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
             FreeMachineList();
         services.onlinePlay = c.online;
         seamsLog.machineDialog = c.dialogOpen;
-        g_waitflags = c.wait;
+        session().waitflags = c.wait;
         conn.sent.clear();
         seamsLog.log.clear();
         tag_SLOTS_USERINFO r = info(c.flags);
@@ -240,7 +240,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
             EXPECT_EQ(back.credit, c.credit) << c.name;
         }
         EXPECT_EQ(got, c.expect) << c.name;
-        EXPECT_EQ(g_waitflags, c.waitAfter) << c.name;
+        EXPECT_EQ(session().waitflags, c.waitAfter) << c.name;
         if ((c.wait & 0x64) && c.credit > 0) {
             EXPECT_EQ(*g_nLastCredit, c.credit) << c.name;
         }
@@ -254,9 +254,9 @@ TEST_F(ChoiceStep, ChooseMachineAsksTheServerWithTheWaitFlags)
     EXPECT_EQ(conn.count(8032), 0u);
     machineListBuilder b;
     installMachineList(b.add(5, "m", "pack").record());
-    g_waitflags = 0;
+    session().waitflags = 0;
     util_ChooseMachine(0x20);
-    EXPECT_EQ(g_waitflags, 0x30u);
+    EXPECT_EQ(session().waitflags, 0x30u);
     EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
 }
 
@@ -264,11 +264,11 @@ TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
 {
     machineListBuilder b;
     installMachineList(b.add(5, "m", "pack").record());
-    g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-    g_waitflags = 0;
-    g_curmach_node = nullptr;
+    session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+    session().waitflags = 0;
+    session().curmach_node = nullptr;
     EXPECT_FALSE(util_NextMachine(false));
-    g_waitflags = wfLayout;
+    session().waitflags = wfLayout;
     EXPECT_TRUE(util_NextMachine(false));
     EXPECT_EQ(conn.count(8022), 0u);
 }
@@ -287,7 +287,7 @@ TEST_F(ChoiceStep, ChoosingsPastTheServersCountAreNeverSent)
         sessionDiscards().clear();
         for (int i = 0; i < before; ++i)
             ASSERT_TRUE(takeDiscard());
-        g_waitflags = 0x20;
+        session().waitflags = 0x20;
         conn.sent.clear();
         seamsLog.log.clear();
         tag_SLOTS_USERINFO r = info(0x4000FFFF);
@@ -296,7 +296,7 @@ TEST_F(ChoiceStep, ChoosingsPastTheServersCountAreNeverSent)
         r.bankroll = 250;
         deliver(r);
         EXPECT_EQ(conn.count(8022), sent ? 1u : 0u);
-        EXPECT_EQ(g_waitflags, sent ? 0x1u : 0u);
+        EXPECT_EQ(session().waitflags, sent ? 0x1u : 0u);
         EXPECT_EQ(seamsLog.countOf("dialog floor"), sent ? 0u : 1u);
         EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|"), sent ? 0u : 1u);
     }
@@ -332,27 +332,26 @@ TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
     std::string text = "Machines have been chosen too often in the last minute. Please try again in a minute.";
     for (row const& c : rows) {
         SCOPED_TRACE(c.name);
-        g_machinfo = c.machine ? new tag_SLOTS_MACHINEINFO_LOC{} : nullptr;
-        g_waitflags = c.wait;
+        session().machinfo = c.machine ? new tag_SLOTS_MACHINEINFO_LOC{} : nullptr;
+        session().waitflags = c.wait;
         conn.sent.clear();
         seamsLog.log.clear();
         seamsLog.lastBoxClose = nullptr;
         tag_SLOTS_ERROR e{text.data(), c.fatal};
         deliver(e);
-        EXPECT_EQ(g_waitflags, c.waitAfter);
+        EXPECT_EQ(session().waitflags, c.waitAfter);
         EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|" + text), c.boxes);
         EXPECT_EQ(seamsLog.lastBoxClose != nullptr, c.choosesAgain);
         if (seamsLog.lastBoxClose) {
             seamsLog.lastBoxClose();
             EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
-            EXPECT_TRUE(g_waitflags & 0x4);
+            EXPECT_TRUE(session().waitflags & 0x4);
         }
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
     }
     // A server's text is cut to what a box shows.
     std::string hostile(70000, 'x');
-    g_waitflags = wfLayout;
+    session().waitflags = wfLayout;
     seamsLog.log.clear();
     tag_SLOTS_ERROR e{hostile.data(), false};
     deliver(e);

@@ -86,13 +86,13 @@ TEST_F(Files, HotListIsWrittenWholeWithTheFavourites)
     SyncHotList(true, nullptr);
     EXPECT_EQ(testkit::readFile(path), "m1\nm3\n");
 
-    for (uint16_t i = 0; i < g_machinelist->count; ++i)
-        g_machinelist->machines[i].flags = 0;
+    for (uint16_t i = 0; i < session().machinelist->count; ++i)
+        session().machinelist->machines[i].flags = 0;
     flag = false;
     touch(path, "inhotlist = yes\nm2\n");
     SyncHotList(false, &flag);
     EXPECT_TRUE(flag);
-    EXPECT_EQ(g_machinelist->machines[1].flags, 0x8000);
+    EXPECT_EQ(session().machinelist->machines[1].flags, 0x8000);
 }
 
 TEST_F(Files, ScriptVersionFromTheTrailer)
@@ -129,28 +129,27 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
 {
     machineListBuilder b;
     installMachineList(b.add(1, "own", "p", 0x10).add(2, "shared", "p").record());
-    g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+    session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
     struct offsetCase {
         int entry;
         uint32_t flags;
     };
     for (offsetCase c : {offsetCase{0, 0x40001000u}, offsetCase{1, 0x40002000u}}) {
-        g_userinfo.displayOffset = 10;
-        g_userinfo.machineDisplayOffset = 20;
-        g_curmach_node = &g_machinelist->machines[c.entry];
+        session().userinfo.displayOffset = 10;
+        session().userinfo.machineDisplayOffset = 20;
+        session().curmach_node = &session().machinelist->machines[c.entry];
         ChangeOffsetPreference(-25, true);
         tag_SLOTS_USERINFO r = lastUserinfo();
         EXPECT_EQ(r.flags, c.flags);
         if (c.flags == 0x40001000u) {
             EXPECT_EQ(r.displayOffset, -15);
-            EXPECT_EQ(g_userinfo.machineDisplayOffset, 20);
+            EXPECT_EQ(session().userinfo.machineDisplayOffset, 20);
         } else {
             EXPECT_EQ(r.machineDisplayOffset, -5);
-            EXPECT_EQ(g_userinfo.displayOffset, 10);
+            EXPECT_EQ(session().userinfo.displayOffset, 10);
         }
     }
-    delete g_machinfo;
-    g_machinfo = nullptr;
+    FreeMachineLayout();
 }
 
 TEST(MachineLocation, FindsTheSpriteAtTheMiddleAndPutsItBack)

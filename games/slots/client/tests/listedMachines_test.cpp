@@ -223,7 +223,7 @@ protected:
         block.reset(static_cast<char*>(qvDecodeMessage(&copy, &wire)));
         if (!block)
             return false;
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
         conn.deliver(frame);
         return true;
     }

@@ -115,7 +115,7 @@ protected:
         ASSERT_TRUE(enter());
         machineListBuilder b;
         installMachineList(b.add(1001, "tm", "tpack", 0, "Test Machine").record());
-        g_curmach_node = &g_machinelist->machines[0];
+        session().curmach_node = &session().machinelist->machines[0];
         SetDataDir("tpack");
         temp_artrez = '8';
         CSlotSprite::g_artrez = &temp_artrez;
@@ -128,7 +128,6 @@ protected:
         CSlotSprite::DeleteAll();
         CIdleDisp::CleanUp();
         CSlotSprite::g_offset = {};
-        g_flags = 0;
         ClientTest::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(environment->app.appSupportPath("tpack"), ec);

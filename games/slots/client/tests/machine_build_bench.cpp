@@ -41,7 +41,7 @@ std::vector<tag_SLOTS_SPRITEINFO> layoutSprites()
 double floorSeconds()
 {
     CSlotSuitcase::DeleteAll();
-    g_curmach_node = &g_machinelist->machines[0];
+    session().curmach_node = &session().machinelist->machines[0];
     SetDataDir("tpack");
     double start = testkit::threadCpuSeconds();
     CSlotSuitcase* sc = CSlotSuitcase::Load(1);
@@ -54,7 +54,7 @@ double floorSeconds()
 void BM_MachineBuild(benchmark::State& state)
 {
     setUpOnce();
-    session s;
+    fuzzSession s;
     std::vector<tag_SLOTS_SPRITEINFO> sprites = layoutSprites();
     tag_SLOTS_MACHINEINFO r{};
     r.MachineID = 1001;
@@ -69,7 +69,7 @@ void BM_MachineBuild(benchmark::State& state)
         CSlotSuitcase::DeleteAll();
         floor += floorSeconds();
         CSlotSuitcase::DeleteAll();
-        g_waitflags |= wfLayout;
+        session().waitflags |= wfLayout;
         state.ResumeTiming();
         double start = testkit::threadCpuSeconds();
         s.conn.deliver(*frame);

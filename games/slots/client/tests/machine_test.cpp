@@ -113,13 +113,13 @@ protected:
                                .add(4999, "tm", "tpack")
                                .add(6000, "tm", "tpack")
                                .record());
-        g_curmach_node = nullptr;
+        session().curmach_node = nullptr;
         art("tm", machineArt());
         parts.script = nullScript();
     }
     void build(int16_t id)
     {
-        g_waitflags = wfLayout;
+        session().waitflags = wfLayout;
         tag_SLOTS_MACHINEINFO r = parts.record(id);
         deliver(r);
     }
@@ -172,7 +172,7 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
     ASSERT_NE(g_client->script->vm.globals().span(slotsvm::wordAt::end), nullptr);
     int32_t* credit = reinterpret_cast<int32_t*>(g_client->script->vm.globals().span(slotsvm::wordAt::end) +
                                                  slotsvm::wordAt::credit);
-    EXPECT_EQ(g_userinfo.credit, credit);
+    EXPECT_EQ(session().userinfo.credit, credit);
     EXPECT_EQ(*credit, 321);
 
     // The next machine: the old script hears it go, the map starts empty.
@@ -228,9 +228,9 @@ TEST_F(Machine, MagnifyIsOfferedOnceAndNeverInEditionThirtyTwo)
     editionCase const cases[] = {{0, 1}, {32, 0}, {300, 0}};
     for (auto const& c : cases) {
         seams.log.clear();
-        g_flags &= ~uint32_t(sfMagnifyOffered);
-        g_version_info.edition = c.edition;
-        g_userinfo.magnifyHint = 1;
+        session().flags &= ~uint32_t(sfMagnifyOffered);
+        session().version_info.edition = c.edition;
+        session().userinfo.magnifyHint = 1;
         build(1001);
         build(1002);
         EXPECT_EQ(seams.countOf("magnify 0"), c.offers) << c.edition;
@@ -242,7 +242,7 @@ TEST_F(Machine, OnlyLargeArtSwitchesTheDisplayFirst)
     std::error_code ec;
     std::filesystem::remove(environment->app.appSupportPath("tpack/tm8.sui"), ec);
     art("tm", machineArt(), '1');
-    g_flags |= sfLoggedIn;
+    session().flags |= sfLoggedIn;
     temp_artrez = '8';
     build(1001);
     EXPECT_EQ(currentArtWord(), '1');
@@ -288,7 +288,7 @@ TEST_F(Machine, ThePlayersArtLetterReloadsTheSprites)
     r.artLetter = '1';
     deliver(r);
     EXPECT_EQ(currentArtWord(), '1');
-    EXPECT_EQ(g_userinfo.artLetter, '1');
+    EXPECT_EQ(session().userinfo.artLetter, '1');
     EXPECT_EQ(CSlotSprite::Find(110)->getSize().width, 1000);
     EXPECT_EQ(seams.countOf("event 23 0"), 1u);
     // A letter without art changes nothing.

@@ -109,7 +109,7 @@ protected:
         MachineTest::SetUp();
         saved = Qor::mApp::sound;
         Qor::mApp::sound = &mgr;
-        g_userinfo.soundFlags = 0x4;
+        session().userinfo.soundFlags = 0x4;
     }
     void TearDown() override
     {

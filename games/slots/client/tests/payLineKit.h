@@ -61,8 +61,7 @@ protected:
         reels().deleteReelsAndMeter();
         g_payline_sprites.clear();
         lineWonJackpot = 0;
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
         MachineTest::TearDown();
     }
     // The display of machine `id` with `n` lines (`count` reels).
@@ -73,12 +72,12 @@ protected:
         layout.nReels = count;
         layout.reels = reelInfo;
         reels().buildReels(layout);
-        delete g_machinfo;
-        g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-        g_machinfo->MachineID = short(id);
-        g_machinfo->nLines = &lines;
-        g_machinfo->payLineLayerId = 500;
-        g_machinfo->payLineLayerPriority = 300;
+        delete session().machinfo;
+        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+        session().machinfo->MachineID = short(id);
+        session().machinfo->nLines = &lines;
+        session().machinfo->payLineLayerId = 500;
+        session().machinfo->payLineLayerPriority = 300;
         recreatePayLineDisplay(0, 2);
     }
 

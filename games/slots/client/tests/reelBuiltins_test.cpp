@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         ReelMachine::SetUp();
-        g_userinfo.spinSpeed = 1;
+        session().userinfo.spinSpeed = 1;
     }
 };
 

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         ReelMachine::SetUp();
-        g_userinfo.spinSpeed = 1;
+        session().userinfo.spinSpeed = 1;
         // Archive 1: nine 100 x 100 symbols, then a 60 x 40 picture and an
         // underlay of 20 x 10.
         std::vector<std::pair<short, short>> pictures(9, {100, 100});

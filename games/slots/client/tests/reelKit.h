@@ -54,7 +54,7 @@ protected:
     {
         machineListBuilder b;
         installMachineList(b.add(uint32_t(id), "tm", "tpack", listFlags, "Test Machine").record());
-        g_curmach_node = nullptr;
+        session().curmach_node = nullptr;
         specs = reels;
         syms.assign(reels.size(), {});
         infos.assign(reels.size(), tag_SLOTS_REELINFO{});
@@ -90,7 +90,7 @@ protected:
         m.spinSoundEntry = spinSound[1];
         m.scriptLength = int32_t(script.size());
         m.scriptData = reinterpret_cast<uint8_t*>(script.data());
-        g_waitflags = wfLayout;
+        session().waitflags = wfLayout;
         deliver(m);
         seams.log.clear();
     }

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ReelMachine::SetUp();
-        g_userinfo.spinSpeed = 1;
+        session().userinfo.spinSpeed = 1;
     }
     // Where reel `r` rests after a spin: index, offset, the arrival flags.
     static std::string rest(int r)
@@ -117,7 +117,7 @@ TEST_F(ReelSpin, SpeedIsScaledInSpinAndAgainEachTick)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(std::to_string(c.setting) + " " + std::to_string(c.speed));
-        g_userinfo.spinSpeed = c.setting;
+        session().userinfo.spinSpeed = c.setting;
         build({evenStrip(20)});
         reel(0).Spin(30000, c.speed, 10, false);
         EXPECT_EQ(reel(0).m_spinSpeed, c.spinSpeed);
@@ -136,7 +136,7 @@ TEST_F(ReelSpin, TheSpeedSettingShortensOrLengthensTheTimeToRest)
 {
     std::map<int, int> ticks;
     for (int16_t setting : {0, 1, 2}) {
-        g_userinfo.spinSpeed = setting;
+        session().userinfo.spinSpeed = setting;
         build({evenStrip(20), evenStrip(20), evenStrip(20)});
         for (int r = 0; r < 3; ++r)
             reel(r).Spin(3000, 20, 10, false);
@@ -240,7 +240,7 @@ TEST_F(ReelSpin, BounceTracesReverseAndEndCentred)
         SCOPED_TRACE(c.offsets.size());
         build({evenStrip(9)});
         CReel::g_bTrembleReel = c.tremble;
-        g_userinfo.spinSpeed = c.setting;
+        session().userinfo.spinSpeed = c.setting;
         onTarget(scaleSpinTime(2000), 2000);   // on the target at the planned time
         ASSERT_FALSE(reel(0).OnSymbol(now()));
         seams.log.clear();
@@ -293,7 +293,7 @@ TEST_F(ReelSpin, StopAllNowOnReelsNeverSpunRestsWhereTheyAre)
 
 TEST_F(ReelSpin, NotifyTicksAndTheStopEventComeInOrder)
 {
-    g_userinfo.soundFlags = 0x1;   // spin sound on, the machine has none
+    session().userinfo.soundFlags = 0x1;   // spin sound on, the machine has none
     build({evenStrip(9)});
     call("SetReelNotify", {0, 1});
     call("SpinReel", {0, 200, 20, 2, 0});
@@ -360,7 +360,7 @@ public:
 protected:
     bool play(Qor::mSoundObj* sound, bool loop, unsigned long id, Qor::mSndPlayParms& parms) override
     {
-        starts.push_back({sound->getDataLength(), loop, parms.volume, uint16_t(g_userinfo.soundFlags)});
+        starts.push_back({sound->getDataLength(), loop, parms.volume, uint16_t(session().userinfo.soundFlags)});
         return fakeSoundMgr::play(sound, loop, id, parms);
     }
 };
@@ -412,7 +412,7 @@ TEST_F(ReelSounds, EachReelSoundFollowsItsOwnSwitch)
     for (auto const& c : cases) {
         SCOPED_TRACE(std::to_string(c.options) + " " + std::to_string(c.spinArchive));
         spinSound[0] = c.spinArchive;
-        g_userinfo.soundFlags = c.options;
+        session().userinfo.soundFlags = c.options;
         build({evenStrip(9), evenStrip(9)});
         mgr.starts.clear();
         call("SpinReel", {0, 200, 20, 3, 0});
@@ -423,7 +423,7 @@ TEST_F(ReelSounds, EachReelSoundFollowsItsOwnSwitch)
             EXPECT_EQ(s.options, c.options);   // the player's options stay as they are during the call
             EXPECT_EQ(s.loop, s.length == 80);
         }
-        EXPECT_EQ(uint16_t(g_userinfo.soundFlags), uint16_t(c.options));
+        EXPECT_EQ(uint16_t(session().userinfo.soundFlags), uint16_t(c.options));
         std::vector<std::string> ev = events();
         EXPECT_EQ(std::count(ev.begin(), ev.end(), "26 0") == 1, c.noSpinSoundEvent);
     }
@@ -431,7 +431,7 @@ TEST_F(ReelSounds, EachReelSoundFollowsItsOwnSwitch)
 
 TEST_F(ReelSounds, StopAllNowPlaysOneStopSound)
 {
-    g_userinfo.soundFlags = 0x2;
+    session().userinfo.soundFlags = 0x2;
     build({evenStrip(9), evenStrip(9), evenStrip(9)});
     for (int r = 0; r < 3; ++r)
         call("SpinReel", {r, 1000, 20, 3, 0});
@@ -441,7 +441,7 @@ TEST_F(ReelSounds, StopAllNowPlaysOneStopSound)
 
 TEST_F(ReelSounds, SetReelSpinSoundResetsTheVolume)
 {
-    g_userinfo.soundFlags = 0x1;
+    session().userinfo.soundFlags = 0x1;
     build({evenStrip(9)});
     struct volumeCase {
         char const* name;
@@ -461,8 +461,8 @@ TEST_F(ReelSounds, SetReelSpinSoundResetsTheVolume)
         EXPECT_EQ(mgr.starts[0].volume, c.volume) << c.name;
     }
     call("SetReelStopSound", {12, 4});
-    EXPECT_EQ(g_machinfo->stopSoundSuitcase, 12);
-    EXPECT_EQ(g_machinfo->stopSoundEntry, 4);
+    EXPECT_EQ(session().machinfo->stopSoundSuitcase, 12);
+    EXPECT_EQ(session().machinfo->stopSoundEntry, 4);
 }
 
 } // namespace reelspin_unit

@@ -42,7 +42,7 @@ void BM_ReelTick(benchmark::State& state)
     setUpOnce();
     writeSymbols();
     CSlotSuitcase::DeleteAll();
-    session s;
+    fuzzSession s;
     std::vector<tag_SLOTS_REELSYM> syms(kStops);
     for (int i = 0; i < kStops; ++i) {
         for (short& h : syms[size_t(i)].height)
@@ -69,13 +69,13 @@ void BM_ReelTick(benchmark::State& state)
     layout.nReels = kReels;
     layout.reels = reels.data();
     layout.nLines = 9;
-    g_waitflags |= wfLayout;
+    session().waitflags |= wfLayout;
     s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &layout);
     if (CReel::count() != kReels) {
         state.SkipWithError("the reels were not built");
         return;
     }
-    g_userinfo.spinSpeed = 1;
+    session().userinfo.spinSpeed = 1;
     for (int r = 0; r < kReels; ++r)
         spinReel(r, 30000, 30, 5, false);
     for (int i = 0; i < 8; ++i)   // past the start creep: full speed from here

@@ -50,7 +50,7 @@ protected:
         BuiltinMachine::SetUp();
         helpCalls.clear();
         services.doHelpDialogNL = recordHelp;
-        g_waitflags = 0;
+        session().waitflags = 0;
     }
     void TearDown() override
     {
@@ -60,10 +60,10 @@ protected:
     // A machine layout whose art at '6' on an 800 x 600 display is shifted by `mismatch`.
     void layout(int16_t mismatch)
     {
-        delete g_machinfo;
-        g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-        g_machinfo->MachineID = 1001;
-        g_machinfo->mismatchOffsetY[2] = mismatch;
+        delete session().machinfo;
+        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+        session().machinfo->MachineID = 1001;
+        session().machinfo->mismatchOffsetY[2] = mismatch;
     }
     // The pop-up menu art (archive 59): a picture, then the menu of the shell.
     void menuArt()
@@ -91,10 +91,10 @@ TEST_F(SessionBuiltins, OffsetChangesMoveTheStoredPreferenceOnce)
 {
     layout(12);
     letter('6');
-    g_curmach_node->flags = mlOwnOffset;   // the machine follows the global preference
+    session().curmach_node->flags = mlOwnOffset;   // the machine follows the global preference
     auto* s = new CSlotSprite(nullptr, spriteInfo(340, 0, -1, lfReloadable, 0, 0));
     EXPECT_EQ(run("OffsetDisplay", {1, 0, 0}), 12);   // the art's mismatch alone
-    EXPECT_EQ(g_userinfo.displayOffset, 0);
+    EXPECT_EQ(session().userinfo.displayOffset, 0);
     short top = s->getPosition().y;
     // Relative: the offset and the global preference move by y.
     EXPECT_EQ(run("OffsetDisplay", {0, 0, 30}), 42);
@@ -112,15 +112,15 @@ TEST_F(SessionBuiltins, OffsetChangesMoveTheStoredPreferenceOnce)
     EXPECT_EQ(run("OffsetDisplay", {1, 0, 40}), 52);
     EXPECT_EQ(CSlotSprite::GetOffset().y, 52);
     EXPECT_EQ(run("GetDisplayOffsetY"), 40);
-    EXPECT_EQ(g_userinfo.displayOffset, 40);
+    EXPECT_EQ(session().userinfo.displayOffset, 40);
     EXPECT_EQ(run("GetLastOffsetDeltaY"), 10);
 
     // A machine with its own offset keeps it in its own preference.
-    g_curmach_node->flags = 0;
-    g_userinfo.machineDisplayOffset = 40;
+    session().curmach_node->flags = 0;
+    session().userinfo.machineDisplayOffset = 40;
     run("OffsetDisplay", {0, 0, -4});
-    EXPECT_EQ(g_userinfo.machineDisplayOffset, 36);
-    EXPECT_EQ(g_userinfo.displayOffset, 40);
+    EXPECT_EQ(session().userinfo.machineDisplayOffset, 36);
+    EXPECT_EQ(session().userinfo.displayOffset, 40);
     EXPECT_EQ(run("GetDisplayOffsetY"), 36);
     EXPECT_EQ(sentInfo().flags, uiMachineOffset);
 }
@@ -222,13 +222,13 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
     EXPECT_EQ(conn.bytesOf(8031, 2).size(), 10u + 4 * 256);
 
     run("ShowPrefDlg");
-    EXPECT_EQ(g_waitflags & wfOptions, wfOptions);
+    EXPECT_EQ(session().waitflags & wfOptions, wfOptions);
     EXPECT_EQ(sentInfo().flags, 0x8000FFEFu);
 
     run("ChooseMachineLobby");
-    EXPECT_EQ(g_waitflags & wfCasinoFloor, wfCasinoFloor);
+    EXPECT_EQ(session().waitflags & wfCasinoFloor, wfCasinoFloor);
     EXPECT_EQ(run("IsTournamentMachine"), 0);
-    g_curmach_node->flags = mlTournament;
+    session().curmach_node->flags = mlTournament;
     EXPECT_EQ(run("IsTournamentMachine"), 1);
     EXPECT_EQ(run("IsDebug"), 0);
 }
@@ -277,11 +277,11 @@ TEST_F(SessionBuiltins, CreditOverTheMostIsReset)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.credit);
         seamsLog.log.clear();
-        *g_userinfo.credit = c.credit;
-        *g_userinfo.denomination = 25;
+        *session().userinfo.credit = c.credit;
+        *session().userinfo.denomination = 25;
         size_t before = sent(8032);
         run("CheckCredit");
-        EXPECT_EQ(*g_userinfo.credit, c.after);
+        EXPECT_EQ(*session().userinfo.credit, c.after);
         EXPECT_EQ(sent(8032), before + (c.message ? 1 : 0));
         EXPECT_EQ(seamsLog.countOf(c.message ? c.message : ""), c.message ? 1u : 0u);
         if (c.message) {
@@ -319,15 +319,15 @@ TEST_F(SessionBuiltins, DenominationCyclesToTheNextThatGivesCredit)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.denomination);
-        *g_userinfo.denomination = c.denomination;
-        *g_userinfo.credit = c.credit;
+        *session().userinfo.denomination = c.denomination;
+        *session().userinfo.credit = c.credit;
         denomSprite->SetBitmap(1, 0, nullptr, false);
         std::vector<int32_t> words{1, 350, 351};
         words.insert(words.end(), c.pairs.begin(), c.pairs.end());
         size_t before = sent(8032);
         runArray("ChangeDenom", words);
-        EXPECT_EQ(*g_userinfo.denomination, c.newDenomination);
-        EXPECT_EQ(*g_userinfo.credit, c.newCredit);
+        EXPECT_EQ(*session().userinfo.denomination, c.newDenomination);
+        EXPECT_EQ(*session().userinfo.credit, c.newCredit);
         EXPECT_EQ(denomSprite->m_entry, c.entry);
         bool changed = c.entry != 0;
         EXPECT_EQ(sent(8032), before + (changed ? 1 : 0));
@@ -336,7 +336,7 @@ TEST_F(SessionBuiltins, DenominationCyclesToTheNextThatGivesCredit)
             EXPECT_EQ(sentInfo().denomination, c.newDenomination);
         }
     }
-    g_curmach_node->flags = mlTournament;
+    session().curmach_node->flags = mlTournament;
     denomSprite->setVisible(true);
     runArray("ChangeDenom", {1, 350, 351, 1, 10});
     EXPECT_FALSE(denomSprite->isVisible());
@@ -387,7 +387,7 @@ TEST_F(SessionBuiltins, MagnifierFollowsTheArtAtHand)
     auto* up = new CSlotSprite(nullptr, spriteInfo(360, 0, -1, lfButton, 0, 0));
     auto* down = new CSlotSprite(nullptr, spriteInfo(361, 0, -1, lfButton, 0, 0));
     letter('6');
-    g_userinfo.artLetter = '6';
+    session().userinfo.artLetter = '6';
     run("MagnifyArtwork", {0, 360, 361});
     EXPECT_TRUE(up->m_status & ssEnabled);
     EXPECT_FALSE(down->m_status & ssEnabled);
@@ -401,7 +401,7 @@ TEST_F(SessionBuiltins, MagnifierFollowsTheArtAtHand)
     for (auto const& c : cases) {
         SCOPED_TRACE(std::string(1, c.now) + " " + std::to_string(c.mode));
         letter(c.now);
-        g_userinfo.artLetter = c.now;
+        session().userinfo.artLetter = c.now;
         size_t before = sent(8032);
         run("MagnifyArtwork", {c.mode, 360, 361});
         ASSERT_EQ(sent(8032), before + 1);
@@ -410,7 +410,7 @@ TEST_F(SessionBuiltins, MagnifierFollowsTheArtAtHand)
     }
     // At '1' magnifying asks for letter 0: the client chooses.
     letter('1');
-    g_userinfo.artLetter = '1';
+    session().userinfo.artLetter = '1';
     run("MagnifyArtwork", {1, 360, 361});
     EXPECT_EQ(sentInfo().flags, 0x40000020u);
     EXPECT_EQ(sentInfo().artLetter, 0);

@@ -1,5 +1,6 @@
 // The session's life: the edition, entry and its failures, the login bytes,
 // the result queue and every way the session ends.
+#include "clientMachineList.h"
 #include "clientTestKit.h"
 
 #include <stdexcept>
@@ -33,10 +34,10 @@ TEST(Editions, ServiceNameAndOnlinePlayPickTheRow)
         lobbyServices s{};
         s.gameServiceName = c.service;
         s.onlinePlay = c.online;
-        MakeVersionInfo(c.withServices ? &s : nullptr);
-        EXPECT_EQ(g_version_info.title, c.title) << (c.service ? c.service : "(none)");
-        EXPECT_EQ(g_version_info.dataDir, c.dataDir);
-        EXPECT_EQ(g_version_info.edition, c.edition);
+        SlotsVersionInfo const v = MakeVersionInfo(c.withServices ? &s : nullptr);
+        EXPECT_EQ(v.title, c.title) << (c.service ? c.service : "(none)");
+        EXPECT_EQ(v.dataDir, c.dataDir);
+        EXPECT_EQ(v.edition, c.edition);
     }
 }
 
@@ -60,8 +61,8 @@ TEST_F(Session, LoginSendsTheGoldenRecordsOnce)
     EXPECT_EQ(info.substr(0, 12), head(8032) + u32(0x8000FFFF));
     EXPECT_EQ(info.substr(12, 56), std::string(56, '\0'));
     EXPECT_EQ(info.substr(68), str("").substr(0, 2));
-    EXPECT_TRUE(g_flags & sfLoggedIn);
-    EXPECT_EQ(g_waitflags, uint32_t(wfCasinoFloor));
+    EXPECT_TRUE(session().flags & sfLoggedIn);
+    EXPECT_EQ(session().waitflags, uint32_t(wfCasinoFloor));
     EXPECT_EQ(seamsLog.log.front(), "initDisplay 0");
     EXPECT_EQ(seamsLog.countOf("initDisplay 1"), 1u);
 }
@@ -126,7 +127,7 @@ TEST_F(Session, DisplaySetUpThatChangesNothingIsNoFailure)
         temp_artrez = letter;
         CSlotSprite::g_artrez = &temp_artrez;
         ASSERT_TRUE(enter());
-        EXPECT_TRUE(g_flags & sfLoggedIn);
+        EXPECT_TRUE(session().flags & sfLoggedIn);
         EXPECT_FALSE(clientEndPending());
         EXPECT_EQ(g_client, game);
         if (letter) {
@@ -244,6 +245,7 @@ TEST_F(Session, EveryWayOutReportsOnce)
         recordingListener l;
         gameClient* g = slotsGameEntry(&services, &l);
         ASSERT_NE(g, nullptr) << w.name;
+        SlotsSession const* running = currentSession();
         c.succeed();
         w.run(*this, c);
         testkit::advance(5);
@@ -251,9 +253,58 @@ TEST_F(Session, EveryWayOutReportsOnce)
         EXPECT_EQ(l.deletions, 1) << w.name;
         EXPECT_EQ(l.last, g) << w.name;
         EXPECT_EQ(c.releases, 1) << w.name;
-        EXPECT_TRUE(g_flags & sfDestroying) << w.name;
+        EXPECT_TRUE(l.flagsAtDeletion & sfDestroying) << w.name;
+        // Whoever let go of the client first, the parts taken down still
+        // reach the ending session.
+        EXPECT_EQ(l.sessionAtDeletion, running) << w.name;
         slotsGameCleanup();
     }
+}
+
+// Nothing of one session reaches the next: a session that was told of its
+// machines, built one, set its flags and took the player's settings leaves
+// the next entry none of them.
+TEST_F(Session, ASecondSessionStartsWithNoneOfTheFirstsState)
+{
+    ASSERT_TRUE(enter());
+    machineListBuilder b;
+    installMachineList(b.add(1001, "tm", "tpack", mlTournament).record());
+    tag_SLOTS_USERINFO settings = blankUserinfo(uiApply | 0x10 | 0x40 | 0x100);
+    settings.machineId = 1001;
+    settings.soundFlags = 0xC;
+    settings.highPayWarning = 1;
+    deliver(settings);
+    session().waitflags |= wfLayout;
+    tag_SLOTS_MACHINEINFO layout{};
+    layout.MachineID = 1001;
+    layout.nLines = 9;
+    deliver(layout);
+    session().flags |= sfPayoutWarned;
+    session().waitflags |= wfOptions;
+    ASSERT_NE(session().machinfo, nullptr);
+    ASSERT_NE(session().curmach_node, nullptr);
+    ASSERT_TRUE(session().flags & sfTournament);
+    ASSERT_EQ(session().userinfo.soundFlags, 0xC);
+    delete g_client;   // the lobby closes the game
+    EXPECT_EQ(currentSession(), nullptr);
+    EXPECT_EQ(GetMachineDesc(1001), nullptr);
+
+    testkit::FakeConnection3 second;
+    testkit::FakeNetModule::connection = &second;
+    services.gameServiceName = "wubrik3sv";
+    ASSERT_TRUE(enter(false));
+    SlotsSession const& next = session();
+    EXPECT_EQ(next.flags, 0u);
+    EXPECT_EQ(next.waitflags, 0u);
+    EXPECT_EQ(next.machinelist, nullptr);
+    EXPECT_EQ(next.curmach_node, nullptr);
+    EXPECT_EQ(next.machinfo, nullptr);
+    EXPECT_EQ(next.layoutBlock, nullptr);
+    EXPECT_EQ(next.userinfo.machineId, 0);
+    EXPECT_EQ(next.userinfo.soundFlags, 0);
+    EXPECT_EQ(next.userinfo.highPayWarning, 0);
+    EXPECT_EQ(next.version_info.edition, 8);
+    delete g_client;   // before the second connection goes
 }
 
 TEST_F(Session, DisplayFailureAfterLoginEndsTheSessionAfterTheCallback)

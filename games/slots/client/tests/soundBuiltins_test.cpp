@@ -36,7 +36,7 @@ TEST_F(SoundBuiltins, PlaySoundStopsAllButTheAmbientAndPlaysItsEntry)
     EXPECT_EQ(mgr.volumes.back(), 255);
     EXPECT_EQ(ClientSoundMgr::sndIdList.back(), mgr.started.back().first);
 
-    g_userinfo.soundFlags = 0x8;   // script sounds off
+    session().userinfo.soundFlags = 0x8;   // script sounds off
     s.run("PlaySound", {3, mediaScript::address(mediaScript::kFree)});
     EXPECT_EQ(mgr.started.size(), 1u);
 }
@@ -59,7 +59,7 @@ TEST_F(SoundBuiltins, PlaySoundListAnswersTheIdOrNothing)
         {{0, 9, 0}, 0x8, false, 0},              // script sounds off
     };
     for (playCase const& c : cases) {
-        g_userinfo.soundFlags = c.options;
+        session().userinfo.soundFlags = c.options;
         size_t before = mgr.started.size();
         int32_t id = s.run("play_sound", c.words, true);
         EXPECT_EQ(mgr.started.size() - before, c.plays ? 1u : 0u) << c.words.size() << " " << c.words[2];
@@ -84,7 +84,7 @@ TEST_F(SoundBuiltins, ARepeatedSoundSuspendsItsCallerForEveryRepeat)
 
     // A repeat is asked of the sound even with script sounds off: the
     // player's gate decides, and the caller still waits.
-    g_userinfo.soundFlags = 0;
+    session().userinfo.soundFlags = 0;
     s.put(0, {7, 0});
     s.m.vm.dispatchRTEvent(1, 3, 0, 0, 0);
     EXPECT_EQ(mgr.started.size(), 1u);
@@ -154,9 +154,9 @@ TEST_F(SoundBuiltins, DiskSoundsOpenOnlyRelativeNames)
 
     int32_t h = s.run("loaddisksound", {s.text(mediaScript::kFree, "clips/hum.wav")});
     ASSERT_NE(h, 0);
-    g_userinfo.soundFlags = 0;
+    session().userinfo.soundFlags = 0;
     EXPECT_EQ(s.run("playdisksound", {h, 1}), 0);
-    g_userinfo.soundFlags = 0x4;
+    session().userinfo.soundFlags = 0x4;
     int32_t id = s.run("playdisksound", {h, 1});
     EXPECT_NE(id, 0);
     EXPECT_EQ(s.run("playdisksound", {h + 1, 0}), 0);

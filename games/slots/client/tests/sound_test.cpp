@@ -85,7 +85,7 @@ TEST_F(Sounds, OptionGatesDecideWhatPlays)
         {0xC, true, true, 7, false},   // no such entry
     };
     for (gateCase const& c : cases) {
-        g_userinfo.soundFlags = int16_t(c.options);
+        session().userinfo.soundFlags = int16_t(c.options);
         mgr.flags = c.managerOn ? 15 : 14;
         unsigned int id = 99;
         Qor::mSoundEffect* s = playSound(9, c.entry, false, c.allowed, &id, nullptr);
@@ -113,7 +113,7 @@ TEST_F(Sounds, StoppingKeepsOnlyTheAmbientSound)
 TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
 {
     writeLobbyFiles(true);
-    g_userinfo.soundFlags = 0x8;
+    session().userinfo.soundFlags = 0x8;
     Qor::mRandom mirror(4242);
     uint32_t firstBump = 10000 + mirror.rand(5000);
     ClientSoundMgr::startLobbySound();
@@ -160,7 +160,7 @@ TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
 
 TEST_F(Sounds, MissingLobbyFilesLeaveTheAmbientOrEverythingOut)
 {
-    g_userinfo.soundFlags = 0x8;
+    session().userinfo.soundFlags = 0x8;
     ClientSoundMgr::startLobbySound();  // no ambient file: nothing at all
     EXPECT_EQ(plays(), 0u);
     EXPECT_FALSE(ClientSoundMgr::AmbientStarted);
@@ -168,7 +168,7 @@ TEST_F(Sounds, MissingLobbyFilesLeaveTheAmbientOrEverythingOut)
     ClientSoundMgr::startLobbySound();  // no bump archive: the loop alone, no error
     EXPECT_EQ(plays(), 1u);
     EXPECT_EQ(ClientSoundMgr::lobbyBumpSoundTimer, nullptr);
-    g_userinfo.soundFlags = 0x4;
+    session().userinfo.soundFlags = 0x4;
     ClientSoundMgr::stopLobbySound();
     ClientSoundMgr::startLobbySound();
     EXPECT_EQ(plays(), 1u);

@@ -278,7 +278,7 @@ TEST_F(Sprites, ButtonsFollowEnablingAndTournamentRequests)
     ASSERT_NE(b->getBitmap(), nullptr);
     EXPECT_EQ(b->getSize().width, 30);
 
-    g_flags |= sfTournament;
+    session().flags |= sfTournament;
     b->m_disabledImage = 2;
     b->Enable(false);
     EXPECT_EQ(b->getSize().width, 32);
@@ -286,7 +286,7 @@ TEST_F(Sprites, ButtonsFollowEnablingAndTournamentRequests)
     EXPECT_EQ(b->getSize().width, 30);
     EXPECT_FALSE(b->m_status & ssEnabled);
     EXPECT_TRUE(b->m_status & ssWantEnabled);
-    g_flags &= ~uint32_t(sfTournament);
+    session().flags &= ~uint32_t(sfTournament);
     CSlotSprite::TourEnable(false);
     EXPECT_TRUE(b->m_status & ssEnabled);
 }

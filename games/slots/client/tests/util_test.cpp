@@ -37,20 +37,20 @@ protected:
 TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
 {
     EXPECT_EQ(send(5000), 1);
-    EXPECT_EQ(g_machinfo, nullptr);
+    EXPECT_EQ(session().machinfo, nullptr);
     EXPECT_EQ(seamsLog.countOf("build 5000"), 0u);
 
-    g_waitflags = wfLayout;
+    session().waitflags = wfLayout;
     tag_SLOTS_RESULT early{};
     early.number = 0;
     deliver(early);
     EXPECT_EQ(send(5000, "SCRIPT"), 1);
-    ASSERT_NE(g_machinfo, nullptr);
-    EXPECT_EQ(g_machinfo->MachineID, 5000);
-    EXPECT_EQ(*g_machinfo->nLines, 9);
-    EXPECT_EQ(g_curmach_node, &g_machinelist->machines[0]);
-    EXPECT_EQ(g_waitflags, 0u);
-    EXPECT_TRUE(g_flags & sfTournament);
+    ASSERT_NE(session().machinfo, nullptr);
+    EXPECT_EQ(session().machinfo->MachineID, 5000);
+    EXPECT_EQ(*session().machinfo->nLines, 9);
+    EXPECT_EQ(session().curmach_node, &session().machinelist->machines[0]);
+    EXPECT_EQ(session().waitflags, 0u);
+    EXPECT_TRUE(session().flags & sfTournament);
     EXPECT_TRUE(queuedResults().empty());
     EXPECT_EQ(slots_data_dir, "wubrik5");
     EXPECT_EQ(testkit::readFile(home() + "/config/Tavrel/wubrik5/abc.mcb"), "SCRIPT");
@@ -61,7 +61,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_EQ(seamsLog.countOf("startRT"), 1u);
 
     // A second machine: the first one's script hears that it goes away.
-    g_waitflags = wfLayout;
+    session().waitflags = wfLayout;
     seamsLog.scriptOk = false;
     send(6);
     EXPECT_EQ(seamsLog.countOf("event 20 5000"), 1u);
@@ -70,13 +70,13 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
 
     // The session's end frees the machine it built.
     delete g_client;
-    EXPECT_EQ(g_machinfo, nullptr);
-    EXPECT_EQ(g_machinelist, nullptr);
+    EXPECT_EQ(currentMachinfo(), nullptr);
+    EXPECT_EQ(currentSession(), nullptr);
 }
 
 TEST_F(Layout, ALayoutOfAnUnlistedMachineEndsTheSession)
 {
-    g_waitflags = wfLayout;
+    session().waitflags = wfLayout;
     send(77);
     testkit::advance(5);
     EXPECT_EQ(g_client, nullptr);
@@ -106,7 +106,7 @@ TEST_F(Layout, JackpotsOfTheBuiltMachineReachTheMeterAndTheChat)
     deliver(start);  // no machine built yet
     deliver(other);
     EXPECT_TRUE(m.log.empty());
-    g_waitflags = wfLayout;
+    session().waitflags = wfLayout;
     send(5000);
     m.log.clear();
     deliver(start);
@@ -124,15 +124,15 @@ TEST_F(Layout, JackpotsOfTheBuiltMachineReachTheMeterAndTheChat)
 TEST(WindowTitle, EditionAndMachine)
 {
     lobbyServices s{};
-    MakeVersionInfo(&s);
-    g_curmach_node = nullptr;
+    SlotsSession held;
+    heldSession running(held);
+    held.version_info = MakeVersionInfo(&s);
     EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [  ]");
     char title[] = "Melpo Kins";
     tag_SLOTS_MCHLISTNODE node{};
     node.title = title;
-    g_curmach_node = &node;
+    held.curmach_node = &node;
     EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [ Melpo Kins ]");
-    g_curmach_node = nullptr;
 }
 
 TEST(UserinfoCopy, PointersAreReadAndTheCallersFieldsLeft)

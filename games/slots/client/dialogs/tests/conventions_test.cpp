@@ -50,7 +50,7 @@ protected:
     {
         auto load = [](short id) { return CSlotSuitcase::Load(id); };
         return {
-            {"selection", [=] { return new CMachineDlg(load(54), g_machinelist, false); },
+            {"selection", [=] { return new CMachineDlg(load(54), session().machinelist, false); },
              [] { return CMachineDlg::activeDlg; }, dlgMachineEvent, dlgMachineEvent},
             {"floor", [=] { return new DRUVLobbyDlg(load(72)); }, [] { return DRUVLobbyDlg::activeDlg; },
              dlgMachineEvent, dlgMachineEvent},
@@ -119,14 +119,14 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
     for (row const& r : rows) {
         SCOPED_TRACE(r.loadedMachine);
         if (r.loadedMachine) {
-            g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-            g_machinfo->MachineID = int16_t(r.loadedMachine);
+            session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+            session().machinfo->MachineID = int16_t(r.loadedMachine);
         }
-        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
         dseams.log.clear();
-        g_flags |= r.flags;
+        session().flags |= r.flags;
         delete d;
-        g_flags &= ~r.flags;
+        session().flags &= ~r.flags;
         size_t closes = 0;
         for (auto const& l : dseams.log)
             closes += l.rfind("event 13 ", 0) == 0;
@@ -134,14 +134,13 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
         if (!r.expected.empty()) {
             EXPECT_EQ(dseams.countOf(r.expected), 1u);
         }
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
     }
 }
 
 TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 {
-    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
     ASSERT_NE(gBackSprite, nullptr);
     Qor::mSprite* back = gBackSprite;
     EXPECT_EQ(back->getId(), kBackSpriteId);
@@ -170,7 +169,7 @@ TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 // machine's script takes it away through the seams.
 TEST_F(Conventions, TheLoadedMachineTakesTheBackgroundAway)
 {
-    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, false);
+    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
     ASSERT_NE(gBackSprite, nullptr);
     dseams.deleteBackSprite();
     EXPECT_EQ(gBackSprite, nullptr);

@@ -101,11 +101,11 @@ protected:
     static void freshRecord()
     {
         BindUserinfoToHolding();
-        *g_userinfo.denomination = 100;
-        *g_userinfo.credit = 400;
-        *g_userinfo.bankroll = 2500000;
-        *g_userinfo.billions = 0;
-        g_userinfo.machineId = 0;
+        *session().userinfo.denomination = 100;
+        *session().userinfo.credit = 400;
+        *session().userinfo.bankroll = 2500000;
+        *session().userinfo.billions = 0;
+        session().userinfo.machineId = 0;
     }
     static std::string textOf(Qor::mDialog* d, uint32_t id)
     {

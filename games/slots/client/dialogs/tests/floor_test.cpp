@@ -60,7 +60,7 @@ TEST_F(Floor, ItOpensAtTheBankOfTheRememberedPlace)
     struct row {
         int occurrence, bank;
     } const rows[] = {{0, 1}, {1, 1}, {2, 1}, {5, 0}};
-    g_userinfo.machineId = 8117;
+    session().userinfo.machineId = 8117;
     for (row const& r : rows) {
         DRUVLobbyDlg::SetWhichLobbyOccurrence(r.occurrence);
         DRUVLobbyDlg* d = open();
@@ -150,11 +150,11 @@ TEST_F(Floor, ChoosingAMachine)
     };
     for (row const& r : rows) {
         SCOPED_TRACE(r.name);
-        g_userinfo.flags = 0;
-        g_userinfo.machineId = int16_t(r.current);
+        session().userinfo.flags = 0;
+        session().userinfo.machineId = int16_t(r.current);
         if (r.loaded) {
-            g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-            g_machinfo->MachineID = int16_t(r.loaded);
+            session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+            session().machinfo->MachineID = int16_t(r.loaded);
         }
         DRUVLobbyDlg::SetWhichLobbyOccurrence(0);
         DRUVLobbyDlg* d = open();
@@ -172,8 +172,7 @@ TEST_F(Floor, ChoosingAMachine)
         tag_SLOTS_REQMCHARTWORK ask{};
         EXPECT_EQ(lastSent(ask), r.asksLayout);
         EXPECT_EQ(dseams.countOf("event 13 458758"), r.current == 8119 ? 1u : 0u);
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
         deleteBackground();
     }
 }
@@ -185,7 +184,7 @@ TEST_F(Floor, EscapeClosesOnlyWithAMachine)
     EXPECT_EQ(DRUVLobbyDlg::activeDlg, d);
     EXPECT_FALSE(d->getCtl(6)->isEnabled());
     delete d;
-    g_userinfo.machineId = 8119;
+    session().userinfo.machineId = 8119;
     d = open();
     EXPECT_TRUE(d->getCtl(6)->isEnabled());
     EXPECT_TRUE(key(d, Qor::mKbdEvent::vkEscape, false));
@@ -243,10 +242,10 @@ TEST_F(Floor, WithoutItsStreamsTheFloorIsEmptyButItsButtonsWork)
     d = open();
     press(d, 5);   // exit
     EXPECT_EQ(DRUVLobbyDlg::activeDlg, nullptr);
-    EXPECT_TRUE(g_flags & sfExitApp);
+    EXPECT_TRUE(session().flags & sfExitApp);
     EXPECT_EQ(goAways, 1);
-    g_flags &= ~sfExitApp;
-    g_userinfo.machineId = 8119;
+    session().flags &= ~sfExitApp;
+    session().userinfo.machineId = 8119;
     d = open();
     press(d, 6);   // back to the machine
     EXPECT_EQ(DRUVLobbyDlg::activeDlg, nullptr);

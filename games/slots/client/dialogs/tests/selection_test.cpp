@@ -36,7 +36,7 @@ protected:
     }
     CMachineDlg* open(bool hot = false)
     {
-        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), g_machinelist, hot);
+        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, hot);
         return d;
     }
     Qor::mList* listOf(CMachineDlg* d) { return dynamic_cast<Qor::mList*>(d->getCtl(6)); }
@@ -95,7 +95,7 @@ TEST_F(Selection, PlayAsksForTheChosenMachine)
     EXPECT_EQ(sentIds()[1], qvIdOf<tag_SLOTS_REQMCHARTWORK>.wire);
     EXPECT_EQ(ask.machineId, 1001u);
     EXPECT_EQ(int(ask.layoutArg), slotsGetFileVersion(1001));
-    EXPECT_TRUE(g_waitflags & wfLayout);
+    EXPECT_TRUE(session().waitflags & wfLayout);
     EXPECT_NE(gBackSprite, nullptr) << "the background stays while the machine loads";
 }
 
@@ -167,8 +167,8 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         choose(d, kZobble);
         // A refused choice changes nothing: not the record, not the wait for
         // a layout, not the spin results already received.
-        g_userinfo.highPay = 1;
-        g_waitflags = 0;
+        session().userinfo.highPay = 1;
+        session().waitflags = 0;
         g_client->state.spinResults.assign(1, tag_SLOTS_RESULT{});
         d->getCtl(3)->setText(r.bankroll);
         dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
@@ -179,15 +179,15 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         EXPECT_TRUE(conn.sent.empty());
         EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), r.title);
         EXPECT_EQ(textOf(CMsgDialog::activeDlg, 1), r.line1);
-        EXPECT_EQ(*g_userinfo.bankroll, 2500000);
-        EXPECT_EQ(*g_userinfo.billions, 0);
-        EXPECT_EQ(*g_userinfo.credit, 400);
-        EXPECT_EQ(*g_userinfo.denomination, 100);
-        EXPECT_FALSE(g_waitflags & wfLayout);
+        EXPECT_EQ(*session().userinfo.bankroll, 2500000);
+        EXPECT_EQ(*session().userinfo.billions, 0);
+        EXPECT_EQ(*session().userinfo.credit, 400);
+        EXPECT_EQ(*session().userinfo.denomination, 100);
+        EXPECT_FALSE(session().waitflags & wfLayout);
         EXPECT_EQ(queuedResults().size(), 1u);
         delete CMsgDialog::activeDlg;
         delete d;
-        g_userinfo.highPay = 0;
+        session().userinfo.highPay = 0;
         g_client->state.spinResults.clear();
     }
 }
@@ -206,28 +206,27 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
             ASSERT_TRUE(takeDiscard());
         freshRecord();
         g_client->state.highPayOffered = true;
-        g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-        g_machinfo->MachineID = 1001;
-        g_userinfo.highPay = 0;
-        g_userinfo.highPayWarning = 0;
-        g_waitflags = 0;
+        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+        session().machinfo->MachineID = 1001;
+        session().userinfo.highPay = 0;
+        session().userinfo.highPayWarning = 0;
+        session().waitflags = 0;
         g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
         CMachineDlg* d = open();
         choose(d, kZobble);
-        g_userinfo.highPay = 1;
+        session().userinfo.highPay = 1;
         press(d, 7);
         EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
-        EXPECT_EQ(g_userinfo.highPay, made ? 1 : 0);
+        EXPECT_EQ(session().userinfo.highPay, made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), made ? 0u : 3u);
-        EXPECT_EQ((g_waitflags & wfLayout) != 0, made);
+        EXPECT_EQ((session().waitflags & wfLayout) != 0, made);
         if (!made) {
             ASSERT_NE(CMsgDialog::activeDlg, nullptr);
             EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "High Pay");
         }
         closeAllDialogs();
-        delete g_machinfo;
-        g_machinfo = nullptr;
+        FreeMachineLayout();
         g_client->state.spinResults.clear();
     }
 }
@@ -252,7 +251,7 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
     // Every item is an entry of the list now kept; the choice stays.
     for (auto const& item : listOf(d)->getItems()) {
         auto const* e = static_cast<tag_SLOTS_MCHLISTNODE const*>(item->data);
-        EXPECT_TRUE(e >= g_machinelist->machines && e < g_machinelist->machines + g_machinelist->count);
+        EXPECT_TRUE(e >= session().machinelist->machines && e < session().machinelist->machines + session().machinelist->count);
     }
     ASSERT_NE(d->selectedEntry(), nullptr);
     EXPECT_EQ(d->selectedEntry()->machineId, 1001u);
@@ -261,7 +260,7 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
     machineListBuilder without;
     deliver(without.add(8102, "grunvask", "zobtest", 0x000F, "Grunvask").record());
     ASSERT_NE(d->selectedEntry(), nullptr);
-    EXPECT_EQ(d->selectedEntry(), &g_machinelist->machines[0]);
+    EXPECT_EQ(d->selectedEntry(), &session().machinelist->machines[0]);
     EXPECT_EQ(d->selectedEntry()->machineId, 8102u);
 
     // Back to the one with it: PLAY asks for the machine chosen there.
@@ -363,7 +362,7 @@ TEST_F(Selection, EscapeWithoutAMachineStaysAndOptionsAskTheServer)
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x8000FFEFu);
-    EXPECT_TRUE(g_waitflags & wfOptions);
+    EXPECT_TRUE(session().waitflags & wfOptions);
 }
 
 // Closing the dialog takes the coins of the last win's shower away.

@@ -74,7 +74,7 @@ TEST_F(Settings, OkSendsTheSettingsEvenUnchanged)
 TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
 {
     g_client->state.spinResults.push_back(tag_SLOTS_RESULT{});
-    g_userinfo.highPay = 0;
+    session().userinfo.highPay = 0;
     g_client->state.highPayOffered = true;
     CSlotOptionsDlg* d = options();
     d->getCtl(12)->setSelected(true);
@@ -85,7 +85,7 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x400003C1u);
     EXPECT_TRUE(queuedResults().empty());
-    EXPECT_TRUE(g_waitflags & wfLayout);
+    EXPECT_TRUE(session().waitflags & wfLayout);
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", -1), 1);
     EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr) << "high pay on and the warning switched on";
 }
@@ -140,12 +140,12 @@ protected:
     {
         Settings::SetUp();
         installMachineList(list.add(1001, "zobkin2", "wubrik1", 0, "Zobble Kins - 2 Coin").record());
-        g_curmach_node = GetMachineDesc(1001);
+        session().curmach_node = GetMachineDesc(1001);
         SetDataDir("wubrik1");
     }
     void TearDown() override
     {
-        g_curmach_node = nullptr;
+        session().curmach_node = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(environment->app.prefsPath("wubrik1"), ec);
         Settings::TearDown();
@@ -182,9 +182,9 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         for (int i = 0; i < r.discardsBefore; ++i)
             ASSERT_TRUE(takeDiscard());
         g_client->state.highPayOffered = r.offered;
-        g_userinfo.highPay = 0;
-        g_userinfo.highPayWarning = 0;
-        g_waitflags = 0;
+        session().userinfo.highPay = 0;
+        session().userinfo.highPayWarning = 0;
+        session().waitflags = 0;
         g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
         conn.sent.clear();
         Qor::mDialog* d = r.preferences ? static_cast<Qor::mDialog*>(open()) : options();
@@ -193,9 +193,9 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         tag_SLOTS_USERINFO sent{};
         ASSERT_TRUE(lastSent(sent));
         EXPECT_EQ(sent.flags & 1u, r.made ? 1u : 0u);
-        EXPECT_EQ(g_userinfo.highPay, r.made ? 1 : 0);
+        EXPECT_EQ(session().userinfo.highPay, r.made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), r.made ? 0u : 3u);
-        EXPECT_EQ((g_waitflags & wfLayout) != 0, r.made);
+        EXPECT_EQ((session().waitflags & wfLayout) != 0, r.made);
         EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), size_t(r.discardsBefore + (r.made ? 1 : 0)));
         if (r.made) {
             EXPECT_EQ(CMsgDialog::activeDlg, nullptr);
@@ -245,7 +245,7 @@ TEST_F(Preferences, TheSmallestSizeTakesAwayTheLargerArt)
     art('8');
     art('1');
     display.rezFits = 1 | 2 | 4;
-    g_userinfo.artLetter = '8';
+    session().userinfo.artLetter = '8';
     CSlotPrefDlg* d = open();
     EXPECT_TRUE(d->getCtl(9)->isSelected());
     d->getCtl(15)->setSelected(true);
@@ -257,11 +257,11 @@ TEST_F(Preferences, TheSmallestSizeTakesAwayTheLargerArt)
 
 TEST_F(Preferences, OptionBitOneReducesTheBitsAndCancelSendsNothing)
 {
-    g_userinfo.soundFlags = 1 | 4;
+    session().userinfo.soundFlags = 1 | 4;
     CSlotPrefDlg* d = open();
     EXPECT_TRUE(d->getCtl(16)->isSelected());
     EXPECT_FALSE(d->getCtl(1)->isSelected());
-    EXPECT_EQ(g_userinfo.soundFlags, 1);
+    EXPECT_EQ(session().userinfo.soundFlags, 1);
     conn.sent.clear();
     press(d, 20);
     EXPECT_EQ(CSlotPrefDlg::activeDlg, nullptr);

@@ -68,13 +68,13 @@ protected:
             writeArchive(environment->app.prefsPath(std::string("steps/") + code + "8.sui"));
         SetDataDir("steps");
         slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 0);
-        g_machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-        g_curmach_node = &g_machinelist->machines[1];
-        g_waitflags = 0;
+        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+        session().curmach_node = &session().machinelist->machines[1];
+        session().waitflags = 0;
     }
     void layout(uint32_t id)
     {
-        g_waitflags = wfLayout;
+        session().waitflags = wfLayout;
         tag_SLOTS_MACHINEINFO r{};
         r.MachineID = int32_t(id);
         deliver(r);
@@ -113,7 +113,7 @@ TEST_F(ShippedSteps, PanelArrowsStepBackAndForthThroughTheList)
     for (arrowCase c : {arrowCase{11, 11}, arrowCase{12, 13}}) {
         SCOPED_TRACE(c.button);
         conn.sent.clear();
-        g_waitflags = 0;
+        session().waitflags = 0;
         panel(c.button);
         tag_SLOTS_REQMCHARTWORK ask{};
         ASSERT_TRUE(lastSent(ask));
@@ -125,10 +125,10 @@ TEST_F(ShippedSteps, PanelOptionsAskTheServerFirst)
 {
     start();
     freshRecord();
-    g_waitflags = 0;
+    session().waitflags = 0;
     panel(6);
     EXPECT_EQ(CSlotOptionsDlg::activeDlg, nullptr) << "the server's answer opens the dialog";
-    EXPECT_TRUE(g_waitflags & wfOptions);
+    EXPECT_TRUE(session().waitflags & wfOptions);
     EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
     tag_SLOTS_USERINFO answer = blankUserinfo(0x4000FFEF);
     deliver(answer);
@@ -171,11 +171,11 @@ TEST_F(ShippedSteps, AScriptThatDoesNotLoadLeadsBackToTheChoice)
     EXPECT_EQ(textOf(CMsgDialog::activeDlg, 2), "Failed to load the scripts needed for the machine.");
     EXPECT_FALSE(display.areUpdatesHeld());
     conn.sent.clear();
-    g_waitflags = 0;
+    session().waitflags = 0;
     press(CMsgDialog::activeDlg, 4);
     EXPECT_EQ(CMsgDialog::activeDlg, nullptr);
     EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
-    EXPECT_TRUE(g_waitflags & 0x4) << "the machine-selection dialog is due";
+    EXPECT_TRUE(session().waitflags & 0x4) << "the machine-selection dialog is due";
 }
 
 TEST_F(ShippedSteps, ChatRefusesInputWhileTheReelsSpin)

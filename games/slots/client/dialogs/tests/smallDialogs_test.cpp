@@ -40,7 +40,7 @@ TEST_F(SmallDialogs, MessageBoxShowsOnlyTheLinesGivenAndReusesTheDialog)
     EXPECT_EQ(g_dialog_count, 1);
     MessageBox(nullptr, "one", nullptr, nullptr, nullptr, &confirmed);
     EXPECT_EQ(CMsgDialog::activeDlg, d) << "reused";
-    EXPECT_EQ(std::string(d->getText()), g_version_info.title);
+    EXPECT_EQ(std::string(d->getText()), session().version_info.title);
     EXPECT_TRUE(d->getCtl(1)->isVisible());
     EXPECT_FALSE(d->getCtl(2)->isVisible());
     EXPECT_EQ(g_dialog_count, 1);
@@ -85,10 +85,10 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
         uint32_t flags;     // 0: nothing sent
         int16_t after;
     } const rows[] = {
-        {"warning unchanged", 57, &g_userinfo.highPayWarning, 1, false, false, 0, 1},
-        {"warning off", 57, &g_userinfo.highPayWarning, 1, true, false, 0x40000100, 0},
-        {"warning on by Return", 57, &g_userinfo.highPayWarning, 0, true, true, 0x40000100, 1},
-        {"magnify off", 55, &g_userinfo.magnifyHint, 1, true, false, 0x40004000, 0},
+        {"warning unchanged", 57, &session().userinfo.highPayWarning, 1, false, false, 0, 1},
+        {"warning off", 57, &session().userinfo.highPayWarning, 1, true, false, 0x40000100, 0},
+        {"warning on by Return", 57, &session().userinfo.highPayWarning, 0, true, true, 0x40000100, 1},
+        {"magnify off", 55, &session().userinfo.magnifyHint, 1, true, false, 0x40004000, 0},
     };
     for (row const& r : rows) {
         SCOPED_TRACE(r.name);
@@ -113,7 +113,7 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
         }
         EXPECT_EQ(*r.setting, r.after);
     }
-    EXPECT_TRUE(g_flags & sfPayoutWarned);
+    EXPECT_TRUE(session().flags & sfPayoutWarned);
 }
 
 TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
@@ -122,9 +122,9 @@ TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
     EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr);
     delete CHighPayWarningDlg::activeDlg;
     auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), true);
-    g_flags |= sfDestroying;
+    session().flags |= sfDestroying;
     delete m;
-    g_flags &= ~sfDestroying;
+    session().flags &= ~sfDestroying;
     EXPECT_EQ(CHighPayWarningDlg::activeDlg, nullptr);
 }
 
@@ -135,15 +135,15 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
 {
     machineListBuilder list;
     installMachineList(list.add(1001, "zobkin2", "wubrik1", 0, "Zobble Kins - 2 Coin").record());
-    g_curmach_node = GetMachineDesc(1001);
+    session().curmach_node = GetMachineDesc(1001);
     SetDataDir("wubrik1");
     tag_SLOTS_SPRITEINFO rows[2] = {};
     rows[0].suitcase = 3;
     rows[1].suitcase = 1;
     rows[1].entry = 11;  // 1001's name plate
-    g_machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-    g_machinfo->sprites = rows;
-    g_machinfo->nSprites = 2;
+    session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
+    session().machinfo->sprites = rows;
+    session().machinfo->nSprites = 2;
     auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), false);
     Qor::mCtl* face = m->getCtl(4);
     ASSERT_NE(face, nullptr);
@@ -153,14 +153,13 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     EXPECT_EQ(face->getImage()->getSize().height, 100);
     delete m;
 
-    g_machinfo->nSprites = 1;  // no plate: the hint alone
+    session().machinfo->nSprites = 1;  // no plate: the hint alone
     m = new CMagnifyDlg(CSlotSuitcase::Load(55), false);
     EXPECT_FALSE(m->getCtl(4)->isVisible());
     EXPECT_TRUE(m->getCtl(3)->isVisible());
     delete m;
-    delete g_machinfo;
-    g_machinfo = nullptr;
-    g_curmach_node = nullptr;
+    FreeMachineLayout();
+    session().curmach_node = nullptr;
     CSlotSuitcase::Unload(1);
 }
 
@@ -229,7 +228,7 @@ TEST_F(SmallDialogs, TheAboutBoxShowsTheModuleVersion)
         aboutDialog* a = aboutDialog::activeDlg;
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(textOf(a, 11), r.shown);
-        EXPECT_EQ(std::string(a->getText()), g_version_info.title);
+        EXPECT_EQ(std::string(a->getText()), session().version_info.title);
         showAboutDialog(true);
         EXPECT_EQ(aboutDialog::activeDlg, a) << "one about box";
         showAboutDialog(false);

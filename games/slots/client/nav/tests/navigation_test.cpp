@@ -74,9 +74,9 @@ protected:
         saved = Qor::mApp::display;
         Qor::mApp::display = &display;
         sound = Qor::mApp::sound ? Qor::mApp::sound->userSettings : 0;
-        BindUserinfoToHolding();
-        *g_userinfo.bankroll = 2500000;
-        *g_userinfo.billions = 0;
+        // The session, entered later, starts with the holding variables' figures.
+        tempbankroll = 2500000;
+        tempnBillionCents = 0;
     }
     void TearDown() override
     {
@@ -95,7 +95,7 @@ protected:
         }
         seams.sessionEnding();
         display.releaseMouse();
-        g_userinfo.navCollapsed = folds;
+        session().userinfo.navCollapsed = folds;
         seams.buildNavigation(layout);
         nav = sessionNavigation();
         ASSERT_NE(nav, nullptr);
@@ -349,8 +349,8 @@ TEST_F(Navigation, BankrollFigureFormatsCentsBelowOneBillionOnly)
     } const amounts[] = {{2500000, 0, "$25,000.00"}, {0, 1, "$10,000,000"}, {5, 0, "$.05"},
                          {999999999, 0, "$9,999,999.99"}, {50, 2, "$20,000,000"}};
     for (amount const& a : amounts) {
-        *g_userinfo.bankroll = a.cents;
-        *g_userinfo.billions = a.billions;
+        *session().userinfo.bankroll = a.cents;
+        *session().userinfo.billions = a.billions;
         nav->panel.updateBankroll();
         EXPECT_STREQ(figure->text(), a.text);
     }
