@@ -347,6 +347,8 @@ TEST_F(Session, HandlerErrorsEndTheProgramThroughTheLobby)
         EXPECT_EQ(c.deliver(qvIdOf<tag_SlotsChat>.wire, &line), 1);
         EXPECT_EQ(goAways, 1) << framework;
         delete g_client;
+        // The throwing seams end with this pass; the tear-down still asks seams.
+        setSeams(&seamsLog);
     }
     // The fatal dialog closed the window; the tests after this one draw.
     if (!Qor::mApp::display)
