@@ -242,7 +242,9 @@ protected:
         }
         void restore() const
         {
-            if (!d)
+            // A test whose fatal dialog closed the window made a new one;
+            // the display kept is gone and there is nothing to give back.
+            if (!d || d != Qor::mApp::display)
                 return;
             if (d->mode != mode || d->rez != rez)
                 d->switchDisplay(mode, rez, false);
