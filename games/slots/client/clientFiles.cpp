@@ -20,7 +20,6 @@
 namespace slotsClientNS {
 
 std::string slots_data_dir;
-bool g_bInHotList = false;
 
 namespace {
 

@@ -32,8 +32,6 @@ std::string profileFileNameFor(std::string clientName);
 // The hot list: "<edition folder>/hotlist.txt" in the preferences folder.
 std::string hotListPath();
 void SyncHotList(bool write, bool* flag);
-// Whether the machine dialog shows favourites only (read back with the list).
-extern bool g_bInHotList;
 // Reads hot-list text into the machine list (the reading half of SyncHotList).
 void readHotList(std::string const& text, tag_SLOTS_MCHLIST* list, bool* flag);
 std::string hotListText(tag_SLOTS_MCHLIST const* list, bool const* flag);

@@ -332,7 +332,7 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList();
-    SyncHotList(false, &g_bInHotList);
+    SyncHotList(false, &session().inHotList);
     seams().machineListReplaced();
     delete[] reinterpret_cast<char*>(previous);
     return 0;

@@ -96,6 +96,9 @@ struct SlotsSession {
     // with one array delete), and the built machine's entry in it or null.
     tag_SLOTS_MCHLIST* machinelist = nullptr;
     tag_SLOTS_MCHLISTNODE* curmach_node = nullptr;
+    // Whether the machine dialog shows favourites only, as the hot list
+    // read back with the machine list says.
+    bool inHotList = false;
     // The built machine's layout as the client keeps it, null while none is
     // built, and the received layout (the codec's block) whose lists it
     // shares.
