@@ -215,10 +215,7 @@ void sessionSeams::offsetMoved(int dx, int dy)
 
 mpoint<short> CSlotSprite::GetOffset() { return mpoint<short>(short(g_offset.x), short(g_offset.y)); }
 
-namespace {
-
-// The vertical offset the player keeps: the machine's own or the global one.
-int storedOffsetPreference()
+int16_t storedOffsetPreference()
 {
     tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
     if (!u)
@@ -227,6 +224,8 @@ int storedOffsetPreference()
         return u->machineDisplayOffset;
     return u->displayOffset;
 }
+
+namespace {
 
 CSlotSprite* edge(short id)
 {

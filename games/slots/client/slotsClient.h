@@ -285,6 +285,9 @@ bool util_NextMachine(bool backwards);
 void util_ShowControlBar();
 // The vertical correction for art shown on a display it was not drawn for.
 int GetMismatchOffsetY(int rez, char art);
+// The vertical offset preference the player keeps for the built machine: its
+// own, unless its list entry says it uses the global one; 0 without a session.
+int16_t storedOffsetPreference();
 void _trace(char const* format, ...);
 
 

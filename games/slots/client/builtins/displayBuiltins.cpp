@@ -23,18 +23,6 @@ int32_t w(ClientScript& c, int i) { return argWord(c, i); }
 
 int32_t packed(int x, int y) { return int32_t(uint32_t(x) << 16 | (uint32_t(y) & 0xFFFF)); }
 
-// The vertical preference GetDisplayOffsetY reads and ChangeOffsetPreference
-// changes: the machine's own unless its list entry says it uses the global one.
-int16_t offsetPreference()
-{
-    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
-    if (!u)
-        return 0;
-    if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset))
-        return u->machineDisplayOffset;
-    return u->displayOffset;
-}
-
 slotsvm::ScriptInput* sessionInput()
 {
     return g_client && g_client->script ? &g_client->script->input : nullptr;
@@ -50,8 +38,8 @@ void OffsetDisplay(ClientScript& c)
     } else {
         // The offset is the preference plus the art's mismatch, as a
         // display-size reload computes it; y is not counted twice.
-        ChangeOffsetPreference(p.y - offsetPreference(), true);
-        p.y = short(offsetPreference() + GetMismatchOffsetY(2, currentArtLetter()));
+        ChangeOffsetPreference(p.y - storedOffsetPreference(), true);
+        p.y = short(storedOffsetPreference() + GetMismatchOffsetY(2, currentArtLetter()));
     }
     setResult(c, CSlotSprite::SetOffset(p, 0, 0, true));
     if (seams().chatOpen())
@@ -59,7 +47,7 @@ void OffsetDisplay(ClientScript& c)
 }
 
 void GetDisplayOffsetX(ClientScript& c) { setResult(c, CSlotSprite::GetOffset().x); }
-void GetDisplayOffsetY(ClientScript& c) { setResult(c, offsetPreference()); }
+void GetDisplayOffsetY(ClientScript& c) { setResult(c, storedOffsetPreference()); }
 void GetMismatchOffsetYBuiltin(ClientScript& c) { setResult(c, GetMismatchOffsetY(2, currentArtLetter())); }
 void GetLastOffsetDeltaX(ClientScript& c) { setResult(c, CSlotSprite::g_last_offset_delta.x); }
 void GetLastOffsetDeltaY(ClientScript& c) { setResult(c, CSlotSprite::g_last_offset_delta.y); }
