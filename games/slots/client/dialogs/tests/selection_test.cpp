@@ -2,6 +2,9 @@
 // opening tells the server, PLAY's messages and refusals, the machine art,
 // and the money rules as tables.
 #include <mAnimStream2.h>
+#include <mApp.h>
+#include <mTimer.h>
+#include <sysIFace.h>
 #include <mAlphaMap.h>
 #include <mComboCtl.h>
 #include <mFont.h>
@@ -52,6 +55,15 @@ protected:
             if (l->getId() == 34264)
                 return dynamic_cast<Qor::mAnimStream2*>(l);
         return nullptr;
+    }
+    // Art timers still on either of the platform's timer lists.
+    static int artTimersPending()
+    {
+        int n = 0;
+        for (Qor::mTimer* head : {Qor::mApp::sys->sysTimers, Qor::mApp::sys->fineTimers})
+            for (Qor::mTimer* t = head; t; t = t->next)
+                n += t->isActive() && dynamic_cast<MachineArtTimer*>(t) != nullptr;
+        return n;
     }
     void artOnDisk() { testkit::writeFile(environment->app.prefsPath("zobtest/zobkin28.sui"), ""), writeArchive(environment->app.prefsPath("zobtest/zobkin28.sui")); }
     void TearDown() override
@@ -326,9 +338,11 @@ TEST_F(Selection, ArtChangesFasterThanTheTimerLeaveNoTimerBehind)
     choose(d, 1);
     testkit::advance(20);
     choose(d, 3);
+    EXPECT_EQ(artTimersPending(), 1) << "a newer choice replaces the older timer";
     delete d;
-    testkit::advance(400);   // neither timer may fire on the closed dialog
-    SUCCEED();
+    EXPECT_EQ(artTimersPending(), 0) << "closing the dialog cancels its art timer";
+    testkit::advance(400);   // and nothing fires on the closed dialog
+    EXPECT_EQ(artTimersPending(), 0);
 }
 
 TEST_F(Selection, ARefusedDoubleClickLeavesTheListWorking)
