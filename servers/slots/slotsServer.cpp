@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MessageFactory.h"
+#include "choosingLimits.h"
 #include "serverHelper.h"
 #include "slotsDataBits.h"
 #include "slotsDropLogs.h"
@@ -93,10 +94,12 @@ SlotsPlayer* Server::makePlayer(const std::string& name, const std::string& guid
     }
 }
 
-void Server::onConnectionSucceeded(Connection3* conn, unsigned long rid, std::string const*)
+void Server::onConnectionSucceeded(Connection3* conn, unsigned long rid, std::string const* info)
 {
     if (rid == 0) {
         connectionQueue::append(conn);
+        // Where the peer came from: a guest's allowances follow its address.
+        noteConnectionAddress(conn, info ? *info : std::string());
     } else {
         userQueue* head = userQueue::find(conn, 0);
         if (!head || !(head->dataBits & proxyRecord)) {
@@ -149,6 +152,7 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
         srvLog("WARNING: no user record found for connection %p (%lu)", static_cast<void*>(conn), rid);
     }
     forgetRefusals(conn, rid);
+    gameManager->forgetConnection(conn, rid);
     if (rid != 0)
         return;
     // No record outlives its connection.
@@ -164,6 +168,7 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
         srvLog("WARNING: dropped %i users due to failed proxy server", behindProxy);
     protocolMismatch.erase(conn);
     protocolMessages.erase(conn);
+    forgetConnectionAddress(conn);
     for (auto it = versionChecks.begin(); it != versionChecks.end();)
         it = it->conn == conn ? versionChecks.erase(it) : it + 1;
     connectionQueue::remove(conn, false);

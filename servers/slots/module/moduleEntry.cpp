@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "allMachines.h"
+#include "choosingLimits.h"
 #include "leaverSaves.h"
 #include "machineFactory.h"
 #include "moneyJournal.h"
@@ -72,6 +73,7 @@ public:
             if (journalDown() && journalTryResume() && !SlotsPlayer::journalEveryPlayer())
                 srvLog("ERROR: the money journal failed again as it came back");
             checkpointJournal(kJournalCheckpoint);
+            saveChoosings(srvEnv().curTime(), false);
         } catch (Qor::mError& e) {
             heartbeatError(e.getMessage() ? e.getMessage() : "framework error");
         } catch (std::exception& e) {
@@ -157,6 +159,7 @@ void startServer()
     registerTestMachines();
 #endif
     loadProgressiveJackpots();
+    loadChoosings(srvEnv().curTime());
     serverLinks links;
     links.newConnection = &Connection3::newConnection;
     links.clientsDisconnected = &VorskUtils::clientsDisconnected;
@@ -181,6 +184,7 @@ void stopServer()
     // alone; one whose replay was refused leaves the journal for the operator.
     if (filesCurrent) {
         flushLeaverSaves();
+        saveChoosings(srvEnv().curTime(), true);
         // Every player is saved now; the journal's contents go to the files.
         closeJournal();
         replayJournal();
