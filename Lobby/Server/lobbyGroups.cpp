@@ -155,7 +155,7 @@ void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
     g->privateGroup = r->privateGroup != 0;
     ++groupCount;
     seatLeader(g, sender, name);
-    announceGroup(g, true);
+    announceGroup(g, true, sender);
 }
 
 namespace {
