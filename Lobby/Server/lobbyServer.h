@@ -118,7 +118,7 @@ public:
     srvDropLog refusedGroups{"groups refused for a name or size out of bounds"};
     srvDropLog repeatedQuestions{"join questions repeated to the same group ignored"};
     srvDropLog untrustedMarkers{"connections dropped for a proxy marker without a server key"};
-    void flushDropLogs(uint32_t now);
+    void flushDropLogs(uint32_t now, bool atStop = false);
     void pingRound(uint32_t now);
 
 private:

@@ -69,6 +69,8 @@ bool Server::startListening(MessageFactory* factory)
 
 Server::~Server()
 {
+    // What was counted and not written yet is written now.
+    flushDropLogs(srvEnv().curTime(), true);
     versionChecks.clear();
     connectionQueue::freeAll();
     userQueue::freeAll();
@@ -225,11 +227,11 @@ void Server::onUserTimeout(userQueue* u)
     }
 }
 
-void Server::flushDropLogs(uint32_t now)
+void Server::flushDropLogs(uint32_t now, bool atStop)
 {
     for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &earlyRecords, &secondLogins, &repeatedLogins,
                           &unexpectedTexts, &untrustedRequests, &ignoredRemakes(), &machineListDrops()})
-        d->flush(now);
+        d->flush(now, atStop);
 }
 
 void Server::heartBeat(uint32_t now)
