@@ -53,6 +53,25 @@ void sendUser(userQueue* to, const std::string& name)
     serverProxy::sendMessage(to, &r);
 }
 
+void sendUserLeft(userQueue* to, const std::string& name)
+{
+    tag_lobbyUserLeft r;
+    r.number = 0;
+    r.userName = cstr(name);
+    serverProxy::sendMessage(to, &r);
+}
+
+// Group names in records of up to kGroupsPerRecord.
+void sendGroups(userQueue* to, std::vector<char*>& names)
+{
+    for (size_t at = 0; at < names.size(); at += kGroupsPerRecord) {
+        tag_lobbyAddGroup ag;
+        ag.groupCount = mUShort(std::min(kGroupsPerRecord, names.size() - at));
+        ag.groups = names.data() + at;
+        serverProxy::sendMessage(to, &ag);
+    }
+}
+
 // The groups anyone may ask to join; private ones are not shown.
 bool listed(groupQueue* g)
 {
@@ -131,12 +150,8 @@ bool Server::unlistNewestGuest()
     const userQueue* guest = *it;
     listedUsers.erase(std::next(it).base());
     noteUnlisting(guest);
-    for (const userQueue* q : listedUsers) {
-        tag_lobbyUserLeft r;
-        r.number = 0;
-        r.userName = cstr(guest->getUserName());
-        serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
-    }
+    for (const userQueue* q : listedUsers)
+        sendUserLeft(const_cast<userQueue*>(q), guest->getUserName());
     presenceEntry& e = arrived[guest];
     e.heardUpTo = ++presenceSerial;
     hideUser(guest, e);
@@ -152,14 +167,9 @@ void Server::fillFreedPlaces()
         // What changed since the player last heard: who went of those he
         // heard of, who was listed, which groups.
         userQueue* to = const_cast<userQueue*>(user);
-        for (const unlisting& u : unlistings) {
-            if (u.at > heard && u.listedAt < heard) {
-                tag_lobbyUserLeft r;
-                r.number = 0;
-                r.userName = cstr(u.name);
-                serverProxy::sendMessage(to, &r);
-            }
-        }
+        for (const unlisting& u : unlistings)
+            if (u.at > heard && u.listedAt < heard)
+                sendUserLeft(to, u.name);
         for (const userQueue* q : listedUsers)
             if (listedAt[q] > heard)
                 sendUser(to, q->getUserName());
@@ -167,12 +177,7 @@ void Server::fillFreedPlaces()
         for (const auto& [g, at] : listedGroups)
             if (at > heard)
                 names.push_back(cstr(g->getName()));
-        for (size_t at = 0; at < names.size(); at += kGroupsPerRecord) {
-            tag_lobbyAddGroup ag;
-            ag.groupCount = mUShort(std::min(kGroupsPerRecord, names.size() - at));
-            ag.groups = names.data() + at;
-            serverProxy::sendMessage(to, &ag);
-        }
+        sendGroups(to, names);
         listUser(user);
     }
 }
@@ -199,12 +204,7 @@ void Server::announceArrival(userDataQueue* user)
     for (groupQueue* g = groupQueue::getHead(); g; g = g->getNext())
         if (listedGroups.count(g))
             names.push_back(cstr(g->getName()));
-    for (size_t at = 0; at < names.size(); at += kGroupsPerRecord) {
-        tag_lobbyAddGroup ag;
-        ag.groupCount = mUShort(std::min(kGroupsPerRecord, names.size() - at));
-        ag.groups = names.data() + at;
-        serverProxy::sendMessage(user, &ag);
-    }
+    sendGroups(user, names);
 }
 
 void Server::announceDeparture(userDataQueue* user)
@@ -224,12 +224,8 @@ void Server::announceDeparture(userDataQueue* user)
     if (it != listedUsers.end())
         listedUsers.erase(it);
     noteUnlisting(user);
-    for (const userQueue* q : listedUsers) {
-        tag_lobbyUserLeft r;
-        r.number = 0;
-        r.userName = cstr(user->getUserName());
-        serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
-    }
+    for (const userQueue* q : listedUsers)
+        sendUserLeft(const_cast<userQueue*>(q), user->getUserName());
     // A place freed: the longest hidden takes it, named players first.
     fillFreedPlaces();
 }

@@ -15,7 +15,8 @@
 
 namespace QV_SERVER_NS {
 
-const char kMachineListRefused[] = "The machine list was asked for too often. It is asked for again in a moment.";
+// Short enough for one line of the client's message box.
+const char kMachineListRefused[] = "Machine list busy; asking again in a moment.";
 
 namespace {
 

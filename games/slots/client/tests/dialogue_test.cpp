@@ -367,7 +367,7 @@ TEST_F(ChoiceStep, AMachineListTheServerRefusedIsAskedForAgain)
     session().waitflags = wfCasinoFloor;
     conn.sent.clear();
     seamsLog.log.clear();
-    std::string text = "The machine list was asked for too often. It is asked for again in a moment.";
+    std::string text = "Machine list busy; asking again in a moment.";
     tag_SLOTS_ERROR e{text.data(), false};
     for (size_t round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);

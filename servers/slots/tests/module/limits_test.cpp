@@ -85,7 +85,7 @@ TEST_F(SlotsOverTcp, EveryNewGuestGetsTheMachineList)
     const received* refusal = g.peer->last(kError);
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->body.back(), '\0');  // not fatal
-    EXPECT_NE(refusal->body.find("machine list"), std::string::npos);
+    EXPECT_NE(refusal->body.find("Machine list busy"), std::string::npos);
     g.leave();
     net.unload();
 }
