@@ -139,9 +139,9 @@ void loadChoosings(uint32_t now)
             p = after + 1;
             // An age beyond the window is dropped; one from the future (the
             // clock set back) counts as now.
-            int64_t ageMs = std::max<int64_t>(0, (wallNow - wall) * 1000);
-            if (ok && ageMs < int64_t(kChoosingWindowMs) && times.size() < kChoosingsPerWindow)
-                times.push_back(now - uint32_t(ageMs));
+            const int64_t ageSeconds = wall >= wallNow ? 0 : wallNow - wall;
+            if (ok && ageSeconds < int64_t(kChoosingWindowMs / 1000) && times.size() < kChoosingsPerWindow)
+                times.push_back(now - uint32_t(ageSeconds * 1000));
         }
         if (!ok) {
             ++bad;

@@ -168,6 +168,7 @@ TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
     std::ofstream(dataFile("druvslots.choices"))
         << std::to_string(world().wall) + " " + std::to_string(world().wall) + "\tname:eve\n"
         << "12x\tname:ann\n"
+        << "9000000000000000000\tname:zed\n"  // from the future (a clock set back): counts as now
         << "\n";
     loadChoosings(world().now);
     EXPECT_TRUE(logHas("ERROR: the machine choosings file")) << logText();
@@ -176,6 +177,9 @@ TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(choosingAllowed("name:eve", world().now));
     EXPECT_FALSE(choosingAllowed("name:eve", world().now));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(choosingAllowed("name:zed", world().now));
+    EXPECT_FALSE(choosingAllowed("name:zed", world().now));
     for (recordingConnection* c : {&guestA, &guestB, &guestElsewhere})
         forgetConnectionAddress(c);
 }
