@@ -7,6 +7,7 @@
 #include "lobbyServerParts.h"
 #include "lobbyTexts.h"
 #include "serverHelper.h"
+#include "srvNames.h"
 #include "srvText.h"
 
 namespace lobbyServerNS {
@@ -119,7 +120,9 @@ void Server::leaveGroup(userDataQueue* user)
 
 void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
 {
-    std::string name = str(r->groupName);
+    // Spaces at the ends and doubled ones are no part of a name a reader
+    // sees: the group is made under the name without them.
+    std::string name = srvTrimmedName(str(r->groupName));
     if (sender->getGroup()) {
         sendLine(sender, lobbyText(txtCreateInGroup));
         return;
@@ -141,9 +144,14 @@ void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
         sendLine(sender, lobbyText(txtCreateOffensive));
         return;
     }
-    if (groupQueue::find(name)) {
-        sendLine(sender, lobbyText(txtCreateExists));
-        return;
+    // A group whose name looks the same (case, punctuation, look-alike
+    // letters) is the same group to the players.
+    const std::string look = srvNameLook(name);
+    for (groupQueue* other = groupQueue::getHead(); other; other = other->getNext()) {
+        if (other->getName() == name || srvNameLook(other->getName()) == look) {
+            sendLine(sender, lobbyText(txtCreateExists));
+            return;
+        }
     }
     groupDataQueue::append(name.c_str(), "", nullptr);
     groupDataQueue* g = asLobbyGroup(groupQueue::find(name));
@@ -155,7 +163,7 @@ void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
     g->privateGroup = r->privateGroup != 0;
     ++groupCount;
     seatLeader(g, sender, name);
-    announceGroup(g, true);
+    announceGroup(g, true, sender);
 }
 
 namespace {

@@ -116,11 +116,11 @@ void Server::pingRound(uint32_t t)
     }
 }
 
-void Server::flushDropLogs(uint32_t t)
+void Server::flushDropLogs(uint32_t t, bool atStop)
 {
     for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &secondLogins, &refusedLogins, &refusedNames,
                           &refusedGroups, &repeatedQuestions, &untrustedMarkers})
-        d->flush(t);
+        d->flush(t, atStop);
 }
 
 void Server::onUserTimeout(userQueue* q)

@@ -8,16 +8,20 @@
 // Telling everyone of everyone costs the square of the crowd, so the lists
 // are bounded ("presenceLimit" of section "LobbyServer"): the first players
 // up to the limit are listed to all, later ones see those and themselves,
-// and a crowd above the limit hears of no one else coming; the same bound
-// holds for the groups and for "who is playing".
+// and no one hears of them until a place frees; a named player takes the
+// place of the guest listed last, so guests cannot hide the players. Only
+// the groups of listed players are told, and "who is playing" names the
+// listed players and counts the rest.
 #include "lobbyServer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "lobbyServerParts.h"
 #include "srvEnv.h"
+#include "srvNames.h"
 #include "srvText.h"
 
 namespace lobbyServerNS {
@@ -47,6 +51,25 @@ void sendUser(userQueue* to, const std::string& name)
     r.flag = false;
     r.version = 0;
     serverProxy::sendMessage(to, &r);
+}
+
+void sendUserLeft(userQueue* to, const std::string& name)
+{
+    tag_lobbyUserLeft r;
+    r.number = 0;
+    r.userName = cstr(name);
+    serverProxy::sendMessage(to, &r);
+}
+
+// Group names in records of up to kGroupsPerRecord.
+void sendGroups(userQueue* to, std::vector<char*>& names)
+{
+    for (size_t at = 0; at < names.size(); at += kGroupsPerRecord) {
+        tag_lobbyAddGroup ag;
+        ag.groupCount = mUShort(std::min(kGroupsPerRecord, names.size() - at));
+        ag.groups = names.data() + at;
+        serverProxy::sendMessage(to, &ag);
+    }
 }
 
 // The groups anyone may ask to join; private ones are not shown.
@@ -82,86 +105,182 @@ std::string Server::readMessageOfTheDay()
     return text;
 }
 
+void Server::listUser(const userQueue* user)
+{
+    for (const userQueue* q : listedUsers)
+        sendUser(const_cast<userQueue*>(q), user->getUserName());
+    listedUsers.push_back(user);
+    listedAt[user] = ++presenceSerial;
+    arrived[user].listed = true;
+}
+
+void Server::hideUser(const userQueue* user, presenceEntry& e)
+{
+    e.listed = false;
+    (e.guest ? hiddenGuests : hiddenNamed).insert({e.heardUpTo, user});
+}
+
+void Server::noteUnlisting(const userQueue* user)
+{
+    uint64_t const listed = listedAt[user];
+    listedAt.erase(user);
+    ++presenceSerial;
+    // Needed by the hidden players who heard of the player: none while no
+    // one is hidden, and none older than the hidden player who heard last.
+    uint64_t oldest = UINT64_MAX, newest = 0;
+    for (auto* hidden : {&hiddenNamed, &hiddenGuests}) {
+        if (!hidden->empty()) {
+            oldest = std::min(oldest, hidden->begin()->first);
+            newest = std::max(newest, hidden->rbegin()->first);
+        }
+    }
+    while (!unlistings.empty() && unlistings.front().at < oldest)
+        unlistings.pop_front();
+    if (listed >= newest)
+        return;
+    unlistings.push_back({presenceSerial, listed, user->getUserName()});
+}
+
+bool Server::unlistNewestGuest()
+{
+    auto it = std::find_if(listedUsers.rbegin(), listedUsers.rend(),
+                           [&](const userQueue* q) { return arrived[q].guest; });
+    if (it == listedUsers.rend())
+        return false;
+    const userQueue* guest = *it;
+    listedUsers.erase(std::next(it).base());
+    noteUnlisting(guest);
+    for (const userQueue* q : listedUsers)
+        sendUserLeft(const_cast<userQueue*>(q), guest->getUserName());
+    presenceEntry& e = arrived[guest];
+    e.heardUpTo = ++presenceSerial;
+    hideUser(guest, e);
+    return true;
+}
+
+void Server::fillFreedPlaces()
+{
+    while (listedUsers.size() < presenceLimit && !(hiddenNamed.empty() && hiddenGuests.empty())) {
+        auto& from = hiddenNamed.empty() ? hiddenGuests : hiddenNamed;
+        auto [heard, user] = *from.begin();
+        from.erase(from.begin());
+        // What changed since the player last heard: who went of those he
+        // heard of, who was listed, which groups.
+        userQueue* to = const_cast<userQueue*>(user);
+        for (const unlisting& u : unlistings)
+            if (u.at > heard && u.listedAt < heard)
+                sendUserLeft(to, u.name);
+        for (const userQueue* q : listedUsers)
+            if (listedAt[q] > heard)
+                sendUser(to, q->getUserName());
+        std::vector<char*> names;
+        for (const auto& [g, at] : listedGroups)
+            if (at > heard)
+                names.push_back(cstr(g->getName()));
+        sendGroups(to, names);
+        listUser(user);
+    }
+}
+
 void Server::announceArrival(userDataQueue* user)
 {
     if (!messageOfTheDay.empty())
         sendLine(user, "~!m" + messageOfTheDay);
-    arrived.insert(user);
-    // The newcomer hears of those listed to all, and of himself.
+    presenceEntry& e = arrived[user];
+    e.guest = srvIsGuestName(user->getUserName());
+    // The newcomer hears of those listed to all, and of himself. A named
+    // player is never kept off the list by guests: the guest listed last
+    // makes room.
     for (const userQueue* q : listedUsers)
         sendUser(user, q->getUserName());
-    if (listedUsers.size() < presenceLimit) {
-        for (const userQueue* q : listedUsers)
-            sendUser(const_cast<userQueue*>(q), user->getUserName());
-        listedUsers.push_back(user);
-    }
+    e.heardUpTo = ++presenceSerial;
+    if (listedUsers.size() < presenceLimit || (!e.guest && unlistNewestGuest()))
+        listUser(user);
+    else
+        hideUser(user, e);
     sendUser(user, user->getUserName());
     std::vector<char*> names;
     // The groups everyone was told of, whose end everyone will be told.
     for (groupQueue* g = groupQueue::getHead(); g; g = g->getNext())
         if (listedGroups.count(g))
             names.push_back(cstr(g->getName()));
-    for (size_t at = 0; at < names.size(); at += kGroupsPerRecord) {
-        tag_lobbyAddGroup ag;
-        ag.groupCount = mUShort(std::min(kGroupsPerRecord, names.size() - at));
-        ag.groups = names.data() + at;
-        serverProxy::sendMessage(user, &ag);
-    }
+    sendGroups(user, names);
 }
 
 void Server::announceDeparture(userDataQueue* user)
 {
     // Whatever became of the record since it arrived, it leaves the count
-    // and the list it entered: no pointer to it may stay behind.
-    arrived.erase(user);
-    auto const it = std::find(listedUsers.begin(), listedUsers.end(), user);
-    if (it == listedUsers.end())
+    // and the lists it entered: no pointer to it may stay behind.
+    auto const was = arrived.find(user);
+    if (was == arrived.end())
         return;
-    listedUsers.erase(it);
-    for (const userQueue* q : listedUsers) {
-        tag_lobbyUserLeft r;
-        r.number = 0;
-        r.userName = cstr(user->getUserName());
-        serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
+    presenceEntry const e = was->second;
+    arrived.erase(was);
+    if (!e.listed) {
+        (e.guest ? hiddenGuests : hiddenNamed).erase({e.heardUpTo, user});
+        return;
     }
+    auto const it = std::find(listedUsers.begin(), listedUsers.end(), user);
+    if (it != listedUsers.end())
+        listedUsers.erase(it);
+    noteUnlisting(user);
+    for (const userQueue* q : listedUsers)
+        sendUserLeft(const_cast<userQueue*>(q), user->getUserName());
+    // A place freed: the longest hidden takes it, named players first.
+    fillFreedPlaces();
 }
 
-void Server::announceGroup(groupQueue* group, bool made)
+void Server::announceGroup(groupQueue* group, bool made, const userQueue* maker)
 {
-    // A crowd above the bound hears of no new group: each would cost a
-    // record for everyone. A group that was told goes as it came.
+    // A group is told to the listed players (a bounded crowd) when its
+    // maker is one of them, and to each newcomer; its end reaches everyone
+    // who was told of it. A group that was told goes as it came.
     if (!listed(group))
         return;
+    uint64_t told = 0;
     if (made) {
-        if (arrived.size() > presenceLimit)
+        auto const m = maker ? arrived.find(maker) : arrived.end();
+        if (m == arrived.end() || !m->second.listed)
             return;
-        listedGroups.insert(group);
-    } else if (listedGroups.erase(group) == 0) {
-        return;
+        listedGroups[group] = ++presenceSerial;
+    } else {
+        auto const it = listedGroups.find(group);
+        if (it == listedGroups.end())
+            return;
+        told = it->second;
+        listedGroups.erase(it);
     }
     char* name = cstr(group->getName());
-    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
-        if (!present(q))
-            continue;
+    auto tell = [&](const userQueue* q) {
+        userQueue* to = const_cast<userQueue*>(q);
         if (made) {
             tag_lobbyAddGroup ag;
             ag.groupCount = 1;
             ag.groups = &name;
-            serverProxy::sendMessage(q, &ag);
+            serverProxy::sendMessage(to, &ag);
         } else {
             tag_lobbyRemoveGroup rg;
             rg.groupName = name;
-            serverProxy::sendMessage(q, &rg);
+            serverProxy::sendMessage(to, &rg);
         }
-    }
+    };
+    for (const userQueue* q : listedUsers)
+        tell(q);
+    if (made)
+        return;
+    // The hidden players who heard of it when they came.
+    for (auto* hidden : {&hiddenNamed, &hiddenGuests})
+        for (auto it = hidden->upper_bound({told, nullptr}); it != hidden->end(); ++it)
+            tell(it->second);
 }
 
 void Server::listPlayers(userDataQueue* sender)
 {
     // The lobby knows the players in its own rooms; they are chatting, not
     // at a game, so their rows are indented less than a joinable player's.
+    // The names are those listed to everyone; the rest are counted.
     std::string text = std::string(kPlayersHeader) + "\n";
-    size_t inText = 0, shown = 0, more = 0;
+    size_t inText = 0;
     auto flush = [&] {
         tag_lobbyPlayersList pl;
         pl.playerName = cstr(text);
@@ -170,20 +289,13 @@ void Server::listPlayers(userDataQueue* sender)
         text.clear();
         inText = 0;
     };
-    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
-        if (!present(q))
-            continue;
-        if (shown == presenceLimit) {
-            ++more;
-            continue;
-        }
+    for (const userQueue* q : listedUsers) {
         text += "  " + q->getUserName() + "\n";
-        ++shown;
         if (++inText == kPlayersPerRecord)
             flush();
     }
-    if (more)
-        text += "  ... and " + std::to_string(more) + " more\n";
+    if (arrived.size() > listedUsers.size())
+        text += "  ... and " + std::to_string(arrived.size() - listedUsers.size()) + " more\n";
     if (!text.empty())
         flush();
 }

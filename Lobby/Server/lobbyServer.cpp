@@ -130,6 +130,8 @@ void Server::readChatBounds()
 
 Server::~Server()
 {
+    // What was counted and not written yet is written now.
+    flushDropLogs(now(), true);
     gameList = nullptr;
     gameListOwner.reset();
     serverHelper::cleanupChatFiltering();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -117,7 +118,7 @@ public:
     srvDropLog refusedGroups{"groups refused for a name or size out of bounds"};
     srvDropLog repeatedQuestions{"join questions repeated to the same group ignored"};
     srvDropLog untrustedMarkers{"connections dropped for a proxy marker without a server key"};
-    void flushDropLogs(uint32_t now);
+    void flushDropLogs(uint32_t now, bool atStop = false);
     void pingRound(uint32_t now);
 
 private:
@@ -144,13 +145,39 @@ private:
     // "LobbyServer", 0-5000, default 200; read at start).
     static size_t readPresenceLimit();
     size_t presenceLimit = 0;
-    std::vector<const userQueue*> listedUsers;   // told to everyone, in arrival order
-    std::set<const groupQueue*> listedGroups;    // groups told to everyone
-    std::set<const userQueue*> arrived;          // everyone in the lobby now
+    // Who is here. Every change of the lists takes the next serial, so
+    // that what a player has heard is one number: a player not listed (the
+    // list was full) heard of everything listed before its `heardUpTo`.
+    struct presenceEntry {
+        uint64_t heardUpTo = 0;
+        bool guest = false;
+        bool listed = false;
+    };
+    uint64_t presenceSerial = 0;
+    std::vector<const userQueue*> listedUsers;               // told to everyone, in the order listed
+    std::map<const userQueue*, uint64_t> listedAt;           // of each listed player
+    std::map<const groupQueue*, uint64_t> listedGroups;      // groups told to everyone, and when
+    std::map<const userQueue*, presenceEntry> arrived;       // everyone in the lobby now
+    // The players not listed, by heardUpTo: the named ones take a place
+    // that frees before the guests do.
+    std::set<std::pair<uint64_t, const userQueue*>> hiddenNamed, hiddenGuests;
+    // Players taken off the list while someone was hidden, for those who
+    // heard of them: kept only while a hidden player may need them.
+    struct unlisting {
+        uint64_t at, listedAt;
+        std::string name;
+    };
+    std::deque<unlisting> unlistings;
+    void noteUnlisting(const userQueue* user);
+    void listUser(const userQueue* user);
+    void hideUser(const userQueue* user, presenceEntry& e);
+    bool unlistNewestGuest();
+    void fillFreedPlaces();
     // Who is here (lobbyPresence.cpp).
     void announceArrival(userDataQueue* user);
     void announceDeparture(userDataQueue* user);
-    void announceGroup(groupQueue* group, bool made);
+    // A group made (by `maker`, told when the maker is listed) or gone.
+    void announceGroup(groupQueue* group, bool made, const userQueue* maker = nullptr);
     void listPlayers(userDataQueue* sender);
     void findPlayer(userDataQueue* sender, const char* name);
 

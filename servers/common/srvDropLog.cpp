@@ -10,9 +10,9 @@ bool srvDropLog::note(uint32_t now)
     return flush(now);
 }
 
-bool srvDropLog::flush(uint32_t now)
+bool srvDropLog::flush(uint32_t now, bool atStop)
 {
-    if (count == 0 || (logged && uint32_t(now - lastLine) < kQuietMs))
+    if (count == 0 || (!atStop && logged && uint32_t(now - lastLine) < kQuietMs))
         return false;
     srvLog("WARNING: %s: %u since the last such line.", kind, unsigned(count));
     count = 0;

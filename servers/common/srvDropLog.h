@@ -22,8 +22,10 @@ public:
     // now (a caller may then add its own detail, at the same rate).
     bool note(uint32_t now);
     // Writes the line of what was counted once its minute is up (called
-    // from a regular timer, so that a count is never held back for long).
-    bool flush(uint32_t now);
+    // from a regular timer, so that a count is never held back for long);
+    // atStop: at once, whatever the minute (the server is stopping, and
+    // what it counted must not be lost with it).
+    bool flush(uint32_t now, bool atStop = false);
 
     uint32_t unreported() const { return count; }
 

@@ -33,6 +33,14 @@ enum class srvNameFault {
 // any "QX " staff name; a "Guest~" name) and not a guest's name.
 srvNameFault srvChosenNameFault(std::string_view name, size_t maxBytes);
 
+// How a name looks to a reader: one case, no accents, the letters and
+// digits people mistake for each other as one (I, l, 1; O, 0), no spaces or
+// punctuation. Names of the same look are the same name to people.
+std::string srvNameLook(std::string_view name);
+
+// A name as it is kept: spaces cut from both ends and runs of spaces made one.
+std::string srvTrimmedName(std::string_view name);
+
 // A chat line as it is relayed: control characters dropped (a tab becomes a
 // space) and spaces cut from its end. Its bound is counted on this text.
 std::string srvCleanChatLine(std::string_view text);

@@ -15,9 +15,21 @@
 
 namespace QV_SERVER_NS {
 
+// Short enough for one line of the client's message box.
+const char kMachineListRefused[] = "Machine list busy; asking again in a moment.";
+
 namespace {
 
 const char kChoosingRefused[] = "Machines have been chosen too often in the last minute. Please try again in a minute.";
+
+void sendRefusal(Connection3* conn, unsigned long connId, const char* text)
+{
+    if (!conn)
+        return;
+    std::string copy = text;
+    tag_SLOTS_ERROR err{copy.data(), false};
+    conn->sendMessage(slotsMsg::SLOTS_ERROR.wire, &err, connId);
+}
 
 SlotsPlayer* playerOn(Connection3* conn, unsigned long connId)
 {
@@ -28,8 +40,20 @@ SlotsPlayer* playerOn(Connection3* conn, unsigned long connId)
 
 srvDropLog& machineListDrops()
 {
-    static srvDropLog log("machine-list requests over a connection's rate dropped");
+    static srvDropLog log("machine-list requests over a connection's rate refused");
     return log;
+}
+
+void GameManager::forgetConnection(Connection3* conn, unsigned long connId)
+{
+    if (connId != 0) {
+        listRates.erase({conn, connId});
+        return;
+    }
+    auto first = listRates.lower_bound({conn, 0}), last = first;
+    while (last != listRates.end() && last->first.first == conn)
+        ++last;
+    listRates.erase(first, last);
 }
 
 bool GameManager::listRateAllows(Connection3* conn, unsigned long connId, uint32_t now)
@@ -66,9 +90,13 @@ int GameManager::onMessage(unsigned long id, void* record, Connection3* conn, un
         slotsServerNS::qvDispatch(id, record,
                                   qvOverload{
                                       [&](tag_SLOTS_REQMCHLIST&) {
-                                          // A small request with a large reply: rated.
+                                          // A small request with a large reply: rated. One
+                                          // over the rate gets a short refusal, after
+                                          // which the client asks again.
                                           if (listRateAllows(conn, connId, srvEnv().curTime()))
                                               SendMachineList(conn, connId);
+                                          else
+                                              sendRefusal(conn, connId, kMachineListRefused);
                                       },
                                       [&](tag_SLOTS_REQMCHARTWORK& r) {
                                           if (SlotsPlayer* p = playerOn(conn, connId))
@@ -123,11 +151,7 @@ void GameManager::chooseMachine(SlotsPlayer& p, const tag_SLOTS_REQMCHARTWORK& r
     // A refusal is said (not fatal): a client that waits for the layout
     // stays where it was; an older client ignores the record.
     if (!p.allowDiscard()) {
-        if (conn) {
-            std::string text = kChoosingRefused;
-            tag_SLOTS_ERROR err{text.data(), false};
-            conn->sendMessage(slotsMsg::SLOTS_ERROR.wire, &err, connId);
-        }
+        sendRefusal(conn, connId, kChoosingRefused);
         return;
     }
     keepOfferedHighPay(p);

@@ -15,6 +15,10 @@ class Connection3;
 
 namespace QV_SERVER_NS {
 
+// The refusal of a machine list asked for over the rate; the client asks
+// again a little later.
+extern const char kMachineListRefused[];
+
 class GameManager {
 public:
     explicit GameManager(const slotsSettings& s) : settings(s) {}
@@ -22,6 +26,10 @@ public:
     // Consumes every message (the record stays the caller's); returns 1.
     int onMessage(unsigned long id, void* record, Connection3* conn, unsigned long connId);
     void SendMachineList(Connection3* conn, unsigned long connId);
+
+    // The connection (routing id 0: with every routed player on it) is
+    // gone: its counts go with it, so a later connection never inherits them.
+    void forgetConnection(Connection3* conn, unsigned long connId);
 
     // Results queued after a machine choice.
     static int refillCount(uint32_t machineId);

@@ -4,9 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include "srvEnv.h"
 
 namespace QV_SERVER_NS {
 
@@ -73,6 +77,56 @@ fileRead readWholeFile(const std::string& path, std::string& out, std::string& w
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode)
 {
     return Qor::replaceFile(path, bytes, why, mode);
+}
+
+namespace {
+
+// "<name>.tmp.<digits>.<digits>.<8 hex digits>", with a name before it.
+bool saveLeftoverName(const std::string& n)
+{
+    size_t at = n.rfind(".tmp.");
+    if (at == std::string::npos || at == 0)
+        return false;
+    std::string tail = n.substr(at + 5);
+    size_t dot1 = tail.find('.'), dot2 = dot1 == std::string::npos ? dot1 : tail.find('.', dot1 + 1);
+    if (dot2 == std::string::npos)
+        return false;
+    auto all = [](const std::string& t, const char* set) {
+        return !t.empty() && t.find_first_not_of(set) == std::string::npos;
+    };
+    std::string hex = tail.substr(dot2 + 1);
+    return all(tail.substr(0, dot1), "0123456789") && all(tail.substr(dot1 + 1, dot2 - dot1 - 1), "0123456789") &&
+           hex.size() == 8 && all(hex, "0123456789abcdef");
+}
+
+} // namespace
+
+size_t removeSaveLeftovers()
+{
+    DIR* d = ::opendir(dataDir.c_str());
+    if (!d)
+        return 0;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d))
+        if (saveLeftoverName(e->d_name))
+            names.push_back(e->d_name);
+    ::closedir(d);
+    size_t removed = 0;
+    for (const std::string& n : names) {
+        std::string path = slotsDataPath(n.c_str());
+        struct stat st;
+        // Only plain files: anything else is not a save's.
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+            srvLog("removed %s, left by a save that was cut short", path.c_str());
+        } else {
+            srvLog("ERROR: could not remove %s, left by a save that was cut short: %s", path.c_str(),
+                   std::strerror(errno));
+        }
+    }
+    return removed;
 }
 
 std::string moveAside(const std::string& path)

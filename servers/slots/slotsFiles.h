@@ -6,6 +6,7 @@
 // aside to a ".bad" name for the operator and treated as absent.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "srvNamespace.h"
@@ -28,6 +29,12 @@ fileRead readWholeFile(const std::string& path, std::string& out, std::string& w
 // asked: money and chat are nobody else's business); false with the reason
 // in why, the old file untouched.
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode = 0600);
+
+// Removes what saves cut short (the host killed, the disk full) left in the
+// data folder: the temporary files of replaceFile, "<name>.tmp.<process>.
+// <count>.<8 hex digits>". Run at start with the folder held, when no save
+// of this run is under way; each removal is logged. The number removed.
+size_t removeSaveLeftovers();
 
 // Renames a damaged file to the first free name of "<path>.bad",
 // "<path>.bad1", ...; returns that name, or an empty text when it could not.

@@ -115,7 +115,8 @@ public:
     // Sends the player's money as the server holds it (flags 0x4000000E),
     // the answer to every refused money change.
     void sendMoneyResync();
-    // At most ten discards of queued results a minute.
+    // At most ten discards of queued results a minute, counted for the
+    // player across logins (choosingLimits.h).
     bool allowDiscard();
     // Whether the player is one of the operators.
     bool isSysop() const;
@@ -279,9 +280,6 @@ public:
     std::optional<std::string> requestedGroup;
     std::optional<std::string> requestedReservation;
     std::string lobbyToken;
-
-private:
-    std::deque<uint32_t> discardTimes;
 };
 
 } // namespace QV_SERVER_NS

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "MessageFactory.h"
+#include "choosingLimits.h"
 #include "serverHelper.h"
 #include "slotsDataBits.h"
 #include "slotsDropLogs.h"
@@ -68,6 +69,8 @@ bool Server::startListening(MessageFactory* factory)
 
 Server::~Server()
 {
+    // What was counted and not written yet is written now.
+    flushDropLogs(srvEnv().curTime(), true);
     versionChecks.clear();
     connectionQueue::freeAll();
     userQueue::freeAll();
@@ -93,10 +96,12 @@ SlotsPlayer* Server::makePlayer(const std::string& name, const std::string& guid
     }
 }
 
-void Server::onConnectionSucceeded(Connection3* conn, unsigned long rid, std::string const*)
+void Server::onConnectionSucceeded(Connection3* conn, unsigned long rid, std::string const* info)
 {
     if (rid == 0) {
         connectionQueue::append(conn);
+        // Where the peer came from: a guest's allowances follow its address.
+        noteConnectionAddress(conn, info ? *info : std::string());
     } else {
         userQueue* head = userQueue::find(conn, 0);
         if (!head || !(head->dataBits & proxyRecord)) {
@@ -149,6 +154,7 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
         srvLog("WARNING: no user record found for connection %p (%lu)", static_cast<void*>(conn), rid);
     }
     forgetRefusals(conn, rid);
+    gameManager->forgetConnection(conn, rid);
     if (rid != 0)
         return;
     // No record outlives its connection.
@@ -164,6 +170,7 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
         srvLog("WARNING: dropped %i users due to failed proxy server", behindProxy);
     protocolMismatch.erase(conn);
     protocolMessages.erase(conn);
+    forgetConnectionAddress(conn);
     for (auto it = versionChecks.begin(); it != versionChecks.end();)
         it = it->conn == conn ? versionChecks.erase(it) : it + 1;
     connectionQueue::remove(conn, false);
@@ -220,11 +227,11 @@ void Server::onUserTimeout(userQueue* u)
     }
 }
 
-void Server::flushDropLogs(uint32_t now)
+void Server::flushDropLogs(uint32_t now, bool atStop)
 {
     for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &earlyRecords, &secondLogins, &repeatedLogins,
                           &unexpectedTexts, &untrustedRequests, &ignoredRemakes(), &machineListDrops()})
-        d->flush(now);
+        d->flush(now, atStop);
 }
 
 void Server::heartBeat(uint32_t now)

@@ -143,7 +143,7 @@ private:
     bool loggedIn(Connection3* conn, unsigned long rid) const;
     bool refusedLogin(Connection3* conn, unsigned long rid);
     void forgetRefusals(Connection3* conn, unsigned long rid);
-    void flushDropLogs(uint32_t now);
+    void flushDropLogs(uint32_t now, bool atStop = false);
 
     bool isReady(userQueue* u) const;
     bool dispatch(unsigned long id, void* record, Connection3* conn, unsigned long rid);

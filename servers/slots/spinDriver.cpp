@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "choosingLimits.h"
 #include "slotsDataBits.h"
 #include "slotsDropLogs.h"
 #include "slotsPlayer.h"
@@ -153,14 +154,11 @@ bool SlotsPlayer::isSysop() const { return (dataBits & sysopBit) != 0; }
 bool SlotsPlayer::allowDiscard()
 {
     uint32_t now = srvEnv().curTime();
-    while (!discardTimes.empty() && int32_t(now - discardTimes.front()) >= 60000)
-        discardTimes.pop_front();
-    if (discardTimes.size() >= 10) {
-        ignoredRemakes().note(now);
-        return false;
-    }
-    discardTimes.push_back(now);
-    return true;
+    const std::string& key = getNormGuidName();
+    if (choosingAllowed(choosingOwner(key, key.empty() || isGuestName(key), getConnection()), now))
+        return true;
+    ignoredRemakes().note(now);
+    return false;
 }
 
 namespace {

@@ -76,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Names, CreateRefused,
                          ::testing::Values(CreateCase{"qxRoom", txtCreateReserved}, CreateCase{"QX", txtCreateReserved},
                                            CreateCase{"A", txtCreateTooShort}, CreateCase{"", txtCreateTooShort},
                                            CreateCase{"EXISTING", txtCreateExists},
+                                           // Look-alikes: spaces at the ends, marks, letters
+                                           // people mistake for each other.
+                                           CreateCase{" QX Staff", txtCreateReserved},
+                                           CreateCase{"   ", txtCreateTooShort},
+                                           CreateCase{" A ", txtCreateTooShort},
+                                           CreateCase{"Existing ", txtCreateExists},
+                                           CreateCase{"  existing", txtCreateExists},
+                                           CreateCase{"EX1STING", txtCreateExists},
+                                           CreateCase{"Ex-isting!", txtCreateExists},
                                            CreateCase{"Twenty-one characters", txtCreateTooLong},
                                            CreateCase{std::string(5000, 'g'), txtCreateTooLong},
                                            CreateCase{"bad\r\nname\x1b[31m", txtCreateUnprintable},
@@ -100,6 +109,19 @@ TEST_F(GroupTest, NamesOfTwentyCharactersAndTwoToAHundredPlacesAreGroups)
         a.leave(c.name);
         a.take();
     }
+}
+
+// A name is kept as a reader sees it: without spaces at its ends or doubled.
+TEST_F(GroupTest, SpacesAroundAndDoubledInANameAreDropped)
+{
+    Client& a = loggedIn("ann");
+    a.createGroup("  Ann's   table ");
+    EXPECT_EQ(a.take(), (Lines{"1007 Ann's table", "1029 Ann's table 1"}));
+    ASSERT_NE(groupQueue::find("Ann's table"), nullptr);
+    Client& b = loggedIn("bea");
+    b.take();
+    b.createGroup("ANN'S TABLE");
+    EXPECT_EQ(b.take(), Lines{text(txtCreateExists)});
 }
 
 TEST_F(GroupTest, CreateWhileInAGroupIsRefused)

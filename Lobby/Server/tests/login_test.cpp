@@ -189,6 +189,13 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
         {"Gu est 3", ""},
         {"bob", "Guest5"},  // an account kept under a guest's name
         {"bob", "System"},
+        // Look-alikes of them: letters people mistake for each other, marks.
+        {"HaIlmoot3", ""},
+        {"System.", ""},
+        {"System:", ""},
+        {"QX_Office", ""},
+        {"QX-Office", ""},
+        {"bob", "#Hallmoot3"},  // an account posing as a server's
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(srvOneLine(c.name) + " / " + srvOneLine(c.account));

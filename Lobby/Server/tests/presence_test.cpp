@@ -114,6 +114,48 @@ TEST_F(BoundedPresence, AboveTheBoundNoOneElseIsTold)
     EXPECT_EQ(takePresence(a), (Lines{"1004 bea"}));
 }
 
+// Guests from one address cannot hide the players: a named player takes
+// the place of the guest listed last, his group is told, "who is playing"
+// names him, and when a place frees the player hidden longest (a named one
+// before any guest) is listed and hears what he missed.
+TEST_F(BoundedPresence, GuestsCannotPushNamedPlayersOut)
+{
+    Client& ann = loggedIn("ann");
+    std::vector<Client*> guests;
+    for (const char* g : {"guest1", "guest2", "guest3"}) {
+        guests.push_back(&connect());
+        guests.back()->login5(g, "");
+        guests.back()->take();
+    }
+    EXPECT_EQ(takePresence(ann), (Lines{"1001 ann", "1001 guest1"}));
+    Client& bob = loggedIn("bob");
+    EXPECT_EQ(takePresence(ann), (Lines{"1004 guest1", "1001 bob"}));
+    EXPECT_EQ(takePresence(bob), (Lines{"1001 ann", "1001 guest1", "1001 bob"}));
+    bob.createGroup("Bob's table");
+    EXPECT_EQ(takePresence(ann), (Lines{"1011 Bob's table"}));
+    EXPECT_EQ(takePresence(bob), (Lines{"1011 Bob's table"}));
+    tag_lobbyListPlayers all{0xFFFFFFFFu};
+    ann.send(lobbyMsg::lobbyListPlayers, all);
+    EXPECT_EQ(ann.take(), (Lines{"1026 Players in the lobby:\n  ann\n  bob\n  ... and 3 more\n"}));
+
+    // A named player is kept off only by named players, and is listed first
+    // when a place frees.
+    Client& cid = loggedIn("cid");
+    EXPECT_TRUE(takePresence(ann).empty());
+    takePresence(cid);
+    clients.erase(std::find_if(clients.begin(), clients.end(), [&](auto& c) { return c.get() == &ann; }));
+    pump();
+    EXPECT_EQ(takePresence(bob), (Lines{"1004 ann", "1001 cid"}));
+    EXPECT_EQ(takePresence(cid), (Lines{"1004 ann"})) << "what changed since he came";
+    // Then the guest hidden longest; a guest never pushes anyone out.
+    Client* first = guests[1];
+    takePresence(*first);
+    clients.erase(std::find_if(clients.begin(), clients.end(), [&](auto& c) { return c.get() == &cid; }));
+    pump();
+    EXPECT_EQ(takePresence(bob), (Lines{"1004 cid", "1001 guest2"}));
+    EXPECT_EQ(takePresence(*first), (Lines{"1004 guest1", "1004 ann", "1001 bob", "1011 Bob's table"}));
+}
+
 class NoticeOfTheDay : public ServerFixture {
 protected:
     void beforeEntry() override { profile()["LobbyServer/messageOfTheDay"] = "Poker night at nine :-)\rnot this"; }

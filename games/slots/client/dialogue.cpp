@@ -544,16 +544,41 @@ int CSlotClient::handle(tag_SLOTS_ERROR& r)
 {
     // A fatal error is followed by the server closing the connection. A
     // choosing the server refused (its clock ahead of ours) sends no
-    // layout: the player stays at the machine, or chooses again.
-    if (r.fatal || !(state.waitflags & wfLayout))
+    // layout: the player stays at the machine, or chooses again. Before any
+    // machine list came, a refusal is the list's: it is asked for again.
+    if (r.fatal)
         return 1;
-    state.waitflags &= ~uint32_t(wfLayout);
     std::string text = r.text ? r.text : "";
     if (text.size() > kServerLineMost)
         text.resize(kServerLineMost);
+    if (!(state.waitflags & wfLayout)) {
+        if (!state.machinelist)
+            askListAgain(text);
+        return 1;
+    }
+    state.waitflags &= ~uint32_t(wfLayout);
     void (*chooseAgain)() = [] { util_ChooseMachine(4); };
     seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, state.machinfo ? nullptr : chooseAgain);
     return 1;
+}
+
+void CSlotClient::askListAgain(std::string const& text)
+{
+    if (!std::exchange(machineListRetry.told, true))
+        seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, nullptr);
+    if (!std::exchange(machineListRetry.pending, true))
+        setTimer(kMachineListRetryMs, &machineListRetry);
+}
+
+bool CSlotClient::listRetry::OnTimeUp(uint32_t)
+{
+    pending = false;
+    SlotsSession* s = currentSession();
+    if (s && !s->machinelist && s->connection) {
+        tag_SLOTS_REQMCHLIST ask{};
+        clientSend(ask);
+    }
+    return false;
 }
 
 void CSlotClient::reply(tag_SLOTS_USERINFO& r, Connection3* conn)

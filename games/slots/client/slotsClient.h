@@ -16,6 +16,7 @@
 #include <mError.h>
 
 #include "discardLog.h"
+#include "idleTimers.h"
 #include "money.h"
 #include "slotsSession.h"
 #include "slotsClientCodec.h"
@@ -162,6 +163,10 @@ constexpr char kChoiceTitle[] = "Machine Choice";
 // The most of a server's text a message box shows.
 constexpr std::size_t kServerLineMost = 255;
 
+// A machine list the server refused (asked for too often) is asked for
+// again after this long, until one comes: no player is left without one.
+constexpr uint32_t kMachineListRetryMs = 10000;
+
 // The session object: the connection's listener and the lobby's game handle.
 class CSlotClient final : public MessageListener3, public ConnectionListener3, public gameClient {
 public:
@@ -204,6 +209,17 @@ public:
     int handle(tag_SLOTS_MACHINEINFO& r);
 
 private:
+    // Asks for the machine list again once its time is up, while the
+    // session has none.
+    class listRetry final : public CTimerListener {
+    public:
+        bool OnTimeUp(uint32_t now) override;
+        bool pending = false;
+        bool told = false;  // the player has been told once this session
+    };
+    void askListAgain(std::string const& text);
+    listRetry machineListRetry;
+
     void releaseConnection();
     void applyUserinfo(tag_SLOTS_USERINFO const& r);
     void choiceStep(tag_SLOTS_USERINFO& r, uint32_t waitflags, Connection3* conn);

@@ -57,6 +57,26 @@ TEST(NameRule, ChosenNamesTable)
         {"Guest5", srvNameFault::guestLike},
         {"guest 7", srvNameFault::guestLike},
         {"GUEST12", srvNameFault::guestLike},
+        // Look-alikes of the reserved names: letters people mistake for
+        // each other, punctuation, accents.
+        {"HaIlmoot3", srvNameFault::reserved},
+        {"Ha11moot3", srvNameFault::reserved},
+        {"HallM00t3", srvNameFault::reserved},
+        {"System.", srvNameFault::reserved},
+        {"System:", srvNameFault::reserved},
+        {"-System-", srvNameFault::reserved},
+        {"Syst\xE8m", srvNameFault::reserved},
+        {"QX_Office", srvNameFault::reserved},
+        {"QX-Office", srvNameFault::reserved},
+        {"QX.Bob", srvNameFault::reserved},
+        {"Q X Admin", srvNameFault::reserved},
+        {"#Hallmoot3", srvNameFault::reserved},
+        {"#Spindrel", srvNameFault::reserved},
+        // Names that only resemble them in part stay free.
+        {"Systems", srvNameFault::none},
+        {"Qxana", srvNameFault::none},
+        {"Hallmoot4", srvNameFault::none},
+        {"Ann's table", srvNameFault::none},
     };
     for (const auto& c : cases)
         EXPECT_EQ(int(srvChosenNameFault(c.name, 20)), int(c.fault)) << srvOneLine(c.name);

@@ -33,28 +33,34 @@ class DropLog : public Fixture {};
 TEST_F(DropLog, AtMostOneLineAMinuteWithTheCountHeldBack)
 {
     srvDropLog d("test drops");
+    enum kind { note, flush, stop };
     const struct {
         uint32_t at;
-        bool flushOnly;
+        kind what;
         const char* line;  // the line written then, or null
     } steps[] = {
-        {1000, false, "WARNING: test drops: 1 since the last such line."},  // the first is logged at once
-        {1500, false, nullptr},
-        {30000, false, nullptr},
-        {60999, true, nullptr},  // not yet a minute
-        {61000, true, "WARNING: test drops: 2 since the last such line."},
-        {62000, true, nullptr},  // nothing held back
-        {200000, false, "WARNING: test drops: 1 since the last such line."},  // quiet for long: at once again
-        {4294967000u, false, "WARNING: test drops: 1 since the last such line."},
-        {200, false, nullptr},  // the clock wrapped: 496 ms later
-        {60000, true, "WARNING: test drops: 1 since the last such line."},
+        {1000, note, "WARNING: test drops: 1 since the last such line."},  // the first is logged at once
+        {1500, note, nullptr},
+        {30000, note, nullptr},
+        {60999, flush, nullptr},  // not yet a minute
+        {61000, flush, "WARNING: test drops: 2 since the last such line."},
+        {62000, flush, nullptr},  // nothing held back
+        {200000, note, "WARNING: test drops: 1 since the last such line."},  // quiet for long: at once again
+        {4294967000u, note, "WARNING: test drops: 1 since the last such line."},
+        {200, note, nullptr},  // the clock wrapped: 496 ms later
+        {60000, flush, "WARNING: test drops: 1 since the last such line."},
+        // A server that stops writes what it counted, within the minute too.
+        {61000, note, nullptr},
+        {61500, note, nullptr},
+        {62000, stop, "WARNING: test drops: 2 since the last such line."},
+        {62100, stop, nullptr},
     };
     for (const auto& s : steps) {
         world().log.clear();
-        if (s.flushOnly)
-            d.flush(s.at);
-        else
+        if (s.what == note)
             d.note(s.at);
+        else
+            d.flush(s.at, s.what == stop);
         EXPECT_EQ(world().log, s.line ? std::vector<std::string>{s.line} : std::vector<std::string>{}) << s.at;
     }
     EXPECT_EQ(d.unreported(), 0u);

@@ -9,6 +9,7 @@
 #include <mError.h>
 #include <mFile.h>
 #include <mFolderLock.h>
+#include <mIniFile.h>
 #include <mTimer.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "allMachines.h"
+#include "choosingLimits.h"
 #include "leaverSaves.h"
 #include "machineFactory.h"
 #include "moneyJournal.h"
@@ -72,6 +74,7 @@ public:
             if (journalDown() && journalTryResume() && !SlotsPlayer::journalEveryPlayer())
                 srvLog("ERROR: the money journal failed again as it came back");
             checkpointJournal(kJournalCheckpoint);
+            saveChoosings(srvEnv().curTime(), false);
         } catch (Qor::mError& e) {
             heartbeatError(e.getMessage() ? e.getMessage() : "framework error");
         } catch (std::exception& e) {
@@ -83,6 +86,22 @@ public:
 };
 
 heartbeatTimer* heartbeat = nullptr;
+
+// The loss was accepted for one start: the setting goes back to 0, so that
+// the next damage stops the start again rather than being taken silently.
+void clearAcceptJournalLoss()
+{
+    bool saved = false;
+    if (Qor::mApp::app) {
+        Qor::mApp::app->setProfileString("SlotsServ", "acceptJournalLoss", "0");
+        Qor::mIniFile* prefs = Qor::mApp::app->getAppPrefsX();
+        saved = prefs && prefs->saveData();
+    }
+    if (saved)
+        srvLog("acceptJournalLoss in [SlotsServ] set back to 0: the next damaged journal stops the start again");
+    else
+        srvLog("ERROR: could not set acceptJournalLoss in [SlotsServ] back to 0; set it to 0 by hand");
+}
 
 slotsSettings readSettings()
 {
@@ -141,12 +160,22 @@ void startServer()
         srvLog("ERROR: the slots data folder %s is in use by another server: %s", slotsDataDir().c_str(), why.c_str());
         QORVA_THROW("The slots service cannot be offered: its data folder is in use.", 0, false);
     }
+    removeSaveLeftovers();
     resetSpinGlobals();
     startRandom();
     // Money the last run journalled reaches the files before anyone loads
     // them; files that cannot be brought up to date are never played on.
-    if (!replayJournal(srvEnv().profileString("SlotsServ", "acceptJournalLoss", "0") == "1"))
+    const bool acceptLoss = srvEnv().profileString("SlotsServ", "acceptJournalLoss", "0") == "1";
+    if (acceptLoss) {
+        srvLog("WARNING: acceptJournalLoss=1 in [SlotsServ]: this start takes a damaged money journal over "
+               "without what the damage lost");
+        consoleLine("** Spindrel: WARNING: acceptJournalLoss=1: a damaged money journal is taken over without "
+                    "what it lost\n");
+    }
+    if (!replayJournal(acceptLoss))
         QORVA_THROW("The slots service cannot be offered: the money journal could not be replayed.", 0, false);
+    if (acceptLoss)
+        clearAcceptJournalLoss();
     filesCurrent = true;
     // A journal that cannot be opened refuses money changes until the
     // heartbeat opens it.
@@ -157,6 +186,7 @@ void startServer()
     registerTestMachines();
 #endif
     loadProgressiveJackpots();
+    loadChoosings(srvEnv().curTime());
     serverLinks links;
     links.newConnection = &Connection3::newConnection;
     links.clientsDisconnected = &VorskUtils::clientsDisconnected;
@@ -181,6 +211,7 @@ void stopServer()
     // alone; one whose replay was refused leaves the journal for the operator.
     if (filesCurrent) {
         flushLeaverSaves();
+        saveChoosings(srvEnv().curTime(), true);
         // Every player is saved now; the journal's contents go to the files.
         closeJournal();
         replayJournal();

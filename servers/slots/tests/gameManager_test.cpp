@@ -3,6 +3,11 @@
 // sub-commands and the settings record, with the checks on money, discards
 // and steering.
 #include "gameManager.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "choosingLimits.h"
 #include "slotsDataBits.h"
 #include "slotsDropLogs.h"
 #include "spinGlobals.h"
@@ -107,14 +112,91 @@ TEST_F(Game, DiscardsAreLimitedToTenAMinute)
         << logText();
 }
 
+// The ten choosings a minute are the player's, not the login's: a named
+// player's follow the name to a new connection, a guest's the address it
+// comes from, and both outlast a restart (the file of the last minute's).
+TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
+{
+    auto chooseOn = [&](recordingConnection& c) {
+        c.clear();
+        tag_SLOTS_REQMCHARTWORK r{1001, 0};
+        gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r, &c, 0);
+        return c.count(slotsMsg::SLOTS_MACHINEINFO) == 1;
+    };
+    recordingConnection annAgain, bob, guestA, guestB, guestElsewhere;
+    noteConnectionAddress(&guestA, "player@10.0.0.1:4100");
+    noteConnectionAddress(&guestB, "player@10.0.0.1:4101");
+    noteConnectionAddress(&guestElsewhere, "player@10.0.0.2:4100");
+    newPlayer("Guest~1", &guestA, 0);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(chooseOn(conn));
+        ASSERT_TRUE(chooseOn(guestA));
+    }
+    userQueue::remove(p, true, true);
+    userQueue::remove(userQueue::find(&guestA, 0), true, true);
+    newPlayer("Ann", &annAgain, 0);
+    newPlayer("Bob", &bob, 0);
+    newPlayer("Guest~2", &guestB, 0);
+    newPlayer("Guest~3", &guestElsewhere, 0);
+    struct row {
+        const char* who;
+        recordingConnection* c;
+        bool allowed;
+    } const rows[] = {
+        {"Ann logged in again", &annAgain, false},
+        {"another player", &bob, true},
+        {"a new guest from the same address", &guestB, false},
+        {"a guest from another address", &guestElsewhere, true},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(chooseOn(*r.c), r.allowed) << r.who;
+
+    // The host stops and starts again half a minute later.
+    saveChoosings(world().now, true);
+    clearChoosings();
+    world().wall += 30;
+    world().now += 123457;  // a new process's clock
+    loadChoosings(world().now);
+    for (const row& r : rows)
+        EXPECT_EQ(chooseOn(*r.c), r.allowed) << "after the restart: " << r.who;
+    world().wall += 31;
+    world().now += 31000;
+    EXPECT_TRUE(chooseOn(annAgain));
+    EXPECT_TRUE(chooseOn(guestB));
+
+    // A damaged file: the whole lines count, the file is moved aside.
+    std::ofstream(dataFile("druvslots.choices"))
+        << std::to_string(world().wall) + " " + std::to_string(world().wall) + "\tname:eve\n"
+        << "12x\tname:ann\n"
+        << "9000000000000000000\tname:zed\n"  // from the future (a clock set back): counts as now
+        << "\n";
+    loadChoosings(world().now);
+    EXPECT_TRUE(logHas("ERROR: the machine choosings file")) << logText();
+    EXPECT_TRUE(std::filesystem::exists(dataFile("druvslots.choices.bad")));
+    EXPECT_TRUE(choosingAllowed("name:ann", world().now));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(choosingAllowed("name:eve", world().now));
+    EXPECT_FALSE(choosingAllowed("name:eve", world().now));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(choosingAllowed("name:zed", world().now));
+    EXPECT_FALSE(choosingAllowed("name:zed", world().now));
+    for (recordingConnection* c : {&guestA, &guestB, &guestElsewhere})
+        forgetConnectionAddress(c);
+}
+
 // A small request with a reply of many kilobytes: each connection (and
-// each routed player of a proxy) may ask a few times a minute.
+// each routed player of a proxy) may ask a few times a minute. One over the
+// rate is told so (not fatal), and the count goes with its connection: a
+// new connection made where an old one was starts afresh.
 TEST_F(Game, MachineListsAreRatedPerConnection)
 {
     tag_SLOTS_REQMCHLIST req{0};
     for (uint32_t i = 0; i < GameManager::kListsPerWindow + 3; ++i)
         send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow));
+    ASSERT_EQ(conn.count(slotsMsg::SLOTS_ERROR), 3u);
+    EXPECT_FALSE(conn.get<tag_SLOTS_ERROR>()->fatal);
+    EXPECT_STREQ(conn.get<tag_SLOTS_ERROR>()->text, kMachineListRefused);
     // Another routed player and another connection have their own rate.
     gm.onMessage(slotsMsg::SLOTS_REQMCHLIST.wire, &req, &conn, 7);
     recordingConnection other;
@@ -125,7 +207,16 @@ TEST_F(Game, MachineListsAreRatedPerConnection)
     send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow) + 2);
     machineListDrops().flush(world().now);
-    EXPECT_TRUE(logHas("WARNING: machine-list requests over a connection's rate dropped")) << logText();
+    EXPECT_TRUE(logHas("WARNING: machine-list requests over a connection's rate refused")) << logText();
+
+    // The connection went; a new one at the same address asks.
+    for (uint32_t i = 0; i < GameManager::kListsPerWindow; ++i)
+        send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
+    gm.forgetConnection(&conn, 0);
+    conn.clear();
+    send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), 1u);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_ERROR), 0u);
 }
 
 // The operator's bounds on what a spin may stake: a bet above the largest

@@ -1,8 +1,10 @@
 // The per-player file byte for byte: what a player reads on arrival, what it
 // writes when it goes, old and damaged files, and failed saves.
+#include <filesystem>
 #include <fstream>
 
 #include "playerFile.h"
+#include "slotsFiles.h"
 #include "slotsPlayer.h"
 #include "slotsTestKit.h"
 
@@ -65,6 +67,38 @@ protected:
         return new SlotsPlayer(name, guid ? guid : name, nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
     }
 };
+
+// Saves cut short (kill -9, a full disk) leave their temporary files; the
+// next start removes them, each with a log line, and nothing else.
+TEST_F(PlayerFile, LeftoversOfCutSavesAreRemovedAtStart)
+{
+    std::filesystem::create_directories(dataFile(""));
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {"druvslots.seq.tmp.4242.0.0badf00d", true},
+        {"druvslots.db.tmp.17.12.00c0ffee", true},
+        {"pemjp.dat.tmp.1.1.abcdef01", true},
+        {"druvslots.db", false},
+        {"notes.tmp", false},
+        {"druvslots.db.tmp.17.12.00C0FFEE", false},  // not a name a save gives
+        {"druvslots.db.tmp.x.12.00c0ffee", false},
+        {".tmp.1.2.abcdef01", false},
+        {"druvslots.db.bad", false},
+    };
+    for (const auto& f : files)
+        std::ofstream(dataFile(f.name)) << "x";
+    std::filesystem::create_directory(dataFile("folder.tmp.1.2.abcdef01"));
+    EXPECT_EQ(removeSaveLeftovers(), 3u);
+    for (const auto& f : files) {
+        EXPECT_EQ(std::filesystem::exists(dataFile(f.name)), !f.removed) << f.name;
+        EXPECT_EQ(logHas(std::string("removed ") + dataFile(f.name) + ", left by a save that was cut short"),
+                  f.removed)
+            << f.name << "\n" << logText();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dataFile("folder.tmp.1.2.abcdef01")));
+}
 
 TEST_F(PlayerFile, NewPlayerStartsWithDefaultsAndWritesOneRecord)
 {

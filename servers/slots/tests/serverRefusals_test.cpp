@@ -166,6 +166,12 @@ TEST_F(Refusals, OutsideTextIsEscapedOnTheConsoleAndLimited)
     tag_lobbyKickUser kick{bad};
     send(c, kick);  // from a connection that proved no server key
     EXPECT_TRUE(logHas("WARNING: lobby requests from a connection without a server key ignored")) << logText();
+
+    // Counted within the minute, and the server stops: the count is written.
+    for (int i = 0; i < 7; ++i)
+        server->onMessageReceived(&raw, c, 0);
+    server.reset();
+    EXPECT_TRUE(logHas("WARNING: unexpected text lines ignored: 7 since the last such line.")) << logText();
 }
 
 } // namespace

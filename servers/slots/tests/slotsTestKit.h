@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "choosingLimits.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
@@ -79,6 +80,7 @@ protected:
         rng = new scriptedRandom;
         g_random = rng;
         resetSpinGlobals();
+        clearChoosings();
     }
     void TearDown() override
     {

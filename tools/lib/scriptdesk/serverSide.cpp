@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "allMachines.h"
+#include "choosingLimits.h"
 #include "Connection3.h"
 #include "gameManager.h"
 #include "gateSteering.h"
@@ -121,8 +122,12 @@ ServerSide::ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string 
     std::filesystem::create_directories(std::filesystem::path(dataDir) / "wubrikol");
     s->dataDir = (std::filesystem::path(dataDir) / "wubrikol").string();
     TakenUp up(*s, clock);
-    if (g_sides++ == 0)
+    // The first side is a server starting afresh: no spin state and no
+    // player's choosings of an earlier one.
+    if (g_sides++ == 0) {
         srv::resetSpinGlobals();
+        srv::clearChoosings();
+    }
     srv::registerAllMachines();
     std::string const name = "desk" + std::to_string(g_sides);
     s->player = new srv::SlotsPlayer(name.c_str(), name.c_str(), &s->conn, std::uint32_t(g_sides), nullptr, nullptr,

@@ -358,6 +358,34 @@ TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
     EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|" + std::string(kServerLineMost, 'x')), 1u);
 }
 
+// A machine list the server refused (asked for too often) is asked for
+// again until one comes; the player is told once, not at every refusal.
+TEST_F(ChoiceStep, AMachineListTheServerRefusedIsAskedForAgain)
+{
+    const unsigned long askList = qvIdOf<tag_SLOTS_REQMCHLIST>.wire;
+    FreeMachineList();
+    session().waitflags = wfCasinoFloor;
+    conn.sent.clear();
+    seamsLog.log.clear();
+    std::string text = "Machine list busy; asking again in a moment.";
+    tag_SLOTS_ERROR e{text.data(), false};
+    for (size_t round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        deliver(e);
+        EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|" + text), 1u);
+        testkit::advance(kMachineListRetryMs - 100);
+        EXPECT_EQ(conn.count(askList), round - 1);
+        testkit::advance(200);
+        EXPECT_EQ(conn.count(askList), round);
+    }
+    // The list came: no more asking.
+    machineListBuilder b;
+    installMachineList(b.add(5, "m0", "pack").record());
+    deliver(e);
+    testkit::advance(2 * kMachineListRetryMs);
+    EXPECT_EQ(conn.count(askList), 2u);
+}
+
 TEST_F(ChoiceStep, MachineIdUpdatesTheServer)
 {
     g_client->UpdateMachineId(1234);

@@ -4,6 +4,7 @@
 // acceptJournalLoss starts it with every whole record applied.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +71,20 @@ TEST_F(SlotsOverTcp, AJournalThatLostMoneyStopsTheSlotsServer)
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(read32(db, at + 4), 3000u);
     EXPECT_EQ(db.find("bob\r"), std::string::npos);
+    // The start says so in the log and on the console, and the setting is
+    // back to 0: the next damage stops the start again.
+    EXPECT_NE(hostFile("serverhost.log").find("WARNING: acceptJournalLoss=1 in [SlotsServ]"), std::string::npos);
+    EXPECT_NE(host.printed.find("WARNING: acceptJournalLoss=1"), std::string::npos) << host.printed;
+    const std::string pref = hostFile("serverhost.pref");
+    EXPECT_NE(pref.find("acceptJournalLoss=0"), std::string::npos) << pref;
+    EXPECT_EQ(pref.find("acceptJournalLoss=1"), std::string::npos) << pref;
+    EXPECT_NE(pref.find("serverKeys="), std::string::npos) << pref;
+    ASSERT_EQ(kill(host.pid, SIGTERM), 0);
+    ASSERT_EQ(host.waitExit(), 0);
+    std::ofstream(data + "/druvslots.jnl", std::ios::binary) << journal;
+    host.printed.clear();
+    EXPECT_EQ(host.start(args), 0) << host.printed;
+    EXPECT_EQ(host.waitExit(), 1);
 }
 
 } // namespace
