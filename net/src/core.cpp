@@ -153,6 +153,8 @@ void Core::cleanup() {
     for (auto& [id, s] : socks_) unwatch(*s);
     socks_.clear();
     pendingByHost_.clear();
+    heldByHost_.clear();
+    waitingByHost_.clear();
     queuedOut_ = 0;
     bufferedIn_ = 0;
     queued_.clear();

@@ -120,6 +120,14 @@ Settings readSettings() {
             app->writeLog("Vorsk: the profile's maxPendingPerAddress is not a number (0: no cap); %d it is",
                           int(kDefaultPendingPerAddress));
     }
+    std::string held = get("maxPerAddress", "");
+    if (!held.empty()) {
+        if (parseCount(held, 0, 100000000ull, n))
+            s.maxPerAddress = size_t(n);
+        else
+            app->writeLog("Vorsk: the profile's maxPerAddress is not a number (0: no cap); %d it is",
+                          int(kDefaultPerAddress));
+    }
     std::string silent = get("silentHandshakeMs", "");
     if (!silent.empty()) {
         if (parseCount(silent, 100, 15000, n))

@@ -39,7 +39,8 @@ void Core::watchListener() {
 }
 
 void Core::watch(Sock& s) {
-    if (s.fd < 0 || epollFd() < 0) return;
+    // One waiting for a place is not read: what it sent waits in the system.
+    if (s.fd < 0 || s.phase == Sock::waitPlace || epollFd() < 0) return;
     uint32_t want = s.peerEof ? 0 : uint32_t(EPOLLIN);
     if (s.pendingOut() > 0 || s.connecting()) want |= EPOLLOUT;
     if (s.watchedFd == s.fd && s.watched == want) return;
@@ -217,6 +218,9 @@ void Core::expire(Sock& s, int reason) {
         } else {
             logDrop(DropLog::stalled, s.peerAddr + ", handshake not finished in time");
         }
+        return closeSock(s.id);
+    case Sock::waitPlace:
+        logDrop(DropLog::waitedTooLong, s.peerAddr);
         return closeSock(s.id);
     case Sock::closing: return closeSock(s.id);
     default: return sockFailed(s, vorskTimedOut);

@@ -141,6 +141,8 @@ void startServer()
         srvLog("ERROR: the slots data folder %s is in use by another server: %s", slotsDataDir().c_str(), why.c_str());
         QORVA_THROW("The slots service cannot be offered: its data folder is in use.", 0, false);
     }
+    if (!folderLock.tookOver().empty())
+        srvLog("%s", folderLock.tookOver().c_str());
     resetSpinGlobals();
     startRandom();
     // Money the last run journalled reaches the files before anyone loads
