@@ -57,6 +57,10 @@ class Client final : public MessageListener3,
                      public gameClientListener,
                      public downloadListener {
 public:
+    // Buttons of a lobby's game list at most: entries past them are not
+    // shown (a lobby's list is far shorter; a hostile one could be endless).
+    static constexpr int kMaxGameButtons = 500;
+
     Client(char const* userName, char const* password, bool online, char const* wantedGameTitle,
            std::string const& authTicket);
     ~Client();
