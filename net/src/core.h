@@ -119,6 +119,7 @@ private:
     uint64_t parent_ = 0;    // listening connection of an accepted one
     uint64_t peer_ = 0;      // the other end of an in-process pair
     uint64_t sock_ = 0;      // TCP socket id
+    std::string peerHost_;   // accepted over TCP: the peer's address
     std::set<uint32_t> routes_; // routing ids a trusted proxy opened
 };
 
@@ -138,6 +139,10 @@ public:
         std::function<std::string(const char*, const char*, const char*, const char*)> configString;
         // Lines for the log (never holding a key).
         std::function<void(const std::string&)> log;
+        // The address of an unproved peer whose event is being delivered
+        // ("" once it is done): what the program logs meanwhile is that
+        // peer's doing, and the log limits each address's share.
+        std::function<void(const std::string&)> logSource;
     };
 
     explicit Core(Mode mode, Settings settings = {});
@@ -193,6 +198,7 @@ private:
     Conn* find(uint64_t serial) const;
     void post(Event::Kind k, uint64_t conn, uint32_t rid = 0, int reason = 0, std::string data = {});
     void deliver(Event& ev);
+    void deliverTo(Conn* c, Event& ev);
     void deliverRecord(Conn* c, Event& ev);
     void dispose(Conn* c);              // destroy now (listening children closed silently)
     void closeQuietly(Conn* c);         // app-side close of rid 0

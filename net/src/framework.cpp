@@ -177,6 +177,9 @@ public:
         core.hooks.log = [](const std::string& line) {
             if (Qor::mApp::app) Qor::mApp::app->writeLog("Vorsk: %s", line.c_str());
         };
+        core.hooks.logSource = [](const std::string& source) {
+            if (Qor::mApp::sys) Qor::mApp::sys->logSource = source;
+        };
         core.hooks.startServerModule = [this](const std::string& name) { return startServerModule(name); };
     }
 

@@ -131,6 +131,7 @@ void Core::acceptProof(Sock& s, std::string& payload) {
     Conn* a = acceptClient(l, s.name, s.service, proved);
     a->sock_ = s.id;
     a->info_ = s.name + "@" + s.peerAddr;
+    a->peerHost_ = s.peerHost;
     s.conn = a->serial_;
     s.phase = Sock::established;
     s.hasDeadline = false;

@@ -529,6 +529,42 @@ TEST_F(Host, PastThePendingCapAClientWaitsForAPlace) {
     EXPECT_EQ(waitExit(), 0);
 }
 
+// One client cannot push the events of others out of the log: the lines it
+// causes are cut short and limited to its share a minute, the rest told in
+// one line; a rejected key proof from another address before its flood is
+// still in the log or its rotations after it.
+TEST_F(Host, AFloodFromOneClientPushesNoOtherEventOutOfTheLog) {
+    writePref(dir, kKeyedPref + "[Log]\nrotateMB=1\n");
+    int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    Core idle(Mode::online);
+    {
+        nettest::RawPeer guesser(idle, port, "127.0.0.3");
+        ASSERT_EQ(guesser.handshake("#Marker", "not-the-key", "NetEcho"), vorskKeyRejected);
+    }
+    nettest::RawPeer flood(idle, port, "127.0.0.2");
+    ASSERT_EQ(flood.handshake("flooder", "", "NetEcho"), 0);
+    const std::string junk(4000, '\x01');
+    std::string frames;
+    for (int i = 0; i < 3000; ++i) appendFrame(frames, fText, 0, "log " + junk);
+    ASSERT_TRUE(flood.sendAll(frames));
+    nettest::RawPeer echo(idle, port, "127.0.0.4");
+    ASSERT_EQ(echo.handshake("later", "", "NetEcho"), 0);
+    echo.sendFrame(fText, 0, "log after the flood");
+    usleep(500000);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+    const std::string logPath = dir + "/config/Tavrel/serverhost.log";
+    std::string all;
+    for (const char* suffix : {".3", ".2", ".1", ""}) all += slurp(logPath + suffix);
+    EXPECT_EQ(linesWith(all, "rejected a server key proof (#Marker from 127.0.0.3:"), 1u);
+    EXPECT_EQ(linesWith(all, "NetEcho: a client says after the flood"), 1u);
+    EXPECT_EQ(linesWith(all, "NetEcho: a client says \x01"), 20u) << "its share of a minute";
+    EXPECT_EQ(linesWith(all, "more bytes cut]"), 20u);
+    EXPECT_EQ(linesWith(all, "2980 more log lines like these from 127.0.0.2 left out"), 1u) << "told at the stop";
+    EXPECT_LT(all.size(), size_t(64) << 10);
+}
+
 } // namespace
 
 } // namespace host_test_unit

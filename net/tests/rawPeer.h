@@ -40,6 +40,16 @@ public:
         fd_ = -1;
     }
     void sendRaw(const std::string& b) { ASSERT_EQ(::send(fd_, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size())); }
+    // Sends all of b however long the peer takes to read it, pumping the
+    // server meanwhile; false when the link broke.
+    bool sendAll(const std::string& b) {
+        size_t at = 0;
+        return pumpUntil({&server_}, [&] {
+            ssize_t n = ::send(fd_, b.data() + at, b.size() - at, MSG_NOSIGNAL);
+            if (n > 0) at += size_t(n);
+            return at == b.size() || (n < 0 && errno != EAGAIN);
+        }, 60000) && at == b.size();
+    }
     void sendFrame(uint8_t type, uint32_t rid, const std::string& payload) {
         std::string f;
         appendFrame(f, type, rid, payload);
