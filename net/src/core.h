@@ -240,6 +240,7 @@ private:
     bool pendingCapReached(const std::string& host) const;
     void stopPending(Sock& s);
     void waitForPlace(int fd, const std::string& peer);
+    Sock& addAccepted(int fd, const std::string& peer, bool waiting);
     void admitWaiting(const std::string& host);
     // Every connection of an address but proved servers.
     size_t perAddressCap() const;

@@ -525,33 +525,11 @@ void Core::acceptPending() {
     }
 }
 
-void Core::acceptSocket(int fd, const std::string& peer) {
+Core::Sock& Core::addAccepted(int fd, const std::string& peer, bool waiting) {
     auto s = std::make_unique<Sock>();
     s->id = nextSock_++;
     s->fd = fd;
-    s->phase = Sock::waitHello;
-    s->hasDeadline = true;
-    s->acceptedAt = now();
-    // A connection that says nothing at all gets a shorter time than one
-    // whose handshake is under way.
-    s->deadline = s->acceptedAt + (settings.silentMs > 0 ? std::min(settings.silentMs, limits.handshakeMs)
-                                                         : limits.handshakeMs);
-    s->peerAddr = peer;
-    s->peerHost = hostPart(peer);
-    s->pending = true;
-    ++pendingByHost_[s->peerHost];
-    s->held = true;
-    ++heldByHost_[s->peerHost];
-    Sock& ref = *s;
-    socks_[s->id] = std::move(s);
-    touch(ref);
-}
-
-void Core::waitForPlace(int fd, const std::string& peer) {
-    auto s = std::make_unique<Sock>();
-    s->id = nextSock_++;
-    s->fd = fd;
-    s->phase = Sock::waitPlace;
+    s->phase = waiting ? Sock::waitPlace : Sock::waitHello;
     s->hasDeadline = true;
     s->acceptedAt = now();
     s->deadline = s->acceptedAt + limits.handshakeMs;
@@ -559,11 +537,26 @@ void Core::waitForPlace(int fd, const std::string& peer) {
     s->peerHost = hostPart(peer);
     s->held = true;
     ++heldByHost_[s->peerHost];
-    ++stats.waitedForPlace;
-    waitingByHost_[s->peerHost].push_back(s->id);
     Sock& ref = *s;
     socks_[s->id] = std::move(s);
-    touch(ref); // its time-out only: nothing is read until it is admitted
+    return ref;
+}
+
+void Core::acceptSocket(int fd, const std::string& peer) {
+    Sock& s = addAccepted(fd, peer, false);
+    // A connection that says nothing at all gets a shorter time than one
+    // whose handshake is under way.
+    if (settings.silentMs > 0) s.deadline = s.acceptedAt + std::min(settings.silentMs, limits.handshakeMs);
+    s.pending = true;
+    ++pendingByHost_[s.peerHost];
+    touch(s);
+}
+
+void Core::waitForPlace(int fd, const std::string& peer) {
+    Sock& s = addAccepted(fd, peer, true);
+    ++stats.waitedForPlace;
+    waitingByHost_[s.peerHost].push_back(s.id);
+    touch(s); // nothing is read until it is admitted
 }
 
 void Core::admitWaiting(const std::string& host) {

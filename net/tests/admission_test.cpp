@@ -133,6 +133,15 @@ TEST_F(Admission, AConnectionWaitsForAPlaceWithinItsHandshakeTimeOnly) {
     EXPECT_EQ(countContaining(logged, "waited for a place under the per-address cap past its handshake time"), 1u);
     EXPECT_EQ(server.stats.waitedForPlace, 1u);
     EXPECT_TRUE(first->openAfter(20));
+    // One that gives up while waiting frees its place in the queue at once.
+    server.settings.maxPendingPerAddress = 1;
+    {
+        RawPeer quitter(server, server.boundPort());
+        EXPECT_TRUE(quitter.quietFor(50));
+    }
+    RawPeer next(server, server.boundPort());
+    EXPECT_TRUE(next.openAfter(50)) << "the queue's place came free";
+    EXPECT_EQ(server.stats.waitedForPlace, 3u);
 }
 
 // Logged in or not, one address holds at most maxPerAddress connections,

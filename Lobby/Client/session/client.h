@@ -147,6 +147,14 @@ public:
     // A system message with this session is showing, and which one.
     bool systemMessageShown = false;
     systemMessage* systemMessageDlg = nullptr;
+    // Connects that ran out of time in a row: a host with a crowd behind
+    // this player's address keeps newcomers waiting for a place, so the
+    // session waits and tries again, kWaitDelayMs doubling each time, before
+    // it gives up; waitingShown: its notice is the system message showing.
+    static constexpr int kWaitTries = 4;
+    static constexpr std::uint32_t kWaitDelayMs = 2000;
+    int waitTries = 0;
+    bool waitingShown = false;
     // The lobby window while the lobby connection is open, and the height of
     // its bottom bar (the display-change step re-bounds the bar).
     lobbyControls* lobby = nullptr;

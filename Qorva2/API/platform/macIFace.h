@@ -111,9 +111,8 @@ public:
     // file first; logBytes is the current file's size.
     static constexpr int kLogsKept = 3;
     uint64_t logRotateBytes = uint64_t(64) << 20;
-    // Longest text of a line, and of a line an outside source caused (it
-    // carries outside text); longer ones are cut with a mark.
-    static constexpr size_t kLogLineMax = 2000;
+    // Longest text of a line an outside source caused (it carries outside
+    // text); a longer one is cut with a mark.
     static constexpr size_t kSourceLineMax = 200;
     logSources logShares;
     uint64_t logBytes = 0;

@@ -613,10 +613,9 @@ void macIFace::log(char const* line)
     if (outside ? !logShares.admit(logSource, now(), sink) : (logShares.flush(now(), false, sink), false))
         return;
     std::string text = line ? line : "";
-    size_t const max = outside ? kSourceLineMax : kLogLineMax;
-    if (text.size() > max) {
-        size_t const cut = text.size() - max;
-        text.resize(max);
+    if (outside && text.size() > kSourceLineMax) {
+        size_t const cut = text.size() - kSourceLineMax;
+        text.resize(kSourceLineMax);
         text += "... [" + std::to_string(cut) + " more bytes cut]";
     }
     writeLogLine(prefix.c_str(), text.c_str());
