@@ -122,14 +122,24 @@ bool profilePort(int& port) {
     return false;
 }
 
-// A short server key could be guessed over the network: the host does not
-// start with one. The keys themselves are never shown.
-bool serverKeysLongEnough() {
+// A short or plain server key could be guessed over the network: the host
+// does not start with one. The keys themselves are never shown.
+bool serverKeysStrong() {
     std::string list = Qor::mApp::app->getProfileString("Vorsk", "serverKeys", "");
     size_t shortOnes = vorsk::shortServerKeys(list);
+    size_t plainOnes = vorsk::plainServerKeys(list);
     std::fill(list.begin(), list.end(), '\0');
-    if (shortOnes == 0) return true;
+    if (shortOnes == 0 && plainOnes == 0) return true;
     std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
+    if (shortOnes == 0) {
+        std::fprintf(stderr,
+                     "serverhost: %zu of the server keys in %s/serverhost.pref ([Vorsk] serverKeys) %s too plain to "
+                     "be random (fewer than %zu different characters, a repeated pattern or a run); give each a "
+                     "random key such as `od -An -tx1 -N16 /dev/urandom | tr -d ' \\n'`\n",
+                     plainOnes, dir.c_str(), plainOnes == 1 ? "is" : "are", vorsk::kMinDistinctKeyCharacters);
+        Qor::mApp::app->writeLog("ERROR: a server key is too plain to be random; not starting");
+        return false;
+    }
     std::fprintf(stderr,
                  "serverhost: %zu of the server keys in %s/serverhost.pref ([Vorsk] serverKeys) %s shorter than %zu "
                  "characters (128 bits as hex digits); give each a random key such as "
@@ -257,10 +267,12 @@ int main(int argc, char** argv) {
         Qor::mApp::app->enableLogging(true);
         ::chmod((std::string(Qor::mApp::app->getPrefsDir()->getPath()) + "/serverhost.log").c_str(), 0600);
         Qor::mApp::app->writeLog("serverhost starting");
+        if (!folderLock.tookOver().empty())
+            Qor::mApp::app->writeLog("%s", folderLock.tookOver().c_str());
         raiseFileLimit();
         QuitHandler quit;
         Qor::mEvent::addHandler(quit);
-        if ((port < 0 && !profilePort(port)) || !serverKeysLongEnough()) {
+        if ((port < 0 && !profilePort(port)) || !serverKeysStrong()) {
             status = 1;
         } else {
             VorskHostSetPort(port);

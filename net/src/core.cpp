@@ -153,6 +153,8 @@ void Core::cleanup() {
     for (auto& [id, s] : socks_) unwatch(*s);
     socks_.clear();
     pendingByHost_.clear();
+    heldByHost_.clear();
+    waitingByHost_.clear();
     queuedOut_ = 0;
     bufferedIn_ = 0;
     queued_.clear();
@@ -205,6 +207,15 @@ void Core::pump(int timeoutMs, int wakeFd) {
 void Core::deliver(Event& ev) {
     Conn* c = find(ev.conn);
     if (!c) return;
+    if (c->peerHost_.empty() || c->trusted_ || !hooks.logSource) return deliverTo(c, ev);
+    // Kept by value: the callback may clean the core up.
+    auto source = hooks.logSource;
+    source(c->peerHost_);
+    deliverTo(c, ev);
+    source(std::string());
+}
+
+void Core::deliverTo(Conn* c, Event& ev) {
     switch (ev.kind) {
     case Event::localConnect:
         if (c->state_ == Conn::State::connecting) localConnect(c);

@@ -50,6 +50,14 @@ struct Limits {
     uint32_t proofLockoutMs = 600000;
     uint32_t proofForgetMs = 3600000;
     size_t proofAddressesKept = 4096;    // addresses remembered at most
+    // Failed proofs of the whole host, from any address: proofHostWideFree at
+    // once, then one more each proofHostWideMs. Past that, proofs are checked
+    // only from addresses that proved a key before (at most
+    // proofGoodAddressesKept of them), so that guesses spread over many
+    // addresses neither go fast nor lock out the key's owner.
+    uint32_t proofHostWideFree = 60;
+    uint32_t proofHostWideMs = 1000;
+    size_t proofGoodAddressesKept = 256;
 };
 
 struct Stats {
@@ -63,7 +71,8 @@ struct Stats {
     size_t droppedOutputBound = 0; // dropped to keep the host's queued output within its bound
     size_t clientsDisconnectedCalls = 0;
     size_t droppedSilent = 0;     // closed having sent nothing within the short time
-    size_t refusedPerAddress = 0; // closed at once past the per-address cap
+    size_t refusedPerAddress = 0; // closed at once past the per-address caps
+    size_t waitedForPlace = 0;    // accepted past the pending cap and held until a place came free
     size_t rejectedProofs = 0;    // server-key proofs that failed
     size_t refusedBackoff = 0;    // server names refused unchecked while their address waits
 };
@@ -110,6 +119,7 @@ private:
     uint64_t parent_ = 0;    // listening connection of an accepted one
     uint64_t peer_ = 0;      // the other end of an in-process pair
     uint64_t sock_ = 0;      // TCP socket id
+    std::string peerHost_;   // accepted over TCP: the peer's address
     std::set<uint32_t> routes_; // routing ids a trusted proxy opened
 };
 
@@ -129,6 +139,10 @@ public:
         std::function<std::string(const char*, const char*, const char*, const char*)> configString;
         // Lines for the log (never holding a key).
         std::function<void(const std::string&)> log;
+        // The address of an unproved peer whose event is being delivered
+        // ("" once it is done): what the program logs meanwhile is that
+        // peer's doing, and the log limits each address's share.
+        std::function<void(const std::string&)> logSource;
     };
 
     explicit Core(Mode mode, Settings settings = {});
@@ -184,6 +198,7 @@ private:
     Conn* find(uint64_t serial) const;
     void post(Event::Kind k, uint64_t conn, uint32_t rid = 0, int reason = 0, std::string data = {});
     void deliver(Event& ev);
+    void deliverTo(Conn* c, Event& ev);
     void deliverRecord(Conn* c, Event& ev);
     void dispose(Conn* c);              // destroy now (listening children closed silently)
     void closeQuietly(Conn* c);         // app-side close of rid 0
@@ -219,12 +234,23 @@ private:
     void checkTimeouts();
     void expire(Sock& s, int reason);
     void boundInputMemory();
-    // Connections not yet proved or logged in, counted per address.
+    // Connections not yet proved or logged in, counted per address; past
+    // the cap a connection waits unread for a place, within its handshake
+    // time.
     bool pendingCapReached(const std::string& host) const;
     void stopPending(Sock& s);
-    // The back-off of addresses whose server-key proofs fail.
+    void waitForPlace(int fd, const std::string& peer);
+    Sock& addAccepted(int fd, const std::string& peer, bool waiting);
+    void admitWaiting(const std::string& host);
+    // Every connection of an address but proved servers.
+    size_t perAddressCap() const;
+    void stopHeld(Sock& s);
+    // The back-off of addresses whose server-key proofs fail, and of the
+    // host as a whole.
     bool proofsRefused(const std::string& host);
+    bool hostWideProofsRefused(const std::string& host);
     void proofFailed(const std::string& host);
+    void proofPassed(const std::string& host);
     // The epoll set, made on first use.
     int epollFd();
     void watchListener();
@@ -289,12 +315,19 @@ private:
     uint64_t generation_ = 0; // bumped by cleanup, stops a delivery in progress
     std::set<std::string> modulesTried_;
     std::unordered_map<std::string, size_t> pendingByHost_;
+    std::unordered_map<std::string, size_t> heldByHost_;
+    std::unordered_map<std::string, std::deque<uint64_t>> waitingByHost_; // oldest first
+    size_t waitingCount(const std::string& host) const;
     struct ProofFailures {
         uint32_t count = 0;
         uint32_t last = 0;      // time of the latest failure
         uint32_t waitUntil = 0; // no proof is checked before this (once count passed the free ones)
     };
     std::unordered_map<std::string, ProofFailures> proofFailures_;
+    uint32_t hostProofTokens_ = 0;    // failures the host may still take at once
+    uint32_t hostProofTokensAt_ = 0;  // when they were last topped up
+    bool hostProofTokensSet_ = false;
+    std::deque<std::string> goodAddresses_; // addresses that proved a key, latest last
 };
 
 } // namespace vorsk

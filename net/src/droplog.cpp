@@ -15,9 +15,12 @@ const char* DropLog::what(Kind kind) {
     case memoryBound: return "dropped a peer to keep buffered input within its bound";
     case outputBound: return "dropped a peer to keep the host's queued output within its bound";
     case silent: return "closed a connection that sent nothing in time";
-    case perAddress: return "refused a connection past the per-address cap on connections not yet logged in";
+    case perAddress: return "refused a connection past the per-address cap on connections not yet logged in and waiting";
     case keyRejected: return "rejected a server key proof";
     case keyBackoff: return "refused a server key proof unchecked: too many failed proofs from its address";
+    case keyBackoffHost: return "refused a server key proof unchecked: too many failed proofs host-wide";
+    case perAddressHeld: return "refused a connection past the per-address cap on connections (maxPerAddress)";
+    case waitedTooLong: return "closed a connection that waited for a place under the per-address cap past its handshake time";
     case kindCount: break;
     }
     return "dropped a peer";

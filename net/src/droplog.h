@@ -27,6 +27,9 @@ public:
         perAddress,      // a connection turned away past the per-address cap on connections not yet logged in
         keyRejected,     // a server name that did not prove a configured key
         keyBackoff,      // a server name refused unchecked: its address failed too many proofs of late
+        keyBackoffHost,  // a server name refused unchecked: the host failed too many proofs of late
+        perAddressHeld,  // a connection turned away past the per-address cap on all connections
+        waitedTooLong,   // a connection that waited for a place under the per-address cap past its handshake time
         kindCount
     };
     static constexpr uint32_t kIntervalMs = 60000;

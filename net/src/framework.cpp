@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <tuple>
 #include <ctime>
 #include <vector>
 
@@ -112,13 +113,15 @@ Settings readSettings() {
             app->writeLog("Vorsk: the profile's maxSockets is not a positive number; the descriptor limit less "
                           "a reserve it is");
     }
-    std::string perAddress = get("maxPendingPerAddress", "");
-    if (!perAddress.empty()) {
-        if (parseCount(perAddress, 0, 100000000ull, n))
-            s.maxPendingPerAddress = size_t(n);
+    // The per-address caps: a count, 0 for none.
+    for (auto [key, value, def] : {std::tuple{"maxPendingPerAddress", &s.maxPendingPerAddress, kDefaultPendingPerAddress},
+                                   std::tuple{"maxPerAddress", &s.maxPerAddress, kDefaultPerAddress}}) {
+        std::string text = get(key, "");
+        if (text.empty()) continue;
+        if (parseCount(text, 0, 100000000ull, n))
+            *value = size_t(n);
         else
-            app->writeLog("Vorsk: the profile's maxPendingPerAddress is not a number (0: no cap); %d it is",
-                          int(kDefaultPendingPerAddress));
+            app->writeLog("Vorsk: the profile's %s is not a number (0: no cap); %d it is", key, int(def));
     }
     std::string silent = get("silentHandshakeMs", "");
     if (!silent.empty()) {
@@ -168,6 +171,9 @@ public:
         };
         core.hooks.log = [](const std::string& line) {
             if (Qor::mApp::app) Qor::mApp::app->writeLog("Vorsk: %s", line.c_str());
+        };
+        core.hooks.logSource = [](const std::string& source) {
+            if (Qor::mApp::sys) Qor::mApp::sys->logSource = source;
         };
         core.hooks.startServerModule = [this](const std::string& name) { return startServerModule(name); };
     }

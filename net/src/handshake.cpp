@@ -91,6 +91,13 @@ void Core::acceptHello(Sock& s, std::string& payload) {
         logDrop(DropLog::keyBackoff, s.name + " from " + s.peerAddr);
         return refuse(s, vorskKeyRejected);
     }
+    if (s.name[0] == '#' && hostWideProofsRefused(s.peerHost)) {
+        // Guesses spread over many addresses: only addresses that proved a
+        // key before are checked until the host's failures have calmed.
+        ++stats.refusedBackoff;
+        logDrop(DropLog::keyBackoffHost, s.name + " from " + s.peerAddr);
+        return refuse(s, vorskKeyRejected);
+    }
     s.listening = l->serial_;
     s.nonce = makeNonce();
     appendFrame(s.out, fChallenge, 0, s.nonce);
@@ -114,12 +121,17 @@ void Core::acceptProof(Sock& s, std::string& payload) {
             logDrop(DropLog::keyRejected, s.name + " from " + s.peerAddr);
             return refuse(s, vorskKeyRejected);
         }
-        proofFailures_.erase(s.peerHost);
+        proofPassed(s.peerHost);
     }
-    if (proved) stopPending(s);
+    if (proved) {
+        // A proved server is no player of its address.
+        stopHeld(s);
+        stopPending(s);
+    }
     Conn* a = acceptClient(l, s.name, s.service, proved);
     a->sock_ = s.id;
     a->info_ = s.name + "@" + s.peerAddr;
+    a->peerHost_ = s.peerHost;
     s.conn = a->serial_;
     s.phase = Sock::established;
     s.hasDeadline = false;
@@ -147,8 +159,36 @@ bool Core::proofsRefused(const std::string& host) {
     return f.count > limits.proofFailuresFree && !reached(t, f.waitUntil);
 }
 
+bool Core::hostWideProofsRefused(const std::string& host) {
+    uint32_t t = now();
+    if (!hostProofTokensSet_) {
+        hostProofTokensSet_ = true;
+        hostProofTokens_ = limits.proofHostWideFree;
+        hostProofTokensAt_ = t;
+    } else if (limits.proofHostWideMs > 0) {
+        uint32_t more = (t - hostProofTokensAt_) / limits.proofHostWideMs;
+        if (more > 0) {
+            hostProofTokens_ = uint32_t(std::min<uint64_t>(limits.proofHostWideFree, uint64_t(hostProofTokens_) + more));
+            hostProofTokensAt_ += more * limits.proofHostWideMs;
+        }
+        if (hostProofTokens_ >= limits.proofHostWideFree) hostProofTokensAt_ = t;
+    }
+    if (hostProofTokens_ > 0) return false;
+    return std::find(goodAddresses_.begin(), goodAddresses_.end(), host) == goodAddresses_.end();
+}
+
+void Core::proofPassed(const std::string& host) {
+    proofFailures_.erase(host);
+    if (auto it = std::find(goodAddresses_.begin(), goodAddresses_.end(), host); it != goodAddresses_.end())
+        goodAddresses_.erase(it);
+    goodAddresses_.push_back(host);
+    while (goodAddresses_.size() > limits.proofGoodAddressesKept) goodAddresses_.pop_front();
+}
+
 void Core::proofFailed(const std::string& host) {
     uint32_t t = now();
+    // The host's count: hostWideProofsRefused topped it up when the hello came.
+    if (hostProofTokens_ > 0) --hostProofTokens_;
     if (!proofFailures_.count(host) && proofFailures_.size() >= limits.proofAddressesKept) {
         // Full: the forgotten go first, else the quietest.
         std::erase_if(proofFailures_, [&](const auto& e) { return reached(t, e.second.last + limits.proofForgetMs); });

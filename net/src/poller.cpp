@@ -41,6 +41,10 @@ void Core::watchListener() {
 void Core::watch(Sock& s) {
     if (s.fd < 0 || epollFd() < 0) return;
     uint32_t want = s.peerEof ? 0 : uint32_t(EPOLLIN);
+    // One waiting for a place is not read (what it sent waits in the
+    // system), only watched for giving up, so that its place in the queue
+    // goes to the next at once.
+    if (s.phase == Sock::waitPlace) want = EPOLLRDHUP;
     if (s.pendingOut() > 0 || s.connecting()) want |= EPOLLOUT;
     if (s.watchedFd == s.fd && s.watched == want) return;
     epoll_event ev{};
@@ -129,6 +133,10 @@ void Core::pollSockets(int timeoutMs, int wakeFd) {
         auto it = socks_.find(id);
         if (it == socks_.end()) continue; // closed by an earlier event of this round
         Sock& s = *it->second;
+        if (s.phase == Sock::waitPlace) {
+            if (evs[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) closeSock(id);
+            continue;
+        }
         if (evs[i].events & EPOLLOUT) onWritable(s);
         if (!socks_.count(id)) continue;
         if (evs[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) onReadable(s);
@@ -217,6 +225,9 @@ void Core::expire(Sock& s, int reason) {
         } else {
             logDrop(DropLog::stalled, s.peerAddr + ", handshake not finished in time");
         }
+        return closeSock(s.id);
+    case Sock::waitPlace:
+        logDrop(DropLog::waitedTooLong, s.peerAddr);
         return closeSock(s.id);
     case Sock::closing: return closeSock(s.id);
     default: return sockFailed(s, vorskTimedOut);

@@ -16,6 +16,7 @@ namespace vorsk {
 constexpr int kDefaultPort = 7171;
 constexpr int kDefaultHostOutputMB = 256;
 constexpr size_t kDefaultPendingPerAddress = 64;
+constexpr size_t kDefaultPerAddress = 512;
 constexpr uint32_t kDefaultSilentMs = 5000;
 
 struct Settings {
@@ -31,6 +32,10 @@ struct Settings {
     // Connections from one address that have neither proved a server key nor
     // been logged in by their server; 0: no cap.
     size_t maxPendingPerAddress = kDefaultPendingPerAddress;
+    // Connections from one address of any kind but proved servers, logged in
+    // or not; 0: no cap. Whatever it says, one address holds at most half of
+    // the host's sockets, so that the rest stay for players from elsewhere.
+    size_t maxPerAddress = kDefaultPerAddress;
     uint32_t silentMs = kDefaultSilentMs; // an accepted connection that sent nothing is closed after this
 
     Settings() = default;

@@ -23,6 +23,7 @@ struct Core::Sock {
         svcConnecting,  // client: TCP connect to the service's host
         waitChallenge,  // client: hello sent
         waitWelcome,    // client: proof sent
+        waitPlace,      // server: accepted past its address's pending cap, unread until a place frees
         waitHello,      // server: accepted, nothing received yet
         waitProof,      // server: challenge sent
         established,
@@ -51,6 +52,7 @@ struct Core::Sock {
     std::string peerAddr;
     std::string peerHost;       // server side: the address without the port
     bool pending = false;       // counted in the core's per-address count of connections not yet logged in
+    bool held = false;          // counted in the core's per-address count of all connections
     bool heard = false;         // server side: some byte has come
     uint32_t acceptedAt = 0;
     // handshake state
@@ -70,7 +72,7 @@ struct Core::Sock {
     bool queued = false;        // output waits in the core's list for the end of the pump
 
     size_t pendingOut() const { return out.size() - outPos; }
-    bool serverSide() const { return phase == waitHello || phase == waitProof; }
+    bool serverSide() const { return phase == waitPlace || phase == waitHello || phase == waitProof; }
     bool connecting() const { return phase == nsConnecting || phase == svcConnecting; }
     // The earliest time this socket must be looked at again; false: none.
     bool nextDeadline(const Limits& l, uint32_t& due) const {

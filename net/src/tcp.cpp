@@ -410,6 +410,13 @@ void Core::closeSock(uint64_t id) {
     if (it == socks_.end()) return;
     queuedOut_ -= it->second->counted;
     bufferedIn_ -= it->second->countedIn;
+    if (it->second->phase == Sock::waitPlace) {
+        if (auto w = waitingByHost_.find(it->second->peerHost); w != waitingByHost_.end()) {
+            std::erase(w->second, id);
+            if (w->second.empty()) waitingByHost_.erase(w);
+        }
+    }
+    stopHeld(*it->second);
     stopPending(*it->second);
     unwatch(*it->second);
     if (Conn* c = find(it->second->conn); c && c->sock_ == id) c->sock_ = 0;
@@ -469,13 +476,30 @@ void Core::acceptPending() {
                 continue;
             }
             std::string peer = addrText(a);
-            if (pendingCapReached(hostPart(peer))) {
-                // One address may not hold the host with connections that
-                // never log in; the ones it has must finish or go first.
+            const std::string host = hostPart(peer);
+            if (auto it = heldByHost_.find(host); it != heldByHost_.end() && it->second >= perAddressCap()) {
+                // One address may not fill the host, logged in or not: the
+                // rest of its sockets stay for players from elsewhere.
                 ::close(fd);
                 ++stats.refusedPerAddress;
-                logDrop(DropLog::perAddress, peer + ", " + std::to_string(settings.maxPendingPerAddress) +
-                                                 " not yet logged in (maxPendingPerAddress)");
+                logDrop(DropLog::perAddressHeld, peer + ", " + std::to_string(it->second) + " connections");
+                continue;
+            }
+            if (pendingCapReached(host)) {
+                // One address may not hold the host with connections that
+                // never log in: past its cap a newcomer waits, unread, for
+                // one of them to finish or go; a crowd behind one address
+                // gets in turn by turn. Past a second cap's worth of
+                // waiting ones it is turned away.
+                if (waitingCount(host) >= settings.maxPendingPerAddress) {
+                    ::close(fd);
+                    ++stats.refusedPerAddress;
+                    logDrop(DropLog::perAddress, peer + ", " + std::to_string(settings.maxPendingPerAddress) +
+                                                     " not yet logged in and as many waiting (maxPendingPerAddress)");
+                    continue;
+                }
+                setSockOpts(fd);
+                waitForPlace(fd, peer);
                 continue;
             }
             setSockOpts(fd);
@@ -501,24 +525,78 @@ void Core::acceptPending() {
     }
 }
 
-void Core::acceptSocket(int fd, const std::string& peer) {
+Core::Sock& Core::addAccepted(int fd, const std::string& peer, bool waiting) {
     auto s = std::make_unique<Sock>();
     s->id = nextSock_++;
     s->fd = fd;
-    s->phase = Sock::waitHello;
+    s->phase = waiting ? Sock::waitPlace : Sock::waitHello;
     s->hasDeadline = true;
     s->acceptedAt = now();
-    // A connection that says nothing at all gets a shorter time than one
-    // whose handshake is under way.
-    s->deadline = s->acceptedAt + (settings.silentMs > 0 ? std::min(settings.silentMs, limits.handshakeMs)
-                                                         : limits.handshakeMs);
+    s->deadline = s->acceptedAt + limits.handshakeMs;
     s->peerAddr = peer;
     s->peerHost = hostPart(peer);
-    s->pending = true;
-    ++pendingByHost_[s->peerHost];
+    s->held = true;
+    ++heldByHost_[s->peerHost];
     Sock& ref = *s;
     socks_[s->id] = std::move(s);
-    touch(ref);
+    return ref;
+}
+
+void Core::acceptSocket(int fd, const std::string& peer) {
+    Sock& s = addAccepted(fd, peer, false);
+    // A connection that says nothing at all gets a shorter time than one
+    // whose handshake is under way.
+    if (settings.silentMs > 0) s.deadline = s.acceptedAt + std::min(settings.silentMs, limits.handshakeMs);
+    s.pending = true;
+    ++pendingByHost_[s.peerHost];
+    touch(s);
+}
+
+void Core::waitForPlace(int fd, const std::string& peer) {
+    Sock& s = addAccepted(fd, peer, true);
+    ++stats.waitedForPlace;
+    waitingByHost_[s.peerHost].push_back(s.id);
+    touch(s); // nothing is read until it is admitted
+}
+
+void Core::admitWaiting(const std::string& host) {
+    auto w = waitingByHost_.find(host);
+    if (w == waitingByHost_.end()) return;
+    while (!w->second.empty() && !pendingCapReached(host)) {
+        uint64_t id = w->second.front();
+        w->second.pop_front();
+        auto it = socks_.find(id);
+        if (it == socks_.end() || it->second->phase != Sock::waitPlace) continue;
+        Sock& s = *it->second;
+        s.phase = Sock::waitHello;
+        s.pending = true;
+        ++pendingByHost_[host];
+        // The handshake time runs from the accept, waiting included; one that
+        // still says nothing gets the short time from now, within it.
+        const uint32_t end = s.acceptedAt + limits.handshakeMs;
+        const uint32_t silentEnd = now() + settings.silentMs;
+        s.deadline = settings.silentMs > 0 && int32_t(silentEnd - end) < 0 ? silentEnd : end;
+        touch(s);
+    }
+    if (w->second.empty()) waitingByHost_.erase(w);
+}
+
+size_t Core::waitingCount(const std::string& host) const {
+    auto it = waitingByHost_.find(host);
+    return it == waitingByHost_.end() ? 0 : it->second.size();
+}
+
+size_t Core::perAddressCap() const {
+    const size_t half = std::max<size_t>(1, limits.maxSockets / 2);
+    return settings.maxPerAddress == 0 ? half : std::min(settings.maxPerAddress, half);
+}
+
+void Core::stopHeld(Sock& s) {
+    if (!s.held) return;
+    s.held = false;
+    auto it = heldByHost_.find(s.peerHost);
+    if (it == heldByHost_.end()) return;
+    if (--it->second == 0) heldByHost_.erase(it);
 }
 
 bool Core::pendingCapReached(const std::string& host) const {
@@ -533,6 +611,7 @@ void Core::stopPending(Sock& s) {
     auto it = pendingByHost_.find(s.peerHost);
     if (it == pendingByHost_.end()) return;
     if (--it->second == 0) pendingByHost_.erase(it);
+    admitWaiting(s.peerHost);
 }
 
 } // namespace vorsk

@@ -50,9 +50,10 @@ protected:
 
 // One address holds at most its cap of connections that have not logged in
 // (silent, mid-handshake, or through the handshake without a login); past it
-// a connection is closed at once and logged once a minute. A login, a proved
-// server key or a close gives the place back, and other addresses have caps
-// of their own.
+// a connection waits unread, and past a second cap's worth of waiting ones
+// it is closed at once and logged once a minute. A login, a proved server
+// key or a close gives the place to the oldest waiting one, whose hello is
+// then answered; other addresses have caps of their own.
 TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn) {
     server.settings.maxPendingPerAddress = 3;
     const struct {
@@ -80,25 +81,33 @@ TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn) {
         held.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
         held.back()->sendRaw(std::string("\0\0", 2));                          // mid-frame
         const size_t refusedBefore = server.stats.refusedPerAddress;
-        for (int i = 0; i < 2; ++i) {
+        std::vector<std::unique_ptr<RawPeer>> waiting;
+        for (int i = 0; i < 3; ++i) waiting.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
+        waiting[0]->sendHello("player", "svc");
+        EXPECT_TRUE(waiting[0]->quietFor(50)) << "no answer while it waits";
+        {
             RawPeer over(server, server.boundPort());
-            EXPECT_TRUE(over.closedByPeer());
+            EXPECT_TRUE(over.closedByPeer()) << "past the waiting ones";
         }
-        EXPECT_EQ(server.stats.refusedPerAddress, refusedBefore + 2);
+        EXPECT_EQ(server.stats.refusedPerAddress, refusedBefore + 1);
         EXPECT_TRUE(held[0]->openAfter(20)) << "the ones held are not touched";
         // Another address is not held to this one's count.
         auto elsewhere = player("127.0.0.2");
         EXPECT_TRUE(elsewhere->openAfter(50));
 
         c.giveBack(held[0]);
-        auto next = std::make_unique<RawPeer>(server, server.boundPort());
-        EXPECT_TRUE(next->openAfter(100)) << "a place came free";
+        uint8_t type = 0;
+        std::string payload;
+        ASSERT_TRUE(waiting[0]->readFrame(type, payload)) << "the oldest waiting one took the place";
+        EXPECT_EQ(type, fChallenge);
+        waiting.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
+        EXPECT_TRUE(waiting.back()->openAfter(20)) << "a place to wait in came free";
         RawPeer over(server, server.boundPort());
-        EXPECT_TRUE(over.closedByPeer()) << "and the cap holds again";
-        EXPECT_EQ(server.stats.refusedPerAddress, refusedBefore + 3);
+        EXPECT_TRUE(over.closedByPeer()) << "and the caps hold again";
+        EXPECT_EQ(server.stats.refusedPerAddress, refusedBefore + 2);
 
         held.clear();
-        next.reset();
+        waiting.clear();
         elsewhere.reset();
         ASSERT_TRUE(pumpUntil({&server}, [&] { return server.socketCount() == 0; }));
         srv.up.clear();
@@ -106,7 +115,113 @@ TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn) {
     EXPECT_EQ(countContaining(logged, "maxPendingPerAddress"), 1u) << "once a minute";
     clock += DropLog::kIntervalMs;
     server.pump(0);
-    EXPECT_EQ(countContaining(logged, "not yet logged in: 8 times in the last minute"), 1u);
+    EXPECT_EQ(countContaining(logged, "not yet logged in and waiting: 5 times in the last minute"), 1u);
+}
+
+// A connection waits for a place within its handshake time only, counted
+// from its accept: past it, it is closed and logged.
+TEST_F(Admission, AConnectionWaitsForAPlaceWithinItsHandshakeTimeOnly) {
+    server.settings.maxPendingPerAddress = 1;
+    auto first = player(); // through the handshake, not logged in: no deadline of its own
+    RawPeer waiting(server, server.boundPort());
+    waiting.sendHello("player", "svc");
+    EXPECT_TRUE(waiting.quietFor(50)); // accepted, waiting
+    clock += server.limits.handshakeMs - 1;
+    EXPECT_TRUE(waiting.quietFor(50));
+    clock += 1;
+    EXPECT_TRUE(waiting.closedByPeer());
+    EXPECT_EQ(countContaining(logged, "waited for a place under the per-address cap past its handshake time"), 1u);
+    EXPECT_EQ(server.stats.waitedForPlace, 1u);
+    EXPECT_TRUE(first->openAfter(20));
+    // One that gives up while waiting frees its place in the queue at once.
+    server.settings.maxPendingPerAddress = 1;
+    {
+        RawPeer quitter(server, server.boundPort());
+        EXPECT_TRUE(quitter.quietFor(50));
+    }
+    RawPeer next(server, server.boundPort());
+    EXPECT_TRUE(next.openAfter(50)) << "the queue's place came free";
+    EXPECT_EQ(server.stats.waitedForPlace, 3u);
+}
+
+// Logged in or not, one address holds at most maxPerAddress connections,
+// and never more than half the host's sockets; a proved server is no
+// player of its address, and other addresses keep their room.
+TEST_F(Admission, OneAddressHoldsAtMostItsShareOfTheHostLoggedInOrNot) {
+    server.settings.maxPendingPerAddress = 0;
+    const struct {
+        const char* what;
+        size_t maxPerAddress, maxSockets, held;
+    } cases[] = {
+        {"the setting", 4, 100, 4},
+        {"half the sockets, under a larger setting", 50, 8, 4},
+        {"half the sockets, no setting", 0, 6, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.settings.maxPerAddress = c.maxPerAddress;
+        server.limits.maxSockets = c.maxSockets;
+        std::vector<std::unique_ptr<RawPeer>> in;
+        for (size_t i = 0; i < c.held; ++i) {
+            in.push_back(player());
+            srv.up.back()->setFrameLimit(0); // logged in
+        }
+        const size_t refusedBefore = server.stats.refusedPerAddress;
+        {
+            RawPeer over(server, server.boundPort());
+            EXPECT_TRUE(over.closedByPeer());
+        }
+        EXPECT_EQ(server.stats.refusedPerAddress, refusedBefore + 1);
+        auto elsewhere = player("127.0.0.2");
+        EXPECT_TRUE(elsewhere->openAfter(20));
+        in[0].reset();
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return server.socketCount() == c.held; }));
+        in[0] = player();
+        EXPECT_TRUE(in[0]->openAfter(20)) << "a place came free";
+        in.clear();
+        elsewhere.reset();
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return server.socketCount() == 0; }));
+        srv.up.clear();
+    }
+    EXPECT_EQ(countContaining(logged, "(maxPerAddress)"), 1u) << "once a minute";
+}
+
+// Guesses spread over many addresses: past the host's free failures each
+// further address is refused unchecked, one more guess a second; the key's
+// owner, from an address that proved it before, is still checked and let in.
+TEST_F(Admission, FailedKeyProofsAreLimitedHostWideButNotForTheKeysOwner) {
+    server.limits.proofHostWideFree = 4;
+    ASSERT_EQ(RawPeer(server, server.boundPort(), "127.0.0.1").handshake("#Owner", kKey, "svc"), 0);
+    bool challenged = false;
+    for (int i = 0; i < 4; ++i) {
+        const std::string from = "127.0.0." + std::to_string(10 + i);
+        RawPeer guesser(server, server.boundPort(), from.c_str());
+        EXPECT_EQ(guesser.handshake("#Guesser", "guess", "svc", &challenged), vorskKeyRejected);
+        EXPECT_TRUE(challenged) << "checked: " << from;
+    }
+    const struct {
+        const char* what;
+        const char* from;
+        const char* key;
+        uint32_t after;
+        bool checked;
+        int status;
+    } tries[] = {
+        {"a guess from a fresh address", "127.0.0.20", "guess", 0, false, vorskKeyRejected},
+        {"the right key from a fresh address", "127.0.0.21", kKey, 0, false, vorskKeyRejected},
+        {"the owner from the address it proved on", "127.0.0.1", kKey, 0, true, 0},
+        {"a guess a second later", "127.0.0.22", "guess", 1000, true, vorskKeyRejected},
+        {"and the next at once", "127.0.0.23", "guess", 0, false, vorskKeyRejected},
+        {"a player is never held up", "127.0.0.24", "", 0, true, 0},
+    };
+    for (const auto& t : tries) {
+        SCOPED_TRACE(t.what);
+        clock += t.after;
+        RawPeer p(server, server.boundPort(), t.from);
+        EXPECT_EQ(p.handshake(t.key[0] ? "#Peer" : "player", t.key, "svc", &challenged), t.status);
+        EXPECT_EQ(challenged, t.checked);
+    }
+    EXPECT_EQ(countContaining(logged, "too many failed proofs host-wide"), 1u);
 }
 
 // A connection that has sent nothing is closed after the short silent time;

@@ -490,9 +490,11 @@ TEST_F(Frames, ConnectionsPastTheSocketCapAreClosedAndCounted) {
     server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
     const size_t cap = server.socketCount() + 1;
     server.limits.maxSockets = cap;
-    auto first = std::make_unique<RawPeer>(server, server.boundPort());
+    // Each from an address of its own: one address may hold only half the
+    // sockets, and the client of the fixture holds 127.0.0.1's.
+    auto first = std::make_unique<RawPeer>(server, server.boundPort(), "127.0.0.2");
     ASSERT_EQ(first->handshake("first", "", "svc"), 0);
-    RawPeer second(server, server.boundPort());
+    RawPeer second(server, server.boundPort(), "127.0.0.3");
     EXPECT_TRUE(second.closedByPeer());
     EXPECT_EQ(server.stats.refusedAtCap, 1u);
     EXPECT_EQ(server.drops.total(DropLog::acceptRefused), 1u);
@@ -501,7 +503,7 @@ TEST_F(Frames, ConnectionsPastTheSocketCapAreClosedAndCounted) {
     // A socket that closes makes room for the next client.
     first.reset();
     ASSERT_TRUE(pumpUntil({&server}, [&] { return server.socketCount() == cap - 1; }));
-    RawPeer third(server, server.boundPort());
+    RawPeer third(server, server.boundPort(), "127.0.0.2");
     EXPECT_EQ(third.handshake("third", "", "svc"), 0);
     exchange(1);
 }

@@ -106,6 +106,45 @@ TEST_F(Host, ASecondHostOnTheSameFolderStopsAndTheFirstServesOn)
     EXPECT_GT(again, 0) << printed;
 }
 
+// The lock is the folder's own: an operator who deletes the lock file under a
+// running host does not let a second one in. A host killed with -9 leaves
+// its file behind; the next one takes the folder over and says so in its
+// log. A host that stops cleanly leaves no lock file to tempt anyone.
+TEST_F(Host, DeletingTheLockFileLetsNoSecondHostInAndAKilledHostsLockIsTakenOver)
+{
+    const int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    const std::string prefs = dir + "/config/Tavrel";
+    ASSERT_EQ(::unlink((prefs + "/serverhost.lock").c_str()), 0);
+
+    std::string second;
+    EXPECT_EQ(runToEnd(dir, {"--port", "0", "NetEcho"}, second), 1);
+    EXPECT_NE(second.find("in use by another host"), std::string::npos) << second;
+    EXPECT_EQ(second.find("listening"), std::string::npos) << second;
+
+    const pid_t first = pid;
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+    // The killed host's lock file, as one that had never been deleted.
+    std::ofstream(prefs + "/serverhost.lock") << first << "\n";
+    close(out);
+    out = -1;
+    printed.clear();
+    ASSERT_GT(start({"--port", "0", "NetEcho"}), 0) << printed;
+    const std::string log = readAll(prefs + "/serverhost.log");
+    const size_t line = log.find("took over the data folder ");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.find("/config/Tavrel from process " + std::to_string(first) + ", which ended without releasing it",
+                       line),
+              std::string::npos)
+        << log;
+
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+    EXPECT_FALSE(std::filesystem::exists(prefs + "/serverhost.lock"));
+}
+
 } // namespace
 
 } // namespace hostLock_test_unit

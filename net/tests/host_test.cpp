@@ -3,6 +3,7 @@
 // stops cleanly on SIGTERM after running the module's cleanup.
 #include "harness.h"
 #include "hostproc.h"
+#include "rawPeer.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -324,10 +325,10 @@ bool closedWithin(int fd, int ms) {
     return ::recv(fd, &c, 1, 0) <= 0;
 }
 
-// A server key under 128 bits (32 hex digits) could be guessed over the
-// network: the host stops with status 1 before it listens, and its log says
-// why without showing the key.
-TEST_F(Host, RefusesServerKeysShorterThan128Bits) {
+// A server key under 128 bits (32 hex digits), or one too plain to be
+// random, could be guessed over the network: the host stops with status 1
+// before it listens, and its log says why without showing the key.
+TEST_F(Host, RefusesServerKeysShorterThan128BitsOrPlain) {
     const std::string hex32 = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
     const struct {
         const char* what;
@@ -340,6 +341,8 @@ TEST_F(Host, RefusesServerKeysShorterThan128Bits) {
         {"32 hex digits", hex32, true},
         {"two good keys with an empty entry between", std::string(kKeyA) + ",," + hex32, true},
         {"no key (it trusts no peer)", "", true},
+        {"32 a's", std::string(32, 'a'), false},
+        {"a good key and a word four times", hex32 + ",passwordpasswordpasswordpassword", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,6 +367,8 @@ TEST_F(Host, RefusesServerKeysShorterThan128Bits) {
     }
     std::string log = slurp(dir + "/config/Tavrel/serverhost.log");
     EXPECT_EQ(linesWith(log, "ERROR: a server key is shorter than 32 characters"), 3u) << log;
+    EXPECT_EQ(linesWith(log, "ERROR: a server key is too plain to be random"), 2u) << log;
+    EXPECT_EQ(log.find("password"), std::string::npos);
     EXPECT_EQ(log.find("z7"), std::string::npos);
     EXPECT_EQ(log.find(hex32.substr(0, 31)), std::string::npos);
 }
@@ -403,7 +408,8 @@ TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute) {
 }
 
 // The profile's cap on connections from one address that have not logged in,
-// and its short time for a connection that says nothing.
+// and its short time for a connection that says nothing: one past the cap
+// waits for a place and, silent too, goes as soon as it has one.
 TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
     writePref(dir, kKeyedPref + "maxPendingPerAddress=3\nsilentHandshakeMs=300\n");
     int port = start({"--port", "0", "NetEcho"});
@@ -411,13 +417,13 @@ TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
     int held[3];
     for (int& fd : held) fd = dial(port);
     int over = dial(port);
-    EXPECT_TRUE(closedWithin(over, 10000)) << "past the cap";
-    ::close(over);
     auto t0 = std::chrono::steady_clock::now();
     for (int fd : held) {
         EXPECT_TRUE(closedWithin(fd, 3000)) << "silent";
         ::close(fd);
     }
+    EXPECT_TRUE(closedWithin(over, 3000)) << "past the cap: it waited, then was silent in its place";
+    ::close(over);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3)) << "well before the handshake time";
     // The places are free again: a client is served.
     Core core(Mode::online);
@@ -431,7 +437,7 @@ TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(waitExit(), 0);
     std::string log = slurp(dir + "/config/Tavrel/serverhost.log");
-    EXPECT_EQ(linesWith(log, "3 not yet logged in (maxPendingPerAddress)"), 1u) << log;
+    EXPECT_EQ(linesWith(log, "maxPendingPerAddress"), 0u) << "none turned away: " << log;
     EXPECT_EQ(linesWith(log, "closed a connection that sent nothing in time"), 1u) << log;
 }
 
@@ -470,6 +476,93 @@ TEST_F(Host, TheLogRotatesAtTheProfilesSize) {
             EXPECT_TRUE(now.rfind(old, 0) == 0) << now.size() << " bytes in serverhost.log";
         }
     }
+}
+
+// One address cannot fill a host: logged in or not, past maxPerAddress its
+// connections are turned away at once, while another address still gets in.
+TEST_F(Host, OneAddressCannotFillTheHost) {
+    writePref(dir, "[Vorsk]\nmaxPerAddress=4\nmaxPendingPerAddress=0\n");
+    int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    Core idle(Mode::online); // the raw peers pump it while they wait
+    std::vector<std::unique_ptr<nettest::RawPeer>> in;
+    for (int i = 0; i < 4; ++i) {
+        in.push_back(std::make_unique<nettest::RawPeer>(idle, port, "127.0.0.2"));
+        ASSERT_EQ(in.back()->handshake("guest", "", "NetEcho"), 0);
+    }
+    nettest::RawPeer over(idle, port, "127.0.0.2");
+    EXPECT_TRUE(over.closedByPeer());
+    nettest::RawPeer elsewhere(idle, port, "127.0.0.3");
+    EXPECT_EQ(elsewhere.handshake("bob", "", "NetEcho"), 0);
+    in[0].reset();
+    usleep(200000);
+    nettest::RawPeer next(idle, port, "127.0.0.2");
+    EXPECT_EQ(next.handshake("guest", "", "NetEcho"), 0) << "a place came free";
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+    EXPECT_EQ(linesWith(slurp(dir + "/config/Tavrel/serverhost.log"), "(maxPerAddress)"), 1u);
+}
+
+// A crowd behind one address: past its cap of connections not yet logged
+// in, a newcomer waits (its look-up and its connection to the service
+// alike) and gets in once a place frees, rather than being turned away.
+TEST_F(Host, PastThePendingCapAClientWaitsForAPlace) {
+    writePref(dir, "[Vorsk]\nmaxPendingPerAddress=2\n");
+    int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    Core core(Mode::online);
+    core.setNameServer("127.0.0.1", port);
+    auto a = std::make_unique<nettest::RawPeer>(core, port, "127.0.0.1");
+    nettest::RawPeer b(core, port, "127.0.0.1");
+    usleep(100000);
+    MessageFactory codec;
+    Recorder rec;
+    Connection3* c = core.newConnection();
+    c->setName("carol");
+    c->connect("NetEcho", &rec, &codec, &rec, 0, 0);
+    EXPECT_FALSE(pumpUntil({&core}, [&] { return !rec.events.empty(); }, 1000)) << "it waits";
+    a.reset();
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return !rec.events.empty(); }, 10000));
+    EXPECT_EQ(rec.events[0], "up 0");
+    c->disconnect(0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+}
+
+// One client cannot push the events of others out of the log: the lines it
+// causes are cut short and limited to its share a minute, the rest told in
+// one line; a rejected key proof from another address before its flood is
+// still in the log or its rotations after it.
+TEST_F(Host, AFloodFromOneClientPushesNoOtherEventOutOfTheLog) {
+    writePref(dir, kKeyedPref + "[Log]\nrotateMB=1\n");
+    int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    Core idle(Mode::online);
+    {
+        nettest::RawPeer guesser(idle, port, "127.0.0.3");
+        ASSERT_EQ(guesser.handshake("#Marker", "not-the-key", "NetEcho"), vorskKeyRejected);
+    }
+    nettest::RawPeer flood(idle, port, "127.0.0.2");
+    ASSERT_EQ(flood.handshake("flooder", "", "NetEcho"), 0);
+    const std::string junk(4000, '\x01');
+    std::string frames;
+    for (int i = 0; i < 3000; ++i) appendFrame(frames, fText, 0, "log " + junk);
+    ASSERT_TRUE(flood.sendAll(frames));
+    nettest::RawPeer echo(idle, port, "127.0.0.4");
+    ASSERT_EQ(echo.handshake("later", "", "NetEcho"), 0);
+    echo.sendFrame(fText, 0, "log after the flood");
+    usleep(500000);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+    const std::string logPath = dir + "/config/Tavrel/serverhost.log";
+    std::string all;
+    for (const char* suffix : {".3", ".2", ".1", ""}) all += slurp(logPath + suffix);
+    EXPECT_EQ(linesWith(all, "rejected a server key proof (#Marker from 127.0.0.3:"), 1u);
+    EXPECT_EQ(linesWith(all, "NetEcho: a client says after the flood"), 1u);
+    EXPECT_EQ(linesWith(all, "NetEcho: a client says \x01"), 20u) << "its share of a minute";
+    EXPECT_EQ(linesWith(all, "more bytes cut]"), 20u);
+    EXPECT_EQ(linesWith(all, "2980 more log lines like these from 127.0.0.2 left out"), 1u) << "told at the stop";
+    EXPECT_LT(all.size(), size_t(64) << 10);
 }
 
 } // namespace

@@ -40,6 +40,16 @@ public:
         fd_ = -1;
     }
     void sendRaw(const std::string& b) { ASSERT_EQ(::send(fd_, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size())); }
+    // Sends all of b however long the peer takes to read it, pumping the
+    // server meanwhile; false when the link broke.
+    bool sendAll(const std::string& b) {
+        size_t at = 0;
+        return pumpUntil({&server_}, [&] {
+            ssize_t n = ::send(fd_, b.data() + at, b.size() - at, MSG_NOSIGNAL);
+            if (n > 0) at += size_t(n);
+            return at == b.size() || (n < 0 && errno != EAGAIN);
+        }, 60000) && at == b.size();
+    }
     void sendFrame(uint8_t type, uint32_t rid, const std::string& payload) {
         std::string f;
         appendFrame(f, type, rid, payload);
@@ -64,16 +74,19 @@ public:
         if (rid) *rid = r;
         return ok && res == FrameReader::gotFrame;
     }
-    // Hello, challenge, proof, welcome; returns the welcome status, and
-    // whether a challenge came before it.
-    int handshake(const std::string& name, const std::string& key, const std::string& service,
-                  bool* challenged = nullptr) {
-        if (challenged) *challenged = false;
+    void sendHello(const std::string& name, const std::string& service) {
         std::string p;
         p.push_back(char(kProtocolVersion));
         putStr(p, name);
         putStr(p, service);
         sendFrame(fHello, 0, p);
+    }
+    // Hello, challenge, proof, welcome; returns the welcome status, and
+    // whether a challenge came before it.
+    int handshake(const std::string& name, const std::string& key, const std::string& service,
+                  bool* challenged = nullptr) {
+        if (challenged) *challenged = false;
+        sendHello(name, service);
         uint8_t type;
         std::string payload;
         if (!readFrame(type, payload)) return -1;
@@ -91,6 +104,14 @@ public:
         return !pumpUntil({&server_}, [&] {
             ssize_t n = ::recv(fd_, buf, sizeof buf, MSG_PEEK);
             return n == 0 || (n < 0 && errno != EAGAIN);
+        }, ms);
+    }
+    // Pumps the server for ms; true when nothing came and the socket stayed open.
+    bool quietFor(int ms) {
+        char b;
+        return !pumpUntil({&server_}, [&] {
+            ssize_t n = ::recv(fd_, &b, 1, MSG_PEEK);
+            return n >= 0 || errno != EAGAIN;
         }, ms);
     }
     bool closedByPeer() {

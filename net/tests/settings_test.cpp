@@ -1,11 +1,13 @@
 // The library's settings: port numbers, key lists, and the small ini reader
 // for the client's "config.txt", whose lines may end in LF, CRLF or CR.
 #include "settings.h"
+#include "vorskKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <unistd.h>
 
 namespace settings_test_unit {
@@ -38,6 +40,42 @@ TEST(Settings, KeyListsSkipEmptyEntries) {
     EXPECT_EQ(splitKeys("K1,,K2,"), (std::vector<std::string>{"K1", "K2"}));
     EXPECT_TRUE(splitKeys("").empty());
     EXPECT_TRUE(splitKeys(",,").empty());
+}
+
+// A server key long enough but plain is refused like a short one; the keys a
+// host makes for itself (32 random hex digits) all pass.
+TEST(Settings, PlainServerKeysAreToldFromRandomOnes) {
+    const struct {
+        const char* what;
+        std::string key;
+        bool plain;
+    } cases[] = {
+        {"one letter", std::string(32, 'a'), true},
+        {"one digit", std::string(32, '0'), true},
+        {"a word four times", "passwordpasswordpasswordpassword", true},
+        {"the hex digits twice", "0123456789abcdef0123456789abcdef", true},
+        {"a repeat cut short", "abcdefghabcdefghabcdefghabcdefghabcd", true},
+        {"the alphabet", "abcdefghijklmnopqrstuvwxyz012345", true},
+        {"a run down", "zyxwvutsrqponmlkjihgfedcba987654", true},
+        {"two letters taking turns", "abababababababababababababababab", true},
+        {"seven kinds of character", "a1b2c3da1b2c3dab1c2d3a1b2c3d1aba", true},
+        {"random hex", "5f0c2a9e81d4b7364ac0e95d12f8b3a7", false},
+        {"random letters", "QmT7vRzK2pXw9LcYhN4sJd8FgB6eA3uW", false},
+        {"eight kinds of character, no pattern", "a1b2c3d4d3c2b1a44a1bb2c3dd1c2a3b", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plainServerKey(c.key), c.plain) << c.key;
+    }
+    EXPECT_EQ(plainServerKeys(cases[0].key + "," + cases[9].key + ",z7," + cases[2].key), 2u)
+        << "short ones are counted as short";
+    std::mt19937_64 rng(20261216);
+    const char* hex = "0123456789abcdef";
+    for (int i = 0; i < 100000; ++i) {
+        std::string key;
+        for (int k = 0; k < 32; ++k) key.push_back(hex[rng() % 16]);
+        ASSERT_FALSE(plainServerKey(key)) << key;
+    }
 }
 
 TEST(Settings, IniValuesWhateverTheLineEnds) {

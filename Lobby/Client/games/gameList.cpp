@@ -51,10 +51,7 @@ bool lobbyControls::isChild(int record) const
         return false;
     // A game belongs to the nearest header above it; before every header
     // (a list without headers) it is in no group and always shown.
-    for (int i = record - 1; i >= 0; --i)
-        if (isHeader(i))
-            return true;
-    return false;
+    return gameButtons[std::size_t(record)].afterHeader;
 }
 
 char const* lobbyControls::titleOf(int record) const
@@ -74,6 +71,10 @@ void lobbyControls::addGameButton(Qor::mPushButton* button, unsigned long gameId
     r.gameId = std::uint32_t(gameId);
     r.gameName = gameName ? gameName : "";
     r.entry = entry >= 0 ? entry : recordCount();
+    // Known as each record comes, so that laying out the list never looks
+    // back through it.
+    if (!gameButtons.empty())
+        r.afterHeader = gameButtons.back().afterHeader || isHeader(recordCount() - 1);
     gameButtons.push_back(std::move(r));
 }
 

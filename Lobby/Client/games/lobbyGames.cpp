@@ -239,6 +239,14 @@ void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
     genericButton generic;
     for (int i = 0; i < int(list.gameCount); ++i) {
         tag_lobbyGameRecord2 const& e = list.games[i];
+        // Each button holds its pictures: a lobby's list of thousands would
+        // hold the program's memory and time, and no player pages through it.
+        if (n >= kMaxGameButtons) {
+            if (Qor::mApp::app)
+                Qor::mApp::app->writeLog("The lobby's game list has %u entries; the first %d are shown",
+                                         unsigned(list.gameCount), kMaxGameButtons);
+            break;
+        }
         // A list of thousands takes seconds: a quit asked meanwhile is not
         // kept waiting for buttons nobody will see.
         if (Qor::quitSignalPending())

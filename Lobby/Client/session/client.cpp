@@ -389,6 +389,11 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
 {
     connId = id;
     conn = c;
+    waitTries = 0;
+    // The wait is over: its notice goes.
+    if (waitingShown && systemMessageShown && systemMessageDlg)
+        delete systemMessageDlg;
+    waitingShown = false;
     if (lobby)
         lobby->setConnection(this, c);
     if (g_reservationID[0]) {
@@ -423,6 +428,23 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
 void Client::onConnectionFailed(int reason)
 {
     lobbyConnectionFailed = true;
+    if (online && reason == vorskTimedOut && waitTries < kWaitTries) {
+        std::uint32_t const delay = kWaitDelayMs << waitTries++;
+        std::string line = "The Tavrel games server is busy, so we are waiting for a place. Trying again in " +
+                           std::to_string(delay / 1000) + " seconds...";
+        onMessageReceived(&line, conn, connId);
+        waitingShown = true;
+        if (conn) {
+            Connection3* c = conn;
+            conn = nullptr;
+            c->release();
+        }
+        if (netRestartPtr)
+            netRestartPtr->cancel();
+        netRestartPtr = new netRestartTimer(this, delay);
+        return;
+    }
+    waitTries = 0;
     char const* text = kStillCantLocate;
     if (reason == vorskNameRejected || reason == vorskKeyRejected) {
         text = kIncorrect;
@@ -466,6 +488,7 @@ void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)
 {
     if (!text)
         return;
+    waitingShown = false; // a newer text replaces the waiting notice
     std::string const& t = *text;
     // The lobby's notices go into the chat view, a system line in red.
     bool const notice = startsWith(t, "~!m");

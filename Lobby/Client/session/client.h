@@ -57,6 +57,10 @@ class Client final : public MessageListener3,
                      public gameClientListener,
                      public downloadListener {
 public:
+    // Buttons of a lobby's game list at most: entries past them are not
+    // shown (a lobby's list is far shorter; a hostile one could be endless).
+    static constexpr int kMaxGameButtons = 500;
+
     Client(char const* userName, char const* password, bool online, char const* wantedGameTitle,
            std::string const& authTicket);
     ~Client();
@@ -143,6 +147,14 @@ public:
     // A system message with this session is showing, and which one.
     bool systemMessageShown = false;
     systemMessage* systemMessageDlg = nullptr;
+    // Connects that ran out of time in a row: a host with a crowd behind
+    // this player's address keeps newcomers waiting for a place, so the
+    // session waits and tries again, kWaitDelayMs doubling each time, before
+    // it gives up; waitingShown: its notice is the system message showing.
+    static constexpr int kWaitTries = 4;
+    static constexpr std::uint32_t kWaitDelayMs = 2000;
+    int waitTries = 0;
+    bool waitingShown = false;
     // The lobby window while the lobby connection is open, and the height of
     // its bottom bar (the display-change step re-bounds the bar).
     lobbyControls* lobby = nullptr;

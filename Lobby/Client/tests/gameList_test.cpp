@@ -3,6 +3,8 @@
 // the end of a list, hiding the list, and clicks on headers and games.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "gameKit.h"
 #include "mButton.h"
 #include "mSprite.h"
@@ -188,6 +190,39 @@ TEST_F(GameListTest, AHeaderClickOpensItsGroupAndAGameClickAsksForIt)
     calls.clear();
     Qor::mEvent::internalDispatch(Qor::mCtlEvent(listBaseID + 2, 2));
     EXPECT_EQ(sent(), (Strings{"send 1025 2"}));
+}
+
+// A hostile lobby's endless list: at most kMaxGameButtons buttons are made,
+// and the cost of taking a list grows no faster than the list (20,000 entries
+// against 2,000, one header far behind the cap, and games the layout must
+// place under no header).
+TEST_F(GameListTest, AHugeListIsCutAtTheCapAndTakenInLinearTime)
+{
+    static std::vector<std::string> titles; // the records point into them
+    titles.clear();
+    titles.reserve(20000);
+    for (int i = 0; i < 20000; ++i)
+        titles.push_back("g" + std::to_string(100000000 + i));
+    auto take = [&](int n) {
+        std::vector<game> list;
+        for (int i = 0; i < n; ++i)
+            list.push_back(i == n - 1 ? header("Late") : child(titles[std::size_t(i)].c_str()));
+        auto t0 = std::chrono::steady_clock::now();
+        lobbyControls* w = start(list, "");
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_EQ(w->recordCount(), Client::kMaxGameButtons) << n << " entries";
+        return s;
+    };
+    take(2000); // warm: the button archive is read once
+    double small = 1e9, large = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        small = std::min(small, take(2000));
+        large = std::min(large, take(20000));
+    }
+    const double ratio = large / small;
+    std::printf("taking a game list: 2,000 entries %.4f s, 20,000 entries %.4f s, ratio %.2f (linear: 10)\n", small,
+                large, ratio);
+    EXPECT_LT(ratio, 20.0) << "more than linear in the entries";
 }
 
 } // namespace game_list_test_unit

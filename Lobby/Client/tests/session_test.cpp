@@ -169,7 +169,7 @@ TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
     } const cases[] = {
         {true, vorskKeyRejected, "Your user name or password was incorrect."},
         {true, vorskUnreachable, "The Tavrel games server can't be located."},
-        {true, vorskTimedOut, "The Tavrel games server still can't be located."},
+        {true, vorskTimedOut, "The Tavrel games server is busy, so we are waiting for a place."},
         {false, vorskUnreachable, "The Tavrel games server still can't be located."},
     };
     for (auto const& c : cases) {
@@ -205,6 +205,45 @@ TEST_F(SessionTest, ADroppedConnectionSaysSoUnlessTold)
     client->onConnectionDropped(vorskPeerClosed, c, 0);
     EXPECT_TRUE(texts.empty());
     c->release();
+}
+
+// A connect that runs out of time (a host keeps newcomers from a crowded
+// address waiting for a place) is tried again after 2, 4, 8 and 16 s, each
+// wait told; after that the session gives up as before. A connect that
+// succeeds ends the wait and starts the count again.
+TEST_F(SessionTest, ATimedOutConnectWaitsAndTriesAgainWithBackOff)
+{
+    startRecorded(true);
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t delay : {2000u, 4000u, 8000u, 16000u}) {
+            SCOPED_TRACE(delay);
+            texts.clear();
+            calls.clear();
+            client->onConnectionFailed(vorskTimedOut);
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0], "message:The Tavrel games server is busy, so we are waiting for a place. Trying again "
+                                "in " + std::to_string(delay / 1000) + " seconds...");
+            EXPECT_EQ(calls, std::vector<std::string>{"release"});
+            EXPECT_EQ(client->conn, nullptr);
+            advance(delay - 1);
+            EXPECT_EQ(asks, 0) << "no new login is asked for";
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "connect lobbyServer"), 0);
+            advance(1);
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "connect lobbyServer"), 1);
+        }
+        if (round == 0) {
+            // In at last: the next wait starts from the first delay again.
+            client->onConnectionSucceeded(client->conn, 0, nullptr);
+            EXPECT_EQ(client->waitTries, 0);
+        }
+    }
+    texts.clear();
+    client->onConnectionFailed(vorskTimedOut);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("message:The Tavrel games server", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[0].find("busy"), std::string::npos) << "given up: " << texts[0];
+    advance(500);
+    EXPECT_EQ(asks, 1) << "the login is asked for again, as before";
 }
 
 TEST_F(SessionTest, ReconnectDelays)

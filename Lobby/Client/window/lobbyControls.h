@@ -128,6 +128,7 @@ public:
         std::uint32_t gameId = 0;
         std::string gameName;
         int entry = 0;   // in the session's game list
+        bool afterHeader = false; // some record before it is a group header
     };
     std::vector<gameButtonRecord> gameButtons;
     int recordCount() const { return int(gameButtons.size()); }

@@ -119,6 +119,10 @@ public:
 
     // --- state ------------------------------------------------------------------
     bool logOff = true;            // logging switched off (enableLogging stores !on)
+    // The outside source (a peer's address) whose input the program acts on
+    // while it is set; the lines logged meanwhile are its, cut shorter and
+    // limited in number per source. Empty: the program's own lines.
+    std::string logSource;
     mTimer* sysTimers = nullptr;   // system-timer list, newest first
     mTimer* fineTimers = nullptr;  // fine-timer list, newest first
     uint32_t nextFineDue = kNoDue; // earliest due time on the fine list

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "logSources.h"
 #include "sysIFace.h"
 
 namespace Qor {
@@ -110,6 +111,10 @@ public:
     // file first; logBytes is the current file's size.
     static constexpr int kLogsKept = 3;
     uint64_t logRotateBytes = uint64_t(64) << 20;
+    // Longest text of a line an outside source caused (it carries outside
+    // text); a longer one is cut with a mark.
+    static constexpr size_t kSourceLineMax = 200;
+    logSources logShares;
     uint64_t logBytes = 0;
     // Log lines the file did not take (a full disk) since the last notice in
     // the log, and when stderr was last told about them.

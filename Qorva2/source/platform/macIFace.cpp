@@ -163,11 +163,33 @@ macIFace::macIFace()
     }
 }
 
+namespace {
+
+// The time in front of a log line.
+std::string logPrefix()
+{
+    time_t t = ::time(nullptr);
+    struct tm lt;
+    localtime_r(&t, &lt);
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "%02d%s%04d %02d:%02d:%02d ", lt.tm_mday,
+                  kMonths[lt.tm_mon < 0 || lt.tm_mon > 11 ? 0 : lt.tm_mon], lt.tm_year + 1900,
+                  lt.tm_hour, lt.tm_min, lt.tm_sec);
+    return prefix;
+}
+
+} // namespace
+
 macIFace::~macIFace()
 {
     sysTimerArmed = false;
     releaseQuitAndTimer(this, quitIRQ, sysTimerIRQ);
     reapChildren();
+    // What the outside sources' shares left out is told before the end.
+    if (logFile && !logOff) {
+        std::string const prefix = logPrefix();
+        logShares.flush(now(), true, [&](std::string const& l) { writeLogLine(prefix.c_str(), l.c_str()); });
+    }
     delete logFile;
     logFile = nullptr;
     if (wakeFd_ >= 0)
@@ -574,6 +596,7 @@ void macIFace::createLogFile()
     }
 }
 
+
 void macIFace::log(char const* line)
 {
     if (logOff)
@@ -583,14 +606,19 @@ void macIFace::log(char const* line)
         if (logOff || !logFile)
             return;
     }
-    time_t t = ::time(nullptr);
-    struct tm lt;
-    localtime_r(&t, &lt);
-    char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "%02d%s%04d %02d:%02d:%02d ", lt.tm_mday,
-                  kMonths[lt.tm_mon < 0 || lt.tm_mon > 11 ? 0 : lt.tm_mon], lt.tm_year + 1900,
-                  lt.tm_hour, lt.tm_min, lt.tm_sec);
-    writeLogLine(prefix, line ? line : "");
+    std::string const prefix = logPrefix();
+    auto sink = [&](std::string const& summary) { writeLogLine(prefix.c_str(), summary.c_str()); };
+    // A line an outside source caused counts against its share.
+    bool const outside = !logSource.empty();
+    if (outside ? !logShares.admit(logSource, now(), sink) : (logShares.flush(now(), false, sink), false))
+        return;
+    std::string text = line ? line : "";
+    if (outside && text.size() > kSourceLineMax) {
+        size_t const cut = text.size() - kSourceLineMax;
+        text.resize(kSourceLineMax);
+        text += "... [" + std::to_string(cut) + " more bytes cut]";
+    }
+    writeLogLine(prefix.c_str(), text.c_str());
 }
 
 // Each write goes straight to the file descriptor, so the line is with the

@@ -5,9 +5,12 @@
 // (when set). The text "peer?" makes it connect, as "#" + its service and
 // with the key "Qvantorp-6b1f0e93c2d84a57b9e0f1a2" (one of the host test's
 // server keys), to the service "NetEcho" and answer "peer yes"
-// once that server said it trusts it.
+// once that server said it trusts it. The text "log " + words writes the
+// words to the host's log, as a server logs what a client sent it.
 #include "Connection3.h"
 #include "testcodec.h"
+
+#include "mApp.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +46,10 @@ public:
             link->setName("#" ECHO_SERVICE);
             link->setKey("Qvantorp-6b1f0e93c2d84a57b9e0f1a2");
             link->connect("NetEcho", this, &codec, this, 0, 0);
+            return;
+        }
+        if (text->rfind("log ", 0) == 0) {
+            if (Qor::mApp::app) Qor::mApp::app->writeLog("NetEcho: a client says %s", text->c_str() + 4);
             return;
         }
         if (*text == "trusted?") {

@@ -160,6 +160,8 @@ void startServer()
         srvLog("ERROR: the slots data folder %s is in use by another server: %s", slotsDataDir().c_str(), why.c_str());
         QORVA_THROW("The slots service cannot be offered: its data folder is in use.", 0, false);
     }
+    if (!folderLock.tookOver().empty())
+        srvLog("%s", folderLock.tookOver().c_str());
     removeSaveLeftovers();
     resetSpinGlobals();
     startRandom();
