@@ -5,6 +5,13 @@
 // empty whoever is logged in. A player who arrives also gets the operator's
 // notice of the day.
 //
+// A player the lobby sends to a game stays in the others' lists while he
+// plays: his lobby connection ends soon after he is told to go, and that
+// end is his going to the game, not his leaving. The others read a line
+// when he goes and when he comes back; "who is playing" lists him under the
+// game and "find" says where he is. He is gone for good when the game's
+// server goes away.
+//
 // Telling everyone of everyone costs the square of the crowd, so the lists
 // are bounded ("presenceLimit" of section "LobbyServer"): the first players
 // up to the limit are listed to all, later ones see those and themselves,
@@ -14,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <strings.h>
 #include <vector>
 
 #include "lobbyServerParts.h"
@@ -31,6 +39,9 @@ const size_t kMaxNoticeBytes = 1000;
 const size_t kDefaultPresenceLimit = 200;
 const size_t kMaxPresenceLimit = 5000;
 const char* const kPlayersHeader = "Players in the lobby:";
+// How long after being told to go a player's leaving the lobby is his going
+// to the game: the client starts the game and closes its connection at once.
+const uint32_t kGoingMs = 60000;
 
 // A player the others see: logged in, past the login's checks, not a proxy.
 bool present(userQueue* q)
@@ -82,15 +93,67 @@ std::string Server::readMessageOfTheDay()
     return text;
 }
 
+std::vector<Server::gameVisit>::iterator Server::visitOf(std::vector<gameVisit>& in, const std::string& name)
+{
+    return std::find_if(in.begin(), in.end(),
+                        [&](const gameVisit& v) { return ::strcasecmp(v.name.c_str(), name.c_str()) == 0; });
+}
+
+void Server::tellListed(const std::string& line, const userQueue* except)
+{
+    for (const userQueue* q : listedUsers)
+        if (q != except)
+            sendLine(const_cast<userQueue*>(q), line);
+}
+
+void Server::sentToGame(const std::string& name, const std::string& title, const std::string& service)
+{
+    auto it = visitOf(toldToGo, name);
+    if (it != toldToGo.end())
+        toldToGo.erase(it);
+    toldToGo.push_back({name, title, service, now()});
+}
+
+void Server::gameGone(const std::string& service)
+{
+    for (auto it = atGame.begin(); it != atGame.end();) {
+        if (it->service != service) {
+            ++it;
+            continue;
+        }
+        std::string const name = it->name;
+        it = atGame.erase(it);
+        for (const userQueue* q : listedUsers) {
+            tag_lobbyUserLeft r;
+            r.number = 0;
+            r.userName = cstr(name);
+            serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
+        }
+    }
+}
+
 void Server::announceArrival(userDataQueue* user)
 {
-    if (!messageOfTheDay.empty())
+    auto const back = visitOf(atGame, user->getUserName());
+    bool const returning = back != atGame.end();
+    // The notice of the day greets an arrival, not a return from a game.
+    if (!messageOfTheDay.empty() && !returning)
         sendLine(user, "~!m" + messageOfTheDay);
     arrived.insert(user);
-    // The newcomer hears of those listed to all, and of himself.
+    // The newcomer hears of those listed to all, those at games, and of
+    // himself.
     for (const userQueue* q : listedUsers)
         sendUser(user, q->getUserName());
-    if (listedUsers.size() < presenceLimit) {
+    for (const gameVisit& v : atGame)
+        if (!returning || &v != &*back)
+            sendUser(user, v.name);
+    if (returning) {
+        // The others still list him: they hear he is back.
+        std::string const title = back->title;
+        atGame.erase(back);
+        tellListed("~!m" + user->getUserName() + " is back from " + title + ".", nullptr);
+        listedUsers.push_back(user);
+    } else if (listedUsers.size() + atGame.size() < presenceLimit) {
         for (const userQueue* q : listedUsers)
             sendUser(const_cast<userQueue*>(q), user->getUserName());
         listedUsers.push_back(user);
@@ -114,14 +177,29 @@ void Server::announceDeparture(userDataQueue* user)
     // Whatever became of the record since it arrived, it leaves the count
     // and the list it entered: no pointer to it may stay behind.
     arrived.erase(user);
+    std::string const name = user->getUserName();
+    auto const told = visitOf(toldToGo, name);
+    bool going = false;
+    gameVisit visit;
+    if (told != toldToGo.end()) {
+        going = int32_t(now() - told->since) <= int32_t(kGoingMs) && visitOf(atGame, name) == atGame.end();
+        visit = *told;
+        toldToGo.erase(told);
+    }
     auto const it = std::find(listedUsers.begin(), listedUsers.end(), user);
     if (it == listedUsers.end())
         return;
     listedUsers.erase(it);
+    if (going) {
+        visit.since = now();
+        atGame.push_back(visit);
+        tellListed("~!m" + name + " went to play " + visit.title + ".", nullptr);
+        return;
+    }
     for (const userQueue* q : listedUsers) {
         tag_lobbyUserLeft r;
         r.number = 0;
-        r.userName = cstr(user->getUserName());
+        r.userName = cstr(name);
         serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
     }
 }
@@ -182,6 +260,26 @@ void Server::listPlayers(userDataQueue* sender)
         if (++inText == kPlayersPerRecord)
             flush();
     }
+    // Then each game's players, under its title: these can be joined.
+    std::vector<std::string> titles;
+    for (const gameVisit& v : atGame)
+        if (std::find(titles.begin(), titles.end(), v.title) == titles.end())
+            titles.push_back(v.title);
+    for (const std::string& title : titles) {
+        text += "Players at " + title + ":\n";
+        for (const gameVisit& v : atGame) {
+            if (v.title != title)
+                continue;
+            if (shown == presenceLimit) {
+                ++more;
+                continue;
+            }
+            text += "    " + v.name + "\n";
+            ++shown;
+            if (++inText == kPlayersPerRecord)
+                flush();
+        }
+    }
     if (more)
         text += "  ... and " + std::to_string(more) + " more\n";
     if (!text.empty())
@@ -192,10 +290,17 @@ void Server::findPlayer(userDataQueue* sender, const char* name)
 {
     userQueue* found = userQueue::find(std::string(str(name)), std::string());
     bool const here = present(found);
-    // "@" and the lobby's name: the client says the player is in this lobby.
+    // "@" and the lobby's name: the client says the player is in this lobby;
+    // a game's service: he is playing that game.
     std::string where = here ? "@" + myServerName : "";
+    std::string shown = here ? found->getUserName() : str(name);
+    auto const away = visitOf(atGame, str(name));
+    if (!here && away != atGame.end()) {
+        where = away->service;
+        shown = away->name;
+    }
     tag_lobbyFoundUser r;
-    r.userName = here ? cstr(found->getUserName()) : const_cast<char*>(str(name));
+    r.userName = cstr(shown);
     r.location = cstr(where);
     serverProxy::sendMessage(sender, &r);
 }

@@ -153,6 +153,26 @@ private:
     void announceGroup(groupQueue* group, bool made);
     void listPlayers(userDataQueue* sender);
     void findPlayer(userDataQueue* sender, const char* name);
+    // Players at a game: told to go (1042) and still here, then gone from
+    // the lobby to the game until they come back; the others keep them in
+    // their lists meanwhile, "at" the game's title.
+    struct gameVisit {
+        std::string name, title, service;
+        uint32_t since = 0;
+    };
+    std::vector<gameVisit> toldToGo;
+    std::vector<gameVisit> atGame;   // in the order they went
+    std::vector<gameVisit>::iterator visitOf(std::vector<gameVisit>& in, const std::string& name);
+    void tellListed(const std::string& line, const userQueue* except);
+
+public:
+    // The game's server confirmed the seat and the player was told to go.
+    void sentToGame(const std::string& name, const std::string& title, const std::string& service);
+    // The game's server went away: its players are no longer at it.
+    void gameGone(const std::string& service);
+    const std::vector<gameVisit>& playersAtGames() const { return atGame; }
+
+private:
 
     std::set<std::string> heartbeatErrors;
     // Join questions still open when their group went away (group name,
