@@ -147,6 +147,36 @@ void splash(std::string const& name)
     save(c, name);
 }
 
+// The lobby's start-up splash, frame t of five: the product's name in gold
+// on the casino's green baize inside a gold frame, over three reels that
+// come to rest one by one on sevens, while the lamps along the top chase.
+void titleSplash(int t)
+{
+    constexpr uint32_t kBaize = 0xFF0E4A2A, kDeep = 0xFF08301A, kGold = 0xFFE8C040, kDim = 0xFF6A5420;
+    constexpr uint32_t kReel = 0xFFF4F0E0, kBlur = 0xFFB8B4A8, kRed = 0xFFD03030, kShade = 0xFF202020;
+    canvas c(400, 150);
+    c.fill(0, 0, c.w, c.h, kBaize);
+    c.fill(0, c.h - 40, c.w, c.h, kDeep);
+    c.frame(4, kGold);
+    for (int i = 0; i < 18; ++i)
+        c.fill(16 + i * 21, 10, 16 + i * 21 + 10, 16, (i + t) % 3 == 0 ? kGold : kDim);
+    word(c, "TAVREL", 8, kShade, 26);
+    word(c, "TAVREL", 8, kGold, 24);
+    word(c, "LOBBY", 3, kGold, 70);
+    for (int i = 0; i < 3; ++i) {
+        int x = 122 + i * 54;
+        c.fill(x - 2, 88, x + 46, 136, kShade);
+        c.fill(x, 90, x + 44, 134, kReel);
+        if (t > i) {
+            number(c, 7, x + 16, 98, 4, kRed);
+        } else {
+            for (int y = 92 + (t * 7 + i * 5) % 10; y < 132; y += 10)
+                c.fill(x + 8, y, x + 36, y + 4, kBlur);
+        }
+    }
+    save(c, "title" + std::to_string(t) + ".png");
+}
+
 // The 26 places' rectangles on the floor's seven banks (left, top, right, bottom).
 constexpr int kPlaces[26][4] = {
     {36, 36, 200, 401},   {240, 46, 378, 380},  {405, 59, 526, 363},  {542, 70, 649, 349},  {48, 23, 147, 262},
@@ -223,7 +253,7 @@ void animCards()
     for (int s = 0; s < 43; ++s)
         panel("card" + std::to_string(s) + ".png", 200, 150, s >= 21 && s <= 41 ? 0xFF404040 : hue(s), s);
     for (int t = 0; t < 5; ++t)
-        panel("title" + std::to_string(t) + ".png", 400, 150, 0xFF401060 + uint32_t(t) * 0x00100010, t + 1);
+        titleSplash(t);
 }
 
 } // namespace
