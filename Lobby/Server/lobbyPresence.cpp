@@ -99,11 +99,20 @@ std::vector<Server::gameVisit>::iterator Server::visitOf(std::vector<gameVisit>&
                         [&](const gameVisit& v) { return ::strcasecmp(v.name.c_str(), name.c_str()) == 0; });
 }
 
-void Server::tellListed(const std::string& line, const userQueue* except)
+void Server::tellListed(const std::string& line)
 {
     for (const userQueue* q : listedUsers)
-        if (q != except)
-            sendLine(const_cast<userQueue*>(q), line);
+        sendLine(const_cast<userQueue*>(q), line);
+}
+
+void Server::tellLeft(const std::string& name)
+{
+    for (const userQueue* q : listedUsers) {
+        tag_lobbyUserLeft r;
+        r.number = 0;
+        r.userName = cstr(name);
+        serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
+    }
 }
 
 void Server::sentToGame(const std::string& name, const std::string& title, const std::string& service)
@@ -123,12 +132,7 @@ void Server::gameGone(const std::string& service)
         }
         std::string const name = it->name;
         it = atGame.erase(it);
-        for (const userQueue* q : listedUsers) {
-            tag_lobbyUserLeft r;
-            r.number = 0;
-            r.userName = cstr(name);
-            serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
-        }
+        tellLeft(name);
     }
 }
 
@@ -151,7 +155,7 @@ void Server::announceArrival(userDataQueue* user)
         // The others still list him: they hear he is back.
         std::string const title = back->title;
         atGame.erase(back);
-        tellListed("~!m" + user->getUserName() + " is back from " + title + ".", nullptr);
+        tellListed("~!m" + user->getUserName() + " is back from " + title + ".");
         listedUsers.push_back(user);
     } else if (listedUsers.size() + atGame.size() < presenceLimit) {
         for (const userQueue* q : listedUsers)
@@ -193,15 +197,10 @@ void Server::announceDeparture(userDataQueue* user)
     if (going) {
         visit.since = now();
         atGame.push_back(visit);
-        tellListed("~!m" + name + " went to play " + visit.title + ".", nullptr);
+        tellListed("~!m" + name + " went to play " + visit.title + ".");
         return;
     }
-    for (const userQueue* q : listedUsers) {
-        tag_lobbyUserLeft r;
-        r.number = 0;
-        r.userName = cstr(name);
-        serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
-    }
+    tellLeft(name);
 }
 
 void Server::announceGroup(groupQueue* group, bool made)

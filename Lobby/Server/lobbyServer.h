@@ -163,7 +163,8 @@ private:
     std::vector<gameVisit> toldToGo;
     std::vector<gameVisit> atGame;   // in the order they went
     std::vector<gameVisit>::iterator visitOf(std::vector<gameVisit>& in, const std::string& name);
-    void tellListed(const std::string& line, const userQueue* except);
+    void tellListed(const std::string& line);   // a raw line to everyone listed
+    void tellLeft(const std::string& name);   // 1004 to everyone listed
 
 public:
     // The game's server confirmed the seat and the player was told to go.
