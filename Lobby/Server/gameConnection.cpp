@@ -1,5 +1,7 @@
 #include "gameConnection.h"
 
+#include "lobbyServer.h"
+
 #include "lobbyRecords.h"
 #include "lobbyServerParts.h"
 #include "lobbyTexts.h"
@@ -175,6 +177,8 @@ void gameConnection::lost()
     connected = false;
     connecting = false;
     notifyAllUsersOfFailure();
+    if (server)
+        server->gameGone(serviceName);
 }
 
 void gameConnection::onConnectionFailed(int) { lost(); }
@@ -215,6 +219,8 @@ void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
             else
                 go.gameIndex = gameIndex;
             serverProxy::sendMessage(u, &go);
+            if (server)
+                server->sentToGame(u->getUserName(), title, serviceName);
         } else {
             serverProxy::sendMessage(u, new std::string(notInstalledLine(title)), true);
         }

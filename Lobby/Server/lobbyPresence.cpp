@@ -5,6 +5,13 @@
 // empty whoever is logged in. A player who arrives also gets the operator's
 // notice of the day.
 //
+// A player the lobby sends to a game stays in the others' lists while he
+// plays: his lobby connection ends soon after he is told to go, and that
+// end is his going to the game, not his leaving. The others read a line
+// when he goes and when he comes back; "who is playing" lists him under the
+// game and "find" says where he is. He is gone for good when the game's
+// server goes away.
+//
 // Telling everyone of everyone costs the square of the crowd, so the lists
 // are bounded ("presenceLimit" of section "LobbyServer"): the first players
 // up to the limit are listed to all, later ones see those and themselves,
@@ -17,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <strings.h>
 #include <vector>
 
 #include "lobbyServerParts.h"
@@ -35,6 +43,9 @@ const size_t kMaxNoticeBytes = 1000;
 const size_t kDefaultPresenceLimit = 200;
 const size_t kMaxPresenceLimit = 5000;
 const char* const kPlayersHeader = "Players in the lobby:";
+// How long after being told to go a player's leaving the lobby is his going
+// to the game: the client starts the game and closes its connection at once.
+const uint32_t kGoingMs = 60000;
 
 // A player the others see: logged in, past the login's checks, not a proxy.
 bool present(userQueue* q)
@@ -120,10 +131,8 @@ void Server::hideUser(const userQueue* user, presenceEntry& e)
     (e.guest ? hiddenGuests : hiddenNamed).insert({e.heardUpTo, user});
 }
 
-void Server::noteUnlisting(const userQueue* user)
+void Server::noteUnlisting(const std::string& name, uint64_t listed)
 {
-    uint64_t const listed = listedAt[user];
-    listedAt.erase(user);
     ++presenceSerial;
     // Needed by the hidden players who heard of the player: none while no
     // one is hidden, and none older than the hidden player who heard last.
@@ -138,7 +147,7 @@ void Server::noteUnlisting(const userQueue* user)
         unlistings.pop_front();
     if (listed >= newest)
         return;
-    unlistings.push_back({presenceSerial, listed, user->getUserName()});
+    unlistings.push_back({presenceSerial, listed, name});
 }
 
 bool Server::unlistNewestGuest()
@@ -149,7 +158,8 @@ bool Server::unlistNewestGuest()
         return false;
     const userQueue* guest = *it;
     listedUsers.erase(std::next(it).base());
-    noteUnlisting(guest);
+    noteUnlisting(guest->getUserName(), listedAt[guest]);
+    listedAt.erase(guest);
     for (const userQueue* q : listedUsers)
         sendUserLeft(const_cast<userQueue*>(q), guest->getUserName());
     presenceEntry& e = arrived[guest];
@@ -160,7 +170,7 @@ bool Server::unlistNewestGuest()
 
 void Server::fillFreedPlaces()
 {
-    while (listedUsers.size() < presenceLimit && !(hiddenNamed.empty() && hiddenGuests.empty())) {
+    while (listedUsers.size() + atGame.size() < presenceLimit && !(hiddenNamed.empty() && hiddenGuests.empty())) {
         auto& from = hiddenNamed.empty() ? hiddenGuests : hiddenNamed;
         auto [heard, user] = *from.begin();
         from.erase(from.begin());
@@ -182,22 +192,84 @@ void Server::fillFreedPlaces()
     }
 }
 
+std::vector<Server::gameVisit>::iterator Server::visitOf(std::vector<gameVisit>& in, const std::string& name)
+{
+    return std::find_if(in.begin(), in.end(),
+                        [&](const gameVisit& v) { return ::strcasecmp(v.name.c_str(), name.c_str()) == 0; });
+}
+
+void Server::tellListed(const std::string& line)
+{
+    for (const userQueue* q : listedUsers)
+        sendLine(const_cast<userQueue*>(q), line);
+}
+
+void Server::tellLeft(const std::string& name)
+{
+    for (const userQueue* q : listedUsers) {
+        tag_lobbyUserLeft r;
+        r.number = 0;
+        r.userName = cstr(name);
+        serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
+    }
+}
+
+void Server::sentToGame(const std::string& name, const std::string& title, const std::string& service)
+{
+    auto it = visitOf(toldToGo, name);
+    if (it != toldToGo.end())
+        toldToGo.erase(it);
+    toldToGo.push_back({name, title, service, now()});
+}
+
+void Server::gameGone(const std::string& service)
+{
+    for (auto it = atGame.begin(); it != atGame.end();) {
+        if (it->service != service) {
+            ++it;
+            continue;
+        }
+        std::string const name = it->name;
+        it = atGame.erase(it);
+        noteUnlisting(name, 0);
+        tellLeft(name);
+    }
+    // Their places are free again.
+    fillFreedPlaces();
+}
+
 void Server::announceArrival(userDataQueue* user)
 {
-    if (!messageOfTheDay.empty())
+    auto const back = visitOf(atGame, user->getUserName());
+    bool const returning = back != atGame.end();
+    // The notice of the day greets an arrival, not a return from a game.
+    if (!messageOfTheDay.empty() && !returning)
         sendLine(user, "~!m" + messageOfTheDay);
     presenceEntry& e = arrived[user];
     e.guest = srvIsGuestName(user->getUserName());
-    // The newcomer hears of those listed to all, and of himself. A named
-    // player is never kept off the list by guests: the guest listed last
-    // makes room.
+    // The newcomer hears of those listed to all, those at games, and of
+    // himself.
     for (const userQueue* q : listedUsers)
         sendUser(user, q->getUserName());
+    for (const gameVisit& v : atGame)
+        if (!returning || &v != &*back)
+            sendUser(user, v.name);
     e.heardUpTo = ++presenceSerial;
-    if (listedUsers.size() < presenceLimit || (!e.guest && unlistNewestGuest()))
+    if (returning) {
+        // The others still list him (his place was kept): they hear he is back.
+        std::string const title = back->title;
+        atGame.erase(back);
+        tellListed("~!m" + user->getUserName() + " is back from " + title + ".");
+        listedUsers.push_back(user);
+        listedAt[user] = ++presenceSerial;
+        e.listed = true;
+    } else if (listedUsers.size() + atGame.size() < presenceLimit || (!e.guest && unlistNewestGuest())) {
+        // A named player is never kept off the list by guests: the guest
+        // listed last makes room.
         listUser(user);
-    else
+    } else {
         hideUser(user, e);
+    }
     sendUser(user, user->getUserName());
     std::vector<char*> names;
     // The groups everyone was told of, whose end everyone will be told.
@@ -216,6 +288,15 @@ void Server::announceDeparture(userDataQueue* user)
         return;
     presenceEntry const e = was->second;
     arrived.erase(was);
+    std::string const name = user->getUserName();
+    auto const told = visitOf(toldToGo, name);
+    bool going = false;
+    gameVisit visit;
+    if (told != toldToGo.end()) {
+        going = int32_t(now() - told->since) <= int32_t(kGoingMs) && visitOf(atGame, name) == atGame.end();
+        visit = *told;
+        toldToGo.erase(told);
+    }
     if (!e.listed) {
         (e.guest ? hiddenGuests : hiddenNamed).erase({e.heardUpTo, user});
         return;
@@ -223,9 +304,17 @@ void Server::announceDeparture(userDataQueue* user)
     auto const it = std::find(listedUsers.begin(), listedUsers.end(), user);
     if (it != listedUsers.end())
         listedUsers.erase(it);
-    noteUnlisting(user);
-    for (const userQueue* q : listedUsers)
-        sendUserLeft(const_cast<userQueue*>(q), user->getUserName());
+    if (going) {
+        // He keeps his place while he plays.
+        listedAt.erase(user);
+        visit.since = now();
+        atGame.push_back(visit);
+        tellListed("~!m" + name + " went to play " + visit.title + ".");
+        return;
+    }
+    noteUnlisting(name, listedAt[user]);
+    listedAt.erase(user);
+    tellLeft(name);
     // A place freed: the longest hidden takes it, named players first.
     fillFreedPlaces();
 }
@@ -294,6 +383,21 @@ void Server::listPlayers(userDataQueue* sender)
         if (++inText == kPlayersPerRecord)
             flush();
     }
+    // Then each game's players, under its title: these can be joined.
+    std::vector<std::string> titles;
+    for (const gameVisit& v : atGame)
+        if (std::find(titles.begin(), titles.end(), v.title) == titles.end())
+            titles.push_back(v.title);
+    for (const std::string& title : titles) {
+        text += "Players at " + title + ":\n";
+        for (const gameVisit& v : atGame) {
+            if (v.title != title)
+                continue;
+            text += "    " + v.name + "\n";
+            if (++inText == kPlayersPerRecord)
+                flush();
+        }
+    }
     if (arrived.size() > listedUsers.size())
         text += "  ... and " + std::to_string(arrived.size() - listedUsers.size()) + " more\n";
     if (!text.empty())
@@ -304,10 +408,17 @@ void Server::findPlayer(userDataQueue* sender, const char* name)
 {
     userQueue* found = userQueue::find(std::string(str(name)), std::string());
     bool const here = present(found);
-    // "@" and the lobby's name: the client says the player is in this lobby.
+    // "@" and the lobby's name: the client says the player is in this lobby;
+    // a game's service: he is playing that game.
     std::string where = here ? "@" + myServerName : "";
+    std::string shown = here ? found->getUserName() : str(name);
+    auto const away = visitOf(atGame, str(name));
+    if (!here && away != atGame.end()) {
+        where = away->service;
+        shown = away->name;
+    }
     tag_lobbyFoundUser r;
-    r.userName = here ? cstr(found->getUserName()) : const_cast<char*>(str(name));
+    r.userName = cstr(shown);
     r.location = cstr(where);
     serverProxy::sendMessage(sender, &r);
 }

@@ -261,6 +261,9 @@ bool Server::handleMessage(userDataQueue* sender, unsigned long id, void* record
         [&](tag_lobbyRequestGame2& r) { requestGame(sender, &r); },
         [&](tag_lobbyListPlayers&) { listPlayers(sender); },
         [&](tag_lobbyFindUser& r) { findPlayer(sender, str(r.userName)); },
+        // Asked to join a player: the lobby hands no one to another's seat,
+        // so the asker is told where that player is, as for a search.
+        [&](tag_lobbyRequestJoinUser& r) { findPlayer(sender, str(r.userName)); },
         // Everything else is ignored.
         [](qvUnhandled) {}});
     return true;

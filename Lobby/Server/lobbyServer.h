@@ -168,7 +168,8 @@ private:
         std::string name;
     };
     std::deque<unlisting> unlistings;
-    void noteUnlisting(const userQueue* user);
+    // `listed`: when the player was listed (0: before every hidden player).
+    void noteUnlisting(const std::string& name, uint64_t listed);
     void listUser(const userQueue* user);
     void hideUser(const userQueue* user, presenceEntry& e);
     bool unlistNewestGuest();
@@ -180,6 +181,27 @@ private:
     void announceGroup(groupQueue* group, bool made, const userQueue* maker = nullptr);
     void listPlayers(userDataQueue* sender);
     void findPlayer(userDataQueue* sender, const char* name);
+    // Players at a game: told to go (1042) and still here, then gone from
+    // the lobby to the game until they come back; the others keep them in
+    // their lists meanwhile, "at" the game's title.
+    struct gameVisit {
+        std::string name, title, service;
+        uint32_t since = 0;
+    };
+    std::vector<gameVisit> toldToGo;
+    std::vector<gameVisit> atGame;   // in the order they went
+    std::vector<gameVisit>::iterator visitOf(std::vector<gameVisit>& in, const std::string& name);
+    void tellListed(const std::string& line);   // a raw line to everyone listed
+    void tellLeft(const std::string& name);   // 1004 to everyone listed
+
+public:
+    // The game's server confirmed the seat and the player was told to go.
+    void sentToGame(const std::string& name, const std::string& title, const std::string& service);
+    // The game's server went away: its players are no longer at it.
+    void gameGone(const std::string& service);
+    const std::vector<gameVisit>& playersAtGames() const { return atGame; }
+
+private:
 
     std::set<std::string> heartbeatErrors;
     // Join questions still open when their group went away (group name,

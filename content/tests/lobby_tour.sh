@@ -7,8 +7,16 @@
 # the lobby's hand-over and comes back. The host's profile carries an
 # operator's notice of the day. The tour fails when a play fails (a list that stays
 # without a player, a chat line or notice that never comes, a dialog that
-# never opens), when a picture is missing, or when any log says "skipped"
-# or "ERROR:".
+# never opens; a player at a game missing from another's Players list or
+# "Who's Playing"; a help topic that does not open its page; a statistics
+# window that still says "Loading" after the download time limit; a window
+# partly off its screen; a lobby window that does not come back where it
+# was after a game), when a picture is missing, or when any log says
+# "skipped" or "ERROR:". The statistics host the players are given takes
+# the request and never answers.
+#
+# Every picture, with a caption, is on the contact sheet WORKDIR/sheet.html
+# (open it in a web browser).
 #   lobby_tour.sh BINDIR WORKDIR        (77 without Xvfb)
 set -euo pipefail
 bin=$1
@@ -22,10 +30,15 @@ fi
 rm -rf "$dir"
 mkdir -p "$dir"
 host=
+silent=
 cleanup() {
   if [ -n "$host" ]; then
     kill -TERM "$host" 2>/dev/null || true
     wait "$host" 2>/dev/null || true
+  fi
+  if [ -n "$silent" ]; then
+    kill -TERM "$silent" 2>/dev/null || true
+    wait "$silent" 2>/dev/null || true
   fi
 }
 trap cleanup EXIT INT TERM
@@ -45,12 +58,28 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-# Each player's own home: where the lobby is, and a quiet start.
+# A statistics host that takes each request and never answers.
+statsport=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -c '
+import socket, sys
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", int(sys.argv[1])))
+s.listen(8)
+held = []
+while True:
+    c, _ = s.accept()
+    held.append(c)
+' "$statsport" > /dev/null 2>&1 &
+silent=$!
+
+# Each player's own home: where the lobby is, a quiet start, and the silent
+# statistics host with a download time limit of 3 seconds.
 for who in ann bob carol; do
   prefs="$dir/$who/config/Tavrel"
   mkdir -p "$prefs" "$dir/$who/data/Tavrel" "$dir/shots/$who"
   printf '[Server]\nnameServerURL=127.0.0.1\nnameServerPort=%s\n' "$port" > "$prefs/config.txt"
-  printf '[Lobby]\nQuiet=1\n' > "$prefs/foyerly_player.pref"
+  printf '[Lobby]\nQuiet=1\nstatsHost=127.0.0.1:%s\ndownloadTimeLimit=3\n' "$statsport" > "$prefs/foyerly_player.pref"
 done
 # One player: home, play file, pictures; the status lands in WHO.status.
 cat > "$dir/play1.sh" <<'ONE'
@@ -86,9 +115,43 @@ for who in ann bob carol; do
     failed=1
   fi
 done
+# The contact sheet: every picture with its caption.
+write_sheet() {
+  local sheet="$dir/sheet.html" shot caption
+  {
+    printf '<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>Lobby tour</title>\n'
+    printf '<style>body{font-family:sans-serif;background:#222;color:#eee} figure{display:inline-block;margin:8px;vertical-align:top} img{width:400px;border:1px solid #888} figcaption{width:400px}</style></head><body>\n'
+    printf '<h1>Lobby tour: Ann, Bob and Carol</h1>\n'
+    while IFS='|' read -r shot caption; do
+      if [ -s "$dir/shots/$shot" ]; then
+        printf '<figure><a href="shots/%s"><img src="shots/%s"></a><figcaption><b>%s</b>: %s</figcaption></figure>\n' \
+          "$shot" "$shot" "$shot" "$caption"
+      else
+        printf '<figure><figcaption><b>%s</b>: missing (%s)</figcaption></figure>\n' "$shot" "$caption"
+      fi
+    done
+    printf '</body></html>\n'
+  } > "$sheet"
+  echo "contact sheet: $sheet"
+}
+captions="ann/players.png|Ann sees herself, Bob and Carol in the Players list, under the notice of the day
+ann/chat.png|the lobby chat with each player's hello and smiley
+ann/group.png|Ann leads the group \"tour\"; Bob has joined it
+ann/atgame.png|while Carol plays Tavrel Slots, Who's Playing lists her under the game
+ann/window1024.png|the lobby as a window of 1024x768, whole on the screen
+bob/group.png|Bob is a member of the group \"tour\"
+bob/help.png|Lobby Help: the contents with a link for each topic
+bob/helptopic.png|Lobby Help: the Games page, reached by its links
+bob/stats.png|My Statistics: the host never answered, the window says so
+carol/chat.png|Carol's lobby chat
+carol/found.png|Find Player: Ann is in this lobby
+carol/whoisplaying.png|Who's Playing: the players in the lobby
+carol/slots.png|Carol at Tavrel Slots after one spin
+carol/back.png|Carol back in the lobby, where the window was, with the chat she had"
+write_sheet <<< "$captions"
+
 pictures=()
-for shot in ann/players.png ann/chat.png ann/group.png bob/group.png bob/help.png bob/stats.png carol/chat.png \
-            carol/found.png carol/whoisplaying.png carol/slots.png carol/back.png; do
+for shot in $(printf '%s\n' "$captions" | cut -d'|' -f1); do
   if [ ! -s "$dir/shots/$shot" ]; then
     echo "no picture $shot"
     failed=1

@@ -139,6 +139,11 @@ void clickStep(step& s, std::vector<std::string> const& w)
         s.what = op::clickItem;
         pair(s, w[2]);
         s.text = quoted(s.where, w[3]);
+    } else if (w.size() >= 3 && w[1] == "link") {
+        expectCount(s, w, 4, 4);
+        s.what = op::clickLink;   // the entry is kept in `dx`
+        pair(s, w[2]);
+        s.dx = static_cast<int>(number(s.where, w[3], 0, 0x7FFF));
     } else if (w.size() >= 3 && w[1] == "row") {
         expectCount(s, w, 4, 4);
         s.what = op::clickRow;
@@ -146,7 +151,7 @@ void clickStep(step& s, std::vector<std::string> const& w)
         s.text = quoted(s.where, w[3]);
     } else {
         throw playError(s.where + "click ctl DIALOG/CONTROL | click layer ID [DX DY] | click item DIALOG/CONTROL \"TEXT\""
-                                  " | click row ID \"TEXT\"");
+                                  " | click row ID \"TEXT\" | click link DIALOG/CONTROL ENTRY");
     }
 }
 
@@ -192,7 +197,15 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
     s.what = op::quit;
     s.where = where;
     std::string const& c = w[0];
-    if (c == "wait") {
+    if (c == "wait" && w.size() >= 2 && w[1] == "page") {
+        // wait page DLG/CTL ENTRY [MS]: the entry is kept in `dx`.
+        expectCount(s, w, 4, 5);
+        s.what = op::waitPage;
+        pair(s, w[2]);
+        s.dx = static_cast<int>(number(where, w[3], 0, 0x7FFF));
+        if (w.size() == 5)
+            s.ms = static_cast<std::uint32_t>(number(where, w[4], 0, kMaxMs));
+    } else if (c == "wait") {
         waitStep(s, w);
     } else if (c == "click") {
         clickStep(s, w);
@@ -209,9 +222,17 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
         expectCount(s, w, 2, 2);
         s.what = op::sleep;
         s.ms = static_cast<std::uint32_t>(number(where, w[1], 0, kMaxMs));
+    } else if (c == "mark") {
+        if (w.size() != 2 || w[1] != "window")
+            throw playError(where + "mark window");
+        s.what = op::markWindow;
+    } else if (c == "expect" && w.size() >= 2 && w[1] == "window") {
+        if (w.size() != 3 || (w[2] != "whole" && w[2] != "marked"))
+            throw playError(where + "expect window whole | expect window marked");
+        s.what = w[2] == "whole" ? op::expectWindowWhole : op::expectWindowMarked;
     } else if (c == "expect") {
         if (w.size() < 2 || w[1] != "text")
-            throw playError(where + "expect text DIALOG/CONTROL \"TEXT\"");
+            throw playError(where + "expect text DIALOG/CONTROL \"TEXT\" | expect window whole|marked");
         expectCount(s, w, 4, 4);
         s.what = op::expectText;
         pair(s, w[2]);

@@ -25,6 +25,12 @@
 //   shot FILE.png                  the window as shown, into the shots folder
 //   shot layer ID FILE.png         the first shown layer with the id, drawn alone
 //                                  (its own size, on black), into the shots folder
+//   click link DLG/CTL ENTRY       a click on the shown link of the page view CTL of
+//                                  dialog DLG that opens archive page ENTRY
+//   wait page DLG/CTL ENTRY [MS]   until the page view shows archive page ENTRY
+//   mark window                    the window's place on the screen is kept
+//   expect window whole            no part of the window lies off its screen
+//   expect window marked           the window is where it was at the last mark
 //   quit                           the program is asked to quit
 //
 // `#` starts a comment; lines end with LF, CRLF or CR. A fault names the
@@ -46,7 +52,7 @@ struct playError : std::runtime_error {
 
 enum class op {
     waitLayer, waitDialog, waitStill, waitRow, waitChat, clickCtl, clickLayer, clickItem, clickRow, type, key, sleep,
-    expectText, shot, shotLayer, quit
+    expectText, shot, shotLayer, quit, clickLink, waitPage, markWindow, expectWindowWhole, expectWindowMarked
 };
 
 struct step {

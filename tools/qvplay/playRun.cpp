@@ -11,9 +11,12 @@
 #include "mCtl.h"
 #include "mDialog.h"
 #include "mDisplay.h"
+#include "mEnhEditCtl.h"
 #include "mEvent.h"
+#include "mHTMLHook.h"
 #include "mList.h"
 #include "mSprite.h"
+#include "platformAccess.h"
 #include "playFile.h"
 #include "sdlInput.h"
 
@@ -229,6 +232,79 @@ void waitText(step const& s, playOptions const& o, std::uint32_t bound)
     }
 }
 
+Qor::mEnhEditCtl* pageViewOf(step const& s)
+{
+    auto* view = dynamic_cast<Qor::mEnhEditCtl*>(controlOf(s));
+    if (!view)
+        throw playError(s.where + "control " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " shows no pages");
+    return view;
+}
+
+// A link is clicked where the view itself says it is: the first point of
+// the shown view over a link to the entry.
+void clickLink(step const& s)
+{
+    Qor::mEnhEditCtl* view = pageViewOf(s);
+    Qor::mSize<short> size = view->getSize();
+    for (short y = 1; y < size.height; y += 2)
+        for (short x = 1; x < size.width; x += 3) {
+            Qor::mPoint<short> p = onDisplay(view, x, y);
+            Qor::HTMLLinkRec const* link = view->IsOverLink(p);
+            if (!link || link->entry != s.dx)
+                continue;
+            mouseMove(p.x, p.y);
+            click(p.x, p.y);
+            return;
+        }
+    throw playError(s.where + "no link to page " + std::to_string(s.dx) + " shown in " + std::to_string(s.id) + "/" +
+                    std::to_string(s.ctl));
+}
+
+void waitPage(step const& s, std::uint32_t bound)
+{
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        Qor::mEnhEditCtl* view = pageViewOf(s);
+        if (view->isArchivePage() && view->getCurrentEntry() == s.dx)
+            return;
+        if (SDL_GetTicks() - start > bound)
+            throw playError(s.where + "the view shows page " + std::to_string(view->getCurrentEntry()) + ", not " +
+                            std::to_string(s.dx) + ", after " + std::to_string(bound) + " ms");
+        if (!settle(10))
+            throw playError(s.where + "the program quit while waiting");
+    }
+}
+
+// The window's frame on the screen, and the screen's bounds.
+struct windowPlace {
+    SDL_Rect frame{}, screen{};
+};
+
+windowPlace placeOfWindow(step const& s)
+{
+    SDL_Window* w = Qor::mApp::display ? Qor::sdlWindowOf(Qor::mApp::display) : nullptr;
+    if (!w)
+        throw playError(s.where + "the program has no window");
+    windowPlace p;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
+    SDL_GetWindowPosition(w, &p.frame.x, &p.frame.y);
+    SDL_GetWindowSize(w, &p.frame.w, &p.frame.h);
+    p.frame = {p.frame.x - left, p.frame.y - top, p.frame.w + left + right, p.frame.h + top + bottom};
+    int index = SDL_GetWindowDisplayIndex(w);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &p.screen) != 0)
+        throw playError(s.where + "the screen's bounds are unknown");
+    return p;
+}
+
+std::string describe(SDL_Rect const& r)
+{
+    return std::to_string(r.w) + "x" + std::to_string(r.h) + " at " + std::to_string(r.x) + "," + std::to_string(r.y);
+}
+
+SDL_Rect markedPlace{};
+bool marked = false;
+
 void runStep(step const& s, playOptions const& o)
 {
     std::string error;
@@ -300,6 +376,36 @@ void runStep(step const& s, playOptions const& o)
         Qor::mEvent::post(new Qor::mSysEvent(Qor::mSysEvent::seQuit, nullptr));
         settle(0);
         break;
+    case op::clickLink:
+        clickLink(s);
+        break;
+    case op::waitPage:
+        waitPage(s, s.ms ? s.ms : o.waitMs);
+        break;
+    case op::markWindow:
+        settle(0);
+        markedPlace = placeOfWindow(s).frame;
+        marked = true;
+        break;
+    case op::expectWindowWhole: {
+        settle(0);
+        windowPlace p = placeOfWindow(s);
+        if (p.frame.x < p.screen.x || p.frame.y < p.screen.y || p.frame.x + p.frame.w > p.screen.x + p.screen.w ||
+            p.frame.y + p.frame.h > p.screen.y + p.screen.h)
+            throw playError(s.where + "the window (" + describe(p.frame) + ") lies partly off the screen (" +
+                            describe(p.screen) + ")");
+        break;
+    }
+    case op::expectWindowMarked: {
+        if (!marked)
+            throw playError(s.where + "no window place was marked");
+        settle(0);
+        SDL_Rect now = placeOfWindow(s).frame;
+        if (now.x != markedPlace.x || now.y != markedPlace.y)
+            throw playError(s.where + "the window is " + describe(now) + ", not where it was (" + describe(markedPlace) +
+                            ")");
+        break;
+    }
     }
 }
 

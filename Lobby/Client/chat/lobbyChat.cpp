@@ -96,6 +96,22 @@ void lobbyControls::displayMessage(char const* name, char const* text, bool, boo
     if (!chatView || !chatQueue)
         return;
     chatQueue->appendChat(name, text, false, red ? kRed : green ? kGreen : 0);
+    if (client) {
+        auto& kept = client->lobbyChatShown;
+        kept.push_back({name != nullptr, name ? name : "", text ? text : "", red, green});
+        while (kept.size() > Client::kChatKept)
+            kept.pop_front();
+    }
+    redrawDisplay();
+}
+
+void lobbyControls::showKeptChat()
+{
+    if (!client || !chatView || !chatQueue)
+        return;
+    for (auto const& l : client->lobbyChatShown)
+        chatQueue->appendChat(l.named ? l.name.c_str() : nullptr, l.text.c_str(), false,
+                              l.red ? kRed : l.green ? kGreen : 0);
     redrawDisplay();
 }
 

@@ -12,6 +12,7 @@
 #include "client.h"
 #include "dlgHooks.h"
 #include "gameModules.h"
+#include "helpStats.h"
 #include "httpDownloader.h"
 #include "mApp.h"
 #include "mLaunch.h"
@@ -234,10 +235,13 @@ void Client::onDownloadFailed(const char* file, const char* message)
         showSessionText(*this, why + fileNote + "\nPlease select another game or try again. You can also visit " +
                             downloadSite() + " to download the most current version of this game.");
     } else if (pendingRequest == kStatsPage) {
+        // The window says it and stays for the player to close.
         pendingRequest = 0;
         dropSavedRequest(*this);
-        showSessionText(*this, why);
-        gGameWindows.statsWindow(false, false, userName, gameTitle.c_str());
+        if (Qor::mApp::app)
+            Qor::mApp::app->writeLog("The statistics page did not come: %s",
+                                     why.substr(0, why.find_last_not_of("\r\n") + 1).c_str());
+        gStatsPage(kStatsUnavailable);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "dlgHooks.h"
 #include "httpDownloader.h"
 #include "mApp.h"
+#include "mDisplay.h"
 #include "mFile.h"
 #include "mModule.h"
 #include "mSoundMgr.h"
@@ -131,6 +132,12 @@ void Client::startChildGame(char const* module, char const* service)
     }
     servicesGameService = service ? service : "";
     fillServices(*this, services);
+    // The lobby's place before the game changes the display.
+    if (Qor::mDisplay* d = Qor::mApp::display) {
+        lobbyPosition = d->getPosition();
+        lobbyBounds = d->getBounds();
+        lobbyPlaceKept = true;
+    }
     delete[] failureMsg;
     failureMsg = nullptr;
     game = entry(&services, this);
@@ -141,6 +148,7 @@ void Client::startChildGame(char const* module, char const* service)
         if (online)
             gGameWindows.saveLastConnect();
     } else {
+        lobbyPlaceKept = false;
         std::string text = failureMsg ? failureMsg : "Failed to load game module " + name + ".";
         delete[] failureMsg;
         failureMsg = nullptr;
@@ -158,6 +166,12 @@ void Client::deletionCallback(gameClient* ended)
     gGameWindows.closeGameWindows();
     game = nullptr;
     gameReservation.clear();
+    // The lobby's window goes back where it was.
+    if (lobbyPlaceKept && !bDestructing) {
+        lobbyPlaceKept = false;
+        if (Qor::mDisplay* d = Qor::mApp::display; d && !d->isFullScreen())
+            d->setPosition(lobbyPosition);
+    }
     if (bDestructing) {
         imListener = nullptr;
         return;

@@ -215,6 +215,7 @@ bool Client::initNetworking(bool onl, bool noConnect)
         bool const singleGame = wantedGameTitle || g_reservationID[0];
         try {
             lobby = new lobbyControls(userName, onl, this, singleGame, false);
+            lobby->showKeptChat();
         } catch (Qor::mError const& e) {
             // A missing lobby archive leaves the session without a window.
             Qor::mApp::app->writeLog("No lobby window: %s", e.getMessage());

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include <Connection3.h>
 
 #include "downloadListener.h"
+#include "mGeometry.h"
 #include "lobbyClientCodec.h"
 #include "lobbyServices.h"
 
@@ -192,6 +194,22 @@ public:
     bool updateLaunched = false;
     // The texts the services record points at, kept for the game's life.
     std::string servicesKey, servicesGameService, servicesRequestedGame, servicesToken;
+    // Where the lobby's window was when the game started (frame position and
+    // size): the lobby comes back there, and the program that ends from the
+    // game saves it as the lobby's own.
+    bool lobbyPlaceKept = false;
+    Qor::mPoint<short> lobbyPosition;
+    Qor::mRect<short> lobbyBounds;
+
+    // The lobby chat's lines as shown, the last kChatKept: a new lobby window
+    // (after a game, after a reconnect) shows them again.
+    struct shownChat {
+        bool named = false;
+        std::string name, text;
+        bool red = false, green = false;
+    };
+    static constexpr std::size_t kChatKept = 50;
+    std::deque<shownChat> lobbyChatShown;
 
     // Downloads and installations (updateFlow.cpp).
     void onDownloadComplete(const char* file) override;

@@ -214,18 +214,29 @@ bool myEvHandler::onCtlEvent(Qor::mCtlEvent const& e)
     return true;
 }
 
-void preShutdown()
+void saveWindowBounds()
 {
-    shuttingDown = true;
     Qor::mApp* app = Qor::mApp::app;
     if (Qor::mDisplay* d = Qor::mApp::display) {
         Qor::mRect<short> b = d->getBounds();
         Qor::mPoint<short> at = d->getPosition();
+        // Ended from a game: the window is the game's; the lobby's own place
+        // is the one kept when the game started.
+        if (client && client->game && client->lobbyPlaceKept) {
+            b = client->lobbyBounds;
+            at = client->lobbyPosition;
+        }
         app->setProfileInt(kLobby, "UpperLeft_Left", at.x);
         app->setProfileInt(kLobby, "UpperLeft_Top", at.y);
         app->setProfileInt(kLobby, "Bounds_Width", b.width);
         app->setProfileInt(kLobby, "Bounds_Height", b.height);
     }
+}
+
+void preShutdown()
+{
+    shuttingDown = true;
+    saveWindowBounds();
     // The session's destructor reports back through removeClient, which
     // finds `client` already cleared.
     if (Client* c = client) {

@@ -32,6 +32,9 @@ constexpr int kCmdLineComplete = 9;
 
 bool programStart();
 void programTerm();
+// The window's place and size into the profile: the lobby's own, also when
+// the program ends from a game.
+void saveWindowBounds();
 void preShutdown();
 // Called by the session's destructor; ends the program unless a restart is
 // under way.

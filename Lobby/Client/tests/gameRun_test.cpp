@@ -7,13 +7,17 @@
 // the manual clock, once over TCP against a server host.
 #include "sessionKit.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "hostOverTcp.h"
 #include "lobbyControls.h"
+#include "mDisplay.h"
 #include "mEvent.h"
+#include "chatQueue.h"
+#include "program.h"
 
 namespace gameRun_test_unit {
 
@@ -146,6 +150,24 @@ TEST_F(GameRun, InOneProcessTheTestGameIsSeatedAndTheLobbyComesBack)
     EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
 }
 
+// The lobby chat's lines as its view shows them, one a line.
+std::string lobbyChat()
+{
+    std::string all;
+    if (client && client->lobby && client->lobby->chatQueue)
+        for (cChatQueueItem const* l = client->lobby->chatQueue->oldest(); l; l = l->next)
+            all += l->name + ": " + l->text + "\n";
+    return all;
+}
+
+std::size_t count(std::string const& in, std::string const& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = in.find(part); at != std::string::npos; at = in.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 class GameRunOverTcp : public testkit::HostOverTcp {
 protected:
     GameRunOverTcp() : HostOverTcp({"addon3play.txt", "", "qvgamerun", "client_tests"}) {}
@@ -202,5 +224,46 @@ TEST_F(GameRunOverTcp, TheTestGameIsSeatedAndTheLobbyComesBack)
 }
 
 } // namespace
+
+// After the game the lobby's window is back where it was, whatever the game
+// did with it, and its chat shows what it showed before, the notice of the
+// day once. A program that ends while the game runs saves the lobby's
+// place, not the game's.
+TEST_F(GameRunOverTcp, TheLobbyComesBackWhereItWasWithItsChat)
+{
+    testkit::writeFile(host.dir + "/config/Tavrel/serverhost.pref",
+                       std::string("[Vorsk]\nserverKeys=") + kHostKey +
+                           "\n[Name]\nHallmoot3=lobbyServer\n[LobbyServer]\nmessageOfTheDay=Notice of the day\n");
+    ASSERT_GT(startHost({"--port", "0", "Hallmoot3", "Spindrel"}), 0);
+    Qor::mDisplay* d = Qor::mApp::display;
+    d->setPosition(Qor::mPoint<short>(130, 70));
+    Qor::mRect<short> const lobbyBounds = d->getBounds();
+    ASSERT_TRUE(addClient(true, "Ann", "pw", false));
+    ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed << ::testing::PrintToString(texts);
+    ASSERT_TRUE(loopUntil([] { return lobbyChat().find("Notice of the day") != std::string::npos; }));
+    client->lobby->displayMessage("Bob", "a line before the game", true, false, false);
+    std::string const before = lobbyChat();
+    ASSERT_EQ(count(before, "a line before the game"), 1u) << before;
+    ASSERT_TRUE(clickGame("Test Game"));
+    ASSERT_TRUE(loopUntil([] { return client->game != nullptr; })) << host.printed << ::testing::PrintToString(texts);
+    // The game has the window now, and puts it elsewhere; a program that
+    // ends now saves the lobby's place.
+    d->setPosition(Qor::mPoint<short>(0, 0));
+    saveWindowBounds();
+    EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "UpperLeft_Left", -1), 130);
+    EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "UpperLeft_Top", -1), 70);
+    EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "Bounds_Width", -1), lobbyBounds.width);
+
+    ASSERT_TRUE(loopUntil([] { return client->game == nullptr; }));
+    EXPECT_EQ(d->getPosition(), Qor::mPoint<short>(130, 70));
+    ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed;
+    // Time for anything the lobby server sends a newcomer.
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+         std::chrono::steady_clock::now() < end;)
+        Qor::mApp::app->handleEvent();
+    std::string const after = lobbyChat();
+    EXPECT_EQ(count(after, "a line before the game"), 1u) << after;
+    EXPECT_EQ(count(after, "Notice of the day"), 1u) << after;
+}
 
 } // namespace gameRun_test_unit

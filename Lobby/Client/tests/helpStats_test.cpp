@@ -9,6 +9,9 @@
 #include "helpStats.h"
 #include "httpDownloader.h"
 #include "mEnhEditCtl.h"
+#include "mHTMLHook.h"
+
+#include <set>
 #include "updateFlow.h"
 
 namespace helpStats_test_unit {
@@ -147,6 +150,78 @@ TEST_F(HelpStats, HelpPagesHistoryAndTheMissingPage)
     EXPECT_EQ(helpDlg->getFrameBounds(true), Qor::mRect<short>(40, 30, 560, 420));
 }
 
+// The lobby's own help as built: the contents page links each of its
+// topics, every page is reached from the contents by following links and
+// leads back to it, and Back and Forward retrace the way.
+TEST_F(HelpStats, LobbyHelpPagesLinkEachOther)
+{
+    startRecorded(false);
+    services::doHelpDialog(true, nullptr, 0);
+    ASSERT_NE(helpDlg, nullptr);
+    helpDialog* window = helpDlg;
+    Qor::mEnhEditCtl* view = window->getView();
+    auto linksHere = [&] {
+        std::set<int> to;
+        if (view->getLinks())
+            for (Qor::HTMLLinkRec const* l : *view->getLinks())
+                to.insert(l->entry);
+        return to;
+    };
+    auto follow = [&](int entry) {
+        for (Qor::HTMLLinkRec const* l : *view->getLinks())
+            if (l->entry == entry) {
+                Qor::HTMLLinkRec copy = *l;
+                view->FollowLink(copy);
+                window->handleCtlEvent(view, 5);
+                return;
+            }
+        FAIL() << "no link to page " << entry;
+    };
+    EXPECT_EQ(linksHere(), (std::set<int>{1, 2, 3, 4})) << "the four topics of the contents";
+    std::set<int> reached{0};
+    std::vector<int> todo{0};
+    while (!todo.empty()) {
+        int at = todo.back();
+        todo.pop_back();
+        for (int to : [&] {
+                 window->readFile(kLobbyHelpArchive, at);
+                 return linksHere();
+             }()) {
+            window->readFile(kLobbyHelpArchive, at);
+            follow(to);
+            EXPECT_EQ(view->getCurrentEntry(), to) << "link from page " << at;
+            EXPECT_TRUE(view->isArchivePage());
+            if (to != 0) {
+                EXPECT_TRUE(linksHere().count(0)) << "page " << to << " leads back to the contents";
+            }
+            if (reached.insert(to).second)
+                todo.push_back(to);
+        }
+    }
+    EXPECT_EQ(reached, (std::set<int>{0, 1, 2, 3, 4}));
+
+    // Back and Forward: contents, a topic, the next topic, and back again.
+    services::doHelpDialog(false, nullptr, 0);
+    services::doHelpDialog(true, nullptr, 0);
+    window = helpDlg;
+    view = window->getView();
+    follow(2);
+    follow(3);
+    EXPECT_TRUE(window->getCtl(helpDialog::kBackId)->isEnabled());
+    EXPECT_FALSE(window->getCtl(helpDialog::kForwardId)->isEnabled());
+    window->handleCtlEvent(window->getCtl(helpDialog::kBackId), 2);
+    window->handleCtlEvent(view, 5);
+    EXPECT_EQ(view->getCurrentEntry(), 2);
+    window->handleCtlEvent(window->getCtl(helpDialog::kBackId), 2);
+    window->handleCtlEvent(view, 5);
+    EXPECT_EQ(view->getCurrentEntry(), 0);
+    EXPECT_FALSE(window->getCtl(helpDialog::kBackId)->isEnabled());
+    EXPECT_TRUE(window->getCtl(helpDialog::kForwardId)->isEnabled());
+    window->handleCtlEvent(window->getCtl(helpDialog::kForwardId), 2);
+    window->handleCtlEvent(view, 5);
+    EXPECT_EQ(view->getCurrentEntry(), 2);
+}
+
 // A game's help: the lobby's port is not set while the game has the
 // display, yet the window opens whole inside it and keeps a real size.
 TEST_F(HelpStats, HelpForAGameOpensInsideTheGamesDisplay)
@@ -170,14 +245,18 @@ TEST_F(HelpStats, HelpForAGameOpensInsideTheGamesDisplay)
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpHeight", 0), r.height);
 }
 
+inline std::string const kLoading = "<html>\n<body>\n<p>Loading statistics, please wait.</p>\n</body>\n</html>";
+inline std::string const kNotAvailable =
+    "<html>\n<body>\n<p>Statistics are not available right now.</p>\n</body>\n</html>";
+
 TEST_F(HelpStats, StatisticsOfflineAndOnline)
 {
     startRecorded(false);
     client->gameTitle = "Slots";
-    // Offline: the window with the pending text, nothing fetched.
+    // Offline: nothing to fetch, and the window says so at once.
     services::doStatsDialog(true, nullptr, nullptr);
     ASSERT_NE(statsDlg, nullptr);
-    EXPECT_EQ(viewText(statsDlg->getView()), "<html>\n<body>\n<p>Loading statistics, please wait.</p>\n</body>\n</html>");
+    EXPECT_EQ(viewText(statsDlg->getView()), kNotAvailable);
     EXPECT_EQ(hdownloader::queueHead, nullptr);
     EXPECT_TRUE(statsDlg->validateResize({100, 200}));
     EXPECT_FALSE(statsDlg->validateResize({99, 200}));
@@ -210,7 +289,61 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     EXPECT_EQ(testkit::readFile(app.prefsPath("Downloads/LastStats.htm")), page);
     ASSERT_NE(statsDlg, nullptr);
     EXPECT_EQ(viewText(statsDlg->getView()), page);
+    // The page stays: the waiting ended with it.
+    testkit::advance(hdownloader::getTransferLimit() + 2000);
+    EXPECT_EQ(viewText(statsDlg->getView()), page);
     Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
+    readDownloadSettings();
+}
+
+// Where nothing answers, the window does not wait for ever: without a host
+// it says so at once; a host that refuses, or one that takes the request
+// and never answers, ends in the same words within the download time
+// limit. The window stays for the player to close, and the lobby server's
+// own text still replaces the words.
+TEST_F(HelpStats, StatisticsThatNeverComeSaySo)
+{
+    struct {
+        char const* what;
+        bool host, refuse, stall;
+        bool loadingFirst;
+    } const cases[] = {
+        {"no statistics host", false, false, false, false},
+        {"a host that refuses", true, true, false, true},
+        {"a host that never answers", true, false, true, true},
+    };
+    Qor::mApp::app->setProfileInt("Lobby", "downloadTimeLimit", 2);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        downloadkit::scriptedPeer peer;
+        std::string host = c.host ? peer.hostPort() : "";
+        if (c.refuse)
+            host = "127.0.0.1:1";
+        Qor::mApp::app->setProfileString("Lobby", "statsHost", host.c_str());
+        readDownloadSettings();
+        startRecorded(true, "ann");
+        if (c.stall)
+            peer.script({downloadkit::kStall});
+        services::doStatsDialog(true, nullptr, nullptr);
+        ASSERT_NE(statsDlg, nullptr);
+        EXPECT_EQ(viewText(statsDlg->getView()), c.loadingFirst ? kLoading : kNotAvailable);
+        for (int i = 0; i < 40 && viewText(statsDlg->getView()) == kLoading; ++i) {
+            peer.step();
+            testkit::advance(100);
+        }
+        ASSERT_NE(statsDlg, nullptr) << "the window stays";
+        EXPECT_EQ(viewText(statsDlg->getView()), kNotAvailable);
+        EXPECT_EQ(client->pendingRequest, 0u);
+        tag_lobbyStats text{const_cast<char*>("ann"), const_cast<char*>("<p>from the lobby</p>")};
+        client->onMessageReceived(lobbyMsg::lobbyStats.wire, &text, client->conn, 0);
+        EXPECT_EQ(viewText(statsDlg->getView()), "<p>from the lobby</p>");
+        statsDlg->handleCtlEvent(statsDlg->getCtl(statsDialog::kCloseId), 2);
+        EXPECT_EQ(statsDlg, nullptr);
+        hdownloader::cancelAll();
+        sessionkit::endSession();
+    }
+    Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
+    Qor::mApp::app->setProfileInt("Lobby", "downloadTimeLimit", 600);
     readDownloadSettings();
 }
 

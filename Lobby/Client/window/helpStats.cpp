@@ -21,11 +21,15 @@
 namespace lobbyClientNS {
 
 helpDialog* helpDlg = nullptr;
+char const* const kStatsUnavailable =
+    "<html>\n<body>\n<p>Statistics are not available right now.</p>\n</body>\n</html>";
 statsDialog* statsDlg = nullptr;
 
 namespace {
 
 char const* const kPending = "<html>\n<body>\n<p>Loading statistics, please wait.</p>\n</body>\n</html>";
+// The pending text's last wait beyond the download's own time limit.
+constexpr std::uint32_t kGiveUpMarginMs = 1000;
 constexpr std::uint32_t kReadOnlyMultiLine = 0x60;
 constexpr short kGameHelpPriority = 32200;
 // Events: a control clicked, the window's Escape or close box, a resize
@@ -231,6 +235,20 @@ void helpDialog::close()
     delete this;
 }
 
+// The pending text's end: a page that did not come within the download
+// time limit (a queue behind other downloads, a host that never answers)
+// will not come.
+class statsDialog::giveUpTimer : public Qor::mTimer {
+public:
+    explicit giveUpTimer(statsDialog* d) : mTimer(hdownloader::getTransferLimit() + kGiveUpMarginMs, false, d) {}
+    void timerPopped(std::uint32_t) override
+    {
+        auto* d = static_cast<statsDialog*>(getData());
+        d->waiting = nullptr;  // a one-shot timer goes after its call
+        d->setStatsText(kStatsUnavailable);
+    }
+};
+
 statsDialog::statsDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char const* initial)
     : mDialog2(*dialogArchive, dlgEntry::stats, false), session(s), view(viewOf(*this, kViewId))
 {
@@ -243,6 +261,7 @@ statsDialog::statsDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char co
 
 statsDialog::~statsDialog()
 {
+    stopWaiting();
     keep(*this, kStatsKeys);
     if (statsDlg == this)
         statsDlg = nullptr;
@@ -252,12 +271,24 @@ statsDialog::~statsDialog()
 // archive pictures it may name are not shown.
 void statsDialog::setStatsText(char const* page)
 {
+    stopWaiting();
+    if (!page)
+        waiting = new giveUpTimer(this);
     if (view) {
         view->DisposeHTML();
         view->setAttrib(kReadOnlyMultiLine);
         view->setText(page ? page : kPending);
     }
     userActive(session);
+}
+
+void statsDialog::showUnavailable() { setStatsText(kStatsUnavailable); }
+
+void statsDialog::stopWaiting()
+{
+    if (waiting)
+        waiting->cancel();
+    waiting = nullptr;
 }
 
 bool statsDialog::validateResize(Qor::mSize<short> const& proposed) {
@@ -344,9 +375,13 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
         }
         delete dialogs;
     }
-    // Offline play has no statistics page; without a host there is none to ask.
-    if (!session.online || statsHost().empty())
+    // Offline play has no statistics page; without a host there is none to
+    // ask, and the window says so at once.
+    if (!session.online || statsHost().empty()) {
+        if (statsDlg)
+            statsDlg->showUnavailable();
         return;
+    }
     session.pendingRequest = lobbyMsg::lobbyGetStats.wire;
     std::string url = "http://" + statsURL(statsHost(), name, page);
     hdownloader::append("LastStats.htm", &session, true, url.c_str());

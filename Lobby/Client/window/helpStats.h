@@ -60,19 +60,28 @@ public:
     statsDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* session, char const* initial);
     ~statsDialog() override;
 
-    // The page's text; null shows the pending text.
+    // The page's text; null shows the pending text, which gives way to the
+    // not-available text when no page comes within the download time limit.
     void setStatsText(char const* page);
+    // Nothing will answer: the window says so at once.
+    void showUnavailable();
     bool validateResize(Qor::mSize<short> const& proposed) override;
     void handleResize();
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     Qor::mEnhEditCtl* getView() const { return view; }
 
 private:
+    class giveUpTimer;
     void close();
+    void stopWaiting();
 
     Client* session;
     Qor::mEnhEditCtl* view = nullptr;
+    giveUpTimer* waiting = nullptr;
 };
+
+// What the statistics window says when nothing answered.
+extern char const* const kStatsUnavailable;
 
 // The session's help and statistics windows.
 extern helpDialog* helpDlg;

@@ -102,6 +102,8 @@ public:
     void addGroup(std::uint32_t listId, char const* name);
     void removeGroup(char const* name);
     void displayMessage(char const* name, char const* text, bool, bool red, bool green);
+    // The lobby chat's kept lines of this session, shown again in a new window.
+    void showKeptChat();
     void displayGroupMessage(char const* name, char const* text, bool);
     void sendChat(char const* text);
     void sendGroupChat(char const* text);

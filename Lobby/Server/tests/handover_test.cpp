@@ -327,3 +327,124 @@ TEST(RefNumbers, ContinueFromTheLargestToOne)
 } // namespace
 
 } // namespace handover_test_unit
+
+namespace handover_test_unit {
+namespace {
+
+Lines texts(const Lines& got)
+{
+    Lines v;
+    for (const auto& l : got)
+        if (l.rfind("text ", 0) == 0)
+            v.push_back(l.substr(5));
+    return v;
+}
+
+class AtAGame : public HandOver {
+protected:
+    void beforeEntry() override
+    {
+        HandOver::beforeEntry();
+        profile()["LobbyServer/messageOfTheDay"] = "Welcome";
+    }
+    // bea is told to go to the game, and her lobby connection ends as the
+    // client starts the game.
+    void beaGoes(GameService& game, size_t beaAt)
+    {
+        clients[beaAt]->requestGame(0, "x");
+        pump();
+        game.confirm(game.refs.back());
+        clients.erase(clients.begin() + long(beaAt));
+        pump();
+    }
+};
+
+// A player who goes to a game stays in the others' lists and in "who is
+// playing" under the game; the others read when she went and when she is
+// back, and she does not get the notice of the day again; she is gone for
+// good when the game's server goes.
+TEST_F(AtAGame, APlayerAtAGameStaysListedUntilSheComesBack)
+{
+    auto game = std::make_unique<GameService>();
+    Client& a = loggedIn("ann");
+    loggedIn("bea");
+    Client& c = loggedIn("cid");
+    for (auto& cl : clients)
+        cl->take(), cl->presence.clear();
+    beaGoes(*game, 1);
+    for (Client* cl : {&a, &c}) {
+        EXPECT_TRUE(cl->presence.empty()) << "no 1004: she is at the game";
+        EXPECT_EQ(texts(cl->take()), Lines{"~!mbea went to play Test Slots."});
+    }
+    tag_lobbyListPlayers all{0xFFFFFFFFu};
+    a.send(lobbyMsg::lobbyListPlayers, all);
+    EXPECT_EQ(a.take(), (Lines{"1026 Players in the lobby:\n  ann\n  cid\nPlayers at Test Slots:\n    bea\n"}));
+    tag_lobbyFindUser find{cs("BEA")};
+    a.send(lobbyMsg::lobbyFindUser, find);
+    EXPECT_EQ(a.take(), (Lines{"1024 bea TestGame"})) << "she is at the game's service";
+
+    // A newcomer hears of her too.
+    Client& d = loggedIn("dan");
+    EXPECT_EQ(d.presence, (Lines{"1001 ann", "1001 cid", "1001 bea", "1001 dan"}));
+    a.presence.clear();
+    c.presence.clear();
+    a.take(), c.take();
+
+    // She comes back: the others hear it, she hears of everyone and not the
+    // notice of the day again.
+    Client& back = connect();
+    back.login("bea");
+    Lines got = back.take();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "text ~!mWelcome"), 0);
+    EXPECT_EQ(back.presence, (Lines{"1001 ann", "1001 cid", "1001 dan", "1001 bea"}));
+    for (Client* cl : {&a, &c}) {
+        EXPECT_TRUE(cl->presence.empty());
+        EXPECT_EQ(texts(cl->take()), Lines{"~!mbea is back from Test Slots."});
+    }
+    a.send(lobbyMsg::lobbyListPlayers, all);
+    EXPECT_EQ(a.take(), (Lines{"1026 Players in the lobby:\n  ann\n  cid\n  dan\n  bea\n"}));
+
+    // Leaving the lobby otherwise is leaving: a plain 1004.
+    clients.erase(clients.end() - 1);
+    pump();
+    EXPECT_EQ(a.presence, Lines{"1004 bea"});
+    EXPECT_TRUE(texts(a.take()).empty());
+}
+
+TEST_F(AtAGame, PlayersOfAGameWhoseServerWentAreGone)
+{
+    auto game = std::make_unique<GameService>();
+    Client& a = loggedIn("ann");
+    loggedIn("bea");
+    beaGoes(*game, 1);
+    a.presence.clear();
+    a.take();
+    game.reset();  // the game's server goes away
+    pump();
+    EXPECT_EQ(a.presence, Lines{"1004 bea"});
+    tag_lobbyListPlayers all{0xFFFFFFFFu};
+    a.send(lobbyMsg::lobbyListPlayers, all);
+    EXPECT_EQ(a.take(), (Lines{"1026 Players in the lobby:\n  ann\n"}));
+}
+
+// Told to go but still in the lobby a minute later: her leaving then is
+// leaving.
+TEST_F(AtAGame, LeavingLongAfterBeingToldToGoIsLeaving)
+{
+    GameService game;
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    b.requestGame(0, "x");
+    pump();
+    game.confirm(game.refs.back());
+    a.presence.clear();
+    a.take();
+    advance(61000);
+    clients.erase(clients.begin() + 1);
+    pump();
+    EXPECT_EQ(a.presence, Lines{"1004 bea"});
+    EXPECT_TRUE(texts(a.take()).empty());
+}
+
+} // namespace
+} // namespace handover_test_unit

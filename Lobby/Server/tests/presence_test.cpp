@@ -65,6 +65,10 @@ TEST_F(Presence, WhoIsPlayingAndWhereIsAPlayer)
         tag_lobbyFindUser find{cs(f.asked)};
         b.send(lobbyMsg::lobbyFindUser, find);
         EXPECT_EQ(b.take(), (Lines{f.answer})) << f.asked;
+        // Asking to join the player is answered with where the player is.
+        tag_lobbyRequestJoinUser join{cs(f.asked), false};
+        b.send(lobbyMsg::lobbyRequestJoinUser, join);
+        EXPECT_EQ(b.take(), (Lines{f.answer})) << "join " << f.asked;
     }
     EXPECT_TRUE(a.take().empty());
 }

@@ -1,6 +1,8 @@
 // The display window's arithmetic (see macDisplayRez.h).
 #include "macDisplayRez.h"
 
+#include <algorithm>
+
 namespace Qor {
 
 // Walked in this order, by flag, not by size.
@@ -98,6 +100,12 @@ mPoint<short> placeWindow(mPoint<short> position, mSize<short>& size, mRect<shor
         y = avail.y + menuBar;
     if (h + menuBar > avail.height)
         h = avail.height - menuBar;
+    // A window that grew in place past the area's right or bottom edge moves
+    // back in whole: none of it may lie off the screen.
+    if (x + w > right)
+        x = std::max(int(avail.x), right - w);
+    if (y + h > bottom)
+        y = std::max(avail.y + menuBar, bottom - h);
     size = mSize<short>(static_cast<short>(w), static_cast<short>(h));
     return mPoint<short>(static_cast<short>(x), static_cast<short>(y));
 }

@@ -2,7 +2,11 @@
 // floor and of its animation streams into a folder, as PNG files named as
 // the manifests beside this file expect. Pictures are plain panels: a fill,
 // a border, a stripe and a number in a small block font, so that each entry
-// is told apart on the screen and in the golden pictures.
+// is told apart on the screen and in the golden pictures; the lobby's
+// start-up splash is art of its own, its name set in the lobby's face.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cstdio>
 #include <cstdint>
 #include <string>
@@ -147,6 +151,83 @@ void splash(std::string const& name)
     save(c, name);
 }
 
+// A line of text in the face at `px` pixels, centred across the canvas with
+// its baseline at `baseline`, blended in `colour` (RRGGBB); false when the
+// face could not be used.
+bool drawName(canvas& c, char const* font, std::string const& text, int px, int baseline, uint32_t colour)
+{
+    FT_Library lib = nullptr;
+    FT_Face face = nullptr;
+    bool ok = FT_Init_FreeType(&lib) == 0 && FT_New_Face(lib, font, 0, &face) == 0 &&
+              FT_Set_Pixel_Sizes(face, 0, FT_UInt(px)) == 0;
+    if (ok) {
+        int width = 0;
+        for (unsigned char ch : text)
+            if (FT_Load_Char(face, ch, FT_LOAD_DEFAULT) == 0)
+                width += int(face->glyph->advance.x >> 6);
+        int pen = (c.w - width) / 2;
+        for (unsigned char ch : text) {
+            if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0)
+                continue;
+            FT_GlyphSlot g = face->glyph;
+            for (unsigned row = 0; row < g->bitmap.rows; ++row)
+                for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                    int a = g->bitmap.buffer[row * unsigned(g->bitmap.pitch) + col];
+                    int x = pen + g->bitmap_left + int(col), y = baseline - g->bitmap_top + int(row);
+                    if (a == 0 || x < 0 || y < 0 || x >= c.w || y >= c.h)
+                        continue;
+                    unsigned char* p = &c.px[(std::size_t(y) * std::size_t(c.w) + std::size_t(x)) * 4];
+                    for (int k = 0; k < 3; ++k) {
+                        int want = int((colour >> (16 - 8 * k)) & 0xFF);
+                        p[k] = static_cast<unsigned char>((p[k] * (255 - a) + want * a) / 255);
+                    }
+                }
+            pen += int(g->advance.x >> 6);
+        }
+    }
+    if (face)
+        FT_Done_Face(face);
+    if (lib)
+        FT_Done_FreeType(lib);
+    return ok;
+}
+
+// The lobby's start-up splash, frame t of five: the product's name in gold
+// on the casino's green baize inside a gold frame, over three reels that
+// come to rest one by one on sevens, while the lamps along the top chase.
+void titleSplash(int t)
+{
+    constexpr uint32_t kBaize = 0xFF0E4A2A, kDeep = 0xFF08301A, kGold = 0xFFE8C040, kDim = 0xFF6A5420;
+    constexpr uint32_t kReel = 0xFFF4F0E0, kBlur = 0xFFB8B4A8, kRed = 0xFFD03030, kShade = 0xFF202020;
+    canvas c(400, 150);
+    c.fill(0, 0, c.w, c.h, kBaize);
+    c.fill(0, c.h - 40, c.w, c.h, kDeep);
+    c.frame(4, kGold);
+    for (int i = 0; i < 18; ++i)
+        c.fill(16 + i * 21, 10, 16 + i * 21 + 10, 16, (i + t) % 3 == 0 ? kGold : kDim);
+    // The name in the lobby's own face, with a shadow; the block letters
+    // when the face is missing.
+    if (!drawName(c, QV_SPLASH_FONT, "Tavrel", 50, 68, 0x202020) ||
+        !drawName(c, QV_SPLASH_FONT, "Tavrel", 50, 66, kGold & 0xFFFFFF) ||
+        !drawName(c, QV_SPLASH_FONT, "L O B B Y", 14, 84, kGold & 0xFFFFFF)) {
+        word(c, "TAVREL", 8, kShade, 26);
+        word(c, "TAVREL", 8, kGold, 24);
+        word(c, "LOBBY", 3, kGold, 70);
+    }
+    for (int i = 0; i < 3; ++i) {
+        int x = 122 + i * 54;
+        c.fill(x - 2, 88, x + 46, 136, kShade);
+        c.fill(x, 90, x + 44, 134, kReel);
+        if (t > i) {
+            number(c, 7, x + 16, 98, 4, kRed);
+        } else {
+            for (int y = 92 + (t * 7 + i * 5) % 10; y < 132; y += 10)
+                c.fill(x + 8, y, x + 36, y + 4, kBlur);
+        }
+    }
+    save(c, "title" + std::to_string(t) + ".png");
+}
+
 // The 26 places' rectangles on the floor's seven banks (left, top, right, bottom).
 constexpr int kPlaces[26][4] = {
     {36, 36, 200, 401},   {240, 46, 378, 380},  {405, 59, 526, 363},  {542, 70, 649, 349},  {48, 23, 147, 262},
@@ -223,7 +304,7 @@ void animCards()
     for (int s = 0; s < 43; ++s)
         panel("card" + std::to_string(s) + ".png", 200, 150, s >= 21 && s <= 41 ? 0xFF404040 : hue(s), s);
     for (int t = 0; t < 5; ++t)
-        panel("title" + std::to_string(t) + ".png", 400, 150, 0xFF401060 + uint32_t(t) * 0x00100010, t + 1);
+        titleSplash(t);
 }
 
 } // namespace

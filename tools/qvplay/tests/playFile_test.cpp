@@ -121,6 +121,34 @@ TEST(PlayFile, RowsAndChatLines)
         EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
 }
 
+// The help view's links and pages, and the window's place on the screen.
+TEST(PlayFile, LinksPagesAndTheWindowsPlace)
+{
+    std::vector<qvplay::step> s = qvplay::parsePlay("click link 63/64 2\n"
+                                                    "wait page 63/64 2 3000\n"
+                                                    "wait page 63/64 0\n"
+                                                    "mark window\n"
+                                                    "expect window whole\n"
+                                                    "expect window marked\n",
+                                                    "p");
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0].what, qvplay::op::clickLink);
+    EXPECT_EQ(s[0].id, 63u);
+    EXPECT_EQ(s[0].ctl, 64u);
+    EXPECT_EQ(s[0].dx, 2);
+    EXPECT_EQ(s[1].what, qvplay::op::waitPage);
+    EXPECT_EQ(s[1].dx, 2);
+    EXPECT_EQ(s[1].ms, 3000u);
+    EXPECT_EQ(s[2].dx, 0);
+    EXPECT_EQ(s[2].ms, 0u);
+    EXPECT_EQ(s[3].what, qvplay::op::markWindow);
+    EXPECT_EQ(s[4].what, qvplay::op::expectWindowWhole);
+    EXPECT_EQ(s[5].what, qvplay::op::expectWindowMarked);
+    for (char const* bad : {"click link 63/64\n", "click link 63 2\n", "wait page 63/64\n", "wait page 63/64 x\n",
+                            "mark\n", "mark it\n", "expect window\n", "expect window off\n", "expect window whole 2\n"})
+        EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
+}
+
 TEST(PlayFile, FaultsNameTheLine)
 {
     struct {

@@ -67,8 +67,30 @@ TEST(WindowRez, FirstWindowIsCentredLaterOnesHeldOnScreen)
     EXPECT_EQ(Qor::placeWindow({2000, 100}, s, avail, {0, 0}, 22), mPoint<short>(0, 100)) << "off the right";
     EXPECT_EQ(Qor::placeWindow({50, 900}, s, avail, {0, 0}, 22), mPoint<short>(50, 44)) << "below the bottom";
     mSize<short> big(1280, 1024);
-    EXPECT_EQ(Qor::placeWindow({10, 60}, big, avail, {0, 0}, 22), mPoint<short>(0, 60));
+    EXPECT_EQ(Qor::placeWindow({10, 60}, big, avail, {0, 0}, 22), mPoint<short>(0, 44)) << "moved up: none below";
     EXPECT_EQ(big, mSize<short>(1024, 724)) << "cut to the area";
+}
+
+// A window that grows in place (a bigger size chosen in the display
+// settings, a game's own size) stays whole on the screen.
+TEST(WindowRez, AWindowThatGrowsInPlaceStaysOnTheScreen)
+{
+    struct Case {
+        mPoint<short> at;
+        mSize<short> size;
+        mPoint<short> placed;
+    } const cases[] = {
+        {{112, 84}, {1024, 768}, {0, 0}},     // 800x600 centred, then 1024x768 on a 1024x768 screen
+        {{300, 100}, {800, 600}, {224, 100}}, // partly off the right
+        {{10, 400}, {800, 600}, {10, 168}},   // partly off the bottom
+        {{100, 50}, {800, 600}, {100, 50}},   // whole: stays
+    };
+    mRect<short> const avail(0, 0, 1024, 768);
+    for (Case const& c : cases) {
+        mSize<short> s = c.size;
+        EXPECT_EQ(Qor::placeWindow(c.at, s, avail, {0, 0}, 0), c.placed) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(s, c.size);
+    }
 }
 
 TEST(WindowRez, DoubleClicksNeedTimeAndPlace)

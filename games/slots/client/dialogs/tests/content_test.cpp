@@ -2,6 +2,8 @@
 // definition built headless with the controls the code looks for, the
 // pictures of the sizes the code places, and every split of the streams
 // selectable and ending with its event.
+#include <vector>
+
 #include <mAnimStream2.h>
 #include <mBitmap.h>
 #include <mEnhEditCtl.h>
@@ -167,6 +169,38 @@ TEST_F(Content, EverySplitOfTheStreamsPlaysToItsEnd)
     testkit::advance(3000);
     EXPECT_EQ(ends.ids, std::vector<uint32_t>{78});
     delete splash;
+}
+
+// The lobby's start-up splash is art that says what starts: each of its
+// five frames carries the product's name in gold letters on the baize, and
+// each frame differs from the one before (an animation, not a still).
+TEST(LobbySplash, TheNameInGoldAndAnAnimation)
+{
+    Qor::mSuitCase archive("Lobby/tavrelSplashComp.MSA");
+    std::vector<std::vector<std::uint16_t>> frames;
+    for (int entry = 1; entry <= 5; ++entry) {
+        Qor::mBitmap* b = archive.loadBitmap(entry, false);
+        ASSERT_NE(b, nullptr) << entry;
+        ASSERT_EQ(b->getPixelFormat(), Qor::mBitmap::pf16Bit);
+        Qor::mSize<short> size = b->getSize();
+        std::vector<std::uint16_t> px;
+        int gold = 0;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                std::uint16_t v = reinterpret_cast<std::uint16_t const*>(
+                    static_cast<unsigned char const*>(b->getData()) + y * b->getStride())[x];
+                px.push_back(v);
+                int r = (v >> 10) & 31, g = (v >> 5) & 31, bl = v & 31;
+                if (r >= 25 && g >= 20 && bl <= 12 && y < size.height / 2)
+                    ++gold;
+            }
+        b->release();
+        EXPECT_GT(gold, 1500) << "frame " << entry << ": the name in gold across the top half";
+        if (!frames.empty()) {
+            EXPECT_NE(px, frames.back()) << "frame " << entry << " is the one before it again";
+        }
+        frames.push_back(std::move(px));
+    }
 }
 
 } // namespace content_test_unit
