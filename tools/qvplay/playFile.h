@@ -22,9 +22,13 @@
 //                                  Shift or Ctrl held
 //   sleep MS                       the main loop runs MS milliseconds
 //   expect text DLG/CTL "TEXT"     the control's text is TEXT
+//   expect fits DLG/CTL            the static text control shows its whole text
+//                                  (as tall as its lines) inside its dialog
 //   shot FILE.png                  the window as shown, into the shots folder
 //   shot layer ID FILE.png         the first shown layer with the id, drawn alone
 //                                  (its own size, on black), into the shots folder
+//   box ID FILE.txt                where the first shown layer with the id stands on
+//                                  the display ("X Y W H"), into the shots folder
 //   quit                           the program is asked to quit
 //
 // `#` starts a comment; lines end with LF, CRLF or CR. A fault names the
@@ -46,7 +50,7 @@ struct playError : std::runtime_error {
 
 enum class op {
     waitLayer, waitDialog, waitStill, waitRow, waitChat, clickCtl, clickLayer, clickItem, clickRow, type, key, sleep,
-    expectText, shot, shotLayer, quit
+    expectText, expectFits, shot, shotLayer, box, quit
 };
 
 struct step {

@@ -14,6 +14,7 @@
 #include "mEvent.h"
 #include "mList.h"
 #include "mSprite.h"
+#include "mStatic.h"
 #include "playFile.h"
 #include "sdlInput.h"
 
@@ -67,6 +68,13 @@ Qor::mPoint<short> onDisplay(Qor::mLayer* l, int x, int y)
     p.y = static_cast<short>(p.y + y);
     l->parentToDisplay(p);
     return p;
+}
+
+// The layer's rectangle on the display.
+Qor::mRect<short> displayBox(Qor::mLayer* l)
+{
+    Qor::mPoint<short> const at = onDisplay(l, 0, 0);
+    return Qor::mRect<short>(at, l->getSize());
 }
 
 void clickAt(Qor::mLayer* l, step const& s)
@@ -274,6 +282,37 @@ void runStep(step const& s, playOptions const& o)
         if (got != s.text)
             throw playError(s.where + "control " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " says \"" +
                             got + "\", not \"" + s.text + "\"");
+        break;
+    }
+    case op::expectFits: {
+        auto* text = dynamic_cast<Qor::mStaticCtl*>(controlOf(s));
+        if (!text)
+            throw playError(s.where + "control " + std::to_string(s.ctl) + " is no static text");
+        Qor::mRect<short> const box = displayBox(text);
+        Qor::mRect<short> const dialog = displayBox(layerOf(s.id, Qor::mLayer::ltDialog));
+        short const need = text->textHeight();
+        if (need > box.height)
+            throw playError(s.where + "the text of " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " takes " +
+                            std::to_string(need) + " pixels; its field is " + std::to_string(box.height) + " high");
+        if (box.y < dialog.y || box.y + box.height > dialog.y + dialog.height || box.x < dialog.x ||
+            box.x + box.width > dialog.x + dialog.width)
+            throw playError(s.where + "the text of " + std::to_string(s.id) + "/" + std::to_string(s.ctl) +
+                            " runs past its dialog");
+        break;
+    }
+    case op::box: {
+        Qor::mLayer* l = nullptr;
+        for (layerLook const& look : looksOf(s.id))
+            if (!l && shown(look.layer))
+                l = look.layer;
+        if (!l)
+            throw playError(s.where + "no layer " + std::to_string(s.id) + " shown");
+        std::error_code ec;
+        std::filesystem::create_directories(o.shotsDir, ec);
+        Qor::mRect<short> const r = displayBox(l);
+        std::FILE* f = std::fopen((o.shotsDir + "/" + s.text).c_str(), "w");
+        if (!f || std::fprintf(f, "%d %d %d %d\n", r.x, r.y, r.width, r.height) < 0 || std::fclose(f) != 0)
+            throw playError(s.where + "cannot write " + s.text);
         break;
     }
     case op::shot: {
