@@ -17,7 +17,8 @@
 //   wait row ID "TEXT" [MS]        until the first shown list with the id has that row
 //   wait chat "TEXT" [MS]          until a line of the program's chat holds TEXT
 //                                  ("NAME: TEXT" for a line from NAME)
-//   type "TEXT"                    each character typed (\" \\ and \xNN in the text)
+//   type "TEXT"                    each character typed (\" \\ and \xNN in the text; the
+//                                  bytes of a UTF-8 sequence are one character)
 //   key [shift+|ctrl+]NAME         a key pressed and released (SDL key names), with
 //                                  Shift or Ctrl held
 //   sleep MS                       the main loop runs MS milliseconds
