@@ -175,6 +175,23 @@ std::vector<layerLook> looksOf(std::uint32_t id)
     return out;
 }
 
+// The first shown layer with the step's id.
+Qor::mLayer* firstShown(step const& s)
+{
+    for (layerLook const& look : looksOf(s.id))
+        if (shown(look.layer))
+            return look.layer;
+    throw playError(s.where + "no layer " + std::to_string(s.id) + " shown");
+}
+
+// A file of the shots folder (made when it is not there yet).
+std::string inShots(playOptions const& o, std::string const& name)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(o.shotsDir, ec);
+    return o.shotsDir + "/" + name;
+}
+
 // Until the layers of the id have looked the same for s.ms.
 void waitStill(step const& s, std::uint32_t bound)
 {
@@ -301,40 +318,20 @@ void runStep(step const& s, playOptions const& o)
         break;
     }
     case op::box: {
-        Qor::mLayer* l = nullptr;
-        for (layerLook const& look : looksOf(s.id))
-            if (!l && shown(look.layer))
-                l = look.layer;
-        if (!l)
-            throw playError(s.where + "no layer " + std::to_string(s.id) + " shown");
-        std::error_code ec;
-        std::filesystem::create_directories(o.shotsDir, ec);
-        Qor::mRect<short> const r = displayBox(l);
-        std::FILE* f = std::fopen((o.shotsDir + "/" + s.text).c_str(), "w");
+        Qor::mRect<short> const r = displayBox(firstShown(s));
+        std::FILE* f = std::fopen(inShots(o, s.text).c_str(), "w");
         if (!f || std::fprintf(f, "%d %d %d %d\n", r.x, r.y, r.width, r.height) < 0 || std::fclose(f) != 0)
             throw playError(s.where + "cannot write " + s.text);
         break;
     }
-    case op::shot: {
-        std::error_code ec;
-        std::filesystem::create_directories(o.shotsDir, ec);
-        if (!shot(*Qor::mApp::display, o.shotsDir + "/" + s.text, error))
+    case op::shot:
+        if (!shot(*Qor::mApp::display, inShots(o, s.text), error))
             throw playError(s.where + error);
         break;
-    }
-    case op::shotLayer: {
-        Qor::mLayer* l = nullptr;
-        for (layerLook const& look : looksOf(s.id))
-            if (!l && shown(look.layer))
-                l = look.layer;
-        if (!l)
-            throw playError(s.where + "no layer " + std::to_string(s.id) + " shown");
-        std::error_code ec;
-        std::filesystem::create_directories(o.shotsDir, ec);
-        if (!layerShot(*Qor::mApp::display, *l, o.shotsDir + "/" + s.text, error))
+    case op::shotLayer:
+        if (!layerShot(*Qor::mApp::display, *firstShown(s), inShots(o, s.text), error))
             throw playError(s.where + error);
         break;
-    }
     case op::quit:
         Qor::mEvent::post(new Qor::mSysEvent(Qor::mSysEvent::seQuit, nullptr));
         settle(0);
