@@ -7,13 +7,15 @@
 # the lobby's hand-over and comes back. The host's profile carries an
 # operator's notice of the day. The tour fails when a play fails (a list that stays
 # without a player, a chat line or notice that never comes, a dialog that
-# never opens; a player at a game missing from another's Players list or
-# "Who's Playing"; a help topic that does not open its page; a statistics
-# window that still says "Loading" after the download time limit; a window
-# partly off its screen; a lobby window that does not come back where it
-# was after a game), when a picture is missing, or when any log says
-# "skipped" or "ERROR:". The statistics host the players are given takes
-# the request and never answers.
+# never opens; a message box whose text runs past it; a player at a game
+# missing from another's Players list or "Who's Playing"; a help topic that
+# does not open its page; a statistics window that still says "Loading"
+# after the download time limit; a window partly off its screen; a lobby
+# window that does not come back where it was after a game), when a picture
+# is missing, when typed text does not show in its entry or stays there
+# after sending (read from the pictures), or when any log says "skipped" or
+# "ERROR:". The statistics host the players are given takes the request and
+# never answers.
 #
 # Every picture, with a caption, is on the contact sheet WORKDIR/sheet.html
 # (open it in a web browser).
@@ -160,6 +162,24 @@ for shot in $(printf '%s\n' "$captions" | cut -d'|' -f1); do
   fi
 done
 if [ "${#pictures[@]}" -gt 0 ] && ! python3 "$plays/pngShowsSomething.py" "${pictures[@]}"; then
+  failed=1
+fi
+# Typed text shows in the entry it went into, and the entry is empty once
+# the line is sent (read from the window's pictures).
+checkEntries() {
+  local shots=$1 bad=0 picture box want
+  while read -r picture box want; do
+    python3 "$plays/entryInk.py" "$shots/$picture" "$shots/$box" "$want" || bad=1
+  done <<'ENTRIES'
+ann/typed.png ann/entry.txt text
+ann/sent.png ann/entry.txt empty
+bob/gtyped.png bob/gentry.txt text
+bob/gsent.png bob/gentry.txt empty
+bob/recalled.png bob/gentry.txt text
+ENTRIES
+  return $bad
+}
+if ! checkEntries "$dir/shots"; then
   failed=1
 fi
 # Every log of the tour: the host's console and log, the players' output

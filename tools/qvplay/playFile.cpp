@@ -155,14 +155,17 @@ void clickStep(step& s, std::vector<std::string> const& w)
     }
 }
 
-// The picture goes into the shots folder, never elsewhere.
-std::string shotName(std::string const& where, std::string const& name)
+// What a play writes goes into the shots folder, never elsewhere.
+std::string plainName(std::string const& where, std::string const& name, std::string const& ending)
 {
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.size() < 5 ||
-        name.compare(name.size() - 4, 4, ".png") != 0 || name[0] == '.' || name[0] == '"')
-        throw playError(where + "'" + name + "' is not a plain NAME.png");
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0 ||
+        name[0] == '.' || name[0] == '"')
+        throw playError(where + "'" + name + "' is not a plain NAME" + ending);
     return name;
 }
+
+std::string shotName(std::string const& where, std::string const& name) { return plainName(where, name, ".png"); }
 
 void shotStep(step& s, std::vector<std::string> const& w)
 {
@@ -231,14 +234,24 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
             throw playError(where + "expect window whole | expect window marked");
         s.what = w[2] == "whole" ? op::expectWindowWhole : op::expectWindowMarked;
     } else if (c == "expect") {
+        if (w.size() == 3 && w[1] == "fits") {
+            s.what = op::expectFits;
+            pair(s, w[2]);
+            return s;
+        }
         if (w.size() < 2 || w[1] != "text")
-            throw playError(where + "expect text DIALOG/CONTROL \"TEXT\" | expect window whole|marked");
+            throw playError(where + "expect text DIALOG/CONTROL \"TEXT\" | expect fits DIALOG/CONTROL | expect window whole|marked");
         expectCount(s, w, 4, 4);
         s.what = op::expectText;
         pair(s, w[2]);
         s.text = quoted(where, w[3]);
     } else if (c == "shot") {
         shotStep(s, w);
+    } else if (c == "box") {
+        expectCount(s, w, 3, 3);
+        s.what = op::box;
+        s.id = static_cast<std::uint32_t>(number(where, w[1], 0, 0xFFFFFFFFL));
+        s.text = plainName(where, w[2], ".txt");
     } else if (c == "quit") {
         expectCount(s, w, 1, 1);
     } else {

@@ -17,11 +17,14 @@
 //   wait row ID "TEXT" [MS]        until the first shown list with the id has that row
 //   wait chat "TEXT" [MS]          until a line of the program's chat holds TEXT
 //                                  ("NAME: TEXT" for a line from NAME)
-//   type "TEXT"                    each character typed (\" \\ and \xNN in the text)
+//   type "TEXT"                    each character typed (\" \\ and \xNN in the text; the
+//                                  bytes of a UTF-8 sequence are one character)
 //   key [shift+|ctrl+]NAME         a key pressed and released (SDL key names), with
 //                                  Shift or Ctrl held
 //   sleep MS                       the main loop runs MS milliseconds
 //   expect text DLG/CTL "TEXT"     the control's text is TEXT
+//   expect fits DLG/CTL            the static text control shows its whole text
+//                                  (as tall as its lines) inside its dialog
 //   shot FILE.png                  the window as shown, into the shots folder
 //   shot layer ID FILE.png         the first shown layer with the id, drawn alone
 //                                  (its own size, on black), into the shots folder
@@ -31,6 +34,8 @@
 //   mark window                    the window's place on the screen is kept
 //   expect window whole            no part of the window lies off its screen
 //   expect window marked           the window is where it was at the last mark
+//   box ID FILE.txt                where the first shown layer with the id stands on
+//                                  the display ("X Y W H"), into the shots folder
 //   quit                           the program is asked to quit
 //
 // `#` starts a comment; lines end with LF, CRLF or CR. A fault names the
@@ -52,7 +57,7 @@ struct playError : std::runtime_error {
 
 enum class op {
     waitLayer, waitDialog, waitStill, waitRow, waitChat, clickCtl, clickLayer, clickItem, clickRow, type, key, sleep,
-    expectText, shot, shotLayer, quit, clickLink, waitPage, markWindow, expectWindowWhole, expectWindowMarked
+    expectText, expectFits, shot, shotLayer, box, quit, clickLink, waitPage, markWindow, expectWindowWhole, expectWindowMarked
 };
 
 struct step {

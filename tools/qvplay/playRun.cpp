@@ -17,6 +17,7 @@
 #include "mList.h"
 #include "mSprite.h"
 #include "platformAccess.h"
+#include "mStatic.h"
 #include "playFile.h"
 #include "sdlInput.h"
 
@@ -70,6 +71,13 @@ Qor::mPoint<short> onDisplay(Qor::mLayer* l, int x, int y)
     p.y = static_cast<short>(p.y + y);
     l->parentToDisplay(p);
     return p;
+}
+
+// The layer's rectangle on the display.
+Qor::mRect<short> displayBox(Qor::mLayer* l)
+{
+    Qor::mPoint<short> const at = onDisplay(l, 0, 0);
+    return Qor::mRect<short>(at, l->getSize());
 }
 
 void clickAt(Qor::mLayer* l, step const& s)
@@ -168,6 +176,23 @@ std::vector<layerLook> looksOf(std::uint32_t id)
     if (Qor::mApp::display)
         collectLooks(Qor::mApp::display, id, out);
     return out;
+}
+
+// The first shown layer with the step's id.
+Qor::mLayer* firstShown(step const& s)
+{
+    for (layerLook const& look : looksOf(s.id))
+        if (shown(look.layer))
+            return look.layer;
+    throw playError(s.where + "no layer " + std::to_string(s.id) + " shown");
+}
+
+// A file of the shots folder (made when it is not there yet).
+std::string inShots(playOptions const& o, std::string const& name)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(o.shotsDir, ec);
+    return o.shotsDir + "/" + name;
 }
 
 // Until the layers of the id have looked the same for s.ms.
@@ -352,26 +377,37 @@ void runStep(step const& s, playOptions const& o)
                             got + "\", not \"" + s.text + "\"");
         break;
     }
-    case op::shot: {
-        std::error_code ec;
-        std::filesystem::create_directories(o.shotsDir, ec);
-        if (!shot(*Qor::mApp::display, o.shotsDir + "/" + s.text, error))
-            throw playError(s.where + error);
+    case op::expectFits: {
+        auto* text = dynamic_cast<Qor::mStaticCtl*>(controlOf(s));
+        if (!text)
+            throw playError(s.where + "control " + std::to_string(s.ctl) + " is no static text");
+        Qor::mRect<short> const box = displayBox(text);
+        Qor::mRect<short> const dialog = displayBox(layerOf(s.id, Qor::mLayer::ltDialog));
+        short const need = text->textHeight();
+        if (need > box.height)
+            throw playError(s.where + "the text of " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " takes " +
+                            std::to_string(need) + " pixels; its field is " + std::to_string(box.height) + " high");
+        if (box.y < dialog.y || box.y + box.height > dialog.y + dialog.height || box.x < dialog.x ||
+            box.x + box.width > dialog.x + dialog.width)
+            throw playError(s.where + "the text of " + std::to_string(s.id) + "/" + std::to_string(s.ctl) +
+                            " runs past its dialog");
         break;
     }
-    case op::shotLayer: {
-        Qor::mLayer* l = nullptr;
-        for (layerLook const& look : looksOf(s.id))
-            if (!l && shown(look.layer))
-                l = look.layer;
-        if (!l)
-            throw playError(s.where + "no layer " + std::to_string(s.id) + " shown");
-        std::error_code ec;
-        std::filesystem::create_directories(o.shotsDir, ec);
-        if (!layerShot(*Qor::mApp::display, *l, o.shotsDir + "/" + s.text, error))
-            throw playError(s.where + error);
+    case op::box: {
+        Qor::mRect<short> const r = displayBox(firstShown(s));
+        std::FILE* f = std::fopen(inShots(o, s.text).c_str(), "w");
+        if (!f || std::fprintf(f, "%d %d %d %d\n", r.x, r.y, r.width, r.height) < 0 || std::fclose(f) != 0)
+            throw playError(s.where + "cannot write " + s.text);
         break;
     }
+    case op::shot:
+        if (!shot(*Qor::mApp::display, inShots(o, s.text), error))
+            throw playError(s.where + error);
+        break;
+    case op::shotLayer:
+        if (!layerShot(*Qor::mApp::display, *firstShown(s), inShots(o, s.text), error))
+            throw playError(s.where + error);
+        break;
     case op::quit:
         Qor::mEvent::post(new Qor::mSysEvent(Qor::mSysEvent::seQuit, nullptr));
         settle(0);

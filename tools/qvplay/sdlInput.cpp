@@ -106,7 +106,18 @@ bool pressKey(std::string name, std::string& error)
 
 void typeText(std::string const& text)
 {
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char const c = text[i];
+        auto const lead = static_cast<unsigned char>(c);
+        if (lead >= 0xC0 && lead <= 0xF7) {
+            // A UTF-8 sequence is one character, typed as the text of a key
+            // with no key of its own (as a composed character arrives).
+            std::string one(1, c);
+            while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+                one += text[++i];
+            pushKey(SDL_SCANCODE_UNKNOWN, 0, one.c_str());
+            continue;
+        }
         char one[2] = {c, 0};
         SDL_Scancode sc = SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
         Uint16 mod = (c >= 'A' && c <= 'Z') ? KMOD_LSHIFT : 0;

@@ -119,7 +119,9 @@ void lobbyControls::displayGroupMessage(char const* name, char const* text, bool
 {
     if (!groupChatView || !groupChatQueue)
         return;
-    groupChatQueue->appendChat(name, text, false, 0);
+    // The system's notices (members come and go) are red as in the lobby chat.
+    bool const system = name && ::strcasecmp(name, "system") == 0;
+    groupChatQueue->appendChat(name, text, false, system ? kRed : 0);
 }
 
 // One line of chat from this player: sent as typed; the lobby echoes it.
@@ -163,6 +165,7 @@ bool lobbyControls::handleMessageCtl(std::uint32_t id)
         std::string const text = entry->getText() ? entry->getText() : "";
         (this->*send)(text.c_str());
         entry->setText("");
+        refusalSaid[entry == groupChatEdit] = false;
     };
     if (id == lobbyId::sendButton) {
         sendFrom(chatEdit, &lobbyControls::sendChat);

@@ -8,6 +8,7 @@
 #include "client.h"
 #include "dialogSeams.h"
 #include "lobbyControls.h"
+#include "loginDialog.h"
 #include "mApp.h"
 #include "mBitmap.h"
 #include "mDisplay.h"
@@ -225,11 +226,16 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
         id, record,
         qvOverload{
             [&](tag_lobbyUser& r) {
+                // The lobby lists the player too: the login was taken.
+                rememberLoginName(r.userName);
                 if (lobby)
                     lobby->addUser(listID++, r.userName);
                 return 1;
             },
             [&](tag_lobbyChat& r) {
+                // "Show chat from: Nobody": no lobby chat is shown.
+                if (chatLevel == 0)
+                    return 1;
                 std::string const name = displayName(r.userName);
                 bool const staff = staffName(name);
                 bool const system = ::strcasecmp(name.c_str(), "system") == 0;

@@ -525,6 +525,11 @@ int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, un
                                  },
                                  [&](tag_lobbyChatLevel& r) {
                                      chatLevel = static_cast<std::uint32_t>(r.chatLevel);
+                                     // The level the player chose outlives the
+                                     // session: the lobby is told it again.
+                                     int const kept = keptChatLevel();
+                                     if (kept >= 0 && std::uint32_t(kept) != chatLevel)
+                                         setChatPreferences(kept);
                                      return 1;
                                  },
                                  [&](tag_lobbyConfirmation& r) {

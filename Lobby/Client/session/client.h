@@ -118,7 +118,10 @@ public:
     void killChatPrefDlg();
     void inactivityTimeOutUp(bool up, inactiveTimeOut* d);
     // Keeps the chat level and tells the lobby server.
+    // Sets the chat level, tells the lobby and keeps it for later sessions.
     void setChatPreferences(int level);
+    // The level kept from an earlier choice (0 to 2), or -1.
+    static int keptChatLevel();
     void showAboutBox();
     std::vector<lobbyDlg*> dlgList;
     getConfirmation* confirmDlg = nullptr;

@@ -20,6 +20,7 @@
 #include "panelLayers.h"
 #include "program.h"
 #include "savedPasswords.h"
+#include "screenNames.h"
 
 namespace lobbyClientNS {
 
@@ -30,6 +31,8 @@ namespace {
 char const* const kLobby = "Lobby";
 
 backdrop* loginBg = nullptr;
+// The name of the last login the dialog sent, until the lobby lists it.
+std::string pendingLoginName;
 myGameContainerCtl* bigBox = nullptr;
 
 std::string userKey(int n) { return "user" + std::to_string(n); }
@@ -194,8 +197,42 @@ bool checkOnline::handleCtlEvent(Qor::mLayer* ctl, int code)
         offlineLogin();
     } else if (isClick(from, loginId::forgetUser, code)) {
         forgetUser();
+    } else if (code == Qor::mEnhEditCtl::evRefused && (from == loginId::userName || from == loginId::password)) {
+        sayRefusal(from);
     }
     return true;
+}
+
+// A character the field does not take is refused in words, once until the
+// field's text changes.
+void checkOnline::sayRefusal(std::uint32_t field)
+{
+    Qor::mCtl* c = getCtl(field);
+    auto* combo = dynamic_cast<Qor::mComboCtl*>(c);
+    Qor::mEnhEditCtl* edit = combo ? combo->getEdit() : dynamic_cast<Qor::mEnhEditCtl*>(c);
+    if (!edit)
+        return;
+    std::string const what = field == loginId::userName ? "user name" : "password";
+    std::string const typed = edit->getText() ? edit->getText() : "";
+    std::string line;
+    if (edit->lastRefusal() == Qor::mEnhEditCtl::rfFull)
+        line = "A " + what + " has at most " + std::to_string(kMaxLoginText) + " characters.";
+    else
+        line = std::string("\"") + edit->refusedCharacter() + "\" cannot be part of a " + what +
+               ": it holds the letters A to Z, digits, spaces and the signs of plain text.";
+    if (line == lastRefusal && typed == refusedText)
+        return;
+    lastRefusal = line;
+    refusedText = typed;
+    showErrorMessage(line.c_str());
+}
+
+void rememberLoginName(char const* listed)
+{
+    if (!listed || pendingLoginName.empty() || !sameName(pendingLoginName, listed))
+        return;
+    checkOnline::addUser(pendingLoginName.c_str());
+    pendingLoginName.clear();
 }
 
 bool checkOnline::typedName(std::string& name)
@@ -208,6 +245,13 @@ bool checkOnline::typedName(std::string& name)
     }
     if (name.size() > kMaxLoginText) {
         showErrorMessage("Your user name was too long.");
+        return false;
+    }
+    // What the lobby would refuse is refused here, before a connection, in
+    // words that state the rules this field applies.
+    std::string const refusal = loginNameRefusal(name, kMaxLoginText);
+    if (!refusal.empty()) {
+        showErrorMessage(refusal.c_str());
         return false;
     }
     return true;
@@ -246,7 +290,8 @@ bool checkOnline::offlineLogin()
 
 bool checkOnline::logIn(bool online, std::string const& name, std::string const& password)
 {
-    addUser(name.c_str());
+    // Remembered once the lobby has taken it (rememberLoginName).
+    pendingLoginName = name;
     addClient(online, name.c_str(), password.c_str(), false);
     delete this;
     redrawDisplay();

@@ -58,10 +58,17 @@ private:
     bool logIn(bool online, std::string const& name, std::string const& password);
     void forgetUser();
     std::string passwordText();
+    void sayRefusal(std::uint32_t field);
+    std::string lastRefusal, refusedText;
 };
 
 // The login dialog on screen, or null.
 extern checkOnline* conline;
+
+// The lobby listed a player by this name: when it is the name of the login
+// the dialog sent, it joins the remembered names ("user%d"). A name the
+// lobby refused is never remembered.
+void rememberLoginName(char const* listed);
 
 // The login screen's background and the frame round the dialog; false when
 // "Lobby/BgTiles.sui" cannot be opened.

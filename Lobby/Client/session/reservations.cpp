@@ -94,10 +94,14 @@ void Client::freeReservationString(char const* user, bool erase)
     if (erase) {
         // While the lobby cannot be reached the stored reservation stays, so
         // that the next connection can still claim it.
+        // Only a reservation that is there is cleared: a user who never held
+        // one (a refused login, say) gets no section.
         if (!lobbyConnectionFailed) {
             Qor::mIniFile file(kReservationFile);
-            file.setStr(user, "reservation", "");
-            file.setStr(user, "time", "0");
+            if (*file.getStr(user, "reservation", "") || std::string(file.getStr(user, "time", "0")) != "0") {
+                file.setStr(user, "reservation", "");
+                file.setStr(user, "time", "0");
+            }
         }
         delete theResStr;
         theResStr = nullptr;

@@ -4,6 +4,7 @@
 // sign followed by the smallest number no other entry shows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace qvsrv {
@@ -16,6 +17,11 @@ class screenNameLookup;
 
 // Removes every space and lower-cases the rest, up to the first NUL.
 void normalizeName(std::string& name);
+
+// Why the lobby would refuse a name a player chose for a login, as a
+// sentence (empty when it would take it): the lobby's own rule for names,
+// with the login field's bound of maxChars characters.
+std::string loginNameRefusal(std::string const& name, std::size_t maxChars);
 
 int cmpScreenNamesItemsN(void const* a, void const* b);
 int cmpScreenNamesItemsP(void const* a, void const* b);

@@ -8,6 +8,7 @@
 #include "lobbyDialogs.h"
 #include "dialogKit.h"
 #include "lobbyKit.h"
+#include "mStatic.h"
 
 namespace lobby_dialogs_test_unit {
 
@@ -177,6 +178,45 @@ TEST_F(Dialogs, ALongServerMessageIsCutTo1024Bytes)
     ASSERT_NE(client->systemMessageDlg, nullptr);
     EXPECT_EQ(std::string(client->systemMessageDlg->getCtl(systemMessage::kTextId)->getText()),
               text.substr(0, 1024));
+}
+
+class Message : public dialogkit::DialogTest {};
+
+// A message box is as tall as its text: every line shows above OK, and the
+// box stays on the display.
+TEST_F(Message, ABoxShowsItsWholeText)
+{
+    std::string words;
+    while (words.size() < 1000)
+        words += "words ";
+    std::string const texts[] = {
+        "One short line.",
+        "That user name cannot be used: \"Guest\" and a number is a guest's name. A user name has 1 to 20 "
+        "characters (the letters A to Z, digits, spaces and the signs of plain text), no space at either end or "
+        "two in a row, does not begin with \"#\", is not \"Guest\" and a number, and is not a name of the system "
+        "or its staff (\"System\", names beginning with \"QX \").",
+        words,
+    };
+    for (std::string const& text : texts) {
+        SCOPED_TRACE(text.substr(0, 20));
+        ASSERT_TRUE(showSystemMessage(nullptr, text.c_str()));
+        auto* box = showing<systemMessage>();
+        ASSERT_NE(box, nullptr);
+        auto* field = dynamic_cast<Qor::mStaticCtl*>(box->getCtl(systemMessage::kTextId));
+        Qor::mCtl* ok = box->getCtl(systemMessage::kOkId);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(ok, nullptr);
+        Qor::mRect<short> const f = field->getBounds(), b = ok->getBounds();
+        EXPECT_GT(field->textHeight(), 0);
+        EXPECT_LE(field->textHeight(), f.height) << "every line of the text shows";
+        EXPECT_GE(b.y, f.y + f.height) << "OK stands below the text";
+        EXPECT_LE(b.y + b.height, box->getSize().height) << "OK stays inside the box";
+        Qor::mRect<short> const frame = box->getFrameBounds(true);
+        EXPECT_GE(frame.y, 0);
+        EXPECT_LE(frame.y + frame.height, 600) << "the box stays on the display";
+        box->handleCtlEvent(ok, 2);
+        EXPECT_EQ(showing<systemMessage>(), nullptr);
+    }
 }
 
 } // namespace

@@ -69,8 +69,33 @@ TEST_F(MessageTest, ChatColoursFollowTheSender)
     tag_lobbyGroupChange joined{s("bob"), true}, left{s("bob"), false};
     deliver(joined);
     deliver(left);
-    EXPECT_EQ(lines(w->groupChatQueue), (Strings{"ann|<b>yo</b>|000000", "SYSTEM|bob has joined your group.|000000",
-                                                 "SYSTEM|bob has left your group.|000000"}));
+    // The system's notices in the group chat are red, as in the lobby chat.
+    EXPECT_EQ(lines(w->groupChatQueue), (Strings{"ann|<b>yo</b>|000000", "SYSTEM|bob has joined your group.|FF0000",
+                                                 "SYSTEM|bob has left your group.|FF0000"}));
+}
+
+// "Show chat from: Nobody" stops the lobby chat, and the choice outlives the
+// session: the next login tells the lobby again.
+TEST_F(MessageTest, NobodyStopsTheLobbyChatAndIsKept)
+{
+    lobbyControls* w = session();
+    client->setChatPreferences(0);
+    tag_lobbyChat chat{0, s("bob"), s("hi")};
+    deliver(chat);
+    EXPECT_TRUE(lines(w->chatQueue).empty());
+    sessionkit::endSession();
+
+    session();
+    w = client->lobby;
+    tag_lobbyChatLevel announced{1};   // the lobby's level for a new login
+    deliver(announced);
+    EXPECT_EQ(client->chatLevel, 0u);
+    EXPECT_EQ(sent(), (Strings{"send 1033 0"}));
+    deliver(chat);
+    EXPECT_TRUE(lines(w->chatQueue).empty());
+    client->setChatPreferences(2);
+    deliver(chat);
+    EXPECT_EQ(lines(w->chatQueue), (Strings{"bob|hi|000000"}));
 }
 
 TEST_F(MessageTest, JoiningLeadingAndListingAGroup)

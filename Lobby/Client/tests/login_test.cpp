@@ -37,6 +37,24 @@ protected:
             ctl(d, loginId::password)->setText(password);
     }
     void press(checkOnline* d, std::uint32_t id) { d->handleCtlEvent(ctl(d, id), 2); }
+    // The lobby lists a player (its record as the session receives it).
+    void listed(char const* name)
+    {
+        tag_lobbyUser user{0, const_cast<char*>(name), false, 0};
+        ASSERT_NE(client, nullptr);
+        client->onMessageReceived(qvIdOf<tag_lobbyUser>.wire, &user, client->conn, 5);
+    }
+    // Whether "Lobby/reservations.pref" has a section for the user.
+    static bool reservationSection(char const* user)
+    {
+        Qor::mIniFile file("Lobby/reservations.pref");
+        return file.getStr(user, "time", nullptr) != nullptr;
+    }
+    // A key typed into the focused field as the display routes it.
+    static void typeKey(char c)
+    {
+        Qor::mApp::display->handleKbd(Qor::mKbdEvent(true, false, Qor::mKbdEvent::vkNone, Qor::mEvent::kqNone, 1, &c));
+    }
     void returnKey(checkOnline* d) { d->handleCtlEvent(d, 1); }
 };
 
@@ -69,6 +87,7 @@ TEST_F(Login, ReturnLogsInOfflineWheneverOfflinePlayIsPossible)
     for (auto const& modules : {std::set<std::string>{"Hallmoot3", "Vorsk3"},
                                 std::set<std::string>{"Hallmoot3", "Vorsk3", "Vorsk3OL"}}) {
         lobbykit::installed = modules;
+        setProfile("user1", "");
         checkOnline* d = ask();
         type(d, "  Ann");
         recordNextSession();
@@ -78,6 +97,8 @@ TEST_F(Login, ReturnLogsInOfflineWheneverOfflinePlayIsPossible)
         EXPECT_FALSE(client->online);
         EXPECT_STREQ(client->userName, "Ann");
         EXPECT_EQ(profile("username"), "Ann");
+        EXPECT_EQ(profile("user1"), "") << "remembered once the lobby takes the name";
+        listed("Ann");
         EXPECT_EQ(profile("user1"), "Ann");
         EXPECT_EQ(loginBigBox(), nullptr);
         sessionkit::endSession();
@@ -175,6 +196,74 @@ TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
     press(d, loginId::playOffline);
     ASSERT_NE(client, nullptr);
     EXPECT_STREQ(client->userName, "abcdefghijklmnopqrst");
+}
+
+TEST_F(Login, ANameTheLobbyWouldRefuseIsRefusedWithTheFieldsRules)
+{
+    struct {
+        char const* name;
+        char const* reason;
+    } const cases[] = {
+        {"Guest5", "\"Guest\" and a number is a guest's name"},
+        {"System", "it is a name of the system or its staff"},
+        {"QX Helper", "it is a name of the system or its staff"},
+        {"Ann  Lee", "it has a space at an end or two spaces in a row"},
+        {"Ann ", "it has a space at an end or two spaces in a row"},
+        {"#hash", "it begins with \"#\""},
+    };
+    checkOnline* d = ask();
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        texts.clear();
+        type(d, c.name, "pw");
+        press(d, loginId::playOnline);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].rfind(std::string("message:That user name cannot be used: ") + c.reason + ".", 0), 0u)
+            << texts[0];
+        EXPECT_NE(texts[0].find("A user name has 1 to 20 characters"), std::string::npos) << "the field's bound";
+        EXPECT_EQ(conline, d);
+        EXPECT_EQ(client, nullptr);
+        EXPECT_EQ(profile("user1"), "");
+    }
+    delete d;
+}
+
+TEST_F(Login, ANameTheLobbyRefusedIsNotRememberedNorReserved)
+{
+    checkOnline* d = ask();
+    type(d, "Zed", "pw");
+    recordNextSession();
+    press(d, loginId::playOnline);
+    ASSERT_NE(client, nullptr);
+    // The lobby refuses the name: its text, then the connection goes, and
+    // the session with it; the lobby never listed "Zed".
+    sessionkit::endSession();
+    EXPECT_EQ(profile("user1"), "");
+    EXPECT_FALSE(reservationSection("Zed"));
+}
+
+TEST_F(Login, TheNameFieldRefusesInWordsWhatItCannotHold)
+{
+    checkOnline* d = ask();
+    auto* edit = ctl<Qor::mComboCtl>(d, loginId::userName)->getEdit();
+    type(d, "Zo");
+    edit->grabFocus();
+    edit->setSelect(2, 0);
+    texts.clear();
+    typeKey('\xEB');
+    typeKey('\xEB');
+    EXPECT_STREQ(edit->getText(), "Zo");
+    EXPECT_EQ(texts, std::vector<std::string>{"message:\"\xEB\" cannot be part of a user name: it holds the letters "
+                                              "A to Z, digits, spaces and the signs of plain text."})
+        << "said once, not dropped in silence";
+    type(d, "abcdefghijklmnopqrst");
+    edit->grabFocus();
+    edit->setSelect(20, 0);
+    texts.clear();
+    typeKey('u');
+    EXPECT_STREQ(edit->getText(), "abcdefghijklmnopqrst");
+    EXPECT_EQ(texts, std::vector<std::string>{"message:A user name has at most 20 characters."});
+    delete d;
 }
 
 TEST_F(Login, NamesAreCleanedBeforeTheyAreKept)

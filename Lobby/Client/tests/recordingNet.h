@@ -81,6 +81,7 @@ inline int recordingConnection::sendMessage(unsigned long id, void* record)
                               line += std::string(" ") + r.groupName + " " + r.userName + " " + (r.admit ? "yes" : "no");
                           },
                           [&](tag_lobbyListPlayers& r) { line += " " + std::to_string(r.gameIndex); },
+                          [&](tag_lobbyChatLevel& r) { line += " " + std::to_string(r.chatLevel); },
                           [&](tag_lobbyFindUser& r) { line += std::string(" ") + r.userName; },
                           [&](tag_lobbyRequestJoinUser& r) { line += std::string(" ") + r.userName + (r.flag ? " 1" : " 0"); },
                           [](qvUnhandled) {}});

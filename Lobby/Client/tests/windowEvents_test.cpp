@@ -4,6 +4,7 @@
 // their items and commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "chatHistory.h"
@@ -13,10 +14,12 @@
 #include "helpStats.h"
 #include "lobbyControls.h"
 #include "lobbyMenus.h"
+#include "mBitmap.h"
 #include "mButton.h"
 #include "mEditCtl.h"
 #include "mList.h"
 #include "mPopup.h"
+#include "messageKit.h"
 
 namespace windowEvents_test_unit {
 
@@ -231,6 +234,111 @@ TEST_F(Window, ReturnSendsKeepsHistoryAndEmptiesTheEntry)
     EXPECT_EQ(w->countChatHistory(false), 1u);
 }
 
+// Columns of the control's own drawing that hold dark ink (text, a caret),
+// rows of ink nearly all along (a frame's lines) aside.
+int inkColumns(Qor::mCtl* c)
+{
+    // Drawn where it stands on a picture of the display (the entries are the
+    // display's children), on white.
+    Qor::mRect<short> const r = c->getBounds();
+    Qor::mBitmap* b = Qor::mBitmap::create(Qor::mApp::display->getSize(), Qor::mColorSpec(0xFFFFFFFFu),
+                                           Qor::mBitmap::pf32Bit, nullptr);
+    c->internalUpdate(*b, Qor::mPoint<short>(), r);
+    auto dark = [&](int x, int y) {
+        auto const* row = static_cast<unsigned char const*>(b->getData()) + (r.y + y) * b->getStride();
+        std::uint32_t const p = reinterpret_cast<std::uint32_t const*>(row)[r.x + x];
+        return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    };
+    std::vector<bool> inked(std::size_t(r.width), false);
+    for (int y = 0; y < r.height; ++y) {
+        int n = 0;
+        for (int x = 0; x < r.width; ++x)
+            n += dark(x, y);
+        if (n > r.width * 4 / 5)
+            continue;
+        for (int x = 0; x < r.width; ++x)
+            if (dark(x, y))
+                inked[std::size_t(x)] = true;
+    }
+    b->release();
+    return int(std::count(inked.begin(), inked.end(), true));
+}
+
+// Keys as the display routes them: the focused entry takes the typing first.
+void typeKeys(Qor::mDisplay& d, std::string const& keys)
+{
+    for (char c : keys) {
+        d.handleKbd(Qor::mKbdEvent(true, false, Qor::mKbdEvent::vkNone, Qor::mEvent::kqNone, 1, &c));
+        d.handleKbd(Qor::mKbdEvent(false, false, Qor::mKbdEvent::vkNone, Qor::mEvent::kqNone, 0, nullptr));
+    }
+}
+
+void pressKey(Qor::mDisplay& d, Qor::mKbdEvent::mVirtkey k, char c = 0)
+{
+    d.handleKbd(Qor::mKbdEvent(true, false, k, Qor::mEvent::kqNone, c ? 1 : 0, c ? &c : nullptr));
+    d.handleKbd(Qor::mKbdEvent(false, false, k, Qor::mEvent::kqNone, 0, nullptr));
+}
+
+TEST_F(Window, TheFocusedEntryShowsTheTypingAndLeavesTheWindowItsKeys)
+{
+    lobbyControls* w = open();
+    for (bool group : {false, true}) {
+        SCOPED_TRACE(group ? "group entry" : "lobby entry");
+        Qor::mEditCtl* entry = group ? w->groupChatEdit : w->chatEdit;
+        if (group) {
+            client->groupState = 1;
+            w->enableGroupButtons(1, false);
+            entry->grabFocus();
+            w->onCtlEvent(Qor::mCtlEvent(lobbyId::groupChatEdit, 3));
+        }
+        ASSERT_EQ(shown.focus, entry);
+        wire->sent.clear();
+        int const bare = inkColumns(entry);
+        typeKeys(shown, "the line typed");
+        EXPECT_EQ(text(entry), "the line typed");
+        EXPECT_GE(inkColumns(entry), bare + 30) << "the typed text is drawn in the entry";
+        pressKey(shown, Qor::mKbdEvent::vkReturn, '\r');
+        ASSERT_EQ(wire->sent.size(), 1u);
+        EXPECT_EQ(wire->sent[0].id, group ? qvIdOf<tag_lobbyGroupChat>.wire : qvIdOf<tag_lobbyChat>.wire);
+        std::string const sent = group ? decoded<tag_lobbyGroupChat>(wire->sent[0])->text
+                                       : decoded<tag_lobbyChat>(wire->sent[0])->text;
+        EXPECT_EQ(sent, "the line typed") << "exactly the line shown";
+        EXPECT_EQ(text(entry), "");
+        EXPECT_LE(inkColumns(entry), bare + 3) << "at most a caret is left";
+        // The up arrow brings the sent line back, though the entry has the focus.
+        pressKey(shown, Qor::mKbdEvent::vkUp);
+        EXPECT_EQ(text(entry), "the line typed");
+        EXPECT_EQ(shown.focus, entry);
+    }
+}
+
+TEST_F(Window, AnEntryRefusesInWordsWhatItCannotTake)
+{
+    lobbyControls* w = open();
+    auto said = [&] { return messagekit::lines(w->chatQueue); };
+    std::string const full(128, 'x');
+    w->chatEdit->setText(full.c_str());
+    w->chatEdit->setSelect(128, 0);
+    std::size_t const before = said().size();
+    typeKeys(shown, "yz");
+    EXPECT_EQ(text(w->chatEdit), full) << "the line keeps what it can hold";
+    std::vector<std::string> lines = said();
+    ASSERT_EQ(lines.size(), before + 1) << "one word for the line, not one a key";
+    EXPECT_NE(lines.back().find("Your line is full: a chat line holds 128 characters"), std::string::npos)
+        << lines.back();
+    EXPECT_EQ(lines.back().substr(lines.back().size() - 6), "FF0000");
+    pressKey(shown, Qor::mKbdEvent::vkReturn, '\r');
+    ASSERT_EQ(wire->sent.size(), 1u);
+    EXPECT_EQ(std::string(decoded<tag_lobbyChat>(wire->sent[0])->text), full);
+    // A character the entry does not hold is named, not dropped in silence;
+    // after a sent line the entry says so again.
+    typeKeys(shown, "caf\xE9");
+    EXPECT_EQ(text(w->chatEdit), "caf");
+    lines = said();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_NE(lines.back().find("\"\xE9\" cannot be typed here"), std::string::npos) << lines.back();
+}
+
 TEST_F(Window, QualifiedKeysAndKeyUpsDoNothing)
 {
     lobbyControls* w = open();
@@ -333,6 +441,24 @@ TEST_F(Window, MenusOpenAtTheirButtonsFromTheArchive)
                 at = p->getPosition();
         EXPECT_EQ(b.x, std::max<short>(at.x, 0)) << c.button;
         EXPECT_EQ(b.y + b.height, at.y) << c.button;
+    }
+}
+
+// The keys the window answers stand beside their menu items.
+TEST_F(Window, MenusShowTheWindowsShortcuts)
+{
+    struct {
+        std::uint32_t button, item;
+        char const* shown;
+    } const cases[] = {{lobbyId::gameMenu, lobbyMenu::quit, "Ctrl+Q"}, {lobbyId::playerMenu, lobbyMenu::whoIsPlaying, "F4"}};
+    lobbyControls* w = open();
+    for (auto const& c : cases) {
+        w->onCtlEvent(Qor::mCtlEvent(c.button, 2));
+        ASSERT_NE(w->openMenu, nullptr);
+        std::string const item = w->openMenu->getItemText(c.item);
+        std::size_t const bar = item.find('|');
+        ASSERT_NE(bar, std::string::npos) << item;
+        EXPECT_EQ(Qor::menuShortcutText(std::string_view(item).substr(bar + 1)), c.shown);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "dlgBase.h"
 
 #include <algorithm>
+#include <string>
 
 #include "client.h"
 #include "dlgSession.h"
@@ -125,9 +126,21 @@ void Client::inactivityTimeOutUp(bool up, inactiveTimeOut* d)
     inactivityDlg = up ? d : nullptr;
 }
 
+namespace {
+char const* const kChatLevelKey = "chatLevel";
+}
+
+int Client::keptChatLevel()
+{
+    std::string const kept = Qor::mApp::app ? Qor::mApp::app->getProfileString("Lobby", kChatLevelKey, "") : "";
+    return kept == "0" || kept == "1" || kept == "2" ? kept[0] - '0' : -1;
+}
+
 void Client::setChatPreferences(int level)
 {
     chatLevel = static_cast<std::uint32_t>(level);
+    if (Qor::mApp::app && level >= 0 && level <= 2)
+        Qor::mApp::app->setProfileString("Lobby", kChatLevelKey, std::to_string(level).c_str());
     if (!conn)
         return;
     tag_lobbyChatLevel r{level};

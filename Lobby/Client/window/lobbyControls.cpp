@@ -42,6 +42,20 @@ constexpr int joinGroup = 31, leaveGroup = 35, listGroup = 39;
 
 mRect<short> const kProvisional(0, 0, 100, 30);
 
+// A chat entry: drawn by the window's theme, so that what is typed shows with
+// its caret. The window's own keys pass it by: the arrows recall sent lines
+// (a one-line field has no line to move to).
+class chatEntry : public Qor::mEditCtl {
+public:
+    using mEditCtl::mEditCtl;
+    bool handleKbd(Qor::mKbdEvent const& e) override
+    {
+        if (e.qualifiers == Qor::mEvent::kqNone && (e.key == Qor::mKbdEvent::vkUp || e.key == Qor::mKbdEvent::vkDown))
+            return false;
+        return mEditCtl::handleKbd(e);
+    }
+};
+
 // A button drawn with four pictures in state order (normal, selected,
 // disabled, both); a missing one shows the normal picture. Without any the
 // button is a plain one of the window theme.
@@ -204,10 +218,10 @@ void lobbyControls::makeChatColumn(Qor::mSuitCase& parts, Qor::mTheme* theme)
     Qor::mDisplay* d = Qor::mApp::display;
     mColorSpec const black(kBlack);
     chatEditTab = title(lobbyId::chatEditTab, 9, parts, part::chatEntryTitle);
-    chatEdit = new Qor::mEditCtl(lobbyId::chatEdit, d, 10, kProvisional, "", black, 0, nullptr);
+    chatEdit = new chatEntry(lobbyId::chatEdit, d, 10, kProvisional, "", black, 0, theme);
     groupChatEditTab = title(lobbyId::groupChatEditTab, 9, parts, part::groupEntryTitle);
     show(groupChatEditTab, false);
-    groupChatEdit = new Qor::mEditCtl(lobbyId::groupChatEdit, d, 10, kProvisional, "", black, 0, nullptr);
+    groupChatEdit = new chatEntry(lobbyId::groupChatEdit, d, 10, kProvisional, "", black, 0, theme);
     show(groupChatEdit, false);
     groupSendButton = textButton(lobbyId::groupSendButton, 12, mRect<short>(0, 0, 60, 22), "Send", theme);
     show(groupSendButton, false);

@@ -213,7 +213,10 @@ private:
     void typeIntoEntry(Qor::mKbdEvent const& e);
     void sendActiveEntry();
     void recallChat(bool forward);
+    // An entry refused a typed character: the chat says why, once a line.
+    void sayRefusal(Qor::mEditCtl* entry);
     chatHistory lobbyHistory, groupHistory;
+    bool refusalSaid[2] = {false, false};   // lobby entry, group entry; cleared by a sent line
 };
 
 } // namespace lobbyClientNS

@@ -1,5 +1,6 @@
 #include "lobbyDialogs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,7 +8,9 @@
 #include "dlgBase.h"
 #include "mApp.h"
 #include "mError.h"
+#include "mDisplay.h"
 #include "mModule.h"
+#include "mStatic.h"
 #include "mStream.h"
 #include "mSuitCase.h"
 
@@ -32,6 +35,7 @@ Qor::mSuitCase* programArchive()
 }
 
 constexpr std::size_t kMaxShownMessage = 1024;
+constexpr int kScreenMargin = 8;
 
 } // namespace
 
@@ -54,13 +58,46 @@ Qor::mSuitCase* openLobbyDlgSuitcase()
     }
 }
 
+namespace {
+
+// A message box is as tall as its text: the text field grows to the lines
+// the text takes, and the dialog with it (the controls under the text move
+// down), as far as the display has room.
+void growToText(Qor::mDialog2& dialog, std::uint32_t textId)
+{
+    auto* text = dynamic_cast<Qor::mStaticCtl*>(dialog.getCtl(textId));
+    if (!text)
+        return;
+    Qor::mRect<short> const was = text->getBounds();
+    int grow = text->textHeight() - was.height;
+    if (grow <= 0)
+        return;
+    if (Qor::mDisplay* d = Qor::mApp::display) {
+        int const room = d->getPortSize().height - dialog.getFrameSize(true).height - 2 * kScreenMargin;
+        grow = std::min(grow, std::max(room, 0));
+    }
+    short const below = short(was.y + was.height);
+    for (Qor::mLayer* c = dialog.getFirstChild(); c; c = c->getNext()) {
+        Qor::mRect<short> const r = c->getBounds();
+        if (c != text && r.y >= below)
+            c->setPosition(Qor::mPoint<short>(r.x, short(r.y + grow)));
+    }
+    text->setSize(Qor::mSize<short>(was.width, short(was.height + grow)));
+    Qor::mSize<short> const frame = dialog.getFrameSize(false);
+    dialog.setFrameSize(Qor::mSize<short>(frame.width, short(frame.height + grow)), false);
+    dialog.anchorToDisplay(0, true);
+}
+
+} // namespace
+
 systemMessage::systemMessage(Qor::mSuitCase* archive, Client* s, char const* message, bool, int entry)
     : sessionDlg(s, *archive, entry, false)
 {
-    showLobbyDialog(*this);
     if (message)
         if (Qor::mCtl* c = getCtl(kTextId))
             c->setText(message);
+    growToText(*this, kTextId);
+    showLobbyDialog(*this);
     if (session)
         session->systemMessageUp(true, this);
 }

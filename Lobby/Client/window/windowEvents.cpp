@@ -5,7 +5,9 @@
 // quits).
 #include <string>
 
+#include "chatQueue.h"
 #include "client.h"
+#include "dlgLife.h"
 #include "dlgGroup.h"
 #include "lobbyControls.h"
 #include "lobbyMenus.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int kSelected = 2, kPressed = 3, kDoubleClicked = 5, kClicked = 2;
 constexpr std::uint32_t kFrameworkId = 32001;
+constexpr unsigned long kRefusalRed = 0xFF0000;
 
 std::string selectedText(Qor::mListCtl* list)
 {
@@ -61,13 +64,14 @@ bool lobbyControls::handleWindowCtl(Qor::mCtlEvent const& e)
     std::uint32_t const state = client ? client->groupState : 0;
     switch (e.id) {
     case lobbyId::chatEdit:
+    case lobbyId::groupChatEdit: {
+        Qor::mEditCtl* entry = e.id == lobbyId::chatEdit ? chatEdit : groupChatEdit;
         if (e.code == kPressed)
-            lobbyEditActive = true;
+            lobbyEditActive = e.id == lobbyId::chatEdit;
+        else if (e.code == Qor::mEnhEditCtl::evRefused)
+            sayRefusal(entry);
         return true;
-    case lobbyId::groupChatEdit:
-        if (e.code == kPressed)
-            lobbyEditActive = false;
-        return true;
+    }
     case lobbyId::userList:
     case lobbyId::groupList:
         if ((e.code == kSelected || e.code == kPressed) && client)
@@ -191,6 +195,27 @@ void lobbyControls::sendActiveEntry()
     else
         sendChat(text.c_str());
     entry->setText("");
+    refusalSaid[group] = false;
+}
+
+void lobbyControls::sayRefusal(Qor::mEditCtl* entry)
+{
+    bool const group = entry == groupChatEdit;
+    cChatQueue* queue = group ? groupChatQueue : chatQueue;
+    if (!entry || !queue || refusalSaid[group])
+        return;
+    refusalSaid[group] = true;
+    std::string line;
+    if (entry->lastRefusal() == Qor::mEnhEditCtl::rfFull) {
+        line = "Your line is full: a chat line holds " + std::to_string(entry->getTextLimit()) +
+               " characters. Send it with Return and go on in the next line.";
+    } else {
+        line = std::string("\"") + entry->refusedCharacter() +
+               "\" cannot be typed here: a chat line holds the letters A to Z, digits, spaces and the signs "
+               "of plain text.";
+    }
+    queue->appendChat(nullptr, line.c_str(), false, kRefusalRed);
+    redrawDisplay();
 }
 
 void lobbyControls::recallChat(bool forward)
@@ -209,8 +234,10 @@ bool lobbyControls::onKbdEvent(Qor::mKbdEvent const& e)
     if (client)
         client->setLastUserEventTime();
     if (e.count > 0 && e.chars) {
+        // Printable text, and the characters of ISO 8859-1 that the entry
+        // refuses with a word.
         auto const first = static_cast<unsigned char>(e.chars[0]);
-        if (first >= 32 && first <= 127)
+        if ((first >= 32 && first <= 127) || first >= 0xA0)
             typeIntoEntry(e);
     }
     if (!e.down)

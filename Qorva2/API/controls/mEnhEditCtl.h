@@ -80,8 +80,11 @@ public:
     // Control events sent to the parent.
     enum : int {
         evChanged = 1, evKeyHandled = 2, evFocusGained = 3, evFocusLost = 4, evPageOpened = 5,
-        evScrollRanges = 6
+        evScrollRanges = 6, evRefused = 7
     };
+    // Why the last typed character was refused (event 7): the text was at
+    // its limit, or the field holds no such character.
+    enum refusal : int { rfNone = 0, rfFull = 1, rfCharacter = 2 };
 
     mEnhEditCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
                 char const* text, mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
@@ -109,6 +112,9 @@ public:
     // --- text ------------------------------------------------------------------------
     void setTextLimit(int limit);
     int getTextLimit() const { return textLimit; }
+    // The last refusal of a typed character, and the character (ISO 8859-1).
+    refusal lastRefusal() const { return refused; }
+    char refusedCharacter() const { return refusedChar; }
     // Replaces count characters at pos (-1 appends); the characters inserted.
     int insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg,
                    bool notify);
@@ -258,6 +264,9 @@ protected:
     bool canEdit() const;
     void sendEvent(int code) { handleCtlEvent(this, code); }
     void refresh();
+    // A typed character the field does not take: a beep, and event 7 so
+    // that the owner can say why.
+    void refuse(refusal why, char c);
     // Caret moves of the keyboard (plain text).
     void placeCaret(int offset);
     void setPoints(int c1, int l1, int c2, int l2);
@@ -286,6 +295,8 @@ protected:
     mScrollBar* hScrollBar = nullptr;
     mColorSpec textColor;
     int textLimit = 0;
+    refusal refused = rfNone;
+    char refusedChar = 0;
     int topLine = 0;
     int visibleLines = 0;
     int leftColumn = 0;

@@ -16,6 +16,9 @@ public:
                char const* text, std::uint32_t attrib, mTheme* theme);
 
     bool handleMouse(mMouseEvent const& e) override;
+    // The height the text takes at the control's width, in the font its
+    // theme draws it with (lines broken as drawn); 0 without a font.
+    short textHeight();
 };
 
 // Base of application-drawn controls: override render and the input.

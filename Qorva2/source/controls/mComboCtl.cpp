@@ -259,6 +259,9 @@ bool mComboCtl::fromEdit(int code)
 {
     if (code == 2)
         return notify(2), true;
+    // A refused character is the owner's to explain.
+    if (code == mEnhEditCtl::evRefused)
+        return notify(code), true;
     if (code != 1 || (attrib & caListOnly))
         return true;
     if (ignoreEdt)

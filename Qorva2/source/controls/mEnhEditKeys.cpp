@@ -425,6 +425,7 @@ bool mEnhEditCtl::HandleChar(mKbdEvent const& e)
     if (!canEdit() || e.count <= 0 || !e.chars)
         return false;
     std::string out;
+    char unheld = 0;
     for (int k = 0; k < e.count; ++k) {
         auto c = static_cast<unsigned char>(e.chars[k]);
         if (c == '\r') {
@@ -439,21 +440,39 @@ bool mEnhEditCtl::HandleChar(mKbdEvent const& e)
                 return false;
             }
             out += static_cast<char>(c);
+        } else if (c >= 0xA0 && !unheld) {
+            // A printable character of the typed text that the field cannot
+            // hold: said, not dropped in silence.
+            unheld = static_cast<char>(c);
         }
     }
-    if (out.empty())
+    if (out.empty()) {
+        if (unheld)
+            refuse(rfCharacter, unheld);
         return false;
+    }
     int s, l;
     getSelect(s, l);
     int n = insertText(out.c_str(), s, l, nullptr, nullptr, false);
-    if (n < 1)
+    if (n < 1) {
+        refuse(rfFull, out[0]);
         return false;
+    }
     setSelect(s + n, 0);
     sendEvent(evChanged);
     refresh();
     sendEvent(evKeyHandled);
     keepOffsetVisible(s + n);
     return true;
+}
+
+void mEnhEditCtl::refuse(refusal why, char c)
+{
+    refused = why;
+    refusedChar = c;
+    if (mApp::app)
+        mApp::app->beep();
+    sendEvent(evRefused);
 }
 
 // --- clipboard --------------------------------------------------------------------------------

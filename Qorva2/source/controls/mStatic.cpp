@@ -1,7 +1,15 @@
 #include "mStatic.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "mApp.h"
+#include "mBitmap.h"
+#include "mCompTheme.h"
 #include "mDialog.h"
 #include "mError.h"
+#include "mFont.h"
 
 namespace Qor {
 
@@ -32,6 +40,26 @@ mStaticCtl::mStaticCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<s
 bool mStaticCtl::handleMouse(mMouseEvent const&)
 {
     return false;
+}
+
+short mStaticCtl::textHeight()
+{
+    // An archive theme draws statics in its own font; the standard theme in
+    // the control's (or the application's).
+    mFont* f = nullptr;
+    if (auto* comp = dynamic_cast<mCompTheme*>(theme))
+        f = comp->getFontForCtlType(ctStatic);
+    else if ((f = font ? font : mApp::app ? mApp::app->getDefaultFont() : nullptr))
+        f->addRef();
+    if (!f)
+        return 0;
+    int width = size.width;
+    if ((attrib & 0x10) != 0)
+        width -= 2 * std::max(1, f->getWidth("M", 1, 0) / 4);
+    std::unique_ptr<std::vector<int>> lines(f->layoutText(getText(), std::max(width, 1), mBitmap::textTilde));
+    int const h = int(lines ? lines->size() : 0) * f->getHeight();
+    f->release();
+    return static_cast<short>(std::min(h, 32767));
 }
 
 mUserCtl::mUserCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,

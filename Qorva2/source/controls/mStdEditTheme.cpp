@@ -217,6 +217,17 @@ void mStdEditTheme::renderEdit(mEnhEditCtl* ctl, mBitmap& target, mPoint<short> 
                           static_cast<short>(bounds.width - in.left - in.right),
                           static_cast<short>(bounds.height - in.top - in.bottom));
     mRect<short> visible = textRect;
+    // A one-line field lower than its font: the line stands in the middle
+    // of the etched box and shows whole as far as the box allows, rather
+    // than cut at the text area's bottom.
+    mFont* font = ctl->textFont();
+    if (!display && !(a & mEnhEditCtl::eaMultiLine) && font && font->getHeight() > textRect.height) {
+        mRect<short> const box = shrink(r, 1);
+        int const fh = font->getHeight();
+        textRect.y = static_cast<short>(box.y + std::max(0, (box.height - fh) / 2));
+        textRect.height = static_cast<short>(std::min(fh, int(box.height)));
+        visible = textRect;
+    }
     visible &= clip;
     if (!visible.isEmpty()) {
         target.pushClip(visible);

@@ -108,13 +108,40 @@ void macDisplay::pumpEvents(int timeoutMs)
         return;
     SDL_Event e;
     int got = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) : SDL_PollEvent(&e);
-    while (got) {
-        d->handleSDLEvent(e);
-        d = theDisplay();   // a handler may have ended the display
-        if (!d)
-            return;
-        got = SDL_PollEvent(&e);
+    if (!got)
+        return;
+    // What a burst of input draws is shown once, when the burst is handled:
+    // fast typing costs one present, not one a key. A long burst hands the
+    // loop back after kBurstMs so that timers and the network keep their
+    // pace; the rest waits in SDL's queue for the next step.
+    // A handler that runs a loop of its own pumps again inside: that inner
+    // burst is shown when it ends too, so the window never freezes.
+    constexpr Uint32 kBurstMs = 50;
+    static int depth = 0;
+    struct depthGuard {
+        depthGuard() { ++depth; }
+        ~depthGuard() { --depth; }
+    };
+    Uint32 const start = SDL_GetTicks();
+    bool const held = d->areUpdatesHeld();
+    bool const heldElsewhere = held && depth == 0;
+    {
+        depthGuard inBurst;
+        d->holdUpdates(true);
+        while (got) {
+            d->handleSDLEvent(e);
+            d = theDisplay();   // a handler may have ended the display
+            if (!d)
+                return;
+            if (SDL_GetTicks() - start >= kBurstMs)
+                break;
+            got = SDL_PollEvent(&e);
+        }
     }
+    d->holdUpdates(false);
+    if (!heldElsewhere && d->isUpdateNeeded())
+        d->update();
+    d->holdUpdates(held);
 }
 
 void macDisplay::handleSDLEvent(SDL_Event const& e)
@@ -222,9 +249,11 @@ void macDisplay::handleKeyEvent(SDL_Event const& e)
     bool command = (q & mEvent::kqCommand) != 0;
     std::string text;
     if (down) {
-        // The typed text follows its key in the same pump: take it with the key.
+        // A key's typed text is the event right after it: take it with the
+        // key. Text further on belongs to a later key (a Return typed fast
+        // has none of its own and must not take the next key's).
         SDL_Event t;
-        if (SDL_PeepEvents(&t, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        if (SDL_PeepEvents(&t, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && t.type == SDL_TEXTINPUT) {
             SDL_PeepEvents(&t, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
             text = utf8ToLatin1(t.text.text);
         }

@@ -87,12 +87,12 @@ struct menuCase {
 };
 
 std::vector<menuCase> const kMenus = {
-    {51, 57, {{11, nullptr}, {21, "Quit"}}},
+    {51, 57, {{11, nullptr}, {21, "Quit|^Q"}}},
     {52, 65, {{18, "About Tavrel Lobby..."}, {19, "Lobby Help"}}},
     {53, 98, {{12, "Display Settings..."}, {22, "Chat Preferences..."}}},
     {54, 105,
      {{13, "Find Player..."}, {14, "My Statistics"}, {15, "My Statistics for This Game"},
-      {16, "Statistics for This Game"}, {17, "Join Player..."}, {20, "Who's Playing"}}},
+      {16, "Statistics for This Game"}, {17, "Join Player..."}, {20, "Who's Playing|F4"}}},
 };
 
 // A lobby dialog as the program's dialogs are: built from the entry, every

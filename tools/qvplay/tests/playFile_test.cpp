@@ -149,6 +149,23 @@ TEST(PlayFile, LinksPagesAndTheWindowsPlace)
         EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
 }
 
+// The steps the lobby tour reads its pictures by: where a layer stands, and
+// whether a message box shows its whole text.
+TEST(PlayFile, BoxesAndFittingTexts)
+{
+    std::vector<qvplay::step> s = qvplay::parsePlay("box 1101 entry.txt\nexpect fits 137/76\n", "p");
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].what, op::box);
+    EXPECT_EQ(s[0].id, 1101u);
+    EXPECT_EQ(s[0].text, "entry.txt");
+    EXPECT_EQ(s[1].what, op::expectFits);
+    EXPECT_EQ(s[1].id, 137u);
+    EXPECT_EQ(s[1].ctl, 76u);
+    for (char const* bad : {"box 1101\n", "box 1101 ../entry.txt\n", "box 1101 entry.png\n", "box x entry.txt\n",
+                            "expect fits 137\n", "expect fits 137/76 more\n"})
+        EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
+}
+
 TEST(PlayFile, FaultsNameTheLine)
 {
     struct {

@@ -151,6 +151,9 @@ TEST_P(EditKeys, KeyScripts)
          {ch('x'), {K::vkBackspace, 0, 0}}, "ab", "1+0<", E{}, 0},
         {"return is dropped in one line and reaches the dialog", "ab", 0, 2, 0, {{K::vkReturn, 0, '\r'}}, "ab",
          "2+0<", E{"1 1"}, 0},
+        {"a character the field cannot hold is refused aloud", "ab", 0, 2, 0, {ch('\xEB')}, "ab", "2+0<",
+         E{"10 7"}, 1},
+        {"read-only refuses in silence", "ab", mEnhEditCtl::eaReadOnly, 2, 0, {ch('\xEB')}, "ab", "2+0<", E{}, 0},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +176,19 @@ TEST_P(EditKeys, TextLimitRefusesTheKeyThatDoesNotFit)
     Qor::mKbdEvent first(true, false, K::vkNone, Qor::mEvent::kqNone, 1, "x");
     Qor::mKbdEvent second(true, false, K::vkNone, Qor::mEvent::kqNone, 1, "y");
     EXPECT_TRUE(e->handleKbd(first));
+    dlg->events.clear();
+    int const before = beeps();
     EXPECT_FALSE(e->handleKbd(second));
+    EXPECT_STREQ(e->getText(), "abcdx");
+    // The refusal is a beep and event 7 that tells the owner why.
+    EXPECT_EQ(dlg->events, std::vector<std::string>{"10 7"});
+    EXPECT_EQ(beeps() - before, 1);
+    EXPECT_EQ(e->lastRefusal(), mEnhEditCtl::rfFull);
+    Qor::mKbdEvent accented(true, false, K::vkNone, Qor::mEvent::kqNone, 1, "\xE9");
+    e->setSelect(0, 5);
+    EXPECT_FALSE(e->handleKbd(accented));
+    EXPECT_EQ(e->lastRefusal(), mEnhEditCtl::rfCharacter);
+    EXPECT_EQ(e->refusedCharacter(), '\xE9');
     EXPECT_STREQ(e->getText(), "abcdx");
 }
 

@@ -182,6 +182,24 @@ TEST_F(EditTheme, ColourRunsPasswordsAndTheSelectionInTheBackBuffer)
     EXPECT_EQ(stars, 3) << "as many '*' as characters";
 }
 
+// A one-line field lower than its font (a chat entry of 22 pixels in a
+// tall font) shows its line whole in the middle of its box, not cut at the
+// text area's bottom.
+TEST_F(EditTheme, ALowOneLineFieldShowsItsLineWhole)
+{
+    edit("AB", 0, R(4, 20, 90, 18));
+    disp.redraw();
+    int rows = 0, first = -1;
+    for (int y = 24; y < 36; ++y)
+        if ((disp.pixel(13, y) & 0xFFFFFF) == 0) {
+            ++rows;
+            if (first < 0)
+                first = y;
+        }
+    EXPECT_EQ(rows, kGlyphH) << "every row of the glyph";
+    EXPECT_EQ(first, 25) << "in the middle of the box inside the frame";
+}
+
 TEST_F(EditTheme, TheCaretOfAnEmptyFocusedField)
 {
     struct Case {

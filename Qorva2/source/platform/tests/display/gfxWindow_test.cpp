@@ -223,6 +223,11 @@ TEST_F(Window, PushedEventsArriveAsFrameworkEvents)
          {"down 64 q40"}},
         {"ctrl-q quits without a key event", {key(SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_LCTRL)}, KMOD_NONE,
          {"system 2"}},
+        {"a key takes only the text right after it: a fast Return keeps its own",
+         {key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE), text("a"), key(SDL_KEYUP, SDL_SCANCODE_A, KMOD_NONE),
+          key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_NONE), key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_NONE),
+          key(SDL_KEYDOWN, SDL_SCANCODE_B, KMOD_NONE), text("b")}, KMOD_NONE,
+         {"down 62 q0 char 97", "up 62 q0", "down 3 q0 char 13", "up 3 q0", "down 63 q0 char 98"}},
         {"keys without text carry their control character",
          {key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, KMOD_NONE), key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LSHIFT), key(SDL_KEYDOWN, SDL_SCANCODE_DELETE, KMOD_NONE)}, KMOD_NONE,
          {"down 15 q0 char 28", "down 3 q4 char 13", "down 20 q0 char 127"}},
@@ -320,6 +325,42 @@ TEST_F(Window, UpdatesPresentEachChangedPixelOnce)
     EXPECT_FALSE(disp->isUpdateNeeded());
 
     EXPECT_EQ(screenPixel(45, 35), 0x336699u) << "the window shows the back buffer";
+}
+
+// Fast typing: every key of a burst redraws its field, and the window shows
+// the burst once, when it is handled, not once a key.
+TEST_F(Window, ABurstOfKeysIsPresentedOnce)
+{
+    while (disp->getCursorCount() > 0)
+        disp->showCursor(false);
+    struct field : recorder {
+        bool handleKbd(mKbdEvent const& e) override
+        {
+            ++keys;
+            setDirty();
+            mApp::display->update();   // as an edit field does after each key
+            return recorder::handleKbd(e);
+        }
+        int keys = 0;
+    };
+    auto* f = new field;
+    f->setSize(mSize<short>(10, 10));
+    f->setPosition(mPoint<short>(40, 30));
+    f->setParent(disp);
+    f->setVisible(true);
+    disp->setKbdFocus(f);
+    disp->update();
+    disp->presentedPixels = 0;
+    for (int i = 0; i < 40; ++i) {
+        SDL_Event down = key(SDL_KEYDOWN, SDL_SCANCODE_X, KMOD_NONE), t = text("x");
+        SDL_PushEvent(&down);
+        SDL_PushEvent(&t);
+    }
+    drain();
+    EXPECT_EQ(f->keys, 40);
+    EXPECT_EQ(disp->presentedPixels, 100u) << "one present of the field for the whole burst";
+    EXPECT_FALSE(disp->isUpdateNeeded());
+    EXPECT_FALSE(disp->areUpdatesHeld());
 }
 
 // Where a layer stood and nothing else is drawn, the window shows the black
