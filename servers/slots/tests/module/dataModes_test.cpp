@@ -77,8 +77,11 @@ TEST_F(SlotsOverTcp, EveryFileOfTheDataFolderIsTheOwnersAlone)
         EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? 0700u : 0600u) << name;
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     }
-    for (const char* expected : {"druvslots.db", "druvslots.jnl", "spindrel.lock"})
+    for (const char* expected : {"druvslots.db", "druvslots.jnl"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    // The lock is held on the folder while the host runs; its file, which
+    // only names the process, goes with a clean stop.
+    EXPECT_EQ(std::find(names.begin(), names.end(), "spindrel.lock"), names.end());
 }
 
 } // namespace
