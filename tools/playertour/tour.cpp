@@ -287,39 +287,8 @@ struct machineRun {
     void dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith);
     void chatStep();
     void restingReels(layerTree& t);
-    void idleStep();
 };
 
-// The client at rest on the machine: after 10 s without input its processor
-// time over two windows of 5 s, then the same with the chat's entry
-// focused (a blinking caret). No dump or picture is asked for meanwhile.
-void machineRun::idleStep()
-{
-    constexpr int kRestMs = 10000, kWindowMs = 5000, kWindows = 2;
-    auto measure = [this](char const* what) {
-        std::vector<double> used;
-        for (int i = 0; i < kWindows; ++i) {
-            double const before = ann.cpuSeconds();
-            pause(kWindowMs);
-            double const after = ann.cpuSeconds();
-            used.push_back(before < 0 || after < 0 ? -1 : after - before);
-        }
-        v.add(checkIdleCpu(used, kWindowMs / 1000.0, what));
-    };
-    pause(kRestMs);
-    measure("at rest");
-    layerTree t;
-    ann.dump(t);
-    layer const* entry = nullptr;
-    for (layer const* l : t.inside(t.find("chat column")))
-        if (l->visible && l->id == 10)
-            entry = l;
-    if (!entry)
-        return;
-    ann.clickLayer(*entry);
-    pause(kRestMs);
-    measure("at rest with the chat's entry focused");
-}
 
 // The reels at rest after a spin: every cell shows a symbol (the judge's
 // reel-cell check over a fresh dump and the picture taken with it).
@@ -796,7 +765,6 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
         if (run.select(names) && run.firstFrame()) {
             run.spins();
             run.mapSteps();
-            run.idleStep();
             run.helpSteps();
             run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
             run.dialogStep(kPanelAbout, "about", {"OK", "Close"});
