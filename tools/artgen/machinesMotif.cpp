@@ -507,8 +507,17 @@ void drawLamp(canvas& c, const packStyle& s)
 void drawMotif(canvas& c, const std::string& motif, const packStyle& s)
 {
     c.fill(0, 0, c.width, c.height, styleColour(s, "reel"));
-    if (motif == "blank" || c.width < 8 || c.height < 8)
+    if (c.width < 8 || c.height < 8)
         return;
+    if (motif == "blank") {
+        // A blank that has a picture stands on a reel without gaps: a quiet
+        // sunken plate says the stop is there and holds nothing.
+        const uint32_t reel = styleColour(s, "reel");
+        const int mx = std::max(3, c.width / 6), my = std::max(3, c.height / 5);
+        c.fill(mx, my, c.width - 2 * mx, c.height - 2 * my, darker(reel));
+        c.frame(mx, my, c.width - 2 * mx, c.height - 2 * my, darker(darker(reel)), lighter(reel));
+        return;
+    }
     const double mx = std::max(2.0, c.width * 0.08), my = std::max(2.0, c.height * 0.08);
     const box b{mx, my, c.width - 2 * mx, c.height - 2 * my};
     if (motif.rfind("wild", 0) == 0)

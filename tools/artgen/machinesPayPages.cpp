@@ -66,12 +66,13 @@ public:
     }
 
     // Picture numbers are written as markers until the page count is known.
-    std::string machinePage(const jsonValue& m)
+    // `name` is the machine's title as the index lists it.
+    std::string machinePage(const jsonValue& m, const std::string& name)
     {
         const std::string pack = m["pack"].text;
         const payPlan plan = planPays(m, pack);
         const std::string most = std::to_string(plan.mostCoins) + (plan.mostCoins == 1 ? " coin" : " coins");
-        std::string h = "<html><body><h2>" + escaped(m["title"].text) + "</h2>";
+        std::string h = "<html><body><h2>" + escaped(name) + "</h2>";
         if (plan.rows.empty()) {
             h += "<p>This machine's pays are not listed here.</p>";
         } else {
@@ -134,12 +135,19 @@ payPages planPayPages(const jsonValue& dump)
         return (*a)["machineId"].integer() < (*b)["machineId"].integer();
     });
     std::vector<std::string> pages;
-    // The index by name, as a player looks a machine up; the pages by id.
+    // The index by name, as a player looks a machine up; the pages by id. A
+    // title that several machines carry names each by its number too, on
+    // the index and on its page, so that no line of the index repeats another.
+    std::map<std::string, int> carriers;
+    for (const jsonValue* m : machines)
+        ++carriers[(*m)["title"].text];
     std::vector<std::pair<std::string, size_t>> names;
     for (const jsonValue* m : machines) {
+        const std::string title = (*m)["title"].text;
+        const std::string name = carriers[title] > 1 ? title + " (machine " + std::to_string((*m)["machineId"].integer()) + ")" : title;
         w.out.pageOf[uint32_t((*m)["machineId"].integer())] = pages.size() + 1;
-        names.emplace_back((*m)["title"].text, pages.size() + 1);
-        pages.push_back(w.machinePage(*m));
+        names.emplace_back(name, pages.size() + 1);
+        pages.push_back(w.machinePage(*m, name));
     }
     std::stable_sort(names.begin(), names.end());
     std::string index = "<html><body><h2>Pay tables</h2><p>Every machine's pays, by its name:</p><ul>";

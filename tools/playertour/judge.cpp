@@ -121,6 +121,42 @@ std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot
     return out;
 }
 
+std::vector<std::string> checkReelCells(layerTree const& tree, picture const& shot)
+{
+    // A cut cell at the window's edge shows too little to judge by its colours.
+    constexpr int kWhole = 16;
+    std::vector<std::string> out;
+    for (layer const& c : tree.layers) {
+        if (c.kind != "reel cell" || !c.visible || !c.resting || c.r.empty())
+            continue;
+        std::string const name = "reel " + std::to_string(c.id + 1) + "'s cell " + where(c.r);
+        bool const gap = c.entryImage < 0 && c.reels <= 4;
+        if (!c.picture && !gap)
+            out.push_back(name + " shows no symbol at rest" +
+                          (c.entryImage < 0 ? ": the layout gives its stop no picture" : ": its picture did not load"));
+        else if (c.picture && c.r.w >= kWhole && c.r.h >= kWhole && !shot.empty() && flatOver(shot, c.r))
+            out.push_back(name + " shows one flat colour at rest, no symbol");
+    }
+    return out;
+}
+
+std::vector<std::string> checkIdleCpu(std::vector<double> const& windows, double wallSeconds, std::string const& what)
+{
+    constexpr double kMostShare = 0.02;
+    if (windows.empty() || wallSeconds <= 0)
+        return {};
+    double const least = *std::min_element(windows.begin(), windows.end());
+    if (least < 0)
+        return {"idle CPU " + what + ": the client's processor time could not be read"};
+    double const share = least / wallSeconds;
+    if (share <= kMostShare)
+        return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "idle CPU %s: %.1f %% of one core (%.0f ms in %.0f s), more than %.0f %%",
+                  what.c_str(), share * 100, least * 1000, wallSeconds, kMostShare * 100);
+    return {text};
+}
+
 std::vector<std::string> checkDialogs(layerTree const& tree, picture const& before, picture const& after)
 {
     std::vector<std::string> out;

@@ -28,6 +28,17 @@ std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
 // Machine sprites under the chat column or the pinned panel.
 std::vector<std::string> checkCover(layerTree const& tree);
 
+// Reel cells at rest that show no symbol: a cell without a picture (but
+// the gap a reel of three or four shows for a stop the layout gives none),
+// or a picture that shows one flat colour on screen.
+std::vector<std::string> checkReelCells(layerTree const& tree, picture const& shot);
+
+// A client at rest uses at most 2 % of one core: `windows` holds the
+// processor seconds it used over each measuring window of `wallSeconds`
+// (the least of them counts: another program's load can only add to a
+// window). Names the state measured (`what`) in the problem.
+std::vector<std::string> checkIdleCpu(std::vector<double> const& windows, double wallSeconds, std::string const& what);
+
 // Number displays with text whose digits are not drawn: the sprite says
 // so, the chat column, the pinned panel or a dialog lies over them, or the
 // screenshot shows one flat colour where they stand.

@@ -42,6 +42,10 @@ layer layerOf(jsonValue const& v)
     l.reel = flag(v["reel"], false);
     l.enabled = flag(v["enabled"], true);
     l.selected = number(v["selected"], -1);
+    l.picture = flag(v["picture"], true);
+    l.resting = flag(v["resting"], true);
+    l.entryImage = number(v["entryImage"], -1);
+    l.reels = number(v["reels"], 0);
     for (jsonValue const& row : v["rows"].items)
         l.rows.emplace_back(static_cast<int>(row[0].integer()), row[1].text);
     return l;

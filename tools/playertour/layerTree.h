@@ -36,6 +36,11 @@ struct layer {
     std::string title, text, role;
     bool framed = true, digits = true, pinned = false, unfolded = false, reel = false, enabled = true;
     long long selected = -1;
+    // A reel cell's: whether it shows a picture, the picture its stop has by
+    // the layout (-1 none), the machine's number of reels, whether its reel
+    // rests.
+    bool picture = true, resting = true;
+    long long entryImage = -1, reels = 0;
     std::vector<std::pair<int, std::string>> rows;   // a machine list's [id, title]
 };
 

@@ -38,6 +38,9 @@ public:
     // Unfolds the panel under the pointer and clicks its button `index`.
     bool pressPanel(int index, std::string& why);
 
+    // Processor seconds the lobby client has used so far (-1 unknown).
+    double cpuSeconds() const { return lobby.cpuSeconds(); }
+
     xDriver x;
     std::string name, home, dumpPath, logPath;
     int width = 0, height = 0;

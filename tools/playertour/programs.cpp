@@ -62,6 +62,29 @@ bool child::start(std::vector<std::string> const& args, std::vector<std::string>
     return r == 0;
 }
 
+double child::cpuSeconds() const
+{
+    if (id <= 0)
+        return -1;
+    std::string const stat = readFile("/proc/" + std::to_string(id) + "/stat");
+    // The fields after the program's name, which ends with the last ')'.
+    std::size_t const end = stat.rfind(')');
+    if (end == std::string::npos)
+        return -1;
+    std::istringstream in(stat.substr(end + 1));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    // state is field 3; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && in >> field; ++i) {
+        if (i == 14)
+            utime = std::stoull(field);
+        else if (i == 15)
+            stime = std::stoull(field);
+    }
+    long const ticks = ::sysconf(_SC_CLK_TCK);
+    return ticks > 0 ? double(utime + stime) / double(ticks) : -1;
+}
+
 bool child::running()
 {
     if (id <= 0)

@@ -33,6 +33,9 @@ public:
     // Sends a signal while it runs.
     void signal(int sig);
     pid_t pid() const { return id; }
+    // The processor time (user and system) the program has used so far, in
+    // seconds; -1 when it cannot be read.
+    double cpuSeconds() const;
 
 private:
     pid_t id = -1;

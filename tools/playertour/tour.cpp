@@ -286,7 +286,22 @@ struct machineRun {
     void helpSteps();
     void dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith);
     void chatStep();
+    void restingReels(layerTree& t);
 };
+
+
+// The reels at rest after a spin: every cell shows a symbol (the judge's
+// reel-cell check over a fresh dump and the picture taken with it).
+void machineRun::restingReels(layerTree& t)
+{
+    if (!ann.dump(t))
+        return;
+    picture const shot = ann.x.shot();
+    std::vector<std::string> const empty = checkReelCells(t, shot);
+    if (!empty.empty())
+        keep(shot, "empty-cell");
+    v.add(empty);
+}
 
 bool machineRun::select(std::map<int, std::string> const& names)
 {
@@ -447,6 +462,7 @@ void machineRun::spins()
                     wrong);
             break;
         }
+        restingReels(t);
         m.creditAfter = meter(t, r.credit);
         m.win = meter(t, r.win);
         m.bankrollAfter = bankroll(t);

@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "mApp.h"
@@ -28,6 +31,16 @@ mRect<short> toRect(SDL_Rect const& r)
 {
     return mRect<short>(static_cast<short>(r.x), static_cast<short>(r.y), static_cast<short>(r.w),
                         static_cast<short>(r.h));
+}
+
+// Whether a GPU can render for this process: a render node it may open.
+bool gpuRenders()
+{
+    std::error_code ec;
+    for (auto const& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0 && ::access(e.path().c_str(), R_OK | W_OK) == 0)
+            return true;
+    return false;
 }
 
 // True unless SDL chose, without being asked for it, a driver that shows no
@@ -137,6 +150,13 @@ void macDisplay::internalInitialize()
         QORVA_THROW("Unset Application Display Caps!", 0, false);
     if (!videoStarted) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // the platform owns SIGINT and SIGTERM
+        // Without a GPU, SDL would present the window through a texture
+        // drawn by a software OpenGL: every update uploads and redraws the
+        // whole window on several threads. The window system's own
+        // framebuffer copies only the changed rectangles. (The variable
+        // SDL_FRAMEBUFFER_ACCELERATION still chooses otherwise.)
+        if (!gpuRenders())
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             QORVA_THROW("Mac Window Creation failed!", 0, false);
         if (!showsWindows(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {

@@ -36,6 +36,9 @@ public:
     int16_t m_moveX = 0;
     int16_t m_moveY = 0;
     int32_t m_underlayEntry = -1;
+    // The picture entry of the strip entry the last paint placed here (-1:
+    // the layout gives that stop none).
+    int16_t m_entryImage = -1;
     Qor::mSprite* m_pUnderlay = nullptr;
     Qor::mSprite* m_pBacking = nullptr;
 };

@@ -145,6 +145,7 @@ void CReel::placeEntry(ReelSymbolSprite* cell, SYMTABLE const* e, short y, mrect
     mrect<short> src = b ? mrect<short>(0, 0, sizeOf(b).width, short(sizeOf(b).height - 1))
                          : mrect<short>(0, 0, win.width, he);
     placeInWindow(cell, b, src, he, y, window, win);
+    cell->m_entryImage = e->nImage;
     cell->setVisible(true);
     if (Qor::mSprite* back = cell->m_pBacking) {
         Qor::mBitmap* bb = back->getBitmap();

@@ -183,6 +183,29 @@ TEST_F(PayTables, EveryMachineHasAHelpPageOfItsPays)
     }
 }
 
+// Two machines of one title (1021 and 8105 are both "Brimble Pods"): the
+// index names each once, by its number too, and each page is headed as its
+// line of the index reads.
+TEST(PayTableIndex, MachinesOfOneTitleAreToldApart)
+{
+    const std::unique_ptr<jsonValue> both = artplankit::layoutDump(std::set<uint32_t>{1021, 8105, 1001});
+    const payPages pages = planPayPages(*both);
+    const std::string& index = pages.pages.at(0);
+    for (uint32_t id : {1021u, 8105u}) {
+        const std::string name = "Brimble Pods (machine " + std::to_string(id) + ")";
+        const std::string link = "<a href=\"" + std::to_string(pages.pageOf.at(id)) + "\">" + name + "</a>";
+        EXPECT_NE(index.find(link), std::string::npos) << index;
+        EXPECT_NE(pages.pages.at(pages.pageOf.at(id)).find("<h2>" + name + "</h2>"), std::string::npos);
+    }
+    EXPECT_EQ(index.find(">Brimble Pods<"), std::string::npos) << index;
+    // A title of one machine stays as it is.
+    for (const jsonValue& m : both->items) {
+        if (m["machineId"].integer() == 1001) {
+            EXPECT_NE(index.find(">" + m["title"].text + "<"), std::string::npos) << index;
+        }
+    }
+}
+
 // 1001 to 1050 share one pay-table picture: it shows only rows every one
 // of them pays alike, and never a machine's own top award.
 TEST_F(PayTables, ASharedPictureShowsOnlyWhatItsMachinesAgreeOn)

@@ -97,6 +97,74 @@ TEST(PlayerTourJudge, AFaultyMachineHasEachProblemNamed)
         EXPECT_EQ(p.find("number sprite 702"), std::string::npos) << p;
 }
 
+// Reel cells at rest: one without a picture on a five-reel machine (8011's
+// stops the layout gave none), one whose picture failed to load, one whose
+// picture shows the reel's colour only; the gap a three-reel machine shows
+// for its blank and any cell of a reel still moving are no problem.
+TEST(PlayerTourJudge, AReelCellWithoutASymbolAtRestIsAProblem)
+{
+    auto cell = [](int reel, int y, bool picture, int entryImage, int reels, bool resting) {
+        return "{\"id\":" + std::to_string(reel) + ",\"parent\":1,\"depth\":1,\"type\":1,\"x\":" +
+               std::to_string(100 + 100 * reel) + ",\"y\":" + std::to_string(y) +
+               ",\"w\":90,\"h\":80,\"visible\":true,\"kind\":\"reel cell\",\"reelIndex\":" + std::to_string(reel) +
+               ",\"picture\":" + (picture ? "true" : "false") + ",\"entryImage\":" + std::to_string(entryImage) +
+               ",\"reels\":" + std::to_string(reels) + ",\"resting\":" + (resting ? "true" : "false") + "}";
+    };
+    struct row {
+        char const* what;
+        std::string cell;
+        char const* problem;   // null: none
+    };
+    row const rows[] = {
+        {"a five-reel stop without a picture", cell(0, 100, false, -1, 5, true),
+         "reel 1's cell 90x80 at (100,100) shows no symbol at rest: the layout gives its stop no picture"},
+        {"a picture that did not load", cell(1, 100, false, 17, 5, true),
+         "reel 2's cell 90x80 at (200,100) shows no symbol at rest: its picture did not load"},
+        {"a picture of one flat colour", cell(2, 300, true, 18, 5, true),
+         "reel 3's cell 90x80 at (300,300) shows one flat colour at rest, no symbol"},
+        {"a three-reel blank gap", cell(0, 100, false, -1, 3, true), nullptr},
+        {"a cell of a moving reel", cell(0, 100, false, -1, 5, false), nullptr},
+        {"a drawn symbol", cell(1, 100, true, 6, 5, true), nullptr},
+    };
+    picture shot = flat(800, 600, 40);
+    paint(shot, {200, 100, 90, 80}, 200);
+    paint(shot, {230, 130, 20, 20}, 90);
+    for (row const& r : rows) {
+        std::string const json = "{\"seq\":1,\"width\":800,\"height\":600,\"layers\":[" + r.cell + "]}";
+        layerTree t;
+        std::string why;
+        ASSERT_TRUE(parseTree(json, t, why)) << why;
+        std::vector<std::string> const found = checkReelCells(t, shot);
+        if (r.problem)
+            EXPECT_EQ(found, std::vector<std::string>{r.problem}) << r.what;
+        else
+            EXPECT_EQ(found, std::vector<std::string>{}) << r.what;
+    }
+}
+
+// The least of the measured windows counts: one window slowed by another
+// program's load does not fail a quiet client, a client busy in every
+// window does.
+TEST(PlayerTourJudge, IdleCpuOverTwoPercentOfACoreIsAProblem)
+{
+    struct row {
+        char const* what;
+        std::vector<double> windows;
+        char const* problem;
+    };
+    row const rows[] = {
+        {"quiet", {0.02, 0.03}, nullptr},
+        {"one window under load", {0.40, 0.05}, nullptr},
+        {"busy in both", {3.2, 3.1}, "idle CPU at rest: 62.0 % of one core (3100 ms in 5 s), more than 2 %"},
+        {"just over", {0.11, 0.12}, "idle CPU at rest: 2.2 % of one core (110 ms in 5 s), more than 2 %"},
+        {"unreadable", {-1}, "idle CPU at rest: the client's processor time could not be read"},
+    };
+    for (row const& r : rows) {
+        std::vector<std::string> const found = checkIdleCpu(r.windows, 5, "at rest");
+        EXPECT_EQ(found, r.problem ? std::vector<std::string>{r.problem} : std::vector<std::string>{}) << r.what;
+    }
+}
+
 TEST(PlayerTourJudge, AHelpWindowOfZeroSizeOrNoneIsAProblem)
 {
     layerTree t = fixture("sound.json");

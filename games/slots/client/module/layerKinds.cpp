@@ -70,8 +70,27 @@ bool describeMachineList(Qor::mLayer* layer, Qor::layerDump::description& d)
     return true;
 }
 
+// A reel's cell: whether it shows a picture, the picture its strip entry
+// has by the layout, and whether its reel rests, so that a checker can tell
+// an empty cell at rest from the gap a stepper reel shows for its blank.
+bool describeReelCell(Qor::mLayer* layer, Qor::layerDump::description& d)
+{
+    auto* cell = dynamic_cast<ReelSymbolSprite*>(layer);
+    if (!cell)
+        return false;
+    CReel const* reel = CReel::at(long(cell->getId()));
+    d.kind = "reel cell";
+    d.extra = "\"reelIndex\":" + std::to_string(cell->getId()) +
+              ",\"picture\":" + (cell->getBitmap() ? "true" : "false") +
+              ",\"entryImage\":" + std::to_string(cell->m_entryImage) + ",\"reels\":" + std::to_string(CReel::count()) +
+              ",\"resting\":" + (reel && reel->phase() == 0 ? "true" : "false");
+    return true;
+}
+
 bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
 {
+    if (describeReelCell(layer, d))
+        return true;
     if (describeMachineList(layer, d))
         return true;
     if (describeChat(layer, d))

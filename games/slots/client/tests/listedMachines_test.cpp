@@ -60,6 +60,21 @@ std::set<short> expectedIds(tag_SLOTS_MACHINEINFO const& l)
     return ids;
 }
 
+std::string hexOf(int32_t v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", unsigned(v));
+    return text;
+}
+
+// The blank stop of a stepper reel: three or four reels show it as the gap
+// between two symbols. The three Quendix machines have a second blank, 0x20.
+bool blankGap(tag_SLOTS_MACHINEINFO const& l, int32_t symbol)
+{
+    bool quendix = l.MachineID == 1019 || l.MachineID == 1020 || l.MachineID == 8104;
+    return l.nReels <= 4 && (uint32_t(symbol) == 0x10000000u || (quendix && symbol == 0x20));
+}
+
 // What is missing of a built machine, one line each.
 std::vector<std::string> missingPictures(tag_SLOTS_MACHINEINFO const& l)
 {
@@ -94,6 +109,13 @@ std::vector<std::string> missingPictures(tag_SLOTS_MACHINEINFO const& l)
         for (int i = 0; i < reel.m_nStops; ++i)
             if (reel.m_pStrip[i].nImage >= 0 && !reel.m_pStrip[i].pBitmap)
                 out.push_back("reel " + std::to_string(r) + " symbol " + std::to_string(i));
+            // A stop that takes room on the reel and has no picture shows an
+            // empty cell when it comes to rest: only the blank of a reel of
+            // three or four, the gap between its symbols, may.
+            else if (reel.m_pStrip[i].nImage < 0 && reel.m_pStrip[i].nHeight[1] > 0 &&
+                     !blankGap(l, reel.m_pStrip[i].nSymbolId))
+                out.push_back("reel " + std::to_string(r) + " stop " + std::to_string(i) + " (symbol 0x" +
+                              hexOf(reel.m_pStrip[i].nSymbolId) + ") has no picture");
     }
     return out;
 }

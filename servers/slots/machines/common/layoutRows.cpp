@@ -1,7 +1,10 @@
 #include "layoutRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "layoutTexts.h"
 
@@ -164,6 +167,34 @@ const int32_t (*bitPictures(int first))[2]
             it->second.pairs[i][1] = first + i;
         }
     return it->second.pairs;
+}
+
+const int32_t (*stripPictures(const SlotsMachine& m, int first, int& count))[2]
+{
+    struct table {
+        std::unique_ptr<int32_t[][2]> pairs;
+        int count = 0;
+    };
+    static std::map<std::pair<uint32_t, int>, table> tables;
+    auto [it, fresh] = tables.try_emplace({m.machineId, first});
+    if (fresh) {
+        std::set<uint32_t> masks;
+        for (int r = 0; r < m.reelCount; ++r)
+            for (int i = 0; i < m.reelNodeCounts[r]; ++i)
+                masks.insert(m.getReelSymbol(r, i));
+        table& t = it->second;
+        t.pairs.reset(new int32_t[std::max<size_t>(masks.size(), 1)][2]);
+        int extra = 0;
+        for (uint32_t mask : masks) {
+            int bit = std::countr_zero(mask);
+            bool single = std::has_single_bit(mask) && bit < kBitPictures;
+            t.pairs[t.count][0] = int32_t(mask);
+            t.pairs[t.count][1] = single ? first + bit : first + kBitPictures + extra++;
+            ++t.count;
+        }
+    }
+    count = it->second.count;
+    return it->second.pairs.get();
 }
 
 int firstSymbolPicture(const int16_t reelArt[2], int count)

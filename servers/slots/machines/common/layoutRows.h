@@ -79,6 +79,13 @@ struct placeholderScreen {
 // families whose pictures follow their symbols' bits.
 constexpr int kBitPictures = 16;
 const int32_t (*bitPictures(int first = 0))[2];
+// The (mask, picture) pairs of every mask on the machine's strips, so that
+// no stop of a family without blank gaps comes to rest as an empty cell:
+// a single bit i below kBitPictures keeps picture first + i (as
+// bitPictures gives it); any other mask on a strip (a higher bit such as
+// the blank 0x10000000, or a mask of several bits) takes the pictures
+// after those, in ascending order. `count` is the number of pairs.
+const int32_t (*stripPictures(const SlotsMachine& m, int first, int& count))[2];
 // The first picture of a machine's symbols: past its reel background when
 // that lies in its own archive (1) among the `count` symbol pictures.
 int firstSymbolPicture(const int16_t reelArt[2], int count);

@@ -141,8 +141,7 @@ tag_SLOTS_MACHINEINFO* linePayMachine::getMachineInfo(unsigned long)
     l.texts = layoutTexts(l.nTexts);
     l.numbers = t.numbers;
     l.nNumbers = std::min<int16_t>(v->numbers, screenTables::kNumbers);
-    l.symbolMap = bitPictures();
-    l.mapPairs = std::min<int>(v->pairs, kBitPictures);
+    l.symbolMap = stripPictures(*this, 0, l.mapPairs);
     l.reelBoxPositions = reelCount == 3 ? &reelboxpositions3[0][0][0] : &reelboxpositions[0][0][0];
     linePayGroupValues(machineId, l.window, l.heights);
     return buildMachineInfo(*this, l);

@@ -135,8 +135,7 @@ tag_SLOTS_MACHINEINFO* video2Machine::getMachineInfo(unsigned long)
     l.nTexts = v->texts;
     l.numbers = t.numbers;
     l.nNumbers = std::min<int16_t>(v->numbers, seriesTables::kNumbers);
-    l.mapPairs = std::min<int>(v->pairs, kBitPictures);
-    l.symbolMap = bitPictures(firstSymbolPicture(v->reelArt, l.mapPairs));
+    l.symbolMap = stripPictures(*this, firstSymbolPicture(v->reelArt, std::min<int>(v->pairs, kBitPictures)), l.mapPairs);
     l.reelArt[0] = v->reelArt[0];
     l.reelArt[1] = v->reelArt[1];
     l.reelBoxPositions = &reelboxpositions[0][0][0];
