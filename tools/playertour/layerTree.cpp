@@ -41,6 +41,7 @@ layer layerOf(jsonValue const& v)
     l.unfolded = flag(v["unfolded"], false);
     l.reel = flag(v["reel"], false);
     l.enabled = flag(v["enabled"], true);
+    l.button = flag(v["button"], false);
     l.selected = number(v["selected"], -1);
     for (jsonValue const& row : v["rows"].items)
         l.rows.emplace_back(static_cast<int>(row[0].integer()), row[1].text);

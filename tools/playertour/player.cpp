@@ -28,9 +28,8 @@ bool player::start(std::string const& who, std::string const& homeDir, int w, in
     home = homeDir;
     width = w;
     height = h;
-    // Online the game's window widens by the chat column (at most 331
-    // pixels): the screen leaves room for that beside the display size.
-    std::string const display = startXvfb(xvfb, w + 400, h, home + "/xvfb.txt");
+    // The screen is the display size itself, as a player's screen of that size.
+    std::string const display = startXvfb(xvfb, w, h, home + "/xvfb.txt");
     if (display.empty()) {
         why = "Xvfb did not start (" + readFile(home + "/xvfb.txt") + ")";
         return false;

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "layout.h"
 #include "player.h"
 #include "pngio.h"
 #include "programs.h"
@@ -44,6 +45,8 @@ constexpr std::uint32_t kPlayButton = 7, kCreditsField = 5, kFieldEdit = 0x80000
 constexpr long long kLowCredit = 100, kCoinsIn = 300;
 constexpr int kPanelAbout = 2, kPanelAllMachines = 4, kPanelOptions = 6, kPanelHelp = 9;
 constexpr std::uint32_t kMapTop = 722, kMapReels = 723;
+// The chat width a new player has (the game's "chatWidth" preference).
+constexpr int kStoredChatWidth = 200;
 
 // The sprite ids of a machine's buttons and meters by role, as its script
 // has them (`slotmath scriptdata`): what the server plays is what the tour reads.
@@ -259,6 +262,13 @@ struct machineRun {
     bool coinsIn = false;
 
     void problem(std::string const& p) { v.add(p); }
+    // The screen's layout as the player meets it (layout.h).
+    void layoutChecks(layerTree const& t)
+    {
+        v.add(checkPressable(t));
+        v.add(checkChatWidth(t, kStoredChatWidth));
+        v.add(checkOnScreen(ann.x.windowOnScreen(), ann.x.screen()));
+    }
     // The picture of a step, kept for people to look at: DIR/shots/SIZE/ID-STEP.png.
     void keep(picture const& shot, char const* step)
     {
@@ -397,6 +407,7 @@ bool machineRun::firstFrame()
     picture const shot = ann.x.shot();
     v.add(checkCover(t));
     v.add(checkNumbers(t, shot));
+    layoutChecks(t);
     thumbShot = shot;
     keep(shot, "loaded");
     return true;
@@ -478,6 +489,7 @@ void machineRun::mapSteps()
         keep(ann.x.shot(), place == mapPlace::top ? "top" : "reels");
         v.add(checkPlacement(t, place));
         v.add(checkCover(t));
+        layoutChecks(t);
     }
     thumbShot = ann.x.shot();
 }
@@ -577,13 +589,48 @@ void machineRun::dialogStep(int panelIndex, char const* what, std::vector<std::s
         problem(std::string(what) + " did not close");
 }
 
+// Where the window cannot hold the chat beside the machine it rests folded
+// to its tab; a player opens it with a click (and folds it again after).
+bool openChat(player& p, layerTree& t)
+{
+    p.dump(t);
+    if (t.find("chat column"))
+        return false;
+    layer const* tab = t.find("chat tab");
+    if (!tab)
+        return false;
+    p.clickLayer(*tab);
+    p.waitFor([](layerTree const& d) { return d.find("chat column") != nullptr; }, 2000, t);
+    return true;
+}
+
+void foldChat(player& p)
+{
+    layerTree t;
+    p.dump(t);
+    if (layer const* tab = t.find("chat tab"))
+        p.clickLayer(*tab);
+}
+
 void machineRun::chatStep()
 {
     if (!bob)
         return;
     std::lock_guard<std::mutex> speaking(*bobLock);
     layerTree bt;
-    bob->dump(bt);
+    bool const bobOpened = openChat(*bob, bt);
+    layerTree at;
+    bool const annOpened = openChat(ann, at);
+    struct refold {
+        player& p;
+        bool on;
+        ~refold()
+        {
+            if (on)
+                foldChat(p);
+        }
+    } const bobFolds{*bob, bobOpened}, annFolds{ann, annOpened};
+    v.add(checkChatWidth(at, kStoredChatWidth));
     layer const* column = bt.find("chat column");
     layer const* edit = nullptr;
     for (layer const* l : bt.inside(column))

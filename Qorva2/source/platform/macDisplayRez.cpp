@@ -98,6 +98,16 @@ mPoint<short> placeWindow(mPoint<short> position, mSize<short>& size, mRect<shor
         y = avail.y + menuBar;
     if (h + menuBar > avail.height)
         h = avail.height - menuBar;
+    // No part of the window past the screen's right or bottom edge: a window
+    // that grew where it stood moves back in.
+    if (x + w > right)
+        x = right - w;
+    if (x < avail.x)
+        x = avail.x;
+    if (y + h > bottom)
+        y = bottom - h;
+    if (y < avail.y + menuBar)
+        y = avail.y + menuBar;
     size = mSize<short>(static_cast<short>(w), static_cast<short>(h));
     return mPoint<short>(static_cast<short>(x), static_cast<short>(y));
 }

@@ -119,7 +119,7 @@ struct widenedWindow {
 
 } // namespace
 
-int fitWindowBeside(int column)
+int fitWindowBeside(int column, bool apply)
 {
     Qor::mDisplay* d = clientDisplay();
     Qor::mSize<short> now = d ? d->getSize() : Qor::mSize<short>();
@@ -133,6 +133,8 @@ int fitWindowBeside(int column)
     // A window wider than the screen would hide the column off its edge.
     if (d->availRect.width > 0)
         want = std::min(want, std::max(int(d->availRect.width), int(g_widened.base.width)));
+    if (!apply)
+        return want;
     Qor::mSize<short> to(short(want), g_widened.base.height);
     g_widened.widened = to != g_widened.base;
     g_widened.given = to;
@@ -153,8 +155,8 @@ void fitWindowToColumn()
 {
     // A pinned panel alone (offline, or the chat hidden) widens a window as
     // the chat does, or it would lie over the machine's right part.
-    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible())
-        chat->reposition(false);   // widens the window for the chat and the panel both
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && (chat->isVisible() || chat->isFolded()))
+        chat->reposition(false);   // widens the window for the chat and the panel both, or folds the chat
     else
         fitWindowBeside(pinnedPanelWidth());
 }
@@ -169,13 +171,22 @@ int pinnedPanelWidth()
     return 0;
 }
 
+int panelColumnWidth()
+{
+    clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
+    if (!nav || !nav->panel.layer || !nav->panel.layer->isVisible())
+        return 0;
+    return nav->panel.pinned ? nav->panel.unfoldedWidth : nav->panel.foldedWidth;
+}
+
 // The column is all from the docked chat's left edge to the window's right
-// edge (in a window a pinned panel stands beside the chat, in full screen
-// over its top), or the pinned panel alone.
+// edge (the panel stands beside the chat), or the pinned panel alone. A chat
+// the player opened over the machine from its tab takes no column: the
+// machine stays where it is under it until the chat folds again.
 int sessionSeams::chatFrameWidth()
 {
     int column = 0;
-    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible())
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible() && !chat->isOverMachine())
         column = std::max<int>(chat->getFrameSize(true).width,
                                displaySizeNow().width - chat->getFrameBounds(true).x);
     return std::max(column, pinnedPanelWidth());

@@ -171,8 +171,9 @@ Qor::mSize<short> displaySizeNow();
 // `column` pixels (the docked chat, the pinned panel) stands beside the
 // machine's art frame instead of over it, as far as the screen allows; with
 // no column needed it goes back to the size it had before. Full screen keeps
-// its size. The display's width afterwards.
-int fitWindowBeside(int column);
+// its size. The display's width afterwards; with `apply` false nothing
+// changes and the width it would have is answered.
+int fitWindowBeside(int column, bool apply = true);
 // The window fitted to the column as it stands now: widened for the docked
 // chat (and a pinned panel beside it) while the chat shows, else as chosen.
 void fitWindowToColumn();
@@ -182,6 +183,9 @@ void fitWindowToColumn();
 bool shownArtBounds(int& top, int& bottom);
 // The navigation panel's width while it is pinned open at the right edge, else 0.
 int pinnedPanelWidth();
+// The width the panel takes at the right edge as it rests: unfolded while
+// pinned, else folded; 0 without a shown panel.
+int panelColumnWidth();
 // The display's width less the right-hand column while the chat is docked:
 // where the machine and the strip's buttons stand.
 int roomBesideColumn();

@@ -16,6 +16,7 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
+#include "textSprite.h"
 #include "tourRecords.h"
 
 namespace slotsClientNS {
@@ -50,6 +51,31 @@ int findText(Qor::mList* list, char const* text)
             return int(i);
     }
     return -1;
+}
+
+// The chat's tab: a click opens the folded chat over the machine or folds it.
+class chatTab : public Qor::mSprite {
+public:
+    chatTab() : Qor::mSprite(slotsChatDialog::kTabId, nullptr, nullptr) {}
+    bool handleMouse(Qor::mMouseEvent const& e) override
+    {
+        if (e.type == Qor::mMouseEvent::meLeftUp && e.target == this)
+            slotsChatDialog::toggleFromTab();
+        return true;
+    }
+};
+
+// The tab's picture: its word on the panel's blue, gold when lines wait.
+Qor::mBitmap* tabPicture(char const* word, bool marked)
+{
+    Qor::mSize<short> const size(slotsChatDialog::kTabWidth, slotsChatDialog::kTabHeight);
+    Qor::mBitmap* b = Qor::mBitmap::create(size, Qor::mColorSpec(marked ? 0xFFC9A449u : 0xFF1E2F52u),
+                                           Qor::mBitmap::pf32Bit, nullptr);
+    b->fill(Qor::mColorSpec(marked ? 0xFF6E5424u : 0xFF3D5C94u), Qor::mRect<short>(0, 0, size.width, 2));
+    b->fill(Qor::mColorSpec(0xFF05080Fu), Qor::mRect<short>(0, short(size.height - 2), size.width, 2));
+    b->setTextColor(Qor::mColorSpec(marked ? 0xFF1A1206u : 0xFFF4E7B0u));
+    drawText(*b, word, Qor::mRect<short>(0, 0, size.width, size.height), 0x4 | 0x20, nullptr);
+    return b;
 }
 
 } // namespace
@@ -87,6 +113,8 @@ slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
 
 slotsChatDialog::~slotsChatDialog()
 {
+    delete tab;
+    tab = nullptr;
     slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", wantedWidth);
     if (activeDlg == this) {
         activeDlg = nullptr;
@@ -100,6 +128,8 @@ void slotsChatDialog::show(bool visible)
         return;
     bool changed = false;
     if (!visible) {
+        if (activeDlg && activeDlg->folded)
+            activeDlg->showTab(false);
         if (activeDlg && activeDlg->isVisible()) {
             activeDlg->setVisible(false);
             fitWindowToColumn();
@@ -107,8 +137,9 @@ void slotsChatDialog::show(bool visible)
         }
     } else if (activeDlg) {
         if (!activeDlg->isVisible()) {
-            activeDlg->reposition(false);
-            activeDlg->setVisible(true);
+            activeDlg->reposition(false);   // or folds it to its tab where there is no room
+            if (!activeDlg->folded)
+                activeDlg->setVisible(true);
             changed = true;
         }
     } else {
@@ -120,7 +151,7 @@ void slotsChatDialog::show(bool visible)
         }
         auto* d = new slotsChatDialog(archive, g_client);
         Qor::mDialog::setActive(nullptr);
-        d->setVisible(true);
+        d->setVisible(!d->folded);
         changed = true;
     }
     if (changed)
@@ -141,28 +172,32 @@ void slotsChatDialog::reposition(bool fromPreferences)
         wantedWidth = clampedChatWidth(current);   // the player resized it
     // The frame's borders and the content's margin beside the chosen width.
     int32_t extra = getFrameSize(true).width - getContentSize().width + 20;
-    // A window widens to hold the machine and the chat side by side; where
-    // it cannot (full screen, a small screen) the chat narrows, to its
-    // minimum at most, and the offset rule places the machine.
-    // In a window a pinned panel keeps the window's right edge and the chat
-    // stands left of it, where the panel cannot cover its lines; full screen
-    // has no width to spare, and there the panel lies over the chat's top.
-    bool widens = Qor::mApp::display && !Qor::mApp::display->isFullScreen();
-    int32_t panel = widens ? pinnedPanelWidth() : 0;
-    int32_t wide = fitWindowBeside(std::max(wantedWidth + extra + panel, pinnedPanelWidth()));
-    int32_t room = wide - artSize(resolveArt(0)).width - extra - panel;
-    int32_t w = std::min(wantedWidth, std::max(int32_t(kMinChatWidth), room));
+    // A window widens to hold the machine and the chat side by side. The
+    // panel (pinned or folded) keeps the window's right edge and the chat
+    // stands left of it, where the panel cannot cover its lines. Where the
+    // window cannot hold all three (full screen, a small screen) the chat
+    // folds to its tab rather than lie over the machine or narrow below the
+    // width its lines were chosen for.
+    int32_t panel = panelColumnWidth();
+    int32_t const column = std::max(wantedWidth + extra + panel, pinnedPanelWidth());
+    int32_t room = fitWindowBeside(column, false) - artSize(resolveArt(0)).width - extra - panel;
+    bool const fold = room < wantedWidth;
+    if (fold && !folded)
+        overMachine = false;
+    folded = fold;
+    fitWindowBeside(folded ? pinnedPanelWidth() : column);
+    int32_t w = wantedWidth;
     shownWidth = w;
     Qor::mSize<short> d = displaySize();
     // The content is placed: the frame's title and borders lie outside it.
-    setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 21), 0));
+    setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 20), 0));
     setContentSize(Qor::mSize<short>(short(w + 20), d.height));
     // Beside the panel the frame's own right border stays clear of it too.
     if (panel > 0) {
         Qor::mRect<short> at = getFrameBounds(true);
         int over = at.x + at.width - (d.width - panel);
         if (over > 0)
-            setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 21 - over), 0));
+            setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 20 - over), 0));
     }
     Qor::mCtl* view = getCtl(11);
     Qor::mCtl* users = getCtl(12);
@@ -186,6 +221,45 @@ void slotsChatDialog::reposition(bool fromPreferences)
         Qor::mRect<short> in = input->getBounds();
         send->setPosition(Qor::mPoint<short>(short(in.x + in.width + 3), short(d.height - sendOffsetY)));
     }
+    showTab(folded);
+    if (folded && isVisible() != overMachine)
+        setVisible(overMachine);
+}
+
+void slotsChatDialog::showTab(bool on)
+{
+    if (!on) {
+        delete tab;
+        tab = nullptr;
+        return;
+    }
+    Qor::mDisplay* d = Qor::mApp::display;
+    if (!d)
+        return;
+    if (!tab) {
+        tab = new chatTab;
+        tab->setParent(d);
+        tab->setPriority(kChatPriority + 3);
+        tab->setVisible(true);
+    }
+    if (overMachine)
+        unread = false;
+    Qor::mBitmap* picture = tabPicture(overMachine ? "HIDE" : "CHAT", unread);
+    tab->setBitmap(picture, nullptr);
+    picture->release();
+    tab->setPosition(Qor::mPoint<short>(short(displaySize().width - kTabWidth), kTabTop));
+}
+
+void slotsChatDialog::toggleFromTab()
+{
+    slotsChatDialog* chat = activeDlg;
+    if (!chat || !chat->folded)
+        return;
+    chat->overMachine = !chat->overMachine;
+    chat->setVisible(chat->overMachine);
+    chat->showTab(true);
+    if (chat->overMachine)
+        Qor::mDialog::setActive(chat);
 }
 
 bool slotsChatDialog::validateResize(Qor::mSize<short> const& wanted)
@@ -226,6 +300,10 @@ void slotsChatDialog::handleChat(char const* line, bool newLine)
     view->insertText(line ? line : "", -1, -1, nullptr, nullptr, false);
     if (newLine)
         view->insertText("\n", -1, -1, nullptr, nullptr, false);
+    if (folded && !overMachine && !unread) {
+        unread = true;
+        showTab(true);
+    }
 }
 
 void slotsChatDialog::addUser(char const* name)
@@ -293,6 +371,13 @@ bool slotsChatDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
         sendChat();
     }
     return true;
+}
+
+bool slotsChatDialog::handleKbd(Qor::mKbdEvent const& e)
+{
+    if (e.key == Qor::mKbdEvent::vkX && (e.qualifiers & Qor::mEvent::kqShortcut))
+        return false;
+    return Qor::mDialog2::handleKbd(e);
 }
 
 slotsTopTenDialog::slotsTopTenDialog(CSlotSuitcase* archive)

@@ -399,22 +399,20 @@ TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
     }
 }
 
-// Full screen cannot widen: the chat narrows to leave the art its width, to
-// its minimum at most, while the width the player chose stays stored; the
-// strip's menu button of a line-pay machine stands beside the chat in a
-// window and in full screen alike, never under it.
-TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
+// Full screen cannot widen: where the art, the chat at its stored width and
+// the panel do not fit side by side the chat folds to its tab instead of
+// narrowing over the art, and the width the player chose stays stored; the
+// strip's menu button of a line-pay machine stands beside the docked chat
+// in a window, never under it.
+TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
 {
     navigate();
     slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", 200);
-    struct fullScreenCase {
-        short w, h;
-        bool minimum;   // no room beside the art: the chat at its narrowest
-    };
-    for (fullScreenCase c : {fullScreenCase{1024, 768, false}, fullScreenCase{800, 600, true}}) {
-        SCOPED_TRACE(std::to_string(c.w));
+    for (short w : {short(1024), short(800)}) {
+        short const h = short(w * 3 / 4);
+        SCOPED_TRACE(std::to_string(w));
         Qor::mApp::display->mode = Qor::mDisplay::modeNone;
-        Qor::mApp::display->setSize(Qor::mSize<short>(c.w, c.h));
+        Qor::mApp::display->setSize(Qor::mSize<short>(w, h));
         Qor::mApp::display->mode = Qor::mDisplay::modeFullScreen;
         services.onlinePlay = true;
         std::unique_ptr<char[]> block;
@@ -422,19 +420,9 @@ TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
             GTEST_SKIP() << "machine 8020 is not in the drawn sample";
         slotsChatDialog::show(true);
         ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
-        EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(c.w, c.h));
-        Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(true);
-        if (c.minimum)
-            EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width - 20, 25);
-        else   // the widest chat that leaves the art its 800 pixels
-            EXPECT_EQ(c.w - chat.width, 800);
-        CSlotSprite* menu = CSlotSprite::Find(163);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
-        if (!c.minimum) {
-            for (shownPicture const& p : shownPictures())
-                EXPECT_LE(p.at.x + p.at.width, chat.x) << p.name;
-        }
+        EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(w, h));
+        EXPECT_TRUE(slotsChatDialog::activeDlg->isFolded());
+        EXPECT_FALSE(slotsChatDialog::activeDlg->isVisible()) << "nothing of the chat over the art";
         delete slotsChatDialog::activeDlg;
         EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 0), 200);
     }
@@ -447,7 +435,7 @@ TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
     ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
     EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width, 220);
     Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(true);
-    EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + pinnedPanelWidth());
+    EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + panelColumnWidth());
     CSlotSprite* menu = CSlotSprite::Find(163);
     ASSERT_NE(menu, nullptr);
     EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);

@@ -67,8 +67,35 @@ TEST(WindowRez, FirstWindowIsCentredLaterOnesHeldOnScreen)
     EXPECT_EQ(Qor::placeWindow({2000, 100}, s, avail, {0, 0}, 22), mPoint<short>(0, 100)) << "off the right";
     EXPECT_EQ(Qor::placeWindow({50, 900}, s, avail, {0, 0}, 22), mPoint<short>(50, 44)) << "below the bottom";
     mSize<short> big(1280, 1024);
-    EXPECT_EQ(Qor::placeWindow({10, 60}, big, avail, {0, 0}, 22), mPoint<short>(0, 60));
+    // Cut to the area's height, it moves up to the menu bar to stay whole.
+    EXPECT_EQ(Qor::placeWindow({10, 60}, big, avail, {0, 0}, 22), mPoint<short>(0, 44));
     EXPECT_EQ(big, mSize<short>(1024, 724)) << "cut to the area";
+}
+
+// A window that grows where it stands, or is asked for at a place that
+// would leave part of it past the screen's right or bottom edge, moves
+// back so that all of it shows.
+TEST(WindowRez, NoPartOfAWindowLiesPastTheScreen)
+{
+    struct Case {
+        char const* what;
+        mRect<short> avail;
+        mPoint<short> asked;
+        mSize<short> size;
+        mPoint<short> at;
+    } const cases[] = {
+        {"1024x768 on a 1024x768 screen, kept from 800x600", {0, 0, 1024, 768}, {112, 84}, {1024, 768}, {0, 0}},
+        {"800x600 window moved half off the right", {0, 0, 1024, 768}, {600, 100}, {800, 600}, {224, 100}},
+        {"past the bottom", {0, 22, 1024, 746}, {50, 400}, {800, 600}, {50, 168}},
+        {"fits where it is", {0, 0, 1280, 1024}, {112, 84}, {1024, 768}, {112, 84}},
+    };
+    for (Case const& c : cases) {
+        mSize<short> s = c.size;
+        mPoint<short> at = Qor::placeWindow(c.asked, s, c.avail, {0, 0}, c.avail.y);
+        EXPECT_EQ(at, c.at) << c.what;
+        EXPECT_LE(at.x + s.width, c.avail.x + c.avail.width) << c.what;
+        EXPECT_LE(at.y + s.height, c.avail.y + c.avail.height) << c.what;
+    }
 }
 
 TEST(WindowRez, DoubleClicksNeedTimeAndPlace)
