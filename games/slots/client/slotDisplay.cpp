@@ -166,7 +166,7 @@ void fitWindowToColumn()
 int pinnedPanelWidth()
 {
     clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
-    if (nav && nav->panel.layer && nav->panel.layer->isVisible() && nav->panel.pinned)
+    if (nav && nav->panel.layer && nav->panel.layer->isVisible() && nav->panel.restsOpen())
         return nav->panel.unfoldedWidth;
     return 0;
 }
@@ -176,7 +176,12 @@ int panelColumnWidth()
     clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
     if (!nav || !nav->panel.layer || !nav->panel.layer->isVisible())
         return 0;
-    return nav->panel.pinned ? nav->panel.unfoldedWidth : nav->panel.foldedWidth;
+    return nav->panel.restsOpen() ? nav->panel.unfoldedWidth : nav->panel.foldedWidth;
+}
+
+bool pinnedPanelFits(int width)
+{
+    return fitWindowBeside(width, false) - artSize(resolveArt(0)).width >= width;
 }
 
 // The column is all from the docked chat's left edge to the window's right
@@ -205,8 +210,10 @@ int roomBesideColumn()
 
 void reanchorNavigation()
 {
-    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr)
+    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr) {
         nav->strip.OnLayoutChanged();
+        nav->map.placeClear();
+    }
     if (!CSlotSprite::sprites)
         return;
     for (auto& [id, s] : *CSlotSprite::sprites)

@@ -186,6 +186,9 @@ int pinnedPanelWidth();
 // The width the panel takes at the right edge as it rests: unfolded while
 // pinned, else folded; 0 without a shown panel.
 int panelColumnWidth();
+// Whether the window (widened as far as the screen allows) holds a panel of
+// that width beside the machine's art.
+bool pinnedPanelFits(int width);
 // The display's width less the right-hand column while the chat is docked:
 // where the machine and the strip's buttons stand.
 int roomBesideColumn();

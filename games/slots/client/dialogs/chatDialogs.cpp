@@ -192,8 +192,8 @@ void slotsChatDialog::reposition(bool fromPreferences)
     // The content is placed: the frame's title and borders lie outside it.
     setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 20), 0));
     setContentSize(Qor::mSize<short>(short(w + 20), d.height));
-    // Beside the panel the frame's own right border stays clear of it too.
-    if (panel > 0) {
+    // The frame's own right border stays in the window and clear of the panel too.
+    {
         Qor::mRect<short> at = getFrameBounds(true);
         int over = at.x + at.width - (d.width - panel);
         if (over > 0)
@@ -244,7 +244,7 @@ void slotsChatDialog::showTab(bool on)
     }
     if (overMachine)
         unread = false;
-    Qor::mBitmap* picture = tabPicture(overMachine ? "HIDE" : "CHAT", unread);
+    Qor::mBitmap* picture = tabPicture(overMachine ? "Hide" : "Chat", unread);
     tab->setBitmap(picture, nullptr);
     picture->release();
     tab->setPosition(Qor::mPoint<short>(short(displaySize().width - kTabWidth), kTabTop));

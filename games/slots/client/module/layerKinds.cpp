@@ -89,7 +89,7 @@ bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
     }
     if (auto* panel = dynamic_cast<NavPanelLayer*>(layer)) {
         d.kind = "panel";
-        d.extra = std::string("\"pinned\":") + (panel->panel.pinned ? "true" : "false") +
+        d.extra = std::string("\"pinned\":") + (panel->panel.restsOpen() ? "true" : "false") +
                   ",\"unfolded\":" + (panel->unfolded ? "true" : "false");
         return true;
     }

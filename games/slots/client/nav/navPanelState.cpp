@@ -112,7 +112,7 @@ void NavPanel::Create(tag_SLOTS_MACHINEINFO const&)
     if (bankroll)
         bankroll->setVisibleAbs(false);
     pinned = !session().userinfo.navCollapsed;
-    layer->setExpanded(pinned);
+    layer->setExpanded(restsOpen());
     if (Qor::mDisplay* d = clientDisplay())
         layer->setParent(d);
     updatePosition();
@@ -198,7 +198,18 @@ void NavPanel::updatePosition()
         layer->setPosition(Qor::mPoint<short>(short(displaySizeNow().width - unfoldedWidth), 0));
 }
 
-void NavPanel::OnLayoutChanged() { updatePosition(); }
+void NavPanel::OnLayoutChanged()
+{
+    updatePosition();
+    // The window's new size may hold a pinned panel beside the art, or no longer.
+    if (layer && hoverIndex < 0 && layer->unfolded != restsOpen())
+        updateSettings();
+}
+
+bool NavPanel::restsOpen() const
+{
+    return pinned && pinnedPanelFits(unfoldedWidth);
+}
 
 void NavPanel::changeExpanded(bool unfold)
 {
@@ -223,8 +234,8 @@ void NavPanel::updateSettings()
 {
     if (!layer)
         return;
-    bool folds = session().userinfo.navCollapsed;
-    pinned = !folds;
+    pinned = !session().userinfo.navCollapsed;
+    bool const folds = !restsOpen();
     layer->setExpanded(!folds);
     audioOn = !muteBit();
     if (audioIndicator)

@@ -64,7 +64,9 @@ TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
     // narrows again while the chat is hidden or gone.
     short const wide = short(800 + d->getFrameSize(true).width);
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
-    EXPECT_EQ(content(d), Qor::mRect<short>(short(wide - 220), 0, 220, 600));
+    EXPECT_EQ(content(d).width, 220);
+    EXPECT_EQ(d->getFrameBounds(true).x, 800) << "the frame beside the art, whole in the window";
+    EXPECT_EQ(d->getFrameBounds(true).x + d->getFrameBounds(true).width, wide);
     EXPECT_EQ(offsets, 1);
     slotsChatDialog::show(false);
     EXPECT_FALSE(d->isVisible());
@@ -73,7 +75,9 @@ TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
     slotsChatDialog::show(true);
     EXPECT_EQ(slotsChatDialog::activeDlg, d) << "hiding keeps the window";
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
-    EXPECT_EQ(content(d), Qor::mRect<short>(short(wide - 220), 0, 220, 600));
+    EXPECT_EQ(content(d).width, 220);
+    EXPECT_EQ(d->getFrameBounds(true).x, 800) << "the frame beside the art, whole in the window";
+    EXPECT_EQ(d->getFrameBounds(true).x + d->getFrameBounds(true).width, wide);
     delete d;
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(800, 600));
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", -1), 200);
