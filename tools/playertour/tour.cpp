@@ -105,6 +105,23 @@ long long bankroll(layerTree const& t)
     return -1;
 }
 
+// The bankroll as the panel shows it: where the panel rests folded (its
+// figure hidden), a player points at it to read the figure and moves away.
+long long shownBankroll(player& p, layerTree const& t)
+{
+    if (long long const shown = bankroll(t); shown >= 0)
+        return shown;
+    layer const* panel = t.find("panel");
+    if (!panel)
+        return -1;
+    p.x.move(panel->r.right() - 60, panel->r.y + panel->r.h + 20);
+    p.x.move(panel->r.right() - 3, panel->r.y + 20);
+    layerTree over;
+    p.waitFor([](layerTree const& d) { return bankroll(d) >= 0; }, 1500, over);
+    p.x.move(4, p.height / 2);
+    return bankroll(over);
+}
+
 // A digest of the screen over the reel windows (the whole screen when the
 // machine has none): what changes while reels spin.
 std::uint64_t reelDigest(picture const& shot, layerTree const& t)
@@ -434,7 +451,7 @@ void machineRun::spins()
         ann.dump(t);
         m.creditBefore = meter(t, r.credit);
         m.bet = meter(t, r.bet);
-        m.bankrollBefore = bankroll(t);
+        m.bankrollBefore = shownBankroll(ann, t);
         std::uint64_t const before = reelDigest(ann.x.shot(), t);
         layer const* button = t.findId(std::uint32_t(r.spin));
         if (!button) {
@@ -460,7 +477,7 @@ void machineRun::spins()
         }
         m.creditAfter = meter(t, r.credit);
         m.win = meter(t, r.win);
-        m.bankrollAfter = bankroll(t);
+        m.bankrollAfter = shownBankroll(ann, t);
         money.push_back(m);
         credit = m.creditAfter;
     }

@@ -179,6 +179,12 @@ int panelColumnWidth()
     return nav->panel.restsOpen() ? nav->panel.unfoldedWidth : nav->panel.foldedWidth;
 }
 
+void keepMapClear()
+{
+    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr)
+        nav->map.placeClear();
+}
+
 bool pinnedPanelFits(int width)
 {
     return fitWindowBeside(width, false) - artSize(resolveArt(0)).width >= width;

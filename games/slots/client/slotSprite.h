@@ -186,6 +186,8 @@ int pinnedPanelWidth();
 // The width the panel takes at the right edge as it rests: unfolded while
 // pinned, else folded; 0 without a shown panel.
 int panelColumnWidth();
+// The navigation map placed again clear of the machine's buttons and meters.
+void keepMapClear();
 // Whether the window (widened as far as the screen allows) holds a panel of
 // that width beside the machine's art.
 bool pinnedPanelFits(int width);

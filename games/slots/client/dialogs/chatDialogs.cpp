@@ -189,16 +189,17 @@ void slotsChatDialog::reposition(bool fromPreferences)
     int32_t w = wantedWidth;
     shownWidth = w;
     Qor::mSize<short> d = displaySize();
-    // The content is placed: the frame's title and borders lie outside it.
-    setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 20), 0));
+    // The content is placed: the frame's title and borders lie outside it,
+    // and the whole frame stays in the window, clear of the panel.
+    int const x = d.width - panel - w - 20;
+    setContentPos(Qor::mPoint<short>(short(x), 0));
     setContentSize(Qor::mSize<short>(short(w + 20), d.height));
-    // The frame's own right border stays in the window and clear of the panel too.
-    {
-        Qor::mRect<short> at = getFrameBounds(true);
-        int over = at.x + at.width - (d.width - panel);
-        if (over > 0)
-            setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 20 - over), 0));
-    }
+    Qor::mRect<short> const whole = getFrameBounds(true);
+    int const right = std::max(0, whole.x + whole.width - (d.width - panel));
+    int const top = std::max(0, -int(whole.y));
+    int const h = std::max(0, d.height - (whole.height - d.height));   // the content's height in a whole frame
+    setContentPos(Qor::mPoint<short>(short(x - right), short(top)));
+    setContentSize(Qor::mSize<short>(short(w + 20), short(h)));
     Qor::mCtl* view = getCtl(11);
     Qor::mCtl* users = getCtl(12);
     Qor::mCtl* input = getCtl(10);
@@ -206,20 +207,20 @@ void slotsChatDialog::reposition(bool fromPreferences)
     if (view) {
         Qor::mRect<short> v = view->getBounds();
         view->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)),
-                                        short(std::max(0, d.height - bottomMargin - v.y))));
+                                        short(std::max(0, h - bottomMargin - v.y))));
     }
     if (users) {
         users->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)), users->getSize().height));
-        users->setPosition(Qor::mPoint<short>(users->getPosition().x, short(d.height - usersOffsetY)));
+        users->setPosition(Qor::mPoint<short>(users->getPosition().x, short(h - usersOffsetY)));
     }
     if (input && view) {
         short left = view->getPosition().x;
-        input->setPosition(Qor::mPoint<short>(left, short(d.height - sendOffsetY)));
+        input->setPosition(Qor::mPoint<short>(left, short(h - sendOffsetY)));
         input->setSize(Qor::mSize<short>(short(std::max(60, w - sendOffsetX - left - 3)), short(inputHeight)));
     }
     if (send && input) {
         Qor::mRect<short> in = input->getBounds();
-        send->setPosition(Qor::mPoint<short>(short(in.x + in.width + 3), short(d.height - sendOffsetY)));
+        send->setPosition(Qor::mPoint<short>(short(in.x + in.width + 3), short(h - sendOffsetY)));
     }
     showTab(folded);
     if (folded && isVisible() != overMachine)

@@ -229,9 +229,6 @@ void NavMap::placeClear()
 {
     if (!layer)
         return;
-    for (NavMapButton const* b : buttons)
-        if (b && (b->pressed || b->captured))
-            return;
     std::vector<Qor::mRect<short>> taken;
     if (CSlotSprite::sprites)
         for (auto const& [id, s] : *CSlotSprite::sprites) {

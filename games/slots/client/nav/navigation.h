@@ -232,7 +232,8 @@ public:
     // The map keeps to the display's left edge: at the top where the machine
     // shows no button or meter there, else at the first place down the edge
     // clear of them (the top when none is), so that it never hides what a
-    // player presses or reads. It stays put while one of its buttons is held.
+    // player presses or reads; placed again whenever the machine moves or
+    // shows a sprite.
     void placeClear();
 
     Qor::mCompLayer* layer = nullptr;

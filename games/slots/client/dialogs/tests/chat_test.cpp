@@ -101,15 +101,18 @@ TEST_F(Chat, AStoredWidthOutOfRangeIsKeptToTheWindowsLimits)
 TEST_F(Chat, ResizingKeepsTheHeightAndTheWidthLimits)
 {
     slotsChatDialog* d = open();
+    // The content's height: the display's less the frame's title and borders.
+    short const h = d->getContentSize().height;
+    EXPECT_EQ(d->getFrameBounds(true).height, 600) << "the whole frame in the window";
     struct row {
         short width, height;
         bool accepted;
-    } const rows[] = {{250, 600, true}, {300, 600, true}, {301, 600, false}, {24, 600, false},
-                      {25, 600, true},  {220, 500, false}};
+    } const rows[] = {{250, h, true}, {300, h, true}, {301, h, false}, {24, h, false},
+                      {25, h, true},  {220, short(h - 100), false}};
     for (row const& r : rows)
         EXPECT_EQ(d->validateResize(Qor::mSize<short>(r.width, r.height)), r.accepted) << r.width << "x" << r.height;
     spinning = true;
-    EXPECT_FALSE(d->validateResize(Qor::mSize<short>(250, 600))) << "not while the reels spin";
+    EXPECT_FALSE(d->validateResize(Qor::mSize<short>(250, h))) << "not while the reels spin";
 }
 
 // On a taller display the view grows down to the input line: the user
