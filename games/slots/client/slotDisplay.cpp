@@ -179,10 +179,35 @@ int panelColumnWidth()
     return nav->panel.restsOpen() ? nav->panel.unfoldedWidth : nav->panel.foldedWidth;
 }
 
-void keepMapClear()
+int clearTop(int x, int width, int height)
 {
-    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr)
+    std::vector<Qor::mRect<short>> taken;
+    if (CSlotSprite::sprites)
+        for (auto const& [id, s] : *CSlotSprite::sprites) {
+            bool const pressable =
+                dynamic_cast<CBtnSprite*>(s) || (dynamic_cast<CNumSprite*>(s) && !dynamic_cast<NavBankrollSprite*>(s));
+            if (pressable && s->isVisible() && s->getBitmap())
+                taken.push_back(s->getBounds());
+        }
+    int const bottom = displaySizeNow().height;
+    auto clearAt = [&](int y) {
+        for (Qor::mRect<short> const& r : taken)
+            if (r.x < x + width && x < r.x + r.width && r.y < y + height && y < r.y + r.height)
+                return false;
+        return true;
+    };
+    int at = 0;
+    while (at + height <= bottom && !clearAt(at))
+        at += 4;
+    return at + height > bottom ? 0 : at;
+}
+
+void keepNavigationClear()
+{
+    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr) {
         nav->map.placeClear();
+        nav->panel.updatePosition();
+    }
 }
 
 bool pinnedPanelFits(int width)
@@ -219,6 +244,7 @@ void reanchorNavigation()
     if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr) {
         nav->strip.OnLayoutChanged();
         nav->map.placeClear();
+        nav->panel.updatePosition();
     }
     if (!CSlotSprite::sprites)
         return;

@@ -371,7 +371,7 @@ void CSlotSprite::setVisible(bool v)
         s.Qor::mSprite::setVisible(v);
     });
     if (appears)
-        keepMapClear();
+        keepNavigationClear();
 }
 
 bool CSlotSprite::releaseForHide()

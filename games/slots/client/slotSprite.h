@@ -186,8 +186,12 @@ int pinnedPanelWidth();
 // The width the panel takes at the right edge as it rests: unfolded while
 // pinned, else folded; 0 without a shown panel.
 int panelColumnWidth();
-// The navigation map placed again clear of the machine's buttons and meters.
-void keepMapClear();
+// The navigation map and a folded panel placed again clear of the machine's
+// buttons and meters.
+void keepNavigationClear();
+// The first row from the top (in steps of 4) where a box at x of that size
+// covers no shown button or meter of the machine; 0 when there is none.
+int clearTop(int x, int width, int height);
 // Whether the window (widened as far as the screen allows) holds a panel of
 // that width beside the machine's art.
 bool pinnedPanelFits(int width);

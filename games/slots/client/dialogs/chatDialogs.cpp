@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "clientFiles.h"
+#include "navigation.h"
 #include "slotGeometry.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
@@ -171,7 +172,7 @@ void slotsChatDialog::reposition(bool fromPreferences)
     else if (current != shownWidth)
         wantedWidth = clampedChatWidth(current);   // the player resized it
     // The frame's borders and the content's margin beside the chosen width.
-    int32_t extra = getFrameSize(true).width - getContentSize().width + 20;
+    int32_t extra = getFrameSize(false).width - getContentSize().width + 20;
     // A window widens to hold the machine and the chat side by side. The
     // panel (pinned or folded) keeps the window's right edge and the chat
     // stands left of it, where the panel cannot cover its lines. Where the
@@ -194,7 +195,7 @@ void slotsChatDialog::reposition(bool fromPreferences)
     int const x = d.width - panel - w - 20;
     setContentPos(Qor::mPoint<short>(short(x), 0));
     setContentSize(Qor::mSize<short>(short(w + 20), d.height));
-    Qor::mRect<short> const whole = getFrameBounds(true);
+    Qor::mRect<short> const whole = getFrameBounds(false);   // its shadow too
     int const right = std::max(0, whole.x + whole.width - (d.width - panel));
     int const top = std::max(0, -int(whole.y));
     int const h = std::max(0, d.height - (whole.height - d.height));   // the content's height in a whole frame
@@ -248,7 +249,15 @@ void slotsChatDialog::showTab(bool on)
     Qor::mBitmap* picture = tabPicture(overMachine ? "Hide" : "Chat", unread);
     tab->setBitmap(picture, nullptr);
     picture->release();
-    tab->setPosition(Qor::mPoint<short>(short(displaySize().width - kTabWidth), kTabTop));
+    clientNavigation* nav = sessionNavigation();
+    short const panelTop = nav && nav->panel.layer ? nav->panel.layer->getPosition().y : 0;
+    tab->setPosition(Qor::mPoint<short>(short(displaySize().width - kTabWidth), short(panelTop + kTabTop)));
+}
+
+void slotsChatDialog::followPanel()
+{
+    if (activeDlg && activeDlg->tab)
+        activeDlg->showTab(true);
 }
 
 void slotsChatDialog::toggleFromTab()

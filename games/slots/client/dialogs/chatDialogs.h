@@ -49,10 +49,12 @@ public:
     bool isFolded() const { return folded; }
     bool isOverMachine() const { return folded && overMachine; }
     static void toggleFromTab();
+    // The tab kept under the panel's strip when the panel moves.
+    static void followPanel();
     // Whether the layer is the chat's tab, and whether lines wait behind it.
     static bool isTab(Qor::mLayer const* l) { return l && activeDlg && activeDlg->tab == l; }
     static bool tabMarked() { return activeDlg && activeDlg->unread; }
-    // The tab's layer id and place below the panel.
+    // The tab's layer id and place below the panel's top.
     static constexpr uint32_t kTabId = 718;
     static constexpr short kTabTop = 316, kTabWidth = 40, kTabHeight = 64;
 

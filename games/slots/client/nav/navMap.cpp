@@ -7,11 +7,7 @@
 #include <mError.h>
 #include <mEvent.h>
 
-#include <vector>
-
-#include "btnSprite.h"
 #include "navigation.h"
-#include "numSprite.h"
 #include "scriptInput.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
@@ -229,27 +225,8 @@ void NavMap::placeClear()
 {
     if (!layer)
         return;
-    std::vector<Qor::mRect<short>> taken;
-    if (CSlotSprite::sprites)
-        for (auto const& [id, s] : *CSlotSprite::sprites) {
-            bool const pressable =
-                dynamic_cast<CBtnSprite*>(s) || (dynamic_cast<CNumSprite*>(s) && !dynamic_cast<NavBankrollSprite*>(s));
-            if (pressable && s->isVisible() && s->getBitmap())
-                taken.push_back(s->getBounds());
-        }
     Qor::mSize<short> const size = layer->getSize();
-    int const bottom = displaySizeNow().height;
-    auto clearAt = [&](int y) {
-        for (Qor::mRect<short> const& r : taken)
-            if (r.x < size.width && 0 < r.x + r.width && r.y < y + size.height && y < r.y + r.height)
-                return false;
-        return true;
-    };
-    int at = 0;
-    while (at + size.height <= bottom && !clearAt(at))
-        at += 4;
-    if (at + size.height > bottom)
-        at = 0;
+    int const at = clearTop(0, size.width, size.height);
     if (layer->getPosition() != Qor::mPoint<short>(0, short(at)))
         layer->setPosition(Qor::mPoint<short>(0, short(at)));
 }

@@ -6,6 +6,7 @@
 #include <mEvent.h>
 #include <mSoundMgr.h>
 
+#include "chatDialogs.h"
 #include "clientSound.h"
 #include "navigation.h"
 #include "slotSuitcase.h"
@@ -192,10 +193,24 @@ void NavPanel::setEnabled(bool on)
             buttons[i]->setEnabled(on);
 }
 
+namespace {
+// The folded strip and the chat's tab below it.
+constexpr int kClearHeight = 380;
+} // namespace
+
 void NavPanel::updatePosition()
 {
-    if (layer)
-        layer->setPosition(Qor::mPoint<short>(short(displaySizeNow().width - unfoldedWidth), 0));
+    if (!layer)
+        return;
+    // Resting folded over the machine, the panel's strip (and the chat's tab
+    // under it) keeps clear of the machine's buttons and meters down the edge.
+    int const w = displaySizeNow().width;
+    int const y = restsOpen() ? 0 : clearTop(w - foldedWidth, foldedWidth, kClearHeight);
+    Qor::mPoint<short> const at(short(w - unfoldedWidth), short(y));
+    if (layer->getPosition() != at) {
+        layer->setPosition(at);
+        slotsChatDialog::followPanel();
+    }
 }
 
 void NavPanel::OnLayoutChanged()

@@ -435,7 +435,7 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
     slotsChatDialog::show(true);
     ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
     EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width, 220);
-    Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(true);
+    Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(false);   // with its shadow
     EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + panelColumnWidth());
     CSlotSprite* menu = CSlotSprite::Find(163);
     ASSERT_NE(menu, nullptr);

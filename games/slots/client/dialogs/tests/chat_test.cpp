@@ -62,11 +62,11 @@ TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
     EXPECT_TRUE(d->isVisible());
     // The window widens by the chat's frame beside the 800-pixel art, and
     // narrows again while the chat is hidden or gone.
-    short const wide = short(800 + d->getFrameSize(true).width);
+    short const wide = short(800 + d->getFrameSize(false).width);
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
     EXPECT_EQ(content(d).width, 220);
     EXPECT_EQ(d->getFrameBounds(true).x, 800) << "the frame beside the art, whole in the window";
-    EXPECT_EQ(d->getFrameBounds(true).x + d->getFrameBounds(true).width, wide);
+    EXPECT_EQ(d->getFrameBounds(false).x + d->getFrameBounds(false).width, wide) << "its shadow too";
     EXPECT_EQ(offsets, 1);
     slotsChatDialog::show(false);
     EXPECT_FALSE(d->isVisible());
@@ -77,7 +77,7 @@ TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
     EXPECT_EQ(content(d).width, 220);
     EXPECT_EQ(d->getFrameBounds(true).x, 800) << "the frame beside the art, whole in the window";
-    EXPECT_EQ(d->getFrameBounds(true).x + d->getFrameBounds(true).width, wide);
+    EXPECT_EQ(d->getFrameBounds(false).x + d->getFrameBounds(false).width, wide) << "its shadow too";
     delete d;
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(800, 600));
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", -1), 200);
@@ -103,7 +103,7 @@ TEST_F(Chat, ResizingKeepsTheHeightAndTheWidthLimits)
     slotsChatDialog* d = open();
     // The content's height: the display's less the frame's title and borders.
     short const h = d->getContentSize().height;
-    EXPECT_EQ(d->getFrameBounds(true).height, 600) << "the whole frame in the window";
+    EXPECT_EQ(d->getFrameBounds(false).height, 600) << "the whole frame in the window";
     struct row {
         short width, height;
         bool accepted;
@@ -196,7 +196,7 @@ TEST_F(Chat, WithoutRoomBesideTheMachineTheChatFoldsToATab)
     EXPECT_TRUE(d->isOverMachine());
     EXPECT_FALSE(slotsChatDialog::tabMarked());
     EXPECT_EQ(content(d).width, 220) << "the lines have their stored width";
-    EXPECT_LE(d->getFrameBounds(true).x + d->getFrameBounds(true).width, 800) << "whole in the window";
+    EXPECT_LE(d->getFrameBounds(false).x + d->getFrameBounds(false).width, 800) << "whole in the window";
     EXPECT_EQ(viewText(d), "bob: hi ann\n");
     ASSERT_EQ(tab(), t);
     clickAt(Qor::mPoint<short>(short(at.x + at.width / 2), short(at.y + at.height / 2)));
