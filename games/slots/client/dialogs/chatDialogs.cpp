@@ -187,6 +187,9 @@ void slotsChatDialog::reposition(bool fromPreferences)
         overMachine = false;
     folded = fold;
     fitWindowBeside(folded ? pinnedPanelWidth() : column);
+    // Opened over the machine the chat stands left of its tab as well.
+    if (folded)
+        panel = std::max(panel, int32_t(kTabWidth));
     int32_t w = wantedWidth;
     shownWidth = w;
     Qor::mSize<short> d = displaySize();
