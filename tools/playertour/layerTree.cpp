@@ -41,6 +41,7 @@ layer layerOf(jsonValue const& v)
     l.unfolded = flag(v["unfolded"], false);
     l.reel = flag(v["reel"], false);
     l.enabled = flag(v["enabled"], true);
+    l.button = flag(v["button"], false);
     l.selected = number(v["selected"], -1);
     l.picture = flag(v["picture"], true);
     l.resting = flag(v["resting"], true);

@@ -34,7 +34,7 @@ struct layer {
     long long dialogId = -1;
     long long spriteId = 0;
     std::string title, text, role;
-    bool framed = true, digits = true, pinned = false, unfolded = false, reel = false, enabled = true;
+    bool framed = true, digits = true, pinned = false, unfolded = false, reel = false, enabled = true, button = false;
     long long selected = -1;
     // A reel cell's: whether it shows a picture, the picture its stop has by
     // the layout (-1 none), the machine's number of reels, whether its reel

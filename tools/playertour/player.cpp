@@ -28,9 +28,8 @@ bool player::start(std::string const& who, std::string const& homeDir, int w, in
     home = homeDir;
     width = w;
     height = h;
-    // Online the game's window widens by the chat column (at most 331
-    // pixels): the screen leaves room for that beside the display size.
-    std::string const display = startXvfb(xvfb, w + 400, h, home + "/xvfb.txt");
+    // The screen is the display size itself, as a player's screen of that size.
+    std::string const display = startXvfb(xvfb, w, h, home + "/xvfb.txt");
     if (display.empty()) {
         why = "Xvfb did not start (" + readFile(home + "/xvfb.txt") + ")";
         return false;
@@ -147,7 +146,10 @@ bool player::pressPanel(int index, std::string& why)
     }
     layer const panel = *t.find("panel");
     std::uint32_t const id = kFirstPanelButton + std::uint32_t(index);
-    // The panel unfolds under the pointer; its buttons show once it has.
+    // The panel unfolds under the pointer; its buttons show once it has. The
+    // pointer comes from beside it, so that it moves onto it even when it
+    // was left there.
+    x.move(panel.r.right() - 60, panel.r.y + panel.r.h + 20);
     x.move(panel.r.right() - 3, panel.r.y + panel.r.h / 2);
     if (!waitFor([id](layerTree const& d) { return d.findId(id) != nullptr; }, 2000, t)) {
         why = "panel button " + std::to_string(index) + " did not show";

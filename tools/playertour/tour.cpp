@@ -21,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "layout.h"
 #include "player.h"
 #include "pngio.h"
 #include "programs.h"
@@ -44,6 +45,8 @@ constexpr std::uint32_t kPlayButton = 7, kCreditsField = 5, kFieldEdit = 0x80000
 constexpr long long kLowCredit = 100, kCoinsIn = 300;
 constexpr int kPanelAbout = 2, kPanelAllMachines = 4, kPanelOptions = 6, kPanelHelp = 9;
 constexpr std::uint32_t kMapTop = 722, kMapReels = 723;
+// The chat width a new player has (the game's "chatWidth" preference).
+constexpr int kStoredChatWidth = 200;
 
 // The sprite ids of a machine's buttons and meters by role, as its script
 // has them (`slotmath scriptdata`): what the server plays is what the tour reads.
@@ -100,6 +103,23 @@ long long bankroll(layerTree const& t)
         if (l->role == "bankroll")
             return meterValue(l->text);
     return -1;
+}
+
+// The bankroll as the panel shows it: where the panel rests folded (its
+// figure hidden), a player points at it to read the figure and moves away.
+long long shownBankroll(player& p, layerTree const& t)
+{
+    if (long long const shown = bankroll(t); shown >= 0)
+        return shown;
+    layer const* panel = t.find("panel");
+    if (!panel)
+        return -1;
+    p.x.move(panel->r.right() - 60, panel->r.y + panel->r.h + 20);
+    p.x.move(panel->r.right() - 3, panel->r.y + 20);
+    layerTree over;
+    p.waitFor([](layerTree const& d) { return bankroll(d) >= 0; }, 1500, over);
+    p.x.move(4, p.height / 2);
+    return bankroll(over);
 }
 
 // A digest of the screen over the reel windows (the whole screen when the
@@ -259,6 +279,13 @@ struct machineRun {
     bool coinsIn = false;
 
     void problem(std::string const& p) { v.add(p); }
+    // The screen's layout as the player meets it (layout.h).
+    void layoutChecks(layerTree const& t)
+    {
+        v.add(checkPressable(t));
+        v.add(checkChatWidth(t, kStoredChatWidth));
+        v.add(checkOnScreen(ann.x.windowOnScreen(), ann.x.screen()));
+    }
     // The picture of a step, kept for people to look at: DIR/shots/SIZE/ID-STEP.png.
     void keep(picture const& shot, char const* step)
     {
@@ -412,6 +439,7 @@ bool machineRun::firstFrame()
     picture const shot = ann.x.shot();
     v.add(checkCover(t));
     v.add(checkNumbers(t, shot));
+    layoutChecks(t);
     thumbShot = shot;
     keep(shot, "loaded");
     return true;
@@ -438,7 +466,7 @@ void machineRun::spins()
         ann.dump(t);
         m.creditBefore = meter(t, r.credit);
         m.bet = meter(t, r.bet);
-        m.bankrollBefore = bankroll(t);
+        m.bankrollBefore = shownBankroll(ann, t);
         std::uint64_t const before = reelDigest(ann.x.shot(), t);
         layer const* button = t.findId(std::uint32_t(r.spin));
         if (!button) {
@@ -465,7 +493,7 @@ void machineRun::spins()
         restingReels(t);
         m.creditAfter = meter(t, r.credit);
         m.win = meter(t, r.win);
-        m.bankrollAfter = bankroll(t);
+        m.bankrollAfter = shownBankroll(ann, t);
         money.push_back(m);
         credit = m.creditAfter;
     }
@@ -494,6 +522,7 @@ void machineRun::mapSteps()
         keep(ann.x.shot(), place == mapPlace::top ? "top" : "reels");
         v.add(checkPlacement(t, place));
         v.add(checkCover(t));
+        layoutChecks(t);
     }
     thumbShot = ann.x.shot();
 }
@@ -593,13 +622,48 @@ void machineRun::dialogStep(int panelIndex, char const* what, std::vector<std::s
         problem(std::string(what) + " did not close");
 }
 
+// Where the window cannot hold the chat beside the machine it rests folded
+// to its tab; a player opens it with a click (and folds it again after).
+bool openChat(player& p, layerTree& t)
+{
+    p.dump(t);
+    if (t.find("chat column"))
+        return false;
+    layer const* tab = t.find("chat tab");
+    if (!tab)
+        return false;
+    p.clickLayer(*tab);
+    p.waitFor([](layerTree const& d) { return d.find("chat column") != nullptr; }, 2000, t);
+    return true;
+}
+
+void foldChat(player& p)
+{
+    layerTree t;
+    p.dump(t);
+    if (layer const* tab = t.find("chat tab"))
+        p.clickLayer(*tab);
+}
+
 void machineRun::chatStep()
 {
     if (!bob)
         return;
     std::lock_guard<std::mutex> speaking(*bobLock);
     layerTree bt;
-    bob->dump(bt);
+    bool const bobOpened = openChat(*bob, bt);
+    layerTree at;
+    bool const annOpened = openChat(ann, at);
+    struct refold {
+        player& p;
+        bool on;
+        ~refold()
+        {
+            if (on)
+                foldChat(p);
+        }
+    } const bobFolds{*bob, bobOpened}, annFolds{ann, annOpened};
+    v.add(checkChatWidth(at, kStoredChatWidth));
     layer const* column = bt.find("chat column");
     layer const* edit = nullptr;
     for (layer const* l : bt.inside(column))

@@ -74,6 +74,13 @@ rect xDriver::window()
     return best;
 }
 
+rect xDriver::screen()
+{
+    XWindowAttributes attr;
+    XGetWindowAttributes(dpy, DefaultRootWindow(dpy), &attr);
+    return {0, 0, attr.width, attr.height};
+}
+
 void xDriver::move(int x, int y)
 {
     rect const w = window();

@@ -33,6 +33,9 @@ public:
     void type(std::string const& text);
     // The program's window; empty when the server gives none.
     picture shot();
+    // Where the program's window and the whole screen stand on the server.
+    rect windowOnScreen() { return window(); }
+    rect screen();
 
 private:
     void tap(unsigned long keysym, bool shift);

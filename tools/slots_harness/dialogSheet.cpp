@@ -160,6 +160,9 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
                  c->addUser("ann");
                  c->addUser("bob");
                  c->addGroup("(Group) high rollers");
+                 // With no room beside the machine it rests folded: opened from its tab.
+                 if (c->isFolded() && !c->isOverMachine())
+                     slotsChatDialog::toggleFromTab();
              }
          }},
         {"topten",

@@ -4,6 +4,7 @@
 
 #include "client.h"
 #include "gameModules.h"
+#include "lobbyDialogs.h"
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mLaunch.h"
@@ -15,8 +16,8 @@ void switchDisplay(Qor::mDisplay::displayMode mode, Qor::mDisplay::displayRez re
     std::int32_t r = rez < 1 ? 1 : rez > 32 ? 32 : rez;
     if (r != 1 && r != 2 && r != 4 && r != 8 && r != 16 && r != 32)
         return;
-    if (client && Qor::mApp::display)
-        Qor::mApp::display->switchDisplay(mode, r, false);
+    if (client)
+        switchAndConfirm(mode, r);
 }
 
 void doDisplayDialog(bool show)

@@ -175,6 +175,7 @@ TEST(SwitchDisplayService, TheResolutionIsClampedAndOnlyKnownSizesPass)
     dialogkit::recordingDisplay shown;
     Qor::mDisplay* real = Qor::mApp::display;
     Qor::mApp::display = &shown;
+    shown.confirmer = nullptr;   // what is asked is the confirmation's own test
     Client* saved = client;
     client = reinterpret_cast<Client*>(&shown);   // any session will do: only its presence is read
     for (auto const& c : cases) {

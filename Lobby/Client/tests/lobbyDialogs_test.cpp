@@ -5,8 +5,9 @@
 
 #include <array>
 
-#include "lobbyDialogs.h"
 #include "dialogKit.h"
+#include "gameModules.h"
+#include "lobbyDialogs.h"
 #include "lobbyKit.h"
 #include "mStatic.h"
 
@@ -28,6 +29,7 @@ protected:
         Qor::mApp::display = &shown;
         shown.setSize(Qor::mSize<short>(800, 600));
         shown.rez = Qor::mDisplay::rez1024x768;
+        shown.confirmer = &mrc;
     }
     void TearDown() override
     {
@@ -119,6 +121,54 @@ TEST_F(Dialogs, WithoutTheArchiveTheOldModeReturnsAtOnce)
     mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
     EXPECT_EQ(asking(), nullptr);
     EXPECT_EQ(shown.switches, (std::vector<std::array<int, 3>>{{Qor::mDisplay::modeWindow, 2, 0}}));
+}
+
+// One path confirms every switch: the game's switch service and the
+// media-centre start ask as the display-settings dialog does, a switch left
+// unanswered comes back after the countdown, and the way back is not asked
+// about again. A switch to what the display already shows asks nothing.
+TEST_F(Dialogs, EverySwitchTheProgramMakesIsAskedAboutAndRevertsUnanswered)
+{
+    Client* saved = client;
+    client = reinterpret_cast<Client*>(&shown);   // the service only reads that a session exists
+    shown.confirmer = &mrc;
+    shown.mode = Qor::mDisplay::modeWindow;
+    shown.rez = Qor::mDisplay::rez800x600;
+    struct {
+        char const* what;
+        void (*makeSwitch)();
+        std::array<int, 3> to;
+    } const cases[] = {
+        {"the game's switch service",
+         [] { services::switchDisplay(Qor::mDisplay::modeWindow, Qor::mDisplay::rez1024x768); }, {2, 4, 0}},
+        {"the media-centre start",
+         [] {
+             Qor::mApp::app->setProfileString("Lobby", "fullscreenMCE", "0");
+             Qor::mApp::app->setProfileString("Lobby", "resolutionMCE", "1024");
+             std::string line = "/mce";
+             processCmdLineArg(&line);
+             testkit::advance(5);
+         },
+         {2, 4, 0}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.switches.clear();
+        c.makeSwitch();
+        EXPECT_EQ(shown.switches, (std::vector<std::array<int, 3>>{c.to}));
+        EXPECT_NE(asking(), nullptr);
+        testkit::advance(11000);
+        EXPECT_EQ(asking(), nullptr);
+        EXPECT_EQ(shown.switches, (std::vector<std::array<int, 3>>{c.to, {Qor::mDisplay::modeWindow, 2, 0}}));
+        testkit::advance(11000);
+        EXPECT_EQ(asking(), nullptr) << "the way back is not asked about";
+        EXPECT_EQ(shown.switches.size(), 2u);
+    }
+    shown.switches.clear();
+    services::switchDisplay(Qor::mDisplay::modeWindow, Qor::mDisplay::rez800x600);
+    EXPECT_EQ(asking(), nullptr);
+    EXPECT_EQ(rezOk4(), "");
+    client = saved;
 }
 
 TEST_F(Dialogs, TheMediaCentreStartReadsWhatTheProgramWrites)

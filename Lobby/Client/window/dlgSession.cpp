@@ -150,9 +150,8 @@ void setDisplay::apply()
         }
     if (mode == previousMode && rez == previousRez)
         return;
+    // The service's switch asks the player to keep it.
     services::switchDisplay(static_cast<Qor::mDisplay::displayMode>(mode), static_cast<Qor::mDisplay::displayRez>(rez));
-    if (Qor::mDisplay* now = Qor::mApp::display; now && now->confirmer)
-        now->confirmer->confirmRezChange(rez, previousMode, previousRez);
 }
 
 

@@ -224,6 +224,22 @@ void myRezConfirm::confirmRezChange(std::int32_t newRez, std::int32_t previousMo
         Qor::mApp::display->switchDisplay(previousMode, previousRez, false);
 }
 
+void switchAndConfirm(std::int32_t mode, std::int32_t rez)
+{
+    Qor::mDisplay* d = Qor::mApp::display;
+    if (!d)
+        return;
+    std::int32_t const previousMode = d->getMode(), previousRez = d->rez;
+    d->switchDisplay(mode, rez, false);
+    d = Qor::mApp::display;
+    if (!d || (mode == previousMode && rez == previousRez))
+        return;
+    // The display may have stepped down to a size that fits: that one is asked about.
+    std::int32_t const shown = d->rez && d->rez != previousRez ? d->rez : rez;
+    if (d->confirmer)
+        d->confirmer->confirmRezChange(shown, previousMode, previousRez);
+}
+
 void mediaCenterTimer::timerPopped(std::uint32_t)
 {
     Qor::mDisplay* d = Qor::mApp::display;
@@ -235,7 +251,7 @@ void mediaCenterTimer::timerPopped(std::uint32_t)
                            : d->rez == Qor::mDisplay::rez800x600 ? "800"
                                                                  : "1024";
     std::int32_t const rez = mceResolution(app->getProfileString(kLobby, "resolutionMCE", fallback));
-    d->switchDisplay(mode, rez, false);
+    switchAndConfirm(mode, rez);
 }
 
 } // namespace lobbyClientNS

@@ -93,6 +93,14 @@ public:
     void confirmRezChange(std::int32_t newRez, std::int32_t previousMode, std::int32_t previousRez) override;
 };
 extern myRezConfirm mrc;
+
+// Every display switch the program asks for (the display-settings dialog,
+// the game's switch service, the media-centre start) goes through here: the
+// display switches, and a switch to another mode or resolution goes to the
+// display's confirmer, which asks the player unless the resolution was kept
+// before and reverts when nobody keeps it. Reverts go to the display itself,
+// so they are never asked about.
+void switchAndConfirm(std::int32_t mode, std::int32_t rez);
 // Written by the display-settings dialog; the confirmation passes it on.
 extern bool lobbyResConfirmNL;
 

@@ -252,6 +252,9 @@ void floorPictures()
 
 // The floor's buttons 1-6.
 char const* const kFloor[6] = {"LIST", "NEXT", "OPTIONS", "PREV", "EXIT", "BACK"};
+// Their hover (13-18) and pressed (19-24) pictures in the statics stand in
+// the order the floor takes them: buttons 1, 3, 4, 2, 6, 5.
+char const* const kFloorStatics[6] = {"LIST", "OPTIONS", "PREV", "NEXT", "BACK", "EXIT"};
 
 void statics()
 {
@@ -266,8 +269,8 @@ void statics()
     panel("icon_plain.png", 16, 16, 0xFF909090, -1);
     panel("icon_hot.png", 16, 16, 0xFFE04020, -1);
     for (int i = 0; i < 6; ++i) {
-        button("floor_hover" + std::to_string(i) + ".png", 100, 30, 0xFFE0C040, kFloor[i], 0xFF202020);
-        button("floor_press" + std::to_string(i) + ".png", 100, 30, 0xFF806010, kFloor[i], 0xFFFFFFFF);
+        button("floor_hover" + std::to_string(i) + ".png", 100, 30, 0xFFE0C040, kFloorStatics[i], 0xFF202020);
+        button("floor_press" + std::to_string(i) + ".png", 100, 30, 0xFF806010, kFloorStatics[i], 0xFFFFFFFF);
     }
     for (int b = 0; b < 7; ++b)
         panel("mark" + std::to_string(b) + ".png", 120, 24, 0xFF305070, b);

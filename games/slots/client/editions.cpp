@@ -22,7 +22,7 @@ constexpr editionRow kEditions[] = {
     {"wubrik4qsv", "Parade of Tavrel Video Slots", "wubrik4", 16},
     {"wubrik5Server", "Tavrel Online Slots From Corvan Gaming", "wubrik5", 32},
     {"wubrik101sv", "Tavrel Online - 101 Corvan Slots", "wubrikol", 76},
-    {"Spindrel", "DRUV Slots Wivvel Hob Folk", "wubrikol", 332},
+    {"Spindrel", "Tavrel Slots", "wubrikol", 332},
 };
 constexpr editionRow kDefault = {nullptr, "Tavrel Slots", "wubrikol", 62};
 

@@ -119,7 +119,7 @@ struct widenedWindow {
 
 } // namespace
 
-int fitWindowBeside(int column)
+int fitWindowBeside(int column, bool apply)
 {
     Qor::mDisplay* d = clientDisplay();
     Qor::mSize<short> now = d ? d->getSize() : Qor::mSize<short>();
@@ -133,6 +133,8 @@ int fitWindowBeside(int column)
     // A window wider than the screen would hide the column off its edge.
     if (d->availRect.width > 0)
         want = std::min(want, std::max(int(d->availRect.width), int(g_widened.base.width)));
+    if (!apply)
+        return want;
     Qor::mSize<short> to(short(want), g_widened.base.height);
     g_widened.widened = to != g_widened.base;
     g_widened.given = to;
@@ -153,8 +155,8 @@ void fitWindowToColumn()
 {
     // A pinned panel alone (offline, or the chat hidden) widens a window as
     // the chat does, or it would lie over the machine's right part.
-    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible())
-        chat->reposition(false);   // widens the window for the chat and the panel both
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && (chat->isVisible() || chat->isFolded()))
+        chat->reposition(false);   // widens the window for the chat and the panel both, or folds the chat
     else
         fitWindowBeside(pinnedPanelWidth());
 }
@@ -164,18 +166,63 @@ void fitWindowToColumn()
 int pinnedPanelWidth()
 {
     clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
-    if (nav && nav->panel.layer && nav->panel.layer->isVisible() && nav->panel.pinned)
+    if (nav && nav->panel.layer && nav->panel.layer->isVisible() && nav->panel.restsOpen())
         return nav->panel.unfoldedWidth;
     return 0;
 }
 
+int panelColumnWidth()
+{
+    clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
+    if (!nav || !nav->panel.layer || !nav->panel.layer->isVisible())
+        return 0;
+    return nav->panel.restsOpen() ? nav->panel.unfoldedWidth : nav->panel.foldedWidth;
+}
+
+int clearTop(int x, int width, int height)
+{
+    std::vector<Qor::mRect<short>> taken;
+    if (CSlotSprite::sprites)
+        for (auto const& [id, s] : *CSlotSprite::sprites) {
+            bool const pressable =
+                dynamic_cast<CBtnSprite*>(s) || (dynamic_cast<CNumSprite*>(s) && !dynamic_cast<NavBankrollSprite*>(s));
+            if (pressable && s->isVisible() && s->getBitmap())
+                taken.push_back(s->getBounds());
+        }
+    int const bottom = displaySizeNow().height;
+    auto clearAt = [&](int y) {
+        for (Qor::mRect<short> const& r : taken)
+            if (r.x < x + width && x < r.x + r.width && r.y < y + height && y < r.y + r.height)
+                return false;
+        return true;
+    };
+    int at = 0;
+    while (at + height <= bottom && !clearAt(at))
+        at += 4;
+    return at + height > bottom ? 0 : at;
+}
+
+void keepNavigationClear()
+{
+    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr) {
+        nav->map.placeClear();
+        nav->panel.updatePosition();
+    }
+}
+
+bool pinnedPanelFits(int width)
+{
+    return fitWindowBeside(width, false) - artSize(resolveArt(0)).width >= width;
+}
+
 // The column is all from the docked chat's left edge to the window's right
-// edge (in a window a pinned panel stands beside the chat, in full screen
-// over its top), or the pinned panel alone.
+// edge (the panel stands beside the chat), or the pinned panel alone. A chat
+// the player opened over the machine from its tab takes no column: the
+// machine stays where it is under it until the chat folds again.
 int sessionSeams::chatFrameWidth()
 {
     int column = 0;
-    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible())
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible() && !chat->isOverMachine())
         column = std::max<int>(chat->getFrameSize(true).width,
                                displaySizeNow().width - chat->getFrameBounds(true).x);
     return std::max(column, pinnedPanelWidth());
@@ -194,8 +241,11 @@ int roomBesideColumn()
 
 void reanchorNavigation()
 {
-    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr)
+    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr) {
         nav->strip.OnLayoutChanged();
+        nav->map.placeClear();
+        nav->panel.updatePosition();
+    }
     if (!CSlotSprite::sprites)
         return;
     for (auto& [id, s] : *CSlotSprite::sprites)

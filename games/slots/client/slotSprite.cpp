@@ -363,12 +363,15 @@ void CSlotSprite::TourEnable(bool on)
 
 void CSlotSprite::setVisible(bool v)
 {
+    bool const appears = v && !isVisible();
     m_status = uint16_t(v ? (m_status | ssVisible) : (m_status & ~ssVisible));
     Qor::mSprite::setVisible(v);
     forShadows(this, [v](CSlotSprite& s) {
         s.m_status = uint16_t(v ? (s.m_status | ssVisible) : (s.m_status & ~ssVisible));
         s.Qor::mSprite::setVisible(v);
     });
+    if (appears)
+        keepNavigationClear();
 }
 
 bool CSlotSprite::releaseForHide()

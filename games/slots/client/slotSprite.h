@@ -171,8 +171,9 @@ Qor::mSize<short> displaySizeNow();
 // `column` pixels (the docked chat, the pinned panel) stands beside the
 // machine's art frame instead of over it, as far as the screen allows; with
 // no column needed it goes back to the size it had before. Full screen keeps
-// its size. The display's width afterwards.
-int fitWindowBeside(int column);
+// its size. The display's width afterwards; with `apply` false nothing
+// changes and the width it would have is answered.
+int fitWindowBeside(int column, bool apply = true);
 // The window fitted to the column as it stands now: widened for the docked
 // chat (and a pinned panel beside it) while the chat shows, else as chosen.
 void fitWindowToColumn();
@@ -182,6 +183,18 @@ void fitWindowToColumn();
 bool shownArtBounds(int& top, int& bottom);
 // The navigation panel's width while it is pinned open at the right edge, else 0.
 int pinnedPanelWidth();
+// The width the panel takes at the right edge as it rests: unfolded while
+// pinned, else folded; 0 without a shown panel.
+int panelColumnWidth();
+// The navigation map and a folded panel placed again clear of the machine's
+// buttons and meters.
+void keepNavigationClear();
+// The first row from the top (in steps of 4) where a box at x of that size
+// covers no shown button or meter of the machine; 0 when there is none.
+int clearTop(int x, int width, int height);
+// Whether the window (widened as far as the screen allows) holds a panel of
+// that width beside the machine's art.
+bool pinnedPanelFits(int width);
 // The display's width less the right-hand column while the chat is docked:
 // where the machine and the strip's buttons stand.
 int roomBesideColumn();

@@ -13,6 +13,7 @@
 
 #include "judge.h"
 #include "layerTree.h"
+#include "layout.h"
 #include "machinesJson.h"
 
 namespace playertour {
@@ -291,6 +292,71 @@ TEST(PlayerTourJudge, WhatCoversAButtonIsNamed)
         EXPECT_EQ(coveredAt(t, t.layers[1]), c.covered) << c.what;
         t.layers.erase(t.layers.begin() + 1);
     }
+}
+
+// The layout a player meets: a button or meter under the map box, the chat
+// column, the panel (folded too) or a later button is named; so is a chat
+// column narrower than its stored width and a window reaching past the
+// screen. Each case adds one layer to a clean screen.
+TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
+{
+    auto shown = [](std::string kind, std::uint32_t id, rect r) {
+        layer l;
+        l.kind = std::move(kind);
+        l.id = id;
+        l.r = r;
+        l.visible = true;
+        return l;
+    };
+    layer spin = shown("machine sprite", 40, {300, 540, 80, 30});
+    spin.button = true;
+    layer credits = shown("number sprite", 135, {60, 500, 80, 20});
+    credits.text = "400";
+    layerTree clean;
+    clean.width = 1024;
+    clean.height = 600;
+    clean.layers = {shown("machine sprite", 100, {0, 0, 800, 600}), spin, credits,
+                    shown("map", 720, {0, 0, 60, 140}), shown("chat column", 601, {800, 0, 224, 600})};
+    EXPECT_TRUE(checkPressable(clean).empty());
+    EXPECT_TRUE(checkChatWidth(clean, 200).empty());
+    layer pick = shown("machine sprite", 41, {5, 20, 50, 30});
+    pick.button = true;
+    layer blank = shown("number sprite", 136, {5, 20, 50, 30});   // no figure: nothing to read
+    layer bet = shown("machine sprite", 42, {340, 550, 60, 30});
+    bet.button = true;
+    struct layoutCase {
+        char const* what;
+        std::vector<layer> added;   // after the machine's own sprites
+        std::string named;
+    } const cases[] = {
+        {"a button under the map box", {pick}, "button 41 50x30 at (5,20) lies under the map"},
+        {"a meter under the folded panel", {shown("panel", 703, {40, 480, 40, 310})}, "meter 135"},
+        {"a meter under the chat column", {shown("chat column", 602, {100, 400, 150, 200})}, "meter 135"},
+        {"a button under a later button", {bet}, "button 40 80x30 at (300,540) lies under button 42"},
+        {"a blank meter under the map", {blank}, ""},
+    };
+    for (layoutCase const& c : cases) {
+        layerTree t = clean;
+        t.layers.insert(t.layers.begin() + 3, c.added.begin(), c.added.end());
+        std::vector<std::string> const found = checkPressable(t);
+        if (c.named.empty()) {
+            EXPECT_TRUE(found.empty()) << c.what << ": " << (found.empty() ? "" : found[0]);
+        } else {
+            ASSERT_EQ(found.size(), 1u) << c.what;
+            EXPECT_NE(found[0].find(c.named), std::string::npos) << c.what << ": " << found[0];
+        }
+    }
+    layerTree narrow = clean;
+    narrow.layers.back().r = {969, 0, 55, 600};
+    ASSERT_EQ(checkChatWidth(narrow, 200).size(), 1u);
+    EXPECT_NE(checkChatWidth(narrow, 200)[0].find("narrower than its stored width of 200"), std::string::npos);
+    layerTree past = clean;
+    past.layers.back().r = {900, 0, 224, 600};
+    EXPECT_EQ(checkChatWidth(past, 200).size(), 1u) << "a column cut at the window's edge";
+    EXPECT_TRUE(checkOnScreen({0, 0, 800, 600}, {0, 0, 800, 600}).empty());
+    EXPECT_TRUE(checkOnScreen({112, 84, 800, 600}, {0, 0, 1024, 768}).empty());
+    EXPECT_EQ(checkOnScreen({112, 84, 1024, 768}, {0, 0, 1024, 768}),
+              std::vector<std::string>{"the window 1024x768 at (112,84) reaches past the screen 1024x768 at (0,0)"});
 }
 
 TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)

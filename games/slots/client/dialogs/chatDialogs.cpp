@@ -12,10 +12,12 @@
 #include <cstring>
 
 #include "clientFiles.h"
+#include "navigation.h"
 #include "slotGeometry.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
+#include "textSprite.h"
 #include "tourRecords.h"
 
 namespace slotsClientNS {
@@ -50,6 +52,31 @@ int findText(Qor::mList* list, char const* text)
             return int(i);
     }
     return -1;
+}
+
+// The chat's tab: a click opens the folded chat over the machine or folds it.
+class chatTab : public Qor::mSprite {
+public:
+    chatTab() : Qor::mSprite(slotsChatDialog::kTabId, nullptr, nullptr) {}
+    bool handleMouse(Qor::mMouseEvent const& e) override
+    {
+        if (e.type == Qor::mMouseEvent::meLeftUp && e.target == this)
+            slotsChatDialog::toggleFromTab();
+        return true;
+    }
+};
+
+// The tab's picture: its word on the panel's blue, gold when lines wait.
+Qor::mBitmap* tabPicture(char const* word, bool marked)
+{
+    Qor::mSize<short> const size(slotsChatDialog::kTabWidth, slotsChatDialog::kTabHeight);
+    Qor::mBitmap* b = Qor::mBitmap::create(size, Qor::mColorSpec(marked ? 0xFFC9A449u : 0xFF1E2F52u),
+                                           Qor::mBitmap::pf32Bit, nullptr);
+    b->fill(Qor::mColorSpec(marked ? 0xFF6E5424u : 0xFF3D5C94u), Qor::mRect<short>(0, 0, size.width, 2));
+    b->fill(Qor::mColorSpec(0xFF05080Fu), Qor::mRect<short>(0, short(size.height - 2), size.width, 2));
+    b->setTextColor(Qor::mColorSpec(marked ? 0xFF1A1206u : 0xFFF4E7B0u));
+    drawText(*b, word, Qor::mRect<short>(0, 0, size.width, size.height), 0x4 | 0x20, nullptr);
+    return b;
 }
 
 } // namespace
@@ -87,6 +114,8 @@ slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
 
 slotsChatDialog::~slotsChatDialog()
 {
+    delete tab;
+    tab = nullptr;
     slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", wantedWidth);
     if (activeDlg == this) {
         activeDlg = nullptr;
@@ -100,6 +129,8 @@ void slotsChatDialog::show(bool visible)
         return;
     bool changed = false;
     if (!visible) {
+        if (activeDlg && activeDlg->folded)
+            activeDlg->showTab(false);
         if (activeDlg && activeDlg->isVisible()) {
             activeDlg->setVisible(false);
             fitWindowToColumn();
@@ -107,8 +138,9 @@ void slotsChatDialog::show(bool visible)
         }
     } else if (activeDlg) {
         if (!activeDlg->isVisible()) {
-            activeDlg->reposition(false);
-            activeDlg->setVisible(true);
+            activeDlg->reposition(false);   // or folds it to its tab where there is no room
+            if (!activeDlg->folded)
+                activeDlg->setVisible(true);
             changed = true;
         }
     } else {
@@ -120,7 +152,7 @@ void slotsChatDialog::show(bool visible)
         }
         auto* d = new slotsChatDialog(archive, g_client);
         Qor::mDialog::setActive(nullptr);
-        d->setVisible(true);
+        d->setVisible(!d->folded);
         changed = true;
     }
     if (changed)
@@ -140,30 +172,38 @@ void slotsChatDialog::reposition(bool fromPreferences)
     else if (current != shownWidth)
         wantedWidth = clampedChatWidth(current);   // the player resized it
     // The frame's borders and the content's margin beside the chosen width.
-    int32_t extra = getFrameSize(true).width - getContentSize().width + 20;
-    // A window widens to hold the machine and the chat side by side; where
-    // it cannot (full screen, a small screen) the chat narrows, to its
-    // minimum at most, and the offset rule places the machine.
-    // In a window a pinned panel keeps the window's right edge and the chat
-    // stands left of it, where the panel cannot cover its lines; full screen
-    // has no width to spare, and there the panel lies over the chat's top.
-    bool widens = Qor::mApp::display && !Qor::mApp::display->isFullScreen();
-    int32_t panel = widens ? pinnedPanelWidth() : 0;
-    int32_t wide = fitWindowBeside(std::max(wantedWidth + extra + panel, pinnedPanelWidth()));
-    int32_t room = wide - artSize(resolveArt(0)).width - extra - panel;
-    int32_t w = std::min(wantedWidth, std::max(int32_t(kMinChatWidth), room));
+    int32_t extra = getFrameSize(false).width - getContentSize().width + 20;
+    // A window widens to hold the machine and the chat side by side. The
+    // panel (pinned or folded) keeps the window's right edge and the chat
+    // stands left of it, where the panel cannot cover its lines. Where the
+    // window cannot hold all three (full screen, a small screen) the chat
+    // folds to its tab rather than lie over the machine or narrow below the
+    // width its lines were chosen for.
+    int32_t panel = panelColumnWidth();
+    int32_t const column = std::max(wantedWidth + extra + panel, pinnedPanelWidth());
+    int32_t room = fitWindowBeside(column, false) - artSize(resolveArt(0)).width - extra - panel;
+    bool const fold = room < wantedWidth;
+    if (fold && !folded)
+        overMachine = false;
+    folded = fold;
+    fitWindowBeside(folded ? pinnedPanelWidth() : column);
+    // Opened over the machine the chat stands left of its tab as well.
+    if (folded)
+        panel = std::max(panel, int32_t(kTabWidth));
+    int32_t w = wantedWidth;
     shownWidth = w;
     Qor::mSize<short> d = displaySize();
-    // The content is placed: the frame's title and borders lie outside it.
-    setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 21), 0));
+    // The content is placed: the frame's title and borders lie outside it,
+    // and the whole frame stays in the window, clear of the panel.
+    int const x = d.width - panel - w - 20;
+    setContentPos(Qor::mPoint<short>(short(x), 0));
     setContentSize(Qor::mSize<short>(short(w + 20), d.height));
-    // Beside the panel the frame's own right border stays clear of it too.
-    if (panel > 0) {
-        Qor::mRect<short> at = getFrameBounds(true);
-        int over = at.x + at.width - (d.width - panel);
-        if (over > 0)
-            setContentPos(Qor::mPoint<short>(short(d.width - panel - w - 21 - over), 0));
-    }
+    Qor::mRect<short> const whole = getFrameBounds(false);   // its shadow too
+    int const right = std::max(0, whole.x + whole.width - (d.width - panel));
+    int const top = std::max(0, -int(whole.y));
+    int const h = std::max(0, d.height - (whole.height - d.height));   // the content's height in a whole frame
+    setContentPos(Qor::mPoint<short>(short(x - right), short(top)));
+    setContentSize(Qor::mSize<short>(short(w + 20), short(h)));
     Qor::mCtl* view = getCtl(11);
     Qor::mCtl* users = getCtl(12);
     Qor::mCtl* input = getCtl(10);
@@ -171,21 +211,68 @@ void slotsChatDialog::reposition(bool fromPreferences)
     if (view) {
         Qor::mRect<short> v = view->getBounds();
         view->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)),
-                                        short(std::max(0, d.height - bottomMargin - v.y))));
+                                        short(std::max(0, h - bottomMargin - v.y))));
     }
     if (users) {
         users->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)), users->getSize().height));
-        users->setPosition(Qor::mPoint<short>(users->getPosition().x, short(d.height - usersOffsetY)));
+        users->setPosition(Qor::mPoint<short>(users->getPosition().x, short(h - usersOffsetY)));
     }
     if (input && view) {
         short left = view->getPosition().x;
-        input->setPosition(Qor::mPoint<short>(left, short(d.height - sendOffsetY)));
+        input->setPosition(Qor::mPoint<short>(left, short(h - sendOffsetY)));
         input->setSize(Qor::mSize<short>(short(std::max(60, w - sendOffsetX - left - 3)), short(inputHeight)));
     }
     if (send && input) {
         Qor::mRect<short> in = input->getBounds();
-        send->setPosition(Qor::mPoint<short>(short(in.x + in.width + 3), short(d.height - sendOffsetY)));
+        send->setPosition(Qor::mPoint<short>(short(in.x + in.width + 3), short(h - sendOffsetY)));
     }
+    showTab(folded);
+    if (folded && isVisible() != overMachine)
+        setVisible(overMachine);
+}
+
+void slotsChatDialog::showTab(bool on)
+{
+    if (!on) {
+        delete tab;
+        tab = nullptr;
+        return;
+    }
+    Qor::mDisplay* d = Qor::mApp::display;
+    if (!d)
+        return;
+    if (!tab) {
+        tab = new chatTab;
+        tab->setParent(d);
+        tab->setPriority(kChatPriority + 3);
+        tab->setVisible(true);
+    }
+    if (overMachine)
+        unread = false;
+    Qor::mBitmap* picture = tabPicture(overMachine ? "Hide" : "Chat", unread);
+    tab->setBitmap(picture, nullptr);
+    picture->release();
+    clientNavigation* nav = sessionNavigation();
+    short const panelTop = nav && nav->panel.layer ? nav->panel.layer->getPosition().y : 0;
+    tab->setPosition(Qor::mPoint<short>(short(displaySize().width - kTabWidth), short(panelTop + kTabTop)));
+}
+
+void slotsChatDialog::followPanel()
+{
+    if (activeDlg && activeDlg->tab)
+        activeDlg->showTab(true);
+}
+
+void slotsChatDialog::toggleFromTab()
+{
+    slotsChatDialog* chat = activeDlg;
+    if (!chat || !chat->folded)
+        return;
+    chat->overMachine = !chat->overMachine;
+    chat->setVisible(chat->overMachine);
+    chat->showTab(true);
+    if (chat->overMachine)
+        Qor::mDialog::setActive(chat);
 }
 
 bool slotsChatDialog::validateResize(Qor::mSize<short> const& wanted)
@@ -226,6 +313,10 @@ void slotsChatDialog::handleChat(char const* line, bool newLine)
     view->insertText(line ? line : "", -1, -1, nullptr, nullptr, false);
     if (newLine)
         view->insertText("\n", -1, -1, nullptr, nullptr, false);
+    if (folded && !overMachine && !unread) {
+        unread = true;
+        showTab(true);
+    }
 }
 
 void slotsChatDialog::addUser(char const* name)
@@ -293,6 +384,13 @@ bool slotsChatDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
         sendChat();
     }
     return true;
+}
+
+bool slotsChatDialog::handleKbd(Qor::mKbdEvent const& e)
+{
+    if (e.key == Qor::mKbdEvent::vkX && (e.qualifiers & Qor::mEvent::kqShortcut))
+        return false;
+    return Qor::mDialog2::handleKbd(e);
 }
 
 slotsTopTenDialog::slotsTopTenDialog(CSlotSuitcase* archive)

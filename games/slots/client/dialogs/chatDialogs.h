@@ -6,6 +6,7 @@
 #include <string>
 
 #include <mDialog2.h>
+#include <mSprite.h>
 
 #include "dialogCommon.h"
 #include "slotsClientCodec.h"
@@ -35,11 +36,35 @@ public:
     bool validateResize(Qor::mSize<short> const& size) override;
     void handleResize(bool moveSprites);
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
+    // Ctrl+X goes back to the lobby from the machine, also while the entry
+    // has the keyboard: the key passes the entry (whose cut it would be)
+    // on to the game.
+    bool handleKbd(Qor::mKbdEvent const& e) override;
+
+    // Where the window cannot hold the machine and the chat at its stored
+    // width side by side, the chat folds to a tab at the right edge, under
+    // the panel; a click on the tab opens it over the machine (beside the
+    // panel) and the next folds it again. Lines that arrive while it is
+    // folded mark the tab.
+    bool isFolded() const { return folded; }
+    bool isOverMachine() const { return folded && overMachine; }
+    static void toggleFromTab();
+    // The tab kept under the panel's strip when the panel moves.
+    static void followPanel();
+    // Whether the layer is the chat's tab, and whether lines wait behind it.
+    static bool isTab(Qor::mLayer const* l) { return l && activeDlg && activeDlg->tab == l; }
+    static bool tabMarked() { return activeDlg && activeDlg->unread; }
+    // The tab's layer id and place below the panel's top.
+    static constexpr uint32_t kTabId = 718;
+    static constexpr short kTabTop = 316, kTabWidth = 40, kTabHeight = 64;
 
     static slotsChatDialog* activeDlg;
     static int32_t listid;
 
 private:
+    void showTab(bool on);
+    bool folded = false, overMachine = false, unread = false;
+    Qor::mSprite* tab = nullptr;
     CSlotClient* client;
     int32_t bottomMargin = 0, viewMargin = 0, sendOffsetY = 0, sendOffsetX = 0, inputHeight = 0;
     // The user list's top above the content's foot: the list stands between

@@ -31,6 +31,9 @@ displayEntry const displayEntries[8] = {
 namespace {
 
 constexpr int kDefinition = 13;
+// The size codes the lobby's display service switches to (640x480 to
+// 1600x1200); it turns any other into one of these, so only these are offered.
+constexpr uint32_t kServiceSizes = 1 | 2 | 4 | 8 | 16 | 32;
 
 bool muted()
 {
@@ -234,7 +237,7 @@ void CSlotOptionsDlg::fillListBox(bool fullScreen)
     auto* list = dynamic_cast<Qor::mList*>(getCtl(2));
     if (!list)
         return;
-    uint32_t mask = displayMask(fullScreen);
+    uint32_t mask = displayMask(fullScreen) & kServiceSizes;
     Qor::mSize<short> now = Qor::mApp::display ? Qor::mApp::display->getPortSize() : Qor::mSize<short>(0, 0);
     displayRow = 0;
     for (int r = 1; r < 8; ++r)

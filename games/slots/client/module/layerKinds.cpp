@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "btnSprite.h"
 #include "chatDialogs.h"
 #include "machineDialog.h"
 #include "navigation.h"
@@ -95,9 +96,19 @@ bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
         return true;
     if (describeChat(layer, d))
         return true;
+    if (slotsChatDialog::isTab(layer)) {
+        d.kind = "chat tab";
+        d.extra = std::string("\"unread\":") + (slotsChatDialog::tabMarked() ? "true" : "false");
+        return true;
+    }
+    // The map box at the top left: what the machine shows under it cannot be pressed.
+    if (clientNavigation* nav = sessionNavigation(); nav && nav->map.layer == layer) {
+        d.kind = "map";
+        return true;
+    }
     if (auto* panel = dynamic_cast<NavPanelLayer*>(layer)) {
         d.kind = "panel";
-        d.extra = std::string("\"pinned\":") + (panel->panel.pinned ? "true" : "false") +
+        d.extra = std::string("\"pinned\":") + (panel->panel.restsOpen() ? "true" : "false") +
                   ",\"unfolded\":" + (panel->unfolded ? "true" : "false");
         return true;
     }
@@ -117,7 +128,8 @@ bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
         // SPIN to be enabled again before it reads the spin's meters.
         d.extra = "\"spriteId\":" + std::to_string(sprite->spriteId()) +
                   ",\"enabled\":" + ((sprite->m_status & ssEnabled) ? "true" : "false") +
-                  (dynamic_cast<CReel*>(sprite) ? ",\"reel\":true" : "");
+                  (dynamic_cast<CReel*>(sprite) ? ",\"reel\":true" : "") +
+                  (dynamic_cast<CBtnSprite*>(sprite) ? ",\"button\":true" : "");
         return true;
     }
     return false;

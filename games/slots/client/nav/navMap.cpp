@@ -1,5 +1,6 @@
-// The navigation map at the top left: six buttons that move the machine
-// display to a place, two of which repeat while held.
+// The navigation map at the left edge (the top where the machine leaves it
+// free): six buttons that move the machine display to a place, two of which
+// repeat while held.
 #include <mApp.h>
 #include <mBitmap.h>
 #include <mDisplay.h>
@@ -218,6 +219,16 @@ void NavMap::Create()
     layer->setPosition(Qor::mPoint<short>(0, 0));
     layer->setPriority(navIds::mapPriority);
     layer->setVisible(true);
+}
+
+void NavMap::placeClear()
+{
+    if (!layer)
+        return;
+    Qor::mSize<short> const size = layer->getSize();
+    int const at = clearTop(0, size.width, size.height);
+    if (layer->getPosition() != Qor::mPoint<short>(0, short(at)))
+        layer->setPosition(Qor::mPoint<short>(0, short(at)));
 }
 
 void NavMap::Dispose()

@@ -170,7 +170,7 @@ bool NavPanelLayer::over(Qor::mMouseEvent const& e) { return e.target && (e.targ
 
 void NavPanelLayer::fold()
 {
-    if (!panel.pinned && unfolded)
+    if (!panel.restsOpen() && unfolded)
         setExpanded(false);
 }
 

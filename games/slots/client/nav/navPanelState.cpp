@@ -6,6 +6,7 @@
 #include <mEvent.h>
 #include <mSoundMgr.h>
 
+#include "chatDialogs.h"
 #include "clientSound.h"
 #include "navigation.h"
 #include "slotSuitcase.h"
@@ -112,7 +113,7 @@ void NavPanel::Create(tag_SLOTS_MACHINEINFO const&)
     if (bankroll)
         bankroll->setVisibleAbs(false);
     pinned = !session().userinfo.navCollapsed;
-    layer->setExpanded(pinned);
+    layer->setExpanded(restsOpen());
     if (Qor::mDisplay* d = clientDisplay())
         layer->setParent(d);
     updatePosition();
@@ -192,13 +193,38 @@ void NavPanel::setEnabled(bool on)
             buttons[i]->setEnabled(on);
 }
 
+namespace {
+// The folded strip and the chat's tab below it.
+constexpr int kClearHeight = 380;
+} // namespace
+
 void NavPanel::updatePosition()
 {
-    if (layer)
-        layer->setPosition(Qor::mPoint<short>(short(displaySizeNow().width - unfoldedWidth), 0));
+    if (!layer)
+        return;
+    // Resting folded over the machine, the panel's strip (and the chat's tab
+    // under it) keeps clear of the machine's buttons and meters down the edge.
+    int const w = displaySizeNow().width;
+    int const y = restsOpen() ? 0 : clearTop(w - foldedWidth, foldedWidth, kClearHeight);
+    Qor::mPoint<short> const at(short(w - unfoldedWidth), short(y));
+    if (layer->getPosition() != at) {
+        layer->setPosition(at);
+        slotsChatDialog::followPanel();
+    }
 }
 
-void NavPanel::OnLayoutChanged() { updatePosition(); }
+void NavPanel::OnLayoutChanged()
+{
+    updatePosition();
+    // The window's new size may hold a pinned panel beside the art, or no longer.
+    if (layer && hoverIndex < 0 && layer->unfolded != restsOpen())
+        updateSettings();
+}
+
+bool NavPanel::restsOpen() const
+{
+    return pinned && pinnedPanelFits(unfoldedWidth);
+}
 
 void NavPanel::changeExpanded(bool unfold)
 {
@@ -223,8 +249,8 @@ void NavPanel::updateSettings()
 {
     if (!layer)
         return;
-    bool folds = session().userinfo.navCollapsed;
-    pinned = !folds;
+    pinned = !session().userinfo.navCollapsed;
+    bool const folds = !restsOpen();
     layer->setExpanded(!folds);
     audioOn = !muteBit();
     if (audioIndicator)

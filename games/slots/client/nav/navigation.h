@@ -159,6 +159,10 @@ public:
     void buttonHover(int index);
     void forwardMouseEvent(Qor::mMouseEvent const& e);
     void createBankrollSprite();
+    // Whether the panel rests unfolded: pinned by the player, and the window
+    // can hold it beside the machine's art (else it rests folded and unfolds
+    // under the pointer, so that it never lies over the machine for good).
+    bool restsOpen() const;
 
     NavPanelLayer* layer = nullptr;
     NavButton* buttons[navIds::panelButtons] = {};
@@ -224,7 +228,13 @@ public:
     void setVisible(bool v);
     void setEnabled(bool on);
     void atLocation(int k);
-    void OnLayoutChanged() {}
+    void OnLayoutChanged() { placeClear(); }
+    // The map keeps to the display's left edge: at the top where the machine
+    // shows no button or meter there, else at the first place down the edge
+    // clear of them (the top when none is), so that it never hides what a
+    // player presses or reads; placed again whenever the machine moves or
+    // shows a sprite.
+    void placeClear();
 
     Qor::mCompLayer* layer = nullptr;
     int selected = -1;

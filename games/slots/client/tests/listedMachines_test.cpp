@@ -12,6 +12,7 @@
 
 #include <set>
 
+#include "btnSprite.h"
 #include "chatDialogs.h"
 #include "machineList.h"
 #include "navigation.h"
@@ -421,22 +422,20 @@ TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
     }
 }
 
-// Full screen cannot widen: the chat narrows to leave the art its width, to
-// its minimum at most, while the width the player chose stays stored; the
-// strip's menu button of a line-pay machine stands beside the chat in a
-// window and in full screen alike, never under it.
-TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
+// Full screen cannot widen: where the art, the chat at its stored width and
+// the panel do not fit side by side the chat folds to its tab instead of
+// narrowing over the art, and the width the player chose stays stored; the
+// strip's menu button of a line-pay machine stands beside the docked chat
+// in a window, never under it.
+TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
 {
     navigate();
     slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", 200);
-    struct fullScreenCase {
-        short w, h;
-        bool minimum;   // no room beside the art: the chat at its narrowest
-    };
-    for (fullScreenCase c : {fullScreenCase{1024, 768, false}, fullScreenCase{800, 600, true}}) {
-        SCOPED_TRACE(std::to_string(c.w));
+    for (short w : {short(1024), short(800)}) {
+        short const h = short(w * 3 / 4);
+        SCOPED_TRACE(std::to_string(w));
         Qor::mApp::display->mode = Qor::mDisplay::modeNone;
-        Qor::mApp::display->setSize(Qor::mSize<short>(c.w, c.h));
+        Qor::mApp::display->setSize(Qor::mSize<short>(w, h));
         Qor::mApp::display->mode = Qor::mDisplay::modeFullScreen;
         services.onlinePlay = true;
         std::unique_ptr<char[]> block;
@@ -444,19 +443,9 @@ TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
             GTEST_SKIP() << "machine 8020 is not in the drawn sample";
         slotsChatDialog::show(true);
         ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
-        EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(c.w, c.h));
-        Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(true);
-        if (c.minimum)
-            EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width - 20, 25);
-        else   // the widest chat that leaves the art its 800 pixels
-            EXPECT_EQ(c.w - chat.width, 800);
-        CSlotSprite* menu = CSlotSprite::Find(163);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
-        if (!c.minimum) {
-            for (shownPicture const& p : shownPictures())
-                EXPECT_LE(p.at.x + p.at.width, chat.x) << p.name;
-        }
+        EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(w, h));
+        EXPECT_TRUE(slotsChatDialog::activeDlg->isFolded());
+        EXPECT_FALSE(slotsChatDialog::activeDlg->isVisible()) << "nothing of the chat over the art";
         delete slotsChatDialog::activeDlg;
         EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 0), 200);
     }
@@ -468,8 +457,8 @@ TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
     slotsChatDialog::show(true);
     ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
     EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width, 220);
-    Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(true);
-    EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + pinnedPanelWidth());
+    Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(false);   // with its shadow
+    EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + panelColumnWidth());
     CSlotSprite* menu = CSlotSprite::Find(163);
     ASSERT_NE(menu, nullptr);
     EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
@@ -478,9 +467,11 @@ TEST_F(ListedMachines, TheChatNarrowsInFullScreenAndTheMenuButtonStaysBesideIt)
 }
 
 // Offline, pinning the panel widens the window by the panel and unpinning
-// gives the width back; the machine stays clear of the pinned panel. Full
-// screen has no width to spare and keeps its size.
-TEST_F(ListedMachines, APinnedPanelAloneWidensAWindowButNotTheFullScreen)
+// gives the width back; the machine stays clear of the pinned panel. Where
+// the window cannot hold the panel beside the art (full screen, a window on
+// a screen of the art's width) the pinned panel rests folded, unfolding
+// only under the pointer, and the window keeps its size.
+TEST_F(ListedMachines, APinnedPanelWidensAWindowOrRestsFoldedWhereItHasNoRoom)
 {
     navigate();
     services.onlinePlay = false;
@@ -489,25 +480,70 @@ TEST_F(ListedMachines, APinnedPanelAloneWidensAWindowButNotTheFullScreen)
     ASSERT_TRUE(g_client && g_client->nav);
     NavPanel& panel = g_client->nav->panel;
     Qor::mSize<short> const chosen(800, 600);
-    for (bool fullScreen : {false, true}) {
-        SCOPED_TRACE(fullScreen ? "full screen" : "window");
+    struct roomCase {
+        char const* what;
+        bool fullScreen;
+        short screenWidth;   // 0: no limit
+        bool fits;
+    } const cases[] = {{"window", false, 0, true},
+                       {"full screen", true, 0, false},
+                       {"window on an 800x600 screen", false, 800, false}};
+    for (roomCase const& c : cases) {
+        SCOPED_TRACE(c.what);
         Qor::mApp::display->mode = Qor::mDisplay::modeNone;
         Qor::mApp::display->setSize(chosen);
-        Qor::mApp::display->mode = fullScreen ? Qor::mDisplay::modeFullScreen : Qor::mDisplay::modeWindow;
+        Qor::mApp::display->availRect = Qor::mRect<short>(0, 0, c.screenWidth, c.screenWidth ? 600 : 0);
+        Qor::mApp::display->mode = c.fullScreen ? Qor::mDisplay::modeFullScreen : Qor::mDisplay::modeWindow;
         panel.setLocked(false);
         EXPECT_EQ(Qor::mApp::display->getSize(), chosen);
         panel.setLocked(true);
+        EXPECT_TRUE(panel.pinned) << "the player's choice stays";
+        EXPECT_EQ(panel.restsOpen(), c.fits);
+        EXPECT_EQ(panel.layer->unfolded, c.fits);
         int width = pinnedPanelWidth();
-        ASSERT_GT(width, 0);
         Qor::mSize<short> window = Qor::mApp::display->getSize();
-        EXPECT_EQ(window, fullScreen ? chosen : Qor::mSize<short>(short(artSize('8').width + width), chosen.height));
-        for (shownPicture const& p : shownPictures())
-            if (!fullScreen) {
+        if (c.fits) {
+            ASSERT_GT(width, 0);
+            EXPECT_EQ(window, Qor::mSize<short>(short(artSize('8').width + width), chosen.height));
+            for (shownPicture const& p : shownPictures())
                 EXPECT_LE(p.at.x + p.at.width, window.width - width) << p.name;
-            }
+        } else {
+            EXPECT_EQ(width, 0);
+            EXPECT_EQ(window, chosen);
+        }
         panel.setLocked(false);
         EXPECT_EQ(Qor::mApp::display->getSize(), chosen);
     }
+    Qor::mApp::display->availRect = Qor::mRect<short>();
+}
+
+// The map box hides no button and no meter of a machine: where the machine
+// has them at the top left, the map stands lower down the left edge.
+TEST_F(ListedMachines, TheMapHidesNoButtonOrMeter)
+{
+    navigate();
+    int checked = 0;
+    for (uint32_t id : {4001u, 8020u, 5002u, 2033u, 1001u}) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<char[]> block;
+        if (!build(id, block))
+            continue;
+        ++checked;
+        ASSERT_TRUE(g_client && g_client->nav && g_client->nav->map.layer);
+        Qor::mRect<short> const map = g_client->nav->map.layer->getBounds();
+        EXPECT_EQ(map.x, 0);
+        for (auto const& [sid, s] : *CSlotSprite::sprites) {
+            bool const pressable =
+                dynamic_cast<CBtnSprite*>(s) || (dynamic_cast<CNumSprite*>(s) && !dynamic_cast<NavBankrollSprite*>(s));
+            if (!pressable || !s->isVisible() || !s->getBitmap())
+                continue;
+            Qor::mRect<short> const r = s->getBounds();
+            EXPECT_FALSE(r.x < map.x + map.width && map.x < r.x + r.width && r.y < map.y + map.height &&
+                         map.y < r.y + r.height)
+                << "sprite " << sid << " at (" << r.x << "," << r.y << ") under the map at y " << map.y;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 // A number display draws its digits and nothing else: the canvas beside a

@@ -23,7 +23,7 @@ TEST(Editions, ServiceNameAndOnlinePlayPickTheRow)
     editionCase const cases[] = {
         {"wubrik3sv", true, true, "Tavrel Slots", "wubrikol", 62},
         {"WUBRIK3SV", false, true, "Tavrel Slots from Corvan Gaming", "wubrik3", 8},
-        {"Spindrel", false, true, "DRUV Slots Wivvel Hob Folk", "wubrikol", 332},
+        {"Spindrel", false, true, "Tavrel Slots", "wubrikol", 332},
         {"wubrik4qsv", false, true, "Parade of Tavrel Video Slots", "wubrik4", 16},
         {"wubrik5server", false, true, "Tavrel Online Slots From Corvan Gaming", "wubrik5", 32},
         {"nosuchservice", false, true, "Tavrel Slots", "wubrikol", 62},

@@ -54,8 +54,8 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_TRUE(queuedResults().empty());
     EXPECT_EQ(slots_data_dir, "wubrik5");
     EXPECT_EQ(testkit::readFile(home() + "/config/Tavrel/wubrik5/abc.mcb"), "SCRIPT");
-    EXPECT_EQ(GetWindowTitle(), "DRUV Slots Wivvel Hob Folk [ Melpo Kins ]");
-    EXPECT_EQ(seamsLog.countOf("title DRUV Slots Wivvel Hob Folk [ Melpo Kins ]"), 1u);
+    EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [ Melpo Kins ]");
+    EXPECT_EQ(seamsLog.countOf("title Tavrel Slots [ Melpo Kins ]"), 1u);
     EXPECT_EQ(lastUserinfo().flags, 0x40000010u);
     EXPECT_EQ(lastUserinfo().machineId, 5000);
     EXPECT_EQ(seamsLog.countOf("startRT"), 1u);
@@ -66,7 +66,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     send(6);
     EXPECT_EQ(seamsLog.countOf("event 20 5000"), 1u);
     EXPECT_EQ(seamsLog.countOf("messageBox Fatal Error|Failed to load the scripts needed for the machine."), 1u);
-    EXPECT_EQ(GetWindowTitle(), "DRUV Slots Wivvel Hob Folk [  ]");
+    EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [  ]");
 
     // The session's end frees the machine it built.
     delete g_client;

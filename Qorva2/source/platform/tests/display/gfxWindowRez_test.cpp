@@ -93,6 +93,32 @@ TEST(WindowRez, AWindowThatGrowsInPlaceStaysOnTheScreen)
     }
 }
 
+// A window that grows where it stands, or is asked for at a place that
+// would leave part of it past the screen's right or bottom edge, moves
+// back so that all of it shows.
+TEST(WindowRez, NoPartOfAWindowLiesPastTheScreen)
+{
+    struct Case {
+        char const* what;
+        mRect<short> avail;
+        mPoint<short> asked;
+        mSize<short> size;
+        mPoint<short> at;
+    } const cases[] = {
+        {"1024x768 on a 1024x768 screen, kept from 800x600", {0, 0, 1024, 768}, {112, 84}, {1024, 768}, {0, 0}},
+        {"800x600 window moved half off the right", {0, 0, 1024, 768}, {600, 100}, {800, 600}, {224, 100}},
+        {"past the bottom", {0, 22, 1024, 746}, {50, 400}, {800, 600}, {50, 168}},
+        {"fits where it is", {0, 0, 1280, 1024}, {112, 84}, {1024, 768}, {112, 84}},
+    };
+    for (Case const& c : cases) {
+        mSize<short> s = c.size;
+        mPoint<short> at = Qor::placeWindow(c.asked, s, c.avail, {0, 0}, c.avail.y);
+        EXPECT_EQ(at, c.at) << c.what;
+        EXPECT_LE(at.x + s.width, c.avail.x + c.avail.width) << c.what;
+        EXPECT_LE(at.y + s.height, c.avail.y + c.avail.height) << c.what;
+    }
+}
+
 TEST(WindowRez, DoubleClicksNeedTimeAndPlace)
 {
     struct Case {

@@ -62,9 +62,11 @@ TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
     EXPECT_TRUE(d->isVisible());
     // The window widens by the chat's frame beside the 800-pixel art, and
     // narrows again while the chat is hidden or gone.
-    short const wide = short(800 + d->getFrameSize(true).width);
+    short const wide = short(800 + d->getFrameSize(false).width);
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
-    EXPECT_EQ(content(d), Qor::mRect<short>(short(wide - 221), 0, 220, 600));
+    EXPECT_EQ(content(d).width, 220);
+    EXPECT_EQ(d->getFrameBounds(true).x, 800) << "the frame beside the art, whole in the window";
+    EXPECT_EQ(d->getFrameBounds(false).x + d->getFrameBounds(false).width, wide) << "its shadow too";
     EXPECT_EQ(offsets, 1);
     slotsChatDialog::show(false);
     EXPECT_FALSE(d->isVisible());
@@ -73,7 +75,9 @@ TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
     slotsChatDialog::show(true);
     EXPECT_EQ(slotsChatDialog::activeDlg, d) << "hiding keeps the window";
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
-    EXPECT_EQ(content(d), Qor::mRect<short>(short(wide - 221), 0, 220, 600));
+    EXPECT_EQ(content(d).width, 220);
+    EXPECT_EQ(d->getFrameBounds(true).x, 800) << "the frame beside the art, whole in the window";
+    EXPECT_EQ(d->getFrameBounds(false).x + d->getFrameBounds(false).width, wide) << "its shadow too";
     delete d;
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(800, 600));
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", -1), 200);
@@ -97,15 +101,18 @@ TEST_F(Chat, AStoredWidthOutOfRangeIsKeptToTheWindowsLimits)
 TEST_F(Chat, ResizingKeepsTheHeightAndTheWidthLimits)
 {
     slotsChatDialog* d = open();
+    // The content's height: the display's less the frame's title and borders.
+    short const h = d->getContentSize().height;
+    EXPECT_EQ(d->getFrameBounds(false).height, 600) << "the whole frame in the window";
     struct row {
         short width, height;
         bool accepted;
-    } const rows[] = {{250, 600, true}, {300, 600, true}, {301, 600, false}, {24, 600, false},
-                      {25, 600, true},  {220, 500, false}};
+    } const rows[] = {{250, h, true}, {300, h, true}, {301, h, false}, {24, h, false},
+                      {25, h, true},  {220, short(h - 100), false}};
     for (row const& r : rows)
         EXPECT_EQ(d->validateResize(Qor::mSize<short>(r.width, r.height)), r.accepted) << r.width << "x" << r.height;
     spinning = true;
-    EXPECT_FALSE(d->validateResize(Qor::mSize<short>(250, 600))) << "not while the reels spin";
+    EXPECT_FALSE(d->validateResize(Qor::mSize<short>(250, h))) << "not while the reels spin";
 }
 
 // On a taller display the view grows down to the input line: the user
@@ -143,6 +150,106 @@ TEST_F(Chat, ALineGoesOutAndComesBackInTheView)
     back.text = hello;
     deliver(back);
     EXPECT_EQ(viewText(d), "ann: hello\n");
+}
+
+// On a screen with no room for the machine and the chat at its stored width
+// side by side (a real 800x600 screen), the chat folds to a tab under the
+// panel's column instead of narrowing over the machine: nothing of it lies
+// over the machine until the player opens it, and then its lines have
+// their stored width. A line arriving while it is folded marks the tab; a
+// screen with room docks it beside the machine as before.
+TEST_F(Chat, WithoutRoomBesideTheMachineTheChatFoldsToATab)
+{
+    auto clickAt = [this](Qor::mPoint<short> p) {
+        for (auto type : {Qor::mMouseEvent::meMove, Qor::mMouseEvent::meLeftDown, Qor::mMouseEvent::meLeftUp}) {
+            Qor::mMouseEvent e(type, type == Qor::mMouseEvent::meLeftDown ? Qor::mEvent::mbLeft : Qor::mEvent::mbNone,
+                               Qor::mEvent::kqNone, p.x, p.y, false, display.findLayer(p));
+            display.handleMouse(e);
+        }
+    };
+    auto tab = [this]() -> Qor::mLayer* {
+        for (Qor::mLayer* l = display.getFirstChild(); l; l = l->getNext())
+            if (slotsChatDialog::isTab(l) && l->isVisible())
+                return l;
+        return nullptr;
+    };
+    slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", 200);
+    display.availRect = Qor::mRect<short>(0, 0, 800, 600);
+    slotsChatDialog* d = open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isFolded());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(display.getSize(), Qor::mSize<short>(800, 600));
+    Qor::mLayer* t = tab();
+    ASSERT_NE(t, nullptr);
+    Qor::mRect<short> const at = t->getBounds();
+    EXPECT_EQ(at, Qor::mRect<short>(800 - slotsChatDialog::kTabWidth, slotsChatDialog::kTabTop,
+                                    slotsChatDialog::kTabWidth, slotsChatDialog::kTabHeight));
+    static char bob[] = "bob", hi[] = "hi ann";
+    tag_SlotsChat line{};
+    line.sender = bob;
+    line.text = hi;
+    deliver(line);
+    EXPECT_TRUE(slotsChatDialog::tabMarked());
+    clickAt(Qor::mPoint<short>(short(at.x + at.width / 2), short(at.y + at.height / 2)));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->isOverMachine());
+    EXPECT_FALSE(slotsChatDialog::tabMarked());
+    EXPECT_EQ(content(d).width, 220) << "the lines have their stored width";
+    EXPECT_LE(d->getFrameBounds(false).x + d->getFrameBounds(false).width, 800) << "whole in the window";
+    EXPECT_EQ(viewText(d), "bob: hi ann\n");
+    ASSERT_EQ(tab(), t);
+    clickAt(Qor::mPoint<short>(short(at.x + at.width / 2), short(at.y + at.height / 2)));
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(display.getSize(), Qor::mSize<short>(800, 600));
+    delete d;
+    EXPECT_EQ(tab(), nullptr);
+
+    display.availRect = Qor::mRect<short>(0, 0, 1280, 1024);
+    d = open();
+    EXPECT_FALSE(d->isFolded());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(tab(), nullptr);
+    EXPECT_EQ(content(d).width, 220);
+    EXPECT_GE(d->getFrameBounds(true).x, 800) << "beside the machine's 800 pixels";
+    delete d;
+}
+
+// Ctrl+X leaves the machine for the lobby wherever the keyboard is: with the
+// entry focused the key reaches the game (whose shell acts on it) and the
+// line being typed stays as it was; other keys still type into the entry.
+TEST_F(Chat, CtrlXInTheEntryReachesTheGame)
+{
+    struct gameKeys : Qor::mEvHandler {
+        gameKeys() { Qor::mEvent::addHandler(*this); }
+        ~gameKeys() override { Qor::mEvent::remHandler(*this); }
+        bool onKbdEvent(Qor::mKbdEvent const& e) override
+        {
+            if (e.action == Qor::mKbdEvent::kaDown)
+                seen.push_back({e.key, (e.qualifiers & Qor::mEvent::kqShortcut) != 0});
+            return true;
+        }
+        std::vector<std::pair<int, bool>> seen;
+    } gameSide;
+    slotsChatDialog* d = open();
+    Qor::mCtl* entry = d->getChatEdit();
+    entry->setText("hello");
+    entry->grabFocus();
+    auto press = [&](Qor::mKbdEvent::mVirtkey k, Qor::mEvent::keyQualState q, char const* ch) {
+        Qor::mKbdEvent down(true, false, k, q, ch ? 1 : 0, ch);
+        down.action = Qor::mKbdEvent::kaDown;
+        display.handleKbd(down);
+        Qor::mKbdEvent up(false, false, k, q, 0, nullptr);
+        up.action = Qor::mKbdEvent::kaUp;
+        display.handleKbd(up);
+    };
+    press(Qor::mKbdEvent::vkX, Qor::mEvent::keyQualState(Qor::mEvent::kqControl | Qor::mEvent::kqShortcut), "\x18");
+    EXPECT_EQ(gameSide.seen, (std::vector<std::pair<int, bool>>{{Qor::mKbdEvent::vkX, true}}));
+    EXPECT_EQ(textOf(d, 10), "hello");
+    gameSide.seen.clear();
+    press(Qor::mKbdEvent::vkX, Qor::mEvent::kqNone, "x");
+    EXPECT_TRUE(gameSide.seen.empty());
+    EXPECT_NE(textOf(d, 10).find('x'), std::string::npos) << "typed into the entry";
 }
 
 // Lines of every player stay in the view one under the other, the first

@@ -9,6 +9,8 @@
 #include <mEnhEditCtl.h>
 #include <mSuitCase.h>
 
+#include <algorithm>
+
 #include "dialogKit.h"
 #include "hoverButton.h"
 
@@ -124,6 +126,45 @@ TEST_F(Content, FloorPicturesHaveTheSizesTheirPlacesNeed)
         Qor::mSuitCase a(s.archive);
         for (int n : s.entries)
             EXPECT_GT(sizeOf(a, n).width, 0) << s.archive << " entry " << n;
+    }
+}
+
+// The pixels of a button picture that are not its background: the word on
+// it (the background is uniform along each row, its left edge inside the
+// frame shows it).
+std::vector<bool> inkOf(Qor::mSuitCase& a, int n)
+{
+    std::vector<bool> ink;
+    Qor::mBitmap* b = a.loadBitmap(n, false);
+    if (!b)
+        return ink;
+    Qor::mSize<short> z = b->getSize();
+    for (short y = 1; y < z.height - 1; ++y) {
+        Qor::mColorSpec back = b->getPixel(Qor::mPoint<short>(2, y));
+        for (short x = 2; x < z.width - 2; ++x)
+            ink.push_back(b->getPixel(Qor::mPoint<short>(x, y)).value != back.value);
+    }
+    b->release();
+    return ink;
+}
+
+// A floor button hovered or pressed reads as it does at rest: the statics'
+// picture the floor takes for each button carries the button's own word.
+TEST_F(Content, FloorButtonsKeepTheirWordsHoveredAndPressed)
+{
+    struct floorButton {
+        char const* word;
+        int normal, press, hover;   // normal: its picture in the floor's archive
+    } const kButtons[] = {{"LIST", 0, 19, 13}, {"NEXT", 1, 22, 16}, {"OPTIONS", 2, 20, 14},
+                          {"PREV", 3, 21, 15}, {"EXIT", 4, 24, 18}, {"BACK", 5, 23, 17}};
+    Qor::mSuitCase floor("wubrikol/Lobbya.sui");
+    Qor::mSuitCase statics("DRUVSlots/UI1_statics.sui");
+    for (floorButton const& b : kButtons) {
+        std::vector<bool> rest = inkOf(floor, b.normal);
+        ASSERT_FALSE(rest.empty()) << b.word;
+        EXPECT_GT(std::count(rest.begin(), rest.end(), true), 20) << b.word;
+        EXPECT_EQ(inkOf(statics, b.hover), rest) << b.word << " hovered (entry " << b.hover << ")";
+        EXPECT_EQ(inkOf(statics, b.press), rest) << b.word << " pressed (entry " << b.press << ")";
     }
 }
 

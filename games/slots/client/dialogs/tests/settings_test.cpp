@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <functional>
 
 #include "dialogKit.h"
@@ -17,6 +18,7 @@
 #include "optionsDialog.h"
 #include "clientMachineList.h"
 #include "playSettings.h"
+#include "slotGeometry.h"
 
 namespace settings_test_unit {
 
@@ -98,6 +100,43 @@ TEST_F(Settings, ANewRowRestartsTheDisplay)
     d->getCtl(1)->setSelected(true);
     press(d, 36);
     EXPECT_EQ(calls, (std::vector<std::string>{"display 1 16", "nav"}));
+}
+
+// The list offers only sizes the lobby's display service switches to, so
+// the size chosen is the size the window gets, whatever the screen holds.
+TEST_F(Settings, EverySizeOfferedIsTheSizeTheDisplayServiceShows)
+{
+    display.rezFits = display.rezEqualsScreen = 0x3FF;
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full screen" : "window");
+        CSlotOptionsDlg* d = options();
+        d->getCtl(full ? 1 : 3)->setSelected(true);
+        press(d, full ? 1 : 3);
+        std::vector<std::string> rows = itemsOf(d, 2);
+        delete d;
+        EXPECT_FALSE(rows.empty());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i]);
+            int w = 0, h = 0;
+            ASSERT_EQ(std::sscanf(rows[i].c_str(), " %d x %d", &w, &h), 2);
+            calls.clear();
+            d = options();
+            d->getCtl(full ? 1 : 3)->setSelected(true);
+            press(d, full ? 1 : 3);
+            auto* l = dynamic_cast<Qor::mList*>(d->getCtl(2));
+            l->selectItem(l->getItems()[i]->id);
+            press(d, 36);
+            if (CSlotOptionsDlg::activeDlg == d)
+                delete d;
+            int mode = 0, code = 0;
+            for (std::string const& c : calls)
+                std::sscanf(c.c_str(), "display %d %d", &mode, &code);
+            if (!code)
+                continue;   // the size already shown
+            EXPECT_TRUE(code == 1 || code == 2 || code == 4 || code == 8 || code == 16 || code == 32) << code;
+            EXPECT_EQ(rezSize(code), Qor::mSize<short>(short(w), short(h))) << code;
+        }
+    }
 }
 
 TEST_F(Settings, AllSoundOffDisablesTheSoundBoxesAndIsKept)

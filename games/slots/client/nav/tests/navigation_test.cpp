@@ -9,7 +9,10 @@
 #include <mPopup.h>
 #include <mSoundMgr.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -483,6 +486,36 @@ TEST_F(Navigation, ShippedArchivesHoldWhatTheNavigationLoads)
     EXPECT_EQ(items, (std::vector<std::string>{"Choose Machine...", "Return to Lobby|^ + X", "Options...", "Help",
                                                "About Tavrel Slots...", "Quit|^ + Q"}));
     delete menu;
+}
+
+
+// The words on the panel's pictures, as the art sheet draws them: button 10
+// leaves the program through the lobby services (the machine's LOBBY button,
+// its menu and Ctrl+X go back to the lobby), so no picture of it may promise
+// the lobby; the other labelled buttons keep their words.
+TEST(PanelArt, EveryButtonSaysWhatItDoes)
+{
+    std::ifstream sheet(SLOTS_NAV_SHEETS "/navpanel.art");
+    ASSERT_TRUE(sheet) << SLOTS_NAV_SHEETS "/navpanel.art";
+    std::map<int, std::string> label;
+    std::regex const line(R"re(^(\d+) \d+x\d+ bevel .*label="([^"]*)")re");
+    for (std::string l; std::getline(sheet, l);)
+        if (std::smatch m; std::regex_search(l, m, line))
+            label[std::stoi(m[1])] = m[2];
+    struct says {
+        char const* what;
+        std::vector<int> entries;   // disabled, normal, hover, pressed; or a folded piece
+        std::string word;
+    } const kButtons[] = {
+        {"button 10, unfolded", {30, 43, 56, 69}, "Quit"},
+        {"button 10, folded", {18}, "EXIT"},
+        {"button 11", {31, 44, 57, 70}, "< Prev"},
+        {"button 12", {32, 45, 58, 71}, "Next >"},
+        {"button 9, folded", {17, 8}, "HLP"},
+    };
+    for (says const& b : kButtons)
+        for (int e : b.entries)
+            EXPECT_EQ(label[e], b.word) << b.what << ", entry " << e;
 }
 
 } // namespace navigation_test_unit
