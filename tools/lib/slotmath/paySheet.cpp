@@ -526,6 +526,9 @@ void tableRows(const std::vector<payRowView>& table, int reels, uint32_t every, 
 void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b)
 {
     const int sets = 1 << reels;
+    // What an empty window does (some machines pay for blanks) is no
+    // symbol's doing.
+    const probeValue none = probe.value(placedWindow{});
     for (uint32_t bit : symbols) {
         std::vector<probeValue> v(static_cast<size_t>(sets));
         for (int m = 1; m < sets; ++m) {
@@ -534,6 +537,8 @@ void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe,
                 if (m >> r & 1)
                     cells[size_t(r)] = bit;
             v[size_t(m)] = probe.value(placements(cells, true, 1).front());
+            if (v[size_t(m)] == none)
+                v[size_t(m)] = probeValue{};
         }
         // The reels it does something from: those of the smallest sets that do.
         int on = 0;

@@ -1,6 +1,8 @@
 #include "placedSpin.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "allMachines.h"
 #include "classicMachine.h"
@@ -32,6 +34,10 @@ struct placedMachine::impl {
     const srv::sharedPayClass* shared = nullptr;
     std::vector<srv::ReelNode> strips;
     int capacity = 0;
+    std::map<std::tuple<int32_t, int32_t, std::array<int32_t, kPlacedWords>>, std::array<int32_t, 4>> emptyCounts;
+
+    void run(const placedWindow& w, int32_t coins, int32_t lineCount, const std::array<int32_t, kPlacedWords>& words);
+    static std::array<int32_t, 4> counts() { return {srv::nRespin, srv::nFeature1, srv::nFeature2, srv::nFeature3}; }
 
     // Blank strips; only the window's nodes change from one showing to the next.
     void blank()
@@ -110,25 +116,46 @@ int placedMachine::reels() const { return std::min<int>(d->machine->reelCount, k
 
 int placedMachine::lines() const { return std::max<int>(d->machine->payLines, 1); }
 
+int placedMachine::mostCoins() const
+{
+    return std::max<int>(d->machine->coinsPerLine > 0 ? d->machine->coinsPerLine : d->machine->maxCoins, 1);
+}
+
 placedOutcome placedMachine::evaluate(const placedWindow& w, int32_t coins, int32_t lineCount,
                                       const std::array<int32_t, kPlacedWords>& words)
 {
-    d->show(w);
+    // A feature is what the window starts beyond what an empty one leaves
+    // in the feature counts (some machines keep a word there).
+    const auto key = std::make_tuple(coins, lineCount, words);
+    auto empty = d->emptyCounts.find(key);
+    if (empty == d->emptyCounts.end()) {
+        d->run(placedWindow{}, coins, lineCount, words);
+        empty = d->emptyCounts.emplace(key, d->counts()).first;
+    }
+    d->run(w, coins, lineCount, words);
+    placedOutcome o;
+    o.pay = srv::nPay;
+    o.jackpot = srv::bJackpotHit != 0;
+    const std::array<int32_t, 4> now = d->counts();
+    for (size_t i = 0; i < now.size(); ++i)
+        o.feature = o.feature || (now[i] > 0 && now[i] != empty->second[i]);
+    return o;
+}
+
+void placedMachine::impl::run(const placedWindow& w, int32_t coins, int32_t lineCount,
+                              const std::array<int32_t, kPlacedWords>& words)
+{
+    show(w);
     srv::resetSpinGlobals();
-    d->bet(coins, lineCount);
+    bet(coins, lineCount);
     srv::tag_SLOTS_RESULT result{};
     std::fill(std::begin(result.stops), std::end(result.stops), int16_t(kStop));
     std::copy(words.begin(), words.end(), result.words);
     // A meter the machine's players fill together starts empty and is left
     // as it was: a placed window shows what it pays alone.
     const srv::plukMeter kept = srv::swapPlukMeter({0, 0});
-    d->machine->CalcResult(&result);
+    machine->CalcResult(&result);
     srv::swapPlukMeter(kept);
-    placedOutcome o;
-    o.pay = srv::nPay;
-    o.jackpot = srv::bJackpotHit != 0;
-    o.feature = srv::nRespin > 0 || srv::nFeature1 > 0 || srv::nFeature2 > 0 || srv::nFeature3 > 0;
-    return o;
 }
 
 } // namespace slotmath

@@ -38,6 +38,8 @@ public:
     int reels() const;
     // The machine's lines (1 for a single-line machine).
     int lines() const;
+    // The most coins a line (a single-line machine: the most coins) it takes.
+    int mostCoins() const;
     // How the bet is read: `coins` a line on `lines` lines (a machine played
     // by coins alone takes `coins`, one played by lines alone `lines`).
     placedOutcome evaluate(const placedWindow& w, int32_t coins, int32_t lines,
