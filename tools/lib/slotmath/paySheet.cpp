@@ -632,15 +632,20 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
                     plain.line[size_t(k)] = with.line[size_t(k)] = sym;
                 with.line[size_t(r)] = w.mask;
                 const probeValue a = probe.value(plain), c = probe.value(with);
-                if (a.pays[0] <= 0)
-                    continue;
-                if (c.pays[0] >= a.pays[0] && c.pays[0] % a.pays[0] == 0 && c.pays[1] == a.pays[1] * (c.pays[0] / a.pays[0])) {
+                // Under each set of words the wild keeps the run's pay or
+                // multiplies it, alike at one coin and at the most.
+                bool keeps = true;
+                std::set<int64_t> seen;
+                for (size_t i = 0; i < a.pays.size() && keeps; i += 2) {
+                    keeps = a.pays[i] > 0 && c.pays[i] >= a.pays[i] && c.pays[i] % a.pays[i] == 0 &&
+                            c.pays[i + 1] == a.pays[i + 1] * (c.pays[i] / a.pays[i]);
+                    if (keeps)
+                        seen.insert(c.pays[i] / a.pays[i]);
+                }
+                if (keeps) {
                     ++yes;
                     ++standsFor[sym];
-                    if (c.pays[0] != a.pays[0] || a.drawn() != c.drawn() || !(a == c))
-                        for (size_t i = 0; i < a.pays.size(); i += 2)
-                            if (a.pays[i] > 0)
-                                factors[r].insert(c.pays[i] / a.pays[i]);
+                    factors[r].insert(seen.begin(), seen.end());
                 }
             }
             if (asked > 0 && yes * 2 > asked)

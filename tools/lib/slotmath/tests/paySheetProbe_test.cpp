@@ -192,3 +192,94 @@ TEST(PaySheetProbe, EveryRowOfEveryListedMachineIsWhatTheMachinePays)
 }
 
 } // namespace
+
+namespace {
+
+constexpr uint32_t kB = 0x10000000;
+
+struct findingRow {
+    uint32_t machine;
+    std::vector<uint32_t> cells;
+    bool anywhere;
+    int64_t one, oneTo, most, mostTo;
+    const char* text;  // a part of the row's text; "" for none asked
+};
+
+// Rows a player missed or read wrong on the sheets read from tables:
+// 4017's feature prizes shown as their symbol count and its scatter said
+// only to start a feature; 1011's wild mixes, sequence and wild-and-blank
+// lines; 2050's ticker and stock pick; 8020's thief bonus and the reel-3
+// wild that multiplies; 7003's pick; 8104's wilds with a blank or a
+// second blank symbol; machines sharing a source (3016's own top, 8120's
+// reveal bonus, 3044's one-coin column, 6006's lone 0x1).
+const findingRow kFindings[] = {
+    {4017, {0x20, 0x20, 0x20, 0x20, 0x20}, false, 200, 350, 1000, 1750, "DRAWN PRIZE"},
+    {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 300, 0, 1500, 0, "TIMES THE TOTAL BET"},
+    {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 10, 0, 50, 0, "TIMES THE TOTAL BET"},
+    {1011, {0x40, 0xc0, 0x80}, false, 400, 0, 800, 0, ""},
+    {1011, {0x2, 0x4, 0x1}, false, 300, 0, 600, 0, ""},
+    {1011, {0x8, 0x10, 0x20}, false, 50, 0, 100, 0, ""},
+    {1011, {0xc0, 0xc0, kB}, false, 5, 0, 10, 0, ""},
+    {2050, {0, 0x10, 0x10, 0x10, 0}, true, 1, 75, 5, 375, "TIMES THE TOTAL BET"},
+    {2050, {0x8, 0, 0x8, 0, 0x8}, true, 3, 188, 15, 940, "DRAWN PRIZE"},
+    {2050, {0, 0x2, 0x2, 0x2, 0x2}, false, 300, 0, 1500, 0, ""},
+    {8020, {0x2, 0x2, 0x2, 0, 0}, false, 30, 3600, 150, 18000, "DRAWN PRIZE"},
+    {8020, {0x200, 0x200, 0x208, 0x200, 0x200}, false, 250, 1250, 1250, 6250, ""},
+    {7003, {0x400, 0x400, 0x400, 0x400}, false, 0, 500, 0, 5000, "DRAWN PRIZE"},
+    {8104, {kB, 0x410, 0x410}, false, 5, 0, 15, 0, ""},
+    {3016, {0x2000, 0x2000, 0x2000, 0x2000, 0x2000}, false, 5000, 0, 25000, 0, ""},
+    {3016, {0x40, 0x40, 0x40, 0x40, 0x40}, false, 100, 0, 500, 0, ""},
+    {8120, {0x800, 0x800, 0x800}, false, 10, 1500, 50, 7500, "DRAWN PRIZE"},
+    {3044, {0x20, 0x20, 0x20}, false, 2, 0, 1600, 0, ""},
+    {6006, {0x1, 0x100000fd, 0x1000007b}, false, 1, 0, 2, 0, ""},
+};
+
+struct findingNote {
+    uint32_t machine, symbol;
+    const char* text;
+};
+
+// What pays otherwise than a row, said in words.
+const findingNote kNotes[] = {
+    {2050, 0, "RUNS PAY FROM EITHER END OF A LINE"},
+    {2050, 0x1, "STANDS IN FOR EVERY SYMBOL, ON REELS 2 AND 4 ONLY"},
+    {7003, 0x1, "STANDS IN FOR EVERY SYMBOL BUT {0x2}"},
+    {8120, 0x1, "ON REELS 1, 2 AND 3 IT MULTIPLIES THE PAY BY 3"},
+};
+
+} // namespace
+
+TEST(PaySheetProbe, TheFoundFaultsAreRowsAndNotes)
+{
+    privateDataDir data;
+    srv::registerAllMachines();
+    std::map<uint32_t, paySheet> sheets;
+    for (const findingRow& f : kFindings) {
+        SCOPED_TRACE(f.machine);
+        paySheet& s = sheets[f.machine];
+        std::string why;
+        if (s.rows.empty()) {
+            ASSERT_TRUE(machineLayoutPays(f.machine, s, why)) << why;
+        }
+        const auto row = std::find_if(s.rows.begin(), s.rows.end(), [&](const payLine& r) {
+            return r.cells == f.cells && r.anywhere == f.anywhere && (!f.anywhere || r.one == f.one);
+        });
+        ASSERT_NE(row, s.rows.end()) << "no row for " << rowName({f.cells[0], int(f.cells.size()), f.anywhere, f.one, f.most, "", f.oneTo, f.mostTo, f.cells});
+        EXPECT_EQ(row->one, f.one);
+        EXPECT_EQ(row->oneTo, f.oneTo);
+        EXPECT_EQ(row->most, f.most);
+        EXPECT_EQ(row->mostTo, f.mostTo);
+        EXPECT_NE(row->text.find(f.text), std::string::npos) << row->text;
+    }
+    for (const findingNote& n : kNotes) {
+        SCOPED_TRACE(n.machine);
+        paySheet& s = sheets[n.machine];
+        std::string why;
+        if (s.rows.empty()) {
+            ASSERT_TRUE(machineLayoutPays(n.machine, s, why)) << why;
+        }
+        EXPECT_TRUE(std::any_of(s.notes.begin(), s.notes.end(), [&](const payNote& p) {
+            return p.symbol == n.symbol && p.text.rfind(n.text, 0) == 0;
+        })) << n.text;
+    }
+}
