@@ -17,6 +17,7 @@ namespace machineart {
 namespace {
 
 constexpr int kPictureSide = 44;
+constexpr int kCellSide = 28;  // a symbol among a row's reels
 
 std::string escaped(const std::string& s)
 {
@@ -43,16 +44,15 @@ std::string lower(std::string s)
     return s;
 }
 
-std::string combination(const payEntry& e)
+std::string reelList(const std::vector<int>& reels)
 {
-    const std::string n = std::to_string(e.count);
-    if (e.anywhere)
-        return n + " anywhere";
-    if (e.any)
-        return "any " + n + " mixed";
-    return n == "1" ? "1 on the line" : n + " on the line";
+    std::string s;
+    for (size_t i = 0; i < reels.size(); ++i)
+        s += (i == 0 ? "" : i + 1 == reels.size() ? " and " : ", ") + std::to_string(reels[i] + 1);
+    return s;
 }
 
+std::string coins(long long lo, long long hi) { return hi > lo ? std::to_string(lo) + "-" + std::to_string(hi) : std::to_string(lo); }
 class pageWriter {
 public:
     payPages out;
@@ -66,6 +66,66 @@ public:
     }
 
     // Picture numbers are written as markers until the page count is known.
+    std::string img(const std::string& pack, const std::string& motif, int side)
+    {
+        return "<img src=\"@" + std::to_string(picture(pack, motif)) + "@\" width=" + std::to_string(side) +
+               " height=" + std::to_string(side) + ">";
+    }
+
+    // A row's symbols: one picture a reel in order (several where any of
+    // them will do, "any" for every symbol, "-" for none of the row's), or
+    // for a row counted anywhere its symbol and how many, on which reels.
+    std::string symbols(const std::string& pack, const payEntry& e)
+    {
+        if (e.cells.empty())
+            return img(pack, e.motif, kPictureSide) + " " +
+                   escaped(e.anywhere ? std::to_string(e.count) + " anywhere"
+                                      : e.any ? "any " + std::to_string(e.count) + " mixed"
+                                              : std::to_string(e.count) + " on the line");
+        if (e.anywhere) {
+            std::vector<int> on;
+            for (size_t r = 0; r < e.cells.size(); ++r)
+                if (!e.cells[r].empty())
+                    on.push_back(int(r));
+            std::string h = img(pack, e.motif, kPictureSide) + " " + std::to_string(e.count) + " anywhere";
+            if (on.size() < e.cells.size())
+                h += " on reel" + std::string(on.size() > 1 ? "s " : " ") + reelList(on);
+            return h;
+        }
+        std::string h;
+        for (const std::string& cell : e.cells) {
+            h += h.empty() ? "" : " ";
+            if (cell.empty() || cell == "any") {
+                h += cell.empty() ? "-" : "any";
+                continue;
+            }
+            size_t at = 0;
+            for (size_t slash = cell.find('/');; slash = cell.find('/', at)) {
+                h += (at ? "/" : "") + img(pack, cell.substr(at, slash - at), kCellSide);
+                if (slash == std::string::npos)
+                    break;
+                at = slash + 1;
+            }
+        }
+        return h;
+    }
+
+    // A note's text with each "{motif}" drawn as its picture.
+    std::string noteText(const std::string& pack, const std::string& text)
+    {
+        std::string h;
+        for (size_t at = 0;;) {
+            const size_t open = text.find('{', at), close = open == std::string::npos ? open : text.find('}', open);
+            if (close == std::string::npos) {
+                h += escaped(lower(text.substr(at)));
+                break;
+            }
+            h += escaped(lower(text.substr(at, open - at))) + img(pack, text.substr(open + 1, close - open - 1), kCellSide);
+            at = close + 1;
+        }
+        return h;
+    }
+
     // `name` is the machine's title as the index lists it.
     std::string machinePage(const jsonValue& m, const std::string& name)
     {
@@ -77,32 +137,28 @@ public:
             h += "<p>This machine's pays are not listed here.</p>";
         } else {
             h += std::string("<p>What each combination pays, in coins") + (plan.perLine ? " on a line" : "") +
-                 ", for one coin and for " + most + (plan.perLine ? " a line" : "") + ".</p>";
-            h += "<table cellpadding=3><tr><th></th><th align=left>Symbols</th><th align=right>1 coin</th>";
+                 ", for one coin and for " + most + (plan.perLine ? " a line" : "") +
+                 ". Symbols on the line are read from reel 1 on the left; - is a reel without a symbol of the "
+                 "row; a range is a pay the spin draws, or one that differs with which of the symbols stand there.</p>";
+            h += "<table cellpadding=3><tr><th align=left>Symbols</th><th align=right>1 coin</th>";
             if (plan.mostCoins > 1)
                 h += "<th align=right>" + most + "</th>";
-            h += "</tr>";
+            h += "<th></th></tr>";
             for (const payEntry& e : plan.rows) {
-                h += "<tr><td><img src=\"@" + std::to_string(picture(pack, e.motif)) + "@\" width=" +
-                     std::to_string(kPictureSide) + " height=" + std::to_string(kPictureSide) + "></td><td>" +
-                     escaped(combination(e)) + "</td>";
-                const std::string span = plan.mostCoins > 1 ? " colspan=2" : "";
-                // A column without coins says what the row does instead.
-                auto cell = [&](long long coins) {
-                    if (coins > 0 && !e.text.empty())
-                        return std::to_string(coins) + " (" + escaped(lower(e.text)) + ")";
-                    return coins > 0 ? std::to_string(coins) : escaped(lower(e.text));
-                };
-                if (!e.text.empty() && e.one <= 0 && e.most <= 0)
-                    h += "<td" + span + ">" + escaped(lower(e.text)) + "</td>";
+                h += "<tr><td>" + symbols(pack, e) + "</td>";
+                const bool coinless = e.one <= 0 && e.most <= 0 && e.oneTo <= 0 && e.mostTo <= 0;
+                if (coinless)
+                    h += "<td align=right>-</td>" + std::string(plan.mostCoins > 1 ? "<td align=right>-</td>" : "");
                 else {
-                    h += "<td align=right>" + (e.one > 0 ? std::to_string(e.one) : cell(0)) + "</td>";
+                    h += "<td align=right>" + coins(e.one, e.oneTo) + "</td>";
                     if (plan.mostCoins > 1)
-                        h += "<td align=right>" + cell(e.most) + "</td>";
+                        h += "<td align=right>" + coins(e.most, e.mostTo) + "</td>";
                 }
-                h += "</tr>";
+                h += "<td>" + escaped(lower(e.text)) + "</td></tr>";
             }
             h += "</table>";
+            for (const payNote& n : plan.notes)
+                h += "<p>" + (n.motif.empty() ? "" : img(pack, n.motif, kCellSide) + " ") + noteText(pack, n.text) + "</p>";
         }
         return h + "<p><a href=\"0\">All machines</a> | <a href=\"helpa.sui/0\">Help contents</a></p></body></html>";
     }

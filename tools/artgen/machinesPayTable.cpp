@@ -33,6 +33,25 @@ std::string motifOfBits(const jsonValue& symbols, uint32_t bits, const std::stri
     return motifOf("symbol", 0, 0, low, pack);
 }
 
+// A row's cell as motifs: each bit's ('/' between), "any" where it holds
+// every symbol the reels show, empty for none.
+std::string cellMotifs(const jsonValue& symbols, uint32_t cell, uint32_t every, const std::string& pack)
+{
+    if (cell == 0)
+        return "";
+    if ((cell & every) == every)
+        return "any";
+    std::string out;
+    for (const jsonValue& s : symbols.items) {
+        const uint32_t mask = uint32_t(s["mask"].integer());
+        if (!(mask & cell))
+            continue;
+        const std::string motif = motifOf(s["role"].text, int(s["times"].integer()), int(s["bars"].integer()), mask, pack);
+        out += (out.empty() ? "" : "/") + motif;
+    }
+    return out;
+}
+
 std::vector<std::string> split(const std::string& s, char sep)
 {
     std::vector<std::string> out;
@@ -61,6 +80,9 @@ payPlan planPays(const jsonValue& m, const std::string& pack)
         return p;
     p.mostCoins = std::max(1, int(pays["mostCoins"].integer()));
     p.perLine = pays["perLine"].flag;
+    uint32_t every = 0;
+    for (const jsonValue& s : m["symbols"].items)
+        every |= uint32_t(s["mask"].integer());
     for (const jsonValue& r : pays["rows"].items) {
         payEntry e;
         const uint32_t bits = uint32_t(r["symbol"].integer());
@@ -70,10 +92,31 @@ payPlan planPays(const jsonValue& m, const std::string& pack)
         e.anywhere = r["anywhere"].flag;
         e.one = r["one"].integer();
         e.most = r["most"].integer();
+        e.oneTo = r["oneTo"].integer();
+        e.mostTo = r["mostTo"].integer();
         e.text = clean(r["text"].text);
+        for (const jsonValue& c : r["cells"].items)
+            e.cells.push_back(cellMotifs(m["symbols"], uint32_t(c.integer()), every, pack));
         // Bits drawn alike that pay alike read as one row.
         if (std::find(p.rows.begin(), p.rows.end(), e) == p.rows.end())
             p.rows.push_back(e);
+    }
+    for (const jsonValue& n : pays["notes"].items) {
+        const uint32_t bits = uint32_t(n["symbol"].integer());
+        // Each "{0x..}" of the text becomes that symbol's motif.
+        std::string text = n["text"].text, out;
+        for (size_t at = 0;;) {
+            const size_t open = text.find("{0x", at), close = open == std::string::npos ? open : text.find('}', open);
+            if (close == std::string::npos) {
+                out += text.substr(at);
+                break;
+            }
+            out += text.substr(at, open - at) + "{" +
+                   motifOfBits(m["symbols"], uint32_t(std::stoul(text.substr(open + 3, close - open - 3), nullptr, 16)), pack) +
+                   "}";
+            at = close + 1;
+        }
+        p.notes.push_back({bits ? motifOfBits(m["symbols"], bits, pack) : "", clean(out)});
     }
     return p;
 }
@@ -83,9 +126,14 @@ bool isPaysLabel(const std::string& label) { return label.rfind(kPrefix, 0) == 0
 std::string paysLabel(const payPlan& plan)
 {
     std::string s = kPrefix + std::to_string(plan.mostCoins) + (plan.perLine ? ":L" : ":B");
-    for (const payEntry& e : plan.rows)
+    for (const payEntry& e : plan.rows) {
+        std::string cells;
+        for (size_t i = 0; i < e.cells.size(); ++i)
+            cells += (i ? "," : "") + e.cells[i];
         s += ";" + e.motif + "|" + (e.any ? "1" : "0") + "|" + std::to_string(e.count) + "|" + (e.anywhere ? "1" : "0") +
-             "|" + std::to_string(e.one) + "|" + std::to_string(e.most) + "|" + e.text;
+             "|" + std::to_string(e.one) + "|" + std::to_string(e.most) + "|" + e.text + "|" + std::to_string(e.oneTo) +
+             "|" + std::to_string(e.mostTo) + "|" + cells;
+    }
     return s;
 }
 
@@ -105,11 +153,15 @@ bool readPaysLabel(const std::string& label, payPlan& plan)
         plan.perLine = head[1] == "L";
         for (size_t i = 1; i < parts.size(); ++i) {
             std::vector<std::string> f = split(parts[i], '|');
-            if (f.size() == 6)
-                f.emplace_back();
-            if (f.size() != 7)
+            while (f.size() < 10)
+                f.emplace_back(f.size() == 7 || f.size() == 8 ? "0" : "");
+            if (f.size() != 10)
                 return false;
-            plan.rows.push_back({f[0], f[1] == "1", std::stoi(f[2]), f[3] == "1", std::stoll(f[4]), std::stoll(f[5]), f[6]});
+            std::vector<std::string> cells = f[9].empty() ? std::vector<std::string>{} : split(f[9], ',');
+            if (!f[9].empty() && f[9].back() == ',')
+                cells.emplace_back();
+            plan.rows.push_back({f[0], f[1] == "1", std::stoi(f[2]), f[3] == "1", std::stoll(f[4]), std::stoll(f[5]), f[6],
+                                 std::stoll(f[7]), std::stoll(f[8]), cells});
         }
     } catch (const std::exception&) {
         return false;
@@ -128,10 +180,10 @@ std::string mergePaysLabels(const std::string& a, const std::string& b)
     out.perLine = x.perLine && y.perLine;
     for (payEntry e : x.rows) {
         if (!sameMost)
-            e.most = e.one;
+            e.most = e.one, e.mostTo = e.oneTo;
         const bool shared = std::any_of(y.rows.begin(), y.rows.end(), [&](payEntry f) {
             if (!sameMost)
-                f.most = f.one;
+                f.most = f.one, f.mostTo = f.oneTo;
             return f == e;
         });
         if (shared)
@@ -197,15 +249,18 @@ void drawPayTable(canvas& c, const std::string& label, const packStyle& s)
         smallMotif(c, e.motif, int(x0), int(y), side, s);
         const double textH = std::min(rowH * 0.6, 12.0), ty = y + (rowH - textH) / 2;
         smoothText(c, countText(e), x0 + side + 2, ty, countW - 2, textH, title);
-        if (!e.text.empty() && e.one <= 0 && e.most <= 0) {
+        if (!e.text.empty() && e.one <= 0 && e.most <= 0 && e.oneTo <= 0 && e.mostTo <= 0) {
             smoothText(c, e.text, amountsX, ty, w - (amountsX - x0), textH, ink);
             continue;
         }
         // A column without coins wins what the row says: the progressive, a drawn prize.
         const std::string won = e.text.rfind("WINS THE PROGRESSIVE", 0) == 0 ? "JACKPOT" : "PRIZE";
-        smoothText(c, e.one > 0 ? std::to_string(e.one) : won, amountsX, ty, colW - 2, textH, ink);
+        auto coins = [&](long long lo, long long hi) {
+            return hi > lo ? std::to_string(lo) + "-" + std::to_string(hi) : lo > 0 ? std::to_string(lo) : won;
+        };
+        smoothText(c, coins(e.one, e.oneTo), amountsX, ty, colW - 2, textH, ink);
         if (twoColumns)
-            smoothText(c, e.most > 0 ? std::to_string(e.most) : won, amountsX + colW, ty, colW - 2, textH, ink);
+            smoothText(c, coins(e.most, e.mostTo), amountsX + colW, ty, colW - 2, textH, ink);
     }
 }
 

@@ -24,14 +24,28 @@ struct payEntry {
     bool anywhere = false;  // counted wherever it stops
     long long one = 0, most = 0;
     std::string text;       // what the row does besides coins
+    long long oneTo = 0, mostTo = 0;  // a drawn pay's highest; 0 for a fixed pay
+    // Per reel what the row shows there: motifs joined by '/' (any of
+    // them), "any" for every symbol, empty for none of the row's.
+    std::vector<std::string> cells;
 
     bool operator==(const payEntry&) const = default;
+};
+
+// A rule that pays otherwise than a row, in words; `{motif}` in the text
+// stands for that symbol's picture.
+struct payNote {
+    std::string motif;  // the symbol it is about; empty for the machine
+    std::string text;
+
+    bool operator==(const payNote&) const = default;
 };
 
 struct payPlan {
     int mostCoins = 1;
     bool perLine = false;
     std::vector<payEntry> rows;  // best first
+    std::vector<payNote> notes;
 };
 
 // The plan of one machine of the dump (no rows when the dump has no pays).

@@ -155,8 +155,8 @@ TEST_F(PayTables, ThePlanHoldsTheRulesTopPayAndTheWildsRow)
 }
 
 // Help pages list every machine's pays: the index links each machine's page,
-// which carries its name and its best pay, and every picture it shows is a
-// picture entry of the archive.
+// which carries its name and its best pay, and every picture it shows (each
+// symbol of a row, reel by reel) is a picture entry of the archive.
 TEST_F(PayTables, EveryMachineHasAHelpPageOfItsPays)
 {
     const payPages pages = planPayPages(*dump);
@@ -179,7 +179,21 @@ TEST_F(PayTables, EveryMachineHasAHelpPageOfItsPays)
             EXPECT_LT(n, end);
             ++pictures;
         }
-        EXPECT_EQ(pictures, int(plan->payTables.at(id).rows.size())) << "a picture a row";
+        // A picture for each symbol a row shows on its reels (one for a row
+        // counted anywhere) and for each symbol a note names.
+        int shown = 0;
+        for (const payEntry& e : plan->payTables.at(id).rows) {
+            if (e.anywhere || e.cells.empty()) {
+                ++shown;
+                continue;
+            }
+            for (const std::string& cell : e.cells)
+                if (!cell.empty() && cell != "any")
+                    shown += int(std::count(cell.begin(), cell.end(), '/')) + 1;
+        }
+        for (const payNote& n : plan->payTables.at(id).notes)
+            shown += int(!n.motif.empty()) + int(std::count(n.text.begin(), n.text.end(), '{'));
+        EXPECT_EQ(pictures, shown) << "a picture a symbol shown";
     }
 }
 
@@ -212,8 +226,8 @@ TEST_F(PayTables, ASharedPictureShowsOnlyWhatItsMachinesAgreeOn)
 {
     payPlan a, b;
     a.mostCoins = b.mostCoins = 2;
-    a.rows = {{"wild", false, 3, false, 800, 2000, ""}, {"bar:1", true, 3, false, 5, 10, ""}};
-    b.rows = {{"seven", false, 3, false, 500, 1000, ""}, {"bar:1", true, 3, false, 5, 10, ""}};
+    a.rows = {{"wild", false, 3, false, 800, 2000, "", 0, 0, {}}, {"bar:1", true, 3, false, 5, 10, "", 0, 0, {}}};
+    b.rows = {{"seven", false, 3, false, 500, 1000, "", 0, 0, {}}, {"bar:1", true, 3, false, 5, 10, "", 0, 0, {}}};
     payPlan merged;
     ASSERT_TRUE(readPaysLabel(mergePaysLabels(paysLabel(a), paysLabel(b)), merged));
     ASSERT_EQ(merged.rows.size(), 1u);

@@ -190,17 +190,22 @@ std::vector<symbolRole> rolesOf(uint32_t id, const char* title, const srv::Slots
     return symbolRoles(id, title ? title : "", bits, table);
 }
 
-// The machine's pays as its pay table shows them; null where its rules
-// cannot be read as pays.
-std::string paysJson(uint32_t id, const rec::tag_SLOTS_MACHINEINFO& info)
+bool sheetOf(uint32_t id, const rec::tag_SLOTS_MACHINEINFO& info, paySheet& sheet, std::string& why)
 {
     std::vector<uint32_t> bits;
     for (int r = 0; info.reels && r < info.nReels; ++r)
         for (int k = 0; info.reels[r].stops && k < info.reels[r].nStops; ++k)
             bits.push_back(uint32_t(info.reels[r].stops[k].mask));
+    return machinePaySheet(id, bits, info.maxCoinsPerLine, sheet, why);
+}
+
+// The machine's pays as its pay table shows them; null where its rules
+// cannot be read as pays.
+std::string paysJson(uint32_t id, const rec::tag_SLOTS_MACHINEINFO& info)
+{
     paySheet sheet;
     std::string why;
-    return machinePaySheet(id, bits, info.maxCoinsPerLine, sheet, why) ? paySheetJson(sheet) : "null";
+    return sheetOf(id, info, sheet, why) ? paySheetJson(sheet) : "null";
 }
 
 // Each symbol the reels show, with its role in the machine's rules.
@@ -306,6 +311,13 @@ bool machineSymbolRoles(uint32_t id, std::vector<symbolRole>& roles, std::string
     const srv::machineListEntry* e = listEntry(id);
     roles = rolesOf(id, e ? e->title : "", *m.machine, *m.info);
     return true;
+}
+
+bool machineLayoutPays(uint32_t id, paySheet& sheet, std::string& why)
+{
+    seededDraws draws(0);
+    machineMade m;
+    return make(id, m, why) && sheetOf(id, *m.info, sheet, why);
 }
 
 bool machineLayoutFrames(uint32_t id, uint32_t seed, layoutFrames& frames, std::string& why)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "paySheet.h"
 #include "symbolRoles.h"
 
 namespace slotmath {
@@ -41,5 +42,9 @@ bool machineFaceOf(uint32_t id, machineFace& face, std::string& why);
 
 // The role of every symbol the machine's reels show (the dump's "symbols").
 bool machineSymbolRoles(uint32_t id, std::vector<symbolRole>& roles, std::string& why);
+
+// The machine's pay sheet as its layout's symbols and coins give it (the
+// dump's "pays").
+bool machineLayoutPays(uint32_t id, paySheet& sheet, std::string& why);
 
 } // namespace slotmath

@@ -1,23 +1,26 @@
-// Pays by family: the classic line rule is probed with chosen lines, so a
-// rule written as code is shown as it pays; the other families' rows are
-// read from the tables their engines judge with.
+// Pays by asking the machine: every candidate combination is placed on
+// blank strips and evaluated by the machine's own CalcResult at one coin and
+// at the most coins, under several sets of pre-drawn words. The candidates
+// are every line of a three-reel machine; on longer reels each symbol's runs
+// from either end, the rows its tables name (mixes of symbols) and each
+// symbol off the line on every set of reels. What is listed is what the
+// machine paid; a pay the words draw is shown as its range.
 #include "paySheet.h"
 
 #include <algorithm>
-#include <optional>
+#include <array>
+#include <map>
 #include <set>
 #include <tuple>
 
 #include "classicMachine.h"
-#include "codeLineRule.h"
 #include "paySheetRulebook.h"
-#include "progressiveJackpot.h"
+#include "placedSpin.h"
 #include "symbolRoles.h"
 #include "symbolRolesRulebook.h"
 #include "video1ScriptTables.h"
 #include "video2Data.h"
 #include "videoEngine.h"
-#include "videoFamily.h"
 
 namespace slotmath {
 
@@ -26,72 +29,704 @@ namespace {
 namespace srv = QV_SERVER_NS;
 constexpr uint32_t kBlank = srv::kBlankSymbol;
 const char* const kFeature = "STARTS A FEATURE";
+const char* const kTotalBet = "TIMES THE TOTAL BET";
+const char* const kDrawnPrize = "A DRAWN PRIZE";
+using words = std::array<int32_t, kPlacedWords>;
+
+words seededWords(uint32_t seed)
+{
+    words w{};
+    for (int32_t& v : w) {
+        seed = seed * 1664525u + 1013904223u;
+        v = int32_t(seed % 2147483646u + 1);
+    }
+    return w;
+}
+
+// The words every placement is first asked with; a placement paying alike
+// under all of them pays a fixed amount.
+const std::array<words, 4>& baseWords()
+{
+    static const std::array<words, 4> w = [] {
+        std::array<words, 4> b{};
+        b[0].fill(3);
+        b[1] = seededWords(99);
+        b[2].fill(2147483646);
+        b[3] = seededWords(31337);
+        return b;
+    }();
+    return w;
+}
+
+// The words a drawn pay's range is found with: every small remainder (the
+// draws reduce a word by the size of their table) and random sets.
+const std::vector<words>& rangeWords()
+{
+    static const std::vector<words> w = [] {
+        std::vector<words> v;
+        for (int32_t k = 1; k <= 120; ++k) {
+            words x;
+            x.fill(k);
+            v.push_back(x);
+            x.fill(2147483647 - k);
+            v.push_back(x);
+        }
+        for (uint32_t s = 1; s <= 160; ++s)
+            v.push_back(seededWords(s * 7919u));
+        return v;
+    }();
+    return w;
+}
+
+// What a placement does at one coin and at the most, under the base words.
+struct probeValue {
+    std::array<int64_t, 8> pays{};
+    bool jackpot = false, feature = false;
+
+    bool paysAnything() const
+    {
+        return jackpot || feature || std::any_of(pays.begin(), pays.end(), [](int64_t p) { return p > 0; });
+    }
+    bool drawn() const
+    {
+        for (size_t i = 2; i < pays.size(); ++i)
+            if (pays[i] != pays[i % 2])
+                return true;
+        return false;
+    }
+    auto key() const { return std::tie(pays, jackpot, feature); }
+    bool operator<(const probeValue& o) const { return key() < o.key(); }
+    bool operator==(const probeValue& o) const { return key() == o.key(); }
+};
+
+class prober {
+public:
+    prober(placedMachine& machine, int most) : m(machine), mostCoins(most) {}
+
+    probeValue value(const placedWindow& w)
+    {
+        probeValue v;
+        for (size_t i = 0; i < baseWords().size(); ++i) {
+            const placedOutcome one = m.evaluate(w, 1, 1, baseWords()[i]);
+            const placedOutcome most = m.evaluate(w, mostCoins, 1, baseWords()[i]);
+            v.pays[2 * i] = one.pay;
+            v.pays[2 * i + 1] = most.pay;
+            v.jackpot = v.jackpot || one.jackpot || most.jackpot;
+            v.feature = v.feature || one.feature || most.feature;
+        }
+        return v;
+    }
+
+    // The row's pays over its placements: fixed, or the range the words draw.
+    void pays(const std::vector<placedWindow>& ws, payLine& row, bool features = false)
+    {
+        bool drawn = false;
+        row.one = row.most = INT64_MAX;
+        row.oneTo = row.mostTo = 0;
+        for (const placedWindow& w : ws) {
+            const probeValue v = value(w);
+            drawn = drawn || v.drawn();
+            for (size_t i = 0; i < v.pays.size(); i += 2) {
+                take(v.pays[i], row.one, row.oneTo);
+                take(v.pays[i + 1], row.most, row.mostTo);
+            }
+        }
+        // Words the base ones happen to agree on: a few more sets.
+        for (uint32_t k = 1; !drawn && !ws.empty() && k <= 24; ++k) {
+            const words x = seededWords(k * 104729u);
+            drawn = m.evaluate(ws[0], 1, 1, x).pay != row.one || m.evaluate(ws[0], mostCoins, 1, x).pay != row.most;
+        }
+        // A drawn pay: every placement under a share of the range's words,
+        // the first under all of them (a feature's under many more).
+        const size_t share = std::max<size_t>(24, rangeWords().size() * 8 / std::max<size_t>(ws.size(), 1));
+        if (drawn || features)
+            for (size_t k = 0; k < ws.size(); ++k)
+                for (size_t i = 0; i < rangeWords().size() && (k == 0 || i < share); ++i) {
+                    const words& x = rangeWords()[k == 0 ? i : (i * 7 + k) % rangeWords().size()];
+                    take(m.evaluate(ws[k], 1, 1, x).pay, row.one, row.oneTo);
+                    take(m.evaluate(ws[k], mostCoins, 1, x).pay, row.most, row.mostTo);
+                }
+        for (uint32_t k = 1; features && !ws.empty() && k <= 1600; ++k) {
+            const words x = seededWords(k * 15485863u);
+            take(m.evaluate(ws[0], 1, 1, x).pay, row.one, row.oneTo);
+            take(m.evaluate(ws[0], mostCoins, 1, x).pay, row.most, row.mostTo);
+        }
+        if (row.oneTo == row.one)
+            row.oneTo = 0;
+        if (row.mostTo == row.most)
+            row.mostTo = 0;
+    }
+
+    // Whether a placement off the line pays by the total bet: all lines
+    // played pay as many times what one line does.
+    bool byTotalBet(const placedWindow& w)
+    {
+        const int n = m.lines();
+        if (n <= 1)
+            return false;
+        const placedOutcome one = m.evaluate(w, 1, 1, baseWords()[0]);
+        const placedOutcome all = m.evaluate(w, 1, n, baseWords()[0]);
+        return one.pay > 0 && all.pay == one.pay * n;
+    }
+
+private:
+    static void take(int64_t v, int64_t& lo, int64_t& hi)
+    {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+
+    placedMachine& m;
+    int mostCoins;
+};
+
+std::vector<uint32_t> bitsOf(uint32_t mask)
+{
+    std::vector<uint32_t> out;
+    for (int b = 0; b < 32; ++b)
+        if (mask >> b & 1u)
+            out.push_back(uint32_t(1) << b);
+    return out;
+}
+
+int bitCount(uint32_t v)
+{
+    int n = 0;
+    for (; v; v &= v - 1)
+        ++n;
+    return n;
+}
+
+// Every mix a row's cells allow, on the line or off it (above on even
+// reels, below on odd: no line holds them); at most `cap`, spread evenly.
+std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool anywhere, size_t cap = 256)
+{
+    std::vector<std::vector<uint32_t>> choices;
+    size_t total = 1;
+    for (uint32_t c : cells) {
+        choices.push_back(c ? bitsOf(c) : std::vector<uint32_t>{kBlank});
+        total *= choices.back().size();
+    }
+    std::vector<placedWindow> out;
+    const size_t step = std::max<size_t>(1, total / cap);
+    for (size_t k = 0; k < total; k += step) {
+        placedWindow w;
+        size_t rest = k;
+        for (size_t r = 0; r < choices.size() && r < size_t(kPlacedReels); ++r) {
+            const uint32_t s = choices[r][rest % choices[r].size()];
+            rest /= choices[r].size();
+            if (anywhere && s != kBlank)
+                (r % 2 ? w.below : w.above)[r] = s;
+            else
+                w.line[r] = s;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+// The row's own symbol and count from its cells, for the art's one-picture
+// reading: the bits every named reel shares (the wild left out where
+// something else is left), else all of them.
+void nameRow(payLine& row, uint32_t wilds, uint32_t every)
+{
+    uint32_t all = ~0u, any = 0;
+    int n = 0;
+    for (uint32_t c : row.cells)
+        if (c && c != every && c != kBlank) {
+            all &= c & ~kBlank;
+            any |= c & ~kBlank;
+            ++n;
+        }
+    if (all == ~0u)
+        all = 0;
+    row.count = n;
+    row.symbol = (all & ~wilds) ? all & ~wilds : all ? all : any;
+}
+
+// What a row does besides the coins it shows: a feature paying a drawn
+// amount is a drawn prize.
+std::string rowText(bool jackpot, bool feature, const payLine& row, bool byTotalBet)
+{
+    std::string t = jackpot ? kJackpotText : feature ? (row.oneTo > 0 ? kDrawnPrize : kFeature) : "";
+    if (byTotalBet)
+        t += (t.empty() ? "" : ", ") + std::string(kTotalBet);
+    return t;
+}
 
 class sheetBuilder {
 public:
-    explicit sheetBuilder(paySheet& s) : sheet(s) {}
-
-    // A row once per (symbol, count, anywhere): the first reading wins, as
-    // the engines take the first matching row.
-    void add(payLine row)
+    sheetBuilder(paySheet& s, prober& p, uint32_t wilds, uint32_t every)
+        : sheet(s), probe(p), wildBits(wilds), everyBit(every)
     {
-        if (row.symbol == 0 || (row.one <= 0 && row.most <= 0 && row.text.empty()))
-            return;
-        if (!seen.insert({row.symbol, row.count, row.anywhere}).second)
-            return;
+    }
+
+    // A row of cells, placed and asked; listed when it pays or does more
+    // (every mix of it). False when it does nothing.
+    bool add(std::vector<uint32_t> cells, bool anywhere, int count = 0)
+    {
+        if (!seen.insert({cells, anywhere, count}).second)
+            return false;
+        payLine row;
+        row.cells = std::move(cells);
+        row.anywhere = anywhere;
+        std::vector<uint32_t> placed = row.cells;
+        if (anywhere && count > 0) {
+            // Counted anywhere on the reels the cells name: placed on the first `count`.
+            int left = count;
+            for (uint32_t& c : placed)
+                if (c && left-- <= 0)
+                    c = 0;
+        }
+        const std::vector<placedWindow> ws = placements(placed, anywhere);
+        bool jackpot = false, feature = false;
+        for (const placedWindow& w : ws) {
+            const probeValue v = probe.value(w);
+            if (!v.paysAnything())
+                return false;  // a mix that pays nothing: no row says it pays
+            jackpot = jackpot || v.jackpot;
+            feature = feature || v.feature;
+        }
+        probe.pays(ws, row, jackpot || feature);
+        if (row.one <= 0 && row.most <= 0 && row.oneTo <= 0 && row.mostTo <= 0 && !jackpot && !feature)
+            return false;
+        // Symbols that pay wherever they stop are listed off the line only.
+        if (!anywhere && ws.size() == 1 && probe.value(placements(placed, true, 1).front()) == probe.value(ws.front()))
+            return false;
+        nameRow(row, wildBits, everyBit);
+        if (anywhere && count > 0)
+            row.count = count;
+        row.text = rowText(jackpot, feature, row, anywhere && probe.byTotalBet(ws.front()));
         sheet.rows.push_back(std::move(row));
+        return true;
     }
 
-    // Strip bits that pay off the line and that no row names: the feature triggers.
-    void features(const std::vector<symbolRole>& roles)
+    // A row already probed (the three-reel enumeration's boxes).
+    void addProbed(payLine row)
     {
-        for (const symbolRole& r : roles) {
-            if (r.role != "scatter")
-                continue;
-            bool named = false;
-            for (const payLine& p : sheet.rows)
-                named = named || (p.symbol & r.mask);
-            if (!named)
-                add({r.mask, 3, true, 0, 0, kFeature});
-        }
-    }
-
-    // A wild that pays nothing of its own still has its row: what it does.
-    void wilds(const std::vector<symbolRole>& roles)
-    {
-        for (const symbolRole& r : roles) {
-            if (r.role != "wild")
-                continue;
-            bool named = false;
-            for (const payLine& p : sheet.rows)
-                named = named || (p.symbol == r.mask && (p.one > 0 || p.most > 0));
-            if (!named)
-                add({r.mask, 1, false, 0, 0, r.times > 1 ? "WILD: PAYS X" + std::to_string(r.times) : "WILD: STANDS IN"});
-        }
+        nameRow(row, wildBits, everyBit);
+        sheet.rows.push_back(std::move(row));
     }
 
     void finish()
     {
-        std::stable_sort(sheet.rows.begin(), sheet.rows.end(), [](const payLine& a, const payLine& b) {
+        auto high = [](int64_t lo, int64_t hi) { return std::max(lo, hi); };
+        std::stable_sort(sheet.rows.begin(), sheet.rows.end(), [&](const payLine& a, const payLine& b) {
             const bool ja = a.text == kJackpotText, jb = b.text == kJackpotText;
             if (ja != jb)
                 return ja;
-            return std::tie(a.most, a.one) > std::tie(b.most, b.one);
+            return std::make_tuple(high(a.most, a.mostTo), high(a.one, a.oneTo), a.most) >
+                   std::make_tuple(high(b.most, b.mostTo), high(b.one, b.oneTo), b.most);
         });
     }
 
 private:
     paySheet& sheet;
-    std::set<std::tuple<uint32_t, int, bool>> seen;
+    prober& probe;
+    uint32_t wildBits, everyBit;
+    std::set<std::tuple<std::vector<uint32_t>, bool, int>> seen;
 };
 
-uint32_t wildBits(const std::vector<symbolRole>& roles)
+uint32_t wildsOf(const std::vector<symbolRole>& roles)
 {
     uint32_t w = 0;
     for (const symbolRole& r : roles)
         if (r.role == "wild")
             w |= r.mask;
     return w;
+}
+
+std::string hexMask(uint32_t m)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string s;
+    do {
+        s.insert(s.begin(), digits[m & 15]);
+        m >>= 4;
+    } while (m);
+    return "{0x" + s + "}";
+}
+
+std::string reelList(const std::vector<int>& reels)
+{
+    std::string s;
+    for (size_t i = 0; i < reels.size(); ++i) {
+        s += i == 0 ? "" : i + 1 == reels.size() ? " AND " : ", ";
+        s += std::to_string(reels[i] + 1);
+    }
+    return s;
+}
+
+// ---- three reels: every line asked, and the lines paying alike gathered
+// into rows of "any of these" per reel.
+
+struct lineValue {
+    probeValue v;
+    std::array<uint32_t, 3> s;
+};
+
+void threeReelRows(const std::vector<uint32_t>& symbols, prober& probe, const std::vector<symbolRole>& roles,
+                   sheetBuilder& b)
+{
+    std::vector<uint32_t> all(symbols);
+    all.push_back(kBlank);
+    std::map<std::array<uint32_t, 3>, probeValue> value;
+    for (uint32_t x : all)
+        for (uint32_t y : all)
+            for (uint32_t z : all) {
+                placedWindow w;
+                w.line[0] = x, w.line[1] = y, w.line[2] = z;
+                value[{x, y, z}] = probe.value(w);
+            }
+    // A line a wild completes pays as the line of the symbol it stands for
+    // (times its multiplier): the wild's note says so, and no row repeats it.
+    std::map<uint32_t, int> times;
+    for (const symbolRole& r : roles)
+        if (r.role == "wild")
+            times[r.mask] = std::max(1, r.times);
+    auto explained = [&](const std::array<uint32_t, 3>& t, const probeValue& v) {
+        int wilds = 0;
+        int64_t factor = 1;
+        for (uint32_t c : t)
+            if (times.count(c))
+                ++wilds, factor *= times[c];
+        if (wilds == 0 || wilds == 3)
+            return false;
+        for (uint32_t s : symbols) {
+            if (times.count(s))
+                continue;
+            std::array<uint32_t, 3> u = t;
+            for (uint32_t& c : u)
+                if (times.count(c))
+                    c = s;
+            const probeValue& p = value[u];
+            if (!p.paysAnything() || p.jackpot != v.jackpot || p.feature != v.feature || p.pays[0] <= 0)
+                continue;
+            // The wild's multiplier: its role's, or what the line shows.
+            const int64_t k = factor > 1 ? factor : v.pays[0] / p.pays[0];
+            bool same = k >= 1;
+            for (size_t i = 0; i < v.pays.size(); ++i)
+                same = same && v.pays[i] == p.pays[i] * k;
+            if (same)
+                return true;
+        }
+        return false;
+    };
+    std::map<probeValue, std::set<std::array<uint32_t, 3>>> groups;
+    for (const auto& [t, v] : value)
+        if (v.paysAnything() && !explained(t, v))
+            groups[v].insert(t);
+    for (auto& [v, members] : groups) {
+        std::set<std::array<uint32_t, 3>> covered;
+        // Lines with the fewest blanks first: their boxes grow over the rest.
+        std::vector<std::array<uint32_t, 3>> order(members.begin(), members.end());
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& c) {
+            return std::count(a.begin(), a.end(), kBlank) < std::count(c.begin(), c.end(), kBlank);
+        });
+        for (const auto& t : order) {
+            if (covered.count(t))
+                continue;
+            std::array<std::vector<uint32_t>, 3> box{{{t[0]}, {t[1]}, {t[2]}}};
+            auto fits = [&](const std::array<std::vector<uint32_t>, 3>& bx) {
+                for (uint32_t x : bx[0])
+                    for (uint32_t y : bx[1])
+                        for (uint32_t z : bx[2])
+                            if (!members.count({x, y, z}))
+                                return false;
+                return true;
+            };
+            for (int r : {2, 1, 0})
+                for (uint32_t c : all) {
+                    if (std::find(box[size_t(r)].begin(), box[size_t(r)].end(), c) != box[size_t(r)].end())
+                        continue;
+                    auto bigger = box;
+                    bigger[size_t(r)].push_back(c);
+                    if (fits(bigger))
+                        box = bigger;
+                }
+            payLine row;
+            std::vector<placedWindow> ws;
+            for (uint32_t x : box[0])
+                for (uint32_t y : box[1])
+                    for (uint32_t z : box[2]) {
+                        covered.insert({x, y, z});
+                        if (ws.size() < 8) {
+                            placedWindow w;
+                            w.line[0] = x, w.line[1] = y, w.line[2] = z;
+                            ws.push_back(w);
+                        }
+                    }
+            for (const auto& cell : box) {
+                uint32_t m = 0;
+                for (uint32_t c : cell)
+                    m |= c;
+                row.cells.push_back(m);
+            }
+            probe.pays(ws, row, v.jackpot || v.feature);
+            row.text = rowText(v.jackpot, v.feature, row, false);
+            b.addProbed(std::move(row));
+        }
+    }
+}
+
+// ---- longer reels: runs from either end, the tables' rows, and what each
+// symbol does off the line.
+
+void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b, paySheet& s)
+{
+    bool right = false;
+    for (uint32_t bit : symbols) {
+        // A run is a row where it pays otherwise than the shorter one.
+        probeValue shorterLeft, shorterRight;
+        for (int n = 1; n <= reels; ++n) {
+            std::vector<uint32_t> left(size_t(reels), 0), fromRight(size_t(reels), 0);
+            for (int r = 0; r < n; ++r) {
+                left[size_t(r)] = bit;
+                fromRight[size_t(reels - 1 - r)] = bit;
+            }
+            const probeValue l = probe.value(placements(left, false, 1).front());
+            if (!(l == shorterLeft))
+                b.add(left, false);
+            shorterLeft = l;
+            if (n == reels)
+                continue;
+            const probeValue r = probe.value(placements(fromRight, false, 1).front());
+            if (!(r == shorterRight) && b.add(fromRight, false))
+                right = true;
+            shorterRight = r;
+        }
+    }
+    if (right)
+        s.notes.push_back({0, "RUNS PAY FROM EITHER END OF A LINE"});
+}
+
+// Table rows as cells: a reel the row leaves open shows no symbol of it.
+void tableRows(const std::vector<payRowView>& table, int reels, uint32_t every, sheetBuilder& b)
+{
+    for (const payRowView& t : table) {
+        if (t.anywhere)
+            continue;
+        std::vector<uint32_t> cells(size_t(reels), 0);
+        bool mixed = false;
+        for (int r = 0; r < reels && r < 5; ++r) {
+            const uint32_t m = uint32_t(t.masks[r]);
+            if (t.masks[r] == -1 || m == 0 || m == kNoBlankWord || (m & every) == every)
+                continue;
+            cells[size_t(r)] = m & every;
+            mixed = mixed || bitCount(m & every) > 1;
+        }
+        if (mixed)
+            b.add(cells, false);
+    }
+}
+
+// Each symbol off the line on every set of reels: when what it does
+// depends only on how many of the reels it pays on carry it, a row a
+// count; else a row for each set that does something its smaller sets do not.
+void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b)
+{
+    const int sets = 1 << reels;
+    // What an empty window does (some machines pay for blanks) is no
+    // symbol's doing.
+    const probeValue none = probe.value(placedWindow{});
+    for (uint32_t bit : symbols) {
+        std::vector<probeValue> v(static_cast<size_t>(sets));
+        for (int m = 1; m < sets; ++m) {
+            std::vector<uint32_t> cells(size_t(reels), 0);
+            for (int r = 0; r < reels; ++r)
+                if (m >> r & 1)
+                    cells[size_t(r)] = bit;
+            v[size_t(m)] = probe.value(placements(cells, true, 1).front());
+            if (v[size_t(m)] == none)
+                v[size_t(m)] = probeValue{};
+        }
+        // The reels it does something from: those of the smallest sets that do.
+        int on = 0;
+        for (int m = 1; m < sets; ++m) {
+            if (!v[size_t(m)].paysAnything())
+                continue;
+            bool smallest = true;
+            for (int sub = (m - 1) & m; sub > 0 && smallest; sub = (sub - 1) & m)
+                smallest = !v[size_t(sub)].paysAnything();
+            if (smallest)
+                on |= m;
+        }
+        if (on == 0)
+            continue;
+        bool byCount = true;
+        for (int m = 1; m < sets && byCount; ++m)
+            for (int k = 1; k < sets && byCount; ++k)
+                if (bitCount(uint32_t(m & on)) == bitCount(uint32_t(k & on)) && !(v[size_t(m)] == v[size_t(k)]))
+                    byCount = false;
+        if (byCount) {
+            std::vector<uint32_t> cells(size_t(reels), 0);
+            for (int r = 0; r < reels; ++r)
+                if (on >> r & 1)
+                    cells[size_t(r)] = bit;
+            probeValue last;
+            for (int n = 1; n <= bitCount(uint32_t(on)); ++n) {
+                int m = 0;
+                for (int r = 0, k = 0; r < reels && k < n; ++r)
+                    if (on >> r & 1)
+                        m |= 1 << r, ++k;
+                if (v[size_t(m)].paysAnything() && !(v[size_t(m)] == last))
+                    b.add(cells, true, n);
+                last = v[size_t(m)];
+            }
+            continue;
+        }
+        for (int m = 1; m < sets; ++m) {
+            if (!v[size_t(m)].paysAnything())
+                continue;
+            bool fresh = true;
+            for (int sub = (m - 1) & m; sub > 0 && fresh; sub = (sub - 1) & m)
+                fresh = !(v[size_t(sub)] == v[size_t(m)]);
+            if (!fresh)
+                continue;
+            std::vector<uint32_t> cells(size_t(reels), 0);
+            for (int r = 0; r < reels; ++r)
+                if (m >> r & 1)
+                    cells[size_t(r)] = bit;
+            b.add(cells, true);
+        }
+    }
+}
+
+// What each wild does in a run it completes: on which reels it stands in,
+// for which symbols not, and where it multiplies the pay.
+void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reels, prober& probe, paySheet& out)
+{
+    const uint32_t wilds = wildsOf(roles);
+    for (const symbolRole& w : roles) {
+        if (w.role != "wild")
+            continue;
+        // The longest paying run from the left of every other symbol.
+        std::map<uint32_t, int> runs;
+        for (const payLine& row : s.rows) {
+            if (row.anywhere || row.cells.empty() || row.cells[0] == 0 || bitCount(row.cells[0]) != 1 ||
+                row.cells[0] == w.mask)
+                continue;
+            int n = 0;
+            while (n < int(row.cells.size()) && row.cells[size_t(n)] == row.cells[0])
+                ++n;
+            bool run = true;
+            for (size_t r = size_t(n); r < row.cells.size(); ++r)
+                run = run && row.cells[r] == 0;
+            if (run && n >= 2)
+                runs[row.cells[0]] = std::max(runs[row.cells[0]], n);
+        }
+        if (runs.empty())
+            continue;
+        std::vector<int> stands, never;
+        std::map<int, std::set<int64_t>> factors;  // reel -> the multipliers seen there
+        uint32_t notFor = 0;
+        std::map<uint32_t, int> standsFor;
+        for (int r = 0; r < reels; ++r) {
+            int yes = 0, asked = 0;
+            for (auto [sym, n] : runs) {
+                if (r >= n)
+                    continue;
+                ++asked;
+                placedWindow plain, with;
+                for (int k = 0; k < n; ++k)
+                    plain.line[size_t(k)] = with.line[size_t(k)] = sym;
+                with.line[size_t(r)] = w.mask;
+                const probeValue a = probe.value(plain), c = probe.value(with);
+                // Under each set of words the wild keeps the run's pay or
+                // multiplies it, alike at one coin and at the most.
+                bool keeps = true;
+                std::set<int64_t> seen;
+                for (size_t i = 0; i < a.pays.size() && keeps; i += 2) {
+                    keeps = a.pays[i] > 0 && c.pays[i] >= a.pays[i] && c.pays[i] % a.pays[i] == 0 &&
+                            c.pays[i + 1] == a.pays[i + 1] * (c.pays[i] / a.pays[i]);
+                    if (keeps)
+                        seen.insert(c.pays[i] / a.pays[i]);
+                }
+                if (keeps) {
+                    ++yes;
+                    ++standsFor[sym];
+                    factors[r].insert(seen.begin(), seen.end());
+                }
+            }
+            if (asked > 0 && yes * 2 > asked)
+                stands.push_back(r);
+            else if (asked > 0)
+                never.push_back(r);
+        }
+        if (stands.empty())
+            continue;
+        for (auto [sym, n] : runs)
+            if (standsFor[sym] == 0 && !(wilds & sym))
+                notFor |= sym;
+        std::string t = "STANDS IN FOR EVERY SYMBOL";
+        if (notFor)
+            for (uint32_t b : bitsOf(notFor))
+                t += (b == (notFor & (~notFor + 1)) ? " BUT " : " ") + hexMask(b);
+        if (!never.empty())
+            t += ", ON REEL" + std::string(stands.size() > 1 ? "S " : " ") + reelList(stands) + " ONLY";
+        out.notes.push_back({w.mask, t});
+        std::map<std::set<int64_t>, std::vector<int>> byFactors;
+        for (const auto& [r, f] : factors)
+            if (!(f.size() == 1 && *f.begin() == 1))
+                byFactors[f].push_back(r);
+        for (const auto& [f, rs] : byFactors) {
+            std::string x;
+            for (int64_t k : f)
+                x += (x.empty() ? "" : " OR ") + std::to_string(k);
+            out.notes.push_back({w.mask, "ON REEL" + std::string(rs.size() > 1 ? "S " : " ") + reelList(rs) +
+                                             " IT MULTIPLIES THE PAY BY " + x});
+        }
+    }
+}
+
+// Whether a line's run from the left and its run from the right are both paid.
+void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
+{
+    const payLine *left = nullptr, *right = nullptr;
+    for (const payLine& row : s.rows) {
+        if (row.anywhere || row.cells.size() != size_t(reels) || row.oneTo > 0)
+            continue;
+        const bool l = row.cells[0] != 0 && row.cells[size_t(reels - 1)] == 0;
+        const bool r = row.cells[0] == 0 && row.cells[size_t(reels - 1)] != 0;
+        int n = 0;
+        for (uint32_t c : row.cells)
+            n += c != 0;
+        if (l && n * 2 < reels + 1 && !left)
+            left = &row;
+        if (r && n * 2 < reels && !right)
+            right = &row;
+    }
+    if (!left || !right || left->cells[0] == right->cells[size_t(reels - 1)])
+        return;
+    placedWindow w;
+    for (int r = 0; r < reels; ++r)
+        w.line[size_t(r)] = left->cells[size_t(r)] ? left->cells[size_t(r)] : right->cells[size_t(r)] ? right->cells[size_t(r)] : kBlank;
+    words base;
+    base.fill(3);
+    if (m.evaluate(w, 1, 1, base).pay == left->one + right->one)
+        out.notes.push_back({0, "A LINE PAYS ITS RUN FROM THE LEFT AND ITS RUN FROM THE RIGHT, ADDED"});
+}
+
+// Table rows the families keep, as candidates to ask about.
+std::vector<payRowView> tableCandidates(uint32_t machineId)
+{
+    std::vector<payRowView> table;
+    video2PayRows(machineId, table);
+    if (sharedPayRules book; sharedPayRulesOf(machineId, book))
+        table.insert(table.end(), book.rows.begin(), book.rows.end());
+    if (const srv::video1Source* v = srv::findVideo1Source(machineId); v && v->tables) {
+        const srv::video1SourceTables t = v->tables();
+        for (int i = 0; i < t.payCount; ++i)
+            for (int k = 0; k < t.pays[i].table->count; ++k) {
+                const srv::payRow& r = t.pays[i].table->rows[k];
+                payRowView row{};
+                for (int j = 0; j < 5; ++j)
+                    row.masks[j] = j < srv::kVideoReels ? int32_t(r.mask[j]) : -1;
+                row.pay = r.pay;
+                table.push_back(row);
+            }
+    }
+    return table;
 }
 
 } // namespace
@@ -106,163 +741,54 @@ void lineSymbol(const uint32_t* masks, int reels, uint32_t wilds, payLine& row)
     row.symbol = n == 0 ? 0 : (all & ~wilds) ? all & ~wilds : all;
 }
 
-namespace {
-
-// ---- classic machines: the rule asked with chosen lines
-
-struct classicAsk {
-    const srv::classicDesign& d;
-    int32_t pay(uint32_t a, uint32_t b, uint32_t c, int32_t coins) const
-    {
-        srv::classicLine v{};
-        const uint32_t s[3] = {a, b, c};
-        for (int r = 0; r < 3; ++r) {
-            v.sym[r] = s[r];
-            v.up[r] = v.down[r] = kBlank;
-        }
-        return d.rule(d, v, 1, coins).pay;
-    }
-};
-
-void classicSheet(const srv::classicDesign& d, const std::vector<uint32_t>& bits, paySheet& s)
-{
-    const classicAsk ask{d};
-    s.perLine = d.payLines > 1;
-    s.mostCoins = s.perLine ? 1 : d.maxCoins;
-    const int32_t most = s.mostCoins;
-    const std::vector<symbolRole> roles = symbolRoles(d.id, "", bits);
-    sheetBuilder b(s);
-    auto row = [&](uint32_t symbol, int count, uint32_t x, uint32_t y, uint32_t z) {
-        b.add({symbol, count, false, ask.pay(x, y, z, 1), ask.pay(x, y, z, most), ""});
-    };
-    for (uint32_t bit : bits)
-        if (bit != kBlank)
-            row(bit, 3, bit, bit, bit);
-    // Mixed groups ("any bar", "any seven"): three different members.
-    for (const char* group : {"bar", "seven", "nine"}) {
-        std::vector<uint32_t> members;
-        for (const symbolRole& r : roles)
-            if (r.role == group)
-                members.push_back(r.mask);
-        if (members.size() < 2)
-            continue;
-        uint32_t any = 0;
-        for (uint32_t m : members)
-            any |= m;
-        row(any, 3, members[0], members[1], members.back());
-    }
-    for (const symbolRole& r : roles)
-        if (r.role == "cherry") {
-            row(r.mask, 2, r.mask, r.mask, kBlank);
-            row(r.mask, 1, r.mask, kBlank, kBlank);
-        }
-    b.finish();
-}
-
-// ---- table families
-
-void video1Sheet(const srv::video1Source& src, uint32_t wilds, int maxPerLine, bool progressive, paySheet& s)
-{
-    const srv::video1SourceTables t = src.tables();
-    sheetBuilder b(s);
-    // The first table is the line table; later ones are features' own.
-    for (int i = 0; i < std::min(t.payCount, 1); ++i) {
-        const srv::lineTable& table = *t.pays[i].table;
-        for (int k = 0; k < table.count; ++k) {
-            const srv::payRow& r = table.rows[k];
-            payLine row;
-            lineSymbol(r.mask, srv::kVideoReels, wilds, row);
-            row.one = r.pay;
-            row.most = int64_t(r.pay) * maxPerLine;
-            if (progressive && table.top != 0 && r.pay == table.top)
-                row.text = kJackpotText;
-            b.add(row);
-        }
-    }
-}
-
-void video2Sheet(const srv::v2Data& d, uint32_t wilds, int maxPerLine, bool progressive, paySheet& s)
-{
-    sheetBuilder b(s);
-    for (int t = 0; d.tables && t < d.tableCount; ++t) {
-        const srv::v2Table& table = d.tables[t];
-        for (int i = 0; i < table.count; ++i) {
-            const srv::v2Row& r = table.rows[i];
-            payLine row;
-            lineSymbol(r.mask, std::min(srv::kV2Reels, 5), wilds, row);
-            row.one = r.pay;
-            row.most = int64_t(r.pay) * maxPerLine;
-            if (progressive && ((table.top >= 0 && r.pay == table.top) || table.topRow == i))
-                row.text = kJackpotText;
-            b.add(row);
-        }
-    }
-}
-
-// A line rule written as code with no table of rows: each symbol's run on
-// the first n reels, at one coin a line. A run is a row when it pays more
-// than the shorter one.
-void probedLineSheet(const codeLineRule& rule, const std::vector<uint32_t>& bits, int maxPerLine, paySheet& s)
-{
-    sheetBuilder b(s);
-    for (uint32_t bit : bits) {
-        if (!codeLineRule::asks(bit))
-            continue;
-        int32_t shorter = 0;
-        for (int n = 1; n <= rule.reels(); ++n) {
-            const int32_t pay = rule.pay(bit, n);
-            if (pay > 0 && pay != shorter)
-                b.add({bit, n, false, pay, int64_t(pay) * maxPerLine, ""});
-            shorter = pay;
-        }
-    }
-}
-
-} // namespace
-
 bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits, int maxPerLine, paySheet& out,
                      std::string& why)
 {
-    std::vector<uint32_t> bits(symbolBits);
-    std::sort(bits.begin(), bits.end());
-    bits.erase(std::unique(bits.begin(), bits.end()), bits.end());
+    std::vector<uint32_t> symbols;
+    uint32_t every = kBlank;
+    for (uint32_t b : symbolBits)
+        if (b != kBlank && b != 0 && bitCount(b) == 1)
+            symbols.push_back(b), every |= b;
+    std::sort(symbols.begin(), symbols.end());
+    symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
     out = {};
     maxPerLine = std::max(maxPerLine, 1);
-    const bool progressive = srv::findProgressive(machineId) != nullptr;
-    if (const srv::classicDesign* d = srv::findClassicDesign(machineId)) {
-        classicSheet(*d, bits, out);
-        return true;
-    }
-    std::vector<payRowView> table;
-    video2PayRows(machineId, table);
-    const std::vector<symbolRole> roles = symbolRoles(machineId, "", bits, table);
-    const uint32_t wilds = wildBits(roles);
-    out.perLine = true;
-    out.mostCoins = maxPerLine;
-    if (const srv::video1Source* v = srv::findVideo1Source(machineId); v && v->tables)
-        video1Sheet(*v, wilds, maxPerLine, progressive, out);
-    else if (rulebookPaySheet(machineId, maxPerLine, out)) {
-        // The rows as the rulebook's engine tries them, first holding row first.
-        std::vector<payLine> rows;
-        rows.swap(out.rows);
-        sheetBuilder b(out);
-        for (payLine& r : rows)
-            b.add(std::move(r));
-    }
-    else if (const srv::v2Data* d = srv::findVideo2Data(machineId))
-        video2Sheet(*d, wilds, maxPerLine, progressive, out);
-    else if (!srv::findVideoMachine(machineId)) {
-        why = "machine " + std::to_string(machineId) + " has no pay rules to read";
+    std::unique_ptr<placedMachine> m = placedMachine::of(machineId);
+    if (!m) {
+        why = "machine " + std::to_string(machineId) + " has no evaluation to ask";
         return false;
     }
-    // A rule written as code, with no rows to read, is asked.
-    if (out.rows.empty())
-        if (const std::optional<codeLineRule> rule = codeLineRule::of(machineId))
-            probedLineSheet(*rule, bits, maxPerLine, out);
-    sheetBuilder b(out);
-    b.features(roles);
-    b.wilds(roles);
+    const std::vector<payRowView> table = tableCandidates(machineId);
+    std::vector<uint32_t> bits(symbols);
+    bits.push_back(kBlank);
+    std::vector<payRowView> v2;
+    video2PayRows(machineId, v2);
+    const std::vector<symbolRole> roles = symbolRoles(machineId, "", bits, v2);
+    if (const srv::classicDesign* d = srv::findClassicDesign(machineId)) {
+        out.perLine = d->payLines > 1;
+        out.mostCoins = out.perLine ? 1 : d->maxCoins;
+    } else if (paySheet book; rulebookPaySheet(machineId, maxPerLine, book)) {
+        out.perLine = book.perLine;
+        out.mostCoins = book.mostCoins;
+    } else {
+        out.perLine = true;
+        out.mostCoins = maxPerLine;
+    }
+    prober probe(*m, out.mostCoins);
+    sheetBuilder b(out, probe, wildsOf(roles), every);
+    const int reels = m->reels();
+    if (reels == 3)
+        threeReelRows(symbols, probe, roles, b);
+    else {
+        runRows(symbols, reels, probe, b, out);
+        tableRows(table, reels, every, b);
+    }
+    if (!srv::findClassicDesign(machineId))
+        offLineRows(symbols, reels, probe, b);
     b.finish();
+    if (reels > 3)
+        addingNote(out, reels, *m, out);
+    wildNotes(roles, out, reels, probe, out);
     return true;
 }
 
@@ -275,8 +801,16 @@ std::string paySheetJson(const paySheet& s)
         j += i ? ", " : "";
         j += "{\"symbol\": " + std::to_string(r.symbol) + ", \"count\": " + std::to_string(r.count) +
              ", \"anywhere\": " + (r.anywhere ? "true" : "false") + ", \"one\": " + std::to_string(r.one) +
-             ", \"most\": " + std::to_string(r.most) + ", \"text\": \"" + r.text + "\"}";
+             ", \"most\": " + std::to_string(r.most) + ", \"oneTo\": " + std::to_string(r.oneTo) +
+             ", \"mostTo\": " + std::to_string(r.mostTo) + ", \"cells\": [";
+        for (size_t c = 0; c < r.cells.size(); ++c)
+            j += (c ? ", " : "") + std::to_string(r.cells[c]);
+        j += "], \"text\": \"" + r.text + "\"}";
     }
+    j += "], \"notes\": [";
+    for (size_t i = 0; i < s.notes.size(); ++i)
+        j += std::string(i ? ", " : "") + "{\"symbol\": " + std::to_string(s.notes[i].symbol) + ", \"text\": \"" +
+             s.notes[i].text + "\"}";
     return j + "]}";
 }
 

@@ -18,12 +18,27 @@ struct payLine {
     bool anywhere = false;  // a scatter: counted wherever it stops
     int64_t one = 0, most = 0;  // coins for one coin and for the most coins
     std::string text;       // what the row does besides coins, empty for none
+    // A drawn pay's highest (the pay is one..oneTo, most..mostTo); below one
+    // or most for a fixed pay.
+    int64_t oneTo = 0, mostTo = 0;
+    // Per reel the bits the row shows there (several: any of them; 0: no
+    // symbol of the row); empty where the row is its symbol on the first
+    // `count` reels.
+    std::vector<uint32_t> cells;
+};
+
+// A rule that pays otherwise than a row, in words: `{0x..}` in the text
+// stands for that symbol's picture.
+struct payNote {
+    uint32_t symbol = 0;  // the symbol the rule is about, 0 for the whole machine
+    std::string text;
 };
 
 struct paySheet {
     int mostCoins = 1;        // the coins of the "most" column
     bool perLine = false;     // the coins are a line's (line machines) or the bet's
     std::vector<payLine> rows;  // best pay first
+    std::vector<payNote> notes;
 };
 
 // False (and why) for a machine whose rules cannot be read as pays.
@@ -33,7 +48,8 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
                      std::string& why);
 
 // The sheet as JSON: {"mostCoins": N, "perLine": B, "rows": [{"symbol",
-// "count", "anywhere", "one", "most", "text"}, ...]}.
+// "count", "anywhere", "one", "most", "oneTo", "mostTo", "cells", "text"},
+// ...], "notes": [{"symbol", "text"}, ...]}.
 std::string paySheetJson(const paySheet& s);
 
 } // namespace slotmath

@@ -6,6 +6,8 @@
 #include "symbolRoles.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "classicMachine.h"
 #include "codeLineRule.h"
+#include "placedSpin.h"
 #include "symbolRolesRulebook.h"
 #include "video1ScriptTables.h"
 #include "videoEngine.h"
@@ -464,6 +467,119 @@ void rulebookRoles(const sharedPayRules& book, const std::string& title, const s
     tableRoles(book.rows, title, bits, out, wilds);
 }
 
+// What the machine's own evaluation says of each symbol the rules above
+// left plain or called the top: one that pays or starts something wherever
+// it stops is a scatter (a bonus where what it pays is drawn or it pays
+// nothing but a feature); one whose run on the line starts a feature, or
+// pays a drawn prize where few runs do, is a bonus; one that keeps or multiplies most other
+// symbols' runs when it stands on a reel of them is a wild (its multiplier
+// the least one seen above 1). The top symbol is then the best-paying plain one.
+void evaluatedRoles(uint32_t machineId, const std::string& title, std::map<uint32_t, symbolRole>& out,
+                    const std::vector<uint32_t>& bits)
+{
+    std::unique_ptr<placedMachine> m = placedMachine::of(machineId);
+    if (!m)
+        return;
+    const int reels = m->reels();
+    std::array<int32_t, kPlacedWords> base{}, other{};
+    base.fill(3);
+    other.fill(2147483646);
+    struct seen {
+        int64_t pay = 0;
+        bool drawn = false, feature = false;
+    };
+    auto ask = [&](const placedWindow& w) {
+        const placedOutcome a = m->evaluate(w, 1, 1, base), b = m->evaluate(w, 1, 1, other);
+        const placedOutcome c = m->evaluate(w, m->mostCoins(), 1, base), d = m->evaluate(w, m->mostCoins(), 1, other);
+        const int64_t most = m->mostCoins();
+        return seen{std::max({a.pay, b.pay, c.pay / most, d.pay / most}), a.pay != b.pay || c.pay != d.pay,
+                    a.feature || b.feature || c.feature || d.feature};
+    };
+    std::map<uint32_t, seen> run;
+    std::vector<uint32_t> symbols;
+    for (uint32_t b : bits)
+        if (b != kBlank)
+            symbols.push_back(b);
+    for (uint32_t b : symbols) {
+        // Off the line two ways, so that no line holds both.
+        placedWindow line, off, off2;
+        for (int r = 0; r < reels; ++r) {
+            line.line[size_t(r)] = b;
+            (r % 2 ? off.below : off.above)[size_t(r)] = b;
+            (r < 2 ? off2.above : off2.below)[size_t(r)] = b;
+        }
+        run[b] = ask(line);
+        if (out[b].role == "wild")
+            continue;
+        // What an empty window does (some machines pay for blanks) is no
+        // symbol's doing.
+        const seen o = ask(off), o2 = ask(off2), none = ask(placedWindow{});
+        auto does = [&](const seen& x) { return (x.pay > none.pay || x.feature) && !none.feature; };
+        if (does(o) && does(o2))
+            out[b].role = o.drawn || o.pay == 0 ? "bonus" : "scatter";
+        else if (run[b].feature)
+            out[b].role = "bonus";
+    }
+    // The best fixed line pay stays the top symbol, whatever else its line starts.
+    int64_t best = 0;
+    for (uint32_t b : symbols)
+        if (!run[b].drawn && out[b].role != "wild" && out[b].role != "scatter")
+            best = std::max(best, run[b].pay);
+    for (uint32_t b : symbols)
+        if (out[b].role == "bonus" && !run[b].drawn && best > 0 && run[b].pay == best)
+            out[b].role = "symbol";
+    // A run paying a drawn prize is a bonus, where most runs pay fixed amounts
+    // (on a machine that draws every win's multiplier none is).
+    int paying = 0, drawn = 0;
+    for (uint32_t b : symbols)
+        if (run[b].pay > 0)
+            ++paying, drawn += run[b].drawn;
+    for (uint32_t b : symbols)
+        if (run[b].drawn && drawn * 3 <= paying && out[b].role != "wild")
+            out[b].role = "bonus";
+    // Wilds the rules above did not name.
+    for (uint32_t w : symbols) {
+        if (out[w].role != "symbol" && !out[w].role.empty() && out[w].role != "top")
+            continue;
+        int others = 0, keeps = 0;
+        int64_t least = 0;
+        for (uint32_t b : symbols) {
+            if (b == w || run[b].pay <= 0 || run[b].drawn || out[b].role == "scatter" || out[b].role == "bonus")
+                continue;
+            ++others;
+            for (int r = 0; r < reels; ++r) {
+                placedWindow with;
+                for (int k = 0; k < reels; ++k)
+                    with.line[size_t(k)] = k == r ? w : b;
+                const int64_t pay = m->evaluate(with, 1, 1, base).pay;
+                if (pay >= run[b].pay && pay % run[b].pay == 0 && pay / run[b].pay <= 10) {
+                    ++keeps;
+                    if (pay > run[b].pay && (least == 0 || pay / run[b].pay < least))
+                        least = pay / run[b].pay;
+                    break;
+                }
+            }
+        }
+        if (others >= 3 && keeps * 2 > others) {
+            out[w].role = "wild";
+            out[w].times = least > 1 ? int(least) : 0;
+        }
+    }
+    // The top symbol is the best-paying one left plain.
+    uint32_t top = 0;
+    for (uint32_t b : symbols) {
+        if (out[b].role == "top")
+            out[b].role.clear();
+        if (out[b].role.empty() || out[b].role == "symbol")
+            if (run[b].pay > 0 && (!top || run[b].pay > run[top].pay))
+                top = b;
+    }
+    if (top)
+        for (uint32_t b : symbols)
+            if ((out[b].role.empty() || out[b].role == "symbol") && run[b].pay == run[top].pay)
+                out[b].role = titleTop(title);
+}
+
 } // namespace
 
 std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title, const std::vector<uint32_t>& bits,
@@ -492,6 +608,8 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
                 roles[b].role = "bonus";
         tableRoles(table, title, sorted, roles);
     }
+    if (!srv::findClassicDesign(machineId))
+        evaluatedRoles(machineId, title, roles, sorted);
     std::vector<symbolRole> out;
     for (uint32_t b : sorted) {
         symbolRole r = roles[b];

@@ -36,11 +36,13 @@ struct roleCase {
 //       open its feature prize (its second table): bonus, not sevens.
 // 4021: likewise 0x2, 0x8 and 0x200 (its second table's 0x20A mix).
 // 3001: the wild 0x2 joins the rows of 0x4 to 0x400; the coin 0x10000
-//       and the bag 0x8000 pay off the line.
+//       pays off the line, the bag 0x8000 there a drawn prize (a bonus).
 // 6007: 0x1 is the top row and the title says nines; 0x70 mixes 0x10
 //       (300), 0x20 (200), 0x40 (100).
 // 7001: five 0x40 is its highest row (4000); its sub-game symbols
-//       0x80-0x800, which open the meters, are on no row.
+//       0x80-0x800, which open the meters and pay what they draw, are on
+//       no row: bonuses.
+// 7003: four 0x400 pay a pick of 10-500 times the line bet: a bonus.
 const roleCase kCases[] = {
     {1011, 0x40, "wild", 0, 0},  {1011, 0x80, "wild", 0, 0},   {1011, 0x10000000, "blank", 0, 0},
     {1021, 0x40, "wild", 2, 0},  {1021, 0x8, "bar", 0, 1},     {1021, 0x10, "bar", 0, 2},
@@ -55,11 +57,11 @@ const roleCase kCases[] = {
     {4017, 0x8, "bonus", 0, 0},  {4017, 0x10, "bonus", 0, 0},  {4017, 0x20, "bonus", 0, 0},
     {4021, 0x2, "bonus", 0, 0},  {4021, 0x8, "bonus", 0, 0},   {4021, 0x200, "bonus", 0, 0},
     {4021, 0x4, "scatter", 0, 0}, {3001, 0x2, "wild", 0, 0},   {3001, 0x10000, "scatter", 0, 0},
-    {3001, 0x8000, "scatter", 0, 0}, {6007, 0x1, "nine", 0, 0}, {6007, 0x10, "bar", 0, 3},
-    {6007, 0x40, "bar", 0, 1},   {7001, 0x40, "top", 0, 0},    {7001, 0x80, "scatter", 0, 0},
-    {7001, 0x800, "scatter", 0, 0}, {2050, 0x1, "wild", 0, 0},    {2050, 0x2, "top", 0, 0},
+    {3001, 0x8000, "bonus", 0, 0}, {6007, 0x1, "nine", 0, 0}, {6007, 0x10, "bar", 0, 3},
+    {6007, 0x40, "bar", 0, 1},   {7001, 0x40, "top", 0, 0},    {7001, 0x80, "bonus", 0, 0},
+    {7001, 0x800, "bonus", 0, 0}, {2050, 0x1, "wild", 0, 0},    {2050, 0x2, "top", 0, 0},
     {2050, 0x4, "symbol", 0, 0},  {7003, 0x1, "wild", 0, 0},     {7003, 0x2, "top", 0, 0},
-    {7003, 0x400, "symbol", 0, 0},
+    {7003, 0x400, "bonus", 0, 0},
 };
 
 const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& roles, uint32_t mask)
@@ -145,3 +147,44 @@ TEST_F(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
 }
 
 } // namespace
+
+// Roles the machine's own evaluation shows, over the machines whose rules
+// are code: what pays wherever it stops, what starts a feature or pays a
+// drawn prize, what stands in (and multiplies) in other symbols' runs.
+// 2050: 0x10 on reels 2-4 pays a ticker of 1-75 times the total bet; 0x8 on
+//       reels 1, 3 and 5 a stock pick.
+// 7003: 0x800, 0x1000, 0x2000 are tokens that pay drawn amounts.
+// 8020: 0x8 on reel 3 stands in and doubles or quintuples the line; three
+//       0x2 or 0x4 from reel 1 open the thief bonus.
+// 6006: 0x80 on reel 3 spins the wheel at three coins.
+// 8120: three 0x800 pay the reveal bonus, not a top line; 0x1 and 0x2 are
+//       wilds tripling and doubling; 0x1000 pays off the line.
+// 4017: 0x2 pays 10/60/300 times the total bet wherever it stops.
+// Across the families: 1011 and 1021 (classic), 2010 (shared pay), 3001
+// and 5001 (first video series), 4001 and 4021 (second series), 8001, 8016
+// and 8113 (line pay).
+TEST_F(SymbolRoles, RolesAreWhatTheEvaluationDoesWithTheSymbol)
+{
+    const roleCase cases[] = {
+        {2050, 0x10, "bonus", 0, 0},   {2050, 0x8, "bonus", 0, 0},    {7003, 0x800, "bonus", 0, 0},
+        {7003, 0x1000, "bonus", 0, 0}, {7003, 0x2000, "bonus", 0, 0}, {8020, 0x8, "wild", 2, 0},
+        {8020, 0x2, "bonus", 0, 0},    {8020, 0x4, "bonus", 0, 0},    {8020, 0x1, "top", 0, 0},
+        {6006, 0x80, "bonus", 0, 0},   {6006, 0x40, "top", 0, 0},     {8120, 0x800, "bonus", 0, 0},
+        {8120, 0x1000, "scatter", 0, 0}, {8120, 0x1, "wild", 0, 0},   {8120, 0x2, "wild", 0, 0},
+        {4017, 0x2, "scatter", 0, 0},  {1011, 0x40, "wild", 0, 0},    {1021, 0x40, "wild", 2, 0},
+        {2010, 0x8, "wild", 5, 0},     {3001, 0x10000, "scatter", 0, 0}, {5001, 0x2, "wild", 2, 0},
+        {5001, 0x800, "scatter", 0, 0}, {4001, 0x1, "scatter", 0, 0}, {4021, 0x4, "scatter", 0, 0},
+        {8001, 0x8, "wild", 0, 0},     {8016, 0x1000, "wild", 0, 0},  {8016, 0x400, "scatter", 0, 0},
+        {8113, 0x10, "wild", 0, 0},
+    };
+    for (const roleCase& c : cases) {
+        SCOPED_TRACE("machine " + std::to_string(c.machine) + " mask " + std::to_string(c.mask));
+        std::vector<slotmath::symbolRole> roles;
+        std::string why;
+        ASSERT_TRUE(slotmath::machineSymbolRoles(c.machine, roles, why)) << why;
+        const slotmath::symbolRole* r = roleOf(roles, c.mask);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->role, c.role);
+        EXPECT_EQ(r->times, c.times);
+    }
+}

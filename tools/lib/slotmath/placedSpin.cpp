@@ -1,0 +1,161 @@
+#include "placedSpin.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "allMachines.h"
+#include "classicMachine.h"
+#include "machineFactory.h"
+#include "sharedPayMachine.h"
+#include "spinGlobals.h"
+// After the rule engine's bet words, which the spin globals would shadow.
+#include "linePayMachines.h"
+
+namespace slotmath {
+
+namespace {
+
+namespace srv = QV_SERVER_NS;
+constexpr int kStop = 5;
+
+} // namespace
+
+placedWindow::placedWindow()
+{
+    above.fill(srv::kBlankSymbol);
+    line.fill(srv::kBlankSymbol);
+    below.fill(srv::kBlankSymbol);
+}
+
+struct placedMachine::impl {
+    srv::classicDesign design{};  // a classic machine reads its strips from its design
+    std::unique_ptr<srv::SlotsMachine> machine;
+    const srv::sharedPayClass* shared = nullptr;
+    std::vector<srv::ReelNode> strips;
+    int capacity = 0;
+    std::map<std::tuple<int32_t, int32_t, std::array<int32_t, kPlacedWords>>, std::array<int32_t, 4>> emptyCounts;
+
+    void run(const placedWindow& w, int32_t coins, int32_t lineCount, const std::array<int32_t, kPlacedWords>& words);
+    static std::array<int32_t, 4> counts() { return {srv::nRespin, srv::nFeature1, srv::nFeature2, srv::nFeature3}; }
+
+    // Blank strips; only the window's nodes change from one showing to the next.
+    void blank()
+    {
+        for (size_t i = 0; i < strips.size(); ++i)
+            strips[i] = {srv::kBlankSymbol, 1, int16_t(i % size_t(capacity) + 1)};
+    }
+
+    void show(const placedWindow& w)
+    {
+        const int reels = std::min<int>(machine->reelCount, kPlacedReels);
+        for (int r = 0; r < reels; ++r) {
+            strips[size_t(r * capacity + kStop - 1)].symbol = w.above[size_t(r)];
+            strips[size_t(r * capacity + kStop)].symbol = w.line[size_t(r)];
+            strips[size_t(r * capacity + kStop + 1)].symbol = w.below[size_t(r)];
+        }
+    }
+
+    void bet(int32_t coins, int32_t lineCount)
+    {
+        srv::played = coins;
+        srv::lines = lineCount;
+        srv::betpl = coins;
+        if (!shared)
+            return;
+        // A shared-pay machine reads its bet from one word only.
+        srv::played = srv::lines = srv::betpl = 0;
+        switch (shared->bet) {
+        case srv::betWord::played:
+            srv::played = coins;
+            break;
+        case srv::betWord::lines:
+            srv::lines = lineCount;
+            break;
+        case srv::betWord::betpl:
+            srv::betpl = coins;
+            break;
+        case srv::betWord::betplLines:
+            srv::betpl = coins;
+            srv::lines = lineCount;
+            break;
+        }
+    }
+};
+
+placedMachine::placedMachine(std::unique_ptr<impl> p) : d(std::move(p)) {}
+placedMachine::~placedMachine() = default;
+
+std::unique_ptr<placedMachine> placedMachine::of(uint32_t machineId)
+{
+    auto p = std::make_unique<impl>();
+    if (const srv::classicDesign* c = srv::findClassicDesign(machineId)) {
+        p->capacity = srv::kClassicNodes;
+        p->strips.resize(size_t(srv::kClassicReels * srv::kClassicNodes));
+        p->design = *c;
+        p->design.strips = p->strips.data();
+        p->machine = std::make_unique<srv::classicMachine>(p->design);
+    } else {
+        if (srv::machineFactory::size() == 0)
+            srv::registerAllMachines();
+        if (!srv::machineFactory::find(machineId))
+            return nullptr;
+        p->machine = srv::machineFactory::create(machineId);
+        if (!p->machine || p->machine->machineId != machineId || p->machine->reelCapacity <= kStop + 1)
+            return nullptr;
+        p->capacity = p->machine->reelCapacity;
+        p->strips.resize(size_t(p->machine->reelCount) * size_t(p->capacity));
+        p->machine->reelStrips = p->strips.data();
+        p->shared = srv::findSharedPayClass(machineId);
+    }
+    p->blank();
+    return std::unique_ptr<placedMachine>(new placedMachine(std::move(p)));
+}
+
+int placedMachine::reels() const { return std::min<int>(d->machine->reelCount, kPlacedReels); }
+
+int placedMachine::lines() const { return std::max<int>(d->machine->payLines, 1); }
+
+int placedMachine::mostCoins() const
+{
+    return std::max<int>(d->machine->coinsPerLine > 0 ? d->machine->coinsPerLine : d->machine->maxCoins, 1);
+}
+
+placedOutcome placedMachine::evaluate(const placedWindow& w, int32_t coins, int32_t lineCount,
+                                      const std::array<int32_t, kPlacedWords>& words)
+{
+    // A feature is what the window starts beyond what an empty one leaves
+    // in the feature counts (some machines keep a word there).
+    const auto key = std::make_tuple(coins, lineCount, words);
+    auto empty = d->emptyCounts.find(key);
+    if (empty == d->emptyCounts.end()) {
+        d->run(placedWindow{}, coins, lineCount, words);
+        empty = d->emptyCounts.emplace(key, d->counts()).first;
+    }
+    d->run(w, coins, lineCount, words);
+    placedOutcome o;
+    o.pay = srv::nPay;
+    o.jackpot = srv::bJackpotHit != 0;
+    const std::array<int32_t, 4> now = d->counts();
+    for (size_t i = 0; i < now.size(); ++i)
+        o.feature = o.feature || (now[i] > 0 && now[i] != empty->second[i]);
+    return o;
+}
+
+void placedMachine::impl::run(const placedWindow& w, int32_t coins, int32_t lineCount,
+                              const std::array<int32_t, kPlacedWords>& words)
+{
+    show(w);
+    srv::resetSpinGlobals();
+    bet(coins, lineCount);
+    srv::tag_SLOTS_RESULT result{};
+    std::fill(std::begin(result.stops), std::end(result.stops), int16_t(kStop));
+    std::copy(words.begin(), words.end(), result.words);
+    // A meter the machine's players fill together starts empty and is left
+    // as it was: a placed window shows what it pays alone.
+    const srv::plukMeter kept = srv::swapPlukMeter({0, 0});
+    machine->CalcResult(&result);
+    srv::swapPlukMeter(kept);
+}
+
+} // namespace slotmath

@@ -1,0 +1,54 @@
+// A machine shown a chosen window: its strips swapped for blank strips that
+// carry the window around one stop, evaluated through the machine's own
+// CalcResult at a chosen bet and pre-drawn words, as a spin of the server
+// is. The pay sheet asks it what each of its rows pays.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace slotmath {
+
+constexpr int kPlacedReels = 5;
+constexpr int kPlacedWords = 20;
+
+// Rows as the player sees them: above the line, on it, below it.
+struct placedWindow {
+    std::array<uint32_t, kPlacedReels> above{}, line{}, below{};
+    placedWindow();  // every cell the blank
+};
+
+// What one evaluation left: the pay and what else it started.
+struct placedOutcome {
+    int64_t pay = 0;
+    bool jackpot = false;  // the progressive was hit
+    bool feature = false;  // respins, free games or a bonus were started
+};
+
+class placedMachine {
+public:
+    // The factory's machine of that id; null for an id it makes no machine of.
+    static std::unique_ptr<placedMachine> of(uint32_t machineId);
+    ~placedMachine();
+    placedMachine(const placedMachine&) = delete;
+    placedMachine& operator=(const placedMachine&) = delete;
+
+    int reels() const;
+    // The machine's lines (1 for a single-line machine).
+    int lines() const;
+    // The most coins a line (a single-line machine: the most coins) it takes.
+    int mostCoins() const;
+    // How the bet is read: `coins` a line on `lines` lines (a machine played
+    // by coins alone takes `coins`, one played by lines alone `lines`).
+    placedOutcome evaluate(const placedWindow& w, int32_t coins, int32_t lines,
+                           const std::array<int32_t, kPlacedWords>& words);
+
+private:
+    struct impl;
+    explicit placedMachine(std::unique_ptr<impl> p);
+    std::unique_ptr<impl> d;
+};
+
+} // namespace slotmath

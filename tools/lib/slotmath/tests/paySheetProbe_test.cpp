@@ -1,0 +1,285 @@
+// Every row of every listed machine's pay sheet (what its help page and
+// pay-table picture show) put to the machine's own evaluation: the row's
+// symbols are placed on blank strips, played at one coin and at the most
+// coins on one line, and what the machine pays must be what the row says
+// (within the row's range where its pay is drawn). The placing and the
+// reading of a row here are the player's: a row of several bits on a reel
+// means any of them there, in every mix; a row counted anywhere stands off
+// the line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "allMachines.h"
+#include "layoutDump.h"
+#include "machineFactory.h"
+#include "paySheet.h"
+#include "placedSpin.h"
+#include "spinGlobals.h"
+#include "stopChances.h"
+
+namespace {
+
+using namespace slotmath;
+namespace srv = QV_SERVER_NS;
+using words = std::array<int32_t, kPlacedWords>;
+
+std::vector<uint32_t> bitsOf(uint32_t mask)
+{
+    std::vector<uint32_t> out;
+    for (int b = 0; b < 32; ++b)
+        if (mask >> b & 1u)
+            out.push_back(uint32_t(1) << b);
+    return out;
+}
+
+// The reels a row names, one cell a reel: its own cells (a row counted
+// anywhere on the reels its cells name stands on the first `count` of
+// them), or its symbol on the first `count` reels.
+std::vector<uint32_t> cellsOf(const payLine& row, int reels)
+{
+    if (!row.cells.empty()) {
+        std::vector<uint32_t> c = row.cells;
+        int left = row.anywhere ? row.count : reels;
+        for (uint32_t& v : c)
+            if (v && left-- <= 0)
+                v = 0;
+        return c;
+    }
+    std::vector<uint32_t> c(size_t(reels), 0);
+    for (int r = 0; r < row.count && r < reels; ++r)
+        c[size_t(r)] = row.symbol;
+    return c;
+}
+
+// Every placement the row stands for (each mix of the bits its cells
+// allow), at most `cap` of them spread over the whole set.
+std::vector<placedWindow> placements(const payLine& row, int reels, size_t cap = 256)
+{
+    const std::vector<uint32_t> cells = cellsOf(row, reels);
+    std::vector<std::vector<uint32_t>> choices;
+    size_t total = 1;
+    for (uint32_t c : cells) {
+        choices.push_back(c ? bitsOf(c) : std::vector<uint32_t>{srv::kBlankSymbol});
+        total *= choices.back().size();
+    }
+    std::vector<placedWindow> out;
+    const size_t step = std::max<size_t>(1, total / cap);
+    for (size_t k = 0; k < total; k += step) {
+        placedWindow w;
+        size_t rest = k;
+        for (size_t r = 0; r < choices.size() && r < size_t(kPlacedReels); ++r) {
+            const uint32_t s = choices[r][rest % choices[r].size()];
+            rest /= choices[r].size();
+            // Off the line: above it on even reels, below on odd, so that
+            // no line holds them.
+            if (row.anywhere && s != srv::kBlankSymbol)
+                (r % 2 ? w.below : w.above)[r] = s;
+            else
+                w.line[r] = s;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+const words kWords[] = {
+    [] { words w; w.fill(1); return w; }(),
+    [] { words w; w.fill(2147483646); return w; }(),
+    [] { words w{}; uint32_t x = 12345; for (int32_t& v : w) v = int32_t((x = x * 1103515245u + 12345u) % 2147483646u + 1); return w; }(),
+    [] { words w{}; uint32_t x = 777; for (int32_t& v : w) v = int32_t((x = x * 1103515245u + 12345u) % 2147483646u + 1); return w; }(),
+};
+
+std::string rowName(const payLine& row)
+{
+    std::ostringstream o;
+    o << std::hex << "0x" << row.symbol << std::dec << " x" << row.count << (row.anywhere ? " anywhere" : "") << " = "
+      << row.one;
+    if (row.oneTo > row.one)
+        o << "-" << row.oneTo;
+    o << "/" << row.most;
+    if (row.mostTo > row.most)
+        o << "-" << row.mostTo;
+    if (!row.text.empty())
+        o << " (" << row.text << ")";
+    return o.str();
+}
+
+// Whether a row stands for a placement: every reel the row names holds one
+// of its bits and the others none, on the line for a line row, off it for
+// one counted anywhere.
+bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
+{
+    if (row.anywhere != anywhere)
+        return false;
+    const std::vector<uint32_t> cells = cellsOf(row, reels);
+    for (int r = 0; r < reels; ++r) {
+        const uint32_t c = cells[size_t(r)];
+        const uint32_t s = anywhere ? (r % 2 ? w.below : w.above)[size_t(r)] : w.line[size_t(r)];
+        if (c ? !(c & s) : s != srv::kBlankSymbol)
+            return false;
+    }
+    return true;
+}
+
+// What is wrong with one row; empty when the machine pays it as shown. A
+// placement pays what the best row standing for it says: "any bar" pays
+// its own where three of one bar pay more.
+std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row)
+{
+    const bool jackpot = row.text.find("PROGRESSIVE") != std::string::npos;
+    std::ostringstream why;
+    for (const placedWindow& w : placements(row, m.reels())) {
+        const payLine* best = &row;
+        for (const payLine& other : s.rows)
+            if (stands(other, w, row.anywhere, m.reels()) &&
+                std::max(other.most, other.mostTo) > std::max(best->most, best->mostTo))
+                best = &other;
+        const int64_t oneTo = std::max(best->one, best->oneTo), mostTo = std::max(best->most, best->mostTo);
+        bool hit = false;
+        for (const words& ws : kWords) {
+            const placedOutcome one = m.evaluate(w, 1, 1, ws);
+            const placedOutcome most = m.evaluate(w, s.mostCoins, 1, ws);
+            hit = hit || m.evaluate(w, s.mostCoins, m.lines(), ws).jackpot || one.jackpot || most.jackpot;
+            if (!jackpot && (one.pay < best->one || one.pay > oneTo || most.pay < best->most || most.pay > mostTo))
+                why << "pays " << one.pay << "/" << most.pay;
+            if (jackpot && &ws == &kWords[std::size(kWords) - 1] && !hit)
+                why << "wins no progressive";
+            if (!why.str().empty()) {
+                std::ostringstream placed;
+                placed << std::hex;
+                for (int r = 0; r < m.reels(); ++r)
+                    placed << (r ? "," : "") << (w.line[size_t(r)] != srv::kBlankSymbol ? w.line[size_t(r)]
+                                                 : w.above[size_t(r)] != srv::kBlankSymbol ? w.above[size_t(r)]
+                                                                                           : w.below[size_t(r)]);
+                return why.str() + " for " + placed.str() + (best != &row ? " (as " + rowName(*best) + ")" : "");
+            }
+        }
+    }
+    return {};
+}
+
+TEST(PaySheetProbe, EveryRowOfEveryListedMachineIsWhatTheMachinePays)
+{
+    privateDataDir data;
+    srv::registerAllMachines();
+    int rows = 0, wrong = 0, machines = 0;
+    for (uint32_t id : listedMachineIds()) {
+        paySheet sheet;
+        std::string why;
+        if (!machineLayoutPays(id, sheet, why))
+            continue;  // no sheet: the page says its pays are not listed
+        std::unique_ptr<placedMachine> m = placedMachine::of(id);
+        ASSERT_NE(m, nullptr) << id;
+        std::string faults;
+        for (const payLine& row : sheet.rows) {
+            ++rows;
+            const std::string f = rowFault(*m, sheet, row);
+            if (!f.empty()) {
+                ++wrong;
+                faults += "\n  " + rowName(row) + ": " + f;
+            }
+        }
+        machines += !faults.empty();
+        EXPECT_TRUE(faults.empty()) << id << faults;
+    }
+    EXPECT_EQ(wrong, 0) << wrong << " of " << rows << " rows over " << machines << " machines";
+}
+
+} // namespace
+
+namespace {
+
+constexpr uint32_t kB = 0x10000000;
+
+struct findingRow {
+    uint32_t machine;
+    std::vector<uint32_t> cells;
+    bool anywhere;
+    int64_t one, oneTo, most, mostTo;
+    const char* text;  // a part of the row's text; "" for none asked
+};
+
+// Rows a player missed or read wrong on the sheets read from tables:
+// 4017's feature prizes shown as their symbol count and its scatter said
+// only to start a feature; 1011's wild mixes, sequence and wild-and-blank
+// lines; 2050's ticker and stock pick; 8020's thief bonus and the reel-3
+// wild that multiplies; 7003's pick; 8104's wilds with a blank or a
+// second blank symbol; machines sharing a source (3016's own top, 8120's
+// reveal bonus, 3044's one-coin column, 6006's lone 0x1).
+const findingRow kFindings[] = {
+    {4017, {0x20, 0x20, 0x20, 0x20, 0x20}, false, 200, 350, 1000, 1750, "DRAWN PRIZE"},
+    {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 300, 0, 1500, 0, "TIMES THE TOTAL BET"},
+    {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 10, 0, 50, 0, "TIMES THE TOTAL BET"},
+    {1011, {0x40, 0xc0, 0x80}, false, 400, 0, 800, 0, ""},
+    {1011, {0x2, 0x4, 0x1}, false, 300, 0, 600, 0, ""},
+    {1011, {0x8, 0x10, 0x20}, false, 50, 0, 100, 0, ""},
+    {1011, {0xc0, 0xc0, kB}, false, 5, 0, 10, 0, ""},
+    {2050, {0, 0x10, 0x10, 0x10, 0}, true, 1, 75, 5, 375, "TIMES THE TOTAL BET"},
+    {2050, {0x8, 0, 0x8, 0, 0x8}, true, 3, 188, 15, 940, "DRAWN PRIZE"},
+    {2050, {0, 0x2, 0x2, 0x2, 0x2}, false, 300, 0, 1500, 0, ""},
+    {8020, {0x2, 0x2, 0x2, 0, 0}, false, 30, 3600, 150, 18000, "DRAWN PRIZE"},
+    {8020, {0x200, 0x200, 0x208, 0x200, 0x200}, false, 250, 1250, 1250, 6250, ""},
+    {7003, {0x400, 0x400, 0x400, 0x400}, false, 0, 500, 0, 5000, "DRAWN PRIZE"},
+    {8104, {kB, 0x410, 0x410}, false, 5, 0, 15, 0, ""},
+    {3016, {0x2000, 0x2000, 0x2000, 0x2000, 0x2000}, false, 5000, 0, 25000, 0, ""},
+    {3016, {0x40, 0x40, 0x40, 0x40, 0x40}, false, 100, 0, 500, 0, ""},
+    {8120, {0x800, 0x800, 0x800}, false, 10, 1500, 50, 7500, "DRAWN PRIZE"},
+    {3044, {0x20, 0x20, 0x20}, false, 2, 0, 1600, 0, ""},
+    {6006, {0x1, 0x100000fd, 0x1000007b}, false, 1, 0, 2, 0, ""},
+};
+
+struct findingNote {
+    uint32_t machine, symbol;
+    const char* text;
+};
+
+// What pays otherwise than a row, said in words.
+const findingNote kNotes[] = {
+    {2050, 0, "RUNS PAY FROM EITHER END OF A LINE"},
+    {2050, 0x1, "STANDS IN FOR EVERY SYMBOL, ON REELS 2 AND 4 ONLY"},
+    {7003, 0x1, "STANDS IN FOR EVERY SYMBOL BUT {0x2}"},
+    {8120, 0x1, "ON REELS 1, 2 AND 3 IT MULTIPLIES THE PAY BY 3"},
+};
+
+} // namespace
+
+TEST(PaySheetProbe, TheFoundFaultsAreRowsAndNotes)
+{
+    privateDataDir data;
+    srv::registerAllMachines();
+    std::map<uint32_t, paySheet> sheets;
+    for (const findingRow& f : kFindings) {
+        SCOPED_TRACE(f.machine);
+        paySheet& s = sheets[f.machine];
+        std::string why;
+        if (s.rows.empty()) {
+            ASSERT_TRUE(machineLayoutPays(f.machine, s, why)) << why;
+        }
+        const auto row = std::find_if(s.rows.begin(), s.rows.end(), [&](const payLine& r) {
+            return r.cells == f.cells && r.anywhere == f.anywhere && (!f.anywhere || r.one == f.one);
+        });
+        ASSERT_NE(row, s.rows.end()) << "no row for " << rowName({f.cells[0], int(f.cells.size()), f.anywhere, f.one, f.most, "", f.oneTo, f.mostTo, f.cells});
+        EXPECT_EQ(row->one, f.one);
+        EXPECT_EQ(row->oneTo, f.oneTo);
+        EXPECT_EQ(row->most, f.most);
+        EXPECT_EQ(row->mostTo, f.mostTo);
+        EXPECT_NE(row->text.find(f.text), std::string::npos) << row->text;
+    }
+    for (const findingNote& n : kNotes) {
+        SCOPED_TRACE(n.machine);
+        paySheet& s = sheets[n.machine];
+        std::string why;
+        if (s.rows.empty()) {
+            ASSERT_TRUE(machineLayoutPays(n.machine, s, why)) << why;
+        }
+        EXPECT_TRUE(std::any_of(s.notes.begin(), s.notes.end(), [&](const payNote& p) {
+            return p.symbol == n.symbol && p.text.rfind(n.text, 0) == 0;
+        })) << n.text;
+    }
+}
