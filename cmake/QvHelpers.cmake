@@ -173,7 +173,10 @@ endfunction()
 
 # qv_add_benchmarks(DIR <folder> LIBS <libs...>)
 # Every <folder>/*_bench.cpp becomes a benchmark program, built by the
-# `benchmarks` target only; the tests never run them.
+# `benchmarks` target only. Their figures are never a test's verdict; the
+# CTest `benchmarks_repeat` (qv_add_benchmark_repeat_test) only runs each
+# with two repetitions of a tiny minimum time, so that every one of them
+# keeps running and repeating.
 function(qv_add_benchmarks)
   if(NOT QV_BENCHMARKS)
     return()
@@ -185,7 +188,25 @@ function(qv_add_benchmarks)
     add_executable(${_name} EXCLUDE_FROM_ALL ${_src})
     target_link_libraries(${_name} PRIVATE ${A_LIBS} qv_testkits benchmark::benchmark benchmark::benchmark_main)
     add_dependencies(benchmarks ${_name})
+    set_property(GLOBAL APPEND PROPERTY QV_BENCH_PROGRAMS "$<TARGET_FILE:${_name}>")
   endforeach()
+endfunction()
+
+# The CTest that runs every benchmark program once with two repetitions and
+# a tiny minimum time (cmake/QvBenchRepeat.cmake); skipped while the
+# `benchmarks` target is not built. Called once, after every folder.
+function(qv_add_benchmark_repeat_test)
+  get_property(_programs GLOBAL PROPERTY QV_BENCH_PROGRAMS)
+  if(NOT QV_BENCHMARKS OR NOT _programs)
+    return()
+  endif()
+  string(REPLACE ";" "|" _list "${_programs}")
+  add_test(NAME benchmarks_repeat
+    COMMAND ${CMAKE_COMMAND} "-DPROGRAMS=${_list}" -P ${PROJECT_SOURCE_DIR}/cmake/QvBenchRepeat.cmake)
+  # The longest program (the lobby's crowd of a thousand) takes about a
+  # minute on two busy cores.
+  set_tests_properties(benchmarks_repeat PROPERTIES LABELS bench TIMEOUT 900
+                       SKIP_REGULAR_EXPRESSION "benchmarks are not built: skipped")
 endfunction()
 
 # qv_add_fuzzer(NAME <name> SOURCES <srcs...> LIBS <libs...> [SEEDS <folder>])

@@ -22,6 +22,7 @@
 #include "mSoundMgr.h"
 #include "program.h"
 #include "testApp.h"
+#include "testWait.h"
 
 extern char** environ;
 
@@ -189,16 +190,10 @@ public:
         return posix_spawn(&pid, FOYERLY_BIN, nullptr, nullptr, const_cast<char**>(args), envp.data()) == 0;
     }
 
-    // Whether the file came to hold the text within ten seconds.
+    // Whether the file came to hold the text within the tests' wait deadline.
     bool waitFor(std::string const& name, std::string const& text) const
     {
-        auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (readFile(file(name)).find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return testwait::poll([&] { return readFile(file(name)).find(text) != std::string::npos; });
     }
 
     // Sends the signal and waits for the program's end: its wait status,
