@@ -146,6 +146,12 @@ endfunction()
 function(qv_discover_suites target)
   cmake_parse_arguments(A "" "TIMEOUT" "LABELS" ${ARGN})
   set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  # A program of long simulations sets QV_TEST_BATCH (fewer tests a batch,
+  # so that each batch's work stays well inside its time) and
+  # QV_TEST_TIMEOUT (at least three times a batch's time on two quiet
+  # cores; docs/testing.md lists them).
+  set(_timeout "$<IF:$<BOOL:${A_TIMEOUT}>,${A_TIMEOUT},$<TARGET_PROPERTY:${target},QV_TEST_TIMEOUT>>")
+  set(_batch "$<IF:$<BOOL:$<TARGET_PROPERTY:${target},QV_TEST_BATCH>>,$<TARGET_PROPERTY:${target},QV_TEST_BATCH>,${QV_TEST_BATCH}>")
   add_custom_command(
     TARGET ${target} POST_BUILD
     BYPRODUCTS "${_base}_tests.cmake"
@@ -153,9 +159,9 @@ function(qv_discover_suites target)
             -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
             -D "TEST_LABELS=${A_LABELS}"
-            -D "TEST_TIMEOUT=${A_TIMEOUT}"
+            -D "TEST_TIMEOUT=${_timeout}"
             -D "TEST_DISCOVERY_TIMEOUT=60"
-            -D "TEST_BATCH=${QV_TEST_BATCH}"
+            -D "TEST_BATCH=${_batch}"
             -D "TEST_SUITES_APART=$<BOOL:$<TARGET_PROPERTY:${target},QV_TEST_SUITES_APART>>"
             -D "CTEST_FILE=${_base}_tests.cmake"
             -P "${PROJECT_SOURCE_DIR}/cmake/QvTestSuites.cmake"
