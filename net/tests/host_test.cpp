@@ -436,8 +436,9 @@ TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
         EXPECT_TRUE(closedWithin(fd, testwait::budgetMs())) << "silent";
         ::close(fd);
     }
-    // Closed by the profile's 300 ms, not by the 15 s every handshake has.
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(15)) << "before the handshake time";
+    // Closed by the profile's 300 ms, not by the 5 s a host without the
+    // setting gives a silent connection.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "before the default silent time";
     // The places are free again: a client is served.
     Core core(Mode::online);
     core.setNameServer("127.0.0.1", port);

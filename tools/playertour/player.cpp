@@ -113,11 +113,12 @@ bool player::settle(layerTree& out)
         return false;
     auto last = placesOf(out);
     return testwait::poll([&] {
+        pause(100);
         if (!dump(out))
             return false;
         auto now = placesOf(out);
         return std::exchange(last, std::move(now)) == placesOf(out);
-    }, 100);
+    }, 0);
 }
 
 void player::clickLayer(layer const& l)
