@@ -1,45 +1,21 @@
-# Runs every benchmark program once with two repetitions and a tiny minimum
+# Runs a benchmark program once with two repetitions and a tiny minimum
 # time: a program that cannot repeat (its set-up done once a run, not once a
 # process), exits non-zero or reports an error fails the test. Its figures
-# are not judged. When none of the programs is built (the `benchmarks`
-# target was not), the test is skipped.
-#   cmake -DPROGRAMS=<path>|<path>... -P QvBenchRepeat.cmake
+# are not judged. When the program is not built (the `benchmarks` target
+# was not), the test is skipped.
+#   cmake -DPROGRAM=<path> [-DFILTER=<regex>] -P QvBenchRepeat.cmake
 cmake_minimum_required(VERSION 3.25)
-string(REPLACE "|" ";" _programs "${PROGRAMS}")
-set(_missing)
-set(_built)
-foreach(_p IN LISTS _programs)
-  if(EXISTS "${_p}")
-    list(APPEND _built "${_p}")
-  else()
-    list(APPEND _missing "${_p}")
-  endif()
-endforeach()
-if(NOT _built)
-  message("benchmarks are not built: skipped (cmake --build <build> --target benchmarks)")
+get_filename_component(_name "${PROGRAM}" NAME)
+if(NOT EXISTS "${PROGRAM}")
+  message("${_name} is not built: skipped (cmake --build <build> --target benchmarks)")
   return()
 endif()
-set(_failed)
-foreach(_p IN LISTS _built)
-  get_filename_component(_name "${_p}" NAME)
-  string(TIMESTAMP _t0 "%s")
-  # Google Benchmark 1.7 takes the minimum time as plain seconds.
-  execute_process(COMMAND "${_p}" --benchmark_repetitions=2 --benchmark_min_time=0.001
-                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
-  string(TIMESTAMP _t1 "%s")
-  math(EXPR _s "${_t1} - ${_t0}")
-  if(NOT _rc EQUAL 0 OR _out MATCHES "ERROR OCCURRED" OR _err MATCHES "ERROR OCCURRED")
-    list(APPEND _failed "${_name}")
-    message("${_name}: FAILED (exit ${_rc}, ${_s} s)\n${_out}${_err}")
-  else()
-    message("${_name}: repeated (${_s} s)")
-  endif()
-endforeach()
-if(_missing)
-  list(JOIN _missing "\n  " _names)
-  list(APPEND _failed "not built:\n  ${_names}")
+set(_args --benchmark_repetitions=2 --benchmark_min_time=0.001)   # Google Benchmark 1.7: plain seconds
+if(FILTER)
+  list(APPEND _args "--benchmark_filter=${FILTER}")
 endif()
-if(_failed)
-  list(JOIN _failed ", " _all)
-  message(FATAL_ERROR "benchmarks that did not repeat: ${_all}")
+execute_process(COMMAND "${PROGRAM}" ${_args} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+message("${_out}${_err}")
+if(NOT _rc EQUAL 0 OR _out MATCHES "ERROR OCCURRED" OR _err MATCHES "ERROR OCCURRED")
+  message(FATAL_ERROR "${_name} did not repeat (exit ${_rc})")
 endif()

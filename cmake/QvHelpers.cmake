@@ -180,7 +180,7 @@ endfunction()
 # qv_add_benchmarks(DIR <folder> LIBS <libs...>)
 # Every <folder>/*_bench.cpp becomes a benchmark program, built by the
 # `benchmarks` target only. Their figures are never a test's verdict; the
-# CTest `benchmarks_repeat` (qv_add_benchmark_repeat_test) only runs each
+# CTests `bench_repeat:<name>` (qv_add_benchmark_repeat_test) only run each
 # with two repetitions of a tiny minimum time, so that every one of them
 # keeps running and repeating.
 function(qv_add_benchmarks)
@@ -195,24 +195,33 @@ function(qv_add_benchmarks)
     target_link_libraries(${_name} PRIVATE ${A_LIBS} qv_testkits benchmark::benchmark benchmark::benchmark_main)
     add_dependencies(benchmarks ${_name})
     set_property(GLOBAL APPEND PROPERTY QV_BENCH_PROGRAMS "$<TARGET_FILE:${_name}>")
+    set_property(GLOBAL APPEND PROPERTY QV_BENCH_NAMES ${_name})
   endforeach()
 endfunction()
 
-# The CTest that runs every benchmark program once with two repetitions and
-# a tiny minimum time (cmake/QvBenchRepeat.cmake); skipped while the
-# `benchmarks` target is not built. Called once, after every folder.
+# A CTest a benchmark program, `bench_repeat:<name>`, that runs it once with
+# two repetitions and a tiny minimum time (cmake/QvBenchRepeat.cmake);
+# skipped while the `benchmarks` target is not built. Called once, after
+# every folder. The lobby's crowd runs its crowd of a thousand only: each
+# crowd chats for 20 s of the wall clock, whatever the minimum time.
 function(qv_add_benchmark_repeat_test)
   get_property(_programs GLOBAL PROPERTY QV_BENCH_PROGRAMS)
+  get_property(_names GLOBAL PROPERTY QV_BENCH_NAMES)
   if(NOT QV_BENCHMARKS OR NOT _programs)
     return()
   endif()
-  string(REPLACE ";" "|" _list "${_programs}")
-  add_test(NAME benchmarks_repeat
-    COMMAND ${CMAKE_COMMAND} "-DPROGRAMS=${_list}" -P ${PROJECT_SOURCE_DIR}/cmake/QvBenchRepeat.cmake)
-  # The longest program (the lobby's crowd of a thousand) takes about a
-  # minute on two busy cores.
-  set_tests_properties(benchmarks_repeat PROPERTIES LABELS bench TIMEOUT 900
-                       SKIP_REGULAR_EXPRESSION "benchmarks are not built: skipped")
+  foreach(_program _name IN ZIP_LISTS _programs _names)
+    set(_filter "")
+    if(_name STREQUAL "lobbyload_bench")
+      set(_filter "BM_LobbyCrowd/1000/")
+    endif()
+    add_test(NAME bench_repeat:${_name}
+      COMMAND ${CMAKE_COMMAND} "-DPROGRAM=${_program}" "-DFILTER=${_filter}"
+              -P ${PROJECT_SOURCE_DIR}/cmake/QvBenchRepeat.cmake)
+    # Most take seconds; the lobby's crowd about a minute on two busy cores.
+    set_tests_properties(bench_repeat:${_name} PROPERTIES LABELS bench TIMEOUT 300
+                         SKIP_REGULAR_EXPRESSION "is not built: skipped")
+  endforeach()
 endfunction()
 
 # qv_add_fuzzer(NAME <name> SOURCES <srcs...> LIBS <libs...> [SEEDS <folder>])
