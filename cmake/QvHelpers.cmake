@@ -146,6 +146,12 @@ endfunction()
 function(qv_discover_suites target)
   cmake_parse_arguments(A "" "TIMEOUT" "LABELS" ${ARGN})
   set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  # A program of long simulations sets QV_TEST_BATCH (fewer tests a batch,
+  # so that each batch's work stays well inside its time) and
+  # QV_TEST_TIMEOUT (at least three times a batch's time on two quiet
+  # cores; docs/testing.md lists them).
+  set(_timeout "$<IF:$<BOOL:${A_TIMEOUT}>,${A_TIMEOUT},$<TARGET_PROPERTY:${target},QV_TEST_TIMEOUT>>")
+  set(_batch "$<IF:$<BOOL:$<TARGET_PROPERTY:${target},QV_TEST_BATCH>>,$<TARGET_PROPERTY:${target},QV_TEST_BATCH>,${QV_TEST_BATCH}>")
   add_custom_command(
     TARGET ${target} POST_BUILD
     BYPRODUCTS "${_base}_tests.cmake"
@@ -153,9 +159,9 @@ function(qv_discover_suites target)
             -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
             -D "TEST_LABELS=${A_LABELS}"
-            -D "TEST_TIMEOUT=${A_TIMEOUT}"
+            -D "TEST_TIMEOUT=${_timeout}"
             -D "TEST_DISCOVERY_TIMEOUT=60"
-            -D "TEST_BATCH=${QV_TEST_BATCH}"
+            -D "TEST_BATCH=${_batch}"
             -D "TEST_SUITES_APART=$<BOOL:$<TARGET_PROPERTY:${target},QV_TEST_SUITES_APART>>"
             -D "CTEST_FILE=${_base}_tests.cmake"
             -P "${PROJECT_SOURCE_DIR}/cmake/QvTestSuites.cmake"
@@ -173,7 +179,10 @@ endfunction()
 
 # qv_add_benchmarks(DIR <folder> LIBS <libs...>)
 # Every <folder>/*_bench.cpp becomes a benchmark program, built by the
-# `benchmarks` target only; the tests never run them.
+# `benchmarks` target only. Their figures are never a test's verdict; the
+# CTests `bench_repeat:<name>` (qv_add_benchmark_repeat_test) only run each
+# with two repetitions of a tiny minimum time, so that every one of them
+# keeps running and repeating.
 function(qv_add_benchmarks)
   if(NOT QV_BENCHMARKS)
     return()
@@ -185,6 +194,33 @@ function(qv_add_benchmarks)
     add_executable(${_name} EXCLUDE_FROM_ALL ${_src})
     target_link_libraries(${_name} PRIVATE ${A_LIBS} qv_testkits benchmark::benchmark benchmark::benchmark_main)
     add_dependencies(benchmarks ${_name})
+    set_property(GLOBAL APPEND PROPERTY QV_BENCH_PROGRAMS "$<TARGET_FILE:${_name}>")
+    set_property(GLOBAL APPEND PROPERTY QV_BENCH_NAMES ${_name})
+  endforeach()
+endfunction()
+
+# A CTest a benchmark program, `bench_repeat:<name>`, that runs it once with
+# two repetitions and a tiny minimum time (cmake/QvBenchRepeat.cmake);
+# skipped while the `benchmarks` target is not built. Called once, after
+# every folder. The lobby's crowd runs its crowd of a thousand only: each
+# crowd chats for 20 s of the wall clock, whatever the minimum time.
+function(qv_add_benchmark_repeat_test)
+  get_property(_programs GLOBAL PROPERTY QV_BENCH_PROGRAMS)
+  get_property(_names GLOBAL PROPERTY QV_BENCH_NAMES)
+  if(NOT QV_BENCHMARKS OR NOT _programs)
+    return()
+  endif()
+  foreach(_program _name IN ZIP_LISTS _programs _names)
+    set(_filter "")
+    if(_name STREQUAL "lobbyload_bench")
+      set(_filter "BM_LobbyCrowd/1000/")
+    endif()
+    add_test(NAME bench_repeat:${_name}
+      COMMAND ${CMAKE_COMMAND} "-DPROGRAM=${_program}" "-DFILTER=${_filter}"
+              -P ${PROJECT_SOURCE_DIR}/cmake/QvBenchRepeat.cmake)
+    # Most take seconds; the lobby's crowd about a minute on two busy cores.
+    set_tests_properties(bench_repeat:${_name} PROPERTIES LABELS bench TIMEOUT 300
+                         SKIP_REGULAR_EXPRESSION "is not built: skipped")
   endforeach()
 endfunction()
 

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,19 +17,15 @@
 
 #include "hostproc.h"
 #include "testApp.h"
+#include "testWait.h"
 
 namespace testkit {
 
-// Runs main-loop steps until pred holds; false after ten seconds without.
+// Runs main-loop steps until pred holds; false when the tests' wait
+// deadline (testWait.h) passed without.
 inline bool loopUntil(const std::function<bool()>& pred)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Qor::mApp::app->handleEvent();
-    }
-    return true;
+    return testwait::until(pred, [] { Qor::mApp::app->handleEvent(); });
 }
 
 // Points the online networking library of this program at a server host on

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "testWait.h"
+
 inline std::string exeDir() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -71,7 +73,7 @@ public:
         close(fds[1]);
         out = fds[0];
         fcntl(out, F_SETFL, O_NONBLOCK);
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto const end = testwait::deadline();
         while (std::chrono::steady_clock::now() < end) {
             pollfd p{out, POLLIN, 0};
             poll(&p, 1, 100);
@@ -85,18 +87,14 @@ public:
         }
         return 0;
     }
-    // Waits for the host to end; its exit status, or -1.
+    // Waits for the host to end; its exit status, or -1 when it had not
+    // ended by the tests' wait deadline.
     int waitExit() {
-        for (int i = 0; i < 200; ++i) {
-            int st = 0;
-            pid_t r = waitpid(pid, &st, WNOHANG);
-            if (r == pid) {
-                pid = -1;
-                return WIFEXITED(st) ? WEXITSTATUS(st) : 1000 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
-            }
-            usleep(50000);
-        }
-        return -1;
+        int st = 0;
+        if (!testwait::poll([&] { return waitpid(pid, &st, WNOHANG) == pid; }, 10))
+            return -1;
+        pid = -1;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 1000 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
     }
     std::string readMark() {
         std::ifstream f(mark);

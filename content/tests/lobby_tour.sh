@@ -53,12 +53,10 @@ printf '[LobbyServer]\nmessageOfTheDay=Welcome to the tour :-) Be kind.\n' >> "$
 cp "$plays/addon3play.txt" "$hosthome/config/Tavrel/Lobby/addon3play.txt"
 TAVREL_HOME=$hosthome "$bin/serverhost" --port "$port" Hallmoot3 Spindrel > "$dir/host.txt" 2>&1 &
 host=$!
-for _ in $(seq 100); do
-  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-    break
-  fi
-  sleep 0.1
-done
+if ! "$top/scripts/wait-port" "$port" "$host"; then
+  cat "$dir/host.txt"
+  exit 1
+fi
 
 # A statistics host that takes each request and never answers.
 statsport=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

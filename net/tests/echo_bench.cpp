@@ -3,6 +3,7 @@
 // frame bytes measured in the same run (counters ratio_rps and ratio_rtt).
 #include "core.h"
 #include "testcodec.h"
+#include "testWait.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,6 +119,8 @@ void BM_Echo(benchmark::State& state) {
     const int n = int(state.range(0));
     Core server(Mode::online), client(Mode::online);
     server.setListenPort(0);
+    // Every client comes from loopback at once, none logged in yet.
+    server.settings.maxPendingPerAddress = size_t(n);
     MessageFactory codec;
     Echo echo;
     Sink sink;
@@ -131,9 +134,14 @@ void BM_Echo(benchmark::State& state) {
         c->connect("bench", &sink, &codec, &sink, 0, 0);
         conns.push_back(c);
     }
-    while (sink.up < size_t(n)) {
-        server.pump(0);
-        client.pump(0);
+    if (!testwait::until([&] { return sink.up == size_t(n); }, [&] {
+            server.pump(0);
+            client.pump(0);
+        })) {
+        state.SkipWithError("not every client connected");
+        client.cleanup();
+        server.cleanup();
+        return;
     }
     OwnedRec rec(1, "small record");
     std::string* enc = codec.encodeMessage(rec.get(), 1059);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "testWait.h"
+
 struct Recorder final : MessageListener3, ConnectionListener3 {
     std::vector<std::string> events;
     std::vector<std::string> infos;    // info texts of the succeeded callbacks
@@ -79,9 +81,11 @@ struct Recorder final : MessageListener3, ConnectionListener3 {
     }
 };
 
-// Runs pumps until pred holds; a bounded wait on real time (sockets).
-inline bool pumpUntil(std::vector<vorsk::Core*> cores, const std::function<bool()>& pred, int ms = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+// Runs pumps until pred holds; a bounded wait on real time (sockets): the
+// tests' wait deadline (testWait.h), or `ms` where a test asks that nothing
+// happens for that long.
+inline bool pumpUntil(std::vector<vorsk::Core*> cores, const std::function<bool()>& pred, int ms = 0) {
+    auto end = std::chrono::steady_clock::now() + (ms > 0 ? std::chrono::milliseconds(ms) : testwait::budget());
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end) return false;
         for (auto* c : cores) c->pump(cores.size() == 1 ? 10 : 1);

@@ -86,7 +86,7 @@ TEST_F(Host, ASecondHostOnTheSameFolderStopsAndTheFirstServesOn)
     Connection3* c = core.newConnection();
     c->setName("bob");
     c->connect("NetEcho", &rec, &codec, &rec, 0, 0);
-    EXPECT_TRUE(pumpUntil({&core}, [&] { return rec.count("up") == 1; }, 10000));
+    EXPECT_TRUE(pumpUntil({&core}, [&] { return rec.count("up") == 1; }));
     c->disconnect(0);
 
     // The host's folder and files, made under an empty umask.

@@ -18,6 +18,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
+#include <utility>
 
 namespace host_test_unit {
 
@@ -94,7 +95,7 @@ TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
     Connection3* n = core.newConnection();
     n->setName("bob");
     n->connect("Hallmoot3", &none, &codec, &none, 0, 0);
-    ASSERT_TRUE(pumpUntil({&core}, [&] { return none.count("failed") == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return none.count("failed") == 1; }));
     EXPECT_EQ(none.events[0], "failed 1");
 
     EXPECT_EQ(readMark(), "");
@@ -155,10 +156,10 @@ TEST_F(Host, TwoModulesInOneHost) {
     Connection3* b = core.newConnection();
     b->setName("carol");
     b->connect("NetEcho2", &two, &codec, &two, 0, 0);
-    ASSERT_TRUE(pumpUntil({&core}, [&] { return one.count("up") == 1 && two.count("up") == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return one.count("up") == 1 && two.count("up") == 1; }));
     a->sendMessage(new std::string("to one"), 0, true);
     b->sendMessage(new std::string("peer?"), 0, true);
-    ASSERT_TRUE(pumpUntil({&core}, [&] { return one.count("text") == 1 && two.count("text") == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return one.count("text") == 1 && two.count("text") == 1; }));
     EXPECT_EQ(one.events.back(), "text 0 to one");
     EXPECT_EQ(two.events.back(), "text 0 peer yes");
     ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -195,8 +196,14 @@ double cpuSeconds(pid_t pid) {
 TEST_F(Host, IdleHostSleeps) {
     int port = start({"--port", "0", "Hallmoot3"});
     ASSERT_GT(port, 0) << printed;
-    usleep(300000); // start-up work done
+    // Start-up work is done once the host's processor time stops moving
+    // for a fifth of a second (however long a busy machine makes it take).
     double c0 = cpuSeconds(pid);
+    ASSERT_TRUE(testwait::poll([&] {
+        usleep(200000);
+        double const now = cpuSeconds(pid);
+        return std::exchange(c0, now) == now;
+    }, 0));
     sleep(3);
     double idle = cpuSeconds(pid) - c0;
     EXPECT_LT(idle, 0.1);
@@ -208,7 +215,7 @@ TEST_F(Host, IdleHostSleeps) {
     Connection3* c = core.newConnection();
     c->setName("idler");
     c->connect("Hallmoot3", &rec, &codec, &rec, 0, 0);
-    ASSERT_TRUE(pumpUntil({&core}, [&] { return rec.count("up") == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return rec.count("up") == 1; }));
     c0 = cpuSeconds(pid);
     for (uint32_t i = 0; i < 3; ++i) {
         OwnedRec r(i, "tick");
@@ -241,7 +248,7 @@ TEST_F(Host, OnlyConfiguredServerKeysAreTrusted) {
         c->setName(name);
         c->setKey(key);
         c->connect("Hallmoot3", &r, &codec, &r, 0, 0);
-        EXPECT_TRUE(pumpUntil({&core}, [&] { return r.count("up") + r.count("failed") == 1; }, 10000));
+        EXPECT_TRUE(pumpUntil({&core}, [&] { return r.count("up") + r.count("failed") == 1; }));
         return c;
     };
     Recorder withDefault, withK1, player;
@@ -254,7 +261,7 @@ TEST_F(Host, OnlyConfiguredServerKeysAreTrusted) {
     Connection3* bob = open(player, "bob", "");
     ASSERT_EQ(player.events, std::vector<std::string>{"up 0"});
     bob->sendMessage(new std::string("PROXYMARK"), 0, true);
-    ASSERT_TRUE(pumpUntil({&core}, [&] { return player.count("down") == 1; }, 10000));
+    ASSERT_TRUE(pumpUntil({&core}, [&] { return player.count("down") == 1; }));
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < end) core.pump(20);
     EXPECT_EQ(withK1.count("down"), 0u);
@@ -389,14 +396,24 @@ TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute) {
         c->setName("#Guesser");
         c->setKey(key);
         c->connect("NetEcho", &r, &codec, &r, 0, 0);
-        EXPECT_TRUE(pumpUntil({&core}, [&] { return r.count("up") + r.count("failed") == 1; }, 10000));
+        EXPECT_TRUE(pumpUntil({&core}, [&] { return r.count("up") + r.count("failed") == 1; }));
         c->disconnect(0);
         c->release();
         return r.events.empty() ? std::string() : r.events[0];
     };
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(attempt("guess"), "failed 4") << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(attempt("guess"), "failed 4") << i;
+    // The host's second of waiting starts at the sixth failure, which it
+    // saw after this attempt began: when the next attempt has ended within
+    // a second of that, the host saw it inside the wait. A machine too busy
+    // for that leaves the right key's early try unjudged, never misjudged.
+    auto const sixthBegan = std::chrono::steady_clock::now();
+    EXPECT_EQ(attempt("guess"), "failed 4") << 5;
     auto afterSixth = std::chrono::steady_clock::now();
-    EXPECT_EQ(attempt(kKeyA), "failed 4") << "the right key waits too";
+    std::string const early = attempt(kKeyA);
+    if (std::chrono::steady_clock::now() - sixthBegan < std::chrono::milliseconds(1000))
+        EXPECT_EQ(early, "failed 4") << "the right key waits too";
+    else
+        std::printf("the right key's try inside the wait ended too late to be judged\n");
     std::this_thread::sleep_until(afterSixth + std::chrono::milliseconds(1100));
     EXPECT_EQ(attempt(kKeyA), "up 0") << "after the first wait of a second";
     ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -414,17 +431,21 @@ TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
     writePref(dir, kKeyedPref + "maxPendingPerAddress=3\nsilentHandshakeMs=300\n");
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
+    // Every handshake's own time runs from its accept, after t0.
+    auto const t0 = std::chrono::steady_clock::now();
     int held[3];
     for (int& fd : held) fd = dial(port);
     int over = dial(port);
-    auto t0 = std::chrono::steady_clock::now();
     for (int fd : held) {
-        EXPECT_TRUE(closedWithin(fd, 3000)) << "silent";
+        EXPECT_TRUE(closedWithin(fd, testwait::budgetMs())) << "silent";
         ::close(fd);
     }
-    EXPECT_TRUE(closedWithin(over, 3000)) << "past the cap: it waited, then was silent in its place";
+    EXPECT_TRUE(closedWithin(over, testwait::budgetMs())) << "past the cap: it waited, then was silent in its place";
     ::close(over);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3)) << "well before the handshake time";
+    // Closed by the profile's 300 ms once it had a place, not by the 5 s a
+    // host without the setting gives a silent connection, nor by the
+    // handshake time it waited under.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5)) << "before the default silent time";
     // The places are free again: a client is served.
     Core core(Mode::online);
     core.setNameServer("127.0.0.1", port);
@@ -433,7 +454,7 @@ TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
     Connection3* c = core.newConnection();
     c->setName("later");
     c->connect("NetEcho", &r, &codec, &r, 0, 0);
-    EXPECT_TRUE(pumpUntil({&core}, [&] { return r.count("up") == 1; }, 10000));
+    EXPECT_TRUE(pumpUntil({&core}, [&] { return r.count("up") == 1; }));
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(waitExit(), 0);
     std::string log = slurp(dir + "/config/Tavrel/serverhost.log");

@@ -66,9 +66,9 @@ TEST(Load, FiveHundredClientsTwoHundredRecordsEach) {
         c->connect("echo", &cl, &clientCodec, &cl, 0, 0);
         conns.push_back(c);
     }
-    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return cl.up + cl.failed == kClients; }, 20000));
+    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return cl.up + cl.failed == kClients; }));
     ASSERT_EQ(cl.up, size_t(kClients));
-    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return echo.clients == kClients; }, 5000));
+    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return echo.clients == kClients; }));
 
     // Every client sends in bursts of 20 while the echoes flow back.
     for (uint32_t burst = 0; burst < kRecords / 20; ++burst) {
@@ -81,7 +81,7 @@ TEST(Load, FiveHundredClientsTwoHundredRecordsEach) {
         server.pump(0);
         client.pump(0);
     }
-    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return cl.done == kClients; }, 30000))
+    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return cl.done == kClients; }))
         << "done " << cl.done << " records at server " << echo.records;
     EXPECT_EQ(cl.faults, 0u);
     EXPECT_EQ(echo.records, size_t(kClients) * kRecords);
@@ -96,7 +96,7 @@ TEST(Load, FiveHundredClientsTwoHundredRecordsEach) {
         c->disconnect(0);
         c->release();
     }
-    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return echo.drops == kClients; }, 10000));
+    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return echo.drops == kClients; }));
     server.pump(0);
     EXPECT_EQ(server.connectionCount(), 1u);
     EXPECT_EQ(server.socketCount(), 0u);

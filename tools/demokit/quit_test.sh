@@ -5,8 +5,8 @@
 # Each row: program, video driver ("-": none named, and no display), what
 # is done to it, the status it must
 # end with, and for a failure the text its stderr must hold, then the
-# program's arguments. A program that does not end within 20 s is killed and
-# the row fails.
+# program's arguments. A program that has not ended by the tests' wait
+# deadline (scripts/test-wait) is killed and the row fails.
 set -uo pipefail
 gfx=$1
 dialog=$2
@@ -19,6 +19,7 @@ export SDL_AUDIODRIVER=dummy
 # SDL's video back ends load and unload libraries whose allocations the leak
 # checker cannot name once they are gone.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+limit=$("$(dirname "$0")/../../scripts/test-wait")
 
 printf 'key ctrl+Q\nwait 5000\n' > "$dir/ctrl-q.txt"
 printf 'close\nwait 5000\n' > "$dir/close.txt"
@@ -43,7 +44,8 @@ row() {
   local pid=$!
   case $action in
     TERM|INT)
-      for _ in $(seq 200); do
+      local until=$((SECONDS + limit))
+      while [ "$SECONDS" -lt "$until" ]; do
         catches_term "$pid" && break
         sleep 0.05
       done
@@ -51,13 +53,12 @@ row() {
       kill -s "$action" "$pid" 2>/dev/null
       ;;
   esac
-  local waited=0
-  while kill -0 "$pid" 2>/dev/null && [ $waited -lt 400 ]; do
+  local deadline=$((SECONDS + limit))
+  while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.05
-    waited=$((waited + 1))
   done
   if kill -0 "$pid" 2>/dev/null; then
-    echo "FAIL $name: still running 20 s after $action"
+    echo "FAIL $name: still running $limit s after $action"
     kill -s KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     failures=$((failures + 1))

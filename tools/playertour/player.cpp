@@ -5,6 +5,11 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "testWait.h"
 
 namespace playertour {
 
@@ -67,28 +72,52 @@ bool player::dump(layerTree& out)
     if (!lobby.catches(SIGUSR1))
         return false;
     lobby.signal(SIGUSR1);
-    for (int i = 0; i < 150; ++i) {
-        pause(20);
+    return testwait::poll([&] {
         layerTree t;
         std::string why;
-        if (parseTree(readFile(dumpPath), t, why) && t.seq > lastSeq) {
-            lastSeq = t.seq;
-            out = std::move(t);
-            return true;
-        }
-    }
-    return false;
+        if (!parseTree(readFile(dumpPath), t, why) || t.seq <= lastSeq)
+            return false;
+        lastSeq = t.seq;
+        out = std::move(t);
+        return true;
+    });
 }
 
-bool player::waitFor(std::function<bool(layerTree const&)> const& want, int ms, layerTree& out)
+bool player::waitFor(std::function<bool(layerTree const&)> const& want, layerTree& out)
 {
-    auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    auto const end = testwait::deadline();
     do {
         if (dump(out) && want(out))
             return true;
         pause(150);
     } while (std::chrono::steady_clock::now() < end);
     return false;
+}
+
+namespace {
+
+std::vector<std::tuple<long long, std::uint32_t, bool, int, int, int, int>> placesOf(layerTree const& t)
+{
+    std::vector<std::tuple<long long, std::uint32_t, bool, int, int, int, int>> out;
+    for (layer const& l : t.layers)
+        out.emplace_back(l.parent, l.id, l.visible, l.r.x, l.r.y, l.r.w, l.r.h);
+    return out;
+}
+
+} // namespace
+
+bool player::settle(layerTree& out)
+{
+    if (!dump(out))
+        return false;
+    auto last = placesOf(out);
+    return testwait::poll([&] {
+        pause(100);
+        if (!dump(out))
+            return false;
+        auto now = placesOf(out);
+        return std::exchange(last, std::move(now)) == placesOf(out);
+    }, 0);
 }
 
 void player::clickLayer(layer const& l)
@@ -109,7 +138,7 @@ bool player::clickControl(layerTree const& tree, long long dialogId, std::uint32
 bool player::login(bool offline, std::string& why)
 {
     layerTree t;
-    if (!waitFor([](layerTree const& d) { return d.dialog(kLoginDialog) != nullptr; }, 30000, t)) {
+    if (!waitFor([](layerTree const& d) { return d.dialog(kLoginDialog) != nullptr; }, t)) {
         why = name + ": the login dialog did not come";
         return false;
     }
@@ -138,7 +167,7 @@ bool player::pressPanel(int index, std::string& why)
     if (dump(t) && !t.find("panel")) {
         // A player moves the pointer when the screen seems stuck.
         x.move(width / 2, height / 2);
-        waitFor([](layerTree const& d) { return d.find("panel") != nullptr; }, 1500, t);
+        waitFor([](layerTree const& d) { return d.find("panel") != nullptr; }, t);
     }
     if (!t.find("panel")) {
         why = "no panel shown";
@@ -151,7 +180,7 @@ bool player::pressPanel(int index, std::string& why)
     // was left there.
     x.move(panel.r.right() - 60, panel.r.y + panel.r.h + 20);
     x.move(panel.r.right() - 3, panel.r.y + panel.r.h / 2);
-    if (!waitFor([id](layerTree const& d) { return d.findId(id) != nullptr; }, 2000, t)) {
+    if (!waitFor([id](layerTree const& d) { return d.findId(id) != nullptr; }, t)) {
         why = "panel button " + std::to_string(index) + " did not show";
         return false;
     }

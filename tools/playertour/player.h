@@ -25,10 +25,16 @@ public:
     bool start(std::string const& name, std::string const& home, int width, int height, std::string& why);
     void stop();
 
-    // A fresh dump of the program's tree; false when none came in 3 s.
+    // A fresh dump of the program's tree; false when none came within the
+    // wait deadline (testWait.h).
     bool dump(layerTree& out);
-    // Dumps until `want` holds (every 150 ms) or `ms` passed; the last dump in `out`.
-    bool waitFor(std::function<bool(layerTree const&)> const& want, int ms, layerTree& out);
+    // Dumps until `want` holds (every 150 ms) or the wait deadline passed;
+    // the last dump in `out`.
+    bool waitFor(std::function<bool(layerTree const&)> const& want, layerTree& out);
+    // Dumps until two in a row show every layer at the same place (what a
+    // click set moving has come to rest; the second dump is asked for after
+    // the program has taken the click in); the last dump in `out`.
+    bool settle(layerTree& out);
     // Logs in through the login dialog, online with a password or offline.
     bool login(bool offline, std::string& why);
 

@@ -1,6 +1,8 @@
 // Child processes and the tour's home folders (see programs.h).
 #include "programs.h"
 
+#include "testWait.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -97,9 +99,9 @@ bool child::running()
     return true;
 }
 
-int child::finish(int ms)
+int child::finish()
 {
-    auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    auto const end = testwait::deadline();
     while (id > 0) {
         int st = 0;
         if (waitpid(id, &st, WNOHANG) == id) {
@@ -131,12 +133,12 @@ void child::signal(int sig)
         kill(id, sig);
 }
 
-void child::stop(int graceMs)
+void child::stop()
 {
     if (!running())
         return;
     kill(id, SIGTERM);
-    auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+    auto const end = testwait::deadline();
     while (std::chrono::steady_clock::now() < end) {
         if (!running())
             return;
@@ -179,7 +181,7 @@ std::string startXvfb(child& xvfb, int width, int height, std::string const& log
     if (started) {
         pollfd p{fds[0], POLLIN, 0};
         char buf[16];
-        while (poll(&p, 1, 10000) > 0) {
+        while (poll(&p, 1, testwait::budgetMs()) > 0) {
             ssize_t n = read(fds[0], buf, sizeof buf);
             if (n <= 0)
                 break;

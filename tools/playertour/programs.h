@@ -23,10 +23,12 @@ public:
     bool start(std::vector<std::string> const& args, std::vector<std::string> const& env, std::string const& out,
                int keepFd = -1);
     bool running();
-    // SIGTERM, then SIGKILL after `graceMs`; waits for the end.
-    void stop(int graceMs = 3000);
-    // Waits up to `ms` for the end; its exit status, or -1 when it still runs.
-    int finish(int ms);
+    // SIGTERM, then SIGKILL when it has not ended by the wait deadline
+    // (testWait.h); waits for the end.
+    void stop();
+    // Waits for the end until the wait deadline; its exit status, or -1
+    // when it still runs.
+    int finish();
     // Whether the program has a handler of its own for the signal (so that
     // sending it does not end the program).
     bool catches(int sig);

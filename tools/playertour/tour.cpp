@@ -25,6 +25,7 @@
 #include "player.h"
 #include "pngio.h"
 #include "programs.h"
+#include "testWait.h"
 
 namespace playertour {
 
@@ -63,7 +64,7 @@ roles rolesOf(int machine, std::string const& scratch)
     child slotmath;
     std::string const out = scratch + "/scriptdata.txt";
     if (!slotmath.start({exeDir() + "/slotmath", "scriptdata", std::to_string(machine)}, {}, out) ||
-        slotmath.finish(20000) != 0)
+        slotmath.finish() != 0)
         return r;
     std::istringstream in(readFile(out));
     std::string line;
@@ -117,7 +118,7 @@ long long shownBankroll(player& p, layerTree const& t)
     p.x.move(panel->r.right() - 60, panel->r.y + panel->r.h + 20);
     p.x.move(panel->r.right() - 3, panel->r.y + 20);
     layerTree over;
-    p.waitFor([](layerTree const& d) { return bankroll(d) >= 0; }, 1500, over);
+    p.waitFor([](layerTree const& d) { return bankroll(d) >= 0; }, over);
     p.x.move(4, p.height / 2);
     return bankroll(over);
 }
@@ -262,7 +263,7 @@ bool openMachineList(player& p, layerTree& t, std::string& why)
         return true;
     bool const opened = t.dialog(kFloor) && !t.find("panel") ? p.clickControl(t, kFloor, kFloorList)
                                                              : p.pressPanel(kPanelAllMachines, why);
-    return opened && p.waitFor([](layerTree const& d) { return d.find("machine list") != nullptr; }, 5000, t);
+    return opened && p.waitFor([](layerTree const& d) { return d.find("machine list") != nullptr; }, t);
 }
 
 struct machineRun {
@@ -360,7 +361,7 @@ bool machineRun::select(std::map<int, std::string> const& names)
                 layer const* l = d.find("machine list");
                 return l && l->selected == target;
             },
-            3000, t)) {
+            t)) {
         problem("the machine list's keys did not reach row " + std::to_string(target));
         return false;
     }
@@ -403,36 +404,33 @@ bool machineRun::firstFrame()
     auto loaded = [spin](layerTree const& d) {
         return !d.dialog(kMachineList) && anyMachineSprite(d) && (spin <= 0 || d.findId(std::uint32_t(spin)));
     };
-    if (!ann.waitFor(loaded, 20000, t)) {
-        problem("the machine did not load within 20 s");
+    if (!ann.waitFor(loaded, t)) {
+        problem("the machine did not load within " + testwait::budgetText());
         return false;
     }
     // The first frame must come without the pointer moving: the SPIN button
     // on top at its place and drawn there.
-    auto const end = clock::now() + std::chrono::seconds(6);
-    bool shown = false;
-    while (!shown && clock::now() < end) {
-        shown = machineShows(ann, r.spin);
-        if (!shown)
-            pause(200);
-    }
-    if (!shown) {
+    auto const shows = [this] {
+        if (machineShows(ann, r.spin))
+            return true;
+        pause(200);
+        return false;
+    };
+    if (!testwait::until(shows, [] {})) {
         keep(ann.x.shot(), "blank");
-        problem("the machine did not show within 6 s of loading without a pointer move");
+        problem("the machine did not show within " + testwait::budgetText() + " of loading without a pointer move");
         ann.x.move(4, ann.height / 2);
-        pause(1500);
-        if (!machineShows(ann, r.spin)) {
+        if (!testwait::until(shows, [] {})) {
             // A player clicks next; the machine's shell also starts on a click.
             ann.x.click(4, ann.height / 2);
-            pause(3000);
-            if (!machineShows(ann, r.spin)) {
+            if (!testwait::until(shows, [] {})) {
                 problem("the machine does not show after a pointer move and a click either");
                 return false;
             }
             problem("the machine showed only after a click");
         }
     }
-    waitRest(ann, r, 8000, 8000, t);
+    waitRest(ann, r, testwait::budgetMs(), testwait::budgetMs(), t);
     if (coinsIn && meter(t, r.credit) != kCoinsIn)
         problem("the " + std::to_string(kCoinsIn) + " credits typed into the machine list's credits field show as " +
                 std::to_string(meter(t, r.credit)) + " on the credit meter");
@@ -474,20 +472,16 @@ void machineRun::spins()
             break;
         }
         ann.clickLayer(*button);
-        bool moved = false;
-        for (int k = 0; k < 15 && !moved; ++k) {
-            pause(150);
-            moved = reelDigest(ann.x.shot(), t) != before;
-        }
+        bool const moved = testwait::poll([&] { return reelDigest(ann.x.shot(), t) != before; }, 150);
         if (!moved) {
             problem("spin " + std::to_string(i + 1) + ": a click on SPIN did not move the reels");
             break;
         }
-        if (std::string const wrong = waitRest(ann, r, 25000, 120000, t); !wrong.empty()) {
+        if (std::string const wrong = waitRest(ann, r, testwait::budgetMs(), 2 * testwait::budgetMs(), t);
+            !wrong.empty()) {
             keepTree(t, "not-ready");
-            problem("spin " + std::to_string(i + 1) +
-                    ": the machine was not ready for the next spin, 25 s without progress or 2 minutes in all: " +
-                    wrong);
+            problem("spin " + std::to_string(i + 1) + ": the machine was not ready for the next spin, " +
+                    testwait::budgetText() + " without progress or twice that in all: " + wrong);
             break;
         }
         restingReels(t);
@@ -517,8 +511,7 @@ void machineRun::mapSteps()
             continue;
         }
         ann.clickLayer(*button);
-        pause(700);
-        ann.dump(t);
+        ann.settle(t);
         keep(ann.x.shot(), place == mapPlace::top ? "top" : "reels");
         v.add(checkPlacement(t, place));
         v.add(checkCover(t));
@@ -575,13 +568,13 @@ void machineRun::helpSteps()
             continue;
         }
         layerTree t;
-        ann.waitFor([](layerTree const& d) { return d.find("help window") != nullptr; }, 3000, t);
+        ann.waitFor([](layerTree const& d) { return d.find("help window") != nullptr; }, t);
         keep(ann.x.shot(), w.from == "the panel" ? "help-panel" : "help-button");
         v.add(checkHelp(t, w.from));
         if (layer const* help = t.find("help window")) {
             layer const h = *help;
             closeDialog(ann, t, h, {"Close", "Done", "OK"});
-            if (!ann.waitFor([](layerTree const& d) { return !d.find("help window"); }, 3000, t))
+            if (!ann.waitFor([](layerTree const& d) { return !d.find("help window"); }, t))
                 problem("help from " + w.from + ": the help window did not close");
         }
     }
@@ -599,12 +592,11 @@ void machineRun::dialogStep(int panelIndex, char const* what, std::vector<std::s
         return;
     }
     // The pointer stays on the panel's button; the picture is taken as it is.
-    if (!ann.waitFor([&before](layerTree const& d) { return newDialog(before, d) != nullptr; }, 4000, t)) {
+    if (!ann.waitFor([&before](layerTree const& d) { return newDialog(before, d) != nullptr; }, t)) {
         problem(std::string(what) + " did not open from the panel");
         return;
     }
-    pause(300);
-    ann.dump(t);
+    ann.settle(t);
     picture const over = ann.x.shot();
     keep(over, what);
     layer const* d = newDialog(before, t);
@@ -618,7 +610,7 @@ void machineRun::dialogStep(int panelIndex, char const* what, std::vector<std::s
         problem(std::string(what) + ": " + p);
     long long const id = d->dialogId;
     closeDialog(ann, t, *d, closeWith);
-    if (!ann.waitFor([id](layerTree const& n) { return !n.dialog(id); }, 3000, t))
+    if (!ann.waitFor([id](layerTree const& n) { return !n.dialog(id); }, t))
         problem(std::string(what) + " did not close");
 }
 
@@ -633,7 +625,7 @@ bool openChat(player& p, layerTree& t)
     if (!tab)
         return false;
     p.clickLayer(*tab);
-    p.waitFor([](layerTree const& d) { return d.find("chat column") != nullptr; }, 2000, t);
+    p.waitFor([](layerTree const& d) { return d.find("chat column") != nullptr; }, t);
     return true;
 }
 
@@ -644,6 +636,16 @@ void foldChat(player& p)
     if (layer const* tab = t.find("chat tab"))
         p.clickLayer(*tab);
 }
+// Whether a dump's chat column holds the line.
+bool chatHolds(layerTree const& d, std::string const& line)
+{
+    layer const* c = d.find("chat column");
+    return c && c->text.find(line) != std::string::npos;
+}
+
+// How much slower than the floor Ann's line may be: the server sends the
+// line to Bob and Ann alike, so hers comes about when his own comes back.
+constexpr double kChatRatio = 4;
 
 void machineRun::chatStep()
 {
@@ -680,31 +682,60 @@ void machineRun::chatStep()
     bob->clickLayer(*edit);
     bob->x.type(line);
     bob->x.key("Return");
+    // The floor, measured on this machine as it is now: the time Bob's own
+    // line takes to come back to his idle client through the server, looked
+    // for in the same rounds as Ann's (a round: a dump of each, and a
+    // picture of Ann's screen once her view holds the line). Ann's line
+    // must be in her chat view, and drawn there, within kChatRatio times
+    // the floor (at least one round: the rounds are how it is seen).
+    using ms = std::chrono::duration<double, std::milli>;
     auto const sent = clock::now();
-    bool const held = ann.waitFor(
-        [&line](layerTree const& d) {
-            layer const* c = d.find("chat column");
-            return c && c->text.find(line) != std::string::npos;
-        },
-        2000, t);
-    // The view must also draw it: its part of the screen changes.
+    auto const end = sent + testwait::budget();
+    std::optional<double> bobAt, heldAt, drawnAt;
+    double round = 0;
     layer const* view = nullptr;
-    for (layer const* l : t.inside(t.find("chat column")))
-        if (l->visible && l->id == 11)
-            view = l;
-    bool drawnLine = false;
-    while (held && view && !drawnLine && clock::now() - sent < std::chrono::milliseconds(2000)) {
-        picture const now = ann.x.shot();
-        drawnLine = !sameOver(before, now, view->r);
-        if (!drawnLine)
-            pause(100);
+    while ((!bobAt || !heldAt || (view && !drawnAt)) && clock::now() < end) {
+        auto const roundStart = clock::now();
+        layerTree d;
+        if (!bobAt && bob->dump(d) && chatHolds(d, line))
+            bobAt = ms(clock::now() - sent).count();
+        if (!heldAt && ann.dump(t) && chatHolds(t, line)) {
+            heldAt = ms(clock::now() - sent).count();
+            for (layer const* l : t.inside(t.find("chat column")))
+                if (l->visible && l->id == 11)
+                    view = l;
+        }
+        if (heldAt && view && !drawnAt && !sameOver(before, ann.x.shot(), view->r))
+            drawnAt = ms(clock::now() - sent).count();
+        round = std::max(round, ms(clock::now() - roundStart).count());
+        if (!bobAt || !heldAt)
+            pause(20);
     }
     keep(ann.x.shot(), "chat");
-    if (!held)
-        problem("chat: \"" + line + "\" did not show within 2 s" +
+    auto const secs = [](double m) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.2f s", m / 1000);
+        return std::string(b);
+    };
+    if (!bobAt)
+        problem("chat: \"" + line + "\" did not come back to Bob within " + testwait::budgetText());
+    if (!heldAt) {
+        problem("chat: \"" + line + "\" did not show within " + testwait::budgetText() +
                 (t.find("chat column") ? "" : " (no chat column is shown)"));
-    else if (!drawnLine)
-        problem("chat: \"" + line + "\" reached the chat view but does not show on screen within 2 s");
+        return;
+    }
+    if (view && !drawnAt) {
+        problem("chat: \"" + line + "\" reached the chat view but does not show on screen within " +
+                testwait::budgetText());
+        return;
+    }
+    if (!bobAt)
+        return;
+    double const floor = std::max(*bobAt, round), allowed = kChatRatio * floor;
+    double const shown = std::max(*heldAt, drawnAt.value_or(0));
+    if (shown > allowed)
+        problem("chat: \"" + line + "\" showed after " + secs(shown) + ", over " + std::to_string(int(kChatRatio)) +
+                " times the " + secs(floor) + " Bob's own line took to come back");
 }
 
 // The lines a log gained since `from` (its size then).
@@ -729,7 +760,8 @@ bool startServers(servers& s, std::string const& home, int port, std::string& wh
         why = "serverhost did not start";
         return false;
     }
-    for (int i = 0; i < 150; ++i) {
+    auto const end = testwait::deadline();
+    for (int i = 0; clock::now() < end; ++i) {
         std::string const said = readFile(home + "/host.txt");
         // Another program that took the port would answer too: only our
         // host, alive and not saying it failed, counts.
@@ -763,20 +795,20 @@ bool enterGame(player& p, bool offline, std::string& why, std::vector<std::strin
         return false;
     layerTree t;
     if (offline) {
-        if (p.waitFor([](layerTree const& d) { return d.dialog(72) || anyMachineSprite(d); }, 30000, t))
+        if (p.waitFor([](layerTree const& d) { return d.dialog(72) || anyMachineSprite(d); }, t))
             return true;
         why = p.name + " saw neither the casino floor nor a machine after the login";
         return false;
     }
-    if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) != nullptr; }, 30000, t)) {
+    if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) != nullptr; }, t)) {
         layer const hint = *t.dialog(kMagnifyHint);
         if (notes)
             for (std::string const& n : checkDialogs(t, picture(), picture()))
                 notes->push_back("at the first machine's start: " + n);
         closeDialog(p, t, hint, {"OK"});
-        p.waitFor([](layerTree const& d) { return !d.dialog(kMagnifyHint); }, 3000, t);
+        p.waitFor([](layerTree const& d) { return !d.dialog(kMagnifyHint); }, t);
     }
-    if (!p.waitFor(anyMachineSprite, 30000, t)) {
+    if (!p.waitFor(anyMachineSprite, t)) {
         why = p.name + " never saw a machine after the login";
         return false;
     }
@@ -793,7 +825,7 @@ std::vector<std::pair<int, std::string>> listedMachines(player& p)
     std::vector<std::pair<int, std::string>> rows = t.find("machine list")->rows;
     layer const list = *t.dialog(kMachineList);
     closeDialog(p, t, list, {"Cancel"});
-    p.waitFor([](layerTree const& d) { return !d.dialog(kMachineList); }, 3000, t);
+    p.waitFor([](layerTree const& d) { return !d.dialog(kMachineList); }, t);
     return rows;
 }
 

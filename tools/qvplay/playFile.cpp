@@ -61,23 +61,23 @@ void expectCount(step const& s, std::vector<std::string> const& w, std::size_t l
 
 constexpr long kMaxMs = 600000;
 
-// wait row ID "TEXT" [MS], wait chat "TEXT" [MS]
+// wait row ID "TEXT", wait chat "TEXT"
 void waitTextStep(step& s, std::vector<std::string> const& w)
 {
     std::size_t next = 2;
     if (w[1] == "row") {
-        expectCount(s, w, 4, 5);
+        expectCount(s, w, 4, 4);
         s.what = op::waitRow;
         s.id = static_cast<std::uint32_t>(number(s.where, w[next++], 0, 0xFFFFFFFFL));
     } else {
-        expectCount(s, w, 3, 4);
+        expectCount(s, w, 3, 3);
         s.what = op::waitChat;
     }
-    s.text = quoted(s.where, w[next++]);
-    if (next < w.size())
-        s.ms = static_cast<std::uint32_t>(number(s.where, w[next], 0, kMaxMs));
+    s.text = quoted(s.where, w[next]);
 }
 
+// A wait has no time of its own: every wait ends at its event or at the
+// one deadline of the tests (playOptions::waitMs).
 void waitStep(step& s, std::vector<std::string> const& w)
 {
     if (w.size() >= 3 && (w[1] == "row" || w[1] == "chat")) {
@@ -85,37 +85,29 @@ void waitStep(step& s, std::vector<std::string> const& w)
         return;
     }
     if (w.size() < 3 || (w[1] != "layer" && w[1] != "dialog" && w[1] != "still"))
-        throw playError(s.where + "wait layer ID [visible|gone] [MS] | wait dialog ID [MS] | wait still ID MS [TIMEOUT] | "
-                                  "wait row ID \"TEXT\" [MS] | wait chat \"TEXT\" [MS]");
+        throw playError(s.where + "wait layer ID [visible|gone] | wait dialog ID | wait still ID MS | "
+                                  "wait row ID \"TEXT\" | wait chat \"TEXT\"");
     s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
-    std::size_t next = 3;
     if (w[1] == "still") {
-        expectCount(s, w, 4, 5);
+        expectCount(s, w, 4, 4);
         s.what = op::waitStill;
         s.ms = static_cast<std::uint32_t>(number(s.where, w[3], 1, kMaxMs));
-        if (w.size() == 5)
-            s.timeout = static_cast<std::uint32_t>(number(s.where, w[4], s.ms, kMaxMs));
         return;
     }
     if (w[1] == "layer") {
-        expectCount(s, w, 3, 5);
-        s.what = op::waitLayer;
-        if (next < w.size() && w[next] == "visible") {
-            s.visible = true;
-            ++next;
-        } else if (next < w.size() && w[next] == "gone") {
-            s.gone = true;
-            ++next;
-        }
-    } else {
         expectCount(s, w, 3, 4);
+        s.what = op::waitLayer;
+        if (w.size() == 4 && w[3] == "visible")
+            s.visible = true;
+        else if (w.size() == 4 && w[3] == "gone")
+            s.gone = true;
+        else if (w.size() == 4)
+            throw playError(s.where + "'" + w[3] + "' is not visible or gone");
+    } else {
+        expectCount(s, w, 3, 3);
         s.what = op::waitDialog;
         s.visible = true;
     }
-    if (next < w.size())
-        s.ms = static_cast<std::uint32_t>(number(s.where, w[next++], 0, kMaxMs));
-    if (next < w.size())
-        throw playError(s.where + "'" + w[next] + "' is not visible, gone or a time");
 }
 
 void clickStep(step& s, std::vector<std::string> const& w)
@@ -201,13 +193,11 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
     s.where = where;
     std::string const& c = w[0];
     if (c == "wait" && w.size() >= 2 && w[1] == "page") {
-        // wait page DLG/CTL ENTRY [MS]: the entry is kept in `dx`.
-        expectCount(s, w, 4, 5);
+        // wait page DLG/CTL ENTRY: the entry is kept in `dx`.
+        expectCount(s, w, 4, 4);
         s.what = op::waitPage;
         pair(s, w[2]);
         s.dx = static_cast<int>(number(where, w[3], 0, 0x7FFF));
-        if (w.size() == 5)
-            s.ms = static_cast<std::uint32_t>(number(where, w[4], 0, kMaxMs));
     } else if (c == "wait") {
         waitStep(s, w);
     } else if (c == "click") {

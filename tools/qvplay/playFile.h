@@ -1,11 +1,11 @@
 // Play files: a test's walk through a program's real window, one command a
 // line, run between the program's own main-loop steps.
 //
-//   wait layer ID [visible] [MS]   until a layer with the id is in the display's tree
-//                                  (and shown, with `visible`); MS bounds the wait
-//   wait layer ID gone [MS]        until no layer with the id is in the tree
-//   wait dialog ID [MS]            until a shown dialog with the id is there
-//   wait still ID MS [TIMEOUT]     until every layer with the id has kept its
+//   wait layer ID [visible]        until a layer with the id is in the display's tree
+//                                  (and shown, with `visible`)
+//   wait layer ID gone             until no layer with the id is in the tree
+//   wait dialog ID                 until a shown dialog with the id is there
+//   wait still ID MS               until every layer with the id has kept its
 //                                  position, source rectangle and picture for MS
 //                                  (at least one such layer is there)
 //   click ctl DLG/CTL              a click in the middle of control CTL of dialog DLG
@@ -14,14 +14,17 @@
 //   click item DLG/CTL "TEXT"      a click on the row of list control CTL of dialog DLG
 //                                  whose text is TEXT (scrolled into view first)
 //   click row ID "TEXT"            the same in the first shown list (or menu) with the id
-//   wait row ID "TEXT" [MS]        until the first shown list with the id has that row
-//   wait chat "TEXT" [MS]          until a line of the program's chat holds TEXT
+//   wait row ID "TEXT"             until the first shown list with the id has that row
+//   wait chat "TEXT"               until a line of the program's chat holds TEXT
 //                                  ("NAME: TEXT" for a line from NAME)
+//   (every wait fails when its event has not come by the tests' one wait
+//   deadline, QV_TEST_WAIT_S: a play names no time of its own)
 //   type "TEXT"                    each character typed (\" \\ and \xNN in the text; the
 //                                  bytes of a UTF-8 sequence are one character)
 //   key [shift+|ctrl+]NAME         a key pressed and released (SDL key names), with
 //                                  Shift or Ctrl held
-//   sleep MS                       the main loop runs MS milliseconds
+//   sleep MS                       the main loop runs MS milliseconds (a pause a
+//                                  player makes, never a wait for something)
 //   expect text DLG/CTL "TEXT"     the control's text is TEXT
 //   expect fits DLG/CTL            the static text control shows its whole text
 //                                  (as tall as its lines) inside its dialog
@@ -30,7 +33,7 @@
 //                                  (its own size, on black), into the shots folder
 //   click link DLG/CTL ENTRY       a click on the shown link of the page view CTL of
 //                                  dialog DLG that opens archive page ENTRY
-//   wait page DLG/CTL ENTRY [MS]   until the page view shows archive page ENTRY
+//   wait page DLG/CTL ENTRY        until the page view shows archive page ENTRY
 //   mark window                    the window's place on the screen is kept
 //   expect window whole            no part of the window lies off its screen
 //   expect window marked           the window is where it was at the last mark
@@ -48,6 +51,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "testWait.h"
 
 namespace qvplay {
 
@@ -69,8 +74,7 @@ struct step {
     bool gone = false;     // wait layer ... gone
     bool offset = false;   // click layer with DX DY
     int dx = 0, dy = 0;
-    std::uint32_t ms = 0;
-    std::uint32_t timeout = 0;   // wait still: the bound of the wait (0: the default)
+    std::uint32_t ms = 0;   // sleep: its length; wait still: how long the layers keep still
     std::string text;
 };
 
@@ -79,7 +83,7 @@ std::vector<step> parsePlay(std::string const& text, std::string const& name);
 
 struct playOptions {
     std::string shotsDir = ".";
-    std::uint32_t waitMs = 15000;   // the bound of a wait that names none
+    std::uint32_t waitMs = std::uint32_t(testwait::budgetMs());   // the bound of every wait
     // The program's chat as lines "NAME: TEXT" (the program's own; none
     // makes "wait chat" fail).
     std::function<std::string()> chatText;

@@ -336,13 +336,13 @@ void runStep(step const& s, playOptions const& o)
     switch (s.what) {
     case op::waitLayer:
     case op::waitDialog:
-        waitFor(s, s.ms ? s.ms : o.waitMs);
+        waitFor(s, o.waitMs);
         break;
     case op::clickCtl:
         clickAt(controlOf(s), s);
         break;
     case op::waitStill:
-        waitStill(s, s.timeout ? s.timeout : o.waitMs);
+        waitStill(s, o.waitMs);
         break;
     case op::clickItem:
     case op::clickRow:
@@ -350,7 +350,7 @@ void runStep(step const& s, playOptions const& o)
         break;
     case op::waitRow:
     case op::waitChat:
-        waitText(s, o, s.ms ? s.ms : o.waitMs);
+        waitText(s, o, o.waitMs);
         break;
     case op::clickLayer: {
         Qor::mLayer* l = layerOf(s.id);
@@ -416,7 +416,7 @@ void runStep(step const& s, playOptions const& o)
         clickLink(s);
         break;
     case op::waitPage:
-        waitPage(s, s.ms ? s.ms : o.waitMs);
+        waitPage(s, o.waitMs);
         break;
     case op::markWindow:
         settle(0);

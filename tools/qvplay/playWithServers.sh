@@ -40,12 +40,10 @@ if [ "${QUIET_START:-}" = "1" ]; then
 fi
 TAVREL_HOME=$home "$bin/serverhost" --port "$port" Hallmoot3 Spindrel > "$home/host.txt" 2>&1 &
 host=$!
-for _ in $(seq 100); do
-  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-    break
-  fi
-  sleep 0.1
-done
+if ! "$top/scripts/wait-port" "$port" "$host"; then
+  cat "$home/host.txt"
+  exit 1
+fi
 if [ "$mode" = "auto" ]; then
   mode=x11
   [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || mode=display

@@ -1,4 +1,5 @@
 #include "machinePlay.h"
+#include "testWait.h"
 
 #include <mRandom.h>
 
@@ -42,8 +43,9 @@ int buttonOf(slotmath::machineFace const& face, std::string const& role)
 
 namespace {
 
-// The longest a spin may take, its rounds included.
-constexpr double kMostSpinSeconds = 60;
+// The longest a spin may take, its rounds included: the tests' one wait
+// deadline (testWait.h), the same for every wait of the harness.
+double const kMostSpinSeconds = testwait::budgetMs() / 1000.0;
 // Between two looks at a spin's rounds.
 constexpr double kRoundLook = 0.2;
 // The shell's state while it shows the rounds.
@@ -67,7 +69,7 @@ bool playBonus(std::vector<int> const& bonus, Qor::mRandom& draws,
 {
     if (bonus.empty())
         return false;
-    runFor(10, [&] { return done() || anyEnabled(bonus); });
+    runFor(testwait::budgetMs() / 1000.0, [&] { return done() || anyEnabled(bonus); });
     int n = 0;
     for (; n < kMostBonusPresses && g_client && !done() && anyEnabled(bonus); ++n) {
         raiseScriptEvent(int(slotsvm::scriptEvent::pressed), bonus[draws.rand(unsigned(bonus.size()))]);
@@ -80,7 +82,7 @@ bool playBonus(std::vector<int> const& bonus, Qor::mRandom& draws,
 // strip switch.
 constexpr std::size_t kResultsAhead = 10;
 // The longest the results of a choosing or a switch may take to come.
-constexpr double kMostSwitchSeconds = 20;
+double const kMostSwitchSeconds = testwait::budgetMs() / 1000.0;
 
 // The quick switches (g_quickSwitches): each one the server takes makes its
 // ten results anew under the next numbers. 0 when the queue is as the
@@ -232,7 +234,7 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     line("# shown: credit " + std::to_string(shown.credit) + ", bankroll " + std::to_string(shown.bankroll) +
          ", billions " + std::to_string(shown.billions));
     raiseScriptEvent(int(slotsvm::scriptEvent::pressed), lobby);
-    runFor(2, [] { return !g_client; });
+    runFor(testwait::budgetMs() / 1000.0, [] { return !g_client; });
     return played == spins || spent ? 0 : 1;
 }
 

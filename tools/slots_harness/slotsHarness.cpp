@@ -6,6 +6,8 @@
 //   slots_harness --offline [--user NAME] [--data DIR] [--home DIR]
 //                 [--seconds N] [--record FILE] [--chat LINE]
 //   slots_harness --replay FILE [--user NAME] [--data DIR]
+// (--seconds: how long the session waits for an event that does not come;
+// by default the tests' one wait deadline, QV_TEST_WAIT_S.)
 //   slots_harness --layout FILE.8030 [--art DIR] [--dump OUT.png] [--spin N [--frames DIR]]
 //   slots_harness --layout FILE.8030 [--art DIR] --win OUT.png   (the shipped script's spin)
 //   slots_harness --offline --machine ID [--art DIR] [--shot OUT.png] ...
@@ -61,6 +63,7 @@
 #include "slotSuitcase.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
+#include "testWait.h"
 
 using namespace slotsClientNS;
 
@@ -74,7 +77,7 @@ struct options {
     std::string record;
     std::string replay;
     std::string chat;
-    double seconds = 2;
+    double seconds = testwait::budgetMs() / 1000.0;
     machineShotOptions shot;
     int machine = 0;      // the machine the choice step asks the server for
     int play = 0;         // spins to play on it through its shipped script
@@ -417,7 +420,7 @@ int sayOnce(options const& o, harnessSeams& seams)
 // The choosings a minute the server makes, the first one included.
 constexpr int kChoosingsAMinute = 10;
 // The longest one choosing's layout may take on a loaded machine.
-constexpr double kMostLayoutSeconds = 10;
+double const kMostLayoutSeconds = testwait::budgetMs() / 1000.0;
 
 // --next-machines: 0 when the server's ten were made, the rest refused by
 // the client with a box each, and no layout is awaited afterwards.
@@ -521,7 +524,10 @@ int runOffline(options const& o, harnessSeams& seams)
             Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
         if (!windowFailed && slotsGameEntry(&s, &listener)) {
             int want = o.machine;
-            runFor(o.seconds, [want] { return want && currentMachinfo() && currentMachinfo()->MachineID == want; });
+            // Until the machine asked for shows, or without one the choice step.
+            runFor(o.seconds, [want, &seams] {
+                return want ? currentMachinfo() && currentMachinfo()->MachineID == want : seams.reachedChoice;
+            });
             rc = seams.reachedChoice ? 0 : 2;
             // The machine played is the one the presses left shown.
             if (want && o.nextMachines > 0 && rc == 0) {

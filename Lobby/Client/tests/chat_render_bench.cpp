@@ -59,9 +59,6 @@ double insertAndDraw(std::string const& text, Qor::mBitmap& screen)
 
 void ChatLineWithSmileysAgainstPlain(benchmark::State& state)
 {
-    testkit::TestApp app;
-    app.start("qvchatbench", "client_tests", false);
-    writePartsWithSmileys(app.prefsPath(""));
     std::string const withSmileys = line(true), plain = line(false);
     Qor::mBitmap* screen = Qor::mBitmap::create(Qor::mSize<short>(300, 200), Qor::mColorSpec(0xFFFFFFFFu),
                                                 Qor::mBitmap::pf32Bit, nullptr);
@@ -78,7 +75,6 @@ void ChatLineWithSmileysAgainstPlain(benchmark::State& state)
         ++n;
     }
     screen->release();
-    app.stop();
     state.counters["smileys_ms"] = n ? 1000 * smiley / n : 0;
     state.counters["plain_ms"] = n ? 1000 * text / n : 0;
     state.counters["ratio"] = text > 0 ? smiley / text : 0;
@@ -88,3 +84,20 @@ void ChatLineWithSmileysAgainstPlain(benchmark::State& state)
 BENCHMARK(ChatLineWithSmileysAgainstPlain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+// The framework comes up once a process and goes at its end: it cannot be
+// brought up again in the same process, and every repetition of the
+// benchmark runs in this one.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    testkit::TestApp app;
+    app.start("qvchatbench", "client_tests", false);
+    writePartsWithSmileys(app.prefsPath(""));
+    benchmark::RunSpecifiedBenchmarks();
+    app.stop();
+    benchmark::Shutdown();
+    return 0;
+}

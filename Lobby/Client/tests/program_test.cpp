@@ -6,13 +6,17 @@
 #include <SDL.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "client.h"
@@ -22,6 +26,7 @@
 #include "mSoundMgr.h"
 #include "program.h"
 #include "testApp.h"
+#include "testWait.h"
 
 extern char** environ;
 
@@ -189,27 +194,60 @@ public:
         return posix_spawn(&pid, FOYERLY_BIN, nullptr, nullptr, const_cast<char**>(args), envp.data()) == 0;
     }
 
-    // Whether the file came to hold the text within ten seconds.
+    // Whether the file came to hold the text within the tests' wait deadline.
     bool waitFor(std::string const& name, std::string const& text) const
     {
-        auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (readFile(file(name)).find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() >= end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return testwait::poll([&] { return readFile(file(name)).find(text) != std::string::npos; });
     }
 
     // Sends the signal and waits for the program's end: its wait status,
-    // -1 when it could not be signalled or waited for.
-    int stop(int signal)
+    // -1 when it could not be signalled or waited for. `cpu`: the
+    // processor seconds of its whole life.
+    int stop(int signal, double* cpu = nullptr)
     {
         int status = -1;
-        if (pid <= 0 || kill(pid, signal) != 0 || waitpid(pid, &status, 0) != pid)
+        rusage use{};
+        if (pid <= 0 || kill(pid, signal) != 0 || wait4(pid, &status, 0, &use) != pid)
             return -1;
         pid = 0;
+        if (cpu)
+            *cpu = double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + 1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
         return status;
+    }
+
+    // The processor seconds the running program has used (user + system).
+    double cpuSeconds() const
+    {
+        std::string const stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+        std::size_t const close = stat.rfind(')');
+        if (pid <= 0 || close == std::string::npos)
+            return -1;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string field;
+        unsigned long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {   // fields 14 and 15: utime, stime
+            if (i == 14)
+                utime = std::stoull(field);
+            if (i == 15)
+                stime = std::stoull(field);
+        }
+        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    }
+
+    // Waits until the program has used `seconds` more of the processor than
+    // `from`, or (seconds < 0) until it has used none for a third of a
+    // second: idle. Its processor seconds then, or -1 after the wait deadline.
+    double waitCpu(double from, double seconds) const
+    {
+        double now = cpuSeconds();
+        bool const reached = testwait::poll([&] {
+            if (seconds >= 0)
+                return (now = cpuSeconds()) >= from + seconds;
+            std::this_thread::sleep_for(std::chrono::milliseconds(330));
+            double const later = cpuSeconds();
+            return std::exchange(now, later) == later;
+        });
+        return reached ? now : -1;
     }
 
     std::string const dir;
@@ -241,32 +279,53 @@ TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
     EXPECT_NE(readFile(program.file("Foyerly.log")).find("PINGSTAT: user \"Ann\""), std::string::npos);
 }
 
-// The quit is honoured within a second whatever the program is busy with:
-// here a game list of 3,000 games with 200-character titles, which takes
-// seconds to turn into buttons, and the interrupt comes while it does.
-TEST_F(Program, BuiltProgramQuitsWithinASecondWhileALongGameListIsMade)
+// The quit is honoured at once whatever the program is busy with: here a
+// game list of 3,000 games with 200-character titles, which takes seconds
+// to turn into buttons, and the interrupt comes while it does. Judged in
+// the program's own processor time, against the floor of the same run: a
+// first run makes the whole list (the work from the log's start until the
+// program is idle) and quits with it made; the second is interrupted half
+// way through that work, and what it does after the interrupt must cost
+// less than the first's quit plus an eighth of that work (a quit that
+// waits for the list does the rest of it first: about half, less the
+// program's start).
+TEST_F(Program, BuiltProgramQuitsAtOnceWhileALongGameListIsMade)
 {
-    builtFoyerly program("qvfoyerlyquit");
     std::string addon = "0\n";
     for (int i = 0; i < 3000; ++i)
         addon += "Spindrel\nfoyerly_testgame\n" + std::string(200, char('a' + i % 26)) +
                  "\n0\n0x03020000\ntestgame\ntestgame\n0\ntest\n0\n";
-    writeFile(program.file("Lobby/addon3long.txt"), addon);
-    writeFile(program.file("Foyerly.pref"), "[Lobby]\nQuiet=1\n");
-    ASSERT_TRUE(program.start());
     // The list comes right after the offline login, which the log begins.
-    program.waitFor("Foyerly.log", "Logging Begins");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    auto const asked = std::chrono::steady_clock::now();
-    int const status = program.stop(SIGINT);
-    auto const took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-#ifdef QV_SANITIZED
-    // Sanitizers slow every step of the program severalfold.
-    constexpr long kQuitBoundMs = 3000;
-#else
-    constexpr long kQuitBoundMs = 1000;
-#endif
-    EXPECT_LE(took.count(), kQuitBoundMs);
+    auto startWithTheList = [&addon](builtFoyerly& program, double& begun) {
+        writeFile(program.file("Lobby/addon3long.txt"), addon);
+        writeFile(program.file("Foyerly.pref"), "[Lobby]\nQuiet=1\n");
+        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(program.waitFor("Foyerly.log", "Logging Begins"));
+        begun = program.cpuSeconds();
+    };
+    double listCpu = 0, madeQuitCpu = 0;
+    {
+        builtFoyerly program("qvfoyerlylist");
+        double begun = 0, total = 0;
+        ASSERT_NO_FATAL_FAILURE(startWithTheList(program, begun));
+        double const idle = program.waitCpu(begun, -1);
+        ASSERT_GE(idle, 0) << "the program never came to rest";
+        listCpu = idle - begun;
+        int const status = program.stop(SIGINT, &total);
+        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
+        madeQuitCpu = total - idle;
+    }
+    builtFoyerly program("qvfoyerlyquit");
+    double begun = 0, total = 0;
+    ASSERT_NO_FATAL_FAILURE(startWithTheList(program, begun));
+    double const asked = program.waitCpu(begun, listCpu / 2);
+    ASSERT_GE(asked, 0) << "the program did not get half way through the list";
+    int const status = program.stop(SIGINT, &total);
+    double const afterCpu = total - asked;
+    std::printf("list %.2f s of processor, quit with it made %.2f s, quit half way %.2f s\n", listCpu, madeQuitCpu,
+                afterCpu);
+    EXPECT_LT(afterCpu, madeQuitCpu + listCpu / 8)
+        << "list " << listCpu << " s, quit with the list made " << madeQuitCpu << " s";
     ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

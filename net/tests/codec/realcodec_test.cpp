@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "testWait.h"
+
 namespace realcodec_test_unit {
 
 namespace {
@@ -46,12 +48,9 @@ struct Side final : MessageListener3, ConnectionListener3 {
 };
 
 bool pumpUntil(std::vector<Core*> cores, const std::function<bool()>& pred) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+    return testwait::until(pred, [&] {
         for (auto* c : cores) c->pump(1);
-    }
-    return true;
+    });
 }
 
 class RealCodec : public ::testing::TestWithParam<bool> {};

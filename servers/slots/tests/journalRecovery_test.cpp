@@ -15,6 +15,7 @@
 #include "resultStreams.h"
 #include "spinKit.h"
 #include "startTimes.h"
+#include "testWait.h"
 
 namespace journalRecovery_test_unit {
 
@@ -203,9 +204,7 @@ TEST_F(JournalDown, AFailedFlushRefusesMoneyUntilTheJournalWritesAgain)
     flushFault = EIO;
     // The background flush finds the failure at its next flush.
     ASSERT_TRUE(journalAppend(std::string(), false));
-    for (int i = 0; i < 200 && !journalDown(); ++i)
-        usleep(5000);
-    ASSERT_TRUE(journalDown());
+    ASSERT_TRUE(testwait::poll([] { return journalDown(); }, 5));
     const uint32_t played = p->streams.playedOf(1001, 0);
     const size_t errorsBefore = errorsLogged();
     conn.clear();

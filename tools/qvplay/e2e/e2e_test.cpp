@@ -39,8 +39,7 @@ namespace {
 
 std::string const kSource = QV_SOURCE_DIR;
 
-// A child program with its output in a file; its exit status, or -1 when
-// it was still running after `seconds` (it is then killed).
+// A child program with its output in a file and its exit status.
 class childProgram {
 public:
     bool start(std::vector<std::string> args, std::vector<std::string> const& env, std::string const& out)
@@ -71,11 +70,12 @@ public:
         posix_spawn_file_actions_destroy(&fa);
         return r == 0;
     }
-    // Runs `step` until the child ends; its status.
-    int wait(int seconds, std::function<void()> const& step)
+    // Runs `step` until the child ends; its status. The play's every wait
+    // ends it at the tests' wait deadline when its event does not come; a
+    // child that hangs is ended with this test by the CTest timeout.
+    int wait(std::function<void()> const& step)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
+        for (;;) {
             int st = 0;
             if (waitpid(pid, &st, WNOHANG) == pid) {
                 pid = -1;
@@ -83,7 +83,6 @@ public:
             }
             step();
         }
-        return -1;
     }
     ~childProgram()
     {
@@ -178,7 +177,7 @@ TEST_F(E2eOnline, AnnPlaysThreeSpinsAndComesBackToTheSameMachine)
     ASSERT_TRUE(player.start({kSource + "/scripts/xvfb-exec", "-s", "-screen 0 1024x768x24", exeDir() + "/foyerly_player",
                               kSource + "/content/tests/e2e.play", "--shots", shots},
                              {"TAVREL_HOME=" + host.dir, "SDL_AUDIODRIVER=dummy"}, host.dir + "/player.txt"));
-    int status = player.wait(110, [] { Qor::mApp::app->handleEvent(); });
+    int status = player.wait([] { Qor::mApp::app->handleEvent(); });
     std::string const printed = testkit::readFile(host.dir + "/player.txt");
     ASSERT_EQ(status, 0) << printed << host.printed;
     // The lobby line reaches the other player as a lobby chat record.
@@ -200,7 +199,7 @@ TEST(E2eOffline, AnnPlaysAloneAndTheSecondLoginReloadsHerMachine)
     ASSERT_TRUE(player.start({exeDir() + "/foyerly_player", kSource + "/content/tests/e2e_offline.play", "--shots", shots},
                              {"TAVREL_HOME=" + home, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
                              home + "/player.txt"));
-    int status = player.wait(110, [] { usleep(20000); });
+    int status = player.wait([] { usleep(20000); });
     std::string const printed = testkit::readFile(home + "/player.txt");
     ASSERT_EQ(status, 0) << printed;
     // The floor as the headless frame draws it.

@@ -11,7 +11,7 @@ TEST(PlayFile, CommandsAndTheirArguments)
     std::vector<qvplay::step> s = qvplay::parsePlay(
         "# the login\r\n"
         "wait layer 1114\r"
-        "wait layer 12345 visible 2500\n"
+        "wait layer 12345 visible\n"
         "wait dialog 93\n"
         "click ctl 93/29   # play offline\n"
         "click layer 1108\n"
@@ -28,11 +28,9 @@ TEST(PlayFile, CommandsAndTheirArguments)
     EXPECT_EQ(s[0].what, op::waitLayer);
     EXPECT_EQ(s[0].id, 1114u);
     EXPECT_FALSE(s[0].visible);
-    EXPECT_EQ(s[0].ms, 0u);
     EXPECT_EQ(s[0].where, "login.play line 2: ");
     EXPECT_EQ(s[1].what, op::waitLayer);
     EXPECT_TRUE(s[1].visible);
-    EXPECT_EQ(s[1].ms, 2500u);
     EXPECT_EQ(s[1].where, "login.play line 3: ");   // CR alone ends a line
     EXPECT_EQ(s[2].what, op::waitDialog);
     EXPECT_EQ(s[2].id, 93u);
@@ -59,27 +57,22 @@ TEST(PlayFile, CommandsAndTheirArguments)
 
 TEST(PlayFile, WaitingForALayerToGo)
 {
-    std::vector<qvplay::step> s = qvplay::parsePlay("wait layer 1107 gone\nwait layer 1107 gone 4000\n", "p");
-    ASSERT_EQ(s.size(), 2u);
-    for (qvplay::step const& w : s) {
-        EXPECT_EQ(w.what, op::waitLayer);
-        EXPECT_EQ(w.id, 1107u);
-        EXPECT_TRUE(w.gone);
-        EXPECT_FALSE(w.visible);
-    }
-    EXPECT_EQ(s[0].ms, 0u);
-    EXPECT_EQ(s[1].ms, 4000u);
+    std::vector<qvplay::step> s = qvplay::parsePlay("wait layer 1107 gone\n", "p");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].what, op::waitLayer);
+    EXPECT_EQ(s[0].id, 1107u);
+    EXPECT_TRUE(s[0].gone);
+    EXPECT_FALSE(s[0].visible);
 }
 
 TEST(PlayFile, ListItemsStillLayersLayerShotsAndCtrlKeys)
 {
     std::vector<qvplay::step> s = qvplay::parsePlay("click item 6000/12 \"Zobble Kins - 2 Coin\"\n"
                                                     "wait still 330 400\n"
-                                                    "wait still 330 400 9000\n"
                                                     "shot layer 702 bankroll.png\n"
                                                     "key ctrl+X\n",
                                                     "p");
-    ASSERT_EQ(s.size(), 5u);
+    ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].what, op::clickItem);
     EXPECT_EQ(s[0].id, 6000u);
     EXPECT_EQ(s[0].ctl, 12u);
@@ -87,36 +80,31 @@ TEST(PlayFile, ListItemsStillLayersLayerShotsAndCtrlKeys)
     EXPECT_EQ(s[1].what, op::waitStill);
     EXPECT_EQ(s[1].id, 330u);
     EXPECT_EQ(s[1].ms, 400u);
-    EXPECT_EQ(s[1].timeout, 0u);
-    EXPECT_EQ(s[2].timeout, 9000u);
-    EXPECT_EQ(s[3].what, op::shotLayer);
-    EXPECT_EQ(s[3].id, 702u);
-    EXPECT_EQ(s[3].text, "bankroll.png");
-    EXPECT_EQ(s[4].what, op::key);
-    EXPECT_EQ(s[4].text, "ctrl+X");
+    EXPECT_EQ(s[2].what, op::shotLayer);
+    EXPECT_EQ(s[2].id, 702u);
+    EXPECT_EQ(s[2].text, "bankroll.png");
+    EXPECT_EQ(s[3].what, op::key);
+    EXPECT_EQ(s[3].text, "ctrl+X");
 }
 
 TEST(PlayFile, RowsAndChatLines)
 {
     std::vector<qvplay::step> s = qvplay::parsePlay("wait row 1107 \"Bob\"\n"
-                                                    "wait row 73 \"  Ann\" 4000\n"
-                                                    "wait chat \"Bob: hi :-)\" 2000\n"
+                                                    "wait row 73 \"  Ann\"\n"
+                                                    "wait chat \"Bob: hi :-)\"\n"
                                                     "click row 105 \"Find Player...\"\n",
                                                     "p");
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].what, qvplay::op::waitRow);
     EXPECT_EQ(s[0].id, 1107u);
     EXPECT_EQ(s[0].text, "Bob");
-    EXPECT_EQ(s[0].ms, 0u);
     EXPECT_EQ(s[1].text, "  Ann");
-    EXPECT_EQ(s[1].ms, 4000u);
     EXPECT_EQ(s[2].what, qvplay::op::waitChat);
     EXPECT_EQ(s[2].text, "Bob: hi :-)");
-    EXPECT_EQ(s[2].ms, 2000u);
     EXPECT_EQ(s[3].what, qvplay::op::clickRow);
     EXPECT_EQ(s[3].id, 105u);
     EXPECT_EQ(s[3].text, "Find Player...");
-    for (char const* bad : {"wait row 5\n", "wait row x \"a\"\n", "wait chat hello\n", "wait chat \"a\" 1 2\n",
+    for (char const* bad : {"wait row 5\n", "wait row x \"a\"\n", "wait chat hello\n", "wait chat \"a\" 1\n", "wait row 5 \"a\" 2000\n",
                             "click row 5\n", "click row 5 a\n"})
         EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
 }
@@ -125,7 +113,7 @@ TEST(PlayFile, RowsAndChatLines)
 TEST(PlayFile, LinksPagesAndTheWindowsPlace)
 {
     std::vector<qvplay::step> s = qvplay::parsePlay("click link 63/64 2\n"
-                                                    "wait page 63/64 2 3000\n"
+                                                    "wait page 63/64 2\n"
                                                     "wait page 63/64 0\n"
                                                     "mark window\n"
                                                     "expect window whole\n"
@@ -138,13 +126,12 @@ TEST(PlayFile, LinksPagesAndTheWindowsPlace)
     EXPECT_EQ(s[0].dx, 2);
     EXPECT_EQ(s[1].what, qvplay::op::waitPage);
     EXPECT_EQ(s[1].dx, 2);
-    EXPECT_EQ(s[1].ms, 3000u);
     EXPECT_EQ(s[2].dx, 0);
-    EXPECT_EQ(s[2].ms, 0u);
     EXPECT_EQ(s[3].what, qvplay::op::markWindow);
     EXPECT_EQ(s[4].what, qvplay::op::expectWindowWhole);
     EXPECT_EQ(s[5].what, qvplay::op::expectWindowMarked);
     for (char const* bad : {"click link 63/64\n", "click link 63 2\n", "wait page 63/64\n", "wait page 63/64 x\n",
+                            "wait page 63/64 2 3000\n",
                             "mark\n", "mark it\n", "expect window\n", "expect window off\n", "expect window whole 2\n"})
         EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
 }
@@ -173,14 +160,14 @@ TEST(PlayFile, FaultsNameTheLine)
         char const* message;
     } const cases[] = {
         {"jump 3\n", "p line 1: unknown command 'jump'"},
-        {"\n\nwait layer\n", "p line 3: wait layer ID [visible|gone] [MS]"},
-        {"wait layer 5 gone visible\n", "p line 1: 'visible' is not a number"},
-        {"wait dialog 5 gone\n", "p line 1: 'gone' is not a number"},
+        {"\n\nwait layer\n", "p line 3: wait layer ID [visible|gone] | wait dialog ID"},
+        {"wait layer 5 gone visible\n", "p line 1: wrong number of arguments for 'wait'"},
+        {"wait dialog 5 gone\n", "p line 1: wrong number of arguments for 'wait'"},
         {"wait layer x\n", "p line 1: 'x' is not a number"},
-        {"wait layer 5 shown\n", "p line 1: 'shown' is not a number"},
-        {"wait layer 5 visible 10 more\n", "p line 1: wrong number of arguments for 'wait'"},
-        {"wait dialog 5 visible\n", "p line 1: 'visible' is not a number"},
-        {"wait layer 5 700000\n", "p line 1: '700000' is not a number from 0 to 600000"},
+        {"wait layer 5 shown\n", "p line 1: 'shown' is not visible or gone"},
+        {"wait layer 5 visible 10\n", "p line 1: wrong number of arguments for 'wait'"},
+        {"wait layer 5 2500\n", "p line 1: '2500' is not visible or gone"},
+        {"wait dialog 5 15000\n", "p line 1: wrong number of arguments for 'wait'"},
         {"click ctl 93\n", "p line 1: '93' is not DIALOG/CONTROL"},
         {"click ctl 93/x\n", "p line 1: 'x' is not a number"},
         {"click layer 5 4\n", "p line 1: wrong number of arguments for 'click'"},
@@ -200,8 +187,7 @@ TEST(PlayFile, FaultsNameTheLine)
         {"click item 6000/12 Zobble\n", "p line 1: a text in double quotes is wanted, not 'Zobble'"},
         {"wait still 330\n", "p line 1: wrong number of arguments for 'wait'"},
         {"wait still 330 0\n", "p line 1: '0' is not a number from 1 to 600000"},
-        {"wait still 330 500 200\n", "p line 1: '200' is not a number from 500 to 600000"},
-        {"wait still 330 500 1000 x\n", "p line 1: wrong number of arguments for 'wait'"},
+        {"wait still 330 500 15000\n", "p line 1: wrong number of arguments for 'wait'"},
         {"wait still x 500\n", "p line 1: 'x' is not a number"},
         {"shot layer 702\n", "p line 1: wrong number of arguments for 'shot'"},
         {"shot layer x meter.png\n", "p line 1: 'x' is not a number"},

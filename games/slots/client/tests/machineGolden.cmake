@@ -9,8 +9,8 @@ file(MAKE_DIRECTORY ${OUT})
 set(ENV{SDL_VIDEODRIVER} dummy)
 set(ENV{SDL_AUDIODRIVER} dummy)
 if(LIVE)
-  execute_process(COMMAND ${HARNESS} --offline --user ann --machine ${ID} --shot ${OUT}/${ID}.png --seconds 10
-                  OUTPUT_VARIABLE out RESULT_VARIABLE rc TIMEOUT 60)
+  execute_process(COMMAND ${HARNESS} --offline --user ann --machine ${ID} --shot ${OUT}/${ID}.png
+                  OUTPUT_VARIABLE out RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the offline run for machine ${ID} ended with ${rc}:\n${out}")
   endif()

@@ -19,7 +19,7 @@ mkdir -p "$dir"
 # client's own drawing for leaks, so this run does not.
 out=$(ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   env -u SDL_VIDEODRIVER "$(dirname "$0")/../../../../scripts/xvfb-exec" -s "-screen 0 1024x768x24" \
-  "$harness" --offline --user ann --machine "$id" --shot "$dir/$id.png" --seconds 10 2>&1) || {
+  "$harness" --offline --user ann --machine "$id" --shot "$dir/$id.png" 2>&1) || {
   echo "$out"
   echo "the offline run for machine $id failed"
   exit 1

@@ -76,7 +76,8 @@ void BM_MachineBuild(benchmark::State& state)
         build += testkit::threadCpuSeconds() - start;
         ++runs;
     }
-    if (!CSlotSprite::sprites || CSlotSprite::sprites->size() != size_t(kSprites))
+    // The layout's sprites, and those the client adds to every machine.
+    if (!CSlotSprite::sprites || CSlotSprite::sprites->size() < size_t(kSprites))
         state.SkipWithError("the machine was not built");
     state.counters["build_ms"] = runs ? 1000 * build / runs : 0;
     state.counters["pictures_ms"] = runs ? 1000 * floor / runs : 0;

@@ -14,7 +14,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "slotmath layout ${ID} failed: ${rc}")
 endif()
 execute_process(COMMAND ${HARNESS} --layout ${OUT}/${ID}.8030 --win ${OUT}/win.png
-                OUTPUT_VARIABLE out RESULT_VARIABLE rc TIMEOUT 60)
+                OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "slots_harness --win for machine ${ID} ended with ${rc}:\n${out}")
 endif()

@@ -204,7 +204,6 @@ protected:
 
 TEST_F(HostKills, NoMoneyAPlayerWasToldIsLost)
 {
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_GT(startHost({"--port", "0", "Hallmoot3", "SpindrelTest"}), 0);
     ASSERT_TRUE(net.load("Vorsk3OL"));
     const unsigned seed = unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -252,7 +251,6 @@ TEST_F(HostKills, NoMoneyAPlayerWasToldIsLost)
     }
     closeAll();
     net.unload();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "video2Machine.h"
 #include "video2Math.h"
 #include "videoMath.h"
+#include "testWait.h"
 
 namespace slotmath_output_test {
 
@@ -174,15 +175,13 @@ TEST(SideBySide, PiecesRunAtTheSameTime)
         std::FILE* f = std::fopen((dir + "/" + std::to_string(i)).c_str(), "w");
         if (f)
             std::fclose(f);
-        for (int wait = 0; wait < 2000; ++wait) {
+        bool const met = testwait::poll([&dir] {
             size_t begun = 0;
             for (size_t k = 0; k < 4; ++k)
                 begun += std::filesystem::exists(dir + "/" + std::to_string(k));
-            if (begun == 4)
-                return pieceResult{0, "met"};
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return pieceResult{1, "alone"};
+            return begun == 4;
+        }, 10);
+        return met ? pieceResult{0, "met"} : pieceResult{1, "alone"};
     };
     std::vector<std::string> texts;
     run.done = [&texts](size_t, const pieceResult& r) { texts.push_back(r.text); };
