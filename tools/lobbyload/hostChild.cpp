@@ -36,9 +36,9 @@ bool writeProfile(const std::string& dir)
     std::filesystem::create_directories(dir + "/config/Tavrel");
     std::ofstream f(dir + "/config/Tavrel/serverhost.pref");
     // The whole crowd comes from this one machine, its handshakes many at a
-    // time: the cap on one address's connections not yet logged in must let
-    // them through.
-    f << "[Vorsk]\nserverKeys=" << randomKey() << "\nmaxPendingPerAddress=0\n";
+    // time: the caps on one address's connections (not yet logged in, and
+    // all of them) must let them through; the host's share rule still holds.
+    f << "[Vorsk]\nserverKeys=" << randomKey() << "\nmaxPendingPerAddress=0\nmaxPerAddress=0\n";
     return bool(f.flush());
 }
 
