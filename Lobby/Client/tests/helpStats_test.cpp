@@ -8,6 +8,7 @@
 #include "gameModules.h"
 #include "helpStats.h"
 #include "httpDownloader.h"
+#include "mBuiltinDlgs.h"
 #include "mEnhEditCtl.h"
 #include "mHTMLHook.h"
 
@@ -240,6 +241,13 @@ TEST_F(HelpStats, HelpForAGameOpensInsideTheGamesDisplay)
     EXPECT_LE(r.y + r.height, 768);
     EXPECT_EQ(helpDlg->getView()->getCurrentEntry(), 1);
     EXPECT_GT(helpDlg->getPriority(), 32100) << "above the game's own windows";
+    // Find shows its dialog above the help it searches.
+    helpDlg->handleCtlEvent(helpDlg->getCtl(helpDialog::kFindId), 2);
+    Qor::MFindDlg* find = helpDlg->getView()->getFindDialog();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_GT(find->getPriority(), helpDlg->getPriority()) << "the Find dialog under the help window";
+    delete find;
     services::doHelpDialogNL(false, nullptr, 0);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpWidth", 0), r.width);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpHeight", 0), r.height);

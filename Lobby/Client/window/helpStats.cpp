@@ -10,6 +10,7 @@
 #include "httpDownloader.h"
 #include "lobbyControls.h"
 #include "lobbyDialogs.h"
+#include "mBuiltinDlgs.h"
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mEnhEditCtl.h"
@@ -225,6 +226,10 @@ bool helpDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
         enable(*this, kForwardId, view->CanGoForward());
     } else if (from == kFindId && code == kClicked && view) {
         view->HandleFind();
+        // A game's help stands above the game's windows: its Find dialog
+        // stands above the help, or the player types into a hidden box.
+        if (Qor::MFindDlg* find = view->getFindDialog(); find && find->getBasePriority() <= getBasePriority())
+            find->setPriority(short(getBasePriority() + 1));
     }
     return true;
 }

@@ -110,7 +110,30 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
         y -= dy;
     else if (!(m_layoutFlags & lfTop))
         y -= dy / 2;
+    // Where the machine's own buttons stand there (its top row brought up to
+    // the window's top), the button keeps its slot in the machine's row,
+    // which the layout leaves free for it.
+    if (coversMachineButton(Qor::mRect<short>(short(x), short(y), getSize().width, getSize().height))) {
+        mpoint<short> slot = GetOrigin(char(currentArtWord()), 2);
+        x = slot.x + short(g_offset.x);
+        y = slot.y + short(g_offset.y);
+    }
     placeDirect(Qor::mPoint<short>(short(x), short(y)));
+}
+
+bool CSlotMenuButton::coversMachineButton(Qor::mRect<short> const& at) const
+{
+    if (!sprites || at.isEmpty())
+        return false;
+    for (auto& [spriteKey, s] : *sprites) {
+        auto* b = dynamic_cast<CBtnSprite*>(s);
+        if (!b || b == this || dynamic_cast<CSlotMenuButton*>(b) || !b->isVisible())
+            continue;
+        Qor::mRect<short> r(b->getPosition(), b->getSize());
+        if (!(r &= at).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void CSlotMenuButton::Enable(bool on)

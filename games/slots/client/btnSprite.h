@@ -33,6 +33,10 @@ public:
     void setPosition(Qor::mPoint<short> p) override;
     void Enable(bool on) override;
     void Reload(char art, int rez) override;
+
+private:
+    // Whether the rectangle covers one of the machine's own buttons.
+    bool coversMachineButton(Qor::mRect<short> const& at) const;
 };
 
 } // namespace slotsClientNS

@@ -384,6 +384,49 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
     }
 }
 
+// The strip's menu button of a line-pay machine stands at the window's top
+// beside the column; when Top brings the machine's own top row up there,
+// the menu button covers none of its buttons, at either size, online and off.
+TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
+{
+    navigate();
+    int checked = 0;
+    for (short w : {short(800), short(1024)}) {
+        for (bool online : {false, true}) {
+            for (uint32_t id : {8020u, 8022u, 8019u}) {
+                SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(w) + (online ? " online" : " offline"));
+                Qor::mApp::display->setSize(Qor::mSize<short>(w, short(w * 3 / 4)));
+                services.onlinePlay = online;
+                std::unique_ptr<char[]> block;
+                if (!build(id, block))
+                    continue;
+                if (online)
+                    slotsChatDialog::show(true);
+                ASSERT_NE(g_client->state.evhandler, nullptr);
+                auto* menu = dynamic_cast<CSlotMenuButton*>(CSlotSprite::Find(163));
+                ASSERT_NE(menu, nullptr);
+                ++checked;
+                for (int button : {0, 1}) {
+                    Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
+                    g_client->state.evhandler->onAppEvent(press);
+                    Qor::mRect<short> const m = menu->getBounds();
+                    for (auto const& [sid, s] : *CSlotSprite::sprites) {
+                        if (s == menu || !dynamic_cast<CBtnSprite*>(s) || !s->isVisible() || !s->getBitmap())
+                            continue;
+                        Qor::mRect<short> r = s->getBounds();
+                        EXPECT_TRUE((r &= m).isEmpty())
+                            << (button ? "Reels: " : "Top: ") << "the menu button at (" << m.x << "," << m.y
+                            << ") covers button " << sid << " at (" << s->getBounds().x << "," << s->getBounds().y
+                            << ")";
+                    }
+                }
+                delete slotsChatDialog::activeDlg;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // A player who scrolled the view with the map's arrows gets the machine's
 // top back with "Top" and every reel window whole with "Reels", on every
 // family, whether or not its layout has the location sprites.
