@@ -416,7 +416,9 @@ void threeReelRows(const std::vector<uint32_t>& symbols, prober& probe, const st
     for (const auto& [t, v] : value)
         if (v.paysAnything() && !explained(t, v))
             groups[v].insert(t);
-    for (auto& [v, members] : groups) {
+    for (auto& group : groups) {
+        const probeValue& v = group.first;
+        const std::set<std::array<uint32_t, 3>>& members = group.second;
         std::set<std::array<uint32_t, 3>> covered;
         // Lines with the fewest blanks first: their boxes grow over the rest.
         std::vector<std::array<uint32_t, 3>> order(members.begin(), members.end());
