@@ -180,49 +180,12 @@ private:
     int mostCoins;
 };
 
-std::vector<uint32_t> bitsOf(uint32_t mask)
-{
-    std::vector<uint32_t> out;
-    for (int b = 0; b < 32; ++b)
-        if (mask >> b & 1u)
-            out.push_back(uint32_t(1) << b);
-    return out;
-}
-
 int bitCount(uint32_t v)
 {
     int n = 0;
     for (; v; v &= v - 1)
         ++n;
     return n;
-}
-
-// Every mix a row's cells allow, on the line or off it (above on even
-// reels, below on odd: no line holds them); at most `cap`, spread evenly.
-std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool anywhere, size_t cap = 256)
-{
-    std::vector<std::vector<uint32_t>> choices;
-    size_t total = 1;
-    for (uint32_t c : cells) {
-        choices.push_back(c ? bitsOf(c) : std::vector<uint32_t>{kBlank});
-        total *= choices.back().size();
-    }
-    std::vector<placedWindow> out;
-    const size_t step = std::max<size_t>(1, total / cap);
-    for (size_t k = 0; k < total; k += step) {
-        placedWindow w;
-        size_t rest = k;
-        for (size_t r = 0; r < choices.size() && r < size_t(kPlacedReels); ++r) {
-            const uint32_t s = choices[r][rest % choices[r].size()];
-            rest /= choices[r].size();
-            if (anywhere && s != kBlank)
-                (r % 2 ? w.below : w.above)[r] = s;
-            else
-                w.line[r] = s;
-        }
-        out.push_back(w);
-    }
-    return out;
 }
 
 // The row's own symbol and count from its cells, for the art's one-picture

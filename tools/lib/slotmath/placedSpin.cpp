@@ -158,4 +158,39 @@ void placedMachine::impl::run(const placedWindow& w, int32_t coins, int32_t line
     srv::swapPlukMeter(kept);
 }
 
+std::vector<uint32_t> bitsOf(uint32_t mask)
+{
+    std::vector<uint32_t> out;
+    for (int b = 0; b < 32; ++b)
+        if (mask >> b & 1u)
+            out.push_back(uint32_t(1) << b);
+    return out;
+}
+
+std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool anywhere, size_t cap)
+{
+    std::vector<std::vector<uint32_t>> choices;
+    size_t total = 1;
+    for (uint32_t c : cells) {
+        choices.push_back(c ? bitsOf(c) : std::vector<uint32_t>{QV_SERVER_NS::kBlankSymbol});
+        total *= choices.back().size();
+    }
+    std::vector<placedWindow> out;
+    const size_t step = std::max<size_t>(1, total / cap);
+    for (size_t k = 0; k < total; k += step) {
+        placedWindow w;
+        size_t rest = k;
+        for (size_t r = 0; r < choices.size() && r < size_t(kPlacedReels); ++r) {
+            const uint32_t s = choices[r][rest % choices[r].size()];
+            rest /= choices[r].size();
+            if (anywhere && s != QV_SERVER_NS::kBlankSymbol)
+                (r % 2 ? w.below : w.above)[r] = s;
+            else
+                w.line[r] = s;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
 } // namespace slotmath

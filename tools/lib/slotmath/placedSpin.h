@@ -27,6 +27,14 @@ struct placedOutcome {
     bool feature = false;  // respins, free games or a bonus were started
 };
 
+// The single bits of a mask, lowest first.
+std::vector<uint32_t> bitsOf(uint32_t mask);
+
+// Every mix a row's cells allow (a cell's bits; 0 for the blank), on the
+// line or, `anywhere`, off it (above on even reels, below on odd: no line
+// holds them); at most `cap`, spread evenly over the whole set.
+std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool anywhere, size_t cap = 256);
+
 class placedMachine {
 public:
     // The factory's machine of that id; null for an id it makes no machine of.

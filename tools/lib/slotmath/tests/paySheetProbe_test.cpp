@@ -29,15 +29,6 @@ using namespace slotmath;
 namespace srv = QV_SERVER_NS;
 using words = std::array<int32_t, kPlacedWords>;
 
-std::vector<uint32_t> bitsOf(uint32_t mask)
-{
-    std::vector<uint32_t> out;
-    for (int b = 0; b < 32; ++b)
-        if (mask >> b & 1u)
-            out.push_back(uint32_t(1) << b);
-    return out;
-}
-
 // The reels a row names, one cell a reel: its own cells (a row counted
 // anywhere on the reels its cells name stands on the first `count` of
 // them), or its symbol on the first `count` reels.
@@ -55,37 +46,6 @@ std::vector<uint32_t> cellsOf(const payLine& row, int reels)
     for (int r = 0; r < row.count && r < reels; ++r)
         c[size_t(r)] = row.symbol;
     return c;
-}
-
-// Every placement the row stands for (each mix of the bits its cells
-// allow), at most `cap` of them spread over the whole set.
-std::vector<placedWindow> placements(const payLine& row, int reels, size_t cap = 256)
-{
-    const std::vector<uint32_t> cells = cellsOf(row, reels);
-    std::vector<std::vector<uint32_t>> choices;
-    size_t total = 1;
-    for (uint32_t c : cells) {
-        choices.push_back(c ? bitsOf(c) : std::vector<uint32_t>{srv::kBlankSymbol});
-        total *= choices.back().size();
-    }
-    std::vector<placedWindow> out;
-    const size_t step = std::max<size_t>(1, total / cap);
-    for (size_t k = 0; k < total; k += step) {
-        placedWindow w;
-        size_t rest = k;
-        for (size_t r = 0; r < choices.size() && r < size_t(kPlacedReels); ++r) {
-            const uint32_t s = choices[r][rest % choices[r].size()];
-            rest /= choices[r].size();
-            // Off the line: above it on even reels, below on odd, so that
-            // no line holds them.
-            if (row.anywhere && s != srv::kBlankSymbol)
-                (r % 2 ? w.below : w.above)[r] = s;
-            else
-                w.line[r] = s;
-        }
-        out.push_back(w);
-    }
-    return out;
 }
 
 const words kWords[] = {
@@ -134,7 +94,7 @@ std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row)
 {
     const bool jackpot = row.text.find("PROGRESSIVE") != std::string::npos;
     std::ostringstream why;
-    for (const placedWindow& w : placements(row, m.reels())) {
+    for (const placedWindow& w : placements(cellsOf(row, m.reels()), row.anywhere)) {
         const payLine* best = &row;
         for (const payLine& other : s.rows)
             if (stands(other, w, row.anywhere, m.reels()) &&
