@@ -72,6 +72,23 @@ const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& role
     return nullptr;
 }
 
+// The machine's role for the case's bit is the case's (its bars too when
+// `bars`).
+void expectRole(const roleCase& c, bool bars)
+{
+    SCOPED_TRACE("machine " + std::to_string(c.machine) + " mask " + std::to_string(c.mask));
+    std::vector<slotmath::symbolRole> roles;
+    std::string why;
+    ASSERT_TRUE(slotmath::machineSymbolRoles(c.machine, roles, why)) << why;
+    const slotmath::symbolRole* r = roleOf(roles, c.mask);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->role, c.role);
+    EXPECT_EQ(r->times, c.times);
+    if (bars) {
+        EXPECT_EQ(r->bars, c.bars);
+    }
+}
+
 class SymbolRoles : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { QV_SERVER_NS::registerAllMachines(); }
@@ -79,17 +96,8 @@ protected:
 
 TEST_F(SymbolRoles, BitsPlayTheRolesTheirRulesGiveThem)
 {
-    for (const roleCase& c : kCases) {
-        SCOPED_TRACE("machine " + std::to_string(c.machine) + " mask " + std::to_string(c.mask));
-        std::vector<slotmath::symbolRole> roles;
-        std::string why;
-        ASSERT_TRUE(slotmath::machineSymbolRoles(c.machine, roles, why)) << why;
-        const slotmath::symbolRole* r = roleOf(roles, c.mask);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->role, c.role);
-        EXPECT_EQ(r->times, c.times);
-        EXPECT_EQ(r->bars, c.bars);
-    }
+    for (const roleCase& c : kCases)
+        expectRole(c, true);
 }
 
 // Double-height symbols reach the row their machine's rules read them from:
@@ -177,14 +185,6 @@ TEST_F(SymbolRoles, RolesAreWhatTheEvaluationDoesWithTheSymbol)
         {8001, 0x8, "wild", 0, 0},     {8016, 0x1000, "wild", 0, 0},  {8016, 0x400, "scatter", 0, 0},
         {8113, 0x10, "wild", 0, 0},
     };
-    for (const roleCase& c : cases) {
-        SCOPED_TRACE("machine " + std::to_string(c.machine) + " mask " + std::to_string(c.mask));
-        std::vector<slotmath::symbolRole> roles;
-        std::string why;
-        ASSERT_TRUE(slotmath::machineSymbolRoles(c.machine, roles, why)) << why;
-        const slotmath::symbolRole* r = roleOf(roles, c.mask);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->role, c.role);
-        EXPECT_EQ(r->times, c.times);
-    }
+    for (const roleCase& c : cases)
+        expectRole(c, false);
 }
