@@ -241,12 +241,8 @@ void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
         tag_lobbyGameRecord2 const& e = list.games[i];
         // Each button holds its pictures: a lobby's list of thousands would
         // hold the program's memory and time, and no player pages through it.
-        if (n >= kMaxGameButtons) {
-            if (Qor::mApp::app)
-                Qor::mApp::app->writeLog("The lobby's game list has %u entries; the first %d are shown",
-                                         unsigned(list.gameCount), kMaxGameButtons);
+        if (n >= kMaxGameButtons)
             break;
-        }
         // A list of thousands takes seconds: a quit asked meanwhile is not
         // kept waiting for buttons nobody will see.
         if (Qor::quitSignalPending())
@@ -272,6 +268,8 @@ void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
     if (lobby)
         lobby->addGameButton(nullptr, 0, nullptr);
     gameButtonCount = n;
+    if (Qor::mApp::app)
+        Qor::mApp::app->writeLog("The lobby's game list has %u entries; %d are shown", unsigned(list.gameCount), n);
 }
 
 void Client::selectFromList(tag_lobbyGameList2& list, int lastGame)

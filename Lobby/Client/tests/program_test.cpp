@@ -215,27 +215,28 @@ public:
         return status;
     }
 
-    // The processor seconds the running program has used (user + system).
+    // The processor seconds the running program has used, to the
+    // nanosecond: the run times of all its threads (the clock-tick counts of
+    // its stat file are too coarse for a tenth of a second of work).
     double cpuSeconds() const
     {
-        std::string const stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-        std::size_t const close = stat.rfind(')');
-        if (pid <= 0 || close == std::string::npos)
+        if (pid <= 0)
             return -1;
-        std::istringstream rest(stat.substr(close + 2));
-        std::string field;
-        unsigned long long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && rest >> field; ++i) {   // fields 14 and 15: utime, stime
-            if (i == 14)
-                utime = std::stoull(field);
-            if (i == 15)
-                stime = std::stoull(field);
+        std::error_code ec;
+        std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", ec);
+        if (ec)
+            return -1;
+        unsigned long long ns = 0;
+        for (auto const& task : tasks) {
+            unsigned long long ran = 0;
+            std::istringstream(readFile(task.path().string() + "/schedstat")) >> ran;
+            ns += ran;
         }
-        return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+        return double(ns) * 1e-9;
     }
 
     // Waits until the program has used `seconds` more of the processor than
-    // `from`, or (seconds < 0) until it has used none for a third of a
+    // `from`, or (seconds < 0) until it has used next to none for a third of a
     // second: idle. Its processor seconds then, or -1 after the wait deadline.
     double waitCpu(double from, double seconds) const
     {
@@ -244,8 +245,10 @@ public:
             if (seconds >= 0)
                 return (now = cpuSeconds()) >= from + seconds;
             std::this_thread::sleep_for(std::chrono::milliseconds(330));
+            // At rest: under 10 ms in the third of a second, what the event
+            // loop's wakes and the sound thread take while nothing happens.
             double const later = cpuSeconds();
-            return std::exchange(now, later) == later;
+            return std::exchange(now, later) > later - 0.01;
         });
         return reached ? now : -1;
     }
@@ -280,51 +283,62 @@ TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
 }
 
 // The quit is honoured at once whatever the program is busy with: here a
-// game list of 3,000 games with 200-character titles, which takes seconds
-// to turn into buttons, and the interrupt comes while it does. Judged in
-// the program's own processor time, against the floor of the same run: a
-// first run makes the whole list (the work from the log's start until the
-// program is idle) and quits with it made; the second is interrupted half
-// way through that work, and what it does after the interrupt must cost
-// less than the first's quit plus an eighth of that work (a quit that
-// waits for the list does the rest of it first: about half, less the
-// program's start).
+// game list of 3,000 games with 200-character titles (the first 500 become
+// buttons), which takes about
+// half a second of processor to turn into buttons, and the interrupt comes
+// while it does. Judged in the program's own processor time, against floors
+// of the same run: a start with a list of two gives the cost of starting; a start
+// with the list, left to come to rest, gives the list's work (the rest less
+// the start) and the cost of a quit with the list made; a third start is
+// interrupted half way through the list, and what it does after the
+// interrupt must cost less than that quit plus a quarter of the list's work
+// (a quit that waits for the list does the other half first).
 TEST_F(Program, BuiltProgramQuitsAtOnceWhileALongGameListIsMade)
 {
-    std::string addon = "0\n";
-    for (int i = 0; i < 3000; ++i)
-        addon += "Spindrel\nfoyerly_testgame\n" + std::string(200, char('a' + i % 26)) +
-                 "\n0\n0x03020000\ntestgame\ntestgame\n0\ntest\n0\n";
-    // The list comes right after the offline login, which the log begins.
-    auto startWithTheList = [&addon](builtFoyerly& program, double& begun) {
+    auto listOf = [](int games) {
+        std::string addon = "0\n";
+        for (int i = 0; i < games; ++i)
+            addon += "Spindrel\nfoyerly_testgame\n" + std::string(200, char('a' + i % 26)) +
+                     "\n0\n0x03020000\ntestgame\ntestgame\n0\ntest\n0\n";
+        return addon;
+    };
+    std::string const few = listOf(2), full = listOf(3000);
+    auto start = [](builtFoyerly& program, std::string const& addon) {
         writeFile(program.file("Lobby/addon3long.txt"), addon);
         writeFile(program.file("Foyerly.pref"), "[Lobby]\nQuiet=1\n");
         ASSERT_TRUE(program.start());
-        ASSERT_TRUE(program.waitFor("Foyerly.log", "Logging Begins"));
-        begun = program.cpuSeconds();
     };
-    double listCpu = 0, madeQuitCpu = 0;
-    {
-        builtFoyerly program("qvfoyerlylist");
-        double begun = 0, total = 0;
-        ASSERT_NO_FATAL_FAILURE(startWithTheList(program, begun));
-        double const idle = program.waitCpu(begun, -1);
-        ASSERT_GE(idle, 0) << "the program never came to rest";
-        listCpu = idle - begun;
+    // Starts the program with the add-on and lets it come to rest after its
+    // game list is made: its processor seconds then, and those of the quit
+    // that follows.
+    auto toRest = [&start](char const* tag, std::string const& addon, double& rest, double& quit) {
+        builtFoyerly program(tag);
+        ASSERT_NO_FATAL_FAILURE(start(program, addon));
+        ASSERT_TRUE(program.waitFor("Foyerly.log", "game list has"));
+        rest = program.waitCpu(0, -1);
+        ASSERT_GE(rest, 0) << "the program never came to rest";
+        double total = 0;
         int const status = program.stop(SIGINT, &total);
         ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
-        madeQuitCpu = total - idle;
-    }
+        quit = total - rest;
+    };
+    double startCpu = 0, emptyQuitCpu = 0, restCpu = 0, madeQuitCpu = 0;
+    ASSERT_NO_FATAL_FAILURE(toRest("qvfoyerlyfew", few, startCpu, emptyQuitCpu));
+    ASSERT_NO_FATAL_FAILURE(toRest("qvfoyerlylist", full, restCpu, madeQuitCpu));
+    double const listCpu = restCpu - startCpu;
+    // Ten clock ticks at least, or half way cannot be told from the ends.
+    ASSERT_GT(listCpu, 0.1) << "the list cost " << listCpu << " s: too little to interrupt half way";
+
     builtFoyerly program("qvfoyerlyquit");
-    double begun = 0, total = 0;
-    ASSERT_NO_FATAL_FAILURE(startWithTheList(program, begun));
-    double const asked = program.waitCpu(begun, listCpu / 2);
+    ASSERT_NO_FATAL_FAILURE(start(program, full));
+    double const asked = program.waitCpu(0, startCpu + listCpu / 2);
     ASSERT_GE(asked, 0) << "the program did not get half way through the list";
+    double total = 0;
     int const status = program.stop(SIGINT, &total);
     double const afterCpu = total - asked;
-    std::printf("list %.2f s of processor, quit with it made %.2f s, quit half way %.2f s\n", listCpu, madeQuitCpu,
-                afterCpu);
-    EXPECT_LT(afterCpu, madeQuitCpu + listCpu / 8)
+    std::printf("start %.2f s of processor, list %.2f s, quit with it made %.2f s, quit half way %.2f s\n", startCpu,
+                listCpu, madeQuitCpu, afterCpu);
+    EXPECT_LT(afterCpu, madeQuitCpu + listCpu / 4)
         << "list " << listCpu << " s, quit with the list made " << madeQuitCpu << " s";
     ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
