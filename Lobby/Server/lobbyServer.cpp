@@ -259,6 +259,9 @@ bool Server::handleMessage(userDataQueue* sender, unsigned long id, void* record
                 casino = true;
         },
         [&](tag_lobbyRequestGame2& r) { requestGame(sender, &r); },
+        // The player's "Show chat from": Nobody (0) hears no chat, Everybody
+        // (2) hears it as written, any other choice the filtered text.
+        [&](tag_lobbyChatLevel& r) { sender->chatLevel = r.chatLevel == 0 || r.chatLevel == 2 ? uint16_t(r.chatLevel) : 1; },
         [&](tag_lobbyListPlayers&) { listPlayers(sender); },
         [&](tag_lobbyFindUser& r) { findPlayer(sender, str(r.userName)); },
         // Asked to join a player: the lobby hands no one to another's seat,

@@ -357,6 +357,50 @@ TEST_F(GroupTest, ChatReachesEveryReadyUserByChatLevelSenderIncluded)
     EXPECT_TRUE(waiting.take().empty());
 }
 
+TEST_F(GroupTest, TheLevelAPlayerTellsChoosesTheChatHeHears)
+{
+    // What bea hears of "darn it" (one filtered word) after telling the
+    // lobby her chat level, in the lobby and in a group with ann.
+    struct Case {
+        int32_t level;
+        const char* heard;  // "" nothing, "=" as written, "*" filtered
+    };
+    const Case cases[] = {{0, ""}, {1, "*"}, {2, "="}, {7, "*"}, {-1, "*"}, {65536, "*"}};
+    auto [a, b, c] = threeLoggedIn();
+    a.createGroup("Room", 100, 0);
+    a.take();
+    b.join("room");
+    a.reply("Room", "bea", true);
+    a.take(), b.take(), c.take();
+    serverHelper::filterList['d' - 'a'] = new chatFilterList("darn");
+    serverHelper::chatFilteringEnabled = true;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.level);
+        tag_lobbyChatLevel level{k.level};
+        b.send(lobbyMsg::lobbyChatLevel, level);
+        EXPECT_TRUE(b.take().empty());
+        a.chat("darn it");
+        a.chat("darn it", lobbyMsg::lobbyGroupChat);
+        Lines const got = b.take();
+        if (!*k.heard) {
+            EXPECT_TRUE(got.empty()) << ::testing::PrintToString(got);
+        } else {
+            ASSERT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+            EXPECT_EQ(got[0].substr(0, 10), "1002 ann: ");
+            EXPECT_EQ(got[1].substr(0, 10), "1003 ann: ");
+            for (const std::string& line : got)
+                EXPECT_EQ(line.substr(10) == "darn it", *k.heard == '=') << line;
+        }
+        // The others hear as before: cid the filtered line.
+        Lines const others = c.take();
+        ASSERT_EQ(others.size(), 1u);
+        EXPECT_NE(others[0], "1002 ann: darn it");
+        a.take();
+    }
+    serverHelper::cleanupChatFiltering();
+    serverHelper::chatFilteringEnabled = false;
+}
+
 TEST_F(GroupTest, ChatOverTheRateIsDroppedAndTheSenderToldOnce)
 {
     Client& a = loggedIn("ann");
