@@ -149,6 +149,11 @@ void gameConnection::onConnectionSucceeded(Connection3* conn, unsigned long, std
 int gameConnection::onMessageReceived(unsigned long id, void* record, Connection3*, unsigned long)
 {
     qvDispatch(id, record, qvOverload{[this](tag_lobbyUsersOK& r) { sendAllUsers(r.refNumber); },
+                                      // A player the lobby sent here left the game.
+                                      [this](tag_lobbyUserResign& r) {
+                                          if (server && r.text)
+                                              server->leftGame(serviceName, r.text);
+                                      },
                                       [](qvUnhandled) {}});
     return 1;
 }

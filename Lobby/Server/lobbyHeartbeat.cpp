@@ -61,6 +61,7 @@ void Server::heartBeat(uint32_t)
     pingRound(t);
 
     gameConnection::checkTimeOuts();
+    sweepLeftGames(t);
     userQueue::checkTimeOuts(t);
     flushDropLogs(t);
 }

@@ -10,7 +10,9 @@
 // end is his going to the game, not his leaving. The others read a line
 // when he goes and when he comes back; "who is playing" lists him under the
 // game and "find" says where he is. He is gone for good when the game's
-// server goes away.
+// server goes away, or when that server says he left the game (411) and he
+// is not back in the lobby a minute later: the program may have ended at
+// the game, or his connection with it.
 //
 // Telling everyone of everyone costs the square of the crowd, so the lists
 // are bounded ("presenceLimit" of section "LobbyServer"): the first players
@@ -46,6 +48,10 @@ const char* const kPlayersHeader = "Players in the lobby:";
 // How long after being told to go a player's leaving the lobby is his going
 // to the game: the client starts the game and closes its connection at once.
 const uint32_t kGoingMs = 60000;
+// How long after leaving his game a player may take to be back in the
+// lobby: a client logs in again a second or two after its game ended, or
+// once the player answered its question whether to go back to the game.
+const uint32_t kComingBackMs = 60000;
 
 // A player the others see: logged in, past the login's checks, not a proxy.
 bool present(userQueue* q)
@@ -236,6 +242,38 @@ void Server::gameGone(const std::string& service)
     }
     // Their places are free again.
     fillFreedPlaces();
+}
+
+void Server::leftGame(const std::string& service, const std::string& name)
+{
+    // Told to go but still in the lobby: his leaving the lobby is no longer
+    // his going to that game.
+    auto const told = visitOf(toldToGo, name);
+    if (told != toldToGo.end() && told->service == service)
+        toldToGo.erase(told);
+    auto const at = visitOf(atGame, name);
+    if (at == atGame.end() || at->service != service || at->leftGame)
+        return;
+    at->leftGame = true;
+    at->leftAt = now();
+}
+
+void Server::sweepLeftGames(uint32_t t)
+{
+    bool freed = false;
+    for (auto it = atGame.begin(); it != atGame.end();) {
+        if (!it->leftGame || int32_t(t - it->leftAt) < int32_t(kComingBackMs)) {
+            ++it;
+            continue;
+        }
+        std::string const name = it->name;
+        it = atGame.erase(it);
+        noteUnlisting(name, 0);
+        tellLeft(name);
+        freed = true;
+    }
+    if (freed)
+        fillFreedPlaces();
 }
 
 void Server::announceArrival(userDataQueue* user)

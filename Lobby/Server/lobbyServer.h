@@ -187,6 +187,11 @@ private:
     struct gameVisit {
         std::string name, title, service;
         uint32_t since = 0;
+        // The game's server said the player left it (at `leftAt`): he is on
+        // his way back to the lobby, or gone for good if he is not back in
+        // time.
+        bool leftGame = false;
+        uint32_t leftAt = 0;
     };
     std::vector<gameVisit> toldToGo;
     std::vector<gameVisit> atGame;   // in the order they went
@@ -199,6 +204,11 @@ public:
     void sentToGame(const std::string& name, const std::string& title, const std::string& service);
     // The game's server went away: its players are no longer at it.
     void gameGone(const std::string& service);
+    // The game's server says a player left it (411).
+    void leftGame(const std::string& service, const std::string& name);
+    // Players who left their game and did not come back to the lobby in
+    // time are gone for good (the heartbeat's look).
+    void sweepLeftGames(uint32_t now);
     const std::vector<gameVisit>& playersAtGames() const { return atGame; }
 
 private:

@@ -67,6 +67,13 @@ public:
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override {}
     void onConnectionFailed(int) override {}
     void onConnectionDropped(int, Connection3*, unsigned long) override {}
+    // The game says a player left it.
+    void left(const std::string& name)
+    {
+        tag_lobbyUserResign r{cs(name)};
+        peer->sendMessage(qvIdOf<tag_lobbyUserResign>.wire, &r, 0);
+        pump();
+    }
     void confirm(uint32_t ref)
     {
         tag_lobbyUsersOK ok{ref};
@@ -425,6 +432,59 @@ TEST_F(AtAGame, PlayersOfAGameWhoseServerWentAreGone)
     tag_lobbyListPlayers all{0xFFFFFFFFu};
     a.send(lobbyMsg::lobbyListPlayers, all);
     EXPECT_EQ(a.take(), (Lines{"1026 Players in the lobby:\n  ann\n"}));
+}
+
+// A player who left the game and is not back in the lobby within a minute
+// is gone for good (the program ended at the game, or his connection with
+// it); one who comes back in that minute keeps his row and is back. Only
+// the game's server of the visit speaks for it.
+TEST_F(AtAGame, LeavingTheGameAndNotComingBackIsLeaving)
+{
+    struct Case {
+        const char* what;
+        const char* leaves;     // the name the game says left, or none
+        uint32_t waitMs;        // then the time that passes
+        bool back;              // then she logs in again
+        const char* presence;   // what ann heard of her meanwhile
+        const char* lines;      // and read
+    };
+    const Case cases[] = {
+        {"quits at the game", "bea", 61000, false, "1004 bea", ""},
+        {"quits, the game names her in other letters", "BEA", 61000, false, "1004 bea", ""},
+        {"goes back to the lobby", "bea", 3000, true, "", "~!mbea is back from Test Slots."},
+        {"answers a question first", "bea", 55000, true, "", "~!mbea is back from Test Slots."},
+        {"plays on", nullptr, 120000, false, "", ""},
+        {"someone else left", "cid", 61000, false, "", ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        clients.clear();
+        auto game = std::make_unique<GameService>();
+        Client& a = loggedIn("ann");
+        loggedIn("bea");
+        beaGoes(*game, 1);
+        a.presence.clear();
+        a.take();
+        if (k.leaves)
+            game->left(k.leaves);
+        advance(k.waitMs);
+        if (k.back)
+            connect().login("bea");
+        EXPECT_EQ(a.presence, *k.presence ? Lines{k.presence} : Lines{});
+        Lines const lines = texts(a.take());
+        EXPECT_EQ(lines, *k.lines ? Lines{k.lines} : Lines{});
+        tag_lobbyListPlayers all{0xFFFFFFFFu};
+        a.send(lobbyMsg::lobbyListPlayers, all);
+        bool const listed = k.back || !*k.presence;
+        Lines const players = a.take();
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(players[0].find("bea") != std::string::npos, listed) << players[0];
+        // A second word from the game changes nothing more.
+        if (k.leaves)
+            game->left(k.leaves);
+        advance(61000);
+        EXPECT_EQ(a.presence, *k.presence ? Lines{k.presence} : Lines{});
+    }
 }
 
 // Told to go but still in the lobby a minute later: her leaving then is
