@@ -209,6 +209,9 @@ void MHTMLChatView::RenderHTML(mBitmap& target, mRect<short> const& area)
         if (selection->collect)
             ds.GetSelectedText(selectedText);
     }
+    // The page is as tall as its lines and as wide as its layout: the rest
+    // of the view shows the page's own background, not what lay there before.
+    target.fill(background, area);
     int w = std::min({static_cast<int>(page->getSize().width) - leftColumn, static_cast<int>(area.width),
                       static_cast<int>(target.getSize().width) - area.x});
     int h = std::min({std::min(height - pageTop, static_cast<int>(page->getSize().height)) - (topLine - pageTop),

@@ -108,6 +108,33 @@ mBitmap* canvas(short w, short h)
     return mBitmap::create(mSize<short>(w, h), mColorSpec(0xFFFFFFFFu), mBitmap::pf32Bit, nullptr);
 }
 
+// A view shows its whole area: below its few lines and right of its
+// layout the page's background, and nothing outside the area.
+TEST(HtmlChat, TheViewIsItsBackgroundBelowAndBesideItsLines)
+{
+    htmltest::FontScope fonts;
+    const mColorSpec grey(0xFFC0C0C0u), white(0xFFFFFFFFu);
+    MHTMLChatView view;
+    view.EnableHTMLContinue(true);
+    view.setText("<html><body></body></html>");
+    view.CalculateHTML(150, 150);
+    view.insertText("one short line\r\n", nullptr, nullptr, false);
+    ASSERT_LT(view.pageHeight(), 40);
+    mBitmap* shown = mBitmap::create(mSize<short>(240, 200), grey, mBitmap::pf32Bit, nullptr);
+    view.RenderHTML(*shown, mRect<short>(10, 10, 200, 160));
+    auto at = [&](int x, int y) { return shown->getPixel(mPoint<short>(short(x), short(y))).value; };
+    int inked = 0;
+    for (int y = 10; y < 10 + view.pageHeight(); ++y)
+        for (int x = 10; x < 160; ++x)
+            inked += at(x, y) != white.value;
+    EXPECT_GT(inked, 20) << "the line is drawn";
+    for (auto [x, y] : {std::pair{20, 60}, {100, 169}, {209, 15}, {180, 120}, {10, 10 + view.pageHeight()}})
+        EXPECT_EQ(at(x, y), white.value) << x << "," << y;
+    for (auto [x, y] : {std::pair{9, 60}, {100, 170}, {210, 15}, {0, 0}, {239, 199}})
+        EXPECT_EQ(at(x, y), grey.value) << x << "," << y;
+    shown->release();
+}
+
 // A page far taller than the page bitmap's window: what shows at any scroll
 // position is what a view made for that position shows, after appends and
 // after scrolling out of the window and back.
