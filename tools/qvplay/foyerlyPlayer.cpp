@@ -1,8 +1,12 @@
 // foyerly_player: the lobby client, whole, driven by a play file - for tests
 // and screenshots of the real window.
 //
-//   foyerly_player PLAYFILE [--shots DIR]
+//   foyerly_player PLAYFILE [--shots DIR] [--meet DIR] [-- PROGRAM ARGUMENTS]
 //
+// What follows "--" reaches the program as its own command line (its
+// switches, such as the media-centre start "/mce").
+// Plays that run at the same time meet in the --meet folder: one play's
+// `signal NAME` makes a file there that another's `wait signal NAME` sees.
 // The program runs as it always does (framework, window, login, session);
 // the play file's steps run between its main-loop steps. A fault in the
 // play file is reported with its line and gives status 1; once the steps
@@ -12,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "chatQueue.h"
 #include "client.h"
@@ -24,7 +29,7 @@
 
 namespace {
 
-constexpr char const* kUsage = "usage: foyerly_player PLAYFILE [--shots DIR]\n";
+constexpr char const* kUsage = "usage: foyerly_player PLAYFILE [--shots DIR] [--meet DIR] [-- PROGRAM ARGUMENTS]\n";
 
 // The lobby chat and the group chat as the play file's "wait chat" reads
 // them: one line "NAME: TEXT" (a notice has no name) each.
@@ -47,9 +52,16 @@ int main(int argc, char** argv)
     std::string playPath;
     qvplay::playOptions options;
     options.chatText = lobbyChatText;
+    std::vector<char const*> program{argv[0]};
     for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--")) {
+            program.insert(program.end(), argv + i + 1, argv + argc);
+            break;
+        }
         if (!std::strcmp(argv[i], "--shots") && i + 1 < argc)
             options.shotsDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--meet") && i + 1 < argc)
+            options.meetDir = argv[++i];
         else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
             return std::fputs(kUsage, stdout) < 0;
         else if (argv[i][0] != '-' && playPath.empty())
@@ -71,8 +83,7 @@ int main(int argc, char** argv)
         return 2;
     }
     bool failed = false;
-    char const* programOnly[] = {argv[0]};
-    int result = lobbyClientNS::runFoyerly(1, programOnly, [&] {
+    int result = lobbyClientNS::runFoyerly(int(program.size()), program.data(), [&] {
         demoapp::waitShown(*Qor::mApp::display);
         try {
             qvplay::runPlay(steps, options);

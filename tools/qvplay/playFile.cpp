@@ -76,6 +76,19 @@ void waitTextStep(step& s, std::vector<std::string> const& w)
     s.text = quoted(s.where, w[next]);
 }
 
+// A signal's file name: letters, digits, '-' and '_', so that it names a
+// file of the meeting folder and nothing else.
+std::string signalName(std::string const& where, std::string const& name)
+{
+    bool plain = !name.empty() && name.size() <= 64 && name[0] != '"';
+    for (char c : name)
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
+    if (!plain)
+        throw playError(where + "'" + (name.empty() || name[0] != '"' ? name : name.substr(1)) +
+                        "' is not a signal NAME (letters, digits, '-' and '_')");
+    return name;
+}
+
 // A wait has no time of its own: every wait ends at its event or at the
 // one deadline of the tests (playOptions::waitMs).
 void waitStep(step& s, std::vector<std::string> const& w)
@@ -84,9 +97,23 @@ void waitStep(step& s, std::vector<std::string> const& w)
         waitTextStep(s, w);
         return;
     }
+    if (w.size() >= 2 && w[1] == "text") {
+        expectCount(s, w, 4, 4);
+        s.what = op::waitTextIs;
+        pair(s, w[2]);
+        s.text = quoted(s.where, w[3]);
+        return;
+    }
+    if (w.size() >= 2 && w[1] == "signal") {
+        expectCount(s, w, 3, 3);
+        s.what = op::waitSignal;
+        s.text = signalName(s.where, w[2]);
+        return;
+    }
     if (w.size() < 3 || (w[1] != "layer" && w[1] != "dialog" && w[1] != "still"))
         throw playError(s.where + "wait layer ID [visible|gone] | wait dialog ID | wait still ID MS | "
-                                  "wait row ID \"TEXT\" | wait chat \"TEXT\"");
+                                  "wait row ID \"TEXT\" | wait chat \"TEXT\" | wait text DIALOG/CONTROL \"TEXT\" | "
+                                  "wait signal NAME");
     s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
     if (w[1] == "still") {
         expectCount(s, w, 4, 4);
@@ -215,6 +242,10 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
         expectCount(s, w, 2, 2);
         s.what = op::sleep;
         s.ms = static_cast<std::uint32_t>(number(where, w[1], 0, kMaxMs));
+    } else if (c == "signal") {
+        expectCount(s, w, 2, 2);
+        s.what = op::signal;
+        s.text = signalName(where, w[1]);
     } else if (c == "mark") {
         if (w.size() != 2 || w[1] != "window")
             throw playError(where + "mark window");
@@ -223,6 +254,14 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
         if (w.size() != 3 || (w[2] != "whole" && w[2] != "marked"))
             throw playError(where + "expect window whole | expect window marked");
         s.what = w[2] == "whole" ? op::expectWindowWhole : op::expectWindowMarked;
+    } else if (c == "expect" && w.size() >= 2 && w[1] == "box") {
+        expectCount(s, w, 7, 7);
+        s.what = op::expectBox;
+        s.id = static_cast<std::uint32_t>(number(where, w[2], 0, 0xFFFFFFFFL));
+        s.dx = static_cast<int>(number(where, w[3], -32768, 32767));
+        s.dy = static_cast<int>(number(where, w[4], -32768, 32767));
+        s.w = static_cast<int>(number(where, w[5], 0, 32767));
+        s.h = static_cast<int>(number(where, w[6], 0, 32767));
     } else if (c == "expect") {
         if (w.size() == 3 && w[1] == "fits") {
             s.what = op::expectFits;

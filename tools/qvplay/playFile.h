@@ -17,6 +17,11 @@
 //   wait row ID "TEXT"             until the first shown list with the id has that row
 //   wait chat "TEXT"               until a line of the program's chat holds TEXT
 //                                  ("NAME: TEXT" for a line from NAME)
+//   wait text DLG/CTL "TEXT"       until the control's text is TEXT
+//   signal NAME                    the file NAME is made in the meeting folder, where
+//                                  plays running at the same time see it
+//   wait signal NAME               until the file NAME is in the meeting folder (another
+//                                  play's `signal NAME`)
 //   (every wait fails when its event has not come by the tests' one wait
 //   deadline, QV_TEST_WAIT_S: a play names no time of its own)
 //   type "TEXT"                    each character typed (\" \\ and \xNN in the text; the
@@ -37,6 +42,8 @@
 //   mark window                    the window's place on the screen is kept
 //   expect window whole            no part of the window lies off its screen
 //   expect window marked           the window is where it was at the last mark
+//   expect box ID X Y W H          the first shown layer with the id stands at X Y on the
+//                                  display and is W by H
 //   box ID FILE.txt                where the first shown layer with the id stands on
 //                                  the display ("X Y W H"), into the shots folder
 //   quit                           the program is asked to quit
@@ -62,7 +69,8 @@ struct playError : std::runtime_error {
 
 enum class op {
     waitLayer, waitDialog, waitStill, waitRow, waitChat, clickCtl, clickLayer, clickItem, clickRow, type, key, sleep,
-    expectText, expectFits, shot, shotLayer, box, quit, clickLink, waitPage, markWindow, expectWindowWhole, expectWindowMarked
+    expectText, expectFits, shot, shotLayer, box, quit, clickLink, waitPage, markWindow, expectWindowWhole, expectWindowMarked,
+    waitTextIs, signal, waitSignal, expectBox
 };
 
 struct step {
@@ -74,6 +82,7 @@ struct step {
     bool gone = false;     // wait layer ... gone
     bool offset = false;   // click layer with DX DY
     int dx = 0, dy = 0;
+    int w = 0, h = 0;       // expect box: the size
     std::uint32_t ms = 0;   // sleep: its length; wait still: how long the layers keep still
     std::string text;
 };
@@ -83,6 +92,9 @@ std::vector<step> parsePlay(std::string const& text, std::string const& name);
 
 struct playOptions {
     std::string shotsDir = ".";
+    // Where `signal` makes its files and `wait signal` looks for them
+    // (empty: the shots folder).
+    std::string meetDir;
     std::uint32_t waitMs = std::uint32_t(testwait::budgetMs());   // the bound of every wait
     // The program's chat as lines "NAME: TEXT" (the program's own; none
     // makes "wait chat" fail).

@@ -300,6 +300,57 @@ void waitPage(step const& s, std::uint32_t bound)
     }
 }
 
+// Until the control's text is the step's.
+void waitControlText(step const& s, std::uint32_t bound)
+{
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        char const* text = controlOf(s)->getText();
+        std::string got = text ? text : "";
+        if (got == s.text)
+            return;
+        if (SDL_GetTicks() - start > bound)
+            throw playError(s.where + "control " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " still says \"" +
+                            got + "\", not \"" + s.text + "\", after " + std::to_string(bound) + " ms");
+        if (!settle(10))
+            throw playError(s.where + "the program quit while waiting");
+    }
+}
+
+std::string meetingFile(playOptions const& o, std::string const& name)
+{
+    std::string const dir = o.meetDir.empty() ? o.shotsDir : o.meetDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir + "/" + name;
+}
+
+// A signal's file appears whole: made under another name, then renamed.
+void giveSignal(step const& s, playOptions const& o)
+{
+    std::string const path = meetingFile(o, s.text);
+    std::string const part = path + ".part";
+    std::FILE* f = std::fopen(part.c_str(), "w");
+    if (!f || std::fputs("signal\n", f) < 0 || std::fclose(f) != 0 || std::rename(part.c_str(), path.c_str()) != 0)
+        throw playError(s.where + "cannot make the signal " + path);
+}
+
+// Until another play gave the signal; the program runs meanwhile.
+void waitSignal(step const& s, playOptions const& o, std::uint32_t bound)
+{
+    std::string const path = meetingFile(o, s.text);
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            return;
+        if (SDL_GetTicks() - start > bound)
+            throw playError(s.where + "no signal " + s.text + " after " + std::to_string(bound) + " ms");
+        if (!settle(10))
+            throw playError(s.where + "the program quit while waiting");
+    }
+}
+
 // The window's frame on the screen, and the screen's bounds.
 struct windowPlace {
     SDL_Rect frame{}, screen{};
@@ -393,6 +444,15 @@ void runStep(step const& s, playOptions const& o)
                             " runs past its dialog");
         break;
     }
+    case op::expectBox: {
+        Qor::mRect<short> const r = displayBox(firstShown(s));
+        if (r.x != s.dx || r.y != s.dy || r.width != s.w || r.height != s.h)
+            throw playError(s.where + "layer " + std::to_string(s.id) + " is " + std::to_string(r.width) + "x" +
+                            std::to_string(r.height) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + ", not " +
+                            std::to_string(s.w) + "x" + std::to_string(s.h) + " at " + std::to_string(s.dx) + "," +
+                            std::to_string(s.dy));
+        break;
+    }
     case op::box: {
         Qor::mRect<short> const r = displayBox(firstShown(s));
         std::FILE* f = std::fopen(inShots(o, s.text).c_str(), "w");
@@ -417,6 +477,15 @@ void runStep(step const& s, playOptions const& o)
         break;
     case op::waitPage:
         waitPage(s, o.waitMs);
+        break;
+    case op::waitTextIs:
+        waitControlText(s, o.waitMs);
+        break;
+    case op::signal:
+        giveSignal(s, o);
+        break;
+    case op::waitSignal:
+        waitSignal(s, o, o.waitMs);
         break;
     case op::markWindow:
         settle(0);

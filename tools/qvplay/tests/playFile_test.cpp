@@ -140,8 +140,14 @@ TEST(PlayFile, LinksPagesAndTheWindowsPlace)
 // whether a message box shows its whole text.
 TEST(PlayFile, BoxesAndFittingTexts)
 {
-    std::vector<qvplay::step> s = qvplay::parsePlay("box 1101 entry.txt\nexpect fits 137/76\n", "p");
-    ASSERT_EQ(s.size(), 2u);
+    std::vector<qvplay::step> s = qvplay::parsePlay("box 1101 entry.txt\nexpect fits 137/76\nexpect box 12345 12 46 1000 0\n", "p");
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[2].what, op::expectBox);
+    EXPECT_EQ(s[2].id, 12345u);
+    EXPECT_EQ(s[2].dx, 12);
+    EXPECT_EQ(s[2].dy, 46);
+    EXPECT_EQ(s[2].w, 1000);
+    EXPECT_EQ(s[2].h, 0);
     EXPECT_EQ(s[0].what, op::box);
     EXPECT_EQ(s[0].id, 1101u);
     EXPECT_EQ(s[0].text, "entry.txt");
@@ -149,7 +155,31 @@ TEST(PlayFile, BoxesAndFittingTexts)
     EXPECT_EQ(s[1].id, 137u);
     EXPECT_EQ(s[1].ctl, 76u);
     for (char const* bad : {"box 1101\n", "box 1101 ../entry.txt\n", "box 1101 entry.png\n", "box x entry.txt\n",
-                            "expect fits 137\n", "expect fits 137/76 more\n"})
+                            "expect fits 137\n", "expect fits 137/76 more\n", "expect box 1 2 3 4\n",
+                            "expect box 1 2 3 4 -5\n", "expect box x 2 3 4 5\n"})
+        EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
+}
+
+// Waits for what another play or the program says: a control's text, and
+// a signal file another play makes in the meeting folder.
+TEST(PlayFile, ControlTextsAndSignalsBetweenPlays)
+{
+    std::vector<qvplay::step> s = qvplay::parsePlay("wait text 135/10 \"Not now.\"\n"
+                                                    "signal carol-seen\n"
+                                                    "wait signal carol_seen2\n",
+                                                    "p");
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].what, op::waitTextIs);
+    EXPECT_EQ(s[0].id, 135u);
+    EXPECT_EQ(s[0].ctl, 10u);
+    EXPECT_EQ(s[0].text, "Not now.");
+    EXPECT_EQ(s[1].what, op::signal);
+    EXPECT_EQ(s[1].text, "carol-seen");
+    EXPECT_EQ(s[2].what, op::waitSignal);
+    EXPECT_EQ(s[2].text, "carol_seen2");
+    for (char const* bad : {"wait text 135/10\n", "wait text 135 \"a\"\n", "wait text 135/10 a\n", "signal\n",
+                            "signal ../x\n", "signal .x\n", "signal a/b\n", "signal \"a\"\n", "signal a b\n",
+                            "wait signal\n", "wait signal a b\n", "wait signal x.y\n"})
         EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
 }
 
