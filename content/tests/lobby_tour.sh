@@ -87,7 +87,7 @@ cat > "$dir/play1.sh" <<'ONE'
 bin=$1 dir=$2 plays=$3 who=$4
 status=0
 TAVREL_HOME="$dir/$who" SDL_AUDIODRIVER=dummy "$bin/foyerly_player" "$plays/tour_$who.play" \
-  --shots "$dir/shots/$who" > "$dir/$who.txt" 2>&1 || status=$?
+  --shots "$dir/shots/$who" --meet "$dir/meet" > "$dir/$who.txt" 2>&1 || status=$?
 echo "$status" > "$dir/$who.status"
 ONE
 chmod +x "$dir/play1.sh"
