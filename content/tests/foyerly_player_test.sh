@@ -5,12 +5,20 @@
 # committed one in the golden folder, and no other picture may appear.
 # QV_GOLDEN_UPDATE=1 writes the pictures of the dummy run as the goldens.
 # Exits 77 (skipped) for the window half when Xvfb is not installed.
-#   foyerly_player_test.sh PLAYER PLAYFILE GOLDENDIR WORKDIR
+# PREFS are more lines of the homes' "Lobby" settings (printf escapes), and
+# the ARGS after them the program's own command line.
+#   foyerly_player_test.sh PLAYER PLAYFILE GOLDENDIR WORKDIR [PREFS [ARGS...]]
 set -euo pipefail
 player=$1
 play=$2
 golden=$3
 dir=$4
+prefs=${5:-}
+shift $(( $# < 5 ? $# : 5 ))
+args=()
+if [ $# -gt 0 ]; then
+  args=(-- "$@")
+fi
 rm -rf "$dir"
 mkdir -p "$dir/home-dummy" "$dir/home-x11" "$golden"
 export SDL_AUDIODRIVER=dummy
@@ -18,7 +26,7 @@ export SDL_AUDIODRIVER=dummy
 # seconds to each and takes no picture.
 for h in "$dir/home-dummy" "$dir/home-x11"; do
   mkdir -p "$h/config/Tavrel"
-  printf '[Lobby]\nQuiet=1\n' > "$h/config/Tavrel/foyerly_player.pref"
+  printf "[Lobby]\\nQuiet=1\\n$prefs" > "$h/config/Tavrel/foyerly_player.pref"
 done
 
 # Same names and same bytes in both folders.
@@ -39,7 +47,7 @@ same() {
   done
 }
 
-TAVREL_HOME="$dir/home-dummy" SDL_VIDEODRIVER=dummy "$player" "$play" --shots "$dir/dummy" > "$dir/dummy.txt"
+TAVREL_HOME="$dir/home-dummy" SDL_VIDEODRIVER=dummy "$player" "$play" --shots "$dir/dummy" "${args[@]}" > "$dir/dummy.txt"
 if [ "${QV_GOLDEN_UPDATE:-}" = "1" ]; then
   rm -f "$golden"/*.png
   cp "$dir/dummy"/*.png "$golden/"
@@ -52,6 +60,6 @@ fi
 # SDL's X11 back end loads and unloads libraries whose allocations the leak
 # checker cannot name once they are gone; the dummy run checks for leaks.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" TAVREL_HOME="$dir/home-x11" \
-  env -u SDL_VIDEODRIVER "$(dirname "$0")/../../scripts/xvfb-exec" -s "-screen 0 1024x768x24" "$player" "$play" --shots "$dir/x11" > "$dir/x11.txt"
+  env -u SDL_VIDEODRIVER "$(dirname "$0")/../../scripts/xvfb-exec" -s "-screen 0 1024x768x24" "$player" "$play" --shots "$dir/x11" "${args[@]}" > "$dir/x11.txt"
 same "$golden" "$dir/x11" "read back from the X server"
 echo "same pixels"

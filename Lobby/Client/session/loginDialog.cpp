@@ -315,6 +315,20 @@ void checkOnline::forgetUser()
     forgetPassword(name);
 }
 
+namespace {
+
+// The frame round the login area: below the banner, above the bottom bar,
+// 12 pixels in from the sides.
+Qor::mRect<short> loginAreaRect()
+{
+    Qor::mRect<short> const port = Qor::mApp::display->getPortRect();
+    int const top = (loginBg->bannerLeft ? loginBg->bannerLeft->getBounds().height : 0) + 6;
+    return Qor::mRect<short>(12, short(top), short(port.width - 24),
+                             short(port.height - top - 11 - loginBg->bottomBarHeight));
+}
+
+} // namespace
+
 bool buildLoginBackdrop()
 {
     deleteLoginBackdrop();
@@ -328,15 +342,25 @@ bool buildLoginBackdrop()
     loginBg = new backdrop;
     loginBg->build(*tiles, 3);
     loginBg->placeBanner(loginBg->defaultBannerEnd());
-    Qor::mRect<short> const port = Qor::mApp::display->getPortRect();
-    int const top = (loginBg->bannerLeft ? loginBg->bannerLeft->getBounds().height : 0) + 6;
-    bigBox = new myGameContainerCtl(12345, Qor::mApp::display, 20,
-                                    Qor::mRect<short>(12, short(top), short(port.width - 24),
-                                                      short(port.height - top - 11 - loginBg->bottomBarHeight)),
-                                    Qor::mColorSpec(0xFF000000u), tiles, bgEntry::frameBase, 0);
+    bigBox = new myGameContainerCtl(12345, Qor::mApp::display, 20, loginAreaRect(), Qor::mColorSpec(0xFF000000u), tiles,
+                                    bgEntry::frameBase, 0);
     bigBox->setVisible(true);
     delete tiles;
     return true;
+}
+
+void repositionLoginScreen()
+{
+    if (!loginBg || !Qor::mApp::display)
+        return;
+    loginBg->placeBanner(loginBg->defaultBannerEnd());
+    loginBg->placeBottomBar(loginBg->bottomBarHeight);
+    if (bigBox) {
+        bigBox->setBounds(loginAreaRect());
+        bigBox->reposition();
+    }
+    if (conline)
+        conline->anchorToDisplay(0, true);
 }
 
 void deleteLoginBackdrop()

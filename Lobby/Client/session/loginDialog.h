@@ -74,6 +74,10 @@ void rememberLoginName(char const* listed);
 // "Lobby/BgTiles.sui" cannot be opened.
 bool buildLoginBackdrop();
 void deleteLoginBackdrop();
+// The login screen laid out again for the display's new size: the banner
+// and the bottom bar across it, the frame round the login area, the login
+// dialog in the middle.
+void repositionLoginScreen();
 // The frame round the login area while the backdrop shows.
 myGameContainerCtl* loginBigBox();
 

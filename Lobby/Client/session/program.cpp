@@ -13,6 +13,7 @@
 #include "gameModules.h"
 #include "lobbyDialogs.h"
 #include "login.h"
+#include "loginDialog.h"
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mError.h"
@@ -163,6 +164,7 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
     case Qor::mSysEvent::seDisplayChanging:
         if (client)
             client->reposition();
+        repositionLoginScreen();
         return false;
     case Qor::mSysEvent::seAppMenu:
         // The application menu's about item; the other handlers see it too.
