@@ -138,6 +138,7 @@ captions="ann/players.png|Ann sees herself, Bob and Carol in the Players list, u
 ann/chat.png|the lobby chat with each player's hello and smiley
 ann/group.png|Ann leads the group \"tour\"; Bob has joined it
 ann/atgame.png|while Carol plays Tavrel Slots, Who's Playing lists her under the game
+ann/confirm.png|after the switch to a window of 1024x768: keep it, or it reverts in 10 seconds
 ann/window1024.png|the lobby as a window of 1024x768, whole on the screen
 bob/group.png|Bob is a member of the group \"tour\"
 bob/help.png|Lobby Help: the contents with a link for each topic
