@@ -8,7 +8,8 @@
 # dummy draws on SDL's dummy driver, x11 runs under a private virtual X server, auto (the
 # default) uses the display there is, else such a server. KEEP_HOME=1 keeps the
 # home (its logs) and prints where it is. QUIET_START=1 starts the player
-# without its splash (the tests: it adds seven seconds and no picture).
+# without its splash (the tests: it adds seven seconds and no picture);
+# PLAY_PREFS adds lines to the player's "Lobby" settings (printf escapes).
 set -euo pipefail
 bin=$1
 play=$2
@@ -35,8 +36,10 @@ mkdir -p "$prefs/Lobby" "$home/data/Tavrel" "$shots"
 "$top/scripts/hostprofile" "$prefs" "$port"
 cp "$top/content/tests/addon3play.txt" "$prefs/Lobby/addon3play.txt"
 printf '[Server]\nnameServerURL=127.0.0.1\nnameServerPort=%s\n' "$port" > "$prefs/config.txt"
-if [ "${QUIET_START:-}" = "1" ]; then
-  printf '[Lobby]\nQuiet=1\n' > "$prefs/foyerly_player.pref"
+if [ "${QUIET_START:-}" = "1" ] || [ -n "${PLAY_PREFS:-}" ]; then
+  printf '[Lobby]\n' > "$prefs/foyerly_player.pref"
+  [ "${QUIET_START:-}" != "1" ] || printf 'Quiet=1\n' >> "$prefs/foyerly_player.pref"
+  printf "${PLAY_PREFS:-}" >> "$prefs/foyerly_player.pref"
 fi
 TAVREL_HOME=$home "$bin/serverhost" --port "$port" Hallmoot3 Spindrel > "$home/host.txt" 2>&1 &
 host=$!
