@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <strings.h>
 #include <vector>
 
@@ -228,10 +229,10 @@ void Server::sentToGame(const std::string& name, const std::string& title, const
     toldToGo.push_back({name, title, service, now()});
 }
 
-void Server::gameGone(const std::string& service)
+void Server::endVisits(const std::function<bool(const gameVisit&)>& over)
 {
     for (auto it = atGame.begin(); it != atGame.end();) {
-        if (it->service != service) {
+        if (!over(*it)) {
             ++it;
             continue;
         }
@@ -242,6 +243,11 @@ void Server::gameGone(const std::string& service)
     }
     // Their places are free again.
     fillFreedPlaces();
+}
+
+void Server::gameGone(const std::string& service)
+{
+    endVisits([&](const gameVisit& v) { return v.service == service; });
 }
 
 void Server::leftGame(const std::string& service, const std::string& name)
@@ -260,20 +266,7 @@ void Server::leftGame(const std::string& service, const std::string& name)
 
 void Server::sweepLeftGames(uint32_t t)
 {
-    bool freed = false;
-    for (auto it = atGame.begin(); it != atGame.end();) {
-        if (!it->leftGame || int32_t(t - it->leftAt) < int32_t(kComingBackMs)) {
-            ++it;
-            continue;
-        }
-        std::string const name = it->name;
-        it = atGame.erase(it);
-        noteUnlisting(name, 0);
-        tellLeft(name);
-        freed = true;
-    }
-    if (freed)
-        fillFreedPlaces();
+    endVisits([&](const gameVisit& v) { return v.leftGame && int32_t(t - v.leftAt) >= int32_t(kComingBackMs); });
 }
 
 void Server::announceArrival(userDataQueue* user)

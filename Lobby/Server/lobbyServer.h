@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -198,6 +199,9 @@ private:
     std::vector<gameVisit>::iterator visitOf(std::vector<gameVisit>& in, const std::string& name);
     void tellListed(const std::string& line);   // a raw line to everyone listed
     void tellLeft(const std::string& name);   // 1004 to everyone listed
+    // The visits `over` holds for end: the others hear the players left,
+    // and their places are free.
+    void endVisits(const std::function<bool(const gameVisit&)>& over);
 
 public:
     // The game's server confirmed the seat and the player was told to go.

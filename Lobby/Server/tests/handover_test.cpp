@@ -364,6 +364,17 @@ protected:
         clients.erase(clients.begin() + long(beaAt));
         pump();
     }
+    // ann and bea log in, bea goes to the game; what ann heard so far is
+    // taken.
+    Client& annWhileBeaPlays(GameService& game)
+    {
+        Client& a = loggedIn("ann");
+        loggedIn("bea");
+        beaGoes(game, 1);
+        a.presence.clear();
+        a.take();
+        return a;
+    }
 };
 
 // A player who goes to a game stays in the others' lists and in "who is
@@ -421,11 +432,7 @@ TEST_F(AtAGame, APlayerAtAGameStaysListedUntilSheComesBack)
 TEST_F(AtAGame, PlayersOfAGameWhoseServerWentAreGone)
 {
     auto game = std::make_unique<GameService>();
-    Client& a = loggedIn("ann");
-    loggedIn("bea");
-    beaGoes(*game, 1);
-    a.presence.clear();
-    a.take();
+    Client& a = annWhileBeaPlays(*game);
     game.reset();  // the game's server goes away
     pump();
     EXPECT_EQ(a.presence, Lines{"1004 bea"});
@@ -460,11 +467,7 @@ TEST_F(AtAGame, LeavingTheGameAndNotComingBackIsLeaving)
         SCOPED_TRACE(k.what);
         clients.clear();
         auto game = std::make_unique<GameService>();
-        Client& a = loggedIn("ann");
-        loggedIn("bea");
-        beaGoes(*game, 1);
-        a.presence.clear();
-        a.take();
+        Client& a = annWhileBeaPlays(*game);
         if (k.leaves)
             game->left(k.leaves);
         advance(k.waitMs);
