@@ -139,8 +139,10 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
     if (lobbyWent && rid == 0)
         consoleLine("** Spindrel: INFO: the lobby's link closed\n");
     if (userQueue* u = userQueue::find(conn, uint32_t(rid))) {
-        if (!(u->dataBits & proxyRecord) && !u->getUserName().empty())
+        if (!(u->dataBits & proxyRecord) && !u->getUserName().empty()) {
             consoleLine("** Spindrel: INFO: \"%s\" left\n", srvOneLine(u->getUserName()).c_str());
+            tellLobbyLeft(*u);
+        }
         if (u->dataBits & proxyRecord) {
             proxyWent = true;
         } else {
@@ -159,6 +161,8 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
         return;
     // No record outlives its connection.
     while (userQueue* u = userQueue::findFirst(conn)) {
+        if (!(u->dataBits & proxyRecord) && !u->getUserName().empty())
+            tellLobbyLeft(*u);
         removeFromGroup(u, nullptr, 0, false);
         if (userCount)
             --userCount;
@@ -176,6 +180,18 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
     connectionQueue::remove(conn, false);
     if (removed && userCount == 0 && links.clientsDisconnected)
         links.clientsDisconnected(serverName.c_str());
+}
+
+// The lobby lists a player at this game until it hears he left: it keeps
+// his place a while for his way back and drops him if he does not come.
+void Server::tellLobbyLeft(userQueue const& u)
+{
+    if (!lobbyConnection || !connectionQueue::find(lobbyConnection))
+        return;
+    std::string name = u.getUserName();
+    tag_lobbyUserResign left{name.data()};
+    if (!lobbyConnection->sendMessage(gameServerMsg::lobbyUserResign.wire, &left, 0))
+        srvLog("WARNING: the lobby could not be told that \"%s\" left", srvOneLine(name).c_str());
 }
 
 void Server::connectionError(Connection3* conn, unsigned long rid, const char* text, bool fatal)

@@ -87,6 +87,8 @@ public:
     std::map<Connection3*, int> protocolMessages;
 
 private:
+    void tellLobbyLeft(userQueue const& u);
+
     struct versionCheck {
         Connection3* conn;
         unsigned long routingId;

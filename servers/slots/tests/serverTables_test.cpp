@@ -127,6 +127,22 @@ TEST_F(Tables, OperatorCommandsGoToTheLobbyOnlyForSysops)
     EXPECT_EQ(ann->texts.size(), 0u);  // no lobby connection: dropped
 }
 
+// The lobby keeps a player at the game listed until it hears he left: one
+// word for each named player whose connection goes, none for a connection
+// that never logged in or for the lobby's own link.
+TEST_F(Tables, APlayerWhoLeavesIsReportedToTheLobby)
+{
+    recordingConnection* ann = player(lobby, "Ann");
+    recordingConnection* stranger = connect();
+    server->onConnectionDropped(1, stranger, 0);
+    EXPECT_EQ(lobby->count(gameServerMsg::lobbyUserResign), 0u);
+    server->onConnectionDropped(1, ann, 0);
+    ASSERT_EQ(lobby->count(gameServerMsg::lobbyUserResign), 1u);
+    EXPECT_STREQ(lobby->get<tag_lobbyUserResign>()->text, "Ann");
+    server->onConnectionDropped(1, lobby, 0);
+    EXPECT_EQ(lobby->count(gameServerMsg::lobbyUserResign), 1u);
+}
+
 TEST_F(Tables, BroadcastReachesReadyPlayersAndKickDisconnects)
 {
     recordingConnection* ann = player(lobby, "Ann");
