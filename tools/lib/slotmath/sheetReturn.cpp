@@ -1,11 +1,15 @@
 #include "sheetReturn.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <memory>
+#include <tuple>
 
 #include "allMachines.h"
 #include "classicMachine.h"
 #include "machineFactory.h"
+#include "placedSpin.h"
 #include "sharedPayMath.h"
 #include "slotmathCore.h"
 #include "video2Math.h"
@@ -142,7 +146,78 @@ void walk(const reader& rd, const std::vector<reelShares>& shares, int reel, lon
 
 } // namespace
 
-std::vector<reelShares> firstLineShares(uint32_t id)
+namespace {
+
+// What a reel shows beside the line can change what the line pays on a
+// three-reel machine (the halves of a double-height symbol stopped above or
+// below it). Each stop's rows are asked against the sheet's own lines: the
+// stop reads as the first picture that, alone on the line over blanks, pays
+// what the rows do on every one of them; as its own symbol where none does.
+class lineReading {
+public:
+    lineReading(uint32_t id, const paySheet& s) : machine(placedMachine::of(id)), most(std::max(s.mostCoins, 1))
+    {
+        if (!machine)
+            return;
+        probes.push_back(placedWindow{});
+        for (const payLine& row : s.rows) {
+            if (row.anywhere || row.cells.empty())
+                continue;
+            probes.push_back(placements(row.cells, false, 1).front());
+        }
+    }
+
+    uint32_t picture(int reel, uint32_t above, uint32_t on, uint32_t below, const std::vector<uint32_t>& candidates)
+    {
+        const uint32_t blank = srv::kBlankSymbol;
+        if (!machine || reel >= machine->reels() || (above == blank && below == blank))
+            return on;
+        const auto key = std::make_tuple(reel, above, on, below);
+        if (auto it = known.find(key); it != known.end())
+            return it->second;
+        uint32_t found = on;
+        std::vector<uint32_t> order{on};
+        for (uint32_t c : candidates)
+            if (c != on)
+                order.push_back(c);
+        for (uint32_t x : order) {
+            bool same = true;
+            for (size_t i = 0; i < probes.size() && same; ++i) {
+                placedWindow rows = probes[i], alone = probes[i];
+                rows.above[size_t(reel)] = above, rows.line[size_t(reel)] = on, rows.below[size_t(reel)] = below;
+                alone.line[size_t(reel)] = x;
+                for (int coins : {1, most})
+                    same = same && machine->evaluate(rows, coins, 1, words()).pay ==
+                                       machine->evaluate(alone, coins, 1, words()).pay;
+            }
+            if (same) {
+                found = x;
+                break;
+            }
+        }
+        return known[key] = found;
+    }
+
+private:
+    static const std::array<int32_t, kPlacedWords>& words()
+    {
+        static const std::array<int32_t, kPlacedWords> w = [] {
+            std::array<int32_t, kPlacedWords> x{};
+            x.fill(3);
+            return x;
+        }();
+        return w;
+    }
+
+    std::unique_ptr<placedMachine> machine;
+    int most = 1;
+    std::vector<placedWindow> probes;
+    std::map<std::tuple<int, uint32_t, uint32_t, uint32_t>, uint32_t> known;
+};
+
+} // namespace
+
+std::vector<reelShares> firstLineShares(uint32_t id, const paySheet& s)
 {
     if (srv::machineFactory::size() == 0)
         srv::registerAllMachines();
@@ -150,11 +225,27 @@ std::vector<reelShares> firstLineShares(uint32_t id)
     std::vector<reelShares> out;
     if (!m || m->machineId != id)
         return out;
-    for (int r = 0; r < std::min<int>(m->reelCount, 5); ++r) {
+    const int reels = std::min<int>(m->reelCount, 5);
+    std::unique_ptr<lineReading> read;
+    if (reels == 3)
+        read = std::make_unique<lineReading>(id, s);
+    for (int r = 0; r < reels; ++r) {
         const std::vector<long double> p = reelChances(*m, r);
+        const srv::ReelNode* strip = m->reelStrips + size_t(r) * size_t(m->reelCapacity);
+        const int n = int(p.size());
+        std::vector<uint32_t> candidates;
+        for (int i = 0; i < n; ++i)
+            candidates.push_back(strip[i].symbol);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         std::map<uint32_t, long double> by;
-        for (size_t i = 0; i < p.size(); ++i)
-            by[m->reelStrips[size_t(r) * size_t(m->reelCapacity) + i].symbol] += p[i];
+        for (int i = 0; i < n; ++i) {
+            if (p[size_t(i)] <= 0)
+                continue;
+            const uint32_t on = strip[i].symbol;
+            by[read ? read->picture(r, strip[(i + n - 1) % n].symbol, on, strip[(i + 1) % n].symbol, candidates)
+                    : on] += p[size_t(i)];
+        }
         out.emplace_back(by.begin(), by.end());
     }
     return out;

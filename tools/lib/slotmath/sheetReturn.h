@@ -14,11 +14,13 @@
 
 namespace slotmath {
 
-// Per reel the chance of each symbol the machine's first line shows there
-// (each reel's stop, drawn by the strip's weights); empty for an id the
-// factory makes no machine of.
+// Per reel the chance of each picture the machine's first line shows there:
+// each reel's stop, drawn by the strip's weights; on a three-reel machine,
+// where the rows beside the stop change what the line pays (half of a
+// double-height symbol), the picture that alone on the line pays alike on
+// every line of the sheet. Empty for an id the factory makes no machine of.
 using reelShares = std::vector<std::pair<uint32_t, long double>>;
-std::vector<reelShares> firstLineShares(uint32_t machineId);
+std::vector<reelShares> firstLineShares(uint32_t machineId, const paySheet& s);
 
 struct sheetFigure {
     long double low = 0, high = 0;  // per coin bet on the line
