@@ -585,6 +585,7 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
         if (runs.empty())
             continue;
         std::vector<int> stands, never;
+        std::vector<std::array<int, 3>> tally;  // reel, runs kept, runs asked
         std::map<int, std::set<int64_t>> factors;  // reel -> the multipliers seen there
         uint32_t notFor = 0;
         std::map<uint32_t, int> standsFor;
@@ -616,13 +617,17 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
                     factors[r].insert(seen.begin(), seen.end());
                 }
             }
-            // A reel where it keeps some runs: it stands in there, for
-            // those symbols (a wild of one reel may stand in for a few).
-            if (asked > 0 && yes > 0)
-                stands.push_back(r);
-            else if (asked > 0)
-                never.push_back(r);
+            if (asked > 0)
+                tally.push_back({r, yes, asked});
         }
+        // It stands in on the reels where it keeps most runs; a wild that
+        // keeps most on none stands in where it keeps some, for those
+        // symbols (8020's multiplier symbol, for five of ten on reel 3).
+        bool most = false;
+        for (const auto& t : tally)
+            most = most || t[1] * 2 > t[2];
+        for (const auto& t : tally)
+            (most ? t[1] * 2 > t[2] : t[1] > 0) ? stands.push_back(t[0]) : never.push_back(t[0]);
         if (stands.empty())
             continue;
         for (auto [sym, n] : runs)
