@@ -461,8 +461,10 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
             shorterRight = r;
         }
     }
-    if (right)
+    if (right) {
         s.notes.push_back({0, "RUNS PAY FROM EITHER END OF A LINE"});
+        s.eitherEnd = true;
+    }
 }
 
 // Table rows as cells: a reel the row leaves open shows no symbol of it.
@@ -583,13 +585,15 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
         if (runs.empty())
             continue;
         std::vector<int> stands, never;
+        std::vector<std::array<int, 3>> tally;  // reel, runs kept, runs asked
         std::map<int, std::set<int64_t>> factors;  // reel -> the multipliers seen there
         uint32_t notFor = 0;
         std::map<uint32_t, int> standsFor;
         for (int r = 0; r < reels; ++r) {
             int yes = 0, asked = 0;
             for (auto [sym, n] : runs) {
-                if (r >= n)
+                // Another wild's run says nothing of what this one stands in for.
+                if (r >= n || (wilds & sym))
                     continue;
                 ++asked;
                 placedWindow plain, with;
@@ -613,23 +617,46 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
                     factors[r].insert(seen.begin(), seen.end());
                 }
             }
-            if (asked > 0 && yes * 2 > asked)
-                stands.push_back(r);
-            else if (asked > 0)
-                never.push_back(r);
+            if (asked > 0)
+                tally.push_back({r, yes, asked});
         }
+        // It stands in on the reels where it keeps most runs; a wild that
+        // keeps most on none stands in where it keeps some, for those
+        // symbols (8020's multiplier symbol, for five of ten on reel 3).
+        bool most = false;
+        for (const auto& t : tally)
+            most = most || t[1] * 2 > t[2];
+        for (const auto& t : tally)
+            (most ? t[1] * 2 > t[2] : t[1] > 0) ? stands.push_back(t[0]) : never.push_back(t[0]);
         if (stands.empty())
             continue;
         for (auto [sym, n] : runs)
             if (standsFor[sym] == 0 && !(wilds & sym))
                 notFor |= sym;
+        uint32_t standsForBits = 0;
+        for (auto [sym, n] : runs)
+            if (standsFor[sym] > 0 && !(wilds & sym))
+                standsForBits |= sym;
+        if (standsForBits == 0)
+            continue;
         std::string t = "STANDS IN FOR EVERY SYMBOL";
-        if (notFor)
+        if (bitCount(standsForBits) < bitCount(notFor)) {
+            // Fewer it stands in for than not: those are named.
+            t = "STANDS IN ONLY FOR";
+            for (uint32_t b : bitsOf(standsForBits))
+                t += " " + hexMask(b);
+        } else if (notFor)
             for (uint32_t b : bitsOf(notFor))
                 t += (b == (notFor & (~notFor + 1)) ? " BUT " : " ") + hexMask(b);
         if (!never.empty())
             t += ", ON REEL" + std::string(stands.size() > 1 ? "S " : " ") + reelList(stands) + " ONLY";
         out.notes.push_back({w.mask, t});
+        sheetWild read{w.mask, 0, notFor, std::vector<std::vector<int64_t>>(size_t(reels))};
+        for (int r : stands) {
+            read.reels |= 1u << r;
+            read.times[size_t(r)].assign(factors[r].begin(), factors[r].end());
+        }
+        out.wilds.push_back(std::move(read));
         std::map<std::set<int64_t>, std::vector<int>> byFactors;
         for (const auto& [r, f] : factors)
             if (!(f.size() == 1 && *f.begin() == 1))
@@ -668,8 +695,10 @@ void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
         w.line[size_t(r)] = left->cells[size_t(r)] ? left->cells[size_t(r)] : right->cells[size_t(r)] ? right->cells[size_t(r)] : kBlank;
     words base;
     base.fill(3);
-    if (m.evaluate(w, 1, 1, base).pay == left->one + right->one)
+    if (m.evaluate(w, 1, 1, base).pay == left->one + right->one) {
         out.notes.push_back({0, "A LINE PAYS ITS RUN FROM THE LEFT AND ITS RUN FROM THE RIGHT, ADDED"});
+        out.endsAdd = true;
+    }
 }
 
 // Table rows the families keep, as candidates to ask about.

@@ -34,11 +34,25 @@ struct payNote {
     std::string text;
 };
 
+// What a wild's notes say, for reading a line as the sheet does: the reels
+// it stands in on, the symbols it does not stand in for and per reel the
+// multipliers it pays with there (none: 1).
+struct sheetWild {
+    uint32_t mask = 0;
+    uint32_t reels = 0;   // bit r: it stands in on reel r + 1
+    uint32_t notFor = 0;  // symbols it leaves alone
+    std::vector<std::vector<int64_t>> times;  // per reel
+};
+
 struct paySheet {
     int mostCoins = 1;        // the coins of the "most" column
     bool perLine = false;     // the coins are a line's (line machines) or the bet's
     std::vector<payLine> rows;  // best pay first
     std::vector<payNote> notes;
+    // The notes' rules as the reading of a line takes them.
+    std::vector<sheetWild> wilds;
+    bool eitherEnd = false;  // runs pay from either end of a line
+    bool endsAdd = false;    // a line's run from the left and from the right add
 };
 
 // False (and why) for a machine whose rules cannot be read as pays.

@@ -1,6 +1,8 @@
 #include "video2Math.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -8,6 +10,7 @@
 
 #include "linePayMath.h"
 #include "machineFactory.h"
+#include "placedSpin.h"
 #include "rowJson.h"
 #include "slotsRandom.h"
 #include "spinGlobals.h"
@@ -65,10 +68,73 @@ int64_t playOwedRespins(SlotsMachine& m, int bet, int lineCount, int32_t owed)
     return won;
 }
 
+// Words lie in 1 .. kWords; the share of them a draw reducing by `modulus`
+// sees as `residue`.
+constexpr int64_t kWords = 2147483646;
+long double residueShare(int64_t modulus, int64_t residue)
+{
+    const int64_t n = kWords / modulus + (residue >= 1 && residue <= kWords % modulus ? 1 : 0);
+    return static_cast<long double>(n) / kWords;
+}
+
+// A machine whose line rule its pay table does not tell: 8120's wilds
+// multiply the lines they stand on and its three bonus symbols pay the reveal
+// bonus, drawn from the words. Each line is placed on blank strips and
+// evaluated through the machine; what the same symbols pay off the line (the
+// scatter) is no line's. A drawn pay counts at its mean over every remainder
+// of the words the draw reads: word 0 by 11 (where the reveal stops), words
+// 1 and 2 by 10 and 9 (its two multipliers), words 3 to 13 by 45 (a prize a
+// position); the prizes add, so all of them at one remainder give their
+// mean as well as each drawn alone.
+class placedLines {
+public:
+    explicit placedLines(uint32_t id) : machine(id == 8120 ? placedMachine::of(id) : nullptr) {}
+
+    bool handles() const { return machine != nullptr; }
+
+    long double pay(const uint32_t* sym, int reels, int betpl)
+    {
+        placedWindow line, off;
+        for (int r = 0; r < reels && r < kPlacedReels; ++r) {
+            line.line[size_t(r)] = sym[r];
+            (r % 2 ? off.below : off.above)[size_t(r)] = sym[r];
+        }
+        std::array<int32_t, kPlacedWords> a{}, b{};
+        a.fill(kBase + 1);
+        b.fill(kBase + 7);
+        const long double scatter = static_cast<long double>(machine->evaluate(off, betpl, 1, a).pay);
+        const int64_t fixed = machine->evaluate(line, betpl, 1, a).pay;
+        if (fixed == machine->evaluate(line, betpl, 1, b).pay)
+            return static_cast<long double>(fixed) - scatter;
+        long double mean = 0;
+        std::array<int32_t, kPlacedWords> x{};
+        x.fill(kBase);
+        for (int stop = 0; stop < 11; ++stop)
+            for (int two = 0; two < 10; ++two)
+                for (int three = 0; three < 9; ++three)
+                    for (int prize = 0; prize < 45; ++prize) {
+                        x[0] = kBase + stop;
+                        x[1] = kBase + two;
+                        x[2] = kBase + three;
+                        for (int i = 3; i < 14; ++i)
+                            x[size_t(i)] = kBase + prize;
+                        const long double share = residueShare(11, stop) * residueShare(10, two) *
+                                                  residueShare(9, three) * residueShare(45, prize);
+                        mean += share * static_cast<long double>(machine->evaluate(line, betpl, 1, x).pay);
+                    }
+        return mean - scatter;
+    }
+
+private:
+    static constexpr int32_t kBase = 1000 * 990 * 45;  // every modulus divides it
+    std::unique_ptr<placedMachine> machine;
+};
+
 } // namespace
 
 long double exactLinePart(const v2Data& d, int betpl)
 {
+    placedLines placed(d.id);
     std::vector<symbolCount> reels[kV2Reels];
     for (int r = 0; r < kV2Reels; ++r)
         reels[r] = reelShares(d, r);
@@ -80,9 +146,10 @@ long double exactLinePart(const v2Data& d, int betpl)
                 for (const auto& e : reels[3])
                     for (const auto& f : reels[4]) {
                         sym[0] = a.symbol, sym[1] = b.symbol, sym[2] = c.symbol, sym[3] = e.symbol, sym[4] = f.symbol;
-                        int32_t pay = linePartPay(d, sym, betpl);
+                        const long double pay =
+                            placed.handles() ? placed.pay(sym, d.reels, betpl) : linePartPay(d, sym, betpl);
                         if (pay)
-                            sum += static_cast<long double>(pay) / betpl * a.share * b.share * c.share * e.share * f.share;
+                            sum += pay / betpl * a.share * b.share * c.share * e.share * f.share;
                     }
     return sum;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <tuple>
 
 
 #include "machineFactory.h"
@@ -13,6 +15,8 @@
 #include "spinGlobals.h"
 #include "spinTally.h"
 #include "stopChances.h"
+#include "video1ScriptTables.h"
+#include "videoData.h"
 #include "videoFamily.h"
 
 namespace slotmath {
@@ -24,43 +28,138 @@ namespace {
 
 using distribution = std::vector<std::pair<uint32_t, long double>>;
 
-distribution reelDistribution(const ReelNode* strips, int stride, int nodes, int reel)
+// The symbols a row of the window shows on one reel: the stop drawn by the
+// stored cumulative column, the row `offset` nodes from it (-1 above, +1
+// below), around the strip.
+distribution rowDistribution(const ReelNode* strips, int stride, int nodes, int reel, int offset)
 {
     std::map<uint32_t, long double> p;
     const ReelNode* r = strips + size_t(reel) * size_t(stride);
-    long double total = nodes > 0 ? r[nodes - 1].cumWeight : 0;
-    for (int i = 0; i < nodes && total > 0; ++i)
-        p[r[i].symbol] += r[i].weight / total;
+    const long double total = nodes > 0 ? r[nodes - 1].cumWeight : 0;
+    int32_t reached = 0;
+    for (int i = 0; i < nodes && total > 0; ++i) {
+        const int32_t top = std::min<int32_t>(r[i].cumWeight, r[nodes - 1].cumWeight);
+        if (top <= reached)
+            continue;
+        p[r[((i + offset) % nodes + nodes) % nodes].symbol] += (top - reached) / total;
+        reached = top;
+    }
     return {p.begin(), p.end()};
+}
+
+bool evenStrips(const ReelNode* strips, int stride, const int32_t* nodes, int reels)
+{
+    for (int reel = 0; reel < reels; ++reel)
+        for (int i = 0; i < nodes[reel]; ++i)
+            if (strips[size_t(reel) * size_t(stride) + size_t(i)].cumWeight != i + 1)
+                return false;
+    return true;
+}
+
+using rowShape = std::array<int8_t, kVideoReels>;
+
+// The row each reel of each line reads (0 the stop, 1 above, 2 below): the
+// class's line set, or the machine's own.
+std::vector<rowShape> lineRows(uint32_t id, const videoClass& c)
+{
+    std::vector<rowShape> out;
+    auto add = [&](const int8_t* rows, int width, int count) {
+        for (int l = 0; l < count && int(out.size()) < c.lines; ++l) {
+            rowShape s{};
+            for (int r = 0; r < width && r < kVideoReels; ++r)
+                s[size_t(r)] = rows[l * width + r];
+            out.push_back(s);
+        }
+    };
+    if (const lineShape* shapes = videoLineShapes(c.shape)) {
+        add(&shapes[0][0], kVideoReels, 9);
+        return out;
+    }
+    const video1Source* v = findVideo1Source(id);
+    if (!v || !v->tables)
+        return out;
+    const video1SourceTables t = v->tables();
+    if (t.ownLines) {
+        add(&t.ownLines[0][0], kVideoReels, t.ownLineCount);
+        return out;
+    }
+    for (int i = 0; i < t.valueCount; ++i)
+        if (std::string(t.values[i].name) == "lineconfig" && c.reels > 0) {
+            std::vector<int8_t> rows(t.values[i].values, t.values[i].values + t.values[i].count);
+            add(rows.data(), c.reels, int(rows.size()) / c.reels);
+        }
+    return out;
+}
+
+long double linesReturn(const videoMachineEntry& e, const videoClass& c, const ReelNode* strips, int stride,
+                        const int32_t* nodes, const std::vector<rowShape>& shapes)
+{
+    std::map<rowShape, long double> known;
+    long double sum = 0;
+    for (const rowShape& shape : shapes) {
+        auto it = known.find(shape);
+        if (it == known.end()) {
+            distribution d[kVideoReels];
+            for (int r = 0; r < kVideoReels; ++r) {
+                const int offset = shape[size_t(r)] == 1 ? -1 : shape[size_t(r)] == 2 ? 1 : 0;
+                d[r] = r < c.reels ? rowDistribution(strips, stride, nodes[r], r, offset) : distribution{{0u, 1.0L}};
+            }
+            int32_t savedTop = bHighestPay;
+            long double lineSum = 0;
+            uint32_t s[kVideoReels];
+            for (const auto& [s0, p0] : d[0])
+                for (const auto& [s1, p1] : d[1])
+                    for (const auto& [s2, p2] : d[2])
+                        for (const auto& [s3, p3] : d[3])
+                            for (const auto& [s4, p4] : d[4]) {
+                                s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3, s[4] = s4;
+                                int32_t pay = e.linePay(s);
+                                if (pay)
+                                    lineSum += pay * p0 * p1 * p2 * p3 * p4;
+                            }
+            bHighestPay = savedTop;
+            it = known.emplace(shape, lineSum).first;
+        }
+        sum += it->second;
+    }
+    return shapes.empty() ? 0 : sum / static_cast<long double>(shapes.size());
+}
+
+const videoStripSet* choiceStrips(uint32_t id, int choice)
+{
+    // 7003's choice is the strip set the client switched in.
+    const videoData* d = id == 7003 && choice == 1 ? findVideoData(id) : nullptr;
+    return d ? findVideoStrips(*d, "respin") : nullptr;
 }
 
 } // namespace
 
-long double videoLineReturn(uint32_t id)
+long double videoLineReturn(uint32_t id, int lineCount, int choice)
 {
     const videoMachineEntry* e = findVideoMachine(id);
     const videoClass* c = findVideoClass(id);
     videoTables t = mainVideoTables(id);
     if (!e || !e->linePay || !c || !t.strips)
         return -1;
-    distribution d[kVideoReels];
-    for (int r = 0; r < kVideoReels; ++r)
-        d[r] = r < c->reels ? reelDistribution(t.strips, c->stride, c->nodes[r], r) : distribution{{0u, 1.0L}};
-    int32_t savedTop = bHighestPay;
-    long double sum = 0;
-    uint32_t s[kVideoReels];
-    for (const auto& [s0, p0] : d[0])
-        for (const auto& [s1, p1] : d[1])
-            for (const auto& [s2, p2] : d[2])
-                for (const auto& [s3, p3] : d[3])
-                    for (const auto& [s4, p4] : d[4]) {
-                        s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3, s[4] = s4;
-                        int32_t pay = e->linePay(s);
-                        if (pay)
-                            sum += pay * p0 * p1 * p2 * p3 * p4;
-                    }
-    bHighestPay = savedTop;
-    return sum;
+    const ReelNode* strips = t.strips;
+    int stride = c->stride;
+    const int32_t* nodes = c->nodes;
+    if (const videoStripSet* set = choiceStrips(id, choice)) {
+        strips = set->nodes;
+        stride = set->stride;
+        nodes = set->counts;
+    }
+    // On strips of even weights every row shows what the stop does: the
+    // stop row alone gives every line's figure.
+    std::vector<rowShape> shapes(1, rowShape{});
+    if (!evenStrips(strips, stride, nodes, c->reels)) {
+        shapes = lineRows(id, *c);
+        if (shapes.empty())
+            return -1;
+        if (lineCount > 0 && lineCount < int(shapes.size()))
+            shapes.resize(size_t(lineCount));
+    }
+    return linesReturn(*e, *c, strips, stride, nodes, shapes);
 }
 
 namespace {
@@ -68,12 +167,13 @@ namespace {
 // A band asks for the same line return once per line count, bet and choice;
 // it depends on the machine alone (the line rule sees only the symbols it is
 // given), so it is worked out once per machine.
-double lineReturnOnce(uint32_t id)
+double lineReturnOnce(uint32_t id, int lineCount, int choice)
 {
-    static std::map<uint32_t, double> known;
-    auto it = known.find(id);
+    static std::map<std::tuple<uint32_t, int, int>, double> known;
+    const auto key = std::make_tuple(id, lineCount, choice);
+    auto it = known.find(key);
     if (it == known.end())
-        it = known.emplace(id, double(videoLineReturn(id))).first;
+        it = known.emplace(key, double(videoLineReturn(id, lineCount, choice))).first;
     return it->second;
 }
 
@@ -166,7 +266,7 @@ videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, 
     if (!m || m->machineId != id || spins == 0 || lineCount < 1 || bet < 1)
         return f;
     f.spins = spins;
-    f.lineRtp = lineReturnOnce(id);
+    f.lineRtp = lineReturnOnce(id, lineCount, choice);
     f.id = id;
     if (videoPlaysThroughDriver(id)) {
         m.reset();

@@ -10,9 +10,12 @@
 
 namespace slotmath {
 
-// The exact pay of one line per coin bet on it, plain stops; -1 for an id
-// without a line rule or strips.
-long double videoLineReturn(uint32_t machineId);
+// The exact pay of a line per coin bet on it, plain stops, averaged over the
+// first `lineCount` lines (0: all): each reel's row of a line shows the
+// symbol its distance from the stop gives, the stop drawn by the strip's
+// weights. `choice` picks the strip set where the machine's choice does
+// (7003's). -1 for an id without a line rule or strips.
+long double videoLineReturn(uint32_t machineId, int lineCount = 0, int choice = -1);
 
 struct videoFigures {
     uint32_t id = 0;

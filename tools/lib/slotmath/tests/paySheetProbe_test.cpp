@@ -205,6 +205,10 @@ const findingNote kNotes[] = {
     {2050, 0x1, "STANDS IN FOR EVERY SYMBOL, ON REELS 2 AND 4 ONLY"},
     {7003, 0x1, "STANDS IN FOR EVERY SYMBOL BUT {0x2}"},
     {8120, 0x1, "ON REELS 1, 2 AND 3 IT MULTIPLIES THE PAY BY 3"},
+    // A wild of one reel, for a few symbols: 8020's multiplier symbol.
+    {8020, 0x8, "STANDS IN FOR EVERY SYMBOL BUT {0x1} {0x2} {0x4} {0x10} {0x20}, ON REEL 3 ONLY"},
+    {8020, 0x8, "ON REEL 3 IT MULTIPLIES THE PAY BY 2 OR 3 OR 5"},
+    {3007, 0x1, "STANDS IN ONLY FOR {0x20} {0x40} {0x80} {0x100}"},
 };
 
 } // namespace

@@ -68,6 +68,34 @@ TEST(Video2Math, ExactLinePartCountsEveryStopCombination)
 
 // slotmath finds the second series where it finds the first: in the video
 // registry, with a line rule that is the machine's own pay rows.
+// 8120's line of three bonus symbols pays the reveal bonus, drawn from the
+// words: the line part counts it at its mean (counted at the pay row's 1,000
+// the line part was 1.703). Its spins at one line pay the line part and the
+// scatter, worked out here from the strips: 0x1000 in each of the three
+// reels' windows pays 5 times the bet.
+TEST(Video2Math, TheRevealBonusCountsAtItsMean)
+{
+    registerAllMachines();
+    const v2Data* d = findVideo2Data(8120);
+    ASSERT_NE(d, nullptr);
+    const long double part = slotmath::exactLinePart(*d);
+    EXPECT_LT(part, 1.0L);
+    long double scatter = 5;
+    for (int r = 0; r < 3; ++r) {
+        const int n = d->nodes[r];
+        int shown = 0;
+        for (int i = 0; i < n; ++i) {
+            bool any = false;
+            for (int k : {-1, 0, 1})
+                any = any || d->strips[size_t(r) * size_t(d->stride) + size_t((i + k + n) % n)].symbol == 0x1000;
+            shown += any;
+        }
+        scatter *= static_cast<long double>(shown) / n;
+    }
+    const slotmath::video2Sim s = slotmath::simulateVideo2(8120, 1, 1, qvtest::kSanitized ? 50000 : 400000, 23);
+    EXPECT_NEAR(s.rtp, double(part + scatter), 3 * s.rtpError) << double(part) << " + " << double(scatter);
+}
+
 TEST(Video2Math, RegistryHoldsEveryMachineWithData)
 {
     registerAllMachines();

@@ -47,6 +47,29 @@ TEST(VideoMath, ExactLineReturnAgreesWithTheSpins)
     }
 }
 
+// 7003's strips carry weights: the rows above and below a stop show other
+// symbols than the stop does, so a line's return depends on the rows it
+// reads and on the strip set the client switched in. The figures here were
+// worked out apart from slotmath, from the machine's data and pay rows (a
+// figure of the stop row alone, 0.902853, was reported for every line count
+// and both sets before); the spins agree with them (the pick the line rule
+// leaves out, a line of four 0x400, is too rare to show at these spins).
+TEST(VideoMath, WeightedStripsReadEachLinesOwnRows)
+{
+    registerAllMachines();
+    const struct {
+        int lines, choice;
+        double rtp;
+    } cases[] = {{9, 0, 0.894213394}, {25, 0, 0.902006518}, {9, 1, 0.8940992}, {25, 1, 0.8940992}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines, strip set " << c.choice);
+        EXPECT_NEAR(double(videoLineReturn(7003, c.lines, c.choice)), c.rtp, 1e-9);
+        const videoFigures f = simulateVideo(7003, c.lines, 1, kShort ? 20000 : 200000, 17, c.choice, false);
+        EXPECT_NEAR(f.lineRtp, c.rtp, 1e-9);
+        EXPECT_NEAR(f.rtp, f.lineRtp, 3 * f.rtpError);
+    }
+}
+
 // One case a machine and choice, so that ctest runs them side by side.
 struct bandCase {
     uint32_t id;

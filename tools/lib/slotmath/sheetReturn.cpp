@@ -1,0 +1,311 @@
+#include "sheetReturn.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "allMachines.h"
+#include "classicMachine.h"
+#include "machineFactory.h"
+#include "placedSpin.h"
+#include "sharedPayMath.h"
+#include "slotmathCore.h"
+#include "video2Math.h"
+#include "videoFamily.h"
+#include "videoMath.h"
+
+namespace slotmath {
+
+namespace {
+
+namespace srv = QV_SERVER_NS;
+
+// A line row of the sheet as the reading matches it.
+struct readRow {
+    std::vector<uint32_t> cells;  // 0: any symbol there
+    long double low = 0, high = 0;
+    bool right = false;  // a run from the right end, on a machine paying both ends
+};
+
+// How a reel's symbol meets a row there: not, as itself, or as a wild
+// standing in (times its multipliers there).
+struct meet {
+    bool yes = false, direct = false;
+    long double lo = 1, hi = 1;
+};
+
+struct reader {
+    const paySheet& sheet;
+    std::vector<readRow> rows;
+    int reels = 0;
+
+    reader(const paySheet& s, int column) : sheet(s)
+    {
+        const long double per = column ? std::max(s.mostCoins, 1) : 1;
+        for (const payLine& p : s.rows) {
+            if (p.anywhere)
+                continue;
+            readRow r;
+            r.cells = p.cells;
+            if (r.cells.empty())
+                r.cells.assign(size_t(p.count), p.symbol);
+            const int64_t pay = column ? p.most : p.one;
+            const int64_t to = column ? p.mostTo : p.oneTo;
+            r.low = pay / per;
+            r.high = std::max(pay, to) / per;
+            r.right = s.eitherEnd && !r.cells.empty() && r.cells.front() == 0;
+            reels = std::max(reels, int(r.cells.size()));
+            rows.push_back(std::move(r));
+        }
+    }
+
+    meet at(const readRow& row, int reel, uint32_t symbol) const
+    {
+        meet m;
+        const uint32_t cell = size_t(reel) < row.cells.size() ? row.cells[size_t(reel)] : 0;
+        if (cell == 0 || (cell & symbol)) {
+            m.yes = m.direct = cell != 0;
+            m.yes = true;
+            return m;
+        }
+        uint32_t wildBits = 0;
+        for (const sheetWild& w : sheet.wilds)
+            wildBits |= w.mask;
+        for (const sheetWild& w : sheet.wilds) {
+            if (w.mask != symbol || !(w.reels >> reel & 1u) ||
+                !(cell & ~w.notFor & ~wildBits & ~uint32_t(srv::kBlankSymbol)))
+                continue;
+            m.yes = true;
+            const std::vector<int64_t>& t = size_t(reel) < w.times.size() ? w.times[size_t(reel)]
+                                                                           : std::vector<int64_t>{};
+            if (!t.empty()) {
+                m.lo = static_cast<long double>(*std::min_element(t.begin(), t.end()));
+                m.hi = static_cast<long double>(*std::max_element(t.begin(), t.end()));
+            }
+            return m;
+        }
+        return m;
+    }
+};
+
+// A row still matched after the reels read so far.
+struct rowState {
+    bool alive = true, direct = false;
+    long double lo = 1, hi = 1;
+};
+
+sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
+{
+    long double lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (size_t i = 0; i < rd.rows.size(); ++i) {
+        if (!st[i].alive || !st[i].direct)
+            continue;
+        const int side = rd.rows[i].right ? 1 : 0;
+        lo[side] = std::max(lo[side], rd.rows[i].low * st[i].lo);
+        hi[side] = std::max(hi[side], rd.rows[i].high * st[i].hi);
+    }
+    if (rd.sheet.endsAdd)
+        return {lo[0] + lo[1], hi[0] + hi[1]};
+    return {std::max(lo[0], lo[1]), std::max(hi[0], hi[1])};
+}
+
+// Every line over the reels from `reel` on, weighted by its chance; rows
+// no longer matched are dropped as the reels are read, and a line no row
+// can match any more adds nothing.
+void walk(const reader& rd, const std::vector<reelShares>& shares, int reel, long double chance,
+          const std::vector<rowState>& st, sheetFigure& sum)
+{
+    if (reel == int(shares.size())) {
+        const sheetFigure f = leaf(rd, st);
+        sum.low += chance * f.low;
+        sum.high += chance * f.high;
+        return;
+    }
+    std::vector<rowState> next(st.size());
+    for (const auto& [symbol, p] : shares[size_t(reel)]) {
+        if (p <= 0)
+            continue;
+        bool any = false;
+        for (size_t i = 0; i < st.size(); ++i) {
+            next[i] = st[i];
+            if (!st[i].alive)
+                continue;
+            const meet m = rd.at(rd.rows[i], reel, symbol);
+            next[i].alive = m.yes;
+            next[i].direct = st[i].direct || m.direct;
+            next[i].lo *= m.lo;
+            next[i].hi *= m.hi;
+            any = any || m.yes;
+        }
+        if (any)
+            walk(rd, shares, reel + 1, chance * p, next, sum);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What a reel shows beside the line can change what the line pays on a
+// three-reel machine (the halves of a double-height symbol stopped above or
+// below it). Each stop's rows are asked against the sheet's own lines: the
+// stop reads as the first picture that, alone on the line over blanks, pays
+// what the rows do on every one of them; as its own symbol where none does.
+class lineReading {
+public:
+    lineReading(uint32_t id, const paySheet& s) : machine(placedMachine::of(id)), most(std::max(s.mostCoins, 1))
+    {
+        if (!machine)
+            return;
+        probes.push_back(placedWindow{});
+        for (const payLine& row : s.rows) {
+            if (row.anywhere || row.cells.empty())
+                continue;
+            probes.push_back(placements(row.cells, false, 1).front());
+        }
+    }
+
+    uint32_t picture(int reel, uint32_t above, uint32_t on, uint32_t below, const std::vector<uint32_t>& candidates)
+    {
+        const uint32_t blank = srv::kBlankSymbol;
+        if (!machine || reel >= machine->reels() || (above == blank && below == blank))
+            return on;
+        const auto key = std::make_tuple(reel, above, on, below);
+        if (auto it = known.find(key); it != known.end())
+            return it->second;
+        uint32_t found = on;
+        std::vector<uint32_t> order{on};
+        for (uint32_t c : candidates)
+            if (c != on)
+                order.push_back(c);
+        for (uint32_t x : order) {
+            bool same = true;
+            for (size_t i = 0; i < probes.size() && same; ++i) {
+                placedWindow rows = probes[i], alone = probes[i];
+                rows.above[size_t(reel)] = above, rows.line[size_t(reel)] = on, rows.below[size_t(reel)] = below;
+                alone.line[size_t(reel)] = x;
+                for (int coins : {1, most})
+                    same = same && machine->evaluate(rows, coins, 1, words()).pay ==
+                                       machine->evaluate(alone, coins, 1, words()).pay;
+            }
+            if (same) {
+                found = x;
+                break;
+            }
+        }
+        return known[key] = found;
+    }
+
+private:
+    static const std::array<int32_t, kPlacedWords>& words()
+    {
+        static const std::array<int32_t, kPlacedWords> w = [] {
+            std::array<int32_t, kPlacedWords> x{};
+            x.fill(3);
+            return x;
+        }();
+        return w;
+    }
+
+    std::unique_ptr<placedMachine> machine;
+    int most = 1;
+    std::vector<placedWindow> probes;
+    std::map<std::tuple<int, uint32_t, uint32_t, uint32_t>, uint32_t> known;
+};
+
+} // namespace
+
+std::vector<reelShares> firstLineShares(uint32_t id, const paySheet& s)
+{
+    if (srv::machineFactory::size() == 0)
+        srv::registerAllMachines();
+    std::unique_ptr<srv::SlotsMachine> m = srv::machineFactory::create(id);
+    std::vector<reelShares> out;
+    if (!m || m->machineId != id)
+        return out;
+    const int reels = std::min<int>(m->reelCount, 5);
+    std::unique_ptr<lineReading> read;
+    if (reels == 3)
+        read = std::make_unique<lineReading>(id, s);
+    for (int r = 0; r < reels; ++r) {
+        const std::vector<long double> p = reelChances(*m, r);
+        const srv::ReelNode* strip = m->reelStrips + size_t(r) * size_t(m->reelCapacity);
+        const int n = int(p.size());
+        std::vector<uint32_t> candidates;
+        for (int i = 0; i < n; ++i)
+            candidates.push_back(strip[i].symbol);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        std::map<uint32_t, long double> by;
+        for (int i = 0; i < n; ++i) {
+            if (p[size_t(i)] <= 0)
+                continue;
+            const uint32_t on = strip[i].symbol;
+            by[read ? read->picture(r, strip[(i + n - 1) % n].symbol, on, strip[(i + 1) % n].symbol, candidates)
+                    : on] += p[size_t(i)];
+        }
+        out.emplace_back(by.begin(), by.end());
+    }
+    return out;
+}
+
+sheetFigure sheetLinePay(const paySheet& s, const std::vector<uint32_t>& line, int column)
+{
+    std::vector<reelShares> one;
+    for (uint32_t c : line)
+        one.push_back({{c, 1.0L}});
+    return sheetLineReturn(s, one, column);
+}
+
+sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column)
+{
+    const reader rd(s, column);
+    sheetFigure sum;
+    walk(rd, shares, 0, 1.0L, std::vector<rowState>(rd.rows.size()), sum);
+    return sum;
+}
+
+bool exactFirstLineReturn(uint32_t id, int coins, long double& out, std::string& why)
+{
+    if (const srv::classicDesign* d = srv::findClassicDesign(id)) {
+        // A line machine's bet is its lines, one coin each: one line is line 1.
+        if (d->payLines > 1 && coins != 1) {
+            why = "a line of machine " + std::to_string(id) + " takes one coin";
+            return false;
+        }
+        const std::vector<playedFigures> f = exactFigures(*d, coins);
+        if (f.empty())
+            return why = "no exact figures", false;
+        out = f.front().rtp;
+        return true;
+    }
+    if (srv::findSharedPayClass(id)) {
+        for (const sharedFigures& f : sharedExactFigures(id)) {
+            int lineCount = 0, betpl = 0;
+            betShape(id, f.bet, lineCount, betpl);
+            if (lineCount == 1 && betpl == coins && f.bet.charge == coins) {
+                out = f.rtp;
+                return true;
+            }
+        }
+        why = "machine " + std::to_string(id) + " takes no bet of " + std::to_string(coins) + " coins on one line";
+        return false;
+    }
+    const srv::videoMachineEntry* e = srv::findVideoMachine(id);
+    if (e && e->series == srv::videoSeries::second) {
+        if (const srv::v2Data* d = srv::findVideo2Data(id)) {
+            out = exactLinePart(*d, coins);
+            return true;
+        }
+    }
+    if (e && e->linePay) {
+        out = videoLineReturn(id, 1);
+        return out >= 0 || (why = "no strips", false);
+    }
+    why = "slotmath works out no line return of machine " + std::to_string(id);
+    return false;
+}
+
+} // namespace slotmath

@@ -1,0 +1,46 @@
+// A pay sheet read back as a player reads it, line by line, and weighted by
+// the chance of each line: what the sheet says the machine's first line
+// returns, to set beside the exact line return the machine math works out
+// of the server's own evaluation. A row whose pay is a range (a drawn
+// prize, a pick, a ticker) gives the sum a range too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "paySheet.h"
+
+namespace slotmath {
+
+// Per reel the chance of each picture the machine's first line shows there:
+// each reel's stop, drawn by the strip's weights; on a three-reel machine,
+// where the rows beside the stop change what the line pays (half of a
+// double-height symbol), the picture that alone on the line pays alike on
+// every line of the sheet. Empty for an id the factory makes no machine of.
+using reelShares = std::vector<std::pair<uint32_t, long double>>;
+std::vector<reelShares> firstLineShares(uint32_t machineId, const paySheet& s);
+
+struct sheetFigure {
+    long double low = 0, high = 0;  // per coin bet on the line
+};
+
+// What the sheet says one line (a symbol a reel) pays, in coins of its
+// column (0: one coin, 1: the most coins): the best row it makes, a wild
+// standing in where the notes say, times its multipliers; with runs paying
+// from either end the best of each end, added where the notes say so. Rows
+// counted anywhere are no line's.
+sheetFigure sheetLinePay(const paySheet& s, const std::vector<uint32_t>& line, int column);
+
+// The sheet's line pays weighted by the chance of every line, per coin.
+sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column);
+
+// The exact return of the machine's first line per coin bet on it at
+// `coins` coins, from the family's own math: a classic machine's return
+// over every stop, a shared-pay machine's at one line, a video machine's
+// line rule (the second series' and the line-pay machines' line part).
+// False (and why) where slotmath works out no such figure.
+bool exactFirstLineReturn(uint32_t machineId, int coins, long double& out, std::string& why);
+
+} // namespace slotmath

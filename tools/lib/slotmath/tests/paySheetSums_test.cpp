@@ -1,0 +1,192 @@
+// Every listed machine's pay sheet read back line by line as a player reads
+// it (the best row a line makes, a wild standing in where the notes say,
+// times its multipliers, runs from either end added where they say so) and
+// weighted by the chance of each line on the machine's first line: the rows
+// must add up to the exact return of that line the machine math works out
+// of the server's own evaluation. A sheet missing a row, a row with a wrong
+// pay or a wild note that says too much or too little moves the sum.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "allMachines.h"
+#include "layoutDump.h"
+#include "sheetReturn.h"
+#include "stopChances.h"
+
+namespace {
+
+using namespace slotmath;
+
+struct column {
+    uint32_t id;
+    int coins;  // one coin or the sheet's most
+};
+
+// The machines and columns whose sheets are exact (no row a range) and add
+// up to the exact line return to 1e-9.
+const column kExact[] = {
+    {1001, 1}, {1001, 2}, {1002, 1}, {1002, 3}, {1003, 1}, {1003, 5}, {1009, 1}, {1009, 2}, {1010, 1}, {1010, 3},
+    {1011, 1}, {1011, 2}, {1013, 1}, {1013, 3}, {1017, 1}, {1017, 2}, {1018, 1}, {1018, 3}, {1021, 3}, {1024, 1},
+    {1024, 2}, {1025, 1}, {1025, 3}, {1026, 1}, {1026, 2}, {1027, 1}, {1027, 3}, {1028, 1}, {1028, 3}, {1031, 1},
+    {1031, 3}, {1032, 1}, {1032, 3}, {1033, 1}, {1033, 2}, {1034, 1}, {1034, 3}, {1035, 1}, {1035, 2}, {1036, 1},
+    {1036, 3}, {1039, 1}, {1039, 2}, {1044, 1}, {1045, 1}, {1049, 1}, {1050, 1}, {2001, 1}, {2001, 2}, {2003, 1},
+    {2003, 3}, {2007, 1}, {2011, 1}, {2011, 2}, {2012, 1}, {2012, 3}, {2013, 1}, {2014, 1}, {2017, 1}, {2017, 3},
+    {2018, 1}, {2019, 1}, {2019, 2}, {2020, 1}, {2020, 3}, {2021, 1}, {2021, 2}, {2022, 1}, {2023, 1}, {2023, 2},
+    {2024, 1}, {2024, 3}, {2025, 1}, {2026, 1}, {2026, 2}, {2028, 1}, {2028, 2}, {2029, 1}, {2029, 2}, {2031, 1},
+    {2031, 2}, {2032, 1}, {2033, 1}, {2033, 2}, {2034, 1}, {2034, 2}, {2038, 1}, {2038, 2}, {2039, 1}, {2039, 2},
+    {2040, 1}, {2040, 3}, {2041, 1}, {2041, 3}, {2042, 1}, {2042, 2}, {2043, 1}, {2043, 3}, {2044, 1}, {3010, 1},
+    {3010, 3}, {3011, 1}, {3011, 3}, {3014, 1}, {3019, 1}, {3019, 2}, {3020, 1}, {3020, 3}, {3022, 1}, {3022, 2},
+    {3023, 1}, {3023, 3}, {3024, 1}, {3024, 3}, {3026, 1}, {3033, 1}, {3033, 2}, {3034, 1}, {3034, 2}, {3035, 1},
+    {3035, 2}, {3036, 1}, {3037, 1}, {3041, 1}, {3042, 1}, {3042, 3}, {3043, 1}, {3043, 3}, {3044, 1}, {3044, 3},
+    {3045, 1}, {3045, 3}, {4001, 1}, {4001, 5}, {4011, 1}, {4011, 5}, {4022, 1}, {4022, 5}, {6001, 1}, {6004, 1},
+    {6004, 3}, {6006, 1}, {8003, 1}, {8003, 5}, {8014, 1}, {8105, 3}, {8107, 1}, {8107, 3}, {8108, 1}, {8108, 3},
+    {8109, 1}, {9001, 1}, {9001, 5}, {9004, 1}, {9004, 3}, {9005, 1}, {9005, 2},
+};
+
+// Those where some row is a range (a drawn prize, a pick, a ticker, a
+// feature's award, a wild multiplier drawn from the words): the exact
+// return lies between the sums of every range at its lowest and at its
+// highest.
+const column kRanged[] = {
+    {1004, 1}, {2005, 1}, {2005, 2}, {2015, 1}, {2015, 3}, {2044, 3}, {2045, 1}, {2045, 5}, {2047, 1}, {2047, 5},
+    {2048, 1}, {2048, 5}, {3003, 1}, {3003, 5}, {3004, 1}, {3004, 5}, {3007, 1}, {3007, 5}, {3012, 1}, {3012, 5},
+    {3013, 1}, {3013, 3}, {3014, 3}, {3016, 1}, {3016, 5}, {3018, 1}, {3018, 5}, {3026, 5}, {3027, 1}, {3027, 3},
+    {3028, 1}, {3028, 3}, {3029, 1}, {3029, 3}, {3030, 1}, {3030, 3}, {3031, 1}, {3031, 3}, {3037, 3}, {3038, 3},
+    {3039, 3}, {3040, 3}, {3041, 3}, {3046, 1}, {3046, 3}, {4003, 1}, {4003, 5}, {4005, 1}, {4005, 3}, {4006, 1},
+    {4007, 1}, {4007, 5}, {4012, 1}, {4012, 5}, {4013, 1}, {4013, 5}, {4014, 1}, {4014, 5}, {4015, 1}, {4015, 5},
+    {4018, 1}, {4018, 5}, {4020, 1}, {4020, 5}, {4023, 1}, {4023, 5}, {4024, 1}, {4024, 5}, {6002, 1}, {6002, 3},
+    {6006, 3}, {6007, 1}, {6007, 3}, {7001, 1}, {7001, 5}, {7003, 1}, {7003, 10}, {8002, 1}, {8002, 5}, {8005, 1},
+    {8005, 5}, {8009, 1}, {8009, 10}, {8017, 1}, {8017, 5}, {8019, 1}, {8019, 5}, {8022, 1}, {8022, 10}, {8024, 1},
+    {8024, 10}, {8115, 1}, {8115, 5}, {8119, 1}, {8119, 5}, {8120, 1}, {8120, 5},
+};
+
+struct sums {
+    long double exact = 0;
+    sheetFigure sheet;
+};
+
+// Each machine's sheet asked once, the columns the tables name summed.
+std::map<std::pair<uint32_t, int>, sums> sumsOf(const std::set<std::pair<uint32_t, int>>& columns)
+{
+    std::map<std::pair<uint32_t, int>, sums> out;
+    std::set<uint32_t> ids;
+    for (const auto& c : columns)
+        ids.insert(c.first);
+    for (uint32_t id : ids) {
+        paySheet sheet;
+        std::string why;
+        if (!machineLayoutPays(id, sheet, why)) {
+            ADD_FAILURE() << id << ": " << why;
+            continue;
+        }
+        const std::vector<reelShares> shares = firstLineShares(id, sheet);
+        for (int c = 0; c < 2; ++c) {
+            const int coins = c ? sheet.mostCoins : 1;
+            if (!columns.count({id, coins}) || (c == 1 && coins == 1))
+                continue;
+            sums s;
+            if (!exactFirstLineReturn(id, coins, s.exact, why)) {
+                ADD_FAILURE() << id << " at " << coins << ": " << why;
+                continue;
+            }
+            s.sheet = sheetLineReturn(sheet, shares, c);
+            out[{id, coins}] = s;
+        }
+    }
+    return out;
+}
+
+// The machines of ids from `low` up to below `high`: two suites, so that
+// the sheets (most of the work) are asked in two processes side by side.
+void rowsAddUp(uint32_t low, uint32_t high)
+{
+    privateDataDir data;
+    QV_SERVER_NS::registerAllMachines();
+    auto mine = [&](const column& c) { return c.id >= low && c.id < high; };
+    std::set<std::pair<uint32_t, int>> columns;
+    for (const column& c : kExact)
+        if (mine(c))
+            columns.insert({c.id, c.coins});
+    for (const column& c : kRanged)
+        if (mine(c))
+            columns.insert({c.id, c.coins});
+    const std::map<std::pair<uint32_t, int>, sums> all = sumsOf(columns);
+    for (const column& c : kExact) {
+        if (!mine(c))
+            continue;
+        const auto it = all.find({c.id, c.coins});
+        ASSERT_NE(it, all.end()) << c.id << " has no column of " << c.coins << " coins";
+        const sums& s = it->second;
+        EXPECT_EQ(s.sheet.low, s.sheet.high) << c.id << " at " << c.coins << " coins: a row became a range";
+        EXPECT_NEAR(double(s.sheet.low), double(s.exact), 1e-9) << c.id << " at " << c.coins << " coins";
+    }
+    for (const column& c : kRanged) {
+        if (!mine(c))
+            continue;
+        const auto it = all.find({c.id, c.coins});
+        ASSERT_NE(it, all.end()) << c.id << " has no column of " << c.coins << " coins";
+        const sums& s = it->second;
+        EXPECT_LE(double(s.sheet.low), double(s.exact) + 1e-9) << c.id << " at " << c.coins << " coins";
+        EXPECT_GE(double(s.sheet.high), double(s.exact) - 1e-9) << c.id << " at " << c.coins << " coins";
+    }
+}
+
+TEST(PaySheetSumsBelow3000, TheRowsAddUpToTheExactLineReturn) { rowsAddUp(0, 3000); }
+
+TEST(PaySheetSumsFrom3000, TheRowsAddUpToTheExactLineReturn) { rowsAddUp(3000, 100000); }
+
+// The reading itself on small sheets: the best row a line makes, a wild
+// standing in on its reels only and not for the symbols its note names,
+// times its multiplier, and runs from either end added.
+TEST(PaySheetSums, ALineReadsAsThePlayerReadsTheSheet)
+{
+    constexpr uint32_t A = 0x1, B = 0x2, W = 0x8, S = 0x10, kB = 0x10000000;
+    paySheet s;
+    s.mostCoins = 5;
+    auto row = [](std::vector<uint32_t> cells, int64_t one, int64_t most, int64_t oneTo = 0, int64_t mostTo = 0) {
+        payLine r;
+        r.cells = std::move(cells);
+        r.one = one, r.most = most, r.oneTo = oneTo, r.mostTo = mostTo;
+        return r;
+    };
+    s.rows = {row({A, A, A, 0, 0}, 10, 50), row({A, A, A, A, 0}, 40, 200), row({B, B, B, 0, 0}, 5, 25),
+              row({0, 0, B, B, B}, 5, 25), row({S, S, S, 0, 0}, 2, 10, 20, 100)};
+    s.rows.push_back(row({A, 0, 0, 0, 0}, 99, 99));
+    s.rows.back().anywhere = true;  // no line's
+    s.wilds = {{W, 0b01110, B, {{}, {2}, {}, {2, 3}, {}}}};
+    const struct {
+        std::vector<uint32_t> line;
+        int column;
+        long double low, high;
+    } cases[] = {
+        {{A, A, A, kB, kB}, 0, 10, 10},   // the run of three
+        {{A, A, A, A, kB}, 1, 40, 40},    // the best row: four, per coin of the five
+        {{A, W, A, kB, kB}, 0, 20, 20},   // the wild on reel 2 doubles
+        {{A, A, A, W, kB}, 0, 80, 120},   // four with the wild on reel 4: 2 or 3 times
+        {{W, A, A, kB, kB}, 0, 0, 0},     // not on reel 1
+        {{B, W, B, kB, kB}, 0, 0, 0},     // not for B
+        {{B, B, B, B, B}, 0, 5, 5},       // either end, not added
+        {{S, S, S, kB, kB}, 0, 2, 20},    // a drawn pay's range
+        {{W, W, W, kB, kB}, 0, 0, 0},     // wilds alone make no row of another symbol
+        {{A, kB, kB, kB, kB}, 0, 0, 0},   // a row counted anywhere is no line's
+    };
+    for (const auto& c : cases) {
+        const sheetFigure f = sheetLinePay(s, c.line, c.column);
+        EXPECT_EQ(f.low, c.low) << &c - cases;
+        EXPECT_EQ(f.high, c.high) << &c - cases;
+    }
+    s.eitherEnd = s.endsAdd = true;
+    s.rows[3].cells = {0, 0, B, B, B};
+    EXPECT_EQ(sheetLinePay(s, {B, B, B, kB, kB}, 0).low, 5);
+    EXPECT_EQ(sheetLinePay(s, {B, B, B, B, B}, 0).low, 10);  // both ends, added
+    // A line's chances: the sum weighs every line by its reels' shares.
+    const std::vector<reelShares> shares(5, reelShares{{A, 0.5L}, {kB, 0.5L}});
+    EXPECT_EQ(sheetLineReturn(s, shares, 0).low, 10 * 0.125L * 0.5L + 40 * 0.0625L);
+}
+
+} // namespace
