@@ -37,7 +37,7 @@ journalMoney money(const char* key, int32_t bankroll, uint32_t seq)
 {
     journalMoney m;
     m.key = key;
-    m.bankroll = bankroll;
+    m.bankroll = Money::cents(bankroll);
     m.credit = 40;
     m.denomination = 25;
     m.streams[{1001u, 0u}] = seq;
@@ -186,7 +186,8 @@ TEST_F(JournalledSpins, ACrashedServersMoneyComesBackFromTheJournal)
     }
     EXPECT_FALSE(checkpointJournal(1 << 20)) << "not past the size yet";
     closeJournal();
-    const int32_t credits = p->credit, bankroll = p->bankroll;
+    const int32_t credits = p->credit;
+    const int64_t bankroll = p->bankrollCents();
     // The player is never saved: the journal alone brings the money back.
     ASSERT_TRUE(replayJournal());
     PlayerRecord rec;
