@@ -7,10 +7,6 @@ namespace lobbyClientNS {
 class Client;
 class downloadListener;
 
-// Starts the game module (Client::startChildGame by default).
-extern void (*gStartGame)(Client& session, char const* module, char const* service);
-// Queues a file on the HTTP downloader (hdownloader::append by default).
-extern bool (*gQueueDownload)(char const* file, downloadListener* listener, bool online, char const* url);
 
 // True for an archive name a server may give for game buttons: relative,
 // each '/'-part a plain name.

@@ -188,7 +188,7 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
         }
         if (!spl && !askedOnline) {
             askedOnline = true;
-            gAskOnline();
+            seams().askOnline();
         }
         return true;
     default:
