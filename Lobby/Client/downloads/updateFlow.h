@@ -18,7 +18,6 @@ struct downloadProgressHooks {
 };
 extern downloadProgressHooks gDownloadProgress;
 
-
 // Read once at start: the hosts of section "Lobby", "downloadHost" (files
 // without an address) and "statsHost" (statistics pages), each "name[:port]"
 // and empty by default (no host, no request), and "downloadSite", the

@@ -7,7 +7,6 @@ namespace lobbyClientNS {
 class Client;
 class downloadListener;
 
-
 // True for an archive name a server may give for game buttons: relative,
 // each '/'-part a plain name.
 bool isSafeArchiveName(char const* name);

@@ -76,7 +76,6 @@ private:
     progBar* progress = nullptr;
 };
 
-
 class chatPref : public settingsDlg {
 public:
     static constexpr std::uint32_t kDialogId = 34, kOkId = 92, kCancelId = 32;
