@@ -1,5 +1,5 @@
-// Asking the lobby for a game and what the game-list handling starts: the
-// two steps a test replaces to see what would run or be fetched.
+// Asking the lobby for a game (the game start and the downloads it needs go
+// through seams(), session/clientSeams.h).
 #pragma once
 
 namespace lobbyClientNS {
