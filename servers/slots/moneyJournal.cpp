@@ -98,8 +98,8 @@ bool readPayload(const std::string& b, size_t at, size_t end, journalContents& o
     if (kind == kMoney) {
         journalMoney m;
         m.key = r.bytes(r.u16());
-        m.bankroll = int32_t(r.u32());
-        m.billions = int32_t(r.u32());
+        int32_t units = int32_t(r.u32());
+        m.bankroll = qvMoney::Money::fromWords(units, int32_t(r.u32()));
         m.credit = int32_t(r.u32());
         m.denomination = int32_t(r.u32());
         uint32_t n = r.u16();
@@ -109,7 +109,9 @@ bool readPayload(const std::string& b, size_t at, size_t end, journalContents& o
             if (!m.streams.emplace(std::make_pair(machine, mode), value).second)
                 return false;
         }
-        if (r.bad || r.at != end || m.key.empty())
+        // The writer puts every bankroll in normal form: a pair past the
+        // largest normal one was not written by it.
+        if (r.bad || r.at != end || m.key.empty() || !m.bankroll.fitsWords())
             return false;
         out.money.push_back(std::move(m));
         return true;
@@ -265,8 +267,9 @@ std::string encodeJournalMoney(const journalMoney& m)
     std::string p(1, char(kMoney));
     putBE16(p, uint32_t(m.key.size()));
     p += m.key;
-    putBE32(p, uint32_t(m.bankroll));
-    putBE32(p, uint32_t(m.billions));
+    qvMoney::Money::words bankroll = m.bankroll.toWords();
+    putBE32(p, uint32_t(bankroll.units));
+    putBE32(p, uint32_t(bankroll.billions));
     putBE32(p, uint32_t(m.credit));
     putBE32(p, uint32_t(m.denomination));
     putBE16(p, uint32_t(m.streams.size()));
@@ -431,10 +434,10 @@ journalContents parseJournal(const std::string& b)
 
 bool applyJournal(const journalContents& c)
 {
-    std::map<std::string, moneyWords> money;
+    std::map<std::string, playerMoney> money;
     streamFile streams;
     for (const journalMoney& m : c.money) {
-        money[m.key] = moneyWords{m.bankroll, m.billions, m.credit, m.denomination};
+        money[m.key] = playerMoney{m.bankroll, m.credit, m.denomination};
         for (const auto& [id, value] : m.streams)
             streams[m.key][id] = value;
     }

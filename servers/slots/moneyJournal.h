@@ -31,13 +31,15 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "money.h"
 #include "playerStreams.h"
 
 namespace QV_SERVER_NS {
 
 struct journalMoney {
     std::string key;
-    int32_t bankroll = 0, billions = 0, credit = 0, denomination = 0;
+    qvMoney::Money bankroll;
+    int32_t credit = 0, denomination = 0;
     streamTable streams;  // the streams that changed
 };
 

@@ -254,7 +254,7 @@ PlayerRecord defaultPlayerRecord(const std::string& key)
     return rec;
 }
 
-bool setPlayersMoney(const std::map<std::string, moneyWords>& money)
+bool setPlayersMoney(const std::map<std::string, playerMoney>& money)
 {
     if (money.empty())
         return true;
@@ -271,14 +271,15 @@ bool setPlayersMoney(const std::map<std::string, moneyWords>& money)
         parsePlayerFile(bytes, version, records, emptyNames);
     for (const auto& entry : money) {
         const std::string& key = entry.first;
-        const moneyWords& m = entry.second;
+        const playerMoney& m = entry.second;
         if (!isStorableKey(key))
             continue;
         auto it = std::find_if(records.begin(), records.end(), [&](const PlayerRecord& r) { return r.name == key; });
         if (it == records.end())
             it = records.insert(records.end(), defaultPlayerRecord(key));
-        it->words[pwBankroll] = m.bankroll;
-        it->words[pwBillions] = m.billions;
+        Money::words bankroll = m.bankroll.toWords();
+        it->words[pwBankroll] = bankroll.units;
+        it->words[pwBillions] = bankroll.billions;
         it->words[pwCredits] = m.credit;
         it->words[pwDenomination] = m.denomination;
     }

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "money.h"
 #include "srvNamespace.h"
 
 namespace QV_SERVER_NS {
+
+using qvMoney::Money;
 
 constexpr int kPlayerWords = 17;
 
@@ -75,13 +78,17 @@ size_t playerFileRewrites();
 // A record of the values a new player starts with.
 PlayerRecord defaultPlayerRecord(const std::string& key);
 
-struct moneyWords {
-    int32_t bankroll, billions, credit, denomination;
+// A player's money: what the journal records and the file's money words
+// hold.
+struct playerMoney {
+    Money bankroll;
+    int32_t credit = 0, denomination = 0;
+    bool operator==(const playerMoney&) const = default;
 };
 // Sets the money words of each key's first record (a key without one gets
 // a record of construction values, appended) in one safe rewrite that
 // keeps every other record in its place. False (logged) when the file
 // could not be read or written.
-bool setPlayersMoney(const std::map<std::string, moneyWords>& money);
+bool setPlayersMoney(const std::map<std::string, playerMoney>& money);
 
 } // namespace QV_SERVER_NS

@@ -12,9 +12,9 @@ namespace QV_SERVER_NS {
 namespace {
 
 // Only a denomination the operator offers may be chosen.
-bool creditsFit(const betLimits& bets, int64_t credits, int32_t denomination, int64_t bankroll)
+bool creditsFit(const betLimits& bets, int64_t credits, int32_t denomination, Money bankroll)
 {
-    return bets.offers(denomination) && credits >= 0 && credits * denomination <= bankroll;
+    return bets.offers(denomination) && credits >= 0 && Money::cents(credits * denomination) <= bankroll;
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void GameManager::onScript(SlotsPlayer& p, const int32_t* w, int count)
         return;
     const int32_t sub = w[0];
     if (sub == 101 && count >= 2) {
-        if (p.moneyMayChange() && creditsFit(settings.bets, w[1], p.denomination, p.bankrollCents()))
+        if (p.moneyMayChange() && creditsFit(settings.bets, w[1], p.denomination, p.bankroll))
             p.setCredit(w[1]);
         else
             p.sendMoneyResync();
@@ -128,8 +128,9 @@ void GameManager::userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connec
         if (f & 0x2) r.denomination = p.denomination;
         if (f & 0x4) r.credit = p.credit;
         if (f & 0x8) {
-            r.bankroll = p.bankroll;
-            r.billions = p.nBillioncents;
+            Money::words bankroll = p.bankroll.toWords();
+            r.bankroll = bankroll.units;
+            r.billions = bankroll.billions;
         }
         if (f & 0x10) r.machineId = int16_t(p.machineChoice);
         if (f & 0x20) r.artLetter = int16_t(p.artLetter);
@@ -164,7 +165,7 @@ void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
     if (f & (0x2 | 0x4)) {
         int64_t credits = (f & 0x4) ? r.credit : p.credit;
         int32_t denom = (f & 0x2) ? r.denomination : p.denomination;
-        if (p.moneyMayChange() && creditsFit(settings.bets, credits, denom, p.bankrollCents())) {
+        if (p.moneyMayChange() && creditsFit(settings.bets, credits, denom, p.bankroll)) {
             p.credit = int32_t(credits);
             p.denomination = denom;
         } else {

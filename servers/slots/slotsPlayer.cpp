@@ -80,10 +80,7 @@ SlotsPlayer::SlotsPlayer(const char* name, const char* guidName, Connection3* co
     getInfofromDB();
     streamOwner = keepsRecord() ? getNormGuidName() : transientOwner();
     streams.journalAll();
-    journalledMoney[0] = bankroll;
-    journalledMoney[1] = nBillioncents;
-    journalledMoney[2] = credit;
-    journalledMoney[3] = denomination;
+    journalledMoney = playerMoney{bankroll, credit, denomination};
     moneyJournalled = true;
 }
 
@@ -108,8 +105,8 @@ bool SlotsPlayer::commitJournal(bool syncNow)
     if (!keepsRecord() || !journalIsOpen())
         return true;
     journalMoney m;
-    const int32_t now[4] = {bankroll, nBillioncents, credit, denomination};
-    bool moneyChanged = journalBehind || !moneyJournalled || std::memcmp(now, journalledMoney, sizeof now) != 0;
+    const playerMoney now{bankroll, credit, denomination};
+    bool moneyChanged = journalBehind || !moneyJournalled || now != journalledMoney;
     // After a record that did not reach the journal, the next one carries
     // every stream: which of them it lacked is not known.
     m.streams = journalBehind ? streams.kept() : streams.takeUnjournalled();
@@ -117,7 +114,6 @@ bool SlotsPlayer::commitJournal(bool syncNow)
         return !syncNow || journalAppend(std::string(), true);
     m.key = getNormGuidName();
     m.bankroll = bankroll;
-    m.billions = nBillioncents;
     m.credit = credit;
     m.denomination = denomination;
     if (!journalAppend(encodeJournalMoney(m), syncNow)) {
@@ -127,7 +123,7 @@ bool SlotsPlayer::commitJournal(bool syncNow)
     if (journalBehind)
         streams.journalAll();
     journalBehind = false;
-    std::memcpy(journalledMoney, now, sizeof now);
+    journalledMoney = now;
     moneyJournalled = true;
     return true;
 }
@@ -160,8 +156,7 @@ bool SlotsPlayer::journalEveryPlayer()
 
 void SlotsPlayer::forceDefaultInfo()
 {
-    bankroll = 2500000;
-    nBillioncents = 0;
+    bankroll = Money::cents(2500000);
     credit = 400;
     denomination = 100;
     bonusCounters[0] = bonusCounters[1] = bonusCounters[2] = 0;
@@ -193,15 +188,21 @@ bool SlotsPlayer::isValidDenomination(int32_t d)
 void SlotsPlayer::applyRecord(const PlayerRecord& rec, int version)
 {
     const int32_t* w = rec.words;
+    // Each of the two words replaces the one it stands for only when it is
+    // positive; a pair no normal pair holds (more than 2^31 - 1 billions of
+    // cents once the words are added) keeps the bankroll.
+    Money::words stored = bankroll.toWords();
     if (w[pwBankroll] > 0)
-        bankroll = w[pwBankroll];
+        stored.units = w[pwBankroll];
     if (w[pwBillions] > 0)
-        nBillioncents = w[pwBillions];
+        stored.billions = w[pwBillions];
+    if (Money read = Money::fromWords(stored.units, stored.billions); read.fitsWords())
+        bankroll = read;
     if (w[pwCredits] >= 1 && w[pwCredits] <= 99999)
         credit = w[pwCredits];
     if (isValidDenomination(w[pwDenomination]))
         denomination = w[pwDenomination];
-    if (int64_t(credit) * denomination > bankroll && nBillioncents == 0)
+    if (Money::cents(int64_t(credit) * denomination) > bankroll)
         credit = 0;
     bHighPay = w[pwHighPay] != 0;
     if (w[pwMachine] > 0)
@@ -232,8 +233,9 @@ PlayerRecord SlotsPlayer::toRecord() const
     PlayerRecord rec;
     rec.name = getNormGuidName();
     int32_t* w = rec.words;
-    w[pwBankroll] = bankroll;
-    w[pwBillions] = nBillioncents;
+    Money::words bankrollWords = bankroll.toWords();
+    w[pwBankroll] = bankrollWords.units;
+    w[pwBillions] = bankrollWords.billions;
     w[pwCredits] = credit;
     w[pwDenomination] = denomination;
     w[pwHighPay] = bHighPay != 0;
@@ -304,33 +306,24 @@ bool SlotsPlayer::setCredit(int32_t n)
     return true;
 }
 
-bool SlotsPlayer::storeBankroll(int64_t cents)
-{
-    int64_t billions = cents / 1000000000;
-    if (!fits32(billions))
-        return false;
-    bankroll = int32_t(cents % 1000000000);
-    nBillioncents = int32_t(billions);
-    return true;
-}
-
 bool SlotsPlayer::incCredit(int32_t n)
 {
     int64_t newCredit = int64_t(credit) + n;
-    int64_t newAmount = bankrollCents() + int64_t(n) * denomination;
-    if (!fits32(newCredit) || !fits32(newAmount / 1000000000))
+    std::optional<Money> newAmount = bankroll.plusWithinWords(Money::cents(int64_t(n) * denomination));
+    if (!fits32(newCredit) || !newAmount)
         return false;
     credit = int32_t(newCredit);
-    return storeBankroll(newAmount);
+    bankroll = *newAmount;
+    return true;
 }
 
 bool SlotsPlayer::incBankroll(int64_t n)
 {
-    // Both parts are 32-bit, so the amount and any n a caller checked stay
-    // far inside 64 bits.
-    if (n > (int64_t(1) << 62) || n < -(int64_t(1) << 62))
+    std::optional<Money> newAmount = bankroll.plusWithinWords(Money::cents(n));
+    if (!newAmount)
         return false;
-    return storeBankroll(bankrollCents() + n);
+    bankroll = *newAmount;
+    return true;
 }
 
 void SlotsPlayer::setMachine(uint32_t machineIdWanted)

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "chatRate.h"
+#include "money.h"
+#include "playerFile.h"
 #include "playerStreams.h"
 #include "prefetchLines.h"
 #include "resultRing.h"
@@ -27,6 +29,8 @@
 #include "userQueue.h"
 
 namespace QV_SERVER_NS {
+
+using qvMoney::Money;
 
 struct PlayerRecord;
 
@@ -64,9 +68,10 @@ public:
     // Takes a record's words, each only when it passes its test.
     void applyRecord(const PlayerRecord& rec, int version);
 
-    // Money. The bankroll is billions x 10^9 + units cents; the credits are
-    // part of it, counted in credits of denomination cents.
-    int64_t bankrollCents() const { return int64_t(nBillioncents) * 1000000000 + bankroll; }
+    // Money. The credits are part of the bankroll, counted in credits of
+    // denomination cents; the bankroll always fits the words of the wire
+    // and the player file.
+    int64_t bankrollCents() const { return bankroll.inCents(); }
     // Refuses (false, nothing changed) a negative count.
     bool setCredit(int32_t n);
     // Credits += n and the bankroll by n x denomination cents; refused
@@ -74,8 +79,6 @@ public:
     bool incCredit(int32_t n);
     // The bankroll += n cents; refused like incCredit.
     bool incBankroll(int64_t n);
-    void setBankroll(int32_t n) { bankroll = n; }
-    void setnBillioncents(int32_t n) { nBillioncents = n; }
     // A denomination the player's file accepts.
     static bool isValidDenomination(int32_t d);
 
@@ -213,14 +216,14 @@ private:
     struct heldSend {
         enum class kind : uint8_t { result, moneyResync, jackpot } what;
         tag_SLOTS_RESULT result;
-        int32_t units, billions, won, startValue;
+        Money bankroll;
+        int32_t won, startValue;
         uint32_t machineId;
     };
     void sendOrHold(const heldSend& send);
     void deliver(const heldSend& send);
     void sendJackpot(const heldSend& send);
     void notePlayed(int32_t number);
-    bool storeBankroll(int64_t cents);
     void sendResult(tag_SLOTS_RESULT& result);
     tag_SLOTS_RESULT renewAndTake();
     bool featureRounds(const tag_SLOTS_RESULT& current);
@@ -232,8 +235,7 @@ public:
     // What a spin reads and writes comes first and side by side, so that
     // serving a player whose state has left the cache costs a few lines.
     std::unique_ptr<SlotsMachine> machine;
-    int32_t bankroll;
-    int32_t nBillioncents;
+    Money bankroll;
     int32_t credit;
     int32_t denomination;
     int bonusCounters[3];
@@ -259,7 +261,7 @@ private:
     uint32_t toldOutage = 0;
     // The file was there but could not be read when the player arrived.
     bool recordUnread = false;
-    int32_t journalledMoney[4] = {0, 0, 0, 0};
+    playerMoney journalledMoney;
     std::vector<heldSend> outbox;
     std::string streamOwner;
 

@@ -142,8 +142,9 @@ void SlotsPlayer::sendMoneyResync()
     info.flags = 0x4000000E;
     info.denomination = denomination;
     info.credit = credit;
-    info.bankroll = info.bankroll2 = bankroll;
-    info.billions = info.billions2 = nBillioncents;
+    Money::words bankrollWords = bankroll.toWords();
+    info.bankroll = info.bankroll2 = bankrollWords.units;
+    info.billions = info.billions2 = bankrollWords.billions;
     char empty[] = "";
     info.text1 = info.text2 = empty;
     conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info, getRoutingID());

@@ -156,8 +156,7 @@ void SlotsPlayer::announceJackpot()
     // Taken now, sent once the win is in the journal.
     heldSend s{};
     s.what = heldSend::kind::jackpot;
-    s.units = bankroll;
-    s.billions = nBillioncents;
+    s.bankroll = bankroll;
     s.won = nJackpot;
     s.machineId = machine->machineId;
     s.startValue = int32_t(machine->getJPStartingValue());
@@ -172,8 +171,9 @@ void SlotsPlayer::sendJackpot(const heldSend& s)
     char empty[] = "";
     tag_SLOTS_USERINFO info{};
     info.flags = 0x40000008;
-    info.bankroll = info.bankroll2 = s.units;
-    info.billions = info.billions2 = s.billions;
+    Money::words bankrollWords = s.bankroll.toWords();
+    info.bankroll = info.bankroll2 = bankrollWords.units;
+    info.billions = info.billions2 = bankrollWords.billions;
     info.text1 = info.text2 = empty;
     conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info);
     tag_SLOTS_JPSTARTTIME reset{int16_t(s.machineId), 0, s.startValue, s.won};

@@ -47,7 +47,7 @@ int runMachine(int argc, char** argv)
     if (id <= 0 || spins < 0 || spins > 100000 || credit < 0 || credit > INT32_MAX)
         return toolcli::usage(kMcbrunUsage);
     scriptdesk::MachineRun run(std::uint32_t(id), std::uint32_t(seed),
-                               {std::int32_t(credit), std::int32_t(credit), 0, 1});
+                               {std::int32_t(credit), qvMoney::Money::cents(std::int32_t(credit)), 1});
     if (!run.ok()) {
         std::cerr << "mcbrun: " << run.why << "\n";
         return 2;
@@ -78,6 +78,7 @@ int runMachine(int argc, char** argv)
     std::cout << "client credit " << run.desk->word(scriptdesk::word::credit) << " bankroll "
               << run.desk->word(scriptdesk::word::bankroll) << " billions "
               << run.desk->word(scriptdesk::word::billionCents) << "\n";
-    std::cout << "server credit " << s.credit << " bankroll " << s.bankroll << " billions " << s.billions << "\n";
+    qvMoney::Money::words bankroll = s.bankroll.toWords();
+    std::cout << "server credit " << s.credit << " bankroll " << bankroll.units << " billions " << bankroll.billions << "\n";
     return status;
 }

@@ -230,9 +230,10 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     line("# " + std::to_string(played) + " spins played");
     if (!bonus.empty())
         line("# " + std::to_string(bonuses) + " bonuses played on the client");
-    shown = {true, shellWord(kCredit), shellWord(kBankroll), shellWord(kBillions)};
-    line("# shown: credit " + std::to_string(shown.credit) + ", bankroll " + std::to_string(shown.bankroll) +
-         ", billions " + std::to_string(shown.billions));
+    shown = {true, shellWord(kCredit), qvMoney::Money::fromWords(shellWord(kBankroll), shellWord(kBillions))};
+    line("# shown: credit " + std::to_string(shown.credit) + ", bankroll " +
+         std::to_string(shown.bankroll.toWords().units) + ", billions " +
+         std::to_string(shown.bankroll.toWords().billions));
     raiseScriptEvent(int(slotsvm::scriptEvent::pressed), lobby);
     runFor(testwait::budgetMs() / 1000.0, [] { return !g_client; });
     return played == spins || spent ? 0 : 1;

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "layoutDump.h"
+#include "money.h"
 
 struct shownMoney {
     bool played = false;
-    int credit = 0, bankroll = 0, billions = 0;
+    int credit = 0;
+    qvMoney::Money bankroll;
 };
 
 // With a spin-speed setting (0 slow, 1 normal, 2 fast) set, the player lets

@@ -41,10 +41,9 @@ int checkSavedMoney(std::string const& home, shownMoney const& shown, std::funct
         auto const& w = records[0].words;
         line("# saved: credit " + std::to_string(w[slotsServerNS::pwCredits]) + ", bankroll " +
              std::to_string(w[slotsServerNS::pwBankroll]) + ", billions " + std::to_string(w[slotsServerNS::pwBillions]));
-        return w[slotsServerNS::pwCredits] == shown.credit && w[slotsServerNS::pwBankroll] == shown.bankroll &&
-                       w[slotsServerNS::pwBillions] == shown.billions
-                   ? 0
-                   : 1;
+        qvMoney::Money saved =
+            qvMoney::Money::fromWords(w[slotsServerNS::pwBankroll], w[slotsServerNS::pwBillions]);
+        return w[slotsServerNS::pwCredits] == shown.credit && saved == shown.bankroll ? 0 : 1;
     }
     line("# no druvslots.db below " + home);
     return 1;

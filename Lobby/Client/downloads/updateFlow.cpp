@@ -62,7 +62,7 @@ void installPackage(Client& c, char const* file, std::uint32_t version)
     std::string path = downloadPath(file);
     c.updatePackagePath = installMarker(path);
     std::remove(c.updatePackagePath.c_str());
-    if (!gLaunchUpdater({path})) {
+    if (!seams().launchUpdater({path})) {
         showSessionText(c, "Failed to launch updater!");
         return;
     }
@@ -101,7 +101,6 @@ std::uint32_t savedVersion(Client& c)
 
 downloadProgressHooks gDownloadProgress = lobbyDownloadProgress();
 
-void (*gStatsPage)(char const* html) = showStatsPage;
 
 namespace {
 std::string siteSetting = "the Tavrel web site";
@@ -188,7 +187,7 @@ void Client::onDownloadComplete(const char* file)
     }
     closeProgress(*this);
     if (isLobbyUpdate(file)) {
-        if (gLaunchUpdater({"/L", downloadPath(file)}))
+        if (seams().launchUpdater({"/L", downloadPath(file)}))
             Qor::postQuitRequest();
         return;
     }
@@ -201,7 +200,7 @@ void Client::onDownloadComplete(const char* file)
     } else if (pendingRequest == kStatsPage) {
         std::ifstream in(downloadPath(file), std::ios::binary);
         std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        gStatsPage(in ? page.c_str() : kStatsUnreadable);
+        seams().statsPage(in ? page.c_str() : kStatsUnreadable);
     }
 }
 
@@ -241,7 +240,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
         if (Qor::mApp::app)
             Qor::mApp::app->writeLog("The statistics page did not come: %s",
                                      why.substr(0, why.find_last_not_of("\r\n") + 1).c_str());
-        gStatsPage(kStatsUnavailable);
+        seams().statsPage(kStatsUnavailable);
     }
 }
 

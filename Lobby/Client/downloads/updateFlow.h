@@ -18,9 +18,6 @@ struct downloadProgressHooks {
 };
 extern downloadProgressHooks gDownloadProgress;
 
-// A statistics page arrived (or the text that it could not be read).
-extern void (*gStatsPage)(char const* html);
-
 // Read once at start: the hosts of section "Lobby", "downloadHost" (files
 // without an address) and "statsHost" (statistics pages), each "name[:port]"
 // and empty by default (no host, no request), and "downloadSite", the

@@ -17,7 +17,6 @@ namespace lobbyClientNS {
 
 namespace fs = std::filesystem;
 
-bool (*gLaunchUpdater)(std::vector<std::string> const& args) = launchUpdater;
 
 namespace {
 

@@ -25,9 +25,6 @@ bool wasUpdater(char const* file, std::string& full);
 // The install marker of a package file: ".SUI" replaced by ".txt".
 std::string installMarker(std::string const& packagePath);
 
-// Starts the updater with its arguments; false when it did not start. The
-// default runs "Updater" of the application folder; tests replace it.
-extern bool (*gLaunchUpdater)(std::vector<std::string> const& args);
 bool launchUpdater(std::vector<std::string> const& args);
 
 // At start: a downloaded "newUpd" in the application folder replaces

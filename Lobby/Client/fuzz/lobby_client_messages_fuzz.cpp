@@ -12,6 +12,7 @@
 #include <macIFace.h>
 
 #include "../tests/recordingNet.h"
+#include "clientSeams.h"
 #include "fuzzApp.h"
 #include "gameRequest.h"
 #include "lobbyClientFuzzSteps.h"
@@ -31,11 +32,11 @@ void noText(textKind, char const*) {}
 void setUp()
 {
     g_clock = clientfuzz::startFuzzApp("clientfuzz");
-    gAskOnline = noLogin;
-    gTextHook = noText;
+    seams().askOnline = noLogin;
+    seams().text = noText;
     // Game modules and downloads a list names are neither loaded nor fetched.
-    gStartGame = [](Client&, char const*, char const*) {};
-    gQueueDownload = [](char const*, downloadListener*, bool, char const*) { return true; };
+    seams().startGame = [](Client&, char const*, char const*) {};
+    seams().queueDownload = [](char const*, downloadListener*, bool, char const*) { return true; };
     sessionkit::recordingNet::log = &g_calls;
 }
 

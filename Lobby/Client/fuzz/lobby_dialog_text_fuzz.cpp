@@ -19,6 +19,7 @@
 #include <macIFace.h>
 
 #include "dlgGroup.h"
+#include "clientSeams.h"
 #include "fuzzApp.h"
 #include "lobbyDialogs.h"
 
@@ -33,7 +34,7 @@ void setUp()
     clientfuzz::startFuzzApp("dlgfuzz");
     // The definitions take their look from theme2.sui beside the programs.
     Qor::mApp::app->addSearchDirectory(Qor::mDir(QV_BIN_DIR));
-    gLobbyDlgSource = builtArchive;
+    seams().lobbyDlgSource = builtArchive;
 }
 
 std::vector<std::string> texts(uint8_t const* p, size_t n)

@@ -14,13 +14,12 @@ namespace lobbyClientNS {
 
 namespace {
 
-void startGame(Client& c, char const* module, char const* service) { c.startChildGame(module, service); }
+
 
 } // namespace
 
-void (*gStartGame)(Client& session, char const* module, char const* service) = startGame;
-bool (*gQueueDownload)(char const* file, downloadListener* listener, bool online, char const* url) =
-    hdownloader::append;
+void startGame(Client& c, char const* module, char const* service) { c.startChildGame(module, service); }
+
 
 bool isSafeArchiveName(char const* name) { return isRelativePlainPath(name); }
 
@@ -93,7 +92,7 @@ bool Client::setRequestedGame(int index, char const* name)
         pendingRequest = qvIdOf<tag_lobbyRequestGame2>.wire;
         delete savedRequest;
         savedRequest = msgFactory ? msgFactory->encodeMessage(&request, pendingRequest) : nullptr;
-        gQueueDownload(file.c_str(), this, online, nullptr);
+        seams().queueDownload(file.c_str(), this, online, nullptr);
     } else {
         request.version = mULong(have);
         conn->sendMessage(qvIdOf<tag_lobbyRequestGame2>.wire, &request);

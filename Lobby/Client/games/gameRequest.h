@@ -1,16 +1,11 @@
-// Asking the lobby for a game and what the game-list handling starts: the
-// two steps a test replaces to see what would run or be fetched.
+// Asking the lobby for a game (the game start and the downloads it needs go
+// through seams(), session/clientSeams.h).
 #pragma once
 
 namespace lobbyClientNS {
 
 class Client;
 class downloadListener;
-
-// Starts the game module (Client::startChildGame by default).
-extern void (*gStartGame)(Client& session, char const* module, char const* service);
-// Queues a file on the HTTP downloader (hdownloader::append by default).
-extern bool (*gQueueDownload)(char const* file, downloadListener* listener, bool online, char const* url);
 
 // True for an archive name a server may give for game buttons: relative,
 // each '/'-part a plain name.

@@ -99,7 +99,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     if (ownImages) {
         Qor::mSuitCase* archive = openButtonArchive(archiveName);
         if (!archive) {
-            gQueueDownload(archiveName, &c, c.online, nullptr);
+            seams().queueDownload(archiveName, &c, c.online, nullptr);
             return nullptr;
         }
         for (int k = 0; k < 3; ++k)
@@ -108,7 +108,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     } else {
         for (int k = 0; k < 3; ++k) {
             if (!generic.copy(pictures[k])) {
-                gQueueDownload(archiveName, &c, c.online, nullptr);
+                seams().queueDownload(archiveName, &c, c.online, nullptr);
                 return nullptr;
             }
             if (pictures[k])
@@ -207,7 +207,7 @@ void Client::goToGameIx(char const* service, char const* module, long ix, bool s
     std::string const token = second && reservation ? reservation : "";
     if (!gameList) {
         gameReservation = token;
-        gStartGame(*this, module, service);
+        seams().startGame(*this, module, service);
         return;
     }
     tag_lobbyGameRecord2 const* e = index < kIndexBase ? gameEntry(int(index)) : nullptr;
@@ -227,10 +227,10 @@ void Client::goToGameIx(char const* service, char const* module, long ix, bool s
         pendingVersion = std::uint32_t(latest);
         delete savedRequest;
         savedRequest = nullptr;
-        gQueueDownload(file.c_str(), this, online, nullptr);
+        seams().queueDownload(file.c_str(), this, online, nullptr);
         return;
     }
-    gStartGame(*this, e->moduleName, service);
+    seams().startGame(*this, e->moduleName, service);
 }
 
 void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
@@ -324,7 +324,7 @@ int Client::handleGameRecord(unsigned long id, void* record)
         id, record,
         qvOverload{[&](tag_lobbyGoToGame& r) {
                        gameReservation.clear();
-                       gStartGame(*this, r.moduleName, r.serviceName);
+                       seams().startGame(*this, r.moduleName, r.serviceName);
                        return 1;
                    },
                    [&](tag_lobbyFoundUser& r) {
@@ -344,7 +344,7 @@ int Client::handleGameRecord(unsigned long id, void* record)
                        return 1;
                    },
                    [&](tag_lobbyNeedUpgrade& r) {
-                       gQueueDownload(r.fileName, this, online, nullptr);
+                       seams().queueDownload(r.fileName, this, online, nullptr);
                        return 1;
                    },
                    [&](tag_lobbyDownloadServer& r) {

@@ -41,13 +41,7 @@ namespace {
 
 std::uint32_t lastSerial = 0;
 
-void defaultTextHook(textKind, char const* text)
-{
-    if (!Qor::mApp::app)
-        return;
-    Qor::mApp::app->writeLog("System message: %s", text);
-    showSystemMessage(client, text);
-}
+
 
 char const* const kIncorrect = "Your user name or password was incorrect.";
 char const* const kCantLocate =
@@ -92,7 +86,7 @@ public:
         Client* old = client;
         delete old;
         cancel();
-        gAskOnline();
+        seams().askOnline();
     }
 
 private:
@@ -101,8 +95,14 @@ private:
 
 } // namespace
 
-void (*gTextHook)(textKind kind, char const* text) = defaultTextHook;
-void (*gRecordObserver)(unsigned long id) = nullptr;
+void defaultTextHook(textKind, char const* text)
+{
+    if (!Qor::mApp::app)
+        return;
+    Qor::mApp::app->writeLog("System message: %s", text);
+    showSystemMessage(client, text);
+}
+
 
 class revPingTimer : public Qor::mTimer {
 public:
@@ -483,7 +483,7 @@ void Client::onConnectionDropped(int, Connection3* c, unsigned long id)
     startRestart();
 }
 
-void Client::showText(char const* text) { gTextHook(textKind::systemMessage, text); }
+void Client::showText(char const* text) { seams().text(textKind::systemMessage, text); }
 
 void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)
 {
@@ -513,8 +513,8 @@ void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)
 
 int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, unsigned long)
 {
-    if (gRecordObserver)
-        gRecordObserver(id);
+    if (seams().recordSeen)
+        seams().recordSeen(id);
     Connection3* to = c ? c : conn;
     return qvDispatch(id, record,
                       qvOverload{[&](tag_lobbyPing& r) {
@@ -537,7 +537,7 @@ int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, un
                                      return 1;
                                  },
                                  [&](tag_lobbyStats& r) {
-                                     gStatsPage(r.statsText ? r.statsText : "");
+                                     seams().statsPage(r.statsText ? r.statsText : "");
                                      return 1;
                                  },
                                  [&](qvUnhandled m) { return handleLobbyRecord(m.id, m.record); }});

@@ -11,6 +11,7 @@
 
 #include <Connection3.h>
 
+#include "clientSeams.h"
 #include "downloadListener.h"
 #include "mGeometry.h"
 #include "lobbyClientCodec.h"
@@ -46,13 +47,9 @@ struct migrationOrder {
     std::string ticket;
 };
 
-// How a system message reaches the player: by default a message dialog (and
-// the log); tests keep the texts instead. The lobby's own notice lines go
-// straight into the lobby window.
+// The kinds of text that reach the player through seams().text (the
+// lobby's own notice lines go straight into the lobby window).
 enum class textKind { systemMessage };
-extern void (*gTextHook)(textKind kind, char const* text);
-// Told the id of every lobby record the session receives (tests watch it).
-extern void (*gRecordObserver)(unsigned long id);
 
 class Client final : public MessageListener3,
                      public ConnectionListener3,
@@ -306,8 +303,6 @@ extern std::uint32_t listID;
 // The connection key every connection presents: setting "connectionKey" of
 // section "Lobby".
 std::string connectionKey();
-// Seconds since 1970 for reservation times; tests set their own.
-extern std::int64_t (*gWallClock)();
 // Asks for the pace of pretty-name checks; always 1.
 int checkPrettyNames();
 

@@ -42,11 +42,7 @@ namespace {
 
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-void moveDisplayWindow(int x, int y)
-{
-    if (Qor::mApp::display)
-        Qor::mApp::display->setPosition(Qor::mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
-}
+
 
 // Case-blind prefix test of the switch name after the '/'.
 bool switchIs(char const* p, char const* name)
@@ -126,7 +122,12 @@ std::unique_ptr<Qor::mInputFile> openCmdLineFile(std::string const& name)
 
 } // namespace
 
-void (*gMoveWindow)(int x, int y) = moveDisplayWindow;
+void moveDisplayWindow(int x, int y)
+{
+    if (Qor::mApp::display)
+        Qor::mApp::display->setPosition(Qor::mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
+}
+
 
 char const* getNextArg(char const* src, char* dst, int size)
 {
@@ -364,8 +365,8 @@ bool processCmdLineArg(std::string* cmdLine)
         delete clP;
         clP = new cmdLineLogin{in.user, in.password, in.mode == 1};
     }
-    if (in.x >= -100 && in.y >= -100 && gMoveWindow)
-        gMoveWindow(in.x, in.y);
+    if (in.x >= -100 && in.y >= -100 && seams().moveWindow)
+        seams().moveWindow(in.x, in.y);
     if (!in.game.empty() && !g_gameName)
         g_gameName = new std::string(in.game);
     // The password was only passing through.

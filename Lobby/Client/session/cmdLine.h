@@ -32,9 +32,6 @@ extern bool noPICO;
 extern bool gWinMediaCenter;
 extern bool noMoreCmdLineArgs;
 
-// Moves the window; the program sets it to the display's, tests to their own.
-extern void (*gMoveWindow)(int x, int y);
-
 // The text of a command-line file (its lines joined by single spaces), or
 // null for a switch, a file that cannot be opened or an empty file.
 std::string* isCmdLineFile(char const* arg);

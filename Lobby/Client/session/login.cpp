@@ -21,21 +21,13 @@
 
 namespace lobbyClientNS {
 
-bool (*gAskOnline)() = askOnline;
 
 namespace {
 
 // The optional add-on module, loaded from the application folder only.
 void* defaultModule = nullptr;
 
-bool moduleExists(char const* name)
-{
-    try {
-        return Qor::mModule::exists(name);
-    } catch (Qor::mError const&) {
-        return false;
-    }
-}
+
 
 char const* const kIncomplete =
     "Your installation is incomplete. Missing both Vorsk3 and Vorsk3OL. Please re-install.";
@@ -68,9 +60,17 @@ void loadDefaultModule()
 
 } // namespace
 
-bool (*gModuleExists)(char const* name) = moduleExists;
+bool moduleExists(char const* name)
+{
+    try {
+        return Qor::mModule::exists(name);
+    } catch (Qor::mError const&) {
+        return false;
+    }
+}
 
-void showErrorMessage(char const* text) { gTextHook(textKind::systemMessage, text); }
+
+void showErrorMessage(char const* text) { seams().text(textKind::systemMessage, text); }
 
 bool netInit() { return true; }
 
@@ -88,8 +88,8 @@ void releaseDefaultModule()
 
 bool verifyOnline(bool& onlineOK, bool& offlineOK)
 {
-    offlineOK = gModuleExists("Hallmoot3") && gModuleExists("Vorsk3");
-    onlineOK = gModuleExists("Vorsk3OL");
+    offlineOK = seams().moduleExists("Hallmoot3") && seams().moduleExists("Vorsk3");
+    onlineOK = seams().moduleExists("Vorsk3OL");
     if (!onlineOK && !offlineOK) {
         // The notice needs the lobby dialog archive; without it the program
         // cannot go on.

@@ -4,13 +4,9 @@
 namespace lobbyClientNS {
 
 bool verifyOnline(bool& onlineOK, bool& offlineOK);
-// Whether a module is installed; tests hand in their own set.
-extern bool (*gModuleExists)(char const* name);
 // A notice without a session (the system message of the lobby archive).
 void showErrorMessage(char const* text);
 bool askOnline();
-// The restart path asks again through this (tests count the calls).
-extern bool (*gAskOnline)();
 bool addClient(bool online, char const* userName, char const* password, bool tulk);
 // Writes the online library's name server into "config.txt".
 void updateServerPort(char const* url, char const* port);

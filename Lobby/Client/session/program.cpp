@@ -190,7 +190,7 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
         }
         if (!spl && !askedOnline) {
             askedOnline = true;
-            gAskOnline();
+            seams().askOnline();
         }
         return true;
     default:

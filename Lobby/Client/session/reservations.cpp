@@ -23,7 +23,7 @@ constexpr std::int64_t kReservationLife = 3599;     // seconds
 constexpr std::uint32_t kPrettyNamePace = 4000;     // ms
 constexpr unsigned char kStoredTab = 0xEA;
 
-std::int64_t systemTime() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
 
 class reservationStringTimer : public Qor::mTimer {
 public:
@@ -59,7 +59,8 @@ std::string replaced(std::string s, char from, char to)
 
 } // namespace
 
-std::int64_t (*gWallClock)() = systemTime;
+std::int64_t systemTime() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
 
 void Client::saveReservationString(char const* text, char const* user)
 {
@@ -71,7 +72,7 @@ void Client::saveReservationString(char const* text, char const* user)
     {
         Qor::mIniFile file(kReservationFile);
         file.setStr(user, "reservation", replaced(text, '\t', static_cast<char>(kStoredTab)).c_str());
-        file.setStr(user, "time", std::to_string(gWallClock()).c_str());
+        file.setStr(user, "time", std::to_string(seams().wallClock()).c_str());
     }
     if (!resStrTimer)
         resStrTimer = new reservationStringTimer;
@@ -81,7 +82,7 @@ bool Client::getReservationString(char const* user, std::string* out)
 {
     Qor::mIniFile file(kReservationFile);
     std::int64_t stored = std::strtoll(file.getStr(user, "time", "0"), nullptr, 10);
-    if (gWallClock() - stored > kReservationLife) {
+    if (seams().wallClock() - stored > kReservationLife) {
         out->clear();
         return false;
     }

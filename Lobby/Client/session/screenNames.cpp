@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "genericQueue.h"
 #include "mUtil.h"
 #include "srvNames.h"
 
@@ -141,16 +140,12 @@ void screenNameItem::remove(screenNameLookup* lookup, screenNameItem* item)
     delete item;
 }
 
-screenNameLookup::screenNameLookup()
-    : byNormalized(new qvsrv::genericQueue(cmpScreenNamesItemsN, nullptr)),
-      byPretty(new qvsrv::genericQueue(cmpScreenNamesItemsP, nullptr))
-{
-}
+screenNameLookup::screenNameLookup() = default;
 
 screenNameLookup::~screenNameLookup()
 {
-    delete byNormalized;
-    delete byPretty;
+    byNormalized.clear();
+    byPretty.clear();
     while (first)
         screenNameItem::remove(this, first);
 }
@@ -176,8 +171,8 @@ screenNameItem* screenNameLookup::findScreenNameItemN(char const* name)
         return nullptr;
     screenNameItem probe;
     probe.setNormalizedName(key.c_str(), true);
-    qvsrv::genericQueueItem* it = byNormalized->find(&probe);
-    return it ? static_cast<screenNameItem*>(it->getData()) : nullptr;
+    auto it = byNormalized.find(&probe);
+    return it == byNormalized.end() ? nullptr : *it;
 }
 
 screenNameItem* screenNameLookup::findScreenNameItemP(char const* pretty)
@@ -186,8 +181,8 @@ screenNameItem* screenNameLookup::findScreenNameItemP(char const* pretty)
         return nullptr;
     screenNameItem probe;
     probe.setPrettyName(pretty, true);
-    qvsrv::genericQueueItem* it = byPretty->find(&probe);
-    return it ? static_cast<screenNameItem*>(it->getData()) : nullptr;
+    auto it = byPretty.find(&probe);
+    return it == byPretty.end() ? nullptr : *it;
 }
 
 bool screenNameLookup::isFederatedName(char const* name, std::string& out)
@@ -216,9 +211,9 @@ int screenNameLookup::addScreenName(char const* name)
     getNormalizedName(name, key);
     bool federated = isFederatedName(key.c_str(), display);
     screenNameItem* item = screenNameItem::insert(this, key.c_str(), federated ? display.c_str() : nullptr);
-    byNormalized->append(item);
+    byNormalized.insert(item);
     if (item->pretty)
-        byPretty->append(item);
+        byPretty.insert(item);
     return 0;
 }
 
@@ -230,9 +225,9 @@ int screenNameLookup::removeScreenName(char const* name)
     if (!item)
         return 0;
     if (item->normalized)
-        byNormalized->remove(item);
+        byNormalized.erase(item);
     if (item->pretty)
-        byPretty->remove(item);
+        byPretty.erase(item);
     screenNameItem::remove(this, item);
     return 0;
 }
@@ -245,10 +240,10 @@ bool screenNameLookup::updatePrettyName(char const* name, char const* pretty)
     // The display-name index is ordered by the name: the entry leaves it
     // under its old name and comes back under its new one.
     if (item->pretty)
-        byPretty->remove(item);
+        byPretty.erase(item);
     item->setPrettyName(pretty, false);
     if (item->pretty)
-        byPretty->append(item);
+        byPretty.insert(item);
     return true;
 }
 

@@ -5,11 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
-
-namespace qvsrv {
-class genericQueue;
-}
 
 namespace lobbyClientNS {
 
@@ -49,6 +46,12 @@ public:
     screenNameLookup* lookup = nullptr;
 };
 
+// An order of entries by one of the two comparisons above.
+struct screenNameOrder {
+    int (*compare)(void const*, void const*);
+    bool operator()(screenNameItem const* a, screenNameItem const* b) const { return compare(a, b) < 0; }
+};
+
 class screenNameLookup {
 public:
     screenNameLookup();
@@ -69,8 +72,11 @@ public:
     bool findNormalizedName(char const* pretty, std::string& out);
     bool getNextPrettySearchName(std::string& out);
 
-    qvsrv::genericQueue* byNormalized;
-    qvsrv::genericQueue* byPretty;
+    // The entries by key and, those with a display name, by display name:
+    // neither takes an entry whose name compares equal to one it holds, and
+    // a removal takes out the entry of the equal name.
+    std::set<screenNameItem*, screenNameOrder> byNormalized{screenNameOrder{cmpScreenNamesItemsN}};
+    std::set<screenNameItem*, screenNameOrder> byPretty{screenNameOrder{cmpScreenNamesItemsP}};
     screenNameItem* first = nullptr;
     screenNameItem* last = nullptr;
 };

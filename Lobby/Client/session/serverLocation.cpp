@@ -54,7 +54,7 @@ public:
         bool fromTulk = tulk && takeSection(ini, "tulk");
         bool found = fromTulk || takeSection(ini, "tavrel");
         if (tulk && found && !fromTulk)
-            gTextHook(textKind::systemMessage, "Unable to find a server for TULK enabled games. You will be "
+            seams().text(textKind::systemMessage, "Unable to find a server for TULK enabled games. You will be "
                                                "connected to the normal Tavrel games site.");
         loginAgain();
     }
@@ -74,7 +74,7 @@ private:
     void withoutTheFile()
     {
         forceServerLocationCheck = false;
-        gTextHook(textKind::systemMessage,
+        seams().text(textKind::systemMessage,
                   "Unable to download the server location file. Attempting to connect to the server you last used.");
         loginAgain();
     }

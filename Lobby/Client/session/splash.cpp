@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "clientSeams.h"
 #include "lobbyDialogs.h"
 #include "login.h"
 #include "loginDialog.h"
@@ -154,7 +155,7 @@ splashScreen::~splashScreen()
         spl = nullptr;
     if (!shuttingDown && !askedOnline) {
         askedOnline = true;
-        gAskOnline();
+        seams().askOnline();
     }
 }
 

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        gQueueDownload = savedQueue;   // the program's own downloader
+        seams().queueDownload = savedQueue;   // the program's own downloader
         hdownloader::setDownloadHost(peer.hostPort());
     }
     void TearDown() override

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        gMoveWindow = [](int x, int y) { moved.push_back(std::to_string(x) + "," + std::to_string(y)); };
+        seams().moveWindow = [](int x, int y) { moved.push_back(std::to_string(x) + "," + std::to_string(y)); };
         moved.clear();
     }
     void parse(std::string text) { processCmdLineArg(&text); }

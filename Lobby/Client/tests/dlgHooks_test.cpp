@@ -46,7 +46,7 @@ TEST_F(DefaultHooks, AreTheLobbysDialogs)
     EXPECT_NE(client->downloadDlg, nullptr);
     EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
     EXPECT_NE(showing<askReconnectDlg>(), nullptr);
-    gStatsPage("<p>page</p>");  // no statistics window: nothing to show it in
+    seams().statsPage("<p>page</p>");  // no statistics window: nothing to show it in
     gGameWindows.displayDialog(true, false);
     EXPECT_NE(client->displayDlg, nullptr);
 }
@@ -62,10 +62,10 @@ TEST_F(Hooks, ADownloadShowsItsProgressAndTheNextOneOpensAgain)
     EXPECT_EQ(ctlText(*client->downloadDlg, dlProgress::kStatusId), "Received 1000 of 4000 bytes.");
     // The player cancels: the dialog goes, and a later download shows one again.
     dlProgress* d = client->downloadDlg;
-    auto saved = gCancelDownload;
-    gCancelDownload = [](Client* s) { s->onDownloadComplete(nullptr); };
+    auto saved = seams().cancelDownload;
+    seams().cancelDownload = [](Client* s) { s->onDownloadComplete(nullptr); };
     press(d, dlProgress::kCancelId);
-    gCancelDownload = saved;
+    seams().cancelDownload = saved;
     EXPECT_EQ(client->downloadDlg, nullptr);
     EXPECT_EQ(count<dlProgress>(), 0);
     client->onConnectionBegins("Slots.pkg");
@@ -97,7 +97,7 @@ TEST_F(Hooks, AGameStartClosesTheSessionDialogsAndItsEndAsks)
     EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate));
     ASSERT_NE(showing<tellMigrateDlg>(), nullptr);
     EXPECT_EQ(showing<tellMigrateDlg>()->getId(), tellMigrateDlg::kAfterGameDialogId);
-    gLobbyDlgSource = lobbykit::noDialogs;
+    seams().lobbyDlgSource = lobbykit::noDialogs;
     EXPECT_FALSE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
 }
 

@@ -149,7 +149,7 @@ TEST_F(SessionDialogs, OfTwoSelectedChoicesTheLaterInOrderWins)
     e[29] = lobbykit::definition(kTwoGroups);
     lobbykit::writeArchive(lobbykit::dialogArchivePath, suikit::build(e));
     session();
-    gLobbyDlgSource = lobbykit::openTestDialogs;
+    seams().lobbyDlgSource = lobbykit::openTestDialogs;
     shown.rezEqualsScreen = shown.rezFits = 7;
     shown.rez = Qor::mDisplay::rez640x480;
     for (auto const& c : cases) {
@@ -378,10 +378,10 @@ TEST_F(SessionDialogs, TheProgressDialogCountsBytesAndCancels)
     EXPECT_EQ(ctlText(*d, dlProgress::kStatusId), "Received 2000 of 2000 bytes.");
     d->setLabel("Connecting to download site...");
     EXPECT_EQ(ctlText(*d, dlProgress::kStatusId), "Connecting to download site...");
-    auto saved = gCancelDownload;
-    gCancelDownload = noteCancel;
+    auto saved = seams().cancelDownload;
+    seams().cancelDownload = noteCancel;
     press(d, dlProgress::kCancelId);
-    gCancelDownload = saved;
+    seams().cancelDownload = saved;
     EXPECT_EQ(cancelledFor, client);
     EXPECT_EQ(client->downloadDlg, nullptr);
     EXPECT_EQ(showing<dlProgress>(), nullptr);

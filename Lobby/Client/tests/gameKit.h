@@ -68,15 +68,15 @@ protected:
         MessageTest::SetUp();
         started.clear();
         queued.clear();
-        gStartGame = recordStart;
-        gQueueDownload = recordQueue;
+        seams().startGame = recordStart;
+        seams().queueDownload = recordQueue;
         // The group cap and the generic button picture.
         lobbykit::writeArchive(app.prefsPath("Lobby/GameButtonsN.SUI"), lobbykit::pictures({{27, 175, 20}, {29, 48, 48}}));
     }
     void TearDown() override
     {
-        gStartGame = savedStart;
-        gQueueDownload = savedQueue;
+        seams().startGame = savedStart;
+        seams().queueDownload = savedQueue;
         MessageTest::TearDown();
     }
     int deliverList(std::vector<game> const& games)
@@ -85,8 +85,8 @@ protected:
         tag_lobbyGameList2 r{static_cast<mUShort>(list.size()), list.data()};
         return deliver(r);
     }
-    void (*savedStart)(Client&, char const*, char const*) = gStartGame;
-    bool (*savedQueue)(char const*, downloadListener*, bool, char const*) = gQueueDownload;
+    void (*savedStart)(Client&, char const*, char const*) = seams().startGame;
+    bool (*savedQueue)(char const*, downloadListener*, bool, char const*) = seams().queueDownload;
 };
 
 } // namespace gamekit

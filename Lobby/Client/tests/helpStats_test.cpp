@@ -63,7 +63,7 @@ protected:
         e[50] = definition(kMessage);
         windowArchive = app.home + "/windows.sui";
         writeArchive(windowArchive, suikit::build(e));
-        gLobbyDlgSource = openWindows;
+        seams().lobbyDlgSource = openWindows;
         Qor::mDisplay::portRect = Qor::mRect<short>(0, 0, 800, 600);
         useLobbyDialogs();
     }

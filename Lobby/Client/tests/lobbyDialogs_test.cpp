@@ -117,7 +117,7 @@ TEST_F(Dialogs, RevertingOrEscapeSwitchesBackAtOnce)
 
 TEST_F(Dialogs, WithoutTheArchiveTheOldModeReturnsAtOnce)
 {
-    gLobbyDlgSource = lobbykit::noDialogs;
+    seams().lobbyDlgSource = lobbykit::noDialogs;
     mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
     EXPECT_EQ(asking(), nullptr);
     EXPECT_EQ(shown.switches, (std::vector<std::array<int, 3>>{{Qor::mDisplay::modeWindow, 2, 0}}));
@@ -213,7 +213,7 @@ TEST_F(Dialogs, ANewerSystemMessageReplacesTheOlder)
     // Without a session a message shows but is nobody's current one.
     ASSERT_TRUE(showSystemMessage(nullptr, "alone"));
     EXPECT_EQ(client->systemMessageDlg, nullptr);
-    gLobbyDlgSource = lobbykit::noDialogs;
+    seams().lobbyDlgSource = lobbykit::noDialogs;
     EXPECT_FALSE(showSystemMessage(nullptr, "lost"));
 }
 

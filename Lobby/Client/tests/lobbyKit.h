@@ -135,8 +135,8 @@ protected:
         dialogArchivePath = app.home + "/dialogs.sui";
         writeArchive(dialogArchivePath, dialogArchive());
         writeLobbyArchives(app.prefsPath(""));
-        gLobbyDlgSource = openTestDialogs;
-        gModuleExists = isInstalled;
+        seams().lobbyDlgSource = openTestDialogs;
+        seams().moduleExists = isInstalled;
         installed = {"Hallmoot3", "Vorsk3", "Vorsk3OL"};
         Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
     }
@@ -145,15 +145,15 @@ protected:
         delete conline;
         deleteLoginBackdrop();
         sessionkit::endSession();
-        gLobbyDlgSource = savedSource;
-        gModuleExists = savedExists;
+        seams().lobbyDlgSource = savedSource;
+        seams().moduleExists = savedExists;
         SessionTest::TearDown();
     }
     // The next session records instead of connecting.
     void recordNextSession() { lobbyClientNS::Client::net = new sessionkit::recordingNet; }
 
-    Qor::mSuitCase* (*savedSource)() = gLobbyDlgSource;
-    bool (*savedExists)(char const*) = gModuleExists;
+    Qor::mSuitCase* (*savedSource)() = seams().lobbyDlgSource;
+    bool (*savedExists)(char const*) = seams().moduleExists;
 };
 
 template <class T = Qor::mCtl>

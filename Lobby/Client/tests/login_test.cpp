@@ -415,7 +415,7 @@ TEST_F(Login, EscapeAndQuitEndTheProgram)
 
 TEST_F(Login, WithoutTheDialogArchiveNoDialogIsShown)
 {
-    gLobbyDlgSource = lobbykit::noDialogs;
+    seams().lobbyDlgSource = lobbykit::noDialogs;
     EXPECT_FALSE(askOnline());
     EXPECT_EQ(conline, nullptr);
 }

@@ -84,7 +84,7 @@ int runWith(std::string const& settings, void (*way)(), char const* argument = n
     ::setenv("TAVREL_HOME", home.c_str(), 1);
     writeFile(home + "/config/Tavrel/client_tests.pref", "[Lobby]\n" + settings);
     quitWay = way;
-    gAskOnline = atLogin;
+    seams().askOnline = atLogin;
     char const* argv[] = {"client_tests", argument};
     return runFoyerly(argument ? 2 : 1, argv);
 }

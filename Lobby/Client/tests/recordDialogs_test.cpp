@@ -97,7 +97,7 @@ TEST_F(RecordDialogs, TheRejoinQuestionKeepsTheRecordBlock)
     press(d, askRejoinDlg::kResignId);
     EXPECT_EQ(count<askRejoinDlg>(), 0);
     // Without the archive the handler frees the block itself.
-    gLobbyDlgSource = lobbykit::noDialogs;
+    seams().lobbyDlgSource = lobbykit::noDialogs;
     EXPECT_EQ(receive(r), 0);
 }
 

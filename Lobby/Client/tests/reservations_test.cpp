@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        gWallClock = wall;
+        seams().wallClock = wall;
     }
     std::string stored(char const* key)
     {

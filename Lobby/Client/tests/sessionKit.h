@@ -35,9 +35,9 @@ inline bool countAsk()
 // The hooks that keep what the session passes on, emptied.
 inline void watchSession()
 {
-    gTextHook = keepText;
-    gRecordObserver = keepRecord;
-    gAskOnline = countAsk;
+    seams().text = keepText;
+    seams().recordSeen = keepRecord;
+    seams().askOnline = countAsk;
     texts.clear();
     records.clear();
     asks = 0;

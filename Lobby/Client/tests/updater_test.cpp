@@ -36,17 +36,17 @@ protected:
         launched.clear();
         shown.clear();
         launchWorks = true;
-        gLaunchUpdater = recordLaunch;
+        seams().launchUpdater = recordLaunch;
         gGameWindows = lobbyGameWindows();
         gGameWindows.setWaitingGame = [](bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
-        gStatsPage = [](char const* html) { shown.push_back(std::string("stats ") + html); };
+        seams().statsPage = [](char const* html) { shown.push_back(std::string("stats ") + html); };
         startRecorded(false);
         client->onConnectionSucceeded(client->conn, 3, nullptr);
         calls.clear();
     }
     void TearDown() override
     {
-        gLaunchUpdater = launchUpdater;
+        seams().launchUpdater = launchUpdater;
         useLobbyDialogs();
         SessionTest::TearDown();
     }

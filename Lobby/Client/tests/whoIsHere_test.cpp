@@ -47,7 +47,7 @@ protected:
         HostOverTcp::SetUp();
         // The shipped text hook and dialog archive stay; only a restart of
         // the login is counted instead of shown.
-        gAskOnline = countAsk;
+        seams().askOnline = countAsk;
         testkit::writeFile(host.dir + "/config/Tavrel/serverhost.pref",
                            std::string("[Vorsk]\nserverKeys=") + kHostKey + "\n[Name]\nHallmoot3=lobbyServer\n");
         ASSERT_GT(startHost({"--port", "0", "Hallmoot3"}), 0);

@@ -137,7 +137,7 @@ void useLobbyDialogs()
 {
     gGameWindows = lobbyGameWindows();
     gDownloadProgress = lobbyDownloadProgress();
-    gStatsPage = showStatsPage;
+    seams().statsPage = showStatsPage;
 }
 
 } // namespace lobbyClientNS

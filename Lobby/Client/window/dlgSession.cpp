@@ -13,6 +13,10 @@ namespace lobbyClientNS {
 
 namespace {
 
+
+
+} // namespace
+
 void cancelRunningDownload(Client* session)
 {
     hdownloader::cancelCurrent();
@@ -20,9 +24,6 @@ void cancelRunningDownload(Client* session)
         session->onDownloadComplete(nullptr);
 }
 
-} // namespace
-
-void (*gCancelDownload)(Client* session) = cancelRunningDownload;
 
 // --- the confirmation-code prompt --------------------------------------------------------
 
@@ -197,7 +198,7 @@ void dlProgress::onEvent(std::uint32_t from, int code)
     if (!isClick(from, kCancelId, code))
         return;
     Client* s = session;
-    gCancelDownload(s);
+    seams().cancelDownload(s);
     // The session may have closed the dialog while hearing of the cancel.
     if (!s || s->downloadDlg == this)
         close();

@@ -76,10 +76,6 @@ private:
     progBar* progress = nullptr;
 };
 
-// What a game's cancel of a download does besides closing the dialog:
-// the running download stops and the session hears of it.
-extern void (*gCancelDownload)(Client* session);
-
 class chatPref : public settingsDlg {
 public:
     static constexpr std::uint32_t kDialogId = 34, kOkId = 92, kCancelId = 32;

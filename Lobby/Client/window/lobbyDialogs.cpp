@@ -24,6 +24,13 @@ namespace {
 char const* const kLobby = "Lobby";
 constexpr short kLobbyArchive = 101;
 
+
+
+constexpr std::size_t kMaxShownMessage = 1024;
+constexpr int kScreenMargin = 8;
+
+} // namespace
+
 Qor::mSuitCase* programArchive()
 {
     Qor::mModule* self = Qor::mApp::app ? Qor::mApp::app->getAppModule() : nullptr;
@@ -34,12 +41,6 @@ Qor::mSuitCase* programArchive()
     return new Qor::mSuitCase(res);
 }
 
-constexpr std::size_t kMaxShownMessage = 1024;
-constexpr int kScreenMargin = 8;
-
-} // namespace
-
-Qor::mSuitCase* (*gLobbyDlgSource)() = programArchive;
 
 void raiseLobbyDialog(Qor::mDialog2& dialog)
 {
@@ -47,7 +48,7 @@ void raiseLobbyDialog(Qor::mDialog2& dialog)
         dialog.setPriority(kLobbyDialogPriority);
 }
 
-Qor::mSuitCase* NewLobbyDlgSuitcase() { return gLobbyDlgSource(); }
+Qor::mSuitCase* NewLobbyDlgSuitcase() { return seams().lobbyDlgSource(); }
 
 Qor::mSuitCase* openLobbyDlgSuitcase()
 {

@@ -26,8 +26,6 @@ class Client;
 Qor::mSuitCase* NewLobbyDlgSuitcase();
 // The same, null when the archive cannot be opened.
 Qor::mSuitCase* openLobbyDlgSuitcase();
-// Where the archive comes from; tests hand in archives of their own.
-extern Qor::mSuitCase* (*gLobbyDlgSource)();
 
 // Lobby dialogs stand above every layer of the login screen and the lobby
 // window (whose highest, the game list's scroll buttons, sit near 2,200)

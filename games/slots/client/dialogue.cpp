@@ -500,10 +500,8 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
         bool second = u.highPay != 0 && online();
         *u.bankroll = second ? r.bankroll2 : r.bankroll;
         *u.billions = second ? r.billions2 : r.billions;
-        u.bankrollField = r.bankroll;
-        u.bankroll2 = r.bankroll2;
-        u.billionsField = r.billions;
-        u.billions2 = r.billions2;
+        u.sentBankroll = Money::fromWords(r.bankroll, r.billions);
+        u.sentBankroll2 = Money::fromWords(r.bankroll2, r.billions2);
     }
     if (f & 0x10)
         u.machineId = r.machineId;
@@ -613,8 +611,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         // a negative bankroll covers none.
         int32_t credit = *state.userinfo.credit;
         Money cost = Money::cents(credit) * *state.userinfo.denomination;
-        Money bankroll = Money::fromWords(*state.userinfo.bankroll, *state.userinfo.billions);
-        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 && cost <= bankroll &&
+        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 && cost <= state.userinfo.bankrollAmount() &&
             machineChoosingAllowed()) {
             state.waitflags |= wfLayout;
             tag_SLOTS_REQMCHARTWORK ask{};

@@ -8,6 +8,8 @@
 
 namespace slotsClientNS {
 
+using qvMoney::Money;
+
 namespace {
 
 constexpr int kMaxWidth = 32;

@@ -70,10 +70,8 @@ bool applyMachineChoice(machineDecision const& d)
         session().waitflags |= wfLayout;
         FlushResultBuffer();
     }
-    Money::words const bankroll = d.bankroll.toWords();
     *session().userinfo.denomination = d.stake;
-    *session().userinfo.bankroll = bankroll.units;
-    *session().userinfo.billions = bankroll.billions;
+    session().userinfo.setBankrollAmount(d.bankroll);
     *session().userinfo.credit = d.credits;
     session().userinfo.machineId = int16_t(d.machineId);
     if (change & ccMachine)

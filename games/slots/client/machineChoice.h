@@ -10,6 +10,8 @@
 
 namespace slotsClientNS {
 
+using qvMoney::Money;
+
 // The player's settings as they were when the dialog opened.
 struct userinfoSnapshot {
     uint32_t flags = 0;

@@ -30,6 +30,8 @@ class mEvHandler;
 
 namespace slotsClientNS {
 
+using qvMoney::Money;
+
 using lobbyClientNS::gameClient;
 using lobbyClientNS::gameClientListener;
 using lobbyClientNS::lobbyServices;

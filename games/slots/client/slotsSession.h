@@ -10,6 +10,7 @@
 
 #include <mRandom.h>
 
+#include "money.h"
 #include "slotsClientCodec.h"
 
 class Connection3;
@@ -31,13 +32,25 @@ struct tag_SLOTS_USERINFO_LOC {
     int16_t machineDisplayOffset = 0;
     int32_t* denomination = nullptr;
     int32_t* credit = nullptr;
+    // The bankroll's two words: the script's own, bound by the session.
     int32_t* bankroll = nullptr;
     int32_t* billions = nullptr;
-    // Fields 8 to 11 as the server sent them.
-    int32_t bankrollField = 0;
-    int32_t bankroll2 = 0;
-    int32_t billionsField = 0;
-    int32_t billions2 = 0;
+    // The two bankrolls as the server sent them (fields 8 to 11).
+    qvMoney::Money sentBankroll;
+    qvMoney::Money sentBankroll2;
+    // The amount the two words hold; 0 while no words are bound.
+    qvMoney::Money bankrollAmount() const
+    {
+        return qvMoney::Money::fromWords(bankroll ? *bankroll : 0, billions ? *billions : 0);
+    }
+    // Puts an amount in the two words (normal form); throws moneyOverflow
+    // when no pair holds it.
+    void setBankrollAmount(qvMoney::Money amount)
+    {
+        qvMoney::Money::words w = amount.toWords();
+        *bankroll = w.units;
+        *billions = w.billions;
+    }
     int16_t machineId = 0;
     int16_t artLetter = 0;
     int16_t soundFlags = 0;

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     const std::string dir = argv[1];
     journalMoney ann;
     ann.key = "ann";
-    ann.bankroll = 2499800;
+    ann.bankroll = qvMoney::Money::cents(2499800);
     ann.credit = 398;
     ann.denomination = 100;
     ann.streams[{1001u, 0u}] = 3;

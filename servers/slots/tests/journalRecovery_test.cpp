@@ -38,7 +38,7 @@ std::string moneyRecord(const char* key, int32_t bankroll, std::vector<std::pair
 {
     journalMoney m;
     m.key = key;
-    m.bankroll = bankroll;
+    m.bankroll = Money::cents(bankroll);
     m.credit = 40;
     m.denomination = 25;
     for (auto [machine, seq] : streams)
@@ -200,7 +200,8 @@ TEST_F(JournalDown, AFailedFlushRefusesMoneyUntilTheJournalWritesAgain)
     ASSERT_TRUE(openJournal());
     pick(1001);
     ASSERT_TRUE(spin({110, 0, 2}));
-    const int32_t credits = p->credit, bankroll = p->bankroll;
+    const int32_t credits = p->credit;
+    const Money bankroll = p->bankroll;
     flushFault = EIO;
     // The background flush finds the failure at its next flush.
     ASSERT_TRUE(journalAppend(std::string(), false));

@@ -37,7 +37,7 @@ journalMoney money(const char* key, int32_t bankroll, uint32_t seq)
 {
     journalMoney m;
     m.key = key;
-    m.bankroll = bankroll;
+    m.bankroll = Money::cents(bankroll);
     m.credit = 40;
     m.denomination = 25;
     m.streams[{1001u, 0u}] = seq;
@@ -158,6 +158,40 @@ TEST_F(Journal, ParseRefusesRecordsOfNoKnownLayout)
     EXPECT_EQ(crc32Of("123456789", 9), 0xCBF43926u);
 }
 
+TEST_F(Journal, AMoneyRecordsBankrollIsOneAmountAPairHolds)
+{
+    // The writer puts every bankroll in normal form: a pair no normal pair
+    // holds is damage, a pair in another form is its amount.
+    struct Case {
+        const char* what;
+        int32_t units, billions;
+        bool whole;
+        int64_t cents;
+    } cases[] = {
+        {"normal", 5, 1, true, INT64_C(1000000005)},
+        {"units past a billion", 1500000000, 1, true, INT64_C(2500000000)},
+        {"the largest pair", 999999999, INT32_MAX, true, INT64_C(2147483647999999999)},
+        {"past the largest pair", 1000000000, INT32_MAX, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::string payload = std::string(1, char(1)) + std::string("\0\3ann", 5);
+        be32(payload, uint32_t(c.units));
+        be32(payload, uint32_t(c.billions));
+        be32(payload, 40);
+        be32(payload, 25);
+        payload += std::string(2, '\0');
+        std::string framed;
+        be32(framed, uint32_t(payload.size()));
+        be32(framed, crc32Of(payload.data(), payload.size()));
+        journalContents j = parseJournal(journalHeader() + framed + payload);
+        ASSERT_EQ(j.money.size(), c.whole ? 1u : 0u) << c.what;
+        EXPECT_EQ(j.end, c.whole ? journalEnd::clean : journalEnd::damaged) << c.what;
+        if (c.whole) {
+            EXPECT_EQ(j.money[0].bankroll, Money::cents(c.cents)) << c.what;
+        }
+    }
+}
+
 class JournalledSpins : public SpinFixture {};
 
 TEST_F(JournalledSpins, ACrashedServersMoneyComesBackFromTheJournal)
@@ -186,7 +220,8 @@ TEST_F(JournalledSpins, ACrashedServersMoneyComesBackFromTheJournal)
     }
     EXPECT_FALSE(checkpointJournal(1 << 20)) << "not past the size yet";
     closeJournal();
-    const int32_t credits = p->credit, bankroll = p->bankroll;
+    const int32_t credits = p->credit;
+    const int64_t bankroll = p->bankrollCents();
     // The player is never saved: the journal alone brings the money back.
     ASSERT_TRUE(replayJournal());
     PlayerRecord rec;

@@ -23,14 +23,13 @@ protected:
     {
         p->credit = credit;
         p->denomination = denomination;
-        p->bankroll = units;
-        p->nBillioncents = billions;
+        p->bankroll = slotsServerNS::Money::fromWords(units, billions);
     }
     void expect(int32_t credit, int32_t units, int32_t billions, const char* what)
     {
         EXPECT_EQ(p->credit, credit) << what;
-        EXPECT_EQ(p->bankroll, units) << what;
-        EXPECT_EQ(p->nBillioncents, billions) << what;
+        EXPECT_EQ(p->bankroll.toWords().units, units) << what;
+        EXPECT_EQ(p->bankroll.toWords().billions, billions) << what;
     }
 };
 

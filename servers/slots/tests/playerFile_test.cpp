@@ -104,8 +104,7 @@ TEST_F(PlayerFile, NewPlayerStartsWithDefaultsAndWritesOneRecord)
 {
     SlotsPlayer* p = player("Ann");
     EXPECT_FALSE(p->getInfofromDB());
-    EXPECT_EQ(p->bankroll, 2500000);
-    EXPECT_EQ(p->nBillioncents, 0);
+    EXPECT_EQ(p->bankrollCents(), 2500000);
     EXPECT_EQ(p->credit, 400);
     EXPECT_EQ(p->denomination, 100);
     delete p;
@@ -141,9 +140,6 @@ TEST_F(PlayerFile, EachWordIsTakenOnlyWhenItPassesItsTest)
         {"art letter 0x37", words17({{6, 0x37}}), &SlotsPlayer::artLetter, 0},
         {"art letter 0x38", words17({{6, 0x38}}), &SlotsPlayer::artLetter, 0x38},
         {"credits worth more than the bankroll", words17({{0, 500}, {2, 400}, {3, 100}}), &SlotsPlayer::credit, 0},
-        {"bankroll 0", words17({{0, 0}, {1, 3}}), &SlotsPlayer::bankroll, 2500000},
-        {"billions", words17({{0, 0}, {1, 3}}), &SlotsPlayer::nBillioncents, 3},
-        {"units beginning with a line feed byte", words17({{0, 0x0A0B0C0D}}), &SlotsPlayer::bankroll, 0x0A0B0C0D},
         {"negative lines", words17({{12, -2}}), &SlotsPlayer::lastLines, 1},
         {"display offset", words17({{14, -9}}), &SlotsPlayer::displayOffset, -9},
         {"machine", words17({{5, 2014}}), &SlotsPlayer::machineChoice, 2014},
@@ -155,6 +151,37 @@ TEST_F(PlayerFile, EachWordIsTakenOnlyWhenItPassesItsTest)
         SlotsPlayer* p = player("Ann");
         EXPECT_EQ(p->*c.field, c.expect) << c.what;
         userQueue::remove(p, true, true);
+        std::filesystem::remove(dataFile("druvslots.db"));
+    }
+}
+
+TEST_F(PlayerFile, TheBankrollWordsAreOneAmountWrittenBackInNormalForm)
+{
+    // Each word replaces its part of the default bankroll (2 500 000 cents)
+    // only when positive; the two make one amount, saved as the normal pair.
+    struct Case {
+        const char* what;
+        int32_t units, billions;
+        int64_t cents;
+        int32_t savedUnits, savedBillions;
+    } cases[] = {
+        {"units 0 keep the default's", 0, 3, INT64_C(3002500000), 2500000, 3},
+        {"units beginning with a line feed byte", 0x0A0B0C0D, 0, 0x0A0B0C0D, 0x0A0B0C0D, 0},
+        {"negative words keep the default's", -5, -1, 2500000, 2500000, 0},
+        {"units past a billion carry", 1500000000, 2, INT64_C(3500000000), 500000000, 3},
+        {"the largest pair", 999999999, INT32_MAX, INT64_C(2147483647999999999), 999999999, INT32_MAX},
+        {"past the largest pair", 1000000000, INT32_MAX, 2500000, 2500000, 0},
+    };
+    for (const Case& c : cases) {
+        write(kHeader2 + rec("ann", words17({{0, c.units}, {1, c.billions}, {2, 1}, {3, 1}})));
+        SlotsPlayer* p = player("Ann");
+        EXPECT_EQ(p->bankrollCents(), c.cents) << c.what;
+        userQueue::remove(p, true, true);
+        PlayerRecord saved;
+        int version = 0;
+        ASSERT_TRUE(loadPlayerRecord("ann", saved, version)) << c.what;
+        EXPECT_EQ(saved.words[pwBankroll], c.savedUnits) << c.what;
+        EXPECT_EQ(saved.words[pwBillions], c.savedBillions) << c.what;
         std::filesystem::remove(dataFile("druvslots.db"));
     }
 }

@@ -243,7 +243,7 @@ TEST_F(Streams, GuestsAreNeitherLoadedNorSaved)
     ASSERT_TRUE(savePlayerRecord(old));
     const std::string file = readAll(dataFile("druvslots.db"));
     SlotsPlayer* guest = newPlayer("Guest~12", &conn, 2);
-    EXPECT_EQ(guest->bankroll, 2500000);
+    EXPECT_EQ(guest->bankrollCents(), 2500000);
     choose(1001, guest);
     script({110, 0, 1}, guest);
     delete guest;

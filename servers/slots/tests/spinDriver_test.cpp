@@ -27,7 +27,7 @@ TEST_F(Spin, ResultIsRenewedBeforeTheOldestIsEvaluated)
     ASSERT_TRUE(spin({110, 0, 2}));
     EXPECT_EQ(played, 2);
     EXPECT_EQ(p->credit, 398);
-    EXPECT_EQ(p->bankroll, 2500000 - 200);
+    EXPECT_EQ(p->bankrollCents(), 2500000 - 200);
     EXPECT_EQ(seenNumber, 0);
     // Made before the evaluation; sent once the spin's money is journalled,
     // ahead of anything else the spin sends.
@@ -76,8 +76,8 @@ TEST_F(Spin, BetsOutsideTheMachineOrAboveTheCreditsAreRefused)
         ASSERT_NE(resync, nullptr) << c.what;
         EXPECT_EQ(resync->flags, 0x4000000Eu);
         EXPECT_EQ(resync->credit, c.credits);
-        EXPECT_EQ(resync->bankroll, p->bankroll);
-        EXPECT_EQ(resync->bankroll2, p->bankroll);
+        EXPECT_EQ(resync->bankroll, p->bankroll.toWords().units);
+        EXPECT_EQ(resync->bankroll2, p->bankroll.toWords().units);
         EXPECT_EQ(resync->denomination, 100);
     }
 }
@@ -310,8 +310,8 @@ TEST_F(Spin, MeterHitSendsTheMoneyOnceAfterTheRenewedResult)
             ASSERT_NE(info, nullptr);
             EXPECT_EQ(info->flags, 0x4000000Eu) << c.what;
             EXPECT_EQ(info->credit, p->credit) << c.what;
-            EXPECT_EQ(info->bankroll, p->bankroll) << c.what;
-            EXPECT_EQ(info->billions, p->nBillioncents) << c.what;
+            EXPECT_EQ(info->bankroll, p->bankroll.toWords().units) << c.what;
+            EXPECT_EQ(info->billions, p->bankroll.toWords().billions) << c.what;
         }
     }
 }
@@ -348,7 +348,7 @@ TEST_F(Spin, FuseSendsTheMoneyOnceAfterTheRenewedResult)
             ASSERT_NE(info, nullptr);
             EXPECT_EQ(info->flags, 0x4000000Eu) << c.what;
             EXPECT_EQ(info->credit, p->credit) << c.what;
-            EXPECT_EQ(info->bankroll, p->bankroll) << c.what;
+            EXPECT_EQ(info->bankroll, p->bankroll.toWords().units) << c.what;
         }
     }
 }
@@ -368,7 +368,7 @@ TEST_F(Spin, LargeWinsGoToTheBankroll)
     for (const Case& c : cases) {
         testMachine& m = pick(1001);
         p->credit = 400;
-        p->bankroll = 2500000;
+        p->bankroll = Money::cents(2500000);
         m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
             nPay = c.pay;
             bHighestPay = c.highest;
@@ -518,8 +518,8 @@ TEST_F(Spin, JackpotIsAnnouncedToTheWinnerAndTheMachinesOtherPlayers)
     EXPECT_TRUE(conn.sent[1].toConnection);
     auto* money = conn.get<tag_SLOTS_USERINFO>();
     EXPECT_EQ(money->flags, 0x40000008u);
-    EXPECT_EQ(money->bankroll, p->bankroll);
-    EXPECT_EQ(money->bankroll2, p->bankroll);
+    EXPECT_EQ(money->bankroll, p->bankroll.toWords().units);
+    EXPECT_EQ(money->bankroll2, p->bankroll.toWords().units);
     EXPECT_EQ(money->credit, 0);
     auto* reset = conn.get<tag_SLOTS_JPSTARTTIME>();
     ASSERT_NE(reset, nullptr);

@@ -26,8 +26,7 @@ bool readServerFrame(std::string bytes, ServerRecord& out)
         out.kind = ServerRecord::Kind::money;
         out.flags = u->flags;
         out.credit = u->credit;
-        out.bankroll = u->bankroll;
-        out.billions = u->billions;
+        out.bankroll = qvMoney::Money::fromWords(u->bankroll, u->billions);
         out.denomination = u->denomination;
     }
     return true;

@@ -28,8 +28,7 @@ ServerMoney startMoney(std::uint32_t id)
 {
     static constexpr std::int32_t kDenominations[] = {1, 25, 100, 10000};
     std::int32_t denom = kDenominations[id % 4];
-    std::int64_t cents = std::int64_t(5000000) * denom + 123;
-    return {5000000, std::int32_t(cents % 1000000000), std::int32_t(cents / 1000000000), denom};
+    return {5000000, qvMoney::Money::cents(std::int64_t(5000000) * denom + 123), denom};
 }
 
 class Gate {
@@ -216,8 +215,9 @@ private:
         differ("win", run.global("g_lastWin"), scriptPay);
         ServerMoney s = run.server->money();
         differ("credit", run.desk->word(word::credit), s.credit);
-        differ("bankroll", run.desk->word(word::bankroll), s.bankroll);
-        differ("billions", run.desk->word(word::billionCents), s.billions);
+        qvMoney::Money::words serverBankroll = s.bankroll.toWords();
+        differ("bankroll", run.desk->word(word::bankroll), serverBankroll.units);
+        differ("billions", run.desk->word(word::billionCents), serverBankroll.billions);
         std::vector<std::int32_t> const& taken = run.server->lastTaken();
         // A refused request takes no result and answers with the money; a
         // played one may send it too (7001's meter hit).

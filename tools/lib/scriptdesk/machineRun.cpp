@@ -39,8 +39,9 @@ MachineRun::MachineRun(std::uint32_t machineId, std::uint32_t seed, ServerMoney 
         server->receive(words);
     });
     desk->figures.credit = start.credit;
-    desk->figures.bankroll = start.bankroll;
-    desk->figures.billionCents = start.billions;
+    qvMoney::Money::words bankroll = start.bankroll.toWords();
+    desk->figures.bankroll = bankroll.units;
+    desk->figures.billionCents = bankroll.billions;
     desk->figures.denomination = start.denomination;
     desk->figures.reels = int(constant("REEL_COUNT"));
     desk->between = [this] { server->deliver(*desk); };

@@ -136,8 +136,7 @@ void Desk::bindWords()
     setWord(word::credit, figures.credit);
 }
 
-void Desk::applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32_t credit, std::int32_t bankroll,
-                      std::int32_t billions)
+void Desk::applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32_t credit, qvMoney::Money bankroll)
 {
     if (!(flags & 0x40000000))
         return;
@@ -152,8 +151,10 @@ void Desk::applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32
     if (creditChanged)
         put(figures.credit, word::credit, credit);
     if (flags & 0x8) {
-        put(figures.bankroll, word::bankroll, bankroll);
-        put(figures.billionCents, word::billionCents, billions);
+        // The script's two bankroll words.
+        qvMoney::Money::words words = bankroll.toWords();
+        put(figures.bankroll, word::bankroll, words.units);
+        put(figures.billionCents, word::billionCents, words.billions);
     }
     if (creditChanged)
         raise(std::int32_t(slotsvm::scriptEvent::creditChanged), 0);

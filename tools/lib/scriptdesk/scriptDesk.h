@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "builtinNames.h"
+#include "money.h"
 #include "discardLog.h"
 #include "scriptVm.h"
 
@@ -92,8 +93,7 @@ public:
     // The server's money message (8032) as the client applies it: with
     // the apply flag, 0x2 the denomination, 0x4 a changed credit (and
     // event 19), 0x8 the bankroll.
-    void applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32_t credit, std::int32_t bankroll,
-                    std::int32_t billions);
+    void applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32_t credit, qvMoney::Money bankroll);
 
     // The client's count of the player's discards (DiscardAllowed); the
     // machine's choosing is counted when the script loads.

@@ -149,13 +149,12 @@ void ServerSide::setMoney(ServerMoney const& m)
     TakenUp up(*s, clock);
     s->player->denomination = m.denomination;
     s->player->setCredit(m.credit);
-    s->player->setBankroll(m.bankroll);
-    s->player->setnBillioncents(m.billions);
+    s->player->bankroll = m.bankroll;
 }
 
 ServerMoney ServerSide::money() const
 {
-    return {s->player->credit, s->player->bankroll, s->player->nBillioncents, s->player->denomination};
+    return {s->player->credit, s->player->bankroll, s->player->denomination};
 }
 
 void ServerSide::fillJunk()
@@ -308,7 +307,7 @@ void ServerSide::deliver(Desk& desk)
         if (r.kind != ServerRecord::Kind::money)
             continue;
         resyncs += r.flags == 0x4000000E;
-        desk.applyMoney(r.flags, r.denomination, r.credit, r.bankroll, r.billions);
+        desk.applyMoney(r.flags, r.denomination, r.credit, r.bankroll);
     }
 }
 

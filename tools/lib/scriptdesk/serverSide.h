@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "money.h"
 #include "scriptDesk.h"
 
 namespace scriptdesk {
@@ -19,13 +20,17 @@ struct ServerRecord {
     enum class Kind { other, result, money } kind = Kind::other;
     SpinResult result;
     std::uint32_t flags = 0;
-    std::int32_t credit = 0, bankroll = 0, billions = 0, denomination = 0;
+    std::int32_t credit = 0;
+    qvMoney::Money bankroll;
+    std::int32_t denomination = 0;
 };
 // False for a frame the client's codec does not read.
 bool readServerFrame(std::string bytes, ServerRecord& out);
 
 struct ServerMoney {
-    std::int32_t credit, bankroll, billions, denomination;
+    std::int32_t credit = 0;
+    qvMoney::Money bankroll;
+    std::int32_t denomination = 0;
 };
 
 class ServerSide {

@@ -138,8 +138,7 @@ private:
     void refill()
     {
         p->credit = 100000000;
-        p->setBankroll(900000000);
-        p->setnBillioncents(0);
+        p->bankroll = slotsServerNS::Money::cents(900000000);
         credits = p->credit;
         cents = p->bankrollCents();
     }

@@ -228,8 +228,7 @@ videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed
         p->refillResults(10);
         for (uint64_t i = 0; i < spins; ++i) {
             p->credit = 100000000;
-            p->setBankroll(1000000000);
-            p->setnBillioncents(0);
+            p->bankroll = slotsServerNS::Money::cents(1000000000);
             int32_t words[10] = {110, 0, f.betpl, f.lines, f.choice < 0 ? 0 : f.choice, 0, 0, 0, 0, 0};
             nJackpot = 0;
             p->CalcResult(words, 10);

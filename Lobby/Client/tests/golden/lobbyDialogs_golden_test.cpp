@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         app.start("qvlobbygolden", "lobby_dialogs_golden", true);
-        saved = gLobbyDlgSource;
-        gLobbyDlgSource = builtArchive;
+        saved = seams().lobbyDlgSource;
+        seams().lobbyDlgSource = builtArchive;
         real = Qor::mApp::display;
         Qor::mApp::display = &shown;
         clientVersionMajor = 3;
@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         Qor::mApp::display = real;
-        gLobbyDlgSource = saved;
+        seams().lobbyDlgSource = saved;
         app.stop();
     }
     // Draws the whole display and compares the dialog's frame with its picture.

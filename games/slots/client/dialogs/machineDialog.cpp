@@ -110,7 +110,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
     g_userinfoSnapshot.highPay = session().userinfo.highPay;
     g_userinfoSnapshot.denomination = *session().userinfo.denomination;
     g_userinfoSnapshot.credit = *session().userinfo.credit;
-    g_userinfoSnapshot.bankroll = Money::fromWords(*session().userinfo.bankroll, *session().userinfo.billions);
+    g_userinfoSnapshot.bankroll = session().userinfo.bankrollAmount();
     g_userinfoSnapshot.machineId = session().userinfo.machineId;
     denomination = int16_t(*session().userinfo.denomination);
     if (g_client)

@@ -11,6 +11,8 @@
 
 namespace slotsClientNS {
 
+using qvMoney::Money;
+
 struct stakeRow {
     char const* text;
     int16_t cents;

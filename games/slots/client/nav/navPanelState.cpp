@@ -170,8 +170,7 @@ void NavPanel::updateBankroll()
 {
     if (!bankroll)
         return;
-    Money amount = Money::fromWords(session().userinfo.bankroll ? *session().userinfo.bankroll : 0,
-                                    session().userinfo.billions ? *session().userinfo.billions : 0);
+    Money amount = session().userinfo.bankrollAmount();
     // Cents only below 10^9 cents: the figure has room for ten characters.
     std::string text = amount.format(true, true, amount < Money::cents(Money::kBillion));
     bankroll->setText(text.c_str(), false, 0);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "builtinNames.h"
 #include "money.h"
@@ -18,13 +19,12 @@ void donothing(ClientScript&) {}
 bool offsetCredit(std::int32_t coins, std::int32_t denomination, std::int32_t& credit, std::int32_t& units,
                   std::int32_t& billions)
 {
-    using slotsClientNS::Money;
-    Money::words bankroll;
-    try {
-        bankroll = (Money::fromWords(units, billions) + Money::cents(coins) * denomination).toWords();
-    } catch (slotsClientNS::moneyOverflow const&) {
+    using qvMoney::Money;
+    std::optional<Money> after =
+        Money::fromWords(units, billions).plusWithinWords(Money::cents(std::int64_t(coins) * denomination));
+    if (!after)
         return false;
-    }
+    Money::words bankroll = after->toWords();
     units = bankroll.units;
     billions = bankroll.billions;
     credit = static_cast<std::int32_t>(static_cast<std::uint32_t>(credit) + static_cast<std::uint32_t>(coins));

@@ -58,8 +58,8 @@ TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
     EXPECT_EQ(*session().userinfo.credit, 40);
     EXPECT_EQ(*session().userinfo.bankroll, 5000);
     EXPECT_EQ(*session().userinfo.billions, 2);
-    EXPECT_EQ(session().userinfo.bankroll2, 7000);
-    EXPECT_EQ(session().userinfo.billions2, 3);
+    EXPECT_EQ(session().userinfo.sentBankroll, qvMoney::Money::fromWords(5000, 2));
+    EXPECT_EQ(session().userinfo.sentBankroll2, qvMoney::Money::fromWords(7000, 3));
     EXPECT_EQ(session().userinfo.machineId, 1001);
     EXPECT_EQ(session().userinfo.soundFlags, 0xC);
     EXPECT_EQ(session().userinfo.highPayWarning, 1);

@@ -25,7 +25,7 @@ constexpr std::int32_t kSpin = 110;
 
 std::unique_ptr<MachineRun> started(std::uint32_t id, std::uint32_t seed, int bet)
 {
-    auto run = std::make_unique<MachineRun>(id, seed, scriptdesk::ServerMoney{10000000, 10000000, 0, 1});
+    auto run = std::make_unique<MachineRun>(id, seed, scriptdesk::ServerMoney{10000000, qvMoney::Money::cents(10000000), 1});
     EXPECT_TRUE(run->ok()) << run->why;
     if (!run->ok())
         return run;

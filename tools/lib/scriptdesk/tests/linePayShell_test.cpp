@@ -247,7 +247,7 @@ TEST(LinePayShell, FuseCoinsComeOnlyWithTheServersMoney)
     std::string otherDir = (std::filesystem::temp_directory_path() / "linePayShellOther").string();
     {
         scriptdesk::ServerSide other(8016, 9, otherDir);
-        other.setMoney({10000000, 10000000, 0, 1});
+        other.setMoney({10000000, qvMoney::Money::cents(10000000), 1});
         for (int i = 0; i < 400 && srv::plukFirecrackers() < 45; ++i)
             other.receive({110, 0, 5, 5});
         ASSERT_GE(srv::plukFirecrackers(), 45);

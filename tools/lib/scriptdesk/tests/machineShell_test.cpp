@@ -17,6 +17,7 @@ namespace {
 
 namespace srv = QV_SERVER_NS;
 using scriptdesk::MachineRun;
+using qvMoney::Money;
 using scriptdesk::ServerMoney;
 namespace word = scriptdesk::word;
 
@@ -39,7 +40,7 @@ TEST(MachineShell, ASpinTakesOneResultSendsOneRequestAndStopsEachReelOnIt)
     };
     for (OneSpin const& c : cases) {
         SCOPED_TRACE(c.id);
-        MachineRun run(c.id, 11, {5000, 5000 * 25, 0, 25});
+        MachineRun run(c.id, 11, {5000, qvMoney::Money::cents(5000 * 25), 25});
         ASSERT_TRUE(run.ok()) << run.why;
         run.raise(27, 0);
         ASSERT_TRUE(run.betTo(c.bet));
@@ -92,7 +93,7 @@ TEST(MachineShell, ASpinTakesOneResultSendsOneRequestAndStopsEachReelOnIt)
 
 TEST(MachineShell, TheTriggerOf2014TakesElevenResultsForOneRequest)
 {
-    MachineRun run(2014, 5, {1000000, 1000000, 0, 1});
+    MachineRun run(2014, 5, {1000000, Money::cents(1000000), 1});
     ASSERT_TRUE(run.ok()) << run.why;
     run.raise(27, 0);
     ASSERT_TRUE(run.betTo(3));
@@ -130,14 +131,14 @@ TEST(MachineShell, NeverSendsABetOutsideTheLimitsOrAboveTheCredits)
     };
     for (BetCase const& c : bets) {
         SCOPED_TRACE(std::to_string(c.id) + " credit " + std::to_string(c.credit));
-        MachineRun run(c.id, 1, {c.credit, c.credit, 0, 1});
+        MachineRun run(c.id, 1, {c.credit, qvMoney::Money::cents(c.credit), 1});
         ASSERT_TRUE(run.ok()) << run.why;
         for (int i = 0; i < c.presses; ++i)
             run.press("betone");
         EXPECT_EQ(run.global("sh_bet"), c.bet);
     }
     // No credits: the spin sends and takes nothing.
-    MachineRun broke(1001, 1, {0, 0, 0, 1});
+    MachineRun broke(1001, 1, {0, Money::cents(0), 1});
     ASSERT_TRUE(broke.ok()) << broke.why;
     std::size_t queued = broke.desk->queued();
     broke.press("spin");
@@ -147,7 +148,7 @@ TEST(MachineShell, NeverSendsABetOutsideTheLimitsOrAboveTheCredits)
     EXPECT_EQ(broke.server->requests, 0);
     EXPECT_EQ(broke.desk->queued(), queued);
     // Bet max takes what the credits allow and spins.
-    MachineRun low(1001, 1, {1, 1, 0, 1});
+    MachineRun low(1001, 1, {1, Money::cents(1), 1});
     ASSERT_TRUE(low.ok()) << low.why;
     low.press("betmax");
     std::vector<Call> sent = callsIn(low.desk->trace, "SendMsgToServer");
@@ -160,7 +161,7 @@ TEST(MachineShell, AWinForTheBankrollSaysWinnerPaid)
 {
     // The top award, steered, at the most coins: the bankroll takes it and
     // text 158's second line names the amount in dollars and cents.
-    MachineRun run(1001, 3, {100000, 100000 * 25, 0, 25});
+    MachineRun run(1001, 3, {100000, qvMoney::Money::cents(100000 * 25), 25});
     ASSERT_TRUE(run.ok()) << run.why;
     run.raise(27, 0);
     ASSERT_TRUE(run.betTo(2));
@@ -230,13 +231,13 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
         std::function<bool(MachineRun&)> arrange;  // the next spin wins so
     };
     const Case cases[] = {
-        {"classic", 1001, {100000, 100000, 0, 1}, 2, 1, 0, nullptr},
-        {"classic top award", 1001, {100000, 100000 * 25, 0, 25}, 2, 1, 1,
+        {"classic", 1001, {100000, Money::cents(100000), 1}, 2, 1, 0, nullptr},
+        {"classic top award", 1001, {100000, Money::cents(100000 * 25), 25}, 2, 1, 1,
          [](MachineRun& run) {
              run.steer(0);
              return true;
          }},
-        {"video free games", 7002, {100000, 100000, 0, 1}, 1, 25, 0,
+        {"video free games", 7002, {100000, Money::cents(100000), 1}, 1, 25, 0,
          [](MachineRun& run) { return shelltrace::putFirst(run, 1, 25, [] { return srv::nFeature2 != 0; }); }},
     };
     // Watched to the rest; left mid-spin; or the server's money message
@@ -277,7 +278,7 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
                     } else {
                         ServerMoney m = run.server->money();
                         run.desk->clearTrace();
-                        run.desk->applyMoney(0x4000000E, m.denomination, m.credit, m.bankroll, m.billions);
+                        run.desk->applyMoney(0x4000000E, m.denomination, m.credit, m.bankroll);
                         // The meters wait for the reels.
                         for (Call const& k : callsIn(run.desk->trace, "ShowNumber"))
                             EXPECT_NE(k.words.at(0), run.sprite("credit")) << k.words.at(1);
@@ -323,7 +324,7 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
 // the shell runs, HELP and STOP must be among the buttons it enables.
 TEST(MachineShell, HelpAndStopAnswerAClickOnceTheShellRuns)
 {
-    MachineRun run(1001, 2, {1000, 1000, 0, 1});
+    MachineRun run(1001, 2, {1000, Money::cents(1000), 1});
     ASSERT_TRUE(run.ok()) << run.why;
     run.raise(27, 0);
     std::set<std::int32_t> enabled;
@@ -338,7 +339,7 @@ TEST(MachineShell, HelpAndStopAnswerAClickOnceTheShellRuns)
 
 TEST(MachineShell, AnswersTheClientsEvents)
 {
-    MachineRun run(1001, 2, {1000, 1000, 0, 1});
+    MachineRun run(1001, 2, {1000, Money::cents(1000), 1});
     ASSERT_TRUE(run.ok()) << run.why;
     run.raise(27, 0);
     // A dialog holds the controls until it closes.
@@ -357,7 +358,7 @@ TEST(MachineShell, AnswersTheClientsEvents)
     }
     // The server's credit (event 19) and a redraw (22-24) show the meters.
     run.desk->clearTrace();
-    run.desk->applyMoney(0x40000004, 0, 777, 0, 0);
+    run.desk->applyMoney(0x40000004, 0, 777, Money());
     run.desk->settle();
     std::vector<Call> shown = callsIn(run.desk->trace, "ShowNumber");
     ASSERT_FALSE(shown.empty());

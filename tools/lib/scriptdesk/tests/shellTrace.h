@@ -82,8 +82,8 @@ inline void expectSameMoney(MachineRun& run)
 {
     ServerMoney s = run.server->money();
     EXPECT_EQ(run.desk->word(word::credit), s.credit);
-    EXPECT_EQ(run.desk->word(word::bankroll), s.bankroll);
-    EXPECT_EQ(run.desk->word(word::billionCents), s.billions);
+    EXPECT_EQ(run.desk->word(word::bankroll), s.bankroll.toWords().units);
+    EXPECT_EQ(run.desk->word(word::billionCents), s.bankroll.toWords().billions);
 }
 
 // A result on which `holds` is true put first in both queues (the
@@ -140,7 +140,7 @@ inline bool spinUntil(
 // lines given.
 inline std::unique_ptr<MachineRun> started(std::uint32_t id, std::uint32_t seed, int bet, int lines)
 {
-    auto run = std::make_unique<MachineRun>(id, seed, ServerMoney{10000000, 10000000, 0, 1});
+    auto run = std::make_unique<MachineRun>(id, seed, ServerMoney{10000000, qvMoney::Money::cents(10000000), 1});
     EXPECT_TRUE(run->ok()) << run->why;
     if (!run->ok())
         return run;

@@ -220,7 +220,7 @@ TEST(VideoShell, StripSwitchOf7003MakesTheResultsAnewWithinTheDiscardLimit)
 
 TEST(VideoShell, MetersOf7001RunOnTheClientAndNeverGoToTheServer)
 {
-    MachineRun run(7001, 2, {1000000, 1000000, 0, 1});
+    MachineRun run(7001, 2, {1000000, qvMoney::Money::cents(1000000), 1});
     ASSERT_TRUE(run.ok()) << run.why;
     run.raise(27, 0);
     // The five meters of the layout start growing when the machine shows.
@@ -252,7 +252,7 @@ TEST(VideoShell, MetersOf7001RunOnTheClientAndNeverGoToTheServer)
 TEST(VideoShell, AMeterHitOf7001TakesTheServersMoneyAndRestartsTheMeter)
 {
     namespace srv = QV_SERVER_NS;
-    MachineRun run(7001, 3, {1000000, 1000000, 0, 1});
+    MachineRun run(7001, 3, {1000000, qvMoney::Money::cents(1000000), 1});
     ASSERT_TRUE(run.ok()) << run.why;
     run.raise(27, 0);
     ASSERT_TRUE(run.betTo(5));

@@ -49,7 +49,7 @@ protected:
             return false;
         p->refillResults(10);
         p->credit = credit;
-        p->setBankroll(bankroll);
+        p->bankroll = slotsServerNS::Money::cents(bankroll);
         conn.clear();
         return true;
     }

@@ -36,8 +36,7 @@ protected:
     void spinExactly(uint32_t id, std::vector<int32_t> words, int64_t charge)
     {
         p->credit = 1000000;
-        p->setBankroll(100000000);
-        p->setnBillioncents(0);
+        p->bankroll = slotsServerNS::Money::cents(100000000);
         ASSERT_FALSE(p->resultQueue.empty()) << id;
         const tag_SLOTS_RESULT& next = p->resultQueue.front();
         if (id == 7003 && next.words[18] == 2 && next.words[19] == 2)

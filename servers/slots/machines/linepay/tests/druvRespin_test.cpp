@@ -257,7 +257,7 @@ protected:
         for (const tag_SLOTS_RESULT& r : following)
             p->resultQueue.push_back(r);
         p->credit = 1000;
-        p->setBankroll(100000);
+        p->bankroll = slotsServerNS::Money::cents(100000);
         conn.clear();
     }
     static std::vector<tag_SLOTS_RESULT> records(int n)

@@ -89,7 +89,7 @@ TEST_P(SharedPaySmokeEach, BooksStayExact)
     g_state = seed;
     choose(c.id);
     std::set<uint32_t> words = stripWords(*d);
-    p->nBillioncents = 5;
+    p->bankroll += slotsServerNS::Money::cents(5000000000);
     p->credit = 1000000;
     const int64_t start = p->bankrollCents();
     int64_t expected = 0;

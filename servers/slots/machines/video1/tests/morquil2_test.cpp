@@ -210,7 +210,7 @@ protected:
         p->setMachine(7002);
         p->refillResults(60);
         p->credit = 1000000;
-        p->setBankroll(900000000);
+        p->bankroll = slotsServerNS::Money::cents(900000000);
     }
     void TearDown() override
     {

@@ -152,8 +152,7 @@ protected:
         ask(7003);
         ASSERT_NE(p->machine, nullptr);
         p->credit = 100000;
-        p->setBankroll(900000000);
-        p->setnBillioncents(0);
+        p->bankroll = slotsServerNS::Money::cents(900000000);
         // Entries a four-reel machine never writes.
         RR[4] = RR[9] = RR[14] = 0x5A5A;
     }

@@ -77,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 1; i < count; ++i)
             words[size_t(i)] = wordAt(data, size, pos);
         p->credit = 1000000;
-        p->setBankroll(100000000);
-        p->setnBillioncents(0);
+        p->bankroll = slotsServerNS::Money::cents(100000000);
         conn.clear();
         const int64_t before = p->bankrollCents();
         const int spinsBefore = p->spinCount;

@@ -1,17 +1,22 @@
-// The slots client's money amount.
+// The money amount shared by the slots server, the slots client and the tools.
 #include "money.h"
 
 #include <cstdio>
 #include <limits>
 
-namespace slotsClientNS {
+namespace qvMoney {
+
+bool Money::fitsWords() const
+{
+    int64_t billions = amount / kBillion;
+    return billions >= std::numeric_limits<int32_t>::min() && billions <= std::numeric_limits<int32_t>::max();
+}
 
 Money::words Money::toWords() const
 {
-    int64_t billions = amount / kBillion;
-    if (billions > std::numeric_limits<int32_t>::max() || billions < std::numeric_limits<int32_t>::min())
-        throw moneyOverflow("money amount too large for the wire's words");
-    return words{int32_t(amount % kBillion), int32_t(billions)};
+    if (!fitsWords())
+        throw moneyOverflow("money amount too large for a pair of words");
+    return words{int32_t(amount % kBillion), int32_t(amount / kBillion)};
 }
 
 std::string Money::format(bool dollarSign, bool thousands, bool withCents) const
@@ -60,6 +65,14 @@ Money Money::operator-(Money other) const
     return Money(difference);
 }
 
+std::optional<Money> Money::plusWithinWords(Money other) const
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(amount, other.amount, &sum) || !Money(sum).fitsWords())
+        return std::nullopt;
+    return Money(sum);
+}
+
 Money Money::operator*(int64_t times) const
 {
     int64_t product = 0;
@@ -68,4 +81,4 @@ Money Money::operator*(int64_t times) const
     return Money(product);
 }
 
-} // namespace slotsClientNS
+} // namespace qvMoney

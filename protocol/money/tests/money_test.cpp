@@ -1,16 +1,18 @@
-// The client's money amount: its display texts, the wire's word pairs,
-// comparison by value and arithmetic that refuses to wrap.
+// The money amount: its display texts, the word pairs of the wire and the
+// files, comparison by value, arithmetic that refuses to wrap, and sums that
+// a stored pair must still hold.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "money.h"
 
 namespace money_test_unit {
 
-using slotsClientNS::Money;
-using slotsClientNS::moneyOverflow;
+using qvMoney::Money;
+using qvMoney::moneyOverflow;
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
@@ -99,6 +101,42 @@ TEST(Money, ArithmeticRefusesToOverflow)
     EXPECT_THROW(Money::cents(kMax / 2 + 1) * 2, moneyOverflow);
     EXPECT_THROW(Money::cents(-1) * kMin, moneyOverflow);
     EXPECT_EQ(Money::cents(kMin / 2) * 2, Money::cents(kMin));
+}
+
+TEST(Money, SumsWithinWordsCarryAndRefuseTheEdge)
+{
+    constexpr int64_t kTop = INT64_C(2147483647999999999);    // the largest pair
+    constexpr int64_t kBottom = INT64_C(-2147483648999999999); // the smallest
+    struct sumCase {
+        char const* what;
+        int64_t amount, add;
+        bool fits;
+        Money::words after;
+    };
+    sumCase const cases[] = {
+        {"up across a billion", 999999000, 1000, true, {0, 1}},
+        {"down across a billion", 1000000050, -100, true, {999999950, 0}},
+        {"into the negative", 50, -200, true, {-150, 0}},
+        {"negative billions", -999999999, -1, true, {0, -1}},
+        {"negative plus positive", -1500000000, 3000000000, true, {500000000, 1}},
+        {"to the top", kTop - 1, 1, true, {999999999, INT32_MAX}},
+        {"past the top", kTop, 1, false, {}},
+        {"to the bottom", kBottom + 1, -1, true, {-999999999, INT32_MIN}},
+        {"past the bottom", kBottom, -1, false, {}},
+        {"past 64 bits", kTop, kMax, false, {}},
+        {"below 64 bits", kBottom, kMin, false, {}},
+    };
+    for (sumCase const& c : cases) {
+        std::optional<Money> sum = Money::cents(c.amount).plusWithinWords(Money::cents(c.add));
+        ASSERT_EQ(sum.has_value(), c.fits) << c.what;
+        if (sum) {
+            EXPECT_EQ(sum->toWords(), c.after) << c.what;
+        }
+    }
+    EXPECT_TRUE(Money::cents(kTop).fitsWords());
+    EXPECT_FALSE(Money::cents(kTop + 1).fitsWords());
+    EXPECT_TRUE(Money::cents(kBottom).fitsWords());
+    EXPECT_FALSE(Money::cents(kBottom - 1).fitsWords());
 }
 
 } // namespace money_test_unit

@@ -1,19 +1,20 @@
-// A money amount of the slots client: cents in one signed 64-bit number,
-// with the display forms of the meters and dialogs, exact comparison and
-// arithmetic that refuses to overflow. The wire carries a bankroll as two
-// 32-bit words (cents below 10^9 and multiples of 10^9 cents); the words
-// are turned into a Money where a record is read and back where one is
-// filled, nowhere else.
+// A money amount: cents in one signed 64-bit number, for the slots server
+// (players, journal, player file), the slots client (meters, dialogs) and
+// the tools alike. The wire, the files and the client script carry an
+// amount as two 32-bit words (cents below 10^9 and multiples of 10^9
+// cents); the words are turned into a Money where a record is read or a
+// script word bound, and back where one is written, nowhere else.
 #pragma once
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-namespace slotsClientNS {
+namespace qvMoney {
 
-// An amount that no 64-bit count of cents or no pair of wire words holds.
+// An amount that no 64-bit count of cents or no pair of words holds.
 class moneyOverflow : public std::overflow_error {
 public:
     using std::overflow_error::overflow_error;
@@ -25,8 +26,8 @@ public:
 
     constexpr Money() = default;
     static constexpr Money cents(int64_t amount) { return Money(amount); }
-    // The wire's pair: `units` cents plus `billions` times 10^9 cents. Any
-    // pair fits, whatever the signs and sizes of the two words.
+    // The pair: `units` cents plus `billions` times 10^9 cents. Any pair
+    // fits, whatever the signs and sizes of the two words.
     static constexpr Money fromWords(int32_t units, int32_t billions)
     {
         return Money(int64_t(billions) * kBillion + units);
@@ -37,8 +38,10 @@ public:
         int32_t billions = 0; // multiples of 10^9 cents
         bool operator==(words const&) const = default;
     };
-    // The pair for the wire; throws moneyOverflow when the billions do not
-    // fit in 32 bits.
+    // Whether a pair holds the amount: its billions fit in 32 bits.
+    bool fitsWords() const;
+    // The pair in normal form (both words of the amount's sign, split toward
+    // zero); throws moneyOverflow when the amount does not fit a pair.
     words toWords() const;
 
     constexpr int64_t inCents() const { return amount; }
@@ -58,10 +61,13 @@ public:
     Money operator*(int64_t times) const;
     Money& operator+=(Money other) { return *this = *this + other; }
     Money& operator-=(Money other) { return *this = *this - other; }
+    // The sum when a pair of words still holds it; nothing when it would
+    // not (a stored amount is refused a change, never wrapped or clipped).
+    std::optional<Money> plusWithinWords(Money other) const;
 
 private:
     constexpr explicit Money(int64_t c) : amount(c) {}
     int64_t amount = 0;
 };
 
-} // namespace slotsClientNS
+} // namespace qvMoney
