@@ -156,6 +156,31 @@ TEST(MachineShell, NeverSendsABetOutsideTheLimitsOrAboveTheCredits)
     expectSameMoney(low);
 }
 
+// SPIN with the credits below the bet sends nothing and says why, in text
+// 158's seventh line, on every family's shell; the words go once the meters
+// change (a bet pressed).
+TEST(MachineShell, SpinWithTooFewCreditsSaysSo)
+{
+    for (std::uint32_t id : {1001u, 2014u, 3001u, 4001u, 8020u, 8022u, 8111u}) {
+        SCOPED_TRACE(id);
+        MachineRun run(id, 1, {0, 0, 0, 1});
+        ASSERT_TRUE(run.ok()) << run.why;
+        run.raise(27, 0);
+        run.desk->clearTrace();
+        run.press("spin");
+        EXPECT_EQ(callsIn(run.desk->trace, "SendMsgToServer").size(), 0u);
+        std::vector<Call> texts = callsIn(run.desk->trace, "DisplayText");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().words, (std::vector<std::int32_t>{1, 158, 6}));
+        run.desk->clearTrace();
+        if (!run.press("betone"))
+            run.press("betperline");
+        texts = callsIn(run.desk->trace, "DisplayText");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().words, (std::vector<std::int32_t>{0, 158}));
+    }
+}
+
 TEST(MachineShell, AWinForTheBankrollSaysWinnerPaid)
 {
     // The top award, steered, at the most coins: the bankroll takes it and
