@@ -113,4 +113,24 @@ TEST_F(HelpPages, AMachinesHelpFindsItsOwnPayPage)
     delete view;
 }
 
+// A progressive meter may read less at the next visit with no win (its
+// jackpot starts again once past its ceiling when a player leaves): the
+// features page says so, and names the machine where it always does.
+TEST_F(HelpPages, TheFeaturesPageSaysWhyAJackpotMeterMayFall)
+{
+    std::string const archive = std::string(SLOTS_CONTENT_BIN) + "/helpa.sui";
+    auto* view = new Qor::mEnhEditCtl(64, &display, 0, Qor::mRect<short>(0, 0, 504, 354), "",
+                                      Qor::mColorSpec(0xFF000000u), 0x60, Qor::mCtl::stdTheme);
+    std::string target = archive;
+    view->OpenHTMLPage(target, 3, true);
+    std::string text = view->getText() ? view->getText() : "";
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    for (char const* said : {"five cents a second", "ceiling", "although nobody won", "Felmrix Evening"})
+        EXPECT_NE(text.find(said), std::string::npos) << said;
+    EXPECT_EQ(text.find("grows with every bet"), std::string::npos) << "the jackpot grows by time";
+    delete view;
+}
+
 } // namespace help_test_unit
