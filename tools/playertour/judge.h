@@ -47,8 +47,7 @@ std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot
 // Figures a machine shows that are no money meter: a shown number display
 // of the machine's layout (sprites 131 to 139) with text that is none of
 // the meters the machine's script writes (`meters`: its credit, bet and
-// win displays), the ones its art captions. Not yet asked by the tour: the
-// shipped machines still show such figures (4001, 4009, 5002, 8020).
+// win displays), the ones its art captions.
 std::vector<std::string> checkStrayNumbers(layerTree const& tree, std::vector<int> const& meters);
 
 // Shown dialogs without a frame: the dialog says it draws none, or (with

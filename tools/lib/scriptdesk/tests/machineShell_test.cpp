@@ -412,4 +412,26 @@ TEST(MachineShell, AnswersTheClientsEvents)
     EXPECT_TRUE(gone);
 }
 
+// A machine that is going shows nothing more: the money the server sends
+// as the next machine comes (event 19) and the display's redraws (22-24)
+// reach the going machine's shell too, and its meters' ids may name the
+// next machine's displays (4009's credit meter is another machine's 135).
+TEST(MachineShell, AMachineThatIsGoingShowsNoMeters)
+{
+    for (std::uint32_t id : {1001u, 4009u, 8101u}) {
+        SCOPED_TRACE(id);
+        MachineRun run(id, 2, {1000, 1000, 0, 1});
+        ASSERT_TRUE(run.ok()) << run.why;
+        run.raise(27, 0);
+        run.raise(20, std::int32_t(id));
+        run.desk->clearTrace();
+        run.desk->applyMoney(0x40000004, 0, 400, 0, 0);
+        run.desk->settle();
+        for (int kind : {22, 23, 24})
+            run.raise(kind, 0);
+        EXPECT_TRUE(callsIn(run.desk->trace, "ShowNumber").empty());
+        EXPECT_TRUE(callsIn(run.desk->trace, "DisplayText").empty());
+    }
+}
+
 } // namespace
