@@ -244,6 +244,12 @@ bool writePayPages(const payPages& p, const std::string& path,
             packer.add(b);
             b->release();
         }
+        // Last, which page is whose: "ID ENTRY" a line, for the game's
+        // HELP button to open the machine's own page.
+        std::string pageIndex;
+        for (const auto& [id, entry] : p.pageOf)
+            pageIndex += std::to_string(id) + " " + std::to_string(entry) + "\n";
+        packer.add(pageIndex.data(), pageIndex.size(), Qor::tocEntry::rawData);
         packer.finish();
     } catch (const Qor::mError& e) {
         why = e.errorText();

@@ -3,8 +3,9 @@
 // pack's is shared by fifty machines that pay differently): one archive
 // whose entry 0 lists every machine by pack, one page per machine with its
 // symbols drawn small, the coins for one coin and for the most coins, and
-// what its feature and progressive rows do, then the symbol pictures. The
-// slots help's contents link to it.
+// what its feature and progressive rows do, then the symbol pictures, and
+// last a text entry of "ID ENTRY" lines (a machine's page). The slots
+// help's contents link to it; a machine's HELP button opens its page.
 #pragma once
 
 #include <functional>

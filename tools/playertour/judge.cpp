@@ -121,6 +121,21 @@ std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot
     return out;
 }
 
+std::vector<std::string> checkStrayNumbers(layerTree const& tree, std::vector<int> const& meters)
+{
+    constexpr int kFirstLayoutNumber = 131, kLastLayoutNumber = 139;
+    std::vector<std::string> out;
+    for (layer const& n : tree.layers) {
+        int const id = int(n.id);
+        if (!n.visible || n.kind != "number sprite" || n.text.empty() || n.r.empty() || id < kFirstLayoutNumber ||
+            id > kLastLayoutNumber || std::find(meters.begin(), meters.end(), id) != meters.end())
+            continue;
+        out.push_back(spriteName(n) + " (\"" + n.text + "\") " + where(n.r) +
+                      " shows a figure that is none of the machine's credit, bet and win meters");
+    }
+    return out;
+}
+
 std::vector<std::string> checkReelCells(layerTree const& tree, picture const& shot)
 {
     // A cut cell at the window's edge shows too little to judge by its colours.

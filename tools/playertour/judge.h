@@ -44,6 +44,12 @@ std::vector<std::string> checkIdleCpu(std::vector<double> const& windows, double
 // screenshot shows one flat colour where they stand.
 std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot);
 
+// Figures a machine shows that are no money meter: a shown number display
+// of the machine's layout (sprites 131 to 139) with text that is none of
+// the meters the machine's script writes (`meters`: its credit, bet and
+// win displays), the ones its art captions.
+std::vector<std::string> checkStrayNumbers(layerTree const& tree, std::vector<int> const& meters);
+
 // Shown dialogs without a frame: the dialog says it draws none, or (with
 // a picture from before it opened) its border left what was under it as
 // it was.

@@ -437,6 +437,7 @@ bool machineRun::firstFrame()
     picture const shot = ann.x.shot();
     v.add(checkCover(t));
     v.add(checkNumbers(t, shot));
+    v.add(checkStrayNumbers(t, {r.credit, r.bet, r.win}));
     layoutChecks(t);
     thumbShot = shot;
     keep(shot, "loaded");
@@ -497,6 +498,7 @@ void machineRun::spins()
         credit = left;
     picture const after = ann.x.shot();
     v.add(checkNumbers(t, after));
+    v.add(checkStrayNumbers(t, {r.credit, r.bet, r.win}));
     keep(after, "spun");
 }
 

@@ -268,6 +268,9 @@ void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
     if (lobby)
         lobby->addGameButton(nullptr, 0, nullptr);
     gameButtonCount = n;
+    // An empty Games list is not left to speak for itself.
+    if (n == 0 && lobby)
+        lobby->displayMessage(nullptr, kNoGamesNotice, false, true, false);
     if (Qor::mApp::app)
         Qor::mApp::app->writeLog("The lobby's game list has %u entries; %d are shown", unsigned(list.gameCount), n);
 }

@@ -59,6 +59,9 @@ public:
     // Buttons of a lobby's game list at most: entries past them are not
     // shown (a lobby's list is far shorter; a hostile one could be endless).
     static constexpr int kMaxGameButtons = 500;
+    // What the lobby chat says when the server's game list holds no game.
+    static constexpr char const* kNoGamesNotice =
+        "No games are offered here: the server's game list is empty (its host has no add-on file naming a game).";
 
     Client(char const* userName, char const* password, bool online, char const* wantedGameTitle,
            std::string const& authTicket);

@@ -151,6 +151,30 @@ TEST_F(HelpStats, HelpPagesHistoryAndTheMissingPage)
     EXPECT_EQ(helpDlg->getFrameBounds(true), Qor::mRect<short>(40, 30, 560, 420));
 }
 
+// A game's help window is titled for the game, the lobby's for the lobby,
+// also when the open window is turned from one to the other.
+TEST_F(HelpStats, GameHelpIsTitledForTheGame)
+{
+    startRecorded(false);
+    client->gameTitle = "Slots";
+    struct step {
+        bool game;
+        char const* title;
+    };
+    for (step const& s : {step{true, "Slots Help"}, step{false, "Lobby Help"}, step{true, "Slots Help"}}) {
+        if (s.game)
+            services::doHelpDialogNL(true, nullptr, 1);
+        else
+            services::doHelpDialog(true, nullptr, 1);
+        ASSERT_NE(helpDlg, nullptr);
+        EXPECT_STREQ(helpDlg->getText(), s.title) << (s.game ? "game" : "lobby");
+    }
+    services::doHelpDialog(false, nullptr, 0);
+    services::doHelpDialogNL(true, nullptr, 0);
+    ASSERT_NE(helpDlg, nullptr);
+    EXPECT_STREQ(helpDlg->getText(), "Slots Help");
+}
+
 // The lobby's own help as built: the contents page links each of its
 // topics, every page is reached from the contents by following links and
 // leads back to it, and Back and Forward retrace the way.

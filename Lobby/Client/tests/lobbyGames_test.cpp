@@ -61,6 +61,26 @@ TEST_F(GameTest, IndexedHandOverResolvesTheIndex)
     EXPECT_EQ(client->gameTitle, "Game 0");
 }
 
+// An empty game list (a home with no add-on file) is said in the lobby
+// chat, once a list; a list with games says nothing of it.
+TEST_F(GameTest, AnEmptyGameListIsSaid)
+{
+    session();
+    auto notices = [] {
+        int n = 0;
+        for (auto const& l : client->lobbyChatShown)
+            n += !l.named && l.text == Client::kNoGamesNotice;
+        return n;
+    };
+    ASSERT_NE(client->lobby, nullptr);
+    ASSERT_NE(client->lobby->chatQueue, nullptr);
+    EXPECT_EQ(deliverList({}), 0);
+    EXPECT_EQ(notices(), 1);
+    client->lobbyChatShown.clear();
+    deliverList(fiveGames());
+    EXPECT_EQ(notices(), 0);
+}
+
 TEST_F(GameTest, WithoutAListTheRecordNamesTheGame)
 {
     session();

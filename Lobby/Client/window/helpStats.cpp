@@ -106,7 +106,9 @@ bool describeHelp(Qor::mLayer* layer, Qor::layerDump::description& d)
     if (!frame || !frame->dlg || frame->dlg != helpDlg)
         return false;
     d.kind = "help window";
-    d.extra = "\"dialogId\":" + std::to_string(helpDlg->getId());
+    char const* title = helpDlg->getText();
+    d.extra = "\"dialogId\":" + std::to_string(helpDlg->getId()) +
+              ",\"title\":" + Qor::layerDump::quoted(title ? title : "");
     return true;
 }
 
@@ -142,6 +144,8 @@ helpDialog::helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, c
     if (noLobby)
         setPriority(kGameHelpPriority);
     place(*this, kHelpKeys);
+    lobbyTitle = getText() ? getText() : "";
+    retitle(noLobby);
     helpDlg = this;
     Qor::layerDump::addDescriber(describeHelp);
     handleResize();
@@ -177,6 +181,15 @@ bool helpDialog::openPage(char const* archive, int page)
     view->setAttrib(kReadOnlyMultiLine);
     view->setText(missingPage(archive).c_str());
     return false;
+}
+
+void helpDialog::retitle(bool noLobby)
+{
+    // A game's help is the game's: its title names the game, not the lobby.
+    if (noLobby && session && !session->gameTitle.empty())
+        setText((session->gameTitle + " Help").c_str());
+    else
+        setText(lobbyTitle.c_str());
 }
 
 void helpDialog::readFile(char const* archive, int page)
@@ -335,6 +348,7 @@ void doHelp(Client& session, bool noLobby, char const* archive, int page)
 {
     char const* name = archive ? archive : kLobbyHelpArchive;
     if (helpDlg) {
+        helpDlg->retitle(noLobby);
         helpDlg->readFile(name, page);
         return;
     }

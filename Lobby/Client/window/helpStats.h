@@ -39,6 +39,8 @@ public:
 
     // Turns the window to a page of an archive.
     void readFile(char const* archive, int page);
+    // The title: a game's help (noLobby) is titled for the game.
+    void retitle(bool noLobby);
     bool validateResize(Qor::mSize<short> const& proposed) override;
     void handleResize();
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
@@ -51,6 +53,7 @@ private:
 
     Client* session;
     Qor::mEnhEditCtl* view = nullptr;
+    std::string lobbyTitle;
 };
 
 class statsDialog : public Qor::mDialog2 {

@@ -68,6 +68,28 @@ TEST(PlayerTourJudge, ASoundMachineHasNoProblem)
     EXPECT_EQ(allChecks(t, shot), std::vector<std::string>{});
 }
 
+// A figure a machine's layout shows beside its meters is named unless it
+// is one of the meters its script writes; a display left blank is not a
+// figure.
+TEST(PlayerTourJudge, AFigureThatIsNoMeterIsNamed)
+{
+    layerTree const t = fixture("sound.json");
+    struct meterCase {
+        std::vector<int> meters;
+        std::vector<std::string> problems;
+    } const cases[] = {
+        {{135, 132, 133}, {}},
+        {{131, 132, 133},
+         {"number sprite 135 (\"1,000\") 80x20 at (60,500) shows a figure that is none of the machine's credit, "
+          "bet and win meters"}},
+        {{-1, -1, -1},
+         {"number sprite 135 (\"1,000\") 80x20 at (60,500) shows a figure that is none of the machine's credit, "
+          "bet and win meters"}},
+    };
+    for (meterCase const& c : cases)
+        EXPECT_EQ(checkStrayNumbers(t, c.meters), c.problems);
+}
+
 TEST(PlayerTourJudge, AFaultyMachineHasEachProblemNamed)
 {
     layerTree const t = fixture("faulty.json");

@@ -56,6 +56,8 @@ void endScreenSessionBuiltins();
 // art at hand, or disables both.
 void UpdateMagnify(bool disableBoth);
 // Opens help page `page` in the lobby's help window.
+// Opens help page `page` of the client's help; page 0 (the contents) on a
+// machine opens the machine's page of pays instead where there is one.
 void LaunchHelpDlgIndex(int page);
 
 // Deletes every registered composite layer (the translucent layers over

@@ -5,6 +5,7 @@
 // sent against the money it holds).
 #include <mPopup.h>
 #include <mStream.h>
+#include <mSuitCase.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "aboutDialog.h"
+#include "dialogCommon.h"
 #include "builtinBinding.h"
 #include "builtinGroups.h"
 #include "floorDialog.h"
@@ -315,6 +317,22 @@ void LaunchHelpDlgIndex(int page)
     lobbyServices const* s = services();
     if (!s || !s->doHelpDialogNL)
         return;
+    // Help on a machine opens the machine's own pays, from where the pay
+    // tables' index and the help's contents are a link away.
+    static char const kPayPages[] = "paytablesa.sui";
+    if (page == 0 && currentMachinfo()) {
+        int machinePage = -1;
+        try {
+            Qor::mSuitCase pays(kPayPages);
+            machinePage = machinePayPage(pays, uint32_t(currentMachinfo()->MachineID));
+        } catch (Qor::mError const& e) {
+            clientLog("The pay tables %s could not be read: %s", kPayPages, e.errorText().c_str());
+        }
+        if (machinePage > 0) {
+            s->doHelpDialogNL(true, kPayPages, machinePage);
+            return;
+        }
+    }
     // Help comes from the client's own help archive, by this name only.
     static char const kHelp[] = "helpa.sui";
     try {

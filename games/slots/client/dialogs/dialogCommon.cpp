@@ -6,7 +6,13 @@
 #include <mDisplay.h>
 #include <mError.h>
 #include <mSprite.h>
+#include <mStream.h>
 #include <mSuitCase.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 #include "aboutDialog.h"
 #include "chatDialogs.h"
@@ -133,6 +139,30 @@ void quietAndAnnounce(int32_t eventId)
 {
     ClientSoundMgr::StopAllSoundsExceptAmbient();
     raiseScriptEvent(evDialogOpened, eventId);
+}
+
+int machinePayPage(Qor::mSuitCase& payPages, uint32_t machineId)
+{
+    // The archive's last entry says which page is whose, "ID ENTRY" a line;
+    // an entry that is no page of the archive counts as none.
+    int const last = payPages.getCount() - 1;
+    if (last < 1 || payPages.getType(last) != Qor::tocEntry::rawData)
+        return -1;
+    std::unique_ptr<Qor::mIMemFile> blob(payPages.loadBlob(last, false));
+    if (!blob || blob->getLength() <= 4)
+        return -1;
+    std::string const text(reinterpret_cast<char const*>(blob->getData()) + 4, blob->getLength() - 4);
+    for (size_t at = 0; at < text.size();) {
+        size_t const end = std::min(text.find('\n', at), text.size());
+        unsigned long id = 0, entry = 0;
+        char tail = 0;
+        std::string const line = text.substr(at, end - at);
+        if (std::sscanf(line.c_str(), "%lu %lu%c", &id, &entry, &tail) == 2 && id == machineId && entry > 0 &&
+            entry < unsigned(last) && payPages.getType(int(entry)) == Qor::tocEntry::html)
+            return int(entry);
+        at = end + 1;
+    }
+    return -1;
 }
 
 } // namespace slotsClientNS

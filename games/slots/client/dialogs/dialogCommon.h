@@ -13,6 +13,7 @@ namespace Qor {
 class mCompLayer;
 class mDialog2;
 class mSprite;
+class mSuitCase;
 }
 
 namespace slotsClientNS {
@@ -92,6 +93,10 @@ private:
 // registration, made between them.)
 void closeTopTenForDialog();
 void closeHelpAndAbout();
+
+// The entry of a machine's page in the pay tables' help archive
+// ("paytablesa.sui", whose last entry names each machine's page), -1 for none.
+int machinePayPage(Qor::mSuitCase& payPages, uint32_t machineId);
 
 // The large dialogs' sound and script step (6): every sound but the
 // ambient stops, then the opened-dialog event.

@@ -84,6 +84,41 @@ int my2StateButton::internalHitTest(Qor::mPoint<short> const& p)
     return getBounds().hasPoint(p) ? 1 : 0;
 }
 
+void my2StateButton::internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin,
+                                    Qor::mRect<short> const& area)
+{
+    Qor::mRect<short> const r = drawnPart(area);
+    if (r.isEmpty())
+        return;
+    target.pushClip(r);
+    render(target, origin, r);
+    target.popClip();
+}
+
+bool my2StateButton::render(Qor::mBitmap& target, Qor::mPoint<short> const& offset, Qor::mRect<short> const& clip)
+{
+    Qor::mRect<short> const b = getBounds();
+    short const x = short(offset.x + b.x + 1), y = short(offset.y + b.y + (b.height - kBoxSide) / 2);
+    auto fill = [&](int left, int top, int w, int h, uint32_t argb) {
+        Qor::mRect<short> r{short(left), short(top), short(w), short(h)};
+        r &= clip;
+        if (!r.isEmpty())
+            target.fill(Qor::mColorSpec(argb), r);
+    };
+    uint32_t const ink = isEnabled() ? 0xFF1A1A1Au : 0xFF8C8C8Cu;
+    fill(x, y, kBoxSide, kBoxSide, ink);
+    fill(x + 2, y + 2, kBoxSide - 4, kBoxSide - 4, 0xFFFFFFFFu);
+    if (isSelected()) {
+        // The mark: down from the left to the foot, then up to the right,
+        // three pixels thick.
+        for (int i = 0; i <= 3; ++i)
+            fill(x + 3 + i, y + 6 + i, 2, 3, ink);
+        for (int i = 0; i <= 5; ++i)
+            fill(x + 6 + i, y + 8 - i, 2, 3, ink);
+    }
+    return true;
+}
+
 OptionsListBox::OptionsListBox(Qor::mTheme* look, Qor::mBitmap* wide, Qor::mBitmap* narrow)
     : Qor::mListCtl(2, nullptr, 0, Qor::mRect<short>(0, 0, 10, 10), 0, look), bar(wide), narrowBar(narrow)
 {

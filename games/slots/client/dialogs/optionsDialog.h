@@ -28,10 +28,16 @@ public:
     explicit myRadioButton(Qor::mRadioButton& replaced);
     int internalHitTest(Qor::mPoint<short> const& p) override;
 };
+// A check box drawn to be read at a glance: a white box with a dark rim,
+// and a bold dark check mark in it when it is on (grey when disabled).
 class my2StateButton : public Qor::m2StateButton {
 public:
+    static constexpr short kBoxSide = 14;
     explicit my2StateButton(Qor::m2StateButton& replaced);
     int internalHitTest(Qor::mPoint<short> const& p) override;
+    bool render(Qor::mBitmap& target, Qor::mPoint<short> const& offset, Qor::mRect<short> const& clip) override;
+    // Drawn by render, never by the dialog's theme.
+    void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin, Qor::mRect<short> const& area) override;
 };
 
 class OptionsListBox : public Qor::mListCtl {

@@ -263,6 +263,59 @@ TEST_F(SessionBuiltins, HelpOpensTheClientsHelpArchiveOnly)
     std::filesystem::remove(help);
 }
 
+// HELP on a machine (page 0 with a machine shown) opens the machine's page
+// of the pay tables, the page their last entry names for it; a machine the
+// entry does not name, a name that is no page, or no machine at all opens
+// the help's contents.
+TEST_F(SessionBuiltins, HelpOnAMachineOpensItsPayPage)
+{
+    std::string const pays = environment->app.appSupportPath("paytablesa.sui");
+    std::string const help = environment->app.appSupportPath("helpa.sui");
+    bool const ownHelp = !std::filesystem::exists(help);
+    if (ownHelp)
+        writePictures(help, {{1, 1}});
+    {
+        std::string const page = "<html><body><h2>A machine</h2></body></html>";
+        std::string const index = "1001 2\n1002 3\n1003 9\nnonsense\n";
+        Qor::mSuitCasePacker p(pays.c_str());
+        for (int i = 0; i < 3; ++i)
+            p.add(page.data(), page.size(), Qor::tocEntry::html);
+        Qor::mBitmap* b = machinekit::picture(1, 1);
+        p.add(b);
+        b->release();
+        p.add(index.data(), index.size(), Qor::tocEntry::rawData);
+        p.finish();
+    }
+    struct helpCase {
+        int32_t machine;  // 0: no machine shown
+        int page;
+        char const* archive;
+        int opened;
+    };
+    helpCase const cases[] = {
+        // 1002's entry 3 is the picture, no page; 1003's is past the archive.
+        {1001, 0, "paytablesa.sui", 2}, {1002, 0, "helpa.sui", 0}, {1003, 0, "helpa.sui", 0},
+        {1004, 0, "helpa.sui", 0},      {1001, 3, "helpa.sui", 3}, {0, 0, "helpa.sui", 0},
+    };
+    for (helpCase const& c : cases) {
+        SCOPED_TRACE(c.machine);
+        helpCalls.clear();
+        delete session().machinfo;
+        session().machinfo = nullptr;
+        if (c.machine) {
+            layout(0);
+            session().machinfo->MachineID = c.machine;
+        }
+        run("LaunchHelpDlg", {c.page});
+        ASSERT_EQ(helpCalls.size(), 1u);
+        EXPECT_EQ(helpCalls[0].archive, c.archive);
+        EXPECT_EQ(helpCalls[0].page, c.opened);
+    }
+    std::filesystem::remove(pays);
+    if (ownHelp)
+        std::filesystem::remove(help);
+}
+
 TEST_F(SessionBuiltins, CreditOverTheMostIsReset)
 {
     BindUserinfoToHolding();

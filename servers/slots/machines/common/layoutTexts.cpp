@@ -11,7 +11,8 @@ char g_attendantText[] =
     "Press one of the \"Spin\" buttons to select a diver\r\n(who will stand once selected) and start the game.\x1A"
     "Press one of the \"Spin\" buttons to select a platypus\r\n(who will stand once selected) and start the game.\x1A"
     "Press one of the \"Spin\" buttons to select a alien\r\n(who will stand once selected) and start the game.\x1A"
-    "Press one of the \"Spin\" buttons to select a burglar\r\n(who will stand once selected) and start the game.";
+    "Press one of the \"Spin\" buttons to select a burglar\r\n(who will stand once selected) and start the game.\x1A"
+    "Not enough credits:\r\nadd coins or lower the bet.";
 char g_selectPatronText[] = "PLEASE SELECT A PATRON";
 
 } // namespace QV_SERVER_NS

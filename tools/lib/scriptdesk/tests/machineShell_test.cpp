@@ -157,6 +157,31 @@ TEST(MachineShell, NeverSendsABetOutsideTheLimitsOrAboveTheCredits)
     expectSameMoney(low);
 }
 
+// SPIN with the credits below the bet sends nothing and says why, in text
+// 158's seventh line, on every family's shell; the words go once the meters
+// change (a bet pressed).
+TEST(MachineShell, SpinWithTooFewCreditsSaysSo)
+{
+    for (std::uint32_t id : {1001u, 2014u, 3001u, 4001u, 8020u, 8022u, 8111u}) {
+        SCOPED_TRACE(id);
+        MachineRun run(id, 1, {0, 0, 0, 1});
+        ASSERT_TRUE(run.ok()) << run.why;
+        run.raise(27, 0);
+        run.desk->clearTrace();
+        run.press("spin");
+        EXPECT_EQ(callsIn(run.desk->trace, "SendMsgToServer").size(), 0u);
+        std::vector<Call> texts = callsIn(run.desk->trace, "DisplayText");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().words, (std::vector<std::int32_t>{1, 158, 6}));
+        run.desk->clearTrace();
+        if (!run.press("betone"))
+            run.press("betperline");
+        texts = callsIn(run.desk->trace, "DisplayText");
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().words, (std::vector<std::int32_t>{0, 158}));
+    }
+}
+
 TEST(MachineShell, AWinForTheBankrollSaysWinnerPaid)
 {
     // The top award, steered, at the most coins: the bankroll takes it and
@@ -386,6 +411,28 @@ TEST(MachineShell, AnswersTheClientsEvents)
         }
     }
     EXPECT_TRUE(gone);
+}
+
+// A machine that is going shows nothing more: the money the server sends
+// as the next machine comes (event 19) and the display's redraws (22-24)
+// reach the going machine's shell too, and its meters' ids may name the
+// next machine's displays (4009's credit meter is another machine's 135).
+TEST(MachineShell, AMachineThatIsGoingShowsNoMeters)
+{
+    for (std::uint32_t id : {1001u, 4009u, 8101u}) {
+        SCOPED_TRACE(id);
+        MachineRun run(id, 2, {1000, 1000, 0, 1});
+        ASSERT_TRUE(run.ok()) << run.why;
+        run.raise(27, 0);
+        run.raise(20, std::int32_t(id));
+        run.desk->clearTrace();
+        run.desk->applyMoney(0x40000004, 0, 400, 0, 0);
+        run.desk->settle();
+        for (int kind : {22, 23, 24})
+            run.raise(kind, 0);
+        EXPECT_TRUE(callsIn(run.desk->trace, "ShowNumber").empty());
+        EXPECT_TRUE(callsIn(run.desk->trace, "DisplayText").empty());
+    }
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // the page it names, in the same archive; the one link out, to the pay
 // tables, opens their index and a machine's page from there.
 #include <mEnhEditCtl.h>
+#include <mSuitCase.h>
 
 #include <set>
 
+#include "dialogCommon.h"
 #include "dialogKit.h"
 
 namespace help_test_unit {
@@ -72,6 +74,62 @@ TEST_F(HelpPages, EveryPageOpensAndEveryLinkLeadsToAPage)
     view->FollowLink(first);
     EXPECT_EQ(view->getCurrentEntry(), first.entry);
     EXPECT_NE(text().find("<table"), std::string::npos);
+    delete view;
+}
+
+// HELP on a machine opens the machine's own page of the pay tables as
+// built: the page the archive names for the machine is headed with the
+// machine's name (a title two machines carry, with its number), and an id
+// with no page gives none.
+TEST_F(HelpPages, AMachinesHelpFindsItsOwnPayPage)
+{
+    std::string const path = std::string(SLOTS_CONTENT_BIN) + "/paytablesa.sui";
+    Qor::mSuitCase pays(path.c_str());
+    auto* view = new Qor::mEnhEditCtl(64, &display, 0, Qor::mRect<short>(0, 0, 504, 354), "",
+                                      Qor::mColorSpec(0xFF000000u), 0x60, Qor::mCtl::stdTheme);
+    struct machine {
+        uint32_t id;
+        char const* heading;
+    };
+    machine const machines[] = {
+        {1001, "Zobble Kins - 2 Coin"}, {5002, "Felmrix Evening"},           {8011, "Quimbo Flurry"},
+        {4009, "Uxa Tycoon"},           {8020, "Dorpatink?"},                {8105, "Brimble Pods (machine 8105)"},
+        {1021, "Brimble Pods (machine 1021)"},
+    };
+    std::set<int> pages;
+    for (machine const& m : machines) {
+        SCOPED_TRACE(m.id);
+        int const page = slotsClientNS::machinePayPage(pays, m.id);
+        ASSERT_GT(page, 0);
+        pages.insert(page);
+        std::string target = path;
+        view->OpenHTMLPage(target, page, true);
+        std::string const text = view->getText() ? view->getText() : "";
+        EXPECT_NE(text.find(std::string("<h2>") + m.heading + "</h2>"), std::string::npos) << text.substr(0, 80);
+    }
+    EXPECT_EQ(pages.size(), std::size(machines));
+    for (uint32_t none : {0u, 1u, 999u, 1000000u})
+        EXPECT_EQ(slotsClientNS::machinePayPage(pays, none), -1) << none;
+    delete view;
+}
+
+// A progressive meter may read less at the next visit with no win (its
+// jackpot starts again once past its ceiling when a player leaves): the
+// features page says so, and names the machine where it always does.
+TEST_F(HelpPages, TheFeaturesPageSaysWhyAJackpotMeterMayFall)
+{
+    std::string const archive = std::string(SLOTS_CONTENT_BIN) + "/helpa.sui";
+    auto* view = new Qor::mEnhEditCtl(64, &display, 0, Qor::mRect<short>(0, 0, 504, 354), "",
+                                      Qor::mColorSpec(0xFF000000u), 0x60, Qor::mCtl::stdTheme);
+    std::string target = archive;
+    view->OpenHTMLPage(target, 3, true);
+    std::string text = view->getText() ? view->getText() : "";
+    for (char& c : text)
+        if (c == '\n')
+            c = ' ';
+    for (char const* said : {"five cents a second", "ceiling", "although nobody won", "Felmrix Evening"})
+        EXPECT_NE(text.find(said), std::string::npos) << said;
+    EXPECT_EQ(text.find("grows with every bet"), std::string::npos) << "the jackpot grows by time";
     delete view;
 }
 

@@ -420,6 +420,44 @@ TEST_F(Preferences, CaptionsFitTheirControlsAndNoTwoOverlap)
     }
 }
 
+// The options' check boxes read as on or off at a glance: off, a dark rim
+// (at least 40 pixels) around a light box of at least 8 x 8 pixels; on, a
+// dark mark of at least 16 pixels in it; a disabled box is drawn too,
+// lighter.
+TEST_F(Settings, CheckBoxesReadAsOnOrOff)
+{
+    CSlotOptionsDlg* d = options();
+    Qor::mBitmap* frame =
+        Qor::mBitmap::create(display.getSize(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    auto luma = [](uint32_t p) { return (((p >> 16) & 0xFF) * 3 + ((p >> 8) & 0xFF) * 6 + (p & 0xFF)) / 10; };
+    for (uint32_t id : {8u, 9u, 17u, 18u, 19u, 20u}) {
+        SCOPED_TRACE(id);
+        Qor::mCtl* box = d->getCtl(id);
+        ASSERT_NE(box, nullptr);
+        Qor::mPoint<short> at = box->getPosition();
+        box->parentToDisplay(at);
+        Qor::mRect<short> area(at, Qor::mSize<short>(20, box->getSize().height));
+        box->setSelected(false);
+        std::vector<uint32_t> const off = drawnArea(display, *frame, area);
+        box->setSelected(true);
+        std::vector<uint32_t> const on = drawnArea(display, *frame, area);
+        int light = 0, rim = 0, marked = 0;
+        for (std::size_t i = 0; i < off.size(); ++i) {
+            light += luma(off[i]) >= 200;
+            rim += luma(off[i]) < 80;
+            marked += luma(off[i]) >= 200 && luma(on[i]) < 80;
+        }
+        EXPECT_GE(light, 64) << "the box off is no light square";
+        EXPECT_GE(rim, 40) << "the box has no dark rim";
+        EXPECT_GE(marked, 16) << "the box on shows no dark mark";
+        box->setEnabled(false);
+        EXPECT_NE(drawnArea(display, *frame, area), on) << "disabled looks the same";
+        box->setEnabled(true);
+    }
+    frame->release();
+    delete d;
+}
+
 // Both dialogs read the same settings from their own controls; the other
 // dialog's ids mean nothing to either.
 TEST(PlaySettings, EachDialogReadsItsOwnControls)
