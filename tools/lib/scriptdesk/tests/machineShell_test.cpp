@@ -11,7 +11,7 @@
 
 #include "machineRun.h"
 #include "shellTrace.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace {
 
@@ -231,13 +231,26 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
     };
     const Case cases[] = {
         {"classic", 1001, {100000, 100000, 0, 1}, 2, 1, 0, nullptr},
-        {"classic top award", 1001, {100000, 100000 * 25, 0, 25}, 2, 1, 1,
+        {"classic top award",
+         1001,
+         {100000, 100000 * 25, 0, 25},
+         2,
+         1,
+         1,
          [](MachineRun& run) {
              run.steer(0);
              return true;
          }},
-        {"video free games", 7002, {100000, 100000, 0, 1}, 1, 25, 0,
-         [](MachineRun& run) { return shelltrace::putFirst(run, 1, 25, [] { return srv::nFeature2 != 0; }); }},
+        {"video free games",
+         7002,
+         {100000, 100000, 0, 1},
+         1,
+         25,
+         0,
+         [](MachineRun& run) {
+             return shelltrace::putFirst(run, 1, 25,
+                                         [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature2 != 0; });
+         }},
     };
     // Watched to the rest; left mid-spin; or the server's money message
     // (as after a jackpot or a meter) arriving while the reels turn.
