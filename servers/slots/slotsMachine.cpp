@@ -2,7 +2,7 @@
 
 #include "machineHelpers.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -140,6 +140,9 @@ void SlotsMachine::DeleteMachineInfo(tag_SLOTS_MACHINEINFO* info)
     delete info;
 }
 
-int32_t SlotsMachine::respinsGranted(bool wasRespin) const { return wasRespin || nRespin < 0 ? 0 : nRespin; }
+int32_t SlotsMachine::respinsGranted(const SpinContext& spin, bool wasRespin) const
+{
+    return wasRespin || spin.nRespin < 0 ? 0 : spin.nRespin;
+}
 
 } // namespace QV_SERVER_NS

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "slotsResult.h"
+#include "spinContext.h"
 #include "srvNamespace.h"
 
 namespace QV_SERVER_NS {
@@ -60,8 +61,9 @@ public:
     // free games), so that results made again start where they did.
     virtual int32_t resultState() const { return bonusCounter; }
     virtual void setResultState(int32_t state) { bonusCounter = state; }
-    // Evaluates a result's stops into the spin globals.
-    virtual void CalcResult(tag_SLOTS_RESULT*) {}
+    // Evaluates a result's stops into the spin's context: reads the bet the
+    // driver put there and writes the pay and the features won.
+    virtual void CalcResult(SpinContext&, tag_SLOTS_RESULT*) {}
     virtual void resetJPStartingTime() {}
     virtual uint32_t getJPStartingTime() const;
     virtual uint32_t getJPStartingValue() const { return 0; }
@@ -70,11 +72,11 @@ public:
     // Feature operations of the machines that have them (the spin driver
     // and the script sub-commands reach them only on those machines).
     // A respin or free game of the result; held: per-reel words.
-    virtual void CalcRespinResult(tag_SLOTS_RESULT*, int* /*held*/) {}
+    virtual void CalcRespinResult(SpinContext&, tag_SLOTS_RESULT*, int* /*held*/) {}
     // Free respins this evaluation grants the player, which the driver's
     // ledger then owes; wasRespin: the evaluation was itself one. By
     // default nRespin of a paid spin.
-    virtual int32_t respinsGranted(bool wasRespin) const;
+    virtual int32_t respinsGranted(const SpinContext& spin, bool wasRespin) const;
     // Client-state updates of a few bonus machines.
     virtual void UpdateSomeValues(int, int, int, int, int) {}
     // A prepared result showing a preset layout n; null when there is none.

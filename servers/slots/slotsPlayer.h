@@ -25,6 +25,7 @@
 #include "slotsMachine.h"
 #include "slotsResult.h"
 #include "slotsSettings.h"
+#include "spinContext.h"
 #include "streamSeqs.h"
 #include "userQueue.h"
 
@@ -251,6 +252,9 @@ public:
     // results queued).
     streamSeqs streams;
     originTable origins;
+    // The spin being evaluated; after it, what the last spin bet, paid and
+    // won. The driver starts it afresh for every spin.
+    SpinContext spin;
 
 private:
     int holding = 0;

@@ -13,7 +13,7 @@
 #include "slotsDataBits.h"
 #include "slotsDropLogs.h"
 #include "slotsPlayer.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "spinGroups.h"
 #include "srvEnv.h"
 
@@ -228,14 +228,15 @@ void useClaims(const spinBet& b, const int32_t* w, featureLedger& ledger)
 }
 
 // What this spin's evaluation grants for later requests.
-void fillLedger(const spinBet& b, const SlotsMachine& m, int32_t denomination, featureLedger& ledger)
+void fillLedger(const SpinContext& spin, const spinBet& b, const SlotsMachine& m, int32_t denomination,
+                featureLedger& ledger)
 {
     uint32_t id = m.machineId;
-    if (b.group == spinGroup::coinsFree && nRespin > 0)
-        ledger.freeSpins += nRespin;
+    if (b.group == spinGroup::coinsFree && spin.nRespin > 0)
+        ledger.freeSpins += spin.nRespin;
     // Free spins and respins won in a free one are owed as well.
     if (b.group == spinGroup::videoRespin) {
-        int32_t granted = grantsFreeSpins(id) ? nFeature3 : m.respinsGranted(respin != 0);
+        int32_t granted = grantsFreeSpins(id) ? spin.nFeature3 : m.respinsGranted(spin, spin.respin != 0);
         granted = std::clamp(granted, 0, kMostOwedRespins);
         if (granted > 0) {
             // Owed spins play at the stake that won them; spins won at two
@@ -247,20 +248,20 @@ void fillLedger(const spinBet& b, const SlotsMachine& m, int32_t denomination, f
             ledger.respins = std::min(ledger.respins + granted, kMostOwedRespins);
         }
     }
-    if (b.group == spinGroup::coinsMult && nFeature1 > 0)
-        ledger.multiplier = nFeature1;
-    if (id == 4004 && nFeature1 > 0) {
-        ledger.picks.assign(1, nFeature1);
+    if (b.group == spinGroup::coinsMult && spin.nFeature1 > 0)
+        ledger.multiplier = spin.nFeature1;
+    if (id == 4004 && spin.nFeature1 > 0) {
+        ledger.picks.assign(1, spin.nFeature1);
         ledger.pickDenomination = denomination;
     }
     // Without a bonus the three prize words still hold the spin's raw
     // result words, which the client knows: only an opened bonus deals.
-    if (id == 4012 && nFeature1 > 0) {
+    if (id == 4012 && spin.nFeature1 > 0) {
         ledger.picks.clear();
         ledger.pickDenomination = denomination;
         for (int i = 0; i < 3; ++i)
-            if (onScrItem[i] > 0)
-                ledger.picks.push_back(int32_t(int64_t(onScrItem[i]) * b.perLine * b.lineCount));
+            if (spin.onScrItem[i] > 0)
+                ledger.picks.push_back(int32_t(int64_t(spin.onScrItem[i]) * b.perLine * b.lineCount));
     }
 }
 
@@ -285,29 +286,32 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count, const betLimits* l
     sendHold hold(*this);
     tag_SLOTS_RESULT current = renewAndTake();
     useClaims(bet, words, ledger);
-    played = bet.coins;
-    lines = bet.lineCount;
-    betpl = bet.perLine;
-    respin = bet.group == spinGroup::videoRespin && words[4] != 0 && bet.charge == 0;
+    // Each spin is evaluated in a context of its own: nothing an earlier
+    // spin (of this player or another) wrote reaches this one.
+    spin = SpinContext{};
+    spin.played = bet.coins;
+    spin.lines = bet.lineCount;
+    spin.betpl = bet.perLine;
+    spin.respin = bet.group == spinGroup::videoRespin && words[4] != 0 && bet.charge == 0;
     if (bet.group == spinGroup::video || bet.group >= spinGroup::videoSpin) {
         lastBetPerLine = bet.perLine;
         lastLines = bet.lineCount;
     }
     if (bet.group == spinGroup::videoSpin)
-        spinbtn = words[4];
+        spin.spinbtn = words[4];
     incCredit(int32_t(-bet.charge));
     if (bet.group == spinGroup::videoPick)
-        selectedP = words[4];
-    nPay = bHighestPay = bJackpotHit = 0;
+        spin.selectedP = words[4];
+    spin.nPay = spin.bHighestPay = spin.bJackpotHit = 0;
     // The feature results are shared by every machine and many machines
     // never write them: what the ledger takes from them must be this
     // evaluation's, not what another spin left behind.
-    nRespin = nFeature1 = nFeature2 = nFeature3 = 0;
-    if (machine->machineId == 8004 && respin) {
+    spin.nRespin = spin.nFeature1 = spin.nFeature2 = spin.nFeature3 = 0;
+    if (machine->machineId == 8004 && spin.respin) {
         int held[6] = {0, 0, 0, 0, 0, 0};
-        machine->CalcRespinResult(&current, held);
+        machine->CalcRespinResult(spin, &current, held);
     } else {
-        machine->CalcResult(&current);
+        machine->CalcResult(spin, &current);
     }
     spinCount = int(uint32_t(spinCount) + 1);
     bool featurePlayed = featureRounds(current);
@@ -316,26 +320,26 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count, const betLimits* l
     // is never taken; a meter hit pays the amount the machine counted.
     bool meterHit = false;
     if (bet.group == spinGroup::meters)
-        for (int32_t v : bnsSpecial)
+        for (int32_t v : spin.bnsSpecial)
             meterHit |= v == -1;
     // One pick a bonus: the prizes not chosen go with the one credited.
     if (bet.group == spinGroup::videoPick && (id == 4004 || id == 4012) && denomination == ledger.pickDenomination &&
         removeOne(ledger.picks, bet.pick)) {
-        nPay += bet.pick;
+        spin.nPay += bet.pick;
         ledger.picks.clear();
     }
     if (machine->machineId == 7003 && current.words[18] == 2 && current.words[19] == 2)
         incCredit(int32_t(bet.charge));
     if (bet.multiplier != 0)
-        nPay = int32_t(int64_t(nPay) * (bet.multiplier + 1));
-    fillLedger(bet, *machine, denomination, ledger);
+        spin.nPay = int32_t(int64_t(spin.nPay) * (bet.multiplier + 1));
+    fillLedger(spin, bet, *machine, denomination, ledger);
     settle(featurePlayed);
-    bool meterPaid = meterHit && nJackpot > 0;
+    bool meterPaid = meterHit && spin.nJackpot > 0;
     if (meterPaid)
-        incBankroll(nJackpot);
+        incBankroll(spin.nJackpot);
     // 8016's fuse pays the firecrackers every player of the machine put on
     // its meter, which no client can count.
-    bool fusePaid = id == 8016 && nFeature3 > 0;
+    bool fusePaid = id == 8016 && spin.nFeature3 > 0;
     if (meterPaid || fusePaid) {
         syncAfterSpin = true;
         // No record tells the client what its meters paid: the money the

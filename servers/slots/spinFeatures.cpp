@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "slotsPlayer.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "srvEnv.h"
 #include "userQueue.h"
 
@@ -33,17 +33,17 @@ struct featurePlay {
     // scales the series' running total.
     static int64_t freeGames(player& p, int64_t total)
     {
-        int32_t remaining = nFeature2;
+        int32_t remaining = p.spin.nFeature2;
         int rounds = 0;
         do {
             tag_SLOTS_RESULT r = p.renewAndTake();
             --remaining;
-            nPay = 0;
+            p.spin.nPay = 0;
             int held[6] = {0, 0, 0, 0, 0, 0};
-            p.machine->CalcRespinResult(&r, held);
-            total += nPay;
-            remaining += nFeature2;
-            total *= bnsSpecial[1];
+            p.machine->CalcRespinResult(p.spin, &r, held);
+            total += p.spin.nPay;
+            remaining += p.spin.nFeature2;
+            total *= p.spin.bnsSpecial[1];
         } while (remaining > 0 && !stop(++rounds, p));
         return total;
     }
@@ -54,21 +54,21 @@ struct featurePlay {
         int64_t total = 0;
         for (int i = 0; i < 10; ++i) {
             tag_SLOTS_RESULT r = p.renewAndTake();
-            played = 3;
-            nPay = 0;
-            p.machine->CalcResult(&r);
-            total += 3 * int64_t(nPay);
+            p.spin.played = 3;
+            p.spin.nPay = 0;
+            p.machine->CalcResult(p.spin, &r);
+            total += 3 * int64_t(p.spin.nPay);
         }
         return total;
     }
 
     static int64_t respins(player& p, int64_t total, int factor)
     {
-        for (int32_t count = std::min(nRespin, int32_t(kMaxRounds)); count > 0; --count) {
+        for (int32_t count = std::min(p.spin.nRespin, int32_t(kMaxRounds)); count > 0; --count) {
             tag_SLOTS_RESULT r = p.renewAndTake();
-            nPay = 0;
-            p.machine->CalcResult(&r);
-            total += factor * int64_t(nPay);
+            p.spin.nPay = 0;
+            p.machine->CalcResult(p.spin, &r);
+            total += factor * int64_t(p.spin.nPay);
         }
         return total;
     }
@@ -77,35 +77,36 @@ struct featurePlay {
     // before restarts the count.
     static int64_t heldRespins(player& p, int64_t total)
     {
-        int32_t remaining = nRespin, last = 0;
+        int32_t remaining = p.spin.nRespin, last = 0;
         int rounds = 0;
         do {
             tag_SLOTS_RESULT r = p.renewAndTake();
-            nPay = 0;
-            int held[6] = {bnsSpecial[0], bnsSpecial[1], bnsSpecial[2], bnsSpecial[3], bnsSpecial[4], 0};
-            p.machine->CalcRespinResult(&r, held);
-            int32_t picked = selectedP;
+            p.spin.nPay = 0;
+            int held[6] = {p.spin.bnsSpecial[0], p.spin.bnsSpecial[1], p.spin.bnsSpecial[2],
+                           p.spin.bnsSpecial[3], p.spin.bnsSpecial[4], 0};
+            p.machine->CalcRespinResult(p.spin, &r, held);
+            int32_t picked = p.spin.selectedP;
             if (picked == 5)
-                nPay *= 3;
-            remaining = picked > last ? nRespin : remaining - 1;
+                p.spin.nPay *= 3;
+            remaining = picked > last ? p.spin.nRespin : remaining - 1;
             last = picked;
-            total += nPay;
+            total += p.spin.nPay;
         } while (remaining > 0 && !stop(++rounds, p));
         return total;
     }
 
     static int64_t multipliedRespins(player& p, int64_t total)
     {
-        const int32_t m = nFeature1;
-        int32_t remaining = nRespin;
+        const int32_t m = p.spin.nFeature1;
+        int32_t remaining = p.spin.nRespin;
         int rounds = 0;
         do {
             tag_SLOTS_RESULT r = p.renewAndTake();
-            nPay = 0;
+            p.spin.nPay = 0;
             int held[6] = {0, 0, 0, 0, 0, 0};
-            p.machine->CalcRespinResult(&r, held);
-            remaining = remaining - 1 + nRespin;
-            total += int64_t(m) * nPay;
+            p.machine->CalcRespinResult(p.spin, &r, held);
+            remaining = remaining - 1 + p.spin.nRespin;
+            total += int64_t(m) * p.spin.nPay;
         } while (remaining > 0 && !stop(++rounds, p));
         return total;
     }
@@ -116,12 +117,12 @@ struct featurePlay {
         int held[6];
         for (int i = 0; i < 5; ++i)
             held[i] = trigger.stops[i];
-        held[5] = p.machine->machineId == 8119 ? nFeature2 : 0;
-        for (int32_t count = std::min(nRespin, int32_t(kMaxRounds)); count > 0; --count) {
+        held[5] = p.machine->machineId == 8119 ? p.spin.nFeature2 : 0;
+        for (int32_t count = std::min(p.spin.nRespin, int32_t(kMaxRounds)); count > 0; --count) {
             tag_SLOTS_RESULT r = p.renewAndTake();
-            nPay = 0;
-            p.machine->CalcRespinResult(&r, held);
-            total += nPay;
+            p.spin.nPay = 0;
+            p.machine->CalcRespinResult(p.spin, &r, held);
+            total += p.spin.nPay;
         }
         return total;
     }
@@ -130,24 +131,24 @@ struct featurePlay {
 bool SlotsPlayer::featureRounds(const tag_SLOTS_RESULT& current)
 {
     const uint32_t id = machine->machineId;
-    int64_t total = nPay;
+    int64_t total = spin.nPay;
     bool paidAsFeature = true;
-    if (id == 7002 && nFeature2 != 0)
+    if (id == 7002 && spin.nFeature2 != 0)
         total = featurePlay::freeGames(*this, total);
-    else if (id == 2014 && nRespin == 10) {
+    else if (id == 2014 && spin.nRespin == 10) {
         total = featurePlay::tenFreeSpins(*this);
         paidAsFeature = false;
-    } else if ((id == 3012 || id == 3015) && nRespin != 0)
-        total = featurePlay::respins(*this, total, id == 3012 ? 3 : (nFeature1 == 2 ? 2 : 1));
-    else if (id == 3017 && nRespin != 0)
+    } else if ((id == 3012 || id == 3015) && spin.nRespin != 0)
+        total = featurePlay::respins(*this, total, id == 3012 ? 3 : (spin.nFeature1 == 2 ? 2 : 1));
+    else if (id == 3017 && spin.nRespin != 0)
         total = featurePlay::heldRespins(*this, total);
-    else if ((id == 4002 || id == 4003) && nRespin != 0)
+    else if ((id == 4002 || id == 4003) && spin.nRespin != 0)
         total = featurePlay::multipliedRespins(*this, total);
-    else if ((id == 8111 || id == 8115 || id == 8119) && nRespin != 0)
+    else if ((id == 8111 || id == 8115 || id == 8119) && spin.nRespin != 0)
         total = featurePlay::respinsOnTrigger(*this, total, current);
     else
         return false;
-    nPay = int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+    spin.nPay = int32_t(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
     return paidAsFeature;
 }
 
@@ -157,7 +158,7 @@ void SlotsPlayer::announceJackpot()
     heldSend s{};
     s.what = heldSend::kind::jackpot;
     s.bankroll = bankroll;
-    s.won = nJackpot;
+    s.won = spin.nJackpot;
     s.machineId = machine->machineId;
     s.startValue = int32_t(machine->getJPStartingValue());
     sendOrHold(s);
@@ -189,15 +190,15 @@ void SlotsPlayer::sendJackpot(const heldSend& s)
 
 void SlotsPlayer::settle(bool featurePlayed)
 {
-    if (bJackpotHit != 0) {
-        incBankroll(int64_t(nPay) * denomination + nJackpot);
+    if (spin.bJackpotHit != 0) {
+        incBankroll(int64_t(spin.nPay) * denomination + spin.nJackpot);
         syncAfterSpin = true;
         announceJackpot();
-    } else if ((nPay > 2499 || bHighestPay != 0) && !featurePlayed) {
-        incBankroll(int64_t(nPay) * denomination);
+    } else if ((spin.nPay > 2499 || spin.bHighestPay != 0) && !featurePlayed) {
+        incBankroll(int64_t(spin.nPay) * denomination);
         syncAfterSpin = true;
     } else {
-        incCredit(nPay);
+        incCredit(spin.nPay);
     }
 }
 

@@ -27,7 +27,6 @@
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "slotsServer.h"
-#include "spinGlobals.h"
 #include "srvEnv.h"
 
 using namespace slotsServerNS;
@@ -163,7 +162,6 @@ void startServer()
     if (!folderLock.tookOver().empty())
         srvLog("%s", folderLock.tookOver().c_str());
     removeSaveLeftovers();
-    resetSpinGlobals();
     startRandom();
     // Money the last run journalled reaches the files before anyone loads
     // them; files that cannot be brought up to date are never played on.

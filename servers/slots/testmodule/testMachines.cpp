@@ -17,12 +17,13 @@ std::unique_ptr<slotsServerNS::SlotsMachine> make()
 std::unique_ptr<slotsServerNS::SlotsMachine> makeJackpot()
 {
     auto m = std::make_unique<slotstest::testMachine>(2001);
-    m->evaluate = [](slotstest::testMachine& t, const slotsServerNS::tag_SLOTS_RESULT& r) {
+    m->evaluate = [](slotsServerNS::SpinContext& spin, slotstest::testMachine& t,
+                     const slotsServerNS::tag_SLOTS_RESULT& r) {
         uint32_t first = t.lineSymbol(r, 0);
         if (first != 0x1 && first != 0x2)
             return;
-        slotsServerNS::bJackpotHit = 1;
-        slotsServerNS::nJackpot = 50000;
+        spin.bJackpotHit = 1;
+        spin.nJackpot = 50000;
         slotsServerNS::restartJackpot(2001);
         slotsServerNS::saveStartingTime(2001, slotsServerNS::jackpotStartTime(2001));
     };

@@ -40,13 +40,13 @@ TEST_F(ClassicLines, MoreLinesThanTheMachineHasAreRefused)
         conn.clear();
         ASSERT_NE(dynamic_cast<classicMachine*>(p->machine.get()), nullptr) << c.id;
         int32_t credits = p->credit;
-        played = -1;
+        p->spin.played = -1;
         ASSERT_TRUE(spin({110, 0, c.lines})) << c.id;
         if (c.played) {
-            EXPECT_EQ(played, c.lines) << c.id;
-            EXPECT_EQ(p->credit, credits - c.lines + nPay) << c.id;
+            EXPECT_EQ(p->spin.played, c.lines) << c.id;
+            EXPECT_EQ(p->credit, credits - c.lines + p->spin.nPay) << c.id;
         } else {
-            EXPECT_EQ(played, -1) << c.id << ": nothing evaluated";
+            EXPECT_EQ(p->spin.played, -1) << c.id << ": nothing evaluated";
             EXPECT_EQ(p->credit, credits) << c.id << ": nothing charged";
         }
     }

@@ -10,7 +10,7 @@
 #include "choosingLimits.h"
 #include "slotsDataBits.h"
 #include "slotsDropLogs.h"
-#include "spinGlobals.h"
+#include "testSpin.h"
 #include "spinKit.h"
 
 namespace gameManager_test_unit {

@@ -201,12 +201,12 @@ TEST_F(JournalledSpins, ACrashedServersMoneyComesBackFromTheJournal)
     testMachine& m = pick(1001);
     int spins = 0;
     // The journal holds each spin's money before the spin's messages leave.
-    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+    m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
         if (++spins == 3) {
-            bJackpotHit = 1;
-            nJackpot = 123456;
+            spin.bJackpotHit = 1;
+            spin.nJackpot = 123456;
         } else {
-            nPay = 7;
+            spin.nPay = 7;
         }
     };
     for (int i = 0; i < 4; ++i) {

@@ -16,7 +16,7 @@
 #include "choosingLimits.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "testSpin.h"
 #include "srvEnv.h"
 #include "userQueue.h"
 
@@ -79,7 +79,7 @@ protected:
         setSlotsDataDir((dir / "wubrikol").string());
         rng = new scriptedRandom;
         g_random = rng;
-        resetSpinGlobals();
+        clearSpin();
         clearChoosings();
     }
     void TearDown() override

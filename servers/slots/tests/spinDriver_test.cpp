@@ -3,7 +3,7 @@
 // settling of wins and jackpots, and the money invariant over a random run.
 #include <functional>
 
-#include "spinGlobals.h"
+#include "testSpin.h"
 #include "spinGroups.h"
 #include "machineList.h"
 #include "spinKit.h"
@@ -20,12 +20,12 @@ TEST_F(Spin, ResultIsRenewedBeforeTheOldestIsEvaluated)
 {
     testMachine& m = pick(1001);
     int seenNumber = -1, newest = -1;
-    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT& r) {
+    m.evaluate = [&](SpinContext&, testMachine&, const tag_SLOTS_RESULT& r) {
         seenNumber = r.number;
         newest = p->resultQueue.back().number;
     };
     ASSERT_TRUE(spin({110, 0, 2}));
-    EXPECT_EQ(played, 2);
+    EXPECT_EQ(p->spin.played, 2);
     EXPECT_EQ(p->credit, 398);
     EXPECT_EQ(p->bankrollCents(), 2500000 - 200);
     EXPECT_EQ(seenNumber, 0);
@@ -59,7 +59,7 @@ TEST_F(Spin, BetsOutsideTheMachineOrAboveTheCreditsAreRefused)
     for (const Case& c : cases) {
         testMachine& m = pick(c.machine);
         int evaluations = 0;
-        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { ++evaluations; };
+        m.evaluate = [&](SpinContext&, testMachine&, const tag_SLOTS_RESULT&) { ++evaluations; };
         p->credit = c.credits;
         int64_t bankroll = p->bankrollCents();
         const int32_t nextNumber = p->resultCounter;
@@ -98,7 +98,7 @@ TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
 {
     testMachine& m = pick(1017);
     int grant = 0;
-    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { nRespin = grant; };
+    m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nRespin = grant; };
     spin({110, 0, 1, 1});  // claimed, none granted: charged
     EXPECT_EQ(p->credit, 399);
     grant = 1;
@@ -112,10 +112,10 @@ TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
 
     testMachine& r = pick(8004);
     int respins = 0;
-    r.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { nRespin = respins; };
+    r.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nRespin = respins; };
     spin({110, 0, 1, 3, 1});  // claimed, none owed: refused, nothing charged
     EXPECT_EQ(p->credit, 397);
-    EXPECT_EQ(respin, 0);
+    EXPECT_EQ(p->spin.respin, 0);
     EXPECT_EQ(r.respinCalls, 0);
     respins = 1;
     spin({110, 0, 1, 3, 0});
@@ -126,7 +126,7 @@ TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
     EXPECT_EQ(r.respinCalls, 0);
     spin({110, 0, 1, 3, 1});
     EXPECT_EQ(p->credit, 394);
-    EXPECT_EQ(respin, 1);
+    EXPECT_EQ(p->spin.respin, 1);
     EXPECT_EQ(r.respinCalls, 1);  // machine 8004 evaluates a respin on its own
     spin({110, 0, 1, 3, 1});  // used up
     EXPECT_EQ(p->credit, 394);
@@ -141,11 +141,11 @@ TEST_F(Spin, ClaimsRestOnTheSpinsOwnEvaluation)
     recordingConnection other;
     SlotsPlayer* bo = newPlayer("Bo", &other, 0);
     testMachine& lender = pick(2018, bo);
-    lender.evaluate = [](testMachine&, const tag_SLOTS_RESULT&) {
-        nRespin = 4;
-        nFeature1 = 2;
-        nFeature2 = 3;
-        nFeature3 = 4;
+    lender.evaluate = [](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        spin.nRespin = 4;
+        spin.nFeature1 = 2;
+        spin.nFeature2 = 3;
+        spin.nFeature3 = 4;
     };
     struct Case {
         const char* what;
@@ -159,7 +159,7 @@ TEST_F(Spin, ClaimsRestOnTheSpinsOwnEvaluation)
     };
     for (const Case& c : cases) {
         testMachine& m = pick(c.machine);
-        m.evaluate = [](testMachine&, const tag_SLOTS_RESULT&) { nPay = 5; };
+        m.evaluate = [](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nPay = 5; };
         p->credit = 400;
         std::vector<int32_t> lend = {110, 0, 1};
         ASSERT_TRUE(bo->CalcResult(lend.data(), int(lend.size()))) << c.what;
@@ -186,10 +186,10 @@ TEST_F(Spin, OwedFeaturesKeepTheDenominationThatWonThem)
     for (const Case& c : cases) {
         testMachine& m = pick(c.machine);
         bool grant = false;
-        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-            nPay = grant ? 0 : 5;
-            nRespin = grant ? 1 : 0;
-            nFeature1 = grant ? 40 : 0;
+        m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+            spin.nPay = grant ? 0 : 5;
+            spin.nRespin = grant ? 1 : 0;
+            spin.nFeature1 = grant ? 40 : 0;
         };
         p->credit = 100;
         p->denomination = 1;
@@ -211,9 +211,9 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
 {
     testMachine& m = pick(1019);
     int offer = 0;
-    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-        nPay = 5;
-        nFeature1 = offer;
+    m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        spin.nPay = 5;
+        spin.nFeature1 = offer;
     };
     spin({110, 0, 1, 2});  // claims x3 with nothing dealt
     EXPECT_EQ(p->credit, 404);
@@ -227,7 +227,7 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
 
     testMachine& g = pick(4004);
     int deal = 0;
-    g.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) { nFeature1 = deal; };
+    g.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nFeature1 = deal; };
     spin({110, 0, 1, 1, 40});  // nothing dealt yet
     EXPECT_EQ(p->credit, 425);
     deal = 40;
@@ -244,11 +244,11 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
     // a bonus the prize words are raw result words and deal nothing.
     testMachine& q = pick(4012);
     int32_t bonus = 0;
-    q.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-        nFeature1 = bonus;
-        onScrItem[0] = bonus ? 10 : 7;
-        onScrItem[1] = bonus ? 20 : 9;
-        onScrItem[2] = bonus ? 50 : 11;
+    q.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        spin.nFeature1 = bonus;
+        spin.onScrItem[0] = bonus ? 10 : 7;
+        spin.onScrItem[1] = bonus ? 20 : 9;
+        spin.onScrItem[2] = bonus ? 50 : 11;
     };
     p->credit = 400;
     spin({110, 0, 1, 2, 0});
@@ -268,9 +268,9 @@ TEST_F(Spin, MeterMachinePaysOnlyTheMetersItCounted)
 {
     testMachine& m = pick(7001);
     bool hit = false;
-    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-        bnsSpecial[2] = hit ? -1 : 0;
-        nJackpot = hit ? 123456 : 999;
+    m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        spin.bnsSpecial[2] = hit ? -1 : 0;
+        spin.nJackpot = hit ? 123456 : 999;
     };
     int64_t cents = p->bankrollCents();
     spin({110, 0, 1, 2, 300, 5, 6, 7, 8, 9});
@@ -296,9 +296,9 @@ TEST_F(Spin, MeterHitSendsTheMoneyOnceAfterTheRenewedResult)
         {"a hit of nothing counted", -1, 0, 0},
     };
     for (const Case& c : cases) {
-        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-            bnsSpecial[4] = c.meter;
-            nJackpot = c.jackpot;
+        m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+            spin.bnsSpecial[4] = c.meter;
+            spin.nJackpot = c.jackpot;
         };
         conn.clear();
         ASSERT_TRUE(spin({110, 0, 1, 2, 0, 0, 0, 0, 0, 0})) << c.what;
@@ -332,9 +332,9 @@ TEST_F(Spin, FuseSendsTheMoneyOnceAfterTheRenewedResult)
     };
     for (const Case& c : cases) {
         testMachine& m = pick(c.machine);
-        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-            nFeature3 = c.fired;
-            nPay = c.pay;
+        m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+            spin.nFeature3 = c.fired;
+            spin.nPay = c.pay;
         };
         conn.clear();
         int32_t before = p->credit;
@@ -369,9 +369,9 @@ TEST_F(Spin, LargeWinsGoToTheBankroll)
         testMachine& m = pick(1001);
         p->credit = 400;
         p->bankroll = Money::cents(2500000);
-        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-            nPay = c.pay;
-            bHighestPay = c.highest;
+        m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+            spin.nPay = c.pay;
+            spin.bHighestPay = c.highest;
         };
         spin({110, 0, 1});
         EXPECT_EQ(p->credit, c.credits) << c.pay;
@@ -383,44 +383,44 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
 {
     testMachine& m = pick(3012);
     int calls = 0;
-    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-        nPay = calls++ == 0 ? 2600 : 5;
-        nRespin = calls == 1 ? 3 : 0;
+    m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        spin.nPay = calls++ == 0 ? 2600 : 5;
+        spin.nRespin = calls == 1 ? 3 : 0;
     };
     spin({110, 0, 1, 1});
-    EXPECT_EQ(nPay, 2600 + 3 * 15);
+    EXPECT_EQ(p->spin.nPay, 2600 + 3 * 15);
     EXPECT_EQ(p->credit, 400 - 1 + 2645);  // a feature pays to the credits
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 4u);
     EXPECT_EQ(p->resultQueue.size(), 10u);
 
     testMachine& t = pick(2014);
     calls = 0;
-    t.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-        nPay = calls++ == 0 ? 50 : 2;
-        nRespin = calls == 1 ? 10 : 0;
+    t.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        spin.nPay = calls++ == 0 ? 50 : 2;
+        spin.nRespin = calls == 1 ? 10 : 0;
     };
     p->credit = 400;
     spin({110, 0, 1});
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 11u);
-    EXPECT_EQ(nPay, 60);  // three times the free spins' pays; the trigger's own pay replaced
-    EXPECT_EQ(played, 3);
+    EXPECT_EQ(p->spin.nPay, 60);  // three times the free spins' pays; the trigger's own pay replaced
+    EXPECT_EQ(p->spin.played, 3);
     EXPECT_EQ(p->credit, 459);
 
     testMachine& q = pick(7002);
-    q.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-        nPay = 10;
-        nFeature2 = 2;
+    q.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        spin.nPay = 10;
+        spin.nFeature2 = 2;
     };
     int games = 0;
-    q.respinEvaluate = [&](testMachine&, const tag_SLOTS_RESULT&, int*) {
-        nPay = 4;
-        nFeature2 = games++ == 0 ? 1 : 0;  // the first free game wins one more
-        bnsSpecial[1] = 1;
+    q.respinEvaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&, int*) {
+        spin.nPay = 4;
+        spin.nFeature2 = games++ == 0 ? 1 : 0;  // the first free game wins one more
+        spin.bnsSpecial[1] = 1;
     };
     p->credit = 400;
     spin({110, 0, 1, 1});
     EXPECT_EQ(games, 3);
-    EXPECT_EQ(nPay, 22);
+    EXPECT_EQ(p->spin.nPay, 22);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 4u);
     EXPECT_EQ(p->credit, 421);
 }
@@ -430,48 +430,86 @@ TEST_F(Spin, RespinSeriesOfTheFeatureMachines)
     struct Case {
         const char* what;
         uint32_t machine;
-        std::function<void()> base;          // the triggering spin's results
-        std::function<void(int, int*)> round;  // round n (from 0), held words
+        std::function<void(SpinContext&)> base;              // the triggering spin's results
+        std::function<void(SpinContext&, int, int*)> round;  // round n (from 0), held words
         int32_t pay;
         size_t results;
     } cases[] = {
-        {"doubled respins", 3015, [] { nPay = 10; nRespin = 2; nFeature1 = 2; }, [](int, int*) { nPay = 5; nRespin = 0; },
+        {"doubled respins", 3015,
+         [](SpinContext& spin) {
+             spin.nPay = 10;
+             spin.nRespin = 2;
+             spin.nFeature1 = 2;
+         },
+         [](SpinContext& spin, int, int*) {
+             spin.nPay = 5;
+             spin.nRespin = 0;
+         },
          10 + 2 * 2 * 5, 3},
-        {"plain respins", 3015, [] { nPay = 10; nRespin = 2; nFeature1 = 1; }, [](int, int*) { nPay = 5; nRespin = 0; },
+        {"plain respins", 3015,
+         [](SpinContext& spin) {
+             spin.nPay = 10;
+             spin.nRespin = 2;
+             spin.nFeature1 = 1;
+         },
+         [](SpinContext& spin, int, int*) {
+             spin.nPay = 5;
+             spin.nRespin = 0;
+         },
          10 + 2 * 5, 3},
         {"held reels, more held restarts the count", 3017,
-         [] { nPay = 10; nRespin = 2; bnsSpecial[0] = 1; },
-         [](int n, int* held) {
+         [](SpinContext& spin) {
+             spin.nPay = 10;
+             spin.nRespin = 2;
+             spin.bnsSpecial[0] = 1;
+         },
+         [](SpinContext& spin, int n, int* held) {
              EXPECT_EQ(held[0], 1);
-             nPay = 4;
-             nRespin = 1;
-             selectedP = n == 0 ? 1 : (n == 1 ? 5 : 5);
+             spin.nPay = 4;
+             spin.nRespin = 1;
+             spin.selectedP = n == 0 ? 1 : (n == 1 ? 5 : 5);
          },
          10 + 4 + 12 + 12, 4},
-        {"multiplied respins", 4002, [] { nPay = 10; nRespin = 2; nFeature1 = 3; },
-         [](int, int*) { nPay = 2; nRespin = 0; }, 10 + 3 * 2 * 2, 3},
-        {"respins on the trigger's reels", 8119, [] { nPay = 10; nRespin = 2; nFeature2 = 3; },
-         [](int, int* held) {
+        {"multiplied respins", 4002,
+         [](SpinContext& spin) {
+             spin.nPay = 10;
+             spin.nRespin = 2;
+             spin.nFeature1 = 3;
+         },
+         [](SpinContext& spin, int, int*) {
+             spin.nPay = 2;
+             spin.nRespin = 0;
+         },
+         10 + 3 * 2 * 2, 3},
+        {"respins on the trigger's reels", 8119,
+         [](SpinContext& spin) {
+             spin.nPay = 10;
+             spin.nRespin = 2;
+             spin.nFeature2 = 3;
+         },
+         [](SpinContext& spin, int, int* held) {
              EXPECT_EQ(held[5], 3);
-             nPay = 7;
+             spin.nPay = 7;
          },
          10 + 2 * 7, 3},
     };
     for (const Case& c : cases) {
         testMachine& m = pick(c.machine);
-        resetSpinGlobals();
+        clearSpin();
         int rounds = 0;
-        m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
+        m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
             if (rounds++ == 0)
-                c.base();
+                c.base(spin);
             else
-                c.round(rounds - 2, nullptr);  // rounds played through the ordinary evaluation
+                c.round(spin, rounds - 2, nullptr);  // rounds played through the ordinary evaluation
         };
         int respinRound = 0;
-        m.respinEvaluate = [&](testMachine&, const tag_SLOTS_RESULT&, int* held) { c.round(respinRound++, held); };
+        m.respinEvaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&, int* held) {
+            c.round(spin, respinRound++, held);
+        };
         p->credit = 400;
         spin({110, 0, 1, 1});
-        EXPECT_EQ(nPay, c.pay) << c.what;
+        EXPECT_EQ(p->spin.nPay, c.pay) << c.what;
         EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), c.results) << c.what;
         EXPECT_EQ(p->credit, 400 - 1 + c.pay) << c.what;
     }
@@ -480,7 +518,7 @@ TEST_F(Spin, RespinSeriesOfTheFeatureMachines)
 TEST_F(Spin, BetIsGivenBackOnTheTwoStripMachineAndTheSpinControlIsPassed)
 {
     testMachine& m = pick(7003);
-    m.evaluate = [](testMachine&, const tag_SLOTS_RESULT&) { nPay = 0; };
+    m.evaluate = [](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nPay = 0; };
     p->resultQueue.front().words[18] = 2;
     p->resultQueue.front().words[19] = 2;
     spin({110, 0, 2, 3});
@@ -490,8 +528,39 @@ TEST_F(Spin, BetIsGivenBackOnTheTwoStripMachineAndTheSpinControlIsPassed)
 
     pick(2045);
     spin({110, 0, 1, 1, 7});
-    EXPECT_EQ(spinbtn, 7);
+    EXPECT_EQ(p->spin.spinbtn, 7);
     EXPECT_EQ(p->lastLines, 1);
+}
+
+TEST_F(Spin, EachSpinIsEvaluatedInAContextOfItsOwn)
+{
+    // What a spin wrote, the player's own last one or another player's,
+    // never reaches the next evaluation: every word it reads starts at 0.
+    recordingConnection c2;
+    SlotsPlayer* b = newPlayer("Bo", &c2, 0);
+    testMachine& other = pick(3001, b);
+    testMachine& m = pick(3001);
+    std::vector<int32_t> seen;
+    auto lookThenLeave = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        seen.push_back(spin.randph1 + spin.bnsSpecial[2] + spin.RR[7] + spin.spinbtn + spin.selectedP + spin.nJackpot +
+                       spin.onScrItem[24]);
+        spin.randph1 = 7;
+        spin.bnsSpecial[2] = 8;
+        spin.RR[7] = 9;
+        spin.spinbtn = 10;
+        spin.selectedP = 11;
+        spin.nJackpot = 12;
+        spin.onScrItem[24] = 13;
+    };
+    m.evaluate = other.evaluate = lookThenLeave;
+    const std::vector<int32_t> request = {110, 0, 1, 1};
+    ASSERT_TRUE(spin(request));
+    ASSERT_TRUE(spin(request));
+    ASSERT_TRUE(b->CalcResult(request.data(), int(request.size())));
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 0, 0}));
+    // The last spin's words stay with its player for what reads them after.
+    EXPECT_EQ(p->spin.RR[7], 9);
+    EXPECT_EQ(b->spin.onScrItem[24], 13);
 }
 
 TEST_F(Spin, JackpotIsAnnouncedToTheWinnerAndTheMachinesOtherPlayers)
@@ -505,10 +574,10 @@ TEST_F(Spin, JackpotIsAnnouncedToTheWinnerAndTheMachinesOtherPlayers)
     pick(2043, d);
     testMachine& m = pick(2044);
     m.jackpotValue = 150000;
-    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-        nPay = 20;
-        bJackpotHit = 1;
-        nJackpot = 987654;
+    m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        spin.nPay = 20;
+        spin.bJackpotHit = 1;
+        spin.nJackpot = 987654;
     };
     spin({110, 0, 1});
     EXPECT_EQ(p->bankrollCents(), 2500000 - 100 + 2000 + 987654);
@@ -548,10 +617,10 @@ TEST_F(Spin, RandomRunKeepsTheBooks)
         state = state * 1103515245 + 12345;
         return (state >> 8) % n;
     };
-    m.evaluate = [&](testMachine&, const tag_SLOTS_RESULT&) {
-        nPay = next(10) == 0 ? int32_t(next(4000)) : int32_t(next(20));
-        bJackpotHit = next(500) == 0;
-        nJackpot = bJackpotHit ? int32_t(next(1000000)) : 0;
+    m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
+        spin.nPay = next(10) == 0 ? int32_t(next(4000)) : int32_t(next(20));
+        spin.bJackpotHit = next(500) == 0;
+        spin.nJackpot = spin.bJackpotHit ? int32_t(next(1000000)) : 0;
     };
     const int64_t start = p->bankrollCents();
     for (int i = 0; i < 3000; ++i) {
@@ -562,7 +631,7 @@ TEST_F(Spin, RandomRunKeepsTheBooks)
         bool refused = conn.count(slotsMsg::SLOTS_USERINFO) == 1 && conn.get<tag_SLOTS_USERINFO>()->flags == 0x4000000E;
         if (!refused) {
             charges += int64_t(perLine) * lineCount * p->denomination;
-            pays += int64_t(nPay) * p->denomination + (bJackpotHit ? nJackpot : 0);
+            pays += int64_t(p->spin.nPay) * p->denomination + (p->spin.bJackpotHit ? p->spin.nJackpot : 0);
         } else {
             EXPECT_EQ(p->credit, creditsBefore);
         }

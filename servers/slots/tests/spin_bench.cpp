@@ -30,7 +30,7 @@ std::unique_ptr<SlotsMachine> creditsOnlyMachine()
     m->evaluate = [](testMachine& t, const tag_SLOTS_RESULT& r) {
         uint32_t a = t.lineSymbol(r, 0), b = t.lineSymbol(r, 1), c = t.lineSymbol(r, 2);
         if (a == b && b == c && a != kBlankSymbol)
-            nPay = 10 * played;
+            g_spin.nPay = 10 * g_spin.played;
     };
     return m;
 }

@@ -62,10 +62,10 @@ TEST_F(Steering, TopTierPlacesRowZeroAndPaysTheTopAward)
     expect.insert(expect.end(), {15000, 6, 8, 8, 8});
     EXPECT_EQ(rng->asked, expect);
     expectStops(*r, 2, 3, 1);
-    played = 1;
-    m.CalcResult(r.get());
-    EXPECT_EQ(nPay, 1000);
-    EXPECT_EQ(bHighestPay, 1);
+    g_spin.played = 1;
+    m.CalcResult(g_spin, r.get());
+    EXPECT_EQ(g_spin.nPay, 1000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
 }
 
 TEST_F(Steering, TierDrawsAndTheLastDrawOverrides)

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "slotsMachine.h"
-#include "spinGlobals.h"
 
 namespace slotstest {
 
@@ -28,7 +27,7 @@ public:
     uint32_t jackpotValue = 0;
     // Evaluation: by default three equal symbols on the line pay 10 x
     // played, the top line (0x4, 0x8, 0x2) 1000 with the top-award flag.
-    std::function<void(testMachine&, const tag_SLOTS_RESULT&)> evaluate;
+    std::function<void(SpinContext&, testMachine&, const tag_SLOTS_RESULT&)> evaluate;
 
     explicit testMachine(uint32_t id = 1001)
     {
@@ -103,30 +102,30 @@ public:
         return info;
     }
     // Feature hooks a test can script.
-    std::function<void(testMachine&, const tag_SLOTS_RESULT&, int*)> respinEvaluate;
+    std::function<void(SpinContext&, testMachine&, const tag_SLOTS_RESULT&, int*)> respinEvaluate;
     int respinCalls = 0;
     std::vector<std::vector<int>> updates;
-    void CalcRespinResult(tag_SLOTS_RESULT* r, int* held) override
+    void CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* r, int* held) override
     {
         ++respinCalls;
         if (respinEvaluate)
-            respinEvaluate(*this, *r, held);
+            respinEvaluate(spin, *this, *r, held);
     }
     void UpdateSomeValues(int a, int b, int c, int d, int e) override { updates.push_back({a, b, c, d, e}); }
     uint32_t getJPStartingValue() const override { return jackpotValue; }
 
-    void CalcResult(tag_SLOTS_RESULT* r) override
+    void CalcResult(SpinContext& spin, tag_SLOTS_RESULT* r) override
     {
         if (evaluate) {
-            evaluate(*this, *r);
+            evaluate(spin, *this, *r);
             return;
         }
         uint32_t a = lineSymbol(*r, 0), b = lineSymbol(*r, 1), c = lineSymbol(*r, 2);
         if (a == kTopLine[0] && b == kTopLine[1] && c == kTopLine[2]) {
-            nPay = 1000;
-            bHighestPay = 1;
+            spin.nPay = 1000;
+            spin.bHighestPay = 1;
         } else if (a == b && b == c && a != kBlankSymbol) {
-            nPay = 10 * played;
+            spin.nPay = 10 * spin.played;
         }
     }
 };

@@ -21,7 +21,7 @@
 #include "paySheet.h"
 #include "payRules.h"
 #include "slotSuitcase.h"
-#include "spinGlobals.h"
+#include "../../../servers/slots/tests/testSpin.h"
 #include "video2Data.h"
 
 namespace {
@@ -105,9 +105,9 @@ long long rulebookTop(const srv::payRulebook& book, const std::vector<uint32_t>&
                 j.s[0] = a, j.s[1] = b, j.s[2] = c;
                 j.reels = book.reels;
                 j.P = j.E = 1;
-                srv::nPay = 0;
-                srv::judgeLine(book, j);
-                top = std::max<long long>(top, srv::nPay);
+                srv::g_spin.nPay = 0;
+                srv::judgeLine(srv::g_spin, book, j);
+                top = std::max<long long>(top, srv::g_spin.nPay);
             }
     return top;
 }

@@ -13,7 +13,7 @@
 #include "slotsFiles.h"
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "srvEnv.h"
 #include "userQueue.h"
 
@@ -122,12 +122,10 @@ ServerSide::ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string 
     std::filesystem::create_directories(std::filesystem::path(dataDir) / "wubrikol");
     s->dataDir = (std::filesystem::path(dataDir) / "wubrikol").string();
     TakenUp up(*s, clock);
-    // The first side is a server starting afresh: no spin state and no
-    // player's choosings of an earlier one.
-    if (g_sides++ == 0) {
-        srv::resetSpinGlobals();
+    // The first side is a server starting afresh: no player's choosings of
+    // an earlier one.
+    if (g_sides++ == 0)
         srv::clearChoosings();
-    }
     srv::registerAllMachines();
     std::string const name = "desk" + std::to_string(g_sides);
     s->player = new srv::SlotsPlayer(name.c_str(), name.c_str(), &s->conn, std::uint32_t(g_sides), nullptr, nullptr,
@@ -162,28 +160,29 @@ void ServerSide::fillJunk()
     if (!junkSeed)
         return;
     srv::frameworkRandom junk(junkSeed++);
+    srv::SpinContext& spin = s->player->spin;
     auto fill = [&junk](std::int32_t* w, size_t n) {
         for (size_t i = 0; i < n; ++i)
             w[i] = std::int32_t(junk.rand(0)) - std::int32_t(junk.rand(0));
     };
-    for (std::int32_t* w : {&srv::spinbtn, &srv::selectedP, &srv::nJackpot, &srv::randph1, &srv::randph2,
-                            &srv::linewithJP, &srv::competeWinner, &srv::firstScrCnt, &srv::specialLine1,
-                            &srv::specialLine2, &srv::specialLine3})
+    for (std::int32_t* w :
+         {&spin.spinbtn, &spin.selectedP, &spin.nJackpot, &spin.randph1, &spin.randph2, &spin.linewithJP,
+          &spin.competeWinner, &spin.firstScrCnt, &spin.specialLine1, &spin.specialLine2, &spin.specialLine3})
         fill(w, 1);
-    fill(srv::RR, 15);
-    fill(srv::g_linewon, 15);
-    fill(srv::compete, 15);
-    fill(srv::randLine, 15);
-    fill(srv::lineflag, 15);
-    fill(srv::randNums, 20);
-    fill(srv::onScrItem, 25);
-    fill(srv::bnsSLine, 75);
-    fill(srv::posSLine, 75);
-    fill(srv::posSpecial, 5);
-    fill(srv::posSpecial2, 5);
-    fill(srv::posSpecial3, 5);
-    fill(srv::bnsSpecial, 5);
-    for (std::uint8_t& b : srv::beewaspInfo)
+    fill(spin.RR, 15);
+    fill(spin.g_linewon, 15);
+    fill(spin.compete, 15);
+    fill(spin.randLine, 15);
+    fill(spin.lineflag, 15);
+    fill(spin.randNums, 20);
+    fill(spin.onScrItem, 25);
+    fill(spin.bnsSLine, 75);
+    fill(spin.posSLine, 75);
+    fill(spin.posSpecial, 5);
+    fill(spin.posSpecial2, 5);
+    fill(spin.posSpecial3, 5);
+    fill(spin.bnsSpecial, 5);
+    for (std::uint8_t& b : spin.beewaspInfo)
         b = std::uint8_t(junk.rand(256));
 }
 
@@ -209,8 +208,8 @@ void ServerSide::receive(std::vector<std::int32_t> const& words)
     std::unique_ptr<char[]> block(bytes ? static_cast<char*>(srv::qvDecodeMessage(bytes.get(), &id)) : nullptr);
     if (block)
         s->games.onMessage(id, block.get(), &s->conn, s->player->getRoutingID());
-    pay = srv::nPay;
-    feature3 = srv::nFeature3;
+    pay = s->player->spin.nPay;
+    feature3 = s->player->spin.nFeature3;
     taken.clear();
     std::int64_t count = queuedBefore + (s->player->resultCounter - madeBefore) -
                          std::int64_t(s->player->resultQueue.size());
@@ -224,16 +223,25 @@ void ServerSide::receive(std::vector<std::int32_t> const& words)
         spun = clientView(*front);
 }
 
-std::vector<std::int32_t> ServerSide::lineWon() const { return {std::begin(srv::g_linewon), std::end(srv::g_linewon)}; }
+std::vector<std::int32_t> ServerSide::lineWon() const
+{
+    return {std::begin(s->player->spin.g_linewon), std::end(s->player->spin.g_linewon)};
+}
 
 std::vector<std::int32_t> ServerSide::screenItems() const
 {
-    return {std::begin(srv::onScrItem), std::end(srv::onScrItem)};
+    return {std::begin(s->player->spin.onScrItem), std::end(s->player->spin.onScrItem)};
 }
 
-std::vector<std::int32_t> ServerSide::lineCodes() const { return {std::begin(srv::bnsSLine), std::end(srv::bnsSLine)}; }
+std::vector<std::int32_t> ServerSide::lineCodes() const
+{
+    return {std::begin(s->player->spin.bnsSLine), std::end(s->player->spin.bnsSLine)};
+}
 
-std::vector<std::int32_t> ServerSide::lineFlags() const { return {std::begin(srv::lineflag), std::end(srv::lineflag)}; }
+std::vector<std::int32_t> ServerSide::lineFlags() const
+{
+    return {std::begin(s->player->spin.lineflag), std::end(s->player->spin.lineflag)};
+}
 
 std::int32_t ServerSide::owedRespins() const { return s->player->ledger.respins; }
 
@@ -269,8 +277,8 @@ void ServerSide::steerToEntry(int entry)
 
 int ServerSide::steeringEntries() const { return s->player->machine ? scriptdesk::steeringEntries(*s->player->machine) : 0; }
 
-bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std::function<bool()> const& holds,
-                           int tries, SpinResult& made)
+bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount,
+                           std::function<bool(srv::SpinContext const&)> const& holds, int tries, SpinResult& made)
 {
     TakenUp up(*s, clock);
     srv::SlotsPlayer& p = *s->player;
@@ -281,13 +289,12 @@ bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std:
         std::unique_ptr<srv::tag_SLOTS_RESULT> r = p.machine->MakeResultItem(false, c1, c2, c3, spins);
         if (!r)
             return false;
-        srv::betpl = betPerLine;
-        srv::lines = lineCount;
-        srv::respin = 0;
-        srv::nPay = srv::bHighestPay = srv::bJackpotHit = 0;
-        srv::nRespin = srv::nFeature1 = srv::nFeature2 = srv::nFeature3 = 0;
-        p.machine->CalcResult(r.get());
-        if (!holds())
+        srv::SpinContext& spin = p.spin;
+        spin = srv::SpinContext{};
+        spin.betpl = betPerLine;
+        spin.lines = lineCount;
+        p.machine->CalcResult(spin, r.get());
+        if (!holds(spin))
             continue;
         r->number = p.resultQueue.front().number;
         p.resultQueue.front() = *r;
@@ -296,6 +303,8 @@ bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std:
     }
     return false;
 }
+
+srv::SpinContext const& ServerSide::lastSpin() const { return s->player->spin; }
 
 std::size_t ServerSide::queued() const { return s->player->resultQueue.size(); }
 

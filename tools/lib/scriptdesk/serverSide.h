@@ -12,6 +12,7 @@
 
 #include "money.h"
 #include "scriptDesk.h"
+#include "spinContext.h"
 
 namespace scriptdesk {
 
@@ -99,6 +100,9 @@ public:
     std::vector<std::int32_t> lineFlags() const;
     // nFeature3 as the last request left it (8016: the fuse's coins).
     std::int32_t lastFeature3() const { return feature3; }
+    // The player's spin context: what the last spin (or makeFirst's
+    // evaluation) bet, paid and won.
+    QV_SERVER_NS::SpinContext const& lastSpin() const;
     // What the player's ledger owes: respins, and picks dealt.
     std::int32_t owedRespins() const;
     std::size_t picksDealt() const;
@@ -106,8 +110,8 @@ public:
     // Makes results of the machine until one evaluated at the bet makes
     // `holds` true (at most `tries`), and puts it in place of the oldest
     // queued result, under its number; false when none did.
-    bool makeFirst(std::int32_t betPerLine, std::int32_t lineCount, std::function<bool()> const& holds, int tries,
-                   SpinResult& made);
+    bool makeFirst(std::int32_t betPerLine, std::int32_t lineCount,
+                   std::function<bool(QV_SERVER_NS::SpinContext const&)> const& holds, int tries, SpinResult& made);
 
     // Hands every frame sent so far to the desk: results to its queue,
     // money sets to its words (event 19).

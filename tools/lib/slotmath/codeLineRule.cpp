@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "videoEngine.h"
 
 namespace slotmath {
@@ -35,10 +35,8 @@ int32_t codeLineRule::pay(uint32_t bit, int n, int swapped, uint32_t with) const
     uint32_t line[srv::kVideoReels];
     for (int r = 0; r < srv::kVideoReels; ++r)
         line[r] = r == swapped ? with : r < n ? bit : kNoSymbol;
-    const int32_t savedTop = srv::bHighestPay;
-    const int32_t paid = linePay(line);
-    srv::bHighestPay = savedTop;
-    return paid;
+    srv::SpinContext asked;
+    return linePay(asked, line);
 }
 
 } // namespace slotmath

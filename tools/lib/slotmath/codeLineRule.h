@@ -25,7 +25,7 @@ public:
     // What a line pays at one coin with `bit` on the first `n` reels and,
     // after them, a bit no strip carries (which a row's "anything" accepts
     // and no symbol's run does); reel `swapped` shows `with` instead. The
-    // spin's top-win mark the rule sets as it pays is left as it was.
+    // rule pays in a spin context of its own.
     int32_t pay(uint32_t bit, int n, int swapped = -1, uint32_t with = 0) const;
 
 private:

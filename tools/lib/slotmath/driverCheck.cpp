@@ -4,7 +4,7 @@
 #include <random>
 
 #include "slotsPlayer.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "spinGroups.h"
 #include "stopChances.h"
 #include "video2Machine.h"
@@ -53,10 +53,10 @@ public:
         if (!stopsInRange(p->resultQueue.front()))
             return fail(out, i, "a queued result stops off its strip");
         const int32_t counter = p->resultCounter;
-        nPay = kNotEvaluated;
+        p->spin.nPay = kNotEvaluated;
         if (!p->CalcResult(r.words, 5))
             return fail(out, i, "the driver ignored a full request");
-        bool evaluated = nPay != kNotEvaluated;
+        bool evaluated = p->spin.nPay != kNotEvaluated;
         bool mayPlay = withinLimits(r) && (!r.claim || owes(owedBefore, r));
         if (evaluated != mayPlay)
             return fail(out, i, evaluated ? "a request off the limits or the ledger was played"
@@ -70,14 +70,14 @@ public:
         out.respins += r.claim;
         int64_t charge = r.claim ? 0 : int64_t(r.words[2]) * r.words[3];
         bool rounds = p->resultCounter - counter > 1;
-        if (nPay < 0)
+        if (p->spin.nPay < 0)
             return fail(out, i, "a negative pay");
         const windowRowArrays rows = rowArraysOf(*p->machine);
         for (int k = 0; k < 5; ++k)
-            if ((rows.special && (posSpecial[k] < -1 || posSpecial[k] > 2)) ||
-                (rows.special2 && (posSpecial2[k] < -1 || posSpecial2[k] > 2)))
+            if ((rows.special && (p->spin.posSpecial[k] < -1 || p->spin.posSpecial[k] > 2)) ||
+                (rows.special2 && (p->spin.posSpecial2[k] < -1 || p->spin.posSpecial2[k] > 2)))
                 return fail(out, i, "a position row outside -1..2");
-        return money(out, i, charge, nPay, rounds) && queueKept(out, i);
+        return money(out, i, charge, p->spin.nPay, rounds) && queueKept(out, i);
     }
 
 private:
@@ -149,9 +149,9 @@ private:
     bool money(driverCheckReport& out, uint64_t i, int64_t charge, int64_t pay, bool rounds)
     {
         const int64_t denom = p->denomination;
-        bool jackpot = pay > 0 && bJackpotHit != 0;
-        bool toBankroll = jackpot || ((pay > 2499 || bHighestPay != 0) && !rounds);
-        cents += (pay - charge) * denom + (jackpot ? nJackpot : 0);
+        bool jackpot = pay > 0 && p->spin.bJackpotHit != 0;
+        bool toBankroll = jackpot || ((pay > 2499 || p->spin.bHighestPay != 0) && !rounds);
+        cents += (pay - charge) * denom + (jackpot ? p->spin.nJackpot : 0);
         credits += -charge + (toBankroll ? 0 : pay);
         if (p->bankrollCents() != cents)
             return fail(out, i, "the bankroll differs from the account");
@@ -186,7 +186,6 @@ driverCheckReport checkThroughDriver(uint32_t id, uint64_t spins, uint32_t seed)
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
     sharedMeterSwap meters;
-    resetSpinGlobals();
     checker c(id, seed);
     if (!c.start(out))
         return out;

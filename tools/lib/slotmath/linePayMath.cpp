@@ -9,7 +9,7 @@
 #include "machineFactory.h"
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "spinTally.h"
 #include "stopChances.h"
 
@@ -35,18 +35,19 @@ namespace {
 void bestMoves(SlotsPlayer& p, tag_SLOTS_RESULT next, int bet, int lineCount)
 {
     std::unique_ptr<SlotsMachine> scratch = machineFactory::create(8019);
+    SpinContext spin;
     auto payWith = [&](int stacks) {
         scratch->UpdateSomeValues(130, 0, 0, 0, 0);
         for (int i = 0; i < 8 && stacks >= 0; ++i)
             scratch->UpdateSomeValues(i < stacks ? 131 : 132, 0, 0, 0, 0);
-        betpl = bet;
-        lines = lineCount;
-        nPay = 0;
-        scratch->CalcResult(&next);
-        return nPay;
+        spin.betpl = bet;
+        spin.lines = lineCount;
+        spin.nPay = 0;
+        scratch->CalcResult(spin, &next);
+        return spin.nPay;
     };
     payWith(-1);
-    if (nFeature2 <= 0)
+    if (spin.nFeature2 <= 0)
         return;
     int best = 0;
     int32_t most = -1;
@@ -130,13 +131,11 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
                 words[2] = p->ledger.respinBet;
                 words[3] = p->ledger.respinLines;
             }
-            nPay = 0;
-            bJackpotHit = 0;
             reportBefore(*p, words[2], words[3]);
             p->CalcResult(words, 5);
-            won += nPay;
-            f.top += bHighestPay != 0;
-            f.jackpots += bJackpotHit != 0;
+            won += p->spin.nPay;
+            f.top += p->spin.bHighestPay != 0;
+            f.jackpots += p->spin.bJackpotHit != 0;
             paid = false;
         }
         tally.add(won / stake, won > 0);

@@ -8,7 +8,7 @@
 #include "classicMachine.h"
 #include "machineFactory.h"
 #include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 // After the rule engine's bet words, which the spin globals would shadow.
 #include "linePayMachines.h"
 
@@ -35,9 +35,10 @@ struct placedMachine::impl {
     std::vector<srv::ReelNode> strips;
     int capacity = 0;
     std::map<std::tuple<int32_t, int32_t, std::array<int32_t, kPlacedWords>>, std::array<int32_t, 4>> emptyCounts;
+    srv::SpinContext spin;  // the last run's
 
     void run(const placedWindow& w, int32_t coins, int32_t lineCount, const std::array<int32_t, kPlacedWords>& words);
-    static std::array<int32_t, 4> counts() { return {srv::nRespin, srv::nFeature1, srv::nFeature2, srv::nFeature3}; }
+    std::array<int32_t, 4> counts() const { return {spin.nRespin, spin.nFeature1, spin.nFeature2, spin.nFeature3}; }
 
     // Blank strips; only the window's nodes change from one showing to the next.
     void blank()
@@ -58,26 +59,26 @@ struct placedMachine::impl {
 
     void bet(int32_t coins, int32_t lineCount)
     {
-        srv::played = coins;
-        srv::lines = lineCount;
-        srv::betpl = coins;
+        spin.played = coins;
+        spin.lines = lineCount;
+        spin.betpl = coins;
         if (!shared)
             return;
         // A shared-pay machine reads its bet from one word only.
-        srv::played = srv::lines = srv::betpl = 0;
+        spin.played = spin.lines = spin.betpl = 0;
         switch (shared->bet) {
         case srv::betWord::played:
-            srv::played = coins;
+            spin.played = coins;
             break;
         case srv::betWord::lines:
-            srv::lines = lineCount;
+            spin.lines = lineCount;
             break;
         case srv::betWord::betpl:
-            srv::betpl = coins;
+            spin.betpl = coins;
             break;
         case srv::betWord::betplLines:
-            srv::betpl = coins;
-            srv::lines = lineCount;
+            spin.betpl = coins;
+            spin.lines = lineCount;
             break;
         }
     }
@@ -134,8 +135,8 @@ placedOutcome placedMachine::evaluate(const placedWindow& w, int32_t coins, int3
     }
     d->run(w, coins, lineCount, words);
     placedOutcome o;
-    o.pay = srv::nPay;
-    o.jackpot = srv::bJackpotHit != 0;
+    o.pay = d->spin.nPay;
+    o.jackpot = d->spin.bJackpotHit != 0;
     const std::array<int32_t, 4> now = d->counts();
     for (size_t i = 0; i < now.size(); ++i)
         o.feature = o.feature || (now[i] > 0 && now[i] != empty->second[i]);
@@ -146,7 +147,7 @@ void placedMachine::impl::run(const placedWindow& w, int32_t coins, int32_t line
                               const std::array<int32_t, kPlacedWords>& words)
 {
     show(w);
-    srv::resetSpinGlobals();
+    spin = srv::SpinContext{};
     bet(coins, lineCount);
     srv::tag_SLOTS_RESULT result{};
     std::fill(std::begin(result.stops), std::end(result.stops), int16_t(kStop));
@@ -154,7 +155,7 @@ void placedMachine::impl::run(const placedWindow& w, int32_t coins, int32_t line
     // A meter the machine's players fill together starts empty and is left
     // as it was: a placed window shows what it pays alone.
     const srv::plukMeter kept = srv::swapPlukMeter({0, 0});
-    machine->CalcResult(&result);
+    machine->CalcResult(spin, &result);
     srv::swapPlukMeter(kept);
 }
 

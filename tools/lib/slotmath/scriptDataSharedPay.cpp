@@ -15,7 +15,7 @@
 #include "scriptDataText.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "spinGroups.h"
 
 namespace slotmath {
@@ -34,10 +34,12 @@ std::string table(char const* name, std::vector<long long> values) { return scri
 long long word(uint32_t w) { return scriptWord(w); }
 
 // The spin word a draw reduces, by its index in the script's g_spin.
-int spinWordOf(const int32_t* source)
+int spinWordOf(int32_t SpinContext::*source)
 {
-    const int32_t* const words[] = {&played, &lines, &betpl, &nPay, &bHighestPay, &bJackpotHit,
-                                    &nRespin, &nFeature1, &nFeature2, &randph1, &randph2, &nFeature3};
+    int32_t SpinContext::*const words[] = {&SpinContext::played,  &SpinContext::lines,       &SpinContext::betpl,
+                                           &SpinContext::nPay,    &SpinContext::bHighestPay, &SpinContext::bJackpotHit,
+                                           &SpinContext::nRespin, &SpinContext::nFeature1,   &SpinContext::nFeature2,
+                                           &SpinContext::randph1, &SpinContext::randph2,     &SpinContext::nFeature3};
     for (int i = 0; i < int(sizeof words / sizeof *words); ++i)
         if (words[i] == source)
             return i;
@@ -46,7 +48,7 @@ int spinWordOf(const int32_t* source)
 
 // The six-series routines (6001-6007) do steps of their own around the
 // rulebook: each is called by its port's name.
-bool ownRoutine(void (*payout)())
+bool ownRoutine(void (*payout)(SpinContext&))
 {
     size_t n = 0;
     const payoutBook* rows = sixSeriesPayoutBooks(n);

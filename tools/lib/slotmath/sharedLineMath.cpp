@@ -9,7 +9,7 @@
 #include <map>
 
 #include "sharedPayMath.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "stopChances.h"
 
 namespace slotmath {
@@ -57,8 +57,8 @@ struct lineModel {
                 int32_t w[kReels];
                 for (int k = 0; k < kReels; ++k)
                     w[k] = int32_t(words[k][c / stride[k] % words[k].size()]);
-                resetSpinGlobals();
-                pay.back()[c] = rules.payLine(w[0], w[1], w[2], w[3], w[4], b);
+                SpinContext spin;
+                pay.back()[c] = rules.payLine(spin, w[0], w[1], w[2], w[3], w[4], b);
             }
         }
     }

@@ -9,7 +9,7 @@
 #include "rowJson.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "stopChances.h"
 
 namespace slotmath {
@@ -40,12 +40,12 @@ int64_t wordsIn(int32_t m, int32_t lo, int32_t hi)
 
 // What the draws of one evaluation reduced each input word to.
 struct wordSeen {
-    const int32_t* source = nullptr;
+    int32_t SpinContext::*source = nullptr;
     int32_t modulus = 0, lo = 0, hi = 0;
 };
 wordSeen g_seen[2];
 
-void observe(const int32_t* source, int32_t modulus, int32_t lo, int32_t hi)
+void observe(int32_t SpinContext::*source, int32_t modulus, int32_t lo, int32_t hi)
 {
     for (wordSeen& s : g_seen) {
         if (s.source != source)
@@ -70,59 +70,60 @@ struct outcome {
     long double pay = 0, hit = 0, jackpot = 0, trigger = 0;
 };
 
-void setBet(const sharedPayClass& c, const sharedBet& b)
+void setBet(SpinContext& spin, const sharedPayClass& c, const sharedBet& b)
 {
-    played = lines = betpl = 0;
+    spin.played = spin.lines = spin.betpl = 0;
     switch (c.bet) {
     case betWord::played:
-        played = b.word2;
+        spin.played = b.word2;
         break;
     case betWord::lines:
-        lines = b.word2;
+        spin.lines = b.word2;
         break;
     case betWord::betpl:
-        betpl = b.word2;
+        spin.betpl = b.word2;
         break;
     case betWord::betplLines:
-        betpl = b.word2;
-        lines = b.lines;
+        spin.betpl = b.word2;
+        spin.lines = b.lines;
         break;
     }
 }
 
-void evaluateOnce(sharedPayMachine& m, tag_SLOTS_RESULT& r)
+void evaluateOnce(SpinContext& spin, sharedPayMachine& m, tag_SLOTS_RESULT& r)
 {
-    nPay = bHighestPay = bJackpotHit = 0;
+    spin.nPay = spin.bHighestPay = spin.bJackpotHit = 0;
     for (wordSeen& w : g_seen)
         w.modulus = 0;
-    m.CalcResult(&r);
+    m.CalcResult(spin, &r);
 }
 
 // The expected outcome of one stop combination over the words that matter.
 // `word` walks the machine's input words; each residue interval the rules
 // distinguish is evaluated once and weighted by its share of all words.
-void evaluateWords(sharedPayMachine& m, tag_SLOTS_RESULT& r, int word, long double chance, outcome& out)
+void evaluateWords(SpinContext& spin, sharedPayMachine& m, tag_SLOTS_RESULT& r, int word, long double chance,
+                   outcome& out)
 {
     if (word == 2 || !g_seen[word].source) {
         if (word < 2)
-            return evaluateWords(m, r, word + 1, chance, out);
-        evaluateOnce(m, r);
-        out.pay += chance * nPay;
-        out.hit += nPay > 0 ? chance : 0;
-        out.jackpot += bJackpotHit ? chance : 0;
-        out.trigger += m.machineId == 2014 && nRespin == 10 ? chance : 0;
+            return evaluateWords(spin, m, r, word + 1, chance, out);
+        evaluateOnce(spin, m, r);
+        out.pay += chance * spin.nPay;
+        out.hit += spin.nPay > 0 ? chance : 0;
+        out.jackpot += spin.bJackpotHit ? chance : 0;
+        out.trigger += m.machineId == 2014 && spin.nRespin == 10 ? chance : 0;
         return;
     }
     for (int32_t residue = 0;;) {
         r.words[word] = g_base + residue;
         // Which remainders do this word's draws lump with this one?
-        evaluateOnce(m, r);
+        evaluateOnce(spin, m, r);
         wordSeen seen = g_seen[word];
         if (seen.modulus == 0)
-            return evaluateWords(m, r, word + 1, chance, out);
+            return evaluateWords(spin, m, r, word + 1, chance, out);
         int32_t hi = std::max(seen.hi, residue + 1);
         long double share = (long double)(wordsIn(seen.modulus, residue, hi)) / kWords;
-        evaluateWords(m, r, word + 1, chance * share, out);
+        evaluateWords(spin, m, r, word + 1, chance * share, out);
         residue = hi;
         if (residue >= seen.modulus)
             return;
@@ -153,9 +154,9 @@ std::vector<outcome> outcomes(sharedPayMachine& m, const sharedBet& b, const std
         }
         for (int32_t& w : r.words)
             w = g_base;
-        resetSpinGlobals();
-        setBet(m.machineClass(), b);
-        evaluateWords(m, r, 0, 1, out[k]);
+        SpinContext spin;
+        setBet(spin, m.machineClass(), b);
+        evaluateWords(spin, m, r, 0, 1, out[k]);
     }
     return out;
 }

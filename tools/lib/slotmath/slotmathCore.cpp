@@ -10,7 +10,7 @@
 #include "machineFactory.h"
 #include "rowJson.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "spinTally.h"
 
 namespace slotmath {
@@ -92,14 +92,15 @@ simFigures simulate(uint32_t machineId, uint64_t spins, uint32_t seed, int bet)
     f.played = bet > 0 ? bet : maxPlayed(*d);
     f.spins = spins;
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
+    SpinContext spin;
     for (int steer = 0; steer < 2; ++steer) {
         spinTally tally;
         for (uint64_t i = 0; i < spins; ++i) {
             auto result = m->MakeResultItem(steer == 1, c1, c2, c3, n);
-            played = f.played;
-            m->CalcResult(result.get());
-            tally.add(static_cast<long double>(nPay) / f.played, nPay > 0);
-            if (steer && bHighestPay)
+            spin.played = f.played;
+            m->CalcResult(spin, result.get());
+            tally.add(static_cast<long double>(spin.nPay) / f.played, spin.nPay > 0);
+            if (steer && spin.bHighestPay)
                 ++f.topSteered;
         }
         (steer ? f.rtpSteered : f.rtp) = tally.mean(spins);

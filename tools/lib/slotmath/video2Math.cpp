@@ -13,7 +13,7 @@
 #include "placedSpin.h"
 #include "rowJson.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "spinTally.h"
 #include "stopChances.h"
 #include "video2Machine.h"
@@ -46,24 +46,24 @@ std::vector<symbolCount> reelShares(const v2Data& d, int r)
 
 // The respins a spin granted, taken at once as a client takes them, each
 // possibly granting more; what they pay together.
-int64_t playOwedRespins(SlotsMachine& m, int bet, int lineCount, int32_t owed)
+int64_t playOwedRespins(SpinContext& spin, SlotsMachine& m, int bet, int lineCount, int32_t owed)
 {
     int64_t won = 0;
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     for (int played = 0; owed > 0 && played < 100000; ++played, --owed) {
         auto result = m.MakeResultItem(false, c1, c2, c3, n);
-        betpl = bet;
-        lines = lineCount;
-        respin = 1;
-        nPay = bHighestPay = bJackpotHit = 0;
+        spin.betpl = bet;
+        spin.lines = lineCount;
+        spin.respin = 1;
+        spin.nPay = spin.bHighestPay = spin.bJackpotHit = 0;
         if (m.machineId == 8004) {
             int held[6] = {0, 0, 0, 0, 0, 0};
-            m.CalcRespinResult(result.get(), held);
+            m.CalcRespinResult(spin, result.get(), held);
         } else {
-            m.CalcResult(result.get());
+            m.CalcResult(spin, result.get());
         }
-        won += nPay;
-        owed += std::max(m.respinsGranted(true), 0);
+        won += spin.nPay;
+        owed += std::max(m.respinsGranted(spin, true), 0);
     }
     return won;
 }
@@ -168,21 +168,21 @@ video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, ui
     f.betpl = bet;
     f.lines = lineCount;
     f.spins = spins;
-    resetSpinGlobals();
+    SpinContext spin;
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     const long double stake = static_cast<long double>(bet) * lineCount;
     spinTally tally;
     for (uint64_t i = 0; i < spins; ++i) {
         auto result = m->MakeResultItem(false, c1, c2, c3, n);
-        betpl = bet;
-        lines = lineCount;
-        respin = 0;
-        nPay = bHighestPay = bJackpotHit = 0;
-        m->CalcResult(result.get());
-        int64_t won = nPay;
-        f.top += bHighestPay != 0;
-        f.jackpots += bJackpotHit != 0;
-        won += playOwedRespins(*m, bet, lineCount, m->respinsGranted(false));
+        spin.betpl = bet;
+        spin.lines = lineCount;
+        spin.respin = 0;
+        spin.nPay = spin.bHighestPay = spin.bJackpotHit = 0;
+        m->CalcResult(spin, result.get());
+        int64_t won = spin.nPay;
+        f.top += spin.bHighestPay != 0;
+        f.jackpots += spin.bJackpotHit != 0;
+        won += playOwedRespins(spin, *m, bet, lineCount, m->respinsGranted(spin, false));
         tally.add(won / stake, won > 0);
     }
     f.rtp = tally.mean(spins);

@@ -12,7 +12,7 @@
 #include "rowJson.h"
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "spinTally.h"
 #include "stopChances.h"
 #include "video1ScriptTables.h"
@@ -104,7 +104,7 @@ long double linesReturn(const videoMachineEntry& e, const videoClass& c, const R
                 const int offset = shape[size_t(r)] == 1 ? -1 : shape[size_t(r)] == 2 ? 1 : 0;
                 d[r] = r < c.reels ? rowDistribution(strips, stride, nodes[r], r, offset) : distribution{{0u, 1.0L}};
             }
-            int32_t savedTop = bHighestPay;
+            SpinContext asked;
             long double lineSum = 0;
             uint32_t s[kVideoReels];
             for (const auto& [s0, p0] : d[0])
@@ -113,11 +113,10 @@ long double linesReturn(const videoMachineEntry& e, const videoClass& c, const R
                         for (const auto& [s3, p3] : d[3])
                             for (const auto& [s4, p4] : d[4]) {
                                 s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3, s[4] = s4;
-                                int32_t pay = e.linePay(s);
+                                int32_t pay = e.linePay(asked, s);
                                 if (pay)
                                     lineSum += pay * p0 * p1 * p2 * p3 * p4;
                             }
-            bHighestPay = savedTop;
             it = known.emplace(shape, lineSum).first;
         }
         sum += it->second;
@@ -193,14 +192,14 @@ std::vector<int> videoChoices(uint32_t id)
 namespace {
 
 // The request word that carries the choice, as the spin driver stores it.
-void setChoice(uint32_t id, int choice)
+void setChoice(SpinContext& spin, uint32_t id, int choice)
 {
     if (choice < 0)
         return;
     if (id == 3004)
-        selectedP = choice;
+        spin.selectedP = choice;
     else
-        spinbtn = choice;
+        spin.spinbtn = choice;
 }
 
 } // namespace
@@ -230,10 +229,9 @@ videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed
             p->credit = 100000000;
             p->bankroll = slotsServerNS::Money::cents(1000000000);
             int32_t words[10] = {110, 0, f.betpl, f.lines, f.choice < 0 ? 0 : f.choice, 0, 0, 0, 0, 0};
-            nJackpot = 0;
             p->CalcResult(words, 10);
-            f.jackpots += bJackpotHit != 0 && !steer;
-            total[steer].add(nPay / stake, nPay > 0);
+            f.jackpots += p->spin.bJackpotHit != 0 && !steer;
+            total[steer].add(p->spin.nPay / stake, p->spin.nPay > 0);
         }
     }
     f.rtp = total[0].mean(spins);
@@ -276,23 +274,24 @@ videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, 
     const long double stake = static_cast<long double>(bet) * lineCount;
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     spinTally rest, steered, linePart;
+    SpinContext spin;
     for (int steer = 0; steer < (withSteered ? 2 : 1); ++steer) {
         for (uint64_t i = 0; i < spins; ++i) {
             auto result = m->MakeResultItem(steer == 1, c1, c2, c3, n);
-            betpl = bet;
-            lines = lineCount;
-            setChoice(id, choice);
-            nPay = bHighestPay = bJackpotHit = 0;
-            m->CalcResult(result.get());
+            spin.betpl = bet;
+            spin.lines = lineCount;
+            setChoice(spin, id, choice);
+            spin.nPay = spin.bHighestPay = spin.bJackpotHit = 0;
+            m->CalcResult(spin, result.get());
             if (steer) {
-                steered.add(nPay / stake, nPay > 0);
+                steered.add(spin.nPay / stake, spin.nPay > 0);
                 continue;
             }
-            f.jackpots += bJackpotHit != 0;
+            f.jackpots += spin.bJackpotHit != 0;
             int64_t linePays = 0;
-            for (int32_t w : g_linewon)
+            for (int32_t w : spin.g_linewon)
                 linePays += w;
-            rest.add((nPay - linePays) / stake, nPay > 0);
+            rest.add((spin.nPay - linePays) / stake, spin.nPay > 0);
             linePart.add(linePays / stake);
         }
     }

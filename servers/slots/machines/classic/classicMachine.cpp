@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "makerSlots.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -138,16 +138,16 @@ classicMachine::classicMachine(const classicDesign& design) : d(design)
     initCheatInfo();
 }
 
-void classicMachine::CalcResult(tag_SLOTS_RESULT* result)
+void classicMachine::CalcResult(SpinContext& spin, tag_SLOTS_RESULT* result)
 {
-    bHighestPay = 0;
-    nPay = 0;
+    spin.bHighestPay = 0;
+    spin.nPay = 0;
     if (!result)
         return;
     int stops[kClassicReels] = {result->stops[0], result->stops[1], result->stops[2]};
-    linePay p = classicEvaluate(d, stops, played);
-    nPay = p.pay;
-    bHighestPay = p.top ? 1 : 0;
+    linePay p = classicEvaluate(d, stops, spin.played);
+    spin.nPay = p.pay;
+    spin.bHighestPay = p.top ? 1 : 0;
 }
 
 void registerClassicMachines()

@@ -1,6 +1,6 @@
 // The classic three-reel machines: one engine that reads the symbol window
 // of a result, runs the machine's own line rule over the lines played and
-// writes the pay into the spin globals. What makes one machine differ from
+// writes the pay into the spin context. What makes one machine differ from
 // another is its design record: strips, steering rows, bet limits, the line
 // rule hook, the start-position rule of its layout and its picture map.
 // slotmath evaluates through the very same classicEvaluate the server uses.
@@ -69,7 +69,7 @@ public:
     explicit classicMachine(const classicDesign& design);
 
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long layoutArg) override;
-    void CalcResult(tag_SLOTS_RESULT* result) override;
+    void CalcResult(SpinContext& spin, tag_SLOTS_RESULT* result) override;
 
     const classicDesign& design() const { return d; }
 

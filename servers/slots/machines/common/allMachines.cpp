@@ -5,7 +5,7 @@
 namespace QV_SERVER_NS {
 
 // Each family's registration, as its own header declares it: the shared-pay
-// and the video families' headers name the same globals and cannot meet in
+// and the video families' headers name the same helpers and cannot meet in
 // one source.
 void registerClassicMachines();
 void registerSharedPayMachines();

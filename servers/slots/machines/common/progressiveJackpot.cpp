@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "machineHelpers.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "startTimes.h"
 
 namespace QV_SERVER_NS {
@@ -68,14 +68,14 @@ void restartJackpot(uint32_t id)
         jackpotStartTime(id) = getCurTime();
 }
 
-void jackpotStep(SlotsMachine& machine)
+void jackpotStep(SpinContext& spin, SlotsMachine& machine)
 {
-    if (!bJackpotHit)
+    if (!spin.bJackpotHit)
         return;
     uint32_t id = machine.machineId;
     uint32_t startValue = machine.getJPStartingValue();
     uint32_t now = getCurTime();
-    nJackpot = int32_t(grown(startValue, machine.getJPStartingTime(), now));
+    spin.nJackpot = int32_t(grown(startValue, machine.getJPStartingTime(), now));
     machine.resetJPStartingTime();
     saveStartingTime(id, jackpotStartTimeOf(id));
 }

@@ -37,7 +37,7 @@ void restartJackpot(uint32_t id);
 // The end of a progressive spin: when the spin hit the jackpot, nJackpot
 // gets the grown value (read through the machine's own start value), the
 // jackpot starts over and the new start time is saved.
-void jackpotStep(SlotsMachine& machine);
+void jackpotStep(SpinContext& spin, SlotsMachine& machine);
 
 // A progressive machine object goes away: a jackpot grown past its ceiling
 // starts over, and the start time is saved either way.

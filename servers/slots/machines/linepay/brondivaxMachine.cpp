@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kDenoms[7] = {1, 2, 5, 10, 20, 50, 100};
 
-uint32_t word(int i) { return uint32_t(randLine[i]); }
+uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
 
 } // namespace
 
@@ -27,22 +27,22 @@ int32_t brondivaxStageLimit(int stage, int32_t w)
     return int32_t(uint32_t(w) % uint32_t(roundLimitMax[stage] - roundLimitMin[stage] + 1)) + roundLimitMin[stage];
 }
 
-int32_t calcPuzzleBonus()
+int32_t calcPuzzleBonus(SpinContext& spin)
 {
-    const int32_t multiplier = int32_t(word(0) % 9 + 2);
+    const int32_t multiplier = int32_t(word(spin, 0) % 9 + 2);
     int32_t left[7];
     std::copy(kDenoms, kDenoms + 7, left);
     int32_t picks[6];
     for (int i = 0; i < 6; ++i) {
         int n = 7 - i;
-        int at = int(word(1 + i) % uint32_t(n));
+        int at = int(word(spin, 1 + i) % uint32_t(n));
         picks[i] = left[at];
         std::copy(left + at + 1, left + n, left + at);
     }
     // Word 7 lets the player keep the fourth pick too; otherwise picks 3-5 go.
-    if (word(7) % 6 != 0)
+    if (word(spin, 7) % 6 != 0)
         picks[3] = 0;
-    return (picks[0] + picks[3]) * multiplier * betpl;
+    return (picks[0] + picks[3]) * multiplier * spin.betpl;
 }
 
 mchBRONDIVAX::mchBRONDIVAX() : linePayMachine(8025), paytable(table("paytable")) {}
@@ -55,47 +55,47 @@ void mchBRONDIVAX::UpdateSomeValues(int sub, int stage, int value, int, int)
         g_PrintRoundValues[stage] = value;
 }
 
-void mchBRONDIVAX::evaluate(const tag_SLOTS_RESULT& result)
+void mchBRONDIVAX::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
-    PayoutBRONDIVAX();
+    std::copy(result.words, result.words + 15, spin.randLine);
+    PayoutBRONDIVAX(spin);
     // The reports were for this spin.
     std::fill(std::begin(g_PrintRoundValues), std::end(g_PrintRoundValues), 0);
 }
 
-void mchBRONDIVAX::PayoutBRONDIVAX()
+void mchBRONDIVAX::PayoutBRONDIVAX(SpinContext& spin)
 {
     payLinePayLines(
-        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayBRONDIVAX(sym, line); },
-        [](int, const uint32_t*) {});
-    if (nFeature1 <= 0)
+        spin, clearing(), data().lines,
+        [&](int line, const uint32_t* sym) { return LinePayBRONDIVAX(spin, sym, line); }, [](int, const uint32_t*) {});
+    if (spin.nFeature1 <= 0)
         return;
     // initPrintingBonusValues, then the stages up to the first value outside.
     for (int i = 0; i < 7; ++i) {
         int32_t v = g_PrintRoundValues[i];
-        if (v < 1 || v > brondivaxStageLimit(i, randLine[i]))
+        if (v < 1 || v > brondivaxStageLimit(i, spin.randLine[i]))
             break;
-        nPay += v * kDenoms[i] * betpl;
+        spin.nPay += v * kDenoms[i] * spin.betpl;
     }
 }
 
-int32_t mchBRONDIVAX::LinePayBRONDIVAX(const uint32_t* sym, int line) const
+int32_t mchBRONDIVAX::LinePayBRONDIVAX(SpinContext& spin, const uint32_t* sym, int line) const
 {
     int32_t code = 0;
     const v2Row* row = twoWayRow(paytable, sym, code);
     if (!row)
         return 0;
-    bnsSLine[line] = code;
-    int32_t pay = row->pay * betpl;
+    spin.bnsSLine[line] = code;
+    int32_t pay = row->pay * spin.betpl;
     if (code == 17) {
-        nFeature1 = 1;
+        spin.nFeature1 = 1;
         return pay;
     }
     if (code > 20) {
-        if (nFeature2 == 0)
-            nFeature2 = line + 1;
-        bnsSLine[line] -= 20;
-        return pay + calcPuzzleBonus();
+        if (spin.nFeature2 == 0)
+            spin.nFeature2 = line + 1;
+        spin.bnsSLine[line] -= 20;
+        return pay + calcPuzzleBonus(spin);
     }
     return pay;
 }

@@ -10,23 +10,23 @@ namespace QV_SERVER_NS {
 
 // Machine 8026's gene-splicing award for a line, from the words in
 // randLine (the same on every line of a spin).
-int32_t calcGeneSplicingBonus(int line);
+int32_t calcGeneSplicingBonus(SpinContext& spin, int line);
 
 class mchUVQ final : public linePayMachine {
 public:
     mchUVQ();
     // 137 clears this player's survival rounds, 138 sets one (index 0-7).
     void UpdateSomeValues(int sub, int index, int value, int, int) override;
-    void PayoutUVQ();
+    void PayoutUVQ(SpinContext& spin);
     // posSpecial2 holds the gene draws.
     windowRowArrays rowArrays() const override { return {true, false}; }
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
-    int32_t LinePayUVQ(const uint32_t* sym, int line) const;
-    static void scatterRabbits();
+    int32_t LinePayUVQ(SpinContext& spin, const uint32_t* sym, int line) const;
+    static void scatterRabbits(SpinContext& spin);
     const v2Table& paytable;
     int32_t g_SurvivalRoundValues[8] = {};
 };
@@ -36,15 +36,15 @@ public:
     mchBLISMO();
     // 135 clears this player's pick reports, 136 adds one.
     void UpdateSomeValues(int sub, int pick, int amount, int, int) override;
-    void PayoutBLISMO();
+    void PayoutBLISMO(SpinContext& spin);
     int32_t reportedRounds() const { return gBonusRounds; }
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
-    int32_t LinePayBLISMO(const uint32_t* sym, int line) const;
-    static void playClockRounds();
+    int32_t LinePayBLISMO(SpinContext& spin, const uint32_t* sym, int line) const;
+    static void playClockRounds(SpinContext& spin);
     const v2Table& paytable;
     int32_t gBonusRounds = 0;
     int32_t gBonusAmount = 0;

@@ -9,21 +9,21 @@
 
 namespace QV_SERVER_NS {
 
-const v2Row* druvLineRow(const v2Table& t, const uint32_t* sym, int line)
+const v2Row* druvLineRow(SpinContext& spin, const v2Table& t, const uint32_t* sym, int line)
 {
     const v2Row* row = firstMatchRow(t, sym);
     if (row && line >= 0 && line < kTwoWayLines)
-        bnsSLine[line] = row->extra[0];
+        spin.bnsSLine[line] = row->extra[0];
     return row;
 }
 
-int reelsShowingAny(uint32_t mask, int32_t* rows)
+int reelsShowingAny(SpinContext& spin, uint32_t mask, int32_t* rows)
 {
     int n = 0;
     for (int r = 0; r < kVideoReels; ++r) {
         rows[r] = -1;
         for (int row = 0; row < kVideoRows; ++row) {
-            if (uint32_t(RR[row * kVideoReels + r]) & mask) {
+            if (uint32_t(spin.RR[row * kVideoReels + r]) & mask) {
                 rows[r] = row;
                 ++n;
                 break;
@@ -33,7 +33,8 @@ int reelsShowingAny(uint32_t mask, int32_t* rows)
     return n;
 }
 
-void fillHeldWindow(const SlotsMachine& m, const tag_SLOTS_RESULT& record, const int32_t* stops, const bool* held)
+void fillHeldWindow(SpinContext& spin, const SlotsMachine& m, const tag_SLOTS_RESULT& record, const int32_t* stops,
+                    const bool* held)
 {
     tag_SLOTS_RESULT shown = record;
     // The held stops are the server's own; whatever they hold, the reel
@@ -41,7 +42,7 @@ void fillHeldWindow(const SlotsMachine& m, const tag_SLOTS_RESULT& record, const
     for (int r = 0; r < kVideoReels; ++r)
         if (held[r])
             shown.stops[r] = int16_t(std::clamp<int32_t>(stops[r], INT16_MIN, INT16_MAX));
-    fillVideoWindow(m, shown);
+    fillVideoWindow(spin, m, shown);
 }
 
 } // namespace QV_SERVER_NS

@@ -9,25 +9,25 @@ namespace QV_SERVER_NS {
 
 mchDRUV08_GV9K::mchDRUV08_GV9K() : linePayMachine(8112), paytable(table("paytable")) {}
 
-void mchDRUV08_GV9K::evaluate(const tag_SLOTS_RESULT& result)
+void mchDRUV08_GV9K::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
-    PayoutDRUV08_GrundelVasko9K();
+    std::copy(result.words, result.words + 15, spin.randLine);
+    PayoutDRUV08_GrundelVasko9K(spin);
 }
 
-void mchDRUV08_GV9K::PayoutDRUV08_GrundelVasko9K()
+void mchDRUV08_GV9K::PayoutDRUV08_GrundelVasko9K(SpinContext& spin)
 {
     payLinePayLines(
-        clearing(), kLinesSecond, data().lines,
-        [&](int line, const uint32_t* sym) { return LinePayDRUV08_GrundelVasko9K(sym, line); },
+        spin, clearing(), kLinesSecond, data().lines,
+        [&](int line, const uint32_t* sym) { return LinePayDRUV08_GrundelVasko9K(spin, sym, line); },
         [](int, const uint32_t*) {});
-    ScatterJeweler();
-    CheckJewelBox();
+    ScatterJeweler(spin);
+    CheckJewelBox(spin);
 }
 
-int32_t mchDRUV08_GV9K::LinePayDRUV08_GrundelVasko9K(const uint32_t* sym, int line) const
+int32_t mchDRUV08_GV9K::LinePayDRUV08_GrundelVasko9K(SpinContext& spin, const uint32_t* sym, int line) const
 {
-    const v2Row* row = druvLineRow(paytable, sym, line);
+    const v2Row* row = druvLineRow(spin, paytable, sym, line);
     if (!row)
         return 0;
     const int32_t q = row->extra[0];
@@ -38,25 +38,25 @@ int32_t mchDRUV08_GV9K::LinePayDRUV08_GrundelVasko9K(const uint32_t* sym, int li
         p *= 2;
     if (sym[3] == kWild && q >= 4)
         p *= 2;
-    return p * betpl;
+    return p * spin.betpl;
 }
 
-void mchDRUV08_GV9K::ScatterJeweler()
+void mchDRUV08_GV9K::ScatterJeweler(SpinContext& spin)
 {
     static constexpr int32_t kTimes[6] = {0, 0, 2, 5, 20, 100};
-    const int32_t award = kTimes[reelsShowing(kJeweler, posSpecial)] * betpl * lines;
-    nPay += award;
-    nFeature2 = award;
+    const int32_t award = kTimes[reelsShowing(spin, kJeweler, spin.posSpecial)] * spin.betpl * spin.lines;
+    spin.nPay += award;
+    spin.nFeature2 = award;
 }
 
-void mchDRUV08_GV9K::CheckJewelBox()
+void mchDRUV08_GV9K::CheckJewelBox(SpinContext& spin)
 {
     int32_t rows[kVideoReels];
-    if (reelsShowing(kJewelBox, rows) == kVideoReels)
-        nPay += calcJewelBoxBonus();
+    if (reelsShowing(spin, kJewelBox, rows) == kVideoReels)
+        spin.nPay += calcJewelBoxBonus(spin);
 }
 
-int32_t mchDRUV08_GV9K::calcJewelBoxBonus()
+int32_t mchDRUV08_GV9K::calcJewelBoxBonus(SpinContext& spin)
 {
     // The -1 box is the double.
     static constexpr int32_t jewelBoxValues[15] = {1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5, 6, 6, 10, -1};
@@ -65,23 +65,23 @@ int32_t mchDRUV08_GV9K::calcJewelBoxBonus()
     int n = 15, allowed = 5, doubled = -1;
     int32_t total = 0;
     for (int i = 0; i < 15; ++i) {
-        const int r = int(uint32_t(randLine[i]) % uint32_t(n));
+        const int r = int(uint32_t(spin.randLine[i]) % uint32_t(n));
         const int32_t v = boxes[r];
-        bnsSLine[10 + i] = v;
+        spin.bnsSLine[10 + i] = v;
         if (i < allowed) {
             if (v == -1) {
                 ++allowed;
                 doubled = i;
             } else {
-                total += v * betpl * lines;
+                total += v * spin.betpl * spin.lines;
             }
         }
         std::copy(boxes + r + 1, boxes + n, boxes + r);
         --n;
     }
     const int32_t award = doubled >= 0 ? 2 * total : total;
-    bnsSLine[9] = doubled;
-    nFeature1 = award;
+    spin.bnsSLine[9] = doubled;
+    spin.nFeature1 = award;
     return award;
 }
 

@@ -14,100 +14,101 @@ constexpr uint32_t kMultiplierWild = 0x200, kTree = 0x400;
 constexpr int32_t g_VinesPayouts[25] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 10, 11, 12, 14,
                                         15, 16, 17, 19, 20, 22, 24, 50, 0,  0,  0,  0};
 
-uint32_t word(int i) { return uint32_t(randLine[i]); }
+uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
 
 bool carriedByWild(uint32_t s) { return s == 0x8 || s == 0x10 || s == 0x20 || s == 0x40 || s == 0x80 || s == 0x100; }
 
 // Stores a climbed vine and adds its pay.
-void climb(int entry, int32_t vine, int32_t& total)
+void climb(SpinContext& spin, int entry, int32_t vine, int32_t& total)
 {
-    bnsSpecial[entry] = vine;
+    spin.bnsSpecial[entry] = vine;
     total += g_VinesPayouts[vine];
 }
 
 } // namespace
 
-int32_t setVinesValues()
+int32_t setVinesValues(SpinContext& spin)
 {
     int32_t total = 0;
-    climb(0, int32_t(word(2) % 9), total);
-    switch (word(3) % 3) {
+    climb(spin, 0, int32_t(word(spin, 2) % 9), total);
+    switch (word(spin, 3) % 3) {
     case 0:
-        climb(1, int32_t(9 + word(4) % 3), total);
+        climb(spin, 1, int32_t(9 + word(spin, 4) % 3), total);
         break;
     case 1:
-        climb(1, int32_t(12 + word(4) % 2), total);
+        climb(spin, 1, int32_t(12 + word(spin, 4) % 2), total);
         break;
     default:
         // Marker 21 pays nothing and the climb goes on; 22 and 24 end it.
-        bnsSpecial[1] = word(4) % 8 == 0 ? 21 : word(4) % 8 == 1 ? 22 : 24;
-        if (bnsSpecial[1] != 21)
+        spin.bnsSpecial[1] = word(spin, 4) % 8 == 0 ? 21 : word(spin, 4) % 8 == 1 ? 22 : 24;
+        if (spin.bnsSpecial[1] != 21)
             return total;
     }
-    switch (word(5) % 3) {
+    switch (word(spin, 5) % 3) {
     case 0:
-        climb(2, int32_t(14 + word(6) % 2), total);
+        climb(spin, 2, int32_t(14 + word(spin, 6) % 2), total);
         break;
     case 1:
-        climb(2, int32_t(16 + word(6) % 2), total);
+        climb(spin, 2, int32_t(16 + word(spin, 6) % 2), total);
         break;
     default:
-        bnsSpecial[2] = word(6) % 8 == 0 ? 21 : word(6) % 8 == 1 ? 22 : 24;
+        spin.bnsSpecial[2] = word(spin, 6) % 8 == 0 ? 21 : word(spin, 6) % 8 == 1 ? 22 : 24;
         return total;
     }
-    if (word(7) % 3 != 0) {
-        uint32_t m = word(8) % 16;
-        bnsSpecial[3] = m == 0 ? 21 : m == 1 ? 22 : m <= 3 ? 23 : 24;
+    if (word(spin, 7) % 3 != 0) {
+        uint32_t m = word(spin, 8) % 16;
+        spin.bnsSpecial[3] = m == 0 ? 21 : m == 1 ? 22 : m <= 3 ? 23 : 24;
         return total;
     }
-    climb(3, int32_t(18 + word(8) % 2), total);
-    if (word(9) % 3 == 0)
-        climb(4, 20, total);
+    climb(spin, 3, int32_t(18 + word(spin, 8) % 2), total);
+    if (word(spin, 9) % 3 == 0)
+        climb(spin, 4, 20, total);
     else
-        bnsSpecial[4] = 24;
+        spin.bnsSpecial[4] = 24;
     return total;
 }
 
 mchKELDRIP::mchKELDRIP() : linePayMachine(8018), paytable(table("paytable")) {}
 
-void mchKELDRIP::evaluate(const tag_SLOTS_RESULT& result)
+void mchKELDRIP::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
-    PayoutKELDRIP();
+    std::copy(result.words, result.words + 15, spin.randLine);
+    PayoutKELDRIP(spin);
 }
 
-void mchKELDRIP::PayoutKELDRIP()
+void mchKELDRIP::PayoutKELDRIP(SpinContext& spin)
 {
     payLinePayLines(
-        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayKELDRIP(sym, betpl, line); },
+        spin, clearing(), data().lines,
+        [&](int line, const uint32_t* sym) { return LinePayKELDRIP(spin, sym, spin.betpl, line); },
         [](int, const uint32_t*) {});
-    scatterTREE();
+    scatterTREE(spin);
 }
 
-int32_t mchKELDRIP::LinePayKELDRIP(const uint32_t* sym, int32_t bet, int line) const
+int32_t mchKELDRIP::LinePayKELDRIP(SpinContext& spin, const uint32_t* sym, int32_t bet, int line) const
 {
-    int32_t pay = leftLinePay(paytable, sym, bet, line);
+    int32_t pay = leftLinePay(spin, paytable, sym, bet, line);
     if (pay == 0 || !carriedByWild(sym[0]))
         return pay;
     if (sym[1] == kMultiplierWild) {
-        int32_t m1 = int32_t(word(0) % 2 + 2);
-        lineflag[line] += 10 * m1;
+        int32_t m1 = int32_t(word(spin, 0) % 2 + 2);
+        spin.lineflag[line] += 10 * m1;
         pay *= m1;
     }
-    if (sym[3] == kMultiplierWild && lineflag[line] > 3) {
-        int32_t m2 = int32_t(word(1) % 2 + 2);
-        lineflag[line] += 100 * m2;
+    if (sym[3] == kMultiplierWild && spin.lineflag[line] > 3) {
+        int32_t m2 = int32_t(word(spin, 1) % 2 + 2);
+        spin.lineflag[line] += 100 * m2;
         pay *= m2;
     }
     return pay;
 }
 
-void mchKELDRIP::scatterTREE()
+void mchKELDRIP::scatterTREE(SpinContext& spin)
 {
-    if (reelsShowing(kTree, posSpecial) < 3)
+    if (reelsShowing(spin, kTree, spin.posSpecial) < 3)
         return;
-    nFeature1 = setVinesValues() * betpl * lines;
-    nPay += nFeature1;
+    spin.nFeature1 = setVinesValues(spin) * spin.betpl * spin.lines;
+    spin.nPay += spin.nFeature1;
 }
 
 } // namespace QV_SERVER_NS

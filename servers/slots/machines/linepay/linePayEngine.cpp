@@ -46,52 +46,52 @@ linePayClearing linePayClearingOf(uint32_t id)
     return {};
 }
 
-void clearLinePayState(const linePayClearing& how)
+void clearLinePayState(SpinContext& spin, const linePayClearing& how)
 {
-    linewithJP = -1;
-    bHighestPay = bJackpotHit = 0;
-    nFeature1 = nFeature2 = 0;
+    spin.linewithJP = -1;
+    spin.bHighestPay = spin.bJackpotHit = 0;
+    spin.nFeature1 = spin.nFeature2 = 0;
     if (how.clearsFeature3)
-        nFeature3 = 0;
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
-    std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
+        spin.nFeature3 = 0;
+    std::fill(std::begin(spin.onScrItem), std::end(spin.onScrItem), 0);
+    std::fill(std::begin(spin.g_linewon), std::end(spin.g_linewon), 0);
     if (how.clearsLineState)
-        std::fill(std::begin(bnsSLine), std::end(bnsSLine), how.lineState);
+        std::fill(std::begin(spin.bnsSLine), std::end(spin.bnsSLine), how.lineState);
     if (how.clearsLineFlag)
-        std::fill(std::begin(lineflag), std::end(lineflag), 0);
+        std::fill(std::begin(spin.lineflag), std::end(spin.lineflag), 0);
 }
 
-int32_t twoWayLinePay(const v2Table& t, const uint32_t* sym, int32_t bet, int line)
+int32_t twoWayLinePay(SpinContext& spin, const v2Table& t, const uint32_t* sym, int32_t bet, int line)
 {
-    const v2Row* row = twoWayRow(t, sym, bnsSLine[line]);
+    const v2Row* row = twoWayRow(t, sym, spin.bnsSLine[line]);
     return row ? row->pay * bet : 0;
 }
 
-int32_t leftLinePay(const v2Table& t, const uint32_t* sym, int32_t bet, int line, int* rowIndex)
+int32_t leftLinePay(SpinContext& spin, const v2Table& t, const uint32_t* sym, int32_t bet, int line, int* rowIndex)
 {
     const v2Row* row = firstMatchRow(t, sym, rowIndex);
     if (!row)
         return 0;
-    if (line >= 0 && line < int(std::size(lineflag)))
-        lineflag[line] = row->extra[0];
+    if (line >= 0 && line < int(std::size(spin.lineflag)))
+        spin.lineflag[line] = row->extra[0];
     return row->pay * bet;
 }
 
-int countShown(uint32_t x)
+int countShown(SpinContext& spin, uint32_t x)
 {
     int n = 0;
     for (int i = 0; i < kVideoWindow; ++i)
-        n += uint32_t(RR[i]) == x;
+        n += uint32_t(spin.RR[i]) == x;
     return n;
 }
 
-int reelsShowing(uint32_t x, int32_t* rows)
+int reelsShowing(SpinContext& spin, uint32_t x, int32_t* rows)
 {
     int n = 0;
     for (int r = 0; r < kVideoReels; ++r) {
         rows[r] = -1;
         for (int row = 0; row < kVideoRows; ++row) {
-            if (uint32_t(RR[row * kVideoReels + r]) == x) {
+            if (uint32_t(spin.RR[row * kVideoReels + r]) == x) {
                 rows[r] = row;
                 ++n;
                 break;
@@ -101,17 +101,17 @@ int reelsShowing(uint32_t x, int32_t* rows)
     return n;
 }
 
-void halfWordDraw::fill(const tag_SLOTS_RESULT& result)
+void halfWordDraw::fill(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 20, bnsSLine + 25);
+    std::copy(result.words, result.words + 20, spin.bnsSLine + 25);
     index = 0;
 }
 
-int32_t halfWordDraw::draw(int32_t n)
+int32_t halfWordDraw::draw(SpinContext& spin, int32_t n)
 {
     if (n < 1 || index >= 40)
         return 0;
-    uint32_t word = uint32_t(bnsSLine[25 + index / 2]);
+    uint32_t word = uint32_t(spin.bnsSLine[25 + index / 2]);
     uint32_t half = index % 2 == 0 ? word & 0xFFFF : word >> 16;
     ++index;
     return int32_t(half % uint32_t(n));

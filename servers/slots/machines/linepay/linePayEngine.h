@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "twoWayLines.h"
 #include "v2LineEngines.h"
 #include "video2Machine.h"
@@ -28,7 +28,7 @@ struct linePayClearing {
     bool clearsLineFlag = false;  // the left-to-right machines clear lineflag
     bool clearsFeature3 = true;   // false: nFeature3 is left as it is
 };
-void clearLinePayState(const linePayClearing& how);
+void clearLinePayState(SpinContext& spin, const linePayClearing& how);
 // The clearing a line-pay machine's spin makes before its lines: the common
 // one for a machine not listed.
 linePayClearing linePayClearingOf(uint32_t id);
@@ -39,40 +39,43 @@ linePayClearing linePayClearingOf(uint32_t id);
 // tests. `lines` is read before every turn and bounded by the machine's
 // line count.
 template <class Pay, class After>
-void payLinePayLines(const linePayClearing& how, const lineShape* shapes, int machineLines, Pay&& pay, After&& after)
+void payLinePayLines(SpinContext& spin, const linePayClearing& how, const lineShape* shapes, int machineLines,
+                     Pay&& pay, After&& after)
 {
-    clearLinePayState(how);
-    for (int line = 0; line < twoWayLinesToPlay(machineLines); ++line) {
+    clearLinePayState(spin, how);
+    for (int line = 0; line < twoWayLinesToPlay(spin, machineLines); ++line) {
         uint32_t sym[kVideoReels];
-        lineSymbols(shapes[line], sym);
+        lineSymbols(spin, shapes[line], sym);
         int32_t p = pay(line, static_cast<const uint32_t*>(sym));
-        onScrItem[line] = p;
+        spin.onScrItem[line] = p;
         if (line < kVideoLineSlots)
-            g_linewon[line] = p;
-        nPay += p;
+            spin.g_linewon[line] = p;
+        spin.nPay += p;
         after(line, static_cast<const uint32_t*>(sym));
     }
 }
 
 // The same over the table of the machine's line count.
 template <class Pay, class After>
-void payLinePayLines(const linePayClearing& how, int machineLines, Pay&& pay, After&& after)
+void payLinePayLines(SpinContext& spin, const linePayClearing& how, int machineLines, Pay&& pay, After&& after)
 {
-    payLinePayLines(how, linePayShapes(machineLines), machineLines, std::forward<Pay>(pay), std::forward<After>(after));
+    payLinePayLines(spin, how, linePayShapes(machineLines), machineLines, std::forward<Pay>(pay),
+                    std::forward<After>(after));
 }
 
 // The two-way evaluator: the first row to hold from either end; its code
 // (plus 5 from the right) goes to bnsSLine[line]; pay x bet.
-int32_t twoWayLinePay(const v2Table& t, const uint32_t* sym, int32_t bet, int line);
+int32_t twoWayLinePay(SpinContext& spin, const v2Table& t, const uint32_t* sym, int32_t bet, int line);
 // The left-to-right evaluator: the first row to hold; its code goes to
 // lineflag[line]; pay x bet. Codes sit in the row's first further word.
-int32_t leftLinePay(const v2Table& t, const uint32_t* sym, int32_t bet, int line, int* rowIndex = nullptr);
+int32_t leftLinePay(SpinContext& spin, const v2Table& t, const uint32_t* sym, int32_t bet, int line,
+                    int* rowIndex = nullptr);
 
 // Visible positions (of fifteen) whose symbol is exactly x.
-int countShown(uint32_t x);
+int countShown(SpinContext& spin, uint32_t x);
 // Reels that show exactly x in one of their rows (stop, above, below), the
 // first such row of each in rows (-1: none); returns the reel count.
-int reelsShowing(uint32_t x, int32_t* rows);
+int reelsShowing(SpinContext& spin, uint32_t x, int32_t* rows);
 
 // The half-word draw: the record's twenty words are copied into bnsSLine
 // 25-44 and each draw takes the next half of a word, low half first. A
@@ -80,8 +83,8 @@ int reelsShowing(uint32_t x, int32_t* rows);
 // every draw is 0 and reads nothing.
 class halfWordDraw {
 public:
-    void fill(const tag_SLOTS_RESULT& result);
-    int32_t draw(int32_t n);
+    void fill(SpinContext& spin, const tag_SLOTS_RESULT& result);
+    int32_t draw(SpinContext& spin, int32_t n);
     int used() const { return index; }
 
 private:

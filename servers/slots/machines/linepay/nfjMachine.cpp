@@ -30,37 +30,38 @@ int freePosition(const int32_t* e, int k)
 
 mchDRUV08_NFJ::mchDRUV08_NFJ() : threeReelMachine(8120), paytable(table("paytable")) {}
 
-void mchDRUV08_NFJ::PayoutDRUV08_NFJ()
+void mchDRUV08_NFJ::PayoutDRUV08_NFJ(SpinContext& spin)
 {
-    payThreeReelLines([&](int line, const uint32_t* sym) { return LinePayDRUV08_NFJ(sym, line); }, kScatter, 5);
+    payThreeReelLines(
+        spin, [&](int line, const uint32_t* sym) { return LinePayDRUV08_NFJ(spin, sym, line); }, kScatter, 5);
 }
 
-int32_t mchDRUV08_NFJ::LinePayDRUV08_NFJ(const uint32_t* sym, int line) const
+int32_t mchDRUV08_NFJ::LinePayDRUV08_NFJ(SpinContext& spin, const uint32_t* sym, int line) const
 {
-    const v2Row* row = druvLineRow(paytable, sym, line);
+    const v2Row* row = druvLineRow(spin, paytable, sym, line);
     if (!row)
         return 0;
     const int32_t code = row->extra[0];
     if (code == -1) {
-        bnsSLine[line] = reelMaskEntry(7);
+        spin.bnsSLine[line] = reelMaskEntry(7);
         int32_t positions[kReveal];
-        return calcNFJBonus(line, positions);
+        return calcNFJBonus(spin, line, positions);
     }
     if (code == 0) {
-        bnsSLine[line] = reelMaskEntry(7);
-        return row->pay * betpl;
+        spin.bnsSLine[line] = reelMaskEntry(7);
+        return row->pay * spin.betpl;
     }
     int32_t m = 1;
     for (int r = 0; r < 3; ++r)
         m *= sym[r] == 0x1 ? 3 : sym[r] == 0x2 ? 2 : 1;
-    bnsSLine[line] = reelMaskEntry(code);
-    return row->pay * m * betpl;
+    spin.bnsSLine[line] = reelMaskEntry(code);
+    return row->pay * m * spin.betpl;
 }
 
-int32_t mchDRUV08_NFJ::calcNFJBonus(int line, int32_t* e)
+int32_t mchDRUV08_NFJ::calcNFJBonus(SpinContext& spin, int line, int32_t* e)
 {
-    nFeature1 = line + 1;
-    calcNFJBonusArray(e);
+    spin.nFeature1 = line + 1;
+    calcNFJBonusArray(spin, e);
     int32_t sum = 0, multiplier = 1;
     for (int i = 0; i < kReveal && e[i] != -1; ++i) {
         if (e[i] == -2)
@@ -70,13 +71,13 @@ int32_t mchDRUV08_NFJ::calcNFJBonus(int line, int32_t* e)
         else
             sum += e[i];
     }
-    return (sum + 10) * multiplier * betpl;
+    return (sum + 10) * multiplier * spin.betpl;
 }
 
-void mchDRUV08_NFJ::calcNFJBonusArray(int32_t* e)
+void mchDRUV08_NFJ::calcNFJBonusArray(SpinContext& spin, int32_t* e)
 {
     std::fill(e, e + kReveal, 0);
-    const auto word = [](int i) { return uint32_t(randNums[i]); };
+    const auto word = [&spin](int i) { return uint32_t(spin.randNums[i]); };
     e[word(0) % 11] = -1;
     e[freePosition(e, int(word(1) % 10))] = -2;
     e[freePosition(e, int(word(2) % 9))] = -3;

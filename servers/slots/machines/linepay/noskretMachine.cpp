@@ -19,125 +19,126 @@ struct climb {
     uint32_t steps = 0;
     int count = 0, word = 0;
     void add(uint32_t s) { steps |= s << (2 * count++); }
-    uint32_t next() { return uint32_t(randLine[word++]); }
+    uint32_t next(SpinContext& spin) { return uint32_t(spin.randLine[word++]); }
 };
 
-void thirdLedge(climb& c)
+void thirdLedge(SpinContext& spin, climb& c)
 {
-    uint32_t w = c.next();
+    uint32_t w = c.next(spin);
     if (w % 3 == 0)
         return c.add(3);
     if (w % 3 == 1)
         return c.add(2);
     c.add(1);
-    c.add(c.next() % 2 == 0 ? 3 : 2);
+    c.add(c.next(spin) % 2 == 0 ? 3 : 2);
 }
 
 } // namespace
 
-int32_t noskretClimbCode()
+int32_t noskretClimbCode(SpinContext& spin)
 {
     climb c;
-    if (c.next() % 3 == 0) {
+    if (c.next(spin) % 3 == 0) {
         c.add(2);
     } else {
         c.add(1);
-        if (c.next() % 2 != 0)
+        if (c.next(spin) % 2 != 0)
             c.add(1);
         c.add(2);
     }
-    uint32_t w = c.next();
+    uint32_t w = c.next(spin);
     if (w % 4 == 0) {
         c.add(3);
     } else if (w % 4 == 1) {
         c.add(2);
-        thirdLedge(c);
+        thirdLedge(spin, c);
     } else {
         c.add(1);
-        w = c.next();
+        w = c.next(spin);
         if (w % 3 == 0) {
             c.add(3);
         } else if (w % 3 == 1) {
             c.add(2);
-            thirdLedge(c);
+            thirdLedge(spin, c);
         } else {
             c.add(1);
-            if (c.next() % 2 == 0) {
+            if (c.next(spin) % 2 == 0) {
                 c.add(3);
             } else {
                 c.add(2);
-                thirdLedge(c);
+                thirdLedge(spin, c);
             }
         }
     }
     return int32_t(c.steps);
 }
 
-int32_t getCliffPayout(int32_t code)
+int32_t getCliffPayout(SpinContext& spin, int32_t code)
 {
     int32_t sum = 0;
     for (uint32_t steps = uint32_t(code); (steps & 3) == 1 || (steps & 3) == 2; steps >>= 2)
         sum += (steps & 3) == 1 ? 10 : 100;
-    return (sum < 300 ? sum : sum + 150) * betpl;
+    return (sum < 300 ? sum : sum + 150) * spin.betpl;
 }
 
 mchNOSKRET::mchNOSKRET() : linePayMachine(8015), paytable(table("paytable")) {}
 
-void mchNOSKRET::evaluate(const tag_SLOTS_RESULT& result)
+void mchNOSKRET::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
-    PayoutNOSKRET();
+    std::copy(result.words, result.words + 15, spin.randLine);
+    PayoutNOSKRET(spin);
 }
 
-void mchNOSKRET::PayoutNOSKRET()
+void mchNOSKRET::PayoutNOSKRET(SpinContext& spin)
 {
-    nRespin = 0;  // free spins are granted through nFeature3 alone
+    spin.nRespin = 0;  // free spins are granted through nFeature3 alone
     payLinePayLines(
-        clearing(), data().lines, [&](int line, const uint32_t* sym) { return twoWayLinePay(paytable, sym, betpl, line); },
-        [](int line, const uint32_t* sym) {
-            TestTalonMultiplier(sym, line);
-            TestFreeSpins(sym, line);
-            TestCliffBonus(sym, line);
+        spin, clearing(), data().lines,
+        [&](int line, const uint32_t* sym) { return twoWayLinePay(spin, paytable, sym, spin.betpl, line); },
+        [&spin](int line, const uint32_t* sym) {
+            TestTalonMultiplier(spin, sym, line);
+            TestFreeSpins(spin, sym, line);
+            TestCliffBonus(spin, sym, line);
         });
 }
 
-void mchNOSKRET::TestTalonMultiplier(const uint32_t* sym, int line)
+void mchNOSKRET::TestTalonMultiplier(SpinContext& spin, const uint32_t* sym, int line)
 {
     if (sym[0] != kTalon || sym[2] != kTalon || sym[4] != kTalon)
         return;
-    bnsSLine[kPlane2 + line] = 1;
-    if (nFeature1 == 0)
+    spin.bnsSLine[kPlane2 + line] = 1;
+    if (spin.nFeature1 == 0)
         for (int k = 0; k < 3; ++k)
-            nFeature1 = nFeature1 * 256 + int32_t(uint32_t(randLine[k]) % 33 + 1);
-    int32_t pay = ((nFeature1 >> 16) + ((nFeature1 >> 8) & 0xFF) + (nFeature1 & 0xFF)) * betpl;
-    bnsSLine[line] = 135;
-    nPay += pay;
-    onScrItem[line] = pay;
+            spin.nFeature1 = spin.nFeature1 * 256 + int32_t(uint32_t(spin.randLine[k]) % 33 + 1);
+    int32_t pay = ((spin.nFeature1 >> 16) + ((spin.nFeature1 >> 8) & 0xFF) + (spin.nFeature1 & 0xFF)) * spin.betpl;
+    spin.bnsSLine[line] = 135;
+    spin.nPay += pay;
+    spin.onScrItem[line] = pay;
 }
 
-void mchNOSKRET::TestFreeSpins(const uint32_t* sym, int line)
+void mchNOSKRET::TestFreeSpins(SpinContext& spin, const uint32_t* sym, int line)
 {
     int code = equalRun(sym, kFreeSpin);
     if (code == 0)
         return;
-    bnsSLine[kPlane2 + line] = 3;
-    if (nFeature3 == 0)
-        nFeature3 = int32_t(uint32_t(randLine[0]) % 11 + 5);
-    bnsSLine[line] = code;
+    spin.bnsSLine[kPlane2 + line] = 3;
+    if (spin.nFeature3 == 0)
+        spin.nFeature3 = int32_t(uint32_t(spin.randLine[0]) % 11 + 5);
+    spin.bnsSLine[line] = code;
 }
 
-void mchNOSKRET::TestCliffBonus(const uint32_t* sym, int line)
+void mchNOSKRET::TestCliffBonus(SpinContext& spin, const uint32_t* sym, int line)
 {
     int code = equalRun(sym, kCliff);
     if (code == 0)
         return;
-    bnsSLine[kPlane2 + line] = 2;
-    if (nFeature2 == 0)
-        nFeature2 = noskretClimbCode();
-    int32_t amount = getCliffPayout(nFeature2);
-    bnsSLine[line] = code;
-    onScrItem[line] = amount;
-    nPay += amount;
+    spin.bnsSLine[kPlane2 + line] = 2;
+    if (spin.nFeature2 == 0)
+        spin.nFeature2 = noskretClimbCode(spin);
+    int32_t amount = getCliffPayout(spin, spin.nFeature2);
+    spin.bnsSLine[line] = code;
+    spin.onScrItem[line] = amount;
+    spin.nPay += amount;
 }
 
 } // namespace QV_SERVER_NS

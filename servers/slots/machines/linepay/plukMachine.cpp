@@ -39,7 +39,7 @@ plukMeter swapPlukMeter(plukMeter m)
     return was;
 }
 
-int CalcAdjacentScatter(uint32_t symbol, int32_t* out)
+int CalcAdjacentScatter(SpinContext& spin, uint32_t symbol, int32_t* out)
 {
     int32_t rows[5], best[5];
     std::fill(best, best + 5, -1);
@@ -47,7 +47,7 @@ int CalcAdjacentScatter(uint32_t symbol, int32_t* out)
     for (int r = 0; r < kVideoReels; ++r) {
         int found = -1;
         for (int row = 0; row < kVideoRows && found < 0; ++row)
-            if (uint32_t(RR[row * kVideoReels + r]) == symbol)
+            if (uint32_t(spin.RR[row * kVideoReels + r]) == symbol)
                 found = row;
         if (found < 0) {
             run = 0;
@@ -66,7 +66,7 @@ int CalcAdjacentScatter(uint32_t symbol, int32_t* out)
     return longest;
 }
 
-int32_t getBonusValue(int level)
+int32_t getBonusValue(SpinContext& spin, int level)
 {
     static constexpr int32_t c_bonusValues[7] = {5, 10, 15, 20, 25, 50, 125};
     static constexpr int32_t c_bonusLevels[3][7] = {{2359, 2350, 2350, 1760, 595, 585, 1},
@@ -74,7 +74,7 @@ int32_t getBonusValue(int level)
                                                     {1, 1, 1, 1, 1, 4997, 4998}};
     if (level < 3 || level > 5)
         return 0;
-    int32_t r = int32_t(uint32_t(randLine[0]) % 10000), acc = 0;
+    int32_t r = int32_t(uint32_t(spin.randLine[0]) % 10000), acc = 0;
     for (int i = 0; i < 7; ++i) {
         acc += c_bonusLevels[level - 3][i];
         if (acc > r)
@@ -85,55 +85,56 @@ int32_t getBonusValue(int level)
 
 mchPLUK::mchPLUK() : linePayMachine(8016), paytable(table("paytable")) {}
 
-void mchPLUK::evaluate(const tag_SLOTS_RESULT& result)
+void mchPLUK::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
-    PayoutPLUK();
+    std::copy(result.words, result.words + 15, spin.randLine);
+    PayoutPLUK(spin);
 }
 
-void mchPLUK::PayoutPLUK()
+void mchPLUK::PayoutPLUK(SpinContext& spin)
 {
     payLinePayLines(
-        clearing(), data().lines, [&](int line, const uint32_t* sym) { return leftLinePay(paytable, sym, betpl, line); },
+        spin, clearing(), data().lines,
+        [&](int line, const uint32_t* sym) { return leftLinePay(spin, paytable, sym, spin.betpl, line); },
         [](int, const uint32_t*) {});
-    scatters();
+    scatters(spin);
     firecrackerMeter& m = meter();
-    m.g_creditCount += betpl * lines;
+    m.g_creditCount += spin.betpl * spin.lines;
     if (m.g_creditCount > 24) {
         m.g_creditCount -= 25;
         ++m.g_Firecrackers;
     }
-    if (m.g_Firecrackers >= 50 || (reelShows(0, kWild) && reelShows(4, kWild))) {
-        nFeature3 = m.g_Firecrackers;
-        nPay += m.g_Firecrackers;  // coins, whatever the bet
+    if (m.g_Firecrackers >= 50 || (reelShows(spin, 0, kWild) && reelShows(spin, 4, kWild))) {
+        spin.nFeature3 = m.g_Firecrackers;
+        spin.nPay += m.g_Firecrackers;  // coins, whatever the bet
         m.g_Firecrackers = 0;
     }
 }
 
-void mchPLUK::scatters()
+void mchPLUK::scatters(SpinContext& spin)
 {
-    int run800 = CalcAdjacentScatter(0x800, posSpecial);
-    int run400 = CalcAdjacentScatter(0x400, posSpecial2);
-    int run200 = CalcAdjacentScatter(0x200, posSpecial3);
-    const int32_t stake = betpl * lines;
+    int run800 = CalcAdjacentScatter(spin, 0x800, spin.posSpecial);
+    int run400 = CalcAdjacentScatter(spin, 0x400, spin.posSpecial2);
+    int run200 = CalcAdjacentScatter(spin, 0x200, spin.posSpecial3);
+    const int32_t stake = spin.betpl * spin.lines;
     int level = 0;
     if (run200 == 5) {
-        nFeature1 = stake * 100;
+        spin.nFeature1 = stake * 100;
         level = 5;
     } else if (run400 == 4 || run200 == 4) {
-        nFeature1 = stake * 25;
+        spin.nFeature1 = stake * 25;
         level = 4;
     } else if (run800 == 3 || run400 == 3 || run200 == 3) {
-        nFeature1 = stake * 3;
+        spin.nFeature1 = stake * 3;
         level = 3;
     }
     if (level)
-        nFeature2 = getBonusValue(level);
+        spin.nFeature2 = getBonusValue(spin, level);
     if (run400 >= 3)
-        std::copy(posSpecial2, posSpecial2 + 5, posSpecial);
+        std::copy(spin.posSpecial2, spin.posSpecial2 + 5, spin.posSpecial);
     else if (run200 >= 3)
-        std::copy(posSpecial3, posSpecial3 + 5, posSpecial);
-    nPay += nFeature1 + nFeature2 * stake;
+        std::copy(spin.posSpecial3, spin.posSpecial3 + 5, spin.posSpecial);
+    spin.nPay += spin.nFeature1 + spin.nFeature2 * stake;
 }
 
 } // namespace QV_SERVER_NS

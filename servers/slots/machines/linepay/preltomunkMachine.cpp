@@ -43,38 +43,39 @@ constexpr canvasRound kFive[] = {
     {{75, 100, 125, 150, 200, 250, 300, 400, 500, 1000, 0, 0}, {200, 250, 300, 400, 500}, {8, 13, 2, 1, 1}, 10},
 };
 
-uint32_t word(int i) { return uint32_t(randLine[i]); }
+uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
 
 } // namespace
 
 mchDRUV08_PRELTOMUNK::mchDRUV08_PRELTOMUNK() : linePayMachine(8114), paytable(table("paytable")) {}
 
-void mchDRUV08_PRELTOMUNK::evaluate(const tag_SLOTS_RESULT& result)
+void mchDRUV08_PRELTOMUNK::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
-    PayoutDRUV08_PreltoMunk();
+    std::copy(result.words, result.words + 15, spin.randLine);
+    PayoutDRUV08_PreltoMunk(spin);
 }
 
-void mchDRUV08_PRELTOMUNK::PayoutDRUV08_PreltoMunk()
+void mchDRUV08_PRELTOMUNK::PayoutDRUV08_PreltoMunk(SpinContext& spin)
 {
     payLinePayLines(
-        clearing(), kLinesSecond, data().lines,
-        [&](int line, const uint32_t* sym) { return LinePayDRUV08_PreltoMunk(sym, line); }, [](int, const uint32_t*) {});
-    CheckModernArt();
-    CheckSpatterScatter();
+        spin, clearing(), kLinesSecond, data().lines,
+        [&](int line, const uint32_t* sym) { return LinePayDRUV08_PreltoMunk(spin, sym, line); },
+        [](int, const uint32_t*) {});
+    CheckModernArt(spin);
+    CheckSpatterScatter(spin);
 }
 
-int32_t mchDRUV08_PRELTOMUNK::LinePayDRUV08_PreltoMunk(const uint32_t* sym, int line) const
+int32_t mchDRUV08_PRELTOMUNK::LinePayDRUV08_PreltoMunk(SpinContext& spin, const uint32_t* sym, int line) const
 {
     const v2Row* row = firstMatchRow(paytable, sym);
     if (!row)
         return 0;
     int32_t code = row->extra[0];
-    bnsSLine[line] = code;
-    int32_t pay = row->pay * betpl;
+    spin.bnsSLine[line] = code;
+    int32_t pay = row->pay * spin.betpl;
     if (code >= 13 && code <= 15) {
-        bnsSLine[line] = code - 10;
-        pay += calcCashCanvasBonus(line);
+        spin.bnsSLine[line] = code - 10;
+        pay += calcCashCanvasBonus(spin, line);
     }
     return pay;
 }
@@ -93,13 +94,14 @@ bool mchDRUV08_PRELTOMUNK::GetCCAwardInfo(int symbols, int round, int32_t* award
     return true;
 }
 
-int32_t mchDRUV08_PRELTOMUNK::calcCashCanvasAward(int, int pick, int32_t* awards, const int32_t* collectAwards,
-                                                  const int32_t* collectPercentages, int w)
+int32_t mchDRUV08_PRELTOMUNK::calcCashCanvasAward(SpinContext& spin, int, int pick, int32_t* awards,
+                                                  const int32_t* collectAwards, const int32_t* collectPercentages,
+                                                  int w)
 {
     int left = kSquares - pick;
     if (left < 1 || w < 0 || w > 14)
         return 0;
-    uint32_t x = word(w);
+    uint32_t x = word(spin, w);
     int i = int(x % uint32_t(left));
     if (awards[i] == 0) {
         // The collect square stays: the bonus ends with it.
@@ -116,10 +118,10 @@ int32_t mchDRUV08_PRELTOMUNK::calcCashCanvasAward(int, int pick, int32_t* awards
     return a;
 }
 
-int32_t mchDRUV08_PRELTOMUNK::calcCashCanvasBonus(int line)
+int32_t mchDRUV08_PRELTOMUNK::calcCashCanvasBonus(SpinContext& spin, int line)
 {
-    const int n = bnsSLine[line];
-    nFeature1 = line + 1;
+    const int n = spin.bnsSLine[line];
+    spin.nFeature1 = line + 1;
     int32_t total = 0;
     int w = 0, o = kFirstPickSlot, round = 1, lastRound = 0;
     int32_t awards[kSquares], collects[kCollects], percentages[kCollects];
@@ -129,37 +131,37 @@ int32_t mchDRUV08_PRELTOMUNK::calcCashCanvasBonus(int line)
         for (int p = 0; p < picks; ++p) {
             if (w > 14)
                 w = 0;
-            int32_t a = calcCashCanvasAward(round, p, awards, collects, percentages, w++);
-            bnsSLine[o++] = a;
+            int32_t a = calcCashCanvasAward(spin, round, p, awards, collects, percentages, w++);
+            spin.bnsSLine[o++] = a;
             if (a > 0) {
                 total += a;
                 continue;
             }
             total -= a;  // a collect adds its amount and ends the bonus
-            bnsSLine[kRoundSlot] = round;
-            return total * betpl;
+            spin.bnsSLine[kRoundSlot] = round;
+            return total * spin.betpl;
         }
     }
-    bnsSLine[kRoundSlot] = lastRound;
-    bnsSLine[o] = 0;
-    return total * betpl;
+    spin.bnsSLine[kRoundSlot] = lastRound;
+    spin.bnsSLine[o] = 0;
+    return total * spin.betpl;
 }
 
-void mchDRUV08_PRELTOMUNK::CheckModernArt()
+void mchDRUV08_PRELTOMUNK::CheckModernArt(SpinContext& spin)
 {
     int32_t rows[kVideoReels];
-    reelsShowing(kArt, rows);
+    reelsShowing(spin, kArt, rows);
     if (rows[0] >= 0 && rows[2] >= 0 && rows[4] >= 0)
-        nPay += calcModernArtBonus();
+        spin.nPay += calcModernArtBonus(spin);
 }
 
-int32_t mchDRUV08_PRELTOMUNK::calcModernArtBonus()
+int32_t mchDRUV08_PRELTOMUNK::calcModernArtBonus(SpinContext& spin)
 {
     static constexpr int32_t modernArtWeights[8] = {20, 30, 45, 30, 10, 8, 7, 4};
     static constexpr int32_t modernArtValues[8] = {5, 7, 10, 12, 15, 20, 25, 30};
     // The weights sum to 154 and the draw takes 155 values: the last one
     // falls through the walk to the first value.
-    int32_t r = int32_t(word(0) % 155);
+    int32_t r = int32_t(word(spin, 0) % 155);
     int k = 0;
     for (int i = 0; i < 8; ++i) {
         if (modernArtWeights[i] > r) {
@@ -168,21 +170,21 @@ int32_t mchDRUV08_PRELTOMUNK::calcModernArtBonus()
         }
         r -= modernArtWeights[i];
     }
-    int32_t award = modernArtValues[k] * betpl * lines;
-    compete[0] = award;
-    nFeature2 = award;
+    int32_t award = modernArtValues[k] * spin.betpl * spin.lines;
+    spin.compete[0] = award;
+    spin.nFeature2 = award;
     return award;
 }
 
-void mchDRUV08_PRELTOMUNK::CheckSpatterScatter()
+void mchDRUV08_PRELTOMUNK::CheckSpatterScatter(SpinContext& spin)
 {
-    int reels = reelsShowing(kSpatter, posSpecial);
+    int reels = reelsShowing(spin, kSpatter, spin.posSpecial);
     int32_t times = reels == 3 ? 3 : reels == 4 ? 10 : reels == 5 ? 100 : 0;
     if (times == 0)
         return;
-    int32_t award = times * betpl * lines;
-    nPay += award;
-    nFeature3 = award;
+    int32_t award = times * spin.betpl * spin.lines;
+    spin.nPay += award;
+    spin.nFeature3 = award;
 }
 
 } // namespace QV_SERVER_NS

@@ -17,74 +17,74 @@ constexpr uint32_t kGrinder = 0x4, kWindfall = 0x8;
 
 mchQYB::mchQYB() : linePayMachine(8024), paytable(table("paytable")) {}
 
-void mchQYB::evaluate(const tag_SLOTS_RESULT& result)
+void mchQYB::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
-    PayoutQYB();
-    nPay += nFeature1 + nFeature2;
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
+    PayoutQYB(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature2;
 }
 
-void mchQYB::PayoutQYB()
+void mchQYB::PayoutQYB(SpinContext& spin)
 {
     // The two feature words stay: the scatter test reads them.
-    linewithJP = -1;
-    nFeature3 = bHighestPay = bJackpotHit = 0;
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
-    std::fill(std::begin(bnsSLine), std::end(bnsSLine), 0);
-    std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
+    spin.linewithJP = -1;
+    spin.nFeature3 = spin.bHighestPay = spin.bJackpotHit = 0;
+    std::fill(std::begin(spin.onScrItem), std::end(spin.onScrItem), 0);
+    std::fill(std::begin(spin.bnsSLine), std::end(spin.bnsSLine), 0);
+    std::fill(std::begin(spin.g_linewon), std::end(spin.g_linewon), 0);
     const lineShape* shapes = linePayShapes(data().lines);
-    for (int line = 0; line < twoWayLinesToPlay(data().lines); ++line) {
+    for (int line = 0; line < twoWayLinesToPlay(spin, data().lines); ++line) {
         uint32_t sym[kVideoReels];
-        lineSymbols(shapes[line], sym);
-        onScrItem[line] = LinePayQYB(sym, line);
+        lineSymbols(spin, shapes[line], sym);
+        spin.onScrItem[line] = LinePayQYB(spin, sym, line);
         if (line < kVideoLineSlots)
-            g_linewon[line] = onScrItem[line];
-        nPay += onScrItem[line];
+            spin.g_linewon[line] = spin.onScrItem[line];
+        spin.nPay += spin.onScrItem[line];
     }
-    TestBoneGrinderWindFall();
+    TestBoneGrinderWindFall(spin);
 }
 
-int32_t mchQYB::LinePayQYB(const uint32_t* sym, int line) const
+int32_t mchQYB::LinePayQYB(SpinContext& spin, const uint32_t* sym, int line) const
 {
     int row = -1;
     const v2Row* r = firstMatchRow(paytable, sym, &row);
     if (!r)
         return 0;
-    bnsSLine[line] = r->extra[0];
+    spin.bnsSLine[line] = r->extra[0];
     if (row == 0)
-        nFeature3 = 200 + line;
+        spin.nFeature3 = 200 + line;
     else if (row <= 3)
-        nFeature3 = 100 + line;
-    return r->pay * betpl;
+        spin.nFeature3 = 100 + line;
+    return r->pay * spin.betpl;
 }
 
-void mchQYB::TestBoneGrinderWindFall()
+void mchQYB::TestBoneGrinderWindFall(SpinContext& spin)
 {
     static constexpr int32_t kGrinderMult[5] = {2, 4, 6, 8, 10};
     static constexpr int32_t kWindfallMult[12] = {1, 2, 3, 4, 1, 2, 3, 4, 10, 12, 14, 16};
-    std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
-    std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
+    std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
+    std::fill(std::begin(spin.posSpecial2), std::end(spin.posSpecial2), -1);
     int grinders = 0, windfalls = 0;
     for (int i = 0; i < kVideoWindow; ++i) {
-        uint32_t s = uint32_t(RR[i]);
+        uint32_t s = uint32_t(spin.RR[i]);
         if (s == kGrinder) {
             ++grinders;
-            posSpecial[i % kVideoReels] = i / kVideoReels;
+            spin.posSpecial[i % kVideoReels] = i / kVideoReels;
         } else if (s == kWindfall) {
             ++windfalls;
-            posSpecial2[i % kVideoReels] = i / kVideoReels;
+            spin.posSpecial2[i % kVideoReels] = i / kVideoReels;
         }
     }
-    const int32_t stake = betpl * lines;
+    const int32_t stake = spin.betpl * spin.lines;
     if (grinders == 3) {
-        nFeature1 = kGrinderMult[uint32_t(nFeature1) % 5] * stake;
-        nFeature2 = 0;
+        spin.nFeature1 = kGrinderMult[uint32_t(spin.nFeature1) % 5] * stake;
+        spin.nFeature2 = 0;
     } else if (windfalls == 3) {
-        nFeature2 = kWindfallMult[uint32_t(nFeature2) % 12] * stake;
-        nFeature1 = 0;
+        spin.nFeature2 = kWindfallMult[uint32_t(spin.nFeature2) % 12] * stake;
+        spin.nFeature1 = 0;
     } else {
-        nFeature1 = nFeature2 = 0;
+        spin.nFeature1 = spin.nFeature2 = 0;
     }
 }
 

@@ -6,52 +6,52 @@ namespace QV_SERVER_NS {
 
 mchDRUV08_QZ::mchDRUV08_QZ() : linePayMachine(8115), paytable(table("paytable")) {}
 
-void mchDRUV08_QZ::CalcRespinResult(tag_SLOTS_RESULT* record, int* held)
+void mchDRUV08_QZ::CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* record, int* held)
 {
     if (!record || !held)
         return;
     // The held wilds trigger again and set nRespin, which the driver's
     // count ignores.
     const bool holds[kVideoReels] = {false, true, true, true, false};
-    fillHeldWindow(*this, *record, held, holds);
-    PayoutDRUV08_QZ();
+    fillHeldWindow(spin, *this, *record, held, holds);
+    PayoutDRUV08_QZ(spin);
 }
 
-void mchDRUV08_QZ::PayoutDRUV08_QZ()
+void mchDRUV08_QZ::PayoutDRUV08_QZ(SpinContext& spin)
 {
-    nRespin = 0;
+    spin.nRespin = 0;
     payLinePayLines(
-        clearing(), kLinesSecond, data().lines,
+        spin, clearing(), kLinesSecond, data().lines,
         [&](int line, const uint32_t* sym) {
-            const v2Row* row = druvLineRow(paytable, sym, line);
-            return row ? row->pay * betpl : 0;
+            const v2Row* row = druvLineRow(spin, paytable, sym, line);
+            return row ? row->pay * spin.betpl : 0;
         },
         [](int, const uint32_t*) {});
-    QZ_ScatterTREE();
-    QZ_ScatterWild();
+    QZ_ScatterTREE(spin);
+    QZ_ScatterWild(spin);
 }
 
-void mchDRUV08_QZ::QZ_ScatterTREE()
+void mchDRUV08_QZ::QZ_ScatterTREE(SpinContext& spin)
 {
     static constexpr int32_t kTimes[6] = {0, 0, 0, 2, 10, 50};
-    const int32_t award = kTimes[reelsShowingAny(kTree | kWild, posSpecial)] * betpl * lines;
-    nPay += award;
-    nFeature1 = award;
+    const int32_t award = kTimes[reelsShowingAny(spin, kTree | kWild, spin.posSpecial)] * spin.betpl * spin.lines;
+    spin.nPay += award;
+    spin.nFeature1 = award;
 }
 
-void mchDRUV08_QZ::QZ_ScatterWild()
+void mchDRUV08_QZ::QZ_ScatterWild(SpinContext& spin)
 {
     int32_t rows[kVideoReels];
-    reelsShowing(kWild, rows);
-    posSpecial2[0] = posSpecial2[4] = -1;
+    reelsShowing(spin, kWild, rows);
+    spin.posSpecial2[0] = spin.posSpecial2[4] = -1;
     int n = 0;
     for (int r = 1; r <= 3; ++r) {
-        posSpecial2[r] = rows[r];
+        spin.posSpecial2[r] = rows[r];
         n += rows[r] >= 0;
     }
     if (n == 3) {
-        nFeature2 = 3;
-        nRespin = 3;
+        spin.nFeature2 = 3;
+        spin.nRespin = 3;
     }
 }
 

@@ -49,86 +49,86 @@ int32_t spavelnAnglerSum(const uint32_t* w)
 
 mchSPAVELN::mchSPAVELN() : linePayMachine(8014), PAYTABLE(table("PAYTABLE")) {}
 
-void mchSPAVELN::CalcResult(tag_SLOTS_RESULT* result)
+void mchSPAVELN::CalcResult(SpinContext& spin, tag_SLOTS_RESULT* result)
 {
     if (!result)
         return;
-    fillVideoWindow(*this, *result);
-    std::copy(result->words, result->words + 18, onScrItem);
-    Spaveln_Payout(true);
+    fillVideoWindow(spin, *this, *result);
+    std::copy(result->words, result->words + 18, spin.onScrItem);
+    Spaveln_Payout(spin, true);
 }
 
-int32_t mchSPAVELN::Spaveln_GetPayout(const uint32_t* sym, int32_t bet, int line) const
+int32_t mchSPAVELN::Spaveln_GetPayout(SpinContext& spin, const uint32_t* sym, int32_t bet, int line) const
 {
     int32_t code = 0;
     const v2Row* row = twoWayRow(PAYTABLE, sym, code);
     if (!row)
         return 0;
     int32_t pay = row->pay * bet;
-    bnsSLine[line] = code;
-    bnsSLine[kPlane2 + line] = code > 5 ? 10 - code : 0;
-    bnsSLine[kPlane3 + line] = 0;
+    spin.bnsSLine[line] = code;
+    spin.bnsSLine[kPlane2 + line] = code > 5 ? 10 - code : 0;
+    spin.bnsSLine[kPlane3 + line] = 0;
     if (code == 5 && (sym[0] & 0x1) && bet == 10)
         pay += 10000;
     return pay;
 }
 
-bool mchSPAVELN::Spaveln_FeatureTest(const uint32_t* sym, uint32_t feature, int line)
+bool mchSPAVELN::Spaveln_FeatureTest(SpinContext& spin, const uint32_t* sym, uint32_t feature, int line)
 {
-    bnsSLine[line] = 0;
-    bnsSLine[kPlane2 + line] = -1;
+    spin.bnsSLine[line] = 0;
+    spin.bnsSLine[kPlane2 + line] = -1;
     if (sym[0] != feature || sym[2] != feature || sym[4] != feature)
         return false;
-    bnsSLine[line] = kFeatureCode;
-    bnsSLine[kPlane2 + line] = 0;
+    spin.bnsSLine[line] = kFeatureCode;
+    spin.bnsSLine[kPlane2 + line] = 0;
     return true;
 }
 
-int32_t mchSPAVELN::Spaveln_Payout(bool addFeatures)
+int32_t mchSPAVELN::Spaveln_Payout(SpinContext& spin, bool addFeatures)
 {
     uint32_t w[18];
     for (int i = 0; i < 18; ++i)
-        w[i] = uint32_t(onScrItem[i]);
-    bJackpotHit = bHighestPay = 0;
-    linewithJP = -1;
-    nFeature1 = nFeature2 = nFeature3 = 0;
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
-    std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
-    std::fill(std::begin(bnsSLine), std::end(bnsSLine), -1);
+        w[i] = uint32_t(spin.onScrItem[i]);
+    spin.bJackpotHit = spin.bHighestPay = 0;
+    spin.linewithJP = -1;
+    spin.nFeature1 = spin.nFeature2 = spin.nFeature3 = 0;
+    std::fill(std::begin(spin.onScrItem), std::end(spin.onScrItem), 0);
+    std::fill(std::begin(spin.g_linewon), std::end(spin.g_linewon), 0);
+    std::fill(std::begin(spin.bnsSLine), std::end(spin.bnsSLine), -1);
     int32_t angler = 0, circuit = 0;
     const lineShape* shapes = linePayShapes(data().lines);
-    for (int line = 0; line < twoWayLinesToPlay(data().lines); ++line) {
+    for (int line = 0; line < twoWayLinesToPlay(spin, data().lines); ++line) {
         uint32_t sym[kVideoReels];
-        lineSymbols(shapes[line], sym);
+        lineSymbols(spin, shapes[line], sym);
         int32_t pay = 0;
-        if (Spaveln_FeatureTest(sym, kAngler, line)) {
-            if (nFeature3++ == 0)
-                angler = spavelnAnglerSum(w) * betpl;
+        if (Spaveln_FeatureTest(spin, sym, kAngler, line)) {
+            if (spin.nFeature3++ == 0)
+                angler = spavelnAnglerSum(w) * spin.betpl;
             pay = angler;
-            bnsSLine[kPlane3 + line] = 3;
-        } else if (Spaveln_FeatureTest(sym, kCircuit, line)) {
-            if (nFeature2++ == 0)
-                circuit = spavelnCircuitSum(w) * betpl;
+            spin.bnsSLine[kPlane3 + line] = 3;
+        } else if (Spaveln_FeatureTest(spin, sym, kCircuit, line)) {
+            if (spin.nFeature2++ == 0)
+                circuit = spavelnCircuitSum(w) * spin.betpl;
             pay = circuit;
-            bnsSLine[kPlane3 + line] = 2;
+            spin.bnsSLine[kPlane3 + line] = 2;
         } else {
-            pay = Spaveln_GetPayout(sym, betpl, line);
-            onScrItem[line] = pay;
-            nPay += pay;
+            pay = Spaveln_GetPayout(spin, sym, spin.betpl, line);
+            spin.onScrItem[line] = pay;
+            spin.nPay += pay;
             continue;
         }
-        onScrItem[line] = pay;
+        spin.onScrItem[line] = pay;
         if (addFeatures)
-            nPay += pay;
+            spin.nPay += pay;
     }
-    nFeature1 = countShown(kChest);
-    if (nFeature1 <= 2) {
-        nFeature1 = 0;
+    spin.nFeature1 = countShown(spin, kChest);
+    if (spin.nFeature1 <= 2) {
+        spin.nFeature1 = 0;
         return 0;
     }
-    int32_t chest = int32_t(w[0] % 9 + 2) * betpl * lines;
+    int32_t chest = int32_t(w[0] % 9 + 2) * spin.betpl * spin.lines;
     if (addFeatures)
-        nPay += chest;
+        spin.nPay += chest;
     return chest;
 }
 

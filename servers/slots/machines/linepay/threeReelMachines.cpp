@@ -7,23 +7,23 @@
 
 namespace QV_SERVER_NS {
 
-void threeReelMachine::evaluate(const tag_SLOTS_RESULT& result)
+void threeReelMachine::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 20, randNums);
-    payout();
+    std::copy(result.words, result.words + 20, spin.randNums);
+    payout(spin);
 }
 
-void threeReelMachine::payThreeReelScatter(uint32_t scatter, int32_t times)
+void threeReelMachine::payThreeReelScatter(SpinContext& spin, uint32_t scatter, int32_t times)
 {
     for (int r = 0; r < 3; ++r) {
         bool shown = false;
         for (int row = 0; row < kVideoRows; ++row)
-            shown |= uint32_t(RR[row * kVideoReels + r]) == scatter;
+            shown |= uint32_t(spin.RR[row * kVideoReels + r]) == scatter;
         if (!shown)
             return;
     }
-    nFeature2 = times * lines * betpl;
-    nPay += nFeature2;
+    spin.nFeature2 = times * spin.lines * spin.betpl;
+    spin.nPay += spin.nFeature2;
 }
 
 } // namespace QV_SERVER_NS

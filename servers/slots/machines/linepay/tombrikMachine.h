@@ -11,20 +11,20 @@ namespace QV_SERVER_NS {
 class mchDRUV08_TOMBRIK final : public linePayMachine {
 public:
     mchDRUV08_TOMBRIK();
-    void PayoutDRUV08_TOMBRIK();
+    void PayoutDRUV08_TOMBRIK(SpinContext& spin);
 
     // The treasure rows (coins; nFeature2 = line + 1, picks in compete).
-    static int32_t calcTreasureBonus(int line);
+    static int32_t calcTreasureBonus(SpinContext& spin, int line);
     // The five passes and the final choice (coins; nFeature1, compete 0-5).
-    static int32_t calcJoustingBonus();
+    static int32_t calcJoustingBonus(SpinContext& spin);
     // Trolls on three reels or more (coins; nFeature3).
-    static int32_t scatterTrolls();
+    static int32_t scatterTrolls(SpinContext& spin);
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
-    int32_t LinePayDRUV08_TOMBRIK(const uint32_t* sym, int line) const;
+    int32_t LinePayDRUV08_TOMBRIK(SpinContext& spin, const uint32_t* sym, int line) const;
     const v2Table& paytable;
 };
 

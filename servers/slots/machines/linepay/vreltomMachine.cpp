@@ -33,10 +33,10 @@ constexpr landing landingsProb[14] = {{2, 1},   {3, 3},   {4, 6},   {5, 10},  {6
                                       {9, 23},  {10, 25}, {11, 26}, {12, 27}, {13, 28}, {14, 29}, {15, 30}};
 
 // The row (0 stop, 1 above, 2 below) of reel r that shows exactly x; -1.
-int32_t rowShowing(int r, uint32_t x)
+int32_t rowShowing(SpinContext& spin, int r, uint32_t x)
 {
     for (int row = 0; row < kVideoRows; ++row)
-        if (uint32_t(RR[row * kVideoReels + r]) == x)
+        if (uint32_t(spin.RR[row * kVideoReels + r]) == x)
             return row;
     return -1;
 }
@@ -54,51 +54,51 @@ int32_t vreltomLanding(int32_t word0)
 
 mchVRELTOM::mchVRELTOM() : linePayMachine(8021), paytable(table("paytable")) {}
 
-void mchVRELTOM::evaluate(const tag_SLOTS_RESULT& result)
+void mchVRELTOM::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    PayoutVRELTOM(result);
-    nPay += nFeature1;
+    spin.nFeature1 = result.words[0];
+    PayoutVRELTOM(spin, result);
+    spin.nPay += spin.nFeature1;
 }
 
-void mchVRELTOM::PayoutVRELTOM(const tag_SLOTS_RESULT& result)
+void mchVRELTOM::PayoutVRELTOM(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    const int32_t word0 = nFeature1;
+    const int32_t word0 = spin.nFeature1;
     // The words go into bnsSLine after its clearing; the line loop keeps them.
-    clearLinePayState({});
-    draws.fill(result);
+    clearLinePayState(spin, {});
+    draws.fill(spin, result);
     payLinePayLines(
-        clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayVRELTOM(sym, line); },
+        spin, clearing(), data().lines, [&](int line, const uint32_t* sym) { return LinePayVRELTOM(spin, sym, line); },
         [](int, const uint32_t*) {});
-    nFeature1 = word0;
-    TestLandingBayFeature();
+    spin.nFeature1 = word0;
+    TestLandingBayFeature(spin);
 }
 
-int32_t mchVRELTOM::LinePayVRELTOM(const uint32_t* sym, int line)
+int32_t mchVRELTOM::LinePayVRELTOM(SpinContext& spin, const uint32_t* sym, int line)
 {
     const v2Row* row = firstMatchRow(paytable, sym);
     if (!row)
         return 0;
     // Four or five asteroids meet the three-asteroid row first.
-    bnsSLine[line] = row->extra[0];
+    spin.bnsSLine[line] = row->extra[0];
     if (sym[0] == kAsteroid) {
-        nFeature2 = 1;
-        return CalcAsteroidFeature() * betpl;
+        spin.nFeature2 = 1;
+        return CalcAsteroidFeature(spin) * spin.betpl;
     }
-    return row->pay * betpl;
+    return row->pay * spin.betpl;
 }
 
-int32_t mchVRELTOM::CalcAsteroidFeature()
+int32_t mchVRELTOM::CalcAsteroidFeature(SpinContext& spin)
 {
-    const int32_t n = draws.draw(4);
+    const int32_t n = draws.draw(spin, 4);
     int32_t total = 0;
     for (int32_t k = 0; k <= n; ++k) {
-        const int32_t hits = k < n ? 3 : draws.draw(3) + 1;
+        const int32_t hits = k < n ? 3 : draws.draw(spin, 3) + 1;
         for (int32_t h = 0; h < hits; ++h) {
             // Disabled entries are drawn again; an exhausted draw gives entry 0.
             const asteroidEntry* e = nullptr;
             do
-                e = &gAsteroidProbs[k][draws.draw(5)];
+                e = &gAsteroidProbs[k][draws.draw(spin, 5)];
             while (e->value * e->enabled <= 0);
             total += e->value;
         }
@@ -106,20 +106,20 @@ int32_t mchVRELTOM::CalcAsteroidFeature()
     return total;
 }
 
-void mchVRELTOM::TestLandingBayFeature()
+void mchVRELTOM::TestLandingBayFeature(SpinContext& spin)
 {
-    std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
-    const int32_t left = rowShowing(0, kBayLeft);
-    const int32_t right = left < 0 ? -1 : rowShowing(4, kBayRight);
+    std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
+    const int32_t left = rowShowing(spin, 0, kBayLeft);
+    const int32_t right = left < 0 ? -1 : rowShowing(spin, 4, kBayRight);
     if (left >= 0)
-        posSpecial[0] = left;
+        spin.posSpecial[0] = left;
     if (right < 0) {
-        nFeature1 = 0;
+        spin.nFeature1 = 0;
         return;
     }
-    posSpecial[4] = right;
+    spin.posSpecial[4] = right;
     // CalcLandings
-    nFeature1 = vreltomLanding(nFeature1) * betpl * lines;
+    spin.nFeature1 = vreltomLanding(spin.nFeature1) * spin.betpl * spin.lines;
 }
 
 } // namespace QV_SERVER_NS

@@ -20,15 +20,15 @@ constexpr int32_t kStackChance[4] = {100, 80, 65, 60};
 constexpr int32_t valueProbs[7][4] = {{21, 30, 40, 60}, {21, 30, 40, 60}, {21, 25, 40, 60}, {20, 25, 40, 65},
                                       {20, 25, 40, 65}, {20, 25, 40, 65}, {15, 22, 40, 65}};
 
-uint32_t word(int i) { return uint32_t(randLine[i]); }
+uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
 
 // Codes: above 100 the four- and five-monkey rows, above 10 the threes.
-void raiseLevel(int32_t code)
+void raiseLevel(SpinContext& spin, int32_t code)
 {
     if (code > 100)
-        nFeature2 = 2;
+        spin.nFeature2 = 2;
     else if (code > 10)
-        ++nFeature2;
+        ++spin.nFeature2;
 }
 
 } // namespace
@@ -45,19 +45,19 @@ int vuskoValueLevel(int32_t word0)
     return k;
 }
 
-int32_t setMonkeyValues()
+int32_t setMonkeyValues(SpinContext& spin)
 {
     static constexpr int32_t kBananas[3] = {2, 5, 7};
-    int i = int(word(0) % 3);
-    int j = int((uint32_t(i) + word(1) % 2 + 1) % 3);
-    bnsSpecial[1] = kBananas[i];
-    bnsSpecial[2] = kBananas[j];
-    bnsSpecial[3] = kBananas[3 - i - j];
-    if (word(2) % 3 == 0) {
-        bnsSpecial[0] = 2;
+    int i = int(word(spin, 0) % 3);
+    int j = int((uint32_t(i) + word(spin, 1) % 2 + 1) % 3);
+    spin.bnsSpecial[1] = kBananas[i];
+    spin.bnsSpecial[2] = kBananas[j];
+    spin.bnsSpecial[3] = kBananas[3 - i - j];
+    if (word(spin, 2) % 3 == 0) {
+        spin.bnsSpecial[0] = 2;
         return kBananas[i] * kBananas[j];
     }
-    bnsSpecial[0] = 1;
+    spin.bnsSpecial[0] = 1;
     return kBananas[i];
 }
 
@@ -74,84 +74,84 @@ void mchVUSKO::UpdateSomeValues(int sub, int, int, int, int)
     }
 }
 
-void mchVUSKO::evaluate(const tag_SLOTS_RESULT& result)
+void mchVUSKO::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
-    PayoutVUSKO();
+    std::copy(result.words, result.words + 15, spin.randLine);
+    PayoutVUSKO(spin);
     // The moves were for this spin.
     g_StackClientMsgIndex = 0;
 }
 
-void mchVUSKO::PayoutVUSKO()
+void mchVUSKO::PayoutVUSKO(SpinContext& spin)
 {
-    clearLinePayState(clearing());
+    clearLinePayState(spin, clearing());
     const lineShape* shapes = linePayShapes(data().lines);
-    for (int line = 0; line < twoWayLinesToPlay(data().lines); ++line) {
+    for (int line = 0; line < twoWayLinesToPlay(spin, data().lines); ++line) {
         uint32_t sym[kVideoReels];
-        lineSymbols(shapes[line], sym);
-        LinePayVUSKO(sym, betpl, line);
+        lineSymbols(spin, shapes[line], sym);
+        LinePayVUSKO(spin, sym, spin.betpl, line);
     }
-    if (nFeature2 > 0)
-        playStackBonus();
-    scatterBananas();
+    if (spin.nFeature2 > 0)
+        playStackBonus(spin);
+    scatterBananas(spin);
 }
 
-void mchVUSKO::LinePayVUSKO(const uint32_t* sym, int32_t bet, int line) const
+void mchVUSKO::LinePayVUSKO(SpinContext& spin, const uint32_t* sym, int32_t bet, int line) const
 {
     if (const v2Row* row = firstMatchRow(paytable, sym)) {
-        bnsSLine[2 * line] = row->extra[0];
-        onScrItem[2 * line] = row->pay * bet;
-        nPay += onScrItem[2 * line];
-        raiseLevel(row->extra[0]);
+        spin.bnsSLine[2 * line] = row->extra[0];
+        spin.onScrItem[2 * line] = row->pay * bet;
+        spin.nPay += spin.onScrItem[2 * line];
+        raiseLevel(spin, row->extra[0]);
         if (row->extra[0] % 10 == 5)
             return;
     }
     const uint32_t mirrored[kVideoReels] = {sym[4], sym[3], sym[2], sym[1], sym[0]};
     if (const v2Row* row = firstMatchRow(paytable, mirrored)) {
-        bnsSLine[2 * line + 1] = row->extra[0] + 5;
-        onScrItem[2 * line + 1] = row->pay * bet;
-        nPay += onScrItem[2 * line + 1];
-        raiseLevel(row->extra[0] + 5);
+        spin.bnsSLine[2 * line + 1] = row->extra[0] + 5;
+        spin.onScrItem[2 * line + 1] = row->pay * bet;
+        spin.nPay += spin.onScrItem[2 * line + 1];
+        raiseLevel(spin, row->extra[0] + 5);
     }
 }
 
-void mchVUSKO::playStackBonus()
+void mchVUSKO::playStackBonus(SpinContext& spin)
 {
     // initStackBonusValues
     int draw = 1, stacked = 0, failed = 0;
     int32_t award = 0;
-    const int k = vuskoValueLevel(randLine[0]);
-    const int32_t unit = betpl * nFeature2;
+    const int k = vuskoValueLevel(spin.randLine[0]);
+    const int32_t unit = spin.betpl * spin.nFeature2;
     for (int i = 0; i < std::min(g_StackClientMsgIndex, 8); ++i) {
         // Four stacks fill the chance tables; more stacks read their last column.
         const int column = std::min(stacked, 3);
         if (g_StackClientMsgs[i] == kStack) {
-            if (int32_t(word(draw++) % 100) < kStackChance[column]) {
+            if (int32_t(word(spin, draw++) % 100) < kStackChance[column]) {
                 ++stacked;
                 award += 30 * unit;
                 continue;
             }
-            nPay += award;  // the stack falls: its award so far is collected
+            spin.nPay += award;  // the stack falls: its award so far is collected
             return;
         }
         if (g_StackClientMsgs[i] != kGrab)
             continue;
-        if (failed < 3 && int32_t(word(draw++) % 100) >= valueProbs[k][column]) {
+        if (failed < 3 && int32_t(word(spin, draw++) % 100) >= valueProbs[k][column]) {
             ++failed;
             continue;
         }
         award += finalValues[k][failed] * unit;
-        nPay += award;
+        spin.nPay += award;
         return;
     }
 }
 
-void mchVUSKO::scatterBananas()
+void mchVUSKO::scatterBananas(SpinContext& spin)
 {
-    if (reelsShowing(kBanana, posSpecial) < 3)
+    if (reelsShowing(spin, kBanana, spin.posSpecial) < 3)
         return;
-    nFeature1 = setMonkeyValues() * betpl * lines;
-    nPay += nFeature1;
+    spin.nFeature1 = setMonkeyValues(spin) * spin.betpl * spin.lines;
+    spin.nPay += spin.nFeature1;
 }
 
 } // namespace QV_SERVER_NS

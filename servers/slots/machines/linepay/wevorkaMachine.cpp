@@ -16,50 +16,50 @@ constexpr uint32_t kVideoBonus = 0x1, kWallet = 0x2;
 
 mchWEVORKA::mchWEVORKA() : linePayMachine(8023), payt(table("payt")) {}
 
-void mchWEVORKA::evaluate(const tag_SLOTS_RESULT& result)
+void mchWEVORKA::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
-    PayoutWEVORKA();
+    std::copy(result.words, result.words + 15, spin.randLine);
+    PayoutWEVORKA(spin);
 }
 
-void mchWEVORKA::PayoutWEVORKA()
+void mchWEVORKA::PayoutWEVORKA(SpinContext& spin)
 {
-    std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
-    specialLine1 = -1;
+    std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
+    spin.specialLine1 = -1;
     const lineShape* shapes = linePayShapes(data().lines);
     payLinePayLines(
-        clearing(), data().lines,
+        spin, clearing(), data().lines,
         [&](int line, const uint32_t* sym) {
-            VideoBonus2Test(sym, shapes[line], line);
-            return twoWayLinePay(payt, sym, betpl, line);
+            VideoBonus2Test(spin, sym, shapes[line], line);
+            return twoWayLinePay(spin, payt, sym, spin.betpl, line);
         },
         [](int, const uint32_t*) {});
-    scatterWallets();
+    scatterWallets(spin);
 }
 
-void mchWEVORKA::VideoBonus2Test(const uint32_t* sym, const lineShape& shape, int line)
+void mchWEVORKA::VideoBonus2Test(SpinContext& spin, const uint32_t* sym, const lineShape& shape, int line)
 {
     int code = equalRun(sym, kVideoBonus);
     if (code == 0)
         return;
-    bnsSLine[line] = code;
-    specialLine1 = line;
+    spin.bnsSLine[line] = code;
+    spin.specialLine1 = line;
     // A left run fills the rows from entry 0 up, a right run from entry 4 down.
     int n = code > 5 ? code - 5 : code;
-    std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
+    std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
     for (int i = 0; i < n; ++i) {
         int r = code > 5 ? 4 - i : i;
-        posSpecial[r] = shape[r];
+        spin.posSpecial[r] = shape[r];
     }
-    nFeature2 = 1;
+    spin.nFeature2 = 1;
 }
 
-void mchWEVORKA::scatterWallets()
+void mchWEVORKA::scatterWallets(SpinContext& spin)
 {
-    if (reelsShowing(kWallet, posSpecial2) < 3)
+    if (reelsShowing(spin, kWallet, spin.posSpecial2) < 3)
         return;
-    nFeature1 = int32_t((uint32_t(randLine[0]) % 4) * 10 + 20) * betpl * lines;
-    nPay += nFeature1;
+    spin.nFeature1 = int32_t((uint32_t(spin.randLine[0]) % 4) * 10 + 20) * spin.betpl * spin.lines;
+    spin.nPay += spin.nFeature1;
 }
 
 } // namespace QV_SERVER_NS

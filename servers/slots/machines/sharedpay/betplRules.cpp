@@ -5,7 +5,7 @@
 // spin's first pre-drawn word.
 #include "payRules.h"
 #include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -45,7 +45,7 @@ const payTable kNZPOTables[] = {tableOf(kNZPO)};
 // --- 3014: two 0x20 at three coins draw the bonus level -------------------
 // r = nFeature1 mod 10 is kept in nFeature1; the level goes to nFeature2.
 constexpr drawEntry kQfrimLevel[] = {below(6, 50, 1), below(9, 100, 2)};
-const drawTable kQFRIMDraws[] = {drawKeeping(&nFeature1, 10, kQfrimLevel, 150, 3)};
+const drawTable kQFRIMDraws[] = {drawKeeping(&SpinContext::nFeature1, 10, kQfrimLevel, 150, 3)};
 
 constexpr payRow kQFRIM[] = {
     when(nOf(0x20, EQ, 3)).pay(Px(800)).top(),
@@ -62,7 +62,7 @@ constexpr payRow kQFRIM[] = {
 };
 const payTable kQFRIMTables[] = {tableOf(kQFRIM)};
 
-void qfrimEntry(lineJudge&) { nFeature2 = 0; }
+void qfrimEntry(SpinContext& spin, lineJudge&) { spin.nFeature2 = 0; }
 
 // --- 3019: fixed amounts, the top rows at two coins only ------------------
 constexpr payRow kQSPUNDO[] = {
@@ -172,14 +172,14 @@ const payRulebook kBLIMTBook = betplBook(kBLIMTTables);
 
 } // namespace
 
-void PayoutNZTRIV() { judgeSpin(kNZTRIVBook); }
-void PayoutNZPO() { judgeSpin(kNZPOBook); }
-void PayoutQFRIM() { judgeSpin(kQFRIMBook); }
-void PayoutQSPUNDO() { judgeSpin(kQSPUNDOBook); }
-void PayoutQTWEMBIS() { judgeSpin(kQTWEMBISBook); }
-void PayoutKLEFKIN() { judgeSpin(kKLEFKINBook); }
-void PayoutPKWIB7() { judgeSpin(kPKWIB7Book); }
-void PayoutBLIMT() { judgeSpin(kBLIMTBook); }
+void PayoutNZTRIV(SpinContext& spin) { judgeSpin(spin, kNZTRIVBook); }
+void PayoutNZPO(SpinContext& spin) { judgeSpin(spin, kNZPOBook); }
+void PayoutQFRIM(SpinContext& spin) { judgeSpin(spin, kQFRIMBook); }
+void PayoutQSPUNDO(SpinContext& spin) { judgeSpin(spin, kQSPUNDOBook); }
+void PayoutQTWEMBIS(SpinContext& spin) { judgeSpin(spin, kQTWEMBISBook); }
+void PayoutKLEFKIN(SpinContext& spin) { judgeSpin(spin, kKLEFKINBook); }
+void PayoutPKWIB7(SpinContext& spin) { judgeSpin(spin, kPKWIB7Book); }
+void PayoutBLIMT(SpinContext& spin) { judgeSpin(spin, kBLIMTBook); }
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {

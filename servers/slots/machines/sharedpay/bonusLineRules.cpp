@@ -4,7 +4,7 @@
 // and combinations completed by a special word on the middle reel.
 #include "payRules.h"
 #include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -35,24 +35,24 @@ constexpr drawEntry kZkdwelAmount[] = {below(24, 10),  below(334, 15), below(644
 constexpr drawEntry kZkdwelChange[] = {below(221, 5, -4), below(329, 6, 100), below(549, 7, -2),
                                        below(551, 1, 1000), below(751, 2, 20), below(800, 3, -10)};
 const drawTable kZKDWELDraws[] = {
-    drawOf(&nFeature2, 1000, kZkdwelAmount, 100),
-    {&nFeature1, 1000, kZkdwelChange, uint8_t(std::size(kZkdwelChange)), 4, 10},
+    drawOf(&SpinContext::nFeature2, 1000, kZkdwelAmount, 100),
+    {&SpinContext::nFeature1, 1000, kZkdwelChange, uint8_t(std::size(kZkdwelChange)), 4, 10},
 };
 
-void zkdwelBonus(lineJudge& j)
+void zkdwelBonus(SpinContext& spin, lineJudge& j)
 {
-    bJackpotHit = 0;
+    spin.bJackpotHit = 0;
     if (!(j.P == 5 && (j.s[2] & 0x30))) {
-        nFeature1 = 0;
+        spin.nFeature1 = 0;
         return;
     }
     int32_t amount = 0, unused = 0, level = 0, change = 0;
-    drawFrom(kZKDWELDraws[0], amount, unused);
-    nFeature2 = amount;
-    drawFrom(kZKDWELDraws[1], level, change);
-    nFeature1 = level;
-    nPay = change < 0 ? amount * -change : amount + change;
-    nFeature3 = nPay;
+    drawFrom(spin, kZKDWELDraws[0], amount, unused);
+    spin.nFeature2 = amount;
+    drawFrom(spin, kZKDWELDraws[1], level, change);
+    spin.nFeature1 = level;
+    spin.nPay = change < 0 ? amount * -change : amount + change;
+    spin.nFeature3 = spin.nPay;
 }
 
 constexpr payRow kZKDWEL[] = {
@@ -82,16 +82,16 @@ constexpr drawEntry kWexfocOne[] = {below(1, 10),  below(4, 9),    below(9, 8), 
                                     below(34, 6),  below(54, 5),   below(94, 4),   below(174, 3),
                                     below(611, 2), below(1000, 1)};
 const drawTable kWEXFOCDraws[] = {
-    drawOf(&nFeature1, 1000, kWexfocThree, 5),
-    drawOf(&nFeature1, 1000, kWexfocTwo, 2),
-    drawOf(&nFeature1, 1000, kWexfocOne, 1),
+    drawOf(&SpinContext::nFeature1, 1000, kWexfocThree, 5),
+    drawOf(&SpinContext::nFeature1, 1000, kWexfocTwo, 2),
+    drawOf(&SpinContext::nFeature1, 1000, kWexfocOne, 1),
 };
 
-void wexfocEntry(lineJudge&)
+void wexfocEntry(SpinContext& spin, lineJudge&)
 {
-    bJackpotHit = 0;
-    nFeature1 %= 1000;
-    nFeature1 += nFeature1 < 0 ? 1000 : 0;
+    spin.bJackpotHit = 0;
+    spin.nFeature1 %= 1000;
+    spin.nFeature1 += spin.nFeature1 < 0 ? 1000 : 0;
 }
 
 constexpr payRow kWEXFOC[] = {
@@ -150,18 +150,18 @@ const payTable kVASTELMTables[] = {tableOf(kVASTELM)};
 // r = nFeature1 mod 6; nFeature1 becomes r + 1 and the value is added.
 constexpr drawEntry kFrabbBonus[] = {below(1, 50, 1), below(2, 50, 2), below(3, 75, 3),
                                      below(4, 75, 4), below(5, 100, 5)};
-const drawTable kFrabbDraw = {&nFeature1, 6, kFrabbBonus, uint8_t(std::size(kFrabbBonus)), 100, 6};
+const drawTable kFrabbDraw = {&SpinContext::nFeature1, 6, kFrabbBonus, uint8_t(std::size(kFrabbBonus)), 100, 6};
 
-void frabbBonus(lineJudge& j)
+void frabbBonus(SpinContext& spin, lineJudge& j)
 {
     if (!(j.P == 3 && (j.s[2] & 0x20))) {
-        nFeature1 = 0;
+        spin.nFeature1 = 0;
         return;
     }
     int32_t add = 0, level = 0;
-    drawFrom(kFrabbDraw, add, level);
-    nFeature1 = level;
-    nPay += add;
+    drawFrom(spin, kFrabbDraw, add, level);
+    spin.nFeature1 = level;
+    spin.nPay += add;
 }
 
 constexpr payRow kFRABB[] = {
@@ -187,16 +187,16 @@ constexpr drawEntry kKwibtoskFeature[] = {below(50, 20, 1),       upTo(409188, 4
 constexpr drawEntry kToskvskFeature[] = {below(39338, 20, 1),    upTo(1107584, 40, 2),  upTo(3559196, 60, 3),
                                          upTo(6241717, 80, 4),   upTo(9687358, 100, 5), upTo(9949759, 250, 6),
                                          upTo(9999770, 1000, 7), upTo(9999970, 10000, 8)};
-const drawTable kTOSKNXDraws[] = {drawKeeping(&nFeature1, 10000000, kTosknxFeature, kDrawnJackpot, 9)};
-const drawTable kKWIBTOSKDraws[] = {drawKeeping(&nFeature1, 10000000, kKwibtoskFeature, kDrawnJackpot, 9)};
-const drawTable kTOSKVSKDraws[] = {drawKeeping(&nFeature1, 10000000, kToskvskFeature, kDrawnJackpot, 9)};
+const drawTable kTOSKNXDraws[] = {drawKeeping(&SpinContext::nFeature1, 10000000, kTosknxFeature, kDrawnJackpot, 9)};
+const drawTable kKWIBTOSKDraws[] = {drawKeeping(&SpinContext::nFeature1, 10000000, kKwibtoskFeature, kDrawnJackpot, 9)};
+const drawTable kTOSKVSKDraws[] = {drawKeeping(&SpinContext::nFeature1, 10000000, kToskvskFeature, kDrawnJackpot, 9)};
 
-void zeroRespin(lineJudge&)
+void zeroRespin(SpinContext& spin, lineJudge&)
 {
-    nRespin = 0;
-    bJackpotHit = 0;
+    spin.nRespin = 0;
+    spin.bJackpotHit = 0;
 }
-void zeroJackpotHit(lineJudge&) { bJackpotHit = 0; }
+void zeroJackpotHit(SpinContext& spin, lineJudge&) { spin.bJackpotHit = 0; }
 
 constexpr payRow kTOSKNX[] = {
     when(wildIs(EQ, 125)).pay(at(3, num(5000)), otherwise(Px(1000))).top(),
@@ -264,10 +264,10 @@ constexpr payRow kTREVOLQ[] = {
 };
 const payTable kTREVOLQTables[] = {tableOf(kTREVOLQ)};
 
-void trevolqFloor(lineJudge& j)
+void trevolqFloor(SpinContext& spin, lineJudge& j)
 {
-    if (j.W == 4 && nPay < j.P * 25)
-        nPay = j.P * 25;
+    if (j.W == 4 && spin.nPay < j.P * 25)
+        spin.nPay = j.P * 25;
 }
 
 // --- 3043 and 3044: fixed amounts unlocked by the coins ---------------------
@@ -317,14 +317,15 @@ constexpr drawEntry kSnelbD5[] = {below(355, 0), below(378, 1), below(389, 2), b
 constexpr drawEntry kSnelbD6[] = {below(312, 0), below(344, 1), below(368, 2), below(392, 3), below(394, 4),
                                   below(396, 5), below(397, 6), below(398, 7), below(399, 8), below(400, 9)};
 const drawTable kSNELBDraws[] = {
-    drawOf(&nRespin, 400, kSnelbD1, 1), drawOf(&nRespin, 400, kSnelbD2, 2), drawOf(&nRespin, 400, kSnelbD3, 2),
-    drawOf(&nRespin, 400, kSnelbD4, 3), drawOf(&nRespin, 400, kSnelbD5, 4), drawOf(&nRespin, 400, kSnelbD6, 9),
+    drawOf(&SpinContext::nRespin, 400, kSnelbD1, 1), drawOf(&SpinContext::nRespin, 400, kSnelbD2, 2),
+    drawOf(&SpinContext::nRespin, 400, kSnelbD3, 2), drawOf(&SpinContext::nRespin, 400, kSnelbD4, 3),
+    drawOf(&SpinContext::nRespin, 400, kSnelbD5, 4), drawOf(&SpinContext::nRespin, 400, kSnelbD6, 9),
 };
 
-void snelbEntry(lineJudge&)
+void snelbEntry(SpinContext& spin, lineJudge&)
 {
-    nRespin %= 400;
-    nRespin += nRespin < 0 ? 400 : 0;
+    spin.nRespin %= 400;
+    spin.nRespin += spin.nRespin < 0 ? 400 : 0;
 }
 
 constexpr payRow kSNELB[] = {
@@ -373,21 +374,21 @@ const payRulebook kSNELBBook = book(kSNELBTables, kSNELBDraws, 6, 0, snelbEntry)
 
 } // namespace
 
-void Payout3VZ() { judgeSpin(k3VZBook); }
-void PayoutZKDWEL() { judgeSpin(kZKDWELBook); }
-void PayoutWEXFOC() { judgeSpin(kWEXFOCBook); }
-void PayoutVASKWIB() { judgeSpin(kVASKWIBBook); }
-void PayoutVASGRONT() { PayoutVASKWIB(); }
-void PayoutVASTELM() { judgeSpin(kVASTELMBook); }
-void PayoutFRABB() { judgeSpin(kFRABBBook); }
-void PayoutKORBL() { PayoutFRABB(); }
-void PayoutTOSKNX() { judgeSpin(kTOSKNXBook); }
-void PayoutKWIBTOSK() { judgeSpin(kKWIBTOSKBook); }
-void PayoutTOSKVSK() { judgeSpin(kTOSKVSKBook); }
-void PayoutTREVOLQ() { judgeSpin(kTREVOLQBook); }
-void PayoutGEMKWIB() { judgeSpin(kGEMKWIBBook); }
-void PayoutDRAKWIB() { judgeSpin(kDRAKWIBBook); }
-void PayoutSNELB() { judgeSpin(kSNELBBook); }
+void Payout3VZ(SpinContext& spin) { judgeSpin(spin, k3VZBook); }
+void PayoutZKDWEL(SpinContext& spin) { judgeSpin(spin, kZKDWELBook); }
+void PayoutWEXFOC(SpinContext& spin) { judgeSpin(spin, kWEXFOCBook); }
+void PayoutVASKWIB(SpinContext& spin) { judgeSpin(spin, kVASKWIBBook); }
+void PayoutVASGRONT(SpinContext& spin) { PayoutVASKWIB(spin); }
+void PayoutVASTELM(SpinContext& spin) { judgeSpin(spin, kVASTELMBook); }
+void PayoutFRABB(SpinContext& spin) { judgeSpin(spin, kFRABBBook); }
+void PayoutKORBL(SpinContext& spin) { PayoutFRABB(spin); }
+void PayoutTOSKNX(SpinContext& spin) { judgeSpin(spin, kTOSKNXBook); }
+void PayoutKWIBTOSK(SpinContext& spin) { judgeSpin(spin, kKWIBTOSKBook); }
+void PayoutTOSKVSK(SpinContext& spin) { judgeSpin(spin, kTOSKVSKBook); }
+void PayoutTREVOLQ(SpinContext& spin) { judgeSpin(spin, kTREVOLQBook); }
+void PayoutGEMKWIB(SpinContext& spin) { judgeSpin(spin, kGEMKWIBBook); }
+void PayoutDRAKWIB(SpinContext& spin) { judgeSpin(spin, kDRAKWIBBook); }
+void PayoutSNELB(SpinContext& spin) { judgeSpin(spin, kSNELBBook); }
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {

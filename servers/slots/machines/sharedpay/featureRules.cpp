@@ -3,7 +3,7 @@
 // word, the free-spin trigger of 2014 and the respin ladders of 2005/2015.
 #include "payRules.h"
 #include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -43,13 +43,14 @@ constexpr drawEntry kD11[] = {below(35, 20),   below(112, 30),  below(312, 40), 
                               below(980, 300), below(985, 320), below(990, 340), below(995, 360)};
 
 const drawTable kRespinDraws[] = {
-    drawOf(&nRespin, 10000, kD1, 9), drawOf(&nRespin, 600, kD2, 9),   drawOf(&nRespin, 600, kD3, 9),
-    drawOf(&nRespin, 6000, kD4, 9),  drawOf(&nRespin, 10000, kD5, 1), drawOf(&nRespin, 10000, kD6, 2),
-    drawOf(&nRespin, 10000, kD7, 2), drawOf(&nRespin, 10000, kD8, 3), drawOf(&nRespin, 10000, kD9, 4),
-    drawOf(&nRespin, 10000, kD10, 9),
+    drawOf(&SpinContext::nRespin, 10000, kD1, 9), drawOf(&SpinContext::nRespin, 600, kD2, 9),
+    drawOf(&SpinContext::nRespin, 600, kD3, 9),   drawOf(&SpinContext::nRespin, 6000, kD4, 9),
+    drawOf(&SpinContext::nRespin, 10000, kD5, 1), drawOf(&SpinContext::nRespin, 10000, kD6, 2),
+    drawOf(&SpinContext::nRespin, 10000, kD7, 2), drawOf(&SpinContext::nRespin, 10000, kD8, 3),
+    drawOf(&SpinContext::nRespin, 10000, kD9, 4), drawOf(&SpinContext::nRespin, 10000, kD10, 9),
 };
 enum { D1, D2, D3, D4, D5, D6, D7, D8, D9, D10 };
-const drawTable kPrizeDraws[] = {drawOf(&nFeature1, 1000, kD11, 500)};
+const drawTable kPrizeDraws[] = {drawOf(&SpinContext::nFeature1, 1000, kD11, 500)};
 
 // --- 2001 -----------------------------------------------------------------
 constexpr payRow kZKMOLT[] = {
@@ -87,11 +88,10 @@ constexpr auto kZKRU = join(kZKRUHead, kPositionRows);
 const payTable kZKRUTables[] = {tableOf(kZKRU)};
 
 // The count stays only where the bonus row can draw it.
-template <int Coins>
-void zeroUnlessBonus(lineJudge& j)
+template <int Coins> void zeroUnlessBonus(SpinContext& spin, lineJudge& j)
 {
     if (!(j.P == Coins && (j.s[0] & 0x40) && (j.s[1] & 0x40) && (j.s[2] & 0x40)))
-        nRespin = 0;
+        spin.nRespin = 0;
 }
 
 // --- 2003 -----------------------------------------------------------------
@@ -178,10 +178,10 @@ constexpr payRow kVRAKOSH[] = {
 };
 const payTable kVRAKOSHTables[] = {tableOf(kVRAKOSH)};
 
-void zeroUnlessPrize(lineJudge& j)
+void zeroUnlessPrize(SpinContext& spin, lineJudge& j)
 {
     if (!(j.P == 3 && (j.s[0] & 0x30) && (j.s[1] & 0x30) && (j.s[2] & 0x30)))
-        nFeature1 = 0;
+        spin.nFeature1 = 0;
 }
 
 // --- 2014 -----------------------------------------------------------------
@@ -203,7 +203,7 @@ constexpr payRow kMORBEX[] = {
 };
 const payTable kMORBEXTables[] = {tableOf(kMORBEX)};
 
-void zeroCount(lineJudge&) { nRespin = 0; }
+void zeroCount(SpinContext& spin, lineJudge&) { spin.nRespin = 0; }
 
 const payRulebook kZKMOLTBook = book(kZKMOLTTables, nullptr, 0);
 const payRulebook kZKSNUDBook = book(kZKSNUDTables, kRespinDraws, 10, 3, zeroUnlessBonus<3>);
@@ -227,17 +227,17 @@ const payRulebook kGRIVBook = book(kGRIVTables, kRespinDraws, 10);
 
 } // namespace
 
-void PayoutZKMOLT() { judgeSpin(kZKMOLTBook); }
-void PayoutZKSNUD() { judgeSpin(kZKSNUDBook); }
-void PayoutZKGRONF() { judgeSpin(kZKGRONFBook); }
-void PayoutZKRU() { judgeSpin(kZKRUBook); }
-void PayoutZKWELTA() { judgeSpin(kZKWELTABook); }
-void PayoutPLUV() { judgeSpin(kPLUVBook); }
-void PayoutVRAKOSH() { judgeSpin(kVRAKOSHBook); }
-void PayoutGRUX() { judgeSpin(kGRUXBook); }
-void PayoutTROMB() { judgeSpin(kTROMBBook); }
-void PayoutMORBEX() { judgeSpin(kMORBEXBook); }
-void PayoutGRIV() { judgeSpin(kGRIVBook); }
+void PayoutZKMOLT(SpinContext& spin) { judgeSpin(spin, kZKMOLTBook); }
+void PayoutZKSNUD(SpinContext& spin) { judgeSpin(spin, kZKSNUDBook); }
+void PayoutZKGRONF(SpinContext& spin) { judgeSpin(spin, kZKGRONFBook); }
+void PayoutZKRU(SpinContext& spin) { judgeSpin(spin, kZKRUBook); }
+void PayoutZKWELTA(SpinContext& spin) { judgeSpin(spin, kZKWELTABook); }
+void PayoutPLUV(SpinContext& spin) { judgeSpin(spin, kPLUVBook); }
+void PayoutVRAKOSH(SpinContext& spin) { judgeSpin(spin, kVRAKOSHBook); }
+void PayoutGRUX(SpinContext& spin) { judgeSpin(spin, kGRUXBook); }
+void PayoutTROMB(SpinContext& spin) { judgeSpin(spin, kTROMBBook); }
+void PayoutMORBEX(SpinContext& spin) { judgeSpin(spin, kMORBEXBook); }
+void PayoutGRIV(SpinContext& spin) { judgeSpin(spin, kGRIVBook); }
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {

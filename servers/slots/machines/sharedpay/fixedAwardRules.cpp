@@ -5,7 +5,7 @@
 // with the progressive jackpot of 2044.
 #include "payRules.h"
 #include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -89,13 +89,13 @@ const payTable kKWIB7FTables[] = {tableOf(kKWIB7F)};
 // --- 2044: the jackpot and the bonus level at three coins -------------------
 constexpr drawEntry kLevels[] = {below(54, 300, 1),  below(308, 350, 2), below(403, 400, 3), below(469, 450, 4),
                                  below(504, 500, 5), below(529, 750, 6)};
-const drawTable kLevelDraw[] = {{&nFeature1, 540, kLevels, 6, 1000, 7}};
+const drawTable kLevelDraw[] = {{&SpinContext::nFeature1, 540, kLevels, 6, 1000, 7}};
 
 // The pre-drawn word stays only where the bonus row can draw from it.
-void zeroUnlessLevel(lineJudge& j)
+void zeroUnlessLevel(SpinContext& spin, lineJudge& j)
 {
     if (!(j.P == 3 && (j.s[0] & 0x08) && (j.s[1] & 0x08) && (j.s[2] & 0x08)))
-        nFeature1 = 0;
+        spin.nFeature1 = 0;
 }
 
 constexpr payRow kKWIB7GHead[] = {
@@ -268,22 +268,22 @@ const payRulebook kGVLUNTBook = twoTables(kGVLUNTTables);
 
 } // namespace
 
-void PayoutKWIB7A() { judgeSpin(kKWIB7ABook); }
-void PayoutFLOQ() { judgeSpin(kKWIB7ABook); }
-void PayoutKWIB7B() { judgeSpin(kKWIB7BBook); }
-void PayoutKWIB7C() { judgeSpin(kKWIB7CBook); }
-void PayoutKWIB7D() { judgeSpin(kKWIB7DBook); }
-void PayoutKWIB7E() { judgeSpin(kKWIB7EBook); }
-void PayoutKWIB7F() { judgeSpin(kKWIB7FBook); }
-void PayoutKWIB7G() { judgeSpin(kKWIB7GBook); }
-void PayoutSPUNDO() { judgeSpin(kSPUNDOBook); }
-void PayoutORV() { judgeSpin(kORVBook); }
-void PayoutPVILM() { judgeSpin(kPVILMBook); }
-void PayoutPLIXUN() { judgeSpin(kPLIXUNBook); }
-void PayoutSPAV() { judgeSpin(kSPAVBook); }
-void PayoutTWEMB() { judgeSpin(kTWEMBBook); }
-void PayoutVASLUNT() { judgeSpin(kVASLUNTBook); }
-void PayoutGVLUNT() { judgeSpin(kGVLUNTBook); }
+void PayoutKWIB7A(SpinContext& spin) { judgeSpin(spin, kKWIB7ABook); }
+void PayoutFLOQ(SpinContext& spin) { judgeSpin(spin, kKWIB7ABook); }
+void PayoutKWIB7B(SpinContext& spin) { judgeSpin(spin, kKWIB7BBook); }
+void PayoutKWIB7C(SpinContext& spin) { judgeSpin(spin, kKWIB7CBook); }
+void PayoutKWIB7D(SpinContext& spin) { judgeSpin(spin, kKWIB7DBook); }
+void PayoutKWIB7E(SpinContext& spin) { judgeSpin(spin, kKWIB7EBook); }
+void PayoutKWIB7F(SpinContext& spin) { judgeSpin(spin, kKWIB7FBook); }
+void PayoutKWIB7G(SpinContext& spin) { judgeSpin(spin, kKWIB7GBook); }
+void PayoutSPUNDO(SpinContext& spin) { judgeSpin(spin, kSPUNDOBook); }
+void PayoutORV(SpinContext& spin) { judgeSpin(spin, kORVBook); }
+void PayoutPVILM(SpinContext& spin) { judgeSpin(spin, kPVILMBook); }
+void PayoutPLIXUN(SpinContext& spin) { judgeSpin(spin, kPLIXUNBook); }
+void PayoutSPAV(SpinContext& spin) { judgeSpin(spin, kSPAVBook); }
+void PayoutTWEMB(SpinContext& spin) { judgeSpin(spin, kTWEMBBook); }
+void PayoutVASLUNT(SpinContext& spin) { judgeSpin(spin, kVASLUNTBook); }
+void PayoutGVLUNT(SpinContext& spin) { judgeSpin(spin, kGVLUNTBook); }
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {

@@ -4,7 +4,7 @@
 // on, five lines with multipliers in the middle, and pays both ways.
 #include "payRules.h"
 #include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -44,9 +44,9 @@ constexpr drawEntry kSplurvD1[] = {below(32, 1), below(58, 2), below(78, 3), bel
 constexpr drawEntry kSplurvD2[] = {below(72, 2), below(91, 3)};
 constexpr drawEntry kSplurvD3[] = {below(64, 2), below(94, 3)};
 const drawTable kSplurvDraws[] = {
-    drawOf(&nRespin, 100, kSplurvD1, 5),
-    drawOf(&nRespin, 100, kSplurvD2, 4),
-    drawOf(&nRespin, 100, kSplurvD3, 4),
+    drawOf(&SpinContext::nRespin, 100, kSplurvD1, 5),
+    drawOf(&SpinContext::nRespin, 100, kSplurvD2, 4),
+    drawOf(&SpinContext::nRespin, 100, kSplurvD3, 4),
 };
 
 enum class change : uint8_t { times, plus, respins };
@@ -72,32 +72,32 @@ constexpr fourthWord kDKSPLRVFourth[] = {{0x400, change::times, 25, 0}, {0x200, 
 
 // The fourth reel counts only on a win at three coins; it is compared for
 // equality. The count is 0 whatever else happens.
-void fourthReel(const fourthWord (&table)[6], const lineJudge& j)
+void fourthReel(SpinContext& spin, const fourthWord (&table)[6], const lineJudge& j)
 {
     int32_t count = 0;
     for (const fourthWord& f : table) {
-        if (nPay == 0 || j.P != 3 || j.s[3] != f.word)
+        if (spin.nPay == 0 || j.P != 3 || j.s[3] != f.word)
             continue;
-        if (f.topPay && bHighestPay) {
-            nPay = f.topPay;
+        if (f.topPay && spin.bHighestPay) {
+            spin.nPay = f.topPay;
         } else if (f.kind == change::times) {
-            nPay *= f.v;
+            spin.nPay *= f.v;
         } else if (f.kind == change::plus) {
-            nPay += f.v;
+            spin.nPay += f.v;
         } else {
             int32_t unused = 0;
-            bHighestPay = 0;
-            drawFrom(kSplurvDraws[f.v], count, unused);
+            spin.bHighestPay = 0;
+            drawFrom(spin, kSplurvDraws[f.v], count, unused);
         }
         break;
     }
-    nRespin = count;
+    spin.nRespin = count;
 }
 
-void zeroPay(lineJudge&) { nPay = 0; }
-void splurvFourth(lineJudge& j) { fourthReel(kSPLURVFourth, j); }
-void pnsplrvFourth(lineJudge& j) { fourthReel(kPNSPLRVFourth, j); }
-void dksplrvFourth(lineJudge& j) { fourthReel(kDKSPLRVFourth, j); }
+void zeroPay(SpinContext& spin, lineJudge&) { spin.nPay = 0; }
+void splurvFourth(SpinContext& spin, lineJudge& j) { fourthReel(spin, kSPLURVFourth, j); }
+void pnsplrvFourth(SpinContext& spin, lineJudge& j) { fourthReel(spin, kPNSPLRVFourth, j); }
+void dksplrvFourth(SpinContext& spin, lineJudge& j) { fourthReel(spin, kDKSPLRVFourth, j); }
 
 // --- 3032: reel 0 switches the rows below and above on ---------------------
 constexpr payRow kNLUNT[] = {
@@ -116,12 +116,12 @@ const payTable kNLUNTTables[] = {tableOf(kNLUNT)};
 // Lines: the row below, the row above, the centre row of reels 1-3.
 const int8_t kNluntLines[3][kRuleReels] = {{11, 12, 13, -1, -1}, {6, 7, 8, -1, -1}, {1, 2, 3, -1, -1}};
 
-bool nluntLinePlays(int line)
+bool nluntLinePlays(SpinContext& spin, int line)
 {
     if (line == 1)
-        return (uint32_t(RR[10]) & kBlankCell) == 0;
+        return (uint32_t(spin.RR[10]) & kBlankCell) == 0;
     if (line == 2)
-        return (uint32_t(RR[5]) & kBlankCell) == 0;
+        return (uint32_t(spin.RR[5]) & kBlankCell) == 0;
     return true;
 }
 
@@ -221,13 +221,13 @@ const payRulebook kVIMKWAPBook = [] {
 
 } // namespace
 
-void PayoutKWIB74() { judgeSpin(kKWIB74Book); }
-void PayoutSPLURV() { judgeSpin(kSPLURVBook); }
-void PayoutPNSPLRV() { judgeSpin(kPNSPLRVBook); }
-void PayoutDKSPLRV() { judgeSpin(kDKSPLRVBook); }
-void PayoutNLUNT() { judgeSpin(kNLUNTBook); }
-void PayoutBRLUNTS() { judgeSpin(kBRLUNTSBook); }
-void PayoutVIMKWAP() { judgeSpin(kVIMKWAPBook); }
+void PayoutKWIB74(SpinContext& spin) { judgeSpin(spin, kKWIB74Book); }
+void PayoutSPLURV(SpinContext& spin) { judgeSpin(spin, kSPLURVBook); }
+void PayoutPNSPLRV(SpinContext& spin) { judgeSpin(spin, kPNSPLRVBook); }
+void PayoutDKSPLRV(SpinContext& spin) { judgeSpin(spin, kDKSPLRVBook); }
+void PayoutNLUNT(SpinContext& spin) { judgeSpin(spin, kNLUNTBook); }
+void PayoutBRLUNTS(SpinContext& spin) { judgeSpin(spin, kBRLUNTSBook); }
+void PayoutVIMKWAP(SpinContext& spin) { judgeSpin(spin, kVIMKWAPBook); }
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {

@@ -79,10 +79,10 @@ const payRulebook kQT3LUNTBook = coinALineBook(kQT3LUNTTables, lineSource::lines
 
 } // namespace
 
-void PayoutNOXRIL() { judgeSpin(kNOXRILBook); }
-void PayoutPLOMIT() { judgeSpin(kPLOMITBook); }
-void PayoutKLEF() { judgeSpin(kKLEFBook); }
-void PayoutQT3LUNT() { judgeSpin(kQT3LUNTBook); }
+void PayoutNOXRIL(SpinContext& spin) { judgeSpin(spin, kNOXRILBook); }
+void PayoutPLOMIT(SpinContext& spin) { judgeSpin(spin, kPLOMITBook); }
+void PayoutKLEF(SpinContext& spin) { judgeSpin(spin, kKLEFBook); }
+void PayoutQT3LUNT(SpinContext& spin) { judgeSpin(spin, kQT3LUNTBook); }
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -101,20 +101,20 @@ const payCase* pickCase(const payRow& row, int32_t key)
     return other;
 }
 
-void applyEffects(const payRow& row, const lineJudge& j)
+void applyEffects(SpinContext& spin, const payRow& row, const lineJudge& j)
 {
     for (const rowEffect& e : row.effects) {
         if (e.kind == effectKind::none || (e.coins != 0 && e.coins != j.P))
             continue;
         int32_t v = e.fromDraw ? j.drawnCount : e.v;
         if (e.kind == effectKind::top)
-            bHighestPay = 1;
+            spin.bHighestPay = 1;
         else if (e.kind == effectKind::respin)
-            nRespin = v;
+            spin.nRespin = v;
         else if (e.kind == effectKind::feature1)
-            nFeature1 = v;
+            spin.nFeature1 = v;
         else if (e.kind == effectKind::feature2)
-            nFeature2 = v;
+            spin.nFeature2 = v;
     }
 }
 
@@ -133,29 +133,29 @@ void reportEntry(const drawTable& d, int32_t r)
     g_drawObserver(d.source, d.modulus, lo, d.modulus);
 }
 
-void applyRow(const payRulebook& book, const payRow& row, bool adds, lineJudge& j)
+void applyRow(SpinContext& spin, const payRulebook& book, const payRow& row, bool adds, lineJudge& j)
 {
     j.drawn = j.drawnCount = 0;
     if (row.draw >= 0 && row.draw < book.nDraws)
-        drawFrom(book.draws[row.draw], j.drawn, j.drawnCount);
+        drawFrom(spin, book.draws[row.draw], j.drawn, j.drawnCount);
     if (const payCase* c = pickCase(row, row.byLine ? j.line : j.P)) {
         bool drawnJackpot = (c->t.f & fD) && j.drawn == kDrawnJackpot;
         if (c->kind == caseKind::value && !drawnJackpot) {
             int32_t v = termValue(c->t, j);
-            nPay = adds || row.adds ? clampPay(int64_t(nPay) + v) : v;
+            spin.nPay = adds || row.adds ? clampPay(int64_t(spin.nPay) + v) : v;
         } else if (c->kind == caseKind::jackpot || drawnJackpot) {
-            nPay = 0;
-            bJackpotHit = 1;
+            spin.nPay = 0;
+            spin.bJackpotHit = 1;
         }
     }
-    applyEffects(row, j);
+    applyEffects(spin, row, j);
 }
 
-void readLine(const payRulebook& book, lineJudge& j, const int8_t* rr)
+void readLine(SpinContext& spin, const payRulebook& book, lineJudge& j, const int8_t* rr)
 {
     j.reels = std::min<int>(book.reels, kRuleReels);
     for (int r = 0; r < kRuleReels; ++r)
-        j.s[r] = r < j.reels && rr[r] >= 0 ? uint32_t(RR[rr[r]]) : 0;
+        j.s[r] = r < j.reels && rr[r] >= 0 ? uint32_t(spin.RR[rr[r]]) : 0;
 }
 
 // Which rows a line's words can satisfy, by reel cells alone: for each
@@ -236,33 +236,33 @@ int firstHoldingRow(const payTable& t, const lineJudge& j)
 
 drawObserver g_drawObserver = nullptr;
 
-int32_t observedRemainder(const int32_t* source, int32_t modulus)
+int32_t observedRemainder(const SpinContext& spin, int32_t SpinContext::*source, int32_t modulus)
 {
     if (!source || modulus <= 0)
         return 0;
-    int32_t r = *source % modulus;
+    int32_t r = spin.*source % modulus;
     r = r < 0 ? r + modulus : r;
     if (g_drawObserver)
         g_drawObserver(source, modulus, r, r + 1);
     return r;
 }
 
-int32_t drawRemainder(const drawTable& d)
+int32_t drawRemainder(const SpinContext& spin, const drawTable& d)
 {
     if (!d.source || d.modulus <= 0)
         return 0;
-    int32_t r = *d.source % d.modulus;
+    int32_t r = spin.*d.source % d.modulus;
     return r < 0 ? r + d.modulus : r;
 }
 
-void drawFrom(const drawTable& d, int32_t& value, int32_t& count)
+void drawFrom(SpinContext& spin, const drawTable& d, int32_t& value, int32_t& count)
 {
-    int32_t r = drawRemainder(d);
+    int32_t r = drawRemainder(spin, d);
     drawLookup(d, r, value, count);
     if (g_drawObserver)
         reportEntry(d, r);
     if (d.keepsRemainder && d.source)
-        *d.source = r;
+        spin.*d.source = r;
 }
 
 void drawLookup(const drawTable& d, int32_t r, int32_t& value, int32_t& count)
@@ -310,14 +310,14 @@ bool rowHolds(const payRow& row, const lineJudge& j)
     return !row.test || row.test(j);
 }
 
-void lineHeader(const payRulebook& book, lineJudge& j)
+void lineHeader(SpinContext& spin, const payRulebook& book, lineJudge& j)
 {
     switch (book.coins) {
     case coinSource::played:
-        j.P = played;
+        j.P = spin.played;
         break;
     case coinSource::betpl:
-        j.P = betpl;
+        j.P = spin.betpl;
         break;
     case coinSource::one:
         j.P = 1;
@@ -334,10 +334,10 @@ void lineHeader(const payRulebook& book, lineJudge& j)
     }
     j.W = clampPay(w);
     if (book.header)
-        book.header(j);
+        book.header(spin, j);
 }
 
-void judgeLine(const payRulebook& book, lineJudge& j)
+void judgeLine(SpinContext& spin, const payRulebook& book, lineJudge& j)
 {
     bool multi = book.lineCount != lineSource::single;
     for (int t = 0; t < book.nTables; ++t) {
@@ -345,43 +345,43 @@ void judgeLine(const payRulebook& book, lineJudge& j)
         if ((table.minCoins && j.P < table.minCoins) || (table.maxCoins && j.P > table.maxCoins))
             continue;
         if (const int i = firstHoldingRow(table, j); i >= 0)
-            applyRow(book, table.rows[i], multi || table.adds, j);
+            applyRow(spin, book, table.rows[i], multi || table.adds, j);
     }
 }
 
-void judgeSpin(const payRulebook& book)
+void judgeSpin(SpinContext& spin, const payRulebook& book)
 {
-    bHighestPay = 0;
+    spin.bHighestPay = 0;
     static const int8_t centre[kRuleReels] = {0, 1, 2, 3, 4};
     if (book.lineCount == lineSource::single || !book.lineRR) {
         lineJudge j;
-        readLine(book, j, centre);
-        lineHeader(book, j);
+        readLine(spin, book, j, centre);
+        lineHeader(spin, book, j);
         if (book.onEntry)
-            book.onEntry(j);
-        judgeLine(book, j);
+            book.onEntry(spin, j);
+        judgeLine(spin, book, j);
         if (book.then)
-            book.then(j);
+            book.then(spin, j);
         return;
     }
     // A count above the machine's own lines is judged as its own lines: the
     // rows past them do not exist.
-    int32_t wanted = book.lineCount == lineSource::lines ? lines
-                     : book.lineCount == lineSource::played ? played
-                                                           : book.ownLines;
+    int32_t wanted = book.lineCount == lineSource::lines    ? spin.lines
+                     : book.lineCount == lineSource::played ? spin.played
+                                                            : book.ownLines;
     int32_t count = std::min<int32_t>(wanted, book.ownLines);
     for (int k = 1; k <= count; ++k) {
-        if (book.linePlays && !book.linePlays(k))
+        if (book.linePlays && !book.linePlays(spin, k))
             continue;
         lineJudge j;
         j.line = k;
-        readLine(book, j, book.lineRR[k - 1]);
-        lineHeader(book, j);
+        readLine(spin, book, j, book.lineRR[k - 1]);
+        lineHeader(spin, book, j);
         if (book.onEntry)
-            book.onEntry(j);
-        judgeLine(book, j);
+            book.onEntry(spin, j);
+        judgeLine(spin, book, j);
         if (book.then)
-            book.then(j);
+            book.then(spin, j);
     }
 }
 

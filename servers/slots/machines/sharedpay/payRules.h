@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 #include "srvNamespace.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -235,7 +236,7 @@ constexpr drawEntry upTo(int32_t bound, int32_t value, int32_t count) { return {
 constexpr int32_t kDrawnJackpot = INT32_MIN;
 
 struct drawTable {
-    int32_t* source;  // the global that holds the pre-drawn word
+    int32_t SpinContext::*source;  // the spin word that holds the pre-drawn word
     int32_t modulus;
     const drawEntry* entries;
     uint8_t nEntries;
@@ -244,19 +245,19 @@ struct drawTable {
 };
 
 // The remainder a draw table reduces its source to (never negative).
-int32_t drawRemainder(const drawTable& d);
+int32_t drawRemainder(const SpinContext& spin, const drawTable& d);
 // For the machine math: told of every reduction of a pre-drawn word, with
 // the remainders [lo, hi) that lead to the same outcome as this one. Null
 // while nobody listens.
-using drawObserver = void (*)(const int32_t* source, int32_t modulus, int32_t lo, int32_t hi);
+using drawObserver = void (*)(int32_t SpinContext::*source, int32_t modulus, int32_t lo, int32_t hi);
 extern drawObserver g_drawObserver;
 // A hook's own reduction of a pre-drawn word (reported as a single remainder).
-int32_t observedRemainder(const int32_t* source, int32_t modulus);
+int32_t observedRemainder(const SpinContext& spin, int32_t SpinContext::*source, int32_t modulus);
 // The value and count the table gives for a remainder.
 void drawLookup(const drawTable& d, int32_t r, int32_t& value, int32_t& count);
 // One draw as a row or a hook makes it: the remainder, the entry it picks
 // (told to the observer) and the write-back of a table that keeps it.
-void drawFrom(const drawTable& d, int32_t& value, int32_t& count);
+void drawFrom(SpinContext& spin, const drawTable& d, int32_t& value, int32_t& count);
 
 struct payTable {
     const payRow* rows;
@@ -276,7 +277,7 @@ enum class coinSource : uint8_t { played, betpl, one };
 // lines; own: every own line the machine's line switch turns on.
 enum class lineSource : uint8_t { single, lines, played, own };
 
-using lineHook = void (*)(lineJudge&);
+using lineHook = void (*)(SpinContext&, lineJudge&);
 
 struct payRulebook {
     uint8_t reels = 3;
@@ -284,7 +285,7 @@ struct payRulebook {
     lineSource lineCount = lineSource::single;
     uint8_t ownLines = 1;
     const int8_t (*lineRR)[kRuleReels] = nullptr;  // RR index of each reel of each line
-    bool (*linePlays)(int line) = nullptr;         // the line switch of lineSource::own
+    bool (*linePlays)(SpinContext&, int line) = nullptr;  // the line switch of lineSource::own
     wildKind wild[3] = {{0, 1}, {0, 1}, {0, 1}};
     int8_t eDivisor = 0;  // E = P - P / divisor; 0: none
     lineHook header = nullptr;   // further header values
@@ -320,13 +321,13 @@ constexpr payTable tableOf(const payRow (&rows)[N])
 }
 
 template <size_t N>
-constexpr drawTable drawOf(int32_t* source, int32_t modulus, const drawEntry (&e)[N], int32_t other)
+constexpr drawTable drawOf(int32_t SpinContext::*source, int32_t modulus, const drawEntry (&e)[N], int32_t other)
 {
     return {source, modulus, e, uint8_t(N), other, other};
 }
 // A draw whose remainder replaces the word it was taken of.
 template <size_t N>
-constexpr drawTable drawKeeping(int32_t* source, int32_t modulus, const drawEntry (&e)[N], int32_t other,
+constexpr drawTable drawKeeping(int32_t SpinContext::*source, int32_t modulus, const drawEntry (&e)[N], int32_t other,
                                 int32_t otherCount)
 {
     return {source, modulus, e, uint8_t(N), other, otherCount, true};
@@ -364,12 +365,12 @@ constexpr payRulebook coinALineBook(const payTable* tables, lineSource count, ui
 
 // Judges the spin in RR by the rulebook into nPay, bHighestPay,
 // bJackpotHit, nRespin and nFeature1.
-void judgeSpin(const payRulebook& book);
+void judgeSpin(SpinContext& spin, const payRulebook& book);
 
 // One line's judgement by the rulebook's tables, for hooks and tests.
-void judgeLine(const payRulebook& book, lineJudge& j);
+void judgeLine(SpinContext& spin, const payRulebook& book, lineJudge& j);
 // Fills the header values (P, E, W, then the machine's header hook).
-void lineHeader(const payRulebook& book, lineJudge& j);
+void lineHeader(SpinContext& spin, const payRulebook& book, lineJudge& j);
 // Whether a row's test holds for the line.
 bool rowHolds(const payRow& row, const lineJudge& j);
 // Reels of the line whose word has a bit of the mask.
@@ -381,7 +382,7 @@ int countEqual(const lineJudge& j, uint32_t mask);
 // that the tools that export a machine's rules reach the rulebook behind
 // its class row's payout.
 struct payoutBook {
-    void (*payout)();
+    void (*payout)(SpinContext&);
     const payRulebook* book;
 };
 template <size_t N>
@@ -409,8 +410,8 @@ struct ruleHookName {
     const char* name;
     lineHook step = nullptr;
     rowTest test = nullptr;
-    bool (*plays)(int) = nullptr;
-    void (*routine)() = nullptr;
+    bool (*plays)(SpinContext&, int) = nullptr;
+    void (*routine)(SpinContext&) = nullptr;
     const payRulebook* judges = nullptr;  // a second rulebook the step judges the line by
 };
 template <size_t N>
@@ -429,7 +430,7 @@ const ruleHookName* sixSeriesHookNames(size_t& count);
 // The name of a step, test or line switch; null for one without a port.
 const ruleHookName* findRuleHookName(lineHook step);
 const ruleHookName* findRuleHookName(rowTest test);
-const ruleHookName* findRuleHookName(bool (*plays)(int));
-const ruleHookName* findRuleHookName(void (*routine)());
+const ruleHookName* findRuleHookName(bool (*plays)(SpinContext&, int));
+const ruleHookName* findRuleHookName(void (*routine)(SpinContext&));
 
 } // namespace QV_SERVER_NS

@@ -43,7 +43,10 @@ const ruleHookName* findHook(Hook hook, Hook ruleHookName::*field)
 
 const ruleHookName* findRuleHookName(lineHook step) { return findHook(step, &ruleHookName::step); }
 const ruleHookName* findRuleHookName(rowTest test) { return findHook(test, &ruleHookName::test); }
-const ruleHookName* findRuleHookName(bool (*plays)(int)) { return findHook(plays, &ruleHookName::plays); }
-const ruleHookName* findRuleHookName(void (*routine)()) { return findHook(routine, &ruleHookName::routine); }
+const ruleHookName* findRuleHookName(bool (*plays)(SpinContext&, int)) { return findHook(plays, &ruleHookName::plays); }
+const ruleHookName* findRuleHookName(void (*routine)(SpinContext&))
+{
+    return findHook(routine, &ruleHookName::routine);
+}
 
 } // namespace QV_SERVER_NS

@@ -5,7 +5,7 @@
 #include "makerSlots.h"
 #include "progressiveJackpot.h"
 #include "sharedPayTables.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -34,21 +34,21 @@ constexpr auto kMakers = makerSlots<makeClass, 85>();
 
 } // namespace
 
-int32_t* inputGlobal(wordInput in)
+int32_t SpinContext::*inputGlobal(wordInput in)
 {
     switch (in) {
     case wordInput::none:
         break;
     case wordInput::respin:
-        return &nRespin;
+        return &SpinContext::nRespin;
     case wordInput::feature1:
-        return &nFeature1;
+        return &SpinContext::nFeature1;
     case wordInput::feature2:
-        return &nFeature2;
+        return &SpinContext::nFeature2;
     case wordInput::randph1:
-        return &randph1;
+        return &SpinContext::randph1;
     case wordInput::randph2:
-        return &randph2;
+        return &SpinContext::randph2;
     }
     return nullptr;
 }
@@ -80,48 +80,48 @@ sharedPayMachine::sharedPayMachine(const sharedPayClass& cls, const sharedPayDat
     initCheatInfo();
 }
 
-void sharedPayMachine::fillWindow(const tag_SLOTS_RESULT& result) const
+void sharedPayMachine::fillWindow(SpinContext& spin, const tag_SLOTS_RESULT& result) const
 {
     bool grid = c.window != windowShape::centre3 && c.window != windowShape::centre4;
     int reels = std::min<int>(reelCount, 5);
     for (int r = 0; r < reels; ++r) {
         int stop = result.stops[r];
-        RR[r] = int32_t(getReelSymbol(r, stop));
+        spin.RR[r] = int32_t(getReelSymbol(r, stop));
         if (grid) {
-            RR[5 + r] = int32_t(getReelSymbol(r, stop - 1));
-            RR[10 + r] = int32_t(getReelSymbol(r, stop + 1));
+            spin.RR[5 + r] = int32_t(getReelSymbol(r, stop - 1));
+            spin.RR[10 + r] = int32_t(getReelSymbol(r, stop + 1));
         }
     }
 }
 
-void sharedPayMachine::CalcResult(tag_SLOTS_RESULT* result)
+void sharedPayMachine::CalcResult(SpinContext& spin, tag_SLOTS_RESULT* result)
 {
     if (!result)
         return;
-    judge(*result);
+    judge(spin, *result);
     if (c.jackpot)
-        jackpotStep(*this);
+        jackpotStep(spin, *this);
 }
 
-void sharedPayMachine::judge(const tag_SLOTS_RESULT& result) const
+void sharedPayMachine::judge(SpinContext& spin, const tag_SLOTS_RESULT& result) const
 {
-    fillWindow(result);
-    if (int32_t* g = inputGlobal(c.word0))
-        *g = int32_t(result.words[0]);
-    if (int32_t* g = inputGlobal(c.word1))
-        *g = int32_t(result.words[1]);
-    c.payout();
+    fillWindow(spin, result);
+    if (int32_t SpinContext::*g = inputGlobal(c.word0))
+        spin.*g = int32_t(result.words[0]);
+    if (int32_t SpinContext::*g = inputGlobal(c.word1))
+        spin.*g = int32_t(result.words[1]);
+    c.payout(spin);
     switch (c.after) {
     case afterStep::none:
         break;
     case afterStep::timesRespin:
-        nPay = saturate(int64_t(nPay) + int64_t(nRespin) * nPay);
+        spin.nPay = saturate(int64_t(spin.nPay) + int64_t(spin.nRespin) * spin.nPay);
         break;
     case afterStep::plusRespin:
-        nPay = saturate(int64_t(nPay) + int64_t(c.perCount) * nRespin);
+        spin.nPay = saturate(int64_t(spin.nPay) + int64_t(c.perCount) * spin.nRespin);
         break;
     case afterStep::plusFeature1:
-        nPay = saturate(int64_t(nPay) + nFeature1);
+        spin.nPay = saturate(int64_t(spin.nPay) + spin.nFeature1);
         break;
     }
 }

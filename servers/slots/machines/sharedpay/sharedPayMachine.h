@@ -15,14 +15,14 @@
 namespace QV_SERVER_NS {
 
 enum class windowShape : uint8_t { centre3, centre4, grid3x3, grid4x3, grid5x3 };
-// The bet global the pay routine reads.
+// The bet word the pay routine reads.
 enum class betWord : uint8_t { played, lines, betpl, betplLines };
 // Where result word 0 (and word 1) go before the routine.
 enum class wordInput : uint8_t { none, respin, feature1, feature2, randph1, randph2 };
 enum class afterStep : uint8_t { none, timesRespin, plusRespin, plusFeature1 };
 
-// The spin global a result word goes to; null for none.
-int32_t* inputGlobal(wordInput in);
+// The spin word a result word goes to; null for none.
+int32_t SpinContext::*inputGlobal(wordInput in);
 
 struct sharedPayClass {
     const char* code;  // the class is "mch" + code
@@ -37,7 +37,7 @@ struct sharedPayClass {
     afterStep after;
     int8_t perCount;  // coins a count for plusRespin
     bool jackpot;
-    void (*payout)();
+    void (*payout)(SpinContext&);
 };
 
 // The class table, ascending by id (85 rows); null for an unknown id.
@@ -54,16 +54,16 @@ public:
     sharedPayMachine(const sharedPayClass& cls, const sharedPayData& data);
 
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long layoutArg) override;
-    void CalcResult(tag_SLOTS_RESULT* result) override;
+    void CalcResult(SpinContext& spin, tag_SLOTS_RESULT* result) override;
 
     const sharedPayClass& machineClass() const { return c; }
     const sharedPayData& machineData() const { return data; }
 
     // The window of the result's stops into RR (only the machine's cells).
-    void fillWindow(const tag_SLOTS_RESULT& result) const;
+    void fillWindow(SpinContext& spin, const tag_SLOTS_RESULT& result) const;
     // The spin's judgement without the jackpot step: the window, the input
     // words, the pay routine and the after-step.
-    void judge(const tag_SLOTS_RESULT& result) const;
+    void judge(SpinContext& spin, const tag_SLOTS_RESULT& result) const;
 
 private:
     const sharedPayClass& c;
@@ -74,89 +74,90 @@ private:
 void registerSharedPayMachines();
 
 // The pay routines, each in its rule file.
-void PayoutZKMOLT();
-void PayoutZKSNUD();
-void PayoutZKGRONF();
-void PayoutZKRU();
-void PayoutZKWELTA();
-void PayoutPLUV();
-void PayoutVRAKOSH();
-void PayoutGRUX();
-void PayoutTROMB();
-void PayoutMORBEX();
-void PayoutGRIV();
-void PayoutQO();
-void PayoutNOXTU();
-void PayoutSNAVELT();
-void PayoutPZUNK();
-void PayoutDKQSEVN();
-void PayoutWIZLDKQ();
-void PayoutGVILM();
-void PayoutVASPRENK();
-void PayoutFRIM();
-void PayoutPLAVORK();
-void PayoutDWOMBA();
-void PayoutTKINS();
-void PayoutGLEVN();
-void PayoutNOXRIL();
-void PayoutPLOMIT();
-void PayoutKLEF();
-void PayoutQT3LUNT();
-void PayoutKWIB7A();
-void PayoutFLOQ();
-void PayoutKWIB7B();
-void PayoutKWIB7C();
-void PayoutKWIB7D();
-void PayoutKWIB7E();
-void PayoutKWIB7F();
-void PayoutKWIB7G();
-void PayoutSPUNDO();
-void PayoutORV();
-void PayoutPVILM();
-void PayoutPLIXUN();
-void PayoutSPAV();
-void PayoutTWEMB();
-void PayoutVASLUNT();
-void PayoutGVLUNT();
-void PayoutNZTRIV();
-void PayoutNZPO();
-void PayoutQFRIM();
-void PayoutQSPUNDO();
-void PayoutQTWEMBIS();
-void PayoutKLEFKIN();
-void PayoutPKWIB7();
-void PayoutBLIMT();
-void Payout3VZ();
-void PayoutZKDWEL();
-void PayoutKWIB74();
-void PayoutWEXFOC();
-void PayoutSPLURV();
-void PayoutPNSPLRV();
-void PayoutDKSPLRV();
-void PayoutNLUNT();
-void PayoutVASGRONT();
-void PayoutVASKWIB();
-void PayoutVASTELM();
-void PayoutBRLUNTS();
-void PayoutKORBL();
-void PayoutTOSKNX();
-void PayoutKWIBTOSK();
-void PayoutTOSKVSK();
-void PayoutFRABB();
-void PayoutTREVOLQ();
-void PayoutGEMKWIB();
-void PayoutDRAKWIB();
-void PayoutVIMKWAP();
-void PayoutSNELB();
-void PayoutKWIB7VN();
-void PayoutVLSPLRV();
-void PayoutNUBZOPH();
-void PayoutKLODRA7S();
-void PayoutXWZOPHY();
-void PayoutTROBNUL();
-void PayoutSKRANT7S();
+void PayoutZKMOLT(SpinContext& spin);
+void PayoutZKSNUD(SpinContext& spin);
+void PayoutZKGRONF(SpinContext& spin);
+void PayoutZKRU(SpinContext& spin);
+void PayoutZKWELTA(SpinContext& spin);
+void PayoutPLUV(SpinContext& spin);
+void PayoutVRAKOSH(SpinContext& spin);
+void PayoutGRUX(SpinContext& spin);
+void PayoutTROMB(SpinContext& spin);
+void PayoutMORBEX(SpinContext& spin);
+void PayoutGRIV(SpinContext& spin);
+void PayoutQO(SpinContext& spin);
+void PayoutNOXTU(SpinContext& spin);
+void PayoutSNAVELT(SpinContext& spin);
+void PayoutPZUNK(SpinContext& spin);
+void PayoutDKQSEVN(SpinContext& spin);
+void PayoutWIZLDKQ(SpinContext& spin);
+void PayoutGVILM(SpinContext& spin);
+void PayoutVASPRENK(SpinContext& spin);
+void PayoutFRIM(SpinContext& spin);
+void PayoutPLAVORK(SpinContext& spin);
+void PayoutDWOMBA(SpinContext& spin);
+void PayoutTKINS(SpinContext& spin);
+void PayoutGLEVN(SpinContext& spin);
+void PayoutNOXRIL(SpinContext& spin);
+void PayoutPLOMIT(SpinContext& spin);
+void PayoutKLEF(SpinContext& spin);
+void PayoutQT3LUNT(SpinContext& spin);
+void PayoutKWIB7A(SpinContext& spin);
+void PayoutFLOQ(SpinContext& spin);
+void PayoutKWIB7B(SpinContext& spin);
+void PayoutKWIB7C(SpinContext& spin);
+void PayoutKWIB7D(SpinContext& spin);
+void PayoutKWIB7E(SpinContext& spin);
+void PayoutKWIB7F(SpinContext& spin);
+void PayoutKWIB7G(SpinContext& spin);
+void PayoutSPUNDO(SpinContext& spin);
+void PayoutORV(SpinContext& spin);
+void PayoutPVILM(SpinContext& spin);
+void PayoutPLIXUN(SpinContext& spin);
+void PayoutSPAV(SpinContext& spin);
+void PayoutTWEMB(SpinContext& spin);
+void PayoutVASLUNT(SpinContext& spin);
+void PayoutGVLUNT(SpinContext& spin);
+void PayoutNZTRIV(SpinContext& spin);
+void PayoutNZPO(SpinContext& spin);
+void PayoutQFRIM(SpinContext& spin);
+void PayoutQSPUNDO(SpinContext& spin);
+void PayoutQTWEMBIS(SpinContext& spin);
+void PayoutKLEFKIN(SpinContext& spin);
+void PayoutPKWIB7(SpinContext& spin);
+void PayoutBLIMT(SpinContext& spin);
+void Payout3VZ(SpinContext& spin);
+void PayoutZKDWEL(SpinContext& spin);
+void PayoutKWIB74(SpinContext& spin);
+void PayoutWEXFOC(SpinContext& spin);
+void PayoutSPLURV(SpinContext& spin);
+void PayoutPNSPLRV(SpinContext& spin);
+void PayoutDKSPLRV(SpinContext& spin);
+void PayoutNLUNT(SpinContext& spin);
+void PayoutVASGRONT(SpinContext& spin);
+void PayoutVASKWIB(SpinContext& spin);
+void PayoutVASTELM(SpinContext& spin);
+void PayoutBRLUNTS(SpinContext& spin);
+void PayoutKORBL(SpinContext& spin);
+void PayoutTOSKNX(SpinContext& spin);
+void PayoutKWIBTOSK(SpinContext& spin);
+void PayoutTOSKVSK(SpinContext& spin);
+void PayoutFRABB(SpinContext& spin);
+void PayoutTREVOLQ(SpinContext& spin);
+void PayoutGEMKWIB(SpinContext& spin);
+void PayoutDRAKWIB(SpinContext& spin);
+void PayoutVIMKWAP(SpinContext& spin);
+void PayoutSNELB(SpinContext& spin);
+void PayoutKWIB7VN(SpinContext& spin);
+void PayoutVLSPLRV(SpinContext& spin);
+void PayoutNUBZOPH(SpinContext& spin);
+void PayoutKLODRA7S(SpinContext& spin);
+void PayoutXWZOPHY(SpinContext& spin);
+void PayoutTROBNUL(SpinContext& spin);
+void PayoutSKRANT7S(SpinContext& spin);
 // One line of 6007: its five words at `coins` a line.
-int32_t Payoutskrant7sperline(int32_t w0, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t coins);
+int32_t Payoutskrant7sperline(SpinContext& spin, int32_t w0, int32_t w1, int32_t w2, int32_t w3, int32_t w4,
+                              int32_t coins);
 
 // A machine that pays line by line through a routine of its own: each
 // line's row on every reel (0 the stops, 1 above, 2 below) and the routine
@@ -164,7 +165,7 @@ int32_t Payoutskrant7sperline(int32_t w0, int32_t w1, int32_t w2, int32_t w3, in
 struct ownLineRules {
     const int8_t (*rows)[5];
     int lines;
-    int32_t (*payLine)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
+    int32_t (*payLine)(SpinContext&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t);
 };
 const ownLineRules* ownLineRulesOf(uint32_t id);
 

@@ -6,7 +6,7 @@
 
 #include "payRules.h"
 #include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -54,7 +54,7 @@ constexpr payRow kVLSPLRVB[] = {
 const payTable kVLSPLRVATables[] = {tableOf(kVLSPLRVA)};
 const payTable kVLSPLRVBTables[] = {tableOf(kVLSPLRVB)};
 
-void fourthReel(lineJudge& j);
+void fourthReel(SpinContext& spin, lineJudge& j);
 
 payRulebook modifierBook(const payTable* tables, lineHook then)
 {
@@ -66,36 +66,36 @@ payRulebook modifierBook(const payTable* tables, lineHook then)
 const payRulebook kVLSPLRVABook = modifierBook(kVLSPLRVATables, fourthReel);
 const payRulebook kVLSPLRVBBook = modifierBook(kVLSPLRVBTables, nullptr);
 
-void fourthReel(lineJudge& j)
+void fourthReel(SpinContext& spin, lineJudge& j)
 {
-    if (nPay == 0 && j.P >= 2)
-        judgeLine(kVLSPLRVBBook, j);
-    if (nPay != 0 && j.P == 3) {
+    if (spin.nPay == 0 && j.P >= 2)
+        judgeLine(spin, kVLSPLRVBBook, j);
+    if (spin.nPay != 0 && j.P == 3) {
         uint32_t f = j.s[3];
         if (f & 0x10000) {
-            nPay *= 10;
+            spin.nPay *= 10;
         } else if (f & 0x8000) {
-            nPay *= 4;
+            spin.nPay *= 4;
         } else if (f & 0x4000) {
-            nPay *= 2;
+            spin.nPay *= 2;
         } else if (f & 0x40000) {
-            if (nPay == 1000) {
-                nPay = 3000;
+            if (spin.nPay == 1000) {
+                spin.nPay = 3000;
             } else {
-                int32_t r = observedRemainder(&randph1, 10);
-                randph1 = r;
-                nRespin = r < 1 ? 1 : r < 4 ? 2 : r < 7 ? 3 : 4;
+                int32_t r = observedRemainder(spin, &SpinContext::randph1, 10);
+                spin.randph1 = r;
+                spin.nRespin = r < 1 ? 1 : r < 4 ? 2 : r < 7 ? 3 : 4;
             }
         } else if (f & 0x100000) {
-            nPay += 500;
+            spin.nPay += 500;
         } else if (f & 0x20000) {
-            nPay += 50;
+            spin.nPay += 50;
         } else if (f & 0x2000) {
-            nPay += 10;
+            spin.nPay += 10;
         }
     }
-    if (nPay == 10000)
-        bHighestPay = 1;
+    if (spin.nPay == 10000)
+        spin.bHighestPay = 1;
 }
 
 // --- 6003 and 6005: lines 1 to `played`, one coin each ------------------------
@@ -145,7 +145,7 @@ int32_t familyWeight(uint32_t s, const uint32_t (&bits)[4], const int32_t (&weig
     return w;
 }
 
-void familyHeader(lineJudge& j)
+void familyHeader(SpinContext&, lineJudge& j)
 {
     static constexpr uint32_t kFirst[4] = {0x01, 0x02, 0x04, 0x40}, kSecond[4] = {0x08, 0x10, 0x20, 0x40};
     static constexpr int32_t kWeights[4] = {1, 1, 2, 1};
@@ -219,7 +219,7 @@ constexpr payRow kTROBNUL[] = {
 };
 const payTable kTROBNULTables[] = {tableOf(kTROBNUL)};
 
-void spinWheel(lineJudge& j)
+void spinWheel(SpinContext& spin, lineJudge& j)
 {
     if (j.P != 3)
         return;
@@ -228,11 +228,11 @@ void spinWheel(lineJudge& j)
         if (!rowHolds(t.rows[i], j))
             continue;
         if (i == kWheelRow) {
-            int32_t p1 = observedRemainder(&randph1, 22);
-            int32_t p2 = (p1 + 2 * (observedRemainder(&randph2, 10) + 1)) % 22;
-            randph1 = p1;
-            randph2 = p2;
-            nFeature1 = kWheel[p1] + kWheel[p2];
+            int32_t p1 = observedRemainder(spin, &SpinContext::randph1, 22);
+            int32_t p2 = (p1 + 2 * (observedRemainder(spin, &SpinContext::randph2, 10) + 1)) % 22;
+            spin.randph1 = p1;
+            spin.randph2 = p2;
+            spin.nFeature1 = kWheel[p1] + kWheel[p2];
         }
         return;
     }
@@ -300,67 +300,68 @@ payRulebook nineLineBook()
 const payRulebook kSKRANT7SBook = nineLineBook();
 
 // These machines start every spin from nothing, whatever the driver left.
-void judgeAfresh(const payRulebook& b)
+void judgeAfresh(SpinContext& spin, const payRulebook& b)
 {
-    nPay = 0;
-    bJackpotHit = 0;
-    judgeSpin(b);
+    spin.nPay = 0;
+    spin.bJackpotHit = 0;
+    judgeSpin(spin, b);
 }
 
 } // namespace
 
-void PayoutKWIB7VN()
+void PayoutKWIB7VN(SpinContext& spin)
 {
-    bHighestPay = 0;
-    nPay = 0;
-    bJackpotHit = 0;
+    spin.bHighestPay = 0;
+    spin.nPay = 0;
+    spin.bJackpotHit = 0;
     // Coins past the nine the machine takes play no further lines.
-    for (int32_t k = std::min<int32_t>(played, 9); k >= 1; --k) {
+    for (int32_t k = std::min<int32_t>(spin.played, 9); k >= 1; --k) {
         lineJudge j;
         j.line = (k - 1) % 3 + 1;
         for (int r = 0; r < 3; ++r)
-            j.s[r] = uint32_t(RR[kThreeReelLines[j.line - 1][r]]);
-        lineHeader(kKWIB7VNBook, j);
+            j.s[r] = uint32_t(spin.RR[kThreeReelLines[j.line - 1][r]]);
+        lineHeader(spin, kKWIB7VNBook, j);
         j.P = k <= 3 ? 1 : k <= 6 ? 2 : 3;
-        judgeLine(kKWIB7VNBook, j);
+        judgeLine(spin, kKWIB7VNBook, j);
     }
 }
 
-void PayoutVLSPLRV()
+void PayoutVLSPLRV(SpinContext& spin)
 {
-    nRespin = 0;
-    judgeAfresh(kVLSPLRVABook);
+    spin.nRespin = 0;
+    judgeAfresh(spin, kVLSPLRVABook);
 }
 
-void PayoutNUBZOPH() { judgeAfresh(kNUBZOPHBook); }
-void PayoutXWZOPHY() { judgeAfresh(kXWZOPHYBook); }
-void PayoutKLODRA7S() { judgeAfresh(kKLODRA7SBook); }
+void PayoutNUBZOPH(SpinContext& spin) { judgeAfresh(spin, kNUBZOPHBook); }
+void PayoutXWZOPHY(SpinContext& spin) { judgeAfresh(spin, kXWZOPHYBook); }
+void PayoutKLODRA7S(SpinContext& spin) { judgeAfresh(spin, kKLODRA7SBook); }
 
-void PayoutTROBNUL()
+void PayoutTROBNUL(SpinContext& spin)
 {
-    nFeature1 = 0;
-    judgeAfresh(kTROBNULBook);
+    spin.nFeature1 = 0;
+    judgeAfresh(spin, kTROBNULBook);
 }
 
-int32_t Payoutskrant7sperline(int32_t w0, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t coins)
+int32_t Payoutskrant7sperline(SpinContext& spin, int32_t w0, int32_t w1, int32_t w2, int32_t w3, int32_t w4,
+                              int32_t coins)
 {
     lineJudge j;
     const int32_t w[5] = {w0, w1, w2, w3, w4};
     for (int r = 0; r < 5; ++r)
         j.s[r] = uint32_t(w[r]);
     j.reels = 5;
-    lineHeader(kSKRANT7SBook, j);
+    lineHeader(spin, kSKRANT7SBook, j);
     j.P = coins;
-    const int32_t before = nPay;
-    nPay = 0;
-    judgeLine(kSKRANT7SBook, j);
-    const int32_t pay = nPay;
-    nPay = before;
+    const int32_t before = spin.nPay;
+    spin.nPay = 0;
+    judgeLine(spin, kSKRANT7SBook, j);
+    const int32_t pay = spin.nPay;
+    spin.nPay = before;
     // Five 0x01 decide before any other row.
     if (coins >= 2 && coins <= 3 && rowHolds(kSKRANT7S[0], j)) {
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
         if (coins == 3)
-            nFeature1 = 1;
+            spin.nFeature1 = 1;
     }
     return pay;
 }
@@ -371,28 +372,28 @@ const ownLineRules* ownLineRulesOf(uint32_t id)
     return id == 6007 ? &skrant7s : nullptr;
 }
 
-void PayoutSKRANT7S()
+void PayoutSKRANT7S(SpinContext& spin)
 {
-    bHighestPay = 0;
-    nFeature1 = 0;
-    nPay = 0;
-    bJackpotHit = 0;
-    std::fill(g_linewon, g_linewon + 15, 0);
+    spin.bHighestPay = 0;
+    spin.nFeature1 = 0;
+    spin.nPay = 0;
+    spin.bJackpotHit = 0;
+    std::fill(spin.g_linewon, spin.g_linewon + 15, 0);
     bool recorded = false;
     // `lineconfig` has nine lines; more are never judged.
-    const int32_t count = std::clamp<int32_t>(lines, 0, 9);
+    const int32_t count = std::clamp<int32_t>(spin.lines, 0, 9);
     for (int32_t i = 0; i < count; ++i) {
         int32_t w[5];
         for (int k = 0; k < 5; ++k)
-            w[k] = RR[kLineConfig[i][k] * 5 + k];
-        g_linewon[i] = Payoutskrant7sperline(w[0], w[1], w[2], w[3], w[4], betpl);
-        if (nFeature1 && !recorded) {
+            w[k] = spin.RR[kLineConfig[i][k] * 5 + k];
+        spin.g_linewon[i] = Payoutskrant7sperline(spin, w[0], w[1], w[2], w[3], w[4], spin.betpl);
+        if (spin.nFeature1 && !recorded) {
             recorded = true;
             for (int k = 0; k < 5; ++k)
-                posSpecial[k] = kLineConfig[i][k];
-            specialLine2 = i;
+                spin.posSpecial[k] = kLineConfig[i][k];
+            spin.specialLine2 = i;
         }
-        nPay += g_linewon[i];
+        spin.nPay += spin.g_linewon[i];
     }
 }
 

@@ -4,7 +4,7 @@
 // bar sums, and one table per coin count.
 #include "payRules.h"
 #include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -110,17 +110,17 @@ const payTable kFRIMTables[] = {tableOf(kFRIM)};
 
 // --- 2016: the coins buy the wild kinds -----------------------------------
 // X2, X5, X10 into v[0..2]; M: the bought wild kinds.
-void plavorkHeader(lineJudge& j)
+void plavorkHeader(SpinContext&, lineJudge& j)
 {
     j.v[0] = countOn(j, 0x04);
     j.v[1] = j.P >= 2 ? countOn(j, 0x02) : 0;
     j.v[2] = j.P == 3 ? countOn(j, 0x01) : 0;
     j.M = j.P == 3 ? 0x07 : j.P == 2 ? 0x06 : 0x04;
 }
-void topOnThreeOnes(lineJudge& j)
+void topOnThreeOnes(SpinContext& spin, lineJudge& j)
 {
     if ((j.s[0] & 0x01) && (j.s[1] & 0x01) && (j.s[2] & 0x01))
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
 }
 bool boughtWildsOnEveryReel(const lineJudge& j) { return j.v[0] + j.v[1] + j.v[2] == 3; }
 
@@ -142,10 +142,10 @@ constexpr payRow kPLAVORK[] = {
 const payTable kPLAVORKTables[] = {tableOf(kPLAVORK)};
 
 // --- 2024: one table per coin count ---------------------------------------
-void topOnThreeWilds(lineJudge& j)
+void topOnThreeWilds(SpinContext& spin, lineJudge& j)
 {
     if ((j.s[0] & 0x08) && (j.s[1] & 0x08) && (j.s[2] & 0x08))
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
 }
 bool twoOfEither(const lineJudge& j)
 {
@@ -189,7 +189,7 @@ const payTable kDWOMBATables[] = {
 
 // --- 2017: the bar award ---------------------------------------------------
 // v[0] = A, the bar award; v[1] = A + E x 5.
-void tkinsHeader(lineJudge& j)
+void tkinsHeader(SpinContext&, lineJudge& j)
 {
     int v = 0;
     for (int r = 0; r < 3 && j.P == 3; ++r)
@@ -198,10 +198,10 @@ void tkinsHeader(lineJudge& j)
     j.v[0] = j.P == 3 ? kAward[v] : 0;
     j.v[1] = j.v[0] + j.E * 5;
 }
-void topOnThreeBars(lineJudge& j)
+void topOnThreeBars(SpinContext& spin, lineJudge& j)
 {
     if ((j.s[0] & 0x04) && (j.s[1] & 0x04) && (j.s[2] & 0x04))
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
 }
 constexpr payRow kTKINS[] = {
     R(0x80, 0x80, 0x80).pay(Ex(1000)),         R(0x40, 0x40, 0x40).pay(Ex(200)), R(0x20, 0x20, 0x20).pay(Ex(100)),
@@ -284,19 +284,19 @@ const payRulebook kGLEVNBook = book(kGLEVNTables, nullptr, 0);
 
 } // namespace
 
-void PayoutQO() { judgeSpin(kQOBook); }
-void PayoutNOXTU() { judgeSpin(kQOBook); }
-void PayoutSNAVELT() { judgeSpin(kSNAVELTBook); }
-void PayoutPZUNK() { judgeSpin(kPZUNKBook); }
-void PayoutDKQSEVN() { judgeSpin(kDKQSEVNBook); }
-void PayoutWIZLDKQ() { judgeSpin(kWIZLDKQBook); }
-void PayoutGVILM() { judgeSpin(kGVILMBook); }
-void PayoutVASPRENK() { judgeSpin(kVASPRENKBook); }
-void PayoutFRIM() { judgeSpin(kFRIMBook); }
-void PayoutPLAVORK() { judgeSpin(kPLAVORKBook); }
-void PayoutDWOMBA() { judgeSpin(kDWOMBABook); }
-void PayoutTKINS() { judgeSpin(kTKINSBook); }
-void PayoutGLEVN() { judgeSpin(kGLEVNBook); }
+void PayoutQO(SpinContext& spin) { judgeSpin(spin, kQOBook); }
+void PayoutNOXTU(SpinContext& spin) { judgeSpin(spin, kQOBook); }
+void PayoutSNAVELT(SpinContext& spin) { judgeSpin(spin, kSNAVELTBook); }
+void PayoutPZUNK(SpinContext& spin) { judgeSpin(spin, kPZUNKBook); }
+void PayoutDKQSEVN(SpinContext& spin) { judgeSpin(spin, kDKQSEVNBook); }
+void PayoutWIZLDKQ(SpinContext& spin) { judgeSpin(spin, kWIZLDKQBook); }
+void PayoutGVILM(SpinContext& spin) { judgeSpin(spin, kGVILMBook); }
+void PayoutVASPRENK(SpinContext& spin) { judgeSpin(spin, kVASPRENKBook); }
+void PayoutFRIM(SpinContext& spin) { judgeSpin(spin, kFRIMBook); }
+void PayoutPLAVORK(SpinContext& spin) { judgeSpin(spin, kPLAVORKBook); }
+void PayoutDWOMBA(SpinContext& spin) { judgeSpin(spin, kDWOMBABook); }
+void PayoutTKINS(SpinContext& spin) { judgeSpin(spin, kTKINSBook); }
+void PayoutGLEVN(SpinContext& spin) { judgeSpin(spin, kGLEVNBook); }
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {

@@ -6,7 +6,7 @@
 
 #include "machineHelpers.h"
 #include "progressiveJackpot.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -29,56 +29,56 @@ videoMachine::videoMachine(const videoClass& cls, const ReelNode* strips, const 
     initCheatInfo();
 }
 
-void videoMachine::CalcResult(tag_SLOTS_RESULT* result)
+void videoMachine::CalcResult(SpinContext& spin, tag_SLOTS_RESULT* result)
 {
     if (!result)
         return;
-    fillVideoWindow(*this, *result);
-    payout(*result);
+    fillVideoWindow(spin, *this, *result);
+    payout(spin, *result);
     if (c.progressive)
-        jackpotStep(*this);
+        jackpotStep(spin, *this);
 }
 
-void fillVideoWindow(const SlotsMachine& m, const tag_SLOTS_RESULT& result)
+void fillVideoWindow(SpinContext& spin, const SlotsMachine& m, const tag_SLOTS_RESULT& result)
 {
     int reels = std::min<int>(m.reelCount, kVideoReels);
     for (int r = 0; r < reels; ++r) {
         int stop = result.stops[r];
-        RR[r] = int32_t(m.getReelSymbol(r, stop));
-        RR[kVideoReels + r] = int32_t(m.getReelSymbol(r, stop - 1));
-        RR[2 * kVideoReels + r] = int32_t(m.getReelSymbol(r, stop + 1));
+        spin.RR[r] = int32_t(m.getReelSymbol(r, stop));
+        spin.RR[kVideoReels + r] = int32_t(m.getReelSymbol(r, stop - 1));
+        spin.RR[2 * kVideoReels + r] = int32_t(m.getReelSymbol(r, stop + 1));
     }
 }
 
-int videoLinesToPlay(int machineLines)
+int videoLinesToPlay(SpinContext& spin, int machineLines)
 {
     // The request's count is the client's: never past the machine's lines
     // nor past the per-line pay slots.
-    return std::clamp(int(lines), 0, std::clamp(machineLines, 0, kVideoLineSlots));
+    return std::clamp(int(spin.lines), 0, std::clamp(machineLines, 0, kVideoLineSlots));
 }
 
-int wideLinesToPlay(int machineLines)
+int wideLinesToPlay(SpinContext& spin, int machineLines)
 {
-    return std::clamp(int(lines), 0, std::clamp(machineLines, 0, kWideLineSlots));
+    return std::clamp(int(spin.lines), 0, std::clamp(machineLines, 0, kWideLineSlots));
 }
 
-void lineSymbols(const lineShape& shape, uint32_t* sym)
+void lineSymbols(SpinContext& spin, const lineShape& shape, uint32_t* sym)
 {
     for (int r = 0; r < kVideoReels; ++r) {
         int row = shape[r];
         if (row < 0 || row >= kVideoRows)
             row = 0;
-        sym[r] = uint32_t(RR[row * kVideoReels + r]);
+        sym[r] = uint32_t(spin.RR[row * kVideoReels + r]);
     }
 }
 
-int firstLineWith(const lineShape* shapes, int machineLines, uint32_t mask, uint32_t* sym)
+int firstLineWith(SpinContext& spin, const lineShape* shapes, int machineLines, uint32_t mask, uint32_t* sym)
 {
     if (!shapes)
         return -1;
-    int n = videoLinesToPlay(machineLines);
+    int n = videoLinesToPlay(spin, machineLines);
     for (int line = 0; line < n; ++line) {
-        lineSymbols(shapes[line], sym);
+        lineSymbols(spin, shapes[line], sym);
         if ((sym[0] & mask) && (sym[1] & mask) && (sym[2] & mask))
             return line;
     }
@@ -142,13 +142,13 @@ int firstMatchRow(const lineTable& t, const uint32_t* sym)
     return -1;
 }
 
-int32_t firstMatchPay(const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop)
+int32_t firstMatchPay(SpinContext& spin, const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop)
 {
     int i = firstMatchRow(t, sym);
     if (i < 0)
         return 0;
     if (marksTop && t.rows[i].pay == t.top)
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
     return t.rows[i].pay * bet;
 }
 
@@ -163,22 +163,23 @@ uint32_t stripSymbol(const videoStripSet& s, int reel, int pos)
     return s.nodes[size_t(reel) * size_t(s.stride) + size_t(p)].symbol;
 }
 
-void fillWindowFrom(const videoStripSet& s, const tag_SLOTS_RESULT& result)
+void fillWindowFrom(SpinContext& spin, const videoStripSet& s, const tag_SLOTS_RESULT& result)
 {
     for (int r = 0; r < s.reels && r < kVideoReels; ++r) {
         int stop = result.stops[r];
-        RR[r] = int32_t(stripSymbol(s, r, stop));
-        RR[kVideoReels + r] = int32_t(stripSymbol(s, r, stop - 1));
-        RR[2 * kVideoReels + r] = int32_t(stripSymbol(s, r, stop + 1));
+        spin.RR[r] = int32_t(stripSymbol(s, r, stop));
+        spin.RR[kVideoReels + r] = int32_t(stripSymbol(s, r, stop - 1));
+        spin.RR[2 * kVideoReels + r] = int32_t(stripSymbol(s, r, stop + 1));
     }
 }
 
-int32_t twoTablePay(const lineTable& first, const lineTable& second, const uint32_t* sym, int32_t bet)
+int32_t twoTablePay(SpinContext& spin, const lineTable& first, const lineTable& second, const uint32_t* sym,
+                    int32_t bet)
 {
-    return firstMatchPay(first, sym, bet, true) + firstMatchPay(second, sym, bet, false);
+    return firstMatchPay(spin, first, sym, bet, true) + firstMatchPay(spin, second, sym, bet, false);
 }
 
-int scanScatter(uint32_t mask, int32_t* pos, int reelSet, scatterMatch how)
+int scanScatter(SpinContext& spin, uint32_t mask, int32_t* pos, int reelSet, scatterMatch how)
 {
     // Rows in the order the client replays them: stop, above, below.
     static constexpr int kRowOrder[kVideoRows] = {0, 1, 2};
@@ -188,7 +189,7 @@ int scanScatter(uint32_t mask, int32_t* pos, int reelSet, scatterMatch how)
         if (!(reelSet & (1 << r)))
             continue;
         for (int row : kRowOrder) {
-            uint32_t s = uint32_t(RR[row * kVideoReels + r]);
+            uint32_t s = uint32_t(spin.RR[row * kVideoReels + r]);
             bool hit = how == scatterMatch::equal ? s == mask : (s & mask) != 0;
             if (hit) {
                 pos[r] = row;
@@ -200,20 +201,20 @@ int scanScatter(uint32_t mask, int32_t* pos, int reelSet, scatterMatch how)
     return shown;
 }
 
-bool reelShows(int reel, uint32_t x)
+bool reelShows(SpinContext& spin, int reel, uint32_t x)
 {
     int32_t pos[kVideoReels];
-    return scanScatter(x, pos, 1 << reel, scatterMatch::equal) != 0;
+    return scanScatter(spin, x, pos, 1 << reel, scatterMatch::equal) != 0;
 }
 
-int scanOwnSymbols(const uint32_t* masks, int32_t* pos)
+int scanOwnSymbols(SpinContext& spin, const uint32_t* masks, int32_t* pos)
 {
     int shown = 0;
     for (int r = 0; r < kVideoReels; ++r) {
         if (!masks[r])
             continue;
         int32_t rows[kVideoReels];
-        shown |= scanScatter(masks[r], rows, 1 << r);
+        shown |= scanScatter(spin, masks[r], rows, 1 << r);
         pos[r] = rows[r];
     }
     return shown;
@@ -239,7 +240,7 @@ int adjacentRun(int shown, bool pairs)
     return 0;
 }
 
-int32_t totalBet() { return betpl * lines; }
+int32_t totalBet(SpinContext& spin) { return spin.betpl * spin.lines; }
 
 int32_t reduceWord(int32_t word, int32_t n)
 {

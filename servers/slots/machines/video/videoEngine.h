@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "slotsMachine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "videoData.h"
 
 namespace QV_SERVER_NS {
@@ -93,13 +93,13 @@ public:
     videoMachine(const videoClass& cls, const ReelNode* strips, const int32_t* steer);
 
     // Window, the machine's payout, then the progressive amount of a hit.
-    void CalcResult(tag_SLOTS_RESULT* result) override;
+    void CalcResult(SpinContext& spin, tag_SLOTS_RESULT* result) override;
 
     const videoClass& videoInfo() const { return c; }
 
 protected:
     // Pays the lines played and runs the scatters and features.
-    virtual void payout(const tag_SLOTS_RESULT& result) = 0;
+    virtual void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) = 0;
 
 private:
     const videoClass& c;
@@ -107,46 +107,46 @@ private:
 
 // Fills RR from the stops: row 0 the stop, row 1 one before, row 2 one
 // after, wrapping on the strip. Reels the machine lacks keep their entries.
-void fillVideoWindow(const SlotsMachine& m, const tag_SLOTS_RESULT& result);
+void fillVideoWindow(SpinContext& spin, const SlotsMachine& m, const tag_SLOTS_RESULT& result);
 
 // The symbol of a strip set at a position of a reel, wrapping as
 // getReelSymbol does; 0 for a reel the set lacks.
 uint32_t stripSymbol(const videoStripSet& s, int reel, int pos);
 // Fills RR from the stops on another strip set of the machine.
-void fillWindowFrom(const videoStripSet& s, const tag_SLOTS_RESULT& result);
+void fillWindowFrom(SpinContext& spin, const videoStripSet& s, const tag_SLOTS_RESULT& result);
 
 // The lines a spin pays: `lines` bounded by the machine's lines and by the
 // entries of g_linewon; none for a count below one.
-int videoLinesToPlay(int machineLines);
+int videoLinesToPlay(SpinContext& spin, int machineLines);
 
 // The five symbols of a line out of RR.
-void lineSymbols(const lineShape& shape, uint32_t* sym);
+void lineSymbols(SpinContext& spin, const lineShape& shape, uint32_t* sym);
 
 // The pay of a line by the first row whose masks all meet its symbols;
 // sets bHighestPay when that row pays the table's top (never clears it).
-int32_t firstMatchPay(const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop = true);
+int32_t firstMatchPay(SpinContext& spin, const lineTable& t, const uint32_t* sym, int32_t bet, bool marksTop = true);
 // The index of the first row whose masks all meet the symbols; -1 for none.
 int firstMatchRow(const lineTable& t, const uint32_t* sym);
 // First match in each of two tables, summed; only the first marks the top.
-int32_t twoTablePay(const lineTable& first, const lineTable& second, const uint32_t* sym, int32_t bet);
+int32_t twoTablePay(SpinContext& spin, const lineTable& first, const lineTable& second, const uint32_t* sym,
+                    int32_t bet);
 
 // The common line loop: clears nPay, bHighestPay and all of g_linewon,
 // then pays each played line through rule(lineIndex, symbols) and adds it.
-template <class Rule>
-void payVideoLines(const lineShape* shapes, int machineLines, Rule&& rule)
+template <class Rule> void payVideoLines(SpinContext& spin, const lineShape* shapes, int machineLines, Rule&& rule)
 {
-    nPay = 0;
-    bHighestPay = 0;
-    for (int32_t& w : g_linewon)
+    spin.nPay = 0;
+    spin.bHighestPay = 0;
+    for (int32_t& w : spin.g_linewon)
         w = 0;
     if (!shapes)
         return;
-    int n = videoLinesToPlay(machineLines);
+    int n = videoLinesToPlay(spin, machineLines);
     for (int line = 0; line < n; ++line) {
         uint32_t sym[kVideoReels];
-        lineSymbols(shapes[line], sym);
-        g_linewon[line] = rule(line, static_cast<const uint32_t*>(sym));
-        nPay += g_linewon[line];
+        lineSymbols(spin, shapes[line], sym);
+        spin.g_linewon[line] = rule(line, static_cast<const uint32_t*>(sym));
+        spin.nPay += spin.g_linewon[line];
     }
 }
 
@@ -155,30 +155,29 @@ void payVideoLines(const lineShape* shapes, int machineLines, Rule&& rule)
 // bHighestPay, then pays each played line (at most the machine's lines and
 // onScrItem's entries) through rule(lineIndex, symbols) and adds it.
 constexpr int kWideLineSlots = 25;  // entries of onScrItem
-int wideLinesToPlay(int machineLines);
-template <class Rule>
-void payWideLines(const lineShape* shapes, int machineLines, Rule&& rule)
+int wideLinesToPlay(SpinContext& spin, int machineLines);
+template <class Rule> void payWideLines(SpinContext& spin, const lineShape* shapes, int machineLines, Rule&& rule)
 {
-    nPay = 0;
-    bHighestPay = 0;
-    for (int32_t& w : g_linewon)
+    spin.nPay = 0;
+    spin.bHighestPay = 0;
+    for (int32_t& w : spin.g_linewon)
         w = 0;
-    for (int32_t& w : onScrItem)
+    for (int32_t& w : spin.onScrItem)
         w = 0;
     if (!shapes)
         return;
-    int n = wideLinesToPlay(machineLines);
+    int n = wideLinesToPlay(spin, machineLines);
     for (int line = 0; line < n; ++line) {
         uint32_t sym[kVideoReels];
-        lineSymbols(shapes[line], sym);
-        onScrItem[line] = rule(line, static_cast<const uint32_t*>(sym));
-        nPay += onScrItem[line];
+        lineSymbols(spin, shapes[line], sym);
+        spin.onScrItem[line] = rule(line, static_cast<const uint32_t*>(sym));
+        spin.nPay += spin.onScrItem[line];
     }
 }
 
 // The first played line whose symbols on reels 1-3 all carry `mask`, its
 // symbols in sym; -1 when none.
-int firstLineWith(const lineShape* shapes, int machineLines, uint32_t mask, uint32_t* sym);
+int firstLineWith(SpinContext& spin, const lineShape* shapes, int machineLines, uint32_t mask, uint32_t* sym);
 // Records a three-reel trigger line for the client: its rows on reels 1-3,
 // then reel 4's row if reel 4 carries the mask, and reel 5's if both do;
 // -1 elsewhere.
@@ -190,12 +189,13 @@ void recordTriggerRows(const lineShape& shape, const uint32_t* sym, uint32_t mas
 // shown). reelSet: bit r for reel r. Returns the bits of the reels showing.
 enum class scatterMatch : uint8_t { anyBit, equal };
 constexpr int kAllReels = 0x1F;
-int scanScatter(uint32_t mask, int32_t* pos, int reelSet = kAllReels, scatterMatch how = scatterMatch::anyBit);
+int scanScatter(SpinContext& spin, uint32_t mask, int32_t* pos, int reelSet = kAllReels,
+                scatterMatch how = scatterMatch::anyBit);
 // The same scan with each reel's own symbol (masks[r]; 0: the reel is not
 // looked at); only the entries of the reels looked at are written.
-int scanOwnSymbols(const uint32_t* masks, int32_t* pos);
+int scanOwnSymbols(SpinContext& spin, const uint32_t* masks, int32_t* pos);
 // Whether a visible row of the reel shows exactly x.
-bool reelShows(int reel, uint32_t x);
+bool reelShows(SpinContext& spin, int reel, uint32_t x);
 // The number of reels showing.
 int scatterCount(int shown);
 // The longest adjacent run the rule knows: 5, 4 (1-4, 2-5), 3 (1-3, 2-4,
@@ -204,7 +204,7 @@ int adjacentRun(int shown, bool pairs);
 // True when every reel of `need` shows it.
 inline bool fixedReels(int shown, int need) { return (shown & need) == need; }
 // betpl x lines, the stake scatter pays multiply.
-int32_t totalBet();
+int32_t totalBet(SpinContext& spin);
 
 // Feature draws from pre-drawn words.
 // The word reduced by the table total, read as a signed short, looked up

@@ -11,10 +11,11 @@
 #include "machineFactory.h"
 #include "videoData.h"
 #include "videoEngine.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
-using videoLineRule = int32_t (*)(const uint32_t* symbols);
+using videoLineRule = int32_t (*)(SpinContext& spin, const uint32_t* symbols);
 
 // Whose tables a machine plays: the first series' class table and strip
 // sets, or the second series' embedded machine data.

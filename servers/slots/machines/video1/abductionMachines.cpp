@@ -4,7 +4,7 @@
 // three, and its run scatter.
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -87,81 +87,84 @@ int32_t SingleUFOSingleSuck(int32_t word)
 }
 
 // The reel the player chose (0, 2 or 4), or -1.
-int chosenReel() { return spinbtn == 0 || spinbtn == 2 || spinbtn == 4 ? int(spinbtn) : -1; }
+int chosenReel(SpinContext& spin)
+{
+    return spin.spinbtn == 0 || spin.spinbtn == 2 || spin.spinbtn == 4 ? int(spin.spinbtn) : -1;
+}
 
-void onScrAnimalAbduction()
+void onScrAnimalAbduction(SpinContext& spin)
 {
     for (int r = 0; r < kVideoReels; ++r) {
-        posSpecial[r] = -1;
-        bnsSpecial[r] = 0;
+        spin.posSpecial[r] = -1;
+        spin.bnsSpecial[r] = 0;
     }
-    int reel = chosenReel();
+    int reel = chosenReel(spin);
     if (reel < 0) {
-        nFeature3 = 0;
+        spin.nFeature3 = 0;
         return;
     }
     for (int row = 0; row < kVideoRows; ++row) {
-        uint32_t s = uint32_t(RR[row * kVideoReels + reel]);
+        uint32_t s = uint32_t(spin.RR[row * kVideoReels + reel]);
         if (s & 0x7) {
-            posSpecial[reel] = row;
-            nFeature3 = bnsSheepPigCow(nFeature3, s) * totalBet();
+            spin.posSpecial[reel] = row;
+            spin.nFeature3 = bnsSheepPigCow(spin.nFeature3, s) * totalBet(spin);
             return;
         }
     }
-    nFeature3 = 0;
+    spin.nFeature3 = 0;
 }
 
-void LandingZoneFeature()
+void LandingZoneFeature(SpinContext& spin)
 {
     static constexpr uint32_t kZone[3] = {0x20, 0x40, 0x80};
     int32_t pos[kVideoReels];
     for (int i = 0; i < 3; ++i)
-        if (!scanScatter(kZone[i], pos, 1 << (i + 1))) {
-            nFeature1 = 0;
+        if (!scanScatter(spin, kZone[i], pos, 1 << (i + 1))) {
+            spin.nFeature1 = 0;
             return;
         }
     for (int i = 0; i < 3; ++i) {
-        scanScatter(kZone[i], pos, 1 << (i + 1));
-        posSpecial2[i + 1] = pos[i + 1];
+        scanScatter(spin, kZone[i], pos, 1 << (i + 1));
+        spin.posSpecial2[i + 1] = pos[i + 1];
     }
-    nFeature1 = weightedDraw(nFeature1, landingzoneprob, int(std::size(landingzoneprob) / 2), 2, 1000)[1] *
-                totalBet();
+    spin.nFeature1 =
+        weightedDraw(spin.nFeature1, landingzoneprob, int(std::size(landingzoneprob) / 2), 2, 1000)[1] * totalBet(spin);
 }
 
-void GoldenDiver()
+void GoldenDiver(SpinContext& spin)
 {
-    if (nFeature2 == 0) {
-        competeWinner = 0;
+    if (spin.nFeature2 == 0) {
+        spin.competeWinner = 0;
         return;
     }
     int64_t total[3] = {0, 0, 0};
     for (int i = 0; i < 15; ++i)
-        total[i / 5] += compete[i];
+        total[i / 5] += spin.compete[i];
     if (total[0] < total[1] || total[0] < total[2]) {
-        competeWinner = 0;
+        spin.competeWinner = 0;
         return;
     }
     static constexpr band kBonus[] = {{0, 100}, {1, 75},  {3, 60},  {5, 50},  {8, 40},
                                       {11, 30}, {21, 25}, {41, 20}, {69, 15}, {99, 10}};
-    competeWinner = byBand(kBonus, reduceWord(competeWinner, 100)) * totalBet();
+    spin.competeWinner = byBand(kBonus, reduceWord(spin.competeWinner, 100)) * totalBet(spin);
 }
 
-void CowAbduction()
+void CowAbduction(SpinContext& spin)
 {
     int32_t pos[kVideoReels];
-    if (scanScatter(0x10, pos, 0b10101) != 0b10101) {
-        nFeature2 = 0;
-        competeWinner = 0;
+    if (scanScatter(spin, 0x10, pos, 0b10101) != 0b10101) {
+        spin.nFeature2 = 0;
+        spin.competeWinner = 0;
         for (int i = 0; i < 15; ++i)
-            compete[i] = 0;
+            spin.compete[i] = 0;
         return;
     }
     for (int r : {0, 2, 4})
-        posSpecial2[r] = pos[r];
+        spin.posSpecial2[r] = pos[r];
     for (int i = 0; i < 15; ++i)
-        compete[i] = SingleUFOSingleSuck(compete[i]) * totalBet();
-    nFeature2 = 1;
-    GoldenDiver();
+        spin.compete[i] = SingleUFOSingleSuck(spin.compete[i]) * totalBet(spin);
+    spin.nFeature2 = 1;
+    GoldenDiver(spin);
 }
 
 // 3005.
@@ -179,51 +182,51 @@ constexpr int32_t kHaloBins[4][9] = {{5, 10, 12, 15, 20, 25, 30, 60, 100},
                                      {5, 5, 10, 10, 12, 20, 30, 55, 500},
                                      {5, 10, 15, 20, 25, 35, 50, 75, 1000}};
 
-void HaloTossFeature()
+void HaloTossFeature(SpinContext& spin)
 {
     static constexpr band kBin[] = {{3, 1}, {6, 2}, {8, 3}, {9, 4}};
     static constexpr band kTosses[] = {{1, 3}, {21, 4}, {46, 5}, {71, 6}, {81, 7}, {91, 8}, {99, 9}};
-    randph1 = byBand(kBin, reduceWord(randph1, 10));
-    int n = byBand(kTosses, reduceWord(nFeature1, 100));
-    nFeature1 = n;
-    competeWinner = 0;
-    pickWithoutReplacement(kHaloBins[randph1 - 1], 9, onScrItem, n);
+    spin.randph1 = byBand(kBin, reduceWord(spin.randph1, 10));
+    int n = byBand(kTosses, reduceWord(spin.nFeature1, 100));
+    spin.nFeature1 = n;
+    spin.competeWinner = 0;
+    pickWithoutReplacement(kHaloBins[spin.randph1 - 1], 9, spin.onScrItem, n);
     for (int i = 0; i < n; ++i) {
-        bool lands = (uint32_t(randph2) >> i) & 1;
-        compete[i] = lands ? 1 : 0;
-        onScrItem[i] = (lands ? onScrItem[i] : 2) * betpl;
-        competeWinner += onScrItem[i];
+        bool lands = (uint32_t(spin.randph2) >> i) & 1;
+        spin.compete[i] = lands ? 1 : 0;
+        spin.onScrItem[i] = (lands ? spin.onScrItem[i] : 2) * spin.betpl;
+        spin.competeWinner += spin.onScrItem[i];
     }
 }
 
-void scatterLI()
+void scatterLI(SpinContext& spin)
 {
     static constexpr int32_t kRunPay[6] = {0, 0, 2, 10, 50, 100};
-    nPay += kRunPay[adjacentRun(scanScatter(0x200, posSpecial), true)] * totalBet();
+    spin.nPay += kRunPay[adjacentRun(scanScatter(spin, 0x200, spin.posSpecial), true)] * totalBet(spin);
 }
 
 } // namespace
 
 mchKNURB::mchKNURB(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3002), strips, steer) {}
-int32_t mchKNURB::linePay(const uint32_t* s) { return twoTablePay(kKnurb1, kKnurb2, s, 1); }
+int32_t mchKNURB::linePay(SpinContext& spin, const uint32_t* s) { return twoTablePay(spin, kKnurb1, kKnurb2, s, 1); }
 
-void mchKNURB::payout(const tag_SLOTS_RESULT& result)
+void mchKNURB::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature3 = result.words[1];
+    spin.nFeature1 = result.words[0];
+    spin.nFeature3 = result.words[1];
     for (int i = 0; i < 15; ++i)
-        compete[i] = result.words[2 + i];
-    competeWinner = result.words[17];
-    payVideoLines(kLineSetA, videoInfo().lines,
-                  [](int, const uint32_t* s) { return twoTablePay(kKnurb1, kKnurb2, s, betpl); });
-    onScrAnimalAbduction();
-    LandingZoneFeature();
-    CowAbduction();
-    nPay += nFeature3 + nFeature1;
-    if (nFeature2 != 0) {
+        spin.compete[i] = result.words[2 + i];
+    spin.competeWinner = result.words[17];
+    payVideoLines(spin, kLineSetA, videoInfo().lines,
+                  [&spin](int, const uint32_t* s) { return twoTablePay(spin, kKnurb1, kKnurb2, s, spin.betpl); });
+    onScrAnimalAbduction(spin);
+    LandingZoneFeature(spin);
+    CowAbduction(spin);
+    spin.nPay += spin.nFeature3 + spin.nFeature1;
+    if (spin.nFeature2 != 0) {
         for (int i = 0; i < 5; ++i)
-            nPay += compete[i];
-        nPay += competeWinner;
+            spin.nPay += spin.compete[i];
+        spin.nPay += spin.competeWinner;
     }
 }
 
@@ -232,28 +235,29 @@ mchSTIVOR::mchSTIVOR(const ReelNode* strips, const int32_t* steer) : videoMachin
 }
 const lineTable& mchSTIVOR::lines() { return kStivor; }
 
-void mchSTIVOR::payout(const tag_SLOTS_RESULT& result)
+void mchSTIVOR::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    randph1 = result.words[1];
-    randph2 = result.words[2];
+    spin.nFeature1 = result.words[0];
+    spin.randph1 = result.words[1];
+    spin.randph2 = result.words[2];
     for (int i = 0; i < 9; ++i)
-        onScrItem[i] = result.words[3 + i];
-    payVideoLines(kLineSetA, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kStivor, s, betpl); });
+        spin.onScrItem[i] = result.words[3 + i];
+    payVideoLines(spin, kLineSetA, videoInfo().lines,
+                  [&spin](int, const uint32_t* s) { return firstMatchPay(spin, kStivor, s, spin.betpl); });
     uint32_t sym[kVideoReels];
-    int line = firstLineWith(kLineSetA, videoInfo().lines, 0x2, sym);
+    int line = firstLineWith(spin, kLineSetA, videoInfo().lines, 0x2, sym);
     if (line >= 0) {
-        HaloTossFeature();
+        HaloTossFeature(spin);
         for (int r = 0; r < 3; ++r)
-            posSpecial2[r] = kLineSetA[line][r];
-        posSpecial2[3] = posSpecial2[4] = -1;
-        specialLine1 = line;
+            spin.posSpecial2[r] = kLineSetA[line][r];
+        spin.posSpecial2[3] = spin.posSpecial2[4] = -1;
+        spin.specialLine1 = line;
     }
-    scatterLI();
+    scatterLI(spin);
     if (line < 0)
-        nFeature1 = 0;
-    if (nFeature1 != 0)
-        nPay += competeWinner;
+        spin.nFeature1 = 0;
+    if (spin.nFeature1 != 0)
+        spin.nPay += spin.competeWinner;
 }
 
 video1SourceTables abductionMachineTables()

@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "machineHelpers.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 #include "videoData.h"
@@ -73,60 +73,60 @@ int32_t bnsRI(int32_t word)
     return weightedDraw(word, burglarmultipleprob, int(std::size(burglarmultipleprob) / 2), 2, 1000)[1];
 }
 
-void BurglarFeature()
+void BurglarFeature(SpinContext& spin)
 {
-    for (int32_t& p : posSpecial)
+    for (int32_t& p : spin.posSpecial)
         p = -1;
-    if (spinbtn != 0 && spinbtn != 2 && spinbtn != 4) {
-        nFeature1 = 0;
+    if (spin.spinbtn != 0 && spin.spinbtn != 2 && spin.spinbtn != 4) {
+        spin.nFeature1 = 0;
         return;
     }
-    if (!scanScatter(kBurglar, posSpecial, 1 << spinbtn)) {
-        nFeature1 = 0;
+    if (!scanScatter(spin, kBurglar, spin.posSpecial, 1 << spin.spinbtn)) {
+        spin.nFeature1 = 0;
         return;
     }
-    nFeature1 = bnsRI(nFeature1) * totalBet();
+    spin.nFeature1 = bnsRI(spin.nFeature1) * totalBet(spin);
 }
 
-void SafeCrackerFeature()
+void SafeCrackerFeature(SpinContext& spin)
 {
     const videoTable& t = videoTableOf(3009, "safecrackerprobt");
-    if (scanScatter(kSafe, posSpecial2, kOuterReels) != kOuterReels || t.rows < 1 || t.width < 5) {
-        nFeature2 = 0;
+    if (scanScatter(spin, kSafe, spin.posSpecial2, kOuterReels) != kOuterReels || t.rows < 1 || t.width < 5) {
+        spin.nFeature2 = 0;
         return;
     }
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
-    const int16_t* row = weightedDraw(nFeature2, t.values, t.rows, t.width, 1000);
+    std::fill(std::begin(spin.onScrItem), std::end(spin.onScrItem), 0);
+    const int16_t* row = weightedDraw(spin.nFeature2, t.values, t.rows, t.width, 1000);
     const int k = std::clamp<int>(row[1], 0, std::min(t.width - 4, 23));
-    onScrItem[0] = k;
-    onScrItem[1] = row[3];
-    nFeature2 = row[2] * totalBet();
+    spin.onScrItem[0] = k;
+    spin.onScrItem[1] = row[3];
+    spin.nFeature2 = row[2] * totalBet(spin);
     for (int i = 0; i < k; ++i)
-        onScrItem[2 + i] = row[4 + i] * totalBet();
+        spin.onScrItem[2 + i] = row[4 + i] * totalBet(spin);
     // The order only stages the opening; the prize is the row's.
-    Random_Shuffle(onScrItem + 2, onScrItem + 2 + k);
+    Random_Shuffle(spin.onScrItem + 2, spin.onScrItem + 2 + k);
 }
 
-void SheriffStarFeature()
+void SheriffStarFeature(SpinContext& spin)
 {
     const videoTable& keys = videoTableOf(3008, "sheriffprobt");
     const videoTable& stars = videoTableOf(3008, "sheriffstarnum");
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
-    if (scanScatter(kSheriff, posSpecial2, kOuterReels) != kOuterReels || keys.rows < 1 || stars.width < 3) {
-        nFeature1 = 0;
+    std::fill(std::begin(spin.onScrItem), std::end(spin.onScrItem), 0);
+    if (scanScatter(spin, kSheriff, spin.posSpecial2, kOuterReels) != kOuterReels || keys.rows < 1 || stars.width < 3) {
+        spin.nFeature1 = 0;
         return;
     }
-    int record = weightedDraw(nFeature1, keys.values, keys.rows, keys.width, 4000)[1];
+    int record = weightedDraw(spin.nFeature1, keys.values, keys.rows, keys.width, 4000)[1];
     const int16_t* star = stars.values + std::clamp(record, 0, stars.rows - 1) * stars.width;
     const int n = std::clamp<int>(star[0], 0, std::min(stars.width - 2, 23));
-    onScrItem[0] = n;
-    onScrItem[1] = star[1];
+    spin.onScrItem[0] = n;
+    spin.onScrItem[1] = star[1];
     int32_t sum = 0;
     for (int i = 0; i < n; ++i) {
-        onScrItem[2 + i] = star[2 + i] * totalBet();
-        sum += onScrItem[2 + i];
+        spin.onScrItem[2 + i] = star[2 + i] * totalBet(spin);
+        sum += spin.onScrItem[2 + i];
     }
-    nFeature1 = star[1] * sum;
+    spin.nFeature1 = star[1] * sum;
 }
 
 } // namespace
@@ -135,17 +135,21 @@ mchKWOBL::mchKWOBL(const ReelNode* strips, const int32_t* steer) : videoMachine(
 {
 }
 
-int32_t mchKWOBL::linePay(const uint32_t* symbols) { return twoTablePay(kKwoblTable1, kKwoblTable2, symbols, 1); }
-
-void mchKWOBL::payout(const tag_SLOTS_RESULT& result)
+int32_t mchKWOBL::linePay(SpinContext& spin, const uint32_t* symbols)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
-    payVideoLines(kLineSetA, videoInfo().lines,
-                  [](int, const uint32_t* s) { return twoTablePay(kKwoblTable1, kKwoblTable2, s, betpl); });
-    BurglarFeature();
-    SafeCrackerFeature();
-    nPay += nFeature1 + nFeature2;
+    return twoTablePay(spin, kKwoblTable1, kKwoblTable2, symbols, 1);
+}
+
+void mchKWOBL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
+{
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
+    payVideoLines(spin, kLineSetA, videoInfo().lines, [&spin](int, const uint32_t* s) {
+        return twoTablePay(spin, kKwoblTable1, kKwoblTable2, s, spin.betpl);
+    });
+    BurglarFeature(spin);
+    SafeCrackerFeature(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature2;
 }
 
 mchPLORG::mchPLORG(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3008), strips, steer)
@@ -154,22 +158,23 @@ mchPLORG::mchPLORG(const ReelNode* strips, const int32_t* steer) : videoMachine(
 
 const lineTable& mchPLORG::lines() { return kPlorgTable; }
 
-void mchPLORG::payout(const tag_SLOTS_RESULT& result)
+void mchPLORG::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
-    payVideoLines(kLineSetA, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kPlorgTable, s, betpl); });
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
+    payVideoLines(spin, kLineSetA, videoInfo().lines,
+                  [&spin](int, const uint32_t* s) { return firstMatchPay(spin, kPlorgTable, s, spin.betpl); });
     uint32_t sym[kVideoReels];
-    int line = firstLineWith(kLineSetA, videoInfo().lines, kBottle, sym);
+    int line = firstLineWith(spin, kLineSetA, videoInfo().lines, kBottle, sym);
     if (line >= 0) {
-        nFeature2 = burgerPrizes(nFeature2, sym[3], sym[4], kBottle);
-        recordTriggerRows(kLineSetA[line], sym, kBottle, posSpecial);
+        spin.nFeature2 = burgerPrizes(spin, spin.nFeature2, sym[3], sym[4], kBottle);
+        recordTriggerRows(kLineSetA[line], sym, kBottle, spin.posSpecial);
     } else {
-        nFeature2 = 0;
-        firstScrCnt = 0;
+        spin.nFeature2 = 0;
+        spin.firstScrCnt = 0;
     }
-    SheriffStarFeature();
-    nPay += nFeature1 + nFeature2;
+    SheriffStarFeature(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature2;
 }
 
 video1SourceTables burglarMachineTables()

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -113,95 +113,95 @@ int32_t outerPay(const uint32_t* s)
     return 0;
 }
 
-int32_t diverLine(const diverDesign& d, const uint32_t* s, int32_t bet)
+int32_t diverLine(SpinContext& spin, const diverDesign& d, const uint32_t* s, int32_t bet)
 {
-    return outerPay(s) * bet + twoTablePay(kFirstTable, d.second, s, bet);
+    return outerPay(s) * bet + twoTablePay(spin, kFirstTable, d.second, s, bet);
 }
 
 // The diver's prize of a class, in multiples of the total bet, by its word mod 1000.
-int32_t classPrize(uint32_t cls)
+int32_t classPrize(SpinContext& spin, uint32_t cls)
 {
     if (cls == kHigh)
-        return weightedDraw(nFeature3, kHighPrize, 6, 2, 1000)[1];
+        return weightedDraw(spin.nFeature3, kHighPrize, 6, 2, 1000)[1];
     if (cls == kMiddle)
-        return weightedDraw(randph1, kMiddlePrize, 6, 2, 1000)[1];
-    return weightedDraw(randph2, kLowPrize, 6, 2, 1000)[1];
+        return weightedDraw(spin.randph1, kMiddlePrize, 6, 2, 1000)[1];
+    return weightedDraw(spin.randph2, kLowPrize, 6, 2, 1000)[1];
 }
 
 // The best class a reel shows: its row and prize, firstScrCnt counting it.
-void fetchPrize(int reel)
+void fetchPrize(SpinContext& spin, int reel)
 {
     for (uint32_t cls : {kHigh, kMiddle, kLow})
         for (int row = 0; row < kVideoRows; ++row)
-            if (uint32_t(RR[row * kVideoReels + reel]) & cls) {
-                posSpecial[reel] = row;
-                bnsSpecial[reel] = classPrize(cls);
-                ++firstScrCnt;
+            if (uint32_t(spin.RR[row * kVideoReels + reel]) & cls) {
+                spin.posSpecial[reel] = row;
+                spin.bnsSpecial[reel] = classPrize(spin, cls);
+                ++spin.firstScrCnt;
                 return;
             }
 }
 
-void DiverFeature()
+void DiverFeature(SpinContext& spin)
 {
-    for (int32_t& b : bnsSpecial)
+    for (int32_t& b : spin.bnsSpecial)
         b = 0;
-    firstScrCnt = 0;
-    const int divers = scatterCount(scanScatter(kDiver, posSpecial, 0b01010));
+    spin.firstScrCnt = 0;
+    const int divers = scatterCount(scanScatter(spin, kDiver, spin.posSpecial, 0b01010));
     if (divers == 2) {
         for (int reel : {0, 2, 4})
-            fetchPrize(reel);
-    } else if (divers == 1 && (spinbtn == 0 || spinbtn == 2 || spinbtn == 4)) {
-        fetchPrize(spinbtn);
+            fetchPrize(spin, reel);
+    } else if (divers == 1 && (spin.spinbtn == 0 || spin.spinbtn == 2 || spin.spinbtn == 4)) {
+        fetchPrize(spin, spin.spinbtn);
     }
-    if (firstScrCnt == 0)
-        posSpecial[1] = posSpecial[3] = -1;
-    for (int32_t& b : bnsSpecial)
-        b *= totalBet();
+    if (spin.firstScrCnt == 0)
+        spin.posSpecial[1] = spin.posSpecial[3] = -1;
+    for (int32_t& b : spin.bnsSpecial)
+        b *= totalBet(spin);
 }
 
-void ThreeSymbolAward(const diverDesign& d)
+void ThreeSymbolAward(SpinContext& spin, const diverDesign& d)
 {
-    for (int32_t& p : posSpecial2)
+    for (int32_t& p : spin.posSpecial2)
         p = -1;
     int32_t rows[kVideoReels] = {-1, -1, -1, -1, -1};
-    if (scanOwnSymbols(d.award, rows) != 0b01110) {
-        nFeature1 = 0;
+    if (scanOwnSymbols(spin, d.award, rows) != 0b01110) {
+        spin.nFeature1 = 0;
         return;
     }
     for (int r = 1; r <= 3; ++r)
-        posSpecial2[r] = rows[r];
-    nFeature1 = weightedDraw(nFeature1, kAward, int(std::size(kAward) / 2), 2, 1000)[1] * totalBet();
+        spin.posSpecial2[r] = rows[r];
+    spin.nFeature1 = weightedDraw(spin.nFeature1, kAward, int(std::size(kAward) / 2), 2, 1000)[1] * totalBet(spin);
 }
 
 // The competition keeps the award's rows of reels 2 and 4 beside its own.
-void DiveCompetition(const diverDesign& d)
+void DiveCompetition(SpinContext& spin, const diverDesign& d)
 {
     int32_t rows[kVideoReels] = {-1, -1, -1, -1, -1};
-    if (scanOwnSymbols(d.trigger, rows) != 0b10101) {
-        nFeature2 = 0;
-        for (int32_t& c : compete)
+    if (scanOwnSymbols(spin, d.trigger, rows) != 0b10101) {
+        spin.nFeature2 = 0;
+        for (int32_t& c : spin.compete)
             c = 0;
         return;
     }
     for (int r : {0, 2, 4})
-        posSpecial2[r] = rows[r];
-    for (int32_t& c : compete)
-        c = weightedDraw(c, d.dives, 10, 2, 100)[1] * totalBet();
-    nFeature2 = 1;
+        spin.posSpecial2[r] = rows[r];
+    for (int32_t& c : spin.compete)
+        c = weightedDraw(c, d.dives, 10, 2, 100)[1] * totalBet(spin);
+    spin.nFeature2 = 1;
 }
 
 // The player's diver (dives 0-4) wins on a tie as well.
-void CompetitionBonus()
+void CompetitionBonus(SpinContext& spin)
 {
-    if (!nFeature2) {
-        competeWinner = 0;
+    if (!spin.nFeature2) {
+        spin.competeWinner = 0;
         return;
     }
     int64_t sums[3] = {0, 0, 0};
     for (int i = 0; i < 15; ++i)
-        sums[i / 5] += compete[i];
+        sums[i / 5] += spin.compete[i];
     const bool won = sums[0] >= sums[1] && sums[0] >= sums[2];
-    competeWinner = won ? weightedDraw(competeWinner, kBonus, 10, 2, 100)[1] * totalBet() : 0;
+    spin.competeWinner = won ? weightedDraw(spin.competeWinner, kBonus, 10, 2, 100)[1] * totalBet(spin) : 0;
 }
 
 } // namespace
@@ -211,36 +211,37 @@ diverMachine::diverMachine(const diverDesign& d, const ReelNode* strips, const i
 {
 }
 
-void diverMachine::payout(const tag_SLOTS_RESULT& result)
+void diverMachine::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature3 = result.words[1];
-    randph1 = result.words[2];
-    randph2 = result.words[3];
-    std::copy(result.words + 4, result.words + 19, compete);
-    competeWinner = result.words[19];
+    spin.nFeature1 = result.words[0];
+    spin.nFeature3 = result.words[1];
+    spin.randph1 = result.words[2];
+    spin.randph2 = result.words[3];
+    std::copy(result.words + 4, result.words + 19, spin.compete);
+    spin.competeWinner = result.words[19];
     const diverDesign& d = design;
-    payVideoLines(kLineSetA, videoInfo().lines, [&d](int, const uint32_t* s) { return diverLine(d, s, betpl); });
-    DiverFeature();
-    for (int32_t b : bnsSpecial)
-        nPay += b;
-    ThreeSymbolAward(d);
-    nPay += nFeature1;
-    DiveCompetition(d);
-    CompetitionBonus();
+    payVideoLines(spin, kLineSetA, videoInfo().lines,
+                  [&d, &spin](int, const uint32_t* s) { return diverLine(spin, d, s, spin.betpl); });
+    DiverFeature(spin);
+    for (int32_t b : spin.bnsSpecial)
+        spin.nPay += b;
+    ThreeSymbolAward(spin, d);
+    spin.nPay += spin.nFeature1;
+    DiveCompetition(spin, d);
+    CompetitionBonus(spin);
     for (int i = 0; i < 5; ++i)
-        nPay += compete[i];
-    nPay += competeWinner;
+        spin.nPay += spin.compete[i];
+    spin.nPay += spin.competeWinner;
 }
 
 const lineTable& diverMachine::firstTable() { return kFirstTable; }
 
 mchQVQ::mchQVQ(const ReelNode* strips, const int32_t* steer) : diverMachine(kQvq, strips, steer) {}
-int32_t mchQVQ::linePay(const uint32_t* symbols) { return diverLine(kQvq, symbols, 1); }
+int32_t mchQVQ::linePay(SpinContext& spin, const uint32_t* symbols) { return diverLine(spin, kQvq, symbols, 1); }
 const lineTable& mchQVQ::secondTable() { return kQvq.second; }
 
 mchVRUN::mchVRUN(const ReelNode* strips, const int32_t* steer) : diverMachine(kVrun, strips, steer) {}
-int32_t mchVRUN::linePay(const uint32_t* symbols) { return diverLine(kVrun, symbols, 1); }
+int32_t mchVRUN::linePay(SpinContext& spin, const uint32_t* symbols) { return diverLine(spin, kVrun, symbols, 1); }
 const lineTable& mchVRUN::secondTable() { return kVrun.second; }
 
 video1SourceTables diverMachineTables()

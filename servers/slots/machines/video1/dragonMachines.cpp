@@ -4,7 +4,7 @@
 // three adjacent pay a multiple of the total bet.
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 #include "videoData.h"
@@ -80,24 +80,24 @@ constexpr lineTable kZunkoth{kZunkothRows.rows, 78, 5000};
 
 // Five scatters draw three prizes; four or three adjacent pay 5 or 2 times
 // the total bet; the feature word is spent either way.
-void scatterFeature(uint32_t id, uint32_t mask, const char* tableName)
+void scatterFeature(SpinContext& spin, uint32_t id, uint32_t mask, const char* tableName)
 {
-    int run = adjacentRun(scanScatter(mask, posSpecial), false);
+    int run = adjacentRun(scanScatter(spin, mask, spin.posSpecial), false);
     if (run != 5) {
-        nPay += (run == 4 ? 5 : run == 3 ? 2 : 0) * totalBet();
-        nFeature1 = 0;
+        spin.nPay += (run == 4 ? 5 : run == 3 ? 2 : 0) * totalBet(spin);
+        spin.nFeature1 = 0;
         return;
     }
     const videoTable& t = videoTableOf(id, tableName);
     if (t.rows < 1 || t.width < 4) {
-        nFeature1 = 0;
+        spin.nFeature1 = 0;
         return;
     }
-    const int16_t* row = weightedDraw(nFeature1, t.values, t.rows, t.width, 10000);
-    nFeature1 = 0;
+    const int16_t* row = weightedDraw(spin.nFeature1, t.values, t.rows, t.width, 10000);
+    spin.nFeature1 = 0;
     for (int i = 0; i < 3; ++i) {
-        onScrItem[i] = row[1 + i] * totalBet();
-        nFeature1 += onScrItem[i];
+        spin.onScrItem[i] = row[1 + i] * totalBet(spin);
+        spin.nFeature1 += spin.onScrItem[i];
     }
 }
 
@@ -109,12 +109,13 @@ mchGRUNTMB::mchGRUNTMB(const ReelNode* strips, const int32_t* steer)
 }
 const lineTable& mchGRUNTMB::lines() { return kDragon; }
 
-void mchGRUNTMB::payout(const tag_SLOTS_RESULT& result)
+void mchGRUNTMB::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    payVideoLines(kLineSetA, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kDragon, s, betpl); });
-    scatterFeature(3013, 0x100, "dragonfprobt");
-    nPay += nFeature1;
+    spin.nFeature1 = result.words[0];
+    payVideoLines(spin, kLineSetA, videoInfo().lines,
+                  [&spin](int, const uint32_t* s) { return firstMatchPay(spin, kDragon, s, spin.betpl); });
+    scatterFeature(spin, 3013, 0x100, "dragonfprobt");
+    spin.nPay += spin.nFeature1;
 }
 
 mchZUNKOTH::mchZUNKOTH(const ReelNode* strips, const int32_t* steer)
@@ -123,12 +124,13 @@ mchZUNKOTH::mchZUNKOTH(const ReelNode* strips, const int32_t* steer)
 }
 const lineTable& mchZUNKOTH::lines() { return kZunkoth; }
 
-void mchZUNKOTH::payout(const tag_SLOTS_RESULT& result)
+void mchZUNKOTH::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    payVideoLines(kLineSetB, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kZunkoth, s, betpl); });
-    scatterFeature(3016, 0x1, "zunkothfprobt");
-    nPay += nFeature1;
+    spin.nFeature1 = result.words[0];
+    payVideoLines(spin, kLineSetB, videoInfo().lines,
+                  [&spin](int, const uint32_t* s) { return firstMatchPay(spin, kZunkoth, s, spin.betpl); });
+    scatterFeature(spin, 3016, 0x1, "zunkothfprobt");
+    spin.nPay += spin.nFeature1;
 }
 
 video1SourceTables dragonMachineTables()

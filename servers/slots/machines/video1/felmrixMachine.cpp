@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -115,7 +115,7 @@ int32_t boardValue(int32_t p1, int32_t p2, int32_t p3, int32_t special)
 
 // Level 1: each board's picks from its words (each written back as the
 // index it drew), the boards' five values in pick order for the client.
-int32_t boardLevel()
+int32_t boardLevel(SpinContext& spin)
 {
     int32_t total = 0;
     for (int b = 0; b < 4; ++b) {
@@ -123,50 +123,50 @@ int32_t boardLevel()
         std::copy(kBoards[b], kBoards[b] + 5, work);
         for (int p = 0; p < 3; ++p) {
             const int n = 5 - p;
-            int32_t& word = compete[3 * b + p];
+            int32_t& word = spin.compete[3 * b + p];
             word = reduceWord(word, n);
             std::swap(work[word], work[n - 1]);
         }
         for (int i = 0; i < 5; ++i)
-            onScrItem[5 * b + i] = work[4 - i];
+            spin.onScrItem[5 * b + i] = work[4 - i];
         total += boardValue(work[4], work[3], work[2], kBoards[b][4]);
     }
     return total;
 }
 
-void isthislineCC(uint32_t s1, uint32_t s2, uint32_t s3)
+void isthislineCC(SpinContext& spin, uint32_t s1, uint32_t s2, uint32_t s3)
 {
-    nFeature2 = 0;
+    spin.nFeature2 = 0;
     if (!(s1 & kBoard) || !(s2 & kBoard) || !(s3 & kBoard))
         return;
-    nFeature2 = boardLevel();
+    spin.nFeature2 = boardLevel(spin);
     // Level 2: a doubling shown among five cards.
-    compete[12] = reduceWord(compete[12], 5);
+    spin.compete[12] = reduceWord(spin.compete[12], 5);
     static constexpr int32_t kDoubled[5] = {2, 1, 2, 2, 1}, kSingle[5] = {1, 2, 2, 1, 2};
-    std::copy_n(compete[12] <= 2 ? kDoubled : kSingle, 5, compete);
-    nFeature2 *= compete[0];
+    std::copy_n(spin.compete[12] <= 2 ? kDoubled : kSingle, 5, spin.compete);
+    spin.nFeature2 *= spin.compete[0];
     // Level 3: one bin of three multipliers, played only without the doubling.
-    compete[14] = reduceWord(compete[14], 3);
-    compete[13] = reduceWord(compete[13], 2);
-    const int32_t* x = ccl3bin[compete[13]];
+    spin.compete[14] = reduceWord(spin.compete[14], 3);
+    spin.compete[13] = reduceWord(spin.compete[13], 2);
+    const int32_t* x = ccl3bin[spin.compete[13]];
     static constexpr int kOrder[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}};
     for (int k = 0; k < 3; ++k)
-        compete[5 + k] = x[kOrder[compete[14]][k]];
-    if (compete[0] == 1)
-        nFeature2 *= compete[5];
-    nFeature2 *= betpl;
+        spin.compete[5 + k] = x[kOrder[spin.compete[14]][k]];
+    if (spin.compete[0] == 1)
+        spin.nFeature2 *= spin.compete[5];
+    spin.nFeature2 *= spin.betpl;
 }
 
 // The run scatter: each reel's last row holding it; the longest run pays a
 // multiple of the total bet, and reels outside the paying run are cleared.
-void scatterFE()
+void scatterFE(SpinContext& spin)
 {
     int shown = 0;
     for (int r = 0; r < kVideoReels; ++r) {
-        bnsSpecial[r] = -1;
+        spin.bnsSpecial[r] = -1;
         for (int row = 0; row < kVideoRows; ++row)
-            if (uint32_t(RR[row * kVideoReels + r]) & kRun) {
-                bnsSpecial[r] = row;
+            if (uint32_t(spin.RR[row * kVideoReels + r]) & kRun) {
+                spin.bnsSpecial[r] = row;
                 shown |= 1 << r;
             }
     }
@@ -175,28 +175,28 @@ void scatterFE()
         int32_t multiple;
     } kRuns[] = {{0x1F, 100}, {0x0F, 20}, {0x1E, 20}, {0x07, 10}, {0x0E, 10}, {0x1C, 10},
                  {0x03, 2},   {0x06, 2},  {0x0C, 2},  {0x18, 2}};
-    nFeature3 = 0;
+    spin.nFeature3 = 0;
     int run = 0;
     for (const auto& k : kRuns)
         if (fixedReels(shown, k.reels)) {
             run = k.reels;
-            nFeature3 = k.multiple * totalBet();
+            spin.nFeature3 = k.multiple * totalBet(spin);
             break;
         }
     for (int r = 0; r < kVideoReels; ++r)
         if (!(run & (1 << r)))
-            bnsSpecial[r] = -1;
-    nPay += nFeature3;
+            spin.bnsSpecial[r] = -1;
+    spin.nPay += spin.nFeature3;
 }
 
-void scatterHA()
+void scatterHA(SpinContext& spin)
 {
-    if (scanScatter(kHam, posSpecial, 0b01110) != 0b01110) {
-        nFeature1 = 0;
+    if (scanScatter(spin, kHam, spin.posSpecial, 0b01110) != 0b01110) {
+        spin.nFeature1 = 0;
         return;
     }
-    randph1 = reduceWord(randph1, 6);
-    nFeature1 = cannedham[randph1][reduceWord(nFeature1, 3)] * totalBet();
+    spin.randph1 = reduceWord(spin.randph1, 6);
+    spin.nFeature1 = cannedham[spin.randph1][reduceWord(spin.nFeature1, 3)] * totalBet(spin);
 }
 
 } // namespace
@@ -205,33 +205,33 @@ mchFELMRIX::mchFELMRIX(const ReelNode* strips, const int32_t* steer) : videoProg
 
 const lineTable& mchFELMRIX::lines() { return kTable; }
 
-void mchFELMRIX::payout(const tag_SLOTS_RESULT& result)
+void mchFELMRIX::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = 0;
-    randph1 = result.words[2];
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = 0;
+    spin.randph1 = result.words[2];
     for (int i = 0; i < 15; ++i)
-        compete[i] = result.words[3 + i];
+        spin.compete[i] = result.words[3 + i];
 
-    linewithJP = -1;
-    bJackpotHit = 0;
+    spin.linewithJP = -1;
+    spin.bJackpotHit = 0;
     bool boardOpen = false;
-    payVideoLines(kLineSetA, videoInfo().lines, [&boardOpen](int line, const uint32_t* s) {
-        int32_t pay = firstMatchPay(kTable, s, betpl);
+    payVideoLines(spin, kLineSetA, videoInfo().lines, [&boardOpen, &spin](int line, const uint32_t* s) {
+        int32_t pay = firstMatchPay(spin, kTable, s, spin.betpl);
         if (!boardOpen) {
-            isthislineCC(s[0], s[1], s[2]);
-            if (nFeature2 != 0) {
+            isthislineCC(spin, s[0], s[1], s[2]);
+            if (spin.nFeature2 != 0) {
                 boardOpen = true;
-                specialLine2 = line;
+                spin.specialLine2 = line;
                 for (int r = 0; r < kVideoReels; ++r)
-                    posSpecial2[r] = r < 3 ? kLineSetA[line][r] : -1;
+                    spin.posSpecial2[r] = r < 3 ? kLineSetA[line][r] : -1;
             }
         }
-        return jackpotOrPay(line, pay, kJackpotLine, kJackpotPay);
+        return jackpotOrPay(spin, line, pay, kJackpotLine, kJackpotPay);
     });
-    scatterFE();
-    scatterHA();
-    nPay += nFeature1 + nFeature2;
+    scatterFE(spin);
+    scatterHA(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature2;
 }
 
 video1SourceTables felmrixMachineTables()

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "machineHelpers.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -52,10 +52,10 @@ struct gluntRows {
 constexpr gluntRows kRows;
 constexpr lineTable kTable{kRows.rows, 26, 2500};
 
-int32_t gluntLine(const uint32_t* symbols, int32_t bet)
+int32_t gluntLine(SpinContext& spin, const uint32_t* symbols, int32_t bet)
 {
     uint32_t s[kVideoReels] = {symbols[0], symbols[1], symbols[2], symbols[3], A};
-    return firstMatchPay(kTable, s, bet);
+    return firstMatchPay(spin, kTable, s, bet);
 }
 
 // Dart sets by the line's draw v (mod 100): a band gives the total, v mod
@@ -96,43 +96,43 @@ int32_t dartSet(const dartBand (&bands)[N], int32_t v, int darts, int32_t* value
     return b->total;
 }
 
-void DartFeature()
+void DartFeature(SpinContext& spin)
 {
     for (int i = 0; i < kLines; ++i)
-        lineflag[i] = 0;
+        spin.lineflag[i] = 0;
     int32_t total = 0;
-    const int n = videoLinesToPlay(kLines);
+    const int n = videoLinesToPlay(spin, kLines);
     for (int line = 0; line < n; ++line) {
         const lineShape& rows = kGluntLines[line];
         bool dart[kReels];
         for (int r = 0; r < kReels; ++r)
-            dart[r] = uint32_t(RR[rows[r] * kVideoReels + r]) & kDart;
-        int32_t* pos = posSLine + line * 5;
-        int32_t* values = bnsSLine + line * 5;
+            dart[r] = uint32_t(spin.RR[rows[r] * kVideoReels + r]) & kDart;
+        int32_t* pos = spin.posSLine + line * 5;
+        int32_t* values = spin.bnsSLine + line * 5;
         // Darts on reels [first, last): all four, reels 1-3, or reels 2-4
         // (a right-hand line).
         const bool left = dart[0] && dart[1] && dart[2], right = dart[1] && dart[2] && dart[3];
         const int first = left ? 0 : right ? 1 : kReels;
         const int last = right ? kReels : left ? 3 : kReels;
-        lineflag[line] = last - first;
+        spin.lineflag[line] = last - first;
         for (int r = 0; r < kReels; ++r)
             pos[r] = r >= first && r < last ? rows[r] : -1;
-        randLine[line] = reduceWord(randLine[line], 100);
+        spin.randLine[line] = reduceWord(spin.randLine[line], 100);
         // Lines without darts, and the fourth entry of a left-hand three,
         // show 0 rather than a value an earlier spin left there.
         std::fill(values, values + kReels, 0);
-        if (lineflag[line] == 4) {
-            total += dartSet(kFourDarts, randLine[line], 4, values);
-        } else if (lineflag[line] == 3) {
-            total += dartSet(kThreeDarts, randLine[line], 3, values);
+        if (spin.lineflag[line] == 4) {
+            total += dartSet(kFourDarts, spin.randLine[line], 4, values);
+        } else if (spin.lineflag[line] == 3) {
+            total += dartSet(kThreeDarts, spin.randLine[line], 3, values);
             if (first == 1)
                 std::rotate(values, values + 3, values + 4);
         }
     }
     for (int line = 0; line < n; ++line)
         for (int r = 0; r < kReels; ++r)
-            bnsSLine[line * 5 + r] *= betpl;
-    nFeature3 = betpl * total;
+            spin.bnsSLine[line * 5 + r] *= spin.betpl;
+    spin.nFeature3 = spin.betpl * total;
 }
 
 // Runs of neighbouring reels, longest first, with what each pays.
@@ -157,30 +157,30 @@ int32_t fallingBns(int32_t word)
     return weightedDraw(word, kPrize, 10, 2, 100)[1];
 }
 
-void FallingBottle()
+void FallingBottle(SpinContext& spin)
 {
-    firstScrCnt = 0;
-    for (int32_t& b : bnsSpecial)
+    spin.firstScrCnt = 0;
+    for (int32_t& b : spin.bnsSpecial)
         b = 0;
-    const int run = runOf(scanScatter(kBottle, posSpecial, 0xF));
+    const int run = runOf(scanScatter(spin, kBottle, spin.posSpecial, 0xF));
     // Per run, the word of each pair's prize (pairs 1-2, 2-3, 3-4): 1
     // nFeature2, 2 randph1, 3 randph2, 0 none.
     static constexpr int8_t kPairWords[std::size(kRuns)][3] = {{1, 2, 3}, {1, 2, 0}, {0, 2, 3},
                                                                {2, 0, 0}, {0, 2, 0}, {0, 0, 3}};
-    const int32_t words[4] = {0, nFeature2, randph1, randph2};
+    const int32_t words[4] = {0, spin.nFeature2, spin.randph1, spin.randph2};
     if (run < 0) {
-        std::fill(posSpecial, posSpecial + kVideoReels, -1);
+        std::fill(spin.posSpecial, spin.posSpecial + kVideoReels, -1);
     } else {
         for (int pair = 0; pair < 3; ++pair)
             if (kPairWords[run][pair])
-                bnsSpecial[pair] = fallingBns(words[kPairWords[run][pair]]);
+                spin.bnsSpecial[pair] = fallingBns(words[kPairWords[run][pair]]);
         if (kRuns[run].clearReel >= 0)
-            posSpecial[kRuns[run].clearReel] = -1;
+            spin.posSpecial[kRuns[run].clearReel] = -1;
     }
-    nFeature2 = 0;
+    spin.nFeature2 = 0;
     for (int i = 0; i < kReels; ++i) {
-        bnsSpecial[i] *= totalBet();
-        nFeature2 += bnsSpecial[i];
+        spin.bnsSpecial[i] *= totalBet(spin);
+        spin.nFeature2 += spin.bnsSpecial[i];
     }
 }
 
@@ -253,57 +253,58 @@ constexpr mugTotal kMugTotals[] = {
 constexpr int16_t kCount[] = {15, 2, 40, 3, 70, 4, 100, 5};
 constexpr int16_t kTotal[] = {2, 0, 6, 1, 12, 2, 22, 3, 32, 4, 43, 5, 54, 6, 66, 7, 78, 8, 89, 9, 100, 10};
 
-void mugBns(int32_t multiplier)
+void mugBns(SpinContext& spin, int32_t multiplier)
 {
-    randph1 = reduceWord(randph1, 100);
-    const int k = weightedDraw(randph1, kCount, 4, 2, 100)[1];
-    const mugTotal& t = kMugTotals[weightedDraw(nFeature1, kTotal, 11, 2, 100)[1]];
+    spin.randph1 = reduceWord(spin.randph1, 100);
+    const int k = weightedDraw(spin.randph1, kCount, 4, 2, 100)[1];
+    const mugTotal& t = kMugTotals[weightedDraw(spin.nFeature1, kTotal, 11, 2, 100)[1]];
     const mugSets& sets = t.byCount[k - 2];
-    const int8_t* set = sets.values[randph1 % sets.count];
-    std::fill(onScrItem, onScrItem + std::size(onScrItem), 0);
-    const int32_t scale = totalBet() * multiplier;
+    const int8_t* set = sets.values[spin.randph1 % sets.count];
+    std::fill(spin.onScrItem, spin.onScrItem + std::size(spin.onScrItem), 0);
+    const int32_t scale = totalBet(spin) * multiplier;
     for (int i = 0; i < k; ++i)
-        onScrItem[i] = set[i] * scale;
-    nFeature1 = t.total * scale;
+        spin.onScrItem[i] = set[i] * scale;
+    spin.nFeature1 = t.total * scale;
 }
 
-void ChugAMug()
+void ChugAMug(SpinContext& spin)
 {
-    std::fill(posSpecial, posSpecial + kVideoReels, -1);
-    std::fill(onScrItem, onScrItem + std::size(onScrItem), 0);
-    const int run = runOf(scanOwnSymbols(kMugs, posSpecial));
+    std::fill(spin.posSpecial, spin.posSpecial + kVideoReels, -1);
+    std::fill(spin.onScrItem, spin.onScrItem + std::size(spin.onScrItem), 0);
+    const int run = runOf(scanOwnSymbols(spin, kMugs, spin.posSpecial));
     if (run < 0) {
-        nFeature1 = 0;
-        std::fill(posSpecial, posSpecial + kReels, -1);
+        spin.nFeature1 = 0;
+        std::fill(spin.posSpecial, spin.posSpecial + kReels, -1);
         return;
     }
     static constexpr int32_t kMultiplier[] = {4, 2, 2, 1, 1, 1};
-    mugBns(kMultiplier[run]);
+    mugBns(spin, kMultiplier[run]);
     if (kRuns[run].clearReel >= 0)
-        posSpecial[kRuns[run].clearReel] = -1;
+        spin.posSpecial[kRuns[run].clearReel] = -1;
 }
 
 } // namespace
 
 mchGLUNT::mchGLUNT(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(2046), strips, steer) {}
 
-int32_t mchGLUNT::linePay(const uint32_t* symbols) { return gluntLine(symbols, 1); }
+int32_t mchGLUNT::linePay(SpinContext& spin, const uint32_t* symbols) { return gluntLine(spin, symbols, 1); }
 
-void mchGLUNT::payout(const tag_SLOTS_RESULT& result)
+void mchGLUNT::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
-    nFeature3 = result.words[2];
-    randph1 = result.words[3];
-    randph2 = result.words[4];
-    std::copy(result.words + 5, result.words + 14, randLine);
-    payVideoLines(kGluntLines, kLines, [](int, const uint32_t* s) { return gluntLine(s, betpl); });
-    DartFeature();
-    nPay += nFeature3;
-    FallingBottle();
-    nPay += nFeature2;
-    ChugAMug();
-    nPay += nFeature1;
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
+    spin.nFeature3 = result.words[2];
+    spin.randph1 = result.words[3];
+    spin.randph2 = result.words[4];
+    std::copy(result.words + 5, result.words + 14, spin.randLine);
+    payVideoLines(spin, kGluntLines, kLines,
+                  [&spin](int, const uint32_t* s) { return gluntLine(spin, s, spin.betpl); });
+    DartFeature(spin);
+    spin.nPay += spin.nFeature3;
+    FallingBottle(spin);
+    spin.nPay += spin.nFeature2;
+    ChugAMug(spin);
+    spin.nPay += spin.nFeature1;
 }
 
 namespace {

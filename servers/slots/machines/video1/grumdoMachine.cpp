@@ -3,7 +3,7 @@
 // counts only the bare scatter symbol.
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -66,56 +66,60 @@ constexpr drawTable pairs(const int16_t (&t)[N])
 constexpr drawTable kBase[3] = {pairs(battlel1baseprobt), pairs(battlel2baseprobt), pairs(battlel3baseprobt)};
 constexpr drawTable kFight[3] = {pairs(battlel1fightprobt), pairs(battlel2fightprobt), pairs(battlel3fightprobt)};
 
-void BunselBurgerFeature(uint32_t s4, uint32_t s5) { nFeature1 = burgerPrizes(nFeature1, s4, s5, kBurger); }
+void BunselBurgerFeature(SpinContext& spin, uint32_t s4, uint32_t s5)
+{
+    spin.nFeature1 = burgerPrizes(spin, spin.nFeature1, s4, s5, kBurger);
+}
 
-void GrolbinBigBoatFeature(uint32_t s4, uint32_t s5)
+void GrolbinBigBoatFeature(SpinContext& spin, uint32_t s4, uint32_t s5)
 {
     int32_t m = 1;
     if (s4 & kBoat)
         m = (s5 & kBoat) ? 4 : 2;
-    nFeature2 = 0;
+    spin.nFeature2 = 0;
     for (int level = 0; level < 3; ++level) {
-        int32_t& baseWord = compete[2 * level];
-        int32_t& fightWord = compete[2 * level + 1];
-        auto base = int16_t(weightedDraw(baseWord, kBase[level].rows, kBase[level].count, 2, 100)[1] * betpl * m);
+        int32_t& baseWord = spin.compete[2 * level];
+        int32_t& fightWord = spin.compete[2 * level + 1];
+        auto base = int16_t(weightedDraw(baseWord, kBase[level].rows, kBase[level].count, 2, 100)[1] * spin.betpl * m);
         baseWord = base;
-        nFeature2 += base;
+        spin.nFeature2 += base;
         int32_t k = weightedDraw(fightWord, kFight[level].rows, kFight[level].count, 2, 100)[1] - 1;
         fightWord = k;
-        nFeature2 += base * k;
+        spin.nFeature2 += base * k;
         if (k != 1 && k != 2)
             break;
     }
 }
 
-void scatterAR()
+void scatterAR(SpinContext& spin)
 {
     static constexpr int32_t kRunPay[6] = {0, 0, 0, 2, 25, 100};
     int32_t pos[kVideoReels];
-    nPay += kRunPay[adjacentRun(scanScatter(kScatter, pos, kAllReels, scatterMatch::equal), false)] * totalBet();
+    spin.nPay +=
+        kRunPay[adjacentRun(scanScatter(spin, kScatter, pos, kAllReels, scatterMatch::equal), false)] * totalBet(spin);
 }
 
 } // namespace
 
-int32_t burgerPrizes(int32_t word, uint32_t s4, uint32_t s5, uint32_t bit)
+int32_t burgerPrizes(SpinContext& spin, int32_t word, uint32_t s4, uint32_t s5, uint32_t bit)
 {
     const int16_t* table = bunsel3burgerprobt;
     int rows = int(std::size(bunsel3burgerprobt) / 4);
-    firstScrCnt = 3;
+    spin.firstScrCnt = 3;
     if ((s4 & bit) && (s5 & bit)) {
         table = bunsel5burgerprobt;
         rows = int(std::size(bunsel5burgerprobt) / 6);
-        firstScrCnt = 5;
+        spin.firstScrCnt = 5;
     } else if (s4 & bit) {
         table = bunsel4burgerprobt;
         rows = int(std::size(bunsel4burgerprobt) / 5);
-        firstScrCnt = 4;
+        spin.firstScrCnt = 4;
     }
-    const int16_t* row = weightedDraw(word, table, rows, firstScrCnt + 1, 300);
+    const int16_t* row = weightedDraw(word, table, rows, spin.firstScrCnt + 1, 300);
     int32_t sum = 0;
     for (int i = 0; i < kVideoReels; ++i) {
-        bnsSpecial[i] = i < firstScrCnt ? row[1 + i] * betpl : 0;
-        sum += bnsSpecial[i];
+        spin.bnsSpecial[i] = i < spin.firstScrCnt ? row[1 + i] * spin.betpl : 0;
+        sum += spin.bnsSpecial[i];
     }
     return sum;
 }
@@ -127,32 +131,32 @@ mchGRUMDO::mchGRUMDO(const ReelNode* strips, const int32_t* steer)
 
 const lineTable& mchGRUMDO::lines() { return kTable; }
 
-void mchGRUMDO::payout(const tag_SLOTS_RESULT& result)
+void mchGRUMDO::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
+    spin.nFeature1 = result.words[0];
     for (int i = 0; i < 6; ++i)
-        compete[i] = result.words[1 + i];
+        spin.compete[i] = result.words[1 + i];
 
-    payJackpotLines(kTable, kJackpotLine, kJackpotPay);
+    payJackpotLines(spin, kTable, kJackpotLine, kJackpotPay);
     uint32_t sym[kVideoReels];
-    int burger = firstLineWith(kLineSetA, videoInfo().lines, kBurger, sym);
+    int burger = firstLineWith(spin, kLineSetA, videoInfo().lines, kBurger, sym);
     if (burger >= 0) {
-        BunselBurgerFeature(sym[3], sym[4]);
+        BunselBurgerFeature(spin, sym[3], sym[4]);
         for (int r = 0; r < kVideoReels; ++r)
-            posSpecial[r] = kLineSetA[burger][r];
+            spin.posSpecial[r] = kLineSetA[burger][r];
     } else {
-        nFeature1 = 0;
+        spin.nFeature1 = 0;
     }
-    int boat = firstLineWith(kLineSetA, videoInfo().lines, kBoat, sym);
+    int boat = firstLineWith(spin, kLineSetA, videoInfo().lines, kBoat, sym);
     if (boat >= 0) {
-        GrolbinBigBoatFeature(sym[3], sym[4]);
-        recordTriggerRows(kLineSetA[boat], sym, kBoat, posSpecial2);
-        specialLine2 = boat;
+        GrolbinBigBoatFeature(spin, sym[3], sym[4]);
+        recordTriggerRows(kLineSetA[boat], sym, kBoat, spin.posSpecial2);
+        spin.specialLine2 = boat;
     } else {
-        nFeature2 = 0;
+        spin.nFeature2 = 0;
     }
-    scatterAR();
-    nPay += nFeature1 + nFeature2;
+    scatterAR(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature2;
 }
 
 video1SourceTables burgerTables()

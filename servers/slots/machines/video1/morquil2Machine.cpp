@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 #include "videoData.h"
@@ -104,26 +104,26 @@ constexpr uint8_t cfpays[75] = {3, 6, 15, 4, 6, 15, 5, 6, 20, 3, 6, 20, 4, 6, 25
                                 3, 10, 25, 4, 10, 40, 5, 10, 50, 3, 10, 100};
 
 template <size_t N>
-int32_t countedPay(const countedRows<N>& t, const lineTable& table, int line, const uint32_t* s)
+int32_t countedPay(SpinContext& spin, const countedRows<N>& t, const lineTable& table, int line, const uint32_t* s)
 {
     int row = firstMatchRow(table, s);
     if (row < 0)
         return 0;
-    bnsSLine[line] = t.counts[row];
-    return t.rows[row].pay * betpl;
+    spin.bnsSLine[line] = t.counts[row];
+    return t.rows[row].pay * spin.betpl;
 }
 
 // The pick: one value of the drawn group, its two partners shown beside it.
-void pickFeature()
+void pickFeature(SpinContext& spin)
 {
-    int i = reduceWord(nFeature1, 75);
-    nFeature1 = i;
+    int i = reduceWord(spin.nFeature1, 75);
+    spin.nFeature1 = i;
     const int m = cfpays[i];
-    compete[0] = m;
+    spin.compete[0] = m;
     static constexpr int kPartners[3][2] = {{1, 2}, {-1, 1}, {-1, -2}};
-    compete[1] = cfpays[i + kPartners[i % 3][0]];
-    compete[2] = cfpays[i + kPartners[i % 3][1]];
-    nFeature1 = m * totalBet();
+    spin.compete[1] = cfpays[i + kPartners[i % 3][0]];
+    spin.compete[2] = cfpays[i + kPartners[i % 3][1]];
+    spin.nFeature1 = m * totalBet(spin);
 }
 
 // Multiples of the total bet for five, four and three reels showing.
@@ -135,58 +135,58 @@ int32_t scatterMultiple(int reels, const int32_t (&pays)[3])
 // Each scatter pays once in either game: the free-game scatter's pay stands
 // in bnsSpecial entry 0 (which both games add), the second's goes to nPay
 // with a multiple of its own.
-void scatterCFFGFC(bool mainGame)
+void scatterCFFGFC(SpinContext& spin, bool mainGame)
 {
-    bnsSpecial[0] = 0;
-    bnsSpecial[1] = 1;
-    std::fill(posSpecial, posSpecial + 5, -1);
-    std::fill(posSpecial2, posSpecial2 + 5, -1);
-    std::fill(posSpecial3, posSpecial3 + 5, -1);
-    nFeature2 = nFeature3 = 0;
+    spin.bnsSpecial[0] = 0;
+    spin.bnsSpecial[1] = 1;
+    std::fill(spin.posSpecial, spin.posSpecial + 5, -1);
+    std::fill(spin.posSpecial2, spin.posSpecial2 + 5, -1);
+    std::fill(spin.posSpecial3, spin.posSpecial3 + 5, -1);
+    spin.nFeature2 = spin.nFeature3 = 0;
     if (mainGame) {
-        if (scatterCount(scanScatter(kPick, posSpecial, kAllReels, scatterMatch::equal)) == 3) {
-            pickFeature();
+        if (scatterCount(scanScatter(spin, kPick, spin.posSpecial, kAllReels, scatterMatch::equal)) == 3) {
+            pickFeature(spin);
             return;
         }
-        std::fill(posSpecial, posSpecial + 5, -1);
+        std::fill(spin.posSpecial, spin.posSpecial + 5, -1);
     }
-    nFeature1 = 0;
+    spin.nFeature1 = 0;
     static constexpr int32_t kFreePays[2][3] = {{10, 5, 2}, {30, 15, 6}};
     static constexpr int32_t kSecondPays[2][3] = {{80, 20, 2}, {240, 60, 6}};
     const int game = mainGame ? 0 : 1;
-    int reels = scatterCount(scanScatter(kFreeScatter, posSpecial, kAllReels, scatterMatch::equal));
+    int reels = scatterCount(scanScatter(spin, kFreeScatter, spin.posSpecial, kAllReels, scatterMatch::equal));
     if (reels >= 3)
-        nFeature2 = kFreeGames;
+        spin.nFeature2 = kFreeGames;
     else
-        std::fill(posSpecial, posSpecial + 5, -1);
-    bnsSpecial[0] = scatterMultiple(reels, kFreePays[game]) * totalBet();
-    reels = scatterCount(scanScatter(kSecondScatter, posSpecial3, kAllReels, scatterMatch::equal));
+        std::fill(spin.posSpecial, spin.posSpecial + 5, -1);
+    spin.bnsSpecial[0] = scatterMultiple(reels, kFreePays[game]) * totalBet(spin);
+    reels = scatterCount(scanScatter(spin, kSecondScatter, spin.posSpecial3, kAllReels, scatterMatch::equal));
     if (reels >= 3)
-        nFeature3 = 1;
+        spin.nFeature3 = 1;
     else
-        std::fill(posSpecial3, posSpecial3 + 5, -1);
-    nPay += scatterMultiple(reels, kSecondPays[game]) * totalBet();
+        std::fill(spin.posSpecial3, spin.posSpecial3 + 5, -1);
+    spin.nPay += scatterMultiple(reels, kSecondPays[game]) * totalBet(spin);
     if (!mainGame) {
         int32_t pos[kVideoReels];
-        if (scanScatter(kDoubler, pos, 0b00100, scatterMatch::equal)) {
-            posSpecial2[2] = pos[2];
-            bnsSpecial[1] = 2;
+        if (scanScatter(spin, kDoubler, pos, 0b00100, scatterMatch::equal)) {
+            spin.posSpecial2[2] = pos[2];
+            spin.bnsSpecial[1] = 2;
         }
     }
 }
 
-void PayoutMORQUIL2(bool mainGame)
+void PayoutMORQUIL2(SpinContext& spin, bool mainGame)
 {
-    bJackpotHit = 0;
-    linewithJP = -1;
-    std::fill(std::begin(bnsSLine), std::end(bnsSLine), 0);
+    spin.bJackpotHit = 0;
+    spin.linewithJP = -1;
+    std::fill(std::begin(spin.bnsSLine), std::end(spin.bnsSLine), 0);
     if (mainGame)
-        payWideLines(kTwentyFiveLines, 25,
-                     [](int line, const uint32_t* s) { return countedPay(kMain, kMainTable, line, s); });
+        payWideLines(spin, kTwentyFiveLines, 25,
+                     [&spin](int line, const uint32_t* s) { return countedPay(spin, kMain, kMainTable, line, s); });
     else
-        payWideLines(kTwentyFiveLines, 25,
-                     [](int line, const uint32_t* s) { return countedPay(kFree, kFreeTable, line, s); });
-    scatterCFFGFC(mainGame);
+        payWideLines(spin, kTwentyFiveLines, 25,
+                     [&spin](int line, const uint32_t* s) { return countedPay(spin, kFree, kFreeTable, line, s); });
+    scatterCFFGFC(spin, mainGame);
 }
 
 const videoStripSet* freeStrips()
@@ -260,21 +260,21 @@ std::unique_ptr<tag_SLOTS_RESULT> mchMORQUIL2::MakeResultItem(bool steer, int& c
 
 uint32_t mchMORQUIL2::resultMode() const { return bonusCounter > 0 && freeStrips() ? 1 : 0; }
 
-void mchMORQUIL2::payout(const tag_SLOTS_RESULT& result)
+void mchMORQUIL2::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    PayoutMORQUIL2(true);
-    nPay += nFeature1 + bnsSpecial[0];
+    spin.nFeature1 = result.words[0];
+    PayoutMORQUIL2(spin, true);
+    spin.nPay += spin.nFeature1 + spin.bnsSpecial[0];
 }
 
-void mchMORQUIL2::CalcRespinResult(tag_SLOTS_RESULT* result, int*)
+void mchMORQUIL2::CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* result, int*)
 {
     const videoStripSet* free = freeStrips();
     if (!result || !free)
         return;
-    fillWindowFrom(*free, *result);
-    PayoutMORQUIL2(false);
-    nPay += bnsSpecial[0];
+    fillWindowFrom(spin, *free, *result);
+    PayoutMORQUIL2(spin, false);
+    spin.nPay += spin.bnsSpecial[0];
 }
 
 video1SourceTables morquil2MachineTables()

@@ -4,7 +4,7 @@
 // pays like any top award (the line stays marked for the client).
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -65,43 +65,43 @@ constexpr int32_t pcwin[12] = {20, 10, 8, 5, 5, 4, 4, 3, 3, 3, 2, 2};
 constexpr int16_t frondletsprob[10][3] = {{11, 2, 10}, {27, 3, 9}, {42, 3, 8}, {58, 4, 7}, {72, 4, 6},
                                           {84, 5, 5},  {91, 6, 4}, {97, 8, 3}, {99, 10, 2}, {100, 25, 1}};
 
-void scatterFC()
+void scatterFC(SpinContext& spin)
 {
     static constexpr int32_t kRunPay[6] = {0, 0, 2, 10, 20, 100};
     int32_t pos[kVideoReels];
-    nPay += kRunPay[adjacentRun(scanScatter(0x800, pos), true)] * totalBet();
+    spin.nPay += kRunPay[adjacentRun(scanScatter(spin, 0x800, pos), true)] * totalBet(spin);
 }
 
-void scatterPC()
+void scatterPC(SpinContext& spin)
 {
-    randph2 = 0;
-    if (scanScatter(0x1000, posSpecial, 0b10101) != 0b10101) {
-        nFeature1 = 0;
+    spin.randph2 = 0;
+    if (scanScatter(spin, 0x1000, spin.posSpecial, 0b10101) != 0b10101) {
+        spin.nFeature1 = 0;
         return;
     }
-    const int k = reduceWord(onScrItem[0], 4) + 2;
+    const int k = reduceWord(spin.onScrItem[0], 4) + 2;
     static constexpr struct {
         int32_t modulus, most;  // an extra pick when randph1 mod modulus <= most
     } kExtra[4] = {{7, 0}, {4, 0}, {3, 0}, {14, 4}};
-    randph1 = reduceWord(randph1, kExtra[k - 2].modulus);
-    randph2 = randph1 <= kExtra[k - 2].most ? 1 : 0;
-    const int picks = k + randph2;
-    onScrItem[0] = picks;
-    nFeature1 = pickWithoutReplacement(pcwin, 12, onScrItem + 1, picks) * totalBet();
+    spin.randph1 = reduceWord(spin.randph1, kExtra[k - 2].modulus);
+    spin.randph2 = spin.randph1 <= kExtra[k - 2].most ? 1 : 0;
+    const int picks = k + spin.randph2;
+    spin.onScrItem[0] = picks;
+    spin.nFeature1 = pickWithoutReplacement(pcwin, 12, spin.onScrItem + 1, picks) * totalBet(spin);
     for (int i = 1; i <= picks; ++i)
-        onScrItem[i] *= totalBet();
+        spin.onScrItem[i] *= totalBet(spin);
 }
 
-void scatterCF()
+void scatterCF(SpinContext& spin)
 {
-    if (scanScatter(0x2000, posSpecial2, 0b01110) != 0b01110) {
-        nFeature2 = 0;
+    if (scanScatter(spin, 0x2000, spin.posSpecial2, 0b01110) != 0b01110) {
+        spin.nFeature2 = 0;
         return;
     }
-    nFeature2 = reduceWord(nFeature2, 100);
-    const int16_t* row = weightedDraw(nFeature2, &frondletsprob[0][0], 10, 3, 100);
-    firstScrCnt = row[2];
-    nFeature2 = row[1] * totalBet();
+    spin.nFeature2 = reduceWord(spin.nFeature2, 100);
+    const int16_t* row = weightedDraw(spin.nFeature2, &frondletsprob[0][0], 10, 3, 100);
+    spin.firstScrCnt = row[2];
+    spin.nFeature2 = row[1] * totalBet(spin);
 }
 
 } // namespace
@@ -111,26 +111,26 @@ mchMORQUIL::mchMORQUIL(const ReelNode* strips, const int32_t* steer) : videoMach
 }
 const lineTable& mchMORQUIL::lines() { return kTable; }
 
-void mchMORQUIL::payout(const tag_SLOTS_RESULT& result)
+void mchMORQUIL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
-    randph1 = result.words[2];
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
+    spin.randph1 = result.words[2];
     for (int i = 0; i < 7; ++i)
-        onScrItem[i] = result.words[3 + i];
-    bJackpotHit = 0;
-    linewithJP = -1;
-    payVideoLines(kLineSetA, videoInfo().lines, [](int line, const uint32_t* s) {
-        int32_t pay = firstMatchPay(kTable, s, betpl);
+        spin.onScrItem[i] = result.words[3 + i];
+    spin.bJackpotHit = 0;
+    spin.linewithJP = -1;
+    payVideoLines(spin, kLineSetA, videoInfo().lines, [&spin](int line, const uint32_t* s) {
+        int32_t pay = firstMatchPay(spin, kTable, s, spin.betpl);
         // No meter stands behind this line: its top pays as a top award.
-        if (line == kTopLine && betpl > 0 && pay / betpl == kTopPay)
-            linewithJP = kTopLine;
+        if (line == kTopLine && spin.betpl > 0 && pay / spin.betpl == kTopPay)
+            spin.linewithJP = kTopLine;
         return pay;
     });
-    scatterFC();
-    scatterPC();
-    scatterCF();
-    nPay += nFeature1 + nFeature2;
+    scatterFC(spin);
+    scatterPC(spin);
+    scatterCF(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature2;
 }
 
 video1SourceTables morquilMachineTables()

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "machineHelpers.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 #include "videoData.h"
@@ -74,16 +74,16 @@ const int16_t* pickTableEntry(int32_t total, int32_t v)
     return nullptr;
 }
 
-void pickScreen(int32_t& prize, uint32_t trigger)
+void pickScreen(SpinContext& spin, int32_t& prize, uint32_t trigger)
 {
     int32_t pos[kVideoReels];
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
-    if (scanScatter(trigger, pos, kOuterReels) != kOuterReels) {
+    std::fill(std::begin(spin.onScrItem), std::end(spin.onScrItem), 0);
+    if (scanScatter(spin, trigger, pos, kOuterReels) != kOuterReels) {
         prize = 0;
         return;
     }
     for (int r : {0, 2, 4})
-        posSpecial[r] = pos[r];
+        spin.posSpecial[r] = pos[r];
     const int32_t v = reduceWord(prize, kPickWidth);
     prize = pickTableTotal(v);
     const int16_t* entry = pickTableEntry(prize, v);
@@ -91,15 +91,15 @@ void pickScreen(int32_t& prize, uint32_t trigger)
     // The values fill entries 2 on; the shown values never pass the last.
     const int n = entry ? std::clamp<int>(entry[2], 0, std::min<int>(width - kEntryHead, 19)) : 0;
     if (entry) {
-        onScrItem[0] = n;
-        onScrItem[1] = entry[3];
-        std::copy(entry + kEntryHead, entry + kEntryHead + n, onScrItem + 2);
+        spin.onScrItem[0] = n;
+        spin.onScrItem[1] = entry[3];
+        std::copy(entry + kEntryHead, entry + kEntryHead + n, spin.onScrItem + 2);
     }
     // The order only stages the reveal; the prize is the entry's.
-    Random_Shuffle(onScrItem + 2, onScrItem + 2 + n);
+    Random_Shuffle(spin.onScrItem + 2, spin.onScrItem + 2 + n);
     for (int i = 2; i <= 20; ++i)
-        onScrItem[i] *= totalBet();
-    prize *= totalBet();
+        spin.onScrItem[i] *= totalBet(spin);
+    prize *= totalBet(spin);
 }
 
 video1SourceTables pickScreenTables()

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 #include "videoData.h"
@@ -102,93 +102,93 @@ const prudoRow* firstRow(const prudoRows<N>& t, const uint32_t* s)
 }
 
 // The pick: value i of the drawn group; the group shown with the pick first.
-int32_t pickLine(int line, int32_t bet)
+int32_t pickLine(SpinContext& spin, int line, int32_t bet)
 {
-    bnsSLine[line] = 4;
-    const int i = reduceWord(compete[0], 40);
+    spin.bnsSLine[line] = 4;
+    const int i = reduceWord(spin.compete[0], 40);
     const int g = i / 4;
     for (int k = 0; k < 4; ++k)
-        compete[k] = sbpays[4 * g + k] * bet;
-    std::swap(compete[0], compete[i - 4 * g]);
-    nFeature1 = 1;
+        spin.compete[k] = sbpays[4 * g + k] * bet;
+    std::swap(spin.compete[0], spin.compete[i - 4 * g]);
+    spin.nFeature1 = 1;
     return sbpays[i] * bet;
 }
 
-int32_t PayoutPrudoPerLine(const uint32_t* s, int32_t bet, int line)
+int32_t PayoutPrudoPerLine(SpinContext& spin, const uint32_t* s, int32_t bet, int line)
 {
-    nFeature1 = 0;
+    spin.nFeature1 = 0;
     const prudoRow* r = firstRow(payt, s);
     if (!r)
         return 0;
     if (r->pay == kPickRow)
-        return pickLine(line, bet);
-    bnsSLine[line] = r->count;
+        return pickLine(spin, line, bet);
+    spin.bnsSLine[line] = r->count;
     return r->pay * bet;
 }
 
-int32_t PayoutPrudorespinPerLine(const uint32_t* s, int32_t bet, int line)
+int32_t PayoutPrudorespinPerLine(SpinContext& spin, const uint32_t* s, int32_t bet, int line)
 {
-    nFeature1 = 0;
+    spin.nFeature1 = 0;
     const prudoRow* r = firstRow(respinpayt, s);
     if (!r)
         return 0;
-    bnsSLine[line] = r->count;
+    spin.bnsSLine[line] = r->count;
     return r->pay * bet;
 }
 
 // Tokens anywhere in the window: their values times the total bet, shown
 // per reel; nothing of them is paid.
-void scatterS1S2S5()
+void scatterS1S2S5(SpinContext& spin)
 {
     int32_t count = 0;
     for (int r = 0; r < kReels; ++r)
         for (int row = 0; row < kVideoRows; ++row) {
-            const uint32_t s = uint32_t(RR[row * kVideoReels + r]);
+            const uint32_t s = uint32_t(spin.RR[row * kVideoReels + r]);
             const int32_t v = s == 0x800 ? 1 : s == 0x1000 ? 2 : s == 0x2000 ? 5 : 0;
             if (!v)
                 continue;
             count += v;
-            posSpecial2[r] = row;
-            bnsSpecial[r] = v * totalBet();
+            spin.posSpecial2[r] = row;
+            spin.bnsSpecial[r] = v * totalBet(spin);
         }
-    nFeature2 = count * totalBet();
+    spin.nFeature2 = count * totalBet(spin);
 }
 
-void PayoutPRUDO(bool mainTable)
+void PayoutPRUDO(SpinContext& spin, bool mainTable)
 {
-    nPay = 0;
-    bHighestPay = 0;
-    bJackpotHit = 0;
-    linewithJP = -1;
-    nFeature1 = 0;
-    std::fill(posSpecial, posSpecial + 5, -1);
-    std::fill(posSpecial2, posSpecial2 + 5, -1);
-    std::fill(bnsSpecial, bnsSpecial + kReels, 0);
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
-    std::fill(std::begin(bnsSLine), std::end(bnsSLine), 0);
-    std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
-    const int n = wideLinesToPlay(kLines);
+    spin.nPay = 0;
+    spin.bHighestPay = 0;
+    spin.bJackpotHit = 0;
+    spin.linewithJP = -1;
+    spin.nFeature1 = 0;
+    std::fill(spin.posSpecial, spin.posSpecial + 5, -1);
+    std::fill(spin.posSpecial2, spin.posSpecial2 + 5, -1);
+    std::fill(spin.bnsSpecial, spin.bnsSpecial + kReels, 0);
+    std::fill(std::begin(spin.onScrItem), std::end(spin.onScrItem), 0);
+    std::fill(std::begin(spin.bnsSLine), std::end(spin.bnsSLine), 0);
+    std::fill(std::begin(spin.g_linewon), std::end(spin.g_linewon), 0);
+    const int n = wideLinesToPlay(spin, kLines);
     for (int line = 0; line < n; ++line) {
         uint32_t s[kReels];
         for (int r = 0; r < kReels; ++r)
-            s[r] = uint32_t(RR[lineconfig[line][r] * kVideoReels + r]);
-        const int32_t pay =
-            mainTable ? PayoutPrudoPerLine(s, betpl, line) : PayoutPrudorespinPerLine(s, betpl, line);
-        onScrItem[line] = pay;
-        if (nFeature1) {
+            s[r] = uint32_t(spin.RR[lineconfig[line][r] * kVideoReels + r]);
+        const int32_t pay = mainTable ? PayoutPrudoPerLine(spin, s, spin.betpl, line)
+                                      : PayoutPrudorespinPerLine(spin, s, spin.betpl, line);
+        spin.onScrItem[line] = pay;
+        if (spin.nFeature1) {
             // The pick is paid once, by the spin, not by the line.
-            linewithJP = line;
+            spin.linewithJP = line;
             for (int r = 0; r < kReels; ++r)
-                posSpecial[r] = lineconfig[line][r];
+                spin.posSpecial[r] = lineconfig[line][r];
         } else {
-            nPay += pay;
+            spin.nPay += pay;
         }
     }
-    nFeature1 = linewithJP != -1 ? 1 : 0;
+    spin.nFeature1 = spin.linewithJP != -1 ? 1 : 0;
     if (mainTable)
-        scatterS1S2S5();
+        scatterS1S2S5(spin);
     else
-        nFeature2 = 0;  // a respin shows no tokens
+        spin.nFeature2 = 0;  // a respin shows no tokens
 }
 
 const videoStripSet* stripSet(int set)
@@ -234,7 +234,7 @@ uint32_t mchPRUDO::resultMode() const
     return 0;
 }
 
-int32_t mchPRUDO::linePay(const uint32_t* s)
+int32_t mchPRUDO::linePay(SpinContext&, const uint32_t* s)
 {
     const prudoRow* r = firstRow(payt, s);
     return r && r->pay != kPickRow ? r->pay : 0;
@@ -246,18 +246,18 @@ int32_t mchPRUDO::respinLinePay(const uint32_t* s)
     return r ? r->pay : 0;
 }
 
-void mchPRUDO::payout(const tag_SLOTS_RESULT& result)
+void mchPRUDO::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
     if (result.words[18] == 2 && result.words[19] == 2) {
         if (const videoStripSet* s = stripSet(1))
-            fillWindowFrom(*s, result);
-        PayoutPRUDO(false);
+            fillWindowFrom(spin, *s, result);
+        PayoutPRUDO(spin, false);
         return;
     }
-    compete[0] = result.words[0];
-    PayoutPRUDO(true);
-    if (nFeature1)
-        nPay += compete[0];
+    spin.compete[0] = result.words[0];
+    PayoutPRUDO(spin, true);
+    if (spin.nFeature1)
+        spin.nPay += spin.compete[0];
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "machineHelpers.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -45,7 +45,7 @@ int32_t countPay(const int* count, const int32_t* five, const int32_t* four, con
     return 0;
 }
 
-int32_t PayoutFLEMBperline(const uint32_t* s, int32_t bet)
+int32_t PayoutFLEMBperline(SpinContext& spin, const uint32_t* s, int32_t bet)
 {
     int count[kClasses + 1] = {};
     for (int r = 0; r < kVideoReels; ++r)
@@ -53,7 +53,7 @@ int32_t PayoutFLEMBperline(const uint32_t* s, int32_t bet)
     int won = 0;
     int32_t base = countPay(count, kFlembFive, kFlembFour, kFlembThree, &won);
     if (won == 1 && count[1] == 5)
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
     constexpr uint32_t kBonus = 0x100;
     int32_t bonus = 0;
     if ((s[0] & kBonus) && (s[1] & kBonus) && (s[2] & kBonus))
@@ -65,13 +65,13 @@ int32_t PayoutFLEMBperline(const uint32_t* s, int32_t bet)
     return (base + bonus) * bet;
 }
 
-void scatterFJ()
+void scatterFJ(SpinContext& spin)
 {
-    if (scanScatter(0x3FE00, posSpecial, 0b10101) == 0b10101) {
-        nPay += totalBet() * 5;
-        nRespin = 3;
+    if (scanScatter(spin, 0x3FE00, spin.posSpecial, 0b10101) == 0b10101) {
+        spin.nPay += totalBet(spin) * 5;
+        spin.nRespin = 3;
     } else {
-        nRespin = 0;
+        spin.nRespin = 0;
     }
 }
 
@@ -102,7 +102,7 @@ int32_t mixedDoubles(const uint32_t* s)
     return (s[4] & 0x80020) ? 100 : 50;
 }
 
-int32_t spravolBase(const uint32_t* s)
+int32_t spravolBase(SpinContext& spin, const uint32_t* s)
 {
     int count[kClasses + 1] = {};
     bool doubled[kClasses + 1] = {};
@@ -117,7 +117,7 @@ int32_t spravolBase(const uint32_t* s)
     int32_t pay = countPay(count, kSpravolFive, kSpravolFour, kSpravolThree, &won);
     if (won && count[won] >= 4) {
         if (won == 1 && count[1] == 5 && doubled[1])
-            bHighestPay = 1;
+            spin.bHighestPay = 1;
         return pay * (doubled[won] ? 2 : 1);
     }
     if (int32_t mixed = mixedDoubles(s))
@@ -125,7 +125,7 @@ int32_t spravolBase(const uint32_t* s)
     return won ? pay * (doubled[won] ? 2 : 1) : 0;
 }
 
-int32_t PayoutSPRAVOLperline(const uint32_t* s, int32_t bet)
+int32_t PayoutSPRAVOLperline(SpinContext& spin, const uint32_t* s, int32_t bet)
 {
     constexpr uint32_t kBee = 0x10000, kDoubleBee = 0x20000;
     int32_t bee = 0;
@@ -141,20 +141,20 @@ int32_t PayoutSPRAVOLperline(const uint32_t* s, int32_t bet)
         else
             bee = 2;
     }
-    return (spravolBase(s) + bee) * bet;
+    return (spravolBase(spin, s) + bee) * bet;
 }
 
-void scatterSpravol()
+void scatterSpravol(SpinContext& spin)
 {
     int32_t pos[kVideoReels];
-    if (scanScatter(0xC0000, posSpecial, 0b10101) != 0b10101) {
-        nRespin = 0;
+    if (scanScatter(spin, 0xC0000, spin.posSpecial, 0b10101) != 0b10101) {
+        spin.nRespin = 0;
         return;
     }
-    nRespin = 5;
-    bool doubleOnFive = scanScatter(0x80000, pos, 0b10000, scatterMatch::equal) != 0;
-    nFeature1 = doubleOnFive ? 2 : 3;
-    nPay += totalBet() * (doubleOnFive ? 10 : 5);
+    spin.nRespin = 5;
+    bool doubleOnFive = scanScatter(spin, 0x80000, pos, 0b10000, scatterMatch::equal) != 0;
+    spin.nFeature1 = doubleOnFive ? 2 : 3;
+    spin.nPay += totalBet(spin) * (doubleOnFive ? 10 : 5);
 }
 
 // 3017.
@@ -173,56 +173,57 @@ constexpr payRow kMavretRows[] = {
 };
 constexpr lineTable kMavret{kMavretRows, int(std::size(kMavretRows)), 2500};
 
-void scatterDANCER()
+void scatterDANCER(SpinContext& spin)
 {
     static constexpr int32_t kCountPay[6] = {0, 0, 2, 5, 10, 50};
-    int shown = scanScatter(0x800, posSpecial);
-    nPay += kCountPay[scatterCount(shown)] * totalBet();
-    for (int32_t& b : bnsSpecial)
+    int shown = scanScatter(spin, 0x800, spin.posSpecial);
+    spin.nPay += kCountPay[scatterCount(shown)] * totalBet(spin);
+    for (int32_t& b : spin.bnsSpecial)
         b = 0;
     if (!fixedReels(shown, 0b00011)) {
-        nRespin = 0;
-        selectedP = 0;
+        spin.nRespin = 0;
+        spin.selectedP = 0;
         return;
     }
-    nRespin = 3;
+    spin.nRespin = 3;
     int run = 2;
     while (run < kVideoReels && (shown & (1 << run)))
         ++run;
     for (int r = 0; r < run; ++r)
-        bnsSpecial[r] = 1;
-    selectedP = run;
+        spin.bnsSpecial[r] = 1;
+    spin.selectedP = run;
     if (run == kVideoReels)
-        nRespin = 0;  // a full run earns no respins
+        spin.nRespin = 0;  // a full run earns no respins
 }
 
 } // namespace
 
 mchFLEMB::mchFLEMB(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3012), strips, steer) {}
-int32_t mchFLEMB::linePay(const uint32_t* s) { return PayoutFLEMBperline(s, 1); }
+int32_t mchFLEMB::linePay(SpinContext& spin, const uint32_t* s) { return PayoutFLEMBperline(spin, s, 1); }
 
-void mchFLEMB::payout(const tag_SLOTS_RESULT&)
+void mchFLEMB::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
-    payVideoLines(kLineSetA, videoInfo().lines, [](int, const uint32_t* s) { return PayoutFLEMBperline(s, betpl); });
-    scatterFJ();
+    payVideoLines(spin, kLineSetA, videoInfo().lines,
+                  [&spin](int, const uint32_t* s) { return PayoutFLEMBperline(spin, s, spin.betpl); });
+    scatterFJ(spin);
 }
 
 mchSPRAVOL::mchSPRAVOL(const ReelNode* strips, const int32_t* steer)
     : videoMachine(*findVideoClass(3015), strips, steer)
 {
 }
-int32_t mchSPRAVOL::linePay(const uint32_t* s) { return PayoutSPRAVOLperline(s, 1); }
+int32_t mchSPRAVOL::linePay(SpinContext& spin, const uint32_t* s) { return PayoutSPRAVOLperline(spin, s, 1); }
 
-void mchSPRAVOL::payout(const tag_SLOTS_RESULT&)
+void mchSPRAVOL::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
-    nFeature1 = 0;
-    payVideoLines(kLineSetB, videoInfo().lines, [](int line, const uint32_t* s) {
-        int32_t pay = PayoutSPRAVOLperline(s, betpl);
+    spin.nFeature1 = 0;
+    payVideoLines(spin, kLineSetB, videoInfo().lines, [&spin](int line, const uint32_t* s) {
+        int32_t pay = PayoutSPRAVOLperline(spin, s, spin.betpl);
         if (line == 8 && s[0] == 0x2 && s[1] == 0x1 && s[2] == 0x1 && s[3] == 0x1 && s[4] == 0x1)
-            pay = betpl * 10000;
+            pay = spin.betpl * 10000;
         return pay;
     });
-    scatterSpravol();
+    scatterSpravol(spin);
 }
 
 mchMAVRET::mchMAVRET(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3017), strips, steer)
@@ -230,13 +231,14 @@ mchMAVRET::mchMAVRET(const ReelNode* strips, const int32_t* steer) : videoMachin
 }
 const lineTable& mchMAVRET::lines() { return kMavret; }
 
-void mchMAVRET::payout(const tag_SLOTS_RESULT&)
+void mchMAVRET::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
-    payVideoLines(kLineSetA, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kMavret, s, betpl); });
-    scatterDANCER();
+    payVideoLines(spin, kLineSetA, videoInfo().lines,
+                  [&spin](int, const uint32_t* s) { return firstMatchPay(spin, kMavret, s, spin.betpl); });
+    scatterDANCER(spin);
 }
 
-void mchMAVRET::CalcRespinResult(tag_SLOTS_RESULT* result, int* held)
+void mchMAVRET::CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* result, int* held)
 {
     if (!result)
         return;
@@ -244,11 +246,11 @@ void mchMAVRET::CalcRespinResult(tag_SLOTS_RESULT* result, int* held)
         if (held && held[r] != 0)
             continue;
         int stop = result->stops[r];
-        RR[r] = int32_t(getReelSymbol(r, stop));
-        RR[kVideoReels + r] = int32_t(getReelSymbol(r, stop - 1));
-        RR[2 * kVideoReels + r] = int32_t(getReelSymbol(r, stop + 1));
+        spin.RR[r] = int32_t(getReelSymbol(r, stop));
+        spin.RR[kVideoReels + r] = int32_t(getReelSymbol(r, stop - 1));
+        spin.RR[2 * kVideoReels + r] = int32_t(getReelSymbol(r, stop + 1));
     }
-    payout(*result);
+    payout(spin, *result);
 }
 
 video1SourceTables respinMachineTables()

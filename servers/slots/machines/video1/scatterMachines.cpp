@@ -3,7 +3,7 @@
 // on reels 2-4), 3021's count scatter with a five-symbol line feature.
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -61,54 +61,55 @@ constexpr int16_t drilkfprobt[] = {4, 100, 8, 120, 12, 125, 16, 150, 20, 175, 24
 constexpr int16_t lanternprob[] = {15, 10, 35, 11, 70, 12, 110, 13, 150, 14, 170, 15, 186, 20, 191, 30, 193, 60, 194, 100};
 
 template <class Rule>
-void payTableLines(const lineShape* shapes, int machineLines, const lineTable& t, Rule&& each)
+void payTableLines(SpinContext& spin, const lineShape* shapes, int machineLines, const lineTable& t, Rule&& each)
 {
-    payVideoLines(shapes, machineLines, [&](int line, const uint32_t* s) {
-        int32_t pay = firstMatchPay(t, s, betpl);
+    payVideoLines(spin, shapes, machineLines, [&](int line, const uint32_t* s) {
+        int32_t pay = firstMatchPay(spin, t, s, spin.betpl);
         each(line, s);
         return pay;
     });
 }
 
-void scatterCOW()
+void scatterCOW(SpinContext& spin)
 {
     static constexpr int32_t kCountPay[6] = {0, 0, 2, 5, 10, 100};
     static constexpr int32_t kRowFactor[5] = {2, 3, 4, 5, 10};
-    nFeature1 = 0;
-    int count = scatterCount(scanScatter(0x600, posSpecial));
-    int32_t pay = kCountPay[count] * totalBet();
+    spin.nFeature1 = 0;
+    int count = scatterCount(scanScatter(spin, 0x600, spin.posSpecial));
+    int32_t pay = kCountPay[count] * totalBet(spin);
     int32_t middle[kVideoReels];
-    if (scanScatter(0x400, middle, 0b00100)) {
+    if (scanScatter(spin, 0x400, middle, 0b00100)) {
         int m = 0;
         for (int r : {0, 1, 3, 4})
-            m += posSpecial[r] == posSpecial[2];
+            m += spin.posSpecial[r] == spin.posSpecial[2];
         pay *= kRowFactor[m];
         if (count >= 2)
-            nFeature1 = 1;
+            spin.nFeature1 = 1;
     }
-    nPay += pay;
+    spin.nPay += pay;
 }
 
-void scatterSULTAN()
+void scatterSULTAN(SpinContext& spin)
 {
     static constexpr int32_t kRunPay[6] = {0, 0, 2, 5, 20, 200};
-    nPay += kRunPay[adjacentRun(scanScatter(0x1000, posSpecial), true)] * totalBet();
+    spin.nPay += kRunPay[adjacentRun(scanScatter(spin, 0x1000, spin.posSpecial), true)] * totalBet(spin);
 }
 
-void scatterLANTERN()
+void scatterLANTERN(SpinContext& spin)
 {
     int32_t pos[kVideoReels];
-    if (scanScatter(0x1, pos, 0b01110, scatterMatch::equal) != 0b01110) {
-        nFeature1 = 0;
+    if (scanScatter(spin, 0x1, pos, 0b01110, scatterMatch::equal) != 0b01110) {
+        spin.nFeature1 = 0;
         return;
     }
-    nFeature1 = weightedDraw(nFeature1, lanternprob, int(std::size(lanternprob) / 2), 2, 194)[1] * totalBet();
+    spin.nFeature1 =
+        weightedDraw(spin.nFeature1, lanternprob, int(std::size(lanternprob) / 2), 2, 194)[1] * totalBet(spin);
 }
 
-void scatterZODIAC()
+void scatterZODIAC(SpinContext& spin)
 {
     static constexpr int32_t kCountPay[6] = {0, 0, 0, 2, 15, 200};
-    nPay += kCountPay[scatterCount(scanScatter(0x800, posSpecial))] * totalBet();
+    spin.nPay += kCountPay[scatterCount(scanScatter(spin, 0x800, spin.posSpecial))] * totalBet(spin);
 }
 
 } // namespace
@@ -116,10 +117,10 @@ void scatterZODIAC()
 mchKVE::mchKVE(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3003), strips, steer) {}
 const lineTable& mchKVE::lines() { return kKve; }
 
-void mchKVE::payout(const tag_SLOTS_RESULT&)
+void mchKVE::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
-    payTableLines(kLineSetA, videoInfo().lines, kKve, [](int, const uint32_t*) {});
-    scatterCOW();
+    payTableLines(spin, kLineSetA, videoInfo().lines, kKve, [](int, const uint32_t*) {});
+    scatterCOW(spin);
 }
 
 mchTOLVUK::mchTOLVUK(const ReelNode* strips, const int32_t* steer)
@@ -128,32 +129,33 @@ mchTOLVUK::mchTOLVUK(const ReelNode* strips, const int32_t* steer)
 }
 const lineTable& mchTOLVUK::lines() { return kTolvuk; }
 
-void mchTOLVUK::payout(const tag_SLOTS_RESULT& result)
+void mchTOLVUK::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    payTableLines(kLineSetA, videoInfo().lines, kTolvuk, [](int, const uint32_t*) {});
-    scatterSULTAN();
-    scatterLANTERN();
-    nPay += nFeature1;
+    spin.nFeature1 = result.words[0];
+    payTableLines(spin, kLineSetA, videoInfo().lines, kTolvuk, [](int, const uint32_t*) {});
+    scatterSULTAN(spin);
+    scatterLANTERN(spin);
+    spin.nPay += spin.nFeature1;
 }
 
 mchDRILK::mchDRILK(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3021), strips, steer) {}
 const lineTable& mchDRILK::lines() { return kDrilk; }
 
-void mchDRILK::payout(const tag_SLOTS_RESULT& result)
+void mchDRILK::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
+    spin.nFeature1 = result.words[0];
     bool feature = false;
-    payTableLines(kLineSetA, videoInfo().lines, kDrilk, [&feature](int, const uint32_t* s) {
+    payTableLines(spin, kLineSetA, videoInfo().lines, kDrilk, [&feature, &spin](int, const uint32_t* s) {
         if (feature || !allCarry(s, 0x1001))
             return;
         feature = true;
-        nFeature1 = weightedDraw(nFeature1, drilkfprobt, int(std::size(drilkfprobt) / 2), 2, 37)[1] * betpl;
+        spin.nFeature1 =
+            weightedDraw(spin.nFeature1, drilkfprobt, int(std::size(drilkfprobt) / 2), 2, 37)[1] * spin.betpl;
     });
-    scatterZODIAC();
+    scatterZODIAC(spin);
     if (!feature)
-        nFeature1 = 0;
-    nPay += nFeature1;
+        spin.nFeature1 = 0;
+    spin.nPay += spin.nFeature1;
 }
 
 video1SourceTables scatterMachineTables()

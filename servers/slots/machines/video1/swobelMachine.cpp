@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -28,13 +28,13 @@ bool carries(const uint32_t* s, int reel, uint32_t symbol)
 
 // Runs of the rules in the order they are tried: all five, 1-4, 2-5, then
 // the threes and pairs of each part.
-int32_t topSymbolPay(const uint32_t* s)
+int32_t topSymbolPay(SpinContext& spin, const uint32_t* s)
 {
     bool t[kVideoReels];
     for (int r = 0; r < kVideoReels; ++r)
         t[r] = carries(s, r, kTop);
     if (t[0] && t[1] && t[2] && t[3] && t[4]) {
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
         return kTopPay;
     }
     if ((t[0] && t[1] && t[2] && t[3]) || (t[1] && t[2] && t[3] && t[4]))
@@ -79,40 +79,44 @@ constexpr tickerBand kTickerPrize[] = {
     {330, 7},   {440, 6},   {620, 5},   {800, 4},  {980, 3},  {990, 2},  {1000, 1},
 };
 
-void SwobelTickerTape()
+void SwobelTickerTape(SpinContext& spin)
 {
-    if (scanScatter(kTicker, posSpecial, 0b01110) != 0b01110) {
-        std::fill(posSpecial, posSpecial + kVideoReels, -1);
-        nFeature1 = 0;
+    if (scanScatter(spin, kTicker, spin.posSpecial, 0b01110) != 0b01110) {
+        std::fill(spin.posSpecial, spin.posSpecial + kVideoReels, -1);
+        spin.nFeature1 = 0;
         return;
     }
-    const int32_t v = reduceWord(nFeature1, 1000);
+    const int32_t v = reduceWord(spin.nFeature1, 1000);
     int32_t multiple = 1;
     for (const tickerBand& b : kTickerPrize)
         if (v < b.below) {
             multiple = b.multiple;
             break;
         }
-    nFeature1 = multiple * totalBet();
+    spin.nFeature1 = multiple * totalBet(spin);
 }
 
-int32_t PayoutVdSwobelperline(const uint32_t* s, int32_t bet) { return (topSymbolPay(s) + symbolPay(s)) * bet; }
+int32_t PayoutVdSwobelperline(SpinContext& spin, const uint32_t* s, int32_t bet)
+{
+    return (topSymbolPay(spin, s) + symbolPay(s)) * bet;
+}
 
 } // namespace
 
 mchSWOBEL::mchSWOBEL(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(2050), strips, steer) {}
 
-int32_t mchSWOBEL::linePay(const uint32_t* s) { return PayoutVdSwobelperline(s, 1); }
+int32_t mchSWOBEL::linePay(SpinContext& spin, const uint32_t* s) { return PayoutVdSwobelperline(spin, s, 1); }
 
-void mchSWOBEL::payout(const tag_SLOTS_RESULT& result)
+void mchSWOBEL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
-    payVideoLines(kLineSetA, 9, [](int, const uint32_t* s) { return PayoutVdSwobelperline(s, betpl); });
-    SwobelTickerTape();
-    nPay += nFeature1;
-    pickScreen(nFeature2, kStock);  // picking stocks
-    nPay += nFeature2;
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
+    payVideoLines(spin, kLineSetA, 9,
+                  [&spin](int, const uint32_t* s) { return PayoutVdSwobelperline(spin, s, spin.betpl); });
+    SwobelTickerTape(spin);
+    spin.nPay += spin.nFeature1;
+    pickScreen(spin, spin.nFeature2, kStock);  // picking stocks
+    spin.nPay += spin.nFeature2;
 }
 
 video1SourceTables swobelMachineTables()

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "machineHelpers.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -85,35 +85,35 @@ const balloonBand& balloonBandOf(int count, int32_t v)
 }
 
 // Balloons from reel 1 on the first played line that holds three or more.
-void BalloonPop()
+void BalloonPop(SpinContext& spin)
 {
-    firstScrCnt = 0;
-    std::fill(bnsSpecial, bnsSpecial + 5, 0);
-    std::fill(posSpecial, posSpecial + 5, -1);
-    const int n = videoLinesToPlay(9);
-    for (int line = 0; line < n && firstScrCnt == 0; ++line) {
+    spin.firstScrCnt = 0;
+    std::fill(spin.bnsSpecial, spin.bnsSpecial + 5, 0);
+    std::fill(spin.posSpecial, spin.posSpecial + 5, -1);
+    const int n = videoLinesToPlay(spin, 9);
+    for (int line = 0; line < n && spin.firstScrCnt == 0; ++line) {
         uint32_t s[kVideoReels];
-        lineSymbols(kLineSetA[line], s);
+        lineSymbols(spin, kLineSetA[line], s);
         int run = 0;
         while (run < kVideoReels && (s[run] & kBalloon))
             ++run;
         if (run < 3)
             continue;
-        firstScrCnt = run;
+        spin.firstScrCnt = run;
         for (int r = 0; r < run; ++r)
-            posSpecial[r] = kLineSetA[line][r];
+            spin.posSpecial[r] = kLineSetA[line][r];
     }
-    if (firstScrCnt == 0) {
-        nFeature2 = 0;
+    if (spin.firstScrCnt == 0) {
+        spin.nFeature2 = 0;
         return;
     }
-    nFeature2 = reduceWord(nFeature2, 100);
-    const balloonBand& band = balloonBandOf(firstScrCnt, nFeature2);
-    std::copy(band.sets[nFeature2 % 3], band.sets[nFeature2 % 3] + firstScrCnt, bnsSpecial);
-    Random_Shuffle(bnsSpecial, bnsSpecial + firstScrCnt);
-    for (int32_t& b : bnsSpecial)
-        b *= betpl;
-    nFeature2 = band.total * betpl;
+    spin.nFeature2 = reduceWord(spin.nFeature2, 100);
+    const balloonBand& band = balloonBandOf(spin.firstScrCnt, spin.nFeature2);
+    std::copy(band.sets[spin.nFeature2 % 3], band.sets[spin.nFeature2 % 3] + spin.firstScrCnt, spin.bnsSpecial);
+    Random_Shuffle(spin.bnsSpecial, spin.bnsSpecial + spin.firstScrCnt);
+    for (int32_t& b : spin.bnsSpecial)
+        b *= spin.betpl;
+    spin.nFeature2 = band.total * spin.betpl;
 }
 
 } // namespace
@@ -122,15 +122,16 @@ mchTRINDL::mchTRINDL(const ReelNode* strips, const int32_t* steer) : videoMachin
 
 const lineTable& mchTRINDL::lines() { return kTable; }
 
-void mchTRINDL::payout(const tag_SLOTS_RESULT& result)
+void mchTRINDL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
-    payVideoLines(kLineSetA, 9, [](int, const uint32_t* s) { return firstMatchPay(kTable, s, betpl); });
-    BalloonPop();
-    nPay += nFeature2;
-    pickScreen(nFeature1, kBottle);  // the champagne bottle popper
-    nPay += nFeature1;
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
+    payVideoLines(spin, kLineSetA, 9,
+                  [&spin](int, const uint32_t* s) { return firstMatchPay(spin, kTable, s, spin.betpl); });
+    BalloonPop(spin);
+    spin.nPay += spin.nFeature2;
+    pickScreen(spin, spin.nFeature1, kBottle);  // the champagne bottle popper
+    spin.nPay += spin.nFeature1;
 }
 
 video1SourceTables trindlMachineTables()

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 #include "videoData.h"
@@ -47,39 +47,40 @@ int triggerLength(uint32_t s4, uint32_t s5, uint32_t bit)
     return (s4 & bit) ? 4 : 3;
 }
 
-void storkFeature(uint32_t s4, uint32_t s5)
+void storkFeature(SpinContext& spin, uint32_t s4, uint32_t s5)
 {
-    firstScrCnt = triggerLength(s4, s5, kStork);
-    const int16_t* table = firstScrCnt == 5 ? stork5prob : firstScrCnt == 4 ? stork4prob : stork3prob;
-    nFeature1 = weightedDraw(nFeature1, table, int(std::size(stork3prob) / 2), 2, 100)[1] * betpl;
+    spin.firstScrCnt = triggerLength(s4, s5, kStork);
+    const int16_t* table = spin.firstScrCnt == 5 ? stork5prob : spin.firstScrCnt == 4 ? stork4prob : stork3prob;
+    spin.nFeature1 = weightedDraw(spin.nFeature1, table, int(std::size(stork3prob) / 2), 2, 100)[1] * spin.betpl;
 }
 
-void velmserialFeature(uint32_t s4, uint32_t s5)
+void velmserialFeature(SpinContext& spin, uint32_t s4, uint32_t s5)
 {
-    randph1 = reduceWord(randph1, 3);
-    const int choice = randph1 + 1;
+    spin.randph1 = reduceWord(spin.randph1, 3);
+    const int choice = spin.randph1 + 1;
     const int length = triggerLength(s4, s5, kEpisode);
     const videoTable& t = videoTableOf(3007, kEpisodeTables[choice == 3 ? 1 : 0][length - 3]);
-    const int32_t word = nFeature2;
-    nFeature2 = 0;
+    const int32_t word = spin.nFeature2;
+    spin.nFeature2 = 0;
     if (t.rows < 1)
         return;
     const int16_t* row = weightedDraw(word, t.values, t.rows, t.width, 120);
     int n = std::min<int>(row[1], std::min(t.width - 2, 24));
-    onScrItem[0] = n;
+    spin.onScrItem[0] = n;
     for (int i = 0; i < n; ++i) {
-        onScrItem[1 + i] = row[2 + i] * betpl;
-        nFeature2 += onScrItem[1 + i];
+        spin.onScrItem[1 + i] = row[2 + i] * spin.betpl;
+        spin.nFeature2 += spin.onScrItem[1 + i];
     }
 }
 
-void scatterLV()
+void scatterLV(SpinContext& spin)
 {
-    if (scanScatter(kLove, posSpecial, 0b01110) != 0b01110) {
-        nFeature3 = 0;
+    if (scanScatter(spin, kLove, spin.posSpecial, 0b01110) != 0b01110) {
+        spin.nFeature3 = 0;
         return;
     }
-    nFeature3 = weightedDraw(nFeature3, lovefeatureprob, int(std::size(lovefeatureprob) / 2), 2, 1000)[1] * totalBet();
+    spin.nFeature3 =
+        weightedDraw(spin.nFeature3, lovefeatureprob, int(std::size(lovefeatureprob) / 2), 2, 1000)[1] * totalBet(spin);
 }
 
 } // namespace
@@ -87,36 +88,36 @@ void scatterLV()
 mchVELM::mchVELM(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3007), strips, steer) {}
 const lineTable& mchVELM::lines() { return kTable; }
 
-void mchVELM::payout(const tag_SLOTS_RESULT& result)
+void mchVELM::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
-    nFeature3 = result.words[2];
-    randph1 = result.words[3];
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
+    spin.nFeature3 = result.words[2];
+    spin.randph1 = result.words[3];
     bool stork = false, episode = false;
-    payVideoLines(kLineSetA, videoInfo().lines, [&](int line, const uint32_t* s) {
-        int32_t pay = firstMatchPay(kTable, s, betpl);
+    payVideoLines(spin, kLineSetA, videoInfo().lines, [&](int line, const uint32_t* s) {
+        int32_t pay = firstMatchPay(spin, kTable, s, spin.betpl);
         if (!stork && (s[0] & kStork) && (s[1] & kStork) && (s[2] & kStork)) {
             stork = true;
-            for (int32_t& p : posSpecial2)
+            for (int32_t& p : spin.posSpecial2)
                 p = -1;
-            storkFeature(s[3], s[4]);
-            for (int r = 0; r < firstScrCnt; ++r)
-                posSpecial2[r] = kLineSetA[line][r];
-            specialLine1 = line;
+            storkFeature(spin, s[3], s[4]);
+            for (int r = 0; r < spin.firstScrCnt; ++r)
+                spin.posSpecial2[r] = kLineSetA[line][r];
+            spin.specialLine1 = line;
         }
         if (!episode && (s[0] & kEpisode) && (s[1] & kEpisode) && (s[2] & kEpisode)) {
             episode = true;
-            velmserialFeature(s[3], s[4]);
+            velmserialFeature(spin, s[3], s[4]);
         }
         return pay;
     });
-    scatterLV();
+    scatterLV(spin);
     if (!stork)
-        nFeature1 = 0;
+        spin.nFeature1 = 0;
     if (!episode)
-        nFeature2 = 0;
-    nPay += nFeature1 + nFeature2 + nFeature3;
+        spin.nFeature2 = 0;
+    spin.nPay += spin.nFeature1 + spin.nFeature2 + spin.nFeature3;
 }
 
 video1SourceTables velmMachineTables()

@@ -21,10 +21,10 @@ public:
 protected:
     // A line that pays jackpotPay a coin on the jackpot line wins the shared
     // jackpot in place of its coins: it pays nothing and marks the hit.
-    static int32_t jackpotOrPay(int line, int32_t pay, int jackpotLine, int32_t jackpotPay);
+    static int32_t jackpotOrPay(SpinContext& spin, int line, int32_t pay, int jackpotLine, int32_t jackpotPay);
     // Clears the hit, then pays the played lines of line set A by the table,
     // each through jackpotOrPay.
-    void payJackpotLines(const lineTable& t, int jackpotLine, int32_t jackpotPay);
+    void payJackpotLines(SpinContext& spin, const lineTable& t, int jackpotLine, int32_t jackpotPay);
 };
 
 // Shopping, sandwich and crash features.
@@ -35,7 +35,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Cannon feature, a three-way bonus game chosen in advance, count scatter.
@@ -46,7 +46,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Burger and boat-battle line features, exact-symbol scatter.
@@ -57,7 +57,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // A board game opened on a line, a run scatter and a three-symbol pick.
@@ -68,7 +68,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Scatter-feature machines without jackpots.
@@ -79,7 +79,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 class mchTOLVUK final : public videoMachine {
@@ -89,7 +89,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 class mchDRILK final : public videoMachine {
@@ -99,7 +99,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Stork and episode line features, a love scatter on reels 2-4.
@@ -110,7 +110,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Bottles broken on a line of three, sheriff's stars on reels 1, 3 and 5.
@@ -121,7 +121,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Two pay tables a line, a burglar on the chosen reel, safes on reels 1, 3, 5.
@@ -129,10 +129,10 @@ class mchKWOBL final : public videoMachine {
 public:
     mchKWOBL(const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
-    static int32_t linePay(const uint32_t* symbols);
+    static int32_t linePay(SpinContext& spin, const uint32_t* symbols);
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Six-row pay groups and a five-reel scatter feature of three prizes.
@@ -143,7 +143,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 class mchZUNKOTH final : public videoMachine {
@@ -153,7 +153,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // A sub-game row of 7001: the masks of its three reels and its pay in
@@ -177,7 +177,7 @@ public:
     static const wizzbokSubRow* subGame(int g, int& count);
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // The pick screen 2049 and 2050 share: the total (in total bets) of a drawn
@@ -191,7 +191,7 @@ const int16_t* pickTableEntry(int32_t total, int32_t v);
 // on entry) becomes its total times the total bet, onScrItem the count, the
 // multiplier and the shuffled values times the total bet; otherwise prize
 // and onScrItem are 0.
-void pickScreen(int32_t& prize, uint32_t trigger);
+void pickScreen(SpinContext& spin, int32_t& prize, uint32_t trigger);
 
 // Left-to-right rows of two symbol families, balloons on a line, bottles
 // opening the pick screen.
@@ -202,7 +202,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Two rules a line with a wild on reels 2 and 4, a ticker on reels 2-4,
@@ -211,10 +211,10 @@ class mchSWOBEL final : public videoMachine {
 public:
     mchSWOBEL(const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
-    static int32_t linePay(const uint32_t* symbols);
+    static int32_t linePay(SpinContext& spin, const uint32_t* symbols);
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Runs anywhere on a line and a freight car on each reel.
@@ -225,7 +225,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // A run scatter, a pick on reels 1, 3 and 5, a three-symbol prize.
@@ -236,7 +236,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // 7001's twenty lines, then five more of 7002.
@@ -253,14 +253,14 @@ public:
     // 1 while free-game results are being made.
     uint32_t resultMode() const override;
     // One free game on the second strips.
-    void CalcRespinResult(tag_SLOTS_RESULT* result, int* held) override;
+    void CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* result, int* held) override;
     static const lineTable& lines();
     static const lineTable& freeGameLines();
     // The reels a row covers (the client's line display); 0 past the table.
     static int32_t rowCount(bool mainGame, int row);
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Four reels, a pick on a line, tokens shown to the client, and a second
@@ -277,11 +277,11 @@ public:
     uint32_t resultMode() const override;
     // A line's pay at one coin over four symbols (the pick row pays 0 here:
     // its prize is the spin's, not the line's).
-    static int32_t linePay(const uint32_t* symbols);
+    static int32_t linePay(SpinContext& spin, const uint32_t* symbols);
     static int32_t respinLinePay(const uint32_t* symbols);
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Divers fetching prizes, a three-symbol award and a dive competition: one
@@ -295,7 +295,7 @@ public:
     static const lineTable& firstTable();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const diverDesign& design;
@@ -304,14 +304,14 @@ private:
 class mchQVQ final : public diverMachine {
 public:
     mchQVQ(const ReelNode* strips, const int32_t* steer);
-    static int32_t linePay(const uint32_t* symbols);
+    static int32_t linePay(SpinContext& spin, const uint32_t* symbols);
     static const lineTable& secondTable();
 };
 
 class mchVRUN final : public diverMachine {
 public:
     mchVRUN(const ReelNode* strips, const int32_t* steer);
-    static int32_t linePay(const uint32_t* symbols);
+    static int32_t linePay(SpinContext& spin, const uint32_t* symbols);
     static const lineTable& secondTable();
 };
 
@@ -321,16 +321,16 @@ public:
     mchGLUNT(const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     // The pay of a line's four symbols (the fifth is not looked at).
-    static int32_t linePay(const uint32_t* symbols);
+    static int32_t linePay(SpinContext& spin, const uint32_t* symbols);
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // 3006's burgers and 3008's bottles: three to five prizes by whether the
 // line's reels 4 and 5 carry the bit too, each x betpl into bnsSpecial
 // (firstScrCnt the count); returns their sum.
-int32_t burgerPrizes(int32_t word, uint32_t s4, uint32_t s5, uint32_t bit);
+int32_t burgerPrizes(SpinContext& spin, int32_t word, uint32_t s4, uint32_t s5, uint32_t bit);
 
 // Two pay tables a line, abductions on the chosen reel, a landing zone and
 // a race of abductors.
@@ -338,10 +338,10 @@ class mchKNURB final : public videoMachine {
 public:
     mchKNURB(const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
-    static int32_t linePay(const uint32_t* symbols);
+    static int32_t linePay(SpinContext& spin, const uint32_t* symbols);
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Halo tosses into a prize bin on a line of three, a run scatter.
@@ -352,7 +352,7 @@ public:
     static const lineTable& lines();
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Respin machines: the spin driver plays the respins they announce.
@@ -360,20 +360,20 @@ class mchFLEMB final : public videoMachine {
 public:
     mchFLEMB(const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
-    static int32_t linePay(const uint32_t* symbols);
+    static int32_t linePay(SpinContext& spin, const uint32_t* symbols);
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 class mchSPRAVOL final : public videoMachine {
 public:
     mchSPRAVOL(const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
-    static int32_t linePay(const uint32_t* symbols);
+    static int32_t linePay(SpinContext& spin, const uint32_t* symbols);
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 class mchMAVRET final : public videoMachine {
@@ -382,10 +382,10 @@ public:
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     static const lineTable& lines();
     // A respin: reels whose held entry is not 0 keep their window.
-    void CalcRespinResult(tag_SLOTS_RESULT* result, int* held) override;
+    void CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* result, int* held) override;
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 // Pay rows by span: mask m on `count` reels from reel `first` (0-based),

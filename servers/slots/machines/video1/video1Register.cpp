@@ -19,10 +19,9 @@ std::unique_ptr<SlotsMachine> make()
     return std::make_unique<Machine>(t.strips, t.steer);
 }
 
-template <class Machine>
-int32_t firstMatch(const uint32_t* s)
+template <class Machine> int32_t firstMatch(SpinContext& spin, const uint32_t* s)
 {
-    return firstMatchPay(Machine::lines(), s, 1);
+    return firstMatchPay(spin, Machine::lines(), s, 1);
 }
 
 const videoMachineEntry kMachines[] = {

@@ -1,5 +1,5 @@
 // The ninth-line progressives on the shared time-growing jackpot.
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 
 namespace QV_SERVER_NS {
@@ -9,22 +9,23 @@ videoProgressive::videoProgressive(uint32_t id, const ReelNode* strips, const in
 {
 }
 
-int32_t videoProgressive::jackpotOrPay(int line, int32_t pay, int jackpotLine, int32_t jackpotPay)
+int32_t videoProgressive::jackpotOrPay(SpinContext& spin, int line, int32_t pay, int jackpotLine, int32_t jackpotPay)
 {
-    if (line != jackpotLine || betpl <= 0 || pay / betpl != jackpotPay)
+    if (line != jackpotLine || spin.betpl <= 0 || pay / spin.betpl != jackpotPay)
         return pay;
-    bJackpotHit = 1;
-    linewithJP = jackpotLine;
+    spin.bJackpotHit = 1;
+    spin.linewithJP = jackpotLine;
     return 0;
 }
 
-void videoProgressive::payJackpotLines(const lineTable& t, int jackpotLine, int32_t jackpotPay)
+void videoProgressive::payJackpotLines(SpinContext& spin, const lineTable& t, int jackpotLine, int32_t jackpotPay)
 {
-    linewithJP = -1;
-    bJackpotHit = 0;
-    payVideoLines(kLineSetA, videoInfo().lines, [&t, jackpotLine, jackpotPay](int line, const uint32_t* s) {
-        return jackpotOrPay(line, firstMatchPay(t, s, betpl), jackpotLine, jackpotPay);
-    });
+    spin.linewithJP = -1;
+    spin.bJackpotHit = 0;
+    payVideoLines(spin, kLineSetA, videoInfo().lines,
+                  [&t, jackpotLine, jackpotPay, &spin](int line, const uint32_t* s) {
+                      return jackpotOrPay(spin, line, firstMatchPay(spin, t, s, spin.betpl), jackpotLine, jackpotPay);
+                  });
 }
 
 } // namespace QV_SERVER_NS

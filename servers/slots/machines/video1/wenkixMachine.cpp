@@ -4,7 +4,7 @@
 // draw the car prize.
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -66,17 +66,17 @@ constexpr lineTable kTable{kRows.rows, 66, 5000};
 
 constexpr int16_t kCarPrize[] = {1, 100, 3, 75, 10, 50, 27, 25, 48, 20, 88, 16, 128, 15, 163, 14, 183, 12, 198, 10};
 
-void JJFeature()
+void JJFeature(SpinContext& spin)
 {
-    nFeature1 = weightedDraw(nFeature1, kCarPrize, int(std::size(kCarPrize) / 2), 2, 198)[1] * totalBet();
+    spin.nFeature1 = weightedDraw(spin.nFeature1, kCarPrize, int(std::size(kCarPrize) / 2), 2, 198)[1] * totalBet(spin);
 }
 
-void scatterTR()
+void scatterTR(SpinContext& spin)
 {
-    const int shown = scanScatter(kCars, posSpecial);
+    const int shown = scanScatter(spin, kCars, spin.posSpecial);
     if (shown == kAllReels) {
-        JJFeature();
-        nFeature2 = 0;
+        JJFeature(spin);
+        spin.nFeature2 = 0;
         return;
     }
     // Which run paid, for the client: 1 reels 1-4, 2 reels 2-5, 3-5 the threes.
@@ -84,12 +84,12 @@ void scatterTR()
         int reels;
         int32_t multiple;
     } kRuns[] = {{0x0F, 5}, {0x1E, 5}, {0x07, 2}, {0x0E, 2}, {0x1C, 2}};
-    nFeature1 = 0;
-    nFeature2 = 0;
+    spin.nFeature1 = 0;
+    spin.nFeature2 = 0;
     for (int i = 0; i < int(std::size(kRuns)); ++i)
         if (fixedReels(shown, kRuns[i].reels)) {
-            nPay += kRuns[i].multiple * totalBet();
-            nFeature2 = i + 1;
+            spin.nPay += kRuns[i].multiple * totalBet(spin);
+            spin.nFeature2 = i + 1;
             return;
         }
 }
@@ -101,12 +101,13 @@ mchWENKIX::mchWENKIX(const ReelNode* strips, const int32_t* steer) : videoMachin
 }
 const lineTable& mchWENKIX::lines() { return kTable; }
 
-void mchWENKIX::payout(const tag_SLOTS_RESULT& result)
+void mchWENKIX::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    payVideoLines(kWenkixLines, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kTable, s, betpl); });
-    scatterTR();
-    nPay += nFeature1;
+    spin.nFeature1 = result.words[0];
+    payVideoLines(spin, kWenkixLines, videoInfo().lines,
+                  [&spin](int, const uint32_t* s) { return firstMatchPay(spin, kTable, s, spin.betpl); });
+    scatterTR(spin);
+    spin.nPay += spin.nFeature1;
 }
 
 video1SourceTables wenkixMachineTables()

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "machineHelpers.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -62,62 +62,60 @@ constexpr int rows2(const int16_t (&)[N])
 
 // Picks k - 1 values of the table with the words in onScrItem from entry
 // 2 on; a count of one pays one.
-int32_t spotSum(int k, const int32_t* values, int n)
+int32_t spotSum(SpinContext& spin, int k, const int32_t* values, int n)
 {
     if (k <= 1)
         return 1;
-    return pickWithoutReplacement(values, n, onScrItem + 2, k - 1);
+    return pickWithoutReplacement(values, n, spin.onScrItem + 2, k - 1);
 }
 
-void ShoppingSpreeFeature(uint32_t s4, uint32_t s5)
+void ShoppingSpreeFeature(SpinContext& spin, uint32_t s4, uint32_t s5)
 {
     static constexpr int32_t kMultiplier[4] = {1, 2, 3, 5};
-    randph1 = kMultiplier[reduceWord(randph1, 4)];
-    onScrItem[1] = randph1;
-    int k = weightedDraw(nFeature2, shoppingspotsprobt, rows2(shoppingspotsprobt), 2,
-                         10000)[1];
-    onScrItem[0] = k;
+    spin.randph1 = kMultiplier[reduceWord(spin.randph1, 4)];
+    spin.onScrItem[1] = spin.randph1;
+    int k = weightedDraw(spin.nFeature2, shoppingspotsprobt, rows2(shoppingspotsprobt), 2, 10000)[1];
+    spin.onScrItem[0] = k;
     const int32_t* values = shopadditivevalues1;
     if ((s4 & kBag) && (s5 & kBag))
         values = shopadditivevalues3;
     else if (s4 & kBag)
         values = shopadditivevalues2;
-    nFeature2 = spotSum(k, values, 16) * randph1 * betpl;
+    spin.nFeature2 = spotSum(spin, k, values, 16) * spin.randph1 * spin.betpl;
 }
 
-void PlumbixSandwichFeature()
+void PlumbixSandwichFeature(SpinContext& spin)
 {
     int32_t pos[kVideoReels];
-    int shown = scanScatter(kSandwich, pos, 0b01110);
+    int shown = scanScatter(spin, kSandwich, pos, 0b01110);
     for (int r = 1; r <= 3; ++r)
-        posSpecial2[r] = pos[r];
+        spin.posSpecial2[r] = pos[r];
     if (shown != 0b01110) {
-        nFeature3 = 0;
+        spin.nFeature3 = 0;
         return;
     }
-    randph1 = reduceWord(randph1, 3);
-    onScrItem[1] = randph1 + 1;
-    int k = weightedDraw(nFeature3, sandwichspotsprobt, rows2(sandwichspotsprobt), 2,
-                         10000)[1];
-    onScrItem[0] = k;
-    nFeature3 = spotSum(k, sandwichadditivevalues, int(std::size(sandwichadditivevalues))) * onScrItem[1] * totalBet();
+    spin.randph1 = reduceWord(spin.randph1, 3);
+    spin.onScrItem[1] = spin.randph1 + 1;
+    int k = weightedDraw(spin.nFeature3, sandwichspotsprobt, rows2(sandwichspotsprobt), 2, 10000)[1];
+    spin.onScrItem[0] = k;
+    spin.nFeature3 = spotSum(spin, k, sandwichadditivevalues, int(std::size(sandwichadditivevalues))) *
+                     spin.onScrItem[1] * totalBet(spin);
 }
 
-void CrashSceneFeature()
+void CrashSceneFeature(SpinContext& spin)
 {
-    if (scanScatter(kCrash, posSpecial, 0b10101) != 0b10101) {
-        nFeature1 = 0;
+    if (scanScatter(spin, kCrash, spin.posSpecial, 0b10101) != 0b10101) {
+        spin.nFeature1 = 0;
         return;
     }
-    nFeature1 = weightedDraw(nFeature1, plumbixcrashprobt, rows2(plumbixcrashprobt), 2,
-                             10000)[1] *
-                totalBet();
+    spin.nFeature1 =
+        weightedDraw(spin.nFeature1, plumbixcrashprobt, rows2(plumbixcrashprobt), 2, 10000)[1] * totalBet(spin);
 }
 
-void scatterWT()
+void scatterWT(SpinContext& spin)
 {
     static constexpr int32_t kRunPay[6] = {0, 0, 2, 5, 25, 200};
-    nPay += kRunPay[adjacentRun(scanScatter(kCoin, bnsSpecial), true)] * totalBet();
+    spin.nPay += kRunPay[adjacentRun(scanScatter(spin, kCoin, spin.bnsSpecial), true)] * totalBet(spin);
 }
 
 } // namespace
@@ -129,48 +127,48 @@ mchWEXFOD::mchWEXFOD(const ReelNode* strips, const int32_t* steer)
 
 const lineTable& mchWEXFOD::lines() { return kTable; }
 
-void mchWEXFOD::payout(const tag_SLOTS_RESULT& result)
+void mchWEXFOD::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
-    nFeature3 = result.words[2];
-    randph1 = result.words[3];
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
+    spin.nFeature3 = result.words[2];
+    spin.randph1 = result.words[3];
     for (int i = 0; i < 16; ++i)
-        onScrItem[2 + i] = result.words[4 + i];
+        spin.onScrItem[2 + i] = result.words[4 + i];
 
-    linewithJP = -1;
-    bJackpotHit = 0;
-    payVideoLines(kLineSetA, videoInfo().lines, [](int line, const uint32_t* s) {
-        int32_t pay = firstMatchPay(kTable, s, betpl);
+    spin.linewithJP = -1;
+    spin.bJackpotHit = 0;
+    payVideoLines(spin, kLineSetA, videoInfo().lines, [&spin](int line, const uint32_t* s) {
+        int32_t pay = firstMatchPay(spin, kTable, s, spin.betpl);
         if (line == kJackpotLine && allCarry(s, kJackpotSym)) {
-            bJackpotHit = 1;
-            linewithJP = kJackpotLine;
+            spin.bJackpotHit = 1;
+            spin.linewithJP = kJackpotLine;
             pay = 0;
         }
         return pay;
     });
     uint32_t sym[kVideoReels];
-    int line = firstLineWith(kLineSetA, videoInfo().lines, kBag, sym);
+    int line = firstLineWith(spin, kLineSetA, videoInfo().lines, kBag, sym);
     if (line >= 0) {
-        ShoppingSpreeFeature(sym[3], sym[4]);
-        specialLine2 = line;
-        recordTriggerRows(kLineSetA[line], sym, kBag, posSpecial2);
+        ShoppingSpreeFeature(spin, sym[3], sym[4]);
+        spin.specialLine2 = line;
+        recordTriggerRows(kLineSetA[line], sym, kBag, spin.posSpecial2);
     } else {
-        nFeature2 = 0;
+        spin.nFeature2 = 0;
     }
 
-    scatterWT();
-    if (nFeature2 != 0) {
-        nFeature3 = 0;
-        nFeature1 = 0;
+    scatterWT(spin);
+    if (spin.nFeature2 != 0) {
+        spin.nFeature3 = 0;
+        spin.nFeature1 = 0;
     } else {
-        PlumbixSandwichFeature();
-        if (nFeature3 != 0)
-            nFeature1 = 0;
+        PlumbixSandwichFeature(spin);
+        if (spin.nFeature3 != 0)
+            spin.nFeature1 = 0;
         else
-            CrashSceneFeature();
+            CrashSceneFeature(spin);
     }
-    nPay += nFeature1 + nFeature2 + nFeature3;
+    spin.nPay += spin.nFeature1 + spin.nFeature2 + spin.nFeature3;
 }
 
 video1SourceTables wexfodMachineTables()

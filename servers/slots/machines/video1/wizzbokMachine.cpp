@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 #include "videoData.h"
@@ -180,50 +180,50 @@ uint32_t _getReelSymbolandPosition(const videoStripSet& s, int reel, int32_t val
 
 // A sub-game on its three drawn symbols: the pay of its first matching row
 // times the total bet, -1 for its top at the full bet (the meter), 0 for none.
-int32_t playSubGame(int g)
+int32_t playSubGame(SpinContext& spin, int g)
 {
     const subGame& sg = kSubGames[g];
-    const int32_t* s = compete + 3 * g;
+    const int32_t* s = spin.compete + 3 * g;
     for (int i = 0; i < sg.count; ++i) {
         const subRow& row = sg.rows[i];
         if (!(uint32_t(s[0]) & row.mask[0]) || !(uint32_t(s[1]) & row.mask[1]) || !(uint32_t(s[2]) & row.mask[2]))
             continue;
-        if (i == 0 && totalBet() == kFullBet)
+        if (i == 0 && totalBet(spin) == kFullBet)
             return -1;
         if (i == 0)
-            posSpecial2[g] = 1;
-        return row.pay * totalBet();
+            spin.posSpecial2[g] = 1;
+        return row.pay * totalBet(spin);
     }
     return 0;
 }
 
-void _scatterSX()
+void _scatterSX(SpinContext& spin)
 {
-    std::fill(posSpecial, posSpecial + 5, -1);
-    std::fill(bnsSpecial, bnsSpecial + 5, 0);
-    firstScrCnt = 0;
+    std::fill(spin.posSpecial, spin.posSpecial + 5, -1);
+    std::fill(spin.bnsSpecial, spin.bnsSpecial + 5, 0);
+    spin.firstScrCnt = 0;
     const videoData* d = findVideoData(7001);
     for (int g = 0; g < kWizzbokMeters; ++g) {
         const videoStripSet* s = d ? findVideoStrips(*d, kSubGames[g].strips) : nullptr;
         for (int r = 0; r < 3; ++r) {
             int32_t node = 0;
-            compete[3 * g + r] = s ? int32_t(_getReelSymbolandPosition(*s, r, compete[3 * g + r], &node)) : 0;
-            lineflag[3 * g + r] = node;
+            spin.compete[3 * g + r] = s ? int32_t(_getReelSymbolandPosition(*s, r, spin.compete[3 * g + r], &node)) : 0;
+            spin.lineflag[3 * g + r] = node;
         }
     }
     int32_t shown[kVideoReels];
-    int reels = scanScatter(kSubGameSymbols, shown);
+    int reels = scanScatter(spin, kSubGameSymbols, shown);
     for (int k = 0; k < kVideoReels; ++k) {
         if (!(reels & (1 << k)))
             continue;
-        posSpecial[k] = shown[k];
-        ++firstScrCnt;
-        bnsSpecial[k] = playSubGame(k);
+        spin.posSpecial[k] = shown[k];
+        ++spin.firstScrCnt;
+        spin.bnsSpecial[k] = playSubGame(spin, k);
     }
     // Two or fewer: the sub-games were drawn for the show but pay nothing.
-    if (firstScrCnt <= 2) {
-        std::fill(bnsSpecial, bnsSpecial + 5, 0);
-        std::fill(posSpecial2, posSpecial2 + 5, -1);
+    if (spin.firstScrCnt <= 2) {
+        std::fill(spin.bnsSpecial, spin.bnsSpecial + 5, 0);
+        std::fill(spin.posSpecial2, spin.posSpecial2 + 5, -1);
     }
 }
 
@@ -253,25 +253,26 @@ const wizzbokSubRow* mchWIZZBOK::subGame(int game, int& count)
     return count ? kSubGames[game].rows : nullptr;
 }
 
-void mchWIZZBOK::payout(const tag_SLOTS_RESULT& result)
+void mchWIZZBOK::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
     for (int i = 0; i < 15; ++i)
-        compete[i] = result.words[i];
-    bJackpotHit = 0;
-    linewithJP = -1;
+        spin.compete[i] = result.words[i];
+    spin.bJackpotHit = 0;
+    spin.linewithJP = -1;
     // A top below the full bet marks its sub-game for this spin only.
-    std::fill(posSpecial2, posSpecial2 + 5, -1);
-    payWideLines(kTwentyFiveLines, videoInfo().lines, [](int, const uint32_t* s) { return firstMatchPay(kTable, s, betpl); });
-    _scatterSX();
+    std::fill(spin.posSpecial2, spin.posSpecial2 + 5, -1);
+    payWideLines(spin, kTwentyFiveLines, videoInfo().lines,
+                 [&spin](int, const uint32_t* s) { return firstMatchPay(spin, kTable, s, spin.betpl); });
+    _scatterSX(spin);
     int hit = 0;
     for (int k = 0; k < kVideoReels; ++k) {
-        if (bnsSpecial[k] == -1)
+        if (spin.bnsSpecial[k] == -1)
             hit |= 1 << k;
         else
-            nPay += bnsSpecial[k];
+            spin.nPay += spin.bnsSpecial[k];
     }
     if (hit)
-        nJackpot = payWizzbokMeters(hit);
+        spin.nJackpot = payWizzbokMeters(hit);
 }
 
 std::unique_ptr<tag_SLOTS_RESULT> mchWIZZBOK::ChangeConfiguration(int n)

@@ -3,7 +3,7 @@
 // five-way pick or a four-stage climb.
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "video1Machines.h"
 #include "video1ScriptTables.h"
 
@@ -33,20 +33,22 @@ constexpr int32_t kStages[4][5] = {{5, 10, 15, 20, 25}, {0, 20, 30, 40, 50}, {0,
 
 uint32_t triggerS4 = 0, triggerS5 = 0;  // the trigger line's reels 4 and 5, for the bonus game
 
-void ZokkaCanonFeature()
+void ZokkaCanonFeature(SpinContext& spin)
 {
     int32_t left[kVideoReels], right[kVideoReels];
-    bool l = scanScatter(kCannonLeft, left, 0b00001) != 0;
-    bool r = scanScatter(kCannonRight, right, 0b10000) != 0;
-    posSpecial[0] = left[0];
-    posSpecial[4] = right[4];
-    nFeature1 = l && r ? weightedDraw(nFeature1, cannonprob, int(std::size(cannonprob) / 2), 2, 100)[1] * totalBet() : 0;
+    bool l = scanScatter(spin, kCannonLeft, left, 0b00001) != 0;
+    bool r = scanScatter(spin, kCannonRight, right, 0b10000) != 0;
+    spin.posSpecial[0] = left[0];
+    spin.posSpecial[4] = right[4];
+    spin.nFeature1 =
+        l && r ? weightedDraw(spin.nFeature1, cannonprob, int(std::size(cannonprob) / 2), 2, 100)[1] * totalBet(spin)
+               : 0;
 }
 
-void scatterIW()
+void scatterIW(SpinContext& spin)
 {
     static constexpr int32_t kCountPay[6] = {0, 0, 2, 5, 20, 100};
-    nFeature3 = kCountPay[scatterCount(scanScatter(kScatter, bnsSpecial))] * totalBet();
+    spin.nFeature3 = kCountPay[scatterCount(scanScatter(spin, kScatter, spin.bnsSpecial))] * totalBet(spin);
 }
 
 constexpr int16_t wheelprob[] = {5,  25,  15, 50,  25, 75,  50, 125, 70, 150, 95,
@@ -55,41 +57,41 @@ constexpr int32_t kPick[5] = {399, 200, 100, 50, 30};
 
 int32_t wheelPrize(int32_t word) { return weightedDraw(word, wheelprob, int(std::size(wheelprob) / 2), 2, 100)[1]; }
 
-int32_t climb(int32_t unit)
+int32_t climb(SpinContext& spin, int32_t unit)
 {
-    onScrItem[2] = onScrItem[3] = 0;
+    spin.onScrItem[2] = spin.onScrItem[3] = 0;
     for (int n = 0; n < 4; ++n) {
-        if (n >= 2 && onScrItem[n - 1] == 0)
+        if (n >= 2 && spin.onScrItem[n - 1] == 0)
             break;
-        compete[n] = reduceWord(compete[n], 5);
-        onScrItem[n] = kStages[n][compete[n]] * unit;
+        spin.compete[n] = reduceWord(spin.compete[n], 5);
+        spin.onScrItem[n] = kStages[n][spin.compete[n]] * unit;
     }
-    int32_t sum = onScrItem[0] + onScrItem[1] + onScrItem[2] + onScrItem[3];
-    return onScrItem[3] != 0 ? sum * 2 : sum;
+    int32_t sum = spin.onScrItem[0] + spin.onScrItem[1] + spin.onScrItem[2] + spin.onScrItem[3];
+    return spin.onScrItem[3] != 0 ? sum * 2 : sum;
 }
 
-void flanticfeature()
+void flanticfeature(SpinContext& spin)
 {
-    if (selectedP == 0 || randph2 == 0) {
-        nFeature2 = 0;
+    if (spin.selectedP == 0 || spin.randph2 == 0) {
+        spin.nFeature2 = 0;
         return;
     }
-    firstScrCnt = 1;
+    spin.firstScrCnt = 1;
     if (triggerS4 & kTrigger)
-        firstScrCnt = (triggerS5 & kTrigger) ? 4 : 2;
-    int32_t unit = firstScrCnt * betpl;
-    switch (selectedP) {
+        spin.firstScrCnt = (triggerS5 & kTrigger) ? 4 : 2;
+    int32_t unit = spin.firstScrCnt * spin.betpl;
+    switch (spin.selectedP) {
     case 1:
-        nFeature2 = wheelPrize(nFeature2) * unit;
+        spin.nFeature2 = wheelPrize(spin.nFeature2) * unit;
         break;
     case 2:
-        nFeature2 = kPick[reduceWord(nFeature2, 5)] * unit;
+        spin.nFeature2 = kPick[reduceWord(spin.nFeature2, 5)] * unit;
         break;
     case 3:
-        nFeature2 = climb(unit);
+        spin.nFeature2 = climb(spin, unit);
         break;
     default:
-        nFeature2 = 0;  // not a game of this machine
+        spin.nFeature2 = 0;  // not a game of this machine
         break;
     }
 }
@@ -103,34 +105,34 @@ mchZKFLANT::mchZKFLANT(const ReelNode* strips, const int32_t* steer)
 
 const lineTable& mchZKFLANT::lines() { return kTable; }
 
-void mchZKFLANT::payout(const tag_SLOTS_RESULT& result)
+void mchZKFLANT::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = result.words[1];
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = result.words[1];
     for (int i = 0; i < 4; ++i)
-        compete[i] = result.words[2 + i];
+        spin.compete[i] = result.words[2 + i];
 
-    randph2 = 0;
-    nFeature3 = 0;
-    payJackpotLines(kTable, kJackpotLine, kJackpotPay);
+    spin.randph2 = 0;
+    spin.nFeature3 = 0;
+    payJackpotLines(spin, kTable, kJackpotLine, kJackpotPay);
     uint32_t sym[kVideoReels];
-    int line = firstLineWith(kLineSetA, videoInfo().lines, kTrigger, sym);
+    int line = firstLineWith(spin, kLineSetA, videoInfo().lines, kTrigger, sym);
     triggerS4 = triggerS5 = 0;
     if (line >= 0) {
-        recordTriggerRows(kLineSetA[line], sym, kTrigger, posSpecial2);
-        randph2 = 1;
-        specialLine2 = line;
+        recordTriggerRows(kLineSetA[line], sym, kTrigger, spin.posSpecial2);
+        spin.randph2 = 1;
+        spin.specialLine2 = line;
         triggerS4 = sym[3];
         triggerS5 = sym[4];
     }
-    ZokkaCanonFeature();
-    scatterIW();
+    ZokkaCanonFeature(spin);
+    scatterIW(spin);
     if (line < 0) {
-        randph2 = 0;
-        nFeature2 = 0;
+        spin.randph2 = 0;
+        spin.nFeature2 = 0;
     }
-    flanticfeature();
-    nPay += nFeature1 + nFeature2 + nFeature3;
+    flanticfeature(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature2 + spin.nFeature3;
 }
 
 video1SourceTables zkflantMachineTables()

@@ -58,7 +58,7 @@ int firstAbove(const int32_t* bounds, int count, int32_t v)
 int32_t halfDraw(uint32_t half, int32_t modulus) { return int32_t(half % uint32_t(std::max(modulus, 1))); }
 
 // Plants and pests of one stage from its two words; eaten plants are -1.
-void growStage(int s, int n, int32_t a, int32_t b, int32_t* plants)
+void growStage(SpinContext& spin, int s, int n, int32_t a, int32_t b, int32_t* plants)
 {
     const int32_t* row = Stage[3 * s + n - 3];
     const uint32_t ua = uint32_t(a), ub = uint32_t(b);
@@ -69,7 +69,7 @@ void growStage(int s, int n, int32_t a, int32_t b, int32_t* plants)
     const int32_t* gopher = StageGopher[3 * s + n - 3];
     const int p = firstAbove(gopher + 1, 3, halfDraw(ub >> 16, gopher[0]));
     if (p <= 2)
-        onScrItem[kPestSlots + s] = p;
+        spin.onScrItem[kPestSlots + s] = p;
     if (p != 1 && p != 2)
         return;
     const int32_t m = reduceWord(a, 7);
@@ -97,81 +97,81 @@ int32_t Triggers345Rain(int n, int32_t word)
     return pairs[7][1];
 }
 
-void Triggers345Stage12345(int n)
+void Triggers345Stage12345(SpinContext& spin, int n)
 {
     n = std::clamp(n, 3, 5);
     int32_t w[1 + 2 * kStages];
-    std::copy(onScrItem, onScrItem + 1 + 2 * kStages, w);
+    std::copy(spin.onScrItem, spin.onScrItem + 1 + 2 * kStages, w);
     const int32_t rain = Triggers345Rain(n, w[0]);
     int32_t plants[kPlants] = {};
-    std::fill(onScrItem + kPestSlots, onScrItem + kPestSlots + kStages, 0);
+    std::fill(spin.onScrItem + kPestSlots, spin.onScrItem + kPestSlots + kStages, 0);
     for (int s = 0; s < kStages; ++s)
-        growStage(s, n, w[1 + 2 * s], w[2 + 2 * s], plants);
-    std::copy(plants, plants + kPlants, onScrItem);
-    onScrItem[kRainSlot] = rain;
-    nFeature1 = 0;
+        growStage(spin, s, n, w[1 + 2 * s], w[2 + 2 * s], plants);
+    std::copy(plants, plants + kPlants, spin.onScrItem);
+    spin.onScrItem[kRainSlot] = rain;
+    spin.nFeature1 = 0;
     for (int i = 0; i < kPlants && plants[i] >= 0; ++i) {
         const int s = i / kPlantsPerStage;
         const int32_t tripled = (kRainStages[rain] >> s) & 1 ? 3 : 1;
-        nFeature1 += plants[i] * tripled * gBasePay[s] * betpl;
+        spin.nFeature1 += plants[i] * tripled * gBasePay[s] * spin.betpl;
     }
-    if (nFeature1 == 0)
-        nFeature1 = -1;
+    if (spin.nFeature1 == 0)
+        spin.nFeature1 = -1;
 }
 
-void CountyFairCalc(int32_t code)
+void CountyFairCalc(SpinContext& spin, int32_t code)
 {
     const int32_t t = code / 10, u = code % 10;
     if (t < 2 || t > 4 || u < 3 || u > 5)
         return;
     const int32_t* prizes = countyfairT[(u - 3) * 3 + (t - 2)];
-    std::copy(prizes, prizes + 3, compete + 1);
-    compete[4] = code;
-    nFeature2 = reduceWord(compete[0], 6) + 1;
+    std::copy(prizes, prizes + 3, spin.compete + 1);
+    spin.compete[4] = code;
+    spin.nFeature2 = reduceWord(spin.compete[0], 6) + 1;
 }
 
-void scatterLADYBUG()
+void scatterLADYBUG(SpinContext& spin)
 {
     static constexpr int32_t kTimes[6] = {0, 0, 0, 3, 15, 125};
-    const int n = scatterCount(scanScatter(mchBLEV::kLadybug, posSpecial, kAllReels, scatterMatch::equal));
+    const int n = scatterCount(scanScatter(spin, mchBLEV::kLadybug, spin.posSpecial, kAllReels, scatterMatch::equal));
     if (kTimes[n] == 0)
         return;
-    nFeature3 = kTimes[n] * codedStake();
-    nPay += nFeature3;
+    spin.nFeature3 = kTimes[n] * codedStake(spin);
+    spin.nPay += spin.nFeature3;
 }
 
 mchBLEV::mchBLEV() : video2Machine(8002), payt(table("payt")) {}
 
-void mchBLEV::evaluate(const tag_SLOTS_RESULT& result)
+void mchBLEV::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 2, compete);
-    std::copy(result.words + 2, result.words + 20, onScrItem);
-    PayoutBLEV();
-    if (nFeature1 == -1)
-        nFeature1 = 0;
-    nPay += nFeature1;
-    if (nFeature2 != 0)
-        nPay += compete[1 + (nFeature2 - 1) / 2] * betpl;
+    std::copy(result.words, result.words + 2, spin.compete);
+    std::copy(result.words + 2, result.words + 20, spin.onScrItem);
+    PayoutBLEV(spin);
+    if (spin.nFeature1 == -1)
+        spin.nFeature1 = 0;
+    spin.nPay += spin.nFeature1;
+    if (spin.nFeature2 != 0)
+        spin.nPay += spin.compete[1 + (spin.nFeature2 - 1) / 2] * spin.betpl;
 }
 
-void mchBLEV::PayoutBLEV()
+void mchBLEV::PayoutBLEV(SpinContext& spin)
 {
-    payCodedLines(payt, [](int line, int32_t pay) {
-        const int32_t code = lineflag[line];
+    payCodedLines(spin, payt, [&spin](int line, int32_t pay) {
+        const int32_t code = spin.lineflag[line];
         if (code >= 13 && code <= 15) {
-            nFeature1 = 1;
-            Triggers345Stage12345(code - 10);
-            firstScrCnt = line;
+            spin.nFeature1 = 1;
+            Triggers345Stage12345(spin, code - 10);
+            spin.firstScrCnt = line;
             return pay;
         }
         if (code >= 20 && code <= 50) {
-            CountyFairCalc(code);
-            firstScrCnt = line;
+            CountyFairCalc(spin, code);
+            spin.firstScrCnt = line;
             return 0;
         }
         return pay;
     });
-    scatterLADYBUG();
+    scatterLADYBUG(spin);
 }
 
 } // namespace QV_SERVER_NS

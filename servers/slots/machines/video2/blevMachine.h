@@ -14,21 +14,21 @@ public:
     static constexpr uint32_t kLadybug = 0x200;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
-    void PayoutBLEV();
+    void PayoutBLEV(SpinContext& spin);
     const v2Table& payt;
 };
 
 // The harvest of a run of n (3 to 5) 0x400: plants, pests and rain drawn
 // from onScrItem into onScrItem; its total (or -1 for none) in nFeature1.
-void Triggers345Stage12345(int n);
+void Triggers345Stage12345(SpinContext& spin, int n);
 // The rain of a harvest of run n drawn from a word: 0 or 2 to 8.
 int32_t Triggers345Rain(int n, int32_t word);
 // The three prizes of a fair code into compete[1..3], the code into
 // compete[4] and the player's choice (1 to 6) into nFeature2.
-void CountyFairCalc(int32_t code);
-void scatterLADYBUG();
+void CountyFairCalc(SpinContext& spin, int32_t code);
+void scatterLADYBUG(SpinContext& spin);
 
 } // namespace QV_SERVER_NS

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2LineEngines.h"
 
 namespace QV_SERVER_NS {
@@ -21,61 +21,61 @@ constexpr int32_t foureggs[2][3] = {{10, 15, 0}, {15, 10, 0}};
 constexpr int32_t fiveeggs[6][4] = {{10, 15, 75, 0}, {10, 10, 15, 0}, {15, 10, 75, 0},
                                     {15, 75, 10, 0}, {75, 15, 10, 0}, {75, 10, 15, 0}};
 
-void scatterGE()
+void scatterGE(SpinContext& spin)
 {
-    nFeature1 = nFeature2 = 0;
-    int shown = scanScatter(mchBRANQUIL::kBonus, posSpecial, kAllReels, scatterMatch::equal);
+    spin.nFeature1 = spin.nFeature2 = 0;
+    int shown = scanScatter(spin, mchBRANQUIL::kBonus, spin.posSpecial, kAllReels, scatterMatch::equal);
     if (!fixedReels(shown, 0x07))
         return;
-    const int32_t t = totalBet();
+    const int32_t t = totalBet(spin);
     if (!(shown & 0x08)) {
-        onScrItem[0] = 3 * t;
-        onScrItem[1] = 0;
-        nFeature1 = 3 * t;
-        nFeature2 = 3;
+        spin.onScrItem[0] = 3 * t;
+        spin.onScrItem[1] = 0;
+        spin.nFeature1 = 3 * t;
+        spin.nFeature2 = 3;
         return;
     }
     bool five = (shown & 0x10) != 0;
-    int32_t k = reduceWord(nFeature3, five ? 6 : 2);
-    nFeature3 = (five ? 4 : 3) * k;
+    int32_t k = reduceWord(spin.nFeature3, five ? 6 : 2);
+    spin.nFeature3 = (five ? 4 : 3) * k;
     const int32_t* row = five ? fiveeggs[k] : foureggs[k];
     int n = five ? 4 : 3;
     for (int i = 0; i < n; ++i) {
-        onScrItem[i] = row[i] * t;
-        nFeature1 += onScrItem[i];
+        spin.onScrItem[i] = row[i] * t;
+        spin.nFeature1 += spin.onScrItem[i];
     }
-    nFeature2 = five ? 5 : 4;
+    spin.nFeature2 = five ? 5 : 4;
 }
 
 } // namespace
 
 mchBRANQUIL::mchBRANQUIL() : video2Machine(4001), payt(table("payt")) {}
 
-void mchBRANQUIL::evaluate(const tag_SLOTS_RESULT& result)
+void mchBRANQUIL::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature3 = result.words[0];
-    payVideoLines(kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
+    spin.nFeature3 = result.words[0];
+    payVideoLines(spin, kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
         int index = -1;
         const v2Row* row = firstMatchRow(payt, sym, &index);
         if (!row)
             return 0;
         if (index == 0) {
-            bHighestPay = 1;
-            return (line == kLine8 ? 10000 : row->pay) * betpl;
+            spin.bHighestPay = 1;
+            return (line == kLine8 ? 10000 : row->pay) * spin.betpl;
         }
-        return row->pay * betpl;
+        return row->pay * spin.betpl;
     });
-    scatterGE();
-    nPay += nFeature1;
+    scatterGE(spin);
+    spin.nPay += spin.nFeature1;
 }
 
 mchSNUVEK::mchSNUVEK() : video2Machine(4024), payt(table("payt")), blimt(table("payt_blimt")) {}
 
-int32_t mchSNUVEK::linePay(const uint32_t* sym, int32_t bet, int32_t& first, int32_t& mult) const
+int32_t mchSNUVEK::linePay(SpinContext& spin, const uint32_t* sym, int32_t bet, int32_t& first, int32_t& mult) const
 {
     first = 0;
     mult = 1;
-    if (int32_t pay = firstMatchPay(payt, sym, bet, false))
+    if (int32_t pay = firstMatchPay(spin, payt, sym, bet, false))
         return pay;
     int index = -1;
     const v2Row* row = firstMatchRow(blimt, sym, &index);
@@ -84,39 +84,39 @@ int32_t mchSNUVEK::linePay(const uint32_t* sym, int32_t bet, int32_t& first, int
     first = row->extra[0];
     mult = row->extra[1];
     if (isTopRow(blimt, *row, index))
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
     return row->pay * bet;
 }
 
-void mchSNUVEK::evaluate(const tag_SLOTS_RESULT&)
+void mchSNUVEK::evaluate(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
-    nFeature2 = 0;
-    linewithJP = -1;
-    bJackpotHit = 0;
-    std::fill(std::begin(onScrItem), std::end(onScrItem), -1);
-    std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
-    std::fill(std::begin(compete), std::end(compete), -1);
-    payVideoLines(kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
+    spin.nFeature2 = 0;
+    spin.linewithJP = -1;
+    spin.bJackpotHit = 0;
+    std::fill(std::begin(spin.onScrItem), std::end(spin.onScrItem), -1);
+    std::fill(std::begin(spin.posSpecial2), std::end(spin.posSpecial2), -1);
+    std::fill(std::begin(spin.compete), std::end(spin.compete), -1);
+    payVideoLines(spin, kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
         int32_t first = 0, mult = 1;
-        int32_t pay = linePay(sym, betpl, first, mult);
+        int32_t pay = linePay(spin, sym, spin.betpl, first, mult);
         if (first != 0) {
-            onScrItem[2 * line] = first - 1;
-            onScrItem[2 * line + 1] = mult;
-            compete[line] = kLineSetA[line][first - 1];
+            spin.onScrItem[2 * line] = first - 1;
+            spin.onScrItem[2 * line + 1] = mult;
+            spin.compete[line] = kLineSetA[line][first - 1];
         }
         bool marked = true;
         for (int r = 0; r < kVideoReels; ++r)
             marked = marked && (sym[r] & kMarked);
-        if (marked && nFeature2 == 0) {
-            std::copy(kLineSetA[line], kLineSetA[line] + kVideoReels, posSpecial2);
-            nFeature2 = 1;
+        if (marked && spin.nFeature2 == 0) {
+            std::copy(kLineSetA[line], kLineSetA[line] + kVideoReels, spin.posSpecial2);
+            spin.nFeature2 = 1;
         }
         return pay;
     });
     static constexpr int32_t kPays[6] = {0, 0, 0, 5, 25, 200};
-    int n = scatterCount(scanScatter(kScatter, posSpecial));
-    nFeature1 = n >= 3 ? n : 0;
-    nPay += kPays[n] * totalBet();
+    int n = scatterCount(scanScatter(spin, kScatter, spin.posSpecial));
+    spin.nFeature1 = n >= 3 ? n : 0;
+    spin.nPay += kPays[n] * totalBet(spin);
 }
 
 } // namespace QV_SERVER_NS

@@ -12,7 +12,7 @@ public:
     static constexpr uint32_t kBonus = 0x1;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& payt;
@@ -25,10 +25,10 @@ public:
 
     // One line's pay at bet; first (1 + reel of the first wild, 0 for none)
     // and mult (1 + wilds) of the wild row that paid.
-    int32_t linePay(const uint32_t* sym, int32_t bet, int32_t& first, int32_t& mult) const;
+    int32_t linePay(SpinContext& spin, const uint32_t* sym, int32_t bet, int32_t& first, int32_t& mult) const;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& payt;

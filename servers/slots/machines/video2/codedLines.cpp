@@ -6,14 +6,14 @@
 
 namespace QV_SERVER_NS {
 
-void clearCodedLineState()
+void clearCodedLineState(SpinContext& spin)
 {
-    nFeature1 = nFeature2 = nFeature3 = 0;
-    bHighestPay = bJackpotHit = 0;
-    linewithJP = -1;
-    std::fill(std::begin(posSpecial3), std::end(posSpecial3), -1);
-    std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
-    std::fill(std::begin(lineflag), std::end(lineflag), 0);
+    spin.nFeature1 = spin.nFeature2 = spin.nFeature3 = 0;
+    spin.bHighestPay = spin.bJackpotHit = 0;
+    spin.linewithJP = -1;
+    std::fill(std::begin(spin.posSpecial3), std::end(spin.posSpecial3), -1);
+    std::fill(std::begin(spin.g_linewon), std::end(spin.g_linewon), 0);
+    std::fill(std::begin(spin.lineflag), std::end(spin.lineflag), 0);
 }
 
 } // namespace QV_SERVER_NS

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "linePayEngine.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2Lines.h"
 
 namespace QV_SERVER_NS {
@@ -18,22 +18,21 @@ constexpr int kCodedLines = 9;
 // Feature words, flags and per-line reports these machines write afresh
 // each spin: nFeature1-3, the top and jackpot flags, the jackpot line,
 // posSpecial3, g_linewon and lineflag.
-void clearCodedLineState();
+void clearCodedLineState(SpinContext& spin);
 
 // The total bet the bonuses pay on: the bet a line times the lines judged.
-inline int32_t codedStake() { return betpl * videoLinesToPlay(kCodedLines); }
+inline int32_t codedStake(SpinContext& spin) { return spin.betpl * videoLinesToPlay(spin, kCodedLines); }
 
 // step(line, pay) gives what the line pays, pay being its row's.
-template <class Step>
-void payCodedLines(const v2Table& t, Step&& step)
+template <class Step> void payCodedLines(SpinContext& spin, const v2Table& t, Step&& step)
 {
-    clearCodedLineState();
-    const int n = videoLinesToPlay(kCodedLines);
+    clearCodedLineState(spin);
+    const int n = videoLinesToPlay(spin, kCodedLines);
     for (int line = 0; line < n; ++line) {
         uint32_t sym[kVideoReels];
-        lineSymbols(kLinesCoded[line], sym);
-        g_linewon[line] = step(line, leftLinePay(t, sym, betpl, line));
-        nPay += g_linewon[line];
+        lineSymbols(spin, kLinesCoded[line], sym);
+        spin.g_linewon[line] = step(line, leftLinePay(spin, t, sym, spin.betpl, line));
+        spin.nPay += spin.g_linewon[line];
     }
 }
 

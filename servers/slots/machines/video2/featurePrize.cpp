@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2LineEngines.h"
 
 namespace QV_SERVER_NS {
@@ -26,45 +26,45 @@ featurePrizeMachine::featurePrizeMachine(uint32_t id, const featurePrizeRules& r
 {
 }
 
-int32_t featurePrizeMachine::linePay(const uint32_t* sym, int32_t bet) const
+int32_t featurePrizeMachine::linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const
 {
-    int32_t pay = firstMatchPay(payt, sym, bet);
-    if (pay != 0 || nFeature2 != 0)
+    int32_t pay = firstMatchPay(spin, payt, sym, bet);
+    if (pay != 0 || spin.nFeature2 != 0)
         return pay;
     const v2Row* row = firstMatchRow(second, sym);
     if (!row)
         return 0;
-    randph1 = reduceWord(randph1, 100);
-    int k = prizeIndex(randph1);
-    randph1 = row->pay;  // the row's symbol count
-    nFeature2 = row->extra[k - 1] * bet;
+    spin.randph1 = reduceWord(spin.randph1, 100);
+    int k = prizeIndex(spin.randph1);
+    spin.randph1 = row->pay;  // the row's symbol count
+    spin.nFeature2 = row->extra[k - 1] * bet;
     return 0;
 }
 
-void featurePrizeMachine::evaluate(const tag_SLOTS_RESULT& result)
+void featurePrizeMachine::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    randph1 = result.words[0];
-    bJackpotHit = 0;
-    linewithJP = -1;
-    nFeature2 = 0;
-    std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
+    spin.randph1 = result.words[0];
+    spin.bJackpotHit = 0;
+    spin.linewithJP = -1;
+    spin.nFeature2 = 0;
+    std::fill(std::begin(spin.posSpecial2), std::end(spin.posSpecial2), -1);
     bool recorded = false;
-    payVideoLines(kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
-        int32_t pay = linePay(sym, betpl);
-        if (!recorded && nFeature2 != 0) {
+    payVideoLines(spin, kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
+        int32_t pay = linePay(spin, sym, spin.betpl);
+        if (!recorded && spin.nFeature2 != 0) {
             recorded = true;
-            specialLine2 = line;
-            for (int k = 0; k < std::min<int32_t>(randph1, kV2Reels); ++k)
-                posSpecial2[k] = kLineSetA[line][k];
+            spin.specialLine2 = line;
+            for (int k = 0; k < std::min<int32_t>(spin.randph1, kV2Reels); ++k)
+                spin.posSpecial2[k] = kLineSetA[line][k];
         }
         return pay;
     });
-    nFeature1 = 0;
-    int n = scatterCount(scanScatter(rules.scatter, posSpecial));
+    spin.nFeature1 = 0;
+    int n = scatterCount(scanScatter(spin, rules.scatter, spin.posSpecial));
     if (n >= 3)
-        nFeature1 = rules.scatterPays[n - 3] * totalBet();
-    nPay += nFeature1;
-    nPay += nFeature2;
+        spin.nFeature1 = rules.scatterPays[n - 3] * totalBet(spin);
+    spin.nPay += spin.nFeature1;
+    spin.nPay += spin.nFeature2;
 }
 
 const char* featurePrizeTable(uint32_t machineId)

@@ -17,10 +17,10 @@ public:
     featurePrizeMachine(uint32_t id, const featurePrizeRules& rules);
 
     // One line's pay; a line paying nothing may open the feature prize.
-    int32_t linePay(const uint32_t* sym, int32_t bet) const;
+    int32_t linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const featurePrizeRules& rules;

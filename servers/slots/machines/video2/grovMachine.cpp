@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "twoWayLines.h"
 #include "v2LineEngines.h"
 #include "v2Lines.h"
@@ -36,71 +36,71 @@ void recordRun(int line, int code, int32_t* pos)
     }
 }
 
-int32_t featureLine(const uint32_t* s, int line, uint32_t x, int32_t& total, int32_t& specialLine, int32_t* pos,
-                    int32_t (*draw)(int))
+int32_t featureLine(SpinContext& spin, const uint32_t* s, int line, uint32_t x, int32_t& total, int32_t& specialLine,
+                    int32_t* pos, int32_t (*draw)(SpinContext&, int))
 {
     int code = runCode(s, x);
     if (code == 0)
         return 0;
-    bnsSLine[line] = code;
+    spin.bnsSLine[line] = code;
     if (total == 0) {
         specialLine = line;
         recordRun(line, code, pos);
-        total = draw(code > 5 ? code - 5 : code);
+        total = draw(spin, code > 5 ? code - 5 : code);
     }
     return total;
 }
 
 } // namespace
 
-void FillRndNums(const tag_SLOTS_RESULT& result)
+void FillRndNums(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
     gRndNumIndex = 0;
-    std::copy(result.words, result.words + 20, bnsSLine + kStreamAt);
+    std::copy(result.words, result.words + 20, spin.bnsSLine + kStreamAt);
 }
 
-uint32_t GetRndNum(uint32_t n)
+uint32_t GetRndNum(SpinContext& spin, uint32_t n)
 {
     int i = gRndNumIndex++;
     size_t word = size_t(kStreamAt + i / 2);
-    if (word >= std::size(bnsSLine) || n == 0)
+    if (word >= std::size(spin.bnsSLine) || n == 0)
         return 0;
-    uint32_t w = uint32_t(bnsSLine[word]);
+    uint32_t w = uint32_t(spin.bnsSLine[word]);
     uint32_t v = i % 2 == 0 ? (w & 0xFFFF) : (w >> 16);
     return v % n;
 }
 
-int32_t CalcFeature1()
+int32_t CalcFeature1(SpinContext& spin)
 {
     int32_t a[5] = {0, 0, 0, 0, 0};
     uint32_t n = 5;
     for (;;) {
         for (uint32_t i = 0; i < n; ++i)
-            a[i] += int32_t(GetRndNum(3)) + 1;
+            a[i] += int32_t(GetRndNum(spin, 3)) + 1;
         --n;
-        if (GetRndNum(4) == 0)
+        if (GetRndNum(spin, 4) == 0)
             break;
-        uint32_t j = GetRndNum(n);
+        uint32_t j = GetRndNum(spin, n);
         a[j] += a[n];
         a[n] = 0;
         if (n <= 1)
             break;
     }
-    return a[0] * betpl * 25;
+    return a[0] * spin.betpl * 25;
 }
 
-int32_t CalcFeature2(int runLength)
+int32_t CalcFeature2(SpinContext& spin, int runLength)
 {
     int32_t picks = 0;
     for (int i = 0; i < runLength; ++i)
-        picks += int32_t(GetRndNum(5)) + 1;
+        picks += int32_t(GetRndNum(spin, 5)) + 1;
     int32_t total = 0;
     for (int p = 0; p < picks; ++p) {
-        int32_t r = int32_t(GetRndNum(100)), bound = -1;
+        int32_t r = int32_t(GetRndNum(spin, 100)), bound = -1;
         for (const subject& s : gFeature2SubjectData) {
             bound += s.weight;
             if (bound >= r) {
-                total += s.value * betpl * 6;
+                total += s.value * spin.betpl * 6;
                 break;
             }
         }
@@ -108,38 +108,39 @@ int32_t CalcFeature2(int runLength)
     return total;
 }
 
-int32_t CalcFreeSpins() { return int32_t(GetRndNum(7)) + 9; }
+int32_t CalcFreeSpins(SpinContext& spin) { return int32_t(GetRndNum(spin, 7)) + 9; }
 
 mchGROV::mchGROV() : video2Machine(8012), payt(table("payt")) {}
 
-int32_t mchGROV::respinsGranted(bool) const { return nFeature3; }
+int32_t mchGROV::respinsGranted(const SpinContext& spin, bool) const { return spin.nFeature3; }
 
-void mchGROV::evaluate(const tag_SLOTS_RESULT& result)
+void mchGROV::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    clearTwoWayState({});
-    FillRndNums(result);
-    std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
-    std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
-    std::fill(std::begin(posSpecial3), std::end(posSpecial3), -1);
-    int n = twoWayLinesToPlay(data().lines);
+    clearTwoWayState(spin, {});
+    FillRndNums(spin, result);
+    std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
+    std::fill(std::begin(spin.posSpecial2), std::end(spin.posSpecial2), -1);
+    std::fill(std::begin(spin.posSpecial3), std::end(spin.posSpecial3), -1);
+    int n = twoWayLinesToPlay(spin, data().lines);
     for (int line = 0; line < n; ++line) {
         uint32_t s[kV2Reels];
-        lineSymbols(kLinesTwentyFive[line], s);
+        lineSymbols(spin, kLinesTwentyFive[line], s);
         if (int code = runCode(s, kFreeSpins)) {
-            bnsSLine[line] = code;
-            specialLine3 = line;
-            recordRun(line, code, posSpecial3);
-            nFeature3 = CalcFreeSpins();
+            spin.bnsSLine[line] = code;
+            spin.specialLine3 = line;
+            recordRun(line, code, spin.posSpecial3);
+            spin.nFeature3 = CalcFreeSpins(spin);
         }
-        int32_t v = featureLine(s, line, kPiles, nFeature1, specialLine1, posSpecial, [](int) { return CalcFeature1(); });
+        int32_t v = featureLine(spin, s, line, kPiles, spin.nFeature1, spin.specialLine1, spin.posSpecial,
+                                [](SpinContext& c, int) { return CalcFeature1(c); });
         if (v == 0)
-            v = featureLine(s, line, kPicks, nFeature2, specialLine2, posSpecial2, CalcFeature2);
+            v = featureLine(spin, s, line, kPicks, spin.nFeature2, spin.specialLine2, spin.posSpecial2, CalcFeature2);
         if (v == 0) {
-            const v2Row* row = twoWayRow(payt, s, bnsSLine[line]);
-            v = row ? row->pay * betpl : 0;
+            const v2Row* row = twoWayRow(payt, s, spin.bnsSLine[line]);
+            v = row ? row->pay * spin.betpl : 0;
         }
-        onScrItem[line] = v;
-        nPay += v;
+        spin.onScrItem[line] = v;
+        spin.nPay += v;
     }
 }
 

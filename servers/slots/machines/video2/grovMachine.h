@@ -13,20 +13,20 @@ public:
     mchGROV();
     static constexpr uint32_t kPiles = 0x1, kPicks = 0x2, kFreeSpins = 0x400;
     // The free spins of the last run line stand, won in a free spin too.
-    int32_t respinsGranted(bool) const override;
+    int32_t respinsGranted(const SpinContext& spin, bool) const override;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& payt;
 };
 
 // The number stream: reset and filled from a result, then drawn in order.
-void FillRndNums(const tag_SLOTS_RESULT& result);
-uint32_t GetRndNum(uint32_t n);
-int32_t CalcFeature1();
-int32_t CalcFeature2(int runLength);
-int32_t CalcFreeSpins();
+void FillRndNums(SpinContext& spin, const tag_SLOTS_RESULT& result);
+uint32_t GetRndNum(SpinContext& spin, uint32_t n);
+int32_t CalcFeature1(SpinContext& spin);
+int32_t CalcFeature2(SpinContext& spin, int runLength);
+int32_t CalcFreeSpins(SpinContext& spin);
 
 } // namespace QV_SERVER_NS

@@ -74,44 +74,45 @@ int firstLongRun(int shown, int& first)
 
 } // namespace
 
-void scatterCHIPS()
+void scatterCHIPS(SpinContext& spin)
 {
-    nFeature3 = 0;
-    const int shown = scanScatter(mchGWEP::kChips, posSpecial2, kAllReels, scatterMatch::equal);
+    spin.nFeature3 = 0;
+    const int shown = scanScatter(spin, mchGWEP::kChips, spin.posSpecial2, kAllReels, scatterMatch::equal);
     if (scatterCount(shown) < 3)
         return;
     int first = 0;
     const int run = firstLongRun(shown, first);
     if (run == 0)
         return;
-    compete[0] = run;
-    nFeature3 = (run == 3 ? 2 : run == 4 ? 10 : 20) * codedStake();
+    spin.compete[0] = run;
+    spin.nFeature3 = (run == 3 ? 2 : run == 4 ? 10 : 20) * codedStake(spin);
     for (int r = 0; r < kVideoReels; ++r)
         if (r < first || r >= first + run)
-            posSpecial2[r] = -1;
+            spin.posSpecial2[r] = -1;
 }
 
-void scatterWAITRESS()
+void scatterWAITRESS(SpinContext& spin)
 {
-    nFeature1 = 0;
-    if (scanScatter(mchGWEP::kWaitress, posSpecial, kReelsOneToThree, scatterMatch::equal) == kReelsOneToThree)
-        calWaitressBonus();
+    spin.nFeature1 = 0;
+    if (scanScatter(spin, mchGWEP::kWaitress, spin.posSpecial, kReelsOneToThree, scatterMatch::equal) ==
+        kReelsOneToThree)
+        calWaitressBonus(spin);
 }
 
-void calWaitressBonus()
+void calWaitressBonus(SpinContext& spin)
 {
-    const int32_t t = reduceWord(onScrItem[0], 3);
-    const pickCount& row = t == 0   ? pickRow(f1BnsT1, onScrItem[1])
-                           : t == 1 ? pickRow(f1BnsT2, onScrItem[1])
-                                    : pickRow(f1BnsT3, onScrItem[1]);
-    onScrItem[0] = row.a;
-    onScrItem[1] = row.b;
-    const int32_t stake = codedStake();
-    nFeature1 = 0;
+    const int32_t t = reduceWord(spin.onScrItem[0], 3);
+    const pickCount& row = t == 0   ? pickRow(f1BnsT1, spin.onScrItem[1])
+                           : t == 1 ? pickRow(f1BnsT2, spin.onScrItem[1])
+                                    : pickRow(f1BnsT3, spin.onScrItem[1]);
+    spin.onScrItem[0] = row.a;
+    spin.onScrItem[1] = row.b;
+    const int32_t stake = codedStake(spin);
+    spin.nFeature1 = 0;
     for (int32_t i = 0; i < row.a + row.b; ++i) {
-        int32_t& pick = onScrItem[2 + i];
+        int32_t& pick = spin.onScrItem[2 + i];
         pick = (i < row.a ? casinoValue(pick) : rollerValue(pick)) * stake;
-        nFeature1 += pick;
+        spin.nFeature1 += pick;
     }
 }
 
@@ -121,18 +122,18 @@ int32_t rollerValue(int32_t w) { return valueOf(rollerBT, w); }
 
 mchGWEP::mchGWEP() : video2Machine(8003), payt(table("payt")) {}
 
-void mchGWEP::evaluate(const tag_SLOTS_RESULT& result)
+void mchGWEP::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 12, onScrItem);
-    PayoutGWEP();
-    nPay += nFeature1 + nFeature3;
+    std::copy(result.words, result.words + 12, spin.onScrItem);
+    PayoutGWEP(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature3;
 }
 
-void mchGWEP::PayoutGWEP()
+void mchGWEP::PayoutGWEP(SpinContext& spin)
 {
-    payCodedLines(payt, [](int, int32_t pay) { return pay; });
-    scatterCHIPS();
-    scatterWAITRESS();
+    payCodedLines(spin, payt, [](int, int32_t pay) { return pay; });
+    scatterCHIPS(spin);
+    scatterWAITRESS(spin);
 }
 
 } // namespace QV_SERVER_NS

@@ -14,18 +14,18 @@ public:
     static constexpr uint32_t kChips = 0x200, kWaitress = 0x100;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
-    void PayoutGWEP();
+    void PayoutGWEP(SpinContext& spin);
     const v2Table& payt;
 };
 
-void scatterCHIPS();
-void scatterWAITRESS();
+void scatterCHIPS(SpinContext& spin);
+void scatterWAITRESS(SpinContext& spin);
 // The picks drawn from onScrItem: their counts into onScrItem[0..1], their
 // pays into onScrItem[2..], the total into nFeature1.
-void calWaitressBonus();
+void calWaitressBonus(SpinContext& spin);
 int32_t casinoValue(int32_t w);
 int32_t rollerValue(int32_t w);
 

@@ -4,7 +4,7 @@
 // display of those machines expects.
 #include "lineRunMachines.h"
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "twoWayLines.h"
 #include "v2LineEngines.h"
 #include "v2Lines.h"
@@ -18,22 +18,22 @@ constexpr lineRunRules kPznolt{8009, 0x20, {0x418, 0, 0x418, 0, 0x418}, 0, 0};
 
 // Clears the places after (or before) a run of x; sets nFeature2 when a
 // line holds one.
-void runTest(const uint32_t* s, uint32_t x)
+void runTest(SpinContext& spin, const uint32_t* s, uint32_t x)
 {
     if (s[0] == x && s[1] == x) {
         if (s[2] != x)
             return;
-        nFeature2 = 1;
+        spin.nFeature2 = 1;
         if (s[3] != x)
-            posSpecial2[3] = posSpecial2[4] = -1;
+            spin.posSpecial2[3] = spin.posSpecial2[4] = -1;
         else if (s[4] != x)
-            posSpecial2[4] = -1;
+            spin.posSpecial2[4] = -1;
     } else if (s[2] == x && s[3] == x && s[4] == x) {
-        nFeature2 = 1;
+        spin.nFeature2 = 1;
         if (s[1] != x)
-            posSpecial2[0] = posSpecial2[1] = -1;
+            spin.posSpecial2[0] = spin.posSpecial2[1] = -1;
         else if (s[0] != x)
-            posSpecial2[0] = -1;
+            spin.posSpecial2[0] = -1;
     }
 }
 
@@ -41,32 +41,32 @@ void runTest(const uint32_t* s, uint32_t x)
 // its pattern symbols.
 bool patternSymbol(uint32_t s, uint32_t set) { return s != 0 && (s & set) == s && __builtin_popcount(s) == 1; }
 
-void patternTest(const uint32_t* pattern)
+void patternTest(SpinContext& spin, const uint32_t* pattern)
 {
-    nFeature1 = 0;
+    spin.nFeature1 = 0;
     bool all = true;
     for (int r = 0; r < kV2Reels; ++r) {
-        posSpecial[r] = -1;
+        spin.posSpecial[r] = -1;
         if (pattern[r] == 0)
             continue;
-        for (int row = 0; row < 3 && posSpecial[r] < 0; ++row)
-            if (patternSymbol(uint32_t(RR[kV2Reels * row + r]), pattern[r]))
-                posSpecial[r] = row;
-        all = all && posSpecial[r] >= 0;
+        for (int row = 0; row < 3 && spin.posSpecial[r] < 0; ++row)
+            if (patternSymbol(uint32_t(spin.RR[kV2Reels * row + r]), pattern[r]))
+                spin.posSpecial[r] = row;
+        all = all && spin.posSpecial[r] >= 0;
     }
     if (all)
-        nFeature1 = 1;
+        spin.nFeature1 = 1;
 }
 
-void scatterTest(uint32_t scatter, int32_t coins)
+void scatterTest(SpinContext& spin, uint32_t scatter, int32_t coins)
 {
-    nFeature3 = 0;
+    spin.nFeature3 = 0;
     int count = 0;
-    for (int32_t s : RR)
+    for (int32_t s : spin.RR)
         count += uint32_t(s) == scatter;
     if (count >= 2) {
-        nFeature3 = count * coins;
-        nPay += nFeature3;
+        spin.nFeature3 = count * coins;
+        spin.nPay += spin.nFeature3;
     }
 }
 
@@ -74,22 +74,22 @@ void scatterTest(uint32_t scatter, int32_t coins)
 
 lineRunMachine::lineRunMachine(const lineRunRules& r) : video2Machine(r.id), rules(r), payt(table("payt")) {}
 
-void lineRunMachine::evaluate(const tag_SLOTS_RESULT&)
+void lineRunMachine::evaluate(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
     payTwoWayLines(
-        {}, data().lines,
+        spin, {}, data().lines,
         [&](int line, const uint32_t* sym) {
-            if (nFeature2 == 0)
+            if (spin.nFeature2 == 0)
                 for (int r = 0; r < kV2Reels; ++r)
-                    posSpecial2[r] = kLinesTwentyFive[line][r];
-            runTest(sym, rules.runSymbol);
-            const v2Row* row = twoWayRow(payt, sym, bnsSLine[line]);
-            return row ? row->pay * betpl : 0;
+                    spin.posSpecial2[r] = kLinesTwentyFive[line][r];
+            runTest(spin, sym, rules.runSymbol);
+            const v2Row* row = twoWayRow(payt, sym, spin.bnsSLine[line]);
+            return row ? row->pay * spin.betpl : 0;
         },
         [](int, const uint32_t*) {});
     if (rules.scatter)
-        scatterTest(rules.scatter, rules.scatterCoins);
-    patternTest(rules.pattern);
+        scatterTest(spin, rules.scatter, rules.scatterCoins);
+    patternTest(spin, rules.pattern);
 }
 
 mchVORTUBAX::mchVORTUBAX() : lineRunMachine(kVortubax) {}

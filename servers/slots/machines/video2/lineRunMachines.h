@@ -22,7 +22,7 @@ public:
     explicit lineRunMachine(const lineRunRules& r);
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const lineRunRules& rules;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2LineEngines.h"
 
 namespace QV_SERVER_NS {
@@ -21,9 +21,9 @@ bool firstThreeCarry(const uint32_t* sym, uint32_t mask)
 
 // The trigger line's rows on reels 0-2, then on reel 3 when it carries the
 // mask, and on reel 4 when both do.
-void markTriggerRows(int line, const uint32_t* sym, uint32_t mask)
+void markTriggerRows(SpinContext& spin, int line, const uint32_t* sym, uint32_t mask)
 {
-    recordTriggerRows(kLineSetA[line], sym, mask, posSpecial2);
+    recordTriggerRows(kLineSetA[line], sym, mask, spin.posSpecial2);
 }
 
 // Stages 1, then 1 while the words allow, the last worth 2: stage 1 needs
@@ -61,203 +61,206 @@ constexpr uint8_t winloseComb[20][13] = {
 
 // The count pay of a scatter over all reels: times the total bet for 3,
 // 4 and 5 reels.
-int32_t countPay(uint32_t bit, const int32_t (&pays)[3])
+int32_t countPay(SpinContext& spin, uint32_t bit, const int32_t (&pays)[3])
 {
-    int n = scatterCount(scanScatter(bit, posSpecial));
-    return n >= 3 ? pays[n - 3] * totalBet() : 0;
+    int n = scatterCount(scanScatter(spin, bit, spin.posSpecial));
+    return n >= 3 ? pays[n - 3] * totalBet(spin) : 0;
 }
 
 } // namespace
 
 lineTriggerMachine::lineTriggerMachine(uint32_t id) : video2Machine(id), payt(table("payt")) {}
 
-int32_t lineTriggerMachine::linePay(const uint32_t* sym, int32_t bet) const { return firstMatchPay(payt, sym, bet); }
-
-void lineTriggerMachine::evaluate(const tag_SLOTS_RESULT& result)
+int32_t lineTriggerMachine::linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const
 {
-    copyWords(result);
-    nFeature2 = 0;
-    linewithJP = -1;
-    bJackpotHit = 0;
-    std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
+    return firstMatchPay(spin, payt, sym, bet);
+}
+
+void lineTriggerMachine::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
+{
+    copyWords(spin, result);
+    spin.nFeature2 = 0;
+    spin.linewithJP = -1;
+    spin.bJackpotHit = 0;
+    std::fill(std::begin(spin.posSpecial2), std::end(spin.posSpecial2), -1);
     bool found = false;
-    payVideoLines(kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
-        int32_t pay = linePay(sym, betpl);
+    payVideoLines(spin, kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
+        int32_t pay = linePay(spin, sym, spin.betpl);
         if (!found)
-            found = triggers(line, sym);
+            found = triggers(spin, line, sym);
         return pay;
     });
-    scatter();
-    nPay += added();
+    scatter(spin);
+    spin.nPay += added(spin);
 }
 
 // 4008: 0x4 on reels 0-2 of any line stages a prize of base B.
 mchZOPHRA::mchZOPHRA() : lineTriggerMachine(4008) {}
 
-void mchZOPHRA::copyWords(const tag_SLOTS_RESULT& result)
+void mchZOPHRA::copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    randph1 = result.words[0];
-    std::copy(result.words + 1, result.words + 5, onScrItem);
-    specialLine2 = -1;
+    spin.randph1 = result.words[0];
+    std::copy(result.words + 1, result.words + 5, spin.onScrItem);
+    spin.specialLine2 = -1;
 }
 
-bool mchZOPHRA::triggers(int line, const uint32_t* sym)
+bool mchZOPHRA::triggers(SpinContext& spin, int line, const uint32_t* sym)
 {
     if (!firstThreeCarry(sym, 0x4))
         return false;
-    markTriggerRows(line, sym, 0x4);
+    markTriggerRows(spin, line, sym, 0x4);
     int32_t base = (sym[3] & 0x4) ? ((sym[4] & 0x4) ? 200 : (sym[4] & 0x200) ? 40 : 80) : (sym[3] & 0x200) ? 5 : 10;
-    stages(onScrItem, 1);
+    stages(spin.onScrItem, 1);
     for (int k = 0; k < 4; ++k) {
-        onScrItem[k] *= base * betpl;
-        nFeature2 += onScrItem[k];
+        spin.onScrItem[k] *= base * spin.betpl;
+        spin.nFeature2 += spin.onScrItem[k];
     }
-    specialLine2 = line;
+    spin.specialLine2 = line;
     return true;
 }
 
-void mchZOPHRA::scatter()
+void mchZOPHRA::scatter(SpinContext& spin)
 {
-    nFeature1 = 0;
+    spin.nFeature1 = 0;
     constexpr int kReels024 = 0b10101;
-    if (!fixedReels(scanScatter(0x20, posSpecial, kReels024), kReels024))
+    if (!fixedReels(scanScatter(spin, 0x20, spin.posSpecial, kReels024), kReels024))
         return;
-    randph1 = reduceWord(randph1, 20);
-    std::memcpy(beewaspInfo, winloseComb[randph1], sizeof beewaspInfo);
-    nFeature1 = winloseComb[randph1][12] * totalBet();
+    spin.randph1 = reduceWord(spin.randph1, 20);
+    std::memcpy(spin.beewaspInfo, winloseComb[spin.randph1], sizeof spin.beewaspInfo);
+    spin.nFeature1 = winloseComb[spin.randph1][12] * totalBet(spin);
 }
 
-int32_t mchZOPHRA::added() const { return nFeature1 + nFeature2; }
+int32_t mchZOPHRA::added(SpinContext& spin) const { return spin.nFeature1 + spin.nFeature2; }
 
 // 4009: 0x4 on reels 0-2 of a line that pays nothing stages a prize.
 mchUXA::mchUXA() : lineTriggerMachine(4009) {}
 
-void mchUXA::copyWords(const tag_SLOTS_RESULT& result)
+void mchUXA::copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    randph1 = result.words[0];
-    std::copy(result.words + 1, result.words + 7, onScrItem);
-    std::copy(result.words + 7, result.words + 11, compete);
+    spin.randph1 = result.words[0];
+    std::copy(result.words + 1, result.words + 7, spin.onScrItem);
+    std::copy(result.words + 7, result.words + 11, spin.compete);
 }
 
-int32_t mchUXA::linePay(const uint32_t* sym, int32_t bet) const
+int32_t mchUXA::linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const
 {
-    int32_t pay = lineTriggerMachine::linePay(sym, bet);
-    if (pay != 0 || nFeature2 != 0 || !firstThreeCarry(sym, 0x4))
+    int32_t pay = lineTriggerMachine::linePay(spin, sym, bet);
+    if (pay != 0 || spin.nFeature2 != 0 || !firstThreeCarry(sym, 0x4))
         return pay;
     int32_t base = (sym[3] & 0x4) ? ((sym[4] & 0x4) ? 250 : 75) : 15;
-    stages(compete, 2);
-    nFeature2 = base * (compete[0] + compete[1] + compete[2] + compete[3]) * bet;
-    randph2 = base;
+    stages(spin.compete, 2);
+    spin.nFeature2 = base * (spin.compete[0] + spin.compete[1] + spin.compete[2] + spin.compete[3]) * bet;
+    spin.randph2 = base;
     return 0;
 }
 
-bool mchUXA::triggers(int line, const uint32_t* sym)
+bool mchUXA::triggers(SpinContext& spin, int line, const uint32_t* sym)
 {
-    if (nFeature2 == 0)
+    if (spin.nFeature2 == 0)
         return false;
-    markTriggerRows(line, sym, 0x4);
-    specialLine2 = line;
+    markTriggerRows(spin, line, sym, 0x4);
+    spin.specialLine2 = line;
     return true;
 }
 
-void mchUXA::scatter()
+void mchUXA::scatter(SpinContext& spin)
 {
-    nFeature1 = 0;
-    int n = scatterCount(scanScatter(0x2, posSpecial));
+    spin.nFeature1 = 0;
+    int n = scatterCount(scanScatter(spin, 0x2, spin.posSpecial));
     if (n < 3)
         return;
     static constexpr int32_t kPicks[3][3] = {{2, 3, 4}, {3, 4, 5}, {4, 5, 6}};
     static constexpr int32_t kBands[3][2] = {{84, 94}, {16, 55}, {4, 14}};  // at most this for 5, then 10
-    int32_t r = reduceWord(randph1, 100);
-    randph1 = kPicks[n - 3][r <= 24 ? 0 : r <= 74 ? 1 : 2];
+    int32_t r = reduceWord(spin.randph1, 100);
+    spin.randph1 = kPicks[n - 3][r <= 24 ? 0 : r <= 74 ? 1 : 2];
     int32_t sum = 0;
-    for (int k = 0; k < randph1; ++k) {
-        int32_t v = reduceWord(onScrItem[k], 100);
-        onScrItem[k] = v <= kBands[n - 3][0] ? 5 : v <= kBands[n - 3][1] ? 10 : 25;
-        sum += onScrItem[k];
+    for (int k = 0; k < spin.randph1; ++k) {
+        int32_t v = reduceWord(spin.onScrItem[k], 100);
+        spin.onScrItem[k] = v <= kBands[n - 3][0] ? 5 : v <= kBands[n - 3][1] ? 10 : 25;
+        sum += spin.onScrItem[k];
     }
-    nFeature1 = sum * totalBet();
+    spin.nFeature1 = sum * totalBet(spin);
 }
 
-int32_t mchUXA::added() const { return nFeature1 + nFeature2; }
+int32_t mchUXA::added(SpinContext& spin) const { return spin.nFeature1 + spin.nFeature2; }
 
 // 4010: a line that pays nothing but matches the inverse table wins its
 // prize, doubled for each leading odd word.
 mchTWORBL::mchTWORBL() : lineTriggerMachine(4010), inv(table("payt_inv")) {}
 
-void mchTWORBL::copyWords(const tag_SLOTS_RESULT& result)
+void mchTWORBL::copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 5, onScrItem);
-    randph1 = randph2 = 0;
+    std::copy(result.words, result.words + 5, spin.onScrItem);
+    spin.randph1 = spin.randph2 = 0;
 }
 
-int32_t mchTWORBL::linePay(const uint32_t* sym, int32_t bet) const
+int32_t mchTWORBL::linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const
 {
-    int32_t pay = lineTriggerMachine::linePay(sym, bet);
-    if (pay != 0 || nFeature2 != 0)
+    int32_t pay = lineTriggerMachine::linePay(spin, sym, bet);
+    if (pay != 0 || spin.nFeature2 != 0)
         return pay;
     const v2Row* row = firstMatchRow(inv, sym);
     if (!row)
         return 0;
-    nFeature2 = randph2 = row->pay * bet;
-    randph1 = row->extra[0];
+    spin.nFeature2 = spin.randph2 = row->pay * bet;
+    spin.randph1 = row->extra[0];
     bool doubling = true;
     for (int k = 0; k < 5; ++k) {
-        int32_t v = doubling ? reduceWord(onScrItem[k], 2) + 1 : 0;
+        int32_t v = doubling ? reduceWord(spin.onScrItem[k], 2) + 1 : 0;
         doubling = doubling && v == 2;
-        onScrItem[k] = doubling ? v : 0;
+        spin.onScrItem[k] = doubling ? v : 0;
         if (doubling)
-            nFeature2 *= 2;
+            spin.nFeature2 *= 2;
     }
     return 0;
 }
 
-bool mchTWORBL::triggers(int line, const uint32_t*)
+bool mchTWORBL::triggers(SpinContext& spin, int line, const uint32_t*)
 {
-    if (nFeature2 == 0)
+    if (spin.nFeature2 == 0)
         return false;
-    specialLine2 = line;
-    for (int k = 0; k < std::min<int32_t>(randph1, kV2Reels); ++k)
-        posSpecial2[k] = kLineSetA[line][k];
+    spin.specialLine2 = line;
+    for (int k = 0; k < std::min<int32_t>(spin.randph1, kV2Reels); ++k)
+        spin.posSpecial2[k] = kLineSetA[line][k];
     return true;
 }
 
-void mchTWORBL::scatter()
+void mchTWORBL::scatter(SpinContext& spin)
 {
     static constexpr int32_t kPays[3] = {5, 40, 150};
-    nFeature1 = countPay(0x20, kPays);
-    nPay += nFeature1;
+    spin.nFeature1 = countPay(spin, 0x20, kPays);
+    spin.nPay += spin.nFeature1;
 }
 
-int32_t mchTWORBL::added() const { return nFeature2; }
+int32_t mchTWORBL::added(SpinContext& spin) const { return spin.nFeature2; }
 
 // 4019: any of 0x20-0x100 on reels 0-2 of a line draws a prize by length.
 mchVREK::mchVREK() : lineTriggerMachine(4019) {}
 
-void mchVREK::copyWords(const tag_SLOTS_RESULT& result) { randph1 = result.words[0]; }
+void mchVREK::copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result) { spin.randph1 = result.words[0]; }
 
-bool mchVREK::triggers(int line, const uint32_t* sym)
+bool mchVREK::triggers(SpinContext& spin, int line, const uint32_t* sym)
 {
     constexpr uint32_t kTrigger = 0x1E0;
     static constexpr int16_t threeTrig[4] = {20, 6, 4, 2}, fourTrig[4] = {60, 30, 20, 10},
                              fiveTrig[4] = {250, 75, 50, 25};
     if (!firstThreeCarry(sym, kTrigger))
         return false;
-    specialLine2 = line;
-    markTriggerRows(line, sym, kTrigger);
-    randph1 = reduceWord(randph1, 4);
+    spin.specialLine2 = line;
+    markTriggerRows(spin, line, sym, kTrigger);
+    spin.randph1 = reduceWord(spin.randph1, 4);
     const int16_t* prize = !(sym[3] & kTrigger) ? threeTrig : (sym[4] & kTrigger) ? fiveTrig : fourTrig;
-    nFeature2 = prize[randph1] * betpl;
+    spin.nFeature2 = prize[spin.randph1] * spin.betpl;
     return true;
 }
 
-void mchVREK::scatter()
+void mchVREK::scatter(SpinContext& spin)
 {
     static constexpr int32_t kPays[3] = {5, 25, 150};
-    nFeature1 = countPay(0x1, kPays);
-    nPay += nFeature1;
+    spin.nFeature1 = countPay(spin, 0x1, kPays);
+    spin.nPay += spin.nFeature1;
 }
 
-int32_t mchVREK::added() const { return nFeature2; }
+int32_t mchVREK::added(SpinContext& spin) const { return spin.nFeature2; }
 
 } // namespace QV_SERVER_NS

@@ -13,17 +13,17 @@ public:
 
     // One line's pay at bet; the machines whose prize needs a line that
     // pays nothing test for it here.
-    virtual int32_t linePay(const uint32_t* sym, int32_t bet) const;
+    virtual int32_t linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
-    // Result words into the globals the prizes draw from.
-    virtual void copyWords(const tag_SLOTS_RESULT& result) = 0;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
+    // Result words into the spin words the prizes draw from.
+    virtual void copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result) = 0;
     // Runs after each line until it reports the line as the trigger line.
-    virtual bool triggers(int line, const uint32_t* sym) = 0;
-    virtual void scatter() = 0;
+    virtual bool triggers(SpinContext& spin, int line, const uint32_t* sym) = 0;
+    virtual void scatter(SpinContext& spin) = 0;
     // What the spin adds to nPay after the scatter.
-    virtual int32_t added() const = 0;
+    virtual int32_t added(SpinContext& spin) const = 0;
 
     const v2Table& payt;
 };
@@ -33,34 +33,34 @@ public:
     mchZOPHRA();
 
 protected:
-    void copyWords(const tag_SLOTS_RESULT& result) override;
-    bool triggers(int line, const uint32_t* sym) override;
-    void scatter() override;
-    int32_t added() const override;
+    void copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
+    bool triggers(SpinContext& spin, int line, const uint32_t* sym) override;
+    void scatter(SpinContext& spin) override;
+    int32_t added(SpinContext& spin) const override;
 };
 
 class mchUXA final : public lineTriggerMachine {
 public:
     mchUXA();
-    int32_t linePay(const uint32_t* sym, int32_t bet) const override;
+    int32_t linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const override;
 
 protected:
-    void copyWords(const tag_SLOTS_RESULT& result) override;
-    bool triggers(int line, const uint32_t* sym) override;
-    void scatter() override;
-    int32_t added() const override;
+    void copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
+    bool triggers(SpinContext& spin, int line, const uint32_t* sym) override;
+    void scatter(SpinContext& spin) override;
+    int32_t added(SpinContext& spin) const override;
 };
 
 class mchTWORBL final : public lineTriggerMachine {
 public:
     mchTWORBL();
-    int32_t linePay(const uint32_t* sym, int32_t bet) const override;
+    int32_t linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const override;
 
 protected:
-    void copyWords(const tag_SLOTS_RESULT& result) override;
-    bool triggers(int line, const uint32_t* sym) override;
-    void scatter() override;
-    int32_t added() const override;
+    void copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
+    bool triggers(SpinContext& spin, int line, const uint32_t* sym) override;
+    void scatter(SpinContext& spin) override;
+    int32_t added(SpinContext& spin) const override;
 
 private:
     const v2Table& inv;
@@ -71,10 +71,10 @@ public:
     mchVREK();
 
 protected:
-    void copyWords(const tag_SLOTS_RESULT& result) override;
-    bool triggers(int line, const uint32_t* sym) override;
-    void scatter() override;
-    int32_t added() const override;
+    void copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
+    bool triggers(SpinContext& spin, int line, const uint32_t* sym) override;
+    void scatter(SpinContext& spin) override;
+    int32_t added(SpinContext& spin) const override;
 };
 
 } // namespace QV_SERVER_NS

@@ -6,10 +6,10 @@
 namespace QV_SERVER_NS {
 
 // 0x40, 0x80, 0x100: five or four of a kind, else five or four of any.
-void scatterSTA();
+void scatterSTA(SpinContext& spin);
 // 0x1 or 0x2 runs, 0x400 on reel 0 standing in for the kind reel 4 shows.
-void scatterBriddo();
+void scatterBriddo(SpinContext& spin);
 // Three to five 0x100 pay 5, 50 or 500 times the bet into nPay.
-void scatterSCB();
+void scatterSCB(SpinContext& spin);
 
 } // namespace QV_SERVER_NS

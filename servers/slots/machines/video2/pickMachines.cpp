@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2LineEngines.h"
 
 namespace QV_SERVER_NS {
@@ -20,11 +20,11 @@ constexpr uint32_t kMarkPayt[6] = {0x410, 0x420, 0x440, 0x82, 0x84, 0x88};
 constexpr uint32_t kMark7[6] = {0x12, 0x24, 0x48, 0x82, 0x84, 0x88};
 constexpr uint32_t kMarkB[6] = {0x12, 0x24, 0x48, 0x410, 0x420, 0x440};
 
-void markWords(const v2Row& row, const uint32_t* sym, const uint32_t (&marked)[6])
+void markWords(SpinContext& spin, const v2Row& row, const uint32_t* sym, const uint32_t (&marked)[6])
 {
     for (int k = 0; k < std::min<int32_t>(row.extra[0], kVideoReels); ++k)
         if (std::find(std::begin(marked), std::end(marked), sym[k]) != std::end(marked))
-            posSpecial2[k] = 1;
+            spin.posSpecial2[k] = 1;
 }
 
 // Value and empty tiles a scatter pattern opens: {value, empty}, or {0, 0}.
@@ -32,60 +32,60 @@ struct tileBudget {
     int32_t values, empties;
 };
 
-tileBudget budgetOf(int shown)
+tileBudget budgetOf(SpinContext& spin, int shown)
 {
     auto has = [&](int r) { return (shown & (1 << r)) != 0; };
     if (has(0) && has(1) && has(2)) {
         if (has(3))
             return has(4) ? tileBudget{12, 3} : tileBudget{6, 2};
-        posSpecial[4] = -1;
+        spin.posSpecial[4] = -1;
         return {3, 1};
     }
     if (!has(0) && has(1) && has(2) && has(3))
         return has(4) ? tileBudget{6, 2} : tileBudget{3, 1};
     if (!has(1) && has(2) && has(3) && has(4)) {
-        posSpecial[0] = -1;
+        spin.posSpecial[0] = -1;
         return {3, 1};
     }
     return {0, 0};
 }
 
-void scatterBN()
+void scatterBN(SpinContext& spin)
 {
-    randph1 = randph2 = nFeature1 = 0;
-    tileBudget b = budgetOf(scanScatter(mchGRIMSO::kScatter, posSpecial));
+    spin.randph1 = spin.randph2 = spin.nFeature1 = 0;
+    tileBudget b = budgetOf(spin, scanScatter(spin, mchGRIMSO::kScatter, spin.posSpecial));
     if (b.values == 0)
         return;
-    randph1 = b.values;
-    randph2 = b.empties;
+    spin.randph1 = b.values;
+    spin.randph2 = b.empties;
     int n = b.values + b.empties;
-    pickWithoutReplacement(tilevalue, 24, onScrItem, n);
+    pickWithoutReplacement(tilevalue, 24, spin.onScrItem, n);
     int32_t sum = 0, values = 0, empties = 0;
     for (int k = 0; k < n; ++k) {
-        if (onScrItem[k] != 0) {
-            sum += onScrItem[k];
+        if (spin.onScrItem[k] != 0) {
+            sum += spin.onScrItem[k];
             if (++values == b.values)
                 break;
         } else if (++empties > b.empties) {
             break;
         }
     }
-    nFeature1 = sum != 0 ? sum * totalBet() : 1;
+    spin.nFeature1 = sum != 0 ? sum * totalBet(spin) : 1;
 }
 
-void scatterQQQ()
+void scatterQQQ(SpinContext& spin)
 {
-    nFeature1 = 0;
-    std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
+    spin.nFeature1 = 0;
+    std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
     for (int r : {0, 2, 4}) {
         int32_t rows[kVideoReels];
-        if (!scanScatter(mchOXU::kScatter, rows, 1 << r))
+        if (!scanScatter(spin, mchOXU::kScatter, rows, 1 << r))
             return;
-        posSpecial[r] = rows[r];
+        spin.posSpecial[r] = rows[r];
     }
     for (int k = 0; k < 3; ++k)
-        onScrItem[k] = featureNumber(onScrItem[k]);
-    nFeature1 = onScrItem[0] * totalBet();
+        spin.onScrItem[k] = featureNumber(spin.onScrItem[k]);
+    spin.nFeature1 = spin.onScrItem[0] * totalBet(spin);
 }
 
 } // namespace
@@ -101,7 +101,7 @@ mchGRIMSO::mchGRIMSO()
 {
 }
 
-int32_t mchGRIMSO::linePay(const uint32_t* sym, int32_t bet) const
+int32_t mchGRIMSO::linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const
 {
     struct step {
         const v2Table& table;
@@ -113,32 +113,34 @@ int32_t mchGRIMSO::linePay(const uint32_t* sym, int32_t bet) const
         if (!row)
             continue;
         if (&s.table == &payt && row->pay == 10000)
-            bHighestPay = 1;
-        markWords(*row, sym, s.marked);
+            spin.bHighestPay = 1;
+        markWords(spin, *row, sym, s.marked);
         return row->pay * bet;
     }
     return 0;
 }
 
-void mchGRIMSO::evaluate(const tag_SLOTS_RESULT& result)
+void mchGRIMSO::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, onScrItem);
-    bJackpotHit = 0;
-    linewithJP = -1;
-    std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
-    payVideoLines(kLineSetA, data().lines, [&](int, const uint32_t* sym) { return linePay(sym, betpl); });
-    scatterBN();
+    std::copy(result.words, result.words + 15, spin.onScrItem);
+    spin.bJackpotHit = 0;
+    spin.linewithJP = -1;
+    std::fill(std::begin(spin.posSpecial2), std::end(spin.posSpecial2), -1);
+    payVideoLines(spin, kLineSetA, data().lines,
+                  [&](int, const uint32_t* sym) { return linePay(spin, sym, spin.betpl); });
+    scatterBN(spin);
 }
 
 mchOXU::mchOXU() : video2Machine(4012), payt(table("payt")) {}
 
-void mchOXU::evaluate(const tag_SLOTS_RESULT& result)
+void mchOXU::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 3, onScrItem);
-    bJackpotHit = 0;
-    linewithJP = -1;
-    payVideoLines(kLineSetA, data().lines, [&](int, const uint32_t* sym) { return firstMatchPay(payt, sym, betpl); });
-    scatterQQQ();
+    std::copy(result.words, result.words + 3, spin.onScrItem);
+    spin.bJackpotHit = 0;
+    spin.linewithJP = -1;
+    payVideoLines(spin, kLineSetA, data().lines,
+                  [&](int, const uint32_t* sym) { return firstMatchPay(spin, payt, sym, spin.betpl); });
+    scatterQQQ(spin);
 }
 
 } // namespace QV_SERVER_NS

@@ -14,10 +14,10 @@ public:
 
     // A line's pay at bet through the three tables in turn, with the marks
     // of the table that paid.
-    int32_t linePay(const uint32_t* sym, int32_t bet) const;
+    int32_t linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& payt;
@@ -31,7 +31,7 @@ public:
     static constexpr uint32_t kScatter = 0x200;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& payt;

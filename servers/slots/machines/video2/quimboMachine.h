@@ -13,16 +13,16 @@ class mchQUIMBO final : public video2Machine {
 public:
     mchQUIMBO();
     static constexpr int kRows = 66, kRespinRows = 76;
-    int32_t respinsGranted(bool wasRespin) const override;
+    int32_t respinsGranted(const SpinContext& spin, bool wasRespin) const override;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& payt;
 };
 
 // The free games randLine[k] draws: 3 to 9, fewer the likelier.
-int32_t GetFreeGameCount(int k);
+int32_t GetFreeGameCount(SpinContext& spin, int k);
 
 } // namespace QV_SERVER_NS

@@ -14,15 +14,15 @@ public:
 
     // A line's pay at bet by the given table; marks the reels of the row's
     // wild count that show the wild.
-    static int32_t linePay(const v2Table& t, const uint32_t* sym, int32_t bet);
+    static int32_t linePay(SpinContext& spin, const v2Table& t, const uint32_t* sym, int32_t bet);
 
-    void CalcRespinResult(tag_SLOTS_RESULT* result, int* held) override;
+    void CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* result, int* held) override;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
-    virtual void payout(const tag_SLOTS_RESULT& result, bool onRespin) = 0;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
+    virtual void payout(SpinContext& spin, const tag_SLOTS_RESULT& result, bool onRespin) = 0;
     // The lines, then the scatter, then the wild marks.
-    void payLines(const lineShape* shapes, const v2Table& t);
+    void payLines(SpinContext& spin, const lineShape* shapes, const v2Table& t);
 };
 
 class mchSWOLK final : public respinLineMachine {
@@ -31,7 +31,7 @@ public:
     static constexpr uint32_t kScatter = 0x800;
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result, bool onRespin) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result, bool onRespin) override;
 
 private:
     const v2Table& payt;
@@ -43,7 +43,7 @@ public:
     static constexpr uint32_t kScatter = 0x1000;
 
 protected:
-    void payout(const tag_SLOTS_RESULT& result, bool onRespin) override;
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT& result, bool onRespin) override;
 
 private:
     const v2Table& payt;

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "multiScatter.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2LineEngines.h"
 
 namespace QV_SERVER_NS {
@@ -17,62 +17,62 @@ namespace QV_SERVER_NS {
 namespace {
 
 // Each of the first n prize words becomes 5, 10 or 25 by its percentage.
-void bandPrizes(int n, int32_t below5, int32_t below10)
+void bandPrizes(SpinContext& spin, int n, int32_t below5, int32_t below10)
 {
     for (int k = 0; k < 5; ++k) {
-        onScrItem[k] = reduceWord(onScrItem[k], 100);
+        spin.onScrItem[k] = reduceWord(spin.onScrItem[k], 100);
         if (k >= n)
-            onScrItem[k] = 0;
+            spin.onScrItem[k] = 0;
         else
-            onScrItem[k] = onScrItem[k] < below5 ? 5 : onScrItem[k] < below10 ? 10 : 25;
+            spin.onScrItem[k] = spin.onScrItem[k] < below5 ? 5 : spin.onScrItem[k] < below10 ? 10 : 25;
     }
 }
 
-void scatterBAR()
+void scatterBAR(SpinContext& spin)
 {
-    nFeature1 = 0;
-    int n = scatterCount(scanScatter(0x1, posSpecial));
+    spin.nFeature1 = 0;
+    int n = scatterCount(scanScatter(spin, 0x1, spin.posSpecial));
     if (n < 3) {
         for (int k = 0; k < 5; ++k)
-            onScrItem[k] = reduceWord(onScrItem[k], 100);
+            spin.onScrItem[k] = reduceWord(spin.onScrItem[k], 100);
         return;
     }
     static constexpr int32_t kBands[3][2] = {{85, 95}, {17, 56}, {5, 15}};
-    bandPrizes(n, kBands[n - 3][0], kBands[n - 3][1]);
+    bandPrizes(spin, n, kBands[n - 3][0], kBands[n - 3][1]);
     int32_t sum = 0;
     for (int k = 0; k < 5; ++k)
-        sum += onScrItem[k];
-    nFeature1 = sum * totalBet();
+        sum += spin.onScrItem[k];
+    spin.nFeature1 = sum * totalBet(spin);
 }
 
-void scatterWHE()
+void scatterWHE(SpinContext& spin)
 {
     static constexpr int32_t kBase[6] = {0, 0, 0, 5, 20, 100};
-    int n = scatterCount(scanScatter(0x10, posSpecial));
-    randph1 = reduceWord(randph1, 5) + 1;
-    nFeature1 = kBase[n] * totalBet() * randph1;
+    int n = scatterCount(scanScatter(spin, 0x10, spin.posSpecial));
+    spin.randph1 = reduceWord(spin.randph1, 5) + 1;
+    spin.nFeature1 = kBase[n] * totalBet(spin) * spin.randph1;
 }
 
 constexpr int kReels135 = 0b10101;
 
-void scatterSPA()
+void scatterSPA(SpinContext& spin)
 {
-    nFeature1 = 0;
-    if (!fixedReels(scanScatter(0x100, posSpecial, kReels135), kReels135))
+    spin.nFeature1 = 0;
+    if (!fixedReels(scanScatter(spin, 0x100, spin.posSpecial, kReels135), kReels135))
         return;
-    int32_t r = reduceWord(randph1, 100);
+    int32_t r = reduceWord(spin.randph1, 100);
     int32_t level = r <= 9 ? 1 : r <= 33 ? 2 : r <= 69 ? 3 : r <= 89 ? 4 : 5;
-    randph1 = level;
-    nFeature1 = totalBet() * level * level;
+    spin.randph1 = level;
+    spin.nFeature1 = totalBet(spin) * level * level;
 }
 
-void scatterCAT()
+void scatterCAT(SpinContext& spin)
 {
     static constexpr int32_t kPrize[3] = {50, 10, 5};
-    if (fixedReels(scanScatter(0x1, posSpecial, kReels135), kReels135))
-        nFeature1 = kPrize[reduceWord(nFeature1, 3)] * totalBet();
+    if (fixedReels(scanScatter(spin, 0x1, spin.posSpecial, kReels135), kReels135))
+        spin.nFeature1 = kPrize[reduceWord(spin.nFeature1, 3)] * totalBet(spin);
     else
-        nFeature1 = 0;
+        spin.nFeature1 = 0;
 }
 
 // The first row whose limit exceeds the percentage: limit, prize, character.
@@ -93,53 +93,53 @@ const character& whichcharacter(int32_t percent)
 constexpr int kReels123 = 0b01110;
 
 // Up to three picks; a character below 2 ends them.
-void scatterHYD()
+void scatterHYD(SpinContext& spin)
 {
-    nFeature1 = 0;
-    if (!fixedReels(scanScatter(0x20, posSpecial, kReels123), kReels123))
+    spin.nFeature1 = 0;
+    if (!fixedReels(scanScatter(spin, 0x20, spin.posSpecial, kReels123), kReels123))
         return;
     for (int k = 0; k < 3; ++k) {
-        compete[k] = reduceWord(compete[k], 100);
-        const character& c = whichcharacter(compete[k]);
-        onScrItem[2 * k] = c.prize;
-        onScrItem[2 * k + 1] = c.number;
-        nFeature1 += c.prize * totalBet();
+        spin.compete[k] = reduceWord(spin.compete[k], 100);
+        const character& c = whichcharacter(spin.compete[k]);
+        spin.onScrItem[2 * k] = c.prize;
+        spin.onScrItem[2 * k + 1] = c.number;
+        spin.nFeature1 += c.prize * totalBet(spin);
         if (c.number < 2)
             break;
-        randph1 = k + 1;
+        spin.randph1 = k + 1;
     }
 }
 
 // Reels of 0x4, 0x8 or 0x10 with 0x20 on reel 0 open the bottle prizes;
 // without 0x20 four or five such reels pay straight.
-void scatterBOT()
+void scatterBOT(SpinContext& spin)
 {
     static constexpr int32_t bul3bot[6] = {4, 5, 6, 7, 8, 10}, bul4bot[6] = {30, 35, 40, 45, 50, 50};
-    nFeature1 = nFeature2 = 0;
-    int n = scatterCount(scanScatter(0x1C, posSpecial));
+    spin.nFeature1 = spin.nFeature2 = 0;
+    int n = scatterCount(scanScatter(spin, 0x1C, spin.posSpecial));
     int32_t reel0[kVideoReels];
-    bool opener = scanScatter(0x20, reel0, 0x1) != 0;
+    bool opener = scanScatter(spin, 0x20, reel0, 0x1) != 0;
     if (opener)
-        posSpecial[0] = reel0[0];
+        spin.posSpecial[0] = reel0[0];
     if (opener && n >= 3) {
         const int32_t* table = n == 4 ? bul4bot : bul3bot;
-        randph1 = n == 4 ? 4 : 3;
+        spin.randph1 = n == 4 ? 4 : 3;
         int32_t sum = 0;
         for (int k = 0; k < 3; ++k) {
-            onScrItem[k] = table[reduceWord(onScrItem[k], 6)];
-            sum += onScrItem[k];
+            spin.onScrItem[k] = table[reduceWord(spin.onScrItem[k], 6)];
+            sum += spin.onScrItem[k];
         }
-        nFeature1 = sum * totalBet();
+        spin.nFeature1 = sum * totalBet(spin);
     } else if (n == 5) {
-        nFeature2 = 80 * totalBet();
+        spin.nFeature2 = 80 * totalBet(spin);
     } else if (n == 4) {
-        nFeature2 = 15 * totalBet();
+        spin.nFeature2 = 15 * totalBet(spin);
     }
-    nPay += nFeature2;
+    spin.nPay += spin.nFeature2;
 }
 
 // Three to five 0x40 draw one to three prizes from the count's table.
-void scatterWAD()
+void scatterWAD(SpinContext& spin)
 {
     static constexpr int32_t threeTrig[3] = {5, 10, 15}, fourTrig[3] = {20, 25, 30},
                              fiveTrig[6] = {55, 60, 65, 70, 75, 75};
@@ -148,18 +148,18 @@ void scatterWAD()
         int32_t size, items;
     };
     static constexpr draw kDraws[3] = {{threeTrig, 3, 1}, {fourTrig, 3, 2}, {fiveTrig, 6, 3}};
-    nFeature1 = 0;
-    randph1 = 0;
-    int n = scatterCount(scanScatter(0x40, posSpecial));
+    spin.nFeature1 = 0;
+    spin.randph1 = 0;
+    int n = scatterCount(scanScatter(spin, 0x40, spin.posSpecial));
     if (n >= 3) {
-        randph1 = n;
+        spin.randph1 = n;
         const draw& d = kDraws[n - 3];
         for (int k = 0; k < d.items; ++k) {
-            onScrItem[k] = d.table[reduceWord(onScrItem[k], d.size)];
-            nFeature1 += onScrItem[k];
+            spin.onScrItem[k] = d.table[reduceWord(spin.onScrItem[k], d.size)];
+            spin.nFeature1 += spin.onScrItem[k];
         }
     }
-    nFeature1 *= totalBet();
+    spin.nFeature1 *= totalBet(spin);
 }
 
 constexpr scatterPrizeRules kRules[] = {
@@ -191,41 +191,41 @@ scatterPrizeMachine::scatterPrizeMachine(const scatterPrizeRules& r)
 {
 }
 
-void scatterPrizeMachine::evaluate(const tag_SLOTS_RESULT& result)
+void scatterPrizeMachine::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
     switch (rules.input) {
     case scatterInput::none:
         break;
     case scatterInput::fiveItems:
-        std::copy(result.words, result.words + 5, onScrItem);
+        std::copy(result.words, result.words + 5, spin.onScrItem);
         break;
     case scatterInput::threeItems:
-        std::copy(result.words, result.words + 3, onScrItem);
+        std::copy(result.words, result.words + 3, spin.onScrItem);
         break;
     case scatterInput::threeCompete:
-        std::copy(result.words, result.words + 3, compete);
+        std::copy(result.words, result.words + 3, spin.compete);
         break;
     case scatterInput::firstWordToRandph1:
-        randph1 = result.words[0];
+        spin.randph1 = result.words[0];
         break;
     case scatterInput::firstWordToFeature1:
-        nFeature1 = result.words[0];
+        spin.nFeature1 = result.words[0];
         break;
     }
-    bJackpotHit = 0;
-    linewithJP = -1;
-    payVideoLines(kLineSetA, data().lines,
-                  [&](int, const uint32_t* sym) { return firstMatchPay(payt, sym, betpl); });
-    rules.scatter();
+    spin.bJackpotHit = 0;
+    spin.linewithJP = -1;
+    payVideoLines(spin, kLineSetA, data().lines,
+                  [&](int, const uint32_t* sym) { return firstMatchPay(spin, payt, sym, spin.betpl); });
+    rules.scatter(spin);
     switch (rules.adds) {
     case scatterAdds::feature1:
-        nPay += nFeature1;
+        spin.nPay += spin.nFeature1;
         break;
     case scatterAdds::features12:
-        nPay += nFeature1 + nFeature2;
+        spin.nPay += spin.nFeature1 + spin.nFeature2;
         break;
     case scatterAdds::allFeatures:
-        nPay += nFeature1 + nFeature2 + nFeature3 + randph1;
+        spin.nPay += spin.nFeature1 + spin.nFeature2 + spin.nFeature3 + spin.randph1;
         break;
     case scatterAdds::nothing:
         break;

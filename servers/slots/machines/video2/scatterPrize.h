@@ -14,7 +14,7 @@ enum class scatterAdds : uint8_t { feature1, features12, allFeatures, nothing };
 struct scatterPrizeRules {
     uint32_t id;
     scatterInput input;
-    void (*scatter)();
+    void (*scatter)(SpinContext&);
     scatterAdds adds = scatterAdds::feature1;
 };
 
@@ -23,7 +23,7 @@ public:
     explicit scatterPrizeMachine(const scatterPrizeRules& rules);
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const scatterPrizeRules& rules;

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "machineHelpers.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2LineEngines.h"
 
 namespace QV_SERVER_NS {
@@ -38,30 +38,30 @@ int32_t columnPay(const v2Row& row, int32_t bet)
 
 sevensMachine::sevensMachine(uint32_t id) : video2Machine(id), payt(table("payt")) {}
 
-int32_t sevensMachine::linePay(const uint32_t* sym, int32_t bet) const
+int32_t sevensMachine::linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const
 {
     int index = -1;
     const v2Row* row = firstMatchRow(payt, sym, &index);
     if (!row)
         return 0;
     if (index == 0 && bet >= 2)
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
     return columnPay(*row, bet);
 }
 
 mchKWIB7I::mchKWIB7I() : sevensMachine(4005) {}
 
-void mchKWIB7I::evaluate(const tag_SLOTS_RESULT&)
+void mchKWIB7I::evaluate(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
-    linewithJP = -1;
-    nFeature2 = 0;
-    bJackpotHit = 0;
-    std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
-    payVideoLines(kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
-        int32_t pay = linePay(sym, betpl);
+    spin.linewithJP = -1;
+    spin.nFeature2 = 0;
+    spin.bJackpotHit = 0;
+    std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
+    payVideoLines(spin, kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
+        int32_t pay = linePay(spin, sym, spin.betpl);
         if (pay == kTopLine) {
-            nFeature2 = 1;
-            copyRows(line, posSpecial);
+            spin.nFeature2 = 1;
+            copyRows(line, spin.posSpecial);
         }
         return pay;
     });
@@ -69,55 +69,55 @@ void mchKWIB7I::evaluate(const tag_SLOTS_RESULT&)
 
 mchNURVA7::mchNURVA7() : sevensMachine(4006) {}
 
-bool mchNURVA7::bonusLine(int line, const uint32_t* sym)
+bool mchNURVA7::bonusLine(SpinContext& spin, int line, const uint32_t* sym)
 {
-    if (betpl != 3 || !(sym[0] & kBonus) || !(sym[1] & kBonus) || !(sym[2] & kBonus))
+    if (spin.betpl != 3 || !(sym[0] & kBonus) || !(sym[1] & kBonus) || !(sym[2] & kBonus))
         return false;
     const int8_t* rows = kLineSetA[line];
     for (int r = 0; r < 3; ++r)
-        posSpecial[r] = rows[r];
-    nFeature1 = reduceWord(nFeature1, 100);
-    auto v = int16_t(nFeature1);
+        spin.posSpecial[r] = rows[r];
+    spin.nFeature1 = reduceWord(spin.nFeature1, 100);
+    auto v = int16_t(spin.nFeature1);
     const int16_t(*table)[2] = bs3t;
-    randph1 = 3;
+    spin.randph1 = 3;
     if (sym[3] & kBonus) {
-        posSpecial[3] = rows[3];
+        spin.posSpecial[3] = rows[3];
         table = bs4t;
-        randph1 = 4;
+        spin.randph1 = 4;
         if (sym[4] & kBonus) {
-            posSpecial[4] = rows[4];
+            spin.posSpecial[4] = rows[4];
             table = bs5t;
-            randph1 = 5;
+            spin.randph1 = 5;
         }
     }
-    nFeature1 = blooktable(v, &table[0][0], 7, 2)[1];
-    specialLine2 = line;
+    spin.nFeature1 = blooktable(v, &table[0][0], 7, 2)[1];
+    spin.specialLine2 = line;
     return true;
 }
 
-void mchNURVA7::evaluate(const tag_SLOTS_RESULT& result)
+void mchNURVA7::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    nFeature1 = result.words[0];
-    nFeature2 = 0;
-    linewithJP = -1;
-    bJackpotHit = 0;
-    randph1 = 0;
-    std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
-    std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
+    spin.nFeature1 = result.words[0];
+    spin.nFeature2 = 0;
+    spin.linewithJP = -1;
+    spin.bJackpotHit = 0;
+    spin.randph1 = 0;
+    std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
+    std::fill(std::begin(spin.posSpecial2), std::end(spin.posSpecial2), -1);
     bool found = false;
-    payVideoLines(kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
-        int32_t pay = linePay(sym, betpl);
+    payVideoLines(spin, kLineSetA, data().lines, [&](int line, const uint32_t* sym) {
+        int32_t pay = linePay(spin, sym, spin.betpl);
         if (pay == kTopLine) {
-            nFeature2 = 1;
-            copyRows(line, posSpecial2);
+            spin.nFeature2 = 1;
+            copyRows(line, spin.posSpecial2);
         }
         if (pay == 0 && !found)
-            found = bonusLine(line, sym);
+            found = bonusLine(spin, line, sym);
         return pay;
     });
     if (!found)
-        nFeature1 = 0;
-    nPay += nFeature1;
+        spin.nFeature1 = 0;
+    spin.nPay += spin.nFeature1;
 }
 
 } // namespace QV_SERVER_NS

@@ -17,7 +17,7 @@ public:
 
     // The line's pay at bet coins a line; sets bHighestPay for row 0 at two
     // coins or more.
-    int32_t linePay(const uint32_t* sym, int32_t bet) const;
+    int32_t linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const;
 
 protected:
     const v2Table& payt;
@@ -28,7 +28,7 @@ public:
     mchKWIB7I();
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 };
 
 class mchNURVA7 final : public sevensMachine {
@@ -37,10 +37,10 @@ public:
     static constexpr uint32_t kBonus = 0x4;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
-    bool bonusLine(int line, const uint32_t* sym);
+    bool bonusLine(SpinContext& spin, int line, const uint32_t* sym);
 };
 
 } // namespace QV_SERVER_NS

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2LineEngines.h"
 #include "v2Lines.h"
 
@@ -55,27 +55,27 @@ int32_t skovinRowPay(const v2Table& t, const uint32_t* sym, bool onRespin, int32
     return row->pay;
 }
 
-int32_t PayoutSKOVINperline(const v2Table& t, const uint32_t* sym, int32_t bet, int line)
+int32_t PayoutSKOVINperline(SpinContext& spin, const v2Table& t, const uint32_t* sym, int32_t bet, int line)
 {
     int32_t code = 0;
-    int32_t pay = skovinRowPay(t, sym, respin != 0, code) * bet;
-    lineflag[line] = code;
-    if (code == 0 || respin != 0)
+    int32_t pay = skovinRowPay(t, sym, spin.respin != 0, code) * bet;
+    spin.lineflag[line] = code;
+    if (code == 0 || spin.respin != 0)
         return pay;
     if (multiplied(code)) {
-        int32_t m = multipleStep(onScrItem[0]);
-        lineflag[line] += 1000 * m;
-        nFeature2 = pay + m;
+        int32_t m = multipleStep(spin.onScrItem[0]);
+        spin.lineflag[line] += 1000 * m;
+        spin.nFeature2 = pay + m;
         return pay * (1 + m);
     }
     if (code == mchSKOVIN::kFeatureCode) {
-        nFeature1 = mchSKOVIN::kRespins;
-        nFeature3 = line;
+        spin.nFeature1 = mchSKOVIN::kRespins;
+        spin.nFeature3 = line;
     }
     return pay;
 }
 
-void featureScatters(int32_t* holdsOut)
+void featureScatters(SpinContext& spin, int32_t* holdsOut)
 {
     int32_t counted[kGroups] = {};
     int32_t rows[kLeaders][kVideoReels] = {};
@@ -84,7 +84,7 @@ void featureScatters(int32_t* holdsOut)
         int n = 0;
         for (int r = 0; r < kVideoReels; ++r) {
             for (int row = 0; row < kVideoRows; ++row) {
-                if (uint32_t(RR[row * kVideoReels + r]) & symbp[g].mask) {
+                if (uint32_t(spin.RR[row * kVideoReels + r]) & symbp[g].mask) {
                     p[r] = row + 1;
                     ++n;
                     break;
@@ -92,11 +92,11 @@ void featureScatters(int32_t* holdsOut)
             }
         }
         if (n > 0) {
-            int32_t pay = symbp[g].pay[kVideoReels - n] * betpl;
-            g_linewon[g] = pay;
-            nPay += pay;
+            int32_t pay = symbp[g].pay[kVideoReels - n] * spin.betpl;
+            spin.g_linewon[g] = pay;
+            spin.nPay += pay;
         }
-        lineflag[g] = 100000 * p[4] + 10000 * p[3] + 1000 * p[2] + 100 * p[1] + 10 * p[0] + n;
+        spin.lineflag[g] = 100000 * p[4] + 10000 * p[3] + 1000 * p[2] + 100 * p[1] + 10 * p[0] + n;
         counted[g] = n;
         if (g < kLeaders)
             std::copy(p, p + kVideoReels, rows[g]);
@@ -108,19 +108,19 @@ void featureScatters(int32_t* holdsOut)
     if (counted[lead] == 0)
         return;
     for (int g = 0; g < kLeaders; ++g)
-        if (g != lead && g_linewon[g] == 0)
-            lineflag[g] = 0;
+        if (g != lead && spin.g_linewon[g] == 0)
+            spin.lineflag[g] = 0;
     for (int r = 0; r < kVideoReels; ++r)
         holdsOut[r] = rows[lead][r] - 1;
 }
 
 mchSKOVIN::mchSKOVIN() : video2Machine(8005), payt(table("payt")) {}
 
-int32_t mchSKOVIN::respinsGranted(bool) const { return nFeature1; }
+int32_t mchSKOVIN::respinsGranted(const SpinContext& spin, bool) const { return spin.nFeature1; }
 
-void mchSKOVIN::evaluate(const tag_SLOTS_RESULT& result)
+void mchSKOVIN::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    const bool onRespin = respin != 0;
+    const bool onRespin = spin.respin != 0;
     if (!onRespin || std::all_of(std::begin(held), std::end(held), [](int32_t h) { return h >= 0; }))
         std::fill(std::begin(held), std::end(held), -1);
     // The window was filled from the new stops; held reels show again
@@ -128,30 +128,31 @@ void mchSKOVIN::evaluate(const tag_SLOTS_RESULT& result)
     for (int r = 0; r < kVideoReels; ++r)
         if (held[r] >= 0)
             for (int row = 0; row < kVideoRows; ++row)
-                RR[row * kVideoReels + r] = shown[row * kVideoReels + r];
-    onScrItem[0] = result.words[0];
-    PayoutSKOVIN();
-    std::copy(std::begin(RR), std::end(RR), std::begin(shown));
+                spin.RR[row * kVideoReels + r] = shown[row * kVideoReels + r];
+    spin.onScrItem[0] = result.words[0];
+    PayoutSKOVIN(spin);
+    std::copy(std::begin(spin.RR), std::end(spin.RR), std::begin(shown));
 }
 
-void mchSKOVIN::PayoutSKOVIN()
+void mchSKOVIN::PayoutSKOVIN(SpinContext& spin)
 {
-    nFeature1 = nFeature2 = 0;
-    bHighestPay = bJackpotHit = 0;
-    nFeature3 = -1;
-    linewithJP = -1;
-    std::fill(std::begin(lineflag), std::end(lineflag), 0);
-    std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
+    spin.nFeature1 = spin.nFeature2 = 0;
+    spin.bHighestPay = spin.bJackpotHit = 0;
+    spin.nFeature3 = -1;
+    spin.linewithJP = -1;
+    std::fill(std::begin(spin.lineflag), std::end(spin.lineflag), 0);
+    std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
     int32_t next[kVideoReels] = {-1, -1, -1, -1, -1};
-    if (respin != 0) {
-        std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
-        featureScatters(next);
+    if (spin.respin != 0) {
+        std::fill(std::begin(spin.g_linewon), std::end(spin.g_linewon), 0);
+        featureScatters(spin, next);
     } else {
-        payVideoLines(kLinesCoded, data().lines,
-                      [&](int line, const uint32_t* sym) { return PayoutSKOVINperline(payt, sym, betpl, line); });
+        payVideoLines(spin, kLinesCoded, data().lines, [&](int line, const uint32_t* sym) {
+            return PayoutSKOVINperline(spin, payt, sym, spin.betpl, line);
+        });
     }
     std::copy(next, next + kVideoReels, held);
-    std::copy(next, next + kVideoReels, posSpecial);
+    std::copy(next, next + kVideoReels, spin.posSpecial);
 }
 
 } // namespace QV_SERVER_NS

@@ -16,16 +16,16 @@ public:
     static constexpr int32_t kRespins = 4;
 
     // Four respins for a spin that opens the feature.
-    int32_t respinsGranted(bool wasRespin) const override;
+    int32_t respinsGranted(const SpinContext& spin, bool wasRespin) const override;
     // The row the next respin keeps on each reel; -1 where it takes a new
     // stop.
     const int32_t* holds() const { return held; }
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
-    void PayoutSKOVIN();
+    void PayoutSKOVIN(SpinContext& spin);
     const v2Table& payt;
     // The state of a respin sequence, this machine's own: what the last
     // evaluation showed and kept, whatever other players' spins leave in
@@ -38,8 +38,8 @@ private:
 // standing in for a run of one or two on a normal spin; 0 and code 0 when
 // no row holds.
 int32_t skovinRowPay(const v2Table& t, const uint32_t* sym, bool onRespin, int32_t& code);
-int32_t PayoutSKOVINperline(const v2Table& t, const uint32_t* sym, int32_t bet, int line);
+int32_t PayoutSKOVINperline(SpinContext& spin, const v2Table& t, const uint32_t* sym, int32_t bet, int line);
 // The respin evaluation; the leading group's rows go to holdsOut.
-void featureScatters(int32_t* holdsOut);
+void featureScatters(SpinContext& spin, int32_t* holdsOut);
 
 } // namespace QV_SERVER_NS

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "twoWayLines.h"
 #include "v2LineEngines.h"
 
@@ -23,49 +23,49 @@ int runLength(int code) { return code > 5 ? code - 5 : code; }
 
 int blockOf(int32_t trigger) { return int((trigger - 1) % kBlocks) * kBlockWords; }
 
-int32_t dialBonus(int n)
+int32_t dialBonus(SpinContext& spin, int n)
 {
-    int b = blockOf(++nFeature1);
+    int b = blockOf(++spin.nFeature1);
     int32_t shown = 0;
     for (int i = 0; i < n; ++i) {
-        int32_t d = reduceWord(randLine[b + i], 9) + 1;
-        nPay += (d + 1) * betpl;
+        int32_t d = reduceWord(spin.randLine[b + i], 9) + 1;
+        spin.nPay += (d + 1) * spin.betpl;
         shown = shown * 16 + d;
     }
     return shown;
 }
 
-int32_t safesBonus(int)
+int32_t safesBonus(SpinContext& spin, int)
 {
-    int b = blockOf(++nFeature2);
-    int32_t picks = reduceWord(randLine[b], 4);
+    int b = blockOf(++spin.nFeature2);
+    int32_t picks = reduceWord(spin.randLine[b], 4);
     if (picks == 0)
         picks = 1;
     int32_t list = 0;
     for (int i = 0; i < picks; ++i) {
-        int32_t j = reduceWord(randLine[b + i], int32_t(std::size(g_SafePayouts)));
-        nPay += g_SafePayouts[j] * betpl;
+        int32_t j = reduceWord(spin.randLine[b + i], int32_t(std::size(g_SafePayouts)));
+        spin.nPay += g_SafePayouts[j] * spin.betpl;
         list = list * 32 + j;
     }
     return list * 16 + picks;
 }
 
-int32_t vaultBonus(int)
+int32_t vaultBonus(SpinContext& spin, int)
 {
-    ++nFeature3;
+    ++spin.nFeature3;
     static constexpr int32_t kLimit[4] = {27, 51, 66, 81}, kPay[4] = {100, 200, 500, 2500};
-    int32_t r = reduceWord(randLine[0], 81);
+    int32_t r = reduceWord(spin.randLine[0], 81);
     int level = 0;
     while (level < 3 && r >= kLimit[level])
         ++level;
-    nPay += kPay[level] * betpl;
+    spin.nPay += kPay[level] * spin.betpl;
     return level + 1;
 }
 
 struct bonusKind {
     uint32_t symbol;
     int32_t kind;
-    int32_t (*play)(int runLength);
+    int32_t (*play)(SpinContext&, int runLength);
 };
 
 constexpr bonusKind kBonuses[] = {
@@ -78,24 +78,24 @@ constexpr bonusKind kBonuses[] = {
 
 mchSNIRK::mchSNIRK() : video2Machine(8008), paytable(table("paytable")) {}
 
-void mchSNIRK::evaluate(const tag_SLOTS_RESULT& result)
+void mchSNIRK::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
+    std::copy(result.words, result.words + 15, spin.randLine);
     payTwoWayLines(
-        {}, data().lines,
+        spin, {}, data().lines,
         [&](int line, const uint32_t* sym) {
-            const v2Row* row = twoWayRow(paytable, sym, bnsSLine[line]);
-            return row ? row->pay * betpl : 0;
+            const v2Row* row = twoWayRow(paytable, sym, spin.bnsSLine[line]);
+            return row ? row->pay * spin.betpl : 0;
         },
-        [](int line, const uint32_t* sym) {
+        [&spin](int line, const uint32_t* sym) {
             for (const bonusKind& b : kBonuses) {
                 int code = equalRun(sym, b.symbol);
                 if (code == 0)
                     continue;
-                bnsSLine[25 + line] = b.kind;
-                int32_t shown = b.play(runLength(code));
-                bnsSLine[line] = code;
-                onScrItem[line] = shown;
+                spin.bnsSLine[25 + line] = b.kind;
+                int32_t shown = b.play(spin, runLength(code));
+                spin.bnsSLine[line] = code;
+                spin.onScrItem[line] = shown;
             }
         });
 }

@@ -12,7 +12,7 @@ public:
     static constexpr uint32_t kDial = 0x40, kSafes = 0x8, kVault = 0x10;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& paytable;

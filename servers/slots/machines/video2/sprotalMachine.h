@@ -13,10 +13,10 @@ class mchSPROTAL final : public video2Machine {
 public:
     mchSPROTAL();
     static constexpr uint32_t kRespins = 0x800, kMultiplied = 0x20, kLevels = 0x1, kScatter = 0x400;
-    int32_t respinsGranted(bool wasRespin) const override;
+    int32_t respinsGranted(const SpinContext& spin, bool wasRespin) const override;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& paytable;
@@ -27,6 +27,6 @@ int32_t Sprotal_GetMaxLevel(int32_t w);
 int32_t Sprotal_GetTotalLevelPayout(int32_t level);
 // The first run of three or more places equal to symbol: writes its first
 // reel and length into the line's words (-1 and 0 when there is none).
-bool FeatureTest(const uint32_t* buf, uint32_t symbol, int line);
+bool FeatureTest(SpinContext& spin, const uint32_t* buf, uint32_t symbol, int line);
 
 } // namespace QV_SERVER_NS

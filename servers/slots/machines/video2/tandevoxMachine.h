@@ -12,7 +12,7 @@ public:
     mchTANDEVOX();
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& payt;
@@ -20,6 +20,6 @@ private:
 
 // The screen bonus: its picks into compete, their count into nFeature2;
 // returns its total in coins.
-int32_t PayoutFloq();
+int32_t PayoutFloq(SpinContext& spin);
 
 } // namespace QV_SERVER_NS

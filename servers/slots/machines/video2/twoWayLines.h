@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2Lines.h"
 
 namespace QV_SERVER_NS {
@@ -17,25 +17,28 @@ struct twoWayClearing {
 
 // The lines a spin judges: the request's count bounded by the machine's
 // lines; none below one.
-inline int twoWayLinesToPlay(int machineLines) { return std::clamp(int(lines), 0, std::clamp(machineLines, 0, kTwoWayLines)); }
+inline int twoWayLinesToPlay(SpinContext& spin, int machineLines)
+{
+    return std::clamp(int(spin.lines), 0, std::clamp(machineLines, 0, kTwoWayLines));
+}
 
-void clearTwoWayState(const twoWayClearing& how);
+void clearTwoWayState(SpinContext& spin, const twoWayClearing& how);
 
 // pay(line, sym) judges a line; after(line, sym) runs the line's tests once
 // its pay has been reported and added to nPay (which the driver zeroed).
 template <class Pay, class After>
-void payTwoWayLines(const twoWayClearing& how, int machineLines, Pay&& pay, After&& after)
+void payTwoWayLines(SpinContext& spin, const twoWayClearing& how, int machineLines, Pay&& pay, After&& after)
 {
-    clearTwoWayState(how);
-    int n = twoWayLinesToPlay(machineLines);
+    clearTwoWayState(spin, how);
+    int n = twoWayLinesToPlay(spin, machineLines);
     for (int line = 0; line < n; ++line) {
         uint32_t sym[kVideoReels];
-        lineSymbols(kLinesTwentyFive[line], sym);
+        lineSymbols(spin, kLinesTwentyFive[line], sym);
         int32_t p = pay(line, static_cast<const uint32_t*>(sym));
-        onScrItem[line] = p;
+        spin.onScrItem[line] = p;
         if (how.keepsLineWon && line < kVideoLineSlots)
-            g_linewon[line] = p;
-        nPay += p;
+            spin.g_linewon[line] = p;
+        spin.nPay += p;
         after(line, static_cast<const uint32_t*>(sym));
     }
 }

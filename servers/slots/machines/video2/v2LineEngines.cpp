@@ -1,7 +1,7 @@
 // First-match, two-way and equality runs over pay rows.
 #include "v2LineEngines.h"
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -32,14 +32,14 @@ bool isTopRow(const v2Table& t, const v2Row& row, int index)
     return (t.top >= 0 && row.pay == t.top) || (t.topRow >= 0 && index == t.topRow);
 }
 
-int32_t firstMatchPay(const v2Table& t, const uint32_t* sym, int32_t bet, bool marksTop)
+int32_t firstMatchPay(SpinContext& spin, const v2Table& t, const uint32_t* sym, int32_t bet, bool marksTop)
 {
     int index = -1;
     const v2Row* row = firstMatchRow(t, sym, &index);
     if (!row)
         return 0;
     if (marksTop && isTopRow(t, *row, index))
-        bHighestPay = 1;
+        spin.bHighestPay = 1;
     return row->pay * bet;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "video2Data.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -24,7 +25,7 @@ bool isTopRow(const v2Table& t, const v2Row& row, int index);
 
 // The line pay of the first matching row times bet; sets bHighestPay when
 // the row is the top award and marksTop is set (never clears it).
-int32_t firstMatchPay(const v2Table& t, const uint32_t* sym, int32_t bet, bool marksTop = true);
+int32_t firstMatchPay(SpinContext& spin, const v2Table& t, const uint32_t* sym, int32_t bet, bool marksTop = true);
 
 // The two-way walk: for each row in order, the line read from reel 1, then
 // the line read from reel 5, is tested. runCode is the row's run index (its

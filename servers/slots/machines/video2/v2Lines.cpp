@@ -45,15 +45,15 @@ const lineShape kLinesThreeReel[9] = {
 
 namespace QV_SERVER_NS {
 
-void clearTwoWayState(const twoWayClearing& how)
+void clearTwoWayState(SpinContext& spin, const twoWayClearing& how)
 {
-    linewithJP = -1;
-    bHighestPay = bJackpotHit = 0;
-    nFeature1 = nFeature2 = nFeature3 = 0;
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
-    std::fill(std::begin(bnsSLine), std::end(bnsSLine), how.lineState);
+    spin.linewithJP = -1;
+    spin.bHighestPay = spin.bJackpotHit = 0;
+    spin.nFeature1 = spin.nFeature2 = spin.nFeature3 = 0;
+    std::fill(std::begin(spin.onScrItem), std::end(spin.onScrItem), 0);
+    std::fill(std::begin(spin.bnsSLine), std::end(spin.bnsSLine), how.lineState);
     if (how.keepsLineWon)
-        std::fill(std::begin(g_linewon), std::end(g_linewon), 0);
+        std::fill(std::begin(spin.g_linewon), std::end(spin.g_linewon), 0);
 }
 
 } // namespace QV_SERVER_NS

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace QV_SERVER_NS {
 
@@ -41,12 +41,12 @@ video2Machine::video2Machine(uint32_t id) : d(dataOf(id))
     initCheatInfo();
 }
 
-void video2Machine::CalcResult(tag_SLOTS_RESULT* result)
+void video2Machine::CalcResult(SpinContext& spin, tag_SLOTS_RESULT* result)
 {
     if (!result)
         return;
-    fillVideoWindow(*this, *result);
-    evaluate(*result);
+    fillVideoWindow(spin, *this, *result);
+    evaluate(spin, *result);
 }
 
 windowRowArrays rowArraysOf(const SlotsMachine& m)
@@ -62,10 +62,10 @@ const v2Table& video2Machine::table(const char* name) const
     return t ? *t : kEmpty;
 }
 
-void video2Machine::fillRespinWindow(const tag_SLOTS_RESULT& result) const
+void video2Machine::fillRespinWindow(SpinContext& spin, const tag_SLOTS_RESULT& result) const
 {
     if (!respinReels) {
-        fillVideoWindow(*this, result);
+        fillVideoWindow(spin, *this, result);
         return;
     }
     for (int r = 0; r < d.reels; ++r) {
@@ -77,9 +77,9 @@ void video2Machine::fillRespinWindow(const tag_SLOTS_RESULT& result) const
             return int32_t(respinReels[size_t(r) * size_t(d.stride) + size_t(q)].symbol);
         };
         int stop = result.stops[r];
-        RR[r] = at(stop);
-        RR[kV2Reels + r] = at(stop - 1);
-        RR[2 * kV2Reels + r] = at(stop + 1);
+        spin.RR[r] = at(stop);
+        spin.RR[kV2Reels + r] = at(stop - 1);
+        spin.RR[2 * kV2Reels + r] = at(stop + 1);
     }
 }
 

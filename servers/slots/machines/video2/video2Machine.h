@@ -24,7 +24,7 @@ public:
 
     // The layout record: the machine's values handed to the layout builder.
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override;
-    void CalcResult(tag_SLOTS_RESULT* result) override;
+    void CalcResult(SpinContext& spin, tag_SLOTS_RESULT* result) override;
 
     const v2Data& data() const { return d; }
     // The machine's table of that name; an empty table when the data lacks
@@ -37,9 +37,9 @@ public:
     const ReelNode* respinReels = nullptr;
 
 protected:
-    virtual void evaluate(const tag_SLOTS_RESULT& result) = 0;
+    virtual void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) = 0;
     // Fills RR from the respin strips, as CalcResult does from the strips.
-    void fillRespinWindow(const tag_SLOTS_RESULT& result) const;
+    void fillRespinWindow(SpinContext& spin, const tag_SLOTS_RESULT& result) const;
 
 private:
     const v2Data& d;

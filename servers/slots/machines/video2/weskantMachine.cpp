@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "twoWayLines.h"
 #include "v2LineEngines.h"
 
@@ -27,59 +27,59 @@ int baitRun(const uint32_t* s)
 
 } // namespace
 
-int32_t PayoutWeskantBait()
+int32_t PayoutWeskantBait(SpinContext& spin)
 {
-    int32_t n = reduceWord(randLine[0], 9) + 2;
-    nFeature2 = n;
+    int32_t n = reduceWord(spin.randLine[0], 9) + 2;
+    spin.nFeature2 = n;
     int32_t total = 0;
     for (int i = 0; i < n; ++i) {
-        compete[i] = (reduceWord(randLine[1 + i], 39) + 1) * betpl;
-        total += compete[i];
+        spin.compete[i] = (reduceWord(spin.randLine[1 + i], 39) + 1) * spin.betpl;
+        total += spin.compete[i];
     }
     return total;
 }
 
-int32_t PayoutWeskantTour()
+int32_t PayoutWeskantTour(SpinContext& spin)
 {
-    int32_t n = reduceWord(randLine[0], 5);
-    nFeature2 = n;
+    int32_t n = reduceWord(spin.randLine[0], 5);
+    spin.nFeature2 = n;
     int32_t sum = 0;
     for (int i = 0; i < n; ++i) {
-        compete[i] = reduceWord(randLine[1 + i], 65) + 160;
-        sum += compete[i] / 16;
+        spin.compete[i] = reduceWord(spin.randLine[1 + i], 65) + 160;
+        sum += spin.compete[i] / 16;
     }
-    compete[n] = reduceWord(randLine[n + 1], n == 4 ? 177 : 97) + 48;
-    sum += compete[n] / 16;
-    return sum * (n + 1) * betpl;
+    spin.compete[n] = reduceWord(spin.randLine[n + 1], n == 4 ? 177 : 97) + 48;
+    sum += spin.compete[n] / 16;
+    return sum * (n + 1) * spin.betpl;
 }
 
 mchWESKANT::mchWESKANT() : video2Machine(8007), payt(table("payt")) {}
 
-void mchWESKANT::evaluate(const tag_SLOTS_RESULT& result)
+void mchWESKANT::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 15, randLine);
-    std::fill(std::begin(compete), std::end(compete), 0);
-    firstScrCnt = 0;
+    std::copy(result.words, result.words + 15, spin.randLine);
+    std::fill(std::begin(spin.compete), std::end(spin.compete), 0);
+    spin.firstScrCnt = 0;
     payTwoWayLines(
-        {}, data().lines,
+        spin, {}, data().lines,
         [&](int line, const uint32_t* sym) {
             if (int run = baitRun(sym)) {
-                if (nFeature1 != 1) {
-                    nFeature1 = 1;
-                    firstScrCnt = line;
-                    nFeature3 = PayoutWeskantBait();
+                if (spin.nFeature1 != 1) {
+                    spin.nFeature1 = 1;
+                    spin.firstScrCnt = line;
+                    spin.nFeature3 = PayoutWeskantBait(spin);
                 }
-                bnsSLine[line] = run;
-                return nFeature3;
+                spin.bnsSLine[line] = run;
+                return spin.nFeature3;
             }
-            const v2Row* row = twoWayRow(payt, sym, bnsSLine[line]);
-            return row ? row->pay * betpl : 0;
+            const v2Row* row = twoWayRow(payt, sym, spin.bnsSLine[line]);
+            return row ? row->pay * spin.betpl : 0;
         },
         [](int, const uint32_t*) {});
-    if (reelShows(0, kTour) && reelShows(4, kTour)) {
-        nFeature1 = 2;
-        nFeature3 = PayoutWeskantTour();
-        nPay += nFeature3;
+    if (reelShows(spin, 0, kTour) && reelShows(spin, 4, kTour)) {
+        spin.nFeature1 = 2;
+        spin.nFeature3 = PayoutWeskantTour(spin);
+        spin.nPay += spin.nFeature3;
     }
 }
 

@@ -14,7 +14,7 @@ public:
     static constexpr uint32_t kBait = 0x8, kTour = 0x10;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
     const v2Table& payt;
@@ -22,7 +22,7 @@ private:
 
 // The two bonuses, over randLine and betpl; each returns its total in coins
 // and leaves its prize list in compete and its length in nFeature2.
-int32_t PayoutWeskantBait();
-int32_t PayoutWeskantTour();
+int32_t PayoutWeskantBait(SpinContext& spin);
+int32_t PayoutWeskantTour(SpinContext& spin);
 
 } // namespace QV_SERVER_NS

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "codedLines.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "v2LineEngines.h"
 #include "v2Lines.h"
 
@@ -101,7 +101,7 @@ int32_t contentNear(const scenario& s, int32_t drawer, int32_t word)
 // Opens the key's group: every drawer but the key's own, each in the next
 // slot; a key found there opens its group at once, numbering on from it,
 // while this opening goes on from its own count.
-int handleKey(int32_t key, int n, const scenario& s, int slot)
+int handleKey(SpinContext& spin, int32_t key, int n, const scenario& s, int slot)
 {
     int g = key - 4;
     for (int k = 0; k < 3; ++k) {
@@ -111,12 +111,12 @@ int handleKey(int32_t key, int n, const scenario& s, int slot)
         if (slot > kLastSlot)
             break;
         int32_t drawer = 3 * g + k + 1;
-        onScrItem[2 * slot] = drawer;
-        onScrItem[2 * slot + 1] = shown(c);
-        compete[slot + 1] = prizeOf(drawer, n);
+        spin.onScrItem[2 * slot] = drawer;
+        spin.onScrItem[2 * slot + 1] = shown(c);
+        spin.compete[slot + 1] = prizeOf(drawer, n);
         ++slot;
         if (isKey(c))
-            handleKey(c, n, s, slot);
+            handleKey(spin, c, n, s, slot);
     }
     return 1;
 }
@@ -133,91 +133,91 @@ const scenario& drawScenario(int n, int32_t word)
 
 } // namespace
 
-int32_t Payoutzplkperline(int line, int32_t rowPay)
+int32_t Payoutzplkperline(SpinContext& spin, int line, int32_t rowPay)
 {
-    int32_t code = lineflag[line];
+    int32_t code = spin.lineflag[line];
     if (code == mchZPLK::kNumberCode) {
-        nFeature1 = 1;
-        firstScrCnt = line;
-        numbersBonus();
+        spin.nFeature1 = 1;
+        spin.firstScrCnt = line;
+        numbersBonus(spin);
     } else if (code >= kRunCodeFirst && code <= kRunCodeLast) {
-        nFeature3 = 1;
-        firstScrCnt = line;
-        MITBBonus(code - 20);
+        spin.nFeature3 = 1;
+        spin.firstScrCnt = line;
+        MITBBonus(spin, code - 20);
     }
     return rowPay;
 }
 
-void numbersBonus()
+void numbersBonus(SpinContext& spin)
 {
     for (int i = 0; i < 3; ++i) {
-        int32_t r = reduceWord(bnsSpecial[i], 6);
+        int32_t r = reduceWord(spin.bnsSpecial[i], 6);
         for (const auto& pair : kDigits[i]) {
             if (pair[0] > r) {
-                bnsSpecial[i] = pair[1];
+                spin.bnsSpecial[i] = pair[1];
                 break;
             }
         }
     }
-    nFeature1 = (100 * bnsSpecial[0] + 10 * bnsSpecial[1] + bnsSpecial[2]) * betpl;
+    spin.nFeature1 = (100 * spin.bnsSpecial[0] + 10 * spin.bnsSpecial[1] + spin.bnsSpecial[2]) * spin.betpl;
 }
 
-void MITBBonus(int n)
+void MITBBonus(SpinContext& spin, int n)
 {
     n = std::clamp(n, 3, 5);
-    std::fill(std::begin(compete), std::end(compete), 0);
-    int32_t d = drawDrawer(onScrItem[0]);
-    compete[1] = prizeOf(d, n);
-    onScrItem[0] = d;
-    const scenario& s = drawScenario(n, onScrItem[1]);
-    int32_t x = contentNear(s, d, onScrItem[2]);
-    onScrItem[1] = x;
+    std::fill(std::begin(spin.compete), std::end(spin.compete), 0);
+    int32_t d = drawDrawer(spin.onScrItem[0]);
+    spin.compete[1] = prizeOf(d, n);
+    spin.onScrItem[0] = d;
+    const scenario& s = drawScenario(n, spin.onScrItem[1]);
+    int32_t x = contentNear(s, d, spin.onScrItem[2]);
+    spin.onScrItem[1] = x;
     if (x == 1) {
-        int32_t d2 = drawDrawer(onScrItem[3]);
-        compete[2] = prizeOf(d2, n);
-        onScrItem[2] = d2;
-        int32_t x2 = shown(contentNear(s, d2, onScrItem[4]));
-        onScrItem[3] = x2;
+        int32_t d2 = drawDrawer(spin.onScrItem[3]);
+        spin.compete[2] = prizeOf(d2, n);
+        spin.onScrItem[2] = d2;
+        int32_t x2 = shown(contentNear(s, d2, spin.onScrItem[4]));
+        spin.onScrItem[3] = x2;
         if (isKey(x2))
-            handleKey(x2, n, s, 2);
+            handleKey(spin, x2, n, s, 2);
     } else if (isKey(x)) {
-        handleKey(x, n, s, 1);
+        handleKey(spin, x, n, s, 1);
     }
     int32_t sum = 0;
     for (int i = 1; i < 15; ++i)
-        sum += compete[i];
-    nFeature3 = sum * betpl;
+        sum += spin.compete[i];
+    spin.nFeature3 = sum * spin.betpl;
 }
 
-void scatterMoney()
+void scatterMoney(SpinContext& spin)
 {
     static constexpr int32_t kTimes[6] = {0, 0, 0, 2, 10, 40};
-    nFeature2 = 0;
-    int n = scatterCount(scanScatter(mchZPLK::kScatter, posSpecial2));
-    nFeature2 = kTimes[n] * codedStake();
+    spin.nFeature2 = 0;
+    int n = scatterCount(scanScatter(spin, mchZPLK::kScatter, spin.posSpecial2));
+    spin.nFeature2 = kTimes[n] * codedStake(spin);
 }
 
 mchZPLK::mchZPLK() : video2Machine(8004), payt(table("payt")) {}
 
-int32_t mchZPLK::respinsGranted(bool) const { return nFeature2 > 0 ? 1 : 0; }
+int32_t mchZPLK::respinsGranted(const SpinContext& spin, bool) const { return spin.nFeature2 > 0 ? 1 : 0; }
 
-void mchZPLK::evaluate(const tag_SLOTS_RESULT& result) { PayoutZPLK(result); }
+void mchZPLK::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) { PayoutZPLK(spin, result); }
 
-void mchZPLK::CalcRespinResult(tag_SLOTS_RESULT* result, int*)
+void mchZPLK::CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* result, int*)
 {
     if (!result)
         return;
-    fillRespinWindow(*result);
-    PayoutZPLK(*result);
+    fillRespinWindow(spin, *result);
+    PayoutZPLK(spin, *result);
 }
 
-void mchZPLK::PayoutZPLK(const tag_SLOTS_RESULT& result)
+void mchZPLK::PayoutZPLK(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 3, bnsSpecial);
-    std::copy(result.words + 3, result.words + 8, onScrItem);
-    payCodedLines(payt, Payoutzplkperline);
-    scatterMoney();
-    nPay += nFeature1 + nFeature2 + nFeature3;
+    std::copy(result.words, result.words + 3, spin.bnsSpecial);
+    std::copy(result.words + 3, result.words + 8, spin.onScrItem);
+    payCodedLines(spin, payt, [&spin](int line, int32_t rowPay) { return Payoutzplkperline(spin, line, rowPay); });
+    scatterMoney(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature2 + spin.nFeature3;
 }
 
 } // namespace QV_SERVER_NS

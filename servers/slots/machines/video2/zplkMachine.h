@@ -14,24 +14,24 @@ public:
     static constexpr uint32_t kScatter = 0x180;
     static constexpr int32_t kNumberCode = 13;
 
-    void CalcRespinResult(tag_SLOTS_RESULT* result, int* held) override;
+    void CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* result, int* held) override;
     // One respin for every spin whose scatter pays, on a respin too.
-    int32_t respinsGranted(bool wasRespin) const override;
+    int32_t respinsGranted(const SpinContext& spin, bool wasRespin) const override;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
-    void PayoutZPLK(const tag_SLOTS_RESULT& result);
+    void PayoutZPLK(SpinContext& spin, const tag_SLOTS_RESULT& result);
     const v2Table& payt;
 };
 
 // Opens the bonus of the code the line's row left in lineflag; the line
 // pays its row's pay.
-int32_t Payoutzplkperline(int line, int32_t rowPay);
+int32_t Payoutzplkperline(SpinContext& spin, int line, int32_t rowPay);
 // The features, over the spin state as the client replays it.
-void numbersBonus();
-void MITBBonus(int n);
-void scatterMoney();
+void numbersBonus(SpinContext& spin);
+void MITBBonus(SpinContext& spin, int n);
+void scatterMoney(SpinContext& spin);
 
 } // namespace QV_SERVER_NS

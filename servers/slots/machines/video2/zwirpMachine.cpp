@@ -46,68 +46,69 @@ constexpr ticketRow kTickets[] = {
 
 } // namespace
 
-void CountDownCalc()
+void CountDownCalc(SpinContext& spin)
 {
-    if (nFeature3 == 0)
+    if (spin.nFeature3 == 0)
         return;
-    const int32_t a = reduceWord(compete[0], 30), b = reduceWord(compete[1], 12);
-    compete[0] = a <= 18 ? 1 : a <= 28 ? 2 : 5;
-    compete[1] = b <= 7 ? 0 : b <= 10 ? 2 : 5;
-    compete[2] = reduceWord(compete[2], 2) == 1 ? 5 : 0;
-    nFeature3 = (100 * compete[0] + 10 * compete[1] + compete[2]) * betpl;
+    const int32_t a = reduceWord(spin.compete[0], 30), b = reduceWord(spin.compete[1], 12);
+    spin.compete[0] = a <= 18 ? 1 : a <= 28 ? 2 : 5;
+    spin.compete[1] = b <= 7 ? 0 : b <= 10 ? 2 : 5;
+    spin.compete[2] = reduceWord(spin.compete[2], 2) == 1 ? 5 : 0;
+    spin.nFeature3 = (100 * spin.compete[0] + 10 * spin.compete[1] + spin.compete[2]) * spin.betpl;
 }
 
-void scatterCL()
+void scatterCL(SpinContext& spin)
 {
-    nFeature1 = 0;
-    if (scanScatter(mchZWIRP::kCritic, posSpecial, kReelsOneThreeFive, scatterMatch::equal) == kReelsOneThreeFive) {
-        nFeature1 = 1;
-        getReview();
+    spin.nFeature1 = 0;
+    if (scanScatter(spin, mchZWIRP::kCritic, spin.posSpecial, kReelsOneThreeFive, scatterMatch::equal) ==
+        kReelsOneThreeFive) {
+        spin.nFeature1 = 1;
+        getReview(spin);
     }
 }
 
-void getReview()
+void getReview(SpinContext& spin)
 {
-    const int32_t v = reduceWord(onScrItem[kCritics], 10);
-    onScrItem[kCritics] = v <= 2 ? 3 : v <= 6 ? 4 : v <= 8 ? 5 : 6;
-    getCriticsNumber();
+    const int32_t v = reduceWord(spin.onScrItem[kCritics], 10);
+    spin.onScrItem[kCritics] = v <= 2 ? 3 : v <= 6 ? 4 : v <= 8 ? 5 : 6;
+    getCriticsNumber(spin);
 }
 
-void getCriticsNumber()
+void getCriticsNumber(SpinContext& spin)
 {
     // getReview leaves three to six critics; twice that many ratings fit
     // before the ticket's words.
-    const int32_t n = std::clamp(onScrItem[kCritics], 0, 6);
-    if (reduceWord(onScrItem[kAgain], 100) <= 16) {
-        onScrItem[kAgain] = 1;
+    const int32_t n = std::clamp(spin.onScrItem[kCritics], 0, 6);
+    if (reduceWord(spin.onScrItem[kAgain], 100) <= 16) {
+        spin.onScrItem[kAgain] = 1;
     } else {
-        onScrItem[kAgain] = 0;
-        onScrItem[kAgainIndex] = 0;
+        spin.onScrItem[kAgain] = 0;
+        spin.onScrItem[kAgainIndex] = 0;
     }
     bool again = false;
     int32_t m = -1;
-    if (onScrItem[kAgain] == 1) {
-        m = reduceWord(onScrItem[kAgainIndex], 9);
-        onScrItem[kAgainIndex] = m;
+    if (spin.onScrItem[kAgain] == 1) {
+        m = reduceWord(spin.onScrItem[kAgainIndex], 9);
+        spin.onScrItem[kAgainIndex] = m;
         again = m + 1 < n;
         if (!again)
-            onScrItem[kAgainIndex] = 0;
+            spin.onScrItem[kAgainIndex] = 0;
     }
-    const int32_t stake = codedStake();
-    nFeature1 = 0;
+    const int32_t stake = codedStake(spin);
+    spin.nFeature1 = 0;
     for (int32_t i = 0; i < n; ++i) {
-        int32_t& rating = onScrItem[kRatings + i];
+        int32_t& rating = spin.onScrItem[kRatings + i];
         rating = again && i == m ? 0 : starTable(rating);
-        nFeature1 += rating * stake;
+        spin.nFeature1 += rating * stake;
     }
     if (!again)
         return;
     for (int32_t j = 0; j < n; ++j) {
-        int32_t& rating = onScrItem[kRatings + n + j];
+        int32_t& rating = spin.onScrItem[kRatings + n + j];
         rating = starTable(rating);
-        nFeature1 += rating * stake;
+        spin.nFeature1 += rating * stake;
     }
-    onScrItem[kAgainIndex] = 1;
+    spin.onScrItem[kAgainIndex] = 1;
 }
 
 int32_t starTable(int32_t w)
@@ -123,18 +124,19 @@ int32_t fourstarTable(int32_t w)
     return byBound(kFourStars, reduceWord(w, 28));
 }
 
-void scatterTK()
+void scatterTK(SpinContext& spin)
 {
-    nFeature2 = 0;
-    if (scanScatter(mchZWIRP::kTicket, posSpecial2, kReelsThreeToFive, scatterMatch::equal) == kReelsThreeToFive) {
-        nFeature2 = 1;
-        ticketStubPay();
+    spin.nFeature2 = 0;
+    if (scanScatter(spin, mchZWIRP::kTicket, spin.posSpecial2, kReelsThreeToFive, scatterMatch::equal) ==
+        kReelsThreeToFive) {
+        spin.nFeature2 = 1;
+        ticketStubPay(spin);
     }
 }
 
-void ticketStubPay()
+void ticketStubPay(SpinContext& spin)
 {
-    const int32_t A = onScrItem[kTicketA], B = onScrItem[kTicketB];
+    const int32_t A = spin.onScrItem[kTicketA], B = spin.onScrItem[kTicketB];
     const int32_t r = reduceWord(A, 120);
     const ticketRow* row = std::find_if(std::begin(kTickets), std::end(kTickets),
                                         [r](const ticketRow& t) { return r <= t.last; });
@@ -146,18 +148,18 @@ void ticketStubPay()
         p1 = noRunBonus(reduceWord(B, 4));
         p2 = noRunBonus(reduceWord(A, 4));
     }
-    onScrItem[kTicketKind] = row->K;
+    spin.onScrItem[kTicketKind] = row->K;
     if (row->draw == ticketDraw::noRun)
-        getReview();
-    const int32_t stake = codedStake();
-    onScrItem[kTicketA] = row->T * stake;
-    onScrItem[kTicketB] = p1 * stake;
-    onScrItem[kTicketP2] = p2 * stake;
-    nFeature2 = onScrItem[kTicketA];
+        getReview(spin);
+    const int32_t stake = codedStake(spin);
+    spin.onScrItem[kTicketA] = row->T * stake;
+    spin.onScrItem[kTicketB] = p1 * stake;
+    spin.onScrItem[kTicketP2] = p2 * stake;
+    spin.nFeature2 = spin.onScrItem[kTicketA];
     if (row->K == 1)
-        nFeature2 += onScrItem[kTicketB];
+        spin.nFeature2 += spin.onScrItem[kTicketB];
     if (row->K == 2)
-        nFeature2 += nFeature1;
+        spin.nFeature2 += spin.nFeature1;
 }
 
 int32_t pickAgain(int32_t v) { return v < 3 ? 5 : v == 3 ? 10 : 20; }
@@ -166,28 +168,28 @@ int32_t noRunBonus(int32_t v) { return v < 3 ? 5 : 10; }
 
 mchZWIRP::mchZWIRP() : video2Machine(8001), payt(table("payt")) {}
 
-void mchZWIRP::evaluate(const tag_SLOTS_RESULT& result)
+void mchZWIRP::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    std::copy(result.words, result.words + 3, compete);
-    std::copy(result.words + 3, result.words + 20, onScrItem);
-    PayoutZWIRP();
-    nPay += nFeature1 + nFeature2;
+    std::copy(result.words, result.words + 3, spin.compete);
+    std::copy(result.words + 3, result.words + 20, spin.onScrItem);
+    PayoutZWIRP(spin);
+    spin.nPay += spin.nFeature1 + spin.nFeature2;
 }
 
-void mchZWIRP::PayoutZWIRP()
+void mchZWIRP::PayoutZWIRP(SpinContext& spin)
 {
-    payCodedLines(payt, [](int line, int32_t pay) {
-        if (lineflag[line] != kCountDownCode)
+    payCodedLines(spin, payt, [&spin](int line, int32_t pay) {
+        if (spin.lineflag[line] != kCountDownCode)
             return pay;
         for (int r = 0; r < 3; ++r)
-            posSpecial3[r] = kLinesCoded[line][r];
-        nFeature3 = 1;
-        specialLine1 = line;
-        CountDownCalc();
-        return nFeature3;
+            spin.posSpecial3[r] = kLinesCoded[line][r];
+        spin.nFeature3 = 1;
+        spin.specialLine1 = line;
+        CountDownCalc(spin);
+        return spin.nFeature3;
     });
-    scatterCL();
-    scatterTK();
+    scatterCL(spin);
+    scatterTK(spin);
 }
 
 } // namespace QV_SERVER_NS

@@ -16,22 +16,22 @@ public:
     static constexpr int32_t kCountDownCode = 33;
 
 protected:
-    void evaluate(const tag_SLOTS_RESULT& result) override;
+    void evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) override;
 
 private:
-    void PayoutZWIRP();
+    void PayoutZWIRP(SpinContext& spin);
     const v2Table& payt;
 };
 
 // The bonus steps, over the words in compete and onScrItem.
-void CountDownCalc();
-void scatterCL();
-void getReview();
-void getCriticsNumber();
+void CountDownCalc(SpinContext& spin);
+void scatterCL(SpinContext& spin);
+void getReview(SpinContext& spin);
+void getCriticsNumber(SpinContext& spin);
 int32_t starTable(int32_t w);
 int32_t fourstarTable(int32_t w);
-void scatterTK();
-void ticketStubPay();
+void scatterTK(SpinContext& spin);
+void ticketStubPay(SpinContext& spin);
 int32_t pickAgain(int32_t v);
 int32_t noRunBonus(int32_t v);
 

@@ -11,7 +11,7 @@
 #include "bonusPlay.h"
 #include "machineRun.h"
 #include "shellTrace.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace clientBonus_test_unit {
 
@@ -52,23 +52,23 @@ std::int32_t stageLimit(int stage, std::int32_t word)
 struct Case {
     std::uint32_t id;
     std::int32_t reset;  // 0: the machine's report replaces the last
-    std::function<bool()> holds;
+    std::function<bool(const QV_SERVER_NS::SpinContext&)> holds;
     // Checks the reports (between the reset and the spin) against the
     // server's bounds; the result's words for bounds drawn from them.
-    std::function<void(std::vector<Call> const&, std::int32_t const* words)> inBounds;
+    std::function<void(std::vector<Call> const&, std::int32_t const* words, QV_SERVER_NS::SpinContext const&)> inBounds;
 };
 
 std::vector<Case> cases()
 {
     return {
-        {8019, 130, [] { return srv::nFeature2 > 0; },
-         [](std::vector<Call> const& reports, std::int32_t const*) {
+        {8019, 130, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature2 > 0; },
+         [](std::vector<Call> const& reports, std::int32_t const*, QV_SERVER_NS::SpinContext const&) {
              EXPECT_LE(reports.size(), 8u) << "a ninth move overwrites the first";
              for (Call const& c : reports)
                  EXPECT_TRUE(c.words == std::vector<std::int32_t>{131} || c.words == std::vector<std::int32_t>{132});
          }},
-        {8022, 135, [] { return srv::nFeature1 == 1; },
-         [](std::vector<Call> const& reports, std::int32_t const*) {
+        {8022, 135, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature1 == 1; },
+         [](std::vector<Call> const& reports, std::int32_t const*, QV_SERVER_NS::SpinContext const&) {
              EXPECT_LE(reports.size(), 6u) << "a seventh pick is ignored";
              for (Call const& c : reports) {
                  ASSERT_EQ(c.words.size(), 3u);
@@ -77,8 +77,8 @@ std::vector<Case> cases()
                  EXPECT_TRUE(c.words[2] >= 0 && c.words[2] <= 60) << c.words[2];
              }
          }},
-        {8025, 133, [] { return srv::nFeature1 > 0; },
-         [](std::vector<Call> const& reports, std::int32_t const* words) {
+        {8025, 133, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature1 > 0; },
+         [](std::vector<Call> const& reports, std::int32_t const* words, QV_SERVER_NS::SpinContext const&) {
              EXPECT_LE(reports.size(), 7u);
              for (size_t i = 0; i < reports.size(); ++i) {
                  std::vector<std::int32_t> const& w = reports[i].words;
@@ -88,8 +88,8 @@ std::vector<Case> cases()
                  EXPECT_TRUE(w[2] >= 1 && w[2] <= stageLimit(int(i), words[i])) << "stage " << i << ": " << w[2];
              }
          }},
-        {8026, 137, [] { return srv::nFeature2 > 0; },
-         [](std::vector<Call> const& reports, std::int32_t const*) {
+        {8026, 137, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature2 > 0; },
+         [](std::vector<Call> const& reports, std::int32_t const*, QV_SERVER_NS::SpinContext const&) {
              EXPECT_LE(reports.size(), 8u);
              for (size_t i = 0; i < reports.size(); ++i) {
                  std::vector<std::int32_t> const& w = reports[i].words;
@@ -99,13 +99,13 @@ std::vector<Case> cases()
                  EXPECT_TRUE(w[2] >= 1 && w[2] <= 35) << w[2];
              }
          }},
-        {8027, 0, [] { return srv::nFeature2 > 0; },
-         [](std::vector<Call> const& reports, std::int32_t const*) {
+        {8027, 0, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature2 > 0; },
+         [](std::vector<Call> const& reports, std::int32_t const*, QV_SERVER_NS::SpinContext const& s) {
              ASSERT_EQ(reports.size(), 1u);
              ASSERT_EQ(reports[0].words.size(), 2u);
              EXPECT_EQ(reports[0].words[0], 139);
              // The allowance of the spin just played.
-             EXPECT_TRUE(reports[0].words[1] >= 0 && reports[0].words[1] <= srv::nFeature2) << reports[0].words[1];
+             EXPECT_TRUE(reports[0].words[1] >= 0 && reports[0].words[1] <= s.nFeature2) << reports[0].words[1];
          }},
     };
 }
@@ -138,7 +138,7 @@ TEST(ClientBonus, TheResetAndTheReportsGoJustBeforeTheSpinHoldingTheBonus)
             std::vector<Call> reports(sent.begin() + std::ptrdiff_t(first), sent.end() - 1);
             for (Call const& r : reports)
                 EXPECT_NE(r.words.at(0), kSpin) << "one spin only";
-            c.inBounds(reports, made.words);
+            c.inBounds(reports, made.words, run->server->lastSpin());
             EXPECT_EQ(run->global("g_lastWin"), run->server->lastPay());
             expectSameMoney(*run);
             // The next spin reports nothing unless it holds a bonus of its own.
@@ -158,7 +158,8 @@ TEST(ClientBonus, AMachineLeftDuringThePlaySendsNothing)
     auto run = started(8026, 5, 1);
     ASSERT_TRUE(run->ok());
     scriptdesk::SpinResult made;
-    ASSERT_TRUE(run->server->makeFirst(1, run->global("sh_lines"), [] { return srv::nFeature2 > 0; }, 400000, made));
+    ASSERT_TRUE(run->server->makeFirst(
+        1, run->global("sh_lines"), [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature2 > 0; }, 400000, made));
     run->desk->replaceFront(made);
     run->desk->clearTrace();
     run->press("spin");

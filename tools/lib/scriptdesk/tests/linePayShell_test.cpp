@@ -12,7 +12,7 @@
 #include "linePayMachines.h"
 #include "machineRun.h"
 #include "shellTrace.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace linePayShell_test_unit {
 
@@ -28,7 +28,7 @@ namespace word = scriptdesk::word;
 // bonuses' reports.
 bool lineCommand(std::int32_t c) { return c == 110 || (c >= 130 && c <= 139); }
 
-bool spinUntil(MachineRun& run, int most, std::function<bool()> const& found)
+bool spinUntil(MachineRun& run, int most, std::function<bool(const QV_SERVER_NS::SpinContext&)> const& found)
 {
     return shelltrace::spinUntil(run, most, found, lineCommand);
 }
@@ -67,9 +67,9 @@ TEST(LinePayShell, RespinSeriesPlaysInTheTriggeringRequestOnTheReelsNotHeld)
         auto run = started(c.id, 5, 2, c.lines);
         ASSERT_TRUE(run->ok());
         int heldCount = 0;
-        auto triggers = [&] {
-            heldCount = srv::nFeature2;
-            return srv::nRespin > 0;
+        auto triggers = [&](const QV_SERVER_NS::SpinContext& s) {
+            heldCount = s.nFeature2;
+            return s.nRespin > 0;
         };
         ASSERT_TRUE(shelltrace::putFirst(*run, 2, c.lines, triggers)) << "no result triggers the series";
         std::int32_t takenBefore = run->global("g_resultsTaken");
@@ -114,7 +114,7 @@ struct Held {
 
 Held triggerWithLateResults(MachineRun& run, int lines)
 {
-    auto triggers = [] { return srv::nRespin > 0; };
+    auto triggers = [](const QV_SERVER_NS::SpinContext& s) { return s.nRespin > 0; };
     EXPECT_TRUE(shelltrace::putFirst(run, 2, lines, triggers)) << "no result triggers the series";
     Held held{run.desk->holdBack(1), std::move(run.desk->between)};
     run.desk->between = nullptr;
@@ -202,7 +202,7 @@ TEST(LinePayShell, OwedFreeSpinsAreClaimedAtTheWinningStakeChargedNothingNeverOn
         SCOPED_TRACE(id);
         auto run = started(id, 3, 2, 9);
         ASSERT_TRUE(run->ok());
-        auto grants = [] { return srv::nFeature3 > 0; };
+        auto grants = [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature3 > 0; };
         ASSERT_TRUE(shelltrace::putFirst(*run, 2, 9, grants)) << "no result grants free spins";
         run->press("spin");
         ASSERT_GT(run->global("vs_owed"), 0);
@@ -257,7 +257,7 @@ TEST(LinePayShell, FuseCoinsComeOnlyWithTheServersMoney)
     for (int spin = 0; spin < 200 && fuses < 1; ++spin) {
         int resyncs = run->server->resyncs;
         std::int32_t scriptMeter = run->global("g_firecrackers");
-        ASSERT_TRUE(spinUntil(*run, 1, [] { return true; }));
+        ASSERT_TRUE(spinUntil(*run, 1, [](const QV_SERVER_NS::SpinContext&) { return true; }));
         std::int32_t fuse = run->server->lastFeature3();
         // The script's win never holds the fuse's coins; the money does.
         EXPECT_EQ(run->global("g_lastWin"), run->server->lastPay() - fuse);

@@ -11,7 +11,7 @@
 
 #include "machineRun.h"
 #include "shellTrace.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST(MachineShell, SpinWithTooFewCreditsSaysSo)
 {
     for (std::uint32_t id : {1001u, 2014u, 3001u, 4001u, 8020u, 8022u, 8111u}) {
         SCOPED_TRACE(id);
-        MachineRun run(id, 1, {0, 0, 0, 1});
+        MachineRun run(id, 1, {0, Money::cents(0), 1});
         ASSERT_TRUE(run.ok()) << run.why;
         run.raise(27, 0);
         run.desk->clearTrace();
@@ -263,7 +263,10 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
              return true;
          }},
         {"video free games", 7002, {100000, Money::cents(100000), 1}, 1, 25, 0,
-         [](MachineRun& run) { return shelltrace::putFirst(run, 1, 25, [] { return srv::nFeature2 != 0; }); }},
+         [](MachineRun& run) {
+             return shelltrace::putFirst(run, 1, 25,
+                                         [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature2 != 0; });
+         }},
     };
     // Watched to the rest; left mid-spin; or the server's money message
     // (as after a jackpot or a meter) arriving while the reels turn.
@@ -421,12 +424,12 @@ TEST(MachineShell, AMachineThatIsGoingShowsNoMeters)
 {
     for (std::uint32_t id : {1001u, 4009u, 8101u}) {
         SCOPED_TRACE(id);
-        MachineRun run(id, 2, {1000, 1000, 0, 1});
+        MachineRun run(id, 2, {1000, Money::cents(1000), 1});
         ASSERT_TRUE(run.ok()) << run.why;
         run.raise(27, 0);
         run.raise(20, std::int32_t(id));
         run.desk->clearTrace();
-        run.desk->applyMoney(0x40000004, 0, 400, 0, 0);
+        run.desk->applyMoney(0x40000004, 0, 400, Money::cents(0));
         run.desk->settle();
         for (int kind : {22, 23, 24})
             run.raise(kind, 0);

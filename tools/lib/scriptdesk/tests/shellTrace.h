@@ -89,7 +89,8 @@ inline void expectSameMoney(MachineRun& run)
 // A result on which `holds` is true put first in both queues (the
 // server's and the client's), for the next spin at the bet; false when
 // none was made.
-inline bool putFirst(MachineRun& run, int bet, int lines, std::function<bool()> const& holds)
+inline bool putFirst(MachineRun& run, int bet, int lines,
+                     std::function<bool(const QV_SERVER_NS::SpinContext&)> const& holds)
 {
     scriptdesk::SpinResult made;
     if (!run.server->makeFirst(bet, lines, holds, 400000, made))
@@ -122,7 +123,7 @@ inline void claimOnce(MachineRun& run, std::vector<std::int32_t> const& request)
 // `most` spins; every request's sub-command must pass `allowed` (by
 // default a spin or 7003's switch).
 inline bool spinUntil(
-    MachineRun& run, int most, std::function<bool()> const& found,
+    MachineRun& run, int most, std::function<bool(const QV_SERVER_NS::SpinContext&)> const& found,
     std::function<bool(std::int32_t)> const& allowed = [](std::int32_t c) { return c == 110 || c == 103; })
 {
     for (int i = 0; i < most; ++i) {
@@ -130,7 +131,7 @@ inline bool spinUntil(
         run.press("spin");
         for (Call const& c : callsIn(run.desk->trace, "SendMsgToServer"))
             EXPECT_TRUE(!c.words.empty() && allowed(c.words[0])) << (c.words.empty() ? -1 : c.words[0]);
-        if (found())
+        if (found(run.server->lastSpin()))
             return true;
     }
     return false;

@@ -9,7 +9,7 @@
 
 #include "machineRun.h"
 #include "shellTrace.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace twoWayShell_test_unit {
 
@@ -24,13 +24,16 @@ namespace word = scriptdesk::word;
 // What a granting result leaves in the server's spin words.
 struct Granting {
     std::uint32_t id;
-    std::function<bool()> grants;
+    std::function<bool(const QV_SERVER_NS::SpinContext&)> grants;
 };
 
 Granting const kGranting[] = {
-    {8010, [] { return srv::nFeature1 > 0; }},                         // a line of three 0x800
-    {8011, [] { return srv::nFeature1 == 4 && srv::nFeature2 > 0; }},  // 0x1000 on reels 1, 3, 5
-    {8012, [] { return srv::nFeature3 > 0; }},                         // a line of three 0x400
+    {8010, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature1 > 0; }},  // a line of three 0x800
+    {8011,
+     [](const QV_SERVER_NS::SpinContext& s) {
+         return s.nFeature1 == 4 && s.nFeature2 > 0;
+     }},                                                                         // 0x1000 on reels 1, 3, 5
+    {8012, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature3 > 0; }},  // a line of three 0x400
 };
 
 // One press of the spin button; the request it sent (empty when none).

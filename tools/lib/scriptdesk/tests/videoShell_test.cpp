@@ -10,7 +10,7 @@
 
 #include "machineRun.h"
 #include "shellTrace.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 
 namespace videoShell_test_unit {
 
@@ -33,7 +33,7 @@ TEST(VideoShell, RoundsPlayInTheRequestOnTheResultsTheServerTakes)
         auto run = started(c.id, 7, c.bet, c.lines);
         ASSERT_TRUE(run->ok());
         std::int32_t takenBefore = 0;
-        bool found = spinUntil(*run, c.most, [&] {
+        bool found = spinUntil(*run, c.most, [&](const QV_SERVER_NS::SpinContext&) {
             bool rounds = run->global("sh_rounds") > 0;
             if (!rounds)
                 takenBefore = run->global("g_resultsTaken");
@@ -96,10 +96,10 @@ TEST(VideoShell, ClaimsOwedRespinsAtTheStakeThatWonThemChargedNothing)
     // feature line), first in both queues.
     struct Case {
         std::uint32_t id;
-        std::function<bool()> grants;
+        std::function<bool(const QV_SERVER_NS::SpinContext&)> grants;
     } const cases[] = {
-        {8004, [] { return srv::nFeature2 > 0; }},
-        {8005, [] { return srv::nFeature1 > 0; }},
+        {8004, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature2 > 0; }},
+        {8005, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature1 > 0; }},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.id);
@@ -130,7 +130,9 @@ TEST(VideoShell, ADealtPickIsClaimedOnceInTheNextRequest)
 {
     auto run = started(4012, 5, 1, 9);
     ASSERT_TRUE(run->ok());
-    ASSERT_TRUE(spinUntil(*run, 4000, [&] { return run->global("vs_pickCount") > 0; })) << "no bonus dealt";
+    ASSERT_TRUE(spinUntil(*run, 4000, [&](const QV_SERVER_NS::SpinContext&) {
+        return run->global("vs_pickCount") > 0;
+    })) << "no bonus dealt";
     std::multiset<std::int32_t> dealt;
     for (int i = 0; i < run->global("vs_pickCount"); ++i)
         dealt.insert(run->global("vs_picks", i));
@@ -201,7 +203,7 @@ TEST(VideoShell, StripSwitchOf7003MakesTheResultsAnewWithinTheDiscardLimit)
     // and the spin takes the first of them and pays as the server.
     EXPECT_EQ(run->desk->queued(), 10u);
     EXPECT_EQ(run->server->queued(), 10u);
-    ASSERT_TRUE(spinUntil(*run, 20, [] { return true; }));
+    ASSERT_TRUE(spinUntil(*run, 20, [](const QV_SERVER_NS::SpinContext&) { return true; }));
     EXPECT_EQ(run->global("g_lastWin"), run->server->lastPay());
     EXPECT_EQ(run->desk->word(scriptdesk::word::seqId), run->server->lastTaken().at(0));
     expectSameMoney(*run);
@@ -213,7 +215,7 @@ TEST(VideoShell, StripSwitchOf7003MakesTheResultsAnewWithinTheDiscardLimit)
     EXPECT_EQ(callsIn(run->desk->trace, "SendMsgToServer").size(), 8u);
     for (Call const& c : callsIn(run->desk->trace, "SendMsgToServer"))
         EXPECT_EQ(c.words.at(0), 103);
-    spinUntil(*run, 5, [] { return false; });
+    spinUntil(*run, 5, [](const QV_SERVER_NS::SpinContext&) { return false; });
     EXPECT_EQ(run->global("g_lastWin"), run->server->lastPay());
     expectSameMoney(*run);
 }
@@ -263,9 +265,9 @@ TEST(VideoShell, AMeterHitOf7001TakesTheServersMoneyAndRestartsTheMeter)
     int hitMeter = -1;
     ASSERT_TRUE(run.server->makeFirst(
         5, 20,
-        [&] {
+        [&](const QV_SERVER_NS::SpinContext& s) {
             for (int k = 0; k < 5; ++k)
-                if (srv::bnsSpecial[k] == -1 && srv::nJackpot > 0)
+                if (s.bnsSpecial[k] == -1 && s.nJackpot > 0)
                     hitMeter = k;
             return hitMeter >= 0;
         },

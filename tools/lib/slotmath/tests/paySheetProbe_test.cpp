@@ -20,7 +20,7 @@
 #include "machineFactory.h"
 #include "paySheet.h"
 #include "placedSpin.h"
-#include "spinGlobals.h"
+#include "../../../../servers/slots/tests/testSpin.h"
 #include "stopChances.h"
 
 namespace {

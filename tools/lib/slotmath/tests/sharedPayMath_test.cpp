@@ -11,7 +11,7 @@
 #include "sharedPayMath.h"
 #include "sharedPayTables.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "../../../../servers/slots/tests/testSpin.h"
 
 namespace sharedPayMath_test_unit {
 
@@ -89,10 +89,10 @@ TEST(SharedPayReturns, ExactAgreesWithDrawnSpinsWhereWordsDecide)
         int c1 = 0, c2 = 0, c3 = 0, n = 0;
         for (int i = 0; i < spins; ++i) {
             auto r = m->MakeResultItem(false, c1, c2, c3, n);
-            resetSpinGlobals();
-            played = c.maxBet;
-            m->CalcResult(r.get());
-            long double x = (long double)nPay / c.maxBet;
+            clearSpin();
+            g_spin.played = c.maxBet;
+            m->CalcResult(g_spin, r.get());
+            long double x = (long double)g_spin.nPay / c.maxBet;
             sum += x;
             sq += x * x;
         }
@@ -119,13 +119,13 @@ TEST(SharedPayReturns, LineByLineSumAgreesWithDrawnSpins)
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     for (int i = 0; i < spins; ++i) {
         auto r = m->MakeResultItem(false, c1, c2, c3, n);
-        resetSpinGlobals();
-        betpl = 3;
-        lines = 9;
-        m->CalcResult(r.get());
+        clearSpin();
+        g_spin.betpl = 3;
+        g_spin.lines = 9;
+        m->CalcResult(g_spin, r.get());
         long double paid = 0;
         for (int l = 0; l < 9; ++l) {
-            paid += g_linewon[l];
+            paid += g_spin.g_linewon[l];
             long double x = paid / (3 * (l + 1));
             sum[l] += x;
             sq[l] += x * x;

@@ -9,7 +9,7 @@
 #include "allMachines.h"
 #include "machineFactory.h"
 #include "slotmathCore.h"
-#include "spinGlobals.h"
+#include "../../../../servers/slots/tests/testSpin.h"
 #include "testSamples.h"
 
 namespace slotmath_test_unit {

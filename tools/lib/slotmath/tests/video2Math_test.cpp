@@ -113,7 +113,7 @@ TEST(Video2Math, RegistryHoldsEveryMachineWithData)
             for (int r = 0; r < 5; ++r)
                 s[r] = r < d.reels ? d.strips[size_t(r) * size_t(d.stride) + size_t((k * (r + 3)) % d.nodes[r])].symbol
                                    : 0xFFFFFFFFu;
-            EXPECT_EQ(e->linePay(s), linePartPay(d, s)) << d.id;
+            EXPECT_EQ(e->linePay(g_spin, s), linePartPay(d, s)) << d.id;
         }
         std::unique_ptr<SlotsMachine> m = e->make();
         ASSERT_NE(m, nullptr) << d.id;

@@ -13,7 +13,7 @@
 #include "scriptDataSharedPay.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
-#include "spinGlobals.h"
+#include "../../../../servers/slots/tests/testSpin.h"
 #include "testSamples.h"
 
 namespace sharedpayeval {
@@ -31,9 +31,10 @@ on event(15, 1)
 )";
 
 // The server's spin words, in the script's g_spin order.
-std::int32_t* const kSpinWords[] = {&srv::played,      &srv::lines,     &srv::betpl,     &srv::nPay,
-                                    &srv::bHighestPay, &srv::bJackpotHit, &srv::nRespin, &srv::nFeature1,
-                                    &srv::nFeature2,   &srv::randph1,   &srv::randph2, &srv::nFeature3};
+std::int32_t* const kSpinWords[] = {&srv::g_spin.played,  &srv::g_spin.lines,       &srv::g_spin.betpl,
+                                    &srv::g_spin.nPay,    &srv::g_spin.bHighestPay, &srv::g_spin.bJackpotHit,
+                                    &srv::g_spin.nRespin, &srv::g_spin.nFeature1,   &srv::g_spin.nFeature2,
+                                    &srv::g_spin.randph1, &srv::g_spin.randph2,     &srv::g_spin.nFeature3};
 constexpr int kSpinCount = int(sizeof kSpinWords / sizeof *kSpinWords);
 
 class SharedPayScript {
@@ -77,10 +78,10 @@ private:
 std::vector<std::int32_t> serverJudges(const srv::sharedPayMachine& machine, const srv::tag_SLOTS_RESULT& r,
                                        std::vector<std::int32_t> const& start)
 {
-    std::fill(std::begin(srv::RR), std::end(srv::RR), 0);
+    std::fill(std::begin(srv::g_spin.RR), std::end(srv::g_spin.RR), 0);
     for (int i = 0; i < kSpinCount; ++i)
         *kSpinWords[i] = start[i];
-    machine.judge(r);
+    machine.judge(srv::g_spin, r);
     std::vector<std::int32_t> out;
     for (std::int32_t* w : kSpinWords)
         out.push_back(*w);
@@ -142,7 +143,7 @@ TEST(SharedPayEvaluator, PaysWhatTheServerPaysForStopsWordsAndBets)
             wins += want[3] > 0;
             // A machine paid line by line leaves each line's coins.
             for (int i = 0; srv::ownLineRulesOf(id) && i < 15; ++i)
-                ASSERT_EQ(e.get("g_linewon", i), srv::g_linewon[i]) << "line " << i + 1;
+                ASSERT_EQ(e.get("g_linewon", i), srv::g_spin.g_linewon[i]) << "line " << i + 1;
         }
         EXPECT_GT(wins, 0);
     }

@@ -21,7 +21,7 @@
 #include "scriptDataVideo.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "../../../../servers/slots/tests/testSpin.h"
 #include "srvEnv.h"
 #include "testSamples.h"
 #include "videoEngine.h"
@@ -52,38 +52,38 @@ struct spinWord {
 // The words the server's evaluation reads or leaves, by the script's names;
 // the bet a line and the lines come first.
 const spinWord kWords[] = {
-    {"betpl", &srv::betpl, 1},
-    {"lines", &srv::lines, 1},
-    {"spinbtn", &srv::spinbtn, 1},
-    {"selectedP", &srv::selectedP, 1},
-    {"respin", &srv::respin, 1},
-    {"nPay", &srv::nPay, 1, true},
-    {"bHighestPay", &srv::bHighestPay, 1, true},
-    {"bJackpotHit", &srv::bJackpotHit, 1, true},
-    {"nRespin", &srv::nRespin, 1, true},
-    {"nFeature1", &srv::nFeature1, 1, true},
-    {"nFeature2", &srv::nFeature2, 1, true},
-    {"nFeature3", &srv::nFeature3, 1, true},
-    {"randph1", &srv::randph1, 1},
-    {"randph2", &srv::randph2, 1},
-    {"firstScrCnt", &srv::firstScrCnt, 1},
-    {"specialLine1", &srv::specialLine1, 1},
-    {"specialLine2", &srv::specialLine2, 1},
-    {"specialLine3", &srv::specialLine3, 1},
-    {"linewithJP", &srv::linewithJP, 1},
-    {"competeWinner", &srv::competeWinner, 1},
-    {"RR", srv::RR, 15},
-    {"onScrItem", srv::onScrItem, 25},
-    {"posSpecial", srv::posSpecial, 5},
-    {"posSpecial2", srv::posSpecial2, 5},
-    {"posSpecial3", srv::posSpecial3, 5},
-    {"bnsSpecial", srv::bnsSpecial, 5},
-    {"compete", srv::compete, 15},
-    {"randLine", srv::randLine, 15},
-    {"lineflag", srv::lineflag, 15},
-    {"bnsSLine", srv::bnsSLine, 75},
-    {"posSLine", srv::posSLine, 75},
-    {"g_linewon", srv::g_linewon, 15},
+    {"betpl", &srv::g_spin.betpl, 1},
+    {"lines", &srv::g_spin.lines, 1},
+    {"spinbtn", &srv::g_spin.spinbtn, 1},
+    {"selectedP", &srv::g_spin.selectedP, 1},
+    {"respin", &srv::g_spin.respin, 1},
+    {"nPay", &srv::g_spin.nPay, 1, true},
+    {"bHighestPay", &srv::g_spin.bHighestPay, 1, true},
+    {"bJackpotHit", &srv::g_spin.bJackpotHit, 1, true},
+    {"nRespin", &srv::g_spin.nRespin, 1, true},
+    {"nFeature1", &srv::g_spin.nFeature1, 1, true},
+    {"nFeature2", &srv::g_spin.nFeature2, 1, true},
+    {"nFeature3", &srv::g_spin.nFeature3, 1, true},
+    {"randph1", &srv::g_spin.randph1, 1},
+    {"randph2", &srv::g_spin.randph2, 1},
+    {"firstScrCnt", &srv::g_spin.firstScrCnt, 1},
+    {"specialLine1", &srv::g_spin.specialLine1, 1},
+    {"specialLine2", &srv::g_spin.specialLine2, 1},
+    {"specialLine3", &srv::g_spin.specialLine3, 1},
+    {"linewithJP", &srv::g_spin.linewithJP, 1},
+    {"competeWinner", &srv::g_spin.competeWinner, 1},
+    {"RR", srv::g_spin.RR, 15},
+    {"onScrItem", srv::g_spin.onScrItem, 25},
+    {"posSpecial", srv::g_spin.posSpecial, 5},
+    {"posSpecial2", srv::g_spin.posSpecial2, 5},
+    {"posSpecial3", srv::g_spin.posSpecial3, 5},
+    {"bnsSpecial", srv::g_spin.bnsSpecial, 5},
+    {"compete", srv::g_spin.compete, 15},
+    {"randLine", srv::g_spin.randLine, 15},
+    {"lineflag", srv::g_spin.lineflag, 15},
+    {"bnsSLine", srv::g_spin.bnsSLine, 75},
+    {"posSLine", srv::g_spin.posSLine, 75},
+    {"g_linewon", srv::g_spin.g_linewon, 15},
 };
 
 // The index of a word's first element in a word list.
@@ -166,7 +166,7 @@ words serverEvaluates(srv::SlotsMachine& machine, srv::tag_SLOTS_RESULT r, words
     for (const spinWord& w : kWords)
         for (int i = 0; i < w.count; ++i)
             w.server[i] = start[k++];
-    machine.CalcResult(&r);
+    machine.CalcResult(srv::g_spin, &r);
     words out;
     for (const spinWord& w : kWords)
         out.insert(out.end(), w.server, w.server + w.count);
@@ -421,8 +421,8 @@ TEST(TwoWayEvaluator, GrantsTheRespinsTheServerGrants)
             bool was = n % 2;
             script.set("g_was", 0, was);
             script.dispatch(4);
-            ASSERT_EQ(script.get("g_granted", 0), machine->respinsGranted(was)) << "was a respin: " << was;
-            granted += machine->respinsGranted(was) > 0;
+            ASSERT_EQ(script.get("g_granted", 0), machine->respinsGranted(srv::g_spin, was)) << "was a respin: " << was;
+            granted += machine->respinsGranted(srv::g_spin, was) > 0;
         }
         EXPECT_GT(granted, 0);
     }
@@ -507,17 +507,17 @@ TEST(LinePayEvaluator, RespinSeriesStandOnTheTriggersStops)
             words start = startWords(g, *machine);
             words want = serverEvaluates(*machine, r, start);
             ASSERT_EQ(script.run(r, start), want) << firstDifference(script.run(r, start), want);
-            if (srv::nRespin == 0)
+            if (srv::g_spin.nRespin == 0)
                 continue;
             ++series;
             int held[6];
             for (int i = 0; i < 5; ++i)
                 held[i] = r.stops[i];
-            held[5] = id == 8119 ? srv::nFeature2 : 0;
+            held[5] = id == 8119 ? srv::g_spin.nFeature2 : 0;
             for (int i = 0; i < 6; ++i)
                 script.set("g_held6", i, held[i]);
             words round = want;
-            for (int32_t count = srv::nRespin; count > 0; --count) {
+            for (int32_t count = srv::g_spin.nRespin; count > 0; --count) {
                 srv::tag_SLOTS_RESULT next{};
                 for (int i = 0; i < 5; ++i)
                     next.stops[i] = std::int16_t(machine->randomPosition(i));
@@ -527,7 +527,7 @@ TEST(LinePayEvaluator, RespinSeriesStandOnTheTriggersStops)
                 for (size_t k = 0, i = 0; i < std::size(kWords); k += size_t(kWords[i].count), ++i)
                     for (int j = 0; j < kWords[i].count; ++j)
                         kWords[i].server[j] = round[k + size_t(j)];
-                machine->CalcRespinResult(&next, held);
+                machine->CalcRespinResult(srv::g_spin, &next, held);
                 words wantRound;
                 for (const spinWord& w : kWords)
                     wantRound.insert(wantRound.end(), w.server, w.server + w.count);
@@ -576,11 +576,11 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
             words start = startWords(g, *machine);
             words want = serverEvaluates(*machine, r, start);
             ASSERT_EQ(script.run(r, start), want) << "the spin before the respin";
-            if (srv::nRespin == 0 && n % 10)
+            if (srv::g_spin.nRespin == 0 && n % 10)
                 continue;
             int held[5];
             for (int i = 0; i < 5; ++i) {
-                held[i] = srv::bnsSpecial[i];
+                held[i] = srv::g_spin.bnsSpecial[i];
                 script.set("g_held", i, held[i]);
                 r.stops[i] = std::int16_t(machine->randomPosition(i));
             }
@@ -590,13 +590,13 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
             for (size_t k = 0, i = 0; i < std::size(kWords); k += size_t(kWords[i].count), ++i)
                 for (int j = 0; j < kWords[i].count; ++j)
                     kWords[i].server[j] = again[k + size_t(j)];
-            machine->CalcRespinResult(&r, held);
+            machine->CalcRespinResult(srv::g_spin, &r, held);
             words wantRespin;
             for (const spinWord& w : kWords)
                 wantRespin.insert(wantRespin.end(), w.server, w.server + w.count);
             words got = script.run(r, again, 2);
             ASSERT_EQ(got, wantRespin) << firstDifference(got, wantRespin);
-            respins += srv::nPay > 0;
+            respins += srv::g_spin.nPay > 0;
         }
         EXPECT_GT(respins, 0);
     }

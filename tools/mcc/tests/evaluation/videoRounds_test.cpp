@@ -13,7 +13,7 @@
 #include "scriptData.h"
 #include "slotsPlayer.h"
 #include "slotsTestKit.h"
-#include "spinGlobals.h"
+#include "../../../../servers/slots/tests/testSpin.h"
 #include "testSamples.h"
 
 namespace videorounds {
@@ -100,11 +100,12 @@ protected:
         int c1 = 0, c2 = 0, c3 = 0, spins = 0;
         for (int tries = 0; tries < 200000; ++tries) {
             std::unique_ptr<srv::tag_SLOTS_RESULT> r = p->machine->MakeResultItem(tries % 2 == 0, c1, c2, c3, spins);
-            srv::betpl = perLine;
-            srv::lines = lineCount;
-            srv::nPay = srv::nRespin = srv::nFeature1 = srv::nFeature2 = srv::nFeature3 = 0;
-            p->machine->CalcResult(r.get());
-            if (id == 7002 ? srv::nFeature2 != 0 : srv::nRespin > 0)
+            srv::g_spin.betpl = perLine;
+            srv::g_spin.lines = lineCount;
+            srv::g_spin.nPay = srv::g_spin.nRespin = srv::g_spin.nFeature1 = srv::g_spin.nFeature2 =
+                srv::g_spin.nFeature3 = 0;
+            p->machine->CalcResult(srv::g_spin, r.get());
+            if (id == 7002 ? srv::g_spin.nFeature2 != 0 : srv::g_spin.nRespin > 0)
                 return *r;
         }
         ADD_FAILURE() << "no result of " << id << " opens its rounds";
@@ -142,7 +143,7 @@ TEST_F(VideoRounds, ScriptPlaysTheSeriesTheServerPlays)
             conn.clear();
             std::vector<std::int32_t> request = {110, 0, c.perLine, c.lineCount, 0, 0, 0, 0, 0, 0};
             ASSERT_TRUE(p->CalcResult(request.data(), int(request.size())));
-            const std::int32_t paid = srv::nPay;
+            const std::int32_t paid = p->spin.nPay;
             // The results taken: the queue's, then those made while the series ran.
             size_t taken = conn.count(slotsMsg::SLOTS_RESULT);
             for (size_t i = 0; i < taken; ++i)
@@ -175,10 +176,10 @@ TEST_F(VideoRounds, SeriesStopAtAThousandRounds)
     int c1 = 0, c2 = 0, c3 = 0, spins = 0;
     for (int tries = 0; tries < 400000 && !found; ++tries) {
         std::unique_ptr<srv::tag_SLOTS_RESULT> r = p->machine->MakeResultItem(false, c1, c2, c3, spins);
-        srv::nPay = srv::nFeature2 = 0;
+        srv::g_spin.nPay = srv::g_spin.nFeature2 = 0;
         int held[6] = {};
-        p->machine->CalcRespinResult(r.get(), held);
-        if (srv::nFeature2 != 0) {
+        p->machine->CalcRespinResult(srv::g_spin, r.get(), held);
+        if (srv::g_spin.nFeature2 != 0) {
             again = *r;
             found = true;
         }
@@ -193,7 +194,7 @@ TEST_F(VideoRounds, SeriesStopAtAThousandRounds)
     conn.clear();
     std::vector<std::int32_t> request = {110, 0, 10, 25};
     ASSERT_TRUE(p->CalcResult(request.data(), int(request.size())));
-    const std::int32_t paid = srv::nPay;
+    const std::int32_t paid = p->spin.nPay;
     size_t taken = conn.count(slotsMsg::SLOTS_RESULT);
     ASSERT_EQ(taken, 1001u) << "the spin and a thousand free games";
     script.expectSeries(queued, taken, paid);

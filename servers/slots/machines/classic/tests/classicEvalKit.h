@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "classicMachine.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 
 namespace classicEvalKit {
 
@@ -54,13 +54,13 @@ inline void evaluate(const evalCase& c, int32_t& pay, int32_t& top)
     classicMachine m(d);
     tag_SLOTS_RESULT result{};
     result.stops[0] = result.stops[1] = result.stops[2] = 5;
-    nPay = -7;
-    bHighestPay = 9;
-    played = c.played;
-    m.CalcResult(&result);
-    pay = nPay;
-    top = bHighestPay;
-    EXPECT_EQ(played, c.played) << "the bet is not the machine's to change";
+    g_spin.nPay = -7;
+    g_spin.bHighestPay = 9;
+    g_spin.played = c.played;
+    m.CalcResult(g_spin, &result);
+    pay = g_spin.nPay;
+    top = g_spin.bHighestPay;
+    EXPECT_EQ(g_spin.played, c.played) << "the bet is not the machine's to change";
 }
 
 inline void runTable(const std::vector<evalCase>& cases)

@@ -10,7 +10,7 @@
 #include "classicMachine.h"
 #include "machineFactory.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 
 namespace classicLayout_test_unit {
 
@@ -107,9 +107,9 @@ TEST_F(ClassicLayout, EachIdMakesItsMachine)
                 EXPECT_LT(res->stops[r], 22);
             }
             EXPECT_EQ(res->stops[3], 0);
-            played = f.lines > 1 ? f.lines : f.coins;
-            m->CalcResult(res.get());
-            EXPECT_GE(nPay, 0);
+            g_spin.played = f.lines > 1 ? f.lines : f.coins;
+            m->CalcResult(g_spin, res.get());
+            EXPECT_GE(g_spin.nPay, 0);
         }
         auto info = layoutOf(*m);
         EXPECT_EQ(info->MachineID, mShort(f.id));

@@ -9,7 +9,7 @@
 
 #include "slotsMachine.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 
 namespace benchkit {
 
@@ -50,9 +50,9 @@ void timeSpins(benchmark::State& state, std::vector<tag_SLOTS_RESULT>& results, 
 {
     size_t i = 0;
     for (auto _ : state) {
-        nPay = bHighestPay = bJackpotHit = 0;
+        g_spin.nPay = g_spin.bHighestPay = g_spin.bJackpotHit = 0;
         spin(nth(results, i++));
-        benchmark::DoNotOptimize(nPay);
+        benchmark::DoNotOptimize(g_spin.nPay);
     }
 }
 
@@ -63,8 +63,8 @@ void timeWindowFill(benchmark::State& state, std::vector<tag_SLOTS_RESULT>& resu
 {
     size_t i = 0;
     for (auto _ : state) {
-        fill(nth(results, i++));
-        benchmark::DoNotOptimize(RR[0]);
+        fill(g_spin, nth(results, i++));
+        benchmark::DoNotOptimize(g_spin.RR[0]);
     }
 }
 

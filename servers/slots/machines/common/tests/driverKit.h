@@ -14,7 +14,7 @@
 #include "gameManager.h"
 #include "machineFactory.h"
 #include "slotsPlayer.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 
 namespace slotstest {
 
@@ -60,11 +60,11 @@ protected:
     {
         const int64_t cents = p->bankrollCents();
         const int32_t credit = p->credit;
-        nPay = 12345;
+        p->spin.nPay = 12345;
         EXPECT_TRUE(spin(std::move(w))) << what;
         EXPECT_EQ(p->credit, credit) << what;
         EXPECT_EQ(p->bankrollCents(), cents) << what;
-        EXPECT_EQ(nPay, 12345) << what << ": the machine never ran";
+        EXPECT_EQ(p->spin.nPay, 12345) << what << ": the machine never ran";
     }
 };
 

@@ -15,7 +15,7 @@
 #include "testSamples.h"
 #include "driverKit.h"
 #include "machineList.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "spinGroups.h"
 #include "video2Data.h"
 #include "video2Machine.h"
@@ -42,12 +42,12 @@ protected:
         if (id == 7003 && next.words[18] == 2 && next.words[19] == 2)
             charge = 0;  // the bet given back
         int64_t before = worth();
-        nJackpot = 0;
+        p->spin.nJackpot = 0;
         ASSERT_TRUE(p->CalcResult(words.data(), int(words.size()))) << id;
-        int64_t jackpot = bJackpotHit ? nJackpot : 0;
-        ASSERT_GE(nPay, 0) << id;
-        ASSERT_EQ(worth(), before + (int64_t(nPay) - charge) * p->denomination + jackpot)
-            << id << " paid " << nPay << " charged " << charge << " words " << words[2] << " " << words[3];
+        int64_t jackpot = p->spin.bJackpotHit ? p->spin.nJackpot : 0;
+        ASSERT_GE(p->spin.nPay, 0) << id;
+        ASSERT_EQ(worth(), before + (int64_t(p->spin.nPay) - charge) * p->denomination + jackpot)
+            << id << " paid " << p->spin.nPay << " charged " << charge << " words " << words[2] << " " << words[3];
     }
 };
 
@@ -158,22 +158,22 @@ TEST_F(Catalogue, SecondSeriesPlaysRandomBetsExactly)
             }
             size_t made = conn.count(slotsMsg::SLOTS_RESULT);
             // What an earlier machine left in the globals is not this one's.
-            std::fill(std::begin(posSpecial), std::end(posSpecial), -1);
-            std::fill(std::begin(posSpecial2), std::end(posSpecial2), -1);
+            std::fill(std::begin(p->spin.posSpecial), std::end(p->spin.posSpecial), -1);
+            std::fill(std::begin(p->spin.posSpecial2), std::end(p->spin.posSpecial2), -1);
             spinExactly(d.id, {110, 0, bet, lineCount, word4, 0, 0, 0, 0, 0}, charge);
             // A spin that ran respins made a result for each of them.
             features += (word4 != 0) + (conn.count(slotsMsg::SLOTS_RESULT) > made + 1);
             const windowRowArrays rows = rowArraysOf(*p->machine);
             if (rows.special) {
-                ASSERT_TRUE(inWindow(posSpecial)) << d.id;
+                ASSERT_TRUE(inWindow(p->spin.posSpecial)) << d.id;
             }
             if (rows.special2) {
-                ASSERT_TRUE(inWindow(posSpecial2)) << d.id;
+                ASSERT_TRUE(inWindow(p->spin.posSpecial2)) << d.id;
             }
             // 8005's respins report their pays per symbol group instead.
             bool perLine = !(d.id == 8005 && word4 != 0);
             for (int l = lineCount; perLine && l < 15 && d.lines <= 15; ++l)
-                ASSERT_EQ(g_linewon[l], 0) << d.id << " line " << l;
+                ASSERT_EQ(p->spin.g_linewon[l], 0) << d.id << " line " << l;
         }
         if (d.id == 4002 || d.id == 4003 || d.id == 4004 || d.id == 4012) {
             EXPECT_GT(features, 0) << d.id;

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "progressiveJackpot.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "startTimes.h"
 #include "../../../tests/slotsTestKit.h"
 
@@ -53,11 +53,11 @@ TEST_F(Jackpots, HitPaysTheGrownValueAndRestartsAtOnce)
     jackpotStartTime(2044) = now();
     auto m = std::make_unique<jackpotMachine>(2044);
     advance(100);
-    bJackpotHit = 1;
-    nPay = 7;
-    jackpotStep(*m);
-    EXPECT_EQ(nJackpot, 500500);
-    EXPECT_EQ(nPay, 7) << "the jackpot is not part of the coins";
+    g_spin.bJackpotHit = 1;
+    g_spin.nPay = 7;
+    jackpotStep(g_spin, *m);
+    EXPECT_EQ(g_spin.nJackpot, 500500);
+    EXPECT_EQ(g_spin.nPay, 7) << "the jackpot is not part of the coins";
     EXPECT_EQ(m->getJPStartingValue(), 500000u);
     EXPECT_EQ(m->getJPStartingTime(), now());
     EXPECT_EQ(savedTime(2044), now()) << "the restart is on disk before any object goes away";
@@ -69,10 +69,10 @@ TEST_F(Jackpots, SpinWithoutHitLeavesEverything)
 {
     jackpotStartTime(2044) = now() - 50;
     bareMachine plain(2044);
-    nJackpot = 1234;
-    bJackpotHit = 0;
-    jackpotStep(plain);
-    EXPECT_EQ(nJackpot, 1234);
+    g_spin.nJackpot = 1234;
+    g_spin.bJackpotHit = 0;
+    jackpotStep(g_spin, plain);
+    EXPECT_EQ(g_spin.nJackpot, 1234);
     EXPECT_EQ(jackpotStartTime(2044), now() - 50);
 }
 
@@ -104,9 +104,9 @@ TEST_F(Jackpots, HitPastTheCeilingPaysInFull)
 {
     jackpotStartTime(2044) = now() - 2000000;
     jackpotMachine m(2044);
-    bJackpotHit = 1;
-    jackpotStep(m);
-    EXPECT_EQ(nJackpot, 500000 + 5 * 2000000);
+    g_spin.bJackpotHit = 1;
+    jackpotStep(g_spin, m);
+    EXPECT_EQ(g_spin.nJackpot, 500000 + 5 * 2000000);
 }
 
 TEST_F(Jackpots, ClockSetBackGrowsNothing)
@@ -114,9 +114,9 @@ TEST_F(Jackpots, ClockSetBackGrowsNothing)
     jackpotStartTime(2001) = now() + 3600;
     EXPECT_EQ(jackpotValueNow(2001), 50000000);
     jackpotMachine m(2001);
-    bJackpotHit = 1;
-    jackpotStep(m);
-    EXPECT_EQ(nJackpot, 50000000);
+    g_spin.bJackpotHit = 1;
+    jackpotStep(g_spin, m);
+    EXPECT_EQ(g_spin.nJackpot, 50000000);
 }
 
 TEST_F(Jackpots, AmountsStopAtTheLargestSignedWord)
@@ -125,9 +125,9 @@ TEST_F(Jackpots, AmountsStopAtTheLargestSignedWord)
     jackpotStartTime(2004) = now() - 300000000;
     EXPECT_EQ(jackpotValueNow(2004), kJackpotLimit);
     jackpotMachine m(2004);
-    bJackpotHit = 1;
-    jackpotStep(m);
-    EXPECT_EQ(nJackpot, kJackpotLimit);
+    g_spin.bJackpotHit = 1;
+    jackpotStep(g_spin, m);
+    EXPECT_EQ(g_spin.nJackpot, kJackpotLimit);
 }
 
 TEST_F(Jackpots, ServerStartResumesSavedTimesUnderTheCeiling)
@@ -163,8 +163,8 @@ TEST_F(Jackpots, FailedSaveIsLogged)
     std::filesystem::create_directories(dataFile("pemjp.dat"));
     jackpotStartTime(2044) = now();
     jackpotMachine m(2044);
-    bJackpotHit = 1;
-    jackpotStep(m);
+    g_spin.bJackpotHit = 1;
+    jackpotStep(g_spin, m);
     EXPECT_TRUE(logHas("ERROR:")) << logText();
 }
 

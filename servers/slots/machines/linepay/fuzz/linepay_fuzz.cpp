@@ -11,7 +11,7 @@
 
 #include "allMachines.h"
 #include "machineFactory.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "video2Data.h"
 
 namespace {
@@ -73,20 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             uint32_t v = in.take<uint32_t>() % 2147483646u;
             w = int32_t(v + 1);
         }
-        resetSpinGlobals();
-        betpl = 1 + in.take<uint8_t>() % d->coinsPerLine;
-        lines = 1 + in.take<uint8_t>() % d->lines;
-        nPay = 0;
+        clearSpin();
+        g_spin.betpl = 1 + in.take<uint8_t>() % d->coinsPerLine;
+        g_spin.lines = 1 + in.take<uint8_t>() % d->lines;
+        g_spin.nPay = 0;
         // Respins of the machines that hold reels, with any held record.
         if (in.take<uint8_t>() % 4 == 0) {
             int held[6];
             for (int& h : held)
                 h = in.take<int32_t>();
-            m->CalcRespinResult(&r, held);
+            m->CalcRespinResult(g_spin, &r, held);
         } else {
-            m->CalcResult(&r);
+            m->CalcResult(g_spin, &r);
         }
-        if (nPay < 0)
+        if (g_spin.nPay < 0)
             __builtin_trap();
     }
     return 0;

@@ -51,13 +51,13 @@ TEST_F(Vusko, ALinePaysFromEachEndInItsOwnSlot)
     };
     for (const Case& c : cases) {
         spinLine(kLinesCoded[0], c.line, 3, 1);
-        EXPECT_EQ(onScrItem[0], c.left * 3) << c.what;
-        EXPECT_EQ(onScrItem[1], c.right * 3) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.leftCode) << c.what;
-        EXPECT_EQ(bnsSLine[1], c.rightCode) << c.what;
-        EXPECT_EQ(nPay, (c.left + c.right) * 3) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], c.left * 3) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[1], c.right * 3) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.leftCode) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[1], c.rightCode) << c.what;
+        EXPECT_EQ(g_spin.nPay, (c.left + c.right) * 3) << c.what;
     }
-    EXPECT_EQ(nFeature2, 2);
+    EXPECT_EQ(g_spin.nFeature2, 2);
 }
 
 TEST_F(Vusko, RecordedMovesReplayToTheFirstCollect)
@@ -80,11 +80,11 @@ TEST_F(Vusko, RecordedMovesReplayToTheFirstCollect)
         {"value level 6 from word 0", {132}, 2, {20, 14}, finalValues[6][0]},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         record(c.moves);
         monkeys(c.level == 2 ? 4 : 3, c.words);
-        EXPECT_EQ(nFeature2, c.level) << c.what;
-        EXPECT_EQ(nPay - onScrItem[0] - onScrItem[1], c.bonus * 2 * c.level) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.level) << c.what;
+        EXPECT_EQ(g_spin.nPay - g_spin.onScrItem[0] - g_spin.onScrItem[1], c.bonus * 2 * c.level) << c.what;
         EXPECT_EQ(m.recordedMoves(), 0) << c.what << ": the moves went with their spin";
     }
 }
@@ -94,7 +94,7 @@ TEST_F(Vusko, ANinthMoveOverwritesTheFirst)
     record({131, 131, 131, 131, 131, 131, 131, 131, 132});
     EXPECT_EQ(m.recordedMoves(), 1);
     monkeys(4, {0, 0});  // the one grab left hits at once
-    EXPECT_EQ(nPay - onScrItem[0] - onScrItem[1], finalValues[0][0] * 2 * 2);
+    EXPECT_EQ(g_spin.nPay - g_spin.onScrItem[0] - g_spin.onScrItem[1], finalValues[0][0] * 2 * 2);
 }
 
 TEST_F(Vusko, OnePlayersMovesNeverReachAnothersSpin)
@@ -104,7 +104,7 @@ TEST_F(Vusko, OnePlayersMovesNeverReachAnothersSpin)
     other.UpdateSomeValues(131, 0, 0, 0, 0);
     other.UpdateSomeValues(132, 0, 0, 0, 0);
     monkeys(4, {0, 0, 0});
-    EXPECT_EQ(nPay, 4 * 2) << "only the line";
+    EXPECT_EQ(g_spin.nPay, 4 * 2) << "only the line";
     EXPECT_EQ(other.recordedMoves(), 2);
 }
 
@@ -113,11 +113,11 @@ TEST_F(Vusko, BananasMultiplyTheStake)
     window w;
     w.above[0] = w.above[2] = w.below[4] = 0x4;
     shown.spin(w, 1, 3, {1, 0, 0});  // 5, then 7, twice picked: 35
-    EXPECT_EQ(nFeature1, 35 * 3);
-    EXPECT_EQ(bnsSpecial[0], 2);
-    EXPECT_EQ(bnsSpecial[1], 5);
-    EXPECT_EQ(bnsSpecial[2], 7);
-    EXPECT_EQ(bnsSpecial[3], 2);
+    EXPECT_EQ(g_spin.nFeature1, 35 * 3);
+    EXPECT_EQ(g_spin.bnsSpecial[0], 2);
+    EXPECT_EQ(g_spin.bnsSpecial[1], 5);
+    EXPECT_EQ(g_spin.bnsSpecial[2], 7);
+    EXPECT_EQ(g_spin.bnsSpecial[3], 2);
 }
 
 class Brondivax : public shownFixture<mchBRONDIVAX> {
@@ -144,24 +144,24 @@ TEST_F(Brondivax, PrintingStagesPayUpToTheFirstValueOutside)
         {"a negative value", {-2, 3}, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         m.UpdateSomeValues(133, 0, 0, 0, 0);
         for (size_t i = 0; i < c.values.size(); ++i)
             m.UpdateSomeValues(134, int(i), c.values[i], 0, 0);
         m.UpdateSomeValues(134, 7, 99, 0, 0);  // no such stage
         printing({2, 2, 2, 2, 2, 2, 2});  // every limit at its top
-        EXPECT_EQ(nFeature1, 1) << c.what;
-        EXPECT_EQ(bnsSLine[0], 17) << c.what;
-        EXPECT_EQ(nPay, (2 + c.perCoin) * 2) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, 1) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], 17) << c.what;
+        EXPECT_EQ(g_spin.nPay, (2 + c.perCoin) * 2) << c.what;
     }
     // Reports belong to the spin after them; other players never see them.
     mchBRONDIVAX other;
     other.UpdateSomeValues(134, 0, 3, 0, 0);
     m.UpdateSomeValues(134, 0, 3, 0, 0);
     printing({2});
-    resetSpinGlobals();
+    clearSpin();
     printing({2});
-    EXPECT_EQ(nPay, 2 * 2);
+    EXPECT_EQ(g_spin.nPay, 2 * 2);
 }
 
 TEST_F(Brondivax, PuzzlePaysOnEveryRunLine)
@@ -170,16 +170,16 @@ TEST_F(Brondivax, PuzzlePaysOnEveryRunLine)
         int32_t word7, perLine;
     } cases[] = {{0, (1 + 10) * 2}, {1, 1 * 2}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLinesTwentyFive[0], {0x200, 0x200, 0x200, 0x1, 0x2});
         w.onLine(kLinesTwentyFive[1], {0x1, 0x2, 0x200, 0x200, 0x200});
         shown.spin(w, 3, 2, {0, 0, 0, 0, 0, 0, 0, c.word7});
-        EXPECT_EQ(onScrItem[0], c.perLine * 3);
-        EXPECT_EQ(onScrItem[1], c.perLine * 3);
-        EXPECT_EQ(nFeature2, 1);
-        EXPECT_EQ(bnsSLine[0], 3);
-        EXPECT_EQ(bnsSLine[1], 8);
+        EXPECT_EQ(g_spin.onScrItem[0], c.perLine * 3);
+        EXPECT_EQ(g_spin.onScrItem[1], c.perLine * 3);
+        EXPECT_EQ(g_spin.nFeature2, 1);
+        EXPECT_EQ(g_spin.bnsSLine[0], 3);
+        EXPECT_EQ(g_spin.bnsSLine[1], 8);
     }
 }
 

@@ -57,16 +57,16 @@ TEST_F(Uvq, SurvivalRoundsPayOnceUpToTheFirstAbove35)
         {"no survival line, no rounds", {10, 20}, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         report(c.rounds);
         survival(c.runs);
-        EXPECT_EQ(nPay, c.perBet * 2) << c.what;
-        EXPECT_EQ(nFeature2, c.runs > 0 ? 1 : 0) << c.what << ": the first survival line is named";
+        EXPECT_EQ(g_spin.nPay, c.perBet * 2) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.runs > 0 ? 1 : 0) << c.what << ": the first survival line is named";
         if (c.runs > 0) {
-            EXPECT_EQ(bnsSLine[0], 103) << c.what;
+            EXPECT_EQ(g_spin.bnsSLine[0], 103) << c.what;
         }
         if (c.runs > 1) {
-            EXPECT_EQ(bnsSLine[1], 108) << c.what;
+            EXPECT_EQ(g_spin.bnsSLine[1], 108) << c.what;
         }
     }
 }
@@ -78,15 +78,15 @@ TEST_F(Uvq, RoundsBelongToTheNextSpinAndToIndexesZeroToSeven)
     m.UpdateSomeValues(138, -1, 20, 0, 0);  // nor this one
     m.UpdateSomeValues(139, 1, 20, 0, 0);   // another machine's sub-command
     survival(1);
-    EXPECT_EQ(nPay, 10 * 2);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.nPay, 10 * 2);
+    clearSpin();
     survival(1);
-    EXPECT_EQ(nPay, 0) << "the rounds went with their spin";
+    EXPECT_EQ(g_spin.nPay, 0) << "the rounds went with their spin";
     report({10, 20});
     m.UpdateSomeValues(137, 0, 0, 0, 0);
-    resetSpinGlobals();
+    clearSpin();
     survival(1);
-    EXPECT_EQ(nPay, 0) << "137 cleared them";
+    EXPECT_EQ(g_spin.nPay, 0) << "137 cleared them";
 }
 
 TEST_F(Uvq, GeneSplicingPaysItsDrawnFactorOnEveryLine)
@@ -98,18 +98,18 @@ TEST_F(Uvq, GeneSplicingPaysItsDrawnFactorOnEveryLine)
         {{0, 0, 0, 0, 0}, 100 * 1}, {{2, 1, 1, 1, 1}, 60 * 3}, {{1, 3, 3, 3, 0}, 10 * 2}, {{3, 3, 3, 3, 3}, 2 * 4},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLinesTwentyFive[0], {kGene, kGene, kGene, 0x1, 0x2});
         w.onLine(kLinesTwentyFive[1], {0x1, 0x2, kGene, kGene, kGene});
         shown.spin(w, 3, 2, c.words);
-        EXPECT_EQ(onScrItem[0], c.perBet * 3);
-        EXPECT_EQ(onScrItem[1], c.perBet * 3);
-        EXPECT_EQ(nPay, 2 * c.perBet * 3);
-        EXPECT_EQ(bnsSLine[0], 3);
-        EXPECT_EQ(bnsSLine[1], 8);
-        EXPECT_EQ(nFeature3, 1);
-        EXPECT_EQ(posSpecial2[0], int32_t(uint32_t(*c.words.begin()) % 4 + 1));
+        EXPECT_EQ(g_spin.onScrItem[0], c.perBet * 3);
+        EXPECT_EQ(g_spin.onScrItem[1], c.perBet * 3);
+        EXPECT_EQ(g_spin.nPay, 2 * c.perBet * 3);
+        EXPECT_EQ(g_spin.bnsSLine[0], 3);
+        EXPECT_EQ(g_spin.bnsSLine[1], 8);
+        EXPECT_EQ(g_spin.nFeature3, 1);
+        EXPECT_EQ(g_spin.posSpecial2[0], int32_t(uint32_t(*c.words.begin()) % 4 + 1));
     }
 }
 
@@ -127,9 +127,9 @@ TEST_F(Uvq, LinesPayTheWildForPayingSymbolsOnly)
     };
     for (const Case& c : cases) {
         spinLine(kLinesTwentyFive[0], c.line, 10, 1);
-        EXPECT_EQ(nPay, c.perBet * 10) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-        EXPECT_EQ(nFeature2, 0) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.perBet * 10) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, 0) << c.what;
     }
 }
 
@@ -139,23 +139,23 @@ TEST_F(Uvq, RabbitsCountReelsInAnyRowOnTheTotalBet)
         int32_t word0, multiplier;
     } cases[] = {{0, 3}, {2, 1}, {4, 2}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.above[0] = w.below[0] = kRabbit;  // one reel, counted once
         w.stop[1] = kRabbit;
         w.below[3] = kRabbit;
         shown.spin(w, 2, 5, {c.word0});
-        EXPECT_EQ(nFeature1, c.multiplier * 10 * 2 * 5);
-        EXPECT_EQ(nPay, nFeature1);
+        EXPECT_EQ(g_spin.nFeature1, c.multiplier * 10 * 2 * 5);
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature1);
         const int32_t rows[5] = {1, 0, -1, 2, -1};
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial[r], rows[r]) << r;
+            EXPECT_EQ(g_spin.posSpecial[r], rows[r]) << r;
     }
-    resetSpinGlobals();
+    clearSpin();
     window two;
     two.stop[0] = two.stop[4] = kRabbit;
     shown.spin(two, 2, 5);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 class Blismo : public shownFixture<mchBLISMO> {
@@ -183,12 +183,12 @@ TEST_F(Blismo, ReportsOutsideTheBoundsAreIgnored)
         {"the seventh report since a reset", {{1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}}, 60},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         report(c.picks);
         window w;
         w.onLine(kLinesTwentyFive[0], {kPick, kPick, kPick, 0x8, 0x10});
         shown.spin(w, 2, 1);
-        EXPECT_EQ(nPay, c.amount * 2) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.amount * 2) << c.what;
         EXPECT_EQ(m.reportedRounds(), 0) << c.what << ": the reports went with their spin";
     }
 }
@@ -204,19 +204,19 @@ TEST_F(Blismo, EveryPickLinePaysTheReportedAmount)
         {{0x8, kPick, kPick, kPick, kPick}, 9},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         report({{3, 25}, {4, 15}});
         window w;
         w.onLine(kLinesTwentyFive[0], c.line);
         w.onLine(kLinesTwentyFive[2], {kPick, kPick, kPick, 0x20, 0x40});
         shown.spin(w, 3, 3);
-        EXPECT_EQ(bnsSLine[0], c.entry);
-        EXPECT_EQ(bnsSLine[2], 3);
-        EXPECT_EQ(onScrItem[0], 40 * 3);
-        EXPECT_EQ(onScrItem[2], 40 * 3);
-        EXPECT_EQ(nPay, 2 * 40 * 3);
-        EXPECT_EQ(nFeature1, 1);
-        EXPECT_EQ(firstScrCnt, 2);
+        EXPECT_EQ(g_spin.bnsSLine[0], c.entry);
+        EXPECT_EQ(g_spin.bnsSLine[2], 3);
+        EXPECT_EQ(g_spin.onScrItem[0], 40 * 3);
+        EXPECT_EQ(g_spin.onScrItem[2], 40 * 3);
+        EXPECT_EQ(g_spin.nPay, 2 * 40 * 3);
+        EXPECT_EQ(g_spin.nFeature1, 1);
+        EXPECT_EQ(g_spin.firstScrCnt, 2);
     }
 }
 
@@ -226,9 +226,9 @@ TEST_F(Blismo, LinesPayWithTheWild)
     w.onLine(kLinesTwentyFive[0], {0x1, 0x1000, 0x1, 0x1000, 0x1});
     w.onLine(kLinesTwentyFive[1], {0x10, 0x10, 0x800, 0x1000, 0x800});
     shown.spin(w, 10, 2);
-    EXPECT_EQ(onScrItem[0], 1000 * 10) << "the top award";
-    EXPECT_EQ(onScrItem[1], 5 * 10) << "three 0x800 from the right";
-    EXPECT_EQ(bnsSLine[1], 8);
+    EXPECT_EQ(g_spin.onScrItem[0], 1000 * 10) << "the top award";
+    EXPECT_EQ(g_spin.onScrItem[1], 5 * 10) << "three 0x800 from the right";
+    EXPECT_EQ(g_spin.bnsSLine[1], 8);
 }
 
 TEST_F(Blismo, ClockRoundsFromTheWords)
@@ -246,22 +246,22 @@ TEST_F(Blismo, ClockRoundsFromTheWords)
         {"seven rounds, the last multiplies", {4, 1, 4, 0, 0, 0, 0, 0}, {7, 4, 0, 0, 0, 0, 0, 5}, (5 + 5) * 5},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.above[1] = w.stop[1] = w.below[1] = kClock;  // stacked on one reel
         shown.spin(w, 2, 4, c.words);
-        EXPECT_EQ(nFeature1, 2) << c.what;
-        EXPECT_EQ(nFeature2, c.perStake * 8) << c.what;
-        EXPECT_EQ(nPay, nFeature2) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, 2) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.perStake * 8) << c.what;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature2) << c.what;
         for (size_t i = 0; i < c.rounds.size(); ++i)
-            EXPECT_EQ(compete[i], c.rounds[i]) << c.what << " entry " << i;
+            EXPECT_EQ(g_spin.compete[i], c.rounds[i]) << c.what << " entry " << i;
     }
-    resetSpinGlobals();
+    clearSpin();
     window two;
     two.stop[0] = two.below[4] = kClock;
     shown.spin(two, 2, 4);
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
 }
 
 // Two players at the same machine through the game manager: reports reach

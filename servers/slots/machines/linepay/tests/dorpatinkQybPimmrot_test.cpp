@@ -32,8 +32,8 @@ TEST_F(Dorpatink, ReelThreeMultipliesTheSymbolsItCarries)
     };
     for (const Case& c : cases) {
         spinLine(kLinesCoded[0], c.line, 2, 1, {c.word0});
-        EXPECT_EQ(nPay, c.pay * 2) << c.what;
-        EXPECT_EQ(lineflag[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay * 2) << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], c.code) << c.what;
     }
 }
 
@@ -46,24 +46,24 @@ TEST_F(Dorpatink, ThiefBonusOnEveryTriggerLine)
     w.onLine(kLinesCoded[1], {0x2, 0x2, 0x2, 0x20, 0x20});
     shown.spin(w, 1, 2, {5, 10, 3, 5, 8, 4});
     const int32_t amount = (200 + 50 + 100) * 3;
-    EXPECT_EQ(onScrItem[0], amount + 2 * 0);
-    EXPECT_EQ(onScrItem[1], amount);
-    EXPECT_EQ(nFeature1, 2);
+    EXPECT_EQ(g_spin.onScrItem[0], amount + 2 * 0);
+    EXPECT_EQ(g_spin.onScrItem[1], amount);
+    EXPECT_EQ(g_spin.nFeature1, 2);
     const int32_t special[5] = {1, 6, 1, 1, 3};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(bnsSpecial[i], special[i]) << i;
-    EXPECT_EQ(lineflag[0], 103);
+        EXPECT_EQ(g_spin.bnsSpecial[i], special[i]) << i;
+    EXPECT_EQ(g_spin.lineflag[0], 103);
 }
 
 TEST_F(Dorpatink, ThreeCatchersAlwaysFindTheHideout)
 {
     for (int32_t w3 : {0, 4, 9}) {
         spinLine(kLinesCoded[0], {0x4, 0x4, 0x4, 0x1, 0x1}, 2, 1, {1, 7, 1, w3});
-        EXPECT_EQ(bnsSpecial[3], 1);
-        EXPECT_EQ(bnsSpecial[4], 2);
-        EXPECT_EQ(bnsSpecial[0], w3 % 5) << "five suspects";
-        EXPECT_EQ(nPay, getThiefAward(w3 % 5) * 4 * 2);
-        EXPECT_EQ(lineflag[0], 133);
+        EXPECT_EQ(g_spin.bnsSpecial[3], 1);
+        EXPECT_EQ(g_spin.bnsSpecial[4], 2);
+        EXPECT_EQ(g_spin.bnsSpecial[0], w3 % 5) << "five suspects";
+        EXPECT_EQ(g_spin.nPay, getThiefAward(w3 % 5) * 4 * 2);
+        EXPECT_EQ(g_spin.lineflag[0], 133);
     }
 }
 
@@ -83,15 +83,15 @@ TEST_F(Qyb, ScattersCountPositionsAndUseTheFirstTwoWords)
         {"two windfalls: both words cleared", 0x8, 2, 6, 9, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         uint32_t* rows[3] = {w.stop, w.above, w.below};
         for (int i = 0; i < c.shown; ++i)
             rows[i % 2][1 + i / 2] = c.symbol;  // two on a reel may count
         shown.spin(w, 2, 25, {c.w0, c.w1});
-        EXPECT_EQ(nFeature1, c.grinder * 50) << c.what;
-        EXPECT_EQ(nFeature2, c.windfall * 50) << c.what;
-        EXPECT_EQ(nPay, (c.grinder + c.windfall) * 50) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.grinder * 50) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.windfall * 50) << c.what;
+        EXPECT_EQ(g_spin.nPay, (c.grinder + c.windfall) * 50) << c.what;
     }
 }
 
@@ -101,11 +101,11 @@ TEST_F(Qyb, TriggersPayNothingAndOnlyMark)
     w.onLine(kLinesTwentyFive[0], {0x2, 0x2, 0x2, 0x2, 0x10});
     w.onLine(kLinesTwentyFive[1], {0x4000, 0x10, 0x4000, 0x4000, 0x4000});
     shown.spin(w, 1, 2, {1, 1});
-    EXPECT_EQ(bnsSLine[0], 4);
-    EXPECT_EQ(nFeature3, 100);
-    EXPECT_EQ(onScrItem[0], 0);
-    EXPECT_EQ(onScrItem[1], 1000);
-    EXPECT_EQ(lineflag[0], 0) << "this machine reports codes in bnsSLine";
+    EXPECT_EQ(g_spin.bnsSLine[0], 4);
+    EXPECT_EQ(g_spin.nFeature3, 100);
+    EXPECT_EQ(g_spin.onScrItem[0], 0);
+    EXPECT_EQ(g_spin.onScrItem[1], 1000);
+    EXPECT_EQ(g_spin.lineflag[0], 0) << "this machine reports codes in bnsSLine";
 }
 
 class Pimmrot : public shownFixture<mchPIMMROT> {
@@ -124,15 +124,15 @@ TEST_F(Pimmrot, BonusRowPaysTheDrawnMultiplierOnEachLine)
         int32_t w0, w1, mult;
     } cases[] = {{129, 0, 3}, {49, 0, 4}, {50, 29, 10}, {99, 54, 15}, {50, 74, 20}, {50, 89, 25}, {50, 90, 30}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLinesTwentyFive[0], {0x1, 0x2, 0x80, 0x80, 0x80});
         w.onLine(kLinesTwentyFive[1], {0x4, 0x8, 0x80, 0x80, 0x80});
         shown.spin(w, 2, 2, {c.w0, c.w1});
-        EXPECT_EQ(nFeature1, c.mult);
-        EXPECT_EQ(firstScrCnt, 1);
-        EXPECT_EQ(nPay, 2 * c.mult * 60 * 2);
-        EXPECT_EQ(bnsSLine[0], 8);
+        EXPECT_EQ(g_spin.nFeature1, c.mult);
+        EXPECT_EQ(g_spin.firstScrCnt, 1);
+        EXPECT_EQ(g_spin.nPay, 2 * c.mult * 60 * 2);
+        EXPECT_EQ(g_spin.bnsSLine[0], 8);
     }
 }
 
@@ -150,19 +150,19 @@ TEST_F(Pimmrot, SporesCountWithinTheAllowanceOfTheNextSpinOnly)
         {"no mushrooms, no allowance", 3, 4, 0, 0, false},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         m.UpdateSomeValues(139, c.claim, 0, 0, 0);
         window w = c.scatter ? mushrooms() : window{};
         shown.spin(w, 2, 5, {c.w0, c.w1});
-        EXPECT_EQ(nPay, c.perStake * 10) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.perStake * 10) << c.what;
         EXPECT_EQ(m.sporesPlanted(), 0) << c.what << ": the report went with its spin";
     }
     // A report is honoured on the next spin alone.
     m.UpdateSomeValues(139, 3, 0, 0, 0);
     shown.spin(window{}, 1, 1);
-    resetSpinGlobals();
+    clearSpin();
     shown.spin(mushrooms(), 1, 1, {0});
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 TEST_F(Pimmrot, OnePlayersReportNeverReachesAnothersSpin)
@@ -172,10 +172,10 @@ TEST_F(Pimmrot, OnePlayersReportNeverReachesAnothersSpin)
     other.UpdateSomeValues(139, 3, 0, 0, 0);
     m.UpdateSomeValues(138, 3, 0, 0, 0);  // another machine's sub-command
     shown.spin(mushrooms(), 1, 1, {0});
-    EXPECT_EQ(nPay, 0);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.nPay, 0);
+    clearSpin();
     otherShown.spin(mushrooms(), 1, 1, {0, 0, 0});
-    EXPECT_EQ(nPay, 3);
+    EXPECT_EQ(g_spin.nPay, 3);
 }
 
 } // namespace

@@ -40,10 +40,10 @@ TEST_F(Vreltom, AsteroidLinesPayTheirTotalOnly)
     };
     for (const Case& c : cases) {
         spinLine(kLinesTwentyFive[0], c.line, 2, 1, c.words);
-        EXPECT_EQ(bnsSLine[0], 3) << c.what;
-        EXPECT_EQ(nFeature2, 1) << c.what;
-        EXPECT_EQ(onScrItem[0], c.perCoin * 2) << c.what;
-        EXPECT_EQ(nPay, c.perCoin * 2) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], 3) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, 1) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], c.perCoin * 2) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.perCoin * 2) << c.what;
     }
 }
 
@@ -60,8 +60,8 @@ TEST_F(Vreltom, DrawsPastTheFortiethAreZero)
     const int32_t full = 3 * (10 + 50 + 100) + 2 * 200;  // 13 draws each
     const int32_t cut = 3 * (1 + 5 + 10) + 20;           // draws from the 40th on are 0
     EXPECT_EQ(m.drawsUsed(), 40);
-    EXPECT_EQ(nPay, 3 * full + cut + 21 * 1);
-    EXPECT_EQ(nFeature1, 0) << "no landing bays";
+    EXPECT_EQ(g_spin.nPay, 3 * full + cut + 21 * 1);
+    EXPECT_EQ(g_spin.nFeature1, 0) << "no landing bays";
 }
 
 TEST_F(Vreltom, LandingBaysPayByWordZeroOnTheTotalBet)
@@ -70,23 +70,23 @@ TEST_F(Vreltom, LandingBaysPayByWordZeroOnTheTotalBet)
         int32_t word0, value;
     } cases[] = {{0, 2}, {29, 15}, {35, 4}, {30 * 1000 + 13, 6}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.above[0] = 4;
         w.below[4] = 8;
         shown.spin(w, 3, 20, {c.word0, 1});
-        EXPECT_EQ(posSpecial[0], 1);
-        EXPECT_EQ(posSpecial[4], 2);
-        EXPECT_EQ(nFeature1, c.value * 3 * 20) << c.word0;
-        EXPECT_EQ(nPay, nFeature1) << c.word0;
+        EXPECT_EQ(g_spin.posSpecial[0], 1);
+        EXPECT_EQ(g_spin.posSpecial[4], 2);
+        EXPECT_EQ(g_spin.nFeature1, c.value * 3 * 20) << c.word0;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature1) << c.word0;
     }
-    resetSpinGlobals();
+    clearSpin();
     window one;
     one.stop[0] = 4;
     shown.spin(one, 3, 20, {29, 1});
-    EXPECT_EQ(nPay, 0) << "word 0 joins nothing without both bays";
-    EXPECT_EQ(posSpecial[0], 0);
-    EXPECT_EQ(posSpecial[4], -1);
+    EXPECT_EQ(g_spin.nPay, 0) << "word 0 joins nothing without both bays";
+    EXPECT_EQ(g_spin.posSpecial[0], 0);
+    EXPECT_EQ(g_spin.posSpecial[4], -1);
 }
 
 TEST_F(Vreltom, LinesFromReelOneWithTheWild)
@@ -119,13 +119,13 @@ TEST_F(Gwv, SliceMatchPicksTheFirstSlots)
     };
     for (const Case& c : cases) {
         spinLine(kLinesTwentyFive[0], {0x4, 0x4, 0x4, 0x8, 0x10}, 2, 1, c.words);
-        EXPECT_EQ(nPay, c.perBet * 2) << c.what;
-        EXPECT_EQ(bnsSLine[0], 3) << c.what;
-        EXPECT_EQ(nFeature1, 1) << c.what;
-        EXPECT_EQ(compete[0], int32_t(uint32_t(*c.words.begin()) % 5 + 3)) << c.what;
-        EXPECT_EQ(compete[9], 3) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.perBet * 2) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], 3) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, 1) << c.what;
+        EXPECT_EQ(g_spin.compete[0], int32_t(uint32_t(*c.words.begin()) % 5 + 3)) << c.what;
+        EXPECT_EQ(g_spin.compete[9], 3) << c.what;
         for (int s = 0; s < 8; ++s)
-            EXPECT_EQ(compete[s + 1], c.slots[size_t(s)]) << c.what << " slot " << s + 1;
+            EXPECT_EQ(g_spin.compete[s + 1], c.slots[size_t(s)]) << c.what << " slot " << s + 1;
     }
 }
 
@@ -135,10 +135,10 @@ TEST_F(Gwv, EveryBonusLinePaysAgain)
     w.onLine(kLinesTwentyFive[0], {0x4, 0x4, 0x4, 0x4, 0x10});
     w.onLine(kLinesTwentyFive[1], {0x4, 0x4, 0x4, 0x8, 0x10});
     shown.spin(w, 1, 2, {0, 0, 0, 1, 2, 0, 3, 1, 4, 2, 5, 3, 6, 4, 7});
-    EXPECT_EQ(onScrItem[0], 9);
-    EXPECT_EQ(onScrItem[1], 9);
-    EXPECT_EQ(bnsSLine[0], 4);
-    EXPECT_EQ(nFeature1, 2) << "the later line's";
+    EXPECT_EQ(g_spin.onScrItem[0], 9);
+    EXPECT_EQ(g_spin.onScrItem[1], 9);
+    EXPECT_EQ(g_spin.bnsSLine[0], 4);
+    EXPECT_EQ(g_spin.nFeature1, 2) << "the later line's";
 }
 
 TEST_F(Gwv, WheelPaysMultiplierTimesStop)
@@ -148,11 +148,11 @@ TEST_F(Gwv, WheelPaysMultiplierTimesStop)
     } cases[] = {{2, 14, 3 * 1000}, {0, 9, 25}, {4, 15 + 2, 2 * 15}};
     for (const Case& c : cases) {
         spinLine(kLinesTwentyFive[0], {0x2, 0x2, 0x2, 0x8, 0x10}, 3, 1, {c.word0, c.word1});
-        EXPECT_EQ(nPay, c.perBet * 3);
-        EXPECT_EQ(bnsSLine[0], 3);
-        EXPECT_EQ(nFeature2, 1);
-        EXPECT_EQ(posSpecial[0], c.word0 % 3 + 1);
-        EXPECT_EQ(posSpecial[1], c.word1 % 15);
+        EXPECT_EQ(g_spin.nPay, c.perBet * 3);
+        EXPECT_EQ(g_spin.bnsSLine[0], 3);
+        EXPECT_EQ(g_spin.nFeature2, 1);
+        EXPECT_EQ(g_spin.posSpecial[0], c.word0 % 3 + 1);
+        EXPECT_EQ(g_spin.posSpecial[1], c.word1 % 15);
     }
 }
 
@@ -163,13 +163,13 @@ TEST_F(Gwv, OneFruitOfTheSpinIsMatched)
     w.onLine(kLinesTwentyFive[1], {0x800, 0x800, 0x800, 0x800, 0x10});
     w.onLine(kLinesTwentyFive[2], {0x200, 0x200, 0x200, 0x200, 0x200});
     shown.spin(w, 4, 3, {1});
-    EXPECT_EQ(bnsSLine[0], 33);
-    EXPECT_EQ(bnsSLine[1], 14);
-    EXPECT_EQ(bnsSLine[2], 15);
-    EXPECT_EQ(onScrItem[0], 3 * 4);
-    EXPECT_EQ(onScrItem[1], 4);
-    EXPECT_EQ(onScrItem[2], 4);
-    EXPECT_EQ(posSpecial[0], 1);
+    EXPECT_EQ(g_spin.bnsSLine[0], 33);
+    EXPECT_EQ(g_spin.bnsSLine[1], 14);
+    EXPECT_EQ(g_spin.bnsSLine[2], 15);
+    EXPECT_EQ(g_spin.onScrItem[0], 3 * 4);
+    EXPECT_EQ(g_spin.onScrItem[1], 4);
+    EXPECT_EQ(g_spin.onScrItem[2], 4);
+    EXPECT_EQ(g_spin.posSpecial[0], 1);
 }
 
 TEST_F(Gwv, LinesFromReelOneWithTheWild)
@@ -185,7 +185,7 @@ TEST_F(Gwv, LinesFromReelOneWithTheWild)
     };
     for (const Case& c : cases) {
         spinLine(kLinesTwentyFive[0], c.line, 10, 1);
-        EXPECT_EQ(nPay, c.perBet * 10) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.perBet * 10) << c.what;
     }
 }
 
@@ -197,11 +197,11 @@ TEST_F(Vrit34, BonusLinesPayTheSameDrawnMultiple)
     w.onLine(kLinesTwentyFive[0], {0x4, 0x4, 0x4, 0x10, 0x20});
     w.onLine(kLinesTwentyFive[1], {0x4, 0x4, 0x4, 0x4, 0x4});
     shown.spin(w, 2, 2, {4});
-    EXPECT_EQ(bnsSLine[0], 3);
-    EXPECT_EQ(bnsSLine[1], 5);
-    EXPECT_EQ(onScrItem[0], 25 * 2);
-    EXPECT_EQ(onScrItem[1], 25 * 2);
-    EXPECT_EQ(nFeature1, 2);
+    EXPECT_EQ(g_spin.bnsSLine[0], 3);
+    EXPECT_EQ(g_spin.bnsSLine[1], 5);
+    EXPECT_EQ(g_spin.onScrItem[0], 25 * 2);
+    EXPECT_EQ(g_spin.onScrItem[1], 25 * 2);
+    EXPECT_EQ(g_spin.nFeature1, 2);
 }
 
 TEST_F(Vrit34, TunnelsAnywhereOnTheTotalBet)
@@ -210,27 +210,27 @@ TEST_F(Vrit34, TunnelsAnywhereOnTheTotalBet)
         int32_t word0, word1, m, doubled;
     } cases[] = {{5, 8, 40, 2}, {5, 7, 40, 1}, {0, 19, 20, 2}, {2, 0, 28, 1}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.above[0] = 8;
         w.below[2] = w.stop[2] = 8;  // one reel, counted once
         w.below[4] = 8;
         shown.spin(w, 2, 10, {c.word0, c.word1});
-        EXPECT_EQ(nFeature2, c.m * 2 * 10 * c.doubled);
-        EXPECT_EQ(nPay, nFeature2);
-        EXPECT_EQ(nFeature3, c.doubled);
-        EXPECT_EQ(compete[1], c.m);
-        EXPECT_EQ(compete[2], c.doubled == 2 ? c.m : 0);
+        EXPECT_EQ(g_spin.nFeature2, c.m * 2 * 10 * c.doubled);
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature2);
+        EXPECT_EQ(g_spin.nFeature3, c.doubled);
+        EXPECT_EQ(g_spin.compete[1], c.m);
+        EXPECT_EQ(g_spin.compete[2], c.doubled == 2 ? c.m : 0);
         const int32_t rows[5] = {1, -1, 0, -1, 2};
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial[r], rows[r]) << r;
+            EXPECT_EQ(g_spin.posSpecial[r], rows[r]) << r;
     }
-    resetSpinGlobals();
+    clearSpin();
     window two;
     two.stop[0] = two.stop[4] = 8;
     shown.spin(two, 2, 10, {5, 8});
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(nFeature2, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.nFeature2, 0);
 }
 
 TEST_F(Vrit34, PairsMixesAndTheTopAward)

@@ -33,9 +33,9 @@ TEST_F(Grunpims, WildDoublesOnlyTheLinesItHelps)
     };
     for (const lineCase& c : cases) {
         spinLine(kLinesRespin[0], c.line, 3, 1);
-        EXPECT_EQ(nPay, c.pay * 3) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-        EXPECT_EQ(lineflag[0], 0) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay * 3) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], 0) << c.what;
     }
 }
 
@@ -47,19 +47,19 @@ TEST_F(Grunpims, ScattersPayAndThreeStartTenRespins)
         int32_t times, respins, feature2;
     } const cases[] = {{1, 0, 0, 0}, {2, 2, 0, 0}, {3, 5, 10, 1}, {4, 20, 10, 1}, {5, 400, 10, 1}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        nFeature3 = 77;
+        clearSpin();
+        g_spin.nFeature3 = 77;
         window w;
         for (int r = 0; r < c.reels; ++r)
             (r % 3 == 0 ? w.above : r % 3 == 1 ? w.stop : w.below)[r] = S;
         shown.spin(w, 2, 9);
-        EXPECT_EQ(nFeature1, c.times * 2 * 9) << c.reels;
-        EXPECT_EQ(nPay, nFeature1) << c.reels;
-        EXPECT_EQ(nRespin, c.respins) << c.reels;
-        EXPECT_EQ(nFeature2, c.feature2) << c.reels;
-        EXPECT_EQ(nFeature3, 77) << "left alone";
+        EXPECT_EQ(g_spin.nFeature1, c.times * 2 * 9) << c.reels;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature1) << c.reels;
+        EXPECT_EQ(g_spin.nRespin, c.respins) << c.reels;
+        EXPECT_EQ(g_spin.nFeature2, c.feature2) << c.reels;
+        EXPECT_EQ(g_spin.nFeature3, 77) << "left alone";
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial[r], r < c.reels ? (r % 3 == 0 ? 1 : r % 3 == 1 ? 0 : 2) : -1) << c.reels;
+            EXPECT_EQ(g_spin.posSpecial[r], r < c.reels ? (r % 3 == 0 ? 1 : r % 3 == 1 ? 0 : 2) : -1) << c.reels;
     }
 }
 
@@ -69,15 +69,15 @@ TEST_F(Grunpims, RespinIsTheSpinPaidTriple)
     for (int i = 0; i < 200; ++i) {
         for (int k = 0; k < 5; ++k)
             r.stops[k] = int16_t((i * (k + 7)) % 30);
-        betpl = 2;
-        lines = 9;
-        nPay = 0;
-        m.CalcResult(&r);
-        const int32_t once = nPay;
-        nPay = 0;
+        g_spin.betpl = 2;
+        g_spin.lines = 9;
+        g_spin.nPay = 0;
+        m.CalcResult(g_spin, &r);
+        const int32_t once = g_spin.nPay;
+        g_spin.nPay = 0;
         int held[6] = {-5, 999, 3, 3, 3, 3};
-        m.CalcRespinResult(&r, held);
-        ASSERT_EQ(nPay, 3 * once) << i;
+        m.CalcRespinResult(g_spin, &r, held);
+        ASSERT_EQ(g_spin.nPay, 3 * once) << i;
     }
 }
 
@@ -101,11 +101,11 @@ TEST_F(Gumbax, LeadingWildsOfAPayingLineSetTheHeldCount)
     };
     for (const auto& c : cases) {
         spinLine(kLinesRespin[0], c.line, 5, 1);
-        EXPECT_EQ(nPay, c.pay * 5) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-        EXPECT_EQ(nFeature2, c.held) << c.what;
-        EXPECT_EQ(nRespin, c.held ? 5 : 0) << c.what;
-        EXPECT_EQ(nFeature3, c.held ? 0 : -1) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay * 5) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.held) << c.what;
+        EXPECT_EQ(g_spin.nRespin, c.held ? 5 : 0) << c.what;
+        EXPECT_EQ(g_spin.nFeature3, c.held ? 0 : -1) << c.what;
     }
 }
 
@@ -116,9 +116,9 @@ TEST_F(Gumbax, LastQualifyingLineSetsTheHeldCount)
     w.onLine(kLinesRespin[1], {W, W, W, 0x4, 0x4});  // line 2: three
     w.onLine(kLinesRespin[6], {W, W, 0x4, 0x4, 0x4});  // line 7: two
     shown.spin(w, 1, 7);
-    EXPECT_EQ(nFeature2, 2);
-    EXPECT_EQ(nFeature3, 6);
-    EXPECT_EQ(nRespin, 5);
+    EXPECT_EQ(g_spin.nFeature2, 2);
+    EXPECT_EQ(g_spin.nFeature3, 6);
+    EXPECT_EQ(g_spin.nRespin, 5);
 }
 
 TEST_F(Gumbax, ScatterPaysFromThreeReels)
@@ -126,14 +126,14 @@ TEST_F(Gumbax, ScatterPaysFromThreeReels)
     constexpr uint32_t S = mchDRUV08_GUMBAX::kScatter;
     const int32_t times[6] = {0, 0, 0, 5, 20, 250};
     for (int n = 0; n <= 5; ++n) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         for (int r = 0; r < n; ++r)
             w.below[r] = S;
         shown.spin(w, 2, 7);
-        EXPECT_EQ(nFeature1, times[n] * 2 * 7) << n;
-        EXPECT_EQ(nPay, nFeature1) << n;
-        EXPECT_EQ(nRespin, 0) << n;
+        EXPECT_EQ(g_spin.nFeature1, times[n] * 2 * 7) << n;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature1) << n;
+        EXPECT_EQ(g_spin.nRespin, 0) << n;
     }
 }
 
@@ -146,22 +146,22 @@ TEST_F(Gumbax, RespinHoldsTheLeadingReels)
         record.stops[r] = int16_t(10 + r);
     for (int k = 2; k <= 5; ++k) {
         int held[6] = {40, 41, 42, 43, 44, k};
-        betpl = 1;
-        lines = 7;
-        nPay = 0;
-        m.CalcRespinResult(&record, held);
+        g_spin.betpl = 1;
+        g_spin.lines = 7;
+        g_spin.nPay = 0;
+        m.CalcRespinResult(g_spin, &record, held);
         for (int r = 0; r < 5; ++r) {
             const int stop = r < k ? held[r] : record.stops[r];
-            EXPECT_EQ(uint32_t(RR[r]), m.getReelSymbol(r, stop)) << k << " reel " << r;
-            EXPECT_EQ(uint32_t(RR[5 + r]), m.getReelSymbol(r, stop - 1)) << k << " reel " << r;
-            EXPECT_EQ(uint32_t(RR[10 + r]), m.getReelSymbol(r, stop + 1)) << k << " reel " << r;
+            EXPECT_EQ(uint32_t(g_spin.RR[r]), m.getReelSymbol(r, stop)) << k << " reel " << r;
+            EXPECT_EQ(uint32_t(g_spin.RR[5 + r]), m.getReelSymbol(r, stop - 1)) << k << " reel " << r;
+            EXPECT_EQ(uint32_t(g_spin.RR[10 + r]), m.getReelSymbol(r, stop + 1)) << k << " reel " << r;
         }
     }
     // A count outside 2-5 still holds reels 1 and 2 only.
     int odd[6] = {40, 41, 42, 43, 44, -9};
-    m.CalcRespinResult(&record, odd);
-    EXPECT_EQ(uint32_t(RR[1]), m.getReelSymbol(1, 41));
-    EXPECT_EQ(uint32_t(RR[2]), m.getReelSymbol(2, record.stops[2]));
+    m.CalcRespinResult(g_spin, &record, odd);
+    EXPECT_EQ(uint32_t(g_spin.RR[1]), m.getReelSymbol(1, 41));
+    EXPECT_EQ(uint32_t(g_spin.RR[2]), m.getReelSymbol(2, record.stops[2]));
 }
 
 using Qz = shownFixture<mchDRUV08_QZ>;
@@ -179,8 +179,8 @@ TEST_F(Qz, LinesFromReelOneWithTheWildOnReelsTwoToFour)
     };
     for (const lineCase& c : cases) {
         spinLine(kLinesSecond[0], c.line, 2, 1);
-        EXPECT_EQ(onScrItem[0], c.pay * 2) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], c.pay * 2) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
     }
 }
 
@@ -199,20 +199,20 @@ TEST_F(Qz, WildsOnReelsTwoToFourStartThreeRespinsAndCountAsTrees)
         {"two trees", {T, B, B, B, T}, {B, B, B, B, B}, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
-        nFeature3 = 55;
+        clearSpin();
+        g_spin.nFeature3 = 55;
         window w;
         std::copy(c.above, c.above + 5, w.above);
         std::copy(c.below, c.below + 5, w.below);
         shown.spin(w, 1, 9);
-        EXPECT_EQ(nFeature1, c.times * 9) << c.what;
-        EXPECT_EQ(nRespin, c.respins) << c.what;
-        EXPECT_EQ(nFeature2, c.respins ? 3 : 0) << c.what;
-        EXPECT_EQ(nFeature3, 55) << c.what;
-        EXPECT_EQ(posSpecial2[0], -1) << c.what;
-        EXPECT_EQ(posSpecial2[4], -1) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.times * 9) << c.what;
+        EXPECT_EQ(g_spin.nRespin, c.respins) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.respins ? 3 : 0) << c.what;
+        EXPECT_EQ(g_spin.nFeature3, 55) << c.what;
+        EXPECT_EQ(g_spin.posSpecial2[0], -1) << c.what;
+        EXPECT_EQ(g_spin.posSpecial2[4], -1) << c.what;
         for (int r = 1; r <= 3; ++r)
-            EXPECT_EQ(posSpecial2[r], c.above[r] == W ? 1 : c.below[r] == W ? 2 : -1) << c.what << " " << r;
+            EXPECT_EQ(g_spin.posSpecial2[r], c.above[r] == W ? 1 : c.below[r] == W ? 2 : -1) << c.what << " " << r;
     }
 }
 
@@ -222,15 +222,15 @@ TEST_F(Qz, RespinHoldsReelsTwoToFour)
     for (int r = 0; r < 5; ++r)
         record.stops[r] = int16_t(3 + r);
     int held[6] = {20, 21, 22, 23, 24, 0};
-    betpl = 1;
-    lines = 9;
-    nPay = 0;
-    m.CalcRespinResult(&record, held);
+    g_spin.betpl = 1;
+    g_spin.lines = 9;
+    g_spin.nPay = 0;
+    m.CalcRespinResult(g_spin, &record, held);
     for (int r = 0; r < 5; ++r) {
         const int stop = r >= 1 && r <= 3 ? held[r] : record.stops[r];
-        EXPECT_EQ(uint32_t(RR[r]), m.getReelSymbol(r, stop)) << r;
-        EXPECT_EQ(uint32_t(RR[5 + r]), m.getReelSymbol(r, stop - 1)) << r;
-        EXPECT_EQ(uint32_t(RR[10 + r]), m.getReelSymbol(r, stop + 1)) << r;
+        EXPECT_EQ(uint32_t(g_spin.RR[r]), m.getReelSymbol(r, stop)) << r;
+        EXPECT_EQ(uint32_t(g_spin.RR[5 + r]), m.getReelSymbol(r, stop - 1)) << r;
+        EXPECT_EQ(uint32_t(g_spin.RR[10 + r]), m.getReelSymbol(r, stop + 1)) << r;
     }
 }
 
@@ -272,11 +272,11 @@ protected:
     // held counts stay in the globals.
     static int64_t triggerPay(SlotsMachine& judge, tag_SLOTS_RESULT trigger, int32_t bet, int32_t lineCount)
     {
-        betpl = bet;
-        lines = lineCount;
-        nPay = 0;
-        judge.CalcResult(&trigger);
-        return nPay;
+        g_spin.betpl = bet;
+        g_spin.lines = lineCount;
+        g_spin.nPay = 0;
+        judge.CalcResult(g_spin, &trigger);
+        return g_spin.nPay;
     }
     // What the judge pays for a respin on `record` that holds `heldCount`
     // of the trigger's reels.
@@ -285,9 +285,9 @@ protected:
     {
         int held[6] = {trigger.stops[0], trigger.stops[1], trigger.stops[2], trigger.stops[3], trigger.stops[4],
                        heldCount};
-        nPay = 0;
-        judge.CalcRespinResult(&record, held);
-        return nPay;
+        g_spin.nPay = 0;
+        judge.CalcRespinResult(g_spin, &record, held);
+        return g_spin.nPay;
     }
     // The trigger's spin through the driver at that stake must send a
     // result for it and for each respin, and pay what the judge paid.
@@ -297,7 +297,7 @@ protected:
         sit(id, trigger, next);
         ASSERT_TRUE(spin({110, 0, bet, lineCount, 0}));
         EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), results);
-        EXPECT_EQ(nPay, expected);
+        EXPECT_EQ(p->spin.nPay, expected);
     }
 };
 
@@ -310,7 +310,7 @@ TEST_F(RespinSeries, GrunpimsTenRespinsTakeTenResultsAndSendTen)
     const std::vector<tag_SLOTS_RESULT> next = records(12);
     // What the series must pay: the trigger, then the next ten tripled.
     int64_t expected = triggerPay(judge, trigger, 5, 9);
-    ASSERT_EQ(nRespin, 10);
+    ASSERT_EQ(g_spin.nRespin, 10);
     for (int i = 0; i < 10; ++i)
         expected += 3 * triggerPay(judge, next[size_t(i)], 5, 9);
     sit(8111, trigger, next);
@@ -319,10 +319,10 @@ TEST_F(RespinSeries, GrunpimsTenRespinsTakeTenResultsAndSendTen)
     ASSERT_TRUE(spin({110, 0, 5, 9, 0}));
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 11u);
     EXPECT_EQ(p->resultQueue.size(), 13u) << "the queue keeps its length";
-    EXPECT_EQ(nPay, expected);
+    EXPECT_EQ(p->spin.nPay, expected);
     // The whole series goes to the credits, however large.
-    EXPECT_EQ(p->credit, credit - 45 + nPay);
-    EXPECT_EQ(p->bankrollCents(), cents + (nPay - 45) * p->denomination);
+    EXPECT_EQ(p->credit, credit - 45 + p->spin.nPay);
+    EXPECT_EQ(p->bankrollCents(), cents + (p->spin.nPay - 45) * p->denomination);
     // The two records the series did not reach are next in the queue.
     EXPECT_EQ(p->resultQueue.front().stops[0], next[10].stops[0]);
     EXPECT_EQ(p->resultQueue.front().stops[1], next[10].stops[1]);
@@ -335,12 +335,12 @@ TEST_F(RespinSeries, QzHoldsItsWildsForThreeRespins)
     for (int r = 1; r <= 3; ++r)
         trigger.stops[r] = stopShowing(judge, r, mchDRUV08_QZ::kWild);
     int64_t expected = triggerPay(judge, trigger, 2, 9);
-    ASSERT_EQ(nRespin, 3);
+    ASSERT_EQ(g_spin.nRespin, 3);
     const std::vector<tag_SLOTS_RESULT> next = records(4);
     for (int i = 0; i < 3; ++i) {
         expected += respinPay(judge, next[size_t(i)], trigger, 0);
         // The held wilds start the series again; the driver's count stands.
-        EXPECT_EQ(nRespin, 3);
+        EXPECT_EQ(g_spin.nRespin, 3);
     }
     expectSeries(8115, trigger, next, 2, 9, 4u, expected);
 }
@@ -355,8 +355,8 @@ TEST_F(RespinSeries, GumbaxHoldsTheTriggersReelsForFiveRespins)
     for (int r = 2; r < 5; ++r)
         trigger.stops[r] = stopShowing(judge, r, 0x1);
     int64_t expected = triggerPay(judge, trigger, 1, 1);
-    ASSERT_EQ(nRespin, 5);
-    const int32_t heldCount = nFeature2;
+    ASSERT_EQ(g_spin.nRespin, 5);
+    const int32_t heldCount = g_spin.nFeature2;
     ASSERT_EQ(heldCount, 2);
     const std::vector<tag_SLOTS_RESULT> next = records(6);
     for (int i = 0; i < 5; ++i) {

@@ -26,12 +26,12 @@ TEST_F(Noskret, TalonPaysTheDrawnSumOnEveryTriggeringLine)
     w.onLine(kLinesTwentyFive[0], {0x400, 2, 0x400, 4, 0x400});
     w.onLine(kLinesTwentyFive[1], {0x400, 8, 0x400, 0x10, 0x400});
     shown.spin(w, 3, 2, {32, 33, 65});  // 33, 1 and 33
-    EXPECT_EQ(nFeature1, (33 << 16) | (1 << 8) | 33);
-    EXPECT_EQ(onScrItem[0], 67 * 3);
-    EXPECT_EQ(onScrItem[1], 67 * 3);
-    EXPECT_EQ(bnsSLine[0], 135);
-    EXPECT_EQ(bnsSLine[25], 1);
-    EXPECT_EQ(nPay, 2 * 67 * 3);
+    EXPECT_EQ(g_spin.nFeature1, (33 << 16) | (1 << 8) | 33);
+    EXPECT_EQ(g_spin.onScrItem[0], 67 * 3);
+    EXPECT_EQ(g_spin.onScrItem[1], 67 * 3);
+    EXPECT_EQ(g_spin.bnsSLine[0], 135);
+    EXPECT_EQ(g_spin.bnsSLine[25], 1);
+    EXPECT_EQ(g_spin.nPay, 2 * 67 * 3);
 }
 
 TEST_F(Noskret, CliffClimbsByTheWordsInOrder)
@@ -50,11 +50,11 @@ TEST_F(Noskret, CliffClimbsByTheWordsInOrder)
     };
     for (const Case& c : cases) {
         spinLine(kLinesTwentyFive[0], {0x800, 0x800, 0x800, 0x800, 0x800}, 2, 1, c.words);
-        EXPECT_EQ(nFeature2, c.code) << c.what;
-        EXPECT_EQ(onScrItem[0], c.perCoin * 2) << c.what;
-        EXPECT_EQ(nPay, c.perCoin * 2) << c.what;
-        EXPECT_EQ(bnsSLine[0], 5) << c.what << ": five cliffs are a left run";
-        EXPECT_EQ(bnsSLine[25], 2) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.code) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], c.perCoin * 2) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.perCoin * 2) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], 5) << c.what << ": five cliffs are a left run";
+        EXPECT_EQ(g_spin.bnsSLine[25], 2) << c.what;
     }
 }
 
@@ -63,10 +63,10 @@ TEST_F(Noskret, FreeSpinsFromEitherEndPayNothing)
     window w;
     w.onLine(kLinesTwentyFive[0], {0x1, 0x2, 0x200, 0x200, 0x200});
     shown.spin(w, 1, 1, {13});  // 13 mod 11 + 5
-    EXPECT_EQ(nFeature3, 7);
-    EXPECT_EQ(bnsSLine[0], 8);
-    EXPECT_EQ(bnsSLine[25], 3);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nFeature3, 7);
+    EXPECT_EQ(g_spin.bnsSLine[0], 8);
+    EXPECT_EQ(g_spin.bnsSLine[25], 3);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 TEST_F(Noskret, WildStandsInForPayingSymbolsOnly)
@@ -74,12 +74,12 @@ TEST_F(Noskret, WildStandsInForPayingSymbolsOnly)
     window w;
     w.onLine(kLinesTwentyFive[0], {0x1, 0x1000, 0x1000, 0x1000, 0x1});
     shown.spin(w, 1, 1);
-    EXPECT_EQ(nPay, 2500);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.nPay, 2500);
+    clearSpin();
     w.onLine(kLinesTwentyFive[0], {0x200, 0x1000, 0x200, 0x1000, 0x200});
     shown.spin(w, 1, 1);
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(nFeature3, 0) << "a wild never completes a free-spin run";
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.nFeature3, 0) << "a wild never completes a free-spin run";
 }
 
 using Gwombs = shownFixture<mchGWOMBS>;
@@ -90,9 +90,9 @@ TEST_F(Gwombs, ASpinWithoutTriggerDrawsNothing)
     w.onLine(kLinesTwentyFive[0], {0x1, 0x1, 0x1, 0x2, 0x2});
     shown.spin(w, 1, 25, {7, 8, 9});
     EXPECT_EQ(m.drawsUsed(), 0);
-    EXPECT_EQ(nFeature3, 0);
-    EXPECT_EQ(nPay, 300);
-    EXPECT_EQ(bnsSLine[25], 7) << "the words sit in the second plane";
+    EXPECT_EQ(g_spin.nFeature3, 0);
+    EXPECT_EQ(g_spin.nPay, 300);
+    EXPECT_EQ(g_spin.bnsSLine[25], 7) << "the words sit in the second plane";
 }
 
 TEST_F(Gwombs, FreeSpinRunPaysAsALineAndDrawsOnce)
@@ -101,13 +101,13 @@ TEST_F(Gwombs, FreeSpinRunPaysAsALineAndDrawsOnce)
     w.onLine(kLinesTwentyFive[0], {0x200, 0x200, 0x200, 0x2, 0x4});
     shown.spin(w, 2, 1, {(9 << 16) | 3});  // low half 3: 3 x 5 + 5
     EXPECT_EQ(m.drawsUsed(), 1);
-    EXPECT_EQ(nFeature3, 20);
-    EXPECT_EQ(nPay, 13 * 2);
-    EXPECT_EQ(bnsSLine[0], 3);
-    EXPECT_EQ(specialLine3, 0);
+    EXPECT_EQ(g_spin.nFeature3, 20);
+    EXPECT_EQ(g_spin.nPay, 13 * 2);
+    EXPECT_EQ(g_spin.bnsSLine[0], 3);
+    EXPECT_EQ(g_spin.specialLine3, 0);
     const int32_t rows[5] = {0, 0, 0, -1, -1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial3[r], rows[r]);
+        EXPECT_EQ(g_spin.posSpecial3[r], rows[r]);
 }
 
 TEST_F(Gwombs, PickBonusPaysItsTotalInsteadOfTheLine)
@@ -116,14 +116,14 @@ TEST_F(Gwombs, PickBonusPaysItsTotalInsteadOfTheLine)
     w.onLine(kLinesTwentyFive[0], {0x400, 0x400, 0x10, 0x10, 0x10});
     // Picks: 1 + 1 = 2; then 3 mod 5 and 5 mod 8.
     shown.spin(w, 2, 1, {(3 << 16) | 1, 5});
-    EXPECT_EQ(nFeature1, (3 * 20 + 50) + (5 * 20 + 50));
-    EXPECT_EQ(onScrItem[0], nFeature1);
-    EXPECT_EQ(nPay, nFeature1);
-    EXPECT_EQ(bnsSLine[0], 8);
+    EXPECT_EQ(g_spin.nFeature1, (3 * 20 + 50) + (5 * 20 + 50));
+    EXPECT_EQ(g_spin.onScrItem[0], g_spin.nFeature1);
+    EXPECT_EQ(g_spin.nPay, g_spin.nFeature1);
+    EXPECT_EQ(g_spin.bnsSLine[0], 8);
     const int32_t values[5] = {-1, 3, 5, -1, -1}, rows[5] = {-1, -1, 0, 0, 0};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(bnsSpecial[i], values[i]);
-        EXPECT_EQ(posSpecial[i], rows[i]);
+        EXPECT_EQ(g_spin.bnsSpecial[i], values[i]);
+        EXPECT_EQ(g_spin.posSpecial[i], rows[i]);
     }
 }
 
@@ -136,10 +136,10 @@ TEST_F(Gwombs, LaterFreeSpinTriggersDrawAgainAfterThePicks)
     // Picks 1 (low half 0), its value (high half 2), then two free-spin draws.
     shown.spin(w, 1, 3, {2 << 16, (4 << 16) | 1});
     EXPECT_EQ(m.drawsUsed(), 4);
-    EXPECT_EQ(bnsSpecial[1], 2);
-    EXPECT_EQ(nFeature3, 25) << "the last trigger stands";
-    EXPECT_EQ(specialLine3, 2);
-    EXPECT_EQ(nPay, (2 * 10 + 50) + 13 + 13);
+    EXPECT_EQ(g_spin.bnsSpecial[1], 2);
+    EXPECT_EQ(g_spin.nFeature3, 25) << "the last trigger stands";
+    EXPECT_EQ(g_spin.specialLine3, 2);
+    EXPECT_EQ(g_spin.nPay, (2 * 10 + 50) + 13 + 13);
 }
 
 // The free spins through the driver, on results placed at the queue's head.
@@ -172,33 +172,33 @@ TEST_F(FreeSpinLedger, OwedSpinsAreFreeAndNoMore)
 {
     ASSERT_TRUE(choose(8015, 100000, 10000000));
     int64_t cents = p->bankrollCents();
-    nPay = 777;
+    p->spin.nPay = 777;
     EXPECT_TRUE(spin({110, 0, 1, 25, 1}));
     EXPECT_EQ(p->bankrollCents(), cents) << "a free spin nothing granted";
-    EXPECT_EQ(nPay, 777);
+    EXPECT_EQ(p->spin.nPay, 777);
 
     placeNext(true, 13);  // 13 mod 11 + 5 = 7
     EXPECT_TRUE(spin({110, 0, 2, 25, 0}));
-    EXPECT_EQ(nFeature3, 7);
+    EXPECT_EQ(p->spin.nFeature3, 7);
     EXPECT_EQ(p->ledger.respins, 7);
     for (int i = 0; i < 7; ++i) {
         cents = p->bankrollCents();
         placeNext(false, 1);
         if (i == 3) {
-            nPay = 777;
+            p->spin.nPay = 777;
             EXPECT_TRUE(spin({110, 0, 10, 25, 1}));
-            EXPECT_EQ(nPay, 777) << "owed spins play at the stake that won them";
+            EXPECT_EQ(p->spin.nPay, 777) << "owed spins play at the stake that won them";
             placeNext(false, 1);
         }
         EXPECT_TRUE(spin({110, 0, 2, 25, 1}));
-        EXPECT_EQ(p->bankrollCents(), cents + int64_t(nPay) * p->denomination) << "spin " << i;
+        EXPECT_EQ(p->bankrollCents(), cents + int64_t(p->spin.nPay) * p->denomination) << "spin " << i;
     }
     EXPECT_EQ(p->ledger.respins, 0);
     cents = p->bankrollCents();
-    nPay = 777;
+    p->spin.nPay = 777;
     EXPECT_TRUE(spin({110, 0, 2, 25, 1}));
     EXPECT_EQ(p->bankrollCents(), cents);
-    EXPECT_EQ(nPay, 777);
+    EXPECT_EQ(p->spin.nPay, 777);
 }
 
 TEST_F(FreeSpinLedger, SpinsWonInAFreeSpinAreOwedToo)

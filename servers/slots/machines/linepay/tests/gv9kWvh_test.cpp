@@ -45,36 +45,36 @@ TEST_F(Gv9k, JewelBoxesOnEveryReel)
          1 + 2 + 2 + 3 + 3, -1, {1, 2, 2, 3, 3, -1, 3, 4, 4, 5, 5, 5, 6, 6, 10}},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.above[0] = w.stop[1] = w.below[2] = w.stop[3] = w.above[4] = J;
         shown.spin(w, 2, 9, c.words);
-        EXPECT_EQ(nFeature1, c.total * 2 * 9) << c.what;
-        EXPECT_EQ(nPay, nFeature1) << c.what;
-        EXPECT_EQ(bnsSLine[9], c.doubledAt) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.total * 2 * 9) << c.what;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature1) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[9], c.doubledAt) << c.what;
         for (int i = 0; i < 15; ++i)
-            EXPECT_EQ(bnsSLine[10 + i], c.boxes[i]) << c.what << " " << i;
+            EXPECT_EQ(g_spin.bnsSLine[10 + i], c.boxes[i]) << c.what << " " << i;
     }
     // Four reels of boxes open nothing.
-    resetSpinGlobals();
+    clearSpin();
     window w;
     w.above[0] = w.stop[1] = w.below[2] = w.stop[3] = J;
     shown.spin(w, 2, 9);
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
 }
 
 TEST_F(Gv9k, JewelerScatter)
 {
     const int32_t times[6] = {0, 0, 2, 5, 20, 100};
     for (int n = 0; n <= 5; ++n) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         for (int r = 0; r < n; ++r)
             w.below[r] = mchDRUV08_GV9K::kJeweler;
         shown.spin(w, 3, 9);
-        EXPECT_EQ(nFeature2, times[n] * 3 * 9) << n;
-        EXPECT_EQ(nPay, nFeature2) << n;
+        EXPECT_EQ(g_spin.nFeature2, times[n] * 3 * 9) << n;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature2) << n;
     }
 }
 
@@ -110,12 +110,12 @@ TEST_F(Wvh, SaucerPicks)
     };
     for (const auto& c : cases) {
         spinLine(kLinesSecond[2], c.line, 2, 3, c.words);
-        EXPECT_EQ(nPay, c.total * 2) << c.what;
-        EXPECT_EQ(bnsSLine[2], c.code) << c.what;
-        EXPECT_EQ(nFeature1, 3) << c.what;
-        EXPECT_EQ(compete[11], c.code) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.total * 2) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[2], c.code) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, 3) << c.what;
+        EXPECT_EQ(g_spin.compete[11], c.code) << c.what;
         for (int i = 0; i < 11; ++i)
-            EXPECT_EQ(compete[i], c.compete[i]) << c.what << " " << i;
+            EXPECT_EQ(g_spin.compete[i], c.compete[i]) << c.what << " " << i;
     }
 }
 
@@ -131,11 +131,11 @@ TEST_F(Wvh, AbductionAwardByWordZero)
     };
     for (const auto& c : cases) {
         spinLine(kLinesSecond[0], c.line, 3, 1, {c.word0});
-        EXPECT_EQ(nPay, c.award * 3) << c.word0;
-        EXPECT_EQ(compete[12], c.award * 3) << c.word0;
-        EXPECT_EQ(compete[13], c.code) << c.word0;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.word0;
-        EXPECT_EQ(nFeature2, 1) << c.word0;
+        EXPECT_EQ(g_spin.nPay, c.award * 3) << c.word0;
+        EXPECT_EQ(g_spin.compete[12], c.award * 3) << c.word0;
+        EXPECT_EQ(g_spin.compete[13], c.code) << c.word0;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.word0;
+        EXPECT_EQ(g_spin.nFeature2, 1) << c.word0;
     }
 }
 
@@ -150,11 +150,11 @@ TEST_F(Wvh, BonusPaysAgainOnEveryLineAndSignsScatter)
     w.onLine(kLinesSecond[1], {S, S, S, 0x20, 0x2});
     w.below[0] = w.below[4] = mchDRUV08_WVH::kSign;
     shown.spin(w, 1, 9, {1, 7});
-    EXPECT_EQ(nFeature3, 2 * 9);
-    EXPECT_EQ(nPay, 4 * 18 + nFeature3);
+    EXPECT_EQ(g_spin.nFeature3, 2 * 9);
+    EXPECT_EQ(g_spin.nPay, 4 * 18 + g_spin.nFeature3);
     for (int line : {0, 1, 5, 7})
-        EXPECT_EQ(onScrItem[line], 18) << line;
-    EXPECT_EQ(nFeature1, 8) << "the last line to open them";
+        EXPECT_EQ(g_spin.onScrItem[line], 18) << line;
+    EXPECT_EQ(g_spin.nFeature1, 8) << "the last line to open them";
 }
 
 } // namespace

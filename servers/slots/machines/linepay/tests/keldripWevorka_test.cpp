@@ -32,8 +32,8 @@ TEST_F(Keldrip, MultiplierWildsCarryOnlyTheirSymbols)
     };
     for (const Case& c : cases) {
         spinLine(kLinesCoded[0], c.line, 2, 1, c.words);
-        EXPECT_EQ(nPay, c.pay * 2) << c.what;
-        EXPECT_EQ(lineflag[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay * 2) << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], c.code) << c.what;
     }
 }
 
@@ -51,14 +51,14 @@ TEST_F(Keldrip, VineClimbByTheWords)
         {"the top missed", {0, 0, 4, 0, 2, 0, 0, 0, 0, 1}, 6 + 12 + 16 + 22, {4, 11, 14, 18, 24}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.stop[0] = w.above[2] = w.below[4] = 0x400;
         shown.spin(w, 2, 9, c.words);
-        EXPECT_EQ(nFeature1, c.total * 2 * 9) << c.what;
-        EXPECT_EQ(nPay, nFeature1) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.total * 2 * 9) << c.what;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature1) << c.what;
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(bnsSpecial[i], c.vines[i]) << c.what << " " << i;
+            EXPECT_EQ(g_spin.bnsSpecial[i], c.vines[i]) << c.what << " " << i;
     }
 }
 
@@ -88,18 +88,18 @@ TEST_F(Wevorka, BitTwentyEightIsTheWild)
         {"the video-bonus symbol pays no line", {0x1, 0x1, 0x1, kWevBlank, kWevBlank}, 0, 3},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w = filled();
         w.onLine(kLinesTwentyFive[0], c.line);
         shown.spin(w, 1, 1);
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
     }
-    EXPECT_EQ(nFeature2, 1);
-    EXPECT_EQ(specialLine1, 0);
+    EXPECT_EQ(g_spin.nFeature2, 1);
+    EXPECT_EQ(g_spin.specialLine1, 0);
     const int32_t rows[5] = {0, 0, 0, -1, -1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial[r], rows[r]);
+        EXPECT_EQ(g_spin.posSpecial[r], rows[r]);
 }
 
 TEST_F(Wevorka, WalletsPayOncePerSpinByTheStake)
@@ -107,11 +107,11 @@ TEST_F(Wevorka, WalletsPayOncePerSpinByTheStake)
     window w = filled();
     w.above[0] = w.stop[2] = w.below[3] = 0x2;
     shown.spin(w, 3, 25, {6});  // 6 mod 4 = 2: 40 times the stake
-    EXPECT_EQ(nFeature1, 40 * 3 * 25);
-    EXPECT_EQ(nPay, nFeature1);
+    EXPECT_EQ(g_spin.nFeature1, 40 * 3 * 25);
+    EXPECT_EQ(g_spin.nPay, g_spin.nFeature1);
     const int32_t rows[5] = {1, -1, 0, 2, -1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial2[r], rows[r]);
+        EXPECT_EQ(g_spin.posSpecial2[r], rows[r]);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "linePayIds.h"
 #include "machineFactory.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "video2Data.h"
 
 namespace linePayData_test_unit {

@@ -10,7 +10,7 @@
 #include "testSamples.h"
 #include "../../common/tests/driverKit.h"
 #include "linePayIds.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "video2Data.h"
 
 namespace linePayDriver_test_unit {
@@ -40,18 +40,18 @@ TEST_F(LinePayDriver, RandomSpinsKeepTheMoneyExact)
             // plays itself: the bet is charged all the same.
             ASSERT_TRUE(spin({110, 0, bet, lineCount, series ? int32_t(i % 2) : 0}));
             int64_t charge = int64_t(bet) * lineCount;
-            ASSERT_GE(nPay, 0) << id;
-            ASSERT_EQ(p->bankrollCents(), cents + (nPay - charge) * p->denomination) << id << " spin " << i;
+            ASSERT_GE(p->spin.nPay, 0) << id;
+            ASSERT_EQ(p->bankrollCents(), cents + (p->spin.nPay - charge) * p->denomination) << id << " spin " << i;
             // A respin series renews a result for each respin and goes to
             // the credits whatever its size.
             const size_t renewed = conn.count(slotsMsg::SLOTS_RESULT);
             ASSERT_TRUE(renewed == 1 || renewed == 1 + series) << id << " spin " << i;
             seriesPlayed += renewed > 1;
-            bool toBankroll = renewed == 1 && (nPay > 2499 || bHighestPay);
-            ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : nPay)) << id << " spin " << i;
+            bool toBankroll = renewed == 1 && (p->spin.nPay > 2499 || p->spin.bHighestPay);
+            ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
             // 8019 keeps two slots a line, one for each end.
             for (int l = id == 8019 ? 2 * lineCount : lineCount; l < 25; ++l)
-                ASSERT_EQ(onScrItem[l], 0) << id << " line " << l << " of " << lineCount;
+                ASSERT_EQ(p->spin.onScrItem[l], 0) << id << " line " << l << " of " << lineCount;
         }
         if (id == 8111 || id == 8115 || id == 8119) {
             EXPECT_GT(seriesPlayed, 0) << id;

@@ -48,7 +48,7 @@ TEST_F(Mifflort, ExpandedReelsStandInAndDouble)
          code(3, 1 | 2), 2},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLinesSecond[0], c.line);
         if (c.wild2)
@@ -58,9 +58,9 @@ TEST_F(Mifflort, ExpandedReelsStandInAndDouble)
         if (c.wild4)
             w.above[3] = kMiffWild;
         shown.spin(w, 3, 1, {1});
-        EXPECT_EQ(nPay, c.pay * 3) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.record) << c.what;
-        EXPECT_EQ(nFeature2, c.feature2) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay * 3) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.record) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.feature2) << c.what;
     }
 }
 
@@ -71,10 +71,10 @@ TEST_F(Mifflort, EveryLineCrossingAnExpandedReelCountsIt)
     w.onLine(kLinesSecond[1], {0x40, 0x40, 0x1, 0x40, 0x40});  // row above
     w.below[1] = kMiffWild;
     shown.spin(w, 1, 2, {1});
-    EXPECT_EQ(onScrItem[0], 100) << "reel 2 stands in for 0x20";
-    EXPECT_EQ(onScrItem[1], 0) << "reel 3 is not expanded";
-    EXPECT_EQ(nFeature2, 1);
-    EXPECT_EQ(bnsSLine[0], code(5, 1 | 4 | 8 | 16));
+    EXPECT_EQ(g_spin.onScrItem[0], 100) << "reel 2 stands in for 0x20";
+    EXPECT_EQ(g_spin.onScrItem[1], 0) << "reel 3 is not expanded";
+    EXPECT_EQ(g_spin.nFeature2, 1);
+    EXPECT_EQ(g_spin.bnsSLine[0], code(5, 1 | 4 | 8 | 16));
 }
 
 TEST_F(Mifflort, TreasureRowsFromTheWords)
@@ -96,13 +96,13 @@ TEST_F(Mifflort, TreasureRowsFromTheWords)
          {2, -2, 2, 3, 3, -1}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         std::vector<int32_t> words = c.words;
         words.resize(15, 1);
-        std::copy(words.begin(), words.end(), randLine);
-        EXPECT_EQ(mchDRUV08_MIFFLORT::calcTreasureRound(c.row), c.win) << c.what;
+        std::copy(words.begin(), words.end(), g_spin.randLine);
+        EXPECT_EQ(mchDRUV08_MIFFLORT::calcTreasureRound(g_spin, c.row), c.win) << c.what;
         for (int j = 0; j < 6; ++j)
-            EXPECT_EQ(bnsSLine[20 + c.row * 6 + j], c.items[size_t(j)]) << c.what << " item " << j;
+            EXPECT_EQ(g_spin.bnsSLine[20 + c.row * 6 + j], c.items[size_t(j)]) << c.what << " item " << j;
     }
 }
 
@@ -120,16 +120,16 @@ TEST_F(Mifflort, ChestRowCountsOnlyAfterFiveWinningRows)
         {"a chest on reel 1 only opens nothing", {1, 1, 2, 3, 4, 29}, false, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.below[0] = 0x2;
         if (c.chestOnReel5)
             w.above[4] = 0x2;
         shown.spin(w, 2, 20, c.words);
-        EXPECT_EQ(nPay, c.total * 40) << c.what;
-        EXPECT_EQ(nFeature1, c.total * 40) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.total * 40) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.total * 40) << c.what;
         if (c.chestOnReel5) {
-            EXPECT_EQ(bnsSLine[50], 40) << c.what << ": the chest is shown all the same";
+            EXPECT_EQ(g_spin.bnsSLine[50], 40) << c.what << ": the chest is shown all the same";
         }
     }
 }
@@ -142,8 +142,8 @@ TEST_F(Mifflort, MoonsPayTheTotalBetOver)
     } cases[] = {{2, 0}, {3, 3}, {4, 10}, {5, 100}};
     for (const Case& c : cases) {
         spinScatter(0x10, c.reels, 2, 5, 20, {1});
-        EXPECT_EQ(nPay, c.times * 100) << c.reels;
-        EXPECT_EQ(nFeature3, c.times * 100) << c.reels;
+        EXPECT_EQ(g_spin.nPay, c.times * 100) << c.reels;
+        EXPECT_EQ(g_spin.nFeature3, c.times * 100) << c.reels;
     }
 }
 
@@ -151,8 +151,8 @@ TEST_F(Mifflort, ReadsTheTwentyLinesOfItsTable)
 {
     for (int l = 0; l < 20; ++l) {
         spinLine(kLinesSecond[l], {0x20, 0x20, 0x20, 0x20, 0x20}, 1, 20, {1});
-        EXPECT_EQ(onScrItem[l], 100) << "line " << l + 1;
-        EXPECT_EQ(bnsSLine[l], 5) << "line " << l + 1;
+        EXPECT_EQ(g_spin.onScrItem[l], 100) << "line " << l + 1;
+        EXPECT_EQ(g_spin.bnsSLine[l], 5) << "line " << l + 1;
     }
 }
 

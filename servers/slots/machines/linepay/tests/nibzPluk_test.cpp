@@ -31,9 +31,9 @@ TEST_F(Nibz, LinesMatchFromReelOneOnly)
     };
     for (const Case& c : cases) {
         spinLine(kLinesCoded[0], c.line, 3, 1);
-        EXPECT_EQ(nPay, c.pay * 3) << c.what;
-        EXPECT_EQ(lineflag[0], c.code) << c.what;
-        EXPECT_EQ(bnsSLine[0], 0) << c.what << ": the line plane is not written";
+        EXPECT_EQ(g_spin.nPay, c.pay * 3) << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], 0) << c.what << ": the line plane is not written";
     }
 }
 
@@ -46,14 +46,14 @@ TEST_F(Nibz, ToppingsBonusPaysTheSameOnEveryLineThatReachesIt)
     w.onLine(kLinesCoded[1], {0x800, 0x800, 0x800, 0x4, 0x2});
     shown.spin(w, 2, 2, {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 2});
     const int32_t total = 25 * 2 + 25 * 2 + 60;
-    EXPECT_EQ(onScrItem[0], total * 2);
-    EXPECT_EQ(onScrItem[1], total * 2);
-    EXPECT_EQ(nPay, 2 * total * 2);
-    EXPECT_EQ(nFeature2, 3);
-    EXPECT_EQ(lineflag[1], 83);
+    EXPECT_EQ(g_spin.onScrItem[0], total * 2);
+    EXPECT_EQ(g_spin.onScrItem[1], total * 2);
+    EXPECT_EQ(g_spin.nPay, 2 * total * 2);
+    EXPECT_EQ(g_spin.nFeature2, 3);
+    EXPECT_EQ(g_spin.lineflag[1], 83);
     const int32_t dealt[11] = {4, 21, 21, 0, 13, 14, 14, 15, 15, 16, 26};
     for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(posSLine[i], dealt[i]) << i;
+        EXPECT_EQ(g_spin.posSLine[i], dealt[i]) << i;
 }
 
 TEST_F(Nibz, WhipsCountReelsNotAdjacency)
@@ -67,17 +67,17 @@ TEST_F(Nibz, WhipsCountReelsNotAdjacency)
         {"a special award first", {2, 15, 3}, {12, 3, 3, -1, -1}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.above[0] = w.stop[2] = w.below[4] = 0x80;
         shown.spin(w, 2, 9, c.words);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(posSpecial3[i], c.values[i]) << c.what << " " << i;
-        EXPECT_EQ(nFeature3, c.values[0] * 2 * 9) << c.what;
-        EXPECT_EQ(nPay, nFeature3) << c.what;
+            EXPECT_EQ(g_spin.posSpecial3[i], c.values[i]) << c.what << " " << i;
+        EXPECT_EQ(g_spin.nFeature3, c.values[0] * 2 * 9) << c.what;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature3) << c.what;
         const int32_t rows[5] = {1, -1, 0, -1, 2};
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial2[r], rows[r]) << c.what;
+            EXPECT_EQ(g_spin.posSpecial2[r], rows[r]) << c.what;
     }
 }
 
@@ -86,12 +86,12 @@ TEST_F(Nibz, CherriesPayTheirDessertsAndPicks)
     window w;
     w.stop[0] = w.stop[1] = w.below[3] = 0x400;
     shown.spin(w, 1, 5, {0, 9, 5, 0});  // three picks: desserts 5, 3, 0
-    EXPECT_EQ(bnsSpecial[0], 3);
-    EXPECT_EQ(nFeature1, (0 + 5 + 2 + 3) * 5);
-    EXPECT_EQ(nPay, nFeature1);
+    EXPECT_EQ(g_spin.bnsSpecial[0], 3);
+    EXPECT_EQ(g_spin.nFeature1, (0 + 5 + 2 + 3) * 5);
+    EXPECT_EQ(g_spin.nPay, g_spin.nFeature1);
     const int32_t desserts[5] = {5, 3, 0, -1, -1};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(posSpecial3[i], desserts[i]);
+        EXPECT_EQ(g_spin.posSpecial3[i], desserts[i]);
 }
 
 class Pluk : public shownFixture<mchPLUK> {
@@ -117,26 +117,26 @@ TEST_F(Pluk, AdjacentScattersPayTheirLevel)
         {"0x800 over reels 1-2", 0x800, 0, 1, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         for (int r = c.first; r <= c.last; ++r)
             (r % 2 ? w.above : w.below)[r] = c.symbol;
         shown.spin(w, 2, 5, {c.word0});
-        EXPECT_EQ(nPay - nFeature3, c.perStake * 10) << c.what;
+        EXPECT_EQ(g_spin.nPay - g_spin.nFeature3, c.perStake * 10) << c.what;
         for (int r = 0; r < 5 && c.perStake; ++r) {
-            EXPECT_EQ(posSpecial[r], r < c.first || r > c.last ? -1 : r % 2 ? 1 : 2) << c.what;
+            EXPECT_EQ(g_spin.posSpecial[r], r < c.first || r > c.last ? -1 : r % 2 ? 1 : 2) << c.what;
         }
     }
 }
 
 TEST(PlukRun, TheFirstOfEqualRunsIsKept)
 {
-    resetSpinGlobals();
-    for (int& v : RR)
+    clearSpin();
+    for (int& v : g_spin.RR)
         v = int32_t(kBlankSymbol);
-    RR[0] = RR[1] = RR[3] = RR[4] = 0x200;
+    g_spin.RR[0] = g_spin.RR[1] = g_spin.RR[3] = g_spin.RR[4] = 0x200;
     int32_t out[5];
-    EXPECT_EQ(CalcAdjacentScatter(0x200, out), 2);
+    EXPECT_EQ(CalcAdjacentScatter(g_spin, 0x200, out), 2);
     const int32_t rows[5] = {0, 0, -1, -1, -1};
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(out[r], rows[r]);
@@ -159,11 +159,11 @@ TEST_F(Pluk, MeterFillsByTheStakeAndWildsOnBothEndsFireIt)
         mchPLUK another;  // another player choosing the machine
         EXPECT_EQ(plukFirecrackers(), 4);
     }
-    resetSpinGlobals();
+    clearSpin();
     const int32_t owed = 4 + (plukCreditCount() == 24);  // this spin's coin may add one
     shown.spin(fuse, 1, 1);
-    EXPECT_EQ(nFeature3, owed);
-    EXPECT_EQ(nPay, 2 + owed) << "the wild alone on reel 1 pays, the meter pays coins";
+    EXPECT_EQ(g_spin.nFeature3, owed);
+    EXPECT_EQ(g_spin.nPay, 2 + owed) << "the wild alone on reel 1 pays, the meter pays coins";
     EXPECT_EQ(plukFirecrackers(), 0);
 }
 

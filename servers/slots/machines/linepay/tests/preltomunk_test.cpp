@@ -61,21 +61,21 @@ TEST_F(Preltomunk, CanvasPicksFromTheWords)
          false},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         const uint32_t canvas = 0x2, other = 0x8;
         w.onLine(kLinesSecond[2], {canvas, canvas, canvas, c.symbols > 3 ? canvas : other,
                                    c.symbols > 4 ? canvas : other});
         shown.spin(w, 2, 3, c.words);
-        EXPECT_EQ(nPay, c.total * 2) << c.what;
-        EXPECT_EQ(onScrItem[2], c.total * 2) << c.what;
-        EXPECT_EQ(bnsSLine[2], c.symbols) << c.what;
-        EXPECT_EQ(nFeature1, 3) << c.what;
-        EXPECT_EQ(bnsSLine[15], c.lastRound) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.total * 2) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[2], c.total * 2) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[2], c.symbols) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, 3) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[15], c.lastRound) << c.what;
         for (size_t i = 0; i < c.picks.size(); ++i)
-            EXPECT_EQ(bnsSLine[16 + i], c.picks[i]) << c.what << " pick " << i;
+            EXPECT_EQ(g_spin.bnsSLine[16 + i], c.picks[i]) << c.what << " pick " << i;
         if (c.endMark) {
-            EXPECT_EQ(bnsSLine[16 + c.picks.size()], 0) << c.what;
+            EXPECT_EQ(g_spin.bnsSLine[16 + c.picks.size()], 0) << c.what;
         }
     }
 }
@@ -105,8 +105,8 @@ TEST_F(Preltomunk, RoundsAndCollectSquares)
                  {22, -125}, {23, -125}, {274, -150}, {299, -150}, {9, 300}};
     for (const Pick& c : cases) {
         ASSERT_TRUE(mchDRUV08_PRELTOMUNK::GetCCAwardInfo(4, 4, awards, collects, percentages, &picks));
-        randLine[0] = c.word;
-        EXPECT_EQ(mchDRUV08_PRELTOMUNK::calcCashCanvasAward(4, 0, awards, collects, percentages, 0), c.award)
+        g_spin.randLine[0] = c.word;
+        EXPECT_EQ(mchDRUV08_PRELTOMUNK::calcCashCanvasAward(g_spin, 4, 0, awards, collects, percentages, 0), c.award)
             << c.word;
     }
 }
@@ -117,13 +117,13 @@ TEST_F(Preltomunk, EveryCanvasLinePaysTheSamePicksAgain)
     w.onLine(kLinesSecond[0], {0x2, 0x2, 0x2, 0x2, 0x2});
     w.onLine(kLinesSecond[1], {0x2, 0x2, 0x2, 0x8, 0x8});
     shown.spin(w, 1, 2, {12, 32});
-    EXPECT_EQ(bnsSLine[0], 5) << "five canvas symbols match the first row";
-    EXPECT_EQ(bnsSLine[1], 3);
+    EXPECT_EQ(g_spin.bnsSLine[0], 5) << "five canvas symbols match the first row";
+    EXPECT_EQ(g_spin.bnsSLine[1], 3);
     // Five symbols: round 1 takes 20, then 32 mod 11 = 10 is 250.
-    EXPECT_EQ(onScrItem[1], 5 + 25);
-    EXPECT_EQ(nFeature1, 2);
-    EXPECT_EQ(bnsSLine[16], 5);
-    EXPECT_EQ(bnsSLine[17], -25) << "the later line's picks stand";
+    EXPECT_EQ(g_spin.onScrItem[1], 5 + 25);
+    EXPECT_EQ(g_spin.nFeature1, 2);
+    EXPECT_EQ(g_spin.bnsSLine[16], 5);
+    EXPECT_EQ(g_spin.bnsSLine[17], -25) << "the later line's picks stand";
 }
 
 TEST_F(Preltomunk, ModernArtNeedsReelsOneThreeAndFive)
@@ -140,17 +140,17 @@ TEST_F(Preltomunk, ModernArtNeedsReelsOneThreeAndFive)
         {"reels 1 and 3 only", false, 20, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.above[0] = 0x20;
         w.below[2] = 0x20;
         if (c.reel5)
             w.stop[4] = 0x20;
         shown.spin(w, 3, 7, {c.word0});
-        EXPECT_EQ(nPay, c.value * 21) << c.what;
-        EXPECT_EQ(nFeature2, c.value * 21) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.value * 21) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.value * 21) << c.what;
         if (c.value) {
-            EXPECT_EQ(compete[0], c.value * 21) << c.what;
+            EXPECT_EQ(g_spin.compete[0], c.value * 21) << c.what;
         }
     }
 }
@@ -163,10 +163,10 @@ TEST_F(Preltomunk, SpattersAndTheTopAward)
     } cases[] = {{2, 0}, {3, 3}, {4, 10}, {5, 100}};
     for (const Case& c : cases) {
         spinScatter(0x1000, c.reels, 1, 2, 15, {1});
-        EXPECT_EQ(nPay, c.times * 30) << c.reels;
-        EXPECT_EQ(nFeature3, c.times * 30) << c.reels;
+        EXPECT_EQ(g_spin.nPay, c.times * 30) << c.reels;
+        EXPECT_EQ(g_spin.nFeature3, c.times * 30) << c.reels;
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial[r], r < c.reels ? (r + 1) % 3 : -1) << c.reels << " reel " << r;
+            EXPECT_EQ(g_spin.posSpecial[r], r < c.reels ? (r + 1) % 3 : -1) << c.reels << " reel " << r;
     }
     struct Line {
         const char* what;
@@ -180,9 +180,9 @@ TEST_F(Preltomunk, SpattersAndTheTopAward)
     };
     for (const Line& c : lines) {
         spinLine(kLinesSecond[0], c.line, 10, 1, {1});
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
         if (c.code) {
-            EXPECT_EQ(onScrItem[0], c.pay * 10) << c.what;
+            EXPECT_EQ(g_spin.onScrItem[0], c.pay * 10) << c.what;
         }
     }
 }

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "../../video2/tests/v2Window.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 
 namespace QV_SERVER_NS::v2test {
 
@@ -24,7 +24,7 @@ struct lineCase {
 template <class Machine>
 class shownFixture : public ::testing::Test {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
+    void SetUp() override { clearSpin(); }
     Machine m;
     shownMachine shown{m};
 
@@ -33,7 +33,7 @@ protected:
     void spinLine(const int8_t* shape, std::initializer_list<uint32_t> symbols, int32_t bet, int32_t lineCount,
                   std::initializer_list<int32_t> words = {})
     {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(shape, symbols);
         shown.spin(w, bet, lineCount, words);
@@ -43,7 +43,7 @@ protected:
     void spinScatter(uint32_t symbol, int reels, int firstRow, int32_t bet, int32_t lineCount,
                      std::initializer_list<int32_t> words = {})
     {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.scatter(symbol, reels, firstRow);
         shown.spin(w, bet, lineCount, words);
@@ -56,8 +56,8 @@ protected:
     {
         for (const lineCase& c : cases) {
             spinLine(shape, c.line, bet, 1, words);
-            EXPECT_EQ(nPay, c.pay * bet) << c.what;
-            EXPECT_EQ(bnsSLine[0], c.code) << c.what;
+            EXPECT_EQ(g_spin.nPay, c.pay * bet) << c.what;
+            EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
         }
     }
 };

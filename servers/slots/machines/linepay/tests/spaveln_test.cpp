@@ -41,25 +41,25 @@ TEST_F(Spaveln, LinePaysWithTheTopBonusAtExactlyTenCoins)
         {"0x2 five beats the later 0x4 row", {2, 2, 2, 2, 2}, 1, 3000, 5, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         line1(c.line, c.bet, 1);
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(onScrItem[0], c.pay) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-        EXPECT_EQ(bnsSLine[25], c.firstReel) << c.what;
-        EXPECT_EQ(bnsSLine[50], 0) << c.what;
-        EXPECT_EQ(bHighestPay, 0) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], c.pay) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[25], c.firstReel) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[50], 0) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, 0) << c.what;
     }
 }
 
 TEST_F(Spaveln, ALosingLineReadsZeroAndMinusOne)
 {
     line1({1, 2, 1, 2, 1}, 1, 1);
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(bnsSLine[0], 0);
-    EXPECT_EQ(bnsSLine[25], -1);
-    EXPECT_EQ(bnsSLine[50], -1);
-    EXPECT_EQ(bnsSLine[1], -1);  // an unplayed line
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.bnsSLine[0], 0);
+    EXPECT_EQ(g_spin.bnsSLine[25], -1);
+    EXPECT_EQ(g_spin.bnsSLine[50], -1);
+    EXPECT_EQ(g_spin.bnsSLine[1], -1);  // an unplayed line
 }
 
 TEST_F(Spaveln, AnglerFishPaysItsFishOnEveryTriggeringLine)
@@ -69,13 +69,13 @@ TEST_F(Spaveln, AnglerFishPaysItsFishOnEveryTriggeringLine)
     w.onLine(kLinesTwentyFive[0], {0x40, 0x40, 0x40, 0x40, 0x40});
     w.onLine(kLinesTwentyFive[1], {0x40, 2, 0x40, 4, 0x40});
     shown.spin(w, 3, 2, {0, k99x3, 0});  // lines 1 and 2 only
-    EXPECT_EQ(onScrItem[0], 298 * 3);
-    EXPECT_EQ(onScrItem[1], 298 * 3);
-    EXPECT_EQ(nFeature3, 2);
-    EXPECT_EQ(bnsSLine[0], 13);
-    EXPECT_EQ(bnsSLine[25], 0);
-    EXPECT_EQ(bnsSLine[50], 3);
-    EXPECT_EQ(nPay, 2 * 298 * 3);
+    EXPECT_EQ(g_spin.onScrItem[0], 298 * 3);
+    EXPECT_EQ(g_spin.onScrItem[1], 298 * 3);
+    EXPECT_EQ(g_spin.nFeature3, 2);
+    EXPECT_EQ(g_spin.bnsSLine[0], 13);
+    EXPECT_EQ(g_spin.bnsSLine[25], 0);
+    EXPECT_EQ(g_spin.bnsSLine[50], 3);
+    EXPECT_EQ(g_spin.nPay, 2 * 298 * 3);
 }
 
 TEST_F(Spaveln, CircuitBonusBulbsBreaksAndChests)
@@ -90,11 +90,11 @@ TEST_F(Spaveln, CircuitBonusBulbsBreaksAndChests)
         {"r 30: thirteen bulbs, two chests", 30 | (1 << 15) | (5 << 20), 0, 13 + 100},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         line1({0x80, 2, 0x80, 4, 0x80}, 2, 1, {c.w0, c.w1, 0, 0, 0, 0});
-        EXPECT_EQ(onScrItem[0], c.sum * 2) << c.what;
-        EXPECT_EQ(nFeature2, 1) << c.what;
-        EXPECT_EQ(bnsSLine[50], 2) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], c.sum * 2) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, 1) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[50], 2) << c.what;
     }
 }
 
@@ -103,13 +103,13 @@ TEST_F(Spaveln, ThreeChestsPayTheStakeOncePerSpin)
     window w;
     w.above[0] = w.stop[1] = w.below[3] = 0x100;
     shown.spin(w, 2, 20, {16});  // 16 mod 9 + 2 = 9
-    EXPECT_EQ(nFeature1, 3);
-    EXPECT_EQ(nPay, 9 * 2 * 20);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.nFeature1, 3);
+    EXPECT_EQ(g_spin.nPay, 9 * 2 * 20);
+    clearSpin();
     w.below[3] = B;
     shown.spin(w, 2, 20, {16});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 } // namespace

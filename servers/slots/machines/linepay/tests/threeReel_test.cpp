@@ -39,8 +39,8 @@ TEST_F(Pqk, RowsOfThreeReels)
     };
     for (const auto& c : cases) {
         spinLine(kLinesThreeReel[0], c.line, 3, 1);
-        EXPECT_EQ(nPay, c.pay * 3) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.pay ? 3 : 0) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay * 3) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.pay ? 3 : 0) << c.what;
     }
 }
 
@@ -49,13 +49,13 @@ TEST_F(Pqk, ScatterNeedsAllThreeReels)
     window w;
     w.above[0] = w.stop[1] = w.below[2] = mchDRUV08_PQK::kScatter;
     shown.spin(w, 2, 9);
-    EXPECT_EQ(nFeature2, 2 * 2 * 9);
-    EXPECT_EQ(nPay, nFeature2);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.nFeature2, 2 * 2 * 9);
+    EXPECT_EQ(g_spin.nPay, g_spin.nFeature2);
+    clearSpin();
     w.below[2] = B;
     shown.spin(w, 2, 9);
-    EXPECT_EQ(nFeature2, 0);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nFeature2, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 TEST_F(Pqk, FirecrackerPicks)
@@ -79,15 +79,15 @@ TEST_F(Pqk, FirecrackerPicks)
     constexpr uint32_t K = mchDRUV08_PQK::kBonus;
     for (const auto& c : cases) {
         spinLine(kLinesThreeReel[1], {K, K, K}, 2, 2, c.words);
-        EXPECT_EQ(nPay, c.total * 2) << c.what;
-        EXPECT_EQ(bnsSLine[1], 3) << c.what;
-        EXPECT_EQ(nFeature1, 2) << c.what;
-        EXPECT_EQ(bnsSLine[10], 3) << c.what;
-        EXPECT_EQ(bnsSLine[11], c.table) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.total * 2) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[1], 3) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, 2) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[10], 3) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[11], c.table) << c.what;
         int i = 0;
         for (int32_t pos : c.positions)
-            EXPECT_EQ(bnsSLine[12 + i++], pos) << c.what;
-        EXPECT_EQ(bnsSLine[12 + c.picks], 0) << c.what << ": no pick after the last";
+            EXPECT_EQ(g_spin.bnsSLine[12 + i++], pos) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[12 + c.picks], 0) << c.what << ": no pick after the last";
     }
 }
 
@@ -125,24 +125,24 @@ TEST_F(Nfj, RevealBonusByTheWords)
          (2 + 2 + 2 + 50 + 5 + 2 + 2 + 2 + 10) * 6, {2, 2, 2, 50, 5, 2, 2, 2, -3, -2, -1}},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLinesThreeReel[4], {mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus});
         std::vector<int32_t> words(c.words);
         words.resize(20, 0);
         shown.spin(w, 3, 5, {});
-        std::copy(words.begin(), words.end(), randNums);
+        std::copy(words.begin(), words.end(), g_spin.randNums);
         int32_t e[11];
-        EXPECT_EQ(mchDRUV08_NFJ::calcNFJBonus(4, e), c.pay * 3) << c.what;
+        EXPECT_EQ(mchDRUV08_NFJ::calcNFJBonus(g_spin, 4, e), c.pay * 3) << c.what;
         for (int i = 0; i < 11; ++i)
             EXPECT_EQ(e[i], c.positions[i]) << c.what << " " << i;
     }
     // Through the line: the bonus replaces the row's pay and covers all
     // three reels.
     spinLine(kLinesThreeReel[4], {mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus}, 3, 5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(nPay, 10 * 3);
-    EXPECT_EQ(bnsSLine[4], reelBits(7));
-    EXPECT_EQ(nFeature1, 5);
+    EXPECT_EQ(g_spin.nPay, 10 * 3);
+    EXPECT_EQ(g_spin.bnsSLine[4], reelBits(7));
+    EXPECT_EQ(g_spin.nFeature1, 5);
 }
 
 TEST_F(Nfj, ScatterOnEveryReel)
@@ -150,8 +150,8 @@ TEST_F(Nfj, ScatterOnEveryReel)
     window w;
     w.below[0] = w.below[1] = w.above[2] = mchDRUV08_NFJ::kScatter;
     shown.spin(w, 2, 5);
-    EXPECT_EQ(nFeature2, 5 * 5 * 2);
-    EXPECT_EQ(nPay, nFeature2);
+    EXPECT_EQ(g_spin.nFeature2, 5 * 5 * 2);
+    EXPECT_EQ(g_spin.nPay, g_spin.nFeature2);
 }
 
 // Three reel records, each reel's origins at entries 2r, 2r + 6 and

@@ -33,15 +33,15 @@ TEST_F(Tombrik, JoustingPassesEndOnOutcomeTwo)
         {"words past 100 are taken mod 100", {1000000040, 186, 2, 3, 76}, 5 + 1, {0, 2}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.above[0] = 0x4;
         w.above[4] = 0x8;
         shown.spin(w, 2, 15, c.words);
-        EXPECT_EQ(nPay, c.total * 30) << c.what;
-        EXPECT_EQ(nFeature1, c.total * 30) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.total * 30) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.total * 30) << c.what;
         for (size_t i = 0; i < c.outcomes.size(); ++i)
-            EXPECT_EQ(compete[i], c.outcomes[i]) << c.what << " pass " << i;
+            EXPECT_EQ(g_spin.compete[i], c.outcomes[i]) << c.what << " pass " << i;
     }
 }
 
@@ -56,13 +56,13 @@ TEST_F(Tombrik, JoustingNeedsBothLancesOnOneRow)
         {"stop against above", 0, 1, false},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         uint32_t* rows[3] = {w.stop, w.above, w.below};
         rows[c.leftRow][0] = 0x4;
         rows[c.rightRow][4] = 0x8;
         shown.spin(w, 1, 1, {99});
-        EXPECT_EQ(nPay, c.jousts ? 1 : 0) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.jousts ? 1 : 0) << c.what;
     }
 }
 
@@ -94,12 +94,12 @@ TEST_F(Tombrik, TreasureRowsFromTheWords)
     };
     for (const Case& c : cases) {
         spinLine(kLinesSecond[1], {0x2, 0x2, 0x2, 0x20, 0x20}, 3, 15, c.words);
-        EXPECT_EQ(nPay, c.total * 3) << c.what;
-        EXPECT_EQ(onScrItem[1], c.total * 3) << c.what;
-        EXPECT_EQ(bnsSLine[1], 3) << c.what;
-        EXPECT_EQ(nFeature2, 2) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.total * 3) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[1], c.total * 3) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[1], 3) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, 2) << c.what;
         for (size_t i = 0; i < c.picks.size(); ++i)
-            EXPECT_EQ(compete[i], c.picks[i]) << c.what << " pick " << i;
+            EXPECT_EQ(g_spin.compete[i], c.picks[i]) << c.what << " pick " << i;
     }
 }
 
@@ -109,10 +109,10 @@ TEST_F(Tombrik, EveryTreasureLinePaysTheSameRowsAgain)
     w.onLine(kLinesSecond[0], {0x2, 0x2, 0x2, 0x2, 0x20});
     w.onLine(kLinesSecond[1], {0x2, 0x2, 0x2, B, B});
     shown.spin(w, 1, 2, {1, 2, 2, 3});
-    EXPECT_EQ(onScrItem[0], 70);
-    EXPECT_EQ(onScrItem[1], 70);
-    EXPECT_EQ(nPay, 140);
-    EXPECT_EQ(nFeature2, 2) << "the last treasure line";
+    EXPECT_EQ(g_spin.onScrItem[0], 70);
+    EXPECT_EQ(g_spin.onScrItem[1], 70);
+    EXPECT_EQ(g_spin.nPay, 140);
+    EXPECT_EQ(g_spin.nFeature2, 2) << "the last treasure line";
 }
 
 TEST_F(Tombrik, TrollsPayTheTotalBetOver)
@@ -123,8 +123,8 @@ TEST_F(Tombrik, TrollsPayTheTotalBetOver)
     } cases[] = {{2, 0}, {3, 2}, {4, 5}, {5, 100}};
     for (const Case& c : cases) {
         spinScatter(0x1, c.reels, 0, 4, 10, {99});
-        EXPECT_EQ(nPay, c.times * 40) << c.reels;
-        EXPECT_EQ(nFeature3, c.times * 40) << c.reels;
+        EXPECT_EQ(g_spin.nPay, c.times * 40) << c.reels;
+        EXPECT_EQ(g_spin.nFeature3, c.times * 40) << c.reels;
     }
 }
 
@@ -146,15 +146,15 @@ TEST_F(Tombrik, ReadsTheFifteenLinesOfItsTable)
 {
     for (int l = 0; l < 15; ++l) {
         spinLine(kLinesSecond[l], {0x1000, 0x1000, 0x1000, 0x1000, 0x1000}, 1, 15, {99});
-        EXPECT_EQ(onScrItem[l], 100) << "line " << l + 1;
-        EXPECT_EQ(bnsSLine[l], 5) << "line " << l + 1;
+        EXPECT_EQ(g_spin.onScrItem[l], 100) << "line " << l + 1;
+        EXPECT_EQ(g_spin.bnsSLine[l], 5) << "line " << l + 1;
     }
     // The rows that line 12 reads and no line of the twenty-five-line table.
     window w;
     w.onLine(kLinesSecond[11], {0x1000, 0x1000, 0x1000, 0x1000, 0x1000});
-    resetSpinGlobals();
+    clearSpin();
     shown.spin(w, 1, 11, {99});
-    EXPECT_EQ(nPay, 0) << "line 12 is not played on 11 lines";
+    EXPECT_EQ(g_spin.nPay, 0) << "line 12 is not played on 11 lines";
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using namespace QV_SERVER_NS::paytest;
 
 struct Case {
     const char* what;
-    void (*routine)();
+    void (*routine)(SpinContext&);
     uint32_t s0, s1, s2;
     int32_t coins;
     int32_t feature1;  // stored in nFeature1 before the routine
@@ -78,13 +78,13 @@ TEST(BetplRules, EdgeAndTopRows)
 {
     for (const Case& c : kCases) {
         showCentre(c.s0, c.s1, c.s2, 3);  // `played` as another machine left it
-        betpl = c.coins;
-        nFeature1 = c.feature1;
-        c.routine();
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(bHighestPay, c.top) << c.what;
-        EXPECT_EQ(nFeature1, c.feature1After) << c.what;
-        EXPECT_EQ(nFeature2, c.feature2After) << c.what;
+        g_spin.betpl = c.coins;
+        g_spin.nFeature1 = c.feature1;
+        c.routine(g_spin);
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.feature1After) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.feature2After) << c.what;
     }
 }
 

@@ -16,7 +16,7 @@ constexpr int32_t X = -1;  // not checked
 
 struct Case {
     const char* what;
-    void (*routine)();
+    void (*routine)(SpinContext&);
     uint32_t s0, s1, s2;
     int32_t coins;
     int32_t respin, feature1, feature2;  // on entry
@@ -102,16 +102,16 @@ TEST(BonusLineRules, EdgeAndTopRows)
 {
     for (const Case& c : kCases) {
         showCentre(c.s0, c.s1, c.s2, c.coins);
-        nRespin = c.respin;
-        nFeature1 = c.feature1;
-        nFeature2 = c.feature2;
-        nFeature3 = 0;
-        c.routine();
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(bHighestPay, c.top) << c.what;
-        EXPECT_EQ(bJackpotHit, c.jackpot) << c.what;
+        g_spin.nRespin = c.respin;
+        g_spin.nFeature1 = c.feature1;
+        g_spin.nFeature2 = c.feature2;
+        g_spin.nFeature3 = 0;
+        c.routine(g_spin);
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.what;
+        EXPECT_EQ(g_spin.bJackpotHit, c.jackpot) << c.what;
         const int32_t after[4] = {c.respinAfter, c.feature1After, c.feature2After, c.feature3After};
-        const int32_t now[4] = {nRespin, nFeature1, nFeature2, nFeature3};
+        const int32_t now[4] = {g_spin.nRespin, g_spin.nFeature1, g_spin.nFeature2, g_spin.nFeature3};
         for (int k = 0; k < 4; ++k)
             if (after[k] != X) {
                 EXPECT_EQ(now[k], after[k]) << c.what << " global " << k;
@@ -122,11 +122,12 @@ TEST(BonusLineRules, EdgeAndTopRows)
 // The routine clears a jackpot flag that an earlier spin left standing.
 TEST(BonusLineRules, JackpotFlagClearedOnEntry)
 {
-    for (void (*routine)() : {PayoutZKDWEL, PayoutWEXFOC, PayoutTOSKNX, PayoutKWIBTOSK, PayoutTOSKVSK, PayoutDRAKWIB}) {
+    for (void (*routine)(SpinContext&) :
+         {PayoutZKDWEL, PayoutWEXFOC, PayoutTOSKNX, PayoutKWIBTOSK, PayoutTOSKVSK, PayoutDRAKWIB}) {
         showCentre(0x01, 0x01, 0x01, 1);
-        bJackpotHit = 1;
-        routine();
-        EXPECT_EQ(bJackpotHit, 0);
+        g_spin.bJackpotHit = 1;
+        routine(g_spin);
+        EXPECT_EQ(g_spin.bJackpotHit, 0);
     }
 }
 

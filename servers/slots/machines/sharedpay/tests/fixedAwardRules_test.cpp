@@ -95,28 +95,28 @@ TEST(FixedAwardRules, BonusLevelAndJackpotOf2044)
     };
     for (const Level& l : levels) {
         showCentre(0x08, 0x08, 0x08, l.coins);
-        nFeature1 = l.word;
-        PayoutKWIB7G();
-        EXPECT_EQ(nPay, l.pay) << l.word << " at " << l.coins;
-        EXPECT_EQ(nFeature1, l.level) << l.word << " at " << l.coins;
+        g_spin.nFeature1 = l.word;
+        PayoutKWIB7G(g_spin);
+        EXPECT_EQ(g_spin.nPay, l.pay) << l.word << " at " << l.coins;
+        EXPECT_EQ(g_spin.nFeature1, l.level) << l.word << " at " << l.coins;
     }
     showCentre(0x04, 0x04, 0x04, 3);
-    nFeature1 = 999;
-    PayoutKWIB7G();
-    EXPECT_EQ(nPay, 60);
-    EXPECT_EQ(nFeature1, 0) << "the word is cleared when no level is drawn";
+    g_spin.nFeature1 = 999;
+    PayoutKWIB7G(g_spin);
+    EXPECT_EQ(g_spin.nPay, 60);
+    EXPECT_EQ(g_spin.nFeature1, 0) << "the word is cleared when no level is drawn";
 
     showCentre(0x10, 0x10, 0x10, 3);
-    nPay = 77;
-    PayoutKWIB7G();
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(bJackpotHit, 1);
-    EXPECT_EQ(bHighestPay, 1);
+    g_spin.nPay = 77;
+    PayoutKWIB7G(g_spin);
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.bJackpotHit, 1);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
     showCentre(0x10, 0x10, 0x10, 2);
-    PayoutKWIB7G();
-    EXPECT_EQ(nPay, 500);
-    EXPECT_EQ(bJackpotHit, 0);
-    EXPECT_EQ(bHighestPay, 1);
+    PayoutKWIB7G(g_spin);
+    EXPECT_EQ(g_spin.nPay, 500);
+    EXPECT_EQ(g_spin.bJackpotHit, 0);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ using namespace QV_SERVER_NS::paytest;
 
 struct Case {
     const char* what;
-    void (*routine)();
+    void (*routine)(SpinContext&);
     uint32_t centre[4], above[4], below[4];  // reels 0-3; 0 stands for the blank
     int32_t coins, respin;
     int32_t pay, top, respinAfter;
@@ -68,23 +68,23 @@ const Case kCases[] = {
 
 void fill(const Case& c)
 {
-    resetSpinGlobals();
+    clearSpin();
     const uint32_t* rows[3] = {c.centre, c.above, c.below};
     for (int row = 0; row < 3; ++row)
         for (int r = 0; r < 4; ++r)
-            RR[row * 5 + r] = int32_t(rows[row][r] ? rows[row][r] : B);
+            g_spin.RR[row * 5 + r] = int32_t(rows[row][r] ? rows[row][r] : B);
 }
 
 TEST(FourReelRules, EdgeAndTopRows)
 {
     for (const Case& c : kCases) {
         fill(c);
-        played = c.coins;
-        nRespin = c.respin;
-        c.routine();
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(bHighestPay, c.top) << c.what;
-        EXPECT_EQ(nRespin, c.respinAfter) << c.what;
+        g_spin.played = c.coins;
+        g_spin.nRespin = c.respin;
+        c.routine(g_spin);
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.what;
+        EXPECT_EQ(g_spin.nRespin, c.respinAfter) << c.what;
     }
 }
 

@@ -14,7 +14,7 @@ using namespace QV_SERVER_NS::paytest;
 
 struct Case {
     const char* what;
-    void (*routine)();
+    void (*routine)(SpinContext&);
     window w;
     int32_t lines;
     int32_t pay, top;
@@ -43,20 +43,20 @@ const Case kCases[] = {
 TEST(MultiLineRules, EdgeAndTopRows)
 {
     for (const Case& c : kCases) {
-        resetSpinGlobals();
+        clearSpin();
         showRows(c.w, 3);
-        lines = c.lines;
-        played = 77;  // these routines never read it
-        c.routine();
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(bHighestPay, c.top) << c.what;
+        g_spin.lines = c.lines;
+        g_spin.played = 77;  // these routines never read it
+        c.routine(g_spin);
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.what;
     }
-    resetSpinGlobals();
+    clearSpin();
     showRows(kBlank, 3);
-    lines = 5;
-    nPay = 40;
-    PayoutKLEF();
-    EXPECT_EQ(nPay, 40) << "lines add to what the driver left";
+    g_spin.lines = 5;
+    g_spin.nPay = 40;
+    PayoutKLEF(g_spin);
+    EXPECT_EQ(g_spin.nPay, 40) << "lines add to what the driver left";
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 #include "payRules.h"
 #include "sharedPayMachine.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 
 namespace QV_SERVER_NS::paytest {
 
@@ -23,9 +23,9 @@ struct window {
 inline void showRows(const window& w, int reels)
 {
     for (int r = 0; r < reels; ++r) {
-        RR[5 + r] = int32_t(w.above[r]);
-        RR[r] = int32_t(w.centre[r]);
-        RR[10 + r] = int32_t(w.below[r]);
+        g_spin.RR[5 + r] = int32_t(w.above[r]);
+        g_spin.RR[r] = int32_t(w.centre[r]);
+        g_spin.RR[10 + r] = int32_t(w.below[r]);
     }
 }
 
@@ -33,16 +33,16 @@ inline void showRows(const window& w, int reels)
 // played.
 inline void showCentre(uint32_t s0, uint32_t s1, uint32_t s2, int32_t coins)
 {
-    resetSpinGlobals();
-    RR[0] = int32_t(s0);
-    RR[1] = int32_t(s1);
-    RR[2] = int32_t(s2);
-    played = coins;
+    clearSpin();
+    g_spin.RR[0] = int32_t(s0);
+    g_spin.RR[1] = int32_t(s1);
+    g_spin.RR[2] = int32_t(s2);
+    g_spin.played = coins;
 }
 
 struct centreCase {
     const char* what;
-    void (*routine)();
+    void (*routine)(SpinContext&);
     uint32_t s0, s1, s2;
     int32_t coins;
     int32_t pay, top;
@@ -53,10 +53,10 @@ struct centreCase {
 inline void expectCentreCase(const centreCase& c)
 {
     showCentre(c.s0, c.s1, c.s2, c.coins);
-    c.routine();
-    EXPECT_EQ(nPay, c.pay) << c.what;
-    EXPECT_EQ(bHighestPay, c.top) << c.what;
-    EXPECT_EQ(bJackpotHit, 0) << c.what;
+    c.routine(g_spin);
+    EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+    EXPECT_EQ(g_spin.bHighestPay, c.top) << c.what;
+    EXPECT_EQ(g_spin.bJackpotHit, 0) << c.what;
 }
 
 } // namespace QV_SERVER_NS::paytest

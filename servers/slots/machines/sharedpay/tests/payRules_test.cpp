@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "payRules.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 
 namespace payRules_test_unit {
 
@@ -19,15 +19,15 @@ constexpr uint32_t B = kBlankCell;
 
 class PayRules : public ::testing::Test {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
+    void SetUp() override { clearSpin(); }
     static void spin(const payRulebook& b, uint32_t s0, uint32_t s1, uint32_t s2, int32_t coins)
     {
-        RR[0] = int32_t(s0);
-        RR[1] = int32_t(s1);
-        RR[2] = int32_t(s2);
-        played = coins;
-        nPay = bHighestPay = bJackpotHit = 0;
-        judgeSpin(b);
+        g_spin.RR[0] = int32_t(s0);
+        g_spin.RR[1] = int32_t(s1);
+        g_spin.RR[2] = int32_t(s2);
+        g_spin.played = coins;
+        g_spin.nPay = g_spin.bHighestPay = g_spin.bJackpotHit = 0;
+        judgeSpin(g_spin, b);
     }
 };
 
@@ -39,9 +39,9 @@ TEST_F(PayRules, DashRowEndsJudgementWithoutPay)
 {
     payRulebook b = book(kDashTables, nullptr, 0);
     spin(b, 0x20, 0x20, 0x20, 1);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
     spin(b, 0x40, 0x20, 0x08, 1);
-    EXPECT_EQ(nPay, 50);
+    EXPECT_EQ(g_spin.nPay, 50);
 }
 
 constexpr payRow kTopOnly[] = {R(0x10, 0x10, 0x10).pay(at(2, num(500))).top(), R(0x10, 0x10, 0x10).pay(num(7))};
@@ -51,12 +51,12 @@ TEST_F(PayRules, TopHoldsWhateverThePay)
 {
     payRulebook b = book(kTopOnlyTables, nullptr, 0);
     spin(b, 0x10, 0x10, 0x10, 1);
-    EXPECT_EQ(nPay, 0) << "a case list without else pays nothing, and the row still decides";
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.nPay, 0) << "a case list without else pays nothing, and the row still decides";
+    EXPECT_EQ(g_spin.bHighestPay, 1);
     spin(b, 0x10, 0x10, 0x10, 2);
-    EXPECT_EQ(nPay, 500);
+    EXPECT_EQ(g_spin.nPay, 500);
     spin(b, 0x10, 0x10, 0x01, 2);
-    EXPECT_EQ(bHighestPay, 0) << "every judgement starts with the flag down";
+    EXPECT_EQ(g_spin.bHighestPay, 0) << "every judgement starts with the flag down";
 }
 
 TEST_F(PayRules, ReelCellsTestBits)
@@ -88,23 +88,23 @@ TEST_F(PayRules, WildMultiplierCountsEveryReelAndKind)
     payRulebook b = book(kTwoBitsTables, nullptr, 0);
     b.wild[0] = {0x20, 2};
     spin(b, 0x30, 0x10, 0x10, 1);
-    EXPECT_EQ(nPay, 20) << "0x30 is the symbol 0x10 and a wild";
+    EXPECT_EQ(g_spin.nPay, 20) << "0x30 is the symbol 0x10 and a wild";
     spin(b, 0x30, 0x30, 0x30, 2);
-    EXPECT_EQ(nPay, 160);
+    EXPECT_EQ(g_spin.nPay, 160);
 
     lineJudge j;
     j.s[0] = j.s[1] = j.s[2] = 0x04;
     b.wild[0] = {0x04, 5};
     j.P = 1;
-    lineHeader(b, j);
+    lineHeader(g_spin, b, j);
     EXPECT_EQ(j.W, 125);
     b.wild[1] = {0x02, 5, 2};  // only from two coins
     j.s[1] = 0x06;
-    played = 1;
-    lineHeader(b, j);
+    g_spin.played = 1;
+    lineHeader(g_spin, b, j);
     EXPECT_EQ(j.W, 125);
-    played = 2;
-    lineHeader(b, j);
+    g_spin.played = 2;
+    lineHeader(g_spin, b, j);
     EXPECT_EQ(j.W, 625);
 }
 
@@ -116,9 +116,9 @@ TEST_F(PayRules, WildConditionHoldsOnlyForThreeWilds)
     payRulebook b = book(kWildRowTables, nullptr, 0);
     b.wild[0] = {0x20, 2};
     spin(b, 0x20, 0x20, 0x20, 1);
-    EXPECT_EQ(nPay, 99);
+    EXPECT_EQ(g_spin.nPay, 99);
     spin(b, 0x20, 0x20, 0x10, 1);
-    EXPECT_EQ(nPay, 1);
+    EXPECT_EQ(g_spin.nPay, 1);
 }
 
 constexpr payRow kCases[] = {R(0x01, 0x01, 0x01).pay(at(3, num(4000)), otherwise(Px(500))),
@@ -131,20 +131,20 @@ TEST_F(PayRules, CoinCasesAndPayingCoins)
     const int32_t caseWant[] = {0, 500, 1000, 4000, 2000};
     for (int coins = 1; coins <= 4; ++coins) {
         spin(b, 1, 1, 1, coins);
-        EXPECT_EQ(nPay, caseWant[coins]) << coins;
+        EXPECT_EQ(g_spin.nPay, caseWant[coins]) << coins;
     }
     const int32_t third[] = {0, 10, 20, 20};
     for (int coins = 1; coins <= 3; ++coins) {
         spin(b, 2, 2, 2, coins);
-        EXPECT_EQ(nPay, third[coins]) << coins;
+        EXPECT_EQ(g_spin.nPay, third[coins]) << coins;
     }
     b.eDivisor = 5;
     spin(b, 2, 2, 2, 5);
-    EXPECT_EQ(nPay, 40);
+    EXPECT_EQ(g_spin.nPay, 40);
 }
 
 constexpr drawEntry kLadder[] = {below(9800, 0)};
-const drawTable kLadderDraw[] = {drawOf(&nRespin, 10000, kLadder, 1)};
+const drawTable kLadderDraw[] = {drawOf(&SpinContext::nRespin, 10000, kLadder, 1)};
 constexpr payRow kDrawRows[] = {R(0x01, 0x01, 0x01).pay(Px(5)).respinDraw(0),
                                 R(0x02, 0x02, 0x02).pay(Dx(3)).drawing(0).respin(7, 2)};
 const payTable kDrawTables[] = {tableOf(kDrawRows)};
@@ -156,23 +156,23 @@ TEST_F(PayRules, DrawBoundsAreExclusive)
         int32_t word, count;
     } cases[] = {{9799, 0}, {9800, 1}, {19799, 0}, {2147479800, 1}, {10000, 0}};
     for (const Case& c : cases) {
-        nRespin = c.word;
+        g_spin.nRespin = c.word;
         spin(b, 1, 1, 1, 1);
-        EXPECT_EQ(nRespin, c.count) << c.word;
-        EXPECT_EQ(nPay, 5);
+        EXPECT_EQ(g_spin.nRespin, c.count) << c.word;
+        EXPECT_EQ(g_spin.nPay, 5);
     }
-    nRespin = 9800;
+    g_spin.nRespin = 9800;
     spin(b, 2, 2, 2, 1);
-    EXPECT_EQ(nPay, 3) << "the drawn value inside a pay";
-    EXPECT_EQ(nRespin, 9800) << "an effect limited to two coins stays off at one";
+    EXPECT_EQ(g_spin.nPay, 3) << "the drawn value inside a pay";
+    EXPECT_EQ(g_spin.nRespin, 9800) << "an effect limited to two coins stays off at one";
     spin(b, 2, 2, 2, 2);
-    EXPECT_EQ(nRespin, 7);
+    EXPECT_EQ(g_spin.nRespin, 7);
 }
 
 TEST_F(PayRules, DrawLookupTakesUpToBoundsAndTwoValues)
 {
     constexpr drawEntry e[] = {upTo(10, 100, 1), below(20, 200, 2)};
-    drawTable d = drawOf(&nFeature1, 1000, e, 999);
+    drawTable d = drawOf(&SpinContext::nFeature1, 1000, e, 999);
     int32_t v = 0, c = 0;
     drawLookup(d, 10, v, c);
     EXPECT_EQ(v, 100);
@@ -182,8 +182,8 @@ TEST_F(PayRules, DrawLookupTakesUpToBoundsAndTwoValues)
     EXPECT_EQ(c, 2);
     drawLookup(d, 20, v, c);
     EXPECT_EQ(v, 999);
-    nFeature1 = -7;
-    EXPECT_EQ(drawRemainder(d), 993) << "a negative remainder is brought up by the modulus";
+    g_spin.nFeature1 = -7;
+    EXPECT_EQ(drawRemainder(g_spin, d), 993) << "a negative remainder is brought up by the modulus";
 }
 
 constexpr payRow kJackpotRows[] = {R(0x40, 0x40, 0x40).pay(jpAt(3), otherwise(Px(100)))};
@@ -192,12 +192,12 @@ const payTable kJackpotTables[] = {tableOf(kJackpotRows)};
 TEST_F(PayRules, JackpotRowSetsPayZero)
 {
     payRulebook b = book(kJackpotTables, nullptr, 0);
-    nPay = 77;
-    RR[0] = RR[1] = RR[2] = 0x40;
-    played = 3;
-    judgeSpin(b);
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(bJackpotHit, 1);
+    g_spin.nPay = 77;
+    g_spin.RR[0] = g_spin.RR[1] = g_spin.RR[2] = 0x40;
+    g_spin.played = 3;
+    judgeSpin(g_spin, b);
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.bJackpotHit, 1);
 }
 
 // Multi-line: every line adds; line cases; lines = 0 pays nothing.
@@ -212,22 +212,22 @@ TEST_F(PayRules, MultiLineAddsPerLineAndClampsToOwnLines)
     b.ownLines = 5;
     b.lineRR = kThreeReelLines;
     b.coins = coinSource::one;
-    for (int32_t& w : RR)
+    for (int32_t& w : g_spin.RR)
         w = 0x02;
     // The bottom-left diagonal (RR 10, 1, 7) carries the 0x01 line.
-    RR[10] = RR[1] = RR[7] = 0x01;
+    g_spin.RR[10] = g_spin.RR[1] = g_spin.RR[7] = 0x01;
     struct Case {
         int32_t lines, pay;
         bool top;
     } cases[] = {{0, 0, false},  {-3, 0, false},        {1, 10, false},
                  {3, 30, false}, {4, 40, false}, {5, 25040, true}, {9, 25040, true}};
     for (const Case& c : cases) {
-        lines = c.lines;
-        nPay = 0;
-        bHighestPay = 1;
-        judgeSpin(b);
-        EXPECT_EQ(nPay, c.pay) << c.lines;
-        EXPECT_EQ(bHighestPay, c.top ? 1 : 0) << c.lines;
+        g_spin.lines = c.lines;
+        g_spin.nPay = 0;
+        g_spin.bHighestPay = 1;
+        judgeSpin(g_spin, b);
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.lines;
+        EXPECT_EQ(g_spin.bHighestPay, c.top ? 1 : 0) << c.lines;
     }
 }
 
@@ -239,16 +239,16 @@ TEST_F(PayRules, EqualityCountsSingleWordsOnly)
 {
     payRulebook b = book(kEqualTables, nullptr, 0);
     spin(b, 0x10, 0x08, 0x10, 1);
-    EXPECT_EQ(nPay, 25);
+    EXPECT_EQ(g_spin.nPay, 25);
     spin(b, 0x10, 0x18, 0x10, 1);
-    EXPECT_EQ(nPay, 5) << "0x18 shares a bit, yet equals neither word";
+    EXPECT_EQ(g_spin.nPay, 5) << "0x18 shares a bit, yet equals neither word";
 }
 
 // A draw that keeps its remainder, pays the jackpot on its last entry and
 // stores its count in nFeature2.
-int32_t g_word = 0;
+
 constexpr drawEntry kKeep[] = {below(3, 40, 1), upTo(5, 90, 2)};
-const drawTable kKeepDraws[] = {drawKeeping(&g_word, 10, kKeep, kDrawnJackpot, 3)};
+const drawTable kKeepDraws[] = {drawKeeping(&SpinContext::nFeature3, 10, kKeep, kDrawnJackpot, 3)};
 constexpr payRow kKeepRows[] = {R(0x01, 0x01, 0x01).pay(Dx()).feature2Draw(0).top()};
 const payTable kKeepTables[] = {tableOf(kKeepRows)};
 
@@ -259,18 +259,18 @@ TEST_F(PayRules, DrawKeepsRemainderAndMayBeTheJackpot)
         int32_t word, pay, jackpot, kept, count;
     } cases[] = {{32, 40, 0, 2, 1}, {13, 90, 0, 3, 2}, {25, 90, 0, 5, 2}, {26, 0, 1, 6, 3}, {-1, 0, 1, 9, 3}};
     for (const Case& c : cases) {
-        g_word = c.word;
-        nFeature2 = 0;
+        g_spin.nFeature3 = c.word;
+        g_spin.nFeature2 = 0;
         spin(b, 0x01, 0x01, 0x01, 1);
-        EXPECT_EQ(nPay, c.pay) << c.word;
-        EXPECT_EQ(bJackpotHit, c.jackpot) << c.word;
-        EXPECT_EQ(bHighestPay, 1) << c.word;
-        EXPECT_EQ(g_word, c.kept) << c.word;
-        EXPECT_EQ(nFeature2, c.count) << c.word;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.word;
+        EXPECT_EQ(g_spin.bJackpotHit, c.jackpot) << c.word;
+        EXPECT_EQ(g_spin.bHighestPay, 1) << c.word;
+        EXPECT_EQ(g_spin.nFeature3, c.kept) << c.word;
+        EXPECT_EQ(g_spin.nFeature2, c.count) << c.word;
     }
-    g_word = 1234;
+    g_spin.nFeature3 = 1234;
     spin(b, 0x01, 0x02, 0x01, 1);
-    EXPECT_EQ(g_word, 1234) << "a row that does not hold draws nothing";
+    EXPECT_EQ(g_spin.nFeature3, 1234) << "a row that does not hold draws nothing";
 }
 
 // Every own line the switch turns on, and a row that holds on one line only.
@@ -278,7 +278,7 @@ constexpr payRow kSwitchRows[] = {R(0x01, 0x01, 0x01).andIf(onLine(2)).pay(num(1
                                   R(0x01, 0x01, 0x01).pay(num(1))};
 const payTable kSwitchTables[] = {tableOf(kSwitchRows)};
 bool g_linesOn[3] = {true, true, true};
-bool switchedOn(int line) { return g_linesOn[line - 1]; }
+bool switchedOn(SpinContext&, int line) { return g_linesOn[line - 1]; }
 
 TEST_F(PayRules, LineSwitchAndLineTest)
 {
@@ -287,7 +287,7 @@ TEST_F(PayRules, LineSwitchAndLineTest)
     b.ownLines = 3;
     b.lineRR = kThreeReelLines;
     b.linePlays = switchedOn;
-    for (int32_t& w : RR)
+    for (int32_t& w : g_spin.RR)
         w = 0x01;
     struct Case {
         bool on[3];
@@ -295,9 +295,9 @@ TEST_F(PayRules, LineSwitchAndLineTest)
     } cases[] = {{{true, true, true}, 102}, {{false, true, true}, 101}, {{true, false, false}, 1}, {{false, false, false}, 0}};
     for (const Case& c : cases) {
         std::copy(c.on, c.on + 3, g_linesOn);
-        nPay = 0;
-        judgeSpin(b);
-        EXPECT_EQ(nPay, c.pay);
+        g_spin.nPay = 0;
+        judgeSpin(g_spin, b);
+        EXPECT_EQ(g_spin.nPay, c.pay);
     }
 }
 

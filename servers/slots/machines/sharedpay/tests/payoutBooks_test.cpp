@@ -18,7 +18,7 @@ TEST(PayoutBooks, EveryClassRowReachesItsRulebook)
     size_t n = 0;
     const sharedPayClass* rows = sharedPayClasses(n);
     ASSERT_GT(n, 0u);
-    std::map<void (*)(), const payRulebook*> byPayout;
+    std::map<void (*)(SpinContext&), const payRulebook*> byPayout;
     for (size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(rows[i].id);
         const payRulebook* book = sharedPayRulebookOf(rows[i].id);

@@ -12,7 +12,7 @@
 #include "sharedPayLayout.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 
 namespace sharedPayData_test_unit {
 
@@ -211,15 +211,15 @@ struct rowPay {
 
 rowPay payOfRow(const sharedPayClass& c, const int32_t* row)
 {
-    resetSpinGlobals();
+    clearSpin();
     for (int r = 0; r < c.reels; ++r)
-        RR[r] = row[r] & 0x1FFFFFFF;
-    played = c.maxBet;
-    betpl = c.bet == betWord::betplLines ? c.maxBet / c.lines : c.maxBet;
-    lines = c.lines;
-    nRespin = nFeature1 = 1;
-    c.payout();
-    return {nPay, bHighestPay != 0 || bJackpotHit != 0};
+        g_spin.RR[r] = row[r] & 0x1FFFFFFF;
+    g_spin.played = c.maxBet;
+    g_spin.betpl = c.bet == betWord::betplLines ? c.maxBet / c.lines : c.maxBet;
+    g_spin.lines = c.lines;
+    g_spin.nRespin = g_spin.nFeature1 = 1;
+    c.payout(g_spin);
+    return {g_spin.nPay, g_spin.bHighestPay != 0 || g_spin.bJackpotHit != 0};
 }
 
 TEST(SharedPayData, SteeringRowsNameTheirReelsWordsAndFallInTiers)

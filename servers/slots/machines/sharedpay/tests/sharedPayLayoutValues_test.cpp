@@ -16,7 +16,7 @@
 #include "progressiveJackpot.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "startTimes.h"
 
 namespace sharedPayLayoutValues_test_unit {

@@ -12,7 +12,7 @@
 #include "progressiveJackpot.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "srvEnv.h"
 #include "startTimes.h"
 
@@ -49,16 +49,16 @@ struct routineScript {
 };
 routineScript script;
 
-void scriptedRoutine()
+void scriptedRoutine(SpinContext& spin)
 {
-    script.sawRespin = nRespin;
-    script.sawFeature1 = nFeature1;
-    script.sawFeature2 = nFeature2;
-    script.sawRandph1 = randph1;
-    nPay = script.pay;
-    nRespin = script.count;
-    nFeature1 = script.feature1;
-    bJackpotHit = script.jackpot;
+    script.sawRespin = spin.nRespin;
+    script.sawFeature1 = spin.nFeature1;
+    script.sawFeature2 = spin.nFeature2;
+    script.sawRandph1 = spin.randph1;
+    spin.nPay = script.pay;
+    spin.nRespin = script.count;
+    spin.nFeature1 = script.feature1;
+    spin.bJackpotHit = script.jackpot;
 }
 
 sharedPayClass classOf(windowShape window, afterStep after = afterStep::none, int8_t perCount = 0, uint8_t reels = 3,
@@ -94,14 +94,14 @@ TEST_F(SharedPayMachine, GridWindowWrapsAtBothEnds)
     sharedPayClass c = classOf(windowShape::grid3x3);
     sharedPayMachine m(c, strips.data);
     tag_SLOTS_RESULT r = resultAt({0, 21, -1});
-    m.CalcResult(&r);
-    EXPECT_EQ(uint32_t(RR[0]), word(0, 0));
-    EXPECT_EQ(uint32_t(RR[5]), word(0, 21)) << "above stop 0 is the last node";
-    EXPECT_EQ(uint32_t(RR[10]), word(0, 1));
-    EXPECT_EQ(uint32_t(RR[1]), word(1, 21));
-    EXPECT_EQ(uint32_t(RR[11]), word(1, 0)) << "below the last node is node 0";
-    EXPECT_EQ(uint32_t(RR[2]), word(2, 21)) << "a negative stop wraps too";
-    EXPECT_EQ(uint32_t(RR[7]), word(2, 20));
+    m.CalcResult(g_spin, &r);
+    EXPECT_EQ(uint32_t(g_spin.RR[0]), word(0, 0));
+    EXPECT_EQ(uint32_t(g_spin.RR[5]), word(0, 21)) << "above stop 0 is the last node";
+    EXPECT_EQ(uint32_t(g_spin.RR[10]), word(0, 1));
+    EXPECT_EQ(uint32_t(g_spin.RR[1]), word(1, 21));
+    EXPECT_EQ(uint32_t(g_spin.RR[11]), word(1, 0)) << "below the last node is node 0";
+    EXPECT_EQ(uint32_t(g_spin.RR[2]), word(2, 21)) << "a negative stop wraps too";
+    EXPECT_EQ(uint32_t(g_spin.RR[7]), word(2, 20));
 }
 
 TEST_F(SharedPayMachine, CentreWindowLeavesTheRestAlone)
@@ -110,12 +110,12 @@ TEST_F(SharedPayMachine, CentreWindowLeavesTheRestAlone)
     sharedPayClass c = classOf(windowShape::centre3);
     sharedPayMachine m(c, strips.data);
     for (int i = 0; i < 15; ++i)
-        RR[i] = 7000 + i;
+        g_spin.RR[i] = 7000 + i;
     tag_SLOTS_RESULT r = resultAt({3, 4, 32767});
-    m.CalcResult(&r);
-    EXPECT_EQ(uint32_t(RR[2]), word(2, 32767 % 22));
+    m.CalcResult(g_spin, &r);
+    EXPECT_EQ(uint32_t(g_spin.RR[2]), word(2, 32767 % 22));
     for (int i = 3; i < 15; ++i)
-        EXPECT_EQ(RR[i], 7000 + i) << i;
+        EXPECT_EQ(g_spin.RR[i], 7000 + i) << i;
 }
 
 TEST_F(SharedPayMachine, FiveReelsOfFortyShowNodeZeroBelowStop39)
@@ -124,12 +124,12 @@ TEST_F(SharedPayMachine, FiveReelsOfFortyShowNodeZeroBelowStop39)
     sharedPayClass c = classOf(windowShape::grid5x3, afterStep::none, 0, 5, 40);
     sharedPayMachine m(c, strips.data);
     tag_SLOTS_RESULT r = resultAt({39, 0, 20, 39, 1});
-    m.CalcResult(&r);
-    EXPECT_EQ(uint32_t(RR[10]), word(0, 0));
-    EXPECT_EQ(uint32_t(RR[6]), word(1, 39));
-    EXPECT_EQ(uint32_t(RR[13]), word(3, 0));
-    EXPECT_EQ(uint32_t(RR[9]), word(4, 0));
-    EXPECT_EQ(uint32_t(RR[14]), word(4, 2));
+    m.CalcResult(g_spin, &r);
+    EXPECT_EQ(uint32_t(g_spin.RR[10]), word(0, 0));
+    EXPECT_EQ(uint32_t(g_spin.RR[6]), word(1, 39));
+    EXPECT_EQ(uint32_t(g_spin.RR[13]), word(3, 0));
+    EXPECT_EQ(uint32_t(g_spin.RR[9]), word(4, 0));
+    EXPECT_EQ(uint32_t(g_spin.RR[14]), word(4, 2));
 }
 
 TEST_F(SharedPayMachine, ResultWordsReachTheirGlobalsBeforeTheRoutine)
@@ -138,14 +138,14 @@ TEST_F(SharedPayMachine, ResultWordsReachTheirGlobalsBeforeTheRoutine)
     sharedPayClass c = classOf(windowShape::centre3);
     sharedPayMachine m(c, strips.data);
     tag_SLOTS_RESULT r = resultAt({0, 0, 0});
-    m.CalcResult(&r);
+    m.CalcResult(g_spin, &r);
     EXPECT_EQ(script.sawRespin, 1000);
     EXPECT_EQ(script.sawFeature2, 1001);
     EXPECT_EQ(script.sawFeature1, 0);
     c.word0 = wordInput::randph1;
     c.word1 = wordInput::none;
-    resetSpinGlobals();
-    m.CalcResult(&r);
+    clearSpin();
+    m.CalcResult(g_spin, &r);
     EXPECT_EQ(script.sawRandph1, 1000);
     EXPECT_EQ(script.sawRespin, 0);
     EXPECT_EQ(script.sawFeature2, 0);
@@ -176,9 +176,9 @@ TEST_F(SharedPayMachine, AfterSteps)
         script.count = k.count;
         script.feature1 = k.feature1;
         tag_SLOTS_RESULT r = resultAt({1, 2, 3});
-        nPay = 0;
-        m.CalcResult(&r);
-        EXPECT_EQ(nPay, k.want) << k.what;
+        g_spin.nPay = 0;
+        m.CalcResult(g_spin, &r);
+        EXPECT_EQ(g_spin.nPay, k.want) << k.what;
     }
 }
 
@@ -195,9 +195,9 @@ TEST_F(SharedPayMachine, JackpotStepRunsAfterTheAfterStep)
     script.count = 2;
     script.jackpot = 1;
     tag_SLOTS_RESULT r = resultAt({1, 2, 3});
-    m.CalcResult(&r);
-    EXPECT_EQ(nPay, 40) << "the count's coins are paid, the jackpot is not part of the pay";
-    EXPECT_EQ(nJackpot, 1000000050);
+    m.CalcResult(g_spin, &r);
+    EXPECT_EQ(g_spin.nPay, 40) << "the count's coins are paid, the jackpot is not part of the pay";
+    EXPECT_EQ(g_spin.nJackpot, 1000000050);
     EXPECT_EQ(jackpotStartTime(2004), uint32_t(now));
 }
 
@@ -267,11 +267,11 @@ TEST_F(SharedPayMachine, TwinsPayAsTheirOriginals)
             int32_t got[2][2];
             SlotsMachine* pair[2] = {twin.get(), original.get()};
             for (int m = 0; m < 2; ++m) {
-                resetSpinGlobals();
-                played = lines = bet;
-                pair[m]->CalcResult(&r);
-                got[m][0] = nPay;
-                got[m][1] = bHighestPay;
+                clearSpin();
+                g_spin.played = g_spin.lines = bet;
+                pair[m]->CalcResult(g_spin, &r);
+                got[m][0] = g_spin.nPay;
+                got[m][1] = g_spin.bHighestPay;
             }
             differ += got[0][0] != got[1][0] || got[0][1] != got[1][1];
             paid += got[1][0] > 0;

@@ -9,7 +9,7 @@
 #include "allMachines.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "testSamples.h"
 
 namespace sharedPaySmoke_test_unit {
@@ -97,12 +97,12 @@ TEST_P(SharedPaySmokeEach, BooksStayExact)
         int32_t charge = 0;
         std::vector<int32_t> w = randomBet(c, nextRandom, charge);
         ASSERT_TRUE(spin(w));
-        ASSERT_GE(nPay, 0) << "spin " << spinNo;
-        ASSERT_TRUE(bHighestPay == 0 || bHighestPay == 1);
-        ASSERT_TRUE(bJackpotHit == 0 || bJackpotHit == 1);
+        ASSERT_GE(p->spin.nPay, 0) << "spin " << spinNo;
+        ASSERT_TRUE(p->spin.bHighestPay == 0 || p->spin.bHighestPay == 1);
+        ASSERT_TRUE(p->spin.bJackpotHit == 0 || p->spin.bJackpotHit == 1);
         for (int r = 0; r < c.reels; ++r)
-            ASSERT_TRUE(words.count(uint32_t(RR[r]))) << "spin " << spinNo << " reel " << r;
-        expected += (int64_t(nPay) - charge) * p->denomination + (bJackpotHit ? nJackpot : 0);
+            ASSERT_TRUE(words.count(uint32_t(p->spin.RR[r]))) << "spin " << spinNo << " reel " << r;
+        expected += (int64_t(p->spin.nPay) - charge) * p->denomination + (p->spin.bJackpotHit ? p->spin.nJackpot : 0);
         ASSERT_EQ(p->bankrollCents() - start, expected) << "spin " << spinNo;
     }
 }

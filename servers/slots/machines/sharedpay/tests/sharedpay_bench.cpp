@@ -15,7 +15,7 @@
 // globals, which may not come first.
 #include "../../common/tests/benchKit.h"
 #include "cpuClock.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ prepared prepare(uint32_t id)
 
 void setBet(const sharedPayClass& c)
 {
-    played = c.maxBet;
-    lines = c.lines;
-    betpl = c.bet == betWord::betplLines ? c.maxBet / c.lines : c.maxBet;
+    g_spin.played = c.maxBet;
+    g_spin.lines = c.lines;
+    g_spin.betpl = c.bet == betWord::betplLines ? c.maxBet / c.lines : c.maxBet;
 }
 
 // Nanoseconds of one window fill, the floor.
@@ -79,8 +79,8 @@ double fillNanos(const prepared& p)
     const int rounds = 1 << 20;
     const double start = cpuNanos();
     for (int i = 0; i < rounds; ++i) {
-        m->fillWindow(p.results[size_t(i) % benchkit::kResults]);
-        benchmark::DoNotOptimize(RR[0]);
+        m->fillWindow(g_spin, p.results[size_t(i) % benchkit::kResults]);
+        benchmark::DoNotOptimize(g_spin.RR[0]);
     }
     return (cpuNanos() - start) / rounds;
 }
@@ -93,7 +93,7 @@ void spins(benchmark::State& state, uint32_t id)
     const double start = cpuNanos();
     benchkit::timeSpins(state, p.results, [&p](tag_SLOTS_RESULT& r) {
         setBet(*p.c);
-        p.machine->CalcResult(&r);
+        p.machine->CalcResult(g_spin, &r);
     });
     const double spin = (cpuNanos() - start) / double(state.iterations());
     state.counters["allocs"] = double(g_allocations.load() - allocsBefore);
@@ -105,7 +105,7 @@ void windowFill(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
     const sharedPayMachine* m = p.machine.get();
-    benchkit::timeWindowFill(state, p.results, [m](const tag_SLOTS_RESULT& r) { m->fillWindow(r); });
+    benchkit::timeWindowFill(state, p.results, [m](const tag_SLOTS_RESULT& r) { m->fillWindow(g_spin, r); });
     benchkit::countSpins(state);
 }
 

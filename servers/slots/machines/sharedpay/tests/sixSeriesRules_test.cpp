@@ -15,13 +15,13 @@ using namespace QV_SERVER_NS::paytest;
 
 void show(const window& w, int reels = 3)
 {
-    resetSpinGlobals();
+    clearSpin();
     showRows(w, reels);
 }
 
 struct Case {
     const char* what;
-    void (*routine)();
+    void (*routine)(SpinContext&);
     window w;
     int32_t coins;
     int32_t pay, top, jackpot;
@@ -61,12 +61,12 @@ TEST(SixSeriesRules, EdgeAndTopRows)
 {
     for (const Case& c : kCases) {
         show(c.w);
-        played = c.coins;
-        nPay = 999;  // every routine starts from nothing
-        c.routine();
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(bHighestPay, c.top) << c.what;
-        EXPECT_EQ(bJackpotHit, c.jackpot) << c.what;
+        g_spin.played = c.coins;
+        g_spin.nPay = 999;  // every routine starts from nothing
+        c.routine(g_spin);
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.what;
+        EXPECT_EQ(g_spin.bJackpotHit, c.jackpot) << c.what;
     }
 }
 
@@ -91,38 +91,38 @@ TEST(SixSeriesRules, ModifierReelOf6002)
         {"times 4", {0x02, 0x02, 0x02, 0x8000}, 3, 5, 80, 0, 0, 5},
     };
     for (const Mod& m : cases) {
-        resetSpinGlobals();
+        clearSpin();
         for (int r = 0; r < 4; ++r)
-            RR[r] = int32_t(m.s[r]);
-        played = m.coins;
-        randph1 = m.randph;
-        nRespin = 7;
-        PayoutVLSPLRV();
-        EXPECT_EQ(nPay, m.pay) << m.what;
-        EXPECT_EQ(bHighestPay, m.top) << m.what;
-        EXPECT_EQ(nRespin, m.respins) << m.what;
-        EXPECT_EQ(randph1, m.randphAfter) << m.what;
+            g_spin.RR[r] = int32_t(m.s[r]);
+        g_spin.played = m.coins;
+        g_spin.randph1 = m.randph;
+        g_spin.nRespin = 7;
+        PayoutVLSPLRV(g_spin);
+        EXPECT_EQ(g_spin.nPay, m.pay) << m.what;
+        EXPECT_EQ(g_spin.bHighestPay, m.top) << m.what;
+        EXPECT_EQ(g_spin.nRespin, m.respins) << m.what;
+        EXPECT_EQ(g_spin.randph1, m.randphAfter) << m.what;
     }
 }
 
 TEST(SixSeriesRules, WheelOf6006)
 {
     show({{}, {0x08, 0x10, 0x80}, {}});
-    played = 3;
-    randph1 = 25;
-    randph2 = 9;
-    nFeature1 = 777;
-    PayoutTROBNUL();
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(randph1, 3);
-    EXPECT_EQ(randph2, 1);
-    EXPECT_EQ(nFeature1, 100 + 25);
+    g_spin.played = 3;
+    g_spin.randph1 = 25;
+    g_spin.randph2 = 9;
+    g_spin.nFeature1 = 777;
+    PayoutTROBNUL(g_spin);
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.randph1, 3);
+    EXPECT_EQ(g_spin.randph2, 1);
+    EXPECT_EQ(g_spin.nFeature1, 100 + 25);
 
     show({{}, {0x01, 0x02, 0x04}, {}});
-    played = 3;
-    nFeature1 = 777;
-    PayoutTROBNUL();
-    EXPECT_EQ(nFeature1, 0) << "a spin without the wheel adds nothing";
+    g_spin.played = 3;
+    g_spin.nFeature1 = 777;
+    PayoutTROBNUL(g_spin);
+    EXPECT_EQ(g_spin.nFeature1, 0) << "a spin without the wheel adds nothing";
 }
 
 // 6007: five reels, nine lines through `lineconfig`, pay columns by betpl.
@@ -134,9 +134,9 @@ const window kNoLine = {{0x04, 0x08, 0x04, 0x04, 0x04}, {0x04, 0x08, 0x04, 0x04,
 void spin6007(const window& w, int32_t bet, int32_t lineCount)
 {
     show(w, 5);
-    betpl = bet;
-    lines = lineCount;
-    PayoutSKRANT7S();
+    g_spin.betpl = bet;
+    g_spin.lines = lineCount;
+    PayoutSKRANT7S(g_spin);
 }
 
 TEST(SixSeriesRules, NineLinesOf6007)
@@ -145,44 +145,46 @@ TEST(SixSeriesRules, NineLinesOf6007)
     for (uint32_t& w : top.centre)
         w = 0x01;
     spin6007(top, 3, 9);
-    EXPECT_EQ(g_linewon[0], 20000);
-    EXPECT_EQ(bHighestPay, 1);
-    EXPECT_EQ(nFeature1, 1);
-    EXPECT_EQ(specialLine2, 0);
+    EXPECT_EQ(g_spin.g_linewon[0], 20000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
+    EXPECT_EQ(g_spin.nFeature1, 1);
+    EXPECT_EQ(g_spin.specialLine2, 0);
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(posSpecial[k], 0);
+        EXPECT_EQ(g_spin.posSpecial[k], 0);
     int32_t sum = 0;
     for (int i = 0; i < 15; ++i)
-        sum += g_linewon[i];
-    EXPECT_EQ(nPay, sum);
+        sum += g_spin.g_linewon[i];
+    EXPECT_EQ(g_spin.nPay, sum);
 
     spin6007(top, 1, 9);
-    EXPECT_EQ(g_linewon[0], 0);
-    EXPECT_EQ(bHighestPay, 0);
-    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(g_spin.g_linewon[0], 0);
+    EXPECT_EQ(g_spin.bHighestPay, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
 
     // The first line with the award is the one recorded.
     window below = kNoLine;
     for (uint32_t& w : below.below)
         w = 0x01;
     show(below, 5);
-    betpl = 3;
-    lines = 9;
-    specialLine2 = 99;
-    PayoutSKRANT7S();
-    EXPECT_EQ(specialLine2, 2);
+    g_spin.betpl = 3;
+    g_spin.lines = 9;
+    g_spin.specialLine2 = 99;
+    PayoutSKRANT7S(g_spin);
+    EXPECT_EQ(g_spin.specialLine2, 2);
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(posSpecial[k], 2);
-    EXPECT_EQ(g_linewon[2], 20000);
+        EXPECT_EQ(g_spin.posSpecial[k], 2);
+    EXPECT_EQ(g_spin.g_linewon[2], 20000);
 }
 
 TEST(SixSeriesRules, OneLineOf6007)
 {
     for (int32_t coins = 1; coins <= 3; ++coins) {
-        resetSpinGlobals();
-        EXPECT_EQ(Payoutskrant7sperline(0x04, 0x04, 0x04, 0x04, 0x20, coins), 50) << coins;
-        EXPECT_EQ(Payoutskrant7sperline(0x10, 0x20, 0x40, 0x10, 0x20, coins), 30) << coins;
-        EXPECT_EQ(Payoutskrant7sperline(0x01, 0x01, 0x02, 0x01, 0x01, coins), coins == 1 ? 0 : coins == 2 ? 150 : 300);
+        clearSpin();
+        EXPECT_EQ(Payoutskrant7sperline(g_spin, 0x04, 0x04, 0x04, 0x04, 0x20, coins), 50) << coins;
+        EXPECT_EQ(Payoutskrant7sperline(g_spin, 0x10, 0x20, 0x40, 0x10, 0x20, coins), 30) << coins;
+        EXPECT_EQ(Payoutskrant7sperline(g_spin, 0x01, 0x01, 0x02, 0x01, 0x01, coins), coins == 1   ? 0
+                                                                                      : coins == 2 ? 150
+                                                                                                   : 300);
     }
 }
 
@@ -193,20 +195,20 @@ TEST(SixSeriesRules, CountsAboveTheMachinesOwnAreClamped)
     for (int r = 0; r < 5; ++r)
         all.above[r] = all.centre[r] = all.below[r] = 0x40;
     spin6007(all, 2, 9);
-    const int32_t nineLines = nPay;
+    const int32_t nineLines = g_spin.nPay;
     EXPECT_EQ(nineLines, 9 * 100);
     spin6007(all, 2, 40);
-    EXPECT_EQ(nPay, nineLines);
+    EXPECT_EQ(g_spin.nPay, nineLines);
     for (int i = 9; i < 15; ++i)
-        EXPECT_EQ(g_linewon[i], 0);
+        EXPECT_EQ(g_spin.g_linewon[i], 0);
 
     window top = kNoLine;
     for (uint32_t& w : top.centre)
         w = 0x01;
     spin6007(top, 4, 9);
-    EXPECT_EQ(nPay, 0) << "no pay column past three coins a line";
-    EXPECT_EQ(bHighestPay, 0);
-    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 0) << "no pay column past three coins a line";
+    EXPECT_EQ(g_spin.bHighestPay, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "videoEngine.h"
 
 namespace videoEngine_test_unit {
@@ -33,10 +33,10 @@ public:
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
 
 protected:
-    void payout(const tag_SLOTS_RESULT&) override
+    void payout(SpinContext& spin, const tag_SLOTS_RESULT&) override
     {
-        payVideoLines(kLineSetA, videoInfo().lines,
-                      [this](int, const uint32_t* s) { return firstMatchPay(table, s, betpl); });
+        payVideoLines(spin, kLineSetA, videoInfo().lines,
+                      [this, &spin](int, const uint32_t* s) { return firstMatchPay(spin, table, s, spin.betpl); });
     }
 
 private:
@@ -60,7 +60,7 @@ struct strips {
 
 class videoEngine : public ::testing::Test {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
+    void SetUp() override { clearSpin(); }
 };
 
 TEST_F(videoEngine, windowWrapsAtBothEndsOfTheStrip)
@@ -71,12 +71,12 @@ TEST_F(videoEngine, windowWrapsAtBothEndsOfTheStrip)
     tag_SLOTS_RESULT r{};
     int16_t stops[5] = {0, kNodes - 1, 2, 0, kNodes - 1};
     std::copy(stops, stops + 5, r.stops);
-    m.CalcResult(&r);
+    m.CalcResult(g_spin, &r);
     for (int reel = 0; reel < 5; ++reel) {
         int base = (reel + 1) * 100, st = stops[reel];
-        EXPECT_EQ(RR[reel], base + st) << reel;
-        EXPECT_EQ(RR[5 + reel], base + (st == 0 ? kNodes - 1 : st - 1)) << "row 1 of reel " << reel;
-        EXPECT_EQ(RR[10 + reel], base + (st == kNodes - 1 ? 0 : st + 1)) << "row 2 of reel " << reel;
+        EXPECT_EQ(g_spin.RR[reel], base + st) << reel;
+        EXPECT_EQ(g_spin.RR[5 + reel], base + (st == 0 ? kNodes - 1 : st - 1)) << "row 1 of reel " << reel;
+        EXPECT_EQ(g_spin.RR[10 + reel], base + (st == kNodes - 1 ? 0 : st + 1)) << "row 2 of reel " << reel;
     }
 }
 
@@ -89,18 +89,18 @@ TEST_F(videoEngine, fourReelMachineLeavesReelFiveAlone)
         tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return nullptr; }
 
     protected:
-        void payout(const tag_SLOTS_RESULT&) override {}
+        void payout(SpinContext&, const tag_SLOTS_RESULT&) override {}
     } m(kFour, s.n, nullptr);
-    RR[4] = 77;
-    RR[9] = 78;
-    RR[14] = 79;
+    g_spin.RR[4] = 77;
+    g_spin.RR[9] = 78;
+    g_spin.RR[14] = 79;
     tag_SLOTS_RESULT r{};
     r.stops[4] = 3;
-    m.CalcResult(&r);
-    EXPECT_EQ(RR[3], 400);
-    EXPECT_EQ(RR[4], 77);
-    EXPECT_EQ(RR[9], 78);
-    EXPECT_EQ(RR[14], 79);
+    m.CalcResult(g_spin, &r);
+    EXPECT_EQ(g_spin.RR[3], 400);
+    EXPECT_EQ(g_spin.RR[4], 77);
+    EXPECT_EQ(g_spin.RR[9], 78);
+    EXPECT_EQ(g_spin.RR[14], 79);
 }
 
 // Rows in the order their rules need: natural sevens, sevens with wilds, a
@@ -136,9 +136,9 @@ TEST_F(videoEngine, firstMatchPaysTheFirstRowThatFits)
         {{STAR, STAR, STAR, STAR, STAR}, 1, 0, 5000, 1, "a second row with the top pay marks it too"},
     };
     for (const lineCase& c : cases) {
-        bHighestPay = c.topBefore;
-        EXPECT_EQ(firstMatchPay(kTable, c.sym, c.bet), c.pay) << c.why;
-        EXPECT_EQ(bHighestPay, c.topAfter) << c.why;
+        g_spin.bHighestPay = c.topBefore;
+        EXPECT_EQ(firstMatchPay(g_spin, kTable, c.sym, c.bet), c.pay) << c.why;
+        EXPECT_EQ(g_spin.bHighestPay, c.topAfter) << c.why;
     }
 }
 
@@ -147,12 +147,12 @@ TEST_F(videoEngine, twoTablesAddAndOnlyTheFirstMarksTheTop)
     const payRow second[] = {{{STAR, STAR, ANY, ANY, ANY}, 5000}, {{ANY, ANY, ANY, ANY, ANY}, 1}};
     const lineTable t2{second, 2, 5000};
     const uint32_t stars[5] = {STAR, STAR, CHERRY, B, B};
-    bHighestPay = 0;
-    EXPECT_EQ(twoTablePay(kTable, t2, stars, 2), 10000);
-    EXPECT_EQ(bHighestPay, 0) << "the second table's marker counts for nothing";
+    g_spin.bHighestPay = 0;
+    EXPECT_EQ(twoTablePay(g_spin, kTable, t2, stars, 2), 10000);
+    EXPECT_EQ(g_spin.bHighestPay, 0) << "the second table's marker counts for nothing";
     const uint32_t allStars[5] = {STAR, STAR, STAR, STAR, STAR};
-    EXPECT_EQ(twoTablePay(kTable, t2, allStars, 1), 10000);
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(twoTablePay(g_spin, kTable, t2, allStars, 1), 10000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
 }
 
 // Long tables: the matching row past the first 64 (the index's second
@@ -237,19 +237,19 @@ TEST_F(videoEngine, lineLoopPaysOnlyPlayedLinesWithinTheMachine)
         {-5, 0, {0, 0, 0}, "negative count"},
     };
     for (const loopCase& c : cases) {
-        for (int32_t& w : g_linewon)
+        for (int32_t& w : g_spin.g_linewon)
             w = 999;
-        nPay = -1;
-        betpl = 2;
-        lines = c.lines;
+        g_spin.nPay = -1;
+        g_spin.betpl = 2;
+        g_spin.lines = c.lines;
         tag_SLOTS_RESULT r{};
         std::fill(r.stops, r.stops + 5, int16_t(3));
-        m.CalcResult(&r);
-        EXPECT_EQ(nPay, c.pay) << c.why;
+        m.CalcResult(g_spin, &r);
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.why;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(g_linewon[i], c.linewon[i]) << c.why << " line " << i;
+            EXPECT_EQ(g_spin.g_linewon[i], c.linewon[i]) << c.why << " line " << i;
         for (int i = 3; i < 15; ++i)
-            EXPECT_EQ(g_linewon[i], 0) << c.why << " unplayed line " << i;
+            EXPECT_EQ(g_spin.g_linewon[i], 0) << c.why << " unplayed line " << i;
     }
 }
 
@@ -257,35 +257,35 @@ TEST_F(videoEngine, lineShapesReadTheirRows)
 {
     // Each reel's rows hold distinct values so a wrong row shows.
     for (int i = 0; i < kVideoWindow; ++i)
-        RR[i] = 1 << i;
+        g_spin.RR[i] = 1 << i;
     uint32_t sym[5];
-    lineSymbols(kLineSetA[3], sym);  // 1 0 2 0 1
+    lineSymbols(g_spin, kLineSetA[3], sym);  // 1 0 2 0 1
     EXPECT_EQ(std::vector<uint32_t>(sym, sym + 5), (std::vector<uint32_t>{1u << 5, 1u << 1, 1u << 12, 1u << 3, 1u << 9}));
-    lineSymbols(kLineSetB[5], sym);  // B departs from A from line 6: 1 1 0 2 2
+    lineSymbols(g_spin, kLineSetB[5], sym);  // B departs from A from line 6: 1 1 0 2 2
     EXPECT_EQ(std::vector<uint32_t>(sym, sym + 5), (std::vector<uint32_t>{1u << 5, 1u << 6, 1u << 2, 1u << 13, 1u << 14}));
     EXPECT_EQ(videoLineShapes(videoLines::own), nullptr);
     EXPECT_EQ(videoLineShapes(videoLines::firstFiveA), kLineSetA);
 }
 
-void place(int reel, int row, uint32_t sym) { RR[row * kVideoReels + reel] = int32_t(sym); }
+void place(int reel, int row, uint32_t sym) { g_spin.RR[row * kVideoReels + reel] = int32_t(sym); }
 
 TEST_F(videoEngine, scatterRecordsTheFirstRowInStopAboveBelowOrder)
 {
-    std::fill(RR, RR + kVideoWindow, int32_t(B));
+    std::fill(g_spin.RR, g_spin.RR + kVideoWindow, int32_t(B));
     place(0, 2, STAR);
     place(0, 0, STAR);
     place(1, 2, STAR);
     place(1, 1, STAR);
     place(3, 2, STAR | BELL);
     int32_t pos[5] = {9, 9, 9, 9, 9};
-    int shown = scanScatter(STAR, pos);
+    int shown = scanScatter(g_spin, STAR, pos);
     EXPECT_EQ(shown, 0b01011);
     EXPECT_EQ(std::vector<int32_t>(pos, pos + 5), (std::vector<int32_t>{0, 1, -1, 2, -1}));
     EXPECT_EQ(scatterCount(shown), 3);
 
-    shown = scanScatter(STAR, pos, kAllReels, scatterMatch::equal);
+    shown = scanScatter(g_spin, STAR, pos, kAllReels, scatterMatch::equal);
     EXPECT_EQ(shown, 0b00011) << "equality ignores a symbol that only shares the bit";
-    shown = scanScatter(STAR, pos, 0b10101);
+    shown = scanScatter(g_spin, STAR, pos, 0b10101);
     EXPECT_EQ(shown, 0b00001) << "reels outside the set are not looked at";
     EXPECT_EQ(pos[1], -1);
 }
@@ -307,9 +307,9 @@ TEST_F(videoEngine, adjacentRunsAndFixedReels)
     EXPECT_TRUE(fixedReels(0b10101, 0b10101));
     EXPECT_TRUE(fixedReels(0b11111, 0b01110));
     EXPECT_FALSE(fixedReels(0b00111, 0b01110));
-    betpl = 3;
-    lines = 9;
-    EXPECT_EQ(totalBet(), 27);
+    g_spin.betpl = 3;
+    g_spin.lines = 9;
+    EXPECT_EQ(totalBet(g_spin), 27);
 }
 
 TEST_F(videoEngine, weightedDrawReducesTheWordAndAnEqualKeyTakesTheNextRow)

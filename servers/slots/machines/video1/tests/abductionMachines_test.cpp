@@ -20,8 +20,8 @@ class abductionMachines : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetSpinGlobals();
-        spinbtn = 7;
+        clearSpin();
+        g_spin.spinbtn = 7;
     }
 };
 
@@ -31,13 +31,13 @@ TEST_F(abductionMachines, knurbPaysBothTablesOnALine)
     for (int r = 0; r < 5; ++r)
         w.stop[r] = (r % 2) ? 0x8 : 0x4;
     spin<mchKNURB>(3002, w, 2, 1);
-    EXPECT_EQ(g_linewon[0], 5000 * 2 + 0);
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.g_linewon[0], 5000 * 2 + 0);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
     // The wild counts in the second table too, where the first pays nothing.
     w.stop[0] = w.stop[2] = w.stop[4] = 0x2000;
     spin<mchKNURB>(3002, w, 2, 1);
-    EXPECT_EQ(g_linewon[0], 300 * 2);
-    EXPECT_EQ(bHighestPay, 0);
+    EXPECT_EQ(g_spin.g_linewon[0], 300 * 2);
+    EXPECT_EQ(g_spin.bHighestPay, 0);
 }
 
 TEST_F(abductionMachines, knurbAbductsOnTheChosenReelOnly)
@@ -58,12 +58,12 @@ TEST_F(abductionMachines, knurbAbductsOnTheChosenReelOnly)
     for (const auto& c : cases) {
         window w;
         w.above[2] = c.symbol;
-        resetSpinGlobals();
-        spinbtn = c.button;
+        clearSpin();
+        g_spin.spinbtn = c.button;
         spin<mchKNURB>(3002, w, 1, 9, {5, c.word});
-        EXPECT_EQ(nFeature3, c.multiple * 9) << c.why;
-        EXPECT_EQ(nPay, c.multiple * 9) << c.why;
-        EXPECT_EQ(posSpecial[2], c.row) << c.why;
+        EXPECT_EQ(g_spin.nFeature3, c.multiple * 9) << c.why;
+        EXPECT_EQ(g_spin.nPay, c.multiple * 9) << c.why;
+        EXPECT_EQ(g_spin.posSpecial[2], c.row) << c.why;
     }
 }
 
@@ -78,12 +78,12 @@ TEST_F(abductionMachines, knurbLandingZoneNeedsAllThree)
     } const cases[] = {{1001, 1}, {1002, 2}, {999, 100}};
     for (const auto& c : cases) {
         spin<mchKNURB>(3002, w, 1, 3, {c.word, 5});
-        EXPECT_EQ(nFeature1, c.multiple * 3) << c.word;
-        EXPECT_EQ(five(posSpecial2).at(2), 2);
+        EXPECT_EQ(g_spin.nFeature1, c.multiple * 3) << c.word;
+        EXPECT_EQ(five(g_spin.posSpecial2).at(2), 2);
     }
     w.above[3] = B;
     spin<mchKNURB>(3002, w, 1, 3, {999, 5});
-    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
 }
 
 TEST_F(abductionMachines, knurbRaceOfAbductors)
@@ -97,16 +97,16 @@ TEST_F(abductionMachines, knurbRaceOfAbductors)
                                            words[7],  words[8],  words[9],  words[10], words[11], words[12], words[13],
                                            words[14], words[15], words[16], words[17], words[18], words[19]};
     spin<mchKNURB>(3002, w, 1, 9, list);
-    EXPECT_EQ(nFeature2, 1);
-    EXPECT_EQ(compete[0], 2 * 9);
-    EXPECT_EQ(competeWinner, 75 * 9);
-    EXPECT_EQ(nPay, 5 * 2 * 9 + 75 * 9);
+    EXPECT_EQ(g_spin.nFeature2, 1);
+    EXPECT_EQ(g_spin.compete[0], 2 * 9);
+    EXPECT_EQ(g_spin.competeWinner, 75 * 9);
+    EXPECT_EQ(g_spin.nPay, 5 * 2 * 9 + 75 * 9);
     // Without the cows neither the tries nor the bonus are paid.
     w.below[4] = B;
     spin<mchKNURB>(3002, w, 1, 9, list);
-    EXPECT_EQ(nFeature2, 0);
-    EXPECT_EQ(std::count(compete, compete + 15, 0), 15);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nFeature2, 0);
+    EXPECT_EQ(std::count(g_spin.compete, g_spin.compete + 15, 0), 15);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 TEST_F(abductionMachines, stivorMissesPayTwoAndTheEarlierLineTosses)
@@ -115,12 +115,12 @@ TEST_F(abductionMachines, stivorMissesPayTwoAndTheEarlierLineTosses)
     w.stop[0] = w.stop[1] = w.stop[2] = 0x2;
     w.above[0] = w.above[1] = w.above[2] = 0x2;
     spin<mchSTIVOR>(3005, w, 3, 9, {100, 0, 0});
-    EXPECT_EQ(specialLine1, 0);
-    EXPECT_EQ(nFeature1, 3);
-    EXPECT_EQ(randph1, 1);
-    EXPECT_EQ(competeWinner, 3 * 2 * 3);
-    EXPECT_EQ(nPay, 3 * 2 * 3);
-    EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{0, 0, 0, -1, -1}));
+    EXPECT_EQ(g_spin.specialLine1, 0);
+    EXPECT_EQ(g_spin.nFeature1, 3);
+    EXPECT_EQ(g_spin.randph1, 1);
+    EXPECT_EQ(g_spin.competeWinner, 3 * 2 * 3);
+    EXPECT_EQ(g_spin.nPay, 3 * 2 * 3);
+    EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{0, 0, 0, -1, -1}));
 }
 
 TEST_F(abductionMachines, stivorTossesThatLandPickFromTheBin)
@@ -130,14 +130,14 @@ TEST_F(abductionMachines, stivorTossesThatLandPickFromTheBin)
     // Nine tosses (v 99), bin 4 (v 9), all landing; the picks are a
     // shuffle of the bin's nine values.
     spin<mchSTIVOR>(3005, w, 1, 3, {99, 9, 0x1FF, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    EXPECT_EQ(specialLine1, 2);
-    EXPECT_EQ(nFeature1, 9);
-    EXPECT_EQ(randph1, 4);
-    std::vector<int32_t> picked(onScrItem, onScrItem + 9);
+    EXPECT_EQ(g_spin.specialLine1, 2);
+    EXPECT_EQ(g_spin.nFeature1, 9);
+    EXPECT_EQ(g_spin.randph1, 4);
+    std::vector<int32_t> picked(g_spin.onScrItem, g_spin.onScrItem + 9);
     std::sort(picked.begin(), picked.end());
     EXPECT_EQ(picked, (std::vector<int32_t>{5, 10, 15, 20, 25, 35, 50, 75, 1000}));
-    EXPECT_EQ(competeWinner, 1235);
-    EXPECT_EQ(nPay, 1235);
+    EXPECT_EQ(g_spin.competeWinner, 1235);
+    EXPECT_EQ(g_spin.nPay, 1235);
 }
 
 } // namespace

@@ -37,10 +37,10 @@ TEST_F(burglarMachines, kwoblLinesPayFromBothTables)
         {onLineOne({0x8, 0x8, B, 0x8, 0x8}), 0, 0, "no three in a row"},
     };
     for (const auto& c : cases) {
-        spinbtn = 1;  // no reel chosen: the burglar stays out
+        g_spin.spinbtn = 1;  // no reel chosen: the burglar stays out
         spin<mchKWOBL>(3009, c.w, 2, 1, {0, 0});
-        EXPECT_EQ(nPay, c.pay * 2) << c.why;
-        EXPECT_EQ(bHighestPay, c.top) << c.why;
+        EXPECT_EQ(g_spin.nPay, c.pay * 2) << c.why;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.why;
     }
 }
 
@@ -58,12 +58,12 @@ TEST_F(burglarMachines, kwoblBurglarOnlyOnTheChosenReel)
     for (const auto& c : cases) {
         window w;
         (c.row == 0 ? w.stop : c.row == 1 ? w.above : w.below)[c.reel] = 0x2;
-        spinbtn = c.choice;
+        g_spin.spinbtn = c.choice;
         spin<mchKWOBL>(3009, w, 1, 9, {c.word, 0});
-        EXPECT_EQ(nFeature1, c.multiple * 9) << c.choice << " word " << c.word;
-        EXPECT_EQ(nPay, nFeature1) << c.choice;
+        EXPECT_EQ(g_spin.nFeature1, c.multiple * 9) << c.choice << " word " << c.word;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature1) << c.choice;
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial[r], c.multiple && r == c.reel ? c.row : -1) << c.choice;
+            EXPECT_EQ(g_spin.posSpecial[r], c.multiple && r == c.reel ? c.row : -1) << c.choice;
     }
 }
 
@@ -73,29 +73,30 @@ TEST_F(burglarMachines, kwoblSafePrizeWhateverTheShownOrder)
     ASSERT_EQ(t.rows, 69);
     window w;
     w.stop[0] = w.above[2] = w.below[4] = 0x4;
-    spinbtn = 3;  // no burglar; the safes still open
+    g_spin.spinbtn = 3;  // no burglar; the safes still open
     std::vector<int32_t> first;
     for (long seed : {1L, 2L, 99L}) {
         srand48(seed);
         spin<mchKWOBL>(3009, w, 1, 9, {0, 1999});  // 999: the last row
-        EXPECT_EQ(nFeature2, 200 * 9);
-        EXPECT_EQ(nPay, 200 * 9);
-        EXPECT_EQ(onScrItem[0], 19);
-        EXPECT_EQ(onScrItem[1], 1);
-        std::vector<int32_t> shown(onScrItem + 2, onScrItem + 21);
+        EXPECT_EQ(g_spin.nFeature2, 200 * 9);
+        EXPECT_EQ(g_spin.nPay, 200 * 9);
+        EXPECT_EQ(g_spin.onScrItem[0], 19);
+        EXPECT_EQ(g_spin.onScrItem[1], 1);
+        std::vector<int32_t> shown(g_spin.onScrItem + 2, g_spin.onScrItem + 21);
         std::sort(shown.begin(), shown.end());
         if (first.empty())
             first = shown;
         EXPECT_EQ(shown, first) << "the same safes in any order";
         EXPECT_EQ(std::accumulate(shown.begin(), shown.end(), 0), 200 * 9);
     }
-    EXPECT_EQ((std::vector<int32_t>{posSpecial2[0], posSpecial2[1], posSpecial2[2], posSpecial2[3], posSpecial2[4]}),
+    EXPECT_EQ((std::vector<int32_t>{g_spin.posSpecial2[0], g_spin.posSpecial2[1], g_spin.posSpecial2[2],
+                                    g_spin.posSpecial2[3], g_spin.posSpecial2[4]}),
               (std::vector<int32_t>{0, -1, 1, -1, 2}));
     spin<mchKWOBL>(3009, w, 1, 9, {0, 0});  // the first row: three safes of one
-    EXPECT_EQ(nFeature2, 3 * 9);
+    EXPECT_EQ(g_spin.nFeature2, 3 * 9);
     w.below[4] = B;
     spin<mchKWOBL>(3009, w, 1, 9, {0, 0});
-    EXPECT_EQ(nFeature2, 0) << "two safes open nothing";
+    EXPECT_EQ(g_spin.nFeature2, 0) << "two safes open nothing";
 }
 
 TEST_F(burglarMachines, plorgLinesBottlesAndStars)
@@ -111,18 +112,18 @@ TEST_F(burglarMachines, plorgLinesBottlesAndStars)
     };
     for (const auto& c : lines) {
         spin<mchPLORG>(3008, c.w, 3, 1, {0, 0});
-        EXPECT_EQ(nPay, c.pay * 3);
-        EXPECT_EQ(bHighestPay, c.top);
+        EXPECT_EQ(g_spin.nPay, c.pay * 3);
+        EXPECT_EQ(g_spin.bHighestPay, c.top);
     }
 
     // Four bottles: the four-prize burger table, its first row 10 5 5 5.
     window bottles = onLineOne({0x10, 0x10, 0x10, 0x10, B});
     spin<mchPLORG>(3008, bottles, 2, 1, {0, 300});
-    EXPECT_EQ(firstScrCnt, 4);
-    EXPECT_EQ(nFeature2, 25 * 2);
-    EXPECT_EQ(five(bnsSpecial), (std::vector<int32_t>{20, 10, 10, 10, 0}));
-    EXPECT_EQ(five(posSpecial), (std::vector<int32_t>{0, 0, 0, 0, -1}));
-    EXPECT_EQ(nPay, 25 * 2);
+    EXPECT_EQ(g_spin.firstScrCnt, 4);
+    EXPECT_EQ(g_spin.nFeature2, 25 * 2);
+    EXPECT_EQ(five(g_spin.bnsSpecial), (std::vector<int32_t>{20, 10, 10, 10, 0}));
+    EXPECT_EQ(five(g_spin.posSpecial), (std::vector<int32_t>{0, 0, 0, 0, -1}));
+    EXPECT_EQ(g_spin.nPay, 25 * 2);
 
     const videoTable& keys = videoTableOf(3008, "sheriffprobt");
     ASSERT_EQ(keys.rows, 127);
@@ -135,12 +136,12 @@ TEST_F(burglarMachines, plorgLinesBottlesAndStars)
         window w;
         w.above[0] = w.stop[2] = w.below[4] = 0x200;
         spin<mchPLORG>(3008, w, 1, 9, {s.word, 0});
-        EXPECT_EQ(onScrItem[0], s.n) << s.word;
-        EXPECT_EQ(nFeature1, s.multiple * 9) << s.word;
-        EXPECT_EQ(nPay, nFeature1) << s.word;
+        EXPECT_EQ(g_spin.onScrItem[0], s.n) << s.word;
+        EXPECT_EQ(g_spin.nFeature1, s.multiple * 9) << s.word;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature1) << s.word;
         for (int i = 2; i < 25; ++i)
-            EXPECT_EQ(onScrItem[i] > 0, i < s.n + 2) << s.word << " entry " << i;
-        EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{1, -1, 0, -1, 2}));
+            EXPECT_EQ(g_spin.onScrItem[i] > 0, i < s.n + 2) << s.word << " entry " << i;
+        EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{1, -1, 0, -1, 2}));
     }
 }
 

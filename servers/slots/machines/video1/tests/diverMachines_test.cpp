@@ -20,10 +20,10 @@ using diverMachines = spinTest;
 // What the spin shows of its features adds up to its pay.
 void expectPaySums()
 {
-    const int32_t lineSum = std::accumulate(g_linewon, g_linewon + kVideoLineSlots, 0);
-    const int32_t features = std::accumulate(bnsSpecial, bnsSpecial + 5, 0) + nFeature1 +
-                             std::accumulate(compete, compete + 5, 0) + competeWinner;
-    EXPECT_EQ(nPay, lineSum + features);
+    const int32_t lineSum = std::accumulate(g_spin.g_linewon, g_spin.g_linewon + kVideoLineSlots, 0);
+    const int32_t features = std::accumulate(g_spin.bnsSpecial, g_spin.bnsSpecial + 5, 0) + g_spin.nFeature1 +
+                             std::accumulate(g_spin.compete, g_spin.compete + 5, 0) + g_spin.competeWinner;
+    EXPECT_EQ(g_spin.nPay, lineSum + features);
 }
 
 TEST_F(diverMachines, LinePaysTheOuterSymbolsAndBothTables)
@@ -56,10 +56,10 @@ TEST_F(diverMachines, LinePaysTheOuterSymbolsAndBothTables)
             spin<mchQVQ>(c.id, w, 3, 1, {0, 0, 0, 0});
         else
             spin<mchVRUN>(c.id, w, 3, 1, {0, 0, 0, 0});
-        EXPECT_EQ(g_linewon[0], c.pay * 3) << c.id << ": " << c.why;
-        EXPECT_EQ(bHighestPay, c.top) << c.id << ": " << c.why;
+        EXPECT_EQ(g_spin.g_linewon[0], c.pay * 3) << c.id << ": " << c.why;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.id << ": " << c.why;
         const uint32_t* s = c.s;
-        EXPECT_EQ(c.id == 2045 ? mchQVQ::linePay(s) : mchVRUN::linePay(s), c.pay) << c.why;
+        EXPECT_EQ(c.id == 2045 ? mchQVQ::linePay(g_spin, s) : mchVRUN::linePay(g_spin, s), c.pay) << c.why;
     }
     EXPECT_EQ(diverMachine::firstTable().count, 21);
     EXPECT_EQ(mchQVQ::secondTable().count, 30);
@@ -107,14 +107,14 @@ TEST_F(diverMachines, DiversFetchPrizes)
             for (int i = 0; i < 2; ++i)
                 if (c.diverRow[i] >= 0)
                     rows[c.diverRow[i]][1 + 2 * i] = 0x1;
-            spinbtn = c.choice;
+            g_spin.spinbtn = c.choice;
             d.play(d.id, w, 2, 9, {0, 14, 20, 599});
-            EXPECT_EQ(five(posSpecial), c.pos) << d.id << ": " << c.why;
+            EXPECT_EQ(five(g_spin.posSpecial), c.pos) << d.id << ": " << c.why;
             std::vector<int32_t> prize;
             for (int32_t p : c.prize)
                 prize.push_back(p * 18);
-            EXPECT_EQ(five(bnsSpecial), prize) << d.id << ": " << c.why;
-            EXPECT_EQ(firstScrCnt, c.count) << d.id << ": " << c.why;
+            EXPECT_EQ(five(g_spin.bnsSpecial), prize) << d.id << ": " << c.why;
+            EXPECT_EQ(g_spin.firstScrCnt, c.count) << d.id << ": " << c.why;
             expectPaySums();
         }
 }
@@ -131,16 +131,16 @@ TEST_F(diverMachines, ThreeSymbolAward)
             w.below[2] = d.award[1];
             w.above[3] = d.award[2];
             d.play(d.id, w, 1, 5, {a.word});
-            EXPECT_EQ(nFeature1, a.multiple * 5) << d.id << " word " << a.word;
-            EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{-1, 0, 2, 1, -1}));
+            EXPECT_EQ(g_spin.nFeature1, a.multiple * 5) << d.id << " word " << a.word;
+            EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{-1, 0, 2, 1, -1}));
             expectPaySums();
         }
         window w;
         w.stop[1] = d.award[0];
         w.below[2] = d.award[1];
         d.play(d.id, w, 1, 5, {4});
-        EXPECT_EQ(nFeature1, 0) << d.id << ": reel 4 lacks it";
-        EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{-1, -1, -1, -1, -1}));
+        EXPECT_EQ(g_spin.nFeature1, 0) << d.id << ": reel 4 lacks it";
+        EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{-1, -1, -1, -1, -1}));
     }
 }
 
@@ -165,10 +165,10 @@ TEST_F(diverMachines, DiveCompetition)
             d.play(d.id, w, 1, 9, {0, 0, 0, 0, p, p, p, p, p, o, o, o, o, o, o, o, o, o, o, 102});
             const int32_t player = (p == 0) == (d.id == 2045) ? 1 * 9 : 10 * 9;
             const bool wins = d.id == 2045 ? c.wins2045 : c.wins2047;
-            EXPECT_EQ(nFeature2, 1) << d.id << ": " << c.why;
-            EXPECT_EQ(compete[0], player) << d.id << ": " << c.why;
-            EXPECT_EQ(competeWinner, wins ? 60 * 9 : 0) << d.id << ": " << c.why;
-            EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{1, -1, 0, -1, 2})) << d.id;
+            EXPECT_EQ(g_spin.nFeature2, 1) << d.id << ": " << c.why;
+            EXPECT_EQ(g_spin.compete[0], player) << d.id << ": " << c.why;
+            EXPECT_EQ(g_spin.competeWinner, wins ? 60 * 9 : 0) << d.id << ": " << c.why;
+            EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{1, -1, 0, -1, 2})) << d.id;
             expectPaySums();
         }
 }
@@ -179,9 +179,9 @@ TEST_F(diverMachines, NoCompetitionAndAwardBesideIt)
         window w;
         w.stop[0] = w.stop[2] = d.trigger;  // reel 5 lacks it
         d.play(d.id, w, 1, 9, {0, 0, 0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
-        EXPECT_EQ(nFeature2, 0) << d.id;
-        EXPECT_EQ(std::vector<int32_t>(compete, compete + 15), std::vector<int32_t>(15, 0)) << d.id;
-        EXPECT_EQ(competeWinner, 0) << d.id;
+        EXPECT_EQ(g_spin.nFeature2, 0) << d.id;
+        EXPECT_EQ(std::vector<int32_t>(g_spin.compete, g_spin.compete + 15), std::vector<int32_t>(15, 0)) << d.id;
+        EXPECT_EQ(g_spin.competeWinner, 0) << d.id;
         expectPaySums();
 
         // The award's rows of reels 2 and 4 stay beside the trigger's rows;
@@ -194,9 +194,9 @@ TEST_F(diverMachines, NoCompetitionAndAwardBesideIt)
         both.below[3] = d.award[2];
         both.stop[4] = d.trigger;
         d.play(d.id, both, 1, 9, {0});
-        EXPECT_GT(nFeature1, 0) << d.id;
-        EXPECT_EQ(nFeature2, 1) << d.id;
-        EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{1, 0, 2, 2, 0})) << d.id;
+        EXPECT_GT(g_spin.nFeature1, 0) << d.id;
+        EXPECT_EQ(g_spin.nFeature2, 1) << d.id;
+        EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{1, 0, 2, 2, 0})) << d.id;
         expectPaySums();
     }
 }

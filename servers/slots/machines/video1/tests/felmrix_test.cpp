@@ -63,9 +63,9 @@ TEST_F(felmrix, LineRowsAndTheTopAward)
     };
     for (const auto& c : cases) {
         run(onLineOne(c.s), 3, 1);
-        EXPECT_EQ(nPay, c.pay * 3) << *c.s.begin();
-        EXPECT_EQ(bHighestPay, c.top);
-        EXPECT_EQ(bJackpotHit, 0);
+        EXPECT_EQ(g_spin.nPay, c.pay * 3) << *c.s.begin();
+        EXPECT_EQ(g_spin.bHighestPay, c.top);
+        EXPECT_EQ(g_spin.bJackpotHit, 0);
     }
 }
 
@@ -76,16 +76,16 @@ TEST_F(felmrix, TheNinthLineTopWinsTheGrownJackpotAndSavesAtOnce)
     w.below[1] = w.stop[2] = w.above[3] = w.above[4] = WILD;
     slotstest::world().wall += 100;
     run(w, 2, 9);
-    EXPECT_EQ(bJackpotHit, 1);
-    EXPECT_EQ(linewithJP, 8);
-    EXPECT_EQ(g_linewon[8], 0);
-    EXPECT_EQ(nJackpot, int32_t(mchFELMRIX::kStartValue) + 5 * 100);
+    EXPECT_EQ(g_spin.bJackpotHit, 1);
+    EXPECT_EQ(g_spin.linewithJP, 8);
+    EXPECT_EQ(g_spin.g_linewon[8], 0);
+    EXPECT_EQ(g_spin.nJackpot, int32_t(mchFELMRIX::kStartValue) + 5 * 100);
     EXPECT_EQ(jackpotStartTimeOf(5002), now()) << "restarted by the hit";
     EXPECT_EQ(firstRecord(), record(5002, now())) << "saved before any object goes away";
     // Eight lines played: the ninth is not, and nothing is won.
     run(w, 2, 8);
-    EXPECT_EQ(bJackpotHit, 0);
-    EXPECT_EQ(linewithJP, -1);
+    EXPECT_EQ(g_spin.bJackpotHit, 0);
+    EXPECT_EQ(g_spin.linewithJP, -1);
 }
 
 TEST_F(felmrix, LeavingTheMachineAnyLaterSecondRestartsTheJackpot)
@@ -110,7 +110,7 @@ TEST_F(felmrix, ADamagedStartTimeFileIsMovedAsideWhenAHitSaves)
     w.below[0] = DOUBLER;
     w.below[1] = w.stop[2] = w.above[3] = w.above[4] = WILD;
     run(w, 1, 9);
-    ASSERT_EQ(bJackpotHit, 1);
+    ASSERT_EQ(g_spin.bJackpotHit, 1);
     EXPECT_TRUE(logHas("ERROR:")) << logText();
     std::ifstream bad(dataFile("pemjp.dat.bad"), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), {}), "garbage");
@@ -162,20 +162,20 @@ TEST_F(felmrix, BoardGameLevels)
         r.words[15] = c.level2;
         r.words[16] = c.level3row;
         r.words[17] = c.level3pick;
-        betpl = 2;
-        lines = 9;
-        nPay = 0;
-        m.CalcResult(&r);
-        EXPECT_EQ(nFeature2, c.prize * 2) << c.what;
-        EXPECT_EQ(specialLine2, 0) << c.what;
-        EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{0, 0, 0, -1, -1})) << c.what;
-        EXPECT_EQ(nPay, nFeature2) << c.what;
+        g_spin.betpl = 2;
+        g_spin.lines = 9;
+        g_spin.nPay = 0;
+        m.CalcResult(g_spin, &r);
+        EXPECT_EQ(g_spin.nFeature2, c.prize * 2) << c.what;
+        EXPECT_EQ(g_spin.specialLine2, 0) << c.what;
+        EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{0, 0, 0, -1, -1})) << c.what;
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature2) << c.what;
     }
     // Board symbols on reels 1 and 2 only open nothing.
     window two = onLineOne({BOARD, BOARD, B, B, B});
     run(two, 2, 9, {0, 0, 0, 4, 3, 2});
-    EXPECT_EQ(nFeature2, 0);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nFeature2, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 TEST_F(felmrix, RunScatterAndPick)
@@ -195,27 +195,27 @@ TEST_F(felmrix, RunScatterAndPick)
             if (r.reels & (1 << i))
                 w.above[i] = RUN;
         run(w, 1, 9);
-        EXPECT_EQ(nPay, r.multiple * 9) << r.reels;
-        EXPECT_EQ(nFeature3, r.multiple * 9) << r.reels;
-        EXPECT_EQ(five(bnsSpecial), r.rows) << r.reels;
+        EXPECT_EQ(g_spin.nPay, r.multiple * 9) << r.reels;
+        EXPECT_EQ(g_spin.nFeature3, r.multiple * 9) << r.reels;
+        EXPECT_EQ(five(g_spin.bnsSpecial), r.rows) << r.reels;
     }
     // Shown twice on a reel, its last row stays.
     window twice;
     twice.stop[0] = twice.below[0] = twice.stop[1] = RUN;
     run(twice, 1, 9);
-    EXPECT_EQ(five(bnsSpecial), (std::vector<int32_t>{2, 0, -1, -1, -1}));
+    EXPECT_EQ(five(g_spin.bnsSpecial), (std::vector<int32_t>{2, 0, -1, -1, -1}));
 
     window ham;
     ham.stop[1] = ham.below[2] = ham.above[3] = HAM;
     run(ham, 1, 9, {7, 0, 11});
-    EXPECT_EQ(randph1, 5);
-    EXPECT_EQ(nFeature1, 10 * 9);
-    EXPECT_EQ(nPay, 10 * 9);
-    EXPECT_EQ(five(posSpecial), (std::vector<int32_t>{-1, 0, 2, 1, -1}));
+    EXPECT_EQ(g_spin.randph1, 5);
+    EXPECT_EQ(g_spin.nFeature1, 10 * 9);
+    EXPECT_EQ(g_spin.nPay, 10 * 9);
+    EXPECT_EQ(five(g_spin.posSpecial), (std::vector<int32_t>{-1, 0, 2, 1, -1}));
     ham.above[3] = B;
     run(ham, 1, 9, {7, 0, 11});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 } // namespace

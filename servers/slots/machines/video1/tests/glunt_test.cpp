@@ -46,10 +46,10 @@ TEST_F(glunt, LineRules)
         window w;
         std::copy(c.s, c.s + 4, w.stop);
         spin<mchGLUNT>(2046, w, 3, 1, {0, 0, 0, 0, 0});
-        EXPECT_EQ(g_linewon[0], c.pay * 3) << c.why;
-        EXPECT_EQ(bHighestPay, c.top) << c.why;
+        EXPECT_EQ(g_spin.g_linewon[0], c.pay * 3) << c.why;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.why;
         const uint32_t five[5] = {c.s[0], c.s[1], c.s[2], c.s[3], 0};
-        EXPECT_EQ(mchGLUNT::linePay(five), c.pay) << c.why << ": reel 5 is never looked at";
+        EXPECT_EQ(mchGLUNT::linePay(g_spin, five), c.pay) << c.why << ": reel 5 is never looked at";
     }
 }
 
@@ -74,12 +74,12 @@ TEST_F(glunt, DartsShowTheirValues)
         window w;
         std::copy(c.stop, c.stop + 4, w.stop);
         // An earlier spin's values must not show through.
-        std::fill(bnsSLine, bnsSLine + 75, 77);
+        std::fill(g_spin.bnsSLine, g_spin.bnsSLine + 75, 77);
         spin<mchGLUNT>(2046, w, 2, 9, {0, 0, 0, 0, 0, c.draw, 1, 2, 3, 4, 5, 6, 7, 8});
-        EXPECT_EQ(lineflag[0], c.flag) << c.why;
-        EXPECT_EQ(randLine[0], c.v) << c.why;
-        EXPECT_EQ(std::vector<int32_t>(posSLine, posSLine + 4), c.pos) << c.why;
-        std::vector<int32_t> shown(bnsSLine, bnsSLine + 4);
+        EXPECT_EQ(g_spin.lineflag[0], c.flag) << c.why;
+        EXPECT_EQ(g_spin.randLine[0], c.v) << c.why;
+        EXPECT_EQ(std::vector<int32_t>(g_spin.posSLine, g_spin.posSLine + 4), c.pos) << c.why;
+        std::vector<int32_t> shown(g_spin.bnsSLine, g_spin.bnsSLine + 4);
         if (c.flag == 3) {
             // A right-hand three shows 0 first, a left-hand one 0 last.
             const size_t empty = c.pos[0] < 0 ? 0 : 3;
@@ -92,13 +92,14 @@ TEST_F(glunt, DartsShowTheirValues)
         if (c.flag == 0)
             want.assign(4, 0);
         EXPECT_EQ(sorted(shown), sorted(want)) << c.why;
-        EXPECT_EQ(nFeature3, c.total * 2) << c.why;
+        EXPECT_EQ(g_spin.nFeature3, c.total * 2) << c.why;
         // Lines 2-9 carry no darts here: they show nothing.
         for (int i = 5; i < 45; ++i)
             if (i % 5 < 4) {
-                ASSERT_EQ(bnsSLine[i], 0) << c.why << " entry " << i;
+                ASSERT_EQ(g_spin.bnsSLine[i], 0) << c.why << " entry " << i;
             }
-        EXPECT_EQ(nPay, std::accumulate(g_linewon, g_linewon + 9, 0) + nFeature3 + nFeature2 + nFeature1);
+        EXPECT_EQ(g_spin.nPay, std::accumulate(g_spin.g_linewon, g_spin.g_linewon + 9, 0) + g_spin.nFeature3 +
+                                   g_spin.nFeature2 + g_spin.nFeature1);
     }
 }
 
@@ -128,9 +129,9 @@ TEST_F(glunt, BottlesOnNeighbouringReels)
         std::vector<int32_t> want;
         for (int32_t p : c.prizes)
             want.push_back(p * 9);
-        EXPECT_EQ(std::vector<int32_t>(bnsSpecial, bnsSpecial + 4), want) << c.why;
-        EXPECT_EQ(nFeature2, std::accumulate(want.begin(), want.end(), 0)) << c.why;
-        EXPECT_EQ(firstScrCnt, 0);
+        EXPECT_EQ(std::vector<int32_t>(g_spin.bnsSpecial, g_spin.bnsSpecial + 4), want) << c.why;
+        EXPECT_EQ(g_spin.nFeature2, std::accumulate(want.begin(), want.end(), 0)) << c.why;
+        EXPECT_EQ(g_spin.firstScrCnt, 0);
     }
 }
 
@@ -164,11 +165,11 @@ TEST_F(glunt, MugsOnNeighbouringReels)
         std::vector<int32_t> want;
         for (int32_t v : c.values)
             want.push_back(v * scale);
-        EXPECT_EQ(std::vector<int32_t>(onScrItem, onScrItem + 5), want) << c.why;
-        EXPECT_EQ(nFeature1, c.total * scale) << c.why;
-        EXPECT_EQ(five(posSpecial), c.pos) << c.why;
+        EXPECT_EQ(std::vector<int32_t>(g_spin.onScrItem, g_spin.onScrItem + 5), want) << c.why;
+        EXPECT_EQ(g_spin.nFeature1, c.total * scale) << c.why;
+        EXPECT_EQ(five(g_spin.posSpecial), c.pos) << c.why;
         if (c.multiplier) {
-            EXPECT_EQ(randph1, c.countWord % 100) << c.why;
+            EXPECT_EQ(g_spin.randph1, c.countWord % 100) << c.why;
         }
     }
 }
@@ -176,13 +177,13 @@ TEST_F(glunt, MugsOnNeighbouringReels)
 TEST_F(glunt, ReelFiveIsNeverWritten)
 {
     for (int row = 0; row < 3; ++row)
-        RR[row * 5 + 4] = 0x7777;
+        g_spin.RR[row * 5 + 4] = 0x7777;
     window w;
     std::fill(w.stop, w.stop + 4, 0x1);
     spin<mchGLUNT>(2046, w, 1, 9, {});
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
     for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(RR[row * 5 + 4], 0x7777);
+        EXPECT_EQ(g_spin.RR[row * 5 + 4], 0x7777);
 }
 
 } // namespace

@@ -20,10 +20,10 @@ TEST_F(grumdo, fiveWildsOnLineNineWinTheJackpotElsewhereTheTop)
     expectJackpotOnLineNine(WILD, 1);
 
     run(onLineOne({WILD, WILD, WILD, WILD, WILD}), 2, 9);
-    EXPECT_EQ(bJackpotHit, 0) << "only the ninth line holds the jackpot";
-    EXPECT_EQ(linewithJP, -1);
-    EXPECT_EQ(g_linewon[0], 20000);
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.bJackpotHit, 0) << "only the ninth line holds the jackpot";
+    EXPECT_EQ(g_spin.linewithJP, -1);
+    EXPECT_EQ(g_spin.g_linewon[0], 20000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
 }
 
 TEST_F(grumdo, burgerPrizesFollowReelsFourAndFive)
@@ -45,13 +45,13 @@ TEST_F(grumdo, burgerPrizesFollowReelsFourAndFive)
         w.stop[3] = c.s4;
         w.stop[4] = c.s5;
         run(w, 2, 9, {c.word});
-        EXPECT_EQ(five(bnsSpecial), c.prizes) << c.word;
+        EXPECT_EQ(five(g_spin.bnsSpecial), c.prizes) << c.word;
         int32_t sum = 0;
         for (int32_t p : c.prizes)
             sum += p;
-        EXPECT_EQ(nFeature1, sum);
-        EXPECT_EQ(nPay, sum);
-        EXPECT_EQ(five(posSpecial), (std::vector<int32_t>{0, 0, 0, 0, 0}));
+        EXPECT_EQ(g_spin.nFeature1, sum);
+        EXPECT_EQ(g_spin.nPay, sum);
+        EXPECT_EQ(five(g_spin.posSpecial), (std::vector<int32_t>{0, 0, 0, 0, 0}));
     }
 }
 
@@ -76,10 +76,11 @@ TEST_F(grumdo, battleGoesOnOnlyAfterAFightOfOneOrTwo)
         w.below[3] = c.s4;
         w.below[4] = c.s5;
         run(w, 1, 9, {1, c.words[0], c.words[1], c.words[2], c.words[3], c.words[4], c.words[5]});
-        EXPECT_EQ(nFeature2, c.prize) << c.prize;
-        EXPECT_EQ(std::vector<int32_t>(compete, compete + 6), std::vector<int32_t>(c.compete, c.compete + 6));
-        EXPECT_EQ(specialLine2, 2);
-        EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{2, 2, 2, (c.s4 & BOAT) ? 2 : -1, -1}));
+        EXPECT_EQ(g_spin.nFeature2, c.prize) << c.prize;
+        EXPECT_EQ(std::vector<int32_t>(g_spin.compete, g_spin.compete + 6),
+                  std::vector<int32_t>(c.compete, c.compete + 6));
+        EXPECT_EQ(g_spin.specialLine2, 2);
+        EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{2, 2, 2, (c.s4 & BOAT) ? 2 : -1, -1}));
     }
 }
 
@@ -99,7 +100,7 @@ TEST_F(grumdo, scatterCountsOnlyTheBareSymbol)
             if (c.reels & (1 << r))
                 w.above[r] = c.sym;
         run(w, 1, 9);
-        EXPECT_EQ(nPay, c.multiple * 9) << c.sym << " " << c.reels;
+        EXPECT_EQ(g_spin.nPay, c.multiple * 9) << c.sym << " " << c.reels;
     }
 }
 

@@ -97,12 +97,12 @@ TEST_F(morquil2, PickSkipsTheScatters)
     } const cases[] = {{7, {6, 5, 20}}, {75 + 6, {5, 6, 20}}, {8, {20, 6, 5}}, {74, {100, 10, 3}}};
     for (const auto& c : cases) {
         spin<mchMORQUIL2>(7002, w, 2, 25, {c.word});
-        EXPECT_EQ(std::vector<int32_t>(compete, compete + 3), c.shown) << c.word;
-        EXPECT_EQ(nFeature1, c.shown[0] * 50) << c.word;
-        EXPECT_EQ(nFeature2, 0) << "the free-game scatter is not looked at";
-        EXPECT_EQ(bnsSpecial[0], 0);
-        EXPECT_EQ(nPay, c.shown[0] * 50);
-        EXPECT_EQ(five(posSpecial), (std::vector<int32_t>{0, -1, 1, -1, 2}));
+        EXPECT_EQ(std::vector<int32_t>(g_spin.compete, g_spin.compete + 3), c.shown) << c.word;
+        EXPECT_EQ(g_spin.nFeature1, c.shown[0] * 50) << c.word;
+        EXPECT_EQ(g_spin.nFeature2, 0) << "the free-game scatter is not looked at";
+        EXPECT_EQ(g_spin.bnsSpecial[0], 0);
+        EXPECT_EQ(g_spin.nPay, c.shown[0] * 50);
+        EXPECT_EQ(five(g_spin.posSpecial), (std::vector<int32_t>{0, -1, 1, -1, 2}));
     }
 }
 
@@ -121,10 +121,10 @@ TEST_F(morquil2, EachScatterPaysOnceInEitherGame)
         for (int r = 0; r < c.secondReels; ++r)
             w.below[4 - r] = 0x4000;
         spin<mchMORQUIL2>(7002, w, 1, 25, {0});
-        EXPECT_EQ(nPay, c.multiple * 25) << c.freeReels << "/" << c.secondReels;
-        EXPECT_EQ(nFeature2, c.games);
-        EXPECT_EQ(nFeature3, c.secondReels >= 3 ? 1 : 0);
-        EXPECT_EQ(bnsSpecial[1], 1);
+        EXPECT_EQ(g_spin.nPay, c.multiple * 25) << c.freeReels << "/" << c.secondReels;
+        EXPECT_EQ(g_spin.nFeature2, c.games);
+        EXPECT_EQ(g_spin.nFeature3, c.secondReels >= 3 ? 1 : 0);
+        EXPECT_EQ(g_spin.bnsSpecial[1], 1);
     }
     // A free game on the second strips: three of each scatter, tripled pays.
     const videoStripSet& free = strips("free");
@@ -132,26 +132,26 @@ TEST_F(morquil2, EachScatterPaysOnceInEitherGame)
     std::unique_ptr<SlotsMachine> m = machineFactory::create(7002);
     ASSERT_NE(m, nullptr);
     tag_SLOTS_RESULT r = result(free, {0x2000, 0x2000, 0x2000, 0, 0}, 0xE000);
-    betpl = 1;
-    lines = 25;
-    nPay = 0;
-    m->CalcRespinResult(&r, nullptr);
+    g_spin.betpl = 1;
+    g_spin.lines = 25;
+    g_spin.nPay = 0;
+    m->CalcRespinResult(g_spin, &r, nullptr);
     int32_t linePays = 0;
     for (int i = 0; i < 25; ++i)
-        linePays += onScrItem[i];
-    EXPECT_EQ(bnsSpecial[0], 6 * 25);
-    EXPECT_EQ(nFeature2, 15);
-    EXPECT_EQ(nPay, linePays + 6 * 25) << "the scatter once, not twice";
-    EXPECT_EQ(bnsSpecial[1], 1);
+        linePays += g_spin.onScrItem[i];
+    EXPECT_EQ(g_spin.bnsSpecial[0], 6 * 25);
+    EXPECT_EQ(g_spin.nFeature2, 15);
+    EXPECT_EQ(g_spin.nPay, linePays + 6 * 25) << "the scatter once, not twice";
+    EXPECT_EQ(g_spin.bnsSpecial[1], 1);
 
     tag_SLOTS_RESULT d = result(free, {0, 0, 0x8000, 0, 0}, 0x6000);
-    m->CalcRespinResult(&d, nullptr);
-    EXPECT_EQ(bnsSpecial[1], 2) << "the doubler of a free game";
-    EXPECT_EQ(posSpecial2[2], 0);
+    m->CalcRespinResult(g_spin, &d, nullptr);
+    EXPECT_EQ(g_spin.bnsSpecial[1], 2) << "the doubler of a free game";
+    EXPECT_EQ(g_spin.posSpecial2[2], 0);
     window doubler;
     doubler.stop[2] = 0x8000;
     spin<mchMORQUIL2>(7002, doubler, 1, 25, {0});
-    EXPECT_EQ(bnsSpecial[1], 1) << "never in the main game";
+    EXPECT_EQ(g_spin.bnsSpecial[1], 1) << "never in the main game";
 }
 
 TEST_F(morquil2, ResultMakerTurnsToFreeGames)
@@ -241,18 +241,18 @@ TEST_F(morquil2Driver, ThreeScattersPlayFifteenFreeGamesAndARetriggerFifteenMore
     // What the driver should pay: the trigger's pay, then each free game's
     // pay added and the total times that game's multiplier.
     std::unique_ptr<SlotsMachine> alone = machineFactory::create(7002);
-    betpl = 2;
-    lines = 25;
-    nPay = 0;
-    alone->CalcResult(&q[0]);
-    ASSERT_EQ(nFeature2, 15);
-    int64_t total = nPay;
+    g_spin.betpl = 2;
+    g_spin.lines = 25;
+    g_spin.nPay = 0;
+    alone->CalcResult(g_spin, &q[0]);
+    ASSERT_EQ(g_spin.nFeature2, 15);
+    int64_t total = g_spin.nPay;
     int games = 0, remaining = 15;
     for (size_t i = 1; remaining > 0; ++i, ++games) {
-        nPay = 0;
-        alone->CalcRespinResult(&q[i], nullptr);
-        total = (total + nPay) * bnsSpecial[1];
-        remaining += nFeature2 - 1;
+        g_spin.nPay = 0;
+        alone->CalcRespinResult(g_spin, &q[i], nullptr);
+        total = (total + g_spin.nPay) * g_spin.bnsSpecial[1];
+        remaining += g_spin.nFeature2 - 1;
     }
     EXPECT_EQ(games, 30);
     p->resultQueue.assign(q.begin(), q.end());
@@ -260,7 +260,7 @@ TEST_F(morquil2Driver, ThreeScattersPlayFifteenFreeGamesAndARetriggerFifteenMore
     std::vector<int32_t> w = {110, 0, 2, 25};
     ASSERT_TRUE(p->CalcResult(w.data(), int(w.size())));
     EXPECT_EQ(p->resultQueue.front().number, 100 + 31) << "the trigger and thirty free games";
-    EXPECT_EQ(nPay, total);
+    EXPECT_EQ(p->spin.nPay, total);
     EXPECT_EQ(p->credit, credit - 50 + total) << "free games pay to the credits";
 }
 

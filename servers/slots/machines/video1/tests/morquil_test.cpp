@@ -33,19 +33,19 @@ TEST_F(morquil, RowsAndTheNinthLineTop)
         window w;
         std::copy(c.s, c.s + 5, w.stop);
         spin<mchMORQUIL>(5001, w, 2, 1, {0, 0, 0, 0});
-        EXPECT_EQ(nPay, c.pay * 2) << c.s[0];
-        EXPECT_EQ(bHighestPay, c.top) << c.s[0];
+        EXPECT_EQ(g_spin.nPay, c.pay * 2) << c.s[0];
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.s[0];
     }
     // Five 0x1 on the ninth line: a top award paid in coins, marked for the
     // client, and no jackpot (no amount stands behind one).
-    nJackpot = 777;
+    g_spin.nJackpot = 777;
     spin<mchMORQUIL>(5001, onLineNine(0x1), 3, 9, {0, 0, 0, 0});
-    EXPECT_EQ(g_linewon[8], 10000 * 3);
-    EXPECT_EQ(linewithJP, 8);
-    EXPECT_EQ(bJackpotHit, 0);
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.g_linewon[8], 10000 * 3);
+    EXPECT_EQ(g_spin.linewithJP, 8);
+    EXPECT_EQ(g_spin.bJackpotHit, 0);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
     spin<mchMORQUIL>(5001, onLineNine(0x1), 3, 8, {0, 0, 0, 0});
-    EXPECT_EQ(linewithJP, -1) << "the ninth line unplayed";
+    EXPECT_EQ(g_spin.linewithJP, -1) << "the ninth line unplayed";
 }
 
 TEST_F(morquil, ScattersPickAndPrize)
@@ -60,7 +60,7 @@ TEST_F(morquil, ScattersPickAndPrize)
             if (r.reels & (1 << i))
                 w.above[i] = 0x800;
         spin<mchMORQUIL>(5001, w, 1, 9, {0, 0, 0, 0});
-        EXPECT_EQ(nPay, r.multiple * 9) << r.reels;
+        EXPECT_EQ(g_spin.nPay, r.multiple * 9) << r.reels;
     }
 
     struct {
@@ -71,16 +71,16 @@ TEST_F(morquil, ScattersPickAndPrize)
         window w;
         w.stop[0] = w.stop[2] = w.stop[4] = 0x1000;
         spin<mchMORQUIL>(5001, w, 1, 9, {0, 0, p.extraWord, p.count, 0, 0, 0, 0, 0, 0});
-        EXPECT_EQ(onScrItem[0], p.picks) << p.count << "/" << p.extraWord;
-        EXPECT_EQ(randph2, p.extra);
+        EXPECT_EQ(g_spin.onScrItem[0], p.picks) << p.count << "/" << p.extraWord;
+        EXPECT_EQ(g_spin.randph2, p.extra);
         int32_t shown = 0;
         for (int i = 1; i <= p.picks; ++i)
-            shown += onScrItem[i];
+            shown += g_spin.onScrItem[i];
         // Words of 0 take the first prizes left each time: 20, 10 and then
         // the last of the remaining prizes in turn.
-        EXPECT_EQ(nFeature1, shown);
-        EXPECT_EQ(onScrItem[1], 20 * 9);
-        EXPECT_EQ(nPay, nFeature1);
+        EXPECT_EQ(g_spin.nFeature1, shown);
+        EXPECT_EQ(g_spin.onScrItem[1], 20 * 9);
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature1);
     }
 
     struct {
@@ -90,9 +90,9 @@ TEST_F(morquil, ScattersPickAndPrize)
         window w;
         w.stop[1] = w.below[2] = w.above[3] = 0x2000;
         spin<mchMORQUIL>(5001, w, 1, 9, {0, p.word, 0, 0});
-        EXPECT_EQ(nFeature2, p.multiple * 9) << p.word;
-        EXPECT_EQ(firstScrCnt, p.count) << p.word;
-        EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{-1, 0, 2, 1, -1}));
+        EXPECT_EQ(g_spin.nFeature2, p.multiple * 9) << p.word;
+        EXPECT_EQ(g_spin.firstScrCnt, p.count) << p.word;
+        EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{-1, 0, 2, 1, -1}));
     }
 }
 

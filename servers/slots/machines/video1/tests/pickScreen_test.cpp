@@ -40,9 +40,9 @@ TEST_F(pickTableMachines, SwobelLines)
     };
     for (const auto& c : cases) {
         spin<mchSWOBEL>(2050, onLineOne(c.s), 3, 1, {0, 0});
-        EXPECT_EQ(nPay, c.pay * 3) << *c.s.begin() << " ... " << *(c.s.end() - 1);
-        EXPECT_EQ(bHighestPay, c.top);
-        EXPECT_EQ(mchSWOBEL::linePay(c.s.begin()), c.pay);
+        EXPECT_EQ(g_spin.nPay, c.pay * 3) << *c.s.begin() << " ... " << *(c.s.end() - 1);
+        EXPECT_EQ(g_spin.bHighestPay, c.top);
+        EXPECT_EQ(mchSWOBEL::linePay(g_spin, c.s.begin()), c.pay);
     }
 }
 
@@ -65,8 +65,8 @@ TEST_F(pickTableMachines, TrindlLines)
     };
     for (const auto& c : cases) {
         spin<mchTRINDL>(2049, onLineOne(c.s), 2, 1, {0, 0});
-        EXPECT_EQ(nPay, c.pay * 2) << *c.s.begin();
-        EXPECT_EQ(bHighestPay, c.top);
+        EXPECT_EQ(g_spin.nPay, c.pay * 2) << *c.s.begin();
+        EXPECT_EQ(g_spin.bHighestPay, c.top);
     }
 }
 
@@ -79,14 +79,14 @@ TEST_F(pickTableMachines, Ticker)
     } const cases[] = {{2004, 75}, {5, 60}, {999, 1}, {980, 2}, {979, 3}, {330, 6}, {329, 7}};
     for (const auto& c : cases) {
         spin<mchSWOBEL>(2050, w, 2, 9, {c.word, 0});
-        EXPECT_EQ(nFeature1, c.multiple * 18) << c.word;
-        EXPECT_EQ(nPay, c.multiple * 18);
-        EXPECT_EQ(five(posSpecial), (std::vector<int32_t>{-1, 0, 1, 2, -1}));
+        EXPECT_EQ(g_spin.nFeature1, c.multiple * 18) << c.word;
+        EXPECT_EQ(g_spin.nPay, c.multiple * 18);
+        EXPECT_EQ(five(g_spin.posSpecial), (std::vector<int32_t>{-1, 0, 1, 2, -1}));
     }
     w.below[3] = B;
     spin<mchSWOBEL>(2050, w, 2, 9, {2004, 0});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(five(posSpecial), (std::vector<int32_t>{-1, -1, -1, -1, -1}));
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(five(g_spin.posSpecial), (std::vector<int32_t>{-1, -1, -1, -1, -1}));
 }
 
 TEST_F(pickTableMachines, BalloonsOnTheFirstLineThatHoldsThem)
@@ -95,10 +95,10 @@ TEST_F(pickTableMachines, BalloonsOnTheFirstLineThatHoldsThem)
     window w = onLineOne({0x8, 0x8, 0x8, B, B});
     std::fill(w.above, w.above + 5, 0x8);
     spin<mchTRINDL>(2049, w, 2, 9, {0, 4});
-    EXPECT_EQ(firstScrCnt, 3);
-    EXPECT_EQ(nFeature2, 50 * 2);
-    EXPECT_EQ(values(bnsSpecial, 5), (std::multiset<int32_t>{20 * 2, 10 * 2, 20 * 2, 0, 0}));
-    EXPECT_EQ(five(posSpecial), (std::vector<int32_t>{0, 0, 0, -1, -1}));
+    EXPECT_EQ(g_spin.firstScrCnt, 3);
+    EXPECT_EQ(g_spin.nFeature2, 50 * 2);
+    EXPECT_EQ(values(g_spin.bnsSpecial, 5), (std::multiset<int32_t>{20 * 2, 10 * 2, 20 * 2, 0, 0}));
+    EXPECT_EQ(five(g_spin.posSpecial), (std::vector<int32_t>{0, 0, 0, -1, -1}));
 
     struct {
         std::initializer_list<uint32_t> line;
@@ -115,14 +115,14 @@ TEST_F(pickTableMachines, BalloonsOnTheFirstLineThatHoldsThem)
     };
     for (const auto& c : cases) {
         spin<mchTRINDL>(2049, onLineOne(c.line), 1, 9, {0, c.word});
-        EXPECT_EQ(firstScrCnt, c.count) << c.word;
-        EXPECT_EQ(nFeature2, c.total) << c.word;
-        EXPECT_EQ(values(bnsSpecial, 5), c.shown) << c.word;
-        EXPECT_EQ(nPay, c.total) << c.word;
+        EXPECT_EQ(g_spin.firstScrCnt, c.count) << c.word;
+        EXPECT_EQ(g_spin.nFeature2, c.total) << c.word;
+        EXPECT_EQ(values(g_spin.bnsSpecial, 5), c.shown) << c.word;
+        EXPECT_EQ(g_spin.nPay, c.total) << c.word;
     }
     spin<mchTRINDL>(2049, onLineOne({0x8, 0x8, B, 0x8, 0x8}), 1, 9, {0, 0});
-    EXPECT_EQ(firstScrCnt, 0);
-    EXPECT_EQ(nFeature2, 0);
+    EXPECT_EQ(g_spin.firstScrCnt, 0);
+    EXPECT_EQ(g_spin.nFeature2, 0);
 }
 
 TEST_F(pickTableMachines, PickTableTotals)
@@ -187,37 +187,37 @@ TEST_F(pickTableMachines, PickScreenOnBothMachines)
     stocks.stop[0] = stocks.above[2] = stocks.below[4] = 0x8;
     spin<mchSWOBEL>(2050, stocks, 2, 9, {0, 99974});
     const int32_t bet = 18;
-    EXPECT_EQ(nFeature2, 193 * bet);
-    EXPECT_EQ(nPay, 193 * bet);
-    EXPECT_EQ(onScrItem[0], 16);
-    EXPECT_EQ(onScrItem[1], 1);
+    EXPECT_EQ(g_spin.nFeature2, 193 * bet);
+    EXPECT_EQ(g_spin.nPay, 193 * bet);
+    EXPECT_EQ(g_spin.onScrItem[0], 16);
+    EXPECT_EQ(g_spin.onScrItem[1], 1);
     std::multiset<int32_t> want;
     for (int v : {20, 4, 10, 20, 7, 16, 4, 20, 8, 20, 7, 16, 5, 17, 5, 14})
         want.insert(v * bet);
-    EXPECT_EQ(values(onScrItem + 2, 16), want);
-    EXPECT_EQ(onScrItem[18], 0);
-    EXPECT_EQ(posSpecial[0], 0);
-    EXPECT_EQ(posSpecial[2], 1);
-    EXPECT_EQ(posSpecial[4], 2);
+    EXPECT_EQ(values(g_spin.onScrItem + 2, 16), want);
+    EXPECT_EQ(g_spin.onScrItem[18], 0);
+    EXPECT_EQ(g_spin.posSpecial[0], 0);
+    EXPECT_EQ(g_spin.posSpecial[2], 1);
+    EXPECT_EQ(g_spin.posSpecial[4], 2);
 
     window bottles;
     bottles.stop[0] = bottles.stop[2] = bottles.stop[4] = 0x200;
     spin<mchTRINDL>(2049, bottles, 1, 5, {100000 + 99, 0});
-    EXPECT_EQ(nFeature1, 3 * 5);
-    EXPECT_EQ(std::vector<int32_t>(onScrItem, onScrItem + 6), (std::vector<int32_t>{3, 1, 5, 5, 5, 0}));
-    EXPECT_EQ(nPay, 3 * 5);
+    EXPECT_EQ(g_spin.nFeature1, 3 * 5);
+    EXPECT_EQ(std::vector<int32_t>(g_spin.onScrItem, g_spin.onScrItem + 6), (std::vector<int32_t>{3, 1, 5, 5, 5, 0}));
+    EXPECT_EQ(g_spin.nPay, 3 * 5);
 
     // Not on all of reels 1, 3 and 5: nothing, and the screen cleared.
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 7);
+    std::fill(std::begin(g_spin.onScrItem), std::end(g_spin.onScrItem), 7);
     bottles.stop[4] = B;
     spin<mchTRINDL>(2049, bottles, 1, 5, {99, 0});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(std::count(std::begin(onScrItem), std::end(onScrItem), 0), 25);
-    std::fill(std::begin(onScrItem), std::end(onScrItem), 7);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(std::count(std::begin(g_spin.onScrItem), std::end(g_spin.onScrItem), 0), 25);
+    std::fill(std::begin(g_spin.onScrItem), std::end(g_spin.onScrItem), 7);
     stocks.stop[0] = B;
     spin<mchSWOBEL>(2050, stocks, 1, 5, {0, 99});
-    EXPECT_EQ(nFeature2, 0);
-    EXPECT_EQ(std::count(std::begin(onScrItem), std::end(onScrItem), 0), 25);
+    EXPECT_EQ(g_spin.nFeature2, 0);
+    EXPECT_EQ(std::count(std::begin(g_spin.onScrItem), std::end(g_spin.onScrItem), 0), 25);
 }
 
 } // namespace

@@ -48,12 +48,12 @@ TEST_F(prudo, RowsOfFourReels)
         window w;
         std::copy(c.s.begin(), c.s.end(), w.stop);
         spin<mchPRUDO>(7003, w, 2, 1, {0});
-        EXPECT_EQ(nPay, c.pay * 2) << c.s[0] << " " << c.s[3];
-        EXPECT_EQ(onScrItem[0], c.pay * 2);
-        EXPECT_EQ(bnsSLine[0], c.count);
-        EXPECT_EQ(bHighestPay, 0) << "no row of this machine marks the top";
-        EXPECT_EQ(linewithJP, -1);
-        EXPECT_EQ(mchPRUDO::linePay(c.s.data()), c.pay);
+        EXPECT_EQ(g_spin.nPay, c.pay * 2) << c.s[0] << " " << c.s[3];
+        EXPECT_EQ(g_spin.onScrItem[0], c.pay * 2);
+        EXPECT_EQ(g_spin.bnsSLine[0], c.count);
+        EXPECT_EQ(g_spin.bHighestPay, 0) << "no row of this machine marks the top";
+        EXPECT_EQ(g_spin.linewithJP, -1);
+        EXPECT_EQ(mchPRUDO::linePay(g_spin, c.s.data()), c.pay);
     }
     // The respin table: ten times the first 21 rows, then 4' x2 at 20.
     const uint32_t wilds[4] = {WILD, WILD, WILD, WILD}, twos[4] = {0x2, 0x2, B, B}, fours[4] = {0x4, WILD, B, B},
@@ -78,20 +78,20 @@ TEST_F(prudo, PickIsPaidOnceByTheSpin)
         std::vector<int32_t> want;
         for (int32_t v : c.shown)
             want.push_back(v * 3);
-        EXPECT_EQ(std::vector<int32_t>(compete, compete + 4), want) << c.word;
-        EXPECT_EQ(nPay, c.shown[0] * 3) << "paid once, not by the line loop as well";
-        EXPECT_EQ(onScrItem[0], c.shown[0] * 3);
-        EXPECT_EQ(bnsSLine[0], 4);
-        EXPECT_EQ(linewithJP, 0);
-        EXPECT_EQ(nFeature1, 1);
-        EXPECT_EQ(five(posSpecial), (std::vector<int32_t>{0, 0, 0, 0, -1}));
+        EXPECT_EQ(std::vector<int32_t>(g_spin.compete, g_spin.compete + 4), want) << c.word;
+        EXPECT_EQ(g_spin.nPay, c.shown[0] * 3) << "paid once, not by the line loop as well";
+        EXPECT_EQ(g_spin.onScrItem[0], c.shown[0] * 3);
+        EXPECT_EQ(g_spin.bnsSLine[0], 4);
+        EXPECT_EQ(g_spin.linewithJP, 0);
+        EXPECT_EQ(g_spin.nFeature1, 1);
+        EXPECT_EQ(five(g_spin.posSpecial), (std::vector<int32_t>{0, 0, 0, 0, -1}));
     }
     // Three pick symbols on the line: no pick.
     w.stop[3] = B;
     spin<mchPRUDO>(7003, w, 3, 25, {6});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(linewithJP, -1);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.linewithJP, -1);
 }
 
 TEST_F(prudo, TokensAreShownAndNeverPaid)
@@ -102,10 +102,10 @@ TEST_F(prudo, TokensAreShownAndNeverPaid)
     w.stop[3] = 0x2000;
     w.below[2] = 0x800;
     spin<mchPRUDO>(7003, w, 2, 25, {0});
-    EXPECT_EQ(nFeature2, 9 * 50);
-    EXPECT_EQ(std::vector<int32_t>(bnsSpecial, bnsSpecial + 4), (std::vector<int32_t>{50, 100, 50, 250}));
-    EXPECT_EQ(std::vector<int32_t>(posSpecial2, posSpecial2 + 4), (std::vector<int32_t>{1, 2, 2, 0}));
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nFeature2, 9 * 50);
+    EXPECT_EQ(std::vector<int32_t>(g_spin.bnsSpecial, g_spin.bnsSpecial + 4), (std::vector<int32_t>{50, 100, 50, 250}));
+    EXPECT_EQ(std::vector<int32_t>(g_spin.posSpecial2, g_spin.posSpecial2 + 4), (std::vector<int32_t>{1, 2, 2, 0}));
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 TEST_F(prudo, StripSets)
@@ -153,8 +153,6 @@ protected:
         ASSERT_NE(p->machine, nullptr);
         p->credit = 100000;
         p->bankroll = slotsServerNS::Money::cents(900000000);
-        // Entries a four-reel machine never writes.
-        RR[4] = RR[9] = RR[14] = 0x5A5A;
     }
     void script(std::vector<int32_t> words)
     {
@@ -168,16 +166,20 @@ protected:
         return p->CalcResult(w.data(), int(w.size()));
     }
     // The window shows set s at the result's stops on reels 1-4.
-    static void expectWindowOf(const videoStripSet& s, const tag_SLOTS_RESULT& r)
+    void expectWindowOf(const videoStripSet& s, const tag_SLOTS_RESULT& r)
     {
         for (int reel = 0; reel < 4; ++reel)
             for (int row = 0; row < 3; ++row)
-                EXPECT_EQ(uint32_t(RR[row * 5 + reel]),
-                          stripSymbol(s, reel, r.stops[reel] + (row == 0 ? 0 : row == 1 ? -1 : 1)))
+                EXPECT_EQ(uint32_t(p->spin.RR[row * 5 + reel]), stripSymbol(s, reel,
+                                                                            r.stops[reel] + (row == 0   ? 0
+                                                                                             : row == 1 ? -1
+                                                                                                        : 1)))
                     << "reel " << reel << " row " << row;
-        EXPECT_EQ(RR[4], 0x5A5A);
-        EXPECT_EQ(RR[9], 0x5A5A);
-        EXPECT_EQ(RR[14], 0x5A5A);
+        // Entries a four-reel machine never writes stay as the spin's fresh
+        // context has them.
+        EXPECT_EQ(p->spin.RR[4], 0);
+        EXPECT_EQ(p->spin.RR[9], 0);
+        EXPECT_EQ(p->spin.RR[14], 0);
     }
 };
 
@@ -243,8 +245,8 @@ TEST_F(prudoDriver, ARespinResultPaysTheTenfoldTableAndGivesTheBetBack)
     const int64_t before = p->bankrollCents();
     ASSERT_TRUE(spin(bet, 25));
     expectWindowOf(second, r);
-    EXPECT_EQ(nPay, want);
-    EXPECT_EQ(nFeature1, 0) << "no pick in a respin";
+    EXPECT_EQ(p->spin.nPay, want);
+    EXPECT_EQ(p->spin.nFeature1, 0) << "no pick in a respin";
     EXPECT_EQ(p->bankrollCents(), before + want * p->denomination) << "the bet given back";
 
     // The same result unmarked is charged and read on the main strips.
@@ -253,7 +255,7 @@ TEST_F(prudoDriver, ARespinResultPaysTheTenfoldTableAndGivesTheBetBack)
     const int64_t again = p->bankrollCents();
     ASSERT_TRUE(spin(bet, 25));
     expectWindowOf(stripsOf("main"), r);
-    EXPECT_EQ(p->bankrollCents(), again + (int64_t(nPay) - bet * 25) * p->denomination);
+    EXPECT_EQ(p->bankrollCents(), again + (int64_t(p->spin.nPay) - bet * 25) * p->denomination);
 }
 
 } // namespace

@@ -36,9 +36,9 @@ TEST_F(respinMachines, flembCountsClassesAnywhereOnTheLine)
     };
     for (const lineCase& c : cases) {
         spin<mchFLEMB>(3012, c.w, 2, c.lines);
-        EXPECT_EQ(g_linewon[0], c.pay) << c.why;
-        EXPECT_EQ(bHighestPay, c.top) << c.why;
-        EXPECT_EQ(nRespin, 0) << c.why;
+        EXPECT_EQ(g_spin.g_linewon[0], c.pay) << c.why;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.why;
+        EXPECT_EQ(g_spin.nRespin, 0) << c.why;
     }
 }
 
@@ -49,13 +49,13 @@ TEST_F(respinMachines, flembScatterOnReelsOneThreeFiveWinsThreeRespins)
     w.below[2] = 0x20000;
     w.stop[4] = 0x1000;
     spin<mchFLEMB>(3012, w, 1, 5);
-    EXPECT_EQ(nRespin, 3);
-    EXPECT_EQ(nPay, 5 * 5);
-    EXPECT_EQ(std::vector<int32_t>(posSpecial, posSpecial + 5), (std::vector<int32_t>{1, -1, 2, -1, 0}));
+    EXPECT_EQ(g_spin.nRespin, 3);
+    EXPECT_EQ(g_spin.nPay, 5 * 5);
+    EXPECT_EQ(std::vector<int32_t>(g_spin.posSpecial, g_spin.posSpecial + 5), (std::vector<int32_t>{1, -1, 2, -1, 0}));
     w.stop[4] = B;
     spin<mchFLEMB>(3012, w, 1, 5);
-    EXPECT_EQ(nRespin, 0);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nRespin, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 TEST_F(respinMachines, spravolClassesAreExactValues)
@@ -73,10 +73,10 @@ TEST_F(respinMachines, spravolClassesAreExactValues)
     for (const lineCase& c : cases) {
         spin<mchSPRAVOL>(3015, c.w, 2, c.lines);
         int32_t sum = 0;
-        for (int32_t v : g_linewon)
+        for (int32_t v : g_spin.g_linewon)
             sum += v;
         EXPECT_EQ(sum, c.pay) << c.why;
-        EXPECT_EQ(bHighestPay, c.top) << c.why;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.why;
     }
 }
 
@@ -86,10 +86,10 @@ TEST_F(respinMachines, spravolNinthLineDoubleAndFourOnes)
     w.below[0] = 0x2;
     w.stop[1] = w.below[2] = w.stop[3] = w.below[4] = 0x1;
     spin<mchSPRAVOL>(3015, w, 3, 9);
-    EXPECT_EQ(g_linewon[8], 10000 * 3);
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.g_linewon[8], 10000 * 3);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
     spin<mchSPRAVOL>(3015, onLineOne({0x2, 0x1, 0x1, 0x1, 0x1}), 3, 9);
-    EXPECT_EQ(g_linewon[0], 5000 * 3);
+    EXPECT_EQ(g_spin.g_linewon[0], 5000 * 3);
 }
 
 TEST_F(respinMachines, spravolScatterChoosesItsRespinPay)
@@ -104,9 +104,9 @@ TEST_F(respinMachines, spravolScatterChoosesItsRespinPay)
         w.above[2] = 0x40000;
         w.below[4] = c.reelFive;
         spin<mchSPRAVOL>(3015, w, 1, 9);
-        EXPECT_EQ(nRespin, 5);
-        EXPECT_EQ(nFeature1, c.flag);
-        EXPECT_EQ(nPay, c.multiple * 9);
+        EXPECT_EQ(g_spin.nRespin, 5);
+        EXPECT_EQ(g_spin.nFeature1, c.flag);
+        EXPECT_EQ(g_spin.nPay, c.multiple * 9);
     }
 }
 
@@ -128,10 +128,10 @@ TEST_F(respinMachines, mavretHoldsTheRunFromReelOne)
         for (int r : c.reels)
             w.above[r] = 0x800;
         spin<mchMAVRET>(3017, w, 1, 9);
-        EXPECT_EQ(five(bnsSpecial), c.held) << c.why;
-        EXPECT_EQ(selectedP, c.picked) << c.why;
-        EXPECT_EQ(nRespin, c.respins) << c.why;
-        EXPECT_EQ(nPay, c.multiple * 9) << c.why;
+        EXPECT_EQ(five(g_spin.bnsSpecial), c.held) << c.why;
+        EXPECT_EQ(g_spin.selectedP, c.picked) << c.why;
+        EXPECT_EQ(g_spin.nRespin, c.respins) << c.why;
+        EXPECT_EQ(g_spin.nPay, c.multiple * 9) << c.why;
     }
 }
 

@@ -27,8 +27,8 @@ TEST_F(scatterFeatures, velmLines)
     };
     for (const auto& c : cases) {
         spin<mchVELM>(3007, c.w, 2, 1, {0, 0, 0, 0});
-        EXPECT_EQ(nPay, c.pay * 2);
-        EXPECT_EQ(bHighestPay, c.top);
+        EXPECT_EQ(g_spin.nPay, c.pay * 2);
+        EXPECT_EQ(g_spin.bHighestPay, c.top);
     }
 }
 
@@ -45,12 +45,12 @@ TEST_F(scatterFeatures, velmStorkRowsForItsLength)
     for (const auto& c : cases) {
         window w = onLineOne({0x10, 0x10, 0x10, c.s4, c.s5});
         spin<mchVELM>(3007, w, 3, 9, {c.word, 0, 0, 0});
-        EXPECT_EQ(firstScrCnt, c.count) << c.word;
-        EXPECT_EQ(nFeature1, c.prize * 3) << c.word;
-        EXPECT_EQ(nPay, c.prize * 3) << c.word;
-        EXPECT_EQ(specialLine1, 0);
+        EXPECT_EQ(g_spin.firstScrCnt, c.count) << c.word;
+        EXPECT_EQ(g_spin.nFeature1, c.prize * 3) << c.word;
+        EXPECT_EQ(g_spin.nPay, c.prize * 3) << c.word;
+        EXPECT_EQ(g_spin.specialLine1, 0);
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial2[r], r < c.count ? 0 : -1) << c.word << " reel " << r;
+            EXPECT_EQ(g_spin.posSpecial2[r], r < c.count ? 0 : -1) << c.word << " reel " << r;
     }
 }
 
@@ -70,19 +70,19 @@ TEST_F(scatterFeatures, velmEpisodeByChoiceAndLength)
     for (const auto& c : cases) {
         window w = onLineOne({0x200, 0x200, 0x200, c.s4, B});
         spin<mchVELM>(3007, w, 2, 1, {0, c.word, 0, c.choiceWord});
-        EXPECT_EQ(randph1, c.choiceWord % 3);
+        EXPECT_EQ(g_spin.randph1, c.choiceWord % 3);
         if (c.n == 0) {
-            EXPECT_EQ(onScrItem[0], 3);
-            EXPECT_EQ(nFeature2, (25 + 15 + 10) * 2);
+            EXPECT_EQ(g_spin.onScrItem[0], 3);
+            EXPECT_EQ(g_spin.nFeature2, (25 + 15 + 10) * 2);
             continue;
         }
-        EXPECT_EQ(onScrItem[0], c.n) << c.word;
-        EXPECT_EQ(nFeature2, c.sum * 2) << c.word;
+        EXPECT_EQ(g_spin.onScrItem[0], c.n) << c.word;
+        EXPECT_EQ(g_spin.nFeature2, c.sum * 2) << c.word;
         int32_t shown = 0;
         for (int i = 1; i <= c.n; ++i)
-            shown += onScrItem[i];
-        EXPECT_EQ(shown, nFeature2);
-        EXPECT_EQ(nPay, nFeature2);
+            shown += g_spin.onScrItem[i];
+        EXPECT_EQ(shown, g_spin.nFeature2);
+        EXPECT_EQ(g_spin.nPay, g_spin.nFeature2);
     }
 }
 
@@ -99,8 +99,8 @@ TEST_F(scatterFeatures, velmLoveOnReelsTwoToFour)
             if (c.reels & (1 << r))
                 w.below[r] = love[r];
         spin<mchVELM>(3007, w, 1, 9, {0, 0, c.word, 0});
-        EXPECT_EQ(nFeature3, c.multiple * 9) << c.word;
-        EXPECT_EQ(nPay, c.multiple * 9) << c.word;
+        EXPECT_EQ(g_spin.nFeature3, c.multiple * 9) << c.word;
+        EXPECT_EQ(g_spin.nPay, c.multiple * 9) << c.word;
     }
 }
 
@@ -146,8 +146,8 @@ TEST_F(scatterFeatures, sixRowGroupsByRule)
             spin<mchGRUNTMB>(3013, c.w, 3, 1, {0});
         else
             spin<mchZUNKOTH>(3016, c.w, 3, 1, {0});
-        EXPECT_EQ(nPay, c.pay * 3) << c.dragon;
-        EXPECT_EQ(bHighestPay, c.top) << c.dragon;
+        EXPECT_EQ(g_spin.nPay, c.pay * 3) << c.dragon;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.dragon;
     }
 }
 
@@ -168,16 +168,16 @@ TEST_F(scatterFeatures, fiveScattersDrawThreePrizes)
         for (int r = 0; r < 5; ++r)
             if (c.reels & (1 << r))
                 w.above[r] = sym;
-        onScrItem[0] = 0;
+        g_spin.onScrItem[0] = 0;
         if (c.dragon)
             spin<mchGRUNTMB>(3013, w, 1, 5, {c.word});
         else
             spin<mchZUNKOTH>(3016, w, 1, 9, {c.word});
         const int32_t bet = c.dragon ? 5 : 9;
-        EXPECT_EQ(nPay, c.multiple * bet) << c.reels << " word " << c.word;
-        EXPECT_EQ(nFeature1, c.reels == 0b11111 ? c.multiple * bet : 0) << c.reels;
-        EXPECT_EQ(onScrItem[0], c.first * bet) << c.reels;
-        EXPECT_EQ(posSpecial[0], (c.reels & 1) ? 1 : -1);
+        EXPECT_EQ(g_spin.nPay, c.multiple * bet) << c.reels << " word " << c.word;
+        EXPECT_EQ(g_spin.nFeature1, c.reels == 0b11111 ? c.multiple * bet : 0) << c.reels;
+        EXPECT_EQ(g_spin.onScrItem[0], c.first * bet) << c.reels;
+        EXPECT_EQ(g_spin.posSpecial[0], (c.reels & 1) ? 1 : -1);
     }
 }
 

@@ -41,8 +41,8 @@ TEST_F(scatterMachines, kveCowsInTheMiddleReelsRowMultiply)
     };
     for (const cowCase& c : cases) {
         spin<mchKVE>(3003, c.w, 1, 9);
-        EXPECT_EQ(nPay, c.multiple * 9) << c.why;
-        EXPECT_EQ(nFeature1, c.flag) << c.why;
+        EXPECT_EQ(g_spin.nPay, c.multiple * 9) << c.why;
+        EXPECT_EQ(g_spin.nFeature1, c.flag) << c.why;
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(scatterMachines, tolvukRowsByRule)
         window w;
         std::copy(c.s, c.s + 5, w.stop);
         spin<mchTOLVUK>(3018, w, 1, 1);
-        EXPECT_EQ(nPay, c.pay);
+        EXPECT_EQ(g_spin.nPay, c.pay);
     }
 }
 
@@ -98,8 +98,8 @@ TEST_F(scatterMachines, tolvukLanternNeedsTheBareSymbolOnReelsTwoToFour)
         w.stop[3] = B;
         w.above[3] = c.sym;
         spin<mchTOLVUK>(3018, w, 1, 9, {c.word});
-        EXPECT_EQ(nFeature1, c.prize * 9) << c.word;
-        EXPECT_EQ(nPay, c.prize * 9) << c.word;
+        EXPECT_EQ(g_spin.nFeature1, c.prize * 9) << c.word;
+        EXPECT_EQ(g_spin.nPay, c.prize * 9) << c.word;
     }
     struct {
         int reels;
@@ -111,8 +111,8 @@ TEST_F(scatterMachines, tolvukLanternNeedsTheBareSymbolOnReelsTwoToFour)
             if (r.reels & (1 << i))
                 w.below[i] = 0x1000;
         spin<mchTOLVUK>(3018, w, 1, 9, {0});
-        EXPECT_EQ(nPay, r.multiple * 9) << r.reels;
-        EXPECT_EQ(posSpecial[0], (r.reels & 1) ? 2 : -1);
+        EXPECT_EQ(g_spin.nPay, r.multiple * 9) << r.reels;
+        EXPECT_EQ(g_spin.posSpecial[0], (r.reels & 1) ? 2 : -1);
     }
 }
 
@@ -121,8 +121,8 @@ TEST_F(scatterMachines, drilkFeatureLineAndZodiac)
     window wilds;
     std::fill(wilds.stop, wilds.stop + 5, 0x1u);
     spin<mchDRILK>(3021, wilds, 2, 1, {0});
-    EXPECT_EQ(g_linewon[0], 5000);
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.g_linewon[0], 5000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
 
     struct {
         int32_t word;
@@ -133,9 +133,9 @@ TEST_F(scatterMachines, drilkFeatureLineAndZodiac)
         uint32_t mix[5] = {0x1000, 0x1, 0x1000, 0x1000, 0x1};
         std::copy(mix, mix + 5, w.stop);
         spin<mchDRILK>(3021, w, 2, 9, {c.word});
-        EXPECT_EQ(g_linewon[0], 0) << "the row of five pays nothing";
-        EXPECT_EQ(nFeature1, c.prize * 2) << c.word;
-        EXPECT_EQ(nPay, c.prize * 2) << c.word;
+        EXPECT_EQ(g_spin.g_linewon[0], 0) << "the row of five pays nothing";
+        EXPECT_EQ(g_spin.nFeature1, c.prize * 2) << c.word;
+        EXPECT_EQ(g_spin.nPay, c.prize * 2) << c.word;
     }
 
     struct {
@@ -148,8 +148,8 @@ TEST_F(scatterMachines, drilkFeatureLineAndZodiac)
             if (c.reels & (1 << i))
                 w.above[i] = 0x800;
         spin<mchDRILK>(3021, w, 1, 9, {5});
-        EXPECT_EQ(nPay, c.multiple * 9) << c.reels;
-        EXPECT_EQ(nFeature1, 0) << "no feature line";
+        EXPECT_EQ(g_spin.nPay, c.multiple * 9) << c.reels;
+        EXPECT_EQ(g_spin.nFeature1, 0) << "no feature line";
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "testSamples.h"
 #include "../../common/tests/driverKit.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "videoFamily.h"
 #include "videoWindow.h"
 
@@ -44,58 +44,65 @@ int64_t sum(const int32_t* a, int from, int to)
 }
 
 // The divers' prizes, the award, the player's dives and the bonus.
-bool divesAddUp()
+bool divesAddUp(const SpinContext& s)
 {
-    return nPay == sum(g_linewon, 0, 9) + sum(bnsSpecial, 0, 5) + nFeature1 + sum(compete, 0, 5) + competeWinner;
+    return s.nPay ==
+           sum(s.g_linewon, 0, 9) + sum(s.bnsSpecial, 0, 5) + s.nFeature1 + sum(s.compete, 0, 5) + s.competeWinner;
 }
 
 // What a machine shows of its features adds up to what they pay: the
 // picks times the multiplier, the tosses, the stars, the safes, the bottles.
 struct featureTotal {
     uint32_t id;
-    bool (*holds)();
+    bool (*holds)(const SpinContext&);
 };
 const featureTotal kFeatureTotals[] = {
     {3001,
-     [] {
-         const int k = onScrItem[0];
-         const int64_t picks = k <= 1 ? 1 : sum(onScrItem, 2, k + 1);
-         return (nFeature2 <= 0 || nFeature2 == picks * onScrItem[1] * betpl) &&
-                (nFeature3 <= 0 || nFeature3 == picks * onScrItem[1] * betpl * lines);
+     [](const SpinContext& s) {
+         const int k = s.onScrItem[0];
+         const int64_t picks = k <= 1 ? 1 : sum(s.onScrItem, 2, k + 1);
+         return (s.nFeature2 <= 0 || s.nFeature2 == picks * s.onScrItem[1] * s.betpl) &&
+                (s.nFeature3 <= 0 || s.nFeature3 == picks * s.onScrItem[1] * s.betpl * s.lines);
      }},
-    {3005, [] { return nFeature1 == 0 || competeWinner == sum(onScrItem, 0, nFeature1); }},
+    {3005,
+     [](const SpinContext& s) { return s.nFeature1 == 0 || s.competeWinner == sum(s.onScrItem, 0, s.nFeature1); }},
     {3008,
-     [] {
-         return (nFeature1 <= 0 || nFeature1 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0])) &&
-                (nFeature2 <= 0 || nFeature2 == sum(bnsSpecial, 0, 5));
+     [](const SpinContext& s) {
+         return (s.nFeature1 <= 0 || s.nFeature1 == s.onScrItem[1] * sum(s.onScrItem, 2, 2 + s.onScrItem[0])) &&
+                (s.nFeature2 <= 0 || s.nFeature2 == sum(s.bnsSpecial, 0, 5));
      }},
-    {3009, [] { return nFeature2 <= 0 || nFeature2 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0]); }},
+    {3009,
+     [](const SpinContext& s) {
+         return s.nFeature2 <= 0 || s.nFeature2 == s.onScrItem[1] * sum(s.onScrItem, 2, 2 + s.onScrItem[0]);
+     }},
     // The balloons and the bottles' pick screen; the stocks' pick screen.
     {2049,
-     [] {
-         return nFeature2 == sum(bnsSpecial, 0, 5) && nFeature1 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0]);
+     [](const SpinContext& s) {
+         return s.nFeature2 == sum(s.bnsSpecial, 0, 5) &&
+                s.nFeature1 == s.onScrItem[1] * sum(s.onScrItem, 2, 2 + s.onScrItem[0]);
      }},
-    {2050, [] { return nFeature2 == onScrItem[1] * sum(onScrItem, 2, 2 + onScrItem[0]); }},
+    {2050,
+     [](const SpinContext& s) { return s.nFeature2 == s.onScrItem[1] * sum(s.onScrItem, 2, 2 + s.onScrItem[0]); }},
     {2046,
-     [] {
+     [](const SpinContext& s) {
          int64_t darts = 0;
-         for (int line = 0; line < lines; ++line)
-             darts += sum(bnsSLine, line * 5, line * 5 + 4);
+         for (int line = 0; line < s.lines; ++line)
+             darts += sum(s.bnsSLine, line * 5, line * 5 + 4);
          // A total of 13 shown as three mugs shows 12.
-         const int64_t mugs = sum(onScrItem, 0, 5);
-         return darts == nFeature3 && sum(bnsSpecial, 0, 5) == nFeature2 &&
-                (mugs == nFeature1 || mugs * 13 == int64_t(nFeature1) * 12) &&
-                nPay == sum(g_linewon, 0, 9) + nFeature1 + nFeature2 + nFeature3;
+         const int64_t mugs = sum(s.onScrItem, 0, 5);
+         return darts == s.nFeature3 && sum(s.bnsSpecial, 0, 5) == s.nFeature2 &&
+                (mugs == s.nFeature1 || mugs * 13 == int64_t(s.nFeature1) * 12) &&
+                s.nPay == sum(s.g_linewon, 0, 9) + s.nFeature1 + s.nFeature2 + s.nFeature3;
      }},
     {2045, divesAddUp},
     {2047, divesAddUp},
 };
 
-bool featureTotalsHold(uint32_t id)
+bool featureTotalsHold(uint32_t id, const SpinContext& s)
 {
     for (const featureTotal& f : kFeatureTotals)
         if (f.id == id)
-            return f.holds();
+            return f.holds(s);
     return true;
 }
 
@@ -112,31 +119,31 @@ TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
             int32_t choice = int32_t(rng->fallback.rand(5));
             int64_t cents = p->bankrollCents();
             int32_t credit = p->credit;
-            nJackpot = 0;
-            RR[4] = RR[9] = RR[14] = 0x5A5A;  // a four-reel machine's reel 5
             // 7001's request carries the client's meters, which are never taken.
             ASSERT_TRUE(spin({110, 0, bet, lineCount, choice, 1, 2, 3, 4, 5}));
+            // A four-reel machine leaves the fifth reel of its fresh context alone.
             if (c.reels == 4) {
-                ASSERT_TRUE(RR[4] == 0x5A5A && RR[9] == 0x5A5A && RR[14] == 0x5A5A) << id << " spin " << i;
+                ASSERT_TRUE(p->spin.RR[4] == 0 && p->spin.RR[9] == 0 && p->spin.RR[14] == 0) << id << " spin " << i;
             }
             int64_t charge = int64_t(bet) * lineCount;
             bool meterHit = false;
-            for (int32_t b : bnsSpecial)
+            for (int32_t b : p->spin.bnsSpecial)
                 meterHit |= id == 7001 && b == -1;
-            int64_t jackpot = bJackpotHit || meterHit ? nJackpot : 0;
-            ASSERT_EQ(p->bankrollCents(), cents + (nPay - charge) * p->denomination + jackpot) << id << " spin " << i;
-            bool toBankroll = bJackpotHit || nPay > 2499 || bHighestPay;
+            int64_t jackpot = p->spin.bJackpotHit || meterHit ? p->spin.nJackpot : 0;
+            ASSERT_EQ(p->bankrollCents(), cents + (p->spin.nPay - charge) * p->denomination + jackpot)
+                << id << " spin " << i;
+            bool toBankroll = p->spin.bJackpotHit || p->spin.nPay > 2499 || p->spin.bHighestPay;
             if (!respins(id))
-                ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : nPay)) << id << " spin " << i;
+                ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
             else  // a spin that ran respins is paid to the credits whatever its size
-                ASSERT_TRUE(p->credit == credit - charge + nPay || (toBankroll && p->credit == credit - charge))
+                ASSERT_TRUE(p->credit == credit - charge + p->spin.nPay || (toBankroll && p->credit == credit - charge))
                     << id << " spin " << i;
-            ASSERT_GE(nPay, 0);
-            ASSERT_TRUE(inWindow(posSpecial)) << id;
-            ASSERT_TRUE(inWindow(posSpecial2)) << id;
+            ASSERT_GE(p->spin.nPay, 0);
+            ASSERT_TRUE(inWindow(p->spin.posSpecial)) << id;
+            ASSERT_TRUE(inWindow(p->spin.posSpecial2)) << id;
             for (int l = lineCount; l < kVideoLineSlots; ++l)
-                ASSERT_EQ(g_linewon[l], 0) << id << " line " << l << " of " << lineCount;
-            ASSERT_TRUE(featureTotalsHold(id)) << id << " spin " << i;
+                ASSERT_EQ(p->spin.g_linewon[l], 0) << id << " line " << l << " of " << lineCount;
+            ASSERT_TRUE(featureTotalsHold(id, p->spin)) << id << " spin " << i;
         }
     }
 }
@@ -164,7 +171,8 @@ TEST_F(VideoDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
     ASSERT_TRUE(choose(3001));
     int32_t credit = p->credit;
     EXPECT_TRUE(spin({110, 0, 5, 9}));
-    EXPECT_EQ(p->credit, credit - 45 + ((bJackpotHit || nPay > 2499 || bHighestPay) ? 0 : nPay));
+    EXPECT_EQ(p->credit,
+              credit - 45 + ((p->spin.bJackpotHit || p->spin.nPay > 2499 || p->spin.bHighestPay) ? 0 : p->spin.nPay));
 }
 
 // Stops on the machine's own strips: a node of the symbol shown on the stop
@@ -212,11 +220,11 @@ protected:
         std::vector<int32_t> pays;
         std::unique_ptr<SlotsMachine> m = machineFactory::create(id);
         for (tag_SLOTS_RESULT r : p->resultQueue) {
-            betpl = bet;
-            lines = lineCount;
-            nPay = 0;
-            m->CalcResult(&r);
-            pays.push_back(nPay);
+            SpinContext spin;
+            spin.betpl = bet;
+            spin.lines = lineCount;
+            m->CalcResult(spin, &r);
+            pays.push_back(spin.nPay);
         }
         return pays;
     }
@@ -235,7 +243,7 @@ TEST_F(VideoRespins, FlembPaysThreeRespinsThreeTimes)
     EXPECT_EQ(consumed(), 4);
     int32_t want = pays[0] + 3 * (pays[1] + pays[2] + pays[3]);
     EXPECT_GE(pays[0], 5 * 10);
-    EXPECT_EQ(nPay, want);
+    EXPECT_EQ(p->spin.nPay, want);
     EXPECT_EQ(p->credit, credit - 10 + want);
 }
 
@@ -253,7 +261,7 @@ TEST_F(VideoRespins, SpravolDoublesFiveRespinsOnTheDoubleScatter)
         ASSERT_TRUE(spin({110, 0, 1, 9}));
         EXPECT_EQ(consumed(), 6);
         int32_t want = pays[0] + c.factor * (pays[1] + pays[2] + pays[3] + pays[4] + pays[5]);
-        EXPECT_EQ(nPay, want) << c.factor;
+        EXPECT_EQ(p->spin.nPay, want) << c.factor;
     }
 }
 
@@ -269,18 +277,20 @@ TEST_F(VideoRespins, MavretHeldReelsKeepTheirSymbolsWhileTheRunGrows)
     EXPECT_EQ(consumed(), 6);
     for (int reel = 0; reel < 2; ++reel)
         for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(uint32_t(RR[row * 5 + reel]),
-                      p->machine->getReelSymbol(reel, first.stops[reel] + (row == 0 ? 0 : row == 1 ? -1 : 1)));
-    EXPECT_EQ(selectedP, 3);
-    EXPECT_EQ(five(bnsSpecial), (std::vector<int32_t>{1, 1, 1, 0, 0}));
+            EXPECT_EQ(uint32_t(p->spin.RR[row * 5 + reel]),
+                      p->machine->getReelSymbol(reel, first.stops[reel] + (row == 0   ? 0
+                                                                           : row == 1 ? -1
+                                                                                      : 1)));
+    EXPECT_EQ(p->spin.selectedP, 3);
+    EXPECT_EQ(five(p->spin.bnsSpecial), (std::vector<int32_t>{1, 1, 1, 0, 0}));
 
     // Scatters on all five reels: paid, and no respins.
     ASSERT_TRUE(choose(3017));
     queue({{dancer, dancer, dancer, dancer, dancer}, {}, {}}, dancer);
     ASSERT_TRUE(spin({110, 0, 1, 9}));
     EXPECT_EQ(consumed(), 1);
-    EXPECT_EQ(nRespin, 0);
-    EXPECT_GE(nPay, 50 * 9);
+    EXPECT_EQ(p->spin.nRespin, 0);
+    EXPECT_GE(p->spin.nPay, 50 * 9);
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace QV_SERVER_NS::videotest {
 // Every test starts from cleared spin state.
 class spinTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
+    void SetUp() override { clearSpin(); }
 };
 
 // A temporary data folder and a fixed clock: machine `Id`'s jackpot starts
@@ -39,10 +39,10 @@ protected:
     void expectJackpotOnLineNine(uint32_t symbol, int32_t bet)
     {
         run(onLineNine(symbol), bet, 9);
-        EXPECT_EQ(bJackpotHit, 1);
-        EXPECT_EQ(linewithJP, 8);
-        EXPECT_EQ(g_linewon[8], 0);
-        EXPECT_GE(nJackpot, int32_t(Machine::kStartValue));
+        EXPECT_EQ(g_spin.bJackpotHit, 1);
+        EXPECT_EQ(g_spin.linewithJP, 8);
+        EXPECT_EQ(g_spin.g_linewon[8], 0);
+        EXPECT_GE(g_spin.nJackpot, int32_t(Machine::kStartValue));
     }
 };
 

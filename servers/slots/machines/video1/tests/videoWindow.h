@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "videoEngine.h"
 
 namespace QV_SERVER_NS::videotest {
@@ -42,12 +42,12 @@ void spin(uint32_t id, const window& w, int32_t bet, int32_t lineCount, std::ini
     tag_SLOTS_RESULT r{};
     std::fill(r.stops, r.stops + 5, int16_t(5));
     std::copy(words.begin(), words.end(), r.words);
-    betpl = bet;
-    lines = lineCount;
-    nPay = 0;
-    bHighestPay = 0;
-    nJackpot = 0;
-    m.CalcResult(&r);
+    g_spin.betpl = bet;
+    g_spin.lines = lineCount;
+    g_spin.nPay = 0;
+    g_spin.bHighestPay = 0;
+    g_spin.nJackpot = 0;
+    m.CalcResult(g_spin, &r);
 }
 
 inline std::vector<int32_t> five(const int32_t* a) { return {a, a + 5}; }

@@ -9,7 +9,7 @@
 #include "../../common/tests/benchKit.h"
 #include "allMachines.h"
 #include "machineFactory.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "videoEngine.h"
 
 namespace {
@@ -35,11 +35,11 @@ void spins(benchmark::State& state, uint32_t id)
     prepared p = prepare(id);
     const videoClass* c = findVideoClass(id);
     benchkit::timeSpins(state, p.results, [&p, c](tag_SLOTS_RESULT& r) {
-        betpl = 1;
-        lines = c->lines;
-        spinbtn = 2;
-        selectedP = 1;
-        p.machine->CalcResult(&r);
+        g_spin.betpl = 1;
+        g_spin.lines = c->lines;
+        g_spin.spinbtn = 2;
+        g_spin.selectedP = 1;
+        p.machine->CalcResult(g_spin, &r);
     });
     benchkit::countSpins(state);
 }
@@ -51,9 +51,9 @@ void freeGames(benchmark::State& state, uint32_t id)
     const videoClass* c = findVideoClass(id);
     int held[6] = {0, 0, 0, 0, 0, 0};
     benchkit::timeSpins(state, p.results, [&p, c, &held](tag_SLOTS_RESULT& r) {
-        betpl = 1;
-        lines = c->lines;
-        p.machine->CalcRespinResult(&r, held);
+        g_spin.betpl = 1;
+        g_spin.lines = c->lines;
+        p.machine->CalcRespinResult(g_spin, &r, held);
     });
     benchkit::countSpins(state);
 }
@@ -61,7 +61,8 @@ void freeGames(benchmark::State& state, uint32_t id)
 void windowFill(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
-    benchkit::timeWindowFill(state, p.results, [&p](const tag_SLOTS_RESULT& r) { fillVideoWindow(*p.machine, r); });
+    benchkit::timeWindowFill(state, p.results,
+                             [&p](const tag_SLOTS_RESULT& r) { fillVideoWindow(g_spin, *p.machine, r); });
     benchkit::countSpins(state);
 }
 

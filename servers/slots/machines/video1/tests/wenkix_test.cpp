@@ -38,8 +38,8 @@ TEST_F(wenkix, RowsByRuleAndRunsAnywhere)
         window w;
         std::copy(c.s, c.s + 5, w.stop);
         spin<mchWENKIX>(2048, w, 2, 1, {0});
-        EXPECT_EQ(nPay, c.pay * 2) << c.s[0] << " " << c.s[1] << " " << c.s[2];
-        EXPECT_EQ(bHighestPay, c.top);
+        EXPECT_EQ(g_spin.nPay, c.pay * 2) << c.s[0] << " " << c.s[1] << " " << c.s[2];
+        EXPECT_EQ(g_spin.bHighestPay, c.top);
     }
 }
 
@@ -59,10 +59,10 @@ TEST_F(wenkix, FreightCarsByRun)
             if (c.reels & (1 << r))
                 w.below[r] = kCar[r];
         spin<mchWENKIX>(2048, w, 1, 9, {c.word});
-        EXPECT_EQ(nPay, c.multiple * 9) << c.reels << " word " << c.word;
-        EXPECT_EQ(nFeature2, c.run) << c.reels;
-        EXPECT_EQ(nFeature1, c.reels == 0b11111 ? c.multiple * 9 : 0) << c.reels;
-        EXPECT_EQ(posSpecial[4], (c.reels & 0x10) ? 2 : -1);
+        EXPECT_EQ(g_spin.nPay, c.multiple * 9) << c.reels << " word " << c.word;
+        EXPECT_EQ(g_spin.nFeature2, c.run) << c.reels;
+        EXPECT_EQ(g_spin.nFeature1, c.reels == 0b11111 ? c.multiple * 9 : 0) << c.reels;
+        EXPECT_EQ(g_spin.posSpecial[4], (c.reels & 0x10) ? 2 : -1);
     }
 }
 

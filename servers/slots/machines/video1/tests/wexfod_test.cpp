@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "video1Kit.h"
 #include "video1Machines.h"
 
@@ -31,8 +31,8 @@ TEST_F(wexfod, AHitSavesTheNewStartTimeAtOnce)
 {
     slotstest::world().wall += 1000;
     run(jackpotOnLineNine(), 1, 9);
-    ASSERT_EQ(bJackpotHit, 1);
-    EXPECT_EQ(nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 1000);
+    ASSERT_EQ(g_spin.bJackpotHit, 1);
+    EXPECT_EQ(g_spin.nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 1000);
     std::FILE* f = std::fopen(dataFile("pemjp.dat").c_str(), "rb");
     ASSERT_NE(f, nullptr) << "no start time saved on the hit";
     std::string bytes(64, '\0');
@@ -47,13 +47,13 @@ TEST_F(wexfod, AHitSavesTheNewStartTimeAtOnce)
 TEST_F(wexfod, fiveJackpotSymbolsOnLineNineWinTheProgressive)
 {
     expectJackpotOnLineNine(J, 5);
-    EXPECT_EQ(nPay, 0);
-    EXPECT_LT(nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 60) << "a fresh start grows 5 cents a second";
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_LT(g_spin.nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 60) << "a fresh start grows 5 cents a second";
 
     run(jackpotOnLineNine(), 5, 8);
-    EXPECT_EQ(bJackpotHit, 0) << "line 9 not bet";
-    EXPECT_EQ(linewithJP, -1);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.bJackpotHit, 0) << "line 9 not bet";
+    EXPECT_EQ(g_spin.linewithJP, -1);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 TEST_F(wexfod, fiveJackpotSymbolsOnAnotherLinePayTheTopAward)
@@ -61,12 +61,12 @@ TEST_F(wexfod, fiveJackpotSymbolsOnAnotherLinePayTheTopAward)
     window w;
     std::fill(w.stop, w.stop + 5, J);
     run(w, 2, 9);
-    EXPECT_EQ(g_linewon[0], 20000);
-    EXPECT_EQ(nPay, 20000);
-    EXPECT_EQ(bHighestPay, 1);
-    EXPECT_EQ(bJackpotHit, 0);
-    EXPECT_EQ(linewithJP, -1);
-    EXPECT_EQ(nJackpot, 0);
+    EXPECT_EQ(g_spin.g_linewon[0], 20000);
+    EXPECT_EQ(g_spin.nPay, 20000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
+    EXPECT_EQ(g_spin.bJackpotHit, 0);
+    EXPECT_EQ(g_spin.linewithJP, -1);
+    EXPECT_EQ(g_spin.nJackpot, 0);
 }
 
 TEST_F(wexfod, shoppingBeatsSandwichAndCrashAndOneSpotPaysOne)
@@ -79,14 +79,15 @@ TEST_F(wexfod, shoppingBeatsSandwichAndCrashAndOneSpotPaysOne)
     w.below[4] = 0x2000;
     // Spot word below 2000 draws one spot; multiplier word 3 gives 5.
     run(w, 3, 9, {1, 1999, 1, 3});
-    EXPECT_EQ(nFeature2, 15);
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(nFeature3, 0);
-    EXPECT_EQ(nPay, 15);
-    EXPECT_EQ(onScrItem[0], 1);
-    EXPECT_EQ(onScrItem[1], 5);
-    EXPECT_EQ(specialLine2, 0);
-    EXPECT_EQ(std::vector<int32_t>(posSpecial2, posSpecial2 + 5), (std::vector<int32_t>{0, 0, 0, -1, -1}));
+    EXPECT_EQ(g_spin.nFeature2, 15);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.nFeature3, 0);
+    EXPECT_EQ(g_spin.nPay, 15);
+    EXPECT_EQ(g_spin.onScrItem[0], 1);
+    EXPECT_EQ(g_spin.onScrItem[1], 5);
+    EXPECT_EQ(g_spin.specialLine2, 0);
+    EXPECT_EQ(std::vector<int32_t>(g_spin.posSpecial2, g_spin.posSpecial2 + 5),
+              (std::vector<int32_t>{0, 0, 0, -1, -1}));
 }
 
 int32_t sum(const std::vector<int32_t>& v)
@@ -122,13 +123,14 @@ TEST_F(wexfod, shoppingValueTableFollowsTheBagsOnReelsFourAndFive)
         run(w, 1, 9,
              {1, 9999, 1, 1, 7000021, 8000024, 9000027, 10000030, 11000033, 12000036, 13000039, 14000042, 15000045,
               16000048, 17000051, 18000054, 19000057, 20000060, 21000063, 22000066});
-        EXPECT_EQ(onScrItem[0], 17);
-        EXPECT_EQ(onScrItem[1], 2);
-        EXPECT_EQ(nFeature2, 2 * sum(*c.values));
-        std::multiset<int32_t> shown(onScrItem + 2, onScrItem + 18), table(c.values->begin(), c.values->end());
+        EXPECT_EQ(g_spin.onScrItem[0], 17);
+        EXPECT_EQ(g_spin.onScrItem[1], 2);
+        EXPECT_EQ(g_spin.nFeature2, 2 * sum(*c.values));
+        std::multiset<int32_t> shown(g_spin.onScrItem + 2, g_spin.onScrItem + 18),
+            table(c.values->begin(), c.values->end());
         EXPECT_EQ(shown, table);
-        EXPECT_EQ(posSpecial2[3], c.pos3);
-        EXPECT_EQ(posSpecial2[4], c.pos4);
+        EXPECT_EQ(g_spin.posSpecial2[3], c.pos3);
+        EXPECT_EQ(g_spin.posSpecial2[4], c.pos4);
     }
 }
 
@@ -142,12 +144,12 @@ TEST_F(wexfod, sandwichPaysTheTotalBetAndStopsTheCrash)
     w.below[4] = 0x2000;
     // One spot, multiplier 2 % 3 + 1 = 3, total bet 9.
     run(w, 1, 9, {1, 1, 0, 2});
-    EXPECT_EQ(nFeature3, 27);
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(nPay, 27);
-    EXPECT_EQ(posSpecial2[1], 1);
-    EXPECT_EQ(posSpecial2[2], 2);
-    EXPECT_EQ(posSpecial2[3], 0);
+    EXPECT_EQ(g_spin.nFeature3, 27);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 27);
+    EXPECT_EQ(g_spin.posSpecial2[1], 1);
+    EXPECT_EQ(g_spin.posSpecial2[2], 2);
+    EXPECT_EQ(g_spin.posSpecial2[3], 0);
 }
 
 TEST_F(wexfod, crashPaysOnReelsOneThreeAndFive)
@@ -162,13 +164,14 @@ TEST_F(wexfod, crashPaysOnReelsOneThreeAndFive)
     } cases[] = {{1, 2}, {10001, 2}, {1202, 4}, {9999, 100}};
     for (auto c : cases) {
         run(w, 2, 9, {c.word});
-        EXPECT_EQ(nFeature1, c.multiple * 18) << c.word;
-        EXPECT_EQ(nPay, c.multiple * 18) << c.word;
-        EXPECT_EQ(std::vector<int32_t>(posSpecial, posSpecial + 5), (std::vector<int32_t>{2, -1, 1, -1, 0}));
+        EXPECT_EQ(g_spin.nFeature1, c.multiple * 18) << c.word;
+        EXPECT_EQ(g_spin.nPay, c.multiple * 18) << c.word;
+        EXPECT_EQ(std::vector<int32_t>(g_spin.posSpecial, g_spin.posSpecial + 5),
+                  (std::vector<int32_t>{2, -1, 1, -1, 0}));
     }
     w.stop[4] = B;
     run(w, 2, 9, {1});
-    EXPECT_EQ(nFeature1, 0) << "reel 5 missing";
+    EXPECT_EQ(g_spin.nFeature1, 0) << "reel 5 missing";
 }
 
 TEST_F(wexfod, coinScatterPaysAdjacentRuns)
@@ -183,7 +186,7 @@ TEST_F(wexfod, coinScatterPaysAdjacentRuns)
             if (c.reels & (1 << r))
                 w.above[r] = COIN;
         run(w, 3, 5);
-        EXPECT_EQ(nPay, c.multiple * 15) << c.reels;
+        EXPECT_EQ(g_spin.nPay, c.multiple * 15) << c.reels;
     }
 }
 

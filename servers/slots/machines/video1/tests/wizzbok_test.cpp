@@ -126,27 +126,27 @@ TEST_F(wizzbok, SubGamesPayOnlyFromThreeReels)
         {subSymbols({0, 0, 0, 0, 0}), 5, 20, {-1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1}, 5},
     };
     for (const auto& c : cases) {
-        nJackpot = 0;
+        g_spin.nJackpot = 0;
         spin<mchWIZZBOK>(7001, c.w, c.bet, c.lineCount, kTopWords);
-        EXPECT_EQ(firstScrCnt, c.count);
-        EXPECT_EQ(five(bnsSpecial), c.pays) << c.bet;
-        EXPECT_EQ(five(posSpecial2), c.tops) << c.bet;
+        EXPECT_EQ(g_spin.firstScrCnt, c.count);
+        EXPECT_EQ(five(g_spin.bnsSpecial), c.pays) << c.bet;
+        EXPECT_EQ(five(g_spin.posSpecial2), c.tops) << c.bet;
         int32_t paid = 0;
         for (int32_t p : c.pays)
             paid += p > 0 ? p : 0;
-        EXPECT_EQ(nPay, paid) << "a meter hit adds nothing to the coins";
-        EXPECT_EQ(bJackpotHit, 0);
+        EXPECT_EQ(g_spin.nPay, paid) << "a meter hit adds nothing to the coins";
+        EXPECT_EQ(g_spin.bJackpotHit, 0);
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial[r], c.w.stop[r] != B ? 0 : c.w.above[r] != B ? 1 : c.w.below[r] != B ? 2 : -1);
+            EXPECT_EQ(g_spin.posSpecial[r], c.w.stop[r] != B ? 0 : c.w.above[r] != B ? 1 : c.w.below[r] != B ? 2 : -1);
     }
-    EXPECT_EQ(nJackpot, int32_t(25000 + 50000 + 100000 + 500000 + 5000000)) << "all five meters";
+    EXPECT_EQ(g_spin.nJackpot, int32_t(25000 + 50000 + 100000 + 500000 + 5000000)) << "all five meters";
     EXPECT_EQ(meters(), kDefaults);
 
     // A top below the full bet marks its sub-game for that spin only.
     spin<mchWIZZBOK>(7001, subSymbols({0, 0, 0, -1, -1}), 1, 20, kTopWords);
-    EXPECT_EQ(posSpecial2[0], 1);
+    EXPECT_EQ(g_spin.posSpecial2[0], 1);
     spin<mchWIZZBOK>(7001, subSymbols({0, 0, 0, -1, -1}), 1, 20, {1, 1, 1, 1, 1, 1, 1, 1, 1});
-    EXPECT_EQ(five(posSpecial2), (std::vector<int32_t>{-1, -1, -1, -1, -1}));
+    EXPECT_EQ(five(g_spin.posSpecial2), (std::vector<int32_t>{-1, -1, -1, -1, -1}));
 }
 
 TEST_F(wizzbok, LinesReportInOnScrItem)
@@ -154,15 +154,15 @@ TEST_F(wizzbok, LinesReportInOnScrItem)
     window w;
     std::fill(w.stop, w.stop + 5, 0x40u);
     spin<mchWIZZBOK>(7001, w, 2, 20, {});
-    EXPECT_EQ(onScrItem[0], 4000 * 2);
-    EXPECT_EQ(bHighestPay, 1);
-    EXPECT_EQ(g_linewon[0], 0) << "the lines' pays stand in onScrItem";
+    EXPECT_EQ(g_spin.onScrItem[0], 4000 * 2);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
+    EXPECT_EQ(g_spin.g_linewon[0], 0) << "the lines' pays stand in onScrItem";
     window mixed;
     const uint32_t s[5] = {0x20, 0x40, 0x20, 0x40, 0x20};
     std::copy(s, s + 5, mixed.stop);
     spin<mchWIZZBOK>(7001, mixed, 2, 1, {});
-    EXPECT_EQ(nPay, 100 * 2);
-    EXPECT_EQ(bHighestPay, 0);
+    EXPECT_EQ(g_spin.nPay, 100 * 2);
+    EXPECT_EQ(g_spin.bHighestPay, 0);
 }
 
 TEST_F(wizzbok, MetersGrowAndAHitRestartsThemAndSaves)
@@ -263,7 +263,7 @@ TEST_F(wizzbok, PresetsShowTheirLayoutsOnTheAuthoredStrips)
     ASSERT_NE(m, nullptr);
     auto subReels = [](int shown) {
         int32_t pos[5];
-        return scanScatter(0xF80, pos) == shown;
+        return scanScatter(g_spin, 0xF80, pos) == shown;
     };
     struct {
         int preset;
@@ -275,22 +275,22 @@ TEST_F(wizzbok, PresetsShowTheirLayoutsOnTheAuthoredStrips)
         std::unique_ptr<tag_SLOTS_RESULT> r = m->ChangeConfiguration(c.preset);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->number, 0);
-        betpl = 1;
-        lines = 20;
-        nPay = 0;
-        m->CalcResult(r.get());
+        g_spin.betpl = 1;
+        g_spin.lines = 20;
+        g_spin.nPay = 0;
+        m->CalcResult(g_spin, r.get());
         if (c.line1Sevens > 0) {
             int n = 0;
-            while (n < 5 && RR[n] == 0x40)
+            while (n < 5 && g_spin.RR[n] == 0x40)
                 ++n;
             EXPECT_EQ(n, c.line1Sevens) << c.preset;
-            EXPECT_EQ(onScrItem[0], c.line1Sevens == 5 ? 4000 : c.line1Sevens == 4 ? 1000 : 200) << c.preset;
+            EXPECT_EQ(g_spin.onScrItem[0], c.line1Sevens == 5 ? 4000 : c.line1Sevens == 4 ? 1000 : 200) << c.preset;
         }
         if (c.subReels > 0) {
             EXPECT_TRUE(subReels(c.subReels)) << c.preset;
         }
         for (int g = 0; c.preset == 9 && g < 5; ++g)
-            EXPECT_EQ(bnsSpecial[g], kTopPays[g] * 20) << "sub-game " << g;
+            EXPECT_EQ(g_spin.bnsSpecial[g], kTopPays[g] * 20) << "sub-game " << g;
     }
     for (int preset : {1, 2, 10, -3}) {
         std::unique_ptr<tag_SLOTS_RESULT> r = m->ChangeConfiguration(preset);

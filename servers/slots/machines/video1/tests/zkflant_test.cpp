@@ -22,9 +22,9 @@ TEST_F(zkflant, fiveWildsOnLineNineWinTheJackpotElsewhereTheTop)
     window w;
     std::fill(w.stop, w.stop + 5, WILD);
     run(w, 3, 9);
-    EXPECT_EQ(bJackpotHit, 0);
-    EXPECT_EQ(g_linewon[0], 15000);
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.bJackpotHit, 0);
+    EXPECT_EQ(g_spin.g_linewon[0], 15000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
 }
 
 window trigger(uint32_t s4, uint32_t s5)
@@ -60,15 +60,15 @@ TEST_F(zkflant, bonusGameChosenBeforeTheSpin)
         {-1, B, B, 1, 1, 0, "negative choice"},
     };
     for (const bonusCase& c : cases) {
-        resetSpinGlobals();
-        selectedP = c.choice;
+        clearSpin();
+        g_spin.selectedP = c.choice;
         run(trigger(c.s4, c.s5), c.bet, 9, {1, c.word});
-        EXPECT_EQ(nFeature2, c.prize) << c.why;
-        EXPECT_EQ(randph2, 1) << c.why;
-        EXPECT_EQ(specialLine2, 1) << c.why;
-        EXPECT_EQ(posSpecial2[0], 1) << c.why;
-        EXPECT_EQ(posSpecial2[2], 1) << c.why;
-        EXPECT_EQ(posSpecial2[3], (c.s4 & TRIG) ? 1 : -1) << c.why;
+        EXPECT_EQ(g_spin.nFeature2, c.prize) << c.why;
+        EXPECT_EQ(g_spin.randph2, 1) << c.why;
+        EXPECT_EQ(g_spin.specialLine2, 1) << c.why;
+        EXPECT_EQ(g_spin.posSpecial2[0], 1) << c.why;
+        EXPECT_EQ(g_spin.posSpecial2[2], 1) << c.why;
+        EXPECT_EQ(g_spin.posSpecial2[3], (c.s4 & TRIG) ? 1 : -1) << c.why;
     }
 }
 
@@ -85,13 +85,13 @@ TEST_F(zkflant, climbEndsWhereAStagePaysNothing)
         {{1, 3, 1, 4}, {10, 40, 0, 0}, 50},        // stage 3 pays 0: stage 4 not played
     };
     for (auto& c : cases) {
-        resetSpinGlobals();
-        selectedP = 3;
-        onScrItem[2] = onScrItem[3] = 77;
+        clearSpin();
+        g_spin.selectedP = 3;
+        g_spin.onScrItem[2] = g_spin.onScrItem[3] = 77;
         run(trigger(B, B), 1, 9, {1, 1, c.words[0], c.words[1], c.words[2], c.words[3]});
         for (int n = 0; n < 4; ++n)
-            EXPECT_EQ(onScrItem[n], c.stages[n]) << c.prize << " stage " << n;
-        EXPECT_EQ(nFeature2, c.prize);
+            EXPECT_EQ(g_spin.onScrItem[n], c.stages[n]) << c.prize << " stage " << n;
+        EXPECT_EQ(g_spin.nFeature2, c.prize);
     }
 }
 
@@ -101,14 +101,14 @@ TEST_F(zkflant, cannonAndScatter)
     w.below[0] = 0x200;
     w.stop[4] = 0x100;
     run(w, 1, 9, {97});
-    EXPECT_EQ(nFeature1, 45 * 9);
-    EXPECT_EQ(posSpecial[0], 2);
-    EXPECT_EQ(posSpecial[4], 0);
+    EXPECT_EQ(g_spin.nFeature1, 45 * 9);
+    EXPECT_EQ(g_spin.posSpecial[0], 2);
+    EXPECT_EQ(g_spin.posSpecial[4], 0);
     run(w, 1, 9, {198});
-    EXPECT_EQ(nFeature1, 75 * 9) << "equal key takes the next row";
+    EXPECT_EQ(g_spin.nFeature1, 75 * 9) << "equal key takes the next row";
     w.stop[4] = B;
     run(w, 1, 9, {98});
-    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
 
     struct {
         int reels;
@@ -120,9 +120,9 @@ TEST_F(zkflant, cannonAndScatter)
             if (c.reels & (1 << r))
                 s.below[r] = 0x40;
         run(s, 2, 5);
-        EXPECT_EQ(nFeature3, c.multiple * 10) << c.reels;
-        EXPECT_EQ(nPay, c.multiple * 10) << c.reels;
-        EXPECT_EQ(bnsSpecial[0], (c.reels & 1) ? 2 : -1);
+        EXPECT_EQ(g_spin.nFeature3, c.multiple * 10) << c.reels;
+        EXPECT_EQ(g_spin.nPay, c.multiple * 10) << c.reels;
+        EXPECT_EQ(g_spin.bnsSpecial[0], (c.reels & 1) ? 2 : -1);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "slotsFiles.h"
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "spinContext.h"
 #include "srvEnv.h"
 
 using namespace slotstest;
@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int64_t before = p->bankrollCents();
         const int spinsBefore = p->spinCount;
         const bool respinOwed = p->ledger.respins > 0;
-        nPay = 0;
-        nJackpot = 0;
+        p->spin.nPay = 0;
+        p->spin.nJackpot = 0;
         tag_SLOTS_SCRIPTMSG msg{int16_t(count), words.data()};
         gm.onMessage(slotsMsg::SLOTS_SCRIPTMSG.wire, &msg, &conn, 0);
         const int64_t moved = p->bankrollCents() - before;
@@ -92,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();  // a refused request moved money
             continue;
         }
-        if (nPay < 0)
+        if (p->spin.nPay < 0)
             __builtin_trap();
-        const int64_t won = int64_t(nPay) * p->denomination + (bJackpotHit ? nJackpot : 0);
+        const int64_t won = int64_t(p->spin.nPay) * p->denomination + (p->spin.bJackpotHit ? p->spin.nJackpot : 0);
         const int64_t bet = int64_t(words[2]) * words[3] * p->denomination;
         const bool free = moved == won && respinOwed && count > 4 && words[4] != 0;
         if (moved != won - bet && !free)

@@ -31,18 +31,18 @@ TEST_F(Blev, FairLinePaysNothingAndTheSpinPaysTheChosenPrize)
         {{0x8, 0x8, 0x100, 0x1, 0x1}, 33, 3, 4, 50, {100, 50, 24}},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLinesCoded[2], c.line);
         shown.spin(w, 3, 9, {c.word0});
-        EXPECT_EQ(lineflag[2], c.code) << c.code;
-        EXPECT_EQ(g_linewon[2], 0) << c.code;
-        EXPECT_EQ(nFeature2, c.choice) << c.code;
-        EXPECT_EQ(firstScrCnt, 2) << c.code;
+        EXPECT_EQ(g_spin.lineflag[2], c.code) << c.code;
+        EXPECT_EQ(g_spin.g_linewon[2], 0) << c.code;
+        EXPECT_EQ(g_spin.nFeature2, c.choice) << c.code;
+        EXPECT_EQ(g_spin.firstScrCnt, 2) << c.code;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(compete[1 + i], c.prizes[i]) << c.code;
-        EXPECT_EQ(compete[4], c.code);
-        EXPECT_EQ(nPay, c.prize * 3) << c.code;
+            EXPECT_EQ(g_spin.compete[1 + i], c.prizes[i]) << c.code;
+        EXPECT_EQ(g_spin.compete[4], c.code);
+        EXPECT_EQ(g_spin.nPay, c.prize * 3) << c.code;
     }
 }
 
@@ -62,20 +62,20 @@ TEST_F(Blev, HarvestPaysEveryStageAndRainTriplesSome)
     };
     constexpr int32_t a = 327687, b = 5;
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLinesCoded[0], {0x400, 0x400, 0x400, 0x2, 0x4});
         shown.spin(w, 2, 1, {0, 0, c.rainWord, a, b, a, b, a, b, a, b, a, b});
-        EXPECT_EQ(lineflag[0], 13) << c.what;
-        EXPECT_EQ(g_linewon[0], 10 * 2) << c.what;
-        EXPECT_EQ(nFeature1, c.perCoin * 2) << c.what;
-        EXPECT_EQ(nPay, 10 * 2 + c.perCoin * 2) << c.what;
-        EXPECT_EQ(onScrItem[15], c.rain) << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], 13) << c.what;
+        EXPECT_EQ(g_spin.g_linewon[0], 10 * 2) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.perCoin * 2) << c.what;
+        EXPECT_EQ(g_spin.nPay, 10 * 2 + c.perCoin * 2) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[15], c.rain) << c.what;
         const int32_t pests[5] = {0, 0, 1, 1, 2};
         for (int s = 0; s < 5; ++s)
-            EXPECT_EQ(onScrItem[20 + s], pests[s]) << c.what;
+            EXPECT_EQ(g_spin.onScrItem[20 + s], pests[s]) << c.what;
         for (int i = 0; i < 15; ++i)
-            EXPECT_EQ(onScrItem[i], 1) << c.what;
+            EXPECT_EQ(g_spin.onScrItem[i], 1) << c.what;
     }
 }
 
@@ -85,10 +85,10 @@ TEST_F(Blev, HarvestWhoseFirstPlantIsEatenPaysNothing)
     w.onLine(kLinesCoded[0], {0x400, 0x400, 0x400, 0x2, 0x4});
     // Stage 1: a = 7 (a mod 7 = 0), b's high half 9 brings the pest.
     shown.spin(w, 2, 1, {0, 0, 0, 7, 589829});
-    EXPECT_EQ(onScrItem[0], -1);
-    EXPECT_EQ(onScrItem[20], 1);
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(nPay, 10 * 2);
+    EXPECT_EQ(g_spin.onScrItem[0], -1);
+    EXPECT_EQ(g_spin.onScrItem[20], 1);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 10 * 2);
 }
 
 // A second harvest line reads the first's plants as words: an eaten plant
@@ -96,16 +96,16 @@ TEST_F(Blev, HarvestWhoseFirstPlantIsEatenPaysNothing)
 // plant is eaten; -1 mod 1000 is 999, rain 8).
 TEST_F(Blev, HarvestOnWordsOfMinusOneStaysOnItsPlants)
 {
-    std::fill(std::begin(onScrItem), std::end(onScrItem), -1);
-    betpl = 1;
-    Triggers345Stage12345(3);
-    EXPECT_EQ(nFeature1, 1215);
-    EXPECT_EQ(onScrItem[15], 8);
+    std::fill(std::begin(g_spin.onScrItem), std::end(g_spin.onScrItem), -1);
+    g_spin.betpl = 1;
+    Triggers345Stage12345(g_spin, 3);
+    EXPECT_EQ(g_spin.nFeature1, 1215);
+    EXPECT_EQ(g_spin.onScrItem[15], 8);
     const int32_t pests[5] = {0, 1, 1, 2, 2};
     for (int s = 0; s < 5; ++s)
-        EXPECT_EQ(onScrItem[20 + s], pests[s]) << s;
+        EXPECT_EQ(g_spin.onScrItem[20 + s], pests[s]) << s;
     for (int i = 0; i < 15; ++i)
-        EXPECT_GE(onScrItem[i], 0) << i;
+        EXPECT_GE(g_spin.onScrItem[i], 0) << i;
 }
 
 // The first harvest (run of three) loses its first plant and pays 0; the
@@ -117,12 +117,12 @@ TEST_F(Blev, SecondHarvestLineGrowsFromTheFirstsPlants)
     w.onLine(kLinesCoded[0], {0x400, 0x400, 0x400, 0x2, 0x4});
     w.onLine(kLinesCoded[1], {0x400, 0x400, 0x400, 0x400, 0x2});
     shown.spin(w, 1, 2, {0, 0, 0, 7, 589829});
-    EXPECT_EQ(lineflag[1], 14);
-    EXPECT_EQ(firstScrCnt, 1);
-    EXPECT_EQ(onScrItem[15], 8);
-    EXPECT_EQ(onScrItem[12], -1);
-    EXPECT_EQ(nFeature1, 305);
-    EXPECT_EQ(nPay, 10 + 100 + 305);
+    EXPECT_EQ(g_spin.lineflag[1], 14);
+    EXPECT_EQ(g_spin.firstScrCnt, 1);
+    EXPECT_EQ(g_spin.onScrItem[15], 8);
+    EXPECT_EQ(g_spin.onScrItem[12], -1);
+    EXPECT_EQ(g_spin.nFeature1, 305);
+    EXPECT_EQ(g_spin.nPay, 10 + 100 + 305);
 }
 
 TEST_F(Blev, LadybugsPayOnTheTotalBet)
@@ -132,15 +132,15 @@ TEST_F(Blev, LadybugsPayOnTheTotalBet)
         int32_t times;
     } cases[] = {{2, 0}, {3, 3}, {4, 15}, {5, 125}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         for (int r = 0; r < c.reels; ++r)
             (r % 2 ? w.above : w.below)[4 - r] = mchBLEV::kLadybug;
         shown.spin(w, 2, 7);
-        EXPECT_EQ(nFeature3, c.times * 14) << c.reels;
-        EXPECT_EQ(nPay, c.times * 14) << c.reels;
-        EXPECT_EQ(posSpecial[4], 2) << c.reels;
-        EXPECT_EQ(posSpecial[0], c.reels == 5 ? 2 : -1) << c.reels;
+        EXPECT_EQ(g_spin.nFeature3, c.times * 14) << c.reels;
+        EXPECT_EQ(g_spin.nPay, c.times * 14) << c.reels;
+        EXPECT_EQ(g_spin.posSpecial[4], 2) << c.reels;
+        EXPECT_EQ(g_spin.posSpecial[0], c.reels == 5 ? 2 : -1) << c.reels;
     }
 }
 

@@ -28,12 +28,12 @@ struct spinCase {
 void check(const spinCase& c)
 {
     ASSERT_TRUE(spinPlaced(c.id, c.place, c.words)) << c.what;
-    EXPECT_EQ(nPay, c.pay) << c.id << ": " << c.what;
-    EXPECT_EQ(nFeature1, c.feature1) << c.id << ": " << c.what;
-    EXPECT_EQ(nFeature2, c.feature2) << c.id << ": " << c.what;
-    EXPECT_EQ(nFeature3, c.feature3) << c.id << ": " << c.what;
-    EXPECT_EQ(randph1, c.randph1) << c.id << ": " << c.what;
-    EXPECT_EQ(bHighestPay, c.top) << c.id << ": " << c.what;
+    EXPECT_EQ(g_spin.nPay, c.pay) << c.id << ": " << c.what;
+    EXPECT_EQ(g_spin.nFeature1, c.feature1) << c.id << ": " << c.what;
+    EXPECT_EQ(g_spin.nFeature2, c.feature2) << c.id << ": " << c.what;
+    EXPECT_EQ(g_spin.nFeature3, c.feature3) << c.id << ": " << c.what;
+    EXPECT_EQ(g_spin.randph1, c.randph1) << c.id << ": " << c.what;
+    EXPECT_EQ(g_spin.bHighestPay, c.top) << c.id << ": " << c.what;
 }
 
 TEST(BonusMachines, Branquil)
@@ -53,8 +53,8 @@ TEST(BonusMachines, Branquil)
     // Row 0 pays four times over on line 8 alone; both flag the top.
     for (int line : {0, 8}) {
         ASSERT_TRUE(spinPlaced(4001, [line](window& w) { w.onLine(kLineSetA[line], {0x2, 0x2, 0x2, 0x2, 0x2}); }, {7}));
-        EXPECT_EQ(g_linewon[line], (line == 8 ? 10000 : 2500) * 2) << line;
-        EXPECT_EQ(bHighestPay, 1) << line;
+        EXPECT_EQ(g_spin.g_linewon[line], (line == 8 ? 10000 : 2500) * 2) << line;
+        EXPECT_EQ(g_spin.bHighestPay, 1) << line;
     }
     // The three-symbol prize shows one item, the others the drawn row.
     auto bonusOnFourReels = [](window& w) {
@@ -64,10 +64,10 @@ TEST(BonusMachines, Branquil)
     ASSERT_TRUE(spinPlaced(4001, bonusOnFourReels, {13}, 1));
     const int32_t rows[5] = {1, 0, 2, 1, -1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial[r], rows[r]) << r;
-    EXPECT_EQ(onScrItem[0], 15 * 9);
-    EXPECT_EQ(onScrItem[1], 10 * 9);
-    EXPECT_EQ(onScrItem[2], 0);
+        EXPECT_EQ(g_spin.posSpecial[r], rows[r]) << r;
+    EXPECT_EQ(g_spin.onScrItem[0], 15 * 9);
+    EXPECT_EQ(g_spin.onScrItem[1], 10 * 9);
+    EXPECT_EQ(g_spin.onScrItem[2], 0);
 }
 
 TEST(BonusMachines, ScatterKinds)
@@ -131,13 +131,13 @@ TEST(BonusMachines, SnuvekWildsMultiply)
     ASSERT_NE(m, nullptr);
     shownMachine shown(*m);
     spinPlaced(shown, [](window& w) { w.onLine(kLineSetA[3], {0x8, 0x4, 0x8, 0x4, 0x4}); }, {});
-    EXPECT_EQ(g_linewon[3], 1500 * 2);
-    EXPECT_EQ(onScrItem[6], 0);
-    EXPECT_EQ(onScrItem[7], 3);
-    EXPECT_EQ(compete[3], 1);  // line 3 reads row 1 on reel 0
-    EXPECT_EQ(onScrItem[0], -1);
-    EXPECT_EQ(compete[0], -1);
-    EXPECT_EQ(bHighestPay, 0);
+    EXPECT_EQ(g_spin.g_linewon[3], 1500 * 2);
+    EXPECT_EQ(g_spin.onScrItem[6], 0);
+    EXPECT_EQ(g_spin.onScrItem[7], 3);
+    EXPECT_EQ(g_spin.compete[3], 1);  // line 3 reads row 1 on reel 0
+    EXPECT_EQ(g_spin.onScrItem[0], -1);
+    EXPECT_EQ(g_spin.compete[0], -1);
+    EXPECT_EQ(g_spin.bHighestPay, 0);
 
     struct Case {
         uint32_t line[5];
@@ -153,12 +153,12 @@ TEST(BonusMachines, SnuvekWildsMultiply)
     };
     auto* snuvek = static_cast<mchSNUVEK*>(m.get());
     for (const Case& c : cases) {
-        bHighestPay = 0;
+        g_spin.bHighestPay = 0;
         int32_t first = -9, mult = -9;
-        EXPECT_EQ(snuvek->linePay(c.line, 1, first, mult), c.pay) << c.line[0] << " " << c.line[3];
+        EXPECT_EQ(snuvek->linePay(g_spin, c.line, 1, first, mult), c.pay) << c.line[0] << " " << c.line[3];
         EXPECT_EQ(first, c.first) << c.line[0] << " " << c.line[3];
         EXPECT_EQ(mult, c.mult) << c.line[0] << " " << c.line[3];
-        EXPECT_EQ(bHighestPay, c.top) << c.line[0] << " " << c.line[3];
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.line[0] << " " << c.line[3];
     }
 }
 
@@ -169,11 +169,11 @@ TEST(BonusMachines, SnuvekMarksFiveOfItsSymbolAndPaysScatters)
         w.below[0] = w.below[1] = w.below[2] = w.below[3] = 0x1;
     };
     ASSERT_TRUE(spinPlaced(4024, wildsAndScatters, {}));
-    EXPECT_EQ(nFeature2, 1);
+    EXPECT_EQ(g_spin.nFeature2, 1);
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial2[r], 1) << r;
-    EXPECT_EQ(nFeature1, 4);
-    EXPECT_EQ(nPay, 400 * 2 + 25 * t);
+        EXPECT_EQ(g_spin.posSpecial2[r], 1) << r;
+    EXPECT_EQ(g_spin.nFeature1, 4);
+    EXPECT_EQ(g_spin.nPay, 400 * 2 + 25 * t);
 }
 
 } // namespace

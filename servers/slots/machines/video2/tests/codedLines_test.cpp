@@ -61,16 +61,16 @@ TEST(CodedLines, EachLinePaysItsFirstRowAndReportsItsCode)
         {8003, "nothing", {0x4, 0x8, 0x4, 0x8, 0x4}, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         std::unique_ptr<video2Machine> m = make(c.id);
         shownMachine shown{*m};
         window w;
         w.onLine(kLinesCoded[0], c.line);
         shown.spin(w, 5, 1);
-        EXPECT_EQ(nPay, c.pay * 5) << c.id << " " << c.what;
-        EXPECT_EQ(g_linewon[0], c.pay * 5) << c.id << " " << c.what;
-        EXPECT_EQ(lineflag[0], c.code) << c.id << " " << c.what;
-        EXPECT_EQ(bHighestPay, 0) << c.id << " " << c.what << ": no row is a top award";
+        EXPECT_EQ(g_spin.nPay, c.pay * 5) << c.id << " " << c.what;
+        EXPECT_EQ(g_spin.g_linewon[0], c.pay * 5) << c.id << " " << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], c.code) << c.id << " " << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, 0) << c.id << " " << c.what << ": no row is a top award";
     }
 }
 
@@ -91,14 +91,14 @@ TEST(CodedLines, LinesSixAndSevenZigzagAndTheCountIsBounded)
             w.stop[0] = w.stop[2] = w.stop[4] = 0x1;
             (line == 5 ? w.above : w.below)[1] = 0x1;
             (line == 5 ? w.below : w.above)[3] = 0x1;
-            resetSpinGlobals();
+            clearSpin();
             shown.spin(w, 2, 30);
-            EXPECT_EQ(g_linewon[line], c.top * 2) << c.id << " line " << line;
-            EXPECT_LT(g_linewon[11 - line], c.top * 2) << c.id << " line " << line;
-            resetSpinGlobals();
+            EXPECT_EQ(g_spin.g_linewon[line], c.top * 2) << c.id << " line " << line;
+            EXPECT_LT(g_spin.g_linewon[11 - line], c.top * 2) << c.id << " line " << line;
+            clearSpin();
             shown.spin(w, 2, line);
-            EXPECT_EQ(g_linewon[line], 0) << c.id << " line " << line;
-            EXPECT_EQ(lineflag[line], 0) << c.id << " line " << line;
+            EXPECT_EQ(g_spin.g_linewon[line], 0) << c.id << " line " << line;
+            EXPECT_EQ(g_spin.lineflag[line], 0) << c.id << " line " << line;
         }
     }
 }
@@ -123,9 +123,9 @@ TEST(CodedLines, BonusesPayOnTheLinesJudged)
             if (c.reels & (1 << r))
                 w.above[r] = c.symbol;
         for (int32_t requested : {9, 30}) {
-            resetSpinGlobals();
+            clearSpin();
             shown.spin(w, 2, requested);
-            EXPECT_EQ(nPay, c.times * 2 * 9) << c.id << " at " << requested << " lines";
+            EXPECT_EQ(g_spin.nPay, c.times * 2 * 9) << c.id << " at " << requested << " lines";
         }
     }
     // A review of three critics rating 1 each.
@@ -133,9 +133,9 @@ TEST(CodedLines, BonusesPayOnTheLinesJudged)
     shownMachine shown{z};
     window w;
     w.stop[0] = w.stop[2] = w.stop[4] = mchZWIRP::kCritic;
-    resetSpinGlobals();
+    clearSpin();
     shown.spin(w, 2, 40, {0, 0, 0, 0, 50, 0, 0, 0, 0});
-    EXPECT_EQ(nFeature1, 3 * 2 * 9);
+    EXPECT_EQ(g_spin.nFeature1, 3 * 2 * 9);
 }
 
 } // namespace

@@ -21,14 +21,14 @@ TEST_F(FeaturePrize, FirstNonPayingLineWinsAndIsRecorded)
     w.onLine(kLineSetA[5], {0x20, 0x20, 0x20, 0x20, 0x4});  // reels 1-4 of line 6
     w.onLine(kLineSetA[3], {0x1, 0x1, 0x1, B, B});           // line 4 pays 1x3
     shown.spin(w, 2, 9, {1234567 * 100 + 75});
-    EXPECT_EQ(g_linewon[3], 200);
-    EXPECT_EQ(specialLine2, 5);
-    EXPECT_EQ(randph1, 4);
-    EXPECT_EQ(nFeature2, 100 * 2);  // 20x4, prize 3 (word 0 mod 100 = 75)
+    EXPECT_EQ(g_spin.g_linewon[3], 200);
+    EXPECT_EQ(g_spin.specialLine2, 5);
+    EXPECT_EQ(g_spin.randph1, 4);
+    EXPECT_EQ(g_spin.nFeature2, 100 * 2);  // 20x4, prize 3 (word 0 mod 100 = 75)
     const int32_t rows[5] = {0, 1, 1, 1, -1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial2[r], rows[r]) << r;
-    EXPECT_EQ(nPay, 200 + 200);
+        EXPECT_EQ(g_spin.posSpecial2[r], rows[r]) << r;
+    EXPECT_EQ(g_spin.nPay, 200 + 200);
 }
 
 TEST_F(FeaturePrize, WordZeroPicksThePrize)
@@ -38,13 +38,13 @@ TEST_F(FeaturePrize, WordZeroPicksThePrize)
         int32_t prize;
     } cases[] = {{39, 15}, {40, 20}, {69, 20}, {70, 25}, {89, 25}, {90, 30}, {100 * 77 + 39, 15}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLineSetA[0], {0x20, 0x20, 0x20, B, B});
         shown.spin(w, 1, 9, {c.word});
-        EXPECT_EQ(nFeature2, c.prize) << c.word;
-        EXPECT_EQ(randph1, 3) << c.word;
-        EXPECT_EQ(specialLine2, 0);
+        EXPECT_EQ(g_spin.nFeature2, c.prize) << c.word;
+        EXPECT_EQ(g_spin.randph1, 3) << c.word;
+        EXPECT_EQ(g_spin.specialLine2, 0);
     }
 }
 
@@ -54,9 +54,9 @@ TEST_F(FeaturePrize, OnlyTheFirstOfTwoMatchingLinesWins)
     w.onLine(kLineSetA[1], {0x8, 0x8, 0x8, 0x8, 0x8});  // line 2: 8x5, prizes 150..300
     w.onLine(kLineSetA[2], {0x20, 0x20, 0x20, B, B});   // line 3: 20x3
     shown.spin(w, 1, 9, {95});
-    EXPECT_EQ(specialLine2, 1);
-    EXPECT_EQ(nFeature2, 300);
-    EXPECT_EQ(nPay, 300);
+    EXPECT_EQ(g_spin.specialLine2, 1);
+    EXPECT_EQ(g_spin.nFeature2, 300);
+    EXPECT_EQ(g_spin.nPay, 300);
 }
 
 TEST_F(FeaturePrize, TopAwardOnlyOnFiveOfTheTopSymbol)
@@ -64,13 +64,13 @@ TEST_F(FeaturePrize, TopAwardOnlyOnFiveOfTheTopSymbol)
     window w;
     w.onLine(kLineSetA[0], {0x1, 0x1, 0x1, 0x1, 0x1});
     shown.spin(w, 3, 9);
-    EXPECT_EQ(g_linewon[0], 30000);
-    EXPECT_EQ(bHighestPay, 1);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.g_linewon[0], 30000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
+    clearSpin();
     w.stop[4] = B;
     shown.spin(w, 3, 9);
-    EXPECT_EQ(g_linewon[0], 3000);
-    EXPECT_EQ(bHighestPay, 0);
+    EXPECT_EQ(g_spin.g_linewon[0], 3000);
+    EXPECT_EQ(g_spin.bHighestPay, 0);
 }
 
 TEST_F(FeaturePrize, ScatterCountsAnyRowOfAnyReel)
@@ -81,11 +81,11 @@ TEST_F(FeaturePrize, ScatterCountsAnyRowOfAnyReel)
     w.above[4] = 0x2;
     w.below[4] = 0x2;
     shown.spin(w, 2, 9);
-    EXPECT_EQ(nFeature1, 2 * 9 * 10);
-    EXPECT_EQ(nPay, 180);
+    EXPECT_EQ(g_spin.nFeature1, 2 * 9 * 10);
+    EXPECT_EQ(g_spin.nPay, 180);
     const int32_t rows[5] = {2, 0, -1, -1, 1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial[r], rows[r]) << r;
+        EXPECT_EQ(g_spin.posSpecial[r], rows[r]) << r;
 }
 
 TEST_F(FeaturePrize, OneLinePlayedJudgesOnlyTheStops)
@@ -93,33 +93,33 @@ TEST_F(FeaturePrize, OneLinePlayedJudgesOnlyTheStops)
     window w;
     w.onLine(kLineSetA[1], {0x1, 0x1, 0x1, 0x1, 0x1});
     w.onLine(kLineSetA[0], {0x4, 0x4, 0x4, B, B});
-    for (int32_t& v : g_linewon)
+    for (int32_t& v : g_spin.g_linewon)
         v = 77;
     shown.spin(w, 1, 1);
-    EXPECT_EQ(g_linewon[0], 5);
+    EXPECT_EQ(g_spin.g_linewon[0], 5);
     for (int l = 1; l < 15; ++l)
-        EXPECT_EQ(g_linewon[l], 0) << l;
-    EXPECT_EQ(nPay, 5);
+        EXPECT_EQ(g_spin.g_linewon[l], 0) << l;
+    EXPECT_EQ(g_spin.nPay, 5);
 }
 
 TEST(Twindel, TopScatterAndPrizeTables)
 {
-    resetSpinGlobals();
+    clearSpin();
     mchTWINDEL m;
     shownMachine shown{m};
     window w;
     w.onLine(kLineSetA[0], {0x10, 0x10, 0x10, 0x10, 0x10});
     w.above[0] = w.above[2] = w.above[3] = 0x4;
     shown.spin(w, 1, 9);
-    EXPECT_EQ(g_linewon[0], 8000);
-    EXPECT_EQ(bHighestPay, 1);
-    EXPECT_EQ(nFeature1, 9 * 10);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.g_linewon[0], 8000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
+    EXPECT_EQ(g_spin.nFeature1, 9 * 10);
+    clearSpin();
     window f;
     f.onLine(kLineSetA[2], {0x2, 0x200, 0x8, 0x2, B});  // mixed 20Ax4
     shown.spin(f, 2, 9, {90});
-    EXPECT_EQ(nFeature2, 50 * 2);
-    EXPECT_EQ(specialLine2, 2);
+    EXPECT_EQ(g_spin.nFeature2, 50 * 2);
+    EXPECT_EQ(g_spin.specialLine2, 2);
 }
 
 } // namespace

@@ -22,15 +22,15 @@ TEST_F(Grov, StreamTakesLowThenHighHalvesAndEndsInZeros)
     tag_SLOTS_RESULT r{};
     r.words[0] = halves(7, 9);
     r.words[19] = halves(11, 13);
-    FillRndNums(r);
-    EXPECT_EQ(GetRndNum(100), 7u);
-    EXPECT_EQ(GetRndNum(5), 4u);
+    FillRndNums(g_spin, r);
+    EXPECT_EQ(GetRndNum(g_spin, 100), 7u);
+    EXPECT_EQ(GetRndNum(g_spin, 5), 4u);
     for (int i = 2; i < 38; ++i)
-        GetRndNum(100);
-    EXPECT_EQ(GetRndNum(100), 11u);
-    EXPECT_EQ(GetRndNum(100), 13u);
+        GetRndNum(g_spin, 100);
+    EXPECT_EQ(GetRndNum(g_spin, 100), 11u);
+    EXPECT_EQ(GetRndNum(g_spin, 100), 13u);
     for (int i = 0; i < 200; ++i)  // past the stream and past bnsSLine
-        EXPECT_EQ(GetRndNum(100), 0u);
+        EXPECT_EQ(GetRndNum(g_spin, 100), 0u);
 }
 
 // Numbers: five pile draws of 2 (each pile 3), then 0 from the stop draw.
@@ -40,16 +40,16 @@ TEST_F(Grov, PilesPaidOnEveryRunLineAndDrawnOnce)
     w.onLine(kLinesTwentyFive[0], {0x1, 0x1, 0x1, 0x80, 0x80});
     w.onLine(kLinesTwentyFive[1], {0x4, 0x1, 0x1, 0x1, 0x1});
     shown.spin(w, 2, 2, {halves(2, 2), halves(2, 2), halves(2, 0)});
-    EXPECT_EQ(nFeature1, 3 * 2 * 25);
-    EXPECT_EQ(onScrItem[0], 150);
-    EXPECT_EQ(onScrItem[1], 150);
-    EXPECT_EQ(nPay, 300);
-    EXPECT_EQ(specialLine1, 0);
-    EXPECT_EQ(bnsSLine[0], 3);
-    EXPECT_EQ(bnsSLine[1], 9);
+    EXPECT_EQ(g_spin.nFeature1, 3 * 2 * 25);
+    EXPECT_EQ(g_spin.onScrItem[0], 150);
+    EXPECT_EQ(g_spin.onScrItem[1], 150);
+    EXPECT_EQ(g_spin.nPay, 300);
+    EXPECT_EQ(g_spin.specialLine1, 0);
+    EXPECT_EQ(g_spin.bnsSLine[0], 3);
+    EXPECT_EQ(g_spin.bnsSLine[1], 9);
     const int32_t want[5] = {0, 0, 0, -1, -1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial[r], want[r]) << r;
+        EXPECT_EQ(g_spin.posSpecial[r], want[r]) << r;
 }
 
 TEST_F(Grov, PilesMergeUntilStopped)
@@ -63,9 +63,9 @@ TEST_F(Grov, PilesMergeUntilStopped)
     r.words[3] = halves(0, 0);
     r.words[4] = halves(0, 0);
     r.words[5] = halves(0, 0);
-    FillRndNums(r);
-    betpl = 1;
-    EXPECT_EQ(CalcFeature1(), 3 * 25);
+    FillRndNums(g_spin, r);
+    g_spin.betpl = 1;
+    EXPECT_EQ(CalcFeature1(g_spin), 3 * 25);
 }
 
 TEST_F(Grov, PicksByTheSubjectBounds)
@@ -76,9 +76,9 @@ TEST_F(Grov, PicksByTheSubjectBounds)
     r.words[1] = halves(1, 19);
     r.words[2] = halves(20, 94);
     r.words[3] = halves(99, 0);
-    FillRndNums(r);
-    betpl = 2;
-    EXPECT_EQ(CalcFeature2(3), (1 + 1 + 6 + 6) * 2 * 6);
+    FillRndNums(g_spin, r);
+    g_spin.betpl = 2;
+    EXPECT_EQ(CalcFeature2(g_spin, 3), (1 + 1 + 6 + 6) * 2 * 6);
 }
 
 TEST_F(Grov, FreeSpinRunsNeedAdjacentPlacesAndTheLastStands)
@@ -87,14 +87,14 @@ TEST_F(Grov, FreeSpinRunsNeedAdjacentPlacesAndTheLastStands)
     w.onLine(kLinesTwentyFive[0], {0x400, 0x400, 0x400, 0x4, 0x400});
     w.onLine(kLinesTwentyFive[1], {0x8, 0x400, 0x400, 0x400, 0x400});
     shown.spin(w, 1, 2, {halves(3, 6)});
-    EXPECT_EQ(nFeature3, 6 + 9);
-    EXPECT_EQ(specialLine3, 1);
-    EXPECT_EQ(bnsSLine[0], 3);
-    EXPECT_EQ(bnsSLine[1], 9);
-    EXPECT_EQ(m.respinsGranted(true), 15);
+    EXPECT_EQ(g_spin.nFeature3, 6 + 9);
+    EXPECT_EQ(g_spin.specialLine3, 1);
+    EXPECT_EQ(g_spin.bnsSLine[0], 3);
+    EXPECT_EQ(g_spin.bnsSLine[1], 9);
+    EXPECT_EQ(m.respinsGranted(g_spin, true), 15);
     const int32_t want[5] = {0, 1, 1, 1, 1};  // line 0's reels 0-2, then line 1's reels 1-4
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial3[r], want[r]) << r;
+        EXPECT_EQ(g_spin.posSpecial3[r], want[r]) << r;
 }
 
 TEST_F(Grov, FeatureLineBeatsItsRow)
@@ -102,14 +102,14 @@ TEST_F(Grov, FeatureLineBeatsItsRow)
     window w;
     w.onLine(kLinesTwentyFive[0], {0x2, 0x2, 0x2, 0x800, 0x2});
     shown.spin(w, 1, 1, {halves(0, 0), halves(0, 0)});
-    EXPECT_GT(nFeature2, 0);
-    EXPECT_EQ(nPay, nFeature2);
+    EXPECT_GT(g_spin.nFeature2, 0);
+    EXPECT_EQ(g_spin.nPay, g_spin.nFeature2);
     w = window();
     w.onLine(kLinesTwentyFive[0], {0x80, 0x800, 0x800, 0x800, 0x80});
-    resetSpinGlobals();
+    clearSpin();
     shown.spin(w, 2, 1);
-    EXPECT_EQ(nPay, 400 * 2);
-    EXPECT_EQ(bnsSLine[0], 5);
+    EXPECT_EQ(g_spin.nPay, 400 * 2);
+    EXPECT_EQ(g_spin.bnsSLine[0], 5);
 }
 
 } // namespace

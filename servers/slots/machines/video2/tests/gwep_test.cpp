@@ -32,7 +32,7 @@ TEST_F(Gwep, ChipsPayTheFirstRunOfThreeOrMoreAdjacentReels)
         {"two reels", 0x03, 0, 0, {0, 1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         const int rowOf[5] = {0, 1, 2, 1, 0};
         for (int r = 0; r < 5; ++r) {
@@ -42,13 +42,13 @@ TEST_F(Gwep, ChipsPayTheFirstRunOfThreeOrMoreAdjacentReels)
             row[r] = mchGWEP::kChips;
         }
         shown.spin(w, 3, 9);
-        EXPECT_EQ(nFeature3, c.times * 27) << c.what;
-        EXPECT_EQ(nPay, c.times * 27) << c.what;
+        EXPECT_EQ(g_spin.nFeature3, c.times * 27) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.times * 27) << c.what;
         if (c.run) {
-            EXPECT_EQ(compete[0], c.run) << c.what;
+            EXPECT_EQ(g_spin.compete[0], c.run) << c.what;
         }
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial2[r], c.rows[r]) << c.what << " reel " << r;
+            EXPECT_EQ(g_spin.posSpecial2[r], c.rows[r]) << c.what << " reel " << r;
     }
 }
 
@@ -71,17 +71,17 @@ TEST_F(Gwep, PickBonusValuesEachKindFromItsTable)
          2 + 3 + 4 + 5 + 6 + 7 + 10 + 2 + 2 + 2},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.stop[0] = w.above[1] = w.below[2] = mchGWEP::kWaitress;
         shown.spin(w, 1, 4, c.words);
-        EXPECT_EQ(onScrItem[0], c.a) << c.what;
-        EXPECT_EQ(onScrItem[1], c.b) << c.what;
-        EXPECT_EQ(nFeature1, c.total * 4) << c.what;
-        EXPECT_EQ(nPay, c.total * 4) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], c.a) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[1], c.b) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.total * 4) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.total * 4) << c.what;
         const int32_t posRows[5] = {0, 1, 2, -1, -1};
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial[r], posRows[r]) << c.what;
+            EXPECT_EQ(g_spin.posSpecial[r], posRows[r]) << c.what;
     }
 }
 
@@ -90,9 +90,9 @@ TEST_F(Gwep, PickBonusNeedsAllOfReelsOneToThree)
     window w;
     w.stop[0] = w.stop[2] = w.stop[3] = mchGWEP::kWaitress;
     shown.spin(w, 1, 9, {2, 436});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(onScrItem[0], 2);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.onScrItem[0], 2);
 }
 
 } // namespace

@@ -36,15 +36,15 @@ TEST(LineRun, RunOfTheRunSymbolIsReportedWithItsPlaces)
         {"two and a gap", {0x1, 0x1, 0x2, 0x1, 0x1}, {0, 0, 0, 0, 0}, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         fixture<mchVORTUBAX> f;
         window w;
         w.onLine(kLinesTwentyFive[0], c.line);
         f.shown.spin(w, 1, 1);
-        EXPECT_EQ(nFeature2, c.feature) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.feature) << c.what;
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial2[r], c.places[r]) << c.what << " reel " << r;
-        EXPECT_EQ(nPay, 0) << c.what;
+            EXPECT_EQ(g_spin.posSpecial2[r], c.places[r]) << c.what << " reel " << r;
+        EXPECT_EQ(g_spin.nPay, 0) << c.what;
     }
 }
 
@@ -52,15 +52,15 @@ TEST(LineRun, RunOfTheRunSymbolIsReportedWithItsPlaces)
 // their own rows until a run appears.
 TEST(LineRun, FirstRunLineKeepsItsRows)
 {
-    resetSpinGlobals();
+    clearSpin();
     fixture<mchPZNOLT> f;
     window w;
     w.onLine(kLinesTwentyFive[3], {B, B, 0x20, 0x20, 0x20});  // rows 1 0 2 0 1
     f.shown.spin(w, 1, 25);
-    EXPECT_EQ(nFeature2, 1);
+    EXPECT_EQ(g_spin.nFeature2, 1);
     const int32_t want[5] = {-1, -1, 2, 0, 1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial2[r], want[r]) << r;
+        EXPECT_EQ(g_spin.posSpecial2[r], want[r]) << r;
 }
 
 TEST(LineRun, ScatterPaysCoinsWhateverTheBet)
@@ -70,20 +70,20 @@ TEST(LineRun, ScatterPaysCoinsWhateverTheBet)
         int32_t bet, pay;
     } cases[] = {{1, 1, 0}, {2, 1, 500}, {2, 10, 500}, {3, 4, 750}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         fixture<mchVORTUBAX> f;
         window w;
         for (int i = 0; i < c.scatters; ++i)
             w.below[1 + i] = 0x800;
         f.shown.spin(w, c.bet, 25);
-        EXPECT_EQ(nFeature3, c.pay) << c.scatters << " at " << c.bet;
-        EXPECT_EQ(nPay, c.pay) << c.scatters << " at " << c.bet;
+        EXPECT_EQ(g_spin.nFeature3, c.pay) << c.scatters << " at " << c.bet;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.scatters << " at " << c.bet;
     }
 }
 
 TEST(LineRun, ScreenPatternFindsTheFirstRowOfEachNamedReel)
 {
-    resetSpinGlobals();
+    clearSpin();
     fixture<mchPZNOLT> f;
     window w;
     w.below[0] = 0x8;
@@ -93,18 +93,18 @@ TEST(LineRun, ScreenPatternFindsTheFirstRowOfEachNamedReel)
     f.shown.spin(w, 1, 25);
     const int32_t want[5] = {2, -1, 0, -1, 1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial[r], want[r]) << r;
-    EXPECT_EQ(nFeature1, 1);
+        EXPECT_EQ(g_spin.posSpecial[r], want[r]) << r;
+    EXPECT_EQ(g_spin.nFeature1, 1);
 
-    resetSpinGlobals();
+    clearSpin();
     fixture<mchVORTUBAX> g;
     window v;
     v.above[0] = 0x4;
     v.stop[4] = 0x4;  // not the symbol reel 5 wants
     g.shown.spin(v, 1, 25);
-    EXPECT_EQ(posSpecial[0], 1);
-    EXPECT_EQ(posSpecial[4], -1);
-    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(g_spin.posSpecial[0], 1);
+    EXPECT_EQ(g_spin.posSpecial[4], -1);
+    EXPECT_EQ(g_spin.nFeature1, 0);
 }
 
 TEST(LineRun, TopAwardAndTwoWayRows)
@@ -119,14 +119,14 @@ TEST(LineRun, TopAwardAndTwoWayRows)
         {"a left three-run row before a later right four-run row", {0x2, 0x2, 0x2, 0x80, 0x80}, 20, 3},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         fixture<mchVORTUBAX> f;
         window w;
         w.onLine(kLinesTwentyFive[0], c.line);
         f.shown.spin(w, 3, 1);
-        EXPECT_EQ(nPay, 3 * c.pay) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-        EXPECT_EQ(bHighestPay, 0) << c.what;
+        EXPECT_EQ(g_spin.nPay, 3 * c.pay) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, 0) << c.what;
     }
 }
 

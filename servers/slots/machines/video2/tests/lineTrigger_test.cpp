@@ -27,11 +27,11 @@ struct spinCase {
 
 void check(const spinCase& c)
 {
-    ASSERT_TRUE(spinPlaced(c.id, c.place, c.words, 2, 9, [] { specialLine2 = 77; })) << c.what;
-    EXPECT_EQ(nPay, c.pay) << c.id << ": " << c.what;
-    EXPECT_EQ(nFeature1, c.feature1) << c.id << ": " << c.what;
-    EXPECT_EQ(nFeature2, c.feature2) << c.id << ": " << c.what;
-    EXPECT_EQ(specialLine2, c.line) << c.id << ": " << c.what;
+    ASSERT_TRUE(spinPlaced(c.id, c.place, c.words, 2, 9, [] { g_spin.specialLine2 = 77; })) << c.what;
+    EXPECT_EQ(g_spin.nPay, c.pay) << c.id << ": " << c.what;
+    EXPECT_EQ(g_spin.nFeature1, c.feature1) << c.id << ": " << c.what;
+    EXPECT_EQ(g_spin.nFeature2, c.feature2) << c.id << ": " << c.what;
+    EXPECT_EQ(g_spin.specialLine2, c.line) << c.id << ": " << c.what;
 }
 
 TEST(LineTrigger, PrizesOfEachMachine)
@@ -79,37 +79,37 @@ TEST(LineTrigger, StagesRowsAndBoardsAreShown)
 {
     std::unique_ptr<video2Machine> zophra = machineOf(4008);
     shownMachine shown(*zophra);
-    resetSpinGlobals();
+    clearSpin();
     window w;
     w.onLine(kLineSetA[3], {0x4, 0x4, 0x4, 0x4, 0x4});
     w.stop[0] = w.stop[2] = w.stop[4] = 0x20;  // line 3 reads row 1 on reel 0, row 0 on reel 1
     shown.spin(w, 1, 9, {20, 5, 4, 4, 5});
     const int32_t stages[4] = {200, 200, 200, 400};
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(onScrItem[k], stages[k]) << k;
+        EXPECT_EQ(g_spin.onScrItem[k], stages[k]) << k;
     const int32_t rows[5] = {1, 0, 2, 0, 1};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial2[r], rows[r]) << r;
-    EXPECT_EQ(randph1, 0);
+        EXPECT_EQ(g_spin.posSpecial2[r], rows[r]) << r;
+    EXPECT_EQ(g_spin.randph1, 0);
     const uint8_t row0[13] = {6, 1, 21, 3, 32, 3, 43, 2, 45, 5, 29, 4, 50};
     for (int i = 0; i < 13; ++i)
-        EXPECT_EQ(beewaspInfo[i], row0[i]) << i;
+        EXPECT_EQ(g_spin.beewaspInfo[i], row0[i]) << i;
 
     std::unique_ptr<video2Machine> tworbl = machineOf(4010);
     shownMachine doubled(*tworbl);
     for (int32_t first : {1, 2}) {
-        resetSpinGlobals();
+        clearSpin();
         window d;
         d.onLine(kLineSetA[0], {0x80, 0x80, 0x80, 0x80, B});
         doubled.spin(d, 1, 9, {first, 3, 4, 7, 9});
         const int32_t shownItems[2][5] = {{2, 2, 0, 0, 0}, {0, 0, 0, 0, 0}};
         for (int k = 0; k < 5; ++k)
-            EXPECT_EQ(onScrItem[k], shownItems[first - 1][k]) << first << " " << k;
-        EXPECT_EQ(randph2, 25);
-        EXPECT_EQ(randph1, 4);
-        EXPECT_EQ(nFeature2, first == 1 ? 100 : 25);
-        EXPECT_EQ(posSpecial2[3], 0);
-        EXPECT_EQ(posSpecial2[4], -1);
+            EXPECT_EQ(g_spin.onScrItem[k], shownItems[first - 1][k]) << first << " " << k;
+        EXPECT_EQ(g_spin.randph2, 25);
+        EXPECT_EQ(g_spin.randph1, 4);
+        EXPECT_EQ(g_spin.nFeature2, first == 1 ? 100 : 25);
+        EXPECT_EQ(g_spin.posSpecial2[3], 0);
+        EXPECT_EQ(g_spin.posSpecial2[4], -1);
     }
 
     std::unique_ptr<video2Machine> uxa = machineOf(4009);
@@ -118,17 +118,17 @@ TEST(LineTrigger, StagesRowsAndBoardsAreShown)
         int32_t word0, picks;
     } cases[] = {{24, 4}, {25, 5}, {74, 5}, {175, 6}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window s;
         for (uint32_t& v : s.below)
             v = 0x2;
         picks.spin(s, 1, 9, {c.word0, 4, 5, 14, 15, 104, 115});
-        EXPECT_EQ(randph1, c.picks) << c.word0;
+        EXPECT_EQ(g_spin.randph1, c.picks) << c.word0;
         const int32_t prizes[6] = {5, 10, 10, 25, 5, 25};
         int32_t sum = 0;
         for (int k = 0; k < c.picks; ++k)
             sum += prizes[k];
-        EXPECT_EQ(nFeature1, sum * 9) << c.word0;
+        EXPECT_EQ(g_spin.nFeature1, sum * 9) << c.word0;
     }
 }
 
@@ -140,8 +140,8 @@ TEST(LineTrigger, TopAwards)
     } cases[] = {{4008, 0x100, 7500}, {4009, 0x10, 5000}, {4010, 0x40, 800}, {4019, 0x2, 2000}};
     for (const Case& c : cases) {
         ASSERT_TRUE(spinPlaced(c.id, fiveOnLineZero(c.symbol), {1, 1, 1, 1, 1}));
-        EXPECT_EQ(g_linewon[0], c.top * 2) << c.id;
-        EXPECT_EQ(bHighestPay, 1) << c.id;
+        EXPECT_EQ(g_spin.g_linewon[0], c.top * 2) << c.id;
+        EXPECT_EQ(g_spin.bHighestPay, 1) << c.id;
     }
 }
 

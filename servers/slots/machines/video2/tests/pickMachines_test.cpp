@@ -36,18 +36,18 @@ TEST(Picks, GrimsoPatternsOpenTiles)
         {"reels 0, 1 and 3", 0x0B, {1}, 0, 0, 0, {0, 0, -1, 0, -1}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         for (int r = 0; r < 5; ++r)
             if (c.reels & (1u << r))
                 w.stop[r] = mchGRIMSO::kScatter;
         shown.spin(w, 2, 9, c.words);
-        EXPECT_EQ(randph1, c.values) << c.what;
-        EXPECT_EQ(randph2, c.empties) << c.what;
-        EXPECT_EQ(nFeature1, c.feature) << c.what;
-        EXPECT_EQ(nPay, 0) << c.what;
+        EXPECT_EQ(g_spin.randph1, c.values) << c.what;
+        EXPECT_EQ(g_spin.randph2, c.empties) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.feature) << c.what;
+        EXPECT_EQ(g_spin.nPay, 0) << c.what;
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial[r], c.rows[r]) << c.what << " reel " << r;
+            EXPECT_EQ(g_spin.posSpecial[r], c.rows[r]) << c.what << " reel " << r;
     }
 }
 
@@ -58,18 +58,18 @@ TEST(Picks, GrimsoDealsFromTheFixedSet)
     window all;
     for (uint32_t& s : all.below)
         s = mchGRIMSO::kScatter;
-    resetSpinGlobals();
+    clearSpin();
     shown.spin(all, 1, 9, {23});
-    EXPECT_EQ(randph1, 12);
-    EXPECT_EQ(randph2, 3);
+    EXPECT_EQ(g_spin.randph1, 12);
+    EXPECT_EQ(g_spin.randph2, 3);
     // Fifteen of the 24 tiles, none twice beyond the set's own repeats.
     int counts[16] = {};
     for (int k = 0; k < 15; ++k) {
-        ASSERT_GE(onScrItem[k], 0);
-        ASSERT_LE(onScrItem[k], 15);
-        ++counts[onScrItem[k]];
+        ASSERT_GE(g_spin.onScrItem[k], 0);
+        ASSERT_LE(g_spin.onScrItem[k], 15);
+        ++counts[g_spin.onScrItem[k]];
     }
-    EXPECT_EQ(onScrItem[0], 0);  // word 23: the last tile
+    EXPECT_EQ(g_spin.onScrItem[0], 0);  // word 23: the last tile
     const int most[16] = {6, 0, 4, 3, 2, 2, 0, 0, 2, 0, 3, 0, 1, 0, 0, 1};
     for (int v = 0; v < 16; ++v)
         EXPECT_LE(counts[v], most[v]) << v;
@@ -87,14 +87,14 @@ TEST(Picks, GrimsoTablesAndMarks)
         {0x20, 200, -1, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLineSetA[0], {c.symbol, c.symbol, c.symbol, c.symbol, c.symbol});
         shown.spin(w, 1, 9);
-        EXPECT_EQ(g_linewon[0], c.pay) << c.symbol;
-        EXPECT_EQ(bHighestPay, c.top) << c.symbol;
+        EXPECT_EQ(g_spin.g_linewon[0], c.pay) << c.symbol;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.symbol;
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial2[r], c.marked) << c.symbol << " reel " << r;
+            EXPECT_EQ(g_spin.posSpecial2[r], c.marked) << c.symbol << " reel " << r;
     }
 }
 
@@ -102,34 +102,34 @@ TEST(Picks, OxuThreePrizes)
 {
     mchOXU m;
     shownMachine shown(m);
-    resetSpinGlobals();
+    clearSpin();
     window w;
     w.above[0] = w.stop[2] = w.below[4] = mchOXU::kScatter;
     shown.spin(w, 2, 9, {109, 10, 34});
-    EXPECT_EQ(onScrItem[0], 5);
-    EXPECT_EQ(onScrItem[1], 10);
-    EXPECT_EQ(onScrItem[2], 10);
-    EXPECT_EQ(nFeature1, 5 * t);
-    EXPECT_EQ(nPay, 0);  // the pick is the driver's to credit
+    EXPECT_EQ(g_spin.onScrItem[0], 5);
+    EXPECT_EQ(g_spin.onScrItem[1], 10);
+    EXPECT_EQ(g_spin.onScrItem[2], 10);
+    EXPECT_EQ(g_spin.nFeature1, 5 * t);
+    EXPECT_EQ(g_spin.nPay, 0);  // the pick is the driver's to credit
     const int32_t rows[5] = {1, -1, 0, -1, 2};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial[r], rows[r]) << r;
+        EXPECT_EQ(g_spin.posSpecial[r], rows[r]) << r;
 
-    resetSpinGlobals();
+    clearSpin();
     window gap;
     gap.above[0] = gap.below[4] = mchOXU::kScatter;
     shown.spin(gap, 2, 9, {109, 10, 34});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(posSpecial[0], 1);
-    EXPECT_EQ(posSpecial[4], -1);
-    EXPECT_EQ(onScrItem[0], 109);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.posSpecial[0], 1);
+    EXPECT_EQ(g_spin.posSpecial[4], -1);
+    EXPECT_EQ(g_spin.onScrItem[0], 109);
 
-    resetSpinGlobals();
+    clearSpin();
     window top;
     top.onLine(kLineSetA[0], {0x1, 0x1, 0x1, 0x1, 0x1});
     shown.spin(top, 2, 9);
-    EXPECT_EQ(g_linewon[0], 5000 * 2);
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.g_linewon[0], 5000 * 2);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
 
     struct Case {
         int32_t word, prize;

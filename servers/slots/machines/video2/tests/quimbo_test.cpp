@@ -32,11 +32,11 @@ TEST_F(Quimbo, RowsReportRunLengthAndFirstReel)
         {"0x400 with wilds on free games", {0x2000, 0x1, 0x400, 0x800, 0x400}, 1, 20, 3 + 512},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         line0(c.line, 2, {}, c.respinFlag);
-        EXPECT_EQ(nPay, 2 * c.pay) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-        EXPECT_EQ(nFeature3, 0) << c.what;
+        EXPECT_EQ(g_spin.nPay, 2 * c.pay) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.nFeature3, 0) << c.what;
     }
 }
 
@@ -55,13 +55,13 @@ TEST_F(Quimbo, LineBonusesByBetAndKind)
         {{0x1, 0x2, 0x8, 0x8, 0x8}, 3, 2, 57 % 9 + 2, (57 % 9 + 2) * 3},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         line0(c.line, c.bet, {0, 57});
-        EXPECT_EQ(nFeature1, c.kind) << c.bet;
-        EXPECT_EQ(nFeature3, 1) << c.bet;
-        EXPECT_EQ(compete[0], 0) << c.bet;
-        EXPECT_EQ(compete[1], c.value) << c.bet;
-        EXPECT_EQ(nPay, c.pay) << c.bet;
+        EXPECT_EQ(g_spin.nFeature1, c.kind) << c.bet;
+        EXPECT_EQ(g_spin.nFeature3, 1) << c.bet;
+        EXPECT_EQ(g_spin.compete[0], 0) << c.bet;
+        EXPECT_EQ(g_spin.compete[1], c.value) << c.bet;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.bet;
     }
 }
 
@@ -73,18 +73,18 @@ TEST_F(Quimbo, ManyLineBonusesStayInsideTheWordsAndPairs)
     for (int r = 0; r < 3; ++r)
         w.above[r] = w.stop[r] = w.below[r] = 0x8;
     for (int i = 0; i < 15; ++i)
-        compete[i] = -7;
+        g_spin.compete[i] = -7;
     shown.spin(w, 1, 25, {0, 10, 11, 12, 13, 14, 15});
-    EXPECT_EQ(nFeature3, 25);
+    EXPECT_EQ(g_spin.nFeature3, 25);
     int32_t pay = 0;
     for (int k = 0; k < 25; ++k)
         pay += (10 + k % 6) % 9 + 2;
-    EXPECT_EQ(nPay, pay);
+    EXPECT_EQ(g_spin.nPay, pay);
     for (int k = 0; k < 7; ++k) {
-        EXPECT_EQ(compete[2 * k], k);
-        EXPECT_EQ(compete[2 * k + 1], (10 + k % 6) % 9 + 2);
+        EXPECT_EQ(g_spin.compete[2 * k], k);
+        EXPECT_EQ(g_spin.compete[2 * k + 1], (10 + k % 6) % 9 + 2);
     }
-    EXPECT_EQ(compete[14], -7);
+    EXPECT_EQ(g_spin.compete[14], -7);
 }
 
 TEST_F(Quimbo, FreeGamesAndCountAward)
@@ -93,39 +93,39 @@ TEST_F(Quimbo, FreeGamesAndCountAward)
         int32_t word1, games;
     } draws[] = {{0, 9}, {2, 8}, {6, 7}, {14, 6}, {30, 5}, {62, 4}, {127, 3}, {128 + 3, 7}};
     for (const Case& c : draws) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.stop[0] = w.above[2] = w.below[4] = 0x1000;
         shown.spin(w, 2, 25, {0, c.word1});
-        EXPECT_EQ(nFeature1, 4) << c.word1;
-        EXPECT_EQ(nFeature2, c.games) << c.word1;
-        EXPECT_EQ(m.respinsGranted(false), c.games) << c.word1;
-        EXPECT_EQ(m.respinsGranted(true), 0) << c.word1;
+        EXPECT_EQ(g_spin.nFeature1, 4) << c.word1;
+        EXPECT_EQ(g_spin.nFeature2, c.games) << c.word1;
+        EXPECT_EQ(m.respinsGranted(g_spin, false), c.games) << c.word1;
+        EXPECT_EQ(m.respinsGranted(g_spin, true), 0) << c.word1;
     }
     // With four 0x1 too, the award's tier replaces the games.
     struct Award {
         int32_t word0, tier, times;
     } awards[] = {{4, 1, 4}, {5, 2, 7}, {7, 2, 7}, {9, 3, 10}};
     for (const Award& a : awards) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.stop[0] = w.above[2] = w.below[4] = 0x1000;
         w.stop[1] = w.stop[3] = w.above[1] = w.below[3] = 0x1;
         shown.spin(w, 2, 20, {a.word0, 0});
-        EXPECT_EQ(nFeature1, 8) << a.word0;
-        EXPECT_EQ(nFeature2, a.tier) << a.word0;
+        EXPECT_EQ(g_spin.nFeature1, 8) << a.word0;
+        EXPECT_EQ(g_spin.nFeature2, a.tier) << a.word0;
         int32_t lineSum = 0;  // blanks pay on this machine
         for (int l = 0; l < 20; ++l)
-            lineSum += onScrItem[l];
-        EXPECT_EQ(nPay - lineSum, a.times * 2 * 20) << a.word0;
-        EXPECT_EQ(m.respinsGranted(false), 0) << a.word0;
+            lineSum += g_spin.onScrItem[l];
+        EXPECT_EQ(g_spin.nPay - lineSum, a.times * 2 * 20) << a.word0;
+        EXPECT_EQ(m.respinsGranted(g_spin, false), 0) << a.word0;
     }
     // Screen features do not run on free games.
-    resetSpinGlobals();
+    clearSpin();
     window w;
     w.stop[0] = w.stop[2] = w.stop[4] = 0x1000;
     shown.spin(w, 2, 25, {0, 0}, 1);
-    EXPECT_EQ(nFeature1, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
 }
 
 } // namespace

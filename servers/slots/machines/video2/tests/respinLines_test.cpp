@@ -33,16 +33,16 @@ TEST(RespinLines, SwolkRunFromReelZero)
         {"all five", 0x1F, 50 * t, 30, {2, 2, 2, 2, 2}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         for (int r = 0; r < 5; ++r)
             if (c.reels & (1u << r))
                 w.below[r] = mchSWOLK::kScatter;
         shown.spin(w, 2, 9, {6, 7, 8, 9, 10});
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(nRespin, c.respins) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.nRespin, c.respins) << c.what;
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial[r], c.rows[r]) << c.what << " reel " << r;
+            EXPECT_EQ(g_spin.posSpecial[r], c.rows[r]) << c.what << " reel " << r;
     }
 }
 
@@ -57,14 +57,14 @@ TEST(RespinLines, SwolkMultiplierFromTheWords)
         {{6, 12, 600, 36, 6000}, 10}, {{1, 2, 3, 4, 5}, 1}, {{6, 2, 3, 4, 5}, 2}, {{6, 12, 18, 24, 5}, 5},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.stop[0] = w.stop[1] = w.stop[2] = mchSWOLK::kScatter;
         shown.spin(w, 1, 9, c.words);
-        EXPECT_EQ(nFeature1, c.multiplier);
+        EXPECT_EQ(g_spin.nFeature1, c.multiplier);
         int k = 0;
         for (int32_t v : c.words)
-            EXPECT_EQ(onScrItem[k++], v % 6);
+            EXPECT_EQ(g_spin.onScrItem[k++], v % 6);
     }
 }
 
@@ -84,15 +84,15 @@ TEST(RespinLines, ValposkCountAndMultiplier)
         {"one", 1, 4, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         for (int r = 0; r < c.count; ++r)
             w.above[4 - r] = mchVALPOSK::kScatter;
         shown.spin(w, 2, 15, {c.word0});
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(nRespin, c.respins) << c.what;
-        EXPECT_EQ(nFeature1, c.multiplier) << c.what;
-        EXPECT_EQ(posSpecial[4], c.count >= 2 ? 1 : -1) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.nRespin, c.respins) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.multiplier) << c.what;
+        EXPECT_EQ(g_spin.posSpecial[4], c.count >= 2 ? 1 : -1) << c.what;
     }
 }
 
@@ -103,42 +103,42 @@ TEST(RespinLines, WildCompletesAndIsMarked)
     window w;
     w.onLine(kLinesFifteen[12], {0x2, 0x1, 0x2, 0x2, 0x2});  // line 12: rows 2 0 0 0 1
     w.below[1] = 0x1;                                          // a second wild lower on reel 1
-    resetSpinGlobals();
+    clearSpin();
     shown.spin(w, 2, 15);
-    EXPECT_EQ(g_linewon[12], 1000 * 2);
-    EXPECT_EQ(posSpecial2[1], 0);  // the first wild found, row 0
-    EXPECT_EQ(posSpecial2[0], -1);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.g_linewon[12], 1000 * 2);
+    EXPECT_EQ(g_spin.posSpecial2[1], 0);  // the first wild found, row 0
+    EXPECT_EQ(g_spin.posSpecial2[0], -1);
+    clearSpin();
     shown.respinSpin(w, 2, 15);
-    EXPECT_EQ(g_linewon[12], 2000 * 2);
-    EXPECT_EQ(posSpecial2[1], 0);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.g_linewon[12], 2000 * 2);
+    EXPECT_EQ(g_spin.posSpecial2[1], 0);
+    clearSpin();
     window top;
     top.onLine(kLinesFifteen[14], {0x1, 0x1, 0x1, 0x1, 0x1});
     shown.spin(top, 1, 15);
-    EXPECT_EQ(g_linewon[14], 10000);
-    EXPECT_EQ(bHighestPay, 1);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.g_linewon[14], 10000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
+    clearSpin();
     shown.spin(w, 2, 12);  // line 12 not played
-    EXPECT_EQ(g_linewon[12], 0);
+    EXPECT_EQ(g_spin.g_linewon[12], 0);
 
     mchSWOLK swolk;
     shownMachine s(swolk);
     window five;
     five.onLine(kLineSetA[4], {0x1, 0x1, 0x1, 0x1, 0x1});
-    resetSpinGlobals();
+    clearSpin();
     s.spin(five, 1, 9);
-    EXPECT_EQ(g_linewon[4], 10000);
-    EXPECT_EQ(bHighestPay, 1);
+    EXPECT_EQ(g_spin.g_linewon[4], 10000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
     const int32_t rows[5] = {2, 0, 1, 0, 2};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(posSpecial2[r], rows[r]) << r;
+        EXPECT_EQ(g_spin.posSpecial2[r], rows[r]) << r;
     window completed;
     completed.onLine(kLineSetA[0], {0x40, 0x1, 0x40, 0x40, 0x8});
-    resetSpinGlobals();
+    clearSpin();
     s.spin(completed, 1, 9);
-    EXPECT_EQ(g_linewon[0], 60);  // 41x4: the wild doubles
-    EXPECT_EQ(bHighestPay, 0);
+    EXPECT_EQ(g_spin.g_linewon[0], 60);  // 41x4: the wild doubles
+    EXPECT_EQ(g_spin.bHighestPay, 0);
 }
 
 TEST(RespinLines, SwolkRespinStripsNeverShowItsScatter)

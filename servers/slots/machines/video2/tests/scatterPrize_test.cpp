@@ -17,7 +17,7 @@ using namespace QV_SERVER_NS::v2test;
 
 class Qspav : public ::testing::Test {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
+    void SetUp() override { clearSpin(); }
     scatterPrizeMachine m{*findScatterPrizeRules(4013)};
     shownMachine shown{m};
 };
@@ -34,19 +34,19 @@ TEST_F(Qspav, PicksByCountAndPercentage)
         {5, {4, 5, 14, 15, 300}, {5, 10, 10, 25, 5}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         for (int r = 0; r < c.reels; ++r)
             w.below[r] = 0x1;
         shown.spin(w, 2, 9, c.words);
         int32_t sum = 0;
         for (int k = 0; k < 5; ++k) {
-            EXPECT_EQ(onScrItem[k], c.items[k]) << c.reels << " " << k;
+            EXPECT_EQ(g_spin.onScrItem[k], c.items[k]) << c.reels << " " << k;
             sum += c.items[k];
         }
-        EXPECT_EQ(nFeature1, sum * 18) << c.reels;
-        EXPECT_EQ(nPay, sum * 18) << c.reels;
-        EXPECT_EQ(posSpecial[0], 2);
+        EXPECT_EQ(g_spin.nFeature1, sum * 18) << c.reels;
+        EXPECT_EQ(g_spin.nPay, sum * 18) << c.reels;
+        EXPECT_EQ(g_spin.posSpecial[0], 2);
     }
 }
 
@@ -55,10 +55,10 @@ TEST_F(Qspav, TwoScattersKeepTheWordsReducedAndPayNothing)
     window w;
     w.stop[0] = w.stop[4] = 0x1;
     shown.spin(w, 1, 9, {250, 301, 7});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(onScrItem[0], 50);
-    EXPECT_EQ(onScrItem[1], 1);
-    EXPECT_EQ(posSpecial[4], 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.onScrItem[0], 50);
+    EXPECT_EQ(g_spin.onScrItem[1], 1);
+    EXPECT_EQ(g_spin.posSpecial[4], 0);
 }
 
 TEST_F(Qspav, TopAwardAndLines)
@@ -66,16 +66,16 @@ TEST_F(Qspav, TopAwardAndLines)
     window w;
     w.onLine(kLineSetA[8], {0x4, 0x4, 0x4, 0x4, 0x4});
     shown.spin(w, 2, 9);
-    EXPECT_EQ(g_linewon[8], 14000);
-    EXPECT_EQ(bHighestPay, 1);
-    EXPECT_EQ(g_linewon[2], 14);  // the bottom row starts with two of them
-    EXPECT_EQ(nPay, 14014);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.g_linewon[8], 14000);
+    EXPECT_EQ(g_spin.bHighestPay, 1);
+    EXPECT_EQ(g_spin.g_linewon[2], 14);  // the bottom row starts with two of them
+    EXPECT_EQ(g_spin.nPay, 14014);
+    clearSpin();
     window mixed;
     mixed.onLine(kLineSetA[0], {0x10, 0x20, 0x40, B, B});  // any of 0x10, 0x20, 0x40
     shown.spin(mixed, 2, 9);
-    EXPECT_EQ(g_linewon[0], 4);
-    EXPECT_EQ(bHighestPay, 0);
+    EXPECT_EQ(g_spin.g_linewon[0], 4);
+    EXPECT_EQ(g_spin.bHighestPay, 0);
 }
 
 } // namespace
@@ -136,11 +136,11 @@ TEST(ScatterPrizes, EachMachinesScatterRule)
          77, 0},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(spinPlaced(c.id, c.place, c.words, 2, 9, [] { randph1 = 77; })) << c.what;
-        EXPECT_EQ(nFeature1, c.feature1) << c.id << ": " << c.what;
-        EXPECT_EQ(nFeature2, c.feature2) << c.id << ": " << c.what;
-        EXPECT_EQ(randph1, c.randph1) << c.id << ": " << c.what;
-        EXPECT_EQ(nPay, c.pay) << c.id << ": " << c.what;
+        ASSERT_TRUE(spinPlaced(c.id, c.place, c.words, 2, 9, [] { g_spin.randph1 = 77; })) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.feature1) << c.id << ": " << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.feature2) << c.id << ": " << c.what;
+        EXPECT_EQ(g_spin.randph1, c.randph1) << c.id << ": " << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.id << ": " << c.what;
     }
 }
 
@@ -148,28 +148,28 @@ TEST(ScatterPrizes, PicksAndBottlesShowTheirValues)
 {
     std::unique_ptr<video2Machine> webrol = machineOf(4007);
     shownMachine shown(*webrol);
-    resetSpinGlobals();
+    clearSpin();
     window w;
     w.stop[1] = w.stop[2] = w.stop[3] = 0x20;
     shown.spin(w, 1, 9, {100, 5, 99});
     const int32_t items[6] = {100, 9, 75, 8, 3, 0};
     for (int k = 0; k < 6; ++k)
-        EXPECT_EQ(onScrItem[k], items[k]) << k;
-    EXPECT_EQ(compete[0], 0);
-    EXPECT_EQ(posSpecial[0], -1);
-    EXPECT_EQ(posSpecial[1], 0);
+        EXPECT_EQ(g_spin.onScrItem[k], items[k]) << k;
+    EXPECT_EQ(g_spin.compete[0], 0);
+    EXPECT_EQ(g_spin.posSpecial[0], -1);
+    EXPECT_EQ(g_spin.posSpecial[1], 0);
 
     std::unique_ptr<video2Machine> twub = machineOf(4011);
     shownMachine bottles(*twub);
-    resetSpinGlobals();
+    clearSpin();
     window b;
     b.above[0] = 0x20;
     b.below[0] = b.stop[1] = b.stop[2] = 0x4;
     bottles.spin(b, 1, 9, {11, 6, 5});
-    EXPECT_EQ(posSpecial[0], 1);  // the 0x20 row replaces the bottle's
-    EXPECT_EQ(onScrItem[0], 10);
-    EXPECT_EQ(onScrItem[1], 4);
-    EXPECT_EQ(onScrItem[2], 10);
+    EXPECT_EQ(g_spin.posSpecial[0], 1);  // the 0x20 row replaces the bottle's
+    EXPECT_EQ(g_spin.onScrItem[0], 10);
+    EXPECT_EQ(g_spin.onScrItem[1], 4);
+    EXPECT_EQ(g_spin.onScrItem[2], 10);
 }
 
 // Five of the top symbol on line 0 pay the top and flag it; line 0 is the
@@ -186,11 +186,11 @@ TEST(ScatterPrizes, TopAwardOfEachMachine)
         ASSERT_NE(m, nullptr) << c.id;
         shownMachine shown(*m);
         spinPlaced(shown, fiveOnLineZero(c.symbol), {1, 1, 1, 1, 1}, 3);
-        EXPECT_EQ(g_linewon[0], c.top * 3) << c.id;
-        EXPECT_EQ(nPay, c.top * 3) << c.id;
-        EXPECT_EQ(bHighestPay, 1) << c.id;
+        EXPECT_EQ(g_spin.g_linewon[0], c.top * 3) << c.id;
+        EXPECT_EQ(g_spin.nPay, c.top * 3) << c.id;
+        EXPECT_EQ(g_spin.bHighestPay, 1) << c.id;
         spinPlaced(shown, [&c](window& four) { std::fill(four.stop, four.stop + 4, c.symbol); }, {1, 1, 1, 1, 1}, 3);
-        EXPECT_EQ(bHighestPay, 0) << c.id;
+        EXPECT_EQ(g_spin.bHighestPay, 0) << c.id;
     }
 }
 

@@ -25,29 +25,29 @@ TEST(Sevens, TopRowPaysByCoinCount)
     };
     for (const Case& c : cases) {
         shownMachine shown(*c.m);
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLineSetA[7], {0x1, 0x1, 0x1, 0x1, 0x1});
         shown.spin(w, c.bet, 9, {44});
-        EXPECT_EQ(g_linewon[7], c.pay) << c.m->machineId << " at " << c.bet;
-        EXPECT_EQ(bHighestPay, c.top) << c.m->machineId << " at " << c.bet;
-        EXPECT_EQ(nFeature2, c.feature2) << c.m->machineId << " at " << c.bet;
-        int32_t* rows = c.m == &kwib ? posSpecial : posSpecial2;
+        EXPECT_EQ(g_spin.g_linewon[7], c.pay) << c.m->machineId << " at " << c.bet;
+        EXPECT_EQ(g_spin.bHighestPay, c.top) << c.m->machineId << " at " << c.bet;
+        EXPECT_EQ(g_spin.nFeature2, c.feature2) << c.m->machineId << " at " << c.bet;
+        int32_t* rows = c.m == &kwib ? g_spin.posSpecial : g_spin.posSpecial2;
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(rows[r], c.feature2 ? kLineSetA[7][r] : -1) << c.m->machineId << " reel " << r;
     }
     shownMachine shown(kwib);
-    resetSpinGlobals();
+    clearSpin();
     window four;
     four.onLine(kLineSetA[0], {0x1, 0x1, 0x1, 0x1, 0x8});
     shown.spin(four, 2, 9);
-    EXPECT_EQ(g_linewon[0], 500);
-    EXPECT_EQ(bHighestPay, 0);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.g_linewon[0], 500);
+    EXPECT_EQ(g_spin.bHighestPay, 0);
+    clearSpin();
     window low;
     low.onLine(kLineSetA[0], {0x10, 0x10, 0x10, 0x10, 0x10});
     shown.spin(low, 3, 9);
-    EXPECT_EQ(g_linewon[0], 300);  // the same coins at every bet
+    EXPECT_EQ(g_spin.g_linewon[0], 300);  // the same coins at every bet
 }
 
 TEST(Sevens, BonusAtThreeCoins)
@@ -68,18 +68,18 @@ TEST(Sevens, BonusAtThreeCoins)
         {"two coins: no bonus", 2, 104, 0x4, 0x4, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLineSetA[0], {0x4, 0x4, 0x4, c.reel3, c.reel4});
         w.onLine(kLineSetA[2], {0x4, 0x4, 0x4, 0x4, 0x4});  // a later line: no second prize
         shown.spin(w, c.bet, 9, {c.word0});
-        EXPECT_EQ(nFeature1, c.prize) << c.what;
-        EXPECT_EQ(randph1, c.count) << c.what;
-        EXPECT_EQ(nPay, c.prize) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.prize) << c.what;
+        EXPECT_EQ(g_spin.randph1, c.count) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.prize) << c.what;
         if (c.prize) {
-            EXPECT_EQ(specialLine2, 0) << c.what;
-            EXPECT_EQ(posSpecial[1], 0) << c.what;
-            EXPECT_EQ(posSpecial[4], c.count == 5 ? 0 : -1) << c.what;
+            EXPECT_EQ(g_spin.specialLine2, 0) << c.what;
+            EXPECT_EQ(g_spin.posSpecial[1], 0) << c.what;
+            EXPECT_EQ(g_spin.posSpecial[4], c.count == 5 ? 0 : -1) << c.what;
         }
     }
 }

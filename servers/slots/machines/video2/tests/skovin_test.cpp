@@ -29,7 +29,7 @@ protected:
     {
         int r = 0;
         for (int32_t row : rows) {
-            EXPECT_EQ(posSpecial[r], row) << what << " reel " << r;
+            EXPECT_EQ(g_spin.posSpecial[r], row) << what << " reel " << r;
             EXPECT_EQ(m.holds()[r], row) << what << " reel " << r;
             ++r;
         }
@@ -56,17 +56,17 @@ TEST_F(Skovin, LinesMultiplesAndTheFeatureRow)
         {"nothing", {0x2, 0x4, 0x8, 0x10, 0x20}, 1, 12, 0, 0, 0, 0, -1},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         line0(c.s, c.bet, {c.word0});
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(g_linewon[0], c.pay) << c.what;
-        EXPECT_EQ(lineflag[0], c.flag) << c.what;
-        EXPECT_EQ(nFeature1, c.f1) << c.what;
-        EXPECT_EQ(nFeature2, c.f2) << c.what;
-        EXPECT_EQ(nFeature3, c.f3) << c.what;
-        EXPECT_EQ(m.respinsGranted(false), c.f1) << c.what;
-        EXPECT_EQ(bHighestPay, 0) << c.what;
-        EXPECT_EQ(onScrItem[0], c.word0) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.g_linewon[0], c.pay) << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], c.flag) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.f1) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.f2) << c.what;
+        EXPECT_EQ(g_spin.nFeature3, c.f3) << c.what;
+        EXPECT_EQ(m.respinsGranted(g_spin, false), c.f1) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, 0) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], c.word0) << c.what;
         expectHolds({-1, -1, -1, -1, -1}, c.what);
     }
 }
@@ -91,20 +91,20 @@ TEST_F(Skovin, RespinsPayGroupsByReelsShown)
          {-1, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         mchSKOVIN fresh;
         shownMachine s(fresh);
         s.spin(c.w, 2, 9, {}, 1);
-        EXPECT_EQ(nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
         for (auto [g, flag] : c.flags)
-            EXPECT_EQ(lineflag[g], flag) << c.what << " group " << g;
+            EXPECT_EQ(g_spin.lineflag[g], flag) << c.what << " group " << g;
         int r = 0;
         for (int32_t row : c.holds) {
-            EXPECT_EQ(posSpecial[r], row) << c.what << " reel " << r;
+            EXPECT_EQ(g_spin.posSpecial[r], row) << c.what << " reel " << r;
             EXPECT_EQ(fresh.holds()[r], row) << c.what << " reel " << r;
             ++r;
         }
-        EXPECT_EQ(fresh.respinsGranted(true), 0) << c.what;
+        EXPECT_EQ(fresh.respinsGranted(g_spin, true), 0) << c.what;
     }
 }
 
@@ -126,29 +126,29 @@ TEST_F(Skovin, HeldReelsKeepTheirSymbols)
     shown.spin(all2, 1, 9, {}, 1);
     const uint32_t expectStop[5] = {0x1, 0x1, 0x2, 0x1, 0x2};
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(uint32_t(RR[r]), expectStop[r]) << "reel " << r;
-    EXPECT_EQ(uint32_t(RR[10 + 1]), 0x40u);
-    EXPECT_EQ(uint32_t(RR[5]), B);
+        EXPECT_EQ(uint32_t(g_spin.RR[r]), expectStop[r]) << "reel " << r;
+    EXPECT_EQ(uint32_t(g_spin.RR[10 + 1]), 0x40u);
+    EXPECT_EQ(uint32_t(g_spin.RR[5]), B);
     // 0x1 on three reels leads again over 0x2 on two (which pays nothing).
-    EXPECT_EQ(nPay, 80);
+    EXPECT_EQ(g_spin.nPay, 80);
     expectHolds({0, 0, -1, 0, -1}, "second respin");
 
     // A paid spin starts afresh: no reel is held.
     shown.spin(all2, 1, 9, {1});
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(uint32_t(RR[r]), 0x2u) << "reel " << r;
+        EXPECT_EQ(uint32_t(g_spin.RR[r]), 0x2u) << "reel " << r;
     expectHolds({-1, -1, -1, -1, -1}, "paid spin");
 }
 
 TEST_F(Skovin, AFullyHeldRespinReleasesEveryReel)
 {
     shown.spin(stops({0x1, 0x1, 0x1, 0x1, 0x1}), 1, 9, {}, 1);
-    EXPECT_EQ(nPay, 1000);
+    EXPECT_EQ(g_spin.nPay, 1000);
     expectHolds({0, 0, 0, 0, 0}, "all five");
     shown.spin(stops({0x4, 0x4, 0x4, 0x4, 0x4}), 1, 9, {}, 1);
     for (int r = 0; r < 5; ++r)
-        EXPECT_EQ(uint32_t(RR[r]), 0x4u) << "reel " << r;
-    EXPECT_EQ(nPay, 400);
+        EXPECT_EQ(uint32_t(g_spin.RR[r]), 0x4u) << "reel " << r;
+    EXPECT_EQ(g_spin.nPay, 400);
     expectHolds({0, 0, 0, 0, 0}, "all five again");
 }
 

@@ -40,46 +40,46 @@ TEST_F(Snirk, LinePaysTheFirstRowTriedBothWays)
         {"no row holds", {0x1, 0x2, 0x1, 0x2, 0x1}, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         stops(c.line, {}, 2);
-        EXPECT_EQ(onScrItem[0], 2 * c.pay) << c.what;
-        EXPECT_EQ(g_linewon[0], 2 * c.pay) << c.what;
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-        EXPECT_EQ(nPay, 2 * c.pay) << c.what;
-        EXPECT_EQ(bHighestPay, 0) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], 2 * c.pay) << c.what;
+        EXPECT_EQ(g_spin.g_linewon[0], 2 * c.pay) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.nPay, 2 * c.pay) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, 0) << c.what;
     }
 }
 
 TEST_F(Snirk, FiveDialsPayFiveDigitsAndPackThem)
 {
     stops({0x40, 0x40, 0x40, 0x40, 0x40}, {9, 1, 2, 3, 4}, 3);
-    EXPECT_EQ(nFeature1, 1);
-    EXPECT_EQ(bnsSLine[25], 1);
-    EXPECT_EQ(bnsSLine[0], 5);
-    EXPECT_EQ(onScrItem[0], 0x12345);
-    EXPECT_EQ(nPay, (2 + 3 + 4 + 5 + 6) * 3);
+    EXPECT_EQ(g_spin.nFeature1, 1);
+    EXPECT_EQ(g_spin.bnsSLine[25], 1);
+    EXPECT_EQ(g_spin.bnsSLine[0], 5);
+    EXPECT_EQ(g_spin.onScrItem[0], 0x12345);
+    EXPECT_EQ(g_spin.nPay, (2 + 3 + 4 + 5 + 6) * 3);
 }
 
 TEST_F(Snirk, SafesRunsFromEitherEnd)
 {
     stops({0x8, 0x8, 0x8, 0x8, 0x20}, {6, 12});
-    EXPECT_EQ(bnsSLine[0], 4);
-    EXPECT_EQ(bnsSLine[25], 2);
-    EXPECT_EQ(onScrItem[0], (6 * 32 + 12) * 16 + 2);
-    EXPECT_EQ(nPay, 100 + 2000);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.bnsSLine[0], 4);
+    EXPECT_EQ(g_spin.bnsSLine[25], 2);
+    EXPECT_EQ(g_spin.onScrItem[0], (6 * 32 + 12) * 16 + 2);
+    EXPECT_EQ(g_spin.nPay, 100 + 2000);
+    clearSpin();
     stops({0x20, 0x8, 0x8, 0x8, 0x8}, {4, 26});  // 4 mod 4 = 0: one pick
-    EXPECT_EQ(bnsSLine[0], 9);
-    EXPECT_EQ(onScrItem[0], 4 * 16 + 1);
-    EXPECT_EQ(nPay, 750);
+    EXPECT_EQ(g_spin.bnsSLine[0], 9);
+    EXPECT_EQ(g_spin.onScrItem[0], 4 * 16 + 1);
+    EXPECT_EQ(g_spin.nPay, 750);
 }
 
 TEST_F(Snirk, WildNeverCompletesABonusRun)
 {
     stops({0x40, W, 0x40, B, B}, {9, 1, 2});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(bnsSLine[25], 0);
-    EXPECT_EQ(nPay, 0);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.bnsSLine[25], 0);
+    EXPECT_EQ(g_spin.nPay, 0);
 }
 
 TEST_F(Snirk, EveryVaultLineOfASpinPaysTheSameLevel)
@@ -91,13 +91,13 @@ TEST_F(Snirk, EveryVaultLineOfASpinPaysTheSameLevel)
         int32_t word, level, pay;
     } cases[] = {{26, 1, 100}, {27, 2, 200}, {50, 2, 200}, {51, 3, 500}, {65, 3, 500}, {66, 4, 2500}, {81 * 5 + 80, 4, 2500}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         shown.spin(w, 2, 2, {c.word});
-        EXPECT_EQ(nFeature3, 2) << c.word;
-        EXPECT_EQ(onScrItem[0], c.level) << c.word;
-        EXPECT_EQ(onScrItem[1], c.level) << c.word;
-        EXPECT_EQ(bnsSLine[1], 8) << c.word;
-        EXPECT_EQ(nPay, 2 * 2 * c.pay) << c.word;
+        EXPECT_EQ(g_spin.nFeature3, 2) << c.word;
+        EXPECT_EQ(g_spin.onScrItem[0], c.level) << c.word;
+        EXPECT_EQ(g_spin.onScrItem[1], c.level) << c.word;
+        EXPECT_EQ(g_spin.bnsSLine[1], 8) << c.word;
+        EXPECT_EQ(g_spin.nPay, 2 * 2 * c.pay) << c.word;
     }
 }
 
@@ -109,15 +109,15 @@ TEST_F(Snirk, TriggersBeyondThreeReuseTheBlocksInTurn)
     for (int r = 0; r < 3; ++r)
         w.above[r] = w.stop[r] = w.below[r] = 0x40;
     shown.spin(w, 1, 25, {9, 1, 2, 3, 4, 3, 4, 5, 6, 7, 6, 7, 8, 0, 1});
-    EXPECT_EQ(nFeature1, 25);
+    EXPECT_EQ(g_spin.nFeature1, 25);
     const int32_t packed[3] = {0x123, 0x456, 0x789};
     int32_t pay = 0;
     for (int line = 0; line < 25; ++line) {
-        EXPECT_EQ(onScrItem[line], packed[line % 3]) << line;
-        EXPECT_EQ(bnsSLine[line], 3) << line;
+        EXPECT_EQ(g_spin.onScrItem[line], packed[line % 3]) << line;
+        EXPECT_EQ(g_spin.bnsSLine[line], 3) << line;
         pay += line % 3 == 0 ? 2 + 3 + 4 : line % 3 == 1 ? 5 + 6 + 7 : 8 + 9 + 10;
     }
-    EXPECT_EQ(nPay, pay);
+    EXPECT_EQ(g_spin.nPay, pay);
 }
 
 TEST_F(Snirk, LinesAreBoundedByTheMachine)
@@ -126,15 +126,15 @@ TEST_F(Snirk, LinesAreBoundedByTheMachine)
     for (int r = 0; r < 5; ++r)
         w.above[r] = w.stop[r] = w.below[r] = 0x1;
     shown.spin(w, 1, 40);
-    EXPECT_EQ(nPay, 25 * 1000);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.nPay, 25 * 1000);
+    clearSpin();
     shown.spin(w, 1, 0);
-    EXPECT_EQ(nPay, 0);
-    resetSpinGlobals();
+    EXPECT_EQ(g_spin.nPay, 0);
+    clearSpin();
     shown.spin(w, 1, 20);
-    EXPECT_EQ(nPay, 20 * 1000);
-    EXPECT_EQ(onScrItem[19], 1000);
-    EXPECT_EQ(onScrItem[20], 0);
+    EXPECT_EQ(g_spin.nPay, 20 * 1000);
+    EXPECT_EQ(g_spin.onScrItem[19], 1000);
+    EXPECT_EQ(g_spin.onScrItem[20], 0);
 }
 
 } // namespace

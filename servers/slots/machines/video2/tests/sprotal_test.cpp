@@ -18,9 +18,9 @@ class Sprotal : public shownTest<mchSPROTAL> {
 protected:
     void expectLine(int line, int32_t first, int32_t run, int32_t kind, const char* what)
     {
-        EXPECT_EQ(bnsSLine[3 * line], first) << what;
-        EXPECT_EQ(bnsSLine[3 * line + 1], run) << what;
-        EXPECT_EQ(bnsSLine[3 * line + 2], kind) << what;
+        EXPECT_EQ(g_spin.bnsSLine[3 * line], first) << what;
+        EXPECT_EQ(g_spin.bnsSLine[3 * line + 1], run) << what;
+        EXPECT_EQ(g_spin.bnsSLine[3 * line + 2], kind) << what;
     }
 };
 
@@ -41,17 +41,17 @@ TEST_F(Sprotal, LinesByFeatureRunThenTwoWayRow)
         {"feature 3, level drawn from B0", {0x40, 0x40, 0x1, 0x1, 0x1}, 0, 1, 40 * 7, 2, 3, 3, 0, 0, 1},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         // B0: 40, or 185 for the level feature (level 2, multiplier 185 mod 9 + 2 = 7).
         line0(c.line, c.bet, {c.f3 ? 185 : 40}, c.respinFlag);
-        EXPECT_EQ(nPay, c.pay) << c.what;
-        EXPECT_EQ(onScrItem[0], c.pay) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[0], c.pay) << c.what;
         expectLine(0, c.first, c.run, c.kind, c.what);
-        EXPECT_EQ(nFeature1, c.f1) << c.what;
-        EXPECT_EQ(nFeature2, c.f2) << c.what;
-        EXPECT_EQ(nFeature3, c.f3) << c.what;
-        EXPECT_EQ(bnsSLine[3], -1) << c.what;  // lines not played stay cleared
-        EXPECT_EQ(m.respinsGranted(c.respinFlag != 0), c.f1) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.f1) << c.what;
+        EXPECT_EQ(g_spin.nFeature2, c.f2) << c.what;
+        EXPECT_EQ(g_spin.nFeature3, c.f3) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[3], -1) << c.what;  // lines not played stay cleared
+        EXPECT_EQ(m.respinsGranted(g_spin, c.respinFlag != 0), c.f1) << c.what;
     }
 }
 
@@ -77,13 +77,13 @@ TEST_F(Sprotal, FeatureLinesBeyondThreeReuseTheWords)
     for (int r = 1; r < 4; ++r)
         w.above[r] = w.stop[r] = w.below[r] = 0x20;
     shown.spin(w, 1, 25, {0, 1, 2});
-    EXPECT_EQ(nFeature2, 25);
+    EXPECT_EQ(g_spin.nFeature2, 25);
     int32_t pay = 0;
     for (int line = 0; line < 25; ++line) {
-        EXPECT_EQ(onScrItem[line], (line % 3 + 10) * 3) << line;
+        EXPECT_EQ(g_spin.onScrItem[line], (line % 3 + 10) * 3) << line;
         pay += (line % 3 + 10) * 3;
     }
-    EXPECT_EQ(nPay, pay);
+    EXPECT_EQ(g_spin.nPay, pay);
 }
 
 TEST_F(Sprotal, ScatterPaysOnTheTotalBet)
@@ -93,7 +93,7 @@ TEST_F(Sprotal, ScatterPaysOnTheTotalBet)
         int32_t pay;
     } cases[] = {{3, 0}, {4, 4 * 2 * 25 * 50}, {5, 5 * 2 * 25 * 50}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         uint32_t* rows[3] = {w.above, w.stop, w.below};
         for (int i = 0; i < c.count; ++i)
@@ -101,8 +101,8 @@ TEST_F(Sprotal, ScatterPaysOnTheTotalBet)
         shown.spin(w, 2, 25);
         int32_t lineSum = 0;
         for (int l = 0; l < 25; ++l)
-            lineSum += onScrItem[l];
-        EXPECT_EQ(nPay - lineSum, c.pay) << c.count;
+            lineSum += g_spin.onScrItem[l];
+        EXPECT_EQ(g_spin.nPay - lineSum, c.pay) << c.count;
     }
 }
 

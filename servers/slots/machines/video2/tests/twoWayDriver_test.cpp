@@ -9,7 +9,7 @@
 
 #include "testSamples.h"
 #include "../../common/tests/driverKit.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "spinGroups.h"
 
 namespace twoWayDriver_test_unit {
@@ -32,13 +32,13 @@ protected:
         bool free = claim != 0;
         ASSERT_TRUE(spin({110, 0, bet, lineCount, claim}));
         int64_t charge = free ? 0 : int64_t(bet) * lineCount;
-        ASSERT_GE(nPay, 0) << id << " spin " << i;
-        ASSERT_EQ(p->bankrollCents(), cents + (nPay - charge) * p->denomination) << id << " spin " << i;
-        bool toBankroll = nPay > 2499 || bHighestPay;
-        ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : nPay)) << id << " spin " << i;
+        ASSERT_GE(p->spin.nPay, 0) << id << " spin " << i;
+        ASSERT_EQ(p->bankrollCents(), cents + (p->spin.nPay - charge) * p->denomination) << id << " spin " << i;
+        bool toBankroll = p->spin.nPay > 2499 || p->spin.bHighestPay;
+        ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
         for (int r = 0; r < 5; ++r) {
-            ASSERT_TRUE(posSpecial[r] >= -1 && posSpecial[r] <= 2) << id;
-            ASSERT_TRUE(posSpecial2[r] >= -1 && posSpecial2[r] <= 2) << id;
+            ASSERT_TRUE(p->spin.posSpecial[r] >= -1 && p->spin.posSpecial[r] <= 2) << id;
+            ASSERT_TRUE(p->spin.posSpecial2[r] >= -1 && p->spin.posSpecial2[r] <= 2) << id;
         }
         ASSERT_EQ(p->resultQueue.size(), 10u) << id;
     }
@@ -96,7 +96,7 @@ TEST_F(TwoWayDriver, ClaimsAndBetsOffTheLedgerAreRefused)
             // These machines read no respin word: a flag buys no free spin.
             int64_t cents = p->bankrollCents();
             EXPECT_TRUE(spin({110, 0, 1, 9, 1})) << id;
-            EXPECT_EQ(p->bankrollCents(), cents + (int64_t(nPay) - 9) * p->denomination) << id;
+            EXPECT_EQ(p->bankrollCents(), cents + (int64_t(p->spin.nPay) - 9) * p->denomination) << id;
             continue;
         }
         // Owed respins are played at the bet that won them.

@@ -20,7 +20,7 @@ namespace QV_SERVER_NS::v2test {
 template <class M>
 class shownTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetSpinGlobals(); }
+    void SetUp() override { clearSpin(); }
 
     // s on line 0 (the stop row in every line set), that line alone played.
     void line0(std::initializer_list<uint32_t> s, int32_t bet, std::initializer_list<int32_t> words = {},
@@ -57,7 +57,7 @@ using placeFn = std::function<void(window&)>;
 inline void spinPlaced(shownMachine& shown, const placeFn& place, std::initializer_list<int32_t> words,
                        int32_t bet = 2, int32_t lineCount = 9, void (*preset)() = nullptr)
 {
-    resetSpinGlobals();
+    clearSpin();
     if (preset)
         preset();
     window w;

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "video2Machine.h"
 
 namespace QV_SERVER_NS::v2test {
@@ -46,7 +46,7 @@ public:
     {
         tag_SLOTS_RESULT result = show(w, bet, lineCount, words, respinFlag);
         m.reelStrips = strips.data();
-        m.CalcResult(&result);
+        m.CalcResult(g_spin, &result);
     }
 
     // The same window on the respin strips, through the respin evaluation.
@@ -55,7 +55,7 @@ public:
         tag_SLOTS_RESULT result = show(w, bet, lineCount, words, 1);
         m.respinReels = strips.data();
         int held[6] = {0, 0, 0, 0, 0, 0};
-        m.CalcRespinResult(&result, held);
+        m.CalcRespinResult(g_spin, &result, held);
     }
 
 private:
@@ -78,10 +78,10 @@ private:
             result.words[i++] = v;
         for (; i < 20; ++i)
             result.words[i] = 1;
-        betpl = bet;
-        lines = lineCount;
-        respin = respinFlag;
-        nPay = bHighestPay = bJackpotHit = 0;
+        g_spin.betpl = bet;
+        g_spin.lines = lineCount;
+        g_spin.respin = respinFlag;
+        g_spin.nPay = g_spin.bHighestPay = g_spin.bJackpotHit = 0;
         return result;
     }
 

@@ -6,7 +6,7 @@
 #include "allMachines.h"
 #include "machineFactory.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "v2LineEngines.h"
 #include "video2Machine.h"
 
@@ -294,15 +294,15 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
                 for (int reel = 0; reel < 5; ++reel)
                     r->stops[reel] = int16_t(m->getPositionRand(reel, d.steer, used));
             }
-            resetSpinGlobals();
-            betpl = 1;
-            lines = d.lines;
-            m->CalcResult(r.get());
-            bool top = bHighestPay != 0;
+            clearSpin();
+            g_spin.betpl = 1;
+            g_spin.lines = d.lines;
+            m->CalcResult(g_spin, r.get());
+            bool top = g_spin.bHighestPay != 0;
             // The coded nine-line machines keep feature words in onScrItem
             // and report line pays in g_linewon alone.
             for (int line = 0; line < d.lines && line < 25; ++line)
-                top = top || onScrItem[line] == topPay || (line < 15 && g_linewon[line] == topPay);
+                top = top || g_spin.onScrItem[line] == topPay || (line < 15 && g_spin.g_linewon[line] == topPay);
             hits += top;
         }
         g_random = saved;

@@ -5,7 +5,7 @@
 #include "allMachines.h"
 #include "machineFactory.h"
 #include "slotsRandom.h"
-#include "spinGlobals.h"
+#include "../../../tests/testSpin.h"
 #include "video2Machine.h"
 
 namespace video2Layout_test_unit {

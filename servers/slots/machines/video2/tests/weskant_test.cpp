@@ -22,17 +22,17 @@ TEST_F(Weskant, LineBonusIsDrawnOnceAndPaidOnEachRunLine)
     w.onLine(kLinesTwentyFive[0], {0x8, 0x8, 0x8, 0x8, B});
     w.onLine(kLinesTwentyFive[1], {B, B, 0x8, 0x8, 0x8});
     shown.spin(w, 2, 2, {0, 5, 39});
-    EXPECT_EQ(nFeature1, 1);
-    EXPECT_EQ(nFeature2, 2);
-    EXPECT_EQ(nFeature3, (6 + 1) * 2);
-    EXPECT_EQ(firstScrCnt, 0);
-    EXPECT_EQ(bnsSLine[0], 4);
-    EXPECT_EQ(bnsSLine[1], 8);
-    EXPECT_EQ(compete[0], 12);
-    EXPECT_EQ(compete[1], 2);
-    EXPECT_EQ(onScrItem[0], 14);
-    EXPECT_EQ(onScrItem[1], 14);
-    EXPECT_EQ(nPay, 28);
+    EXPECT_EQ(g_spin.nFeature1, 1);
+    EXPECT_EQ(g_spin.nFeature2, 2);
+    EXPECT_EQ(g_spin.nFeature3, (6 + 1) * 2);
+    EXPECT_EQ(g_spin.firstScrCnt, 0);
+    EXPECT_EQ(g_spin.bnsSLine[0], 4);
+    EXPECT_EQ(g_spin.bnsSLine[1], 8);
+    EXPECT_EQ(g_spin.compete[0], 12);
+    EXPECT_EQ(g_spin.compete[1], 2);
+    EXPECT_EQ(g_spin.onScrItem[0], 14);
+    EXPECT_EQ(g_spin.onScrItem[1], 14);
+    EXPECT_EQ(g_spin.nPay, 28);
 }
 
 TEST_F(Weskant, BonusRunsByBitAndNeverByTheWild)
@@ -48,12 +48,12 @@ TEST_F(Weskant, BonusRunsByBitAndNeverByTheWild)
         {"a wild in the run", {0x8, 0x200, 0x8, B, B}, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLinesTwentyFive[0], c.line);
         shown.spin(w, 1, 1, {0, 1});
-        EXPECT_EQ(bnsSLine[0], c.code) << c.what;
-        EXPECT_EQ(nFeature1, c.code ? 1 : 0) << c.what;
+        EXPECT_EQ(g_spin.bnsSLine[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.code ? 1 : 0) << c.what;
     }
 }
 
@@ -68,11 +68,11 @@ TEST_F(Weskant, ScreenBonusAfterALineBonusKeepsBothPays)
     shown.spin(w, 1, 25, {9, 0, 64, 65, 176, 176});
     int32_t line = 1 + 26;
     int32_t stops = 160 / 16 + 224 / 16 + 160 / 16 + 206 / 16 + 224 / 16;
-    EXPECT_EQ(nFeature1, 2);
-    EXPECT_EQ(nFeature2, 4);
-    EXPECT_EQ(nFeature3, stops * 5);
-    EXPECT_EQ(compete[4], 176 + 48);
-    EXPECT_EQ(nPay, line + stops * 5);
+    EXPECT_EQ(g_spin.nFeature1, 2);
+    EXPECT_EQ(g_spin.nFeature2, 4);
+    EXPECT_EQ(g_spin.nFeature3, stops * 5);
+    EXPECT_EQ(g_spin.compete[4], 176 + 48);
+    EXPECT_EQ(g_spin.nPay, line + stops * 5);
 }
 
 TEST_F(Weskant, ScreenBonusOfOneStop)
@@ -81,9 +81,9 @@ TEST_F(Weskant, ScreenBonusOfOneStop)
     w.stop[0] = 0x10;
     w.stop[4] = 0x10;
     shown.spin(w, 3, 25, {5, 200});
-    EXPECT_EQ(nFeature2, 0);
-    EXPECT_EQ(compete[0], 200 % 97 + 48);
-    EXPECT_EQ(nPay, (200 % 97 + 48) / 16 * 3);
+    EXPECT_EQ(g_spin.nFeature2, 0);
+    EXPECT_EQ(g_spin.compete[0], 200 % 97 + 48);
+    EXPECT_EQ(g_spin.nPay, (200 % 97 + 48) / 16 * 3);
 }
 
 TEST_F(Weskant, TopRowAndTwoWayPays)
@@ -92,11 +92,11 @@ TEST_F(Weskant, TopRowAndTwoWayPays)
     w.onLine(kLinesTwentyFive[0], {0x200, 0x200, 0x200, 0x200, 0x200});
     w.onLine(kLinesTwentyFive[1], {0x40, 0x2, 0x2, 0x200, 0x2});
     shown.spin(w, 2, 2);
-    EXPECT_EQ(onScrItem[0], 2500 * 2);
-    EXPECT_EQ(bnsSLine[0], 5);
-    EXPECT_EQ(onScrItem[1], 100 * 2);
-    EXPECT_EQ(bnsSLine[1], 9);
-    EXPECT_EQ(bHighestPay, 0);
+    EXPECT_EQ(g_spin.onScrItem[0], 2500 * 2);
+    EXPECT_EQ(g_spin.bnsSLine[0], 5);
+    EXPECT_EQ(g_spin.onScrItem[1], 100 * 2);
+    EXPECT_EQ(g_spin.bnsSLine[1], 9);
+    EXPECT_EQ(g_spin.bHighestPay, 0);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ using namespace QV_SERVER_NS::v2test;
 
 class Zplk : public shownTest<mchZPLK> {
 protected:
-    static int32_t competeSum() { return std::accumulate(compete + 1, compete + 15, 0); }
+    static int32_t competeSum() { return std::accumulate(g_spin.compete + 1, g_spin.compete + 15, 0); }
 };
 
 TEST_F(Zplk, LineRowsAndBonusTriggers)
@@ -41,19 +41,19 @@ TEST_F(Zplk, LineRowsAndBonusTriggers)
         {"0xC0 pairs", {0x40, 0x40, 0x2, 0x2, 0x2}, 4, 8, 2, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         // Digit words 4, 2, 0 (mod 6); drawer words: drawer 1, scenario 0,
         // content 7 (a prize only).
-        firstScrCnt = -1;
+        g_spin.firstScrCnt = -1;
         line0(c.s, c.bet, {4, 2, 6, 10, 0, 0});
-        EXPECT_EQ(g_linewon[0], c.linePay) << c.what;
-        EXPECT_EQ(lineflag[0], c.code) << c.what;
-        EXPECT_EQ(nFeature1, c.f1) << c.what;
-        EXPECT_EQ(nFeature3, c.f3) << c.what;
-        EXPECT_EQ(nPay, c.linePay + c.f1 + c.f3) << c.what;
-        EXPECT_EQ(firstScrCnt == 0, c.f1 + c.f3 > 0) << c.what;
-        EXPECT_EQ(bHighestPay, 0) << c.what;
-        EXPECT_EQ(lineflag[1], 0) << c.what;
+        EXPECT_EQ(g_spin.g_linewon[0], c.linePay) << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], c.code) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.f1) << c.what;
+        EXPECT_EQ(g_spin.nFeature3, c.f3) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.linePay + c.f1 + c.f3) << c.what;
+        EXPECT_EQ(g_spin.firstScrCnt == 0, c.f1 + c.f3 > 0) << c.what;
+        EXPECT_EQ(g_spin.bHighestPay, 0) << c.what;
+        EXPECT_EQ(g_spin.lineflag[1], 0) << c.what;
     }
 }
 
@@ -63,10 +63,10 @@ TEST_F(Zplk, NumberDigitsFromTheirWords)
         int32_t w0, w1, w2, number;
     } cases[] = {{0, 0, 0, 35}, {5, 5, 5, 279}, {3, 1, 2, 168}, {2, 2, 1, 68}, {4, 2, 0, 165}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         line0({0x400, 0x800, 0x1000, 0x4, 0x8}, 3, {c.w0, c.w1, c.w2});
-        EXPECT_EQ(nFeature1, c.number * 3) << c.number;
-        EXPECT_EQ(100 * bnsSpecial[0] + 10 * bnsSpecial[1] + bnsSpecial[2], c.number);
+        EXPECT_EQ(g_spin.nFeature1, c.number * 3) << c.number;
+        EXPECT_EQ(100 * g_spin.bnsSpecial[0] + 10 * g_spin.bnsSpecial[1] + g_spin.bnsSpecial[2], c.number);
     }
 }
 
@@ -90,16 +90,16 @@ TEST_F(Zplk, DrawerBonusOpenings)
          {1, 4, 1, 7, 2, 6, 7, 7, 8, 7, 9, 2}},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window win;
         win.onLine(kLinesCoded[0], {0x200, 0x200, 0x200, c.run == 4 ? 0x80u : 0x4u, 0x4});
         shown.spin(win, 2, 1, {1, 1, 1, c.w[0], c.w[1], c.w[2], c.w[3], c.w[4]});
-        EXPECT_EQ(lineflag[0], 20 + c.run) << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], 20 + c.run) << c.what;
         EXPECT_EQ(competeSum(), c.sum) << c.what;
-        EXPECT_EQ(nFeature3, c.sum * 2) << c.what;
-        EXPECT_EQ(nPay, c.sum * 2) << c.what;
+        EXPECT_EQ(g_spin.nFeature3, c.sum * 2) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.sum * 2) << c.what;
         for (size_t i = 0; i < c.shown.size(); ++i)
-            EXPECT_EQ(onScrItem[i], c.shown[i]) << c.what << " item " << i;
+            EXPECT_EQ(g_spin.onScrItem[i], c.shown[i]) << c.what << " item " << i;
     }
 }
 
@@ -115,14 +115,15 @@ TEST_F(Zplk, EveryDrawerOpeningEndsInsideItsSlots)
                 for (int32_t k = 0; k < 3; ++k)
                     for (int32_t d2 : drawers)
                         for (int32_t k2 = 0; k2 < 3; ++k2) {
-                            std::fill(std::begin(onScrItem), std::end(onScrItem), 0);
-                            onScrItem[0] = d, onScrItem[1] = v, onScrItem[2] = k, onScrItem[3] = d2, onScrItem[4] = k2;
-                            betpl = 1;
-                            MITBBonus(n);
-                            ASSERT_EQ(nFeature3, competeSum());
-                            ASSERT_GE(onScrItem[0], 1);
-                            ASSERT_LE(onScrItem[0], 9);
-                            opened += compete[4] != 0;
+                            std::fill(std::begin(g_spin.onScrItem), std::end(g_spin.onScrItem), 0);
+                            g_spin.onScrItem[0] = d, g_spin.onScrItem[1] = v, g_spin.onScrItem[2] = k,
+                            g_spin.onScrItem[3] = d2, g_spin.onScrItem[4] = k2;
+                            g_spin.betpl = 1;
+                            MITBBonus(g_spin, n);
+                            ASSERT_EQ(g_spin.nFeature3, competeSum());
+                            ASSERT_GE(g_spin.onScrItem[0], 1);
+                            ASSERT_LE(g_spin.onScrItem[0], 9);
+                            opened += g_spin.compete[4] != 0;
                         }
     EXPECT_GT(opened, 0);
 }
@@ -134,17 +135,17 @@ TEST_F(Zplk, ScatterPaysTheTotalBetAndEarnsARespin)
         int32_t times, respins;
     } cases[] = {{2, 0, 0}, {3, 2, 1}, {4, 10, 1}, {5, 40, 1}};
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         for (int r = 0; r < c.reels; ++r)
             (r % 2 ? w.below : w.above)[r] = r >= 2 ? 0x80 : 0x100;
         shown.spin(w, 3, 7);
-        EXPECT_EQ(nFeature2, c.times * 21) << c.reels;
-        EXPECT_EQ(nPay, c.times * 21) << c.reels;
-        EXPECT_EQ(m.respinsGranted(false), c.respins) << c.reels;
+        EXPECT_EQ(g_spin.nFeature2, c.times * 21) << c.reels;
+        EXPECT_EQ(g_spin.nPay, c.times * 21) << c.reels;
+        EXPECT_EQ(m.respinsGranted(g_spin, false), c.respins) << c.reels;
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial2[r], r < c.reels ? (r % 2 ? 2 : 1) : -1) << c.reels << " reel " << r;
-        EXPECT_EQ(posSpecial3[0], -1);
+            EXPECT_EQ(g_spin.posSpecial2[r], r < c.reels ? (r % 2 ? 2 : 1) : -1) << c.reels << " reel " << r;
+        EXPECT_EQ(g_spin.posSpecial3[0], -1);
     }
 }
 
@@ -168,8 +169,8 @@ TEST_F(Zplk, RespinsStandOnTheRespinStrips)
     window w;
     w.onLine(kLinesCoded[0], {0x1, 0x1, 0x1, 0x4, 0x4});
     shown.respinSpin(w, 2, 1);
-    EXPECT_EQ(g_linewon[0], 400);
-    EXPECT_EQ(nPay, 400);
+    EXPECT_EQ(g_spin.g_linewon[0], 400);
+    EXPECT_EQ(g_spin.nPay, 400);
 }
 
 } // namespace

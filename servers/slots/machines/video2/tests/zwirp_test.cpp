@@ -29,30 +29,30 @@ TEST_F(Zwirp, CountDownLinePaysItsDrawAndASecondReusesIt)
         {"a = 1, b = 2, u = 0", {18, 8, 2}, 120},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.onLine(kLinesCoded[0], {0x400, 0x400, 0x400, 0x2, 0x4});
         shown.spin(w, 3, 9, c.words);
-        EXPECT_EQ(lineflag[0], 33) << c.what;
-        EXPECT_EQ(g_linewon[0], c.perCoin * 3) << c.what;
-        EXPECT_EQ(nFeature3, c.perCoin * 3) << c.what;
-        EXPECT_EQ(nPay, c.perCoin * 3) << c.what;
-        EXPECT_EQ(specialLine1, 0) << c.what;
+        EXPECT_EQ(g_spin.lineflag[0], 33) << c.what;
+        EXPECT_EQ(g_spin.g_linewon[0], c.perCoin * 3) << c.what;
+        EXPECT_EQ(g_spin.nFeature3, c.perCoin * 3) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.perCoin * 3) << c.what;
+        EXPECT_EQ(g_spin.specialLine1, 0) << c.what;
         const int32_t rows[5] = {0, 0, 0, -1, -1};
         for (int r = 0; r < 5; ++r)
-            EXPECT_EQ(posSpecial3[r], rows[r]) << c.what;
+            EXPECT_EQ(g_spin.posSpecial3[r], rows[r]) << c.what;
     }
     // Lines 1 and 2: the second draws from a = 2, b = 0, u = 5 as stored.
-    resetSpinGlobals();
+    clearSpin();
     window w;
     w.onLine(kLinesCoded[0], {0x400, 0x400, 0x400, 0x2, 0x4});
     w.onLine(kLinesCoded[1], {0x400, 0x400, 0x400, 0x4, 0x2});
     shown.spin(w, 2, 2, {20, 3, 1});
-    EXPECT_EQ(g_linewon[0], 205 * 2);
-    EXPECT_EQ(g_linewon[1], 105 * 2);
-    EXPECT_EQ(nPay, 310 * 2);
-    EXPECT_EQ(specialLine1, 1);
-    EXPECT_EQ(posSpecial3[0], 1);
+    EXPECT_EQ(g_spin.g_linewon[0], 205 * 2);
+    EXPECT_EQ(g_spin.g_linewon[1], 105 * 2);
+    EXPECT_EQ(g_spin.nPay, 310 * 2);
+    EXPECT_EQ(g_spin.specialLine1, 1);
+    EXPECT_EQ(g_spin.posSpecial3[0], 1);
 }
 
 // Words 3 on: critics, re-review chance, re-review index, ratings.
@@ -71,18 +71,18 @@ TEST_F(Zwirp, ReviewRatesEveryCriticOnTheTotalBet)
         {"four-star ratings", {0, 0, 0, 3, 99, 0, 28, 147, 267, 357}, 8 + 9 + 10 + 15, 0, 0},
     };
     for (const Case& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.above[0] = w.stop[2] = w.below[4] = mchZWIRP::kCritic;
         shown.spin(w, 2, 9, c.words);
-        EXPECT_EQ(nFeature1, c.stars * 18) << c.what;
-        EXPECT_EQ(nPay, c.stars * 18) << c.what;
-        EXPECT_EQ(onScrItem[1], c.again) << c.what;
-        EXPECT_EQ(onScrItem[2], c.againIndex) << c.what;
-        EXPECT_EQ(posSpecial[0], 1) << c.what;
-        EXPECT_EQ(posSpecial[1], -1) << c.what;
-        EXPECT_EQ(posSpecial[2], 0) << c.what;
-        EXPECT_EQ(posSpecial[4], 2) << c.what;
+        EXPECT_EQ(g_spin.nFeature1, c.stars * 18) << c.what;
+        EXPECT_EQ(g_spin.nPay, c.stars * 18) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[1], c.again) << c.what;
+        EXPECT_EQ(g_spin.onScrItem[2], c.againIndex) << c.what;
+        EXPECT_EQ(g_spin.posSpecial[0], 1) << c.what;
+        EXPECT_EQ(g_spin.posSpecial[1], -1) << c.what;
+        EXPECT_EQ(g_spin.posSpecial[2], 0) << c.what;
+        EXPECT_EQ(g_spin.posSpecial[4], 2) << c.what;
     }
 }
 
@@ -92,9 +92,9 @@ TEST_F(Zwirp, ReviewNeedsItsSymbolExactlyOnReelsOneThreeAndFive)
     w.stop[0] = w.stop[2] = mchZWIRP::kCritic;
     w.stop[3] = mchZWIRP::kCritic;
     shown.spin(w, 1, 9, {0, 0, 0, 0, 50, 0, 0, 0, 0});
-    EXPECT_EQ(nFeature1, 0);
-    EXPECT_EQ(nPay, 0);
-    EXPECT_EQ(posSpecial[4], -1);
+    EXPECT_EQ(g_spin.nFeature1, 0);
+    EXPECT_EQ(g_spin.nPay, 0);
+    EXPECT_EQ(g_spin.posSpecial[4], -1);
 }
 
 // Words 18 and 19 are the ticket's A and B.
@@ -110,19 +110,19 @@ TEST_F(Zwirp, TicketsPayByTheirRow)
         {109, 7, 5, 5, 0, 10, 0},      {115, 1, 10, 10, 5, 0, 0},
     };
     for (const auto& c : cases) {
-        resetSpinGlobals();
+        clearSpin();
         window w;
         w.below[2] = w.stop[3] = w.above[4] = mchZWIRP::kTicket;
         std::initializer_list<int32_t> words = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.A, c.B};
         shown.spin(w, 1, 5, words);
-        EXPECT_EQ(nFeature2, c.paid * 5) << c.A;
-        EXPECT_EQ(nPay, c.paid * 5) << c.A;
-        EXPECT_EQ(onScrItem[15], c.T * 5) << c.A;
-        EXPECT_EQ(onScrItem[16], c.P1 * 5) << c.A;
-        EXPECT_EQ(onScrItem[17], c.P2 * 5) << c.A;
-        EXPECT_EQ(onScrItem[18], c.K) << c.A;
-        EXPECT_EQ(posSpecial2[2], 2) << c.A;
-        EXPECT_EQ(posSpecial2[0], -1) << c.A;
+        EXPECT_EQ(g_spin.nFeature2, c.paid * 5) << c.A;
+        EXPECT_EQ(g_spin.nPay, c.paid * 5) << c.A;
+        EXPECT_EQ(g_spin.onScrItem[15], c.T * 5) << c.A;
+        EXPECT_EQ(g_spin.onScrItem[16], c.P1 * 5) << c.A;
+        EXPECT_EQ(g_spin.onScrItem[17], c.P2 * 5) << c.A;
+        EXPECT_EQ(g_spin.onScrItem[18], c.K) << c.A;
+        EXPECT_EQ(g_spin.posSpecial2[2], 2) << c.A;
+        EXPECT_EQ(g_spin.posSpecial2[0], -1) << c.A;
     }
 }
 
@@ -132,12 +132,12 @@ TEST_F(Zwirp, TicketReviewIsPaidTwice)
     w.stop[2] = w.stop[3] = w.stop[4] = mchZWIRP::kTicket;
     // r = 60: no run, review of three critics rating 1 each.
     shown.spin(w, 1, 5, {0, 0, 0, 0, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60, 3});
-    EXPECT_EQ(nFeature1, 3 * 5);
-    EXPECT_EQ(nFeature2, 3 * 5);
-    EXPECT_EQ(nPay, 6 * 5);
-    EXPECT_EQ(onScrItem[16], 10 * 5);
-    EXPECT_EQ(onScrItem[17], 5 * 5);
-    EXPECT_EQ(onScrItem[18], 2);
+    EXPECT_EQ(g_spin.nFeature1, 3 * 5);
+    EXPECT_EQ(g_spin.nFeature2, 3 * 5);
+    EXPECT_EQ(g_spin.nPay, 6 * 5);
+    EXPECT_EQ(g_spin.onScrItem[16], 10 * 5);
+    EXPECT_EQ(g_spin.onScrItem[17], 5 * 5);
+    EXPECT_EQ(g_spin.onScrItem[18], 2);
 }
 
 // The ticket's review re-reads the first review's critics, flags and
@@ -151,11 +151,11 @@ TEST_F(Zwirp, TicketReviewWorksOnTheFirstReviewsValues)
     // First: 3 critics (1, 3, 20). Second: 3 -> 4 critics, flag 0 -> a
     // re-review at index 0; ratings 1 -> 0, 3 -> 2, 20 -> 5, 12 -> 4, then
     // four raw words of 0 rating 1 each.
-    EXPECT_EQ(onScrItem[0], 4);
-    EXPECT_EQ(onScrItem[2], 1);
-    EXPECT_EQ(nFeature1, 15 * 9);
-    EXPECT_EQ(nFeature2, 15 * 9);
-    EXPECT_EQ(nPay, 30 * 9);
+    EXPECT_EQ(g_spin.onScrItem[0], 4);
+    EXPECT_EQ(g_spin.onScrItem[2], 1);
+    EXPECT_EQ(g_spin.nFeature1, 15 * 9);
+    EXPECT_EQ(g_spin.nFeature2, 15 * 9);
+    EXPECT_EQ(g_spin.nPay, 30 * 9);
 }
 
 } // namespace
