@@ -27,10 +27,10 @@ std::unique_ptr<SlotsMachine> benchMachine() { return std::make_unique<testMachi
 std::unique_ptr<SlotsMachine> creditsOnlyMachine()
 {
     auto m = std::make_unique<testMachine>(1001);
-    m->evaluate = [](testMachine& t, const tag_SLOTS_RESULT& r) {
+    m->evaluate = [](SpinContext& spin, testMachine& t, const tag_SLOTS_RESULT& r) {
         uint32_t a = t.lineSymbol(r, 0), b = t.lineSymbol(r, 1), c = t.lineSymbol(r, 2);
         if (a == b && b == c && a != kBlankSymbol)
-            g_spin.nPay = 10 * g_spin.played;
+            spin.nPay = 10 * spin.played;
     };
     return m;
 }

@@ -105,7 +105,7 @@ void windowFill(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
     const sharedPayMachine* m = p.machine.get();
-    benchkit::timeWindowFill(state, p.results, [m](const tag_SLOTS_RESULT& r) { m->fillWindow(g_spin, r); });
+    benchkit::timeWindowFill(state, p.results, [m](SpinContext& spin, const tag_SLOTS_RESULT& r) { m->fillWindow(spin, r); });
     benchkit::countSpins(state);
 }
 

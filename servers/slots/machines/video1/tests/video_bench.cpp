@@ -62,7 +62,7 @@ void windowFill(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
     benchkit::timeWindowFill(state, p.results,
-                             [&p](const tag_SLOTS_RESULT& r) { fillVideoWindow(g_spin, *p.machine, r); });
+                             [&p](SpinContext& spin, const tag_SLOTS_RESULT& r) { fillVideoWindow(spin, *p.machine, r); });
     benchkit::countSpins(state);
 }
 
