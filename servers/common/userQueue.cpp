@@ -450,6 +450,7 @@ void userQueue::normalizeName(const std::string& name, std::string& out)
         try {
             usingScreenNames = srvEnv().iniInt("screennames.pref", "screennames", "screennames", 0) != 0;
         } catch (...) {
+            srvLog("screennames.pref could not be read: screen names stay off");
         }
     }
     std::string result;
