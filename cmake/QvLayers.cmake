@@ -14,8 +14,6 @@
 #     or library may link them. Test programs, benchmarks and fuzz targets
 #     are known without it (they link the test or benchmark framework, or
 #     the fuzzer).
-#   qv_shared_sources(<folder>)
-#     the folder's sources are compiled into each of their users by design.
 #   qv_check_layers()
 #     run once, after every folder was added.
 
@@ -55,10 +53,6 @@ endfunction()
 
 function(qv_test_support)
   set_property(TARGET ${ARGN} PROPERTY QV_TEST_SUPPORT TRUE)
-endfunction()
-
-function(qv_shared_sources folder)
-  set_property(GLOBAL APPEND PROPERTY QV_LAYER_SHARED_SOURCES "${CMAKE_SOURCE_DIR}/${folder}/")
 endfunction()
 
 # Every target that <target> links, directly or through others, into out;
@@ -192,7 +186,6 @@ function(qv_check_layers)
   if(NOT _file)
     message(FATAL_ERROR "qv_check_layers: no layer order read (qv_layers)")
   endif()
-  get_property(_shared GLOBAL PROPERTY QV_LAYER_SHARED_SOURCES)
   _qv_targets_of(${CMAKE_SOURCE_DIR} _all)
   foreach(_t IN LISTS _all)
     get_target_property(_type ${_t} TYPE)
@@ -227,14 +220,7 @@ function(qv_check_layers)
       string(FIND "${_abs}/" "${CMAKE_BINARY_DIR}/" _in_build)
       string(FIND "${_abs}" "${_home}/" _in_home)
       string(FIND "${_abs}" "${CMAKE_SOURCE_DIR}/cmake/" _in_helpers)
-      set(_in_shared -1)
-      foreach(_folder IN LISTS _shared)
-        string(FIND "${_abs}" "${_folder}" _in_shared)
-        if(_in_shared EQUAL 0)
-          break()
-        endif()
-      endforeach()
-      if(NOT _in_build EQUAL 0 AND NOT _in_home EQUAL 0 AND NOT _in_helpers EQUAL 0 AND NOT _in_shared EQUAL 0)
+      if(NOT _in_build EQUAL 0 AND NOT _in_home EQUAL 0 AND NOT _in_helpers EQUAL 0)
         file(RELATIVE_PATH _rel_src ${CMAKE_SOURCE_DIR} ${_abs})
         file(RELATIVE_PATH _rel_home ${CMAKE_SOURCE_DIR} ${_home})
         string(APPEND _breaches "\n  ${_t} (${_rel_home}) compiles ${_rel_src} of another folder: link its library")

@@ -14,7 +14,7 @@
 #include "srvEnv.h"
 #include "srvText.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 userQueue* userQueue::listHead = nullptr;
 userQueue* userQueue::listTail = nullptr;
@@ -637,4 +637,4 @@ void connectionQueue::enableIndex(bool on)
     }
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv
