@@ -251,6 +251,8 @@ function(qv_add_fuzzer)
     target_compile_options(${A_NAME}_seeds PRIVATE ${QV_TEST_OPT})
     target_include_directories(${A_NAME}_seeds PRIVATE ${CMAKE_SOURCE_DIR}/cmake/include)
     target_link_libraries(${A_NAME}_seeds PRIVATE ${A_LIBS})
+    # It may use a tool to write them (cmake/QvLayers.cmake).
+    set_property(TARGET ${A_NAME}_seeds PROPERTY QV_TEST_SUPPORT TRUE)
     add_custom_target(${A_NAME}_seeds_write
       COMMAND ${CMAKE_COMMAND} -E make_directory ${A_SEEDS}
       COMMAND ${A_NAME}_seeds ${A_SEEDS}

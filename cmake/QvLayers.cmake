@@ -1,42 +1,58 @@
 # The tree's layers, checked whenever the build is configured: a library
-# uses what lies below it and never what lies above, and a target compiles
-# only sources of its own folder, so that a library shared by several
-# folders is a target of its own rather than a file compiled by path into
-# each. Configuring fails on a breach, naming it.
+# or program links only what its folder's row in the written order of
+# layers (docs/layers.md) reaches, and a target compiles only sources of its
+# own folder, so that a library shared by several folders is a target of its
+# own rather than a file compiled by path into each. Configuring fails on a
+# breach, naming it.
 #
-#   qv_forbid_links(<target> NOT_FROM <folder>...)
-#     no target that <target> links, directly or through others, may be
-#     defined under one of the folders (relative to the source tree).
-#   qv_forbid_folder_links(<folder> NOT_FROM <folder>...)
-#     the same for every program and library defined under <folder>, but
-#     its test programs, benchmarks and fuzz targets (those that link the
-#     test or benchmark framework or the fuzzer): a tool's tests may use the
-#     test kits, the tool may not.
-#   qv_shared_sources(<folder>)
-#     the folder's sources are compiled into each of their users by design.
+#   qv_layers(<file>)
+#     reads the order: each table row "| `folder` | `used`, ... | what |",
+#     from the bottom up; a row may use only folders listed above it. A Uses
+#     cell "(test support)" makes every target of the folder test support.
+#   qv_test_support(<target>...)
+#     the targets serve tests only: exempt from the order, and no program
+#     or library may link them. Test programs, benchmarks and fuzz targets
+#     are known without it (they link the test or benchmark framework, or
+#     the fuzzer).
 #   qv_check_layers()
 #     run once, after every folder was added.
 
-function(qv_forbid_links target)
-  cmake_parse_arguments(A "" "" "NOT_FROM" ${ARGN})
-  if(NOT A_NOT_FROM)
-    message(FATAL_ERROR "qv_forbid_links(${target}): no NOT_FROM folders")
+function(qv_layers file)
+  file(STRINGS ${file} _lines REGEX "^\\| *`[^`]+` *\\|")
+  set(_folders)
+  foreach(_line IN LISTS _lines)
+    string(REGEX MATCH "^\\| *`([^`]+)` *\\|([^|]*)\\|" _ "${_line}")
+    set(_folder ${CMAKE_MATCH_1})
+    set(_cell "${CMAKE_MATCH_2}")
+    if(_folder IN_LIST _folders)
+      message(FATAL_ERROR "${file}: ${_folder} has two rows")
+    endif()
+    if(_cell MATCHES "\\(test support\\)")
+      set_property(GLOBAL APPEND PROPERTY QV_LAYER_TEST_FOLDERS ${_folder})
+    endif()
+    string(REGEX MATCHALL "`[^`]+`" _uses "${_cell}")
+    set(_reach ${_folder})
+    foreach(_u IN LISTS _uses)
+      string(REPLACE "`" "" _u "${_u}")
+      if(NOT _u IN_LIST _folders)
+        message(FATAL_ERROR "${file}: ${_folder} uses ${_u}, which is not listed above it: the layers are an order")
+      endif()
+      get_property(_below GLOBAL PROPERTY QV_LAYER_REACH_${_u})
+      list(APPEND _reach ${_below})
+    endforeach()
+    list(REMOVE_DUPLICATES _reach)
+    set_property(GLOBAL PROPERTY QV_LAYER_REACH_${_folder} ${_reach})
+    list(APPEND _folders ${_folder})
+  endforeach()
+  if(NOT _folders)
+    message(FATAL_ERROR "${file}: no layer rows")
   endif()
-  string(REPLACE ";" "," _folders "${A_NOT_FROM}")
-  set_property(GLOBAL APPEND PROPERTY QV_LAYER_RULES "${target}=${_folders}")
+  set_property(GLOBAL PROPERTY QV_LAYER_FOLDERS ${_folders})
+  set_property(GLOBAL PROPERTY QV_LAYER_FILE ${file})
 endfunction()
 
-function(qv_forbid_folder_links folder)
-  cmake_parse_arguments(A "" "" "NOT_FROM" ${ARGN})
-  if(NOT A_NOT_FROM)
-    message(FATAL_ERROR "qv_forbid_folder_links(${folder}): no NOT_FROM folders")
-  endif()
-  string(REPLACE ";" "," _folders "${A_NOT_FROM}")
-  set_property(GLOBAL APPEND PROPERTY QV_LAYER_FOLDER_RULES "${folder}=${_folders}")
-endfunction()
-
-function(qv_shared_sources folder)
-  set_property(GLOBAL APPEND PROPERTY QV_LAYER_SHARED_SOURCES "${CMAKE_SOURCE_DIR}/${folder}/")
+function(qv_test_support)
+  set_property(TARGET ${ARGN} PROPERTY QV_TEST_SUPPORT TRUE)
 endfunction()
 
 # Every target that <target> links, directly or through others, into out;
@@ -89,31 +105,40 @@ function(_qv_targets_of dir out)
   set(${out} ${_targets} PARENT_SCOPE)
 endfunction()
 
-# Appends to <out> a line for each target of the folders that <target>
-# links, directly or through others.
-function(_qv_link_breaches target folders out)
-  set(_found "${${out}}")
-  _qv_link_closure(${target} _deps)
-  foreach(_d IN LISTS _deps)
-    get_target_property(_home ${_d} SOURCE_DIR)
-    if(NOT _home)
-      continue()
+# The folder of the layer table that holds <target> (its longest row
+# prefix; the row "." holds the top folder only) into out, empty when none.
+function(_qv_layer_of target out)
+  get_target_property(_home ${target} SOURCE_DIR)
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_home})
+  if(_rel STREQUAL "")
+    set(_rel ".")
+  endif()
+  get_property(_folders GLOBAL PROPERTY QV_LAYER_FOLDERS)
+  set(_best "")
+  foreach(_f IN LISTS _folders)
+    string(LENGTH "${_f}" _n)
+    string(LENGTH "${_best}" _b)
+    if((_rel STREQUAL _f OR (NOT _f STREQUAL "." AND _rel MATCHES "^${_f}/")) AND _n GREATER _b)
+      set(_best ${_f})
     endif()
-    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_home})
-    foreach(_f IN LISTS folders)
-      if(_rel STREQUAL _f OR _rel MATCHES "^${_f}/")
-        string(APPEND _found "\n  ${target} links ${_d} of ${_rel}, above it: ${_deps_chain_${_d}}")
-      endif()
-    endforeach()
   endforeach()
-  set(${out} "${_found}" PARENT_SCOPE)
+  set(${out} "${_best}" PARENT_SCOPE)
+  set(${out}_rel "${_rel}" PARENT_SCOPE)
 endfunction()
 
-# Whether <target> is a test program, a benchmark, a fuzz target or a test
-# source's holder: it links the test or benchmark framework itself, or is
-# linked with the fuzzer.
+# Whether <target> serves tests only: marked so, in a test-support folder,
+# a test program or a test source's holder or a benchmark (it links the test
+# or benchmark framework itself), or linked with the fuzzer.
 function(_qv_is_test_support target out)
-  set(_yes FALSE)
+  get_target_property(_yes ${target} QV_TEST_SUPPORT)
+  if(NOT _yes)
+    set(_yes FALSE)
+  endif()
+  _qv_layer_of(${target} _row)
+  get_property(_test_folders GLOBAL PROPERTY QV_LAYER_TEST_FOLDERS)
+  if(_row AND _row IN_LIST _test_folders)
+    set(_yes TRUE)
+  endif()
   get_target_property(_type ${target} TYPE)
   set(_libs)
   if(NOT _type STREQUAL "INTERFACE_LIBRARY")
@@ -131,43 +156,51 @@ function(_qv_is_test_support target out)
   set(${out} ${_yes} PARENT_SCOPE)
 endfunction()
 
-function(qv_check_layers)
-  set(_breaches "")
-  get_property(_rules GLOBAL PROPERTY QV_LAYER_RULES)
-  foreach(_rule IN LISTS _rules)
-    string(REGEX MATCH "^([^=]+)=(.*)$" _ "${_rule}")
-    set(_target ${CMAKE_MATCH_1})
-    string(REPLACE "," ";" _folders "${CMAKE_MATCH_2}")
-    if(NOT TARGET ${_target})
-      string(APPEND _breaches "\n  ${_target}: no such target (a layer rule names it)")
+# Appends to <out> a line for each target that the program or library
+# <target> of layer <row> links, directly or through others, and that the
+# row does not reach or that serves tests only.
+function(_qv_link_breaches target row out)
+  set(_found "${${out}}")
+  get_property(_reach GLOBAL PROPERTY QV_LAYER_REACH_${row})
+  _qv_link_closure(${target} _deps)
+  foreach(_d IN LISTS _deps)
+    get_target_property(_type ${_d} TYPE)
+    get_target_property(_imported ${_d} IMPORTED)
+    if(_imported OR _type STREQUAL "UTILITY")
       continue()
     endif()
-    _qv_link_breaches(${_target} "${_folders}" _breaches)
+    _qv_is_test_support(${_d} _test)
+    _qv_layer_of(${_d} _drow)
+    if(_test)
+      string(APPEND _found "\n  ${target} links ${_d}, which serves tests only: ${_deps_chain_${_d}}")
+    elseif(_drow AND NOT _drow IN_LIST _reach)
+      string(APPEND _found "\n  ${target} links ${_d} of ${_drow}, which ${row} does not use: ${_deps_chain_${_d}}")
+    endif()
   endforeach()
+  set(${out} "${_found}" PARENT_SCOPE)
+endfunction()
 
-  get_property(_shared GLOBAL PROPERTY QV_LAYER_SHARED_SOURCES)
+function(qv_check_layers)
+  set(_breaches "")
+  get_property(_file GLOBAL PROPERTY QV_LAYER_FILE)
+  if(NOT _file)
+    message(FATAL_ERROR "qv_check_layers: no layer order read (qv_layers)")
+  endif()
   _qv_targets_of(${CMAKE_SOURCE_DIR} _all)
-
-  get_property(_folder_rules GLOBAL PROPERTY QV_LAYER_FOLDER_RULES)
-  foreach(_rule IN LISTS _folder_rules)
-    string(REGEX MATCH "^([^=]+)=(.*)$" _ "${_rule}")
-    set(_owner ${CMAKE_MATCH_1})
-    string(REPLACE "," ";" _folders "${CMAKE_MATCH_2}")
-    foreach(_t IN LISTS _all)
-      get_target_property(_type ${_t} TYPE)
-      if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
-        continue()
-      endif()
-      get_target_property(_home ${_t} SOURCE_DIR)
-      file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_home})
-      if(NOT (_rel STREQUAL _owner OR _rel MATCHES "^${_owner}/"))
-        continue()
-      endif()
-      _qv_is_test_support(${_t} _test)
-      if(NOT _test)
-        _qv_link_breaches(${_t} "${_folders}" _breaches)
-      endif()
-    endforeach()
+  foreach(_t IN LISTS _all)
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    _qv_layer_of(${_t} _row)
+    if(NOT _row)
+      string(APPEND _breaches "\n  ${_t} (${_row_rel}) has no place in the layers: give its folder a row in ${_file}")
+      continue()
+    endif()
+    _qv_is_test_support(${_t} _test)
+    if(NOT _test)
+      _qv_link_breaches(${_t} ${_row} _breaches)
+    endif()
   endforeach()
   foreach(_t IN LISTS _all)
     get_target_property(_type ${_t} TYPE)
@@ -187,14 +220,7 @@ function(qv_check_layers)
       string(FIND "${_abs}/" "${CMAKE_BINARY_DIR}/" _in_build)
       string(FIND "${_abs}" "${_home}/" _in_home)
       string(FIND "${_abs}" "${CMAKE_SOURCE_DIR}/cmake/" _in_helpers)
-      set(_in_shared -1)
-      foreach(_folder IN LISTS _shared)
-        string(FIND "${_abs}" "${_folder}" _in_shared)
-        if(_in_shared EQUAL 0)
-          break()
-        endif()
-      endforeach()
-      if(NOT _in_build EQUAL 0 AND NOT _in_home EQUAL 0 AND NOT _in_helpers EQUAL 0 AND NOT _in_shared EQUAL 0)
+      if(NOT _in_build EQUAL 0 AND NOT _in_home EQUAL 0 AND NOT _in_helpers EQUAL 0)
         file(RELATIVE_PATH _rel_src ${CMAKE_SOURCE_DIR} ${_abs})
         file(RELATIVE_PATH _rel_home ${CMAKE_SOURCE_DIR} ${_home})
         string(APPEND _breaches "\n  ${_t} (${_rel_home}) compiles ${_rel_src} of another folder: link its library")

@@ -1,17 +1,21 @@
-# Configures the two-layer fixture (tests/layers) once a case: the clean tree
-# configures (a test program linking the test kit included), an upward link
-# (through a middle target), a source compiled by path from another folder
-# and a library linking the test kit each stop the configure, naming the
-# breach.
+# Configures the small fixture tree (tests/layers) once a case: the clean
+# tree configures (a test program linking the test kit included); each kind of
+# breach stops the configure, naming it: a link upward (through a middle
+# target) or beside, a folder without a place in the order, an order whose
+# row uses one below it, a library linking the test kit, a source compiled by
+# path from another folder.
 # Run with -DLAYERS=<QvLayers.cmake> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.20)
 set(_fixture ${CMAKE_CURRENT_LIST_DIR}/layers)
 # case | configure succeeds | text the failure names
 set(_cases
   "clean|1|"
-  "upward|0|low links high of high, above it: low -> middle -> high"
-  "bypath|0|low (low) compiles high/high.c of another folder"
-  "kit|0|high links kit of kits, above it: high -> kit")
+  "upward|0|low links high of high, which low does not use: low -> middle -> high"
+  "beside|0|side links high of high, which side does not use: side -> high"
+  "unplaced|0|stray (stray) has no place in the layers"
+  "order|0|low uses high, which is not listed above it"
+  "kit|0|high links kit, which serves tests only: high -> kit"
+  "bypath|0|low (low) compiles high/high.c of another folder")
 set(_failed "")
 foreach(_case IN LISTS _cases)
   string(REPLACE "|" ";" _fields "${_case}")

@@ -234,6 +234,9 @@ public:
                 try {
                     it->cleanup();
                 } catch (...) {
+                    // The host is ending: the other modules still end, in order.
+                    if (Qor::mApp::app)
+                        Qor::mApp::app->writeLog("Vorsk: a module's cleanup failed; the others still end");
                 }
             }
         core.cleanup();

@@ -6,7 +6,7 @@
 
 #include "srvText.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 namespace {
 
@@ -461,4 +461,4 @@ void btree::walk(tag_node* node)
     }
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

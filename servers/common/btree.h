@@ -12,7 +12,7 @@
 
 #include "srvNamespace.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 // An equal key stored without allowUpdate, or a tree that the consistency
 // walk finds broken; what() is the index's own diagnostic line.
@@ -90,4 +90,4 @@ int cmpNames(const void* a, const void* b);
 // Keys are the connection pointer values themselves, compared unsigned.
 int cmpConnections(const void* a, const void* b);
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

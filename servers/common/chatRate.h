@@ -7,7 +7,7 @@
 #include "srvDropLog.h"
 #include "srvNamespace.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 // How fast one user may chat: at most kLines lines, and at most a number of
 // bytes, in any kWindowMs; the lines over either are dropped, and the sender
@@ -85,4 +85,4 @@ struct chatRate {
     uint32_t lastLong = 0;
 };
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

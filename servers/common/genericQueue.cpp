@@ -5,7 +5,7 @@
 #include "srvEnv.h"
 #include "srvText.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 // ---------------------------------------------------------------------------
 // Items
@@ -255,4 +255,4 @@ void owningLobbyInfo::freeAll()
     }
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

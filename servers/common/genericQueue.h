@@ -12,7 +12,7 @@
 
 class Connection3;
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 class genericQueue;
 
@@ -101,4 +101,4 @@ public:
 
 int cmpOwningLobbyNames(const void* a, const void* b);
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -10,7 +10,7 @@
 #include "srvEnv.h"
 #include "srvText.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 groupQueue* groupQueue::listHead = nullptr;
 groupQueue* groupQueue::listTail = nullptr;
@@ -294,4 +294,4 @@ int groupQueue::validateIndex()
     return gNameIx->getCheckCount();
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -10,7 +10,7 @@
 #include "srvNamespace.h"
 #include "userQueue.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 class groupQueue {
 public:
@@ -79,4 +79,4 @@ private:
     void dropFromIndex();
 };
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

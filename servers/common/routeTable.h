@@ -12,7 +12,7 @@
 
 class Connection3;
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 class userQueue;
 
@@ -118,4 +118,4 @@ private:
     }
 };
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

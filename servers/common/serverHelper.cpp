@@ -10,7 +10,7 @@
 #include "srvText.h"
 #include "userQueue.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 std::string g_serverName;
 uint32_t guestNumber = 1;
@@ -320,4 +320,4 @@ char serverHelper::nextBadWordChar()
     return c;
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -8,7 +8,7 @@
 
 #include "srvNamespace.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 // Filled from outside the module (the host) to override the profile's name.
 extern std::string g_serverName;
@@ -67,4 +67,4 @@ public:
     static int which;
 };
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 void srvDisconnectAndRelease(Connection3* connection)
 {
@@ -46,4 +46,4 @@ bool srvSharedRecord::sendTo(Connection3* connection, uint32_t routingID)
     return connection->sendEncoded(messageId, record, bytes, routingID) != 0;
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

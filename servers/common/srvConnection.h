@@ -10,7 +10,7 @@
 class Connection3;
 class MessageCodec;
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 // Closes the connection's own peer (routing id 0) and releases the object.
 void srvDisconnectAndRelease(Connection3* connection);
@@ -49,4 +49,4 @@ private:
     int encoded = 0;
 };
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -2,7 +2,7 @@
 
 #include "srvEnv.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 bool srvDropLog::note(uint32_t now)
 {
@@ -21,4 +21,4 @@ bool srvDropLog::flush(uint32_t now, bool atStop)
     return true;
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -8,7 +8,7 @@
 
 #include "srvNamespace.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 class srvDropLog {
 public:
@@ -36,4 +36,4 @@ private:
     bool logged = false;
 };
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -12,7 +12,7 @@
 #include <mStream.h>
 #include <mTimer.h>
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 namespace {
 
@@ -103,4 +103,4 @@ void srvLog(const char* format, ...)
     current.logLine(buf);
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

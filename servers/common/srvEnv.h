@@ -12,7 +12,7 @@
 
 #include "srvNamespace.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 struct serverEnv {
     // Millisecond clock, unsigned 32-bit, wrapping.
@@ -47,4 +47,4 @@ std::string srvOwnServerKey(const char* section);
 // printf-style log line through srvEnv().logLine.
 void srvLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

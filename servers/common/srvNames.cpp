@@ -2,7 +2,7 @@
 
 #include "srvText.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 namespace {
 
@@ -165,4 +165,4 @@ bool srvReadByteBound(const std::string& text, size_t least, size_t most, size_t
     return true;
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -9,7 +9,7 @@
 
 #include "srvNamespace.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 // A guest's name: "Guest", an optional "~", then digits, in any case and with
 // spaces anywhere ("Guest~12", "guest 7", "GUEST12", "Gu est5").
@@ -57,4 +57,4 @@ struct srvChatBounds {
 // too, and is no fault), so that the caller can warn.
 bool srvReadByteBound(const std::string& text, size_t least, size_t most, size_t& value);
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

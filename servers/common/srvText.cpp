@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 std::string srvOneLine(const char* text)
 {
@@ -25,4 +25,4 @@ std::string srvOneLine(const char* text)
     return out;
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -7,7 +7,7 @@
 
 #include "srvNamespace.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 inline char srvLower(char c)
 {
@@ -59,4 +59,4 @@ inline bool srvIequal(const std::string& a, const std::string& b)
 std::string srvOneLine(const char* text);
 inline std::string srvOneLine(const std::string& text) { return srvOneLine(text.c_str()); }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

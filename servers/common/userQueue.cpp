@@ -14,7 +14,7 @@
 #include "srvEnv.h"
 #include "srvText.h"
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 userQueue* userQueue::listHead = nullptr;
 userQueue* userQueue::listTail = nullptr;
@@ -450,6 +450,7 @@ void userQueue::normalizeName(const std::string& name, std::string& out)
         try {
             usingScreenNames = srvEnv().iniInt("screennames.pref", "screennames", "screennames", 0) != 0;
         } catch (...) {
+            srvLog("screennames.pref could not be read: screen names stay off");
         }
     }
     std::string result;
@@ -636,4 +637,4 @@ void connectionQueue::enableIndex(bool on)
     }
 }
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

@@ -14,7 +14,7 @@
 
 class Connection3;
 
-namespace QV_SERVER_NS {
+namespace qvsrv {
 
 class userQueue;
 class groupQueue;
@@ -193,4 +193,4 @@ private:
     void unlink();
 };
 
-} // namespace QV_SERVER_NS
+} // namespace qvsrv

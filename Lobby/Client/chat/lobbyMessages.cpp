@@ -137,6 +137,7 @@ Qor::mSprite* waitingSprite(Qor::mDisplay& d, std::uint32_t id, int pictureEntry
         Qor::mSuitCase tiles(kBgTilesArchive);
         picture = pictureOrNull(tiles, pictureEntry);
     } catch (Qor::mError const&) {
+        // No archive: the sprite is drawn without its picture (below).
     }
     if (!picture)
         return nullptr;

@@ -36,6 +36,7 @@ Qor::mSuitCase* openButtonArchive(char const* name)
     try {
         return new Qor::mSuitCase(name);
     } catch (Qor::mError const&) {
+        // Not in the search folders: the download folder is tried next.
     }
     std::string const downloaded = downloadPath(name);
     if (downloaded.empty())

@@ -86,6 +86,7 @@ std::vector<std::string> cmdLineFileFolders()
             if (Qor::mDir* dir = Qor::mApp::app->getAppDir(); dir && dir->getPath())
                 folders.emplace_back(dir->getPath());
         } catch (Qor::mError const&) {
+            // No program folder: the search folders alone are looked in.
         }
     }
     std::error_code ec;
@@ -109,6 +110,7 @@ std::unique_ptr<Qor::mInputFile> openCmdLineFile(std::string const& name)
         try {
             return std::make_unique<Qor::mInputFile>(path.string().c_str(), false);
         } catch (Qor::mError const&) {
+            // A file that does not open: the next folder is looked in.
         }
     }
     std::string searched;

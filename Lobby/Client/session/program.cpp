@@ -69,7 +69,9 @@ void checkTavrelDeck()
         if (current.exists())
             current.remove();
         old.rename("Tavrel Deck.Deck");
-    } catch (Qor::mError const&) {
+    } catch (Qor::mError const& e) {
+        if (Qor::mApp::app)
+            Qor::mApp::app->writeLog("The deck keeps its old name: %s", e.getMessage());
     }
 }
 

@@ -256,6 +256,7 @@ void SetDataDir(char const* dir)
             Qor::mDir old(slots_data_dir.c_str());
             Qor::mApp::app->removeSearchDirectory(old);
         } catch (Qor::mError const&) {
+            // A folder no longer on the list: nothing to take off.
         }
     }
     slots_data_dir = dir ? dir : "";
@@ -263,7 +264,8 @@ void SetDataDir(char const* dir)
         return;
     try {
         AddSearchDirectory(Qor::mDir(dir));
-    } catch (Qor::mError const&) {
+    } catch (Qor::mError const& e) {
+        clientLog("The data folder %s is not searched: %s", dir, e.getMessage());
     }
 }
 

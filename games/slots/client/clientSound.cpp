@@ -381,6 +381,7 @@ tag_SoundSync* setupSoundSync(Qor::mAnimStream2* stream, Qor::mSuitCase* archive
         try {
             blob.reset(archive->loadBlob(archive->getCount() - 1, false));
         } catch (Qor::mError const&) {
+            // Without its track the stream plays unsynchronised.
         }
         if (blob && blob->getLength() > 4)
             parseSoundTrack(std::string(reinterpret_cast<char const*>(blob->getData()) + 4, blob->getLength() - 4),
@@ -428,6 +429,7 @@ void sndSyncCallback(Qor::mAnimStream2* stream, short x, short y, bool)
         try {
             sound = rec->archive->loadSound(entry, false);
         } catch (Qor::mError const&) {
+            // A sound that does not load is skipped below, as a missing one.
         }
         if (!sound)
             continue;

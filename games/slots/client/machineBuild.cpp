@@ -63,6 +63,8 @@ void preloadSound(int suitcase, int entry)
         if (Qor::mSoundEffect* s = CSlotSuitcase::Load(short(suitcase))->loadSound(entry, true))
             s->release();
     } catch (Qor::mError const&) {
+        // Preloading only saves time: a sound that does not load now is
+        // loaded, or reported missing, when it plays.
     }
 }
 

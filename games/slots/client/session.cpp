@@ -258,7 +258,8 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
     uint32_t seed = 1;
     try {
         seed = Qor::mTimer::getCurTime();
-    } catch (Qor::mError const&) {
+    } catch (Qor::mError const& e) {
+        clientLog("No clock for the session's seed (%s): it starts from 1", e.getMessage());
     }
     state.random = std::make_unique<Qor::mRandom>(seed);
     nav = std::make_unique<clientNavigation>();
@@ -297,6 +298,8 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
             try {
                 Qor::mApp::app->removeSearchDirectory(Qor::mDir(addedSearchDir.c_str()));
             } catch (Qor::mError const&) {
+                // The start's own failure is the one reported; a folder that will
+                // not come off the list only stays searched.
             }
         }
         slots_data_dir.clear();
@@ -332,6 +335,7 @@ CSlotClient::~CSlotClient()
         try {
             Qor::mApp::app->removeSearchDirectory(Qor::mDir(addedSearchDir.c_str()));
         } catch (Qor::mError const&) {
+            // A folder no longer on the list leaves nothing to undo.
         }
     }
     SetDataDir(nullptr);
@@ -416,6 +420,7 @@ gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* li
     try {
         std::srand(unsigned(Qor::mTimer::getCurTime()));
     } catch (Qor::mError const&) {
+        // Without a clock the standard sequence keeps its own first seed.
     }
     if (!seams().initDisplay(false))
         return nullptr;

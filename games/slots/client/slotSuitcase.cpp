@@ -208,6 +208,8 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
                 sc->artLetter = l;
                 return store(id, sc);
             } catch (Qor::mError const&) {
+                // Not an archive that opens: the next art letter is tried, and
+                // lastTried names the file when none opens.
             }
         }
         if (noDirectory || slots_data_dir == editionDir)
@@ -265,6 +267,7 @@ bool CSlotSuitcase::checkDir(Qor::mDir& dir, char art, char const* machine, bool
             delete new CSlotSuitcase(e.path().c_str());
             return true;
         } catch (Qor::mError const&) {
+            // Not an archive that opens: the search goes on.
         }
     }
     return false;

@@ -15,6 +15,7 @@
 #include "builtinGroups.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
+#include "slotsClient.h"
 #include "spriteUtil.h"
 #include "translucentLayer.h"
 
@@ -241,7 +242,9 @@ void CopyBitmap(ClientScript& c)
         try {
             copy = Qor::mBitmap::create(*b, true);
         } catch (Qor::mError const&) {
+            // The script receives 0, as for a missing bitmap.
         } catch (std::bad_alloc const&) {
+            // The same when there is no memory for the copy.
         }
     }
     setResult(c, giveBitmap(c, copy));
@@ -302,6 +305,7 @@ void GetBitmapSize(ClientScript& c)
     try {
         b = sc ? sc->loadBitmap(w(c, 2), false) : nullptr;
     } catch (Qor::mError const&) {
+        // A bitmap that does not load is answered below as a missing one.
     }
     if (!b)
         return;
@@ -410,7 +414,8 @@ void loadNamed(ClientScript& c, char art)
     if (named) {
         try {
             CSlotSuitcase::Load(id, art, name.c_str(), 0);
-        } catch (Qor::mError const&) {
+        } catch (Qor::mError const& e) {
+            clientLog("Archive %d (%s) could not be opened: %s", int(id), name.c_str(), e.getMessage());
         }
     }
 }
@@ -426,6 +431,8 @@ void cacheEntries(std::vector<int32_t> const& a)
             if (Qor::mBitmap* b = sc->loadBitmap(a[i], true))
                 b->release();
         } catch (Qor::mError const&) {
+            // Caching only saves time: the entry is loaded, or found
+            // missing, when it is drawn.
         }
     }
 }

@@ -143,7 +143,8 @@ bool aboutDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
             CSlotSuitcase* credits = CSlotSuitcase::Load(kCreditsArchive);
             if (!creditsDialog::activeDlg)
                 new creditsDialog(credits);
-        } catch (Qor::mError const&) {
+        } catch (Qor::mError const& e) {
+            clientLog("The credits (archive %d) could not be shown: %s", int(kCreditsArchive), e.getMessage());
         }
     } else if ((which == 8 && code == 2) || (which == 2 && (code == 1 || code == 2))) {
         delete this;
@@ -182,7 +183,8 @@ void showAboutDialog(bool show)
         try {
             CSlotSuitcase* archive = CSlotSuitcase::Load(kAboutArchive);
             aboutDialog::activeDlg = new aboutDialog(archive);
-        } catch (Qor::mError const&) {
+        } catch (Qor::mError const& e) {
+            clientLog("The about box (archive %d) could not be shown: %s", int(kAboutArchive), e.getMessage());
         }
         return;
     }

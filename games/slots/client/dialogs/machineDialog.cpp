@@ -187,7 +187,8 @@ void CMachineDlg::ConvertPushButtons()
         Qor::mSuitCase statics("DRUVSlots/UI2_statics.sui");
         for (hoverRow const& r : kHoverButtons)
             convertToHover(*this, r.cid, statics, r.press, r.hover);
-    } catch (Qor::mError const&) {
+    } catch (Qor::mError const& e) {
+        clientLog("The machine dialog's buttons stay plain: %s", e.getMessage());
     }
 }
 

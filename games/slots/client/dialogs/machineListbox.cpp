@@ -49,7 +49,9 @@ CMachineListbox::CMachineListbox(CMachineDlg* d, Qor::mTheme* look)
         barWide = picture(49);
         iconHot = picture(47);
         iconPlain = picture(46);
-    } catch (Qor::mError const&) {
+    } catch (Qor::mError const& e) {
+        // The list draws its rows without the pictures still missing.
+        clientLog("The machine list's pictures are missing: %s", e.getMessage());
     }
 }
 

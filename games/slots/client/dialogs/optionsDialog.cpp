@@ -214,6 +214,7 @@ CSlotOptionsDlg::CSlotOptionsDlg(CSlotSuitcase* archive)
             wide = archive->loadBitmap(6, false);
             narrow = archive->loadBitmap(7, false);
         } catch (Qor::mError const&) {
+            // The list draws its rows without the bar pictures it lacks.
         }
         auto* list = new OptionsListBox(placeholder->getTheme(), wide, narrow);
         for (Qor::mBitmap* b : {wide, narrow})

@@ -1,7 +1,7 @@
 // The test build of the module plays the test machine under every id the
 // module tests choose. On 2001, a progressive id, a first reel showing 0x1
 // or 0x2 wins a jackpot of 50,000 cents and restarts its start time.
-#include "../tests/testMachine.h"
+#include "testMachine.h"
 #include "machineFactory.h"
 #include "progressiveJackpot.h"
 #include "startTimes.h"
