@@ -181,23 +181,31 @@ public:
     void onIdle() override {
         Qor::sysIFace* sys = Qor::mApp::sys;
         bool quiet = (!Qor::mEvent::evQueue || Qor::mEvent::evQueue->empty()) && !Qor::mApp::sirqPendingFlag.load();
-        if (!quiet) return core.pump(0);
+        if (!quiet || (sys && sys->inputWaiting())) return core.pump(0);
         if (!sys) return core.pump(kQuietWaitMs);
+        // The program sleeps here, in one poll of the sockets, the wake-ups
+        // and the window's input, until the next due timer or the next
+        // call another idle procedure asks for.
         int wakeFd = sys->wakeDescriptor();
-        int timeout = wakeFd >= 0 && aloneButTimers() ? kLongestSleepMs : kQuietWaitMs;
-        int32_t due = sys->msUntilNextDue();
-        if (due >= 0 && due < timeout) timeout = int(due);
+        int timeout = wakeFd >= 0 ? kLongestSleepMs : kQuietWaitMs;
+        for (int32_t due : {sys->msUntilNextDue(), othersDue()})
+            if (due >= 0 && due < timeout) timeout = int(due);
         core.pump(timeout, wakeFd);
         if (wakeFd >= 0) sys->clearWakeUps();
     }
 
-    // Whether the only other idle procedure is the platform's timer service.
-    bool aloneButTimers() const {
+    // The soonest call the other idle procedures (but the platform's timer
+    // service) ask for; -1 when none asks.
+    int32_t othersDue() const {
         auto const* idle = Qor::mApp::app ? Qor::mApp::app->getIdleList() : nullptr;
-        if (!idle) return false;
-        for (Qor::mCycleKiller* p : *idle)
-            if (p && p != this && p != Qor::mApp::sys) return false;
-        return true;
+        int32_t soonest = -1;
+        if (!idle) return soonest;
+        for (Qor::mCycleKiller* p : *idle) {
+            if (!p || p == this || p == Qor::mApp::sys) continue;
+            int32_t const d = p->msUntilWork();
+            if (d >= 0 && (soonest < 0 || d < soonest)) soonest = d;
+        }
+        return soonest;
     }
 
     void attach() {

@@ -35,6 +35,10 @@ class mCycleKiller {
 public:
     mCycleKiller() : running(false) {}
     virtual void onIdle() = 0;
+    // How soon it needs its next call, in milliseconds (0: now; -1: not
+    // before some event). One that cannot tell is called every 10 ms or so
+    // (the main loop then sleeps no longer).
+    virtual std::int32_t msUntilWork() const { return 10; }
 
     bool running;   // set while its onIdle runs
 

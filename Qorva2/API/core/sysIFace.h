@@ -67,10 +67,13 @@ public:
     // with these. Milliseconds until the earliest due timer (0: one is due
     // now; -1: none is armed).
     virtual int32_t msUntilNextDue();
-    // A descriptor that becomes readable on wakeUp(), to be polled beside
-    // the caller's own; -1 when there is none or when a window system waits
-    // for its events elsewhere (then only short waits are safe).
+    // A descriptor that becomes readable on wakeUp() and on window input,
+    // to be polled beside the caller's own; -1 when there is none (then
+    // only short waits are safe).
     virtual int wakeDescriptor() const { return -1; }
+    // Whether input has already been read from the window system and waits
+    // to be handled: then the step must not sleep on the descriptor.
+    virtual bool inputWaiting() { return false; }
     // Consumes the wake-ups that made the descriptor readable.
     virtual void clearWakeUps() {}
 

@@ -32,6 +32,10 @@ public:
         void (*wait)(int timeoutMs) = nullptr;
         void (*wake)() = nullptr;
         void (*beep)() = nullptr;
+        // The window system's connection (readable when input arrives), and
+        // whether input already read waits in its queue.
+        int (*inputDescriptor)() = nullptr;
+        bool (*inputPending)() = nullptr;
     };
     static hooks platformHooks;
 
@@ -50,6 +54,7 @@ public:
     void wakeUp() override;
     int32_t msUntilNextDue() override;
     int wakeDescriptor() const override;
+    bool inputWaiting() override;
     void clearWakeUps() override;
     void fatalDialog(char const* text) override;
     void activateApp() override;
@@ -132,6 +137,9 @@ protected:
 
 private:
     int wakeFd_ = -1;
+    // With a window: one descriptor for the wake-ups and the window's input.
+    mutable int watchFd_ = -1;
+    mutable int watchedInput_ = -1;
     std::string clipboard_;
     bool haveClipboard_ = false;
     std::vector<int> children_;        // launched processes not yet reaped

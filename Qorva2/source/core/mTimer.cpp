@@ -104,7 +104,9 @@ void sysIFace::addTimer(mTimer* timer, bool fine) {
     if (!timer)
         return;
     if (fine) {
-        if (!fineTimers && mApp::app)
+        // The service runs while the list holds a timer, whatever took it
+        // off the idle list before.
+        if (mApp::app)
             mApp::app->addIdleProc(this);
         timer->next = fineTimers;
         fineTimers = timer;
@@ -119,13 +121,13 @@ void sysIFace::addTimer(mTimer* timer, bool fine) {
 void sysIFace::remTimer(mTimer* timer) {
     if (!timer)
         return;
-    if (unlink(fineTimers, timer)) {
-        if (timer->active)
-            nextFineDue = calcNextTimer(fineTimers);
-    } else if (unlink(sysTimers, timer)) {
-        if (timer->active)
-            scheduleSysTimer(calcNextTimer(sysTimers));
-    }
+    // The next due time is taken again whether the timer was still active
+    // or not: a cancelled timer's due time left standing would read as due
+    // at every step from then on.
+    if (unlink(fineTimers, timer))
+        nextFineDue = calcNextTimer(fineTimers);
+    else if (unlink(sysTimers, timer))
+        scheduleSysTimer(calcNextTimer(sysTimers));
 }
 
 std::uint32_t sysIFace::calcNextTimer(mTimer*& head) {

@@ -3,6 +3,7 @@
 #include "macDisplay.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <unistd.h>
 
@@ -71,6 +72,27 @@ void waitHook(int timeoutMs)
     macDisplay::pumpEvents(timeoutMs);
 }
 
+// The X connection of the window, polled by the main loop's sleep.
+int inputDescriptorHook()
+{
+    macDisplay* d = dynamic_cast<macDisplay*>(mApp::display);
+    if (!d || !d->window)
+        return -1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(d->window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return -1;
+    return ConnectionNumber(info.info.x11.display);
+}
+
+// Reads what the connection holds into SDL's queue: the connection is then
+// readable only for input still to come.
+bool inputPendingHook()
+{
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 void wakeHook()
 {
     SDL_Event e;
@@ -106,6 +128,8 @@ macDisplay::~macDisplay()
         if (macIFace::platformHooks.wait == &waitHook) {
             macIFace::platformHooks.wait = nullptr;
             macIFace::platformHooks.wake = nullptr;
+            macIFace::platformHooks.inputDescriptor = nullptr;
+            macIFace::platformHooks.inputPending = nullptr;
         }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted = false;
@@ -170,6 +194,8 @@ void macDisplay::internalInitialize()
         videoStarted = true;
         macIFace::platformHooks.wait = &waitHook;
         macIFace::platformHooks.wake = &wakeHook;
+        macIFace::platformHooks.inputDescriptor = &inputDescriptorHook;
+        macIFace::platformHooks.inputPending = &inputPendingHook;
     }
     surveyScreen();
     if (mApp::app && !mApp::app->getAppPalette())

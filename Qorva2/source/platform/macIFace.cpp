@@ -11,6 +11,7 @@
 #include <ctime>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -192,6 +193,9 @@ macIFace::~macIFace()
     }
     delete logFile;
     logFile = nullptr;
+    if (watchFd_ >= 0)
+        ::close(watchFd_);
+    watchFd_ = -1;
     if (wakeFd_ >= 0)
         ::close(wakeFd_);
     wakeFd_ = -1;
@@ -332,8 +336,35 @@ int32_t macIFace::msUntilNextDue()
 
 int macIFace::wakeDescriptor() const
 {
-    // A window system's events arrive through its own wait, not this one.
-    return platformHooks.wait ? -1 : wakeFd_;
+    if (!platformHooks.wait)
+        return wakeFd_;
+    // A window system's events arrive on its connection: the wake-ups and
+    // that connection in one set that a poll can sleep on.
+    int input = platformHooks.inputDescriptor ? platformHooks.inputDescriptor() : -1;
+    if (input < 0 || wakeFd_ < 0)
+        return -1;
+    if (watchFd_ < 0) {
+        watchFd_ = ::epoll_create1(EPOLL_CLOEXEC);
+        epoll_event e{};
+        e.events = EPOLLIN;
+        if (watchFd_ < 0 || ::epoll_ctl(watchFd_, EPOLL_CTL_ADD, wakeFd_, &e) != 0)
+            return -1;
+    }
+    if (input != watchedInput_) {
+        if (watchedInput_ >= 0)
+            ::epoll_ctl(watchFd_, EPOLL_CTL_DEL, watchedInput_, nullptr);
+        epoll_event e{};
+        e.events = EPOLLIN;
+        if (::epoll_ctl(watchFd_, EPOLL_CTL_ADD, input, &e) != 0)
+            return -1;
+        watchedInput_ = input;
+    }
+    return watchFd_;
+}
+
+bool macIFace::inputWaiting()
+{
+    return platformHooks.inputPending && platformHooks.inputPending();
 }
 
 void macIFace::clearWakeUps()

@@ -3,6 +3,7 @@
 
 #include <mError.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -129,6 +130,20 @@ void CIdleDisp::onIdle()
         removeIdleProc(this);
         running = false;
     }
+}
+
+std::int32_t CIdleDisp::msUntilWork() const
+{
+    uint32_t const t = now();
+    int32_t soonest = -1;
+    for (IdleData const* e = m_tmHead; e; e = e->next) {
+        if (!e->listener)
+            return 0;   // a dead entry is taken off at the next call
+        int32_t const d = std::max<int32_t>(0, int32_t(e->due - t));
+        if (soonest < 0 || d < soonest)
+            soonest = d;
+    }
+    return soonest;
 }
 
 void CIdleDisp::CleanUp()

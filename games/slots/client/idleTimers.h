@@ -60,6 +60,8 @@ public:
     CIdleDisp();
     virtual ~CIdleDisp();
     void onIdle() override;
+    // Until the earliest registration is due.
+    std::int32_t msUntilWork() const override;
 
     static void AddTimer(int period, CTimerListener* listener);
     static void RemTimer(CTimerListener* listener);
