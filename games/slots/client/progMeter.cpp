@@ -196,9 +196,19 @@ void CProgressiveBar::CheckIdle()
         return;
     m_idleOn = m_running;
     if (m_idleOn)
-        CIdleDisp::AddTimer(20, this);
+        CIdleDisp::AddTimer(tickPeriod(), this);
     else
         CIdleDisp::RemTimer(this);
+}
+
+int CProgressiveBar::tickPeriod() const
+{
+    // The lowest digit slides one pixel in 1000 / (rate x height) ms: the
+    // meter looks no more often than that, and at most kFastestTicks times
+    // a second (a creeping figure needs no more to look smooth).
+    constexpr int kFastestTicks = 25;
+    int const pixelsPerSecond = std::abs(m_rate) * std::max(1, GetDigitHeight(char(currentArtWord())));
+    return std::clamp(pixelsPerSecond > 0 ? 1000 / pixelsPerSecond : 1000, 1000 / kFastestTicks, 1000);
 }
 
 bool CProgressiveBar::OnTimeUp(uint32_t now)

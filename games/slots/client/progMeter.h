@@ -39,6 +39,8 @@ public:
     void stoprestart(int32_t cents);
     void stop(int32_t cents);
     void CheckIdle();
+    // Milliseconds between the meter's looks at the clock while it runs.
+    int tickPeriod() const;
     bool OnTimeUp(uint32_t now) override;
     void ShowJackpot(uint32_t now);
 

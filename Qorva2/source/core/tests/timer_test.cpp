@@ -206,6 +206,19 @@ TEST_F(TimerTest, CancelOutsideDeletesAtOnce) {
     EXPECT_EQ(2, destroyed);
 }
 
+// A cancelled timer takes its due time with it: the main loop sleeps until
+// the next timer still there, and not at all while one it left seems due.
+TEST_F(TimerTest, CancellingTakesTheDueTimeAgainFromTheTimersLeft) {
+    auto* soon = new CountedTimer(50, true, nullptr);
+    auto* later = new CountedTimer(400, true, nullptr);
+    soon->cancel();
+    EXPECT_EQ(now() + 400, mApp::sys->nextFineDue);
+    later->cancel();
+    EXPECT_EQ(sysIFace::kNoDue, mApp::sys->nextFineDue);
+    step(1000);
+    EXPECT_EQ(-1, mApp::sys->msUntilNextDue()) << "no timer is left to wait for";
+}
+
 TEST_F(TimerTest, CallbackMayCancelOrAddOtherTimers) {
     auto* victim = new ActionTimer(10, false);   // older: behind the killer in the list
     auto* killer = new ActionTimer(10, false);

@@ -204,4 +204,36 @@ TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
     EXPECT_EQ(m.m_pDigits[0]->getPosition().x, right - 10);
 }
 
+// A running meter costs what its figure's movement needs: it looks at the
+// clock as often as its lowest digit moves a pixel, and never more than 25
+// times a second, however fast the digit slides.
+TEST_F(Meter, ARunningMeterTicksAtItsOwnPace)
+{
+    struct counting : CProgressiveBar {
+        using CProgressiveBar::CProgressiveBar;
+        bool OnTimeUp(uint32_t now) override
+        {
+            ++ticks;
+            return CProgressiveBar::OnTimeUp(now);
+        }
+        int ticks = 0;
+    };
+    struct row {
+        int32_t rate;     // cents a second
+        int most, least;  // ticks in two seconds
+    };
+    // Digits 20 px high: at 5 cents a second the digit moves 100 px a
+    // second (paced at 25 looks), at 1 cent 20 px (every 50 ms).
+    for (row const r : {row{5, 52, 46}, row{1, 42, 36}}) {
+        counting m(record(10000));
+        m.m_rate = r.rate;
+        m.start();
+        for (int t = 0; t < 2000; t += 5)
+            testkit::advance(5);
+        EXPECT_LE(m.ticks, r.most) << r.rate;
+        EXPECT_GE(m.ticks, r.least) << r.rate;
+        m.stop(0);
+    }
+}
+
 } // namespace meter_unit
