@@ -1,4 +1,4 @@
-// Speed of one 20-ms tick of five spinning reels at speed 30: the stepping,
+// BM_ReelTick: speed of one 20-ms tick of five spinning reels at speed 30: the stepping,
 // the paint of every reel and the redraw of the five reel windows into an
 // 800x600 picture, against copying those windows' pixels from a picture of
 // the same size in the same run. The ratio counter is the tick's time over
@@ -37,12 +37,10 @@ void writeSymbols()
 
 Qor::mRect<short> windowOf(int r) { return Qor::mRect<short>(short(40 + 150 * r), 100, kWidth, kHeight); }
 
-void BM_ReelTick(benchmark::State& state)
+// The fixture machine with `count` reels of kStops symbols, delivered to
+// the session as the server's layout; false when the reels were not built.
+bool buildReels(fuzzSession& s, int count)
 {
-    setUpOnce();
-    writeSymbols();
-    CSlotSuitcase::DeleteAll();
-    fuzzSession s;
     std::vector<tag_SLOTS_REELSYM> syms(kStops);
     for (int i = 0; i < kStops; ++i) {
         for (short& h : syms[size_t(i)].height)
@@ -50,8 +48,8 @@ void BM_ReelTick(benchmark::State& state)
         syms[size_t(i)].image = short(i % kSymbols);
         syms[size_t(i)].mask = i;
     }
-    std::vector<tag_SLOTS_REELINFO> reels(kReels);
-    for (int r = 0; r < kReels; ++r) {
+    std::vector<tag_SLOTS_REELINFO> reels{size_t(count)};
+    for (int r = 0; r < count; ++r) {
         tag_SLOTS_REELINFO& info = reels[size_t(r)];
         info.sprite.spriteId = short(200 + r);
         info.sprite.priority = 10;
@@ -66,12 +64,21 @@ void BM_ReelTick(benchmark::State& state)
     }
     tag_SLOTS_MACHINEINFO layout{};
     layout.MachineID = 1001;
-    layout.nReels = kReels;
+    layout.nReels = short(count);
     layout.reels = reels.data();
     layout.nLines = 9;
     session().waitflags |= wfLayout;
     s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &layout);
-    if (CReel::count() != kReels) {
+    return CReel::count() == count;
+}
+
+void BM_ReelTick(benchmark::State& state)
+{
+    setUpOnce();
+    writeSymbols();
+    CSlotSuitcase::DeleteAll();
+    fuzzSession s;
+    if (!buildReels(s, kReels)) {
         state.SkipWithError("the reels were not built");
         return;
     }
@@ -116,5 +123,57 @@ void BM_ReelTick(benchmark::State& state)
     state.counters["ratio"] = floor > 0 ? tick / floor : 0;
 }
 BENCHMARK(BM_ReelTick)->Unit(benchmark::kMicrosecond)->Iterations(500);
+
+// A whole spin of three reels (planned 1,000, 1,400 and 1,800 ms at speed
+// 30) at each speed setting (0 slow, 1 normal, 2 fast), from the press
+// until the last reel rests, on the manual clock in 20-ms ticks: the time
+// to rest the player waits (rest_ms) and the processor time the spin's
+// ticks take, the reels' paints and their windows' redraw included
+// (cpu_ms). At rest nothing is registered: the client asks for no call.
+void BM_SpinToRest(benchmark::State& state)
+{
+    setUpOnce();
+    writeSymbols();
+    CSlotSuitcase::DeleteAll();
+    fuzzSession s;
+    if (!buildReels(s, 3)) {
+        state.SkipWithError("the reels were not built");
+        return;
+    }
+    session().userinfo.spinSpeed = int16_t(state.range(0));
+    Qor::mBitmap* target = Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFF000000u),
+                                                Qor::mBitmap::pf16Bit, nullptr);
+    Qor::mDisplay* d = Qor::mApp::display;
+    double cpu = 0, rest = 0;
+    int runs = 0, target0 = 3;
+    for (auto _ : state) {
+        double const start = testkit::threadCpuSeconds();
+        uint32_t const pressed = Qor::mTimer::getCurTime();
+        target0 = (target0 + 7) % kStops;
+        for (int r = 0; r < 3; ++r)
+            spinReel(r, 1000 + 400 * r, 30, (target0 + r) % kStops, false);
+        for (int i = 0; CReel::m_nSpinning > 0 && i < 3000; ++i) {
+            g_clock->advance(20);
+            CReel::m_reels[0]->OnTimeUp(Qor::mTimer::getCurTime());
+            for (int r = 0; r < 3; ++r) {
+                Qor::mRect<short> w = windowOf(r);
+                target->pushClip(w);
+                d->internalUpdateChildren(*target, Qor::mPoint<short>(), w);
+                target->popClip();
+            }
+        }
+        rest += Qor::mTimer::getCurTime() - pressed;
+        cpu += testkit::threadCpuSeconds() - start;
+        ++runs;
+        if (CReel::m_nSpinning > 0) {
+            state.SkipWithError("the reels did not come to rest");
+            break;
+        }
+    }
+    target->release();
+    state.counters["rest_ms"] = runs ? rest / runs : 0;
+    state.counters["cpu_ms"] = runs ? 1e3 * cpu / runs : 0;
+}
+BENCHMARK(BM_SpinToRest)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
