@@ -195,7 +195,12 @@ void checkHeader(const layoutValues& v, const tag_SLOTS_MACHINEINFO& info)
     int variants = 1;
     for (const char* c = attendant; *c; ++c)
         variants += *c == 0x1A;
-    EXPECT_EQ(variants, 6);
+    // Five attendant lines, then the line SPIN shows when the credits are
+    // below the bet.
+    EXPECT_EQ(variants, 7);
+    const char* last = std::strrchr(attendant, 0x1A);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(std::string(last + 1), "Not enough credits:\r\nadd coins or lower the bet.");
 }
 
 int16_t pictureOf(const sharedPayData& d, uint32_t mask)
