@@ -16,6 +16,7 @@ namespace Qor {
 
 class mApp;
 class mDisplay;
+class mSoundMgr;
 
 class mPresentation {
 public:
@@ -37,6 +38,8 @@ public:
     virtual std::int32_t displayCurrentMode(mDisplay*) { return 0; }
     virtual void displayPreShutdown(mDisplay*) {}
     virtual void displayDelete(mDisplay*) {}
+    // Ends the sound manager it made.
+    virtual void soundDelete(mSoundMgr*) {}
 
     // Brings the program's window to the front; whether it is in front.
     virtual void activateApp() {}

@@ -14,7 +14,6 @@
 #include "mModule.h"
 #include "mPresentation.h"
 #include "mRandom.h"
-#include "mSoundMgr.h"
 #include "mSuitCase.h"
 #include "sysIFace.h"
 
@@ -114,7 +113,7 @@ void mApp::internalTerminate() {
         mPresentation::current().displayPreShutdown(display);
     if (sys)
         sys->closeAppServices(*this, sysIFace::palette);
-    delete sound;
+    mPresentation::current().soundDelete(sound);
     sound = nullptr;
     mPresentation::current().displayDelete(display);
     display = nullptr;

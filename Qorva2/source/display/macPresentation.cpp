@@ -55,6 +55,7 @@ public:
     std::int32_t displayCurrentMode(mDisplay* display) override { return display->getMode(); }
     void displayPreShutdown(mDisplay* display) override { display->internalPreShutdown(); }
     void displayDelete(mDisplay* display) override { delete display; }
+    void soundDelete(mSoundMgr* sound) override { delete sound; }
 
     void activateApp() override
     {
