@@ -1,8 +1,8 @@
 // A server process maps no display, sound, picture or font library: the
-// server host with the shipped lobby and slots modules, serving a player,
-// is looked at through its /proc/<pid>/maps, which also shows what was
-// loaded at run time (a plug-in or a library opened by name), not only what
-// the programs name as their dependencies.
+// server host with the shipped lobby and slots modules, a player connected
+// to each, is looked at through its /proc/<pid>/maps, which also shows what
+// was loaded at run time (a plug-in or a library opened by name), not only
+// what the programs name as their dependencies.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +23,8 @@ using namespace slotsmodtest;
 
 namespace {
 
-// The file names of the shared objects mapped into process `pid`, once each.
+// The file names of the shared objects mapped into process `pid`, each once
+// (the mappings of one file lie side by side).
 std::vector<std::string> mappedLibraries(pid_t pid)
 {
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
