@@ -767,6 +767,31 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
             read.reels |= 1u << r;
             read.times[size_t(r)].assign(factors[r].begin(), factors[r].end());
         }
+        // Several of it on a line: each multiplies, or the line is
+        // multiplied once (two beside a run of at least one other symbol).
+        int each = 0, once = 0;
+        for (auto [sym, n] : runs) {
+            if (!(standsForBits & sym))
+                continue;
+            for (int r1 : stands)
+                for (int r2 : stands) {
+                    const auto f1 = factors.find(r1), f2 = factors.find(r2);
+                    if (r1 >= r2 || r2 >= n || n < 3 || f1 == factors.end() || f2 == factors.end() ||
+                        f1->second.size() != 1 || f2->second.size() != 1)
+                        continue;
+                    const int64_t k1 = *f1->second.begin(), k2 = *f2->second.begin();
+                    if (k1 * k2 == std::max(k1, k2))
+                        continue;  // no multiplier to tell them apart
+                    placedWindow plain, two;
+                    for (int k = 0; k < n; ++k)
+                        plain.line[size_t(k)] = two.line[size_t(k)] = sym;
+                    two.line[size_t(r1)] = two.line[size_t(r2)] = w.mask;
+                    const int64_t a = probe.value(plain).pays[0], c = probe.value(two).pays[0];
+                    each += c == a * k1 * k2;
+                    once += c == a * std::max(k1, k2);
+                }
+        }
+        read.once = once > each;
         out.wilds.push_back(std::move(read));
         std::map<std::set<int64_t>, std::vector<int>> byFactors;
         for (const auto& [r, f] : factors)
@@ -777,7 +802,8 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
             for (int64_t k : f)
                 x += (x.empty() ? "" : " OR ") + std::to_string(k);
             out.notes.push_back({w.mask, "ON REEL" + std::string(rs.size() > 1 ? "S " : " ") + reelList(rs) +
-                                             " IT MULTIPLIES THE PAY BY " + x});
+                                             " IT MULTIPLIES THE PAY BY " + x +
+                                             (out.wilds.back().once ? ", ONCE A LINE HOWEVER MANY STAND IN" : "")});
         }
     }
 }
