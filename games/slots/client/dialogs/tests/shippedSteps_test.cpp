@@ -54,7 +54,7 @@ protected:
         std::error_code ec;
         for (char const* code : {"alpha", "beta", "gamma"})
             std::filesystem::remove(environment->app.prefsPath(std::string("steps/") + code + "8.sui"), ec);
-        CReel::m_nSpinning = 0;
+        CReel::spinningCount() = 0;
         DialogTest::TearDown();
     }
     // Three machines with art on disk, the middle one built.
@@ -181,7 +181,7 @@ TEST_F(ShippedSteps, AScriptThatDoesNotLoadLeadsBackToTheChoice)
 TEST_F(ShippedSteps, ChatRefusesInputWhileTheReelsSpin)
 {
     EXPECT_TRUE(slotsChatDialog::IsUIEnabled());
-    CReel::m_nSpinning = 1;
+    CReel::spinningCount() = 1;
     EXPECT_FALSE(slotsChatDialog::IsUIEnabled());
 }
 
