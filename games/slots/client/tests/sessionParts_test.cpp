@@ -43,8 +43,10 @@ protected:
     {
         delete g_client;
         ASSERT_EQ(currentSession(), nullptr);
-        testkit::FakeNetModule::connection = &connections.emplace_back();
-        ASSERT_TRUE(enter());
+        testkit::FakeConnection3& next = connections.emplace_back();
+        testkit::FakeNetModule::connection = &next;
+        ASSERT_TRUE(enter(false));
+        next.succeed();
         machineListBuilder b;
         installMachineList(b.add(1001, "tm", "tpack", 0, "Test Machine").record());
         session().curmach_node = &session().machinelist->machines[0];
