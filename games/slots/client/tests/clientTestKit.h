@@ -163,7 +163,6 @@ protected:
             delete g_client;
         g_client = nullptr;
         slotsGameCleanup();
-        TourRecord::FreeAllRecords();
         testkit::advance(5);
         setSeams(nullptr);
         testkit::FakeNetModule::connection = nullptr;
