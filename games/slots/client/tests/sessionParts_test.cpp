@@ -1,6 +1,6 @@
 // What a session's display made ends with the session: a second session
-// over the same process starts with no sprite, reel, timer, mover or archive
-// of the first, and the first's are freed, not merely forgotten.
+// over the same process starts with no sprite, reel, timer, mover, sound or
+// archive of the first, and the first's are freed, not merely forgotten.
 #include "reelKit.h"
 #include "sessionParts.h"
 
