@@ -13,6 +13,7 @@
 #include "reel.h"
 #include "reelSeam.h"
 #include "scriptEvents.h"
+#include "sessionParts.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -99,7 +100,7 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
     m_state = uint16_t(independent ? (m_state | stIndependent) : (m_state & ~stIndependent));
     m_state = uint16_t(m_state & ~stMoved);
     int scaled = scaleReelSpeed(speed);
-    if (m_reels && m_reels[0] == this)
+    if (parts().reels && parts().reels[0] == this)
         reels().hidePaylines();
     m_stopTime = kSpinning;
     // The planned time shrinks as the speed grows: the reels rest on time
@@ -120,9 +121,9 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
     }
     m_startTime = now();
     zeroRun = 0;
-    if (m_nSpinning++ == 0) {
-        if (m_reels && m_reels[0])
-            CIdleDisp::AddTimer(20, m_reels[0]);
+    if (parts().nSpinning++ == 0) {
+        if (parts().reels && parts().reels[0])
+            CIdleDisp::AddTimer(20, parts().reels[0]);
         playSpinSound();
     }
 }
@@ -161,10 +162,10 @@ bool CReel::OnTimeUp(uint32_t t)
             stepDown(v, t);
         PaintReel(0);
     }
-    if (m_reels && m_reels[0] == this)
-        for (int i = 1; m_reels && m_reels[0] == this && i < count(); ++i)
-            if (m_reels[i]->phase())
-                m_reels[i]->OnTimeUp(t);
+    if (parts().reels && parts().reels[0] == this)
+        for (int i = 1; parts().reels && parts().reels[0] == this && i < count(); ++i)
+            if (parts().reels[i]->phase())
+                parts().reels[i]->OnTimeUp(t);
     if (m_state & stNotify)
         seams().scriptEvent(scriptEvent::reelTick, m_nReel);
     if ((m_state & stArrived) && !(m_state & stStopRaised)) {
@@ -378,9 +379,9 @@ void CReel::Stop()
     if (!phase())
         return;
     m_state = uint16_t(m_state & ~phaseMask);
-    --m_nSpinning;
-    if (m_nSpinning == 0 && m_reels && m_reels[0])
-        CIdleDisp::RemTimer(m_reels[0]);
+    --parts().nSpinning;
+    if (parts().nSpinning == 0 && parts().reels && parts().reels[0])
+        CIdleDisp::RemTimer(parts().reels[0]);
     FixPointers();
     m_stopTime = now();
 }
@@ -388,14 +389,14 @@ void CReel::Stop()
 void CReel::StopAll()
 {
     for (int i = 0; i < count(); ++i)
-        if (m_reels[i]->phase())
-            m_reels[i]->Stop();
+        if (parts().reels[i]->phase())
+            parts().reels[i]->Stop();
 }
 
 void CReel::StopAllNow()
 {
     for (int i = 0; i < count(); ++i) {
-        CReel* r = m_reels[i];
+        CReel* r = parts().reels[i];
         // A reel never spun has no target: it rests where it is.
         if (r->m_pTarget)
             r->m_pCurrent = r->m_pTarget;
