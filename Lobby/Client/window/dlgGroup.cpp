@@ -66,8 +66,6 @@ std::optional<std::string> playerOfRow(std::string_view row)
     return std::string(row.substr(4));
 }
 
-std::uint32_t nextListId() { return listID++; }
-
 // --- new group -----------------------------------------------------------------------------
 
 createGroup::createGroup(Qor::mSuitCase* archive, Client* s) : sessionDlg(s, archive, dlgEntry::newGroup, true)
@@ -194,7 +192,7 @@ void listPlayersDlg::appendItem(char const* players)
     if (!list || !players)
         return;
     for (std::string const& row : playerListRows(players))
-        list->insert(nextListId(), row.c_str(), nullptr, -1);
+        list->insert(session->nextListId(), row.c_str(), nullptr, -1);
 }
 
 std::optional<std::string> listPlayersDlg::selectedPlayer()

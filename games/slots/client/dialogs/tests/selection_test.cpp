@@ -468,7 +468,7 @@ TEST(SelectionMoney, BankrollTextParsesFiltersAndCompares)
     } const rows[] = {
         {"$1,234.5", 123450, 0},  {"1,234.56", 123456, 0},      {"$ 7", 700, 0},
         {"abc", 0, 0},            {"$10,000,000.00", 0, 1},     {"$10,000,000.01", 1, 1},
-        {"12x4", 0, 0},           {"$25,000", 2500000, 0},      {"99999999999999999999", 999999900, INT32_MAX},
+        {"12x4", 0, 0},           {"$25,000", 2500000, 0},      {"99999999999999999999", 999999999, INT32_MAX},
     };
     for (row const& r : rows) {
         bankrollValue v = parseBankroll(r.text);
@@ -481,6 +481,59 @@ TEST(SelectionMoney, BankrollTextParsesFiltersAndCompares)
     EXPECT_LT(amount("$9.99"), amount("$10.00"));
     EXPECT_EQ(amount(""), Money());
     EXPECT_LT(amount(""), amount("1"));
+}
+
+// Texts in increasing order across the carry from the low word into the
+// billions (at $10,000,000) and up to the most a pair holds: each reads as
+// the pair given, and a longer text never reads as less than a shorter one.
+TEST(SelectionMoney, BankrollTextCarriesIntoTheBillionsAndStopsAtTheMost)
+{
+    int32_t const most = INT32_MAX;
+    struct row {
+        char const* text;
+        int32_t units, billions;
+    } const rows[] = {
+        {"$9,999,999.99", 999999999, 0},
+        {"$10,000,000", 0, 1},
+        {"$10,000,000.09", 9, 1},
+        {"$19,999,999.99", 999999999, 1},
+        {"$20,000,000.5", 50, 2},
+        {"$21,474,836,469,999,999.99", 999999999, most - 1},
+        {"$21,474,836,470,000,000", 0, most},
+        {"$21,474,836,479,999,990", 999999000, most},
+        {"$21,474,836,479,999,999.99", 999999999, most},
+        {"$21,474,836,480,000,000", 999999999, most},
+        {"$21,474,836,480,000,000.01", 999999999, most},
+        {"$99,999,999,999,999,999,999", 999999999, most},
+    };
+    Money previous;
+    for (row const& r : rows) {
+        Money const amount = parseBankroll(r.text).amount;
+        EXPECT_EQ(amount, Money::fromWords(r.units, r.billions)) << r.text;
+        EXPECT_GE(amount, previous) << r.text;
+        EXPECT_TRUE(amount.fitsWords()) << r.text;
+        previous = amount;
+    }
+}
+
+// The credits an amount pays and the credits that cover it, at the edges
+// of a stake and across the billions word.
+TEST(SelectionMoney, CreditsOfAStake)
+{
+    int64_t const B = Money::kBillion;
+    struct row {
+        int64_t cents;
+        int32_t stake;
+        int64_t paid, covering;
+    } const rows[] = {
+        {0, 25, 0, 0},          {24, 25, 0, 1},           {25, 25, 1, 1},
+        {26, 25, 1, 2},         {B, 3, 333333333, 333333334}, {B + 1, 1, B + 1, B + 1},
+        {3 * B + 2, 2, 3 * B / 2 + 1, 3 * B / 2 + 1}, {-50, 25, 0, 0}, {100, 0, 0, 0},
+    };
+    for (row const& r : rows) {
+        EXPECT_EQ(creditsPaid(Money::cents(r.cents), r.stake), r.paid) << r.cents << " at " << r.stake;
+        EXPECT_EQ(creditsCovering(Money::cents(r.cents), r.stake), r.covering) << r.cents << " at " << r.stake;
+    }
 }
 
 // PLAY's decision from the fields, against settings opened with high pay off,
