@@ -314,6 +314,7 @@ struct machineRun {
     void helpSteps();
     void dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith);
     void chatStep();
+    void idleStep();
     void restingReels(layerTree& t);
 };
 
@@ -740,6 +741,42 @@ void machineRun::chatStep()
                 " times the " + secs(floor) + " Bob's own line took to come back");
 }
 
+// A machine at rest costs next to nothing: after the player has left it
+// alone for kRestMs, the client's processor time is read over two windows,
+// then again with the chat entry holding the keyboard (its caret blinks).
+constexpr int kRestMs = 10000, kIdleWindowMs = 3000;
+
+void machineRun::idleStep()
+{
+    auto const windows = [this] {
+        std::vector<cpuWindow> out;
+        for (int i = 0; i < 2; ++i) {
+            double const cpu = ann.cpuSeconds();
+            auto const from = clock::now();
+            pause(kIdleWindowMs);
+            double const used = ann.cpuSeconds();
+            out.push_back({cpu < 0 || used < 0 ? -1 : used - cpu,
+                           std::chrono::duration<double>(clock::now() - from).count()});
+        }
+        return out;
+    };
+    pause(kRestMs);
+    v.add(checkIdleCpu(windows(), "at rest"));
+    layerTree t;
+    bool const opened = openChat(ann, t);
+    layer const* edit = nullptr;
+    for (layer const* l : t.inside(t.find("chat column")))
+        if (l->visible && l->id == 10)
+            edit = l;
+    if (edit) {
+        ann.clickLayer(*edit);
+        pause(kRestMs / 2);
+        v.add(checkIdleCpu(windows(), "with the chat entry focused"));
+    }
+    if (opened)
+        foldChat(ann);
+}
+
 // The lines a log gained since `from` (its size then).
 std::string logSince(std::string const& path, std::size_t& from)
 {
@@ -862,6 +899,7 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
         auto const started = clock::now();
         if (run.select(names) && run.firstFrame()) {
             run.spins();
+            run.idleStep();
             run.mapSteps();
             run.helpSteps();
             run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
