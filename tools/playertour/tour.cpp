@@ -744,7 +744,8 @@ void machineRun::chatStep()
 // A machine at rest costs next to nothing: after the player has left it
 // alone for kRestMs, the client's processor time is read over two windows,
 // then again with the chat entry holding the keyboard (its caret blinks).
-constexpr int kRestMs = 10000, kIdleWindowMs = 3000;
+// (The entry's first redraw and caret are over within kFocusMs.)
+constexpr int kRestMs = 10000, kIdleWindowMs = 2000, kFocusMs = 1000;
 
 void machineRun::idleStep()
 {
@@ -770,7 +771,7 @@ void machineRun::idleStep()
             edit = l;
     if (edit) {
         ann.clickLayer(*edit);
-        pause(kRestMs / 2);
+        pause(kFocusMs);
         v.add(checkIdleCpu(windows(), "with the chat entry focused"));
     }
     if (opened)
