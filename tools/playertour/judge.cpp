@@ -155,17 +155,27 @@ std::vector<std::string> checkReelCells(layerTree const& tree, picture const& sh
     return out;
 }
 
-std::vector<std::string> checkIdleCpu(std::vector<cpuWindow> const& windows, std::string const& what)
+cpuWindow const* leastBusy(std::vector<cpuWindow> const& windows)
 {
-    constexpr double kMostShare = 0.02;
     cpuWindow const* least = nullptr;
     for (cpuWindow const& w : windows) {
         if (w.cpu < 0 || w.wall <= 0)
-            return {"idle CPU " + what + ": the client's processor time could not be read"};
+            return nullptr;
         if (!least || w.cpu / w.wall < least->cpu / least->wall)
             least = &w;
     }
-    if (!least || least->cpu / least->wall <= kMostShare)
+    return least;
+}
+
+std::vector<std::string> checkIdleCpu(std::vector<cpuWindow> const& windows, std::string const& what)
+{
+    constexpr double kMostShare = 0.02;
+    if (windows.empty())
+        return {};
+    cpuWindow const* least = leastBusy(windows);
+    if (!least)
+        return {"idle CPU " + what + ": the client's processor time could not be read"};
+    if (least->cpu / least->wall <= kMostShare)
         return {};
     char text[160];
     std::snprintf(text, sizeof text, "idle CPU %s: %.1f %% of one core (%.0f ms in %.1f s), more than %.0f %%",

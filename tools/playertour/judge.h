@@ -42,6 +42,9 @@ struct cpuWindow {
     double cpu = 0, wall = 0;
 };
 std::vector<std::string> checkIdleCpu(std::vector<cpuWindow> const& windows, std::string const& what);
+// The window of the least share, null when there is none or one could not
+// be read.
+cpuWindow const* leastBusy(std::vector<cpuWindow> const& windows);
 
 // Number displays with text whose digits are not drawn: the sprite says
 // so, the chat column, the pinned panel or a dialog lies over them, or the

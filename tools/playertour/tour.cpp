@@ -278,6 +278,8 @@ struct machineRun {
     // The credit the table's last machine left (-1: not known).
     long long& credit;
     bool coinsIn = false;
+    // The idle shares measured, for the tour's line of the machine.
+    std::string idleNote;
 
     void problem(std::string const& p) { v.add(p); }
     // The screen's layout as the player meets it (layout.h).
@@ -761,8 +763,16 @@ void machineRun::idleStep()
         }
         return out;
     };
+    auto const judge = [this](std::vector<cpuWindow> const& measured, char const* what) {
+        v.add(checkIdleCpu(measured, what));
+        char note[80];
+        cpuWindow const* least = leastBusy(measured);
+        std::snprintf(note, sizeof note, "%s%.1f %% %s", idleNote.empty() ? "idle " : ", ",
+                      least ? least->cpu / least->wall * 100 : -1.0, what);
+        idleNote += note;
+    };
     pause(kRestMs);
-    v.add(checkIdleCpu(windows(), "at rest"));
+    judge(windows(), "at rest");
     layerTree t;
     bool const opened = openChat(ann, t);
     layer const* edit = nullptr;
@@ -772,7 +782,7 @@ void machineRun::idleStep()
     if (edit) {
         ann.clickLayer(*edit);
         pause(kFocusMs);
-        v.add(checkIdleCpu(windows(), "with the chat entry focused"));
+        judge(windows(), "with the chat entry focused");
     }
     if (opened)
         foldChat(ann);
@@ -896,7 +906,7 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
         v.machine = id;
         v.size = size;
         v.name = names.count(id) ? names.at(id) : "";
-        machineRun run{ann, shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock, credit};
+        machineRun run{ann, shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock, credit, false, {}};
         auto const started = clock::now();
         if (run.select(names) && run.firstFrame()) {
             run.spins();
@@ -912,8 +922,9 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
             std::lock_guard<std::mutex> hold(shared.hostLogLock);
             v.add(checkLog(logSince(shared.hostLogPath, shared.hostLog), "serverhost.log"));
         }
-        std::fprintf(stderr, "playertour: %d at %s: %s (%.0f s)\n", id, size.c_str(), v.ok() ? "ok" : "FAILED",
-                     std::chrono::duration<double>(clock::now() - started).count());
+        std::fprintf(stderr, "playertour: %d at %s: %s (%.0f s%s%s)\n", id, size.c_str(), v.ok() ? "ok" : "FAILED",
+                     std::chrono::duration<double>(clock::now() - started).count(), run.idleNote.empty() ? "" : "; ",
+                     run.idleNote.c_str());
         thumbs.push_back({id, v.name, size, v.ok(), run.thumbShot});
         verdicts.push_back(std::move(v));
     }
