@@ -167,8 +167,10 @@ public:
     int16_t m_backSuitcase = 0;
     int16_t m_backEntry = -1;
 
-    static CReel** m_reels;
-    static uint8_t m_nSpinning;
+    // The running session's reels, an array ended by a null (null while
+    // none is built or without a session), and how many of them spin.
+    static CReel** list();
+    static uint8_t spinningCount();
     static int8_t const m_aTrembleDist[8];
     static int8_t const m_aTrembleDist2[2];
     static bool g_bTrembleReel;

@@ -13,6 +13,7 @@
 #include "reel.h"
 #include "reelSeam.h"
 #include "scriptEvents.h"
+#include "sessionParts.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -102,7 +103,7 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
     m_state = uint16_t(independent ? (m_state | stIndependent) : (m_state & ~stIndependent));
     m_state = uint16_t(m_state & ~stMoved);
     int scaled = scaleReelSpeed(speed);
-    if (m_reels && m_reels[0] == this)
+    if (parts().reels && parts().reels[0] == this)
         reels().hidePaylines();
     m_stopTime = kSpinning;
     // The planned time shrinks as the speed grows: the reels rest on time
@@ -123,10 +124,10 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
     }
     m_startTime = now();
     zeroRun = 0;
-    if (m_nSpinning++ == 0) {
-        if (m_reels && m_reels[0]) {
-            m_reels[0]->movedTo = m_startTime;
-            CIdleDisp::AddTimer(kTickMs, m_reels[0]);
+    if (parts().nSpinning++ == 0) {
+        if (parts().reels && parts().reels[0]) {
+            parts().reels[0]->movedTo = m_startTime;
+            CIdleDisp::AddTimer(kTickMs, parts().reels[0]);
         }
         playSpinSound();
     }
@@ -168,7 +169,7 @@ bool CReel::OnTimeUp(uint32_t t)
     } else {
         movedTo += uint32_t(ticks * kTickMs);
     }
-    for (int k = ticks - 1; k >= 0 && m_nSpinning > 0 && m_reels && m_reels[0] == this; --k)
+    for (int k = ticks - 1; k >= 0 && parts().nSpinning > 0 && parts().reels && parts().reels[0] == this; --k)
         tick(t - uint32_t(k * kTickMs));
     return true;
 }
@@ -185,10 +186,10 @@ void CReel::tick(uint32_t t)
             stepDown(v, t);
         PaintReel(0);
     }
-    if (m_reels && m_reels[0] == this)
-        for (int i = 1; m_reels && m_reels[0] == this && i < count(); ++i)
-            if (m_reels[i]->phase())
-                m_reels[i]->tick(t);
+    if (parts().reels && parts().reels[0] == this)
+        for (int i = 1; parts().reels && parts().reels[0] == this && i < count(); ++i)
+            if (parts().reels[i]->phase())
+                parts().reels[i]->tick(t);
     if (m_state & stNotify)
         seams().scriptEvent(scriptEvent::reelTick, m_nReel);
     if ((m_state & stArrived) && !(m_state & stStopRaised)) {
@@ -401,9 +402,9 @@ void CReel::Stop()
     if (!phase())
         return;
     m_state = uint16_t(m_state & ~phaseMask);
-    --m_nSpinning;
-    if (m_nSpinning == 0 && m_reels && m_reels[0])
-        CIdleDisp::RemTimer(m_reels[0]);
+    --parts().nSpinning;
+    if (parts().nSpinning == 0 && parts().reels && parts().reels[0])
+        CIdleDisp::RemTimer(parts().reels[0]);
     FixPointers();
     m_stopTime = now();
 }
@@ -411,14 +412,14 @@ void CReel::Stop()
 void CReel::StopAll()
 {
     for (int i = 0; i < count(); ++i)
-        if (m_reels[i]->phase())
-            m_reels[i]->Stop();
+        if (parts().reels[i]->phase())
+            parts().reels[i]->Stop();
 }
 
 void CReel::StopAllNow()
 {
     for (int i = 0; i < count(); ++i) {
-        CReel* r = m_reels[i];
+        CReel* r = parts().reels[i];
         // A reel never spun has no target: it rests where it is.
         if (r->m_pTarget)
             r->m_pCurrent = r->m_pTarget;

@@ -106,7 +106,7 @@ std::vector<std::string> missingPictures(tag_SLOTS_MACHINEINFO const& l)
             out.push_back("meter " + std::to_string(l.bars[i].sprite.spriteId));
     }
     for (int r = 0; r < CReel::count(); ++r) {
-        CReel const& reel = *CReel::m_reels[r];
+        CReel const& reel = *CReel::list()[r];
         for (int i = 0; i < reel.m_nStops; ++i)
             if (reel.m_pStrip[i].nImage >= 0 && !reel.m_pStrip[i].pBitmap)
                 out.push_back("reel " + std::to_string(r) + " symbol " + std::to_string(i));
@@ -150,7 +150,7 @@ std::vector<shownPicture> shownPictures()
         if (z.width > 0 && z.height > 0)
             out.push_back({std::move(name), Qor::mRect<short>(l.getPosition().x, l.getPosition().y, z.width, z.height), reel});
     };
-    for (auto& [id, s] : *CSlotSprite::sprites) {
+    for (auto& [id, s] : *CSlotSprite::spriteMap()) {
         if (id == short(navIds::strip) || id == short(navIds::bankroll) || (s->m_layoutFlags & (lfTile | lfNoEdge)) ||
             !s->isVisible() || !s->getBitmap())
             continue;
@@ -271,8 +271,8 @@ TEST_F(ListedMachines, EachBuildsFromItsFrameWithNoPictureMissing)
         ++built;
         auto const& layout = *reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get());
         std::set<short> have;
-        if (CSlotSprite::sprites)
-            for (auto& [id, s] : *CSlotSprite::sprites)
+        if (CSlotSprite::spriteMap())
+            for (auto& [id, s] : *CSlotSprite::spriteMap())
                 have.insert(id);
         EXPECT_EQ(have, expectedIds(layout));
         std::vector<std::string> missing = missingPictures(layout);
@@ -313,9 +313,9 @@ TEST_F(ListedMachines, SpritesStandAtTheirOriginsAndButtonsOnTheirNormalPictures
     // 1001's edges.
     std::unique_ptr<char[]> block;
     ASSERT_TRUE(build(1001, block));
-    EXPECT_EQ(CSlotSprite::g_spidLeftmost, 102);
-    EXPECT_EQ(CSlotSprite::g_spidRightmost, 103);
-    EXPECT_EQ(CSlotSprite::g_spidTopmost, 101);
+    EXPECT_EQ(parts().spidLeftmost, 102);
+    EXPECT_EQ(parts().spidRightmost, 103);
+    EXPECT_EQ(parts().spidTopmost, 101);
 }
 
 // A machine of every family at both display sizes, offline and online with
@@ -412,7 +412,7 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
                     g_client->state.evhandler->onAppEvent(press);
                     Qor::mRect<short> const m = menu->getBounds();
-                    for (auto const& [sid, s] : *CSlotSprite::sprites) {
+                    for (auto const& [sid, s] : *CSlotSprite::spriteMap()) {
                         if (s == menu || !dynamic_cast<CBtnSprite*>(s) || !s->isVisible() || !s->getBitmap())
                             continue;
                         Qor::mRect<short> r = s->getBounds();
@@ -578,7 +578,7 @@ TEST_F(ListedMachines, TheMapHidesNoButtonOrMeter)
         ASSERT_TRUE(g_client && g_client->nav && g_client->nav->map.layer);
         Qor::mRect<short> const map = g_client->nav->map.layer->getBounds();
         EXPECT_EQ(map.x, 0);
-        for (auto const& [sid, s] : *CSlotSprite::sprites) {
+        for (auto const& [sid, s] : *CSlotSprite::spriteMap()) {
             bool const pressable =
                 dynamic_cast<CBtnSprite*>(s) || (dynamic_cast<CNumSprite*>(s) && !dynamic_cast<NavBankrollSprite*>(s));
             if (!pressable || !s->isVisible() || !s->getBitmap())
@@ -695,14 +695,14 @@ TEST_F(ListedMachines, SpinsRestAtAPlayersPaceInEveryFamily)
                 uint32_t const pressed = Qor::mTimer::getCurTime();
                 for (int r = 0; r < reels; ++r) {
                     seed = seed * 1103515245u + 12345u;
-                    spinReel(r, 1000 + 400 * r, 40, int((seed >> 8) % uint32_t(CReel::m_reels[r]->m_nStops)), false);
+                    spinReel(r, 1000 + 400 * r, 40, int((seed >> 8) % uint32_t(CReel::at(r)->m_nStops)), false);
                 }
-                for (int tick = 0; CReel::m_nSpinning > 0 && tick < 5000; ++tick) {
+                for (int tick = 0; CReel::spinningCount() > 0 && tick < 5000; ++tick) {
                     testkit::advance(20);
                     if (CIdleDisp::TheIdle && CIdleDisp::running)
                         CIdleDisp::TheIdle->onIdle();
                 }
-                ASSERT_EQ(CReel::m_nSpinning, 0) << "setting " << setting << ", spin " << spin;
+                ASSERT_EQ(CReel::spinningCount(), 0) << "setting " << setting << ", spin " << spin;
                 int const ms = int(Qor::mTimer::getCurTime() - pressed);
                 meanMs[setting] += ms / 24.0;
                 mostMs[setting] = std::max(mostMs[setting], ms);

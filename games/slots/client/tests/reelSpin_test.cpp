@@ -62,7 +62,7 @@ TEST_F(ReelSpin, EveryReelLandsOnItsTargetInOrderWithOneTimer)
         int const targets[] = {7, 0, 13};
         for (int r = 0; r < 3; ++r)
             call("SpinReel", {r, 1000 + 400 * r, 20, targets[r], 0});
-        EXPECT_EQ(CReel::m_nSpinning, 3);
+        EXPECT_EQ(CReel::spinningCount(), 3);
         EXPECT_EQ(registrations(), 1u);
         EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0);   // nothing to read while reels move
         EXPECT_LT(runToRest(), 2000);
@@ -80,7 +80,7 @@ TEST_F(ReelSpin, EveryReelLandsOnItsTargetInOrderWithOneTimer)
         // Reels out of range spin nothing.
         call("SpinReel", {3, 1000, 20, 3, 0});
         call("SpinReel", {-1, 1000, 20, 3, 0});
-        EXPECT_EQ(CReel::m_nSpinning, 1);
+        EXPECT_EQ(CReel::spinningCount(), 1);
         CReel::StopAll();
     }
 }
@@ -167,7 +167,7 @@ TEST_F(ReelSpin, LateWalksKeepTheTimeToRest)
             uint32_t const pressed = now();
             for (int r = 0; r < 3; ++r)
                 reel(r).Spin(short(1000 + 400 * r), 20, short(targets[r]), false);
-            for (int n = 0; CReel::m_nSpinning && n < 2000; ++n)
+            for (int n = 0; CReel::spinningCount() && n < 2000; ++n)
                 walk(every);
             restMs[every] = now() - pressed;
             for (int r = 0; r < 3; ++r)
@@ -295,7 +295,7 @@ TEST_F(ReelSpin, StopAllAndStopAllNow)
         call("SpinReel", {r, 1000, 20, 5, 0});
     walk();
     CReel::StopAll();
-    EXPECT_EQ(CReel::m_nSpinning, 0);
+    EXPECT_EQ(CReel::spinningCount(), 0);
     EXPECT_EQ(registrations(), 0u);
     for (int r = 0; r < 3; ++r)
         EXPECT_FALSE(reel(r).m_state & CReel::stArrived);
@@ -351,7 +351,7 @@ TEST_F(ReelSpin, OffsetSymbolsMovesAtOnceAndKeepsTheState)
     call("OffsetReelSymbol", {0, 40});   // past the entry's lower half: the one above comes in
     EXPECT_EQ(r.indexOf(r.m_pCurrent), 3);
     EXPECT_EQ(r.m_offset, -30);
-    EXPECT_EQ(CReel::m_nSpinning, 0);
+    EXPECT_EQ(CReel::spinningCount(), 0);
     call("ScrollReelSymbol", {0, 1});
     EXPECT_EQ(r.indexOf(r.m_pCurrent), 2);
     EXPECT_EQ(r.m_offset, -30);

@@ -150,7 +150,7 @@ TEST_F(SessionBuiltins, PositionsTranslateBetweenArtSizes)
 
     g_client->script->input.mouseX = 300;
     g_client->script->input.mouseY = 90;
-    CSlotSprite::g_offset = {0, 20};
+    parts().offset = {0, 20};
     EXPECT_EQ(run("GetMousePos"), 300 << 16 | 90);
     EXPECT_EQ(run("getMousePos"), 220 << 16 | 10);   // offset off, then to '6' art
     g_client->script->input.mouseY = -2;

@@ -54,7 +54,6 @@ protected:
         std::error_code ec;
         for (char const* code : {"alpha", "beta", "gamma"})
             std::filesystem::remove(environment->app.prefsPath(std::string("steps/") + code + "8.sui"), ec);
-        CReel::m_nSpinning = 0;
         DialogTest::TearDown();
     }
     // Three machines with art on disk, the middle one built.
@@ -180,8 +179,9 @@ TEST_F(ShippedSteps, AScriptThatDoesNotLoadLeadsBackToTheChoice)
 
 TEST_F(ShippedSteps, ChatRefusesInputWhileTheReelsSpin)
 {
+    start();
     EXPECT_TRUE(slotsChatDialog::IsUIEnabled());
-    CReel::m_nSpinning = 1;
+    slotsClientNS::parts().nSpinning = 1;
     EXPECT_FALSE(slotsChatDialog::IsUIEnabled());
 }
 
