@@ -699,8 +699,8 @@ TEST_F(ListedMachines, SpinsRestAtAPlayersPaceInEveryFamily)
                 }
                 for (int tick = 0; CReel::spinningCount() > 0 && tick < 5000; ++tick) {
                     testkit::advance(20);
-                    if (CIdleDisp::TheIdle && CIdleDisp::running)
-                        CIdleDisp::TheIdle->onIdle();
+                    if (CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running)
+                        CIdleDisp::TheIdle()->onIdle();
                 }
                 ASSERT_EQ(CReel::spinningCount(), 0) << "setting " << setting << ", spin " << spin;
                 int const ms = int(Qor::mTimer::getCurTime() - pressed);
