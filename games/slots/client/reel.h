@@ -202,7 +202,11 @@ private:
     // Puts a strip in place; a target keeps its index on the new strip.
     void setStrip(SYMTABLE* strip, unsigned count, int current, int target);
     void unlinkFromList();
+    // One tick of every moving reel (from the first reel).
+    void tick(uint32_t now);
     int zeroRun = 0;
+    // The first reel's: the clock time its ticks have moved the reels to.
+    uint32_t movedTo = 0;
 };
 
 // The spin-speed setting applied to a speed: 0 slows to 0.8, 2 quickens to

@@ -172,18 +172,22 @@ TEST(PlayerTourJudge, IdleCpuOverTwoPercentOfACoreIsAProblem)
 {
     struct row {
         char const* what;
-        std::vector<double> windows;
+        std::vector<cpuWindow> windows;
         char const* problem;
     };
     row const rows[] = {
-        {"quiet", {0.02, 0.03}, nullptr},
-        {"one window under load", {0.40, 0.05}, nullptr},
-        {"busy in both", {3.2, 3.1}, "idle CPU at rest: 62.0 % of one core (3100 ms in 5 s), more than 2 %"},
-        {"just over", {0.11, 0.12}, "idle CPU at rest: 2.2 % of one core (110 ms in 5 s), more than 2 %"},
-        {"unreadable", {-1}, "idle CPU at rest: the client's processor time could not be read"},
+        {"quiet", {{0.02, 5}, {0.03, 5}}, nullptr},
+        {"one window under load", {{0.40, 5}, {0.05, 5}}, nullptr},
+        {"busy in both", {{3.2, 5}, {3.1, 5}}, "idle CPU at rest: 62.0 % of one core (3100 ms in 5.0 s), more than 2 %"},
+        {"just over", {{0.11, 5}, {0.12, 5}}, "idle CPU at rest: 2.2 % of one core (110 ms in 5.0 s), more than 2 %"},
+        // The share is taken over the time each window really took: a
+        // window that ran long under load is no excuse for a busy client.
+        {"a long window", {{0.09, 3}, {0.30, 9.5}}, "idle CPU at rest: 3.0 % of one core (90 ms in 3.0 s), more than 2 %"},
+        {"unreadable", {{0.01, 5}, {-1, 5}}, "idle CPU at rest: the client's processor time could not be read"},
+        {"nothing measured", {}, nullptr},
     };
     for (row const& r : rows) {
-        std::vector<std::string> const found = checkIdleCpu(r.windows, 5, "at rest");
+        std::vector<std::string> const found = checkIdleCpu(r.windows, "at rest");
         EXPECT_EQ(found, r.problem ? std::vector<std::string>{r.problem} : std::vector<std::string>{}) << r.what;
     }
 }

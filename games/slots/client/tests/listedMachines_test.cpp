@@ -225,7 +225,9 @@ protected:
     // The real navigation over the building seams, for this test.
     void navigate() { setSeams(&navigating); }
     // Builds machine `id` from its frame; false when its art was not drawn.
-    bool build(uint32_t id, std::unique_ptr<char[]>& block)
+    // The machine list's entry carries the server's flags with
+    // `serverFlags` (they choose the timed or the chained stop), else none.
+    bool build(uint32_t id, std::unique_ptr<char[]>& block, bool serverFlags = false)
     {
         size_t count = 0;
         auto const* all = slotsServerNS::allMachines(count);
@@ -239,7 +241,7 @@ protected:
         if (!CSlotSuitcase::IsArtworkAvailable('8', code.c_str(), false, cls->pack))
             return false;
         machineListBuilder b;
-        installMachineList(b.add(id, code, cls->pack, 0, entry->title).record());
+        installMachineList(b.add(id, code, cls->pack, serverFlags ? entry->flags : 0, entry->title).record());
         std::string frame = testkit::readFile(dir + "/" + std::to_string(id) + ".8030");
         std::string copy = frame;
         unsigned long wire = 0;
@@ -658,6 +660,62 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     other.machineId = 2002;            // another machine's jackpot leaves this one alone
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
     EXPECT_FALSE(g_progbar->m_running);
+}
+
+// The time from the press until the last reel rests, on the manual clock in
+// 20-ms ticks, for a machine of each family spun as the shell spins it
+// (reel r planned 1,000 + 400 r ms at speed 40) onto 24 stops drawn from
+// its strips: at Normal every spin of three reels rests within 3.3 s and of
+// five within 5.5 s, and on the mean Fast rests clearly before Normal and
+// Normal clearly before Slow.
+TEST_F(ListedMachines, SpinsRestAtAPlayersPaceInEveryFamily)
+{
+    struct family {
+        uint32_t id;
+        int normalMostMs;
+    };
+    family const families[] = {
+        {1001, 3300}, {8101, 3300}, {2001, 3300}, {8020, 5500}, {8022, 5500}, {3001, 5500}, {4001, 5500},
+    };
+    for (family const& f : families) {
+        SCOPED_TRACE(f.id);
+        std::unique_ptr<char[]> block;
+        if (!build(f.id, block, true)) {
+            EXPECT_TRUE(kSampleArt) << "not built";
+            continue;
+        }
+        int const reels = CReel::count();
+        ASSERT_GT(reels, 0);
+        double meanMs[3] = {};
+        int mostMs[3] = {};
+        for (int16_t setting : {0, 1, 2}) {
+            session().userinfo.spinSpeed = setting;
+            uint32_t seed = f.id;
+            for (int spin = 0; spin < 24; ++spin) {
+                uint32_t const pressed = Qor::mTimer::getCurTime();
+                for (int r = 0; r < reels; ++r) {
+                    seed = seed * 1103515245u + 12345u;
+                    spinReel(r, 1000 + 400 * r, 40, int((seed >> 8) % uint32_t(CReel::at(r)->m_nStops)), false);
+                }
+                for (int tick = 0; CReel::spinningCount() > 0 && tick < 5000; ++tick) {
+                    testkit::advance(20);
+                    if (CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running)
+                        CIdleDisp::TheIdle()->onIdle();
+                }
+                ASSERT_EQ(CReel::spinningCount(), 0) << "setting " << setting << ", spin " << spin;
+                int const ms = int(Qor::mTimer::getCurTime() - pressed);
+                meanMs[setting] += ms / 24.0;
+                mostMs[setting] = std::max(mostMs[setting], ms);
+            }
+        }
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "%d reels: slow %.0f/%d, normal %.0f/%d, fast %.0f/%d ms (mean/most)",
+                      reels, meanMs[0], mostMs[0], meanMs[1], mostMs[1], meanMs[2], mostMs[2]);
+        RecordProperty("rest_" + std::to_string(f.id), figures);
+        EXPECT_LE(mostMs[1], f.normalMostMs);
+        EXPECT_LT(meanMs[2] * 100, meanMs[1] * 90) << meanMs[2] << " against " << meanMs[1];
+        EXPECT_GT(meanMs[0] * 100, meanMs[1] * 110) << meanMs[0] << " against " << meanMs[1];
+    }
 }
 
 } // namespace listed_unit

@@ -147,6 +147,38 @@ TEST_F(ReelSpin, TheSpeedSettingShortensOrLengthensTheTimeToRest)
     EXPECT_GT(ticks[0] * 100, ticks[1] * 110) << ticks[0] << " against " << ticks[1];
 }
 
+// A main loop held up by a busy machine or a slow redraw walks the idle list
+// late: the reels move by the time that passed, so a spin rests on its
+// targets when it would with a walk every 20 ms (to within one late walk),
+// not two to five times later. A stall longer than five ticks is not made up.
+TEST_F(ReelSpin, LateWalksKeepTheTimeToRest)
+{
+    for (uint16_t flags : {uint16_t(0x80), uint16_t(0)}) {
+        SCOPED_TRACE(flags ? "timed" : "chained");
+        build({evenStrip(20), evenStrip(20, 100, 5), evenStrip(20, 100, 19)}, flags);
+        int const targets[] = {7, 0, 13};
+        for (int r = 0; r < 3; ++r)   // every spin below starts from these stops
+            reel(r).Spin(1000, 20, short(targets[r]), false);
+        runToRest();
+        std::map<uint32_t, uint32_t> restMs;
+        for (uint32_t every : {20u, 40u, 60u, 100u, 400u}) {
+            for (int r = 0; r < 3; ++r)
+                reel(r).OffsetSymbols(170 * (r + 1));   // off the targets of the last spin
+            uint32_t const pressed = now();
+            for (int r = 0; r < 3; ++r)
+                reel(r).Spin(short(1000 + 400 * r), 20, short(targets[r]), false);
+            for (int n = 0; CReel::spinningCount() && n < 2000; ++n)
+                walk(every);
+            restMs[every] = now() - pressed;
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(rest(r), std::to_string(targets[r]) + " 0 0 3") << "every " << every;
+        }
+        for (uint32_t every : {40u, 60u, 100u})
+            EXPECT_NEAR(double(restMs[every]), double(restMs[20]), every + 20.0) << "every " << every;
+        EXPECT_GT(restMs[400], restMs[20] * 3) << "a stall is made up";
+    }
+}
+
 TEST_F(ReelSpin, TimedStopTakesTheTurnNearestTheDuration)
 {
     // Nine entries of 100 px at speed 20: one more turn takes 900 ms.
