@@ -541,7 +541,12 @@ void macDisplay::setPosition(mPoint<short> p)
     if (mode != modeWindow)
         return;
     requireWindow();
-    SDL_SetWindowPosition(window, p.x, p.y);
+    // A place kept from another size or another screen (the lobby's place
+    // after a game, a saved one) moves as far as needed for all of the
+    // window to show.
+    mSize<short> whole = size;
+    windowPos = placeWindow(p, whole, availRect, contentOffset, menuBarHeight);
+    SDL_SetWindowPosition(window, windowPos.x, windowPos.y);
 }
 
 void macDisplay::setSize(mSize<short> s)
@@ -563,6 +568,9 @@ void macDisplay::setSize(mSize<short> s)
     SDL_GetWindowSize(window, &w, &h);
     if (w != s.width || h != s.height)
         SDL_SetWindowSize(window, s.width, s.height);
+    // A window that grew where it stands moves back onto the screen whole.
+    if (mode == modeWindow)
+        setPosition(windowPos);
 }
 
 void macDisplay::setBounds(mRect<short> const& r)

@@ -140,12 +140,7 @@ int fitWindowBeside(int column, bool apply)
     g_widened.widened = to != g_widened.base;
     g_widened.given = to;
     if (to != now) {
-        d->setSize(to);
-        // A widened window whose right part left the screen comes back onto it.
-        Qor::mRect<short> const& screen = d->availRect;
-        if (screen.width > 0 && d->windowPos.x + to.width > screen.x + screen.width)
-            d->setPosition(Qor::mPoint<short>(short(std::max<int>(screen.x, screen.x + screen.width - to.width)),
-                                              d->windowPos.y));
+        d->setSize(to);   // the display keeps a widened window on the screen
         // The panel, the strip and centred dialogs follow the new width.
         seams().layoutChanged();
     }
