@@ -62,6 +62,17 @@ protected:
     }
 };
 
+// A meter that counts its looks at the clock.
+struct counting : CProgressiveBar {
+    using CProgressiveBar::CProgressiveBar;
+    bool OnTimeUp(uint32_t now) override
+    {
+        ++ticks;
+        return CProgressiveBar::OnTimeUp(now);
+    }
+    int ticks = 0;
+};
+
 TEST_F(Meter, ShowsTheStartAmountAndGrowsFiveCentsASecond)
 {
     CProgressiveBar m(record(123456));
@@ -210,15 +221,6 @@ TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
 // times a second, however fast the digit slides.
 TEST_F(Meter, ARunningMeterTicksAtItsOwnPace)
 {
-    struct counting : CProgressiveBar {
-        using CProgressiveBar::CProgressiveBar;
-        bool OnTimeUp(uint32_t now) override
-        {
-            ++ticks;
-            return CProgressiveBar::OnTimeUp(now);
-        }
-        int ticks = 0;
-    };
     struct row {
         int32_t rate;     // cents a second
         int most, least;  // ticks in two seconds
@@ -274,15 +276,6 @@ TEST_F(Meter, TheFigureStopsAtTheCeilingAndNeverFalls)
 // have rolled, and looks again when it is set lower by a win.
 TEST_F(Meter, AMeterAtItsCeilingStopsTicking)
 {
-    struct counting : CProgressiveBar {
-        using CProgressiveBar::CProgressiveBar;
-        bool OnTimeUp(uint32_t now) override
-        {
-            ++ticks;
-            return CProgressiveBar::OnTimeUp(now);
-        }
-        int ticks = 0;
-    };
     counting m(record(1000000, -1, 40, 1000000));
     m.start();
     for (int t = 0; t < 10000; t += 5)
