@@ -1,6 +1,7 @@
 // The tour's layout judgements (see layout.h).
 #include "layout.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace playertour {
@@ -34,9 +35,13 @@ bool pressable(layer const& l)
 std::string nameOf(layer const& l)
 {
     if (l.kind == "jackpot digit")
-        return "the jackpot meter's digit " + std::to_string(l.id);
+        return "the jackpot meter";
     return (l.kind == "number sprite" ? "meter " : "button ") + std::to_string(l.id);
 }
+
+// A place, but none for a jackpot digit: the meter is named once whatever
+// digits of it meet the same button.
+std::string placeOf(layer const& l) { return l.kind == "jackpot digit" ? std::string() : " " + at(l.r); }
 
 // The furniture over the machine: what lies there takes the click or hides the figure.
 bool furniture(layer const& l)
@@ -83,7 +88,9 @@ std::vector<std::string> checkPressable(layerTree const& tree)
             } else if (meter(l) && pressable(o) && button(o)) {
                 layer const& under = j > i ? l : o;
                 layer const& over = j > i ? o : l;
-                out.push_back(nameOf(under) + " " + at(under.r) + " lies under " + nameOf(over) + " " + at(over.r));
+                std::string const said = nameOf(under) + placeOf(under) + " lies under " + nameOf(over) + placeOf(over);
+                if (std::find(out.begin(), out.end(), said) == out.end())
+                    out.push_back(said);
             }
         }
     }

@@ -350,6 +350,7 @@ TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
     layer overCredits = shown("machine sprite", 43, {100, 505, 60, 30});   // drawn after the credit meter
     overCredits.button = true;
     layer jackpotDigit = shown("jackpot digit", 170, {320, 530, 16, 20});   // drawn after SPIN
+    layer jackpotDigit2 = shown("jackpot digit", 170, {340, 530, 16, 20});  // its next digit: named once
     layer hiddenDigit = shown("jackpot digit", 171, {320, 530, 16, 0});     // a leading digit not shown
     layer picture = shown("machine sprite", 44, {50, 490, 100, 40});        // the machine's art, not a button
     struct layoutCase {
@@ -363,8 +364,8 @@ TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
         {"a button under a later button", {bet}, "button 40 80x30 at (300,540) lies under button 42"},
         {"a blank meter under the map", {blank}, ""},
         {"a meter under a later button", {overCredits}, "meter 135 80x20 at (60,500) lies under button 43"},
-        {"a button under a later jackpot digit", {jackpotDigit},
-         "button 40 80x30 at (300,540) lies under the jackpot meter's digit 170"},
+        {"a button under a later jackpot digit", {jackpotDigit, jackpotDigit2},
+         "button 40 80x30 at (300,540) lies under the jackpot meter"},
         {"a jackpot digit not shown", {hiddenDigit}, ""},
         {"a meter over the machine's art", {picture}, ""},
     };
