@@ -541,12 +541,7 @@ void macDisplay::setPosition(mPoint<short> p)
     if (mode != modeWindow)
         return;
     requireWindow();
-    // A place kept from another size or another screen (the lobby's place
-    // after a game, a saved one) moves as far as needed for all of the
-    // window to show.
-    mSize<short> whole = size;
-    windowPos = placeWindow(p, whole, availRect, contentOffset, menuBarHeight);
-    SDL_SetWindowPosition(window, windowPos.x, windowPos.y);
+    SDL_SetWindowPosition(window, p.x, p.y);
 }
 
 void macDisplay::setSize(mSize<short> s)
@@ -569,8 +564,17 @@ void macDisplay::setSize(mSize<short> s)
     if (w != s.width || h != s.height)
         SDL_SetWindowSize(window, s.width, s.height);
     // A window that grew where it stands moves back onto the screen whole.
-    if (mode == modeWindow)
-        setPosition(windowPos);
+    // (A place set while the window is larger than it will be, as the
+    // lobby's place is brought back before a game gives its width back, is
+    // left as asked: the size that follows decides.)
+    if (mode == modeWindow) {
+        mSize<short> whole = size;
+        mPoint<short> const at = placeWindow(windowPos, whole, availRect, contentOffset, menuBarHeight);
+        if (at != windowPos) {
+            windowPos = at;
+            SDL_SetWindowPosition(window, at.x, at.y);
+        }
+    }
 }
 
 void macDisplay::setBounds(mRect<short> const& r)

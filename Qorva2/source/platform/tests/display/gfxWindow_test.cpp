@@ -444,9 +444,9 @@ TEST_F(Window, FullScreenCoversTheScreenAndRefusesUnknownResolutions)
     EXPECT_EQ(disp->getMode(), mDisplay::modeNone);
 }
 
-// A window moved to a place kept from another size (the lobby's place after
-// a game, a saved place) or grown where it stands lies whole on the screen:
-// it moves as far as needed, and a place that fits is kept.
+// A window sized where it stands (grown for a game's panel and chat, or
+// given a size at a place kept from another size) lies whole on the
+// screen: it moves as far as needed, and a place that fits is kept.
 TEST_F(Window, AWindowMovedOrGrownStaysWholeOnTheScreen)
 {
     mRect<short> const a = disp->availRect;
@@ -469,8 +469,7 @@ TEST_F(Window, AWindowMovedOrGrownStaysWholeOnTheScreen)
     for (Case const& c : cases) {
         disp->setSize(mSize<short>(800, 600));
         disp->setPosition(c.asked);
-        if (c.grownTo.width > 0)
-            disp->setSize(c.grownTo);
+        disp->setSize(c.grownTo.width > 0 ? c.grownTo : mSize<short>(800, 600));
         EXPECT_EQ(disp->getPosition(), c.at) << c.what;
         int x = 0, y = 0;
         SDL_GetWindowPosition(disp->window, &x, &y);
