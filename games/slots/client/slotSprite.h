@@ -171,6 +171,12 @@ int fitWindowBeside(int column, bool apply = true);
 // The window fitted to the column as it stands now: widened for the docked
 // chat (and a pinned panel beside it) while the chat shows, else as chosen.
 void fitWindowToColumn();
+// After the display changed size (a switch, its revert): the machine keeps
+// its distance to the window's bottom at the new height, so that a switch
+// and its revert leave it where it was, and the window is fitted to the
+// column again. Nothing moves when the height is the one the machine was
+// last placed for.
+void followDisplaySize();
 // The top and bottom rows of what the machine shows on the display (every
 // shown client sprite with a picture and pay-line tag, the navigation's
 // aside); false when nothing shows.

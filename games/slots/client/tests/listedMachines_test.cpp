@@ -563,6 +563,49 @@ TEST_F(ListedMachines, APinnedPanelWidensAWindowOrRestsFoldedWhereItHasNoRoom)
     Qor::mApp::display->availRect = Qor::mRect<short>();
 }
 
+// The machine follows every change of the window's size, up and down, as a
+// display switch and its revert make them: in the taller window its reels
+// are whole, and back at the first size every picture stands where it stood
+// before the switch (the reels and the buttons inside the window again).
+TEST_F(ListedMachines, TheMachineFollowsEveryDisplaySwitchUpAndDown)
+{
+    navigate();
+    services.onlinePlay = false;
+    auto switchTo = [](Qor::mSize<short> size, int rez) {
+        Qor::mApp::display->setSize(size);
+        Qor::mApp::display->rez = rez;
+        Qor::mSysEvent changed(Qor::mSysEvent::seDisplayChanged, nullptr);
+        g_client->state.evhandler->onSysEvent(changed);
+    };
+    auto placesOf = [] {
+        std::vector<std::string> out;
+        for (shownPicture const& p : shownPictures())
+            out.push_back(p.name + " at (" + std::to_string(p.at.x) + "," + std::to_string(p.at.y) + ")");
+        return out;
+    };
+    int checked = 0;
+    for (uint32_t id : {1001u, 4001u, 8020u, 5002u, 2031u, 3001u, 8101u}) {
+        SCOPED_TRACE(id);
+        Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
+        Qor::mApp::display->rez = Qor::mDisplay::rez800x600;
+        std::unique_ptr<char[]> block;
+        if (!build(id, block))
+            continue;
+        ++checked;
+        ASSERT_NE(g_client->state.evhandler, nullptr);
+        std::vector<std::string> const before = placesOf();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE("switch " + std::to_string(round));
+            switchTo(Qor::mSize<short>(1024, 768), Qor::mDisplay::rez1024x768);
+            EXPECT_TRUE(misplaced(Qor::mApp::display->getSize(), 0, false, true, false).empty())
+                << "1024x768: " << testing::PrintToString(misplaced(Qor::mApp::display->getSize(), 0, false, true, false));
+            switchTo(Qor::mSize<short>(800, 600), Qor::mDisplay::rez800x600);
+            EXPECT_EQ(placesOf(), before) << "back at 800x600";
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // The map box hides no button and no meter of a machine: where the machine
 // has them at the top left, the map stands lower down the left edge.
 TEST_F(ListedMachines, TheMapHidesNoButtonOrMeter)
