@@ -19,11 +19,10 @@
 #define QV_REC_SLOTS_NUMSPRITEINFO                                                \
     QV_R(SLOTS_SPRITEINFO, sprite) QV_A(mShort, layout, 8) QV_F(mULong, color)      \
     QV_V(mShort, mShort, nChars, chars)
-// layout: widths, digit heights, digit tops. ceiling: the most the meter
-// shows (cents), where a jackpot stops growing; 0 for a meter without one.
+// layout: widths, digit heights, digit tops.
 #define QV_REC_SLOTS_PROGRESSIVEBARINFO                                           \
     QV_R(SLOTS_SPRITEINFO, sprite) QV_A(mShort, layout, 9) QV_F(mULong, startAmount) \
-    QV_F(mLong, startTime) QV_F(mULong, ceiling)
+    QV_F(mLong, startTime)
 #define QV_REC_SLOTS_REELSYM \
     QV_A(mShort, height, 3) QV_F(mShort, image) QV_F(mLong, mask) QV_F(mShort, weight)
 #define QV_REC_SLOTS_REELINFO                                                     \

@@ -107,7 +107,6 @@ CProgressiveBar::CProgressiveBar(tag_SLOTS_PROGRESSIVEBARINFO const& info) : CSl
         m_relayout = true;
     }
     m_amount = m_base = double(info.startAmount) / 100;
-    m_ceiling = double(info.ceiling) / 100;
     m_startTime = clockNow();
     Reload(char(currentArtWord()), 2);
 }
@@ -129,23 +128,10 @@ int CProgressiveBar::GetDigitVSpace(char art) const
     return art == '1' ? 13 : art == '8' ? 11 : 9;
 }
 
-// The jackpot grows no further than its ceiling, and an amount set above
-// the ceiling stands where it is: without a win the meter never goes down.
-void CProgressiveBar::grown(uint32_t now)
-{
-    double amount = m_base + double(uint32_t(now - m_startTime)) / 1000 * m_rate / 100;
-    if (m_ceiling > 0 && amount >= m_ceiling && m_rate > 0) {
-        amount = std::max(m_base, m_ceiling);
-        if (!m_toppedAt)
-            m_toppedAt = now ? now : 1;
-    }
-    m_amount = amount;
-}
-
 double CProgressiveBar::getJackpot(uint32_t now)
 {
     if (m_running)
-        grown(now);
+        m_amount = m_base + double(uint32_t(now - m_startTime)) / 1000 * m_rate / 100;
     return m_amount;
 }
 
@@ -154,8 +140,6 @@ void CProgressiveBar::setJackpot(double amount)
     m_amount = m_base = amount;
     m_startTime = clockNow();
     m_stopAt = 0;
-    m_toppedAt = 0;
-    CheckIdle();
 }
 
 void CProgressiveBar::start()
@@ -165,7 +149,6 @@ void CProgressiveBar::start()
     m_stopAt = 0;
     m_base = m_amount;
     m_startTime = clockNow();
-    m_toppedAt = 0;
     m_running = true;
     CheckIdle();
 }
@@ -182,7 +165,6 @@ void CProgressiveBar::restart()
 void CProgressiveBar::restartFrom(int32_t cents)
 {
     m_stopAt = 0;
-    m_toppedAt = 0;
     m_running = true;
     m_base = double(cents) / 100;
     m_startTime = clockNow();
@@ -194,7 +176,6 @@ void CProgressiveBar::stoprestart(int32_t cents)
     m_running = false;
     m_base = double(cents) / 100;
     m_startTime = clockNow();
-    m_toppedAt = 0;
     CheckIdle();
 }
 
@@ -240,13 +221,6 @@ bool CProgressiveBar::OnTimeUp(uint32_t now)
         }
     }
     ShowJackpot(now);
-    // At its ceiling the figure stands still once its digits have rolled
-    // (a roll takes at most a second): the meter stops looking at the clock
-    // until it is set or started again.
-    if (m_running && m_toppedAt && uint32_t(now - m_toppedAt) > 1000) {
-        m_idleOn = false;
-        return false;
-    }
     return true;
 }
 

@@ -1,7 +1,6 @@
 // The progressive-jackpot meter: a dollar amount whose digits roll like a
 // mechanical counter. The client extrapolates the amount from a base, a
-// start time and a fixed rate, up to the jackpot's ceiling where it rests,
-// and redraws it at the pace its lowest digit moves while it runs; the
+// start time and a fixed rate and redraws it every 20 ms while it runs; the
 // server's jackpot records and the machine script set, start, stop and
 // restart it. The meter sprite shows the decimal point and owns one sprite
 // per digit, the thousands separators and, with a single picture, the
@@ -68,8 +67,6 @@ public:
     std::vector<Qor::mSprite*> m_pSprites;
     double m_amount = 0;
     double m_base = 0;
-    double m_ceiling = 0;        // dollars; the growth stops there (0: no ceiling)
-    uint32_t m_toppedAt = 0;     // when the growth reached the ceiling (0: not yet)
     int32_t m_rate = 5;
     uint32_t m_startTime = 0;
     int32_t m_stopAt = 0;
@@ -80,7 +77,6 @@ public:
 
 private:
     struct images;
-    void grown(uint32_t now);
     void placeDigits(images const& im, char art, bool first);
     void placeMark(images const& im, int variant, bool isPoint, int& sep, short& x, short y, bool first);
     void startCarry(uint32_t t0, std::string const& digits, int count);

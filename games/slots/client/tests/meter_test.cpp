@@ -28,7 +28,7 @@ protected:
         deleteProgressiveMeter();
         MachineTest::TearDown();
     }
-    static tag_SLOTS_PROGRESSIVEBARINFO record(uint32_t cents, short entry = -1, short id = 40, uint32_t ceiling = 0)
+    static tag_SLOTS_PROGRESSIVEBARINFO record(uint32_t cents, short entry = -1, short id = 40)
     {
         tag_SLOTS_PROGRESSIVEBARINFO r{};
         r.sprite = spriteInfo(id, 6, entry, lfMeter, 100, 50);
@@ -38,7 +38,6 @@ protected:
             r.layout[6 + i] = kTop;
         }
         r.startAmount = cents;
-        r.ceiling = ceiling;
         return r;
     }
     // The amount as the sprites show it, left to right.
@@ -237,57 +236,6 @@ TEST_F(Meter, ARunningMeterTicksAtItsOwnPace)
         EXPECT_GE(m.ticks, r.least) << r.rate;
         m.stop(0);
     }
-}
-
-// The meter grows to the jackpot's ceiling and stands there; it never reads
-// more than the ceiling, and never less than it read before without a win.
-TEST_F(Meter, TheFigureStopsAtTheCeilingAndNeverFalls)
-{
-    struct row {
-        uint32_t start, ceiling;
-        int seconds;
-        char const* shows;
-    };
-    row const rows[] = {
-        {1000000, 1000000, 0, "10,000.00"},    // start value and ceiling alike: a still figure
-        {1000000, 1000000, 57, "10,000.00"},
-        {999990, 1000000, 1, "9,999.95"},
-        {999990, 1000000, 2, "10,000.00"},
-        {999990, 1000000, 600, "10,000.00"},
-        {123456, 0, 600, "1,264.56"},          // no ceiling: on it grows
-        {1000500, 1000000, 60, "10,005.00"},   // set above the ceiling: it stands, it does not fall
-    };
-    for (row const& r : rows) {
-        CProgressiveBar m(record(r.start, -1, 40, r.ceiling));
-        m.start();
-        double last = m.getJackpot(Qor::mTimer::getCurTime());
-        for (int t = 0; t < r.seconds * 4; ++t) {
-            testkit::advance(250);
-            double now = m.getJackpot(Qor::mTimer::getCurTime());
-            EXPECT_GE(now, last) << r.start << " at " << t * 250 << " ms";
-            last = now;
-        }
-        m.OnTimeUp(Qor::mTimer::getCurTime());
-        EXPECT_EQ(shown(m), r.shows) << r.start << " after " << r.seconds << " s";
-    }
-}
-
-// A meter resting at its ceiling stops looking at the clock once its digits
-// have rolled, and looks again when it is set lower by a win.
-TEST_F(Meter, AMeterAtItsCeilingStopsTicking)
-{
-    counting m(record(1000000, -1, 40, 1000000));
-    m.start();
-    for (int t = 0; t < 10000; t += 5)
-        testkit::advance(5);
-    EXPECT_LE(m.ticks, 30) << "a still figure is not redrawn 25 times a second";
-    EXPECT_EQ(shown(m), "10,000.00");
-    int const resting = m.ticks;
-    m.setJackpot(5000.00);   // a win paid the jackpot: on from its start
-    for (int t = 0; t < 3000; t += 5)
-        testkit::advance(5);
-    EXPECT_GT(m.ticks, resting + 20);
-    EXPECT_EQ(shown(m), "5,000.15");
 }
 
 } // namespace meter_unit

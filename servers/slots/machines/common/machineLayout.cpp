@@ -45,14 +45,12 @@ void setHeader(tag_SLOTS_MACHINEINFO& info, const SlotsMachine& m, const machine
     info.scriptData = nullptr;
 }
 
-// The client's meter starts from the jackpot as it stands now and grows no
-// further than the jackpot does.
+// The client's meter starts from the jackpot as it stands now.
 void setMeter(const machineLayout& l)
 {
     if (!l.meterMachine || !l.bars || l.nBars < 1)
         return;
     l.bars[0].startAmount = mULong(jackpotValueNow(l.meterMachine));
-    l.bars[0].ceiling = mULong(jackpotCeiling(l.meterMachine));
     if (l.meterStartTime)
         l.bars[0].startTime = mLong(jackpotStartTimeOf(l.meterMachine));
 }

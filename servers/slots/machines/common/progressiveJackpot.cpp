@@ -19,13 +19,19 @@ constexpr progressiveFacts kProgressives[] = {
     {5002, 1000000, 1000000},       {6006, 1000000000, 2000000000},
 };
 
-// A start value above the ceiling is the jackpot's whole height: it stands
-// there and grows no further.
-int64_t grown(uint32_t startValue, uint32_t ceiling, uint32_t startTime, uint32_t now)
+int64_t grown(uint32_t startValue, uint32_t startTime, uint32_t now)
 {
     int64_t elapsed = std::max<int64_t>(0, int64_t(now) - int64_t(startTime));
-    int64_t top = std::max<int64_t>(startValue, ceiling);
-    return std::min<int64_t>(std::min<int64_t>(int64_t(startValue) + 5 * elapsed, top), kJackpotLimit);
+    return std::min<int64_t>(int64_t(startValue) + 5 * elapsed, kJackpotLimit);
+}
+
+// The ceiling rule: a jackpot that has grown past its ceiling starts over.
+void applyCeiling(const progressiveFacts& f)
+{
+    uint32_t& start = jackpotStartTime(f.machine);
+    uint32_t now = getCurTime();
+    if (grown(f.startValue, start, now) > int64_t(f.ceiling))
+        start = getCurTime();
 }
 
 } // namespace
@@ -43,7 +49,7 @@ int32_t jackpotValueAt(uint32_t id, uint32_t now)
     const progressiveFacts* f = findProgressive(id);
     if (!f)
         return 0;
-    return int32_t(grown(f->startValue, f->ceiling, jackpotStartTime(id), now));
+    return int32_t(grown(f->startValue, jackpotStartTime(id), now));
 }
 
 int32_t jackpotValueNow(uint32_t id) { return jackpotValueAt(id, getCurTime()); }
@@ -52,12 +58,6 @@ uint32_t jackpotStartValue(uint32_t id)
 {
     const progressiveFacts* f = findProgressive(id);
     return f ? f->startValue : 0;
-}
-
-uint32_t jackpotCeiling(uint32_t id)
-{
-    const progressiveFacts* f = findProgressive(id);
-    return f ? f->ceiling : 0;
 }
 
 uint32_t jackpotStartTimeOf(uint32_t id) { return findProgressive(id) ? jackpotStartTime(id) : getCurTime(); }
@@ -75,20 +75,25 @@ void jackpotStep(SpinContext& spin, SlotsMachine& machine)
     uint32_t id = machine.machineId;
     uint32_t startValue = machine.getJPStartingValue();
     uint32_t now = getCurTime();
-    // An id without a ceiling of its own grows to the word's limit.
-    const progressiveFacts* f = findProgressive(id);
-    uint32_t ceiling = f ? f->ceiling : uint32_t(kJackpotLimit);
-    spin.nJackpot = int32_t(grown(startValue, ceiling, machine.getJPStartingTime(), now));
+    spin.nJackpot = int32_t(grown(startValue, machine.getJPStartingTime(), now));
     machine.resetJPStartingTime();
     saveStartingTime(id, jackpotStartTimeOf(id));
 }
 
 void jackpotLeave(uint32_t id)
 {
-    if (findProgressive(id))
-        saveStartingTime(id, jackpotStartTime(id));
+    const progressiveFacts* f = findProgressive(id);
+    if (!f)
+        return;
+    applyCeiling(*f);
+    saveStartingTime(id, jackpotStartTime(id));
 }
 
-void loadProgressiveJackpots() { loadJackpotStartTimes(); }
+void loadProgressiveJackpots()
+{
+    loadJackpotStartTimes();
+    for (const progressiveFacts& f : kProgressives)
+        applyCeiling(f);
+}
 
 } // namespace QV_SERVER_NS

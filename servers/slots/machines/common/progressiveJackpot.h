@@ -1,13 +1,10 @@
 // Jackpots that grow with the clock: from its start time a progressive
-// machine's jackpot rises 5 cents a second from the machine's start value
-// until it reaches the machine's ceiling, where it stays. Every object of a
-// machine id shares the one jackpot (the start time lives in the server's
-// start-time table); only a hit starts it over: it pays the grown value and
-// the new start time is saved at once so that a crash cannot offer a won
-// jackpot again. A jackpot never falls any other way, so a player never
-// sees the meter read less than before without a win. Amounts are cents,
-// computed in 64 bits and held at 2^31 - 1 so no clock or start time can
-// wrap them.
+// machine's jackpot rises 5 cents a second from the machine's start value.
+// Every object of a machine id shares the one jackpot (the start time lives
+// in the server's start-time table); a hit pays the grown value and starts
+// the jackpot over, and the new start time is saved at once so that a crash
+// cannot offer a won jackpot again. Amounts are cents, computed in 64 bits
+// and held at 2^31 - 1 so no clock or start time can wrap them.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +16,7 @@ namespace QV_SERVER_NS {
 struct progressiveFacts {
     uint32_t machine;
     uint32_t startValue;  // cents, the value right after a hit
-    uint32_t ceiling;     // cents; the jackpot grows no further
+    uint32_t ceiling;     // cents; past it a machine left alone starts over
 };
 
 // The facts of a progressive id; null for any other id.
@@ -28,28 +25,26 @@ const progressiveFacts* findProgressive(uint32_t id);
 constexpr int32_t kJackpotLimit = 0x7FFFFFFF;
 
 // The jackpot of the id at the given time: start value + 5 cents for every
-// second since the start time (none for a clock behind the start time), at
-// most the ceiling.
+// second since the start time (none for a clock behind the start time).
 int32_t jackpotValueAt(uint32_t id, uint32_t now);
 int32_t jackpotValueNow(uint32_t id);
 
 uint32_t jackpotStartValue(uint32_t id);
-// The most the id's jackpot grows to; 0 for an id without one.
-uint32_t jackpotCeiling(uint32_t id);
 uint32_t jackpotStartTimeOf(uint32_t id);
 // Starts the id's jackpot over from now.
 void restartJackpot(uint32_t id);
 
 // The end of a progressive spin: when the spin hit the jackpot, nJackpot
-// gets the grown value (read through the machine's own start value, held at
-// the id's ceiling), the jackpot starts over and the new start time is saved.
+// gets the grown value (read through the machine's own start value), the
+// jackpot starts over and the new start time is saved.
 void jackpotStep(SpinContext& spin, SlotsMachine& machine);
 
-// A progressive machine object goes away: its start time is saved; the
-// jackpot stands as it is.
+// A progressive machine object goes away: a jackpot grown past its ceiling
+// starts over, and the start time is saved either way.
 void jackpotLeave(uint32_t id);
 
-// Server start: every progressive id's saved start time.
+// Server start: every progressive id's saved start time, the ceiling rule
+// applied to it as when its machine was last left.
 void loadProgressiveJackpots();
 
 // The three jackpot operations of a progressive machine class.

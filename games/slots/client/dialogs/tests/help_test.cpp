@@ -113,10 +113,10 @@ TEST_F(HelpPages, AMachinesHelpFindsItsOwnPayPage)
     delete view;
 }
 
-// A progressive meter grows by time up to its ceiling and falls only by a
-// win: the features page says so, and names the machine whose meter stands
-// still at its ceiling.
-TEST_F(HelpPages, TheFeaturesPageSaysHowAJackpotMeterMoves)
+// A progressive meter may read less at the next visit with no win (its
+// jackpot starts again once past its ceiling when a player leaves): the
+// features page says so, and names the machine where it always does.
+TEST_F(HelpPages, TheFeaturesPageSaysWhyAJackpotMeterMayFall)
 {
     std::string const archive = std::string(SLOTS_CONTENT_BIN) + "/helpa.sui";
     auto* view = new Qor::mEnhEditCtl(64, &display, 0, Qor::mRect<short>(0, 0, 504, 354), "",
@@ -127,11 +127,9 @@ TEST_F(HelpPages, TheFeaturesPageSaysHowAJackpotMeterMoves)
     for (char& c : text)
         if (c == '\n')
             c = ' ';
-    for (char const* said : {"five cents a second", "stops growing", "never goes down unless the jackpot is won",
-                             "Felmrix Evening"})
+    for (char const* said : {"five cents a second", "ceiling", "although nobody won", "Felmrix Evening"})
         EXPECT_NE(text.find(said), std::string::npos) << said;
-    for (char const* unsaid : {"grows with every bet", "although nobody won", "starts again from its start value the next"})
-        EXPECT_EQ(text.find(unsaid), std::string::npos) << unsaid;
+    EXPECT_EQ(text.find("grows with every bet"), std::string::npos) << "the jackpot grows by time";
     delete view;
 }
 

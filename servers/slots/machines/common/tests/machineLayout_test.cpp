@@ -212,14 +212,13 @@ TEST_F(Layout, MeterStartsFromTheJackpotAsItStands)
     EXPECT_EQ(info->bars, bars);
     EXPECT_EQ(bars[0].startAmount, 50000300u);
     EXPECT_EQ(uint32_t(bars[0].startTime), uint32_t(world().wall) - 60);
-    EXPECT_EQ(bars[0].ceiling, 500000000u) << "the client's meter grows no further than the jackpot";
     SlotsMachine::DeleteMachineInfo(info);
-    // A start time far in the past holds the meter at the ceiling.
+    // A start time far in the past holds the meter at the largest amount.
     jackpotStartTime(2001) = 1;
     l.meterStartTime = false;
     bars[0].startTime = 0;
     info = buildMachineInfo(m, l);
-    EXPECT_EQ(bars[0].startAmount, 500000000u);
+    EXPECT_EQ(bars[0].startAmount, uint32_t(kJackpotLimit));
     EXPECT_EQ(bars[0].startTime, 0);
     SlotsMachine::DeleteMachineInfo(info);
 }

@@ -1,7 +1,7 @@
 // Jackpots that grow with the clock, on a fake clock and a private data
 // folder: the value paid on a hit, the restart and its immediate save, the
-// ceiling the jackpot stops at, a jackpot that stands when a machine is left
-// and at server start, a clock set back, and amounts too large for 32 bits.
+// ceiling rule when a machine is left and at server start, a clock set back,
+// and amounts too large for 32 bits.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -76,55 +76,37 @@ TEST_F(Jackpots, SpinWithoutHitLeavesEverything)
     EXPECT_EQ(jackpotStartTime(2044), now() - 50);
 }
 
-// Only a hit starts a jackpot over: leaving a machine, at or past its
-// ceiling too, keeps the start time (saved) and the value the meter shows.
-TEST_F(Jackpots, LeavingNeverLowersTheJackpot)
+TEST_F(Jackpots, LeavingAppliesTheCeilingAndSavesEitherWay)
 {
     struct Case {
         uint32_t id;
         uint32_t elapsed;
+        bool restarts;
     } cases[] = {
-        {2044, 10},      {2044, 900000}, {2044, 900001}, {2044, 5000000},
-        {5002, 0},       {5002, 1},      {5002, 86400},  // start value equals the ceiling
-        {3028, 7200001},
+        {2044, 900000, false},  // exactly 5,000,000: not past the ceiling
+        {2044, 900001, true},
+        {5002, 0, false},
+        {5002, 1, true},  // start value equals the ceiling
+        {3028, 7200000, false},
+        {3028, 7200001, true},
     };
     for (const Case& c : cases) {
         uint32_t start = now() - c.elapsed;
         jackpotStartTime(c.id) = start;
-        int32_t before = jackpotValueNow(c.id);
         { jackpotMachine m(c.id); }
-        EXPECT_EQ(jackpotStartTime(c.id), start) << c.id << " after " << c.elapsed;
-        EXPECT_EQ(savedTime(c.id), start) << c.id << " after " << c.elapsed;
-        EXPECT_EQ(jackpotValueNow(c.id), before) << c.id << " after " << c.elapsed;
-        advance(1);
-        EXPECT_GE(jackpotValueNow(c.id), before) << c.id << " a second later";
+        uint32_t want = c.restarts ? now() : start;
+        EXPECT_EQ(jackpotStartTime(c.id), want) << c.id << " after " << c.elapsed;
+        EXPECT_EQ(savedTime(c.id), want) << c.id << " after " << c.elapsed;
     }
 }
 
-// The jackpot grows 5 cents a second up to its ceiling and stands there; a
-// hit pays what the meter reads.
-TEST_F(Jackpots, TheJackpotStopsAtItsCeiling)
+TEST_F(Jackpots, HitPastTheCeilingPaysInFull)
 {
-    struct Case {
-        uint32_t id;
-        uint32_t elapsed;
-        int32_t value;
-    } cases[] = {
-        {2044, 0, 500000},         {2044, 899999, 4999995},   {2044, 900000, 5000000},
-        {2044, 900001, 5000000},   {2044, 2000000, 5000000},  {5002, 0, 1000000},
-        {5002, 1, 1000000},        {5002, 100000, 1000000},   {3028, 7200001, 40000000},
-    };
-    for (const Case& c : cases) {
-        jackpotStartTime(c.id) = now() - c.elapsed;
-        EXPECT_EQ(jackpotValueNow(c.id), c.value) << c.id << " after " << c.elapsed;
-        jackpotMachine m(c.id);
-        g_spin.bJackpotHit = 1;
-        jackpotStep(g_spin, m);
-        EXPECT_EQ(g_spin.nJackpot, c.value) << c.id << " hit after " << c.elapsed;
-        EXPECT_EQ(jackpotStartTime(c.id), now()) << "the hit starts it over";
-    }
-    EXPECT_EQ(jackpotCeiling(5002), 1000000u);
-    EXPECT_EQ(jackpotCeiling(2031), 0u) << "no jackpot";
+    jackpotStartTime(2044) = now() - 2000000;
+    jackpotMachine m(2044);
+    g_spin.bJackpotHit = 1;
+    jackpotStep(g_spin, m);
+    EXPECT_EQ(g_spin.nJackpot, 500000 + 5 * 2000000);
 }
 
 TEST_F(Jackpots, ClockSetBackGrowsNothing)
@@ -137,28 +119,26 @@ TEST_F(Jackpots, ClockSetBackGrowsNothing)
     EXPECT_EQ(g_spin.nJackpot, 50000000);
 }
 
-TEST_F(Jackpots, AmountsTooLargeForAWordStopAtTheCeiling)
+TEST_F(Jackpots, AmountsStopAtTheLargestSignedWord)
 {
-    // 2004 starts at 1,000,000,000 cents; 300,000,000 seconds would wrap a
-    // 32-bit sum past its ceiling of 2,000,000,000.
+    // 2004 starts at 1,000,000,000 cents; 300,000,000 seconds would wrap.
     jackpotStartTime(2004) = now() - 300000000;
-    EXPECT_EQ(jackpotValueNow(2004), 2000000000);
+    EXPECT_EQ(jackpotValueNow(2004), kJackpotLimit);
     jackpotMachine m(2004);
     g_spin.bJackpotHit = 1;
     jackpotStep(g_spin, m);
-    EXPECT_EQ(g_spin.nJackpot, 2000000000);
+    EXPECT_EQ(g_spin.nJackpot, kJackpotLimit);
 }
 
-TEST_F(Jackpots, ServerStartResumesSavedTimes)
+TEST_F(Jackpots, ServerStartResumesSavedTimesUnderTheCeiling)
 {
     saveStartingTime(3044, now() - 1000);
-    saveStartingTime(2044, now() - 900001);  // reached its ceiling while the server was down
+    saveStartingTime(2044, now() - 900001);  // past its ceiling while the server was down
     saveStartingTime(2001, now() + 50);      // in the future: not accepted
     jackpotStartTime(3044) = jackpotStartTime(2044) = jackpotStartTime(2001) = 0;
     loadProgressiveJackpots();
     EXPECT_EQ(jackpotStartTime(3044), now() - 1000);
-    EXPECT_EQ(jackpotStartTime(2044), now() - 900001);
-    EXPECT_EQ(jackpotValueNow(2044), 5000000) << "at its ceiling, as it was left";
+    EXPECT_EQ(jackpotStartTime(2044), now());
     EXPECT_EQ(jackpotStartTime(2001), now());
     EXPECT_EQ(jackpotStartTime(6006), now()) << "no record: from now";
 }

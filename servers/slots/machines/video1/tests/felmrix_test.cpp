@@ -69,7 +69,7 @@ TEST_F(felmrix, LineRowsAndTheTopAward)
     }
 }
 
-TEST_F(felmrix, TheNinthLineTopWinsTheJackpotAndSavesAtOnce)
+TEST_F(felmrix, TheNinthLineTopWinsTheGrownJackpotAndSavesAtOnce)
 {
     window w;
     w.below[0] = DOUBLER;
@@ -79,7 +79,7 @@ TEST_F(felmrix, TheNinthLineTopWinsTheJackpotAndSavesAtOnce)
     EXPECT_EQ(g_spin.bJackpotHit, 1);
     EXPECT_EQ(g_spin.linewithJP, 8);
     EXPECT_EQ(g_spin.g_linewon[8], 0);
-    EXPECT_EQ(g_spin.nJackpot, int32_t(mchFELMRIX::kStartValue)) << "its start value is its ceiling";
+    EXPECT_EQ(g_spin.nJackpot, int32_t(mchFELMRIX::kStartValue) + 5 * 100);
     EXPECT_EQ(jackpotStartTimeOf(5002), now()) << "restarted by the hit";
     EXPECT_EQ(firstRecord(), record(5002, now())) << "saved before any object goes away";
     // Eight lines played: the ninth is not, and nothing is won.
@@ -88,18 +88,17 @@ TEST_F(felmrix, TheNinthLineTopWinsTheJackpotAndSavesAtOnce)
     EXPECT_EQ(g_spin.linewithJP, -1);
 }
 
-TEST_F(felmrix, LeavingTheMachineKeepsTheJackpot)
+TEST_F(felmrix, LeavingTheMachineAnyLaterSecondRestartsTheJackpot)
 {
     const uint32_t start = now();
     jackpotStartTime(5002) = start;
     { mchFELMRIX same(nullptr, nullptr); }
-    EXPECT_EQ(jackpotStartTime(5002), start);
+    EXPECT_EQ(jackpotStartTime(5002), start) << "the start value is the ceiling: not past it";
     EXPECT_EQ(firstRecord(), record(5002, start));
-    slotstest::world().wall += 60;
+    slotstest::world().wall += 1;
     { mchFELMRIX later(nullptr, nullptr); }
-    EXPECT_EQ(jackpotStartTime(5002), start) << "only a hit starts the jackpot over";
-    EXPECT_EQ(firstRecord(), record(5002, start));
-    EXPECT_EQ(jackpotValueNow(5002), int32_t(mchFELMRIX::kStartValue));
+    EXPECT_EQ(jackpotStartTime(5002), now());
+    EXPECT_EQ(firstRecord(), record(5002, now()));
 }
 
 TEST_F(felmrix, ADamagedStartTimeFileIsMovedAsideWhenAHitSaves)
