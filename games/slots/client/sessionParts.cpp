@@ -2,6 +2,10 @@
 // reaching the running session's.
 #include "sessionParts.h"
 
+#include <algorithm>
+
+#include <mDialog2.h>
+
 #include "clientSound.h"
 #include "idleTimers.h"
 #include "reel.h"
@@ -20,6 +24,13 @@ sessionParts::~sessionParts() { clear(); }
 // themselves in the running session's lists, which may be these.
 void sessionParts::clear()
 {
+    // The newest first: one opened over another may still reach it as it
+    // closes.
+    while (!dialogs.empty()) {
+        Qor::mDialog2* d = dialogs.back().second;
+        dialogs.pop_back();
+        delete d;
+    }
     while (!movers.empty()) {
         CSpriteMover* m = *movers.begin();
         movers.erase(movers.begin());
@@ -57,5 +68,46 @@ sessionParts* currentParts()
 }
 
 sessionParts& parts() { return session().parts; }
+
+namespace {
+
+auto findDialog(sessionParts& p, std::type_info const& kind)
+{
+    return std::find_if(p.dialogs.begin(), p.dialogs.end(),
+                        [&](auto const& d) { return d.first == std::type_index(kind); });
+}
+
+} // namespace
+
+Qor::mDialog2* openDialogOf(std::type_info const& kind)
+{
+    sessionParts* p = currentParts();
+    if (!p)
+        return nullptr;
+    auto it = findDialog(*p, kind);
+    return it == p->dialogs.end() ? nullptr : it->second;
+}
+
+void recordOpenDialog(std::type_info const& kind, Qor::mDialog2* dlg)
+{
+    sessionParts& p = parts();
+    auto it = findDialog(p, kind);
+    if (it != p.dialogs.end())
+        p.dialogs.erase(it);
+    if (dlg)
+        p.dialogs.emplace_back(kind, dlg);
+}
+
+bool forgetOpenDialog(std::type_info const& kind, Qor::mDialog2 const* dlg)
+{
+    sessionParts* p = currentParts();
+    if (!p)
+        return false;
+    auto it = findDialog(*p, kind);
+    if (it == p->dialogs.end() || it->second != dlg)
+        return false;
+    p->dialogs.erase(it);
+    return true;
+}
 
 } // namespace slotsClientNS

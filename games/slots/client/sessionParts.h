@@ -1,7 +1,6 @@
 // What a session's machine display keeps besides the session's own fields:
 // the client sprites, the reels, the timers, the sounds and the open
-// archives. The
-// session owns one set and frees it, with all it still holds, when it ends,
+// archives, and the dialogs open. The session owns one set and frees it, with all it still holds, when it ends,
 // so nothing of one session's display reaches the next. Code that may run
 // outside a session finds no parts (currentParts() is null) and does nothing.
 #pragma once
@@ -12,9 +11,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace Qor {
+class mDialog2;
 class mSoundStream;
 }
 
@@ -40,7 +43,7 @@ struct sessionParts {
     sessionParts(sessionParts const&) = delete;
     sessionParts& operator=(sessionParts const&) = delete;
 
-    // Frees everything held: the movers, the sprites, the reels, the timers,
+    // Frees everything held: the dialogs still open, the movers, the sprites, the reels, the timers,
     // the ambient sound and the archives, in that order.
     void clear();
 
@@ -82,6 +85,9 @@ struct sessionParts {
     CSlotSuitcase* lobbyAudioSC = nullptr;
     LobbyBumpSoundTimer* lobbyBumpSoundTimer = nullptr;
     bool AmbientStarted = false;
+    // The open dialogs, one at most of each class, in the order they opened
+    // (openDialog() and the others below).
+    std::vector<std::pair<std::type_index, Qor::mDialog2*>> dialogs;
 };
 
 // The running session's parts; null while no session runs.
@@ -89,5 +95,31 @@ sessionParts* currentParts();
 // The running session's parts, for code that only runs inside a session;
 // reaching them without one is a fault of the caller and throws.
 sessionParts& parts();
+
+// The running session's open dialog of a class: null while none is open or
+// no session runs.
+Qor::mDialog2* openDialogOf(std::type_info const& kind);
+// Records the dialog of a class just opened; dialogs open only inside a
+// session (throws without one).
+void recordOpenDialog(std::type_info const& kind, Qor::mDialog2* dlg);
+// Forgets the dialog if it is the one recorded for its class; says whether
+// it was.
+bool forgetOpenDialog(std::type_info const& kind, Qor::mDialog2 const* dlg);
+
+template <class D>
+D* openDialog()
+{
+    return static_cast<D*>(openDialogOf(typeid(D)));
+}
+template <class D>
+void recordOpenDialog(D* dlg)
+{
+    recordOpenDialog(typeid(D), dlg);
+}
+template <class D>
+bool forgetOpenDialog(D const* dlg)
+{
+    return forgetOpenDialog(typeid(D), dlg);
+}
 
 } // namespace slotsClientNS

@@ -151,7 +151,7 @@ void fitWindowToColumn()
 {
     // A pinned panel alone (offline, or the chat hidden) widens a window as
     // the chat does, or it would lie over the machine's right part.
-    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && (chat->isVisible() || chat->isFolded()))
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg(); chat && (chat->isVisible() || chat->isFolded()))
         chat->reposition(false);   // widens the window for the chat and the panel both, or folds the chat
     else
         fitWindowBeside(pinnedPanelWidth());
@@ -275,7 +275,7 @@ bool pinnedPanelFits(int width)
 int sessionSeams::chatFrameWidth()
 {
     int column = 0;
-    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible() && !chat->isOverMachine())
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg(); chat && chat->isVisible() && !chat->isOverMachine())
         column = std::max<int>(chat->getFrameSize(true).width,
                                displaySizeNow().width - chat->getFrameBounds(true).x);
     return std::max(column, pinnedPanelWidth());

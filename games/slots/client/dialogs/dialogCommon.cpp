@@ -125,7 +125,7 @@ void ensureBackground()
 
 void closeTopTenForDialog()
 {
-    delete slotsTopTenDialog::activeDlg;
+    delete slotsTopTenDialog::activeDlg();
 }
 
 void closeHelpAndAbout()

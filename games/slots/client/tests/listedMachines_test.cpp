@@ -342,7 +342,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     continue;
                 if (online) {
                     slotsChatDialog::show(true);
-                    ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
+                    ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
                 }
                 ASSERT_NE(g_client->state.evhandler, nullptr);
                 int low = size.h, high = 0;
@@ -359,11 +359,11 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                 int panel = pinnedPanelWidth();
                 Qor::mSize<short> besidePanel(short(std::max<int>(size.w, artSize('8').width + panel)), size.h);
                 if (online) {
-                    EXPECT_GE(column, slotsChatDialog::activeDlg->getFrameSize(true).width);
+                    EXPECT_GE(column, slotsChatDialog::activeDlg()->getFrameSize(true).width);
                     // The pinned panel keeps the right edge and the chat stands
                     // left of it: the panel hides none of the chat's lines.
                     EXPECT_GT(panel, 0);
-                    Qor::mRect<short> chatAt = slotsChatDialog::activeDlg->getFrameBounds(true);
+                    Qor::mRect<short> chatAt = slotsChatDialog::activeDlg()->getFrameBounds(true);
                     EXPECT_LE(chatAt.x + chatAt.width, window.width - panel);
                     EXPECT_EQ(window,
                               Qor::mSize<short>(short(std::max<int>(size.w, artSize('8').width + column)), size.h));
@@ -379,7 +379,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     EXPECT_TRUE(wrong.empty()) << (button ? "Reels: " : "Top: ") << testing::PrintToString(wrong);
                 }
                 // Without the chat the window still holds the pinned panel.
-                delete slotsChatDialog::activeDlg;
+                delete slotsChatDialog::activeDlg();
                 EXPECT_EQ(Qor::mApp::display->getSize(), besidePanel);
             }
         }
@@ -422,7 +422,7 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
                             << ")";
                     }
                 }
-                delete slotsChatDialog::activeDlg;
+                delete slotsChatDialog::activeDlg();
             }
         }
     }
@@ -488,11 +488,11 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
         if (!build(8020, block))
             GTEST_SKIP() << "machine 8020 is not in the drawn sample";
         slotsChatDialog::show(true);
-        ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
+        ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
         EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(w, h));
-        EXPECT_TRUE(slotsChatDialog::activeDlg->isFolded());
-        EXPECT_FALSE(slotsChatDialog::activeDlg->isVisible()) << "nothing of the chat over the art";
-        delete slotsChatDialog::activeDlg;
+        EXPECT_TRUE(slotsChatDialog::activeDlg()->isFolded());
+        EXPECT_FALSE(slotsChatDialog::activeDlg()->isVisible()) << "nothing of the chat over the art";
+        delete slotsChatDialog::activeDlg();
         EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 0), 200);
     }
     // In a window the chat keeps its width and the window grows.
@@ -501,14 +501,14 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
     std::unique_ptr<char[]> block;
     ASSERT_TRUE(build(8020, block));
     slotsChatDialog::show(true);
-    ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
-    EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width, 220);
-    Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(false);   // with its shadow
+    ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
+    EXPECT_EQ(slotsChatDialog::activeDlg()->getContentSize().width, 220);
+    Qor::mRect<short> chat = slotsChatDialog::activeDlg()->getFrameBounds(false);   // with its shadow
     EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + panelColumnWidth());
     CSlotSprite* menu = CSlotSprite::Find(163);
     ASSERT_NE(menu, nullptr);
     EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
-    delete slotsChatDialog::activeDlg;
+    delete slotsChatDialog::activeDlg();
     EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(1024, 768));
 }
 

@@ -1,6 +1,9 @@
 // What a session's display made ends with the session: a second session
-// over the same process starts with no sprite, reel, timer, mover, sound or
-// archive of the first, and the first's are freed, not merely forgotten.
+// over the same process starts with no sprite, reel, timer, mover, sound,
+// archive or open dialog of the first, and the first's are freed, not
+// merely forgotten.
+#include "dialogCommon.h"
+#include "messageDialogs.h"
 #include "reelKit.h"
 #include "sessionParts.h"
 
@@ -18,6 +21,35 @@ class countedSprite : public CSlotSprite {
 public:
     explicit countedSprite(tag_SLOTS_SPRITEINFO const& r) : CSlotSprite(nullptr, r) { ++spritesMade; }
     ~countedSprite() override { ++spritesGone; }
+};
+
+// Dialogs that count their makings and deletions, for the dialogs open when
+// the session ends: the script's button dialog, and one registered as every
+// dialog of the client is, that nothing but the session's end closes.
+int dialogsMade = 0, dialogsGone = 0;
+class countedButtons : public ButtonDialog {
+public:
+    countedButtons() : ButtonDialog(900, 100, Qor::mRect<short>(0, 0, 40, 30)) { ++dialogsMade; }
+    ~countedButtons() override { ++dialogsGone; }
+};
+class countedDialog : public Qor::mDialog2 {
+public:
+    countedDialog()
+        : Qor::mDialog2(901, 100, Qor::mRect<short>(0, 0, 40, 30), nullptr, 15, Qor::mCtl::stdTheme),
+          registration(this, true)
+    {
+        ++dialogsMade;
+    }
+    ~countedDialog() override
+    {
+        registration.release();
+        ++dialogsGone;
+    }
+    bool handleCtlEvent(Qor::mLayer*, int) override { return false; }
+    static countedDialog* activeDlg() { return openDialog<countedDialog>(); }
+
+private:
+    dialogRegistration<countedDialog> registration;
 };
 
 // A timer listener that counts its calls.
@@ -131,15 +163,22 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
              parts().lobbyAudioSC = CSlotSuitcase::Load(1);
          },
          [] { return parts().lobbyAudioSC != nullptr; }},
+        // A dialog still open when the session ends goes with it.
+        {"the script's dialog", [](SessionParts&) { new countedButtons; },
+         [] { return dialogsGone != dialogsMade || ButtonDialog::activeDlg() != nullptr; }},
+        {"an open dialog", [](SessionParts&) { new countedDialog; },
+         [] { return dialogsGone != dialogsMade || countedDialog::activeDlg() != nullptr || g_dialog_count != 0; }},
     };
     for (leftover const& c : cases) {
         SCOPED_TRACE(c.name);
         spritesMade = spritesGone = 0;
+        dialogsMade = dialogsGone = 0;
         c.make(*this);
         ASSERT_TRUE(c.held()) << "the case made nothing to leave behind";
         nextSession();
         EXPECT_FALSE(c.held());
         EXPECT_EQ(CSlotSprite::spriteMap(), nullptr);
+        EXPECT_TRUE(parts().dialogs.empty());
         // Every sprite the first session made was deleted with it.
         EXPECT_EQ(spritesGone, spritesMade);
         // The timers of the first session call nothing after its end.

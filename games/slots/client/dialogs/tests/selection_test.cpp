@@ -95,7 +95,7 @@ TEST_F(Selection, PlayAsksForTheChosenMachine)
     EXPECT_EQ(textOf(d, 11), "$1");
     conn.sent.clear();
     press(d, 7);
-    EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
+    EXPECT_EQ(CMachineDlg::activeDlg(), nullptr);
     ASSERT_EQ(sentIds().size(), 2u);
     tag_SLOTS_USERINFO info{};
     ASSERT_TRUE(lastSent(info));
@@ -119,7 +119,7 @@ TEST_F(Selection, TheServersMoneyWinsOverWhatTheDialogSent)
     choose(d, kZobble);
     d->getCtl(3)->setText("$99,000.00");
     press(d, 7);
-    ASSERT_EQ(CMachineDlg::activeDlg, nullptr);
+    ASSERT_EQ(CMachineDlg::activeDlg(), nullptr);
     static char empty[1] = "";
     tag_SLOTS_USERINFO resync{};
     resync.flags = 0x4000000E;
@@ -139,9 +139,9 @@ TEST_F(Selection, MissingArtIsRefusedWithTheFileToRecover)
     choose(d, kZobble);
     conn.sent.clear();
     press(d, 7);
-    ASSERT_EQ(CMachineDlg::activeDlg, d);
-    ASSERT_NE(CMsgDialog::activeDlg, nullptr);
-    CMsgDialog* m = CMsgDialog::activeDlg;
+    ASSERT_EQ(CMachineDlg::activeDlg(), d);
+    ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
+    CMsgDialog* m = CMsgDialog::activeDlg();
     EXPECT_EQ(std::string(m->getText()), "Missing File");
     EXPECT_EQ(textOf(m, 1), "The artwork for Zobble Kins - 2 Coin is missing.");
     EXPECT_EQ(textOf(m, 2), "Recover the following file and try again:");
@@ -186,18 +186,18 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
         conn.sent.clear();
         press(d, 7);
-        ASSERT_EQ(CMachineDlg::activeDlg, d);
-        ASSERT_NE(CMsgDialog::activeDlg, nullptr);
+        ASSERT_EQ(CMachineDlg::activeDlg(), d);
+        ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
         EXPECT_TRUE(conn.sent.empty());
-        EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), r.title);
-        EXPECT_EQ(textOf(CMsgDialog::activeDlg, 1), r.line1);
+        EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), r.title);
+        EXPECT_EQ(textOf(CMsgDialog::activeDlg(), 1), r.line1);
         EXPECT_EQ(*session().userinfo.bankroll, 2500000);
         EXPECT_EQ(*session().userinfo.billions, 0);
         EXPECT_EQ(*session().userinfo.credit, 400);
         EXPECT_EQ(*session().userinfo.denomination, 100);
         EXPECT_FALSE(session().waitflags & wfLayout);
         EXPECT_EQ(queuedResults().size(), 1u);
-        delete CMsgDialog::activeDlg;
+        delete CMsgDialog::activeDlg();
         delete d;
         session().userinfo.highPay = 0;
         g_client->state.spinResults.clear();
@@ -229,13 +229,13 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         choose(d, kZobble);
         session().userinfo.highPay = 1;
         press(d, 7);
-        EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
+        EXPECT_EQ(CMachineDlg::activeDlg(), nullptr);
         EXPECT_EQ(session().userinfo.highPay, made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), made ? 0u : 3u);
         EXPECT_EQ((session().waitflags & wfLayout) != 0, made);
         if (!made) {
-            ASSERT_NE(CMsgDialog::activeDlg, nullptr);
-            EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "High Pay");
+            ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
+            EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), "High Pay");
         }
         closeAllDialogs();
         FreeMachineLayout();
@@ -258,7 +258,7 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
                 .add(1001, "zobkin2", "zobtest", 0x0004, "Zobble Kins - 2 Coin")
                 .add(8102, "grunvask", "zobtest", 0x000F, "Grunvask")
                 .record());
-    ASSERT_EQ(CMachineDlg::activeDlg, d);
+    ASSERT_EQ(CMachineDlg::activeDlg(), d);
     ASSERT_EQ(listOf(d)->getItems().size(), 3u);
     // Every item is an entry of the list now kept; the choice stays.
     for (auto const& item : listOf(d)->getItems()) {
@@ -280,7 +280,7 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
     choose(d, 1);
     conn.sent.clear();
     press(d, 7);
-    EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
+    EXPECT_EQ(CMachineDlg::activeDlg(), nullptr);
     tag_SLOTS_REQMCHARTWORK ask{};
     ASSERT_TRUE(lastSent(ask));
     EXPECT_EQ(ask.machineId, 1001u);
@@ -293,14 +293,14 @@ TEST_F(Selection, AboveTenMillionDollarsTheBankrollIsCut)
     choose(d, kZobble);
     d->getCtl(3)->setText("$10,000,000.01");
     press(d, 7);
-    ASSERT_NE(CMsgDialog::activeDlg, nullptr);
-    EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "Bankroll Limit Exceeded");
+    ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
+    EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), "Bankroll Limit Exceeded");
     EXPECT_EQ(textOf(d, 3), "$10,000,000.00");
-    delete CMsgDialog::activeDlg;
+    delete CMsgDialog::activeDlg();
     press(d, 7);
-    EXPECT_EQ(CMachineDlg::activeDlg, nullptr) << "exactly ten million plays";
-    if (CMsgDialog::activeDlg)
-        ADD_FAILURE() << CMsgDialog::activeDlg->getText() << "|" << textOf(CMsgDialog::activeDlg, 1);
+    EXPECT_EQ(CMachineDlg::activeDlg(), nullptr) << "exactly ten million plays";
+    if (CMsgDialog::activeDlg())
+        ADD_FAILURE() << CMsgDialog::activeDlg()->getText() << "|" << textOf(CMsgDialog::activeDlg(), 1);
 }
 
 std::vector<int> g_shown;
@@ -361,8 +361,8 @@ TEST_F(Selection, ARefusedDoubleClickLeavesTheListWorking)
     for (auto t : {Qor::mMouseEvent::meLeftDown, Qor::mMouseEvent::meLeftUp, Qor::mMouseEvent::meLeftDown,
                    Qor::mMouseEvent::meLeftUp})
         click(t);
-    ASSERT_EQ(CMachineDlg::activeDlg, d) << "no art on disk: PLAY is refused";
-    EXPECT_NE(CMsgDialog::activeDlg, nullptr);
+    ASSERT_EQ(CMachineDlg::activeDlg(), d) << "no art on disk: PLAY is refused";
+    EXPECT_NE(CMsgDialog::activeDlg(), nullptr);
     EXPECT_TRUE(l->isEnabled());
 }
 
@@ -370,7 +370,7 @@ TEST_F(Selection, EscapeWithoutAMachineStaysAndOptionsAskTheServer)
 {
     CMachineDlg* d = open();
     EXPECT_FALSE(d->handleCtlEvent(d, 2));
-    EXPECT_EQ(CMachineDlg::activeDlg, d);
+    EXPECT_EQ(CMachineDlg::activeDlg(), d);
     conn.sent.clear();
     press(d, 1);
     tag_SLOTS_USERINFO r{};
