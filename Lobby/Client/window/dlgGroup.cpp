@@ -191,8 +191,10 @@ void listPlayersDlg::appendItem(char const* players)
     auto* list = dynamic_cast<Qor::mList*>(getCtl(kListId));
     if (!list || !players)
         return;
+    // Rows take the session's list ids; a dialog shown with no session (a
+    // picture of it) numbers its rows in order.
     for (std::string const& row : playerListRows(players))
-        list->insert(session->nextListId(), row.c_str(), nullptr, -1);
+        list->insert(session ? session->nextListId() : std::uint32_t(list->getCount()), row.c_str(), nullptr, -1);
 }
 
 std::optional<std::string> listPlayersDlg::selectedPlayer()
