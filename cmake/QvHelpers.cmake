@@ -28,7 +28,8 @@
 # source a program of its own, for sources that define the same names from
 # one header under different settings (each codec instance its own table).
 # The programs whose tests count on a process of their own, as if each gave
-# TEST_BY_TEST: the lobby client's (its globals), the server modules' (a
+# TEST_BY_TEST: the lobby client's whole-program and over-TCP tests (each
+# brings a framework application up, one a process), the server modules' (a
 # module loaded once a process) and the window's (SDL's one video state).
 # Sources a test unit takes: each unit expands the test framework's
 # templates and emits their code once more, so fewer, larger units cost less.
@@ -39,7 +40,7 @@ set(QV_TEST_UNIT_SIZE 16 CACHE STRING "Most test sources compiled to one unit")
 # 0 runs every test in a process of its own, as TEST_BY_TEST does: the way
 # to measure what the batches save.
 set(QV_TEST_BATCH 32 CACHE STRING "Most tests a CTest runs in one process (0: a process a test)")
-set(QV_TEST_BY_TEST_PROGRAMS client_tests lobby_dialogs_golden slots_module_tests lobby_module_tests gfx_display_tests)
+set(QV_TEST_BY_TEST_PROGRAMS client_process_tests lobby_dialogs_golden slots_module_tests lobby_module_tests gfx_display_tests)
 function(qv_add_tests)
   cmake_parse_arguments(A "SEPARATE_UNITS;PROGRAM_PER_SOURCE;TEST_BY_TEST" "NAME;LABEL;DIR" "LIBS;APART" ${ARGN})
   set(QV_TEST_BY_TEST ${A_TEST_BY_TEST})

@@ -155,20 +155,31 @@ std::vector<std::string> checkReelCells(layerTree const& tree, picture const& sh
     return out;
 }
 
-std::vector<std::string> checkIdleCpu(std::vector<double> const& windows, double wallSeconds, std::string const& what)
+cpuWindow const* leastBusy(std::vector<cpuWindow> const& windows)
+{
+    cpuWindow const* least = nullptr;
+    for (cpuWindow const& w : windows) {
+        if (w.cpu < 0 || w.wall <= 0)
+            return nullptr;
+        if (!least || w.cpu / w.wall < least->cpu / least->wall)
+            least = &w;
+    }
+    return least;
+}
+
+std::vector<std::string> checkIdleCpu(std::vector<cpuWindow> const& windows, std::string const& what)
 {
     constexpr double kMostShare = 0.02;
-    if (windows.empty() || wallSeconds <= 0)
+    if (windows.empty())
         return {};
-    double const least = *std::min_element(windows.begin(), windows.end());
-    if (least < 0)
+    cpuWindow const* least = leastBusy(windows);
+    if (!least)
         return {"idle CPU " + what + ": the client's processor time could not be read"};
-    double const share = least / wallSeconds;
-    if (share <= kMostShare)
+    if (least->cpu / least->wall <= kMostShare)
         return {};
     char text[160];
-    std::snprintf(text, sizeof text, "idle CPU %s: %.1f %% of one core (%.0f ms in %.0f s), more than %.0f %%",
-                  what.c_str(), share * 100, least * 1000, wallSeconds, kMostShare * 100);
+    std::snprintf(text, sizeof text, "idle CPU %s: %.1f %% of one core (%.0f ms in %.1f s), more than %.0f %%",
+                  what.c_str(), least->cpu / least->wall * 100, least->cpu * 1000, least->wall, kMostShare * 100);
     return {text};
 }
 

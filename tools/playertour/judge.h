@@ -33,11 +33,18 @@ std::vector<std::string> checkCover(layerTree const& tree);
 // or a picture that shows one flat colour on screen.
 std::vector<std::string> checkReelCells(layerTree const& tree, picture const& shot);
 
-// A client at rest uses at most 2 % of one core: `windows` holds the
-// processor seconds it used over each measuring window of `wallSeconds`
-// (the least of them counts: another program's load can only add to a
-// window). Names the state measured (`what`) in the problem.
-std::vector<std::string> checkIdleCpu(std::vector<double> const& windows, double wallSeconds, std::string const& what);
+// A client at rest uses at most 2 % of one core. Each window holds the
+// processor seconds it used over the wall seconds the window took, both
+// measured (the least share counts: another program's load can only add
+// to a window; a window whose processor time could not be read holds a
+// negative `cpu`). Names the state measured (`what`) in the problem.
+struct cpuWindow {
+    double cpu = 0, wall = 0;
+};
+std::vector<std::string> checkIdleCpu(std::vector<cpuWindow> const& windows, std::string const& what);
+// The window of the least share, null when there is none or one could not
+// be read.
+cpuWindow const* leastBusy(std::vector<cpuWindow> const& windows);
 
 // Number displays with text whose digits are not drawn: the sprite says
 // so, the chat column, the pinned panel or a dialog lies over them, or the

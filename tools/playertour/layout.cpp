@@ -1,6 +1,7 @@
 // The tour's layout judgements (see layout.h).
 #include "layout.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace playertour {
@@ -14,20 +15,33 @@ std::string at(rect const& r)
     return text;
 }
 
+// A meter a player reads: a number display with a figure, or a digit of a
+// jackpot meter.
+bool meter(layer const& l)
+{
+    return (l.kind == "number sprite" && l.role != "bankroll" && !l.text.empty()) || l.kind == "jackpot digit";
+}
+
+bool button(layer const& l) { return l.kind == "machine sprite" && l.button; }
+
 // What a player presses or reads on the machine.
 bool pressable(layer const& l)
 {
     if (!l.visible || l.r.empty())
         return false;
-    if (l.kind == "number sprite")
-        return l.role != "bankroll" && !l.text.empty();
-    return l.kind == "machine sprite" && l.button;
+    return meter(l) || button(l);
 }
 
 std::string nameOf(layer const& l)
 {
+    if (l.kind == "jackpot digit")
+        return "the jackpot meter";
     return (l.kind == "number sprite" ? "meter " : "button ") + std::to_string(l.id);
 }
+
+// A place, but none for a jackpot digit: the meter is named once whatever
+// digits of it meet the same button.
+std::string placeOf(layer const& l) { return l.kind == "jackpot digit" ? std::string() : " " + at(l.r); }
 
 // The furniture over the machine: what lies there takes the click or hides the figure.
 bool furniture(layer const& l)
@@ -64,11 +78,19 @@ std::vector<std::string> checkPressable(layerTree const& tree)
             if (j == i || !drawnPart(o).overlaps(l.r))
                 continue;
             // Furniture always stands above the machine; a button only over
-            // what is drawn before it.
+            // what is drawn before it. A meter and a button hide each other
+            // whichever is drawn last: the figure or the button's face is
+            // cut (named once, from the meter).
             if (furniture(o)) {
                 out.push_back(nameOf(l) + " " + at(l.r) + " lies under the " + o.kind + " " + at(drawnPart(o)));
-            } else if (j > i && l.kind == "machine sprite" && pressable(o) && o.kind == "machine sprite") {
+            } else if (j > i && button(l) && pressable(o) && button(o)) {
                 out.push_back(nameOf(l) + " " + at(l.r) + " lies under " + nameOf(o) + " " + at(o.r));
+            } else if (meter(l) && pressable(o) && button(o)) {
+                layer const& under = j > i ? l : o;
+                layer const& over = j > i ? o : l;
+                std::string const said = nameOf(under) + placeOf(under) + " lies under " + nameOf(over) + placeOf(over);
+                if (std::find(out.begin(), out.end(), said) == out.end())
+                    out.push_back(said);
             }
         }
     }

@@ -12,9 +12,10 @@
 
 namespace playertour {
 
-// The machine's buttons and meters (number displays with a figure) that
-// lie under the map box, the chat column, the panel (folded or not), the
-// strip or another button drawn over them.
+// The machine's buttons and meters (number displays with a figure, the
+// jackpot meter's digits) that lie under the map box, the chat column, the
+// panel (folded or not), the strip or another button drawn over them, and a
+// meter and a button that overlap, whichever is drawn over the other.
 std::vector<std::string> checkPressable(layerTree const& tree);
 
 // A shown chat column whose lines are narrower than `storedWidth` (the

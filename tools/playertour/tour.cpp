@@ -278,6 +278,8 @@ struct machineRun {
     // The credit the table's last machine left (-1: not known).
     long long& credit;
     bool coinsIn = false;
+    // The idle shares measured, for the tour's line of the machine.
+    std::string idleNote;
 
     void problem(std::string const& p) { v.add(p); }
     // The screen's layout as the player meets it (layout.h).
@@ -314,6 +316,7 @@ struct machineRun {
     void helpSteps();
     void dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith);
     void chatStep();
+    void idleStep();
     void restingReels(layerTree& t);
 };
 
@@ -740,6 +743,51 @@ void machineRun::chatStep()
                 " times the " + secs(floor) + " Bob's own line took to come back");
 }
 
+// A machine at rest costs next to nothing: after the player has left it
+// alone for kRestMs, the client's processor time is read over two windows,
+// then again with the chat entry holding the keyboard (its caret blinks).
+// (The entry's first redraw and caret are over within kFocusMs.)
+constexpr int kRestMs = 10000, kIdleWindowMs = 2000, kFocusMs = 1000;
+
+void machineRun::idleStep()
+{
+    auto const windows = [this] {
+        std::vector<cpuWindow> out;
+        for (int i = 0; i < 2; ++i) {
+            double const cpu = ann.cpuSeconds();
+            auto const from = clock::now();
+            pause(kIdleWindowMs);
+            double const used = ann.cpuSeconds();
+            out.push_back({cpu < 0 || used < 0 ? -1 : used - cpu,
+                           std::chrono::duration<double>(clock::now() - from).count()});
+        }
+        return out;
+    };
+    auto const judge = [this](std::vector<cpuWindow> const& measured, char const* what) {
+        v.add(checkIdleCpu(measured, what));
+        char note[80];
+        cpuWindow const* least = leastBusy(measured);
+        std::snprintf(note, sizeof note, "%s%.1f %% %s", idleNote.empty() ? "idle " : ", ",
+                      least ? least->cpu / least->wall * 100 : -1.0, what);
+        idleNote += note;
+    };
+    pause(kRestMs);
+    judge(windows(), "at rest");
+    layerTree t;
+    bool const opened = openChat(ann, t);
+    layer const* edit = nullptr;
+    for (layer const* l : t.inside(t.find("chat column")))
+        if (l->visible && l->id == 10)
+            edit = l;
+    if (edit) {
+        ann.clickLayer(*edit);
+        pause(kFocusMs);
+        judge(windows(), "with the chat entry focused");
+    }
+    if (opened)
+        foldChat(ann);
+}
+
 // The lines a log gained since `from` (its size then).
 std::string logSince(std::string const& path, std::size_t& from)
 {
@@ -858,10 +906,11 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
         v.machine = id;
         v.size = size;
         v.name = names.count(id) ? names.at(id) : "";
-        machineRun run{ann, shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock, credit};
+        machineRun run{ann, shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock, credit, false, {}};
         auto const started = clock::now();
         if (run.select(names) && run.firstFrame()) {
             run.spins();
+            run.idleStep();
             run.mapSteps();
             run.helpSteps();
             run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
@@ -873,8 +922,9 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
             std::lock_guard<std::mutex> hold(shared.hostLogLock);
             v.add(checkLog(logSince(shared.hostLogPath, shared.hostLog), "serverhost.log"));
         }
-        std::fprintf(stderr, "playertour: %d at %s: %s (%.0f s)\n", id, size.c_str(), v.ok() ? "ok" : "FAILED",
-                     std::chrono::duration<double>(clock::now() - started).count());
+        std::fprintf(stderr, "playertour: %d at %s: %s (%.0f s%s%s)\n", id, size.c_str(), v.ok() ? "ok" : "FAILED",
+                     std::chrono::duration<double>(clock::now() - started).count(), run.idleNote.empty() ? "" : "; ",
+                     run.idleNote.c_str());
         thumbs.push_back({id, v.name, size, v.ok(), run.thumbShot});
         verdicts.push_back(std::move(v));
     }

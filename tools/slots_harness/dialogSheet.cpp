@@ -154,7 +154,7 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
         {"chat",
          [] {
              slotsChatDialog::show(true);
-             if (slotsChatDialog* c = slotsChatDialog::activeDlg) {
+             if (slotsChatDialog* c = slotsChatDialog::activeDlg()) {
                  c->handleChat("ann: hello", true);
                  c->handleChat("bob: good luck", true);
                  c->addUser("ann");
@@ -184,9 +184,9 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
         {"credits",
          [] {
              showAboutDialog(true);
-             if (aboutDialog::activeDlg)
-                 aboutDialog::activeDlg->handleCtlEvent(aboutDialog::activeDlg->getCtl(3), 2);
-             delete aboutDialog::activeDlg;
+             if (aboutDialog::activeDlg())
+                 aboutDialog::activeDlg()->handleCtlEvent(aboutDialog::activeDlg()->getCtl(3), 2);
+             delete aboutDialog::activeDlg();
          }},
     };
 }

@@ -209,11 +209,11 @@ int runLayoutDump(machineShotOptions const& o)
     conn.deliver(frame);
 
     int rc = 0;
-    if (!CSlotSprite::sprites || CSlotSprite::sprites->empty()) {
+    if (!CSlotSprite::spriteMap() || CSlotSprite::spriteMap()->empty()) {
         std::printf("# machine %d built no sprite\n", machineId);
         rc = 1;
     } else {
-        std::printf("# machine %d: %zu sprites\n", machineId, CSlotSprite::sprites->size());
+        std::printf("# machine %d: %zu sprites\n", machineId, CSlotSprite::spriteMap()->size());
         std::string error;
         restReelsForPicture();
         if (!o.dump.empty() && !dumpDisplay(o.dump, error)) {

@@ -464,11 +464,11 @@ int switchHighPay(bool offered)
     d->getCtl(kHighPayOn)->setSelected(true);
     d->handleCtlEvent(d->getCtl(kOptionsOk), 2);
     std::string box;
-    if (CMsgDialog::activeDlg) {
-        box = CMsgDialog::activeDlg->getText() ? CMsgDialog::activeDlg->getText() : "";
-        delete CMsgDialog::activeDlg;
+    if (CMsgDialog::activeDlg()) {
+        box = CMsgDialog::activeDlg()->getText() ? CMsgDialog::activeDlg()->getText() : "";
+        delete CMsgDialog::activeDlg();
     }
-    delete CHighPayWarningDlg::activeDlg;
+    delete CHighPayWarningDlg::activeDlg();
     runFor(kMostLayoutSeconds, [] { return queuedResults().size() >= kResultsAhead; });
     runFor(0.5, [] { return false; });
     std::size_t const queued = queuedResults().size();

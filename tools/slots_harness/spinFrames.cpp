@@ -46,8 +46,8 @@ int32_t builtin(char const* name, std::vector<int32_t> const& args)
 void tick()
 {
     static_cast<Qor::testIFace*>(Qor::mApp::sys)->advance(kTick);
-    if (CIdleDisp::TheIdle && CIdleDisp::running)
-        CIdleDisp::TheIdle->onIdle();
+    if (CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running)
+        CIdleDisp::TheIdle()->onIdle();
 }
 
 bool picture(spinOptions const& o, int spin, std::string const& what)

@@ -23,7 +23,6 @@
 namespace lobbyClientNS {
 
 // Every user or group added to the window's lists takes the next number.
-std::uint32_t listID = 0;
 
 namespace {
 
@@ -230,7 +229,7 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
                 // The lobby lists the player too: the login was taken.
                 rememberLoginName(r.userName);
                 if (lobby)
-                    lobby->addUser(listID++, r.userName);
+                    lobby->addUser(nextListId(), r.userName);
                 return 1;
             },
             [&](tag_lobbyChat& r) {
@@ -291,7 +290,7 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
             [&](tag_lobbyAddGroup& r) {
                 for (unsigned k = 0; k < r.groupCount; ++k)
                     if (lobby)
-                        lobby->addGroup(listID++, r.groups[k]);
+                        lobby->addGroup(nextListId(), r.groups[k]);
                 return 1;
             },
             [&](tag_lobbyRemoveGroup& r) {
@@ -372,7 +371,7 @@ int Client::handleOrderRecord(unsigned long id, void* record)
                         if (!lobby)
                             continue;
                         if (p.change == 0 || p.change == 2)
-                            lobby->addUser(listID++, p.playerName);
+                            lobby->addUser(nextListId(), p.playerName);
                         else if (p.change == 4)
                             lobby->removeUser(p.playerName);
                     }

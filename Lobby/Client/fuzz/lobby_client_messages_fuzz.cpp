@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     lobbyConnectionFailed = true;
     if (Client* s = client)
         delete s;
-    bRestarting = false;
+    program().restartDone();
     // Timers of the session that outlive it (restarts) find it gone.
     g_clock->advance(1000);
     Qor::mApp::app->handleEvent();

@@ -35,7 +35,6 @@ migrationOrder* migrationPtr = nullptr;
 bool lobbyConnectionFailed = false;
 bool retried = false;
 bool forceServerLocationCheck = false;
-std::uint32_t revPingCount = 0;
 
 namespace {
 
@@ -547,9 +546,9 @@ void Client::sendRevPing()
 {
     if (!conn)
         return;
-    tag_lobbyRevPing ping{revPingCount};
+    tag_lobbyRevPing ping{revPingsSent_};
     conn->sendMessage(qvIdOf<tag_lobbyRevPing>.wire, &ping);
-    ++revPingCount;
+    ++revPingsSent_;
 }
 
 int Client::decodeAuthentication(unsigned char const* bytes, unsigned char* out, char const* key, int count)

@@ -93,7 +93,12 @@ public:
     void removeDisplayDlg();
     // The display changed size: the window and its bottom bar follow.
     void reposition();
+    // Sends the next reverse ping; the session numbers them from 0.
     void sendRevPing();
+    std::uint32_t revPingsSent() const { return revPingsSent_; }
+    // The id the next user, group or player row of the session's lists
+    // takes: one count for all of them, from 0.
+    std::uint32_t nextListId() { return listIds_++; }
     void sendConfirmation(char const* code);
     static int decodeAuthentication(unsigned char const* bytes, unsigned char* out, char const* key, int count);
     static Qor::mModule* getNetDriver() { return net; }
@@ -281,6 +286,8 @@ private:
     void showText(char const* text);
 
     std::uint32_t serial_;
+    std::uint32_t revPingsSent_ = 0;
+    std::uint32_t listIds_ = 0;
 };
 
 // The one session, or null.
@@ -299,9 +306,6 @@ extern std::string* theResStr;
 extern Qor::mTimer* resStrTimer;
 extern Qor::mTimer* pnTimer;
 extern std::uint32_t lastPrettyNameCheck;
-extern std::uint32_t revPingCount;
-// The list id the next user or group added to the window's lists takes.
-extern std::uint32_t listID;
 
 // The connection key every connection presents: setting "connectionKey" of
 // section "Lobby".

@@ -117,7 +117,7 @@ bool askOnline()
         if (!clP->online || (!clP->user.empty() && !clP->password.empty()))
             return addClient(clP->online, clP->user.c_str(), clP->password.c_str(), doTULK);
     }
-    bRestarting = false;
+    program().restartDone();
     if (Qor::mApp::display) {
         std::string const title = Qor::mApp::app->getProfileString("Lobby", "windowTitle", "Tavrel Lobby");
         Qor::mApp::display->setWindowTitle(title.c_str());

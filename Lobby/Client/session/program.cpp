@@ -30,10 +30,25 @@
 
 namespace lobbyClientNS {
 
-bool bRestarting = false;
-bool shuttingDown = false;
-bool askedOnline = false;
-bool initFailed = false;
+bool programState::takeLoginAsk()
+{
+    if (loginAsked_)
+        return false;
+    loginAsked_ = true;
+    return true;
+}
+
+programState& program()
+{
+    static programState run;
+    return run;
+}
+
+void startFreshRun()
+{
+    program() = programState();
+    resetCmdLine();
+}
 myEvHandler* appHandler = nullptr;
 
 namespace {
@@ -157,7 +172,7 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
         bool onlineOK = false, offlineOK = false;
         verifyOnline(onlineOK, offlineOK);
         iterateLobbyDirectory();
-        if (!initFailed && !splashList.empty() && !g_Quiet && !spl) {
+        if (!program().startFailed() && !splashList.empty() && !g_Quiet && !spl) {
             Qor::mRect<short> r(0, 0, 100, 100);
             spl = new splashScreen(197, r);
         }
@@ -178,11 +193,11 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
         Qor::mApp::app->shutdown(0);
         return true;
     case Qor::mSysEvent::seOpenDoc:
-        if (!initFailed && e.data)
+        if (!program().startFailed() && e.data)
             collectCmdLineArg(static_cast<std::string*>(e.data)->c_str());
         return true;
     case kCmdLineComplete:
-        if (initFailed)
+        if (program().startFailed())
             return true;
         noMoreCmdLineArgs = true;
         if (g_cmdLine) {
@@ -190,10 +205,8 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
             delete g_cmdLine;
             g_cmdLine = nullptr;
         }
-        if (!spl && !askedOnline) {
-            askedOnline = true;
+        if (!spl && program().takeLoginAsk())
             seams().askOnline();
-        }
         return true;
     default:
         return false;
@@ -239,7 +252,7 @@ void saveWindowBounds()
 
 void preShutdown()
 {
-    shuttingDown = true;
+    program().beginShutdown();
     saveWindowBounds();
     // The session's destructor reports back through removeClient, which
     // finds `client` already cleared.
@@ -254,15 +267,15 @@ void preShutdown()
 void removeClient(Client*)
 {
     client = nullptr;
-    if (bRestarting)
+    if (program().restarting())
         return;
     releaseDefaultModule();
-    if (!shuttingDown)
+    if (!program().shuttingDown())
         preShutdown();
     Qor::mApp::app->shutdown(0);
 }
 
-void setRestarting() { bRestarting = true; }
+void setRestarting() { program().beginRestart(); }
 
 void programTerm()
 {
@@ -291,6 +304,7 @@ void programTerm()
 
 int runFoyerly(int argc, char const* const* argv, mainLoop const& loop)
 {
+    startFreshRun();
     Qor::mModule* progModule = nullptr;
     try {
         Qor::mApp::internalInitQorva();

@@ -10,10 +10,35 @@ namespace lobbyClientNS {
 
 class Client;
 
-extern bool bRestarting;
-extern bool shuttingDown;
-extern bool askedOnline;
-extern bool initFailed;
+// Where one run of the program stands: a restart of the login under way,
+// the shutdown begun, the login asked, the start-up failed. A run starts
+// with a fresh state (startFreshRun).
+class programState {
+public:
+    // The session that ends now is replaced: its end keeps the program.
+    void beginRestart() { restarting_ = true; }
+    void restartDone() { restarting_ = false; }
+    bool restarting() const { return restarting_; }
+    void beginShutdown() { shuttingDown_ = true; }
+    bool shuttingDown() const { return shuttingDown_; }
+    // True the first time only: the login is asked once a run.
+    bool takeLoginAsk();
+    bool loginAsked() const { return loginAsked_; }
+    // A rename list of the Lobby folder failed: nothing more starts.
+    void failStart() { startFailed_ = true; }
+    bool startFailed() const { return startFailed_; }
+
+private:
+    bool restarting_ = false;
+    bool shuttingDown_ = false;
+    bool loginAsked_ = false;
+    bool startFailed_ = false;
+};
+
+// The run in force.
+programState& program();
+// A new run: a fresh state, and the command line's options cleared.
+void startFreshRun();
 
 class myEvHandler : public Qor::mEvHandler {
 public:

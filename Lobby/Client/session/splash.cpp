@@ -89,7 +89,7 @@ bool handleFile(char const* name)
         std::string error;
         if (handleRename(scanBase, name, error))
             return true;
-        initFailed = true;
+        program().failStart();
         if (Qor::mSuitCase* archive = openLobbyDlgSuitcase()) {
             delete archive;
             showErrorMessage(error.c_str());
@@ -153,10 +153,8 @@ splashScreen::~splashScreen()
     splashUp = false;
     if (spl == this)
         spl = nullptr;
-    if (!shuttingDown && !askedOnline) {
-        askedOnline = true;
+    if (!program().shuttingDown() && program().takeLoginAsk())
         seams().askOnline();
-    }
 }
 
 void splashScreen::goAway(bool byPlayer)

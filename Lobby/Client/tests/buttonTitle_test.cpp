@@ -4,7 +4,7 @@
 #include "mBitmap.h"
 #include "mFont.h"
 #include "packageInfo.h"
-#include "testApp.h"
+#include "clientApp.h"
 
 namespace buttonTitle_test_unit {
 
@@ -19,9 +19,9 @@ struct ButtonTitles : ::testing::Test {
         fixupButtonImg(nullptr, nullptr, 0);
         app.stop();
     }
-    static testkit::TestApp app;
+    static clientkit::TestApp app;
 };
-testkit::TestApp ButtonTitles::app;
+clientkit::TestApp ButtonTitles::app;
 
 constexpr std::uint32_t kFace = 0xFFE0D0A0u;
 

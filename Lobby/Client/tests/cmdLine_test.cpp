@@ -177,7 +177,6 @@ TEST_F(CmdLine, PasswordsComeFromFilesOnly)
     processCmdLineArg(g_cmdLine);
     ASSERT_NE(clP, nullptr);
     EXPECT_EQ(clP->password, "filepw");
-    Qor::mApp::app->internalTerminate();
     std::string log = readFile(app.prefsPath("client_tests.log"));
     EXPECT_NE(log.find("/p="), std::string::npos) << log;
     EXPECT_EQ(log.find("argpw"), std::string::npos) << log;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "archiveText.h"
+#include "clientApp.h"
 #include "dialogKit.h"
 #include "dlgSession.h"
 #include "gameModules.h"
@@ -170,7 +171,7 @@ TEST(SwitchDisplayService, TheResolutionIsClampedAndOnlyKnownSizesPass)
         int rez;
         std::vector<std::array<int, 3>> switches;
     } const cases[] = {{3, {}}, {0, {{2, 1, 0}}}, {-5, {{2, 1, 0}}}, {64, {{2, 32, 0}}}, {16, {{2, 16, 0}}}};
-    testkit::TestApp app;
+    clientkit::TestApp app;
     app.start("qvclient", "client_tests", true);
     dialogkit::recordingDisplay shown;
     Qor::mDisplay* real = Qor::mApp::display;

@@ -7,7 +7,7 @@
 
 #include "downloadKit.h"
 #include "httpDownloader.h"
-#include "testApp.h"
+#include "clientApp.h"
 
 namespace httpDownloader_test_unit {
 
@@ -48,7 +48,7 @@ protected:
     std::string stored(char const* name) { return testkit::readFile(app.prefsPath(std::string("Downloads/") + name)); }
     std::string failedWith(char const* text) { return std::string("failed pkg.SUI: ") + text; }
 
-    testkit::TestApp app;
+    clientkit::TestApp app;
     scriptedPeer peer;
     recordingListener listener;
 };

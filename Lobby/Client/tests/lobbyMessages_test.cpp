@@ -39,6 +39,11 @@ TEST_F(MessageTest, UsersAndGroupsShareListIds)
         deliver(left);
     }
     EXPECT_EQ(items(w->userList), (Strings{"1:bob"}));
+
+    // The ids are the session's: the next session's lists count from 0.
+    w = session();
+    deliver(bob);
+    EXPECT_EQ(items(w->userList), (Strings{"0:bob"}));
 }
 
 TEST_F(MessageTest, TableUpdatesOfTheLobbyTableOnly)

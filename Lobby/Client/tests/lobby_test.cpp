@@ -30,13 +30,13 @@ TEST_F(OfflineLobby, LogsInAnswersPingsAndStays)
     EXPECT_EQ(client->chatLevel, 1u);
     EXPECT_EQ(Qor::mApp::app->getProfileString("Lobby", "username", ""), std::string("Ann"));
 
-    EXPECT_EQ(revPingCount, 0u);
+    EXPECT_EQ(client->revPingsSent(), 0u);
     advance(4999);
-    EXPECT_EQ(revPingCount, 0u);
+    EXPECT_EQ(client->revPingsSent(), 0u);
     advance(1);
-    EXPECT_EQ(revPingCount, 1u);
+    EXPECT_EQ(client->revPingsSent(), 1u);
     advance(10000);
-    EXPECT_EQ(revPingCount, 3u);
+    EXPECT_EQ(client->revPingsSent(), 3u);
 
     advance(180000);
     ASSERT_NE(client, nullptr);
@@ -53,7 +53,7 @@ TEST_F(OfflineLobby, RejectedLoginsRestartTheLoginOnce)
     for (auto const& c : cases) {
         texts.clear();
         asks = 0;
-        bRestarting = false;
+        program().restartDone();
         ASSERT_TRUE(addClient(false, c.name.c_str(), "", false)) << c.name;
         pump();
         EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name or password was incorrect."}) << c.name;
@@ -62,7 +62,7 @@ TEST_F(OfflineLobby, RejectedLoginsRestartTheLoginOnce)
         EXPECT_NE(client, nullptr);
         advance(1);
         EXPECT_EQ(client, nullptr) << c.name;
-        EXPECT_TRUE(bRestarting);
+        EXPECT_TRUE(program().restarting());
         EXPECT_EQ(asks, 1);
         advance(2000);
         EXPECT_EQ(asks, 1);
@@ -89,19 +89,19 @@ TEST_F(OfflineLobby, CommandLineLogins)
         deleteLoginBackdrop();
         std::string line = c.line;
         processCmdLineArg(&line);
-        bRestarting = true;
+        program().beginRestart();
         EXPECT_TRUE(askOnline()) << c.line;
         EXPECT_EQ(client != nullptr, c.session) << c.line;
         EXPECT_EQ(conline != nullptr, c.dialog) << c.line;
         // Only the command-line record logs in before the login step, which
         // ends a restart.
         bool const commandLine = c.session && !c.online;
-        EXPECT_EQ(bRestarting, commandLine) << c.line;
+        EXPECT_EQ(program().restarting(), commandLine) << c.line;
         if (client) {
             EXPECT_EQ(client->online, c.online) << c.line;
             EXPECT_EQ(clP, nullptr) << "the record is used once: " << c.line;
         }
-        bRestarting = false;
+        program().restartDone();
     }
     delete conline;
     deleteLoginBackdrop();

@@ -408,8 +408,8 @@ TEST_F(Login, EscapeAndQuitEndTheProgram)
     checkOnline* d = ask();
     d->handleCtlEvent(d, 2);
     EXPECT_EQ(conline, nullptr);
-    EXPECT_TRUE(shuttingDown);
-    shuttingDown = false;
+    EXPECT_TRUE(program().shuttingDown());
+    startFreshRun();
     appHandler = nullptr;
 }
 

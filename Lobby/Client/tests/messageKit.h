@@ -27,7 +27,6 @@ protected:
                                lobbykit::pictures({{1, 40, 20}, {5, 8, 6}, {6, 4, 8}, {7, 4, 4}, {8, 8, 4}, {9, 4, 4},
                                                    {10, 4, 8}, {11, 16, 16}, {12, 60, 30}, {13, 16, 12},
                                                    {14, 200, 40}, {15, 30, 40}, {16, 8, 40}, {17, 4, 6}}));
-        listID = 0;
         fonts = std::make_unique<chatkit::countedFonts>();
     }
     void TearDown() override

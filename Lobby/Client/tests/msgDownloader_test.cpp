@@ -8,7 +8,7 @@
 #include "lobbyClientCodec.h"
 #include "mModule.h"
 #include "msgDownloader.h"
-#include "testApp.h"
+#include "clientApp.h"
 
 namespace msgDownloader_test_unit {
 
@@ -93,7 +93,7 @@ protected:
     }
     std::string stored(char const* name) { return testkit::readFile(app.prefsPath(std::string("Downloads/") + name)); }
 
-    testkit::TestApp app;
+    clientkit::TestApp app;
     MessageFactory codec;
     scriptedServer server;
     Connection3* listening = nullptr;

@@ -6,7 +6,7 @@
 #include "mError.h"
 #include "mSuitCase.h"
 #include "panelLayers.h"
-#include "testApp.h"
+#include "clientApp.h"
 
 namespace panelLayers_test_unit {
 
@@ -75,11 +75,11 @@ struct PanelLayers : ::testing::Test {
         delete noEnds;
         app.stop();
     }
-    static testkit::TestApp app;
+    static clientkit::TestApp app;
     static Qor::mSuitCase* full;
     static Qor::mSuitCase* noEnds;
 };
-testkit::TestApp PanelLayers::app;
+clientkit::TestApp PanelLayers::app;
 Qor::mSuitCase* PanelLayers::full = nullptr;
 Qor::mSuitCase* PanelLayers::noEnds = nullptr;
 

@@ -14,7 +14,7 @@
 #include "mModule.h"
 #include "program.h"
 #include "recordingNet.h"
-#include "testApp.h"
+#include "clientApp.h"
 
 namespace sessionkit {
 
@@ -43,15 +43,22 @@ inline void watchSession()
     asks = 0;
 }
 
-// Ends a session left over without ending the program.
-inline void endSession()
+// Ends the running session, if any, as a restart does: the program stays.
+inline void replaceSession()
 {
     if (Client* c = client) {
         setRestarting();
         delete c;
+        program().restartDone();
     }
-    bRestarting = false;
-    resetCmdLine();
+}
+
+// Ends a session left over without ending the program; the next test starts
+// a fresh run.
+inline void endSession()
+{
+    replaceSession();
+    startFreshRun();
 }
 
 // The application on a manual clock, the hooks installed, and a fresh
@@ -61,6 +68,7 @@ protected:
     void SetUp() override
     {
         app.start("qvclient", "client_tests", true);
+        seams() = productSeams();
         watchSession();
         recordingNet::log = &calls;
     }
@@ -70,9 +78,10 @@ protected:
         app.stop();
     }
     // A session on the recording library, connected as far as the session
-    // is concerned (the login record is sent).
+    // is concerned (the login record is sent), in place of the running one.
     Client* startRecorded(bool online, char const* name = "Ann")
     {
+        replaceSession();
         Client::net = new recordingNet;
         client = new Client(name, "pw", online, nullptr, gAuthTicket);
         client->initNetworking(online, false);
@@ -80,7 +89,7 @@ protected:
     }
     recordingConnection* connection() { return static_cast<recordingConnection*>(client->conn); }
 
-    testkit::TestApp app;
+    clientkit::TestApp app;
     std::vector<std::string> calls;
 };
 

@@ -81,7 +81,7 @@ TEST_F(SessionTest, PingsAreEchoedAndReversePingsCount)
     tag_lobbyReady ready{true};
     EXPECT_EQ(client->onMessageReceived(lobbyMsg::lobbyReady.wire, &ready, client->conn, 0), 1);
     advance(15000);
-    uint32_t base = revPingCount - 3;
+    uint32_t base = client->revPingsSent() - 3;
     EXPECT_EQ(sent(calls), (std::vector<std::string>{"send 1000 41 977", "send 1028 " + std::to_string(base),
                                                      "send 1028 " + std::to_string(base + 1),
                                                      "send 1028 " + std::to_string(base + 2)}));
@@ -148,11 +148,11 @@ TEST_F(SessionTest, FailuresRestartOnceAfterHalfASecond)
     EXPECT_EQ(asks, 0);
     advance(1);
     EXPECT_EQ(client, nullptr);
-    EXPECT_TRUE(bRestarting);
+    EXPECT_TRUE(program().restarting());
     EXPECT_EQ(asks, 1);
     EXPECT_FALSE(Qor::mApp::app->isQuitRequested());
     // A new session is not touched by the old session's second timer.
-    bRestarting = false;
+    program().restartDone();
     startRecorded(false);
     EXPECT_NE(client->serial(), serial);
     advance(2000);

@@ -41,16 +41,13 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        askedOnline = initFailed = g_Quiet = false;
         splashList.clear();
     }
     void TearDown() override
     {
-        shuttingDown = true;
+        program().beginShutdown();
         delete spl;
-        shuttingDown = false;
         splashList.clear();
-        askedOnline = initFailed = false;
         LobbyTest::TearDown();
     }
     void start()
@@ -78,7 +75,7 @@ TEST_F(Splash, AListedSplashPlaysCentredForSevenSeconds)
     EXPECT_EQ(spl, nullptr);
     EXPECT_FALSE(splashUp);
     EXPECT_EQ(sessionkit::asks, 1);
-    EXPECT_TRUE(askedOnline);
+    EXPECT_TRUE(program().loginAsked());
 }
 
 TEST_F(Splash, AReleaseOrAKeyDismissesItAndStartsTheLogin)
@@ -101,7 +98,7 @@ TEST_F(Splash, AReleaseOrAKeyDismissesItAndStartsTheLogin)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.way);
-        askedOnline = false;
+        startFreshRun();
         sessionkit::asks = 0;
         start();
         ASSERT_NE(spl, nullptr);
@@ -123,9 +120,8 @@ TEST_F(Splash, AQuitDuringTheSplashStartsNoLogin)
     placeSplash();
     start();
     ASSERT_NE(spl, nullptr);
-    shuttingDown = true;
+    program().beginShutdown();
     spl->goAway(true);
-    shuttingDown = false;
     EXPECT_EQ(spl, nullptr);
     EXPECT_EQ(sessionkit::asks, 0);
 }
@@ -166,7 +162,7 @@ TEST_F(Splash, RenameListsRunInTheScanUntilOneFails)
     EXPECT_EQ(testkit::readFile(app.prefsPath("b")), "A");
     EXPECT_FALSE(std::filesystem::exists(app.prefsPath("Lobby/ren1.REN")));
     EXPECT_EQ(splashList.size(), 1u);
-    EXPECT_FALSE(initFailed);
+    EXPECT_FALSE(program().startFailed());
 
     // A list that fails shows its text, marks the start as failed and stops
     // the scan before the next folder.
@@ -174,7 +170,7 @@ TEST_F(Splash, RenameListsRunInTheScanUntilOneFails)
     testkit::writeFile(app.appSupportPath("Lobby/ren3.ren"), "c=d\n");
     testkit::writeFile(app.appSupportPath("c"), "C");
     iterateLobbyDirectory();
-    EXPECT_TRUE(initFailed);
+    EXPECT_TRUE(program().startFailed());
     EXPECT_EQ(sessionkit::texts, std::vector<std::string>{"message:Installer Error: the file gone could not be "
                                                           "found. Please restart your system and run the updater "
                                                           "again."});

@@ -66,8 +66,6 @@ std::optional<std::string> playerOfRow(std::string_view row)
     return std::string(row.substr(4));
 }
 
-std::uint32_t nextListId() { return listID++; }
-
 // --- new group -----------------------------------------------------------------------------
 
 createGroup::createGroup(Qor::mSuitCase* archive, Client* s) : sessionDlg(s, archive, dlgEntry::newGroup, true)
@@ -193,8 +191,10 @@ void listPlayersDlg::appendItem(char const* players)
     auto* list = dynamic_cast<Qor::mList*>(getCtl(kListId));
     if (!list || !players)
         return;
+    // Rows take the session's list ids; a dialog shown with no session (a
+    // picture of it) numbers its rows in order.
     for (std::string const& row : playerListRows(players))
-        list->insert(nextListId(), row.c_str(), nullptr, -1);
+        list->insert(session ? session->nextListId() : std::uint32_t(list->getCount()), row.c_str(), nullptr, -1);
 }
 
 std::optional<std::string> listPlayersDlg::selectedPlayer()

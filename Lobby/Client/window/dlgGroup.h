@@ -25,8 +25,6 @@ std::vector<std::string> playerListRows(std::string_view text);
 // The player a row names ("    name": exactly four spaces, then a byte
 // above the space), or none.
 std::optional<std::string> playerOfRow(std::string_view row);
-// The ids of rows added to the lobby's lists; it only grows.
-std::uint32_t nextListId();
 
 class createGroup : public sessionDlg<lobbyDlg> {
 public:

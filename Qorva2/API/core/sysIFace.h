@@ -30,8 +30,9 @@ public:
 
     static constexpr uint32_t kNoDue = 0xFFFFFFFFu;
 
-    // Makes the platform interface of this process (with its display and
-    // sound manager). The caller owns it.
+    // Makes the platform interface of this process (with the display and
+    // sound manager of the presentation in place, mPresentation.h). The
+    // caller owns it.
     static sysIFace* create();
 
     sysIFace();

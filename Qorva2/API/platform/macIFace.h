@@ -14,9 +14,10 @@
 
 namespace Qor {
 
-// The POSIX platform interface. Headless by itself: it creates the display
-// and sound manager through their factories; a real display may plug its
-// window-system services in through `macIFace::hooks`.
+// The POSIX platform interface. Headless by itself: the display, the sound
+// manager and the fonts come from the presentation in place
+// (mPresentation.h), none in a program of the framework's base alone; a real
+// display may plug its window-system services in through `macIFace::hooks`.
 class mModule;
 
 class macIFace : public sysIFace {

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <strings.h>
 
-#include "mDisplayLink.h"
 #include "mError.h"
 #include "mEvent.h"
 #include "mFile.h"
+#include "mPresentation.h"
 #include "mTimer.h"
 #include "sysIFace.h"
 
@@ -176,8 +176,8 @@ bool mApp::handleEvent() {
 
     weAreIdle();
 
-    if (display && displayWantsUpdate(display))
-        displayUpdate(display);
+    if (display && mPresentation::current().displayWantsUpdate(display))
+        mPresentation::current().displayUpdate(display);
     return !quitRequested;
 }
 

@@ -1,19 +1,19 @@
 // The application object's life: construction, binding to the program's
 // module, termination and deletion; the profile, the standard fonts and the
 // application palette. What the program shows and plays through (display,
-// sound manager, palette, fonts) the platform interface makes and ends.
+// sound manager, palette, fonts) the presentation in place makes and ends
+// (mPresentation.h), asked by the platform interface.
 #include <cstring>
 #include <memory>
 
 #include "mApp.h"
-#include "mDisplayLink.h"
 #include "mError.h"
 #include "mEvent.h"
 #include "mFile.h"
 #include "mIniFile.h"
 #include "mModule.h"
+#include "mPresentation.h"
 #include "mRandom.h"
-#include "mSoundMgr.h"
 #include "mSuitCase.h"
 #include "sysIFace.h"
 
@@ -99,7 +99,7 @@ void mApp::internalSetAppModule(mModule* module, bool so) {
     addSearchDirectory(*getAppDir());
 
     if (!sys)
-        sys = sysIFace::create();   // also makes the display and the sound manager
+        sys = sysIFace::create();   // with the display and sound manager its presentation makes
 
     mRandom::nextValue(0);          // seeds the process-wide generator from the clock
 
@@ -110,12 +110,12 @@ void mApp::internalSetAppModule(mModule* module, bool so) {
 
 void mApp::internalTerminate() {
     if (display)
-        displayPreShutdown(display);
+        mPresentation::current().displayPreShutdown(display);
     if (sys)
         sys->closeAppServices(*this, sysIFace::palette);
-    delete sound;
+    mPresentation::current().soundDelete(sound);
     sound = nullptr;
-    displayDelete(display);
+    mPresentation::current().displayDelete(display);
     display = nullptr;
     delete profile;                 // writes pending changes
     profile = nullptr;

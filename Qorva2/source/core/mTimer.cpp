@@ -2,9 +2,9 @@
 #include "mTimer.h"
 
 #include "mApp.h"
-#include "mDisplayLink.h"
 #include "mError.h"
 #include "mEvent.h"
+#include "mPresentation.h"
 #include "sysIFace.h"
 
 namespace Qor {
@@ -63,7 +63,7 @@ void mTimer::init(std::uint32_t iv, bool rep, void* d, trez resolution) {
     else
         useFine = iv < 1000;
     // Until the display has a mode the system timer is not relied upon.
-    if (!mApp::display || displayCurrentMode(mApp::display) == 0)
+    if (!mApp::display || mPresentation::current().displayCurrentMode(mApp::display) == 0)
         useFine = true;
     s->addTimer(this, useFine);
 }

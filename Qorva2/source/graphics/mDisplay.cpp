@@ -9,7 +9,6 @@
 
 #include "mApp.h"
 #include "mCursor.h"
-#include "mDisplayLink.h"
 #include "mError.h"
 #include "mEvent.h"
 #include "mModule.h"
@@ -194,33 +193,6 @@ void mDisplay::internalPreShutdown()
 }
 
 void mDisplay::activateApp() {}
-
-// --- what the application core asks of the display ------------------------------------------
-
-bool displayWantsUpdate(mDisplay* display)
-{
-    return display->isUpdateNeeded() && !display->areUpdatesHeld();
-}
-
-void displayUpdate(mDisplay* display)
-{
-    display->update();
-}
-
-std::int32_t displayCurrentMode(mDisplay* display)
-{
-    return display->getMode();
-}
-
-void displayPreShutdown(mDisplay* display)
-{
-    display->internalPreShutdown();
-}
-
-void displayDelete(mDisplay* display)
-{
-    delete display;
-}
 
 // --- control events -------------------------------------------------------------------------
 

@@ -17,16 +17,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "macDisplay.h"
 #include "macKeys.h"
 #include "mApp.h"
-#include "mDisplay.h"
 #include "mEvent.h"
 #include "mFile.h"
-#include "mLayerDump.h"
 #include "mLaunch.h"
 #include "mModule.h"
-#include "mSoundMgr.h"
+#include "mPresentation.h"
 #include "mStream.h"
 
 namespace Qor {
@@ -57,8 +54,8 @@ void onQuitSignal(int)
     errno = saved;
 }
 
-// SIGUSR1 asks for the layer dump when QV_LAYER_DUMP names its file
-// (mLayerDump.h); like the quit signals it only raises an interrupt.
+// SIGUSR1 asks for the layer dump when the environment named its file (the
+// presentation knows); like the quit signals it only raises an interrupt.
 std::atomic<int> dumpSlot{-1};
 struct sigaction oldUsr1;
 
@@ -73,7 +70,7 @@ void onDumpSignal(int)
 
 void dumpRoutine()
 {
-    layerDump::writeNow();
+    mPresentation::current().writeLayerDump();
 }
 
 void quitRoutine()
@@ -128,10 +125,7 @@ macIFace::macIFace()
     sysTimerIRQ = mApp::allocSIRQ(&sysTimerRoutine);
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     try {
-        if (!mApp::display)
-            mApp::display = mDisplay::create();
-        if (!mApp::sound)
-            mApp::sound = mSoundMgr::create();
+        mPresentation::current().open();   // the display and the sound manager
 
         // Quit requests of the system (SIGTERM, SIGINT) become quit events.
         if (!handlerOwner)
@@ -146,7 +140,7 @@ macIFace::macIFace()
             sigaction(SIGTERM, &sa, &oldTerm);
             sigaction(SIGINT, &sa, &oldInt);
             handlerOwner = this;
-            if (!layerDump::requestedPath().empty()) {
+            if (mPresentation::current().layerDumpRequested()) {
                 dumpSlot.store(mApp::allocSIRQ(&dumpRoutine));
                 sa.sa_handler = &onDumpSignal;
                 if (dumpSlot.load() >= 0)
@@ -395,7 +389,7 @@ void macIFace::fatalDialog(char const* text)
         mEvent::internalFlush();
         mDisplay* d = mApp::display;
         mApp::display = nullptr;
-        delete d;
+        mPresentation::current().displayDelete(d);
     } catch (...) {
         mApp::display = nullptr;
     }
@@ -424,14 +418,22 @@ void macIFace::showAlert(char const* title, char const* text)
 
 void macIFace::activateApp()
 {
-    if (mApp::display)
-        mApp::display->activateApp();
+    mPresentation::current().activateApp();
 }
 
 bool macIFace::isAppActive()
 {
-    macDisplay* d = dynamic_cast<macDisplay*>(mApp::display);
-    return d ? !d->inBackground : false;
+    return mPresentation::current().isAppActive();
+}
+
+void macIFace::openAppServices(mApp& app)
+{
+    mPresentation::current().openAppServices(app);
+}
+
+void macIFace::closeAppServices(mApp& app, appServices step)
+{
+    mPresentation::current().closeAppServices(app, step);
 }
 
 void macIFace::beep()

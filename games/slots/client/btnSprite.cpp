@@ -115,17 +115,17 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
     // which the layout leaves free for it.
     if (coversMachineButton(Qor::mRect<short>(short(x), short(y), getSize().width, getSize().height))) {
         mpoint<short> slot = GetOrigin(char(currentArtWord()), 2);
-        x = slot.x + short(g_offset.x);
-        y = slot.y + short(g_offset.y);
+        x = slot.x + short(parts().offset.x);
+        y = slot.y + short(parts().offset.y);
     }
     placeDirect(Qor::mPoint<short>(short(x), short(y)));
 }
 
 bool CSlotMenuButton::coversMachineButton(Qor::mRect<short> const& at) const
 {
-    if (!sprites || at.isEmpty())
+    if (!spriteMap() || at.isEmpty())
         return false;
-    for (auto& [spriteKey, s] : *sprites) {
+    for (auto& [spriteKey, s] : *spriteMap()) {
         auto* b = dynamic_cast<CBtnSprite*>(s);
         if (!b || b == this || dynamic_cast<CSlotMenuButton*>(b) || !b->isVisible())
             continue;

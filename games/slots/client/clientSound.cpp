@@ -14,18 +14,12 @@
 
 #include <memory>
 
+#include "sessionParts.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
 
-std::list<uint32_t> ClientSoundMgr::sndIdList;
-uint32_t ClientSoundMgr::backgroundSndId = 0;
-Qor::mSoundStream* ClientSoundMgr::mAmbientSoundStream = nullptr;
-CSlotSuitcase* ClientSoundMgr::lobbyAudioSC = nullptr;
-LobbySoundTimer* ClientSoundMgr::lobbySoundTimer = nullptr;
-LobbyBumpSoundTimer* ClientSoundMgr::lobbyBumpSoundTimer = nullptr;
-bool ClientSoundMgr::AmbientStarted = false;
 
 namespace {
 
@@ -70,7 +64,8 @@ public:
     explicit LobbySoundTimer(uint32_t ms) : Qor::mTimer(ms, false, nullptr) {}
     void timerPopped(uint32_t) override
     {
-        ClientSoundMgr::lobbySoundTimer = nullptr;
+        if (sessionParts* p = currentParts())
+            p->lobbySoundTimer = nullptr;
         if (ClientSoundMgr::available() && optionOn(soundLobbyOn))
             ClientSoundMgr::DoNextAmbientSound();
     }
@@ -81,7 +76,8 @@ public:
     explicit LobbyBumpSoundTimer(uint32_t ms) : Qor::mTimer(ms, false, nullptr) {}
     void timerPopped(uint32_t) override
     {
-        ClientSoundMgr::lobbyBumpSoundTimer = nullptr;
+        if (sessionParts* p = currentParts())
+            p->lobbyBumpSoundTimer = nullptr;
         if (ClientSoundMgr::available() && optionOn(soundLobbyOn))
             ClientSoundMgr::DoNextAmbientBumpSound();
     }
@@ -119,31 +115,44 @@ Qor::mSoundEffect* playSoundUnfiltered(short archive, short entry, bool loop, un
     return playFrom(sc, entry, loop, id, parms);
 }
 
-void ClientSoundMgr::AddSoundId(unsigned int id) { sndIdList.push_back(id); }
+void ClientSoundMgr::AddSoundId(unsigned int id)
+{
+    if (sessionParts* p = currentParts())
+        p->sndIdList.push_back(id);
+}
 
-void ClientSoundMgr::RemoveSoundId(unsigned int id) { sndIdList.remove(id); }
+void ClientSoundMgr::RemoveSoundId(unsigned int id)
+{
+    if (sessionParts* p = currentParts())
+        p->sndIdList.remove(id);
+}
 
 void ClientSoundMgr::SetBackgroundSoundId(unsigned int id)
 {
-    if (id)
-        backgroundSndId = id;
+    sessionParts* p = currentParts();
+    if (p && id)
+        p->backgroundSndId = id;
 }
 
 void ClientSoundMgr::StopAllSoundsExceptAmbient()
 {
-    for (uint32_t& id : sndIdList) {
-        if (id == backgroundSndId)
+    sessionParts* p = currentParts();
+    if (!p)
+        return;
+    for (uint32_t& id : p->sndIdList) {
+        if (id == p->backgroundSndId)
             continue;
         if (Qor::mApp::sound)
             Qor::mApp::sound->stop(id);
         id = 0;
     }
-    sndIdList.remove(0);
+    p->sndIdList.remove(0);
 }
 
 void ClientSoundMgr::startLobbySound()
 {
-    if (AmbientStarted)
+    sessionParts* p = currentParts();
+    if (!p || p->AmbientStarted)
         return;
     try {
         DoNextAmbientSound();
@@ -155,27 +164,37 @@ void ClientSoundMgr::startLobbySound()
 
 void ClientSoundMgr::stopLobbySound()
 {
-    if (lobbySoundTimer) {
-        lobbySoundTimer->cancel();
-        lobbySoundTimer = nullptr;
+    if (sessionParts* p = currentParts())
+        slotsClientNS::stopLobbySound(*p);
+}
+
+void stopLobbySound(sessionParts& p)
+{
+    if (p.lobbySoundTimer) {
+        p.lobbySoundTimer->cancel();
+        p.lobbySoundTimer = nullptr;
     }
-    if (lobbyBumpSoundTimer) {
-        lobbyBumpSoundTimer->cancel();
-        lobbyBumpSoundTimer = nullptr;
+    if (p.lobbyBumpSoundTimer) {
+        p.lobbyBumpSoundTimer->cancel();
+        p.lobbyBumpSoundTimer = nullptr;
     }
-    if (backgroundSndId && Qor::mApp::sound)
-        Qor::mApp::sound->stop(backgroundSndId);
-    if (mAmbientSoundStream) {
-        mAmbientSoundStream->release();
-        mAmbientSoundStream = nullptr;
+    if (p.backgroundSndId && Qor::mApp::sound)
+        Qor::mApp::sound->stop(p.backgroundSndId);
+    if (p.mAmbientSoundStream) {
+        p.mAmbientSoundStream->release();
+        p.mAmbientSoundStream = nullptr;
     }
-    AmbientStarted = false;
+    p.AmbientStarted = false;
 }
 
 void ClientSoundMgr::DoNextAmbientSound()
 {
-    if (!available() || !optionOn(soundLobbyOn))
+    sessionParts* p = currentParts();
+    if (!p || !available() || !optionOn(soundLobbyOn))
         return;
+    Qor::mSoundStream*& mAmbientSoundStream = p->mAmbientSoundStream;
+    CSlotSuitcase*& lobbyAudioSC = p->lobbyAudioSC;
+    LobbyBumpSoundTimer*& lobbyBumpSoundTimer = p->lobbyBumpSoundTimer;
     if (!mAmbientSoundStream)
         mAmbientSoundStream = Qor::mSoundStream::create(kAmbientFile);
     if (!mAmbientSoundStream)
@@ -194,17 +213,19 @@ void ClientSoundMgr::DoNextAmbientSound()
     unsigned long id = Qor::mApp::sound->play(mAmbientSoundStream, false, false, parms);
     AddSoundId(unsigned(id));
     if (id) {
-        backgroundSndId = uint32_t(id);
+        p->backgroundSndId = uint32_t(id);
         int32_t duration = mAmbientSoundStream->getDuration();
-        lobbySoundTimer = new LobbySoundTimer(uint32_t(duration > 200 ? duration - 200 : 1));
-        AmbientStarted = true;
+        p->lobbySoundTimer = new LobbySoundTimer(uint32_t(duration > 200 ? duration - 200 : 1));
+        p->AmbientStarted = true;
     }
 }
 
 void ClientSoundMgr::DoNextAmbientBumpSound()
 {
-    if (!available() || !optionOn(soundLobbyOn))
+    sessionParts* p = currentParts();
+    if (!p || !available() || !optionOn(soundLobbyOn))
         return;
+    CSlotSuitcase*& lobbyAudioSC = p->lobbyAudioSC;
     if (!lobbyAudioSC) {
         try {
             lobbyAudioSC = CSlotSuitcase::Load(kBumpArchive, 0, kBumpArchiveName);
@@ -219,7 +240,7 @@ void ClientSoundMgr::DoNextAmbientBumpSound()
     if (sound)
         sound->release();
     if (id)
-        lobbyBumpSoundTimer = new LobbyBumpSoundTimer(30000 + randomBelow(60000));
+        p->lobbyBumpSoundTimer = new LobbyBumpSoundTimer(30000 + randomBelow(60000));
 }
 
 namespace {

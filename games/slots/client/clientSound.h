@@ -24,6 +24,7 @@ namespace slotsClientNS {
 class CSlotSuitcase;
 class LobbySoundTimer;
 class LobbyBumpSoundTimer;
+struct sessionParts;
 
 // Sound option bits of the user information.
 enum : uint16_t { soundEffectsOn = 0x4, soundLobbyOn = 0x8 };
@@ -49,15 +50,12 @@ public:
     static void SetBackgroundSoundId(unsigned int id);
     // Sound is on in the manager and not muted.
     static bool available();
-
-    static std::list<uint32_t> sndIdList;
-    static uint32_t backgroundSndId;
-    static Qor::mSoundStream* mAmbientSoundStream;
-    static CSlotSuitcase* lobbyAudioSC;
-    static LobbySoundTimer* lobbySoundTimer;
-    static LobbyBumpSoundTimer* lobbyBumpSoundTimer;
-    static bool AmbientStarted;
+    // The running session's sound state (sessionParts.h); each operation
+    // does nothing without a session.
 };
+
+// Ends the ambient loop and its bumps of a session's sounds.
+void stopLobbySound(sessionParts& p);
 
 // A head, a body repeated until told to stop, and a tail.
 class funkySound {

@@ -102,13 +102,13 @@ void unloadOtherPacks(std::string const& pack)
     static std::string builtPack;
     std::string previous = builtPack.empty() ? slots_data_dir : builtPack;
     builtPack = pack;
-    auto* map = CSlotSuitcase::g_suitcasemap;
+    auto* map = CSlotSuitcase::archives();
     if (!map || previous.empty() || previous == pack)
         return;
     std::string old = previous + "/";
     for (auto it = map->begin(); it != map->end();) {
         CSlotSuitcase* sc = it->second;
-        if (sc != ClientSoundMgr::lobbyAudioSC && sc->path.rfind(old, 0) == 0) {
+        if (sc != parts().lobbyAudioSC && sc->path.rfind(old, 0) == 0) {
             delete sc;
             it = map->erase(it);
         } else {
@@ -390,7 +390,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     if (state.machinfo)
         seams().scriptEvent(int(slotsvm::scriptEvent::machineLeaving), state.machinfo->MachineID);
     seams().freeAnimators();
-    CSlotSuitcase::g_suitcasenamemap.clear();
+    CSlotSuitcase::archiveNames()->clear();
     unloadOtherPacks(entry->classes[0].pack);
     SetDataDir(entry->classes[0].pack);
     state.userinfo.machineId = received->MachineID;

@@ -7,14 +7,26 @@
 #include <set>
 #include <vector>
 
+#include "sessionParts.h"
 #include "slotSprite.h"
 
 namespace slotsClientNS {
 
-CIdleDisp::IdleData* CIdleDisp::m_tmHead = nullptr;
-CIdleDisp* CIdleDisp::TheIdle = nullptr;
-bool CIdleDisp::running = false;
-sortedlist<CIdleDisp::CSlotTimer*> CIdleDisp::timerlist;
+CIdleDisp* CIdleDisp::TheIdle()
+{
+    sessionParts const* p = currentParts();
+    return p ? p->idle.get() : nullptr;
+}
+
+CIdleDisp* CIdleDisp::Idle()
+{
+    sessionParts* p = currentParts();
+    if (!p)
+        return nullptr;
+    if (!p->idle)
+        p->idle = std::make_unique<CIdleDisp>();
+    return p->idle.get();
+}
 
 namespace {
 
@@ -41,15 +53,10 @@ CTimerListener::~CTimerListener() { CIdleDisp::Forget(this); }
 
 bool CTimerListener::OnTimeUp(uint32_t) { return false; }
 
-CIdleDisp::CIdleDisp()
-{
-    TheIdle = this;
-    m_tmHead = nullptr;
-}
+CIdleDisp::CIdleDisp() = default;
 
 CIdleDisp::~CIdleDisp()
 {
-    TheIdle = nullptr;
     if (running) {
         removeIdleProc(this);
         running = false;
@@ -59,23 +66,33 @@ CIdleDisp::~CIdleDisp()
         m_tmHead = e->next;
         delete e;
     }
+    while (timerlist.begin() != timerlist.end()) {
+        CSlotTimer* t = timerlist.begin()->first;
+        timerlist.erase(timerlist.begin());
+        t->cancel();
+    }
 }
 
 void CIdleDisp::AddTimer(int period, CTimerListener* listener)
 {
-    if (!running) {
-        if (!TheIdle)
-            new CIdleDisp;
+    // Without a session nothing would ever call the listener.
+    CIdleDisp* d = Idle();
+    if (!d)
+        return;
+    if (!d->running) {
         if (Qor::mApp::app)
-            Qor::mApp::app->addIdleProc(TheIdle);
-        running = true;
+            Qor::mApp::app->addIdleProc(d);
+        d->running = true;
     }
-    m_tmHead = new IdleData{m_tmHead, now() + uint32_t(period), period, listener};
+    d->m_tmHead = new IdleData{d->m_tmHead, now() + uint32_t(period), period, listener};
 }
 
 void CIdleDisp::RemTimer(CTimerListener* listener)
 {
-    for (IdleData* e = m_tmHead; e; e = e->next)
+    CIdleDisp* d = TheIdle();
+    if (!d)
+        return;
+    for (IdleData* e = d->m_tmHead; e; e = e->next)
         if (e->listener == listener) {
             e->listener = nullptr;
             return;
@@ -84,17 +101,20 @@ void CIdleDisp::RemTimer(CTimerListener* listener)
 
 void CIdleDisp::Forget(CTimerListener* listener)
 {
-    for (IdleData* e = m_tmHead; e; e = e->next)
+    CIdleDisp* d = TheIdle();
+    if (!d)
+        return;
+    for (IdleData* e = d->m_tmHead; e; e = e->next)
         if (e->listener == listener)
             e->listener = nullptr;
     std::vector<CSlotTimer*> mine;
-    for (auto& [t, unused] : timerlist)
+    for (auto& [t, unused] : d->timerlist)
         if (t->listener() == listener)
             mine.push_back(t);
     for (CSlotTimer* t : mine) {
-        auto it = timerlist.find(t);
-        if (it != timerlist.end())
-            timerlist.erase(it);
+        auto it = d->timerlist.find(t);
+        if (it != d->timerlist.end())
+            d->timerlist.erase(it);
         if (!t->isFiring())
             t->cancel();
         else
@@ -106,7 +126,8 @@ void CIdleDisp::onIdle()
 {
     uint32_t t = now();
     IdleData** link = &m_tmHead;
-    while (TheIdle) {
+    // A callback may end the session's timers, this dispatcher with them.
+    while (TheIdle() == this) {
         IdleData* e = *link;
         if (!e)
             break;
@@ -117,7 +138,7 @@ void CIdleDisp::onIdle()
         }
         if (int32_t(t - e->due) >= 0) {
             bool again = e->listener->OnTimeUp(t);
-            if (!TheIdle)
+            if (TheIdle() != this)
                 return;
             if (!again)
                 e->listener = nullptr;
@@ -126,7 +147,7 @@ void CIdleDisp::onIdle()
         }
         link = &e->next;
     }
-    if (TheIdle && !m_tmHead && running) {
+    if (!m_tmHead && running) {
         removeIdleProc(this);
         running = false;
     }
@@ -149,34 +170,38 @@ std::int32_t CIdleDisp::msUntilWork() const
 void CIdleDisp::CleanUp()
 {
     CSpriteMover::DeleteAll();
-    delete TheIdle;
-    while (timerlist.begin() != timerlist.end()) {
-        CSlotTimer* t = timerlist.begin()->first;
-        timerlist.erase(timerlist.begin());
-        t->cancel();
+    if (sessionParts* p = currentParts())
+        p->idle.reset();
+}
+
+namespace {
+
+// Takes a framework timer off the running session's list, if it is there.
+void unlist(CIdleDisp::CSlotTimer* t)
+{
+    if (CIdleDisp* d = CIdleDisp::TheIdle()) {
+        auto it = d->timerlist.find(t);
+        if (it != d->timerlist.end())
+            d->timerlist.erase(it);
     }
 }
 
+} // namespace
+
 CIdleDisp::CSlotTimer::CSlotTimer(uint32_t period, CTimerListener* listener) : Qor::mTimer(period, true, listener)
 {
-    timerlist.insert(this);
+    if (CIdleDisp* d = Idle())
+        d->timerlist.insert(this);
 }
 
-CIdleDisp::CSlotTimer::~CSlotTimer()
-{
-    auto it = timerlist.find(this);
-    if (it != timerlist.end())
-        timerlist.erase(it);
-}
+CIdleDisp::CSlotTimer::~CSlotTimer() { unlist(this); }
 
 void CIdleDisp::CSlotTimer::timerPopped(uint32_t t)
 {
     CTimerListener* l = listener();
     if (l && l->OnTimeUp(t))
         return;
-    auto it = timerlist.find(this);
-    if (it != timerlist.end())
-        timerlist.erase(it);
+    unlist(this);
     cancel();
 }
 
@@ -190,16 +215,17 @@ void setTimer(uint32_t period, CTimerListener* listener)
 
 // ---- Sprite mover.
 
-namespace {
-std::set<CSpriteMover*> g_movers;
+CSpriteMover::~CSpriteMover()
+{
+    if (sessionParts* p = currentParts())
+        p->movers.erase(this);
 }
-
-CSpriteMover::~CSpriteMover() { g_movers.erase(this); }
 
 void CSpriteMover::DeleteAll()
 {
-    while (!g_movers.empty())
-        delete *g_movers.begin();
+    sessionParts* p = currentParts();
+    while (p && !p->movers.empty())
+        delete *p->movers.begin();
 }
 
 CSpriteMover::CSpriteMover(CSlotSprite* sprite, uint32_t duration, mpoint<short> const& target)
@@ -210,7 +236,7 @@ CSpriteMover::CSpriteMover(CSlotSprite* sprite, uint32_t duration, mpoint<short>
         mpoint<short> off = CSlotSprite::GetOffset();
         m_from = mpoint<short>(short(p.x - off.x), short(p.y - off.y));
     }
-    g_movers.insert(this);
+    parts().movers.insert(this);
     setTimer(40, this);
 }
 

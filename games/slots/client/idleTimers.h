@@ -58,6 +58,8 @@ public:
     };
 
     CIdleDisp();
+    // Takes the idle procedure off and frees the registrations; the session's
+    // parts own the dispatcher (sessionParts.h).
     virtual ~CIdleDisp();
     void onIdle() override;
     // Until the earliest registration is due.
@@ -65,17 +67,24 @@ public:
 
     static void AddTimer(int period, CTimerListener* listener);
     static void RemTimer(CTimerListener* listener);
-    // Module end: the dispatcher and every framework-timer registration go.
-    // Listeners are not deleted: each is owned by whoever made it.
+    // The session's end: the dispatcher and every framework-timer
+    // registration go. Listeners are not deleted: each is owned by whoever
+    // made it.
     static void CleanUp();
     // Marks the listener's registrations dead in the idle list and ends its
     // framework timers.
     static void Forget(CTimerListener* listener);
 
-    static IdleData* m_tmHead;
-    static CIdleDisp* TheIdle;
-    static bool running;
-    static sortedlist<CSlotTimer*> timerlist;
+    // The running session's dispatcher, null before its first timer and
+    // without a session; Idle() makes it when the session has none yet.
+    static CIdleDisp* TheIdle();
+    static CIdleDisp* Idle();
+
+    // The short registrations, newest first; whether the idle procedure is
+    // on; and the long ones' framework timers.
+    IdleData* m_tmHead = nullptr;
+    bool running = false;
+    sortedlist<CSlotTimer*> timerlist;
 };
 
 // Periods up to 999 ms on the idle list, longer ones on a framework timer.

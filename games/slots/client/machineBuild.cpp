@@ -119,7 +119,7 @@ void machineTeardown()
 void machineModuleCleanup()
 {
     CIdleDisp::CleanUp();
-    CSlotSprite::FreeMap();
+    CSlotSprite::DeleteAll();
 }
 
 } // namespace slotsClientNS

@@ -5,6 +5,7 @@
 
 #include "clientFiles.h"
 #include "floorDialog.h"
+#include "machineMoney.h"
 #include "messageDialogs.h"
 #include "slotsClient.h"
 
@@ -37,8 +38,7 @@ machineDecision evaluateMachineChoice(machineChoiceInput const& in, userinfoSnap
     if (in.credits <= 0 || cost <= Money() || cost > in.bankroll) {
         d.verdict = machineVerdict::creditsNotPlayable;
         d.change |= ccCredits;
-        int64_t affordable = in.stake > 0 && !in.bankroll.negative() ? in.bankroll.inCents() / in.stake : 0;
-        d.creditsOffered = int32_t(std::min<int64_t>(affordable, kOfferedCreditsMost));
+        d.creditsOffered = int32_t(std::min<int64_t>(creditsPaid(in.bankroll, in.stake), kOfferedCreditsMost));
         return d;
     }
     if (in.credits != opened.credit)

@@ -167,8 +167,10 @@ public:
     int16_t m_backSuitcase = 0;
     int16_t m_backEntry = -1;
 
-    static CReel** m_reels;
-    static uint8_t m_nSpinning;
+    // The running session's reels, an array ended by a null (null while
+    // none is built or without a session), and how many of them spin.
+    static CReel** list();
+    static uint8_t spinningCount();
     static int8_t const m_aTrembleDist[8];
     static int8_t const m_aTrembleDist2[2];
     static bool g_bTrembleReel;
@@ -200,7 +202,11 @@ private:
     // Puts a strip in place; a target keeps its index on the new strip.
     void setStrip(SYMTABLE* strip, unsigned count, int current, int target);
     void unlinkFromList();
+    // One tick of every moving reel (from the first reel).
+    void tick(uint32_t now);
     int zeroRun = 0;
+    // The first reel's: the clock time its ticks have moved the reels to.
+    uint32_t movedTo = 0;
 };
 
 // The spin-speed setting applied to a speed: 0 slows to 0.8, 2 quickens to

@@ -402,7 +402,7 @@ void CReel::placeOverlays(char art)
 {
     if (!m_pOverlay[0] || !m_pOverlay[1])
         return;
-    char a = sessionHasFlag(sfArtReload) && g_reloadartrez ? g_reloadartrez : char(resolveArt(art));
+    char a = sessionHasFlag(sfArtReload) && parts().reloadArt ? parts().reloadArt : char(resolveArt(art));
     Qor::mPoint<short> p = getPosition();
     m_pOverlay[0]->setPosition(p);
     short h = GetReelSize(a)->height;

@@ -7,28 +7,22 @@
 
 #include "reel.h"
 #include "reelGeometry.h"
+#include "sessionParts.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
 
-namespace {
-
-// The stops of the reels of the machine built before, while the same
-// machine is being built again.
-std::vector<int> g_keptStops;
-
-} // namespace
-
 void reelSeam::rememberStops(int machineId)
 {
-    g_keptStops.clear();
-    if (!currentMachinfo() || currentMachinfo()->MachineID != machineId || !CReel::m_reels)
+    std::vector<int>& kept = parts().keptStops;
+    kept.clear();
+    if (!currentMachinfo() || currentMachinfo()->MachineID != machineId || !CReel::list())
         return;
     int old = currentMachinfo()->nReels ? *currentMachinfo()->nReels : 0;
     for (int i = 0; i < old; ++i)
         if (CReel* r = CReel::at(i))
-            g_keptStops.push_back(r->indexOf(r->m_pCurrent));
+            kept.push_back(r->indexOf(r->m_pCurrent));
 }
 
 void reelSeam::deleteReelsAndMeter() { CReel::DeleteAll(); }
@@ -40,14 +34,15 @@ void reelSeam::buildReels(tag_SLOTS_MACHINEINFO const& layout)
     int n = layout.reels ? std::max<int>(0, layout.nReels) : 0;
     // Reel indices are 8-bit.
     n = std::min(n, 255);
-    CReel::m_reels = new CReel*[size_t(n) + 1]();
+    std::vector<int>& kept = parts().keptStops;
+    CReel** list = parts().reels = new CReel*[size_t(n) + 1]();
     for (int i = 0; i < n; ++i) {
         tag_SLOTS_REELINFO info = layout.reels[i];
-        if (size_t(i) < g_keptStops.size())
-            info.startStop = short(g_keptStops[size_t(i)]);
-        CReel::m_reels[i] = new CReel(info, static_cast<unsigned char>(i));
+        if (size_t(i) < kept.size())
+            info.startStop = short(kept[size_t(i)]);
+        list[i] = new CReel(info, static_cast<unsigned char>(i));
     }
-    g_keptStops.clear();
+    kept.clear();
 }
 
 bool reelSeam::cellBounds(int reel, int row, char art, mpoint<short>& cell, msize<short>& window)
@@ -79,7 +74,7 @@ bool reelSeam::firstReelHidden()
     return r && (r->m_status & ssHidden);
 }
 
-bool sessionSeams::reelsSpinning() { return CReel::m_nSpinning != 0; }
+bool sessionSeams::reelsSpinning() { return CReel::spinningCount() != 0; }
 
 int reelCount() { return CReel::count(); }
 

@@ -13,6 +13,7 @@
 #include "reel.h"
 #include "reelSeam.h"
 #include "scriptEvents.h"
+#include "sessionParts.h"
 #include "sessionSeams.h"
 #include "slotsClient.h"
 
@@ -27,6 +28,9 @@ namespace {
 
 namespace scriptEvent = slotsvm::scriptEvent;
 enum : uint16_t { soundSpin = 0x1, soundStop = 0x2 };
+// One timer moves all reels a tick every 20 ms; a late call catches up at
+// most five ticks.
+constexpr int kTickMs = 20, kMostTicks = 5;
 
 uint32_t now() { return Qor::mTimer::getCurTime(); }
 // Time since a moment, as the clock's wrap allows.
@@ -99,7 +103,7 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
     m_state = uint16_t(independent ? (m_state | stIndependent) : (m_state & ~stIndependent));
     m_state = uint16_t(m_state & ~stMoved);
     int scaled = scaleReelSpeed(speed);
-    if (m_reels && m_reels[0] == this)
+    if (parts().reels && parts().reels[0] == this)
         reels().hidePaylines();
     m_stopTime = kSpinning;
     // The planned time shrinks as the speed grows: the reels rest on time
@@ -120,9 +124,11 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
     }
     m_startTime = now();
     zeroRun = 0;
-    if (m_nSpinning++ == 0) {
-        if (m_reels && m_reels[0])
-            CIdleDisp::AddTimer(20, m_reels[0]);
+    if (parts().nSpinning++ == 0) {
+        if (parts().reels && parts().reels[0]) {
+            parts().reels[0]->movedTo = m_startTime;
+            CIdleDisp::AddTimer(kTickMs, parts().reels[0]);
+        }
         playSpinSound();
     }
 }
@@ -149,7 +155,26 @@ void CReel::PlayStopSound()
 
 // ---- One tick.
 
+// The timer's call: as many ticks as 20-ms periods passed since the reels
+// last moved, so that a main loop held up by a busy machine or a slow
+// redraw leaves the reels' pace and the time to rest as they are. After a
+// longer stall (over kMostTicks periods) the reels go on from where they
+// were instead of leaping.
 bool CReel::OnTimeUp(uint32_t t)
+{
+    int ticks = int(int32_t(t - movedTo)) / kTickMs;
+    if (ticks < 1 || ticks > kMostTicks) {
+        ticks = std::clamp(ticks, 1, kMostTicks);
+        movedTo = t;
+    } else {
+        movedTo += uint32_t(ticks * kTickMs);
+    }
+    for (int k = ticks - 1; k >= 0 && parts().nSpinning > 0 && parts().reels && parts().reels[0] == this; --k)
+        tick(t - uint32_t(k * kTickMs));
+    return true;
+}
+
+void CReel::tick(uint32_t t)
 {
     int v = m_speed;
     if (!(m_state & stRawSpeed))
@@ -161,17 +186,16 @@ bool CReel::OnTimeUp(uint32_t t)
             stepDown(v, t);
         PaintReel(0);
     }
-    if (m_reels && m_reels[0] == this)
-        for (int i = 1; m_reels && m_reels[0] == this && i < count(); ++i)
-            if (m_reels[i]->phase())
-                m_reels[i]->OnTimeUp(t);
+    if (parts().reels && parts().reels[0] == this)
+        for (int i = 1; parts().reels && parts().reels[0] == this && i < count(); ++i)
+            if (parts().reels[i]->phase())
+                parts().reels[i]->tick(t);
     if (m_state & stNotify)
         seams().scriptEvent(scriptEvent::reelTick, m_nReel);
     if ((m_state & stArrived) && !(m_state & stStopRaised)) {
         m_state |= stStopRaised;
         seams().scriptEvent(scriptEvent::reelStopped, m_nReel);
     }
-    return true;
 }
 
 bool CReel::advance(bool up, uint32_t t, bool firstHeight)
@@ -378,9 +402,9 @@ void CReel::Stop()
     if (!phase())
         return;
     m_state = uint16_t(m_state & ~phaseMask);
-    --m_nSpinning;
-    if (m_nSpinning == 0 && m_reels && m_reels[0])
-        CIdleDisp::RemTimer(m_reels[0]);
+    --parts().nSpinning;
+    if (parts().nSpinning == 0 && parts().reels && parts().reels[0])
+        CIdleDisp::RemTimer(parts().reels[0]);
     FixPointers();
     m_stopTime = now();
 }
@@ -388,14 +412,14 @@ void CReel::Stop()
 void CReel::StopAll()
 {
     for (int i = 0; i < count(); ++i)
-        if (m_reels[i]->phase())
-            m_reels[i]->Stop();
+        if (parts().reels[i]->phase())
+            parts().reels[i]->Stop();
 }
 
 void CReel::StopAllNow()
 {
     for (int i = 0; i < count(); ++i) {
-        CReel* r = m_reels[i];
+        CReel* r = parts().reels[i];
         // A reel never spun has no target: it rests where it is.
         if (r->m_pTarget)
             r->m_pCurrent = r->m_pTarget;
@@ -419,7 +443,7 @@ void CReel::OffsetSymbols(int pixels)
     m_state = phaseSpin | stStopRaised | stRawSpeed;
     m_speed = int16_t(pixels);
     m_pTarget = nullptr;
-    OnTimeUp(now());
+    tick(now());
     m_state = state;
     m_speed = speed;
     m_pTarget = target;

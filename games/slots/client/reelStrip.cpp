@@ -7,12 +7,22 @@
 
 #include <algorithm>
 
+#include "sessionParts.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
 
-CReel** CReel::m_reels = nullptr;
-uint8_t CReel::m_nSpinning = 0;
+CReel** CReel::list()
+{
+    sessionParts const* p = currentParts();
+    return p ? p->reels : nullptr;
+}
+
+uint8_t CReel::spinningCount()
+{
+    sessionParts const* p = currentParts();
+    return p ? p->nSpinning : 0;
+}
 
 namespace {
 
@@ -99,48 +109,52 @@ CReel::~CReel()
 // still move, the next one takes the timer over.
 void CReel::unlinkFromList()
 {
-    if (!m_reels)
+    CReel** reels = list();
+    if (!reels)
         return;
     int n = count();
     int at = -1;
     for (int i = 0; i < n; ++i)
-        if (m_reels[i] == this)
+        if (reels[i] == this)
             at = i;
     if (at < 0)
         return;
     for (int i = at; i < n; ++i)
-        m_reels[i] = m_reels[i + 1];
-    if (at == 0 && m_nSpinning > 0 && m_reels[0])
-        CIdleDisp::AddTimer(20, m_reels[0]);
+        reels[i] = reels[i + 1];
+    if (at == 0 && spinningCount() > 0 && reels[0])
+        CIdleDisp::AddTimer(20, reels[0]);
 }
 
 CReel* CReel::at(long reel)
 {
-    if (!m_reels || reel < 0)
+    CReel** reels = list();
+    if (!reels || reel < 0)
         return nullptr;
-    for (long i = 0; m_reels[i]; ++i)
+    for (long i = 0; reels[i]; ++i)
         if (i == reel)
-            return m_reels[i];
+            return reels[i];
     return nullptr;
 }
 
 int CReel::count()
 {
     int n = 0;
-    while (m_reels && m_reels[n])
+    CReel** reels = list();
+    while (reels && reels[n])
         ++n;
     return n;
 }
 
 void CReel::DeleteAll()
 {
-    if (!m_reels)
+    sessionParts* p = currentParts();
+    if (!p || !p->reels)
         return;
-    while (m_reels[0])
-        delete m_reels[0];
-    delete[] m_reels;
-    m_reels = nullptr;
-    m_nSpinning = 0;
+    while (p->reels[0])
+        delete p->reels[0];
+    delete[] p->reels;
+    p->reels = nullptr;
+    p->nSpinning = 0;
 }
 
 CReel::SYMTABLE* CReel::entryAt(int index) const
@@ -183,7 +197,7 @@ CReel::SYMTABLE* CReel::selected(long which) const
 long CReel::GetReelSymbolIndex(long reel, long which)
 {
     CReel* r = at(reel);
-    if (!r || m_nSpinning)
+    if (!r || spinningCount())
         return 0;
     SYMTABLE* e = r->selected(which);
     return e ? r->indexOf(e) : 0;
@@ -309,17 +323,17 @@ void CReel::restoreStrip()
 void CReel::ReloadReelStrips(int32_t const* strips, int reels, bool redraw, bool withValues, int32_t const* images,
                              int imageCount, int32_t const* end)
 {
-    int handled = m_reels ? std::clamp(reels, 0, count()) : 0;
+    int handled = list() ? std::clamp(reels, 0, count()) : 0;
     if (!strips) {
         for (int i = 0; i < handled; ++i)
-            m_reels[i]->restoreStrip();
+            parts().reels[i]->restoreStrip();
     } else {
         std::map<int, int> imageMap;
         if (images && imageCount > 0)
             for (int i = 0; i < imageCount; ++i)
                 imageMap[images[2 * i]] = images[2 * i + 1];
         for (int i = 0; i < handled; ++i) {
-            CReel* r = m_reels[i];
+            CReel* r = parts().reels[i];
             if (r->m_pSavedStrip)
                 break;
             std::map<long, SYMTABLE*> map;

@@ -41,6 +41,11 @@ heldSession::~heldSession() { g_heldSession = previous; }
 
 SlotsSession::~SlotsSession()
 {
+    {
+        // What the parts free reaches its session as every caller does.
+        heldSession self(*this);
+        parts.clear();
+    }
     freeMachineList();
     freeMachineLayout();
 }

@@ -178,6 +178,7 @@ void SessionScriptHost::reloadAllSprites() { seams().reloadAllSprites(); }
 void SessionScriptHost::updateMagnify() { seams().updateMagnify(); }
 void SessionScriptHost::layoutChanged() { seams().layoutChanged(); }
 void SessionScriptHost::resumeDisplayUpdate() { seams().resumeDisplayUpdate(); }
+void SessionScriptHost::followDisplaySize() { slotsClientNS::followDisplaySize(); }
 void SessionScriptHost::chatAfterDisplayChange() { seams().chatAfterDisplayChange(); }
 
 // ---- The session's built-ins.

@@ -57,6 +57,7 @@ public:
     void fallBackArtIfMissing() override;
     void reloadAllSprites() override;
     void updateMagnify() override;
+    void followDisplaySize() override;
     void layoutChanged() override;
     void resumeDisplayUpdate() override;
     void chatAfterDisplayChange() override;

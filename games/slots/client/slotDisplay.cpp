@@ -22,6 +22,7 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
+#include "spriteUtil.h"
 
 namespace slotsClientNS {
 
@@ -139,12 +140,7 @@ int fitWindowBeside(int column, bool apply)
     g_widened.widened = to != g_widened.base;
     g_widened.given = to;
     if (to != now) {
-        d->setSize(to);
-        // A widened window whose right part left the screen comes back onto it.
-        Qor::mRect<short> const& screen = d->availRect;
-        if (screen.width > 0 && d->windowPos.x + to.width > screen.x + screen.width)
-            d->setPosition(Qor::mPoint<short>(short(std::max<int>(screen.x, screen.x + screen.width - to.width)),
-                                              d->windowPos.y));
+        d->setSize(to);   // the display keeps a widened window on the screen
         // The panel, the strip and centred dialogs follow the new width.
         seams().layoutChanged();
     }
@@ -155,13 +151,70 @@ void fitWindowToColumn()
 {
     // A pinned panel alone (offline, or the chat hidden) widens a window as
     // the chat does, or it would lie over the machine's right part.
-    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && (chat->isVisible() || chat->isFolded()))
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg(); chat && (chat->isVisible() || chat->isFolded()))
         chat->reposition(false);   // widens the window for the chat and the panel both, or folds the chat
     else
         fitWindowBeside(pinnedPanelWidth());
 }
 
 // ---- Display offset.
+
+namespace {
+// Where the machine stood, by window height: the last vertical offset it had
+// at each height it was shown at, and the height of its last placement. A
+// switch and its revert bring it back to the offset it had before.
+struct placedAt {
+    int32_t machine = 0;
+    int height = 0;
+    std::vector<std::pair<int, short>> offsets;   // height, offset
+    short* at(int h)
+    {
+        for (auto& [kept, y] : offsets)
+            if (kept == h)
+                return &y;
+        return nullptr;
+    }
+    void record(int32_t id, int h, short y)
+    {
+        if (id != machine)
+            offsets.clear();
+        machine = id;
+        height = h;
+        if (short* kept = at(h))
+            *kept = y;
+        else
+            offsets.emplace_back(h, y);
+    }
+} g_placed;
+
+int32_t placedMachine() { return currentMachinfo() ? currentMachinfo()->MachineID : 0; }
+
+// Set while the machine goes back to an offset it had: taken as it is, not
+// fitted to the window again (that could move it elsewhere than it stood).
+bool g_restoringOffset = false;
+} // namespace
+
+void followDisplaySize()
+{
+    if (!CSlotSprite::spriteMap())
+        return;
+    int const height = displaySizeNow().height;
+    if (g_placed.machine == placedMachine() && g_placed.height > 0 && g_placed.height != height) {
+        // Back at a height it stood at: where it stood. At a new height it
+        // keeps its distance to the window's bottom, where its buttons and
+        // meters are.
+        short const* kept = g_placed.at(height);
+        short const* last = g_placed.at(g_placed.height);
+        mpoint<short> want = CSlotSprite::GetOffset();
+        want.y = kept ? *kept : short((last ? *last : want.y) + height - g_placed.height);
+        g_restoringOffset = kept != nullptr;
+        CSlotSprite::SetOffset(want, 0, 0, true);
+        g_restoringOffset = false;
+    }
+    fitWindowToColumn();
+    if (seams().chatFrameWidth() > 0)
+        CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
+}
 
 int pinnedPanelWidth()
 {
@@ -182,8 +235,8 @@ int panelColumnWidth()
 int clearTop(int x, int width, int height)
 {
     std::vector<Qor::mRect<short>> taken;
-    if (CSlotSprite::sprites)
-        for (auto const& [id, s] : *CSlotSprite::sprites) {
+    if (CSlotSprite::spriteMap())
+        for (auto const& [id, s] : *CSlotSprite::spriteMap()) {
             bool const pressable =
                 dynamic_cast<CBtnSprite*>(s) || (dynamic_cast<CNumSprite*>(s) && !dynamic_cast<NavBankrollSprite*>(s));
             if (pressable && s->isVisible() && s->getBitmap())
@@ -222,7 +275,7 @@ bool pinnedPanelFits(int width)
 int sessionSeams::chatFrameWidth()
 {
     int column = 0;
-    if (slotsChatDialog* chat = slotsChatDialog::activeDlg; chat && chat->isVisible() && !chat->isOverMachine())
+    if (slotsChatDialog* chat = slotsChatDialog::activeDlg(); chat && chat->isVisible() && !chat->isOverMachine())
         column = std::max<int>(chat->getFrameSize(true).width,
                                displaySizeNow().width - chat->getFrameBounds(true).x);
     return std::max(column, pinnedPanelWidth());
@@ -246,9 +299,9 @@ void reanchorNavigation()
         nav->map.placeClear();
         nav->panel.updatePosition();
     }
-    if (!CSlotSprite::sprites)
+    if (!CSlotSprite::spriteMap())
         return;
-    for (auto& [id, s] : *CSlotSprite::sprites)
+    for (auto& [id, s] : *CSlotSprite::spriteMap())
         if (auto* menu = dynamic_cast<CSlotMenuButton*>(s))
             menu->setPosition(Qor::mPoint<short>());
 }
@@ -263,7 +316,11 @@ void sessionSeams::offsetMoved(int dx, int dy)
     }
 }
 
-mpoint<short> CSlotSprite::GetOffset() { return mpoint<short>(short(g_offset.x), short(g_offset.y)); }
+mpoint<short> CSlotSprite::GetOffset()
+{
+    sessionParts const* p = currentParts();
+    return p ? mpoint<short>(short(p->offset.x), short(p->offset.y)) : mpoint<short>();
+}
 
 int16_t storedOffsetPreference()
 {
@@ -291,7 +348,8 @@ CSlotSprite* edge(short id)
 Qor::mPoint<short> basePosition(CSlotSprite& s)
 {
     Qor::mPoint<short> p = s.getPosition();
-    return Qor::mPoint<short>(short(p.x - short(CSlotSprite::g_offset.x)), short(p.y - short(CSlotSprite::g_offset.y)));
+    mpoint<short> off = CSlotSprite::GetOffset();
+    return Qor::mPoint<short>(short(p.x - off.x), short(p.y - off.y));
 }
 
 // The bounds of what the machine shows, without the offset: every shown
@@ -321,9 +379,9 @@ struct artExtent {
 artExtent measureArt()
 {
     artExtent e;
-    if (!CSlotSprite::sprites)
+    if (!CSlotSprite::spriteMap())
         return e;
-    for (auto& [id, s] : *CSlotSprite::sprites) {
+    for (auto& [id, s] : *CSlotSprite::spriteMap()) {
         if ((s->m_layoutFlags & (lfTile | lfNoEdge)) || id == short(navIds::strip) || id == short(navIds::bankroll) ||
             !s->isVisible() || !s->getBitmap())
             continue;
@@ -331,8 +389,8 @@ artExtent measureArt()
     }
     for (int i = 0; g_paylines && i < kMaxPayLines; ++i)
         if (Qor::mSprite* t = g_paylines->tagSprite(i); t && t->isVisible() && !CSlotSprite::Find(short(t->getId())))
-            e.add(Qor::mPoint<short>(short(t->getPosition().x - short(CSlotSprite::g_offset.x)),
-                                     short(t->getPosition().y - short(CSlotSprite::g_offset.y))),
+            e.add(Qor::mPoint<short>(short(t->getPosition().x - short(parts().offset.x)),
+                                     short(t->getPosition().y - short(parts().offset.y))),
                   t->getSize());
     return e;
 }
@@ -342,8 +400,8 @@ artExtent measureArt()
 bool shownArtBounds(int& top, int& bottom)
 {
     artExtent e = measureArt();
-    top = e.top + short(CSlotSprite::g_offset.y);
-    bottom = e.bottom + short(CSlotSprite::g_offset.y);
+    top = e.top + short(parts().offset.y);
+    bottom = e.bottom + short(parts().offset.y);
     return e.any;
 }
 
@@ -353,7 +411,7 @@ int verticalOffset(int wantY, int rez, artExtent const& art, int& result)
 {
     result = 0;
     if (wantY > 0) {
-        CSlotSprite* top = edge(CSlotSprite::g_spidTopmost);
+        CSlotSprite* top = edge(parts().spidTopmost);
         if (!top && !art.any)
             return wantY;
         short newTop = short((top ? basePosition(*top).y : art.top) + wantY);
@@ -362,7 +420,7 @@ int verticalOffset(int wantY, int rez, artExtent const& art, int& result)
         result = -10000;
         return wantY - newTop;
     }
-    CSlotSprite* bottom = edge(CSlotSprite::g_spidBotmost);
+    CSlotSprite* bottom = edge(parts().spidBotmost);
     if (bottom && !bottom->getBitmap())
         return wantY;
     if (!bottom && !art.any)
@@ -382,8 +440,8 @@ int horizontalOffset(char art, artExtent const& extent)
 {
     int column = seams().chatFrameWidth();
     int w = displaySizeNow().width - column;
-    CSlotSprite* left = edge(CSlotSprite::g_spidLeftmost);
-    CSlotSprite* right = edge(CSlotSprite::g_spidRightmost);
+    CSlotSprite* left = edge(parts().spidLeftmost);
+    CSlotSprite* right = edge(parts().spidRightmost);
     // What must stay in the window: all that is shown, else the art's whole
     // frame as it is placed on 800x600.
     int l = extent.any ? extent.left : (800 - artSize(art).width) / 2;
@@ -407,7 +465,7 @@ short moveAll(CSlotSprite::offset32 old)
     short tile = 0;
     bool first = true;
     std::vector<CSlotSprite*> all;
-    for (auto& [id, s] : *CSlotSprite::sprites)
+    for (auto& [id, s] : *CSlotSprite::spriteMap())
         all.push_back(s);
     for (CSlotSprite* s : all) {
         if (s->m_layoutFlags & lfTile) {
@@ -418,7 +476,7 @@ short moveAll(CSlotSprite::offset32 old)
         s->setPosition(Qor::mPoint<short>(short(before.x - short(old.x)), short(before.y - short(old.y))));
         if (first) {
             Qor::mPoint<short> after = s->getPosition();
-            CSlotSprite::g_last_offset_delta = {after.x - before.x, after.y - before.y};
+            parts().lastOffsetDelta = {after.x - before.x, after.y - before.y};
             first = false;
         }
     }
@@ -434,16 +492,16 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
         rez = 2;
     int result = 0;
     artExtent extent = measureArt();
-    int y = verticalOffset(want.y, rez, extent, result);
+    int y = g_restoringOffset ? want.y : verticalOffset(want.y, rez, extent, result);
     int x = horizontalOffset(a, extent);
-    if (short(x) != short(g_offset.x) || short(y) != short(g_offset.y)) {
-        offset32 old = g_offset;
-        g_offset = {int32_t(short(x)), int32_t(short(y))};
-        g_last_offset_delta = {};
-        if (sprites) {
+    if (short(x) != short(parts().offset.x) || short(y) != short(parts().offset.y)) {
+        offset32 old = parts().offset;
+        parts().offset = {int32_t(short(x)), int32_t(short(y))};
+        parts().lastOffsetDelta = {};
+        if (spriteMap()) {
             short tileId = moveAll(old);
-            seams().offsetMoved(g_last_offset_delta.x, g_last_offset_delta.y);
-            if (g_last_offset_delta.x || g_last_offset_delta.y)
+            seams().offsetMoved(parts().lastOffsetDelta.x, parts().lastOffsetDelta.y);
+            if (parts().lastOffsetDelta.x || parts().lastOffsetDelta.y)
                 seams().scriptEvent(int(slotsvm::scriptEvent::offsetChanged), 0);
             // The script may have deleted or replaced the tile meanwhile.
             CSlotSprite* tile = tileId ? Find(tileId) : nullptr;
@@ -452,35 +510,37 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
             Qor::mBitmap* tb = tile ? tile->getBitmap() : nullptr;
             Qor::mDisplay* d = clientDisplay();
             if (tb && d && tb->getSize().width > 0 && tb->getSize().height > 0)
-                d->setTileOffset(Qor::mPoint<short>(short(-(g_offset.x % tb->getSize().width)),
-                                                    short(-(g_offset.y % tb->getSize().height))));
+                d->setTileOffset(Qor::mPoint<short>(short(-(parts().offset.x % tb->getSize().width)),
+                                                    short(-(parts().offset.y % tb->getSize().height))));
             mpoint<short> origin;
             TranslatePosition(origin, a, rez);
-            reels().setPaylineOrigin(mpoint<short>(short(origin.x + g_offset.x), short(origin.y + g_offset.y)));
+            reels().setPaylineOrigin(mpoint<short>(short(origin.x + parts().offset.x), short(origin.y + parts().offset.y)));
         }
     }
     // The column may have changed without the offset changing.
-    if (sprites)
+    if (spriteMap()) {
         reanchorNavigation();
+        g_placed.record(placedMachine(), displaySizeNow().height, short(parts().offset.y));
+    }
     int m = GetMismatchOffsetY(rez, a), p = storedOffsetPreference();
-    if (m + p != short(g_offset.y))
-        ChangeOffsetPreference(short(g_offset.y) - m - p, send);
-    return result ? result : short(g_offset.y);
+    if (m + p != short(parts().offset.y))
+        ChangeOffsetPreference(short(parts().offset.y) - m - p, send);
+    return result ? result : short(parts().offset.y);
 }
 
 // ---- Reloading and the art letter.
 
 void CSlotSprite::ReloadAll(char art, int rez)
 {
-    g_reloadartrez = art;
-    g_reloaddisprez = rez;
+    parts().reloadArt = art;
+    parts().reloadRez = rez;
     setSessionFlag(sfArtReload, true);
-    if (sprites) {
-        for (short id : {g_spidTopmost, g_spidBotmost, g_spidLeftmost, g_spidRightmost})
+    if (spriteMap()) {
+        for (short id : {parts().spidTopmost, parts().spidBotmost, parts().spidLeftmost, parts().spidRightmost})
             if (CSlotSprite* s = edge(id))
                 s->Reload(art, rez);
         std::vector<short> ids;
-        for (auto& [id, s] : *sprites)
+        for (auto& [id, s] : *spriteMap())
             if (!(s->m_layoutFlags & (lfTile | lfEdges)))
                 ids.push_back(id);
         for (short id : ids)

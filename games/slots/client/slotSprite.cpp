@@ -10,20 +10,17 @@
 
 #include "numSprite.h"
 #include "reelSeam.h"
+#include "sessionParts.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
 
-std::map<short, CSlotSprite*>* CSlotSprite::sprites = nullptr;
-short CSlotSprite::g_spidTopmost = 0;
-short CSlotSprite::g_spidBotmost = 0;
-short CSlotSprite::g_spidLeftmost = 0;
-short CSlotSprite::g_spidRightmost = 0;
-CSlotSprite::offset32 CSlotSprite::g_offset;
-CSlotSprite::offset32 CSlotSprite::g_last_offset_delta;
-char CSlotSprite::g_reloadartrez = 0;
-int32_t CSlotSprite::g_reloaddisprez = 0;
+std::map<short, CSlotSprite*>* CSlotSprite::spriteMap()
+{
+    sessionParts* p = currentParts();
+    return p && p->spritesMade ? &p->sprites : nullptr;
+}
 
 namespace {
 
@@ -106,12 +103,12 @@ CSlotSprite::CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info
     for (int i = 0; i < 3; ++i)
         m_origin[i] = mpoint<short>(info.origin[2 * i], info.origin[2 * i + 1]);
     m_layoutFlags = info.flags;
-    if (!sprites)
-        sprites = new std::map<short, CSlotSprite*>;
     // A layout may repeat an id: the older sprite would drop out of the map
     // and stay drawn, never freed.
     delete Find(info.spriteId);
-    (*sprites)[info.spriteId] = this;
+    sessionParts& p = parts();
+    p.sprites[info.spriteId] = this;
+    p.spritesMade = true;
     if (short* edge = edgeSlot())
         *edge = info.spriteId;
     setVisible(true);
@@ -133,9 +130,9 @@ CSlotSprite::CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info
 
 CSlotSprite* CSlotSprite::ownTile(Qor::mLayer* layer)
 {
-    if (!layer || !sprites)
+    if (!layer || !spriteMap())
         return nullptr;
-    for (auto& [id, s] : *sprites)
+    for (auto& [id, s] : *spriteMap())
         if (s == layer)
             return s;
     return nullptr;
@@ -153,52 +150,46 @@ CSlotSprite::~CSlotSprite()
             d->setBgTile(nullptr);
         parent = nullptr;
     }
-    if (sprites && !sprites->empty()) {
-        auto it = sprites->find(spriteId());
-        if (it != sprites->end() && it->second == this)
-            sprites->erase(it);
+    if (spriteMap() && !spriteMap()->empty()) {
+        auto it = spriteMap()->find(spriteId());
+        if (it != spriteMap()->end() && it->second == this)
+            spriteMap()->erase(it);
     }
 }
 
 short* CSlotSprite::edgeSlot()
 {
-    if (m_layoutFlags & lfNoEdge)
+    sessionParts* p = currentParts();
+    if (!p || (m_layoutFlags & lfNoEdge))
         return nullptr;
     if (m_layoutFlags & lfTop)
-        return &g_spidTopmost;
+        return &p->spidTopmost;
     if (m_layoutFlags & lfBottom)
-        return &g_spidBotmost;
+        return &p->spidBotmost;
     if (m_layoutFlags & lfLeft)
-        return &g_spidLeftmost;
+        return &p->spidLeftmost;
     if (m_layoutFlags & lfRight)
-        return &g_spidRightmost;
+        return &p->spidRightmost;
     return nullptr;
 }
 
 CSlotSprite* CSlotSprite::Find(short id)
 {
-    if (!sprites)
+    if (!spriteMap())
         return nullptr;
-    auto it = sprites->find(id);
-    return it == sprites->end() ? nullptr : it->second;
+    auto it = spriteMap()->find(id);
+    return it == spriteMap()->end() ? nullptr : it->second;
 }
 
 void CSlotSprite::DeleteAll()
 {
-    if (!sprites)
+    if (!spriteMap())
         return;
-    while (!sprites->empty()) {
-        CSlotSprite* s = sprites->begin()->second;
-        sprites->erase(sprites->begin());
+    while (!spriteMap()->empty()) {
+        CSlotSprite* s = spriteMap()->begin()->second;
+        spriteMap()->erase(spriteMap()->begin());
         delete s;
     }
-}
-
-void CSlotSprite::FreeMap()
-{
-    DeleteAll();
-    delete sprites;
-    sprites = nullptr;
 }
 
 // ---- Picture.
@@ -299,7 +290,7 @@ mpoint<short> CSlotSprite::GetOrigin(char art, int rez) const
 
 void CSlotSprite::setPosition(Qor::mPoint<short> p)
 {
-    Qor::mPoint<short> want(short(p.x + short(g_offset.x)), short(p.y + short(g_offset.y)));
+    Qor::mPoint<short> want(short(p.x + short(parts().offset.x)), short(p.y + short(parts().offset.y)));
     if (want != position)
         Qor::mSprite::setPosition(want);
 }
@@ -345,10 +336,10 @@ void CSlotSprite::Enable(bool on)
 void CSlotSprite::TourEnable(bool on)
 {
     (void)on;
-    if (!sprites)
+    if (!spriteMap())
         return;
     std::vector<CSlotSprite*> all;
-    for (auto& [id, s] : *sprites)
+    for (auto& [id, s] : *spriteMap())
         all.push_back(s);
     for (CSlotSprite* s : all) {
         if (sessionHasFlag(sfTournament)) {
@@ -413,9 +404,9 @@ void CSlotSprite::Hide(bool hide)
 void CSlotSprite::HideAll(bool hide)
 {
     CSlotSuitcase::FlushAll();
-    if (sprites) {
+    if (spriteMap()) {
         std::vector<CSlotSprite*> all;
-        for (auto& [id, s] : *sprites)
+        for (auto& [id, s] : *spriteMap())
             all.push_back(s);
         for (CSlotSprite* s : all)
             s->Hide(hide);

@@ -13,6 +13,7 @@
 #include <mDisplay.h>
 #include <mSprite.h>
 
+#include "sessionParts.h"
 #include "slotGeometry.h"
 #include "slotsClientCodec.h"
 
@@ -109,10 +110,8 @@ public:
                         Qor::mRect<short> const& area) override;
 
     short spriteId() const { return short(getId()); }
-    // Deletes every client sprite (the map stays, empty).
+    // Deletes every client sprite of the running session.
     static void DeleteAll();
-    // Frees the map too, at module end.
-    static void FreeMap();
 
     std::vector<SubImage>* m_pSubImages = nullptr;
     uint16_t m_status = ssCache;
@@ -125,15 +124,10 @@ public:
     mrect<short> m_savedRect;
     mpoint<short> m_origin[3];
 
-    static std::map<short, CSlotSprite*>* sprites;
-    static short g_spidTopmost, g_spidBotmost, g_spidLeftmost, g_spidRightmost;
-    struct offset32 {
-        int32_t x = 0, y = 0;
-    };
-    static offset32 g_offset;
-    static offset32 g_last_offset_delta;
-    static char g_reloadartrez;
-    static int32_t g_reloaddisprez;
+    // The running session's sprites by id (sessionParts.h); null without a
+    // session and before its first sprite.
+    static std::map<short, CSlotSprite*>* spriteMap();
+    using offset32 = spriteOffset;
     // The word holding the current art letter (low byte, sign-extended).
     static char* g_artrez;
 
@@ -177,6 +171,12 @@ int fitWindowBeside(int column, bool apply = true);
 // The window fitted to the column as it stands now: widened for the docked
 // chat (and a pinned panel beside it) while the chat shows, else as chosen.
 void fitWindowToColumn();
+// After the display changed size (a switch, its revert): the machine keeps
+// its distance to the window's bottom at the new height, so that a switch
+// and its revert leave it where it was, and the window is fitted to the
+// column again. Nothing moves when the height is the one the machine was
+// last placed for.
+void followDisplaySize();
 // The top and bottom rows of what the machine shows on the display (every
 // shown client sprite with a picture and pay-line tag, the navigation's
 // aside); false when nothing shows.

@@ -2,6 +2,8 @@
 // reach the file layer only as relative names without "..".
 #include "slotSuitcase.h"
 
+#include "sessionParts.h"
+
 #include <mApp.h>
 #include <mError.h>
 #include <mFile.h>
@@ -21,8 +23,17 @@
 
 namespace slotsClientNS {
 
-std::map<short, CSlotSuitcase*>* CSlotSuitcase::g_suitcasemap = nullptr;
-std::map<int, std::string> CSlotSuitcase::g_suitcasenamemap;
+std::map<short, CSlotSuitcase*>* CSlotSuitcase::archives()
+{
+    sessionParts* p = currentParts();
+    return p ? &p->suitcases : nullptr;
+}
+
+std::map<int, std::string>* CSlotSuitcase::archiveNames()
+{
+    sessionParts* p = currentParts();
+    return p ? &p->suitcaseNames : nullptr;
+}
 
 namespace {
 
@@ -93,7 +104,7 @@ bool wubrik5Machine()
 
 CSlotSuitcase* store(short id, CSlotSuitcase* sc)
 {
-    (*CSlotSuitcase::g_suitcasemap)[id] = sc;
+    (*CSlotSuitcase::archives())[id] = sc;
     return sc;
 }
 
@@ -138,14 +149,14 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
 {
     char letter = art ? art : currentArtLetter();
     bool rule800 = wubrik5Machine();
-    if (!g_suitcasemap)
-        g_suitcasemap = new std::map<short, CSlotSuitcase*>;
-    auto it = g_suitcasemap->find(id);
-    if (it != g_suitcasemap->end()) {
+    if (!archives())
+        fail("An archive was asked for while no session runs");
+    auto it = archives()->find(id);
+    if (it != archives()->end()) {
         if (it->second->artLetter == 'a' || it->second->artLetter == letter)
             return it->second;
         delete it->second;
-        g_suitcasemap->erase(it);
+        archives()->erase(it);
     }
 
     std::string base;
@@ -154,7 +165,7 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
     archiveRow const* row = findRow(id);
     if (name && *name) {
         base = name;
-        g_suitcasenamemap[id] = base;
+        (*archiveNames())[id] = base;
     } else if (id == 0) {
         fail("An attempt was made to load IDSC_NULL");
     } else if (id == 1) {
@@ -171,8 +182,8 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
         if (row->kind == group::shared8)
             rule800 = true;
     } else {
-        auto named = g_suitcasenamemap.find(id);
-        if (named == g_suitcasenamemap.end() || named->second.empty())
+        auto named = (*archiveNames()).find(id);
+        if (named == (*archiveNames()).end() || named->second.empty())
             fail("Unknown suitcase id: " + std::to_string(id));
         base = named->second;
     }
@@ -220,20 +231,20 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
 
 void CSlotSuitcase::Unload(short id)
 {
-    if (!g_suitcasemap)
+    if (!archives())
         return;
-    auto it = g_suitcasemap->find(id);
-    if (it == g_suitcasemap->end())
+    auto it = archives()->find(id);
+    if (it == archives()->end())
         return;
     delete it->second;
-    g_suitcasemap->erase(it);
+    archives()->erase(it);
 }
 
 CSlotSuitcase* CSlotSuitcase::Find(char art)
 {
-    if (!g_suitcasemap)
+    if (!archives())
         return nullptr;
-    for (auto& [id, sc] : *g_suitcasemap)
+    for (auto& [id, sc] : *archives())
         if (sc->artLetter == art)
             return sc;
     return nullptr;
@@ -317,30 +328,29 @@ char CSlotSuitcase::RecalcArtworkResolution(Qor::mDisplay::displayRez rez)
 
 void CSlotSuitcase::FlushAll()
 {
-    if (g_suitcasemap)
-        for (auto& [id, sc] : *g_suitcasemap)
+    if (archives())
+        for (auto& [id, sc] : *archives())
             sc->flushAll();
 }
 
 void CSlotSuitcase::DeleteAll()
 {
-    if (!g_suitcasemap)
+    if (!archives())
         return;
-    for (auto& [id, sc] : *g_suitcasemap)
+    for (auto& [id, sc] : *archives())
         delete sc;
-    delete g_suitcasemap;
-    g_suitcasemap = nullptr;
+    archives()->clear();
 }
 
 bool CSlotSuitcase::ReloadAll(char art)
 {
     bool removed = false;
-    if (!g_suitcasemap)
+    if (!archives())
         return false;
-    for (auto it = g_suitcasemap->begin(); it != g_suitcasemap->end();) {
+    for (auto it = archives()->begin(); it != archives()->end();) {
         if (it->second->artLetter != art && it->second->artLetter != 'a') {
             delete it->second;
-            it = g_suitcasemap->erase(it);
+            it = archives()->erase(it);
             removed = true;
         } else {
             ++it;

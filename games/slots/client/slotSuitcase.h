@@ -46,8 +46,10 @@ public:
     char artLetter = 'a';
     std::string path;
 
-    static std::map<short, CSlotSuitcase*>* g_suitcasemap;
-    static std::map<int, std::string> g_suitcasenamemap;
+    // The running session's open archives by id and the base names its
+    // script gave ids (sessionParts.h); null without a session.
+    static std::map<short, CSlotSuitcase*>* archives();
+    static std::map<int, std::string>* archiveNames();
 };
 
 // The current art letter (the sprite base's; '8' until a display is set).

@@ -1,6 +1,8 @@
 // The state of one session with the slots game server. The client object
-// owns it and it ends with the client object, so nothing of one session
-// reaches the next.
+// owns it and it ends with the client object; what the session made (its
+// sprites, reels, timers and archives, sessionParts.h) goes with it, so a
+// new session starts with none of them. What stays process-wide, and why,
+// is listed in docs/slots-client-globals.md.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <mRandom.h>
 
 #include "money.h"
+#include "sessionParts.h"
 #include "slotsClientCodec.h"
 
 class Connection3;
@@ -121,6 +124,9 @@ struct SlotsSession {
     // pointers point at the holding variables from the session's start
     // until a script binds them.
     tag_SLOTS_USERINFO_LOC userinfo;
+    // The machine display's sprites, reels, timers and archives; freed
+    // first when the session ends, while it is still the running one.
+    sessionParts parts;
 };
 
 // The running session's state, null while no session runs; while the client

@@ -23,8 +23,8 @@ uint32_t recordColour(uint32_t c) { return c == 0xFFFFFFFFu ? c : layoutColour(c
 void placementArt(char& art, int& rez)
 {
     if (sessionHasFlag(sfArtReload)) {
-        art = CSlotSprite::g_reloadartrez;
-        rez = CSlotSprite::g_reloaddisprez;
+        art = parts().reloadArt;
+        rez = parts().reloadRez;
     } else {
         art = char(currentArtWord());
         rez = 2;
@@ -215,9 +215,9 @@ void CTextSprite::setPosition(Qor::mPoint<short> p)
     if (m_align & taCentreX) {
         at.x = short((d.width - own.width) / 2);
     } else if (m_align & taBetweenEdges) {
-        CSlotSprite* l = Find(g_spidLeftmost);
-        CSlotSprite* r = g_spidRightmost ? Find(g_spidRightmost) : nullptr;
-        if (l && g_spidLeftmost && r) {
+        CSlotSprite* l = Find(parts().spidLeftmost);
+        CSlotSprite* r = parts().spidRightmost ? Find(parts().spidRightmost) : nullptr;
+        if (l && parts().spidLeftmost && r) {
             at.x = short((l->getPosition().x + r->getPosition().x + r->getSize().width - own.width) / 2);
             if (boxW > 0)
                 at.x = short(at.x + (boxW - own.width) / 2);

@@ -16,6 +16,7 @@
 #include "classicMachine.h"
 #include "paySheetRulebook.h"
 #include "placedSpin.h"
+#include "sheetReturn.h"
 #include "symbolRoles.h"
 #include "symbolRolesRulebook.h"
 #include "video1ScriptTables.h"
@@ -323,17 +324,15 @@ std::string reelList(const std::vector<int>& reels)
 // ---- three reels: every line asked, and the lines paying alike gathered
 // into rows of "any of these" per reel.
 
-struct lineValue {
-    probeValue v;
-    std::array<uint32_t, 3> s;
-};
+using threeLine = std::array<uint32_t, 3>;
+using threeLineValues = std::map<threeLine, probeValue>;
 
-void threeReelRows(const std::vector<uint32_t>& symbols, prober& probe, const std::vector<symbolRole>& roles,
-                   sheetBuilder& b)
+// What every line of a three-reel machine does, the blank among the symbols.
+threeLineValues threeReelValues(const std::vector<uint32_t>& symbols, prober& probe)
 {
     std::vector<uint32_t> all(symbols);
     all.push_back(kBlank);
-    std::map<std::array<uint32_t, 3>, probeValue> value;
+    threeLineValues value;
     for (uint32_t x : all)
         for (uint32_t y : all)
             for (uint32_t z : all) {
@@ -341,13 +340,28 @@ void threeReelRows(const std::vector<uint32_t>& symbols, prober& probe, const st
                 w.line[0] = x, w.line[1] = y, w.line[2] = z;
                 value[{x, y, z}] = probe.value(w);
             }
+    return value;
+}
+
+// `listed`: lines a wild completes that the wild's note does not explain
+// (found by reading the sheet back), listed as rows of their own.
+using askedRows = std::map<std::vector<uint32_t>, payLine>;
+
+void threeReelRows(const std::vector<uint32_t>& symbols, const threeLineValues& value, prober& probe,
+                   const std::vector<symbolRole>& roles, const std::set<threeLine>& listed, askedRows& asked,
+                   sheetBuilder& b)
+{
+    std::vector<uint32_t> all(symbols);
+    all.push_back(kBlank);
     // A line a wild completes pays as the line of the symbol it stands for
     // (times its multiplier): the wild's note says so, and no row repeats it.
     std::map<uint32_t, int> times;
     for (const symbolRole& r : roles)
         if (r.role == "wild")
             times[r.mask] = std::max(1, r.times);
-    auto explained = [&](const std::array<uint32_t, 3>& t, const probeValue& v) {
+    auto explained = [&](const threeLine& t, const probeValue& v) {
+        if (listed.count(t))
+            return false;
         int wilds = 0;
         int64_t factor = 1;
         for (uint32_t c : t)
@@ -358,11 +372,11 @@ void threeReelRows(const std::vector<uint32_t>& symbols, prober& probe, const st
         for (uint32_t s : symbols) {
             if (times.count(s))
                 continue;
-            std::array<uint32_t, 3> u = t;
+            threeLine u = t;
             for (uint32_t& c : u)
                 if (times.count(c))
                     c = s;
-            const probeValue& p = value[u];
+            const probeValue& p = value.at(u);
             if (!p.paysAnything() || p.jackpot != v.jackpot || p.feature != v.feature || p.pays[0] <= 0)
                 continue;
             // The wild's multiplier: its role's, or what the line shows.
@@ -427,11 +441,102 @@ void threeReelRows(const std::vector<uint32_t>& symbols, prober& probe, const st
                     m |= c;
                 row.cells.push_back(m);
             }
-            probe.pays(ws, row, v.jackpot || v.feature);
-            row.text = rowText(v.jackpot, v.feature, row, false);
+            // A box asked in an earlier round pays as it did then.
+            if (const auto it = asked.find(row.cells); it != asked.end())
+                row = it->second;
+            else {
+                probe.pays(ws, row, v.jackpot || v.feature);
+                row.text = rowText(v.jackpot, v.feature, row, false);
+                asked.emplace(row.cells, row);
+            }
             b.addProbed(std::move(row));
         }
     }
+}
+
+// Reads every line of a three-reel machine back from the sheet and sets it
+// beside what the machine pays. A wild whose note lets it stand in where the
+// machine pays less is withheld from the symbol that makes the difference
+// (the one whose leaving out lowers the reading most); a line a wild
+// completes that the sheet then pays otherwise than the machine is listed
+// as a row of its own. True when either changed: the sheet is made again.
+constexpr int kSettleRounds = 12;
+
+bool settleThreeReelLines(const paySheet& s, const threeLineValues& value, const std::vector<uint32_t>& symbols,
+                          uint32_t wildBits, std::map<uint32_t, uint32_t>& withheld, std::set<threeLine>& listed)
+{
+    const int columns = s.mostCoins > 1 ? 2 : 1;
+    const long double per[2] = {1.0L, static_cast<long double>(std::max(s.mostCoins, 1))};
+    constexpr long double kSlack = 1e-9L;
+    auto paid = [](const probeValue& v, int c, int64_t& lo, int64_t& hi) {
+        lo = INT64_MAX, hi = INT64_MIN;
+        for (size_t i = size_t(c); i < v.pays.size(); i += 2)
+            lo = std::min(lo, v.pays[i]), hi = std::max(hi, v.pays[i]);
+    };
+    auto read = [](const paySheet& sheet, const threeLine& t, int c) {
+        return sheetLinePay(sheet, std::vector<uint32_t>(t.begin(), t.end()), c);
+    };
+    // How far the sheet's reading of the line rises above the machine's pay.
+    auto over = [&](const paySheet& sheet, const threeLine& t, const probeValue& v) {
+        long double most = 0;
+        for (int c = 0; c < columns; ++c) {
+            int64_t lo, hi;
+            paid(v, c, lo, hi);
+            most = std::max(most, read(sheet, t, c).low * per[c] - static_cast<long double>(hi));
+        }
+        return most;
+    };
+    paySheet trial = s;
+    bool changed = false;
+    for (const auto& [t, v] : value) {
+        if (!(wildBits & (t[0] | t[1] | t[2])))
+            continue;  // a line without a wild is a row's own
+        while (over(trial, t, v) > kSlack) {
+            long double best = over(trial, t, v);
+            size_t bestWild = 0;
+            uint32_t bestSymbol = 0;
+            for (size_t k = 0; k < trial.wilds.size(); ++k) {
+                const sheetWild& w = trial.wilds[k];
+                if (w.mask != t[0] && w.mask != t[1] && w.mask != t[2])
+                    continue;
+                for (uint32_t sym : symbols) {
+                    if ((sym & (wildBits | w.notFor)) != 0)
+                        continue;
+                    paySheet less = trial;
+                    less.wilds[k].notFor |= sym;
+                    const long double o = over(less, t, v);
+                    if (o < best)
+                        best = o, bestWild = k, bestSymbol = sym;
+                }
+            }
+            if (bestSymbol == 0) {
+                // No one symbol lowers it: the line's wilds stand in for none.
+                for (sheetWild& w : trial.wilds)
+                    if (w.mask == t[0] || w.mask == t[1] || w.mask == t[2])
+                        for (uint32_t sym : symbols)
+                            w.notFor |= sym & ~wildBits;
+                break;
+            }
+            trial.wilds[bestWild].notFor |= bestSymbol;
+        }
+        bool same = true;
+        for (int c = 0; c < columns && same; ++c) {
+            int64_t lo, hi;
+            paid(v, c, lo, hi);
+            const sheetFigure f = read(trial, t, c);
+            same = f.low * per[c] <= static_cast<long double>(lo) + kSlack &&
+                   f.high * per[c] >= static_cast<long double>(hi) - kSlack &&
+                   (lo != hi || f.low == f.high);
+        }
+        if (!same && v.paysAnything() && listed.insert(t).second)
+            changed = true;
+    }
+    for (size_t k = 0; k < trial.wilds.size(); ++k)
+        if (const uint32_t more = trial.wilds[k].notFor & ~s.wilds[k].notFor) {
+            withheld[trial.wilds[k].mask] |= more;
+            changed = true;
+        }
+    return changed;
 }
 
 // ---- longer reels: runs from either end, the tables' rows, and what each
@@ -561,7 +666,10 @@ void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe,
 
 // What each wild does in a run it completes: on which reels it stands in,
 // for which symbols not, and where it multiplies the pay.
-void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reels, prober& probe, paySheet& out)
+// `withheld`: per wild the symbols a reading of the lines found it must
+// leave alone besides those its runs show.
+void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reels, prober& probe, paySheet& out,
+               const std::map<uint32_t, uint32_t>& withheld = {})
 {
     const uint32_t wilds = wildsOf(roles);
     for (const symbolRole& w : roles) {
@@ -633,9 +741,12 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
         for (auto [sym, n] : runs)
             if (standsFor[sym] == 0 && !(wilds & sym))
                 notFor |= sym;
+        const auto kept = withheld.find(w.mask);
+        if (kept != withheld.end())
+            notFor |= kept->second;
         uint32_t standsForBits = 0;
         for (auto [sym, n] : runs)
-            if (standsFor[sym] > 0 && !(wilds & sym))
+            if (standsFor[sym] > 0 && !(wilds & sym) && !(notFor & sym))
                 standsForBits |= sym;
         if (standsForBits == 0)
             continue;
@@ -656,6 +767,31 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
             read.reels |= 1u << r;
             read.times[size_t(r)].assign(factors[r].begin(), factors[r].end());
         }
+        // Several of it on a line: each multiplies, or the line is
+        // multiplied once (two beside a run of at least one other symbol).
+        int each = 0, once = 0;
+        for (auto [sym, n] : runs) {
+            if (!(standsForBits & sym))
+                continue;
+            for (int r1 : stands)
+                for (int r2 : stands) {
+                    const auto f1 = factors.find(r1), f2 = factors.find(r2);
+                    if (r1 >= r2 || r2 >= n || n < 3 || f1 == factors.end() || f2 == factors.end() ||
+                        f1->second.size() != 1 || f2->second.size() != 1)
+                        continue;
+                    const int64_t k1 = *f1->second.begin(), k2 = *f2->second.begin();
+                    if (k1 * k2 == std::max(k1, k2))
+                        continue;  // no multiplier to tell them apart
+                    placedWindow plain, two;
+                    for (int k = 0; k < n; ++k)
+                        plain.line[size_t(k)] = two.line[size_t(k)] = sym;
+                    two.line[size_t(r1)] = two.line[size_t(r2)] = w.mask;
+                    const int64_t a = probe.value(plain).pays[0], c = probe.value(two).pays[0];
+                    each += c == a * k1 * k2;
+                    once += c == a * std::max(k1, k2);
+                }
+        }
+        read.once = once > each;
         out.wilds.push_back(std::move(read));
         std::map<std::set<int64_t>, std::vector<int>> byFactors;
         for (const auto& [r, f] : factors)
@@ -666,7 +802,8 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
             for (int64_t k : f)
                 x += (x.empty() ? "" : " OR ") + std::to_string(k);
             out.notes.push_back({w.mask, "ON REEL" + std::string(rs.size() > 1 ? "S " : " ") + reelList(rs) +
-                                             " IT MULTIPLIES THE PAY BY " + x});
+                                             " IT MULTIPLIES THE PAY BY " + x +
+                                             (out.wilds.back().once ? ", ONCE A LINE HOWEVER MANY STAND IN" : "")});
         }
     }
 }
@@ -771,17 +908,33 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     prober probe(*m, out.mostCoins);
     sheetBuilder b(out, probe, wildsOf(roles), every);
     const int reels = m->reels();
-    if (reels == 3)
-        threeReelRows(symbols, probe, roles, b);
-    else {
-        runRows(symbols, reels, probe, b, out);
-        tableRows(table, reels, every, b);
+    const bool classic = srv::findClassicDesign(machineId) != nullptr;
+    if (reels == 3) {
+        // Every line is known: the sheet is read back line by line until
+        // it pays each as the machine does.
+        const threeLineValues value = threeReelValues(symbols, probe);
+        std::set<threeLine> listed;
+        std::map<uint32_t, uint32_t> withheld;
+        askedRows asked;
+        for (int round = 0;; ++round) {
+            out.rows.clear(), out.notes.clear(), out.wilds.clear();
+            sheetBuilder lines(out, probe, wildsOf(roles), every);
+            threeReelRows(symbols, value, probe, roles, listed, asked, lines);
+            if (!classic)
+                offLineRows(symbols, reels, probe, lines);
+            lines.finish();
+            wildNotes(roles, out, reels, probe, out, withheld);
+            if (round == kSettleRounds || !settleThreeReelLines(out, value, symbols, wildsOf(roles), withheld, listed))
+                break;
+        }
+        return true;
     }
-    if (!srv::findClassicDesign(machineId))
+    runRows(symbols, reels, probe, b, out);
+    tableRows(table, reels, every, b);
+    if (!classic)
         offLineRows(symbols, reels, probe, b);
     b.finish();
-    if (reels > 3)
-        addingNote(out, reels, *m, out);
+    addingNote(out, reels, *m, out);
     wildNotes(roles, out, reels, probe, out);
     return true;
 }

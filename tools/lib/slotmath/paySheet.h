@@ -42,6 +42,7 @@ struct sheetWild {
     uint32_t reels = 0;   // bit r: it stands in on reel r + 1
     uint32_t notFor = 0;  // symbols it leaves alone
     std::vector<std::vector<int64_t>> times;  // per reel
+    bool once = false;  // several on a line multiply it once (by the most), not each
 };
 
 struct paySheet {

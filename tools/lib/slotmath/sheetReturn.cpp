@@ -32,7 +32,7 @@ struct readRow {
 // How a reel's symbol meets a row there: not, as itself, or as a wild
 // standing in (times its multipliers there).
 struct meet {
-    bool yes = false, direct = false;
+    bool yes = false, direct = false, once = false;
     long double lo = 1, hi = 1;
 };
 
@@ -78,6 +78,7 @@ struct reader {
                 !(cell & ~w.notFor & ~wildBits & ~uint32_t(srv::kBlankSymbol)))
                 continue;
             m.yes = true;
+            m.once = w.once;
             const std::vector<int64_t>& t = size_t(reel) < w.times.size() ? w.times[size_t(reel)]
                                                                            : std::vector<int64_t>{};
             if (!t.empty()) {
@@ -93,7 +94,8 @@ struct reader {
 // A row still matched after the reels read so far.
 struct rowState {
     bool alive = true, direct = false;
-    long double lo = 1, hi = 1;
+    long double lo = 1, hi = 1;          // the wilds' multipliers that each count
+    long double onceLo = 1, onceHi = 1;  // the most of those counting once a line
 };
 
 sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
@@ -103,8 +105,8 @@ sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
         if (!st[i].alive || !st[i].direct)
             continue;
         const int side = rd.rows[i].right ? 1 : 0;
-        lo[side] = std::max(lo[side], rd.rows[i].low * st[i].lo);
-        hi[side] = std::max(hi[side], rd.rows[i].high * st[i].hi);
+        lo[side] = std::max(lo[side], rd.rows[i].low * st[i].lo * st[i].onceLo);
+        hi[side] = std::max(hi[side], rd.rows[i].high * st[i].hi * st[i].onceHi);
     }
     if (rd.sheet.endsAdd)
         return {lo[0] + lo[1], hi[0] + hi[1]};
@@ -135,8 +137,13 @@ void walk(const reader& rd, const std::vector<reelShares>& shares, int reel, lon
             const meet m = rd.at(rd.rows[i], reel, symbol);
             next[i].alive = m.yes;
             next[i].direct = st[i].direct || m.direct;
-            next[i].lo *= m.lo;
-            next[i].hi *= m.hi;
+            if (m.once) {
+                next[i].onceLo = std::max(next[i].onceLo, m.lo);
+                next[i].onceHi = std::max(next[i].onceHi, m.hi);
+            } else {
+                next[i].lo *= m.lo;
+                next[i].hi *= m.hi;
+            }
             any = any || m.yes;
         }
         if (any)
@@ -267,6 +274,56 @@ sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& sh
     return sum;
 }
 
+bool evaluatedLineReturn(uint32_t id, int coins, long double& out)
+{
+    std::unique_ptr<placedMachine> m = placedMachine::of(id);
+    const std::vector<reelShares> shares = firstLineShares(id, paySheet{});
+    if (!m || shares.empty() || coins < 1)
+        return false;
+    std::array<int32_t, kPlacedWords> words{};
+    words.fill(3);
+    const size_t reels = shares.size();
+    // The symbols that do something off the line: only a line holding one
+    // is asked again with its symbols off it.
+    uint32_t offLine = 0;
+    for (const reelShares& r : shares)
+        for (const auto& [symbol, p] : r) {
+            placedWindow w;
+            for (size_t k = 0; k < reels; ++k)
+                (k % 2 ? w.below : w.above)[k] = symbol;
+            const placedOutcome o = m->evaluate(w, coins, 1, words);
+            if (o.pay != 0 || o.feature)
+                offLine |= symbol;
+        }
+    long double sum = 0;
+    std::vector<size_t> at(reels, 0);
+    for (;;) {
+        long double chance = 1;
+        placedWindow line, off;
+        bool scatter = false;
+        for (size_t r = 0; r < reels; ++r) {
+            const auto& [symbol, p] = shares[r][at[r]];
+            chance *= p;
+            line.line[r] = symbol;
+            (r % 2 ? off.below : off.above)[r] = symbol;
+            scatter = scatter || (symbol & offLine);
+        }
+        if (chance > 0) {
+            int64_t pay = m->evaluate(line, coins, 1, words).pay;
+            if (scatter)
+                pay -= m->evaluate(off, coins, 1, words).pay;
+            sum += chance * static_cast<long double>(pay);
+        }
+        size_t r = 0;
+        while (r < reels && ++at[r] == shares[r].size())
+            at[r++] = 0;
+        if (r == reels)
+            break;
+    }
+    out = sum / coins;
+    return true;
+}
+
 bool exactFirstLineReturn(uint32_t id, int coins, long double& out, std::string& why)
 {
     if (const srv::classicDesign* d = srv::findClassicDesign(id)) {
@@ -293,17 +350,12 @@ bool exactFirstLineReturn(uint32_t id, int coins, long double& out, std::string&
         why = "machine " + std::to_string(id) + " takes no bet of " + std::to_string(coins) + " coins on one line";
         return false;
     }
+    // The second series' and the line-pay machines' line part reads their
+    // pay tables only (a wild's multiplier or a feature the line's
+    // evaluation pays is not in it): their lines are evaluated whole.
     const srv::videoMachineEntry* e = srv::findVideoMachine(id);
-    if (e && e->series == srv::videoSeries::second) {
-        if (const srv::v2Data* d = srv::findVideo2Data(id)) {
-            out = exactLinePart(*d, coins);
-            return true;
-        }
-    }
-    if (e && e->linePay) {
-        out = videoLineReturn(id, 1);
-        return out >= 0 || (why = "no strips", false);
-    }
+    if (e && (e->series == srv::videoSeries::second || e->linePay))
+        return evaluatedLineReturn(id, coins, out) || (why = "machine " + std::to_string(id) + " has no strips", false);
     why = "slotmath works out no line return of machine " + std::to_string(id);
     return false;
 }

@@ -36,11 +36,19 @@ sheetFigure sheetLinePay(const paySheet& s, const std::vector<uint32_t>& line, i
 // The sheet's line pays weighted by the chance of every line, per coin.
 sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column);
 
+// The return of the machine's first line per coin bet on it at `coins`
+// coins, each line of symbols (weighted by its chance) evaluated through the
+// machine on blank strips under one set of words, less what the same
+// symbols pay off the line (a scatter is no line's). A drawn pay counts at
+// what those words draw. False for an id the factory makes no machine of.
+bool evaluatedLineReturn(uint32_t machineId, int coins, long double& out);
+
 // The exact return of the machine's first line per coin bet on it at
-// `coins` coins, from the family's own math: a classic machine's return
-// over every stop, a shared-pay machine's at one line, a video machine's
-// line rule (the second series' and the line-pay machines' line part).
-// False (and why) where slotmath works out no such figure.
+// `coins` coins: a classic machine's return over every stop and a
+// shared-pay machine's at one line, from the family's own math; the second
+// series' and the line-pay machines' evaluated as above (their families'
+// line part reads the pay table only). False (and why) where slotmath works
+// out no such figure.
 bool exactFirstLineReturn(uint32_t machineId, int coins, long double& out, std::string& why);
 
 } // namespace slotmath

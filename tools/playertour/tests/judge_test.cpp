@@ -172,18 +172,22 @@ TEST(PlayerTourJudge, IdleCpuOverTwoPercentOfACoreIsAProblem)
 {
     struct row {
         char const* what;
-        std::vector<double> windows;
+        std::vector<cpuWindow> windows;
         char const* problem;
     };
     row const rows[] = {
-        {"quiet", {0.02, 0.03}, nullptr},
-        {"one window under load", {0.40, 0.05}, nullptr},
-        {"busy in both", {3.2, 3.1}, "idle CPU at rest: 62.0 % of one core (3100 ms in 5 s), more than 2 %"},
-        {"just over", {0.11, 0.12}, "idle CPU at rest: 2.2 % of one core (110 ms in 5 s), more than 2 %"},
-        {"unreadable", {-1}, "idle CPU at rest: the client's processor time could not be read"},
+        {"quiet", {{0.02, 5}, {0.03, 5}}, nullptr},
+        {"one window under load", {{0.40, 5}, {0.05, 5}}, nullptr},
+        {"busy in both", {{3.2, 5}, {3.1, 5}}, "idle CPU at rest: 62.0 % of one core (3100 ms in 5.0 s), more than 2 %"},
+        {"just over", {{0.11, 5}, {0.12, 5}}, "idle CPU at rest: 2.2 % of one core (110 ms in 5.0 s), more than 2 %"},
+        // The share is taken over the time each window really took: a
+        // window that ran long under load is no excuse for a busy client.
+        {"a long window", {{0.09, 3}, {0.30, 9.5}}, "idle CPU at rest: 3.0 % of one core (90 ms in 3.0 s), more than 2 %"},
+        {"unreadable", {{0.01, 5}, {-1, 5}}, "idle CPU at rest: the client's processor time could not be read"},
+        {"nothing measured", {}, nullptr},
     };
     for (row const& r : rows) {
-        std::vector<std::string> const found = checkIdleCpu(r.windows, 5, "at rest");
+        std::vector<std::string> const found = checkIdleCpu(r.windows, "at rest");
         EXPECT_EQ(found, r.problem ? std::vector<std::string>{r.problem} : std::vector<std::string>{}) << r.what;
     }
 }
@@ -317,7 +321,8 @@ TEST(PlayerTourJudge, WhatCoversAButtonIsNamed)
 }
 
 // The layout a player meets: a button or meter under the map box, the chat
-// column, the panel (folded too) or a later button is named; so is a chat
+// column, the panel (folded too) or a later button is named, and so is a
+// meter and a button over each other either way round; so is a chat
 // column narrower than its stored width and a window reaching past the
 // screen. Each case adds one layer to a clean screen.
 TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
@@ -346,6 +351,12 @@ TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
     layer blank = shown("number sprite", 136, {5, 20, 50, 30});   // no figure: nothing to read
     layer bet = shown("machine sprite", 42, {340, 550, 60, 30});
     bet.button = true;
+    layer overCredits = shown("machine sprite", 43, {100, 505, 60, 30});   // drawn after the credit meter
+    overCredits.button = true;
+    layer jackpotDigit = shown("jackpot digit", 170, {320, 530, 16, 20});   // drawn after SPIN
+    layer jackpotDigit2 = shown("jackpot digit", 170, {340, 530, 16, 20});  // its next digit: named once
+    layer hiddenDigit = shown("jackpot digit", 171, {320, 530, 16, 0});     // a leading digit not shown
+    layer picture = shown("machine sprite", 44, {50, 490, 100, 40});        // the machine's art, not a button
     struct layoutCase {
         char const* what;
         std::vector<layer> added;   // after the machine's own sprites
@@ -356,6 +367,11 @@ TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
         {"a meter under the chat column", {shown("chat column", 602, {100, 400, 150, 200})}, "meter 135"},
         {"a button under a later button", {bet}, "button 40 80x30 at (300,540) lies under button 42"},
         {"a blank meter under the map", {blank}, ""},
+        {"a meter under a later button", {overCredits}, "meter 135 80x20 at (60,500) lies under button 43"},
+        {"a button under a later jackpot digit", {jackpotDigit, jackpotDigit2},
+         "button 40 80x30 at (300,540) lies under the jackpot meter"},
+        {"a jackpot digit not shown", {hiddenDigit}, ""},
+        {"a meter over the machine's art", {picture}, ""},
     };
     for (layoutCase const& c : cases) {
         layerTree t = clean;

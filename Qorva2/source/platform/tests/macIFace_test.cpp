@@ -13,8 +13,8 @@
 #include <sstream>
 #include <vector>
 
-#include "../macDisplay.h"
-#include "../macSndMgr.h"
+#include "../../display/macDisplay.h"
+#include "../../display/macSndMgr.h"
 #include "appEnv.h"
 #include "mDisplay.h"
 #include "mSoundMgr.h"

@@ -94,9 +94,9 @@ void msaFree(ClientScript& c)
 void msaSyncInit(ClientScript& c)
 {
     Qor::mAnimStream2* s = stream(c, 1);
-    auto found = CSlotSuitcase::g_suitcasemap ? CSlotSuitcase::g_suitcasemap->find(short(argWord(c, 2)))
+    auto found = CSlotSuitcase::archives() ? CSlotSuitcase::archives()->find(short(argWord(c, 2)))
                                               : std::map<short, CSlotSuitcase*>::iterator{};
-    if (!s || !CSlotSuitcase::g_suitcasemap || found == CSlotSuitcase::g_suitcasemap->end() || !found->second) {
+    if (!s || !CSlotSuitcase::archives() || found == CSlotSuitcase::archives()->end() || !found->second) {
         setResult(c, 0);
         return;
     }

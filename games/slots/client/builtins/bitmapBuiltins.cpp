@@ -407,8 +407,8 @@ void loadNamed(ClientScript& c, char art)
     if (w(c, 3) != 0) {
         CSlotSuitcase::Unload(id);
     } else if (named) {
-        auto it = CSlotSuitcase::g_suitcasenamemap.find(id);
-        if (it != CSlotSuitcase::g_suitcasenamemap.end() && it->second != name)
+        auto it = CSlotSuitcase::archiveNames()->find(id);
+        if (it != CSlotSuitcase::archiveNames()->end() && it->second != name)
             CSlotSuitcase::Unload(id);
     }
     if (named) {

@@ -49,8 +49,8 @@ void OffsetDisplay(ClientScript& c)
 void GetDisplayOffsetX(ClientScript& c) { setResult(c, CSlotSprite::GetOffset().x); }
 void GetDisplayOffsetY(ClientScript& c) { setResult(c, storedOffsetPreference()); }
 void GetMismatchOffsetYBuiltin(ClientScript& c) { setResult(c, GetMismatchOffsetY(2, currentArtLetter())); }
-void GetLastOffsetDeltaX(ClientScript& c) { setResult(c, CSlotSprite::g_last_offset_delta.x); }
-void GetLastOffsetDeltaY(ClientScript& c) { setResult(c, CSlotSprite::g_last_offset_delta.y); }
+void GetLastOffsetDeltaX(ClientScript& c) { setResult(c, parts().lastOffsetDelta.x); }
+void GetLastOffsetDeltaY(ClientScript& c) { setResult(c, parts().lastOffsetDelta.y); }
 
 void TranslateY(ClientScript& c)
 {

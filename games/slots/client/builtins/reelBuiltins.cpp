@@ -165,7 +165,7 @@ void SetReelSymbolUnderLay(ClientScript& c)
 void SetReelUnderLay(ClientScript& c)
 {
     for (int i = 0; i < CReel::count(); ++i)
-        CReel::m_reels[i]->SetUnderlay(w(c, 1), char(currentArtWord()));
+        CReel::list()[i]->SetUnderlay(w(c, 1), char(currentArtWord()));
 }
 void SetReelBackingImage(ClientScript& c)
 {

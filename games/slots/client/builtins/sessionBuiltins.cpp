@@ -140,7 +140,7 @@ ButtonDialog* dialogArg(ClientScript& c, int i)
     int32_t h = w(c, i);
     auto* d = h ? static_cast<ButtonDialog*>(c.handles.find(uint32_t(h), HandleKind::dialog)) : nullptr;
     // The dialog deletes itself when a button is clicked.
-    return d && d == ButtonDialog::activeDlg ? d : nullptr;
+    return d && d == ButtonDialog::activeDlg() ? d : nullptr;
 }
 
 // The handle of the last dialog made: one dialog, one live handle, so that
@@ -150,7 +150,7 @@ uint32_t g_dialogHandle = 0;
 void CreateDialog(ClientScript& c)
 {
     // The previous dialog goes without telling the script (no event 21).
-    delete ButtonDialog::activeDlg;
+    delete ButtonDialog::activeDlg();
     if (g_dialogHandle)
         c.handles.remove(g_dialogHandle);
     ButtonDialog* d = ButtonDialog::create(w(c, 1), w(c, 2), short(w(c, 3)));
@@ -171,18 +171,18 @@ void AdjustBet(ClientScript&) { seams().messageBox("Bet incorrect", nullptr, "Pl
 void AlertAttendant(ClientScript& c)
 {
     if (w(c, 1) == 0) {
-        if (CMsgDialog::activeDlg)
-            CMsgDialog::activeDlg->setVisible(false);
+        if (CMsgDialog::activeDlg())
+            CMsgDialog::activeDlg()->setVisible(false);
         return;
     }
-    delete CMsgDialog::activeDlg;
+    delete CMsgDialog::activeDlg();
     if (w(c, 2) != 0)
         return;
     std::string text = "Winner paid " + Money::cents(w(c, 4)).format(true, true, true) + ".";
     text.resize(std::min<size_t>(text.size(), 255));
     seams().messageBox("Bankroll updated", nullptr, text.c_str(), "Added to player bankroll.", nullptr);
-    if (CMsgDialog::activeDlg)
-        if (Qor::mCtl* button = CMsgDialog::activeDlg->getCtl(4))
+    if (CMsgDialog::activeDlg())
+        if (Qor::mCtl* button = CMsgDialog::activeDlg()->getCtl(4))
             button->setEnabled(w(c, 3) != 0);
 }
 
@@ -364,7 +364,7 @@ void endScreenSessionBuiltins()
 {
     delete g_menu;
     g_menu = nullptr;
-    delete ButtonDialog::activeDlg;
+    delete ButtonDialog::activeDlg();
     if (g_dialogHandle && g_client && g_client->script)
         g_client->script->client.handles.remove(g_dialogHandle);
     g_dialogHandle = 0;

@@ -249,8 +249,8 @@ void RestoreSpritePositions(ClientScript& c)
 
 void ChangeOrigins(ClientScript& c)
 {
-    if (CSlotSprite::sprites)
-        for (auto& [id, s] : *CSlotSprite::sprites) {
+    if (CSlotSprite::spriteMap())
+        for (auto& [id, s] : *CSlotSprite::spriteMap()) {
             if (s->m_layoutFlags & (lfNoEdge | lfKeepOrigin))
                 continue;
             for (int i = 0; i < 3; ++i) {

@@ -15,8 +15,6 @@
 
 namespace slotsClientNS {
 
-aboutDialog* aboutDialog::activeDlg = nullptr;
-creditsDialog* creditsDialog::activeDlg = nullptr;
 
 namespace {
 
@@ -131,8 +129,7 @@ aboutDialog::aboutDialog(CSlotSuitcase* archive) : Qor::mDialog2(*archive, kAbou
 
 aboutDialog::~aboutDialog()
 {
-    if (activeDlg == this)
-        activeDlg = nullptr;
+    forgetOpenDialog(this);
 }
 
 bool aboutDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
@@ -141,7 +138,7 @@ bool aboutDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
     if (which == 3 && code == 2) {
         try {
             CSlotSuitcase* credits = CSlotSuitcase::Load(kCreditsArchive);
-            if (!creditsDialog::activeDlg)
+            if (!creditsDialog::activeDlg())
                 new creditsDialog(credits);
         } catch (Qor::mError const& e) {
             clientLog("The credits (archive %d) could not be shown: %s", int(kCreditsArchive), e.getMessage());
@@ -158,13 +155,12 @@ creditsDialog::creditsDialog(CSlotSuitcase* archive) : Qor::mDialog2(*archive, k
     setText(editionTitle().c_str());
     setPriority(kCreditsPriority);
     setVisible(true);
-    activeDlg = this;
+    recordOpenDialog(this);
 }
 
 creditsDialog::~creditsDialog()
 {
-    if (activeDlg == this)
-        activeDlg = nullptr;
+    forgetOpenDialog(this);
 }
 
 bool creditsDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
@@ -178,18 +174,18 @@ bool creditsDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 void showAboutDialog(bool show)
 {
     if (show) {
-        if (aboutDialog::activeDlg)
+        if (aboutDialog::activeDlg())
             return;
         try {
             CSlotSuitcase* archive = CSlotSuitcase::Load(kAboutArchive);
-            aboutDialog::activeDlg = new aboutDialog(archive);
+            recordOpenDialog(new aboutDialog(archive));
         } catch (Qor::mError const& e) {
             clientLog("The about box (archive %d) could not be shown: %s", int(kAboutArchive), e.getMessage());
         }
         return;
     }
-    delete aboutDialog::activeDlg;
-    delete creditsDialog::activeDlg;
+    delete aboutDialog::activeDlg();
+    delete creditsDialog::activeDlg();
 }
 
 } // namespace slotsClientNS

@@ -7,6 +7,8 @@
 #include <mDialog2.h>
 #include <mStatic.h>
 
+#include "sessionParts.h"
+
 namespace slotsClientNS {
 
 class CSlotSuitcase;
@@ -36,7 +38,7 @@ public:
     explicit aboutDialog(CSlotSuitcase* archive);
     ~aboutDialog() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
-    static aboutDialog* activeDlg;
+    static aboutDialog* activeDlg() { return openDialog<aboutDialog>(); }
 };
 
 class creditsDialog : public Qor::mDialog2 {
@@ -44,7 +46,7 @@ public:
     explicit creditsDialog(CSlotSuitcase* archive);
     ~creditsDialog() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
-    static creditsDialog* activeDlg;
+    static creditsDialog* activeDlg() { return openDialog<creditsDialog>(); }
 };
 
 } // namespace slotsClientNS

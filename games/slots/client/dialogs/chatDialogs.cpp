@@ -22,9 +22,7 @@
 
 namespace slotsClientNS {
 
-slotsChatDialog* slotsChatDialog::activeDlg = nullptr;
 int32_t slotsChatDialog::listid = 1;
-slotsTopTenDialog* slotsTopTenDialog::activeDlg = nullptr;
 
 namespace {
 
@@ -89,7 +87,7 @@ int32_t clampedChatWidth(int32_t stored)
 slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
     : Qor::mDialog2(*archive, kChatDefinition, false), client(c)
 {
-    activeDlg = this;
+    recordOpenDialog(this);
     Qor::mSize<short> content = getContentSize();
     Qor::mCtl* view = getCtl(11);
     Qor::mCtl* send = getCtl(15);
@@ -117,10 +115,8 @@ slotsChatDialog::~slotsChatDialog()
     delete tab;
     tab = nullptr;
     slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", wantedWidth);
-    if (activeDlg == this) {
-        activeDlg = nullptr;
+    if (forgetOpenDialog(this))
         fitWindowToColumn();
-    }
 }
 
 void slotsChatDialog::show(bool visible)
@@ -129,18 +125,18 @@ void slotsChatDialog::show(bool visible)
         return;
     bool changed = false;
     if (!visible) {
-        if (activeDlg && activeDlg->folded)
-            activeDlg->showTab(false);
-        if (activeDlg && activeDlg->isVisible()) {
-            activeDlg->setVisible(false);
+        if (activeDlg() && activeDlg()->folded)
+            activeDlg()->showTab(false);
+        if (activeDlg() && activeDlg()->isVisible()) {
+            activeDlg()->setVisible(false);
             fitWindowToColumn();
             changed = true;
         }
-    } else if (activeDlg) {
-        if (!activeDlg->isVisible()) {
-            activeDlg->reposition(false);   // or folds it to its tab where there is no room
-            if (!activeDlg->folded)
-                activeDlg->setVisible(true);
+    } else if (activeDlg()) {
+        if (!activeDlg()->isVisible()) {
+            activeDlg()->reposition(false);   // or folds it to its tab where there is no room
+            if (!activeDlg()->folded)
+                activeDlg()->setVisible(true);
             changed = true;
         }
     } else {
@@ -259,13 +255,13 @@ void slotsChatDialog::showTab(bool on)
 
 void slotsChatDialog::followPanel()
 {
-    if (activeDlg && activeDlg->tab)
-        activeDlg->showTab(true);
+    if (activeDlg() && activeDlg()->tab)
+        activeDlg()->showTab(true);
 }
 
 void slotsChatDialog::toggleFromTab()
 {
-    slotsChatDialog* chat = activeDlg;
+    slotsChatDialog* chat = activeDlg();
     if (!chat || !chat->folded)
         return;
     chat->overMachine = !chat->overMachine;
@@ -424,8 +420,8 @@ void slotsTopTenDialog::UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const& record)
     // The selection is remembered by record, so that it follows its line.
     bool ownSelected = false;
     TourRecord remembered;
-    if (activeDlg) {
-        if (Qor::mList* list = listOf(activeDlg, 16)) {
+    if (activeDlg()) {
+        if (Qor::mList* list = listOf(activeDlg(), 16)) {
             uint32_t sel = list->getSelected();
             if (sel == 100)
                 ownSelected = true;
@@ -434,7 +430,7 @@ void slotsTopTenDialog::UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const& record)
         }
     }
     TourRecord::UpdateTopTen(&record);
-    if (!activeDlg) {
+    if (!activeDlg()) {
         if (g_dialog_count != 0)
             return;
         try {
@@ -444,7 +440,7 @@ void slotsTopTenDialog::UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const& record)
             return;
         }
     }
-    Qor::mList* list = listOf(activeDlg, 16);
+    Qor::mList* list = listOf(activeDlg(), 16);
     if (!list)
         return;
     while (!list->getItems().empty())

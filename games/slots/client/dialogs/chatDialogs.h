@@ -52,13 +52,13 @@ public:
     // The tab kept under the panel's strip when the panel moves.
     static void followPanel();
     // Whether the layer is the chat's tab, and whether lines wait behind it.
-    static bool isTab(Qor::mLayer const* l) { return l && activeDlg && activeDlg->tab == l; }
-    static bool tabMarked() { return activeDlg && activeDlg->unread; }
+    static bool isTab(Qor::mLayer const* l) { return l && activeDlg() && activeDlg()->tab == l; }
+    static bool tabMarked() { return activeDlg() && activeDlg()->unread; }
     // The tab's layer id and place below the panel's top.
     static constexpr uint32_t kTabId = 718;
     static constexpr short kTabTop = 316, kTabWidth = 40, kTabHeight = 64;
 
-    static slotsChatDialog* activeDlg;
+    static slotsChatDialog* activeDlg() { return openDialog<slotsChatDialog>(); }
     static int32_t listid;
 
 private:
@@ -87,7 +87,7 @@ public:
     static void UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const& record);
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     bool handleKbd(Qor::mKbdEvent const& e) override;
-    static slotsTopTenDialog* activeDlg;
+    static slotsTopTenDialog* activeDlg() { return openDialog<slotsTopTenDialog>(); }
 
 private:
     dialogRegistration<slotsTopTenDialog> registration;

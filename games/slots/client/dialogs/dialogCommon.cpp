@@ -34,9 +34,9 @@ namespace {
 // Spinning, or the first reel still bouncing into its rest.
 bool reelsBusyNow()
 {
-    if (CReel::m_nSpinning != 0)
+    if (CReel::spinningCount() != 0)
         return true;
-    CReel* first = CReel::m_reels ? CReel::m_reels[0] : nullptr;
+    CReel* first = CReel::list() ? CReel::list()[0] : nullptr;
     return first && (first->phase() & CReel::phaseBounce) != 0;
 }
 
@@ -46,7 +46,7 @@ dialogHooks makeDefaults()
     h.initDisplay = [](int mode, int size) { CSlotSprite::InitDisplay(mode, size); };
     h.setArtPref = [](char letter, bool reload, bool send) { CSlotSprite::setArtPref(letter, send, reload); };
     h.reapplyOffset = [] {
-        if (CSlotSprite::sprites)
+        if (CSlotSprite::spriteMap())
             CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
     };
     h.reelsBusy = reelsBusyNow;
@@ -125,7 +125,7 @@ void ensureBackground()
 
 void closeTopTenForDialog()
 {
-    delete slotsTopTenDialog::activeDlg;
+    delete slotsTopTenDialog::activeDlg();
 }
 
 void closeHelpAndAbout()

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "scriptEvents.h"
+#include "sessionParts.h"
 
 namespace Qor {
 class mCompLayer;
@@ -65,7 +66,7 @@ class dialogRegistration {
 public:
     dialogRegistration(D* dlg, bool counted) : self(dlg), counts(counted)
     {
-        D::activeDlg = dlg;
+        recordOpenDialog<D>(dlg);
         if (counts)
             ++g_dialog_count;
     }
@@ -76,8 +77,7 @@ public:
     {
         if (!self)
             return;
-        if (D::activeDlg == self)
-            D::activeDlg = nullptr;
+        forgetOpenDialog<D>(self);
         if (counts)
             --g_dialog_count;
         self = nullptr;

@@ -34,12 +34,12 @@ void opening(char const* what, Body&& body)
 
 bool dialogSeams::machineDialogOpen()
 {
-    return CMachineDlg::activeDlg != nullptr;
+    return CMachineDlg::activeDlg() != nullptr;
 }
 
 bool dialogSeams::optionsDialogOpen()
 {
-    return CSlotOptionsDlg::activeDlg != nullptr;
+    return CSlotOptionsDlg::activeDlg() != nullptr;
 }
 
 void dialogSeams::openChoiceDialog(choiceDialog which)
@@ -47,11 +47,11 @@ void dialogSeams::openChoiceDialog(choiceDialog which)
     if (clientEnding())
         return;
     if (which == choiceDialog::casinoFloor) {
-        if (!DRUVLobbyDlg::activeDlg)
+        if (!DRUVLobbyDlg::activeDlg())
             opening("casino floor", [] { new DRUVLobbyDlg(CSlotSuitcase::Load(kFloorArchive)); });
         return;
     }
-    if (!CMachineDlg::activeDlg)
+    if (!CMachineDlg::activeDlg())
         opening("machine list", [which] {
             new CMachineDlg(CSlotSuitcase::Load(kMachineArchive), session().machinelist, which == choiceDialog::hotList);
         });
@@ -59,19 +59,19 @@ void dialogSeams::openChoiceDialog(choiceDialog which)
 
 void dialogSeams::openOptionsDialog()
 {
-    if (!CSlotOptionsDlg::activeDlg && !clientEnding())
+    if (!CSlotOptionsDlg::activeDlg() && !clientEnding())
         opening("options", [] { new CSlotOptionsDlg(CSlotSuitcase::Load(kOptionsArchive)); });
 }
 
 void dialogSeams::openMagnifyDialog(bool warn)
 {
-    if (!CMagnifyDlg::activeDlg && !clientEnding())
+    if (!CMagnifyDlg::activeDlg() && !clientEnding())
         opening("magnify", [warn] { new CMagnifyDlg(CSlotSuitcase::Load(kMagnifyArchive), warn); });
 }
 
 void dialogSeams::openPayoutWarning()
 {
-    if (!CHighPayWarningDlg::activeDlg && !clientEnding())
+    if (!CHighPayWarningDlg::activeDlg() && !clientEnding())
         opening("payout warning", [] { new CHighPayWarningDlg(CSlotSuitcase::Load(kPayoutWarningArchive)); });
 }
 
@@ -82,8 +82,8 @@ void dialogSeams::deleteBackSprite()
 
 void dialogSeams::machineListReplaced()
 {
-    if (CMachineDlg::activeDlg)
-        CMachineDlg::activeDlg->ListReplaced(session().machinelist);
+    if (CMachineDlg::activeDlg())
+        CMachineDlg::activeDlg()->ListReplaced(session().machinelist);
 }
 
 void dialogSeams::messageBox(char const* title, char const* line1, char const* line2, char const* line3,
@@ -99,18 +99,18 @@ void dialogSeams::showChat(bool show)
 
 bool dialogSeams::chatOpen()
 {
-    return slotsChatDialog::activeDlg != nullptr;
+    return slotsChatDialog::activeDlg() != nullptr;
 }
 
 void dialogSeams::chatText(std::string const& text)
 {
-    if (slotsChatDialog::activeDlg)
-        slotsChatDialog::activeDlg->handleChat(text.c_str(), false);
+    if (slotsChatDialog::activeDlg())
+        slotsChatDialog::activeDlg()->handleChat(text.c_str(), false);
 }
 
 void dialogSeams::chatAddName(std::string const& name, bool group)
 {
-    if (slotsChatDialog* d = slotsChatDialog::activeDlg) {
+    if (slotsChatDialog* d = slotsChatDialog::activeDlg()) {
         if (group)
             d->addGroup(name.c_str());
         else
@@ -120,20 +120,20 @@ void dialogSeams::chatAddName(std::string const& name, bool group)
 
 void dialogSeams::chatRemoveName(std::string const& name)
 {
-    if (slotsChatDialog::activeDlg)
-        slotsChatDialog::activeDlg->removeUser(name.c_str());
+    if (slotsChatDialog::activeDlg())
+        slotsChatDialog::activeDlg()->removeUser(name.c_str());
 }
 
 void dialogSeams::chatClearPlayers()
 {
-    if (slotsChatDialog::activeDlg)
-        slotsChatDialog::activeDlg->addUser(nullptr);
+    if (slotsChatDialog::activeDlg())
+        slotsChatDialog::activeDlg()->addUser(nullptr);
 }
 
 void dialogSeams::chatGroupButtons(bool enabled, char const* group)
 {
-    if (slotsChatDialog::activeDlg)
-        slotsChatDialog::activeDlg->enableGroupButtons(enabled, group);
+    if (slotsChatDialog::activeDlg())
+        slotsChatDialog::activeDlg()->enableGroupButtons(enabled, group);
 }
 
 void dialogSeams::topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list)
@@ -146,7 +146,7 @@ void sessionSeams::closeAbout() { showAboutDialog(false); }
 void sessionSeams::chatAfterDisplayChange()
 {
     opening("chat", [] { slotsChatDialog::show(true); });
-    slotsChatDialog* chat = slotsChatDialog::activeDlg;
+    slotsChatDialog* chat = slotsChatDialog::activeDlg();
     if (chat && chat->isVisible())
         chat->handleResize(true);
     else if (!sessionHasFlag(sfDisplaySwitch))
@@ -161,12 +161,12 @@ void dialogSeams::showAbout()
 void dialogSeams::layoutChanged()
 {
     sessionSeams::layoutChanged();
-    if (CMachineDlg::activeDlg)
-        CMachineDlg::activeDlg->OnLayoutChanged();
-    if (DRUVLobbyDlg::activeDlg)
-        DRUVLobbyDlg::activeDlg->OnLayoutChanged();
-    if (CSlotOptionsDlg::activeDlg)
-        CSlotOptionsDlg::activeDlg->OnLayoutChanged();
+    if (CMachineDlg::activeDlg())
+        CMachineDlg::activeDlg()->OnLayoutChanged();
+    if (DRUVLobbyDlg::activeDlg())
+        DRUVLobbyDlg::activeDlg()->OnLayoutChanged();
+    if (CSlotOptionsDlg::activeDlg())
+        CSlotOptionsDlg::activeDlg()->OnLayoutChanged();
     centerSpriteOnScreen(gBackSprite);
 }
 
@@ -178,16 +178,16 @@ void dialogSeams::sessionEnding()
 
 void closeAllDialogs()
 {
-    delete CSlotOptionsDlg::activeDlg;
-    delete CSlotPrefDlg::activeDlg;
-    delete CMagnifyDlg::activeDlg;
-    delete CHighPayWarningDlg::activeDlg;
-    delete CMsgDialog::activeDlg;
-    delete CMachineDlg::activeDlg;
-    delete DRUVLobbyDlg::activeDlg;
-    delete ButtonDialog::activeDlg;
-    delete slotsTopTenDialog::activeDlg;
-    delete slotsChatDialog::activeDlg;
+    delete CSlotOptionsDlg::activeDlg();
+    delete CSlotPrefDlg::activeDlg();
+    delete CMagnifyDlg::activeDlg();
+    delete CHighPayWarningDlg::activeDlg();
+    delete CMsgDialog::activeDlg();
+    delete CMachineDlg::activeDlg();
+    delete DRUVLobbyDlg::activeDlg();
+    delete ButtonDialog::activeDlg();
+    delete slotsTopTenDialog::activeDlg();
+    delete slotsChatDialog::activeDlg();
     showAboutDialog(false);
     deleteBackground();
 }

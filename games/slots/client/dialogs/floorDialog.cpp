@@ -20,7 +20,6 @@
 
 namespace slotsClientNS {
 
-DRUVLobbyDlg* DRUVLobbyDlg::activeDlg = nullptr;
 int32_t DRUVLobbyDlg::g_WhichLobbyOccurrence = -1;
 
 int32_t const gBankMachineCount[7] = {4, 4, 4, 4, 4, 3, 3};
@@ -242,7 +241,7 @@ DRUVLobbyDlg::~DRUVLobbyDlg()
             if (l->getId() == cid)
                 stopIfRunning(dynamic_cast<Qor::mAnimStream2*>(l));
     delete statics;
-    if ((clientEnding() || !machineChosen) && !CMachineDlg::activeDlg)
+    if ((clientEnding() || !machineChosen) && !CMachineDlg::activeDlg())
         deleteBackground();
 }
 

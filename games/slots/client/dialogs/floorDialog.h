@@ -73,7 +73,7 @@ public:
     DRUVLobbyMSAHandler* handler() const { return msaHandler; }
     int bank() const { return currentBank; }
 
-    static DRUVLobbyDlg* activeDlg;
+    static DRUVLobbyDlg* activeDlg() { return openDialog<DRUVLobbyDlg>(); }
     static int32_t g_WhichLobbyOccurrence;
 
 private:

@@ -27,7 +27,6 @@
 
 namespace slotsClientNS {
 
-CMachineDlg* CMachineDlg::activeDlg = nullptr;
 bool CMachineDlg::m_bInHotList = false;
 
 namespace {

@@ -102,7 +102,7 @@ public:
     // The chosen machine's title as the art preview shows it under the art.
     std::string const& previewTitle() const { return captionText; }
 
-    static CMachineDlg* activeDlg;
+    static CMachineDlg* activeDlg() { return openDialog<CMachineDlg>(); }
     static bool m_bInHotList;
 
 private:

@@ -216,7 +216,7 @@ bool CMachineListbox::handleMouse(Qor::mMouseEvent const& e)
             setEnabled(false);
             d->handleCtlEvent(d, 1);
             // A refused PLAY leaves the dialog open: the list works again.
-            if (CMachineDlg::activeDlg == d)
+            if (CMachineDlg::activeDlg() == d)
                 setEnabled(true);
             return true;
         } else {

@@ -21,6 +21,22 @@ bool digit(char c)
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+// A tenth of the most: ten times an amount above it is past the most.
+constexpr Money kMostTenth = Money::cents(kMostBankroll.inCents() / 10);
+
+// The amount with one more digit of whole dollars, held at the most.
+Money withDollarDigit(Money amount, int digit)
+{
+    if (amount > kMostTenth)
+        return kMostBankroll;
+    return std::min(amount * 10 + Money::cents(100 * digit), kMostBankroll);
+}
+
+Money withCents(Money amount, int cents)
+{
+    return std::min(amount + Money::cents(cents), kMostBankroll);
+}
+
 // Characters that count as digits for the caret: all but "$", "," and ".".
 bool counts(char c)
 {
@@ -58,24 +74,21 @@ bankrollValue parseBankroll(std::string const& text)
     }
     if (i >= text.size() || !digit(text[i]))
         return v;
-    int64_t low = 0;
-    int64_t billions = 0;
+    Money amount;
     for (; i < text.size() && text[i] != '.'; ++i) {
         char c = text[i];
         if (c == ',')
             continue;
         if (!digit(c))
             return bankrollValue{Money(), v.hadDollar};
-        int64_t t = low * 10 + (c - '0');
-        billions = std::min<int64_t>(billions * 10 + t / 10000000, INT32_MAX);
-        low = t % 10000000;
+        amount = withDollarDigit(amount, c - '0');
     }
-    int64_t units = low * 100;
-    if (i < text.size() && i + 1 < text.size() && digit(text[i + 1])) {
-        units = low * 10 + (text[i + 1] - '0');
-        units = units * 10 + (i + 2 < text.size() && digit(text[i + 2]) ? text[i + 2] - '0' : 0);
+    if (i + 1 < text.size() && digit(text[i + 1])) {
+        amount = withCents(amount, 10 * (text[i + 1] - '0'));
+        if (i + 2 < text.size() && digit(text[i + 2]))
+            amount = withCents(amount, text[i + 2] - '0');
     }
-    v.amount = Money::fromWords(int32_t(units), int32_t(billions));
+    v.amount = amount;
     return v;
 }
 
@@ -131,16 +144,27 @@ int stakeValueOf(std::string const& text)
     return 5;
 }
 
+int64_t creditsPaid(Money amount, int32_t stake)
+{
+    if (stake <= 0 || amount.negative())
+        return 0;
+    return amount.inCents() / stake;
+}
+
+int64_t creditsCovering(Money amount, int32_t stake)
+{
+    int64_t whole = creditsPaid(amount, stake);
+    return whole + (stake > 0 && Money::cents(whole) * stake < amount);
+}
+
 int32_t creditLimit(bankrollValue const& b, int32_t stake, Money inMachine)
 {
     if (stake <= 0)
         return 0;
-    int64_t const most = 50000;
-    int32_t limit = int32_t(std::clamp<int64_t>(b.amount.inCents(), 0, most) / stake);
-    if (inMachine > Money::cents(limit) * stake && b.amount >= inMachine) {
-        int64_t credits = inMachine.inCents() / stake + (inMachine.inCents() % stake != 0);
-        limit = int32_t(std::min<int64_t>(credits, INT32_MAX));
-    }
+    Money const most = Money::cents(50000);
+    int32_t limit = int32_t(creditsPaid(std::min(b.amount, most), stake));
+    if (inMachine > Money::cents(limit) * stake && b.amount >= inMachine)
+        limit = int32_t(std::min<int64_t>(creditsCovering(inMachine, stake), INT32_MAX));
     return limit;
 }
 

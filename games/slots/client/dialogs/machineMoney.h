@@ -3,6 +3,7 @@
 // over the same digits, choosing the stakes item and the credits limit.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,9 +31,12 @@ struct bankrollValue {
     Money amount;
     bool hadDollar = false;
 };
+// The most a bankroll holds: the largest amount a pair of words carries.
+constexpr Money kMostBankroll = Money::fromWords(int32_t(Money::kBillion - 1), INT32_MAX);
+
 // The amount of a bankroll text; a text with a character other than digits,
-// "," and one "." after its first digit reads as 0. Past 2^31 - 1 multiples
-// of 10^9 cents the amount stops growing.
+// "," and one "." after its first digit reads as 0. A longer number reads as
+// kMostBankroll.
 bankrollValue parseBankroll(std::string const& text);
 
 // Where the caret goes when `next` replaces `old` with the caret at `caret`.
@@ -46,6 +50,11 @@ std::vector<stakeRow const*> offeredStakes(uint32_t mask);
 int chooseStake(std::vector<stakeRow const*> const& rows, int currentCents, std::string const& rememberedText);
 // The cents of the row with this text; 5 when no row has it.
 int stakeValueOf(std::string const& text);
+
+// The whole credits of `stake` cents an amount pays (0 for a negative amount
+// or no stake), and the credits that cover it, a part credit counting whole.
+int64_t creditsPaid(Money amount, int32_t stake);
+int64_t creditsCovering(Money amount, int32_t stake);
 
 // The most credits the bankroll allows at the stake, raised to cover what
 // is already in the machine when the bankroll does (at most a word of credits).

@@ -12,9 +12,7 @@
 
 namespace slotsClientNS {
 
-CMsgDialog* CMsgDialog::activeDlg = nullptr;
 void (*CMsgDialog::m_lpfn)() = nullptr;
-CHighPayWarningDlg* CHighPayWarningDlg::activeDlg = nullptr;
 
 bool highPayChangeAllowed(bool remakesQueue)
 {
@@ -30,8 +28,6 @@ bool highPayChangeAllowed(bool remakesQueue)
                "The high pay setting stays as it was.", "Please try again in a minute.", nullptr, nullptr);
     return false;
 }
-CMagnifyDlg* CMagnifyDlg::activeDlg = nullptr;
-ButtonDialog* ButtonDialog::activeDlg = nullptr;
 
 namespace {
 
@@ -114,7 +110,7 @@ bool CMsgDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 void MessageBox(char const* title, char const* line1, char const* line2, char const* line3, Qor::mCtl* owner,
                 void (*callback)())
 {
-    if (CMsgDialog* d = CMsgDialog::activeDlg) {
+    if (CMsgDialog* d = CMsgDialog::activeDlg()) {
         d->setVisible(true);
         d->setText(title ? title : editionTitle().c_str());
         if (Qor::mCtl* b = d->getCtl(4))
@@ -176,7 +172,7 @@ CHighPayWarningDlg::~CHighPayWarningDlg()
 
 void CHighPayWarningDlg::open()
 {
-    if (activeDlg || clientEnding())
+    if (activeDlg() || clientEnding())
         return;
     new CHighPayWarningDlg(CSlotSuitcase::Load(kWarningArchive));
 }
@@ -224,7 +220,7 @@ CMagnifyDlg::CMagnifyDlg(CSlotSuitcase* archive, bool warn)
 CMagnifyDlg::~CMagnifyDlg()
 {
     registration.release();
-    if (warnAfter && !CHighPayWarningDlg::activeDlg && !clientEnding()) {
+    if (warnAfter && !CHighPayWarningDlg::activeDlg() && !clientEnding()) {
         try {
             CHighPayWarningDlg::open();
         } catch (Qor::mError const& e) {
@@ -236,14 +232,13 @@ CMagnifyDlg::~CMagnifyDlg()
 ButtonDialog::ButtonDialog(uint32_t cid, short prio, Qor::mRect<short> const& r)
     : Qor::mDialog2(cid, prio, r, nullptr, 15, Qor::mCtl::stdTheme)
 {
-    activeDlg = this;
+    recordOpenDialog(this);
     setParent(Qor::mApp::display);
 }
 
 ButtonDialog::~ButtonDialog()
 {
-    if (activeDlg == this)
-        activeDlg = nullptr;
+    forgetOpenDialog(this);
 }
 
 ButtonDialog* ButtonDialog::create(int width, int height, short priority)

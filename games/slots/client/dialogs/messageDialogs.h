@@ -19,7 +19,7 @@ public:
     // Shows the lines in controls 1-3, hiding those without text.
     void showLines(char const* line1, char const* line2, char const* line3);
 
-    static CMsgDialog* activeDlg;
+    static CMsgDialog* activeDlg() { return openDialog<CMsgDialog>(); }
     static void (*m_lpfn)();
 
 private:
@@ -58,7 +58,7 @@ class CHighPayWarningDlg : public settingDialog {
 public:
     explicit CHighPayWarningDlg(CSlotSuitcase* archive);
     ~CHighPayWarningDlg() override;
-    static CHighPayWarningDlg* activeDlg;
+    static CHighPayWarningDlg* activeDlg() { return openDialog<CHighPayWarningDlg>(); }
     // Opens the warning on archive 57 unless one is open or the client ends.
     static void open();
 
@@ -70,7 +70,7 @@ class CMagnifyDlg : public settingDialog {
 public:
     CMagnifyDlg(CSlotSuitcase* archive, bool warnAfter);
     ~CMagnifyDlg() override;
-    static CMagnifyDlg* activeDlg;
+    static CMagnifyDlg* activeDlg() { return openDialog<CMagnifyDlg>(); }
 
 private:
     dialogRegistration<CMagnifyDlg> registration;
@@ -83,7 +83,7 @@ public:
     ~ButtonDialog() override;
     void AddButton(uint32_t id, char const* text, int x, int y, int width, int height);
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
-    static ButtonDialog* activeDlg;
+    static ButtonDialog* activeDlg() { return openDialog<ButtonDialog>(); }
     // The script built-in CreateDialog: centred on the display and shown.
     static ButtonDialog* create(int width, int height, short priority);
 };

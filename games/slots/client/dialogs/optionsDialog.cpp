@@ -21,7 +21,6 @@
 
 namespace slotsClientNS {
 
-CSlotOptionsDlg* CSlotOptionsDlg::activeDlg = nullptr;
 
 displayEntry const displayEntries[8] = {
     {0, 0, "Custom", 0},           {800, 600, " 800 x  600", 2},    {1024, 768, "1024 x  768", 4},
@@ -201,10 +200,10 @@ CSlotOptionsDlg::CSlotOptionsDlg(CSlotSuitcase* archive)
     closeHelpAndAbout();
     quietAndAnnounce(dlgOptionsEvent);
     ensureBackground();
-    if (DRUVLobbyDlg::activeDlg)
-        DRUVLobbyDlg::activeDlg->setVisible(false);
-    if (CMachineDlg::activeDlg)
-        CMachineDlg::activeDlg->setVisible(false);
+    if (DRUVLobbyDlg::activeDlg())
+        DRUVLobbyDlg::activeDlg()->setVisible(false);
+    if (CMachineDlg::activeDlg())
+        CMachineDlg::activeDlg()->setVisible(false);
     convertToHover(*this, 34, *archive, 3, 2);
     convertToHover(*this, 36, *archive, 11, 10);
     if (Qor::mCtl* placeholder = getCtl(2)) {
@@ -254,11 +253,11 @@ CSlotOptionsDlg::~CSlotOptionsDlg()
 {
     registration.release();
     raiseScriptEvent(evDialogClosed, dlgOptionsEvent);
-    if (DRUVLobbyDlg::activeDlg)
-        DRUVLobbyDlg::activeDlg->setVisible(true);
-    if (CMachineDlg::activeDlg)
-        CMachineDlg::activeDlg->setVisible(true);
-    if (!DRUVLobbyDlg::activeDlg && !CMachineDlg::activeDlg)
+    if (DRUVLobbyDlg::activeDlg())
+        DRUVLobbyDlg::activeDlg()->setVisible(true);
+    if (CMachineDlg::activeDlg())
+        CMachineDlg::activeDlg()->setVisible(true);
+    if (!DRUVLobbyDlg::activeDlg() && !CMachineDlg::activeDlg())
         deleteBackground();
 }
 
@@ -310,8 +309,8 @@ bool CSlotOptionsDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
                 CHighPayWarningDlg::open();
             util_ShowControlBar();
             delete this;
-            if (DRUVLobbyDlg::activeDlg)
-                DRUVLobbyDlg::activeDlg->OnLayoutChanged();
+            if (DRUVLobbyDlg::activeDlg())
+                DRUVLobbyDlg::activeDlg()->OnLayoutChanged();
         } else if (code == 2) {
             delete this;
         }

@@ -73,7 +73,7 @@ public:
     void fillListBox(bool fullScreen);
     void OnLayoutChanged();
     int currentRow() const { return displayRow; }
-    static CSlotOptionsDlg* activeDlg;
+    static CSlotOptionsDlg* activeDlg() { return openDialog<CSlotOptionsDlg>(); }
 
 private:
     dialogRegistration<CSlotOptionsDlg> registration;
@@ -87,7 +87,7 @@ public:
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     bool OnOK(bool& showWarning);
     void CheckRez();
-    static CSlotPrefDlg* activeDlg;
+    static CSlotPrefDlg* activeDlg() { return openDialog<CSlotPrefDlg>(); }
 
 private:
     dialogRegistration<CSlotPrefDlg> registration;

@@ -12,7 +12,6 @@
 
 namespace slotsClientNS {
 
-CSlotPrefDlg* CSlotPrefDlg::activeDlg = nullptr;
 
 namespace {
 

@@ -188,8 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (int i = 0; i <= st.count % 64; ++i) {
                 g_clock->advance(20);
                 Qor::mApp::app->handleEvent();
-                if (CIdleDisp::TheIdle && CIdleDisp::running)
-                    CIdleDisp::TheIdle->onIdle();
+                if (CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running)
+                    CIdleDisp::TheIdle()->onIdle();
             }
             continue;
         }

@@ -14,6 +14,7 @@
 #include "machineDialog.h"
 #include "navigation.h"
 #include "numSprite.h"
+#include "progMeter.h"
 #include "reel.h"
 
 namespace slotsClientNS {
@@ -120,6 +121,12 @@ bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
     if (auto* number = dynamic_cast<CNumSprite*>(layer)) {
         d.kind = "number sprite";
         d.extra = numberMembers(*number);
+        return true;
+    }
+    // A digit of a jackpot meter: the figure a player reads there, which no
+    // button may cover.
+    if (dynamic_cast<CProgressiveBar::CDigit*>(layer)) {
+        d.kind = "jackpot digit";
         return true;
     }
     if (auto* sprite = dynamic_cast<CSlotSprite*>(layer)) {

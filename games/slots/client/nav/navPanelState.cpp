@@ -267,7 +267,7 @@ void NavPanel::setLocked(bool pin)
     updateSettings();
     // A pinned panel is a column the machine stays clear of.
     fitWindowToColumn();
-    if (CSlotSprite::sprites)
+    if (CSlotSprite::spriteMap())
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
 }
 

@@ -77,6 +77,9 @@ public:
     virtual void fallBackArtIfMissing() = 0;   // preferred art missing: setArtPref(0, true, true)
     virtual void reloadAllSprites() = 0;       // ReloadAll for display size 2
     virtual void updateMagnify() = 0;          // UpdateMagnify(false)
+    // The machine keeps its place in the window at the new size, and the
+    // window is fitted to its column again (every change, both ways).
+    virtual void followDisplaySize() = 0;
     // Tells the session of the new display.
     virtual void layoutChanged() = 0;
     // Shows the chat dialog and lets it resize, else applies the display

@@ -216,6 +216,7 @@ bool ScriptInput::onSysEvent(int type)
                 h.reloadAllSprites();
             h.updateMagnify();
         }
+        h.followDisplaySize();
         h.layoutChanged();
         h.chatAfterDisplayChange();
         c.ScriptOnEvent(scriptEvent::displayChanged, 0);

@@ -79,7 +79,7 @@ TEST_F(AnimBuiltins, StreamsMoveByTheArtAndTheOffset)
     ASSERT_EQ(left->getPosition().y, 50);
     ASSERT_EQ(right->getPosition().x, 200);
     temp_artrez = '6';   // 640 x 480 art on the 800 x 600 display
-    CSlotSprite::g_offset = {3, 4};
+    parts().offset = {3, 4};
     s.run("msaMove", {h, 0, 10, 20});
     EXPECT_EQ(a->getPosition().x, 10 + 3 + 80);
     EXPECT_EQ(a->getPosition().y, 20 + 4 + 60);

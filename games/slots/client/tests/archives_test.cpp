@@ -103,15 +103,15 @@ TEST_F(Archives, LoadedArchivesAreKeptByLetter)
     EXPECT_EQ(CSlotSuitcase::Load(3), common);
     EXPECT_EQ(load(4, '6'), "lever6.sui 6");
     EXPECT_EQ(load(4), "lever8.sui 8");
-    EXPECT_EQ(CSlotSuitcase::g_suitcasemap->size(), 2u);
+    EXPECT_EQ(CSlotSuitcase::archives()->size(), 2u);
     EXPECT_EQ(CSlotSuitcase::Find('8'), CSlotSuitcase::Load(4));
     EXPECT_EQ(CSlotSuitcase::Find('6'), nullptr);
     EXPECT_FALSE(CSlotSuitcase::ReloadAll('8'));
     EXPECT_TRUE(CSlotSuitcase::ReloadAll('6'));
-    EXPECT_EQ(CSlotSuitcase::g_suitcasemap->size(), 1u);
+    EXPECT_EQ(CSlotSuitcase::archives()->size(), 1u);
     CSlotSuitcase::Unload(3);
     CSlotSuitcase::Unload(3);
-    EXPECT_TRUE(CSlotSuitcase::g_suitcasemap->empty());
+    EXPECT_TRUE(CSlotSuitcase::archives()->empty());
 }
 
 TEST_F(Archives, NamesGivenByScriptsAreRememberedUntilTheNextMachine)
@@ -123,7 +123,7 @@ TEST_F(Archives, NamesGivenByScriptsAreRememberedUntilTheNextMachine)
     CSlotSuitcase::Unload(200);
     EXPECT_EQ(load(200), "first8.sui 8");
     CSlotSuitcase::Unload(200);
-    CSlotSuitcase::g_suitcasenamemap.clear();
+    CSlotSuitcase::archiveNames()->clear();
     EXPECT_EQ(load(200), "Unknown suitcase id: 200");
 }
 

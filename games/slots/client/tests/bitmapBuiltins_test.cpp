@@ -271,22 +271,22 @@ TEST_F(BitmapBuiltins, ArchivesLoadOnlyByAcceptableNames)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         CSlotSuitcase::Unload(200);
-        CSlotSuitcase::g_suitcasenamemap.erase(200);
+        CSlotSuitcase::archiveNames()->erase(200);
         run("LoadSuitcase", {200, text(c.name), 0});
-        bool loaded = CSlotSuitcase::g_suitcasemap && CSlotSuitcase::g_suitcasemap->count(200);
+        bool loaded = CSlotSuitcase::archives() && CSlotSuitcase::archives()->count(200);
         EXPECT_EQ(loaded, c.loads);
     }
     // Another name unloads the one held; the same name keeps it.
     run("LoadSuitcase", {200, text("tm"), 0});
     CSlotSuitcase* held = CSlotSuitcase::Load(200);
     run("LoadSuitcase", {200, text("tm"), 0});
-    EXPECT_EQ(CSlotSuitcase::g_suitcasemap->at(200), held);
+    EXPECT_EQ(CSlotSuitcase::archives()->at(200), held);
     run("LoadSuitcase", {200, 0, 1});   // forced, no name: unloaded only
-    EXPECT_EQ(CSlotSuitcase::g_suitcasemap->count(200), 0u);
+    EXPECT_EQ(CSlotSuitcase::archives()->count(200), 0u);
     run("LoadSuitcaseA", {201, text("tm"), 0});   // no size-free file of that name
-    EXPECT_EQ(CSlotSuitcase::g_suitcasemap->count(201), 0u);
+    EXPECT_EQ(CSlotSuitcase::archives()->count(201), 0u);
     run("LoadSuitcase", {200, address(1 << 20), 0});   // a name outside script memory
-    EXPECT_EQ(CSlotSuitcase::g_suitcasemap->count(200), 0u);
+    EXPECT_EQ(CSlotSuitcase::archives()->count(200), 0u);
 }
 
 } // namespace bitmapbuiltins_unit

@@ -163,14 +163,6 @@ protected:
             delete g_client;
         g_client = nullptr;
         slotsGameCleanup();
-        FreeMachineList();
-        TourRecord::FreeAllRecords();
-        CSlotSuitcase::DeleteAll();
-        CSlotSuitcase::g_suitcasenamemap.clear();
-        ClientSoundMgr::stopLobbySound();
-        ClientSoundMgr::sndIdList.clear();
-        ClientSoundMgr::backgroundSndId = 0;
-        ClientSoundMgr::lobbyAudioSC = nullptr;
         testkit::advance(5);
         setSeams(nullptr);
         testkit::FakeNetModule::connection = nullptr;

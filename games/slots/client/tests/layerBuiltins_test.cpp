@@ -62,12 +62,12 @@ TEST_F(LayerBuiltins, MovesCentresAndReportsPositions)
 {
     int32_t h = run("CreateCompLayer", {1, 0, 0, 100, 100, 1, 0});
     Qor::mLayer* l = layer(h);
-    CSlotSprite::g_offset = {5, -7};
+    parts().offset = {5, -7};
     run("MoveLayer", {h, 0, 40, 50});   // absolute: offset added
     EXPECT_EQ(l->getPosition(), Qor::mPoint<short>(45, 43));
     run("MoveLayer", {h, 1, -5, 7});    // relative: no offset
     EXPECT_EQ(l->getPosition(), Qor::mPoint<short>(40, 50));
-    CSlotSprite::g_offset = {};
+    parts().offset = {};
 
     put(kFree, {-1, -1});
     l->setPosition(Qor::mPoint<short>(-3, 250));

@@ -35,7 +35,6 @@ protected:
     }
     void TearDown() override
     {
-        CSlotSprite::g_offset = {};
         slotsClientNS::FreeAnimators();
         DeleteAllTranslucentLayers();
         FreeLayers();
@@ -106,7 +105,7 @@ TEST_F(LayerKinds, MoveCentreShowAndOrderActOnEveryKind)
         Qor::mLayer* l = k.held(h);
         ASSERT_EQ(l != nullptr, k.available);
         EXPECT_EQ(layer(h), l);
-        CSlotSprite::g_offset = {5, -7};
+        parts().offset = {5, -7};
         for (step const& s : steps) {
             SCOPED_TRACE(s.name);
             std::vector<int32_t> args{h};
@@ -115,7 +114,7 @@ TEST_F(LayerKinds, MoveCentreShowAndOrderActOnEveryKind)
             if (l)
                 s.check(l);
         }
-        CSlotSprite::g_offset = {};
+        parts().offset = {};
     }
 }
 

@@ -106,7 +106,7 @@ std::vector<std::string> missingPictures(tag_SLOTS_MACHINEINFO const& l)
             out.push_back("meter " + std::to_string(l.bars[i].sprite.spriteId));
     }
     for (int r = 0; r < CReel::count(); ++r) {
-        CReel const& reel = *CReel::m_reels[r];
+        CReel const& reel = *CReel::list()[r];
         for (int i = 0; i < reel.m_nStops; ++i)
             if (reel.m_pStrip[i].nImage >= 0 && !reel.m_pStrip[i].pBitmap)
                 out.push_back("reel " + std::to_string(r) + " symbol " + std::to_string(i));
@@ -150,7 +150,7 @@ std::vector<shownPicture> shownPictures()
         if (z.width > 0 && z.height > 0)
             out.push_back({std::move(name), Qor::mRect<short>(l.getPosition().x, l.getPosition().y, z.width, z.height), reel});
     };
-    for (auto& [id, s] : *CSlotSprite::sprites) {
+    for (auto& [id, s] : *CSlotSprite::spriteMap()) {
         if (id == short(navIds::strip) || id == short(navIds::bankroll) || (s->m_layoutFlags & (lfTile | lfNoEdge)) ||
             !s->isVisible() || !s->getBitmap())
             continue;
@@ -225,7 +225,9 @@ protected:
     // The real navigation over the building seams, for this test.
     void navigate() { setSeams(&navigating); }
     // Builds machine `id` from its frame; false when its art was not drawn.
-    bool build(uint32_t id, std::unique_ptr<char[]>& block)
+    // The machine list's entry carries the server's flags with
+    // `serverFlags` (they choose the timed or the chained stop), else none.
+    bool build(uint32_t id, std::unique_ptr<char[]>& block, bool serverFlags = false)
     {
         size_t count = 0;
         auto const* all = slotsServerNS::allMachines(count);
@@ -239,7 +241,7 @@ protected:
         if (!CSlotSuitcase::IsArtworkAvailable('8', code.c_str(), false, cls->pack))
             return false;
         machineListBuilder b;
-        installMachineList(b.add(id, code, cls->pack, 0, entry->title).record());
+        installMachineList(b.add(id, code, cls->pack, serverFlags ? entry->flags : 0, entry->title).record());
         std::string frame = testkit::readFile(dir + "/" + std::to_string(id) + ".8030");
         std::string copy = frame;
         unsigned long wire = 0;
@@ -269,8 +271,8 @@ TEST_F(ListedMachines, EachBuildsFromItsFrameWithNoPictureMissing)
         ++built;
         auto const& layout = *reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get());
         std::set<short> have;
-        if (CSlotSprite::sprites)
-            for (auto& [id, s] : *CSlotSprite::sprites)
+        if (CSlotSprite::spriteMap())
+            for (auto& [id, s] : *CSlotSprite::spriteMap())
                 have.insert(id);
         EXPECT_EQ(have, expectedIds(layout));
         std::vector<std::string> missing = missingPictures(layout);
@@ -311,9 +313,9 @@ TEST_F(ListedMachines, SpritesStandAtTheirOriginsAndButtonsOnTheirNormalPictures
     // 1001's edges.
     std::unique_ptr<char[]> block;
     ASSERT_TRUE(build(1001, block));
-    EXPECT_EQ(CSlotSprite::g_spidLeftmost, 102);
-    EXPECT_EQ(CSlotSprite::g_spidRightmost, 103);
-    EXPECT_EQ(CSlotSprite::g_spidTopmost, 101);
+    EXPECT_EQ(parts().spidLeftmost, 102);
+    EXPECT_EQ(parts().spidRightmost, 103);
+    EXPECT_EQ(parts().spidTopmost, 101);
 }
 
 // A machine of every family at both display sizes, offline and online with
@@ -340,7 +342,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     continue;
                 if (online) {
                     slotsChatDialog::show(true);
-                    ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
+                    ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
                 }
                 ASSERT_NE(g_client->state.evhandler, nullptr);
                 int low = size.h, high = 0;
@@ -357,11 +359,11 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                 int panel = pinnedPanelWidth();
                 Qor::mSize<short> besidePanel(short(std::max<int>(size.w, artSize('8').width + panel)), size.h);
                 if (online) {
-                    EXPECT_GE(column, slotsChatDialog::activeDlg->getFrameSize(true).width);
+                    EXPECT_GE(column, slotsChatDialog::activeDlg()->getFrameSize(true).width);
                     // The pinned panel keeps the right edge and the chat stands
                     // left of it: the panel hides none of the chat's lines.
                     EXPECT_GT(panel, 0);
-                    Qor::mRect<short> chatAt = slotsChatDialog::activeDlg->getFrameBounds(true);
+                    Qor::mRect<short> chatAt = slotsChatDialog::activeDlg()->getFrameBounds(true);
                     EXPECT_LE(chatAt.x + chatAt.width, window.width - panel);
                     EXPECT_EQ(window,
                               Qor::mSize<short>(short(std::max<int>(size.w, artSize('8').width + column)), size.h));
@@ -377,7 +379,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     EXPECT_TRUE(wrong.empty()) << (button ? "Reels: " : "Top: ") << testing::PrintToString(wrong);
                 }
                 // Without the chat the window still holds the pinned panel.
-                delete slotsChatDialog::activeDlg;
+                delete slotsChatDialog::activeDlg();
                 EXPECT_EQ(Qor::mApp::display->getSize(), besidePanel);
             }
         }
@@ -410,7 +412,7 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
                     g_client->state.evhandler->onAppEvent(press);
                     Qor::mRect<short> const m = menu->getBounds();
-                    for (auto const& [sid, s] : *CSlotSprite::sprites) {
+                    for (auto const& [sid, s] : *CSlotSprite::spriteMap()) {
                         if (s == menu || !dynamic_cast<CBtnSprite*>(s) || !s->isVisible() || !s->getBitmap())
                             continue;
                         Qor::mRect<short> r = s->getBounds();
@@ -420,7 +422,7 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
                             << ")";
                     }
                 }
-                delete slotsChatDialog::activeDlg;
+                delete slotsChatDialog::activeDlg();
             }
         }
     }
@@ -486,11 +488,11 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
         if (!build(8020, block))
             GTEST_SKIP() << "machine 8020 is not in the drawn sample";
         slotsChatDialog::show(true);
-        ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
+        ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
         EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(w, h));
-        EXPECT_TRUE(slotsChatDialog::activeDlg->isFolded());
-        EXPECT_FALSE(slotsChatDialog::activeDlg->isVisible()) << "nothing of the chat over the art";
-        delete slotsChatDialog::activeDlg;
+        EXPECT_TRUE(slotsChatDialog::activeDlg()->isFolded());
+        EXPECT_FALSE(slotsChatDialog::activeDlg()->isVisible()) << "nothing of the chat over the art";
+        delete slotsChatDialog::activeDlg();
         EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 0), 200);
     }
     // In a window the chat keeps its width and the window grows.
@@ -499,14 +501,14 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
     std::unique_ptr<char[]> block;
     ASSERT_TRUE(build(8020, block));
     slotsChatDialog::show(true);
-    ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
-    EXPECT_EQ(slotsChatDialog::activeDlg->getContentSize().width, 220);
-    Qor::mRect<short> chat = slotsChatDialog::activeDlg->getFrameBounds(false);   // with its shadow
+    ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
+    EXPECT_EQ(slotsChatDialog::activeDlg()->getContentSize().width, 220);
+    Qor::mRect<short> chat = slotsChatDialog::activeDlg()->getFrameBounds(false);   // with its shadow
     EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + panelColumnWidth());
     CSlotSprite* menu = CSlotSprite::Find(163);
     ASSERT_NE(menu, nullptr);
     EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
-    delete slotsChatDialog::activeDlg;
+    delete slotsChatDialog::activeDlg();
     EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(1024, 768));
 }
 
@@ -561,6 +563,49 @@ TEST_F(ListedMachines, APinnedPanelWidensAWindowOrRestsFoldedWhereItHasNoRoom)
     Qor::mApp::display->availRect = Qor::mRect<short>();
 }
 
+// The machine follows every change of the window's size, up and down, as a
+// display switch and its revert make them: in the taller window its reels
+// are whole, and back at the first size every picture stands where it stood
+// before the switch (the reels and the buttons inside the window again).
+TEST_F(ListedMachines, TheMachineFollowsEveryDisplaySwitchUpAndDown)
+{
+    navigate();
+    services.onlinePlay = false;
+    auto switchTo = [](Qor::mSize<short> size, int rez) {
+        Qor::mApp::display->setSize(size);
+        Qor::mApp::display->rez = rez;
+        Qor::mSysEvent changed(Qor::mSysEvent::seDisplayChanged, nullptr);
+        g_client->state.evhandler->onSysEvent(changed);
+    };
+    auto placesOf = [] {
+        std::vector<std::string> out;
+        for (shownPicture const& p : shownPictures())
+            out.push_back(p.name + " at (" + std::to_string(p.at.x) + "," + std::to_string(p.at.y) + ")");
+        return out;
+    };
+    int checked = 0;
+    for (uint32_t id : {1001u, 4001u, 8020u, 5002u, 2031u, 3001u, 8101u}) {
+        SCOPED_TRACE(id);
+        Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
+        Qor::mApp::display->rez = Qor::mDisplay::rez800x600;
+        std::unique_ptr<char[]> block;
+        if (!build(id, block))
+            continue;
+        ++checked;
+        ASSERT_NE(g_client->state.evhandler, nullptr);
+        std::vector<std::string> const before = placesOf();
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE("switch " + std::to_string(round));
+            switchTo(Qor::mSize<short>(1024, 768), Qor::mDisplay::rez1024x768);
+            EXPECT_TRUE(misplaced(Qor::mApp::display->getSize(), 0, false, true, false).empty())
+                << "1024x768: " << testing::PrintToString(misplaced(Qor::mApp::display->getSize(), 0, false, true, false));
+            switchTo(Qor::mSize<short>(800, 600), Qor::mDisplay::rez800x600);
+            EXPECT_EQ(placesOf(), before) << "back at 800x600";
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 // The map box hides no button and no meter of a machine: where the machine
 // has them at the top left, the map stands lower down the left edge.
 TEST_F(ListedMachines, TheMapHidesNoButtonOrMeter)
@@ -576,7 +621,7 @@ TEST_F(ListedMachines, TheMapHidesNoButtonOrMeter)
         ASSERT_TRUE(g_client && g_client->nav && g_client->nav->map.layer);
         Qor::mRect<short> const map = g_client->nav->map.layer->getBounds();
         EXPECT_EQ(map.x, 0);
-        for (auto const& [sid, s] : *CSlotSprite::sprites) {
+        for (auto const& [sid, s] : *CSlotSprite::spriteMap()) {
             bool const pressable =
                 dynamic_cast<CBtnSprite*>(s) || (dynamic_cast<CNumSprite*>(s) && !dynamic_cast<NavBankrollSprite*>(s));
             if (!pressable || !s->isVisible() || !s->getBitmap())
@@ -658,6 +703,62 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     other.machineId = 2002;            // another machine's jackpot leaves this one alone
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
     EXPECT_FALSE(g_progbar->m_running);
+}
+
+// The time from the press until the last reel rests, on the manual clock in
+// 20-ms ticks, for a machine of each family spun as the shell spins it
+// (reel r planned 1,000 + 400 r ms at speed 40) onto 24 stops drawn from
+// its strips: at Normal every spin of three reels rests within 3.3 s and of
+// five within 5.5 s, and on the mean Fast rests clearly before Normal and
+// Normal clearly before Slow.
+TEST_F(ListedMachines, SpinsRestAtAPlayersPaceInEveryFamily)
+{
+    struct family {
+        uint32_t id;
+        int normalMostMs;
+    };
+    family const families[] = {
+        {1001, 3300}, {8101, 3300}, {2001, 3300}, {8020, 5500}, {8022, 5500}, {3001, 5500}, {4001, 5500},
+    };
+    for (family const& f : families) {
+        SCOPED_TRACE(f.id);
+        std::unique_ptr<char[]> block;
+        if (!build(f.id, block, true)) {
+            EXPECT_TRUE(kSampleArt) << "not built";
+            continue;
+        }
+        int const reels = CReel::count();
+        ASSERT_GT(reels, 0);
+        double meanMs[3] = {};
+        int mostMs[3] = {};
+        for (int16_t setting : {0, 1, 2}) {
+            session().userinfo.spinSpeed = setting;
+            uint32_t seed = f.id;
+            for (int spin = 0; spin < 24; ++spin) {
+                uint32_t const pressed = Qor::mTimer::getCurTime();
+                for (int r = 0; r < reels; ++r) {
+                    seed = seed * 1103515245u + 12345u;
+                    spinReel(r, 1000 + 400 * r, 40, int((seed >> 8) % uint32_t(CReel::at(r)->m_nStops)), false);
+                }
+                for (int tick = 0; CReel::spinningCount() > 0 && tick < 5000; ++tick) {
+                    testkit::advance(20);
+                    if (CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running)
+                        CIdleDisp::TheIdle()->onIdle();
+                }
+                ASSERT_EQ(CReel::spinningCount(), 0) << "setting " << setting << ", spin " << spin;
+                int const ms = int(Qor::mTimer::getCurTime() - pressed);
+                meanMs[setting] += ms / 24.0;
+                mostMs[setting] = std::max(mostMs[setting], ms);
+            }
+        }
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "%d reels: slow %.0f/%d, normal %.0f/%d, fast %.0f/%d ms (mean/most)",
+                      reels, meanMs[0], mostMs[0], meanMs[1], mostMs[1], meanMs[2], mostMs[2]);
+        RecordProperty("rest_" + std::to_string(f.id), figures);
+        EXPECT_LE(mostMs[1], f.normalMostMs);
+        EXPECT_LT(meanMs[2] * 100, meanMs[1] * 90) << meanMs[2] << " against " << meanMs[1];
+        EXPECT_GT(meanMs[0] * 100, meanMs[1] * 110) << meanMs[0] << " against " << meanMs[1];
+    }
 }
 
 } // namespace listed_unit

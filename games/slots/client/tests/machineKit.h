@@ -119,15 +119,11 @@ protected:
         SetDataDir("tpack");
         temp_artrez = '8';
         CSlotSprite::g_artrez = &temp_artrez;
-        CSlotSprite::g_offset = {};
         Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
         Qor::mApp::display->rez = 2;
     }
     void TearDown() override
     {
-        CSlotSprite::DeleteAll();
-        CIdleDisp::CleanUp();
-        CSlotSprite::g_offset = {};
         ClientTest::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(environment->app.appSupportPath("tpack"), ec);

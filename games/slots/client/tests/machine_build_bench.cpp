@@ -77,7 +77,7 @@ void BM_MachineBuild(benchmark::State& state)
         ++runs;
     }
     // The layout's sprites, and those the client adds to every machine.
-    if (!CSlotSprite::sprites || CSlotSprite::sprites->size() < size_t(kSprites))
+    if (!CSlotSprite::spriteMap() || CSlotSprite::spriteMap()->size() < size_t(kSprites))
         state.SkipWithError("the machine was not built");
     state.counters["build_ms"] = runs ? 1000 * build / runs : 0;
     state.counters["pictures_ms"] = runs ? 1000 * floor / runs : 0;

@@ -126,7 +126,7 @@ protected:
     static std::vector<short> ids()
     {
         std::vector<short> v;
-        for (auto& [id, s] : *CSlotSprite::sprites)
+        for (auto& [id, s] : *CSlotSprite::spriteMap())
             v.push_back(id);
         return v;
     }
@@ -149,11 +149,11 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
 {
     credit(321);
     build(1001);
-    ASSERT_NE(CSlotSprite::sprites, nullptr);
+    ASSERT_NE(CSlotSprite::spriteMap(), nullptr);
     EXPECT_EQ(ids(), (std::vector<short>{102, 103, 108, 110, 120, 130, 140}));
-    EXPECT_EQ(CSlotSprite::g_spidLeftmost, 102);
-    EXPECT_EQ(CSlotSprite::g_spidRightmost, 103);
-    EXPECT_EQ(CSlotSprite::g_spidTopmost, 108);
+    EXPECT_EQ(slotsClientNS::parts().spidLeftmost, 102);
+    EXPECT_EQ(slotsClientNS::parts().spidRightmost, 103);
+    EXPECT_EQ(slotsClientNS::parts().spidTopmost, 108);
     for (short id : {102, 103, 108, 110, 120, 130}) {
         CSlotSprite* s = CSlotSprite::Find(id);
         mpoint<short> o = s->GetOrigin('8', 2);
@@ -184,7 +184,7 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
     build(1002);
     EXPECT_EQ(seams.countOf("event 20 1001"), 1u);
     EXPECT_EQ(ids(), (std::vector<short>{102}));
-    EXPECT_EQ(CSlotSprite::g_spidTopmost, 0);
+    EXPECT_EQ(slotsClientNS::parts().spidTopmost, 0);
 }
 
 TEST_F(Machine, ALayoutRepeatingAnIdLeavesOneSpriteOfIt)

@@ -116,7 +116,6 @@ protected:
         slotsClientNS::CancelSpriteFader();
         slotsClientNS::FreeAnimators();
         slotsClientNS::FreeAnimSprites();
-        ClientSoundMgr::sndIdList.clear();
         MachineTest::TearDown();
         Qor::mApp::sound = saved;
     }

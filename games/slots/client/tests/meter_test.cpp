@@ -61,6 +61,17 @@ protected:
     }
 };
 
+// A meter that counts its looks at the clock.
+struct counting : CProgressiveBar {
+    using CProgressiveBar::CProgressiveBar;
+    bool OnTimeUp(uint32_t now) override
+    {
+        ++ticks;
+        return CProgressiveBar::OnTimeUp(now);
+    }
+    int ticks = 0;
+};
+
 TEST_F(Meter, ShowsTheStartAmountAndGrowsFiveCentsASecond)
 {
     CProgressiveBar m(record(123456));
@@ -209,15 +220,6 @@ TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
 // times a second, however fast the digit slides.
 TEST_F(Meter, ARunningMeterTicksAtItsOwnPace)
 {
-    struct counting : CProgressiveBar {
-        using CProgressiveBar::CProgressiveBar;
-        bool OnTimeUp(uint32_t now) override
-        {
-            ++ticks;
-            return CProgressiveBar::OnTimeUp(now);
-        }
-        int ticks = 0;
-    };
     struct row {
         int32_t rate;     // cents a second
         int most, least;  // ticks in two seconds

@@ -103,7 +103,7 @@ TEST_F(ReelDraw, NoMoreThanNineCellsAndNoneWithoutAStrip)
     EXPECT_EQ(c.back(), "hidden 0");
     EXPECT_EQ(cells(1), std::vector<std::string>{"hidden 9"});
     call("SpinReel", {1, 1000, 20, 0, 0});
-    EXPECT_EQ(CReel::m_nSpinning, 0);
+    EXPECT_EQ(CReel::spinningCount(), 0);
     EXPECT_EQ(call("GetReelSymbolId", {1, 0}), 0);
     call("OffsetReelSymbol", {1, 10});
     call("StopSpinNow", {});

@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override
     {
-        CReel::DeleteAll();
         CReel::g_bTrembleReel = true;
         CReel::SetReelSpinSndVolume(255);
         FlushResultBuffer();
@@ -95,20 +94,20 @@ protected:
         seams.log.clear();
     }
 
-    static CReel& reel(int i) { return *CReel::m_reels[i]; }
+    static CReel& reel(int i) { return *CReel::list()[i]; }
     static uint32_t now() { return Qor::mTimer::getCurTime(); }
     // One walk of the idle list after `ms` of the clock.
     static void walk(uint32_t ms = 20)
     {
         testkit::advance(ms);
-        if (CIdleDisp::TheIdle && CIdleDisp::running)
-            CIdleDisp::TheIdle->onIdle();
+        if (CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running)
+            CIdleDisp::TheIdle()->onIdle();
     }
     // Ticks until no reel moves (at most `most` ticks); the ticks taken.
     static int runToRest(int most = 2000)
     {
         int n = 0;
-        while (CReel::m_nSpinning && n < most) {
+        while (CReel::spinningCount() && n < most) {
             walk();
             ++n;
         }
@@ -117,7 +116,7 @@ protected:
     static size_t registrations()
     {
         size_t n = 0;
-        for (auto* e = CIdleDisp::m_tmHead; e; e = e->next)
+        for (auto* e = CIdleDisp::TheIdle() ? CIdleDisp::TheIdle()->m_tmHead : nullptr; e; e = e->next)
             n += e->listener != nullptr;
         return n;
     }

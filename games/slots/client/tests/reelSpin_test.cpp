@@ -62,7 +62,7 @@ TEST_F(ReelSpin, EveryReelLandsOnItsTargetInOrderWithOneTimer)
         int const targets[] = {7, 0, 13};
         for (int r = 0; r < 3; ++r)
             call("SpinReel", {r, 1000 + 400 * r, 20, targets[r], 0});
-        EXPECT_EQ(CReel::m_nSpinning, 3);
+        EXPECT_EQ(CReel::spinningCount(), 3);
         EXPECT_EQ(registrations(), 1u);
         EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0);   // nothing to read while reels move
         EXPECT_LT(runToRest(), 2000);
@@ -80,7 +80,7 @@ TEST_F(ReelSpin, EveryReelLandsOnItsTargetInOrderWithOneTimer)
         // Reels out of range spin nothing.
         call("SpinReel", {3, 1000, 20, 3, 0});
         call("SpinReel", {-1, 1000, 20, 3, 0});
-        EXPECT_EQ(CReel::m_nSpinning, 1);
+        EXPECT_EQ(CReel::spinningCount(), 1);
         CReel::StopAll();
     }
 }
@@ -145,6 +145,38 @@ TEST_F(ReelSpin, TheSpeedSettingShortensOrLengthensTheTimeToRest)
     }
     EXPECT_LT(ticks[2] * 100, ticks[1] * 90) << ticks[2] << " against " << ticks[1];
     EXPECT_GT(ticks[0] * 100, ticks[1] * 110) << ticks[0] << " against " << ticks[1];
+}
+
+// A main loop held up by a busy machine or a slow redraw walks the idle list
+// late: the reels move by the time that passed, so a spin rests on its
+// targets when it would with a walk every 20 ms (to within one late walk),
+// not two to five times later. A stall longer than five ticks is not made up.
+TEST_F(ReelSpin, LateWalksKeepTheTimeToRest)
+{
+    for (uint16_t flags : {uint16_t(0x80), uint16_t(0)}) {
+        SCOPED_TRACE(flags ? "timed" : "chained");
+        build({evenStrip(20), evenStrip(20, 100, 5), evenStrip(20, 100, 19)}, flags);
+        int const targets[] = {7, 0, 13};
+        for (int r = 0; r < 3; ++r)   // every spin below starts from these stops
+            reel(r).Spin(1000, 20, short(targets[r]), false);
+        runToRest();
+        std::map<uint32_t, uint32_t> restMs;
+        for (uint32_t every : {20u, 40u, 60u, 100u, 400u}) {
+            for (int r = 0; r < 3; ++r)
+                reel(r).OffsetSymbols(170 * (r + 1));   // off the targets of the last spin
+            uint32_t const pressed = now();
+            for (int r = 0; r < 3; ++r)
+                reel(r).Spin(short(1000 + 400 * r), 20, short(targets[r]), false);
+            for (int n = 0; CReel::spinningCount() && n < 2000; ++n)
+                walk(every);
+            restMs[every] = now() - pressed;
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(rest(r), std::to_string(targets[r]) + " 0 0 3") << "every " << every;
+        }
+        for (uint32_t every : {40u, 60u, 100u})
+            EXPECT_NEAR(double(restMs[every]), double(restMs[20]), every + 20.0) << "every " << every;
+        EXPECT_GT(restMs[400], restMs[20] * 3) << "a stall is made up";
+    }
 }
 
 TEST_F(ReelSpin, TimedStopTakesTheTurnNearestTheDuration)
@@ -263,7 +295,7 @@ TEST_F(ReelSpin, StopAllAndStopAllNow)
         call("SpinReel", {r, 1000, 20, 5, 0});
     walk();
     CReel::StopAll();
-    EXPECT_EQ(CReel::m_nSpinning, 0);
+    EXPECT_EQ(CReel::spinningCount(), 0);
     EXPECT_EQ(registrations(), 0u);
     for (int r = 0; r < 3; ++r)
         EXPECT_FALSE(reel(r).m_state & CReel::stArrived);
@@ -319,7 +351,7 @@ TEST_F(ReelSpin, OffsetSymbolsMovesAtOnceAndKeepsTheState)
     call("OffsetReelSymbol", {0, 40});   // past the entry's lower half: the one above comes in
     EXPECT_EQ(r.indexOf(r.m_pCurrent), 3);
     EXPECT_EQ(r.m_offset, -30);
-    EXPECT_EQ(CReel::m_nSpinning, 0);
+    EXPECT_EQ(CReel::spinningCount(), 0);
     call("ScrollReelSymbol", {0, 1});
     EXPECT_EQ(r.indexOf(r.m_pCurrent), 2);
     EXPECT_EQ(r.m_offset, -30);

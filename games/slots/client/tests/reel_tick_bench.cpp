@@ -86,7 +86,7 @@ void BM_ReelTick(benchmark::State& state)
     for (int r = 0; r < kReels; ++r)
         spinReel(r, 30000, 30, 5, false);
     for (int i = 0; i < 8; ++i)   // past the start creep: full speed from here
-        CReel::m_reels[0]->OnTimeUp(Qor::mTimer::getCurTime());
+        CReel::list()[0]->OnTimeUp(Qor::mTimer::getCurTime());
 
     Qor::mSize<short> screen(800, 600);
     Qor::mBitmap* target = Qor::mBitmap::create(screen, Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf16Bit, nullptr);
@@ -97,7 +97,7 @@ void BM_ReelTick(benchmark::State& state)
     for (auto _ : state) {
         double start = testkit::threadCpuSeconds();
         g_clock->advance(20);
-        CReel::m_reels[0]->OnTimeUp(Qor::mTimer::getCurTime());
+        CReel::list()[0]->OnTimeUp(Qor::mTimer::getCurTime());
         for (int r = 0; r < kReels; ++r) {
             Qor::mRect<short> w = windowOf(r);
             target->pushClip(w);
@@ -113,7 +113,7 @@ void BM_ReelTick(benchmark::State& state)
         floor += testkit::threadCpuSeconds() - start;
         ++runs;
     }
-    if (CReel::m_nSpinning != kReels)
+    if (CReel::spinningCount() != kReels)
         state.SkipWithError("the reels stopped");
     CReel::StopAll();
     target->release();
@@ -152,9 +152,9 @@ void BM_SpinToRest(benchmark::State& state)
         target0 = (target0 + 7) % kStops;
         for (int r = 0; r < 3; ++r)
             spinReel(r, 1000 + 400 * r, 30, (target0 + r) % kStops, false);
-        for (int i = 0; CReel::m_nSpinning > 0 && i < 3000; ++i) {
+        for (int i = 0; CReel::spinningCount() > 0 && i < 3000; ++i) {
             g_clock->advance(20);
-            CReel::m_reels[0]->OnTimeUp(Qor::mTimer::getCurTime());
+            CReel::list()[0]->OnTimeUp(Qor::mTimer::getCurTime());
             for (int r = 0; r < 3; ++r) {
                 Qor::mRect<short> w = windowOf(r);
                 target->pushClip(w);
@@ -165,7 +165,7 @@ void BM_SpinToRest(benchmark::State& state)
         rest += Qor::mTimer::getCurTime() - pressed;
         cpu += testkit::threadCpuSeconds() - start;
         ++runs;
-        if (CReel::m_nSpinning > 0) {
+        if (CReel::spinningCount() > 0) {
             state.SkipWithError("the reels did not come to rest");
             break;
         }

@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        delete ButtonDialog::activeDlg;
+        delete ButtonDialog::activeDlg();
         BuiltinMachine::TearDown();
     }
     // A machine layout whose art at '6' on an 800 x 600 display is shifted by `mismatch`.
@@ -150,7 +150,7 @@ TEST_F(SessionBuiltins, PositionsTranslateBetweenArtSizes)
 
     g_client->script->input.mouseX = 300;
     g_client->script->input.mouseY = 90;
-    CSlotSprite::g_offset = {0, 20};
+    parts().offset = {0, 20};
     EXPECT_EQ(run("GetMousePos"), 300 << 16 | 90);
     EXPECT_EQ(run("getMousePos"), 220 << 16 | 10);   // offset off, then to '6' art
     g_client->script->input.mouseY = -2;
@@ -420,17 +420,17 @@ TEST_F(SessionBuiltins, OneMenuAtATimeKeptOnTheDisplay)
 TEST_F(SessionBuiltins, ButtonDialogReplacesTheOneOpen)
 {
     int32_t first = run("CreateDialog", {200, 100, 50});
-    ButtonDialog* d = ButtonDialog::activeDlg;
+    ButtonDialog* d = ButtonDialog::activeDlg();
     ASSERT_NE(d, nullptr);
     run("AddDialogButton", {first, 7, text("Go"), 10, 10, 60, 20});
     EXPECT_NE(d->getCtl(7), nullptr);
     seamsLog.log.clear();
     int32_t second = run("CreateDialog", {100, 100, 50});
-    EXPECT_NE(ButtonDialog::activeDlg, nullptr);
+    EXPECT_NE(ButtonDialog::activeDlg(), nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(seamsLog.countOf("event 21 7"), 0u);   // the first went without a click
     run("AddDialogButton", {first, 8, text("Gone"), 0, 0, 10, 10});   // its handle finds nothing
-    EXPECT_EQ(ButtonDialog::activeDlg->getCtl(8), nullptr);
+    EXPECT_EQ(ButtonDialog::activeDlg()->getCtl(8), nullptr);
 }
 
 TEST_F(SessionBuiltins, MagnifierFollowsTheArtAtHand)

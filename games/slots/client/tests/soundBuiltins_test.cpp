@@ -21,20 +21,20 @@ protected:
 
 TEST_F(SoundBuiltins, PlaySoundStopsAllButTheAmbientAndPlaysItsEntry)
 {
-    ClientSoundMgr::sndIdList = {70, 71};
+    parts().sndIdList = {70, 71};
     ClientSoundMgr::SetBackgroundSoundId(71);
     mgr.playing = {70, 71};
     s.put(mediaScript::kFree, {1});
     s.run("PlaySound", {1, mediaScript::address(mediaScript::kFree)});
     EXPECT_EQ(mgr.stopped, (std::vector<unsigned long>{70}));
-    EXPECT_EQ(ClientSoundMgr::sndIdList, (std::list<uint32_t>{71}));
+    EXPECT_EQ(parts().sndIdList, (std::list<uint32_t>{71}));
     EXPECT_TRUE(mgr.started.empty());
 
     s.put(mediaScript::kFree, {0, 9, 1});
     s.run("PlaySound", {3, mediaScript::address(mediaScript::kFree)});
     ASSERT_EQ(mgr.started.size(), 1u);
     EXPECT_EQ(mgr.volumes.back(), 255);
-    EXPECT_EQ(ClientSoundMgr::sndIdList.back(), mgr.started.back().first);
+    EXPECT_EQ(parts().sndIdList.back(), mgr.started.back().first);
 
     session().userinfo.soundFlags = 0x8;   // script sounds off
     s.run("PlaySound", {3, mediaScript::address(mediaScript::kFree)});
@@ -116,12 +116,12 @@ TEST_F(SoundBuiltins, KillQueryAndRetune)
     EXPECT_EQ(mgr.changes.size(), 3u);
 
     s.run("IndicateBackgroundSound", {id});
-    EXPECT_EQ(ClientSoundMgr::backgroundSndId, uint32_t(id));
+    EXPECT_EQ(parts().backgroundSndId, uint32_t(id));
     s.run("StopAllSounds");
     EXPECT_EQ(s.run("IsSoundPlaying", {id}), 1);   // the background sound is spared
     s.run("killSound", {id});
     EXPECT_EQ(s.run("IsSoundPlaying", {id}), 0);
-    EXPECT_TRUE(ClientSoundMgr::sndIdList.empty());
+    EXPECT_TRUE(parts().sndIdList.empty());
 
     Qor::mApp::sound = nullptr;   // without a manager nothing happens
     EXPECT_EQ(s.run("IsSoundPlaying", {id}), 0);

@@ -94,20 +94,20 @@ TEST_F(Sounds, OptionGatesDecideWhatPlays)
         if (s)
             s->release();
     }
-    EXPECT_EQ(ClientSoundMgr::sndIdList.size(), 2u);
+    EXPECT_EQ(parts().sndIdList.size(), 2u);
 }
 
 TEST_F(Sounds, StoppingKeepsOnlyTheAmbientSound)
 {
-    ClientSoundMgr::sndIdList = {4, 5, 6, 5};
+    parts().sndIdList = {4, 5, 6, 5};
     ClientSoundMgr::SetBackgroundSoundId(5);
     ClientSoundMgr::SetBackgroundSoundId(0);
-    EXPECT_EQ(ClientSoundMgr::backgroundSndId, 5u);
+    EXPECT_EQ(parts().backgroundSndId, 5u);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
-    EXPECT_EQ(ClientSoundMgr::sndIdList, (std::list<uint32_t>{5, 5}));
+    EXPECT_EQ(parts().sndIdList, (std::list<uint32_t>{5, 5}));
     EXPECT_EQ(mgr.stopped, (std::vector<unsigned long>{}));  // none of them was playing here
     ClientSoundMgr::RemoveSoundId(5);
-    EXPECT_TRUE(ClientSoundMgr::sndIdList.empty());
+    EXPECT_TRUE(parts().sndIdList.empty());
 }
 
 TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
@@ -120,8 +120,8 @@ TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
     ASSERT_EQ(plays(), 1u);
     EXPECT_EQ(mgr.volumes[0], 64);
     EXPECT_EQ(lengthOf(0), 8000u);
-    EXPECT_TRUE(ClientSoundMgr::AmbientStarted);
-    EXPECT_EQ(ClientSoundMgr::backgroundSndId, mgr.started[0].first);
+    EXPECT_TRUE(parts().AmbientStarted);
+    EXPECT_EQ(parts().backgroundSndId, mgr.started[0].first);
     ClientSoundMgr::startLobbySound();  // already running
     EXPECT_EQ(plays(), 1u);
 
@@ -152,7 +152,7 @@ TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
     EXPECT_EQ(bumps(), 2u);
 
     ClientSoundMgr::stopLobbySound();
-    EXPECT_FALSE(ClientSoundMgr::AmbientStarted);
+    EXPECT_FALSE(parts().AmbientStarted);
     size_t after = plays();
     testkit::advance(100000);
     EXPECT_EQ(plays(), after);
@@ -163,11 +163,11 @@ TEST_F(Sounds, MissingLobbyFilesLeaveTheAmbientOrEverythingOut)
     session().userinfo.soundFlags = 0x8;
     ClientSoundMgr::startLobbySound();  // no ambient file: nothing at all
     EXPECT_EQ(plays(), 0u);
-    EXPECT_FALSE(ClientSoundMgr::AmbientStarted);
+    EXPECT_FALSE(parts().AmbientStarted);
     writeLobbyFiles(false);
     ClientSoundMgr::startLobbySound();  // no bump archive: the loop alone, no error
     EXPECT_EQ(plays(), 1u);
-    EXPECT_EQ(ClientSoundMgr::lobbyBumpSoundTimer, nullptr);
+    EXPECT_EQ(parts().lobbyBumpSoundTimer, nullptr);
     session().userinfo.soundFlags = 0x4;
     ClientSoundMgr::stopLobbySound();
     ClientSoundMgr::startLobbySound();

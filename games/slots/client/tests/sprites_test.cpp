@@ -65,24 +65,24 @@ TEST_F(Sprites, OffsetClampsAtTheEdgesAndMovesEverySpriteOnce)
     offsetCase const cases[] = {{-30, 50, 30, -10000}, {-80, 50, 50, 50}};
     for (auto const& c : cases) {
         SCOPED_TRACE(c.topY);
-        CSlotSprite::g_offset = {};
+        parts().offset = {};
         CSlotSprite* top = make(spriteInfo(3, 0, -1, 0x101, 0, c.topY));
-        EXPECT_EQ(CSlotSprite::g_spidTopmost, 3);
+        EXPECT_EQ(parts().spidTopmost, 3);
         int r = CSlotSprite::SetOffset(mpoint<short>(0, c.wantY), '8', 2, false);
         EXPECT_EQ(r, c.result);
-        EXPECT_EQ(CSlotSprite::g_offset.y, c.offsetY);
+        EXPECT_EQ(parts().offset.y, c.offsetY);
         EXPECT_EQ(top->getPosition().y, short(c.topY + c.offsetY));
         delete top;
-        EXPECT_EQ(CSlotSprite::g_spidTopmost, 0);
+        EXPECT_EQ(parts().spidTopmost, 0);
     }
 
     // No edge sprites: x stays 0, y is the request; the same request again
     // moves nothing and raises no script event.
-    CSlotSprite::g_offset = {};
+    parts().offset = {};
     CSlotSprite* s = make(spriteInfo(7, 0, -1, 0x1, 40, 40));
     seamsLog.log.clear();
     EXPECT_EQ(CSlotSprite::SetOffset(mpoint<short>(99, -20), '8', 2, false), -20);
-    EXPECT_EQ(CSlotSprite::g_offset.x, 0);
+    EXPECT_EQ(parts().offset.x, 0);
     EXPECT_EQ(s->getPosition(), Qor::mPoint<short>(40, 20));
     EXPECT_EQ(seamsLog.countOf("event 22 0"), 1u);
     CSlotSprite::SetOffset(mpoint<short>(0, -20), '8', 2, false);
@@ -97,7 +97,7 @@ TEST_F(Sprites, BottomEdgeClampsWhenTheArtWouldLeaveAGap)
     ASSERT_NE(bottom, nullptr);
     // Its bottom at 400 + 100 - 50 = 450 is above 600: pulled down to the edge.
     EXPECT_EQ(CSlotSprite::SetOffset(mpoint<short>(0, -50), '8', 2, false), 10000);
-    EXPECT_EQ(CSlotSprite::g_offset.y, 100);
+    EXPECT_EQ(parts().offset.y, 100);
 }
 
 TEST_F(Sprites, ShadowChainsCarryPicturesAndVisibilityAndStopWhereTheyLoop)
@@ -146,10 +146,10 @@ TEST_F(Sprites, ANewSpriteOfAnIdReplacesTheOldOneAndEdgesStayWithTheirHolder)
         uint16_t edge;
         short* slot;
     };
-    edgeCase const edges[] = {{lfTop, &CSlotSprite::g_spidTopmost},
-                              {lfBottom, &CSlotSprite::g_spidBotmost},
-                              {lfLeft, &CSlotSprite::g_spidLeftmost},
-                              {lfRight, &CSlotSprite::g_spidRightmost}};
+    edgeCase const edges[] = {{lfTop, &parts().spidTopmost},
+                              {lfBottom, &parts().spidBotmost},
+                              {lfLeft, &parts().spidLeftmost},
+                              {lfRight, &parts().spidRightmost}};
     for (auto const& e : edges) {
         SCOPED_TRACE(e.edge);
         CSlotSprite* older = make(spriteInfo(3, 0, -1, uint16_t(0x1 | e.edge)));
@@ -307,7 +307,7 @@ TEST_F(Sprites, MenuButtonsAnchorToTheDisplayWhateverTheOffset)
         {0x40 | lfRight, 790, 0, 974, 84},       // flush with the right edge
     };
     Qor::mApp::display->setSize(Qor::mSize<short>(1024, 768));
-    CSlotSprite::g_offset = {30, 40};
+    parts().offset = {30, 40};
     for (auto const& c : cases) {
         tag_SLOTS_BTNINFO info{};
         info.sprite = spriteInfo(50, 3, 0, c.flags, c.x, c.y, 31001);

@@ -30,13 +30,13 @@ protected:
     static uint32_t now() { return Qor::mTimer::getCurTime(); }
     static void walk()
     {
-        if (CIdleDisp::TheIdle && CIdleDisp::running)
-            CIdleDisp::TheIdle->onIdle();
+        if (CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running)
+            CIdleDisp::TheIdle()->onIdle();
     }
     static size_t entries()
     {
         size_t n = 0;
-        for (auto* e = CIdleDisp::m_tmHead; e; e = e->next)
+        for (auto* e = CIdleDisp::TheIdle() ? CIdleDisp::TheIdle()->m_tmHead : nullptr; e; e = e->next)
             ++n;
         return n;
     }
@@ -82,10 +82,10 @@ TEST_F(Timers, RemovalMarksTheNewestAndDeadEntriesGoOnTheNextWalk)
     testkit::advance(10);
     walk();
     EXPECT_EQ(p.calls.size(), 2u);
-    EXPECT_FALSE(CIdleDisp::running);
-    EXPECT_NE(CIdleDisp::TheIdle, nullptr);
+    EXPECT_FALSE(CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running);
+    EXPECT_NE(CIdleDisp::TheIdle(), nullptr);
     setTimer(5, &q);
-    EXPECT_TRUE(CIdleDisp::running);
+    EXPECT_TRUE(CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running);
 }
 
 TEST_F(Timers, CallbacksMayChangeTheListAndTheDispatcher)
@@ -108,7 +108,7 @@ TEST_F(Timers, CallbacksMayChangeTheListAndTheDispatcher)
             else if (c.victim == 1)
                 other.reset();
             else
-                delete CIdleDisp::TheIdle;
+                CIdleDisp::CleanUp();
         };
         self->again = c.victim != 0;
         testkit::advance(10);
@@ -131,13 +131,13 @@ TEST_F(Timers, LongPeriodsUseAFrameworkTimer)
     setTimer(999, &shortOne);
     setTimer(1000, &longOne);
     EXPECT_EQ(entries(), 1u);
-    EXPECT_EQ(CIdleDisp::timerlist.begin()->first->listener(), &longOne);
+    EXPECT_EQ(CIdleDisp::TheIdle()->timerlist.begin()->first->listener(), &longOne);
     testkit::advance(1000);
     EXPECT_EQ(longOne.calls.size(), 1u);
     longOne.again = false;
     testkit::advance(1000);
     EXPECT_EQ(longOne.calls.size(), 2u);
-    EXPECT_EQ(CIdleDisp::timerlist.begin(), CIdleDisp::timerlist.end());
+    EXPECT_EQ(CIdleDisp::TheIdle()->timerlist.begin(), CIdleDisp::TheIdle()->timerlist.end());
 }
 
 TEST_F(Timers, MoversStepTowardTheTargetAndEndWithTheirSprite)
@@ -165,7 +165,7 @@ TEST_F(Timers, MoversStepTowardTheTargetAndEndWithTheirSprite)
     walk();
     testkit::advance(40);
     walk();
-    EXPECT_FALSE(CIdleDisp::running);
+    EXPECT_FALSE(CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running);
 }
 
 } // namespace timers_unit

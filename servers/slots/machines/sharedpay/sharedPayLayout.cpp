@@ -170,7 +170,9 @@ const tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[6] = {
     layoutNumber(3, 135, 60, 400), layoutNumber(3, 131, 260, 400), layoutNumber(3, 136, 460, 400),
     layoutNumber(3, 137, 60, 30),  layoutNumber(3, 138, 260, 30),  layoutNumber(3, 139, 460, 30)};
 
-tag_SLOTS_PROGRESSIVEBARINFO bar() { return layoutBar(170, 200, 20); }
+// The machines' top rows hold buttons: the meter stands in the free band
+// between the reels and the credit, bet and paid displays.
+tag_SLOTS_PROGRESSIVEBARINFO bar() { return layoutBar(170, 200, 330); }
 
 // One meter row per progressive machine (its start amount is rewritten
 // every time the machine's layout is built).

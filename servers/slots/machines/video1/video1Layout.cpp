@@ -107,14 +107,20 @@ struct numberTable {
 };
 const layoutRoles kNumberRoles = {"credit", "bet", "win"};
 
-tag_SLOTS_PROGRESSIVEBARINFO bar(int16_t id, int16_t x) { return layoutBar(id, x, 20); }
+tag_SLOTS_PROGRESSIVEBARINFO bar(int16_t id, int16_t x, int16_t y = 20) { return layoutBar(id, x, y); }
 
 // One meter row per progressive machine; its start amount is rewritten
-// every time the machine's layout is built.
+// every time the machine's layout is built. The machines' top rows hold
+// buttons: the meter stands in the free band between the reels and the
+// credit, bet and win meters.
+constexpr int16_t kJackpotRow = 330;
 struct meterTable {
     uint32_t id;
     tag_SLOTS_PROGRESSIVEBARINFO row;
-} g_progbarinfo[4] = {{3001, bar(170, 200)}, {3004, bar(170, 200)}, {3006, bar(170, 200)}, {5002, bar(170, 200)}};
+} g_progbarinfo[4] = {{3001, bar(170, 200, kJackpotRow)},
+                      {3004, bar(170, 200, kJackpotRow)},
+                      {3006, bar(170, 200, kJackpotRow)},
+                      {5002, bar(170, 200, kJackpotRow)}};
 
 // 7001's five meters, one over each sub-game's reel; their start amounts are
 // the meters' values when the layout is built.

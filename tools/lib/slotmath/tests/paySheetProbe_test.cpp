@@ -187,9 +187,17 @@ const findingRow kFindings[] = {
     {8020, {0x200, 0x200, 0x208, 0x200, 0x200}, false, 250, 1250, 1250, 6250, ""},
     {7003, {0x400, 0x400, 0x400, 0x400}, false, 0, 500, 0, 5000, "DRAWN PRIZE"},
     {8104, {kB, 0x410, 0x410}, false, 5, 0, 15, 0, ""},
+    // One wild beside no pair pays 2, and so does 0x20 beside a wild.
+    {8104, {0x10000061, 0x100003ae, 0x410}, false, 2, 0, 6, 0, ""},
+    {8104, {0x20, 0x400, 0x100007ef}, false, 2, 0, 6, 0, ""},
+    // 1005's wild stands in for 0x800 only beside another 0x800: those
+    // lines are rows of their own.
+    {1005, {0x1000037f, 0x400, 0x800}, false, 10, 0, 20, 0, ""},
+    {1005, {0x400, 0x400, 0x800}, false, 40, 0, 80, 0, ""},
     {3016, {0x2000, 0x2000, 0x2000, 0x2000, 0x2000}, false, 5000, 0, 25000, 0, ""},
     {3016, {0x40, 0x40, 0x40, 0x40, 0x40}, false, 100, 0, 500, 0, ""},
     {8120, {0x800, 0x800, 0x800}, false, 10, 1500, 50, 7500, "DRAWN PRIZE"},
+    {8120, {0x400, 0x100018fc, 0x10001bfc}, false, 2, 0, 10, 0, ""},  // a lone 0x400
     {3044, {0x20, 0x20, 0x20}, false, 2, 0, 1600, 0, ""},
     {6006, {0x1, 0x100000fd, 0x1000007b}, false, 1, 0, 2, 0, ""},
 };
@@ -209,6 +217,14 @@ const findingNote kNotes[] = {
     {8020, 0x8, "STANDS IN FOR EVERY SYMBOL BUT {0x1} {0x2} {0x4} {0x10} {0x20}, ON REEL 3 ONLY"},
     {8020, 0x8, "ON REEL 3 IT MULTIPLIES THE PAY BY 2 OR 3 OR 5"},
     {3007, 0x1, "STANDS IN ONLY FOR {0x20} {0x40} {0x80} {0x100}"},
+    // Classic wilds that leave a symbol alone where the machine does not
+    // let them stand in for it on every line.
+    {1005, 0x400, "STANDS IN FOR EVERY SYMBOL BUT {0x800}"},
+    {1006, 0x400, "STANDS IN FOR EVERY SYMBOL BUT {0x800}"},
+    {1012, 0x40, "STANDS IN FOR EVERY SYMBOL BUT {0x20}"},
+    // A wild whose multiplier counts once a line, however many stand in.
+    {3001, 0x2, "ON REELS 1, 2, 3, 4 AND 5 IT MULTIPLIES THE PAY BY 2, ONCE A LINE"},
+    {4002, 0x1, "ON REELS 1, 2, 3, 4 AND 5 IT MULTIPLIES THE PAY BY 2, ONCE A LINE"},
 };
 
 } // namespace

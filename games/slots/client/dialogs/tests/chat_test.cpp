@@ -19,14 +19,14 @@ protected:
         display.setSize(Qor::mSize<short>(800, 600));
         start(true);
         // Logging in online opened the chat; each test opens its own.
-        delete slotsChatDialog::activeDlg;
+        delete slotsChatDialog::activeDlg();
         hooks().reelsBusy = [this] { return spinning; };
         hooks().reapplyOffset = [this] { ++offsets; };
     }
     slotsChatDialog* open()
     {
         slotsChatDialog::show(true);
-        return slotsChatDialog::activeDlg;
+        return slotsChatDialog::activeDlg();
     }
     std::string viewText(slotsChatDialog* d) { return textOf(d, 11); }
     std::vector<std::string> users(slotsChatDialog* d)
@@ -51,7 +51,7 @@ TEST_F(Chat, OfflineThereIsNoChat)
 {
     services.onlinePlay = false;
     slotsChatDialog::show(true);
-    EXPECT_EQ(slotsChatDialog::activeDlg, nullptr);
+    EXPECT_EQ(slotsChatDialog::activeDlg(), nullptr);
     EXPECT_EQ(offsets, 0);
 }
 
@@ -73,7 +73,7 @@ TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
     EXPECT_EQ(offsets, 2);
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(800, 600));
     slotsChatDialog::show(true);
-    EXPECT_EQ(slotsChatDialog::activeDlg, d) << "hiding keeps the window";
+    EXPECT_EQ(slotsChatDialog::activeDlg(), d) << "hiding keeps the window";
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
     EXPECT_EQ(content(d).width, 220);
     EXPECT_EQ(d->getFrameBounds(true).x, 800) << "the frame beside the art, whole in the window";
@@ -388,7 +388,7 @@ TEST_F(TopTen, StandingsShowTheOwnLineAndKeepTheSelectionOnItsRecord)
     list.count = 3;
     list.records = rows;
     slotsTopTenDialog::UpdateTopTen(list);
-    slotsTopTenDialog* d = slotsTopTenDialog::activeDlg;
+    slotsTopTenDialog* d = slotsTopTenDialog::activeDlg();
     ASSERT_NE(d, nullptr);
     auto* l = dynamic_cast<Qor::mList*>(d->getCtl(16));
     std::vector<std::string> texts;
@@ -400,10 +400,10 @@ TEST_F(TopTen, StandingsShowTheOwnLineAndKeepTheSelectionOnItsRecord)
     rows[2].position = 3;
     rows[1].position = 1;
     slotsTopTenDialog::UpdateTopTen(list);
-    EXPECT_EQ(slotsTopTenDialog::activeDlg, d);
+    EXPECT_EQ(slotsTopTenDialog::activeDlg(), d);
     EXPECT_STREQ(l->getItemText(l->getSelected()), " 3 (Round  2) credit =   40 cy");
     EXPECT_TRUE(key(d, Qor::mKbdEvent::vkEscape));
-    EXPECT_EQ(slotsTopTenDialog::activeDlg, nullptr);
+    EXPECT_EQ(slotsTopTenDialog::activeDlg(), nullptr);
 }
 
 TEST_F(TopTen, WithAnotherDialogOpenTheStandingsAreOnlyMerged)
@@ -416,11 +416,11 @@ TEST_F(TopTen, WithAnotherDialogOpenTheStandingsAreOnlyMerged)
     installMachineList(machineListBuilder().add(1001, "z", "wubrik1").record());
     auto* m = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
     slotsTopTenDialog::UpdateTopTen(list);
-    EXPECT_EQ(slotsTopTenDialog::activeDlg, nullptr);
+    EXPECT_EQ(slotsTopTenDialog::activeDlg(), nullptr);
     EXPECT_EQ(g_recordset.size(), 1u);
     delete m;
     slotsTopTenDialog::UpdateTopTen(list);
-    EXPECT_NE(slotsTopTenDialog::activeDlg, nullptr);
+    EXPECT_NE(slotsTopTenDialog::activeDlg(), nullptr);
 }
 
 } // namespace chat_test_unit

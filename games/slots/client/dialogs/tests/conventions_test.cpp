@@ -51,18 +51,18 @@ protected:
         auto load = [](short id) { return CSlotSuitcase::Load(id); };
         return {
             {"selection", [=] { return new CMachineDlg(load(54), session().machinelist, false); },
-             [] { return CMachineDlg::activeDlg; }, dlgMachineEvent, dlgMachineEvent},
-            {"floor", [=] { return new DRUVLobbyDlg(load(72)); }, [] { return DRUVLobbyDlg::activeDlg; },
+             [] { return CMachineDlg::activeDlg(); }, dlgMachineEvent, dlgMachineEvent},
+            {"floor", [=] { return new DRUVLobbyDlg(load(72)); }, [] { return DRUVLobbyDlg::activeDlg(); },
              dlgMachineEvent, dlgMachineEvent},
-            {"options", [=] { return new CSlotOptionsDlg(load(77)); }, [] { return CSlotOptionsDlg::activeDlg; },
+            {"options", [=] { return new CSlotOptionsDlg(load(77)); }, [] { return CSlotOptionsDlg::activeDlg(); },
              dlgOptionsEvent, dlgOptionsEvent},
-            {"preferences", [=] { return new CSlotPrefDlg(load(58)); }, [] { return CSlotPrefDlg::activeDlg; }, 0, 0},
+            {"preferences", [=] { return new CSlotPrefDlg(load(58)); }, [] { return CSlotPrefDlg::activeDlg(); }, 0, 0},
             {"message", [=] { return new CMsgDialog(load(56), "T", "a", "b", "c", nullptr); },
-             [] { return CMsgDialog::activeDlg; }, 0, 0},
+             [] { return CMsgDialog::activeDlg(); }, 0, 0},
             {"payout warning", [=] { return new CHighPayWarningDlg(load(57)); },
-             [] { return CHighPayWarningDlg::activeDlg; }, 0, 0},
-            {"magnify", [=] { return new CMagnifyDlg(load(55), false); }, [] { return CMagnifyDlg::activeDlg; }, 0, 0},
-            {"top ten", [=] { return new slotsTopTenDialog(load(46)); }, [] { return slotsTopTenDialog::activeDlg; },
+             [] { return CHighPayWarningDlg::activeDlg(); }, 0, 0},
+            {"magnify", [=] { return new CMagnifyDlg(load(55), false); }, [] { return CMagnifyDlg::activeDlg(); }, 0, 0},
+            {"top ten", [=] { return new slotsTopTenDialog(load(46)); }, [] { return slotsTopTenDialog::activeDlg(); },
              0, 0},
         };
     }
@@ -76,7 +76,7 @@ TEST_F(Conventions, EveryCountedDialogOpensAndClosesTheSameWay)
         // An open top ten and about box go when any counted dialog opens.
         auto* topTen = new slotsTopTenDialog(CSlotSuitcase::Load(46));
         showAboutDialog(true);
-        ASSERT_NE(aboutDialog::activeDlg, nullptr);
+        ASSERT_NE(aboutDialog::activeDlg(), nullptr);
         int count = g_dialog_count;
         helpCalls = 0;
         dseams.log.clear();
@@ -84,11 +84,11 @@ TEST_F(Conventions, EveryCountedDialogOpensAndClosesTheSameWay)
         EXPECT_EQ(c.active(), d);
         EXPECT_EQ(g_dialog_count, count);   // the top ten went, this one came
         if (std::string(c.name) != "top ten") {
-            EXPECT_EQ(slotsTopTenDialog::activeDlg, nullptr);
+            EXPECT_EQ(slotsTopTenDialog::activeDlg(), nullptr);
         } else {
             EXPECT_NE(d, topTen);
         }
-        EXPECT_EQ(aboutDialog::activeDlg, nullptr);
+        EXPECT_EQ(aboutDialog::activeDlg(), nullptr);
         EXPECT_EQ(helpCalls, 1);
         EXPECT_FALSE(helpShown);
         EXPECT_EQ(helpPage, 0);
@@ -188,18 +188,17 @@ public:
         throw Qor::mAppError("set-up failed", 0, "test", __LINE__, false);
     }
     bool handleCtlEvent(Qor::mLayer*, int) override { return false; }
-    static failingDialog* activeDlg;
+    static failingDialog* activeDlg() { return openDialog<failingDialog>(); }
 
 private:
     dialogRegistration<failingDialog> registration;
 };
-failingDialog* failingDialog::activeDlg = nullptr;
 
 TEST_F(Conventions, AConstructorThatFailsLeavesNothingRegistered)
 {
     int count = g_dialog_count;
     EXPECT_THROW(new failingDialog(CSlotSuitcase::Load(56)), Qor::mAppError);
-    EXPECT_EQ(failingDialog::activeDlg, nullptr);
+    EXPECT_EQ(failingDialog::activeDlg(), nullptr);
     EXPECT_EQ(g_dialog_count, count);
 }
 

@@ -162,7 +162,7 @@ TEST_F(Floor, ChoosingAMachine)
         conn.sent.clear();
         dseams.log.clear();
         d->handleCtlEvent(d->handler()->button(0), 2);   // place 0: 8119
-        EXPECT_EQ(DRUVLobbyDlg::activeDlg, nullptr);
+        EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
         tag_SLOTS_USERINFO info{};
         EXPECT_EQ(lastSent(info), r.sendsInfo);
         if (r.sendsInfo) {
@@ -181,14 +181,14 @@ TEST_F(Floor, EscapeClosesOnlyWithAMachine)
 {
     DRUVLobbyDlg* d = open();
     EXPECT_FALSE(key(d, Qor::mKbdEvent::vkEscape, false));
-    EXPECT_EQ(DRUVLobbyDlg::activeDlg, d);
+    EXPECT_EQ(DRUVLobbyDlg::activeDlg(), d);
     EXPECT_FALSE(d->getCtl(6)->isEnabled());
     delete d;
     session().userinfo.machineId = 8119;
     d = open();
     EXPECT_TRUE(d->getCtl(6)->isEnabled());
     EXPECT_TRUE(key(d, Qor::mKbdEvent::vkEscape, false));
-    EXPECT_EQ(DRUVLobbyDlg::activeDlg, nullptr);
+    EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
 }
 
 TEST_F(Floor, ItsButtonsShowTheirPictures)
@@ -235,20 +235,20 @@ TEST_F(Floor, WithoutItsStreamsTheFloorIsEmptyButItsButtonsWork)
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x8000FFEFu);
     press(d, 1);   // the machine list takes its place
-    EXPECT_EQ(DRUVLobbyDlg::activeDlg, nullptr);
-    ASSERT_NE(CMachineDlg::activeDlg, nullptr);
+    EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
+    ASSERT_NE(CMachineDlg::activeDlg(), nullptr);
     EXPECT_NE(gBackSprite, nullptr) << "the selection keeps the background";
-    delete CMachineDlg::activeDlg;
+    delete CMachineDlg::activeDlg();
     d = open();
     press(d, 5);   // exit
-    EXPECT_EQ(DRUVLobbyDlg::activeDlg, nullptr);
+    EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
     EXPECT_TRUE(session().flags & sfExitApp);
     EXPECT_EQ(goAways, 1);
     session().flags &= ~sfExitApp;
     session().userinfo.machineId = 8119;
     d = open();
     press(d, 6);   // back to the machine
-    EXPECT_EQ(DRUVLobbyDlg::activeDlg, nullptr);
+    EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
 }
 
 } // namespace floor_test_unit

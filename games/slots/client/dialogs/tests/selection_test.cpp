@@ -95,7 +95,7 @@ TEST_F(Selection, PlayAsksForTheChosenMachine)
     EXPECT_EQ(textOf(d, 11), "$1");
     conn.sent.clear();
     press(d, 7);
-    EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
+    EXPECT_EQ(CMachineDlg::activeDlg(), nullptr);
     ASSERT_EQ(sentIds().size(), 2u);
     tag_SLOTS_USERINFO info{};
     ASSERT_TRUE(lastSent(info));
@@ -119,7 +119,7 @@ TEST_F(Selection, TheServersMoneyWinsOverWhatTheDialogSent)
     choose(d, kZobble);
     d->getCtl(3)->setText("$99,000.00");
     press(d, 7);
-    ASSERT_EQ(CMachineDlg::activeDlg, nullptr);
+    ASSERT_EQ(CMachineDlg::activeDlg(), nullptr);
     static char empty[1] = "";
     tag_SLOTS_USERINFO resync{};
     resync.flags = 0x4000000E;
@@ -139,9 +139,9 @@ TEST_F(Selection, MissingArtIsRefusedWithTheFileToRecover)
     choose(d, kZobble);
     conn.sent.clear();
     press(d, 7);
-    ASSERT_EQ(CMachineDlg::activeDlg, d);
-    ASSERT_NE(CMsgDialog::activeDlg, nullptr);
-    CMsgDialog* m = CMsgDialog::activeDlg;
+    ASSERT_EQ(CMachineDlg::activeDlg(), d);
+    ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
+    CMsgDialog* m = CMsgDialog::activeDlg();
     EXPECT_EQ(std::string(m->getText()), "Missing File");
     EXPECT_EQ(textOf(m, 1), "The artwork for Zobble Kins - 2 Coin is missing.");
     EXPECT_EQ(textOf(m, 2), "Recover the following file and try again:");
@@ -186,18 +186,18 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
         conn.sent.clear();
         press(d, 7);
-        ASSERT_EQ(CMachineDlg::activeDlg, d);
-        ASSERT_NE(CMsgDialog::activeDlg, nullptr);
+        ASSERT_EQ(CMachineDlg::activeDlg(), d);
+        ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
         EXPECT_TRUE(conn.sent.empty());
-        EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), r.title);
-        EXPECT_EQ(textOf(CMsgDialog::activeDlg, 1), r.line1);
+        EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), r.title);
+        EXPECT_EQ(textOf(CMsgDialog::activeDlg(), 1), r.line1);
         EXPECT_EQ(*session().userinfo.bankroll, 2500000);
         EXPECT_EQ(*session().userinfo.billions, 0);
         EXPECT_EQ(*session().userinfo.credit, 400);
         EXPECT_EQ(*session().userinfo.denomination, 100);
         EXPECT_FALSE(session().waitflags & wfLayout);
         EXPECT_EQ(queuedResults().size(), 1u);
-        delete CMsgDialog::activeDlg;
+        delete CMsgDialog::activeDlg();
         delete d;
         session().userinfo.highPay = 0;
         g_client->state.spinResults.clear();
@@ -229,13 +229,13 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         choose(d, kZobble);
         session().userinfo.highPay = 1;
         press(d, 7);
-        EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
+        EXPECT_EQ(CMachineDlg::activeDlg(), nullptr);
         EXPECT_EQ(session().userinfo.highPay, made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), made ? 0u : 3u);
         EXPECT_EQ((session().waitflags & wfLayout) != 0, made);
         if (!made) {
-            ASSERT_NE(CMsgDialog::activeDlg, nullptr);
-            EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "High Pay");
+            ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
+            EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), "High Pay");
         }
         closeAllDialogs();
         FreeMachineLayout();
@@ -258,7 +258,7 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
                 .add(1001, "zobkin2", "zobtest", 0x0004, "Zobble Kins - 2 Coin")
                 .add(8102, "grunvask", "zobtest", 0x000F, "Grunvask")
                 .record());
-    ASSERT_EQ(CMachineDlg::activeDlg, d);
+    ASSERT_EQ(CMachineDlg::activeDlg(), d);
     ASSERT_EQ(listOf(d)->getItems().size(), 3u);
     // Every item is an entry of the list now kept; the choice stays.
     for (auto const& item : listOf(d)->getItems()) {
@@ -280,7 +280,7 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
     choose(d, 1);
     conn.sent.clear();
     press(d, 7);
-    EXPECT_EQ(CMachineDlg::activeDlg, nullptr);
+    EXPECT_EQ(CMachineDlg::activeDlg(), nullptr);
     tag_SLOTS_REQMCHARTWORK ask{};
     ASSERT_TRUE(lastSent(ask));
     EXPECT_EQ(ask.machineId, 1001u);
@@ -293,14 +293,14 @@ TEST_F(Selection, AboveTenMillionDollarsTheBankrollIsCut)
     choose(d, kZobble);
     d->getCtl(3)->setText("$10,000,000.01");
     press(d, 7);
-    ASSERT_NE(CMsgDialog::activeDlg, nullptr);
-    EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "Bankroll Limit Exceeded");
+    ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
+    EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), "Bankroll Limit Exceeded");
     EXPECT_EQ(textOf(d, 3), "$10,000,000.00");
-    delete CMsgDialog::activeDlg;
+    delete CMsgDialog::activeDlg();
     press(d, 7);
-    EXPECT_EQ(CMachineDlg::activeDlg, nullptr) << "exactly ten million plays";
-    if (CMsgDialog::activeDlg)
-        ADD_FAILURE() << CMsgDialog::activeDlg->getText() << "|" << textOf(CMsgDialog::activeDlg, 1);
+    EXPECT_EQ(CMachineDlg::activeDlg(), nullptr) << "exactly ten million plays";
+    if (CMsgDialog::activeDlg())
+        ADD_FAILURE() << CMsgDialog::activeDlg()->getText() << "|" << textOf(CMsgDialog::activeDlg(), 1);
 }
 
 std::vector<int> g_shown;
@@ -361,8 +361,8 @@ TEST_F(Selection, ARefusedDoubleClickLeavesTheListWorking)
     for (auto t : {Qor::mMouseEvent::meLeftDown, Qor::mMouseEvent::meLeftUp, Qor::mMouseEvent::meLeftDown,
                    Qor::mMouseEvent::meLeftUp})
         click(t);
-    ASSERT_EQ(CMachineDlg::activeDlg, d) << "no art on disk: PLAY is refused";
-    EXPECT_NE(CMsgDialog::activeDlg, nullptr);
+    ASSERT_EQ(CMachineDlg::activeDlg(), d) << "no art on disk: PLAY is refused";
+    EXPECT_NE(CMsgDialog::activeDlg(), nullptr);
     EXPECT_TRUE(l->isEnabled());
 }
 
@@ -370,7 +370,7 @@ TEST_F(Selection, EscapeWithoutAMachineStaysAndOptionsAskTheServer)
 {
     CMachineDlg* d = open();
     EXPECT_FALSE(d->handleCtlEvent(d, 2));
-    EXPECT_EQ(CMachineDlg::activeDlg, d);
+    EXPECT_EQ(CMachineDlg::activeDlg(), d);
     conn.sent.clear();
     press(d, 1);
     tag_SLOTS_USERINFO r{};
@@ -468,7 +468,7 @@ TEST(SelectionMoney, BankrollTextParsesFiltersAndCompares)
     } const rows[] = {
         {"$1,234.5", 123450, 0},  {"1,234.56", 123456, 0},      {"$ 7", 700, 0},
         {"abc", 0, 0},            {"$10,000,000.00", 0, 1},     {"$10,000,000.01", 1, 1},
-        {"12x4", 0, 0},           {"$25,000", 2500000, 0},      {"99999999999999999999", 999999900, INT32_MAX},
+        {"12x4", 0, 0},           {"$25,000", 2500000, 0},      {"99999999999999999999", 999999999, INT32_MAX},
     };
     for (row const& r : rows) {
         bankrollValue v = parseBankroll(r.text);
@@ -481,6 +481,59 @@ TEST(SelectionMoney, BankrollTextParsesFiltersAndCompares)
     EXPECT_LT(amount("$9.99"), amount("$10.00"));
     EXPECT_EQ(amount(""), Money());
     EXPECT_LT(amount(""), amount("1"));
+}
+
+// Texts in increasing order across the carry from the low word into the
+// billions (at $10,000,000) and up to the most a pair holds: each reads as
+// the pair given, and a longer text never reads as less than a shorter one.
+TEST(SelectionMoney, BankrollTextCarriesIntoTheBillionsAndStopsAtTheMost)
+{
+    int32_t const most = INT32_MAX;
+    struct row {
+        char const* text;
+        int32_t units, billions;
+    } const rows[] = {
+        {"$9,999,999.99", 999999999, 0},
+        {"$10,000,000", 0, 1},
+        {"$10,000,000.09", 9, 1},
+        {"$19,999,999.99", 999999999, 1},
+        {"$20,000,000.5", 50, 2},
+        {"$21,474,836,469,999,999.99", 999999999, most - 1},
+        {"$21,474,836,470,000,000", 0, most},
+        {"$21,474,836,479,999,990", 999999000, most},
+        {"$21,474,836,479,999,999.99", 999999999, most},
+        {"$21,474,836,480,000,000", 999999999, most},
+        {"$21,474,836,480,000,000.01", 999999999, most},
+        {"$99,999,999,999,999,999,999", 999999999, most},
+    };
+    Money previous;
+    for (row const& r : rows) {
+        Money const amount = parseBankroll(r.text).amount;
+        EXPECT_EQ(amount, Money::fromWords(r.units, r.billions)) << r.text;
+        EXPECT_GE(amount, previous) << r.text;
+        EXPECT_TRUE(amount.fitsWords()) << r.text;
+        previous = amount;
+    }
+}
+
+// The credits an amount pays and the credits that cover it, at the edges
+// of a stake and across the billions word.
+TEST(SelectionMoney, CreditsOfAStake)
+{
+    int64_t const B = Money::kBillion;
+    struct row {
+        int64_t cents;
+        int32_t stake;
+        int64_t paid, covering;
+    } const rows[] = {
+        {0, 25, 0, 0},          {24, 25, 0, 1},           {25, 25, 1, 1},
+        {26, 25, 1, 2},         {B, 3, 333333333, 333333334}, {B + 1, 1, B + 1, B + 1},
+        {3 * B + 2, 2, 3 * B / 2 + 1, 3 * B / 2 + 1}, {-50, 25, 0, 0}, {100, 0, 0, 0},
+    };
+    for (row const& r : rows) {
+        EXPECT_EQ(creditsPaid(Money::cents(r.cents), r.stake), r.paid) << r.cents << " at " << r.stake;
+        EXPECT_EQ(creditsCovering(Money::cents(r.cents), r.stake), r.covering) << r.cents << " at " << r.stake;
+    }
 }
 
 // PLAY's decision from the fields, against settings opened with high pay off,

@@ -65,7 +65,7 @@ TEST_F(Settings, OkSendsTheSettingsEvenUnchanged)
     EXPECT_EQ(itemsOf(d, 2), (std::vector<std::string>{" 800 x  600", "1024 x  768*", "1280 x 1024"}));
     conn.sent.clear();
     press(d, 36);
-    EXPECT_EQ(CSlotOptionsDlg::activeDlg, nullptr);
+    EXPECT_EQ(CSlotOptionsDlg::activeDlg(), nullptr);
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x400003C0u);
@@ -89,7 +89,7 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
     EXPECT_TRUE(queuedResults().empty());
     EXPECT_TRUE(session().waitflags & wfLayout);
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", -1), 1);
-    EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr) << "high pay on and the warning switched on";
+    EXPECT_NE(CHighPayWarningDlg::activeDlg(), nullptr) << "high pay on and the warning switched on";
 }
 
 TEST_F(Settings, ANewRowRestartsTheDisplay)
@@ -126,7 +126,7 @@ TEST_F(Settings, EverySizeOfferedIsTheSizeTheDisplayServiceShows)
             auto* l = dynamic_cast<Qor::mList*>(d->getCtl(2));
             l->selectItem(l->getItems()[i]->id);
             press(d, 36);
-            if (CSlotOptionsDlg::activeDlg == d)
+            if (CSlotOptionsDlg::activeDlg() == d)
                 delete d;
             int mode = 0, code = 0;
             for (std::string const& c : calls)
@@ -169,7 +169,7 @@ TEST_F(Settings, CancelChangesNothing)
     CSlotOptionsDlg* d = options();
     conn.sent.clear();
     d->handleCtlEvent(d, 2);
-    EXPECT_EQ(CSlotOptionsDlg::activeDlg, nullptr);
+    EXPECT_EQ(CSlotOptionsDlg::activeDlg(), nullptr);
     EXPECT_TRUE(conn.sent.empty());
 }
 
@@ -237,11 +237,11 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         EXPECT_EQ((session().waitflags & wfLayout) != 0, r.made);
         EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), size_t(r.discardsBefore + (r.made ? 1 : 0)));
         if (r.made) {
-            EXPECT_EQ(CMsgDialog::activeDlg, nullptr);
+            EXPECT_EQ(CMsgDialog::activeDlg(), nullptr);
         } else {
-            ASSERT_NE(CMsgDialog::activeDlg, nullptr);
-            EXPECT_EQ(std::string(CMsgDialog::activeDlg->getText()), "High Pay");
-            EXPECT_EQ(textOf(CMsgDialog::activeDlg, 1), r.line1);
+            ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
+            EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), "High Pay");
+            EXPECT_EQ(textOf(CMsgDialog::activeDlg(), 1), r.line1);
         }
         closeAllDialogs();
     }
@@ -303,7 +303,7 @@ TEST_F(Preferences, OptionBitOneReducesTheBitsAndCancelSendsNothing)
     EXPECT_EQ(session().userinfo.soundFlags, 1);
     conn.sent.clear();
     press(d, 20);
-    EXPECT_EQ(CSlotPrefDlg::activeDlg, nullptr);
+    EXPECT_EQ(CSlotPrefDlg::activeDlg(), nullptr);
     EXPECT_TRUE(conn.sent.empty());
 }
 

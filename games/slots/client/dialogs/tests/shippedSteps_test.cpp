@@ -54,7 +54,6 @@ protected:
         std::error_code ec;
         for (char const* code : {"alpha", "beta", "gamma"})
             std::filesystem::remove(environment->app.prefsPath(std::string("steps/") + code + "8.sui"), ec);
-        CReel::m_nSpinning = 0;
         DialogTest::TearDown();
     }
     // Three machines with art on disk, the middle one built.
@@ -127,12 +126,12 @@ TEST_F(ShippedSteps, PanelOptionsAskTheServerFirst)
     freshRecord();
     session().waitflags = 0;
     panel(6);
-    EXPECT_EQ(CSlotOptionsDlg::activeDlg, nullptr) << "the server's answer opens the dialog";
+    EXPECT_EQ(CSlotOptionsDlg::activeDlg(), nullptr) << "the server's answer opens the dialog";
     EXPECT_TRUE(session().waitflags & wfOptions);
     EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
     tag_SLOTS_USERINFO answer = blankUserinfo(0x4000FFEF);
     deliver(answer);
-    EXPECT_NE(CSlotOptionsDlg::activeDlg, nullptr);
+    EXPECT_NE(CSlotOptionsDlg::activeDlg(), nullptr);
 }
 
 TEST_F(ShippedSteps, AMachineIsBuiltOnAHeldDisplayAndNamesTheWindow)
@@ -150,7 +149,7 @@ TEST_F(ShippedSteps, AMachineIsBuiltOnAHeldDisplayAndNamesTheWindow)
     EXPECT_FALSE(titled.areUpdatesHeld());
     EXPECT_EQ(titled.title, GetWindowTitle());
     EXPECT_FALSE(titled.title.empty());
-    EXPECT_EQ(aboutDialog::activeDlg, nullptr) << "a new machine closes the about box";
+    EXPECT_EQ(aboutDialog::activeDlg(), nullptr) << "a new machine closes the about box";
     // The session ends while its display is still in place.
     closeAllDialogs();
     delete g_client;
@@ -167,21 +166,22 @@ TEST_F(ShippedSteps, AScriptThatDoesNotLoadLeadsBackToTheChoice)
     freshRecord();
     installMachineList(list.add(11, "alpha", "steps", 0, "Alpha").record());
     layout(11);   // no script stored for it
-    ASSERT_NE(CMsgDialog::activeDlg, nullptr);
-    EXPECT_EQ(textOf(CMsgDialog::activeDlg, 2), "Failed to load the scripts needed for the machine.");
+    ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
+    EXPECT_EQ(textOf(CMsgDialog::activeDlg(), 2), "Failed to load the scripts needed for the machine.");
     EXPECT_FALSE(display.areUpdatesHeld());
     conn.sent.clear();
     session().waitflags = 0;
-    press(CMsgDialog::activeDlg, 4);
-    EXPECT_EQ(CMsgDialog::activeDlg, nullptr);
+    press(CMsgDialog::activeDlg(), 4);
+    EXPECT_EQ(CMsgDialog::activeDlg(), nullptr);
     EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
     EXPECT_TRUE(session().waitflags & 0x4) << "the machine-selection dialog is due";
 }
 
 TEST_F(ShippedSteps, ChatRefusesInputWhileTheReelsSpin)
 {
+    start();
     EXPECT_TRUE(slotsChatDialog::IsUIEnabled());
-    CReel::m_nSpinning = 1;
+    slotsClientNS::parts().nSpinning = 1;
     EXPECT_FALSE(slotsChatDialog::IsUIEnabled());
 }
 
@@ -189,13 +189,13 @@ TEST_F(ShippedSteps, ADisplayChangeShowsTheChatAgain)
 {
     start(true);
     slotsChatDialog::show(true);
-    ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
+    ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
     slotsChatDialog::show(false);
     Qor::mSysEvent changed(Qor::mSysEvent::seDisplayChanged, nullptr);
     ASSERT_NE(g_client->state.evhandler, nullptr);
     g_client->state.evhandler->onSysEvent(changed);
-    ASSERT_NE(slotsChatDialog::activeDlg, nullptr);
-    EXPECT_TRUE(slotsChatDialog::activeDlg->isVisible());
+    ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
+    EXPECT_TRUE(slotsChatDialog::activeDlg()->isVisible());
 }
 
 } // namespace shipped_steps_unit

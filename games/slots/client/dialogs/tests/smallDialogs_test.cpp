@@ -30,7 +30,7 @@ protected:
 TEST_F(SmallDialogs, MessageBoxShowsOnlyTheLinesGivenAndReusesTheDialog)
 {
     MessageBox("Title", nullptr, "Only line two", "", nullptr, &confirmed);
-    CMsgDialog* d = CMsgDialog::activeDlg;
+    CMsgDialog* d = CMsgDialog::activeDlg();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(std::string(d->getText()), "Title");
     EXPECT_FALSE(d->getCtl(1)->isVisible());
@@ -39,7 +39,7 @@ TEST_F(SmallDialogs, MessageBoxShowsOnlyTheLinesGivenAndReusesTheDialog)
     EXPECT_FALSE(d->getCtl(3)->isVisible());
     EXPECT_EQ(g_dialog_count, 1);
     MessageBox(nullptr, "one", nullptr, nullptr, nullptr, &confirmed);
-    EXPECT_EQ(CMsgDialog::activeDlg, d) << "reused";
+    EXPECT_EQ(CMsgDialog::activeDlg(), d) << "reused";
     EXPECT_EQ(std::string(d->getText()), session().version_info.title);
     EXPECT_TRUE(d->getCtl(1)->isVisible());
     EXPECT_FALSE(d->getCtl(2)->isVisible());
@@ -64,12 +64,12 @@ TEST_F(SmallDialogs, ReturnAndTheButtonConfirmEscapeDoesNotButNothingWithTheButt
         SCOPED_TRACE(r.name);
         callbacks = 0;
         MessageBox("T", "a", nullptr, nullptr, nullptr, &confirmed);
-        CMsgDialog* d = CMsgDialog::activeDlg;
+        CMsgDialog* d = CMsgDialog::activeDlg();
         d->getCtl(4)->setEnabled(r.buttonEnabled);
         d->handleCtlEvent(r.onDialog ? static_cast<Qor::mLayer*>(d) : d->getCtl(4), r.code);
-        EXPECT_EQ(CMsgDialog::activeDlg == nullptr, r.closes);
+        EXPECT_EQ(CMsgDialog::activeDlg() == nullptr, r.closes);
         EXPECT_EQ(callbacks, r.calls);
-        delete CMsgDialog::activeDlg;
+        delete CMsgDialog::activeDlg();
     }
 }
 
@@ -104,8 +104,8 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
             d->handleCtlEvent(d, 1);
         else
             press(d, 2);
-        EXPECT_EQ(CHighPayWarningDlg::activeDlg, nullptr);
-        EXPECT_EQ(CMagnifyDlg::activeDlg, nullptr);
+        EXPECT_EQ(CHighPayWarningDlg::activeDlg(), nullptr);
+        EXPECT_EQ(CMagnifyDlg::activeDlg(), nullptr);
         tag_SLOTS_USERINFO sent{};
         EXPECT_EQ(lastSent(sent), r.flags != 0);
         if (r.flags) {
@@ -119,13 +119,13 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
 TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
 {
     delete new CMagnifyDlg(CSlotSuitcase::Load(55), true);
-    EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr);
-    delete CHighPayWarningDlg::activeDlg;
+    EXPECT_NE(CHighPayWarningDlg::activeDlg(), nullptr);
+    delete CHighPayWarningDlg::activeDlg();
     auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), true);
     session().flags |= sfDestroying;
     delete m;
     session().flags &= ~sfDestroying;
-    EXPECT_EQ(CHighPayWarningDlg::activeDlg, nullptr);
+    EXPECT_EQ(CHighPayWarningDlg::activeDlg(), nullptr);
 }
 
 // The magnify offer shows the chosen machine's face: the picture just past
@@ -168,20 +168,20 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
 TEST_F(SmallDialogs, TheSeamsOpenTheMagnifyAndPayoutWarningDialogs)
 {
     dseams.openMagnifyDialog(true);
-    CMagnifyDlg* m = CMagnifyDlg::activeDlg;
+    CMagnifyDlg* m = CMagnifyDlg::activeDlg();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->isVisible());
     dseams.openMagnifyDialog(false);
-    EXPECT_EQ(CMagnifyDlg::activeDlg, m);
+    EXPECT_EQ(CMagnifyDlg::activeDlg(), m);
     press(m, 2);
-    EXPECT_EQ(CMagnifyDlg::activeDlg, nullptr);
-    CHighPayWarningDlg* w = CHighPayWarningDlg::activeDlg;
+    EXPECT_EQ(CMagnifyDlg::activeDlg(), nullptr);
+    CHighPayWarningDlg* w = CHighPayWarningDlg::activeDlg();
     ASSERT_NE(w, nullptr);   // asked for by the magnify dialog's warn flag
     dseams.openPayoutWarning();
-    EXPECT_EQ(CHighPayWarningDlg::activeDlg, w);
+    EXPECT_EQ(CHighPayWarningDlg::activeDlg(), w);
     delete w;
     dseams.openPayoutWarning();
-    EXPECT_NE(CHighPayWarningDlg::activeDlg, nullptr);
+    EXPECT_NE(CHighPayWarningDlg::activeDlg(), nullptr);
 }
 
 TEST_F(SmallDialogs, AButtonDialogReportsOnlyTheFirstClick)
@@ -195,7 +195,7 @@ TEST_F(SmallDialogs, AButtonDialogReportsOnlyTheFirstClick)
     d->AddButton(7, "Three", 190, 10, 80, 24);
     EXPECT_EQ(g_dialog_count, 0) << "not counted";
     press(d, 6);
-    EXPECT_EQ(ButtonDialog::activeDlg, nullptr);
+    EXPECT_EQ(ButtonDialog::activeDlg(), nullptr);
     EXPECT_EQ(dseams.log, std::vector<std::string>{"event 21 6"});
 }
 
@@ -225,12 +225,12 @@ TEST_F(SmallDialogs, TheAboutBoxShowsTheModuleVersion)
         module.rsrcDir = r.rsrc;
         services.gameModule = &module;
         showAboutDialog(true);
-        aboutDialog* a = aboutDialog::activeDlg;
+        aboutDialog* a = aboutDialog::activeDlg();
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(textOf(a, 11), r.shown);
         EXPECT_EQ(std::string(a->getText()), session().version_info.title);
         showAboutDialog(true);
-        EXPECT_EQ(aboutDialog::activeDlg, a) << "one about box";
+        EXPECT_EQ(aboutDialog::activeDlg(), a) << "one about box";
         showAboutDialog(false);
         services.gameModule = &gameModule;
     }
@@ -239,16 +239,16 @@ TEST_F(SmallDialogs, TheAboutBoxShowsTheModuleVersion)
 TEST_F(SmallDialogs, CreditsOpenOnceAndCloseWithTheAboutBox)
 {
     showAboutDialog(true);
-    press(aboutDialog::activeDlg, 3);
-    creditsDialog* c = creditsDialog::activeDlg;
+    press(aboutDialog::activeDlg(), 3);
+    creditsDialog* c = creditsDialog::activeDlg();
     ASSERT_NE(c, nullptr);
-    press(aboutDialog::activeDlg, 3);
-    EXPECT_EQ(creditsDialog::activeDlg, c);
-    press(aboutDialog::activeDlg, 8);
-    EXPECT_EQ(aboutDialog::activeDlg, nullptr);
-    EXPECT_EQ(creditsDialog::activeDlg, c) << "the credits may outlive the about box";
+    press(aboutDialog::activeDlg(), 3);
+    EXPECT_EQ(creditsDialog::activeDlg(), c);
+    press(aboutDialog::activeDlg(), 8);
+    EXPECT_EQ(aboutDialog::activeDlg(), nullptr);
+    EXPECT_EQ(creditsDialog::activeDlg(), c) << "the credits may outlive the about box";
     showAboutDialog(false);
-    EXPECT_EQ(creditsDialog::activeDlg, nullptr);
+    EXPECT_EQ(creditsDialog::activeDlg(), nullptr);
 }
 
 TEST(AboutVersion, ArchiveTextIsNeverAPrintFormat)

@@ -303,7 +303,9 @@ TEST_F(Navigation, StripSitsTopRightWithTheLayoutsMenuButtons)
     }
     layout.nButtons = 3;
     layout.buttons = buttons;
-    // Sprites the strip hides with itself, shown before the navigation is built.
+    // Sprites the strip hides with itself, shown (in the session) before the
+    // navigation is built.
+    ASSERT_TRUE(enter());
     tag_SLOTS_SPRITEINFO withStrip{};
     withStrip.spriteId = 146;
     withStrip.flags = lfReloadable;

@@ -178,13 +178,13 @@ TEST(ScriptInput, PopupMenuAndSystemEvents)
 
     in.log.clear();
     EXPECT_TRUE(in.input.onSysEvent(1));
-    EXPECT_TRUE(in.input.onSysEvent(1));   // the second change reloads nothing
+    EXPECT_TRUE(in.input.onSysEvent(1));   // the second change reloads nothing, the machine follows it
     in.host.flags = sessionFlag::switchingDisplay;
     EXPECT_TRUE(in.input.onSysEvent(3));
     EXPECT_TRUE(in.input.onSysEvent(5));
     EXPECT_FALSE(in.input.onSysEvent(2));
-    EXPECT_EQ(in.log, (Log{"art", "reload", "magnify", "layout", "chat", "ev 24 0", "update", "art", "layout",
-                           "chat", "ev 24 0", "update", "about"}));
+    EXPECT_EQ(in.log, (Log{"art", "reload", "magnify", "follow", "layout", "chat", "ev 24 0", "update", "art",
+                           "follow", "layout", "chat", "ev 24 0", "update", "about"}));
     EXPECT_EQ(in.input.m_disprez, 2);
 }
 

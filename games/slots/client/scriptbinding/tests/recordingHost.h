@@ -86,6 +86,7 @@ public:
     void fallBackArtIfMissing() override { note("art"); }
     void reloadAllSprites() override { note("reload"); }
     void updateMagnify() override { note("magnify"); }
+    void followDisplaySize() override { note("follow"); }
     void layoutChanged() override { note("layout"); }
     void chatAfterDisplayChange() override { note("chat"); }
     void resumeDisplayUpdate() override { note("update"); }

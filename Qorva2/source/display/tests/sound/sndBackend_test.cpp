@@ -236,6 +236,51 @@ TEST(SoundBackend, DummyDriverIsADeviceAndSoundOffStartsNothing)
     fx->release();
 }
 
+// An open device wakes its thread many times a second even with nothing to
+// play: it closes after a quiet spell, and a sound that starts later (new,
+// or resumed from a pause) opens it again and is mixed to its last frame,
+// which the sound-finished event shows. Then the device closes again.
+TEST(SoundBackend, AQuietDeviceClosesAndTheNextSoundPlaysInFull)
+{
+    std::deque<mEvent*> queue;
+    mEvent::evQueue = &queue;
+    macSndMgr mgr; // SDL_AUDIODRIVER=dummy: a device that pulls in real time
+    ASSERT_TRUE(mgr.hasDevice());
+    mApp::sound = &mgr;
+    mgr.quietFrames = 2048;
+    auto waitFor = [](auto const& done) {
+        for (int i = 0; i < 500 && !done(); i++) {
+            mApp::internalRunSIRQs();
+            ::usleep(10000);
+        }
+        return done();
+    };
+    EXPECT_TRUE(waitFor([&] { return !mgr.deviceRunning(); })) << "the device stays open with nothing to play";
+    struct row {
+        char const* how;
+        bool pausedFirst;
+    };
+    for (row const r : {row{"played", false}, row{"resumed", true}}) {
+        mSoundEffect* fx = tone(6000, 1234);
+        unsigned long const id = mgr.play(fx, false, false);
+        ASSERT_NE(id, 0u) << r.how;
+        EXPECT_TRUE(mgr.deviceRunning()) << r.how;
+        if (r.pausedFirst) {
+            mgr.pause(id, true);
+            EXPECT_TRUE(waitFor([&] { return !mgr.deviceRunning(); })) << "a paused sound keeps the device open";
+            mgr.pause(id, false);
+            EXPECT_TRUE(mgr.deviceRunning()) << r.how;
+        }
+        EXPECT_TRUE(waitFor([&] { return soundDoneIds() == std::vector<unsigned long>{id}; }))
+            << r.how << ": the sound never reached its end";
+        EXPECT_TRUE(waitFor([&] { return !mgr.deviceRunning(); })) << r.how << ": the device stays open after it";
+        clearQueue();
+        fx->release();
+    }
+    mApp::sound = nullptr;
+    mEvent::evQueue = nullptr;
+}
+
 // Without a sound device the system's sound library would fill the console
 // with its own complaints: one line says that sound is off instead.
 TEST(SoundBackend, NoDeviceIsOneLineOnTheConsole)

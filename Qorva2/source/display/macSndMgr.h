@@ -3,8 +3,13 @@
 // 16-bit). A sound's end is noticed in the audio callback, which only sets
 // the voice's done flag and triggers the completion interrupt; the main
 // loop's step then posts the sound-finished event with the id.
+//
+// An open device keeps a thread waking some 43 times a second even when it
+// is paused, so a device that has played nothing for quietFrames is closed
+// and opened again when the next sound starts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -36,7 +41,13 @@ public:
     // Posts the sound-finished events of ended voices and drops them.
     void service();
 
-    bool hasDevice() const { return device != 0; }
+    // The program found a sound device at start.
+    bool hasDevice() const { return found; }
+    // The device is open and its thread pulls frames.
+    bool deviceRunning() const { return device != 0; }
+
+    // Frames of silence after which an open device is closed (2 s).
+    int quietFrames = 2 * sndMixer::kOutRate;
 
     int completionIRQ = -1;      // software interrupt of sound completions
     bool soundFlags[4] = {};     // enabled sound services
@@ -51,8 +62,13 @@ private:
     void lock();
     void unlock();
     void removeVoice(sndVoice const* voice);
+    bool startDevice();
+    void closeWhenQuiet();
 
+    bool found = false;
     std::uint32_t device = 0;
+    int quietSoFar = 0;                // audio thread only
+    std::atomic<bool> quiet{false};    // the device has played nothing for quietFrames
     unsigned long currentStream = 0; // id of the stream holding the slot
     sndMixer mixer;
     std::map<unsigned long, std::unique_ptr<channel>> channels;

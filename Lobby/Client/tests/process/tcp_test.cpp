@@ -61,7 +61,7 @@ TEST_F(OverTcp, AnUnreachableLobbyIsReportedThenLookedForAgain)
     EXPECT_EQ(client, nullptr);
 
     texts.clear();
-    bRestarting = false;
+    program().restartDone();
     // A server-location host is configured, but nothing answers there. It is
     // a loopback address: a name would wait on the machine's resolver, which
     // under load (or with no network) can take longer than the test waits.

@@ -38,7 +38,8 @@ mSize<short> backBufferSize(mSize<short> const& display, std::uint16_t caps);
 int bufferFormatForDepth(int bitsPerPixel);
 
 // Where the window's content goes: centred on the area the first time
-// (position.x == -1), then held on screen; may shrink `size`.
+// (position.x == -1), then moved as far as needed for all of it to lie on
+// the area; may shrink `size` to the area.
 mPoint<short> placeWindow(mPoint<short> position, mSize<short>& size, mRect<short> const& avail,
                           mPoint<short> const& contentOffset, short menuBar);
 

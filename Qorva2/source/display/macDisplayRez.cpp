@@ -106,6 +106,9 @@ mPoint<short> placeWindow(mPoint<short> position, mSize<short>& size, mRect<shor
         x = std::max(int(avail.x), right - w);
     if (y + h > bottom)
         y = std::max(avail.y + menuBar, bottom - h);
+    // Nor off the left edge, partly.
+    if (x < avail.x)
+        x = avail.x;
     size = mSize<short>(static_cast<short>(w), static_cast<short>(h));
     return mPoint<short>(static_cast<short>(x), static_cast<short>(y));
 }

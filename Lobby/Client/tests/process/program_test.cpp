@@ -82,14 +82,14 @@ int runWith(std::string const& settings, void (*way)(), char const* argument = n
 {
     home = testkit::makeTempDir("qvfoyerly");
     ::setenv("TAVREL_HOME", home.c_str(), 1);
-    writeFile(home + "/config/Tavrel/client_tests.pref", "[Lobby]\n" + settings);
+    writeFile(home + "/config/Tavrel/client_process_tests.pref", "[Lobby]\n" + settings);
     quitWay = way;
     seams().askOnline = atLogin;
-    char const* argv[] = {"client_tests", argument};
+    char const* argv[] = {"client_process_tests", argument};
     return runFoyerly(argument ? 2 : 1, argv);
 }
 
-std::string prefs() { return readFile(home + "/config/Tavrel/client_tests.pref"); }
+std::string prefs() { return readFile(home + "/config/Tavrel/client_process_tests.pref"); }
 
 // The media-centre mode keeps its display settings under keys of its own.
 void expectSettingsWritten(bool mediaCentre = false)
@@ -120,7 +120,7 @@ TEST_F(Program, CloseBoxEndsIt)
     EXPECT_EQ(rezAt, Qor::mDisplay::rez800x600);
     EXPECT_NE(windowAt, Qor::mPoint<short>(0, 0)) << "0/0 does not move the window";
     expectSettingsWritten();
-    std::string log = readFile(home + "/config/Tavrel/client_tests.log");
+    std::string log = readFile(home + "/config/Tavrel/client_process_tests.log");
     EXPECT_NE(log.find("------------------------------\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Logging Begins!!!"), std::string::npos) << log;
 }

@@ -444,6 +444,39 @@ TEST_F(Window, FullScreenCoversTheScreenAndRefusesUnknownResolutions)
     EXPECT_EQ(disp->getMode(), mDisplay::modeNone);
 }
 
+// A window sized where it stands (grown for a game's panel and chat, or
+// given a size at a place kept from another size) lies whole on the
+// screen: it moves as far as needed, and a place that fits is kept.
+TEST_F(Window, AWindowMovedOrGrownStaysWholeOnTheScreen)
+{
+    mRect<short> const a = disp->availRect;
+    ASSERT_GE(a.width, 800);
+    ASSERT_GE(a.height, 600);
+    int const right = a.x + a.width, bottom = a.y + a.height;
+    struct Case {
+        char const* what;
+        mPoint<short> asked;
+        mSize<short> grownTo;   // 0 by 0: the size stays 800x600
+        mPoint<short> at;
+    } const cases[] = {
+        {"fits where asked", {short(a.x + 10), short(a.y + 20)}, {0, 0}, {short(a.x + 10), short(a.y + 20)}},
+        {"half past the right and bottom", {short(right - 400), short(bottom - 300)}, {0, 0},
+         {short(right - 800), short(bottom - 600)}},
+        {"partly off the left and top", {short(a.x - 300), short(a.y - 50)}, {0, 0}, {a.x, a.y}},
+        {"grown to the whole screen where it stood", {short(a.x + 112), short(a.y + 84)}, {a.width, a.height},
+         {a.x, a.y}},
+    };
+    for (Case const& c : cases) {
+        disp->setSize(mSize<short>(800, 600));
+        disp->setPosition(c.asked);
+        disp->setSize(c.grownTo.width > 0 ? c.grownTo : mSize<short>(800, 600));
+        EXPECT_EQ(disp->getPosition(), c.at) << c.what;
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(disp->window, &x, &y);
+        EXPECT_EQ(mPoint<short>(short(x), short(y)), c.at) << c.what << ": the window itself";
+    }
+}
+
 // Switching to no display mode is a switch like any other: it ends (the
 // display is no longer switching) and is announced, without window work.
 TEST_F(Window, SwitchingToNoModeEndsAndAnnouncesTheSwitch)

@@ -94,8 +94,8 @@ TEST(WindowRez, AWindowThatGrowsInPlaceStaysOnTheScreen)
 }
 
 // A window that grows where it stands, or is asked for at a place that
-// would leave part of it past the screen's right or bottom edge, moves
-// back so that all of it shows.
+// would leave part of it past any edge of the screen, moves back so that
+// all of it shows.
 TEST(WindowRez, NoPartOfAWindowLiesPastTheScreen)
 {
     struct Case {
@@ -109,6 +109,8 @@ TEST(WindowRez, NoPartOfAWindowLiesPastTheScreen)
         {"800x600 window moved half off the right", {0, 0, 1024, 768}, {600, 100}, {800, 600}, {224, 100}},
         {"past the bottom", {0, 22, 1024, 746}, {50, 400}, {800, 600}, {50, 168}},
         {"fits where it is", {0, 0, 1280, 1024}, {112, 84}, {1024, 768}, {112, 84}},
+        {"partly off the left", {0, 0, 1024, 768}, {-300, 100}, {800, 600}, {0, 100}},
+        {"partly off the left of an area that starts further right", {40, 0, 984, 768}, {0, 100}, {800, 600}, {40, 100}},
     };
     for (Case const& c : cases) {
         mSize<short> s = c.size;
@@ -116,6 +118,8 @@ TEST(WindowRez, NoPartOfAWindowLiesPastTheScreen)
         EXPECT_EQ(at, c.at) << c.what;
         EXPECT_LE(at.x + s.width, c.avail.x + c.avail.width) << c.what;
         EXPECT_LE(at.y + s.height, c.avail.y + c.avail.height) << c.what;
+        EXPECT_GE(at.x, c.avail.x) << c.what;
+        EXPECT_GE(at.y, c.avail.y) << c.what;
     }
 }
 

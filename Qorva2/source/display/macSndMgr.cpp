@@ -64,7 +64,7 @@ macSndMgr* deviceOwner = nullptr;
 // own lines to stderr while SDL looks for a device, many of them when there
 // is none; they are held back here, and the caller says in one line that
 // sound is off. No thread runs yet that could write meanwhile.
-bool openAudioQuietly(SDL_AudioSpec const& want, SDL_AudioSpec& have, std::uint32_t& device)
+bool openAudioQuietly(SDL_AudioSpec const& want, std::uint32_t& device)
 {
     std::fflush(stderr);
     int const saved = ::dup(2);
@@ -75,6 +75,7 @@ bool openAudioQuietly(SDL_AudioSpec const& want, SDL_AudioSpec& have, std::uint3
         ::close(null);
     bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (ok) {
+        SDL_AudioSpec have{};
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         ok = device != 0;
         if (!ok) {
@@ -90,6 +91,18 @@ bool openAudioQuietly(SDL_AudioSpec const& want, SDL_AudioSpec& have, std::uint3
     }
     return ok;
 }
+
+SDL_AudioSpec deviceSpec(void* owner, SDL_AudioCallback callback)
+{
+    SDL_AudioSpec want{};
+    want.freq = sndMixer::kOutRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = callback;
+    want.userdata = owner;
+    return want;
+}
 } // namespace
 
 macSndMgr::macSndMgr() : macSndMgr(true) {}
@@ -100,17 +113,11 @@ macSndMgr::macSndMgr(bool openDevice)
     if (mApp::app && mApp::app->isSoundOff())
         return;
     if (openDevice && !deviceOwner) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = sndMixer::kOutRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = &audioCallback;
-        want.userdata = this;
-        if (!openAudioQuietly(want, have, device)) {
+        if (!openAudioQuietly(deviceSpec(this, &audioCallback), device)) {
             std::fprintf(stderr, "Sound is off: no sound device (%s)\n", SDL_GetError());
             return;
         }
+        found = true;
         deviceOwner = this;
     }
     completionIRQ = mApp::allocSIRQ(&completionRoutine);
@@ -126,8 +133,9 @@ macSndMgr::macSndMgr(bool openDevice)
 
 macSndMgr::~macSndMgr()
 {
-    if (device) {
-        SDL_CloseAudioDevice(device);
+    if (found) {
+        if (device)
+            SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOwner = nullptr;
     }
@@ -155,8 +163,43 @@ void macSndMgr::audioCallback(void* self, unsigned char* stream, int bytes)
 
 void macSndMgr::pullFrames(std::int16_t* out, int frames)
 {
-    if (mixer.mix(out, frames) && completionIRQ >= 0)
+    bool wake = mixer.mix(out, frames);
+    bool const playing = std::any_of(mixer.voices.begin(), mixer.voices.end(), [](auto const& v) {
+        return v && !v->done.load() && !v->paused.load();
+    });
+    quietSoFar = playing ? 0 : quietSoFar + frames;
+    if (playing)
+        quiet.store(false);
+    else if (quietSoFar >= quietFrames && !quiet.exchange(true))
+        wake = true;
+    if (wake && completionIRQ >= 0)
         mApp::triggerSIRQ(completionIRQ);
+}
+
+// Opens the device again for a sound that starts after a quiet spell. It
+// starts paused: the caller adds the voice first, then lets it run, so the
+// first callback already mixes the sound from its first frame.
+bool macSndMgr::startDevice()
+{
+    if (device || !found)
+        return true;
+    SDL_AudioSpec const want = deviceSpec(this, &audioCallback);
+    SDL_AudioSpec have{};
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    quietSoFar = 0;
+    quiet.store(false);
+    return device != 0;
+}
+
+// Closes the device once it has mixed nothing for quietFrames and no sound
+// has started since. Closing joins the device's thread, which holds no lock
+// of ours.
+void macSndMgr::closeWhenQuiet()
+{
+    if (!device || !quiet.load() || anySoundPlaying())
+        return;
+    SDL_CloseAudioDevice(device);
+    device = 0;
 }
 
 void macSndMgr::completionRoutine()
@@ -181,6 +224,7 @@ void macSndMgr::service()
             ++it;
         }
     }
+    closeWhenQuiet();
 }
 
 void macSndMgr::removeVoice(sndVoice const* voice)
@@ -198,7 +242,7 @@ bool macSndMgr::play(mSoundObj* sound, bool loop, unsigned long id, mSndPlayParm
     if ((!effect && !stream) || (sound->getBits() != 8 && sound->getBits() != 16) || sound->getChannels() < 1 ||
         sound->getChannels() > 2 || sound->getRate() <= 0)
         return false;
-    if (stream && currentStream)
+    if ((stream && currentStream) || !startDevice())
         return false;
     auto c = std::make_unique<channel>();
     sound->addRef();
@@ -231,6 +275,8 @@ bool macSndMgr::play(mSoundObj* sound, bool loop, unsigned long id, mSndPlayParm
     mixer.voices.push_back(c->voice);
     unlock();
     channels[id] = std::move(c);
+    if (device)
+        SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
@@ -273,7 +319,11 @@ void macSndMgr::pause(unsigned long id, bool paused)
             currentStream = id;
         }
     }
+    if (!paused && !startDevice())
+        return;
     it->second->voice->paused.store(paused);
+    if (!paused && device)
+        SDL_PauseAudioDevice(device, 0);
 }
 
 void macSndMgr::modify(unsigned long id, mSndPlayParms& parms)

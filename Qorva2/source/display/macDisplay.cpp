@@ -563,6 +563,18 @@ void macDisplay::setSize(mSize<short> s)
     SDL_GetWindowSize(window, &w, &h);
     if (w != s.width || h != s.height)
         SDL_SetWindowSize(window, s.width, s.height);
+    // A window that grew where it stands moves back onto the screen whole.
+    // (A place set while the window is larger than it will be, as the
+    // lobby's place is brought back before a game gives its width back, is
+    // left as asked: the size that follows decides.)
+    if (mode == modeWindow) {
+        mSize<short> whole = size;
+        mPoint<short> const at = placeWindow(windowPos, whole, availRect, contentOffset, menuBarHeight);
+        if (at != windowPos) {
+            windowPos = at;
+            SDL_SetWindowPosition(window, at.x, at.y);
+        }
+    }
 }
 
 void macDisplay::setBounds(mRect<short> const& r)

@@ -2,12 +2,21 @@
 // eight looping voices, half of them resampled from 22,050 Hz, reported as
 // the ratio of the time taken to the second of sound produced (counter
 // "x_realtime"; the audio device needs it well below 0.01).
+// And what the sound manager costs a program at rest: the processor share
+// of the whole process over half a second with nothing playing, the device
+// held open against the device closed after its quiet spell.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "mApp.h"
+#include "macSndMgr.h"
 #include "macSndMix.h"
 
 namespace {
@@ -50,5 +59,50 @@ void BM_MixOneSecondFromEightVoices(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixOneSecondFromEightVoices)->Unit(benchmark::kMillisecond);
+
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double wallSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Arg 0: the device is kept open (it never counts as quiet); arg 1: the
+// shipped rule closes it after its quiet spell (shortened here to 0.1 s).
+// Counter "cpu_pct": percent of one core the process used while at rest,
+// on SDL's dummy audio driver (the main thread sleeps meanwhile).
+void BM_SoundAtRest(benchmark::State& state)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Qor::macSndMgr mgr;
+    if (!mgr.hasDevice()) {
+        state.SkipWithError("no sound device");
+        return;
+    }
+    Qor::mApp::sound = &mgr;
+    mgr.quietFrames = state.range(0) ? 4410 : INT_MAX;
+    for (int i = 0; i < 100 && mgr.deviceRunning() == (state.range(0) != 0); ++i) {
+        Qor::mApp::internalRunSIRQs();
+        ::usleep(10000);
+    }
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        double const c0 = processCpuSeconds(), w0 = wallSeconds();
+        ::usleep(500000);
+        cpu += processCpuSeconds() - c0;
+        wall += wallSeconds() - w0;
+    }
+    state.counters["cpu_pct"] = wall > 0 ? 100 * cpu / wall : 0;
+    state.counters["device_open"] = mgr.deviceRunning() ? 1 : 0;
+    Qor::mApp::sound = nullptr;
+}
+BENCHMARK(BM_SoundAtRest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace

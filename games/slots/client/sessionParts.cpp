@@ -1,0 +1,113 @@
+// The session's display parts: freeing them when the session ends, and
+// reaching the running session's.
+#include "sessionParts.h"
+
+#include <algorithm>
+
+#include <mDialog2.h>
+
+#include "clientSound.h"
+#include "idleTimers.h"
+#include "reel.h"
+#include "slotSprite.h"
+#include "slotSuitcase.h"
+#include "slotsSession.h"
+
+namespace slotsClientNS {
+
+sessionParts::sessionParts() = default;
+
+sessionParts::~sessionParts() { clear(); }
+
+// Each kind is taken off its list before it is deleted: a part deleted here
+// may delete others of its kind (a sprite its shadow), and those look for
+// themselves in the running session's lists, which may be these.
+void sessionParts::clear()
+{
+    // The newest first: one opened over another may still reach it as it
+    // closes.
+    while (!dialogs.empty()) {
+        Qor::mDialog2* d = dialogs.back().second;
+        dialogs.pop_back();
+        delete d;
+    }
+    while (!movers.empty()) {
+        CSpriteMover* m = *movers.begin();
+        movers.erase(movers.begin());
+        delete m;
+    }
+    if (CReel** r = reels) {
+        reels = nullptr;
+        for (int i = 0; r[i]; ++i)
+            delete r[i];
+        delete[] r;
+    }
+    nSpinning = 0;
+    while (!sprites.empty()) {
+        CSlotSprite* s = sprites.begin()->second;
+        sprites.erase(sprites.begin());
+        delete s;
+    }
+    idle.reset();
+    stopLobbySound(*this);
+    lobbyAudioSC = nullptr;
+    sndIdList.clear();
+    backgroundSndId = 0;
+    while (!suitcases.empty()) {
+        CSlotSuitcase* sc = suitcases.begin()->second;
+        suitcases.erase(suitcases.begin());
+        delete sc;
+    }
+    suitcaseNames.clear();
+}
+
+sessionParts* currentParts()
+{
+    SlotsSession* s = currentSession();
+    return s ? &s->parts : nullptr;
+}
+
+sessionParts& parts() { return session().parts; }
+
+namespace {
+
+auto findDialog(sessionParts& p, std::type_info const& kind)
+{
+    return std::find_if(p.dialogs.begin(), p.dialogs.end(),
+                        [&](auto const& d) { return d.first == std::type_index(kind); });
+}
+
+} // namespace
+
+Qor::mDialog2* openDialogOf(std::type_info const& kind)
+{
+    sessionParts* p = currentParts();
+    if (!p)
+        return nullptr;
+    auto it = findDialog(*p, kind);
+    return it == p->dialogs.end() ? nullptr : it->second;
+}
+
+void recordOpenDialog(std::type_info const& kind, Qor::mDialog2* dlg)
+{
+    sessionParts& p = parts();
+    auto it = findDialog(p, kind);
+    if (it != p.dialogs.end())
+        p.dialogs.erase(it);
+    if (dlg)
+        p.dialogs.emplace_back(kind, dlg);
+}
+
+bool forgetOpenDialog(std::type_info const& kind, Qor::mDialog2 const* dlg)
+{
+    sessionParts* p = currentParts();
+    if (!p)
+        return false;
+    auto it = findDialog(*p, kind);
+    if (it == p->dialogs.end() || it->second != dlg)
+        return false;
+    p->dialogs.erase(it);
+    return true;
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,125 @@
+// What a session's machine display keeps besides the session's own fields:
+// the client sprites, the reels, the timers, the sounds and the open
+// archives, and the dialogs open. The session owns one set and frees it, with all it still holds, when it ends,
+// so nothing of one session's display reaches the next. Code that may run
+// outside a session finds no parts (currentParts() is null) and does nothing.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace Qor {
+class mDialog2;
+class mSoundStream;
+}
+
+namespace slotsClientNS {
+
+class LobbySoundTimer;
+class LobbyBumpSoundTimer;
+class CSlotSprite;
+class CReel;
+class CIdleDisp;
+class CSpriteMover;
+class CSlotSuitcase;
+
+// The display offset the client sprites are drawn at.
+struct spriteOffset {
+    int32_t x = 0, y = 0;
+};
+
+struct sessionParts {
+    sessionParts();
+    // Frees what is left (clear()).
+    ~sessionParts();
+    sessionParts(sessionParts const&) = delete;
+    sessionParts& operator=(sessionParts const&) = delete;
+
+    // Frees everything held: the dialogs still open, the movers, the sprites, the reels, the timers,
+    // the ambient sound and the archives, in that order.
+    void clear();
+
+    // The client sprites by id, the ids of the four edge sprites, the
+    // display offset and its last change, and the art letter and display
+    // size a reload brings (for the sprites made while it runs).
+    std::map<short, CSlotSprite*> sprites;
+    // Whether the session made a sprite yet: until then there is no machine
+    // display to move, reload or keep clear of.
+    bool spritesMade = false;
+    short spidTopmost = 0, spidBotmost = 0, spidLeftmost = 0, spidRightmost = 0;
+    spriteOffset offset;
+    spriteOffset lastOffsetDelta;
+    char reloadArt = 0;
+    int32_t reloadRez = 0;
+    // The built reels, an array ended by a null, null while none is built;
+    // and how many of them spin.
+    CReel** reels = nullptr;
+    uint8_t nSpinning = 0;
+    // The stops of the reels of the machine built before, while the same
+    // machine is being built again.
+    std::vector<int> keptStops;
+    // The idle dispatcher of the short timers and the framework timers of
+    // the long ones (idleTimers.h), made by the first timer set.
+    std::unique_ptr<CIdleDisp> idle;
+    // The sprite movers under way (each owns itself).
+    std::set<CSpriteMover*> movers;
+    // The open archives by id, and the base names the script gave ids.
+    std::map<short, CSlotSuitcase*> suitcases;
+    std::map<int, std::string> suitcaseNames;
+    // The client's sounds (clientSound.h): the ids of the sounds started,
+    // the ambient loop's id, stream and timer, the archive of the bumps over
+    // it (one of the open archives) and their timer, and whether the loop
+    // plays.
+    std::list<uint32_t> sndIdList;
+    uint32_t backgroundSndId = 0;
+    Qor::mSoundStream* mAmbientSoundStream = nullptr;
+    LobbySoundTimer* lobbySoundTimer = nullptr;
+    CSlotSuitcase* lobbyAudioSC = nullptr;
+    LobbyBumpSoundTimer* lobbyBumpSoundTimer = nullptr;
+    bool AmbientStarted = false;
+    // The open dialogs, one at most of each class, in the order they opened
+    // (openDialog() and the others below).
+    std::vector<std::pair<std::type_index, Qor::mDialog2*>> dialogs;
+};
+
+// The running session's parts; null while no session runs.
+sessionParts* currentParts();
+// The running session's parts, for code that only runs inside a session;
+// reaching them without one is a fault of the caller and throws.
+sessionParts& parts();
+
+// The running session's open dialog of a class: null while none is open or
+// no session runs.
+Qor::mDialog2* openDialogOf(std::type_info const& kind);
+// Records the dialog of a class just opened; dialogs open only inside a
+// session (throws without one).
+void recordOpenDialog(std::type_info const& kind, Qor::mDialog2* dlg);
+// Forgets the dialog if it is the one recorded for its class; says whether
+// it was.
+bool forgetOpenDialog(std::type_info const& kind, Qor::mDialog2 const* dlg);
+
+template <class D>
+D* openDialog()
+{
+    return static_cast<D*>(openDialogOf(typeid(D)));
+}
+template <class D>
+void recordOpenDialog(D* dlg)
+{
+    recordOpenDialog(typeid(D), dlg);
+}
+template <class D>
+bool forgetOpenDialog(D const* dlg)
+{
+    return forgetOpenDialog(typeid(D), dlg);
+}
+
+} // namespace slotsClientNS

@@ -1,0 +1,192 @@
+// What a session's display made ends with the session: a second session
+// over the same process starts with no sprite, reel, timer, mover, sound,
+// archive or open dialog of the first, and the first's are freed, not
+// merely forgotten.
+#include "dialogCommon.h"
+#include "messageDialogs.h"
+#include "reelKit.h"
+#include "sessionParts.h"
+
+#include <deque>
+#include <functional>
+
+namespace sessionParts_test_unit {
+
+using namespace reelkit;
+
+// A sprite that counts its makings and deletions, to tell freed from
+// forgotten.
+int spritesMade = 0, spritesGone = 0;
+class countedSprite : public CSlotSprite {
+public:
+    explicit countedSprite(tag_SLOTS_SPRITEINFO const& r) : CSlotSprite(nullptr, r) { ++spritesMade; }
+    ~countedSprite() override { ++spritesGone; }
+};
+
+// Dialogs that count their makings and deletions, for the dialogs open when
+// the session ends: the script's button dialog, and one registered as every
+// dialog of the client is, that nothing but the session's end closes.
+int dialogsMade = 0, dialogsGone = 0;
+class countedButtons : public ButtonDialog {
+public:
+    countedButtons() : ButtonDialog(900, 100, Qor::mRect<short>(0, 0, 40, 30)) { ++dialogsMade; }
+    ~countedButtons() override { ++dialogsGone; }
+};
+class countedDialog : public Qor::mDialog2 {
+public:
+    countedDialog()
+        : Qor::mDialog2(901, 100, Qor::mRect<short>(0, 0, 40, 30), nullptr, 15, Qor::mCtl::stdTheme),
+          registration(this, true)
+    {
+        ++dialogsMade;
+    }
+    ~countedDialog() override
+    {
+        registration.release();
+        ++dialogsGone;
+    }
+    bool handleCtlEvent(Qor::mLayer*, int) override { return false; }
+    static countedDialog* activeDlg() { return openDialog<countedDialog>(); }
+
+private:
+    dialogRegistration<countedDialog> registration;
+};
+
+// A timer listener that counts its calls.
+class ticks : public CTimerListener {
+public:
+    bool OnTimeUp(uint32_t) override
+    {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+class SessionParts : public ReelMachine {
+public:
+    using MachineTest::art;
+    using ReelMachine::build;
+
+protected:
+    // Ends the running session as the lobby does and starts another over a
+    // new connection.
+    void nextSession()
+    {
+        delete g_client;
+        ASSERT_EQ(currentSession(), nullptr);
+        testkit::FakeConnection3& next = connections.emplace_back();
+        testkit::FakeNetModule::connection = &next;
+        ASSERT_TRUE(enter(false));
+        next.succeed();
+        machineListBuilder b;
+        installMachineList(b.add(1001, "tm", "tpack", 0, "Test Machine").record());
+        session().curmach_node = &session().machinelist->machines[0];
+        SetDataDir("tpack");
+    }
+    void TearDown() override
+    {
+        ReelMachine::TearDown();
+        testkit::FakeNetModule::connection = nullptr;
+    }
+    std::deque<testkit::FakeConnection3> connections;
+};
+
+struct leftover {
+    char const* name;
+    // Makes the state in the first session.
+    std::function<void(SessionParts&)> make;
+    // Whether the running session holds any of it.
+    std::function<bool()> held;
+};
+
+TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
+{
+    static ticks longTicks, shortTicks;
+    // The layout arrives over the first session's connection: the reels
+    // come first.
+    leftover const cases[] = {
+        {"spinning reels",
+         [](SessionParts& t) {
+             t.build({evenStrip(20), evenStrip(20)});
+             spinReel(0, 2000, 10, 3, false);
+         },
+         [] { return CReel::list() != nullptr || CReel::spinningCount() != 0; }},
+        {"a sprite", [](SessionParts&) { new countedSprite(spriteInfo(70, 0, -1, 0)); },
+         [] { return CSlotSprite::Find(70) != nullptr; }},
+        {"an edge sprite", [](SessionParts&) { new countedSprite(spriteInfo(71, 0, -1, lfTop)); },
+         [] { return parts().spidTopmost != 0; }},
+        {"the display offset",
+         [](SessionParts&) {
+             parts().offset = {12, -30};
+             parts().lastOffsetDelta = {12, -30};
+         },
+         [] { return CSlotSprite::GetOffset() != mpoint<short>() || parts().lastOffsetDelta.y != 0; }},
+        {"the art a reload brings", [](SessionParts&) { parts().reloadArt = '4'; },
+         [] { return parts().reloadArt != 0; }},
+        {"a short timer", [](SessionParts&) { setTimer(10, &shortTicks); },
+         [] { return CIdleDisp::TheIdle() != nullptr; }},
+        {"a long timer", [](SessionParts&) { setTimer(5000, &longTicks); },
+         [] {
+             CIdleDisp* d = CIdleDisp::TheIdle();
+             return d && d->timerlist.begin() != d->timerlist.end();
+         }},
+        {"a sprite mover",
+         [](SessionParts&) { new CSpriteMover(new countedSprite(spriteInfo(72, 0, -1, 0)), 400, mpoint<short>(9, 9)); },
+         [] { return !parts().movers.empty(); }},
+        {"an open archive",
+         [](SessionParts& t) {
+             t.art("tm", {{10, 10}});
+             CSlotSuitcase::Load(1);
+         },
+         [] { return !CSlotSuitcase::archives()->empty(); }},
+        {"an archive's name",
+         [](SessionParts&) {
+             try {
+                 CSlotSuitcase::Load(300, '8', "nosuchname");
+             } catch (Qor::mError const&) {
+                 // The name is kept before the file is looked for.
+             }
+         },
+         [] { return !CSlotSuitcase::archiveNames()->empty(); }},
+        {"the sounds started",
+         [](SessionParts&) {
+             ClientSoundMgr::AddSoundId(77);
+             ClientSoundMgr::SetBackgroundSoundId(77);
+         },
+         [] { return !parts().sndIdList.empty() || parts().backgroundSndId != 0; }},
+        // The bumps' archive goes with the open archives: a pointer to it
+        // kept past the session's end would play from freed memory.
+        {"the ambient bumps' archive",
+         [](SessionParts& t) {
+             t.art("tm", {{10, 10}});
+             parts().lobbyAudioSC = CSlotSuitcase::Load(1);
+         },
+         [] { return parts().lobbyAudioSC != nullptr; }},
+        // A dialog still open when the session ends goes with it.
+        {"the script's dialog", [](SessionParts&) { new countedButtons; },
+         [] { return dialogsGone != dialogsMade || ButtonDialog::activeDlg() != nullptr; }},
+        {"an open dialog", [](SessionParts&) { new countedDialog; },
+         [] { return dialogsGone != dialogsMade || countedDialog::activeDlg() != nullptr || g_dialog_count != 0; }},
+    };
+    for (leftover const& c : cases) {
+        SCOPED_TRACE(c.name);
+        spritesMade = spritesGone = 0;
+        dialogsMade = dialogsGone = 0;
+        c.make(*this);
+        ASSERT_TRUE(c.held()) << "the case made nothing to leave behind";
+        nextSession();
+        EXPECT_FALSE(c.held());
+        EXPECT_EQ(CSlotSprite::spriteMap(), nullptr);
+        EXPECT_TRUE(parts().dialogs.empty());
+        // Every sprite the first session made was deleted with it.
+        EXPECT_EQ(spritesGone, spritesMade);
+        // The timers of the first session call nothing after its end.
+        int const calls = shortTicks.calls + longTicks.calls;
+        testkit::advance(6000);
+        walk();
+        EXPECT_EQ(shortTicks.calls + longTicks.calls, calls);
+    }
+}
+
+} // namespace sessionParts_test_unit
